@@ -1,0 +1,116 @@
+// JSON values that keep the order of object members and the text of numbers as written.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace quorin {
+
+enum class JsonKind : std::uint8_t { Null, Bool, Number, String, Array, Object };
+
+class JsonValue;
+using JsonMember = std::pair<std::string, JsonValue>;
+
+class JsonValue {
+public:
+    JsonValue() = default;  // null
+
+    static JsonValue null() { return JsonValue(); }
+    static JsonValue boolean(bool b);
+    // The text must be a JSON number; it is kept as given.
+    static JsonValue number_text(std::string text);
+    static JsonValue number(std::int64_t n);
+    static JsonValue number(std::uint64_t n);
+    static JsonValue number(int n) { return number(static_cast<std::int64_t>(n)); }
+    static JsonValue string(std::string s);
+    static JsonValue array(std::vector<JsonValue> items = {});
+    static JsonValue object(std::vector<JsonMember> members = {});
+
+    JsonKind kind() const { return kind_; }
+    bool is_null() const { return kind_ == JsonKind::Null; }
+    bool is_bool() const { return kind_ == JsonKind::Bool; }
+    bool is_number() const { return kind_ == JsonKind::Number; }
+    bool is_string() const { return kind_ == JsonKind::String; }
+    bool is_array() const { return kind_ == JsonKind::Array; }
+    bool is_object() const { return kind_ == JsonKind::Object; }
+
+    // false for anything but a true boolean
+    bool as_bool() const { return kind_ == JsonKind::Bool && bool_; }
+    // The number's text as written, or the string's contents; empty for other kinds.
+    const std::string& text() const { return text_; }
+    // A number written as an integer (no point, no exponent) in the signed 64-bit range.
+    std::optional<std::int64_t> as_i64() const;
+    // A number written as a non-negative integer that fits in 64 bits.
+    std::optional<std::uint64_t> as_count() const;
+    // A number whose nearest double is finite (1e400 gives nothing).
+    std::optional<double> as_f64() const;
+
+    // Array items; empty for other kinds.
+    const std::vector<JsonValue>& items() const { return items_; }
+    std::vector<JsonValue>& items() { return items_; }
+    void push(JsonValue v) { items_.push_back(std::move(v)); }
+
+    // Object members in order; empty for other kinds.
+    const std::vector<JsonMember>& members() const { return members_; }
+    std::vector<JsonMember>& members() { return members_; }
+    // The value of the first member with this key.
+    const JsonValue* find(std::string_view key) const;
+    JsonValue* find(std::string_view key);
+    // The position of the first member with this key.
+    std::optional<std::size_t> position(std::string_view key) const;
+    // Appends a member (a repeated key is kept as a second member).
+    void add(std::string key, JsonValue v) { members_.emplace_back(std::move(key), std::move(v)); }
+    // Replaces the first member with this key, or appends one.
+    void set(std::string key, JsonValue v);
+
+    std::size_t size() const { return kind_ == JsonKind::Array ? items_.size() : members_.size(); }
+
+    // Structural equality: numbers compare by their text, objects member by member in order.
+    friend bool operator==(const JsonValue& a, const JsonValue& b);
+
+private:
+    JsonKind kind_ = JsonKind::Null;
+    bool bool_ = false;
+    std::string text_;
+    std::vector<JsonValue> items_;
+    std::vector<JsonMember> members_;
+
+    friend class JsonParser;
+};
+
+struct JsonError {
+    std::string description;
+    std::size_t line = 0;    // 1-based
+    std::size_t column = 0;  // 1-based, in characters
+    // "{description} at line {line} column {column}"
+    std::string message() const;
+};
+
+struct JsonParsed {
+    JsonValue value;
+    std::optional<JsonError> error;
+    explicit operator bool() const { return !error; }
+};
+
+// Nesting deeper than this is refused, so hostile input cannot exhaust the stack.
+inline constexpr std::size_t kJsonMaxDepth = 128;
+
+// Strict RFC 8259: exactly one value with optional white space around it, UTF-8 only.
+JsonParsed json_parse(std::string_view text);
+
+// Compact form: no blanks, no line breaks.
+std::string json_write(const JsonValue& v);
+void json_write_to(std::string& out, const JsonValue& v);
+// Indented form for files people read (two blanks per level).
+std::string json_write_pretty(const JsonValue& v);
+// A string literal with the escapes of the compact writer.
+void json_write_string(std::string& out, std::string_view s);
+
+// Whether a text is a JSON number.
+bool json_is_number_text(std::string_view s);
+
+}  // namespace quorin
