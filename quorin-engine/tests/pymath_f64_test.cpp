@@ -165,9 +165,10 @@ TEST(MathF64, MatchesCpythonBitForBit) {
     auto r = math_f64_by_name(c.name, c.x);
     ASSERT_TRUE(r.has_value()) << c.name;
     EXPECT_EQ(r->status, c.status) << c.name << "(" << c.x << ")";
-    if (c.status == S::Ok)
+    if (c.status == S::Ok) {
       EXPECT_TRUE(same_bits(r->value, c.expected))
           << c.name << "(" << c.x << ") = " << r->value << " expected " << c.expected;
+    }
   }
 }
 
@@ -357,7 +358,9 @@ TEST(MathF64, CombFastAndExactPaths) {
     CombResult r = comb_u64(c.n, c.k);
     ASSERT_EQ(r.status, c.status) << c.n << " " << c.k;
     const std::string got = r.status == CombStatus::Small ? std::to_string(r.small) : r.big.get_str();
-    if (r.status != CombStatus::TooBig) EXPECT_EQ(got, c.value) << c.n << " " << c.k;
+    if (r.status != CombStatus::TooBig) {
+      EXPECT_EQ(got, c.value) << c.n << " " << c.k;
+    }
   }
   CombResult big = comb_u64(100000, 50000);
   ASSERT_EQ(big.status, CombStatus::Big);
