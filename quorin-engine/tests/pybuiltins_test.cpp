@@ -99,7 +99,9 @@ TEST(Builtins, Abs) {
   expect_value(builtin_abs(py_complex(3, 4)), "float 5.0");
   EXPECT_TRUE(same_bits(builtin_abs(py_complex(1.5, 2.5))->float_value(), 0x1.752e50db3a3a2p+1));
   EXPECT_TRUE(same_bits(builtin_abs(py_complex(1e-300, 1e-300))->float_value(), 0x1.e4e8d12762225p-997));
-  expect_error(builtin_abs(py_complex(1e308, 1e308)), PyErrorKind::Overflow);
+  // Only an infinite norm of finite parts overflows; 1e308+1e308j has a finite one.
+  expect_value(builtin_abs(py_complex(1e308, 1e308)), "float 1.4142135623730951e+308");
+  expect_error(builtin_abs(py_complex(1.7e308, -1.7e308)), PyErrorKind::Overflow);
   expect_value(builtin_abs(py_complex(kInf, kNan)), "float inf");
   expect_value(builtin_abs(py_complex(kNan, 1.0)), "float nan");
   expect_value(builtin_abs(fraction_value(ExactNumber(-7, 2))), "Fraction Fraction(7, 2)");
