@@ -167,9 +167,16 @@ TEST(SolveContext, TypedInputs) {
     // a name the capability does not declare, though the request has it
     EXPECT_FALSE(f.ctx.typed_input("zz"));
 
-    // declared but left out, and values that do not coerce
-    Fixture g("double", {text_input("x", "1"), text_input("n", "2.5"), text_input("c", "green")});
-    EXPECT_FALSE(g.ctx.typed_input("v"));
+    // declared but left out
+    Fixture e("double", {text_input("x", "1")});
+    EXPECT_FALSE(e.ctx.typed_input("n"));
+    EXPECT_FALSE(e.ctx.input_vector("v"));
+
+    // values that do not coerce
+    Fixture g("double", {text_input("x", "1"), text_input("n", "2.5"), text_input("c", "green"), text_input("M", "[]"),
+                         text_input("v", "1, x")});
+    EXPECT_FALSE(g.ctx.input_vector("v"));
+    EXPECT_FALSE(g.ctx.input_matrix("M"));
     EXPECT_FALSE(g.ctx.typed_input("n"));
     EXPECT_FALSE(g.ctx.input_text("c"));
 
