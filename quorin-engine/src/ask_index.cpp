@@ -177,6 +177,9 @@ CapabilityIndex build_capability_index(const Engine& engine) {
         ix.entries.push_back(std::move(e));
     }
 
+    for (auto& e : ix.entries)
+        for (const auto& t : e.texts) e.text_word_sets.push_back(word_set_from_words(text_words(t)));
+
     // Word weights favour rare words: ln(N / df + 1).
     std::unordered_map<std::string, std::uint32_t, StringHash, std::equal_to<>> df;
     for (const auto& e : ix.entries) {
@@ -193,6 +196,16 @@ CapabilityIndex build_capability_index(const Engine& engine) {
         ix.vocabulary.push_back(w);
     }
     std::sort(ix.vocabulary.begin(), ix.vocabulary.end());
+
+    for (std::size_t p = 0; p < ix.entries.size(); ++p) {
+        std::unordered_map<std::string_view, float> best;
+        for (const auto& g : ix.entries[p].groups)
+            for (const auto& w : g.words) {
+                auto [it, fresh] = best.emplace(w, g.weight);
+                if (!fresh && g.weight > it->second) it->second = g.weight;
+            }
+        for (const auto& [w, weight] : best) ix.postings[std::string(w)].push_back({static_cast<std::uint32_t>(p), weight});
+    }
 
     for (const auto& raw : engine.forms)
         if (auto f = parse_question_form(engine, raw)) ix.forms.push_back(std::move(*f));

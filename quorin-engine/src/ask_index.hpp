@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -31,6 +32,13 @@ struct IndexEntry {
     std::vector<std::string> texts;  // snippet sources, in order
     std::string method;
     std::string kind;  // "procedure" or "formula"
+    std::vector<WordSet> text_word_sets;  // text_words of each of `texts`, for choosing snippets
+};
+
+// For one word: each entry whose groups hold it, with the largest weight of those groups.
+struct Posting {
+    std::uint32_t entry;
+    float weight;
 };
 
 struct NameTerms {
@@ -49,6 +57,8 @@ struct CapabilityIndex {
     WordWeights word_weights;
     WordSet input_symbols;
     std::map<InputSignature, std::vector<std::string>> capabilities_by_signature;
+    // The groups inverted, so that scoring looks each matched word up once.
+    std::unordered_map<std::string, std::vector<Posting>, StringHash, std::equal_to<>> postings;
 };
 
 CapabilityIndex build_capability_index(const Engine& engine);

@@ -20,9 +20,12 @@ bool starts_with(std::string_view s, std::string_view prefix) {
     return s.size() >= prefix.size() && s.substr(0, prefix.size()) == prefix;
 }
 
-// Edit distance of a and b when it is at most e, else e + 1.
-std::size_t bounded_distance(const std::u32string& a, const std::u32string& b, std::size_t e) {
-    std::vector<std::size_t> prev(b.size() + 1), cur(b.size() + 1);
+// Edit distance of a and b when it is at most e, else e + 1. Both hold at most 40 characters.
+template <class S>
+std::size_t bounded_distance(const S& a, const S& b, std::size_t e) {
+    std::size_t prev_buf[kEditChars + 1], cur_buf[kEditChars + 1];
+    std::size_t* prev = prev_buf;
+    std::size_t* cur = cur_buf;
     for (std::size_t j = 0; j <= b.size(); ++j) prev[j] = j;
     for (std::size_t i = 1; i <= a.size(); ++i) {
         cur[0] = i;
@@ -36,6 +39,12 @@ std::size_t bounded_distance(const std::u32string& a, const std::u32string& b, s
         std::swap(prev, cur);
     }
     return prev[b.size()];
+}
+
+bool is_ascii(std::string_view s) {
+    for (char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
 }
 
 bool match_less(const WordMatch& a, const WordMatch& b) {
@@ -69,6 +78,8 @@ MatchList match_vocabulary(const std::vector<std::string>& vocabulary, std::stri
     } else {
         const std::size_t e = n < 7 ? 1 : 2;
         const std::u32string wcut = wc.substr(0, kEditChars);
+        const bool word_ascii = wc.size() == word.size();
+        const std::string_view wbytes = word.substr(0, std::min(word.size(), kEditChars));
         for (const auto& v : vocabulary) {
             if (v == word) {
                 out.push_back({v, 1.0f});
@@ -78,10 +89,18 @@ MatchList match_vocabulary(const std::vector<std::string>& vocabulary, std::stri
                 out.push_back({v, prefix_weight});
                 continue;
             }
-            std::u32string vc = utf8_decode(v, kEditChars);
-            std::size_t diff = vc.size() > wcut.size() ? vc.size() - wcut.size() : wcut.size() - vc.size();
-            if (diff > e) continue;
-            std::size_t d = bounded_distance(wcut, vc, e);
+            std::size_t d;
+            if (word_ascii && is_ascii(v)) {
+                std::string_view vb = std::string_view(v).substr(0, std::min(v.size(), kEditChars));
+                std::size_t diff = vb.size() > wbytes.size() ? vb.size() - wbytes.size() : wbytes.size() - vb.size();
+                if (diff > e) continue;
+                d = bounded_distance(wbytes, vb, e);
+            } else {
+                std::u32string vc = utf8_decode(v, kEditChars);
+                std::size_t diff = vc.size() > wcut.size() ? vc.size() - wcut.size() : wcut.size() - vc.size();
+                if (diff > e) continue;
+                d = bounded_distance(wcut, vc, e);
+            }
             if (d <= e) out.push_back({v, d < 2 ? 0.65f : 0.5f});
         }
     }
@@ -102,23 +121,24 @@ std::vector<ScoredEntry> score_capabilities(const CapabilityIndex& index, const 
             ww[q].push_back(it == index.word_weights.end() ? 0.0f : it->second);
         }
     }
-    for (std::size_t p = 0; p < index.entries.size(); ++p) {
-        const auto& entry = index.entries[p];
-        float total = 0.0f;
-        for (std::size_t q = 0; q < query.size(); ++q) {
-            float best = 0.0f;
-            for (std::size_t k = 0; k < query[q].size(); ++k) {
-                const auto& m = query[q][k];
-                for (const auto& g : entry.groups) {
-                    if (!g.words.contains(m.word)) continue;
-                    float cand = g.weight * m.weight * ww[q][k];
-                    if (cand > best) best = cand;
-                }
+    // The best value of each list for each entry: the largest group weight holding a matched word
+    // gives the largest candidate, since every factor is positive and rounding keeps the order.
+    std::vector<float> totals(index.entries.size(), 0.0f), best(index.entries.size());
+    for (std::size_t q = 0; q < query.size(); ++q) {
+        std::fill(best.begin(), best.end(), 0.0f);
+        for (std::size_t k = 0; k < query[q].size(); ++k) {
+            const auto& m = query[q][k];
+            auto it = index.postings.find(m.word);
+            if (it == index.postings.end()) continue;
+            for (const Posting& post : it->second) {
+                float cand = post.weight * m.weight * ww[q][k];
+                if (cand > best[post.entry]) best[post.entry] = cand;
             }
-            total += best;
         }
-        if (total > 0.0f) kept.push_back({p, total});
+        for (std::size_t p = 0; p < totals.size(); ++p) totals[p] += best[p];
     }
+    for (std::size_t p = 0; p < totals.size(); ++p)
+        if (totals[p] > 0.0f) kept.push_back({p, totals[p]});
     WordSet exact;
     for (const auto& list : query)
         for (const auto& m : list)
@@ -214,15 +234,16 @@ std::string search_index(const CapabilityIndex& index, std::string_view query, s
         const auto& e = index.entries[results[r].position];
         const std::string* source = &e.method;
         if (!matched.empty()) {
-            for (const auto& text : e.texts) {
+            for (std::size_t k = 0; k < e.texts.size(); ++k) {
+                if (k >= e.text_word_sets.size()) break;
                 bool hit = false;
-                for (const auto& w : text_words(text))
+                for (const auto& w : e.text_word_sets[k])
                     if (matched.contains(w)) {
                         hit = true;
                         break;
                     }
                 if (hit) {
-                    source = &text;
+                    source = &e.texts[k];
                     break;
                 }
             }
