@@ -17,7 +17,9 @@ using JsonMember = std::pair<std::string, JsonValue>;
 
 class JsonValue {
 public:
-    JsonValue() = default;  // null
+    // No default member initialisers: clang 14 would then refuse to default-construct a
+    // JsonValue inside containers named in the class itself.
+    JsonValue() : kind_(JsonKind::Null), bool_(false) {}  // null
 
     static JsonValue null() { return JsonValue(); }
     static JsonValue boolean(bool b);
@@ -73,8 +75,8 @@ public:
     friend bool operator==(const JsonValue& a, const JsonValue& b);
 
 private:
-    JsonKind kind_ = JsonKind::Null;
-    bool bool_ = false;
+    JsonKind kind_;
+    bool bool_;
     std::string text_;
     std::vector<JsonValue> items_;
     std::vector<JsonMember> members_;

@@ -173,7 +173,9 @@ std::optional<std::string> resolve_quantity_name(std::span<const Quantity> quant
 
     if (!engine.labels.empty()) {
         if (auto it = engine.labels.find(folded); it != engine.labels.end()) {
-            const auto& [kind, role] = it->second;
+            // Named copies: a lambda may not capture a structured binding before C++20 in every compiler.
+            const std::string& kind = it->second.first;
+            const std::string& role = it->second.second;
             auto by_role = [&](const Quantity& q) { return q.kind == kind && q.role == role; };
             if (count(by_role) > 0) return unique(by_role);
             return unique([&](const Quantity& q) { return q.kind == kind; });
