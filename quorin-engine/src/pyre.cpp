@@ -588,13 +588,21 @@ RegexCache& regex_cache() {
     return cache;
 }
 
+// Python's line ending is LF alone, whatever default the library was built with.
+struct CompileContext {
+    pcre2_compile_context* ctx = pcre2_compile_context_create(nullptr);
+    CompileContext() { pcre2_set_newline(ctx, PCRE2_NEWLINE_LF); }
+    ~CompileContext() { pcre2_compile_context_free(ctx); }
+};
+
 ReResult<ReCode*> compile_form(const std::string& text, bool ascii) {
+    thread_local CompileContext context;
     int code = 0;
     PCRE2_SIZE offset = 0;
     // ALT_CIRCUMFLEX: a multi-line ^ also matches after a final newline, as in Python.
     std::uint32_t options = PCRE2_UTF | PCRE2_ALT_CIRCUMFLEX | (ascii ? 0u : PCRE2_UCP);
     pcre2_code* c = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), options, &code, &offset,
-                                  nullptr);
+                                  context.ctx);
     if (!c) return re_error(pcre2_message(code));
     auto* rc = new ReCode;
     rc->code = c;
