@@ -274,7 +274,7 @@ private:
                 return std::nullopt;
             }
             default:
-                if (std::strchr("aiLmsux-", e) && e != '\0') return flag_group();
+                if (std::string_view("aiLmsux-").find(e) != std::string_view::npos) return flag_group();
                 return re_error("unknown extension ?" + char_at(i_ + 2));
         }
     }
@@ -320,11 +320,12 @@ private:
         std::size_t k = i_ + 2;
         std::string on, off;
         bool minus = false;
-        while (has(k) && std::strchr("aiLmsux", p_[k])) (on += p_[k], ++k);
+        auto flag_letter = [](char c) { return std::string_view("aiLmsux").find(c) != std::string_view::npos; };
+        while (has(k) && flag_letter(p_[k])) (on += p_[k], ++k);
         if (at(k) == '-') {
             minus = true;
             ++k;
-            while (has(k) && std::strchr("aiLmsux", p_[k])) (off += p_[k], ++k);
+            while (has(k) && flag_letter(p_[k])) (off += p_[k], ++k);
             if (off.empty()) return re_error("missing flag");
         }
         if (!has(k)) return re_error("missing -, : or )");
