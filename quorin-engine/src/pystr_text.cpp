@@ -5,12 +5,12 @@
 
 #include <memory>
 
-#include <stdexcept>
+#include "fault.hpp"
 
 namespace quorin {
 namespace {
 
-[[noreturn]] void internal_fault(const char* what) { throw std::runtime_error(what); }
+
 
 // Decodes the character at byte offset i and advances i. Text values are valid UTF-8.
 char32_t next_char(std::string_view s, std::size_t& i) {

@@ -1,0 +1,57 @@
+#include "textspan.hpp"
+
+#include <unicode/uchar.h>
+
+namespace quorin {
+
+Utf8Char utf8_char_at(std::string_view s, std::size_t i) {
+    const auto b0 = static_cast<unsigned char>(s[i]);
+    if (b0 < 0x80) return {b0, 1};
+    std::size_t len = 0;
+    char32_t cp = 0;
+    char32_t min = 0;
+    if ((b0 & 0xE0) == 0xC0) {
+        len = 2, cp = b0 & 0x1F, min = 0x80;
+    } else if ((b0 & 0xF0) == 0xE0) {
+        len = 3, cp = b0 & 0x0F, min = 0x800;
+    } else if ((b0 & 0xF8) == 0xF0) {
+        len = 4, cp = b0 & 0x07, min = 0x10000;
+    } else {
+        return {0xFFFD, 1};
+    }
+    if (i + len > s.size()) return {0xFFFD, 1};
+    for (std::size_t k = 1; k < len; ++k) {
+        const auto b = static_cast<unsigned char>(s[i + k]);
+        if ((b & 0xC0) != 0x80) return {0xFFFD, 1};
+        cp = (cp << 6) | (b & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return {0xFFFD, 1};
+    return {cp, len};
+}
+
+bool is_unicode_white_space(char32_t cp) { return u_isUWhiteSpace(static_cast<UChar32>(cp)); }
+
+std::string_view trim_unicode_white_space(std::string_view s) {
+    std::size_t begin = 0;
+    while (begin < s.size()) {
+        const Utf8Char c = utf8_char_at(s, begin);
+        if (!is_unicode_white_space(c.cp)) break;
+        begin += c.len;
+    }
+    // Forward scan: the end of the last character that is not white space.
+    std::size_t end = begin;
+    for (std::size_t i = begin; i < s.size();) {
+        const Utf8Char c = utf8_char_at(s, i);
+        i += c.len;
+        if (!is_unicode_white_space(c.cp)) end = i;
+    }
+    return s.substr(begin, end - begin);
+}
+
+std::size_t utf8_char_count(std::string_view s) {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < s.size(); i += utf8_char_at(s, i).len) ++n;
+    return n;
+}
+
+}  // namespace quorin

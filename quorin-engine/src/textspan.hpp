@@ -1,0 +1,22 @@
+// Small helpers over UTF-8 text for the engine's readers of units and pack texts.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace quorin {
+
+// One decoded character; an invalid byte is one character U+FFFD of length 1.
+struct Utf8Char {
+    char32_t cp;
+    std::size_t len;
+};
+
+Utf8Char utf8_char_at(std::string_view s, std::size_t i);
+bool is_unicode_white_space(char32_t cp);
+// Without Unicode White_Space at both ends.
+std::string_view trim_unicode_white_space(std::string_view s);
+// Unicode scalar values, an invalid byte counting as one.
+std::size_t utf8_char_count(std::string_view s);
+
+}  // namespace quorin
