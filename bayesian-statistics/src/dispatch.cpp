@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "convert.hpp"
 #include "runner.hpp"
 
 namespace bayes {
@@ -116,7 +117,7 @@ quorin::PyValue argument_dict(const CapabilityRow& row, const quorin::ProcedureI
     for (std::string_view name : row.inputs) {
         auto it = inputs.find(std::string(name));
         if (it == inputs.end()) continue;  // absent: the procedure applies its own default
-        pairs.emplace_back(quorin::py_str_from(name), quorin::typed_input_to_py(it->second));
+        pairs.emplace_back(quorin::py_str_from(name), to_py(it->second));
     }
     return quorin::new_dict(std::move(pairs));
 }

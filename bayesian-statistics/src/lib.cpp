@@ -1,5 +1,10 @@
 #include "lib.hpp"
 
+#include "diagnostics.hpp"
+#include "dispatch.hpp"
+#include "fault.hpp"
+#include "once_slot.hpp"
+#include "pack.hpp"
 #include "resources/model_pack.hpp"
 
 namespace bayes {
@@ -8,5 +13,30 @@ std::string_view model_pack_json() {
     auto bytes = resource_model_pack();
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
+
+std::unique_ptr<quorin::Engine> init_engine_from(std::string_view pack_text) {
+    auto read = quorin::load_pack(pack_text);
+    if (!read) quorin::internal_fault("the bundled model data is valid: " + quoted_literal(read.error()));
+    auto engine = std::make_unique<quorin::Engine>(std::move(read).value());
+    engine->compute = &compute_capability;
+    // The figures function is installed once the figure records exist; until then the
+    // engine's figure code gets no figures from the model.
+    return engine;
+}
+
+const quorin::Engine& model_engine() {
+    static OnceSlot<quorin::Engine> slot;
+    return slot.get([] { return init_engine_from(model_pack_json()); });
+}
+
+namespace {
+
+constexpr ModelDescriptor kBuiltinModels[] = {
+    {kModelId, &model_engine, {}},
+};
+
+}  // namespace
+
+std::span<const ModelDescriptor> builtin_models() { return kBuiltinModels; }
 
 }  // namespace bayes
