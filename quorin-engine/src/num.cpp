@@ -62,7 +62,8 @@ Decimal split_scientific(const char* b, const char* e) {
 
 Decimal shortest_digits(double ax) {
     char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, ax, std::chars_format::scientific);
+    auto r = std::to_chars(buf, buf + sizeof buf - 1, ax, std::chars_format::scientific);
+    *r.ptr = '\0';  // split_scientific reads the exponent with strtol, which needs the terminator
     Decimal d = split_scientific(buf, r.ptr);
     return d;
 }

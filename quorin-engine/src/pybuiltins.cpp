@@ -7,6 +7,7 @@
 #include "num.hpp"
 #include "pyfrac.hpp"
 #include "pymath_f64.hpp"
+#include "pyre_value.hpp"
 #include "pympf.hpp"
 #include "pystr_text.hpp"
 
@@ -147,6 +148,7 @@ PyResult py_getitem(const PyValue& obj, const PyValue& key) {
         if (py_eq(k, key)) return v;
       return PyError::key(py_repr(key));
     }
+    case PyTag::Match: return match_group(match_of(obj), key);
     default:
       return PyError::type("object is not subscriptable");
   }

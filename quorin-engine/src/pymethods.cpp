@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "pyre_value.hpp"
 #include "pystr_text.hpp"
 
 namespace quorin {
@@ -77,6 +78,24 @@ PyResult join_method(std::string_view sep, std::span<const PyValue> args) {
   return py_str_from(std::move(out));
 }
 
+// match, search, split and sub of a compiled pattern; the work is the regular-expression layer's.
+PyResult pattern_method(const PyValue& receiver, std::string_view name, std::span<const PyValue> args) {
+  const bool is_find = name == "match" || name == "search";
+  if (!is_find && name != "split" && name != "sub") return unsupported_method("re.", name);
+  const std::size_t needed = name == "sub" ? 2 : 1;
+  if (args.size() < needed) return PyError::type(std::string(name) + "()");
+  const PyValue& subject = args[needed - 1];
+  if (subject.tag() != PyTag::Str) return PyError::type("a str is required");
+  const CompiledPattern& p = pattern_of(receiver);
+  if (name == "sub") return pattern_sub(p, args[0], subject);
+  std::int64_t n = 0;
+  if (args.size() > 1) {
+    PY_TRY(n, py_as_i64(args[1]));
+  }
+  if (is_find) return pattern_match_call(p, name, subject, n);
+  return pattern_split(p, subject, n);
+}
+
 }  // namespace
 
 PyExpected<PyValue> method_arg(std::span<const PyValue> args, std::size_t i, std::string_view name) {
@@ -119,7 +138,8 @@ PyResult call_method(const PyValue& receiver, std::string_view name, std::span<c
     case PyTag::Set: return set_method(receiver, name, args);
     case PyTag::Sym: return unsupported_method("expression method .", name);
     case PyTag::Poly: return unsupported_method("polynomial method .", name);
-    case PyTag::Pattern: return unsupported_method("re.", name);
+    case PyTag::Pattern: return pattern_method(receiver, name, args);
+    case PyTag::Match: return match_call(match_of(receiver), name, args);
     default: return unsupported_method("method .", name);
   }
 }

@@ -9,6 +9,24 @@
 
 namespace quorin {
 
+namespace {
+
+// MPFR keeps the constants of decimal conversion and general powers (log 2, pi, ...) in caches
+// local to each thread; this releases them when the thread ends, since job threads come and go.
+struct MpfConstants {
+    MpfConstants() = default;
+    MpfConstants(const MpfConstants&) = delete;
+    MpfConstants& operator=(const MpfConstants&) = delete;
+    ~MpfConstants() { mpfr_free_cache2(MPFR_FREE_LOCAL_CACHE); }
+};
+
+void use_mpf_constants() {
+    thread_local MpfConstants constants;
+    (void)constants;
+}
+
+}  // namespace
+
 PyValue mpf_value(Mpf m) { return PyValue::from_block(PyTag::Mpf, new MpfBlock(std::move(m))); }
 
 PyValue mpf_from_f64(double x) {
@@ -18,6 +36,7 @@ PyValue mpf_from_f64(double x) {
 }
 
 std::optional<Mpf> mpf_from_decimal(std::string_view text, mpfr_prec_t bits) {
+    use_mpf_constants();
     Mpf m(bits);
     std::string t(text);
     if (mpfr_set_str(m.get(), t.c_str(), 10, MPFR_RNDN) != 0) return std::nullopt;
@@ -97,6 +116,7 @@ PyResult mpf_power(const Mpf& base, const Mpf& e) {
         if (mpfr_zero_p(x)) return PyValue::from_f64(1.0);
         return PyValue::from_f64(0.0);
     }
+    use_mpf_constants();
     mpfr_pow(r.get(), b, x, MPFR_RNDN);
     return PyValue::from_f64(mpf_to_f64(r));
 }

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "pybuiltins.hpp"
 #include "pymethods.hpp"
+#include "pyre_value.hpp"
 
 namespace quorin {
 namespace {
@@ -278,6 +280,38 @@ TEST(SetMethods, MutationsInPlace) {
   EXPECT_EQ(show(call(x, "issubset", {x})), "bool True");
   EXPECT_EQ(show(call(x, "difference_update", {x})), "NoneType None");
   EXPECT_EQ(py_repr(x), "set()");
+}
+
+}  // namespace
+}  // namespace quorin
+
+namespace quorin {
+namespace {
+
+TEST(PatternMethods, HandOverToTheRegularExpressionLayer) {
+  PyResult compiled = py_re_compile("(\\d+)-(?P<w>\\w+)", 0);
+  ASSERT_TRUE(compiled.ok()) << compiled.error().text();
+  const PyValue p = *compiled;
+  run({
+      {p, "match", {s("x 12-ab")}, "NoneType None"},
+      {p, "split", {s("a 1-b c 2-d")}, "list ['a ', '1', 'b', ' c ', '2', 'd', '']"},
+      {p, "split", {s("a 1-b c 2-d"), py_int(1)}, "list ['a ', '1', 'b', ' c 2-d']"},
+      {p, "sub", {s("\\2"), s("1-a 2-b"), py_int(1)}, "str 'a b'"},  // no count: a third argument is not read
+      {p, "search", {}, "error Type(\"search()\")"},
+      {p, "sub", {s("x")}, "error Type(\"sub()\")"},
+      {p, "sub", {s("x"), py_int(5)}, "error Type(\"a str is required\")"},
+      {p, "split", {py_int(5)}, "error Type(\"a str is required\")"},
+      {p, "split", {s("a"), py_float(1.0)}, "error Type(\"an integer is required\")"},
+      {p, "match", {s("a"), big()}, "error Unsupported(\"an integer beyond 64 bits\")"},
+      {p, "fullmatch", {s("1-a")}, "error Unsupported(\"re.fullmatch\")"},
+  });
+  PyResult m = call(p, "match", {s("x 12-ab"), py_int(2)});
+  ASSERT_TRUE(m.ok());
+  ASSERT_EQ(m->tag(), PyTag::Match);
+  // A re.Match receiver goes to the match operations, subscription included.
+  EXPECT_EQ(show(call(*m, "group", {py_int(1)})), "str '12'");
+  EXPECT_EQ(show(py_getitem(*m, s("w"))), "str 'ab'");
+  EXPECT_EQ(show(py_getitem(*m, py_int(0))), "str '12-ab'");
 }
 
 }  // namespace

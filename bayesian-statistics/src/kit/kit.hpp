@@ -1,0 +1,134 @@
+// The procedure kit: input checks with their messages, the result cleaner and the
+// numeric kernels every procedure of the model stands on.
+//
+// Two faces of the same code:
+//  - `bayes::kit::` takes and returns `V` and throws `PyFail` on the first runtime
+//    error or refusal; procedure bodies written over the façade call these.
+//  - `bayes::` (further below) takes `PyValue`s and returns `PyResult`, for callers
+//    that work on plain runtime values.
+// Every + - * / < <= inside goes through the value runtime and spends the thread's
+// work budget.
+#pragma once
+
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "kit/v.hpp"
+
+namespace bayes {
+
+// (P(X <= x), P(X > x)), the small tail computed directly.
+using TailPair = std::pair<V, V>;
+
+namespace kit {
+
+// --- result cleaner and list helpers
+V clean_result(const V& x);
+void push_value(std::vector<V>& items, V value);
+V mean_of_list(const V& values);
+
+// --- scalar checks; `description` names the input in the user's words
+V require_finite(const V& x, std::string_view description);
+V require_positive(const V& x, std::string_view description);
+V require_whole_number(const V& x, std::string_view description, int minimum);
+V require_probability(const V& x, std::string_view description, bool strict);
+V credibility_level(const V& level);
+struct SuccessesTrials {
+  V alpha, beta, successes, trials;
+};
+SuccessesTrials require_successes_trials(const V& alpha, const V& beta, const V& successes,
+                                         const V& trials);
+
+// --- list and matrix checks; `expected` and the counts are None or an int
+V require_number_list(const V& values, std::string_view description, const V& expected,
+                      int minimum);
+V require_probability_vector(const V& values, std::string_view description, const V& expected);
+V require_matrix(const V& rows, std::string_view description, const V& row_count,
+                 const V& column_count);
+
+// --- bisection solver (safeguarded Newton), see solver.hpp for the template form
+V bisection_solve(const V& tails, const V& density, const V& p, const V& lo, const V& hi,
+                  const V& x0);
+
+// --- Beta function and incomplete beta
+V tiny_constant();
+V log_beta(const V& a, const V& b);
+TailPair regularized_incomplete_beta(const V& a, const V& b, const V& x, const V& y = V());
+V incomplete_beta_fraction(const V& a, const V& b, const V& x);
+V beta_quantile(const V& p, const V& a, const V& b);
+V beta_pdf(const V& x, const V& a, const V& b);
+
+// --- log-sum-exp; weights None (or empty) means all 1.0
+V log_sum_exp(const V& values, const V& weights = V());
+
+// --- incomplete gamma and Gamma quantile (rate 1)
+TailPair regularized_incomplete_gamma(const V& a, const V& x);
+V gamma_log_density(const V& x, const V& a);
+V gamma_pdf(const V& x, const V& a);
+V gamma_quantile(const V& p, const V& a);
+
+// --- normal and Student t
+V half_log_two_pi();
+V sqrt2_constant();
+V normal_pdf(const V& x);
+TailPair normal_cdf(const V& x);
+V normal_quantile(const V& p);
+V student_t_pdf(const V& x, const V& nu);
+TailPair student_t_cdf(const V& x, const V& nu);
+V student_t_quantile(const V& p, const V& nu);
+
+// --- decision-table helpers
+std::pair<V, V> check_decision_table(const V& matrix, const V& probabilities,
+                                     std::string_view description);
+V expected_value_per_action(const V& rows, const V& probabilities);
+V index_of_best(const V& values, const V& sign);
+std::vector<V> range_list(long long start, long long stop, long long step = 1);
+
+// --- callable values of the runtime over the kernels above (for code that hands
+// distributions around as values, as the figures do)
+V beta_cdf_closure(const V& a, const V& b);
+V beta_pdf_closure(const V& a, const V& b);
+V gamma_cdf_closure(const V& a);
+V gamma_pdf_closure(const V& a);
+V normal_cdf_closure();
+V normal_pdf_closure();
+V student_t_cdf_closure(const V& nu);
+V student_t_pdf_closure(const V& nu);
+
+}  // namespace kit
+
+// --- the same operations on plain runtime values; failures as values
+PyResult clean_result(PyValue x);
+PyResult mean_of_list(PyValue values);
+PyResult require_finite(PyValue x, PyValue description);
+PyResult require_positive(PyValue x, PyValue description);
+PyResult require_whole_number(PyValue x, PyValue description, PyValue minimum);
+PyResult require_probability(PyValue x, PyValue description, PyValue strict);
+PyResult credibility_level(PyValue level);
+PyResult require_successes_trials(PyValue alpha, PyValue beta, PyValue successes, PyValue trials);
+PyResult require_number_list(PyValue values, PyValue description, PyValue expected,
+                             PyValue minimum);
+PyResult require_probability_vector(PyValue values, PyValue description, PyValue expected);
+PyResult require_matrix(PyValue rows, PyValue description, PyValue row_count,
+                        PyValue column_count);
+PyResult bisection_solve(PyValue tails, PyValue density, PyValue p, PyValue lo, PyValue hi,
+                         PyValue x0);
+PyResult tiny_constant();
+PyResult log_beta(PyValue a, PyValue b);
+PyResult regularized_incomplete_beta(PyValue a, PyValue b, PyValue x, PyValue y);
+PyResult incomplete_beta_fraction(PyValue a, PyValue b, PyValue x);
+PyResult beta_quantile(PyValue p, PyValue a, PyValue b);
+PyResult log_sum_exp(PyValue values, PyValue weights);
+PyResult regularized_incomplete_gamma(PyValue a, PyValue x);
+PyResult gamma_log_density(PyValue x, PyValue a);
+PyResult gamma_quantile(PyValue p, PyValue a);
+PyResult normal_quantile(PyValue p);
+PyResult sqrt2_constant();
+PyResult student_t_quantile(PyValue p, PyValue nu);
+PyResult check_decision_table(PyValue matrix, PyValue probabilities, PyValue description);
+PyResult expected_value_per_action(PyValue rows, PyValue probabilities);
+PyResult index_of_best(PyValue values, PyValue sign);
+std::vector<PyValue> range_list(long long start, long long stop, long long step);
+
+}  // namespace bayes

@@ -1,0 +1,60 @@
+// Quantiles of the standard normal and Student t distributions.
+#include "kit/kit.hpp"
+#include "kit/solver.hpp"
+
+namespace bayes::kit {
+
+namespace {
+
+void require_open_probability(const V& p) {
+  if (!(V(0.0) < p && p < V(1.0))) {
+    raise_value("a probability strictly between 0 and 1 is required");
+  }
+}
+
+V pi_value() { return V(3.141592653589793); }
+
+}  // namespace
+
+V half_log_two_pi() { return V(0.9189385332046727); }
+V sqrt2_constant() { return V(1.4142135623730951); }
+
+V normal_pdf(const V& x) { return exp(((-V(0.5)) * x) * x - half_log_two_pi()); }
+
+TailPair normal_cdf(const V& x) {
+  V lower = V(0.5) * erfc((-x) / sqrt2_constant());
+  V upper = V(0.5) * erfc(x / sqrt2_constant());
+  return {lower, upper};
+}
+
+V normal_quantile(const V& p) {
+  require_open_probability(p);
+  return solve_quantile([](const V& x) { return normal_cdf(x); },
+                        [](const V& x) { return normal_pdf(x); }, p, -V(40.0), V(40.0), V(0.0));
+}
+
+V student_t_pdf(const V& x, const V& nu) {
+  V t1 = lgamma(V(0.5) * (nu + V(1)));
+  V t2 = t1 - lgamma(V(0.5) * nu);
+  V t3 = t2 - V(0.5) * log(nu * pi_value());
+  V t4 = t3 - (V(0.5) * (nu + V(1))) * log1p((x * x) / nu);
+  return exp(t4);
+}
+
+TailPair student_t_cdf(const V& x, const V& nu) {
+  // z and its complement w are formed separately so that w keeps its accuracy far out.
+  V z = nu / (nu + x * x);
+  V w = (x * x) / (nu + x * x);
+  V I = regularized_incomplete_beta(V(0.5) * nu, V(0.5), z, w).first;
+  if (V(0) < x) return {V(1.0) - V(0.5) * I, V(0.5) * I};
+  return {V(0.5) * I, V(1.0) - V(0.5) * I};
+}
+
+V student_t_quantile(const V& p, const V& nu) {
+  require_open_probability(p);
+  return solve_quantile([&](const V& x) { return student_t_cdf(x, nu); },
+                        [&](const V& x) { return student_t_pdf(x, nu); }, p, -V(1e12), V(1e12),
+                        V(0.0));
+}
+
+}  // namespace bayes::kit

@@ -1,0 +1,136 @@
+// A thin façade over the value runtime for procedure bodies.
+//
+// Procedures are written statement by statement over `PyValue`: every + - * / < <=
+// must go through the runtime so that the per-thread work budget is spent exactly as
+// the runtime defines. `V` wraps one value and forwards its operators to the runtime;
+// a runtime error is thrown as `PyFail` and caught at the entry's boundary by
+// `guarded`, so that a body reads like the arithmetic it computes and the first error
+// met is still the one returned. Nothing outside a procedure body may let `PyFail`
+// escape.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "py.hpp"
+
+namespace bayes {
+
+using quorin::PyError;
+using quorin::PyResult;
+using quorin::PyValue;
+
+// The one exception type of the façade: a runtime error on its way to the entry.
+struct PyFail {
+  PyError error;
+};
+
+[[noreturn]] void raise(PyError error);
+// A Value error: the user's invalid input, shown with exactly this message.
+[[noreturn]] void raise_value(std::string message);
+
+class V {
+ public:
+  V();  // None
+  V(const PyValue& v) : v_(v) {}
+  V(PyValue&& v) : v_(std::move(v)) {}
+  V(double f);
+  V(int i);
+  V(long i);
+  V(long long i);
+  V(bool) = delete;  // a bool is never meant where a number is; use V::boolean
+
+  static V none() { return V(); }
+  static V boolean(bool b);
+  static V str(std::string_view text);
+  static V list(std::vector<V> items);
+  static V tuple(std::vector<V> items);
+  // A dict keeping the pairs in the given order (keys are str).
+  static V dict(std::vector<std::pair<std::string_view, V>> pairs);
+  static V dict_from(std::vector<std::pair<V, V>> pairs);
+
+  const PyValue& py() const& { return v_; }
+  PyValue py() && { return std::move(v_); }
+
+  bool is_none() const;
+  bool is_bool() const;
+  bool is_int() const;     // 64-bit int (not bool)
+  bool is_bigint() const;
+  bool is_float() const;
+  bool is_number() const;  // int, big int or float; never a bool
+  bool is_list() const;
+  bool is_tuple() const;
+  bool is_dict() const;
+  bool truthy() const;
+
+  // Items of a list or tuple (the runtime's `collect_items`).
+  std::vector<V> items() const;
+  // The (key, value) pairs of a dict in insertion order (the dict method "items").
+  std::vector<std::pair<V, V>> dict_items() const;
+  // The double of a float value.
+  double float_value() const;
+  // Item access (`py_getitem`): a dict by key, a list or tuple by int index.
+  V operator[](const V& key) const;
+  V operator[](std::string_view key) const { return (*this)[V::str(key)]; }
+  V operator[](const char* key) const { return (*this)[V::str(key)]; }
+  // The dict method "get": the stored value, or `fallback` when the key is absent.
+  V get(std::string_view key, V fallback) const;
+  // The 64-bit integer of an int (`py_as_i64`).
+  long long as_i64() const;
+
+ private:
+  PyValue v_;
+};
+
+V unwrap(PyResult r);
+
+V operator+(const V& a, const V& b);
+V operator-(const V& a, const V& b);
+V operator*(const V& a, const V& b);
+V operator/(const V& a, const V& b);
+V operator-(const V& a);  // py_neg: spends nothing
+V pow(const V& a, const V& b);
+
+// Budgeted comparisons; a > b is b < a and a >= b is b <= a, as the runtime counts them.
+bool operator<(const V& a, const V& b);
+bool operator<=(const V& a, const V& b);
+inline bool operator>(const V& a, const V& b) { return b < a; }
+inline bool operator>=(const V& a, const V& b) { return b <= a; }
+// py_eq: never fails, spends nothing.
+bool operator==(const V& a, const V& b);
+inline bool operator!=(const V& a, const V& b) { return !(a == b); }
+
+// Math functions by name, with the runtime's domain errors.
+V math(const char* name, const V& x);
+inline V lgamma(const V& x) { return math("lgamma", x); }
+inline V log(const V& x) { return math("log", x); }
+inline V log1p(const V& x) { return math("log1p", x); }
+inline V exp(const V& x) { return math("exp", x); }
+inline V sqrt(const V& x) { return math("sqrt", x); }
+inline V erfc(const V& x) { return math("erfc", x); }
+bool isfinite(const V& x);
+
+V abs(const V& x);        // builtin abs
+V to_float(const V& x);   // builtin float
+V to_int(const V& x);     // builtin int
+V vmax(const V& a, const V& b);  // builtin max of two values (one comparison)
+V len(const V& x);        // builtin len, an int
+V fsum(const std::vector<V>& items);  // math.fsum: correctly rounded exact sum
+V fsum(const V& iterable);
+// py_format: the text of a value under a format specification ("" for a str's own text).
+std::string format(const V& x, std::string_view spec);
+
+// Runs a body and turns a thrown `PyFail` back into a failed `PyResult`.
+template <class F>
+PyResult guarded(F&& body) {
+  try {
+    return PyResult(std::forward<F>(body)().py());
+  } catch (PyFail& fail) {
+    return PyResult(std::move(fail.error));
+  }
+}
+
+}  // namespace bayes

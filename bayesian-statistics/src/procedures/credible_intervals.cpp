@@ -1,0 +1,221 @@
+// Credible intervals: equal-tailed intervals of Beta and Gamma posteriors, highest-
+// density intervals, and the Jeffreys interval of a binomial proportion.
+#include <limits>
+
+#include "procedures/entry.hpp"
+#include "procedures/procedures.hpp"
+
+namespace bayes {
+
+using namespace kit;
+
+namespace {
+
+// The probabilities of an equal-tailed interval: 0.5 * (1 - c) and 0.5 * (1 + c), the
+// difference and sum formed first (so c = 0.9 gives 0.04999999999999999, not 0.05).
+V low_probability(const V& c) { return V(0.5) * (V(1) - c); }
+V high_probability(const V& c) { return V(0.5) * (V(1) + c); }
+
+V infinity() { return V(std::numeric_limits<double>::infinity()); }
+
+// Bisection on the lower limit of a highest-density interval: the objective is
+// positive while the candidate lies left of the limit. Ends when the bracket can no
+// longer be split in floating point, or at the iteration limit.
+template <class Objective>
+V search_lower_limit(Objective&& objective, V hi, int limit) {
+  V lo(0.0);
+  for (int i = 0; i < limit; ++i) {
+    V mid = V(0.5) * (lo + hi);
+    if (mid == lo || mid == hi) break;
+    V g = objective(mid);
+    if (V(0) < g) {
+      lo = mid;
+    } else {
+      hi = mid;
+    }
+  }
+  return V(0.5) * (lo + hi);
+}
+
+V beta_log_density(const V& x, const V& a, const V& b) {
+  V first = (a - V(1.0)) * log(x);
+  V second = (b - V(1.0)) * log1p(-x);
+  return (first + second) - log_beta(a, b);
+}
+
+}  // namespace
+
+V beta_credible_interval_body(const V& alpha, const V& beta, const V& level) {
+  V a = require_positive(alpha, "alpha");
+  V b = require_positive(beta, "beta");
+  V c = credibility_level(level);
+  V lower = beta_quantile(low_probability(c), a, b);
+  V upper = beta_quantile(high_probability(c), a, b);
+  V median = beta_quantile(V(0.5), a, b);
+  return V::dict({{"lower", lower}, {"upper", upper}, {"median", median}});
+}
+
+V beta_binomial_credible_interval_body(const V& alpha, const V& beta, const V& successes,
+                                       const V& trials, const V& level) {
+  auto [a, b, k, n] = require_successes_trials(alpha, beta, successes, trials);
+  V inner = beta_credible_interval_body(a + k, (b + n) - k, level);
+  V lower = inner["lower"];
+  V upper = inner["upper"];
+  return V::dict(
+      {{"post_alpha", a + k}, {"post_beta", (b + n) - k}, {"lower", lower}, {"upper", upper}});
+}
+
+GammaPoissonInputs require_gamma_poisson_inputs(const V& shape, const V& rate, const V& counts) {
+  V a = require_positive(shape, "the prior shape");
+  V b = require_positive(rate, "the prior rate");
+  V xs = require_number_list(counts, "the counts", V(), 1);
+  bool bad = false;
+  for (const V& x : xs.items()) {
+    bool flag = x < V(0);
+    if (!flag) flag = !(x == to_int(x));
+    bad = bad || flag;  // every flag is formed before any is tested
+  }
+  if (bad) raise_value("Poisson counts must be whole numbers >= 0");
+  return {a, b, xs};
+}
+
+V gamma_poisson_credible_interval_body(const V& shape, const V& rate, const V& counts,
+                                       const V& level) {
+  auto [a, b, xs] = require_gamma_poisson_inputs(shape, rate, counts);
+  V c = credibility_level(level);
+  V post_shape = a + fsum(xs);
+  V post_rate = b + len(xs);
+  V lower = gamma_quantile(low_probability(c), post_shape) / post_rate;
+  V upper = gamma_quantile(high_probability(c), post_shape) / post_rate;
+  return V::dict({{"post_shape", post_shape},
+                  {"post_rate", post_rate},
+                  {"lower", lower},
+                  {"upper", upper}});
+}
+
+PyResult beta_credible_interval(PyValue args) {
+  return run_entry([&] {
+    V d(std::move(args));
+    V alpha = d["alpha"], beta = d["beta"];
+    V level = d.get("level", V());
+    return beta_credible_interval_body(alpha, beta, level);
+  });
+}
+
+PyResult beta_binomial_credible_interval(PyValue args) {
+  return run_entry([&] {
+    V d(std::move(args));
+    V alpha = d["alpha"], beta = d["beta"], successes = d["successes"], trials = d["trials"];
+    V level = d.get("level", V());
+    return beta_binomial_credible_interval_body(alpha, beta, successes, trials, level);
+  });
+}
+
+PyResult gamma_credible_interval(PyValue args) {
+  return run_entry([&] {
+    V d(std::move(args));
+    V shape_in = d["shape"], rate_in = d["rate"];
+    V level = d.get("level", V());
+    V shape = require_positive(shape_in, "the shape");
+    V rate = require_positive(rate_in, "the rate");
+    V c = credibility_level(level);
+    V lower = gamma_quantile(low_probability(c), shape) / rate;
+    V upper = gamma_quantile(high_probability(c), shape) / rate;
+    V median = gamma_quantile(V(0.5), shape) / rate;
+    return V::dict({{"lower", lower}, {"upper", upper}, {"median", median}});
+  });
+}
+
+PyResult gamma_poisson_credible_interval(PyValue args) {
+  return run_entry([&] {
+    V d(std::move(args));
+    V shape = d["shape"], rate = d["rate"], counts = d["counts"];
+    V level = d.get("level", V());
+    return gamma_poisson_credible_interval_body(shape, rate, counts, level);
+  });
+}
+
+PyResult beta_hdi(PyValue args) {
+  return run_entry([&] {
+    V d(std::move(args));
+    V alpha_in = d["alpha"], beta_in = d["beta"];
+    V level = d.get("level", V());
+    V a = require_positive(alpha_in, "alpha");
+    V b = require_positive(beta_in, "beta");
+    V c = credibility_level(level);
+    if (a <= V(1) || b <= V(1)) {
+      raise_value("the highest-density interval is computed for unimodal Beta with alpha > 1 and "
+                  "beta > 1");
+    }
+    // For a candidate lower limit l the upper one holds the mass c above it; the
+    // objective compares the log densities at both ends.
+    auto objective = [&](const V& l) {
+      V F = regularized_incomplete_beta(a, b, l).first;
+      V u = beta_quantile(F + c, a, b);
+      V lfu = u < V(1) ? beta_log_density(u, a, b) : -infinity();
+      return lfu - beta_log_density(l, a, b);
+    };
+    V l = search_lower_limit(objective, beta_quantile(V(1) - c, a, b), 200);
+    V u = beta_quantile(regularized_incomplete_beta(a, b, l).first + c, a, b);
+    return V::dict({{"lower", l}, {"upper", u}, {"width", u - l}});
+  });
+}
+
+PyResult gamma_hdi(PyValue args) {
+  return run_entry([&] {
+    V d(std::move(args));
+    V shape_in = d["shape"], rate_in = d["rate"];
+    V level = d.get("level", V());
+    V shape = require_positive(shape_in, "the shape");
+    V rate = require_positive(rate_in, "the rate");
+    V c = credibility_level(level);
+    if (shape <= V(1)) {
+      raise_value("the highest-density interval is computed for a unimodal gamma with shape > 1");
+    }
+    auto upper_end = [&](const V& l) {
+      V t = regularized_incomplete_gamma(shape, l).first + c;
+      if (V(1.0) <= t) return infinity();
+      return gamma_quantile(t, shape);
+    };
+    auto objective = [&](const V& l) {
+      V u = upper_end(l);
+      V lgu = isfinite(u) ? gamma_log_density(u, shape) : -infinity();
+      return lgu - gamma_log_density(l, shape);
+    };
+    V l = search_lower_limit(objective, gamma_quantile(V(1) - c, shape), 300);
+    V u = upper_end(l);
+    return V::dict({{"lower", l / rate}, {"upper", u / rate}, {"width", (u - l) / rate}});
+  });
+}
+
+PyResult jeffreys_interval(PyValue args) {
+  return run_entry([&] {
+    V d(std::move(args));
+    V successes = d["successes"], trials = d["trials"];
+    V level = d.get("level", V());
+    V n = require_whole_number(trials, "the number of trials", 1);
+    V k = require_whole_number(successes, "the number of successes", 0);
+    if (n < k) raise_value("successes cannot exceed trials");
+    V c = credibility_level(level);
+    // The posterior under the Jeffreys prior is Beta(k + 1/2, n - k + 1/2); at k = 0 or
+    // k = n the interval is closed by the boundary itself.
+    V lower(0.0);
+    if (!(k == V(0))) {
+      V p = low_probability(c);
+      V a = k + V(0.5);
+      V b = (n - k) + V(0.5);
+      lower = beta_quantile(p, a, b);
+    }
+    V upper(1.0);
+    if (!(k == n)) {
+      V p = high_probability(c);
+      V a = k + V(0.5);
+      V b = (n - k) + V(0.5);
+      upper = beta_quantile(p, a, b);
+    }
+    V mean = (k + V(0.5)) / (n + V(1.0));
+    return V::dict({{"lower", lower}, {"upper", upper}, {"posterior_mean", mean}});
+  });
+}
+
+}  // namespace bayes

@@ -1,0 +1,40 @@
+// Small helpers shared by the kit and procedure tests.
+#pragma once
+
+#include <cmath>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "kit/v.hpp"
+
+namespace bayes::kit_test {
+
+// Runs façade code and gives its value or its error as a result.
+template <class F>
+PyResult run(F&& f) {
+  return guarded([&] { return V(f()); });
+}
+
+// The diagnostic text of a failed result ("Value(\"...\")", "ZeroDivision"), or "ok".
+std::string error_text(const PyResult& r);
+// The kind name of a failed result, or "ok".
+std::string error_kind(const PyResult& r);
+// The message of a Value error, or a text that says what came instead.
+std::string value_error(const PyResult& r);
+
+inline void expect_close(double actual, double expected, double relative) {
+  if (std::isinf(expected) || expected == 0.0) {
+    EXPECT_EQ(actual, expected);
+    return;
+  }
+  EXPECT_NEAR(actual, expected, std::fabs(expected) * relative)
+      << "relative error " << std::fabs(actual - expected) / std::fabs(expected);
+}
+
+inline void expect_close(const V& actual, double expected, double relative) {
+  ASSERT_TRUE(actual.is_float());
+  expect_close(actual.float_value(), expected, relative);
+}
+
+}  // namespace bayes::kit_test
