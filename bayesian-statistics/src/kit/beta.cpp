@@ -36,8 +36,10 @@ V incomplete_beta_fraction(const V& a, const V& b, const V& x) {
   d = V(1.0) / d;
   V h = d;
   for (long long i = 1; i < 100000; ++i) {
-    V m(i);
-    V m2 = V(2) * m;
+    // m and 2m are whole numbers far below 2^53: as floats they give the same results
+    // as the ints the runtime would promote, without the mixed-kind path.
+    V m(static_cast<double>(i));
+    V m2 = V(2.0) * m;
     V aa = ((m * (b - m)) * x) / ((qam + m2) * (a + m2));
     d = V(1.0) + aa * d;
     guard(d);

@@ -27,7 +27,7 @@ TailPair regularized_incomplete_gamma(const V& a, const V& x) {
   V d = V(1.0) / b;
   V h = d;
   for (long long i = 1; i < 100000; ++i) {
-    V iv(i);
+    V iv(static_cast<double>(i));  // exact as a float; avoids the mixed-kind path
     V an = (-iv) * (iv - a);
     b = b + V(2.0);
     d = an * d + b;

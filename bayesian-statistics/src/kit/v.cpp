@@ -15,10 +15,6 @@ using quorin::PyTag;
 void raise(PyError error) { throw PyFail{std::move(error)}; }
 void raise_value(std::string message) { raise(PyError::value(std::move(message))); }
 
-V unwrap(PyResult r) {
-  if (!r.ok()) raise(std::move(r).error());
-  return V(std::move(r).value());
-}
 
 namespace {
 
@@ -30,11 +26,6 @@ T unwrap_expected(quorin::PyExpected<T> r) {
 
 }  // namespace
 
-V::V() = default;
-V::V(double f) : v_(quorin::py_float(f)) {}
-V::V(int i) : v_(quorin::py_int(i)) {}
-V::V(long i) : v_(quorin::py_int(i)) {}
-V::V(long long i) : v_(quorin::py_int(i)) {}
 
 V V::boolean(bool b) { return V(quorin::py_bool(b)); }
 V V::str(std::string_view text) { return V(quorin::py_str_from(text)); }
@@ -67,17 +58,6 @@ V V::dict_from(std::vector<std::pair<V, V>> pairs) {
   return V(quorin::new_dict(std::move(raw)));
 }
 
-bool V::is_none() const { return v_.is_none(); }
-bool V::is_bool() const { return v_.is(PyTag::Bool); }
-bool V::is_int() const { return v_.is(PyTag::Int); }
-bool V::is_bigint() const { return v_.is(PyTag::BigInt); }
-bool V::is_float() const { return v_.is(PyTag::Float); }
-bool V::is_number() const { return is_int() || is_bigint() || is_float(); }
-bool V::is_list() const { return v_.is(PyTag::List); }
-bool V::is_tuple() const { return v_.is(PyTag::Tuple); }
-bool V::is_dict() const { return v_.is(PyTag::Dict); }
-bool V::truthy() const { return quorin::py_truthy(v_); }
-double V::float_value() const { return v_.float_value(); }
 
 std::vector<V> V::items() const {
   std::vector<PyValue> raw = unwrap_expected(quorin::collect_items(v_));
@@ -127,20 +107,16 @@ V V::get(std::string_view key, V fallback) const {
 
 long long V::as_i64() const { return unwrap_expected(quorin::py_as_i64(v_)); }
 
-V operator+(const V& a, const V& b) { return unwrap(quorin::py_add(a.py(), b.py())); }
-V operator-(const V& a, const V& b) { return unwrap(quorin::py_sub(a.py(), b.py())); }
-V operator*(const V& a, const V& b) { return unwrap(quorin::py_mul(a.py(), b.py())); }
-V operator/(const V& a, const V& b) { return unwrap(quorin::py_truediv(a.py(), b.py())); }
 V operator-(const V& a) { return unwrap(quorin::py_neg(a.py())); }
 V pow(const V& a, const V& b) { return unwrap(quorin::py_pow(a.py(), b.py())); }
 
-bool operator<(const V& a, const V& b) { return unwrap(quorin::py_lt(a.py(), b.py())).truthy(); }
-bool operator<=(const V& a, const V& b) { return unwrap(quorin::py_le(a.py(), b.py())).truthy(); }
 bool operator==(const V& a, const V& b) { return quorin::py_eq(a.py(), b.py()); }
 
 V math(const char* name, const V& x) {
-  double d = unwrap_expected(quorin::py_as_f64(x.py()));
-  std::optional<quorin::MathF64> r = quorin::math_f64_by_name(name, d);
+  double d = x.is_float() ? x.float_value() : unwrap_expected(quorin::py_as_f64(x.py()));
+  std::optional<quorin::MathF64> r = name[0] == 'l' && name[1] == 'g'
+                                         ? std::optional<quorin::MathF64>(quorin::math_lgamma(d))
+                                         : quorin::math_f64_by_name(name, d);
   if (!r) raise(PyError::other(std::string("unknown math function ") + name));
   switch (r->status) {
     case quorin::MathStatus::Ok:
@@ -153,14 +129,12 @@ V math(const char* name, const V& x) {
   raise(PyError::other("math"));
 }
 
-bool isfinite(const V& x) {
-  if (x.is_float()) return std::isfinite(x.float_value());
+bool isfinite_slow(const V& x) {
   if (x.is_int() || x.is_bool()) return true;
   return std::isfinite(unwrap_expected(quorin::py_as_f64(x.py())));
 }
 
-V abs(const V& x) {
-  if (x.is_float()) return V(std::fabs(x.float_value()));
+V abs_slow(const V& x) {
   if (x.is_int() || x.is_bool() || x.is_bigint()) {
     quorin::BigInt n = *quorin::py_as_bigint(x.py());
     return V(quorin::bigint_to_value(abs(n)));

@@ -34,13 +34,13 @@ struct PyFail {
 
 class V {
  public:
-  V();  // None
+  V() = default;  // None
   V(const PyValue& v) : v_(v) {}
   V(PyValue&& v) : v_(std::move(v)) {}
-  V(double f);
-  V(int i);
-  V(long i);
-  V(long long i);
+  V(double f) : v_(PyValue::from_f64(f)) {}
+  V(int i) : v_(PyValue::from_i64(i)) {}
+  V(long i) : v_(PyValue::from_i64(i)) {}
+  V(long long i) : v_(PyValue::from_i64(i)) {}
   V(bool) = delete;  // a bool is never meant where a number is; use V::boolean
 
   static V none() { return V(); }
@@ -55,23 +55,23 @@ class V {
   const PyValue& py() const& { return v_; }
   PyValue py() && { return std::move(v_); }
 
-  bool is_none() const;
-  bool is_bool() const;
-  bool is_int() const;     // 64-bit int (not bool)
-  bool is_bigint() const;
-  bool is_float() const;
-  bool is_number() const;  // int, big int or float; never a bool
-  bool is_list() const;
-  bool is_tuple() const;
-  bool is_dict() const;
-  bool truthy() const;
+  bool is_none() const { return v_.is_none(); }
+  bool is_bool() const { return v_.is(quorin::PyTag::Bool); }
+  bool is_int() const { return v_.is(quorin::PyTag::Int); }  // 64-bit int (not bool)
+  bool is_bigint() const { return v_.is(quorin::PyTag::BigInt); }
+  bool is_float() const { return v_.is_float(); }
+  bool is_number() const { return is_int() || is_bigint() || is_float(); }  // never a bool
+  bool is_list() const { return v_.is(quorin::PyTag::List); }
+  bool is_tuple() const { return v_.is(quorin::PyTag::Tuple); }
+  bool is_dict() const { return v_.is(quorin::PyTag::Dict); }
+  bool truthy() const { return quorin::py_truthy(v_); }
 
   // Items of a list or tuple (the runtime's `collect_items`).
   std::vector<V> items() const;
   // The (key, value) pairs of a dict in insertion order (the dict method "items").
   std::vector<std::pair<V, V>> dict_items() const;
   // The double of a float value.
-  double float_value() const;
+  double float_value() const { return v_.float_value(); }
   // Item access (`py_getitem`): a dict by key, a list or tuple by int index.
   V operator[](const V& key) const;
   V operator[](std::string_view key) const { return (*this)[V::str(key)]; }
@@ -85,18 +85,26 @@ class V {
   PyValue v_;
 };
 
-V unwrap(PyResult r);
+inline V unwrap(PyResult r) {
+  if (!r.ok()) [[unlikely]]
+    raise(std::move(r).error());
+  return V(std::move(r).value());
+}
 
-V operator+(const V& a, const V& b);
-V operator-(const V& a, const V& b);
-V operator*(const V& a, const V& b);
-V operator/(const V& a, const V& b);
+inline V operator+(const V& a, const V& b) { return unwrap(quorin::py_add(a.py(), b.py())); }
+inline V operator-(const V& a, const V& b) { return unwrap(quorin::py_sub(a.py(), b.py())); }
+inline V operator*(const V& a, const V& b) { return unwrap(quorin::py_mul(a.py(), b.py())); }
+inline V operator/(const V& a, const V& b) { return unwrap(quorin::py_truediv(a.py(), b.py())); }
 V operator-(const V& a);  // py_neg: spends nothing
 V pow(const V& a, const V& b);
 
 // Budgeted comparisons; a > b is b < a and a >= b is b <= a, as the runtime counts them.
-bool operator<(const V& a, const V& b);
-bool operator<=(const V& a, const V& b);
+inline bool operator<(const V& a, const V& b) {
+  return unwrap(quorin::py_lt(a.py(), b.py())).py().bool_value();
+}
+inline bool operator<=(const V& a, const V& b) {
+  return unwrap(quorin::py_le(a.py(), b.py())).py().bool_value();
+}
 inline bool operator>(const V& a, const V& b) { return b < a; }
 inline bool operator>=(const V& a, const V& b) { return b <= a; }
 // py_eq: never fails, spends nothing.
@@ -111,9 +119,15 @@ inline V log1p(const V& x) { return math("log1p", x); }
 inline V exp(const V& x) { return math("exp", x); }
 inline V sqrt(const V& x) { return math("sqrt", x); }
 inline V erfc(const V& x) { return math("erfc", x); }
-bool isfinite(const V& x);
+bool isfinite_slow(const V& x);
+inline bool isfinite(const V& x) {
+  return x.is_float() ? __builtin_isfinite(x.float_value()) : isfinite_slow(x);
+}
 
-V abs(const V& x);        // builtin abs
+V abs_slow(const V& x);
+inline V abs(const V& x) {  // builtin abs
+  return x.is_float() ? V(__builtin_fabs(x.float_value())) : abs_slow(x);
+}
 V to_float(const V& x);   // builtin float
 V to_int(const V& x);     // builtin int
 V vmax(const V& a, const V& b);  // builtin max of two values (one comparison)
