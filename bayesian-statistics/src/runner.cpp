@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "convert.hpp"
+#include "pyengine.hpp"
 #include "diagnostics.hpp"
 #include "discrepancy.hpp"
 
@@ -24,7 +24,7 @@ PyValue check_dict(const quorin::ProcedureInputs& inputs) {
     std::vector<std::pair<PyValue, PyValue>> pairs;
     pairs.reserve(inputs.size());
     for (const auto& [symbol, typed] : inputs)
-        pairs.emplace_back(quorin::py_str_from(symbol), to_py(typed));
+        pairs.emplace_back(quorin::py_str_from(symbol), quorin::typed_input_to_py(typed));
     return quorin::new_dict(std::move(pairs));
 }
 
@@ -80,7 +80,7 @@ void run_procedure(ProcedureEntry entry, ComputeOutcome& out, PyResult first,
     }
     std::vector<quorin::OutputRecord> records;
     records.reserve(entries.size());
-    for (const auto& [key, value] : entries) records.push_back({quorin::py_str_text(key), to_json(value)});
+    for (const auto& [key, value] : entries) records.push_back({quorin::py_str_text(key), quorin::py_to_json(value)});
     entries.clear();
 
     double residual = std::numeric_limits<double>::quiet_NaN();

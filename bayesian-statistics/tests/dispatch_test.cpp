@@ -115,7 +115,7 @@ TEST(Dispatch, ValuesAreConvertedByTheirKind) {
 // A stand-in procedure: it records its arguments' keys and echoes one value.
 thread_local std::vector<std::string> t_first_keys;
 thread_local int t_calls = 0;
-PyResult echo(const PyValue& args) {
+PyResult echo(PyValue args) {
     if (t_calls++ == 0) t_first_keys = keys_of(args);
     return new_dict({{py_str_from("p_a_given_b"), py_float(0.5)}});
 }

@@ -22,57 +22,57 @@ thread_local std::vector<std::string> t_second_keys;
 
 PyValue s(std::string_view t) { return py_str_from(t); }
 
-PyResult value_error(const PyValue&) {
+PyResult value_error(PyValue) {
     ++t_calls;
     return PyError::value("the credibility level must be strictly between 0 and 1 (0.95 for 95%)");
 }
-PyResult type_error(const PyValue&) {
+PyResult type_error(PyValue) {
     ++t_calls;
     return PyError::type("a number is required");
 }
-PyResult zero_division(const PyValue&) {
+PyResult zero_division(PyValue) {
     ++t_calls;
     return PyError::zero_division();
 }
-PyResult gives_list(const PyValue&) {
+PyResult gives_list(PyValue) {
     ++t_calls;
     return new_list({py_float(1.0)});
 }
-PyResult gives_float(const PyValue&) {
+PyResult gives_float(PyValue) {
     ++t_calls;
     return py_float(1.0);
 }
-PyResult gives_none(const PyValue&) {
+PyResult gives_none(PyValue) {
     ++t_calls;
     return py_none();
 }
-PyResult keys_b_a_3(const PyValue&) {
+PyResult keys_b_a_3(PyValue) {
     ++t_calls;
     return new_dict({{s("b"), py_float(2.5)}, {s("a"), new_list({py_int(1), py_none()})}, {py_int(3), s("treat")}});
 }
-PyResult empty_dict(const PyValue&) {
+PyResult empty_dict(PyValue) {
     ++t_calls;
     return new_dict({});
 }
-PyResult second_fails(const PyValue&) {
+PyResult second_fails(PyValue) {
     if (t_calls++ == 0) return new_dict({{s("x"), py_float(1.0)}});
     return work_limit_error();
 }
-PyResult second_value_error(const PyValue&) {
+PyResult second_value_error(PyValue) {
     if (t_calls++ == 0) return new_dict({{s("x"), py_float(1.0)}});
     return PyError::value("changed its mind");
 }
-PyResult second_not_a_number(const PyValue&) {
+PyResult second_not_a_number(PyValue) {
     if (t_calls++ == 0) return new_dict({{s("x"), py_float(1.0)}});
     return new_dict({{s("x"), new_bigint_block(BigInt(1) << 1100)}});
 }
 // First run 0.0, second run the value that makes the residual exactly what the name says.
 template <int kind>
-PyResult drifting(const PyValue&) {
+PyResult drifting(PyValue) {
     const double second = kind == 0 ? 0.0 : kind == 1 ? 1.0000000000000001e-24 : 2.0000000000000002e-24;
     return new_dict({{s("x"), py_float(t_calls++ == 0 ? 0.0 : second)}});
 }
-PyResult records_keys(const PyValue& args) {
+PyResult records_keys(PyValue args) {
     if (t_calls++ == 1)
         for (const auto& [k, v] : args.dict().pairs) t_second_keys.emplace_back(k.str());
     return new_dict({{s("x"), py_float(1.0)}});
