@@ -458,7 +458,7 @@ private:
         for (;;) {
             if (p_ == end_) return fail("EOF while parsing an object", p_);
             if (*p_ != '"') return fail("key must be a string", p_);
-            v.members_.emplace_back();
+            v.members_.emplace_back(std::string(), JsonValue());  // explicit: clang 14 cannot default-construct the pair here
             JsonMember& m = v.members_.back();
             if (!parse_string(m.first)) return false;
             skip_ws();

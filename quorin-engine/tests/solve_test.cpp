@@ -604,3 +604,57 @@ TEST(SolveJson, EveryTextGetsAnAnswer) {
 
 }  // namespace
 }  // namespace quorin
+
+namespace quorin {
+namespace {
+
+TEST(Solve, ResolveQuantityName) {
+    auto q = [](std::string name, std::string kind, std::string role, std::string desc) {
+        Quantity x;
+        x.name = std::move(name);
+        x.kind = std::move(kind);
+        x.role = std::move(role);
+        x.desc = std::move(desc);
+        return x;
+    };
+    const std::vector<Quantity> qs = {q("v", "velocity", "plain", "Speed of the car"),
+                                      q("v0", "velocity", "initial", "initial speed"),
+                                      q("t", "time", "plain", "elapsed time"), q("d", "length", "plain", "")};
+    Engine labelled;
+    labelled.labels = {{"starting speed", {"velocity", "initial"}},
+                       {"duration", {"time", "plain"}},
+                       {"width", {"length", "wide"}},
+                       {"pace", {"velocity", "plain"}}};
+    Engine bare;
+    struct Row {
+        const Engine* engine;
+        const char* given;
+        const char* expected;  // empty: nothing
+    } rows[] = {
+        {&labelled, "v0", "v0"},
+        {&labelled, "time", "t"},
+        {&labelled, " Time ", "t"},
+        {&labelled, "velocity", ""},  // two quantities of that kind, no label, no description
+        {&labelled, "velocity/initial", "v0"},
+        {&labelled, "velocity/", "v"},
+        {&labelled, "velocity/x", ""},
+        {&labelled, "time/plain", "t"},
+        {&labelled, "Time/plain", ""},  // kind/role is compared as given
+        {&labelled, "starting speed", "v0"},
+        {&labelled, "Starting_Speed", "v0"},
+        {&labelled, "duration", "t"},
+        {&labelled, "width", "d"},  // no quantity with that role: any role of the kind
+        {&labelled, "pace", "v"},
+        {&labelled, "speed of the car", "v"},
+        {&labelled, "", ""},
+        {&bare, "initial speed", "v0"},
+        {&bare, "duration", ""},
+    };
+    for (const Row& row : rows) {
+        auto r = resolve_quantity_name(qs, *row.engine, row.given);
+        EXPECT_EQ(r.value_or(""), row.expected) << "'" << row.given << "'";
+    }
+}
+
+}  // namespace
+}  // namespace quorin
