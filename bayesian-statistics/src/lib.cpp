@@ -1,5 +1,7 @@
 #include "lib.hpp"
 
+#include <atomic>
+
 #include "diagnostics.hpp"
 #include "dispatch.hpp"
 #include "fault.hpp"
@@ -24,9 +26,18 @@ std::unique_ptr<quorin::Engine> init_engine_from(std::string_view pack_text) {
     return engine;
 }
 
+namespace {
+std::atomic<int> g_builds{0};
+}  // namespace
+
+int model_engine_builds() { return g_builds.load(); }
+
 const quorin::Engine& model_engine() {
     static OnceSlot<quorin::Engine> slot;
-    return slot.get([] { return init_engine_from(model_pack_json()); });
+    return slot.get([] {
+        ++g_builds;
+        return init_engine_from(model_pack_json());
+    });
 }
 
 namespace {

@@ -20,6 +20,9 @@ std::string_view model_pack_json();
 // thread, and the next call tries again.
 const quorin::Engine& model_engine();
 
+// How many times model_engine has built the Engine in this process (1 once it is ready).
+int model_engine_builds();
+
 // The initialiser behind model_engine, for any pack text.
 std::unique_ptr<quorin::Engine> init_engine_from(std::string_view pack_text);
 

@@ -14,7 +14,7 @@ namespace {
 // Runs before any other test of this program touches the model, so the race is on a fresh slot.
 TEST(ModelEngine, ThreadsRacingOnAFreshProcessGetOneEngine) {
     std::atomic<bool> go{false};
-    std::vector<const quorin::Engine*> seen(2);
+    std::vector<const quorin::Engine*> seen(8);
     std::vector<std::thread> threads;
     for (std::size_t t = 0; t < seen.size(); ++t)
         threads.emplace_back([&, t] {
@@ -23,8 +23,9 @@ TEST(ModelEngine, ThreadsRacingOnAFreshProcessGetOneEngine) {
         });
     go = true;
     for (auto& th : threads) th.join();
-    EXPECT_EQ(seen[0], seen[1]);
+    for (const quorin::Engine* e : seen) EXPECT_EQ(e, seen[0]);
     EXPECT_EQ(&bayes::model_engine(), seen[0]);
+    EXPECT_EQ(bayes::model_engine_builds(), 1);
 }
 
 TEST(ModelEngine, IsTheBuiltInPackWithTheComputeFunction) {
