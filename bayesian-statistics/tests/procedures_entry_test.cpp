@@ -296,5 +296,30 @@ TEST(InferenceEntries, HugeSumCountsAreRefused) {
   EXPECT_EQ(V(long_sum.value())["prob_b_greater"].float_value(), 0.999000999001);
 }
 
+// Barely above the unimodal limit the lower limit lies below the smallest float: the
+// objective is never positive, so the search halves its upper end at every iteration.
+TEST(InferenceEntries, HighestDensityAtTheUnimodalLimit) {
+  PyResult beta = beta_hdi(V::dict({{"alpha", V(1.001)}, {"beta", V(3.0)}}).py());
+  ASSERT_EQ(error_text(beta), "ok");
+  double start = kit::beta_quantile(V(1) - V(0.95), V(1.001), V(3.0)).float_value();
+  double lower = V(beta.value())["lower"].float_value();
+  EXPECT_EQ(lower, std::stod(format(V(std::ldexp(start, -201)), ".12g")));
+
+  PyResult gamma = gamma_hdi(V::dict({{"shape", V(1.001)}, {"rate", V(1.0)}, {"level", V(0.95)}}).py());
+  ASSERT_EQ(error_text(gamma), "ok");
+  V g(gamma.value());
+  EXPECT_GT(g["lower"].float_value(), 1e-93);
+  EXPECT_LT(g["lower"].float_value(), 1e-91);
+  EXPECT_NEAR(g["upper"].float_value(), 2.99767, 1e-5);
+}
+
+TEST(InferenceEntries, GammaHighestDensityScalesWithTheRate) {
+  V slow(gamma_hdi(V::dict({{"shape", V(5.0)}, {"rate", V(2.0)}, {"level", V(0.95)}}).py()).value());
+  V fast(gamma_hdi(V::dict({{"shape", V(5.0)}, {"rate", V(4.0)}, {"level", V(0.95)}}).py()).value());
+  for (const char* key : {"lower", "upper", "width"}) {
+    kit_test::expect_close(fast[key], slow[key].float_value() / 2, 1e-11);
+  }
+}
+
 }  // namespace
 }  // namespace bayes

@@ -1,6 +1,7 @@
 // Helpers shared by the decision procedures: validating a decision table with its state
 // probabilities, expected values per action, and the index of the best value.
 #include "kit/kit.hpp"
+#include "pybuiltins.hpp"
 
 namespace bayes::kit {
 
@@ -29,27 +30,23 @@ V expected_value_per_action(const V& rows, const V& probabilities) {
 
 V index_of_best(const V& values, const V& sign) {
   long long n = len(values).as_i64();
-  if (n == 0) raise(quorin::PyError::value("max() arg is an empty sequence"));
-  // The first index is held; a later one replaces it only when its key is strictly
-  // greater, so ties go to the lower index and a NaN key neither wins nor loses.
-  long long best = 0;
-  V best_key = sign * values[V(0)];
-  for (long long i = 1; i < n; ++i) {
-    V key = sign * values[V(i)];
-    if (best_key < key) {
-      best = i;
-      best_key = key;
-    }
-  }
-  return V(best);
+  V indices = V::list(range_list(0, n, 1));
+  // The key of an index is sign * values[i]; the runtime's max keeps the first index
+  // on a tie, and a NaN key neither replaces the held index nor is replaced.
+  V key(quorin::new_function([sign, values](std::span<const PyValue> args) -> PyResult {
+    V i = args.empty() ? V() : V(args[0]);
+    return guarded([&] { return sign * values[i]; });
+  }));
+  return unwrap(quorin::max_with_key(indices.py(), key.py()));
 }
 
 std::vector<V> range_list(long long start, long long stop, long long step) {
   std::vector<V> out;
-  if (step > 0) {
-    for (long long i = start; i < stop; i += step) out.emplace_back(i);
-  } else if (step < 0) {
-    for (long long i = start; i > stop; i += step) out.emplace_back(i);
+  long long i = start;
+  // Stops before a step would leave the 64-bit range as well as at `stop`.
+  while (step > 0 ? i < stop : step < 0 && i > stop) {
+    out.emplace_back(i);
+    if (__builtin_add_overflow(i, step, &i)) break;
   }
   return out;
 }

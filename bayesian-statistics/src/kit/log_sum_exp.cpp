@@ -14,11 +14,7 @@ V log_sum_exp(const V& values, const V& weights_given) {
   for (size_t i = 0; i < n; ++i) {
     if (V(0) < ws[i]) kept.push_back(vs[i]);
   }
-  if (kept.empty()) raise(quorin::PyError::value("max() arg is an empty sequence"));
-  V m = kept[0];
-  for (size_t i = 1; i < kept.size(); ++i) {
-    if (m < kept[i]) m = kept[i];
-  }
+  V m = vmax(V::list(std::move(kept)));  // an empty list fails with the runtime's error
   std::vector<V> terms;
   for (size_t i = 0; i < n; ++i) {
     if (V(0) < ws[i]) terms.push_back(ws[i] * exp(vs[i] - m));

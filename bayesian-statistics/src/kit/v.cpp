@@ -1,12 +1,12 @@
-// The façade's operations. Operators and comparisons are the runtime's own; the few
-// builtins below (item access, float(), int(), abs(), len(), math by name, fsum,
-// formatting) follow the runtime's rules for the kinds procedures meet.
+// The façade's operations: each forwards to the value runtime and throws its error.
 #include "kit/v.hpp"
 
 #include <cmath>
 #include <cstdio>
 
-#include "pymath_f64.hpp"
+#include "pybuiltins.hpp"
+#include "pymath.hpp"
+#include "pymethods.hpp"
 
 namespace bayes {
 
@@ -74,35 +74,11 @@ std::vector<std::pair<V, V>> V::dict_items() const {
   return out;
 }
 
-V V::operator[](const V& key) const {
-  if (is_dict()) {
-    quorin::PyDict& d = v_.dict();
-    quorin::SharedAccess read(d.access);
-    for (const auto& [k, value] : d.pairs) {
-      if (quorin::py_eq(k, key.v_)) return V(value);
-    }
-    raise(PyError::key(quorin::py_repr(key.v_)));
-  }
-  if (is_list() || is_tuple()) {
-    long long i = key.as_i64();
-    const std::vector<PyValue>& items = is_list() ? v_.list().items : v_.tuple().items;
-    long long n = static_cast<long long>(items.size());
-    if (i < 0) i += n;
-    if (i < 0 || i >= n) raise(PyError::index());
-    return V(items[static_cast<size_t>(i)]);
-  }
-  raise(PyError::type("object is not subscriptable"));
-}
+V V::operator[](const V& key) const { return unwrap(quorin::py_getitem(v_, key.v_)); }
 
 V V::get(std::string_view key, V fallback) const {
-  if (!is_dict()) raise(PyError::type("object has no method 'get'"));
-  PyValue k = quorin::py_str_from(key);
-  quorin::PyDict& d = v_.dict();
-  quorin::SharedAccess read(d.access);
-  for (const auto& [stored, value] : d.pairs) {
-    if (quorin::py_eq(stored, k)) return V(value);
-  }
-  return fallback;
+  PyValue args[2] = {quorin::py_str_from(key), std::move(fallback).py()};
+  return unwrap(quorin::call_method(v_, "get", args));
 }
 
 long long V::as_i64() const { return unwrap_expected(quorin::py_as_i64(v_)); }
@@ -112,81 +88,33 @@ V pow(const V& a, const V& b) { return unwrap(quorin::py_pow(a.py(), b.py())); }
 
 bool operator==(const V& a, const V& b) { return quorin::py_eq(a.py(), b.py()); }
 
-V math(const char* name, const V& x) {
-  double d = x.is_float() ? x.float_value() : unwrap_expected(quorin::py_as_f64(x.py()));
-  std::optional<quorin::MathF64> r = name[0] == 'l' && name[1] == 'g'
-                                         ? std::optional<quorin::MathF64>(quorin::math_lgamma(d))
-                                         : quorin::math_f64_by_name(name, d);
-  if (!r) raise(PyError::other(std::string("unknown math function ") + name));
-  switch (r->status) {
-    case quorin::MathStatus::Ok:
-      return V(r->value);
-    case quorin::MathStatus::Domain:
-      raise(PyError::value("math domain error"));
-    case quorin::MathStatus::Overflow:
-      raise(PyError::overflow());
-  }
-  raise(PyError::other("math"));
-}
+V math(const char* name, const V& x) { return unwrap(quorin::math_call(name, x.py())); }
 
 bool isfinite_slow(const V& x) {
-  if (x.is_int() || x.is_bool()) return true;
-  return std::isfinite(unwrap_expected(quorin::py_as_f64(x.py())));
+  return unwrap(quorin::math_call("isfinite", x.py())).py().bool_value();
 }
 
-V abs_slow(const V& x) {
-  if (x.is_int() || x.is_bool() || x.is_bigint()) {
-    quorin::BigInt n = *quorin::py_as_bigint(x.py());
-    return V(quorin::bigint_to_value(abs(n)));
-  }
-  raise(PyError::type("bad operand type for abs()"));
+V abs_slow(const V& x) { return unwrap(quorin::builtin_abs(x.py())); }
+V to_float(const V& x) { return x.is_float() ? x : unwrap(quorin::builtin_float(x.py())); }
+V to_int(const V& x) { return unwrap(quorin::builtin_int(x.py())); }
+
+V vmax(const V& a, const V& b) {
+  PyValue args[2] = {a.py(), b.py()};
+  return unwrap(quorin::builtin_min_max(args, true));
 }
 
-V to_float(const V& x) {
-  if (x.is_float()) return x;
-  return V(unwrap_expected(quorin::py_as_f64(x.py())));
-}
+V vmax(const V& iterable) { return unwrap(quorin::builtin_min_max({&iterable.py(), 1}, true)); }
 
-V to_int(const V& x) {
-  if (x.is_int()) return x;
-  if (x.is_bigint()) return x;
-  if (x.is_bool()) return V(static_cast<long long>(x.py().int_value()));
-  if (x.is_float()) {
-    double f = x.float_value();
-    if (std::isnan(f)) raise(PyError::value("cannot convert float NaN to integer"));
-    if (std::isinf(f)) raise(PyError::overflow());
-    return V(quorin::bigint_to_value(quorin::mpz_from_integral_double(std::trunc(f))));
-  }
-  raise(PyError::type("int() argument must be a string, a bytes-like object or a real number"));
-}
-
-V vmax(const V& a, const V& b) { return a < b ? b : a; }
-
-V len(const V& x) {
-  const PyValue& v = x.py();
-  switch (v.tag()) {
-    case PyTag::List:
-    case PyTag::Set:
-      return V(static_cast<long long>(v.list().items.size()));
-    case PyTag::Tuple:
-      return V(static_cast<long long>(v.tuple().items.size()));
-    case PyTag::Dict:
-      return V(static_cast<long long>(v.dict().pairs.size()));
-    case PyTag::Str:
-      return V(static_cast<long long>(quorin::utf8_length(v.str())));
-    default:
-      raise(PyError::type("object has no len()"));
-  }
-}
+V len(const V& x) { return unwrap(quorin::builtin_len(x.py())); }
 
 V fsum(const std::vector<V>& items) {
-  std::vector<double> xs;
-  xs.reserve(items.size());
-  for (const V& item : items) xs.push_back(unwrap_expected(quorin::py_as_f64(item.py())));
-  return V(quorin::fsum_f64(xs.data(), xs.size()));
+  std::vector<PyValue> raw;
+  raw.reserve(items.size());
+  for (const V& item : items) raw.push_back(item.py());
+  return fsum(V(quorin::new_list(std::move(raw))));
 }
 
-V fsum(const V& iterable) { return fsum(iterable.items()); }
+V fsum(const V& iterable) { return unwrap(quorin::math_fsum(iterable.py())); }
 
 std::string format(const V& x, std::string_view spec) {
   if (spec.empty()) return quorin::py_str(x.py());

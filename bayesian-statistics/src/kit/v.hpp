@@ -131,6 +131,7 @@ inline V abs(const V& x) {  // builtin abs
 V to_float(const V& x);   // builtin float
 V to_int(const V& x);     // builtin int
 V vmax(const V& a, const V& b);  // builtin max of two values (one comparison)
+V vmax(const V& iterable);  // builtin max of the items of a list
 V len(const V& x);        // builtin len, an int
 V fsum(const std::vector<V>& items);  // math.fsum: correctly rounded exact sum
 V fsum(const V& iterable);
