@@ -33,8 +33,9 @@ std::atomic<int> g_builds{0};
 int model_engine_builds() { return g_builds.load(); }
 
 const quorin::Engine& model_engine() {
-    static OnceSlot<quorin::Engine> slot;
-    return slot.get([] {
+    // Never destroyed: threads still running at exit may hold the Engine.
+    static auto* slot = new OnceSlot<quorin::Engine>;
+    return slot->get([] {
         ++g_builds;
         return init_engine_from(model_pack_json());
     });
