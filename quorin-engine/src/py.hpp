@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <bit>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -214,63 +215,53 @@ struct FunctionBlock final : PyBlock {
 
 class PyValue {
 public:
-    PyValue() noexcept : tag_(PyTag::None) { u_.w[0] = u_.w[1] = 0; }
-    PyValue(const PyValue& o) noexcept : tag_(o.tag_), u_(o.u_) {
-        if (is_shared()) ++u_.p.block->refs;
+    PyValue() noexcept : a_(0), tag_(PyTag::None), b_(0) {}
+    PyValue(const PyValue& o) noexcept : a_(o.a_), tag_(o.tag_), b_(o.b_) {
+        if (is_shared()) ++block()->refs;
     }
-    PyValue(PyValue&& o) noexcept : tag_(o.tag_), u_(o.u_) { o.tag_ = PyTag::None; }
+    PyValue(PyValue&& o) noexcept : a_(o.a_), tag_(o.tag_), b_(o.b_) { o.tag_ = PyTag::None; }
     PyValue& operator=(const PyValue& o) noexcept {
-        PyValue tmp(o);
-        swap(tmp);
+        if (o.is_shared()) ++o.block()->refs;
+        PyBlock* old = is_shared() ? block() : nullptr;
+        tag_ = o.tag_;
+        a_ = o.a_;
+        b_ = o.b_;
+        if (old) release(old);
         return *this;
     }
     PyValue& operator=(PyValue&& o) noexcept {
-        PyValue tmp(std::move(o));
-        swap(tmp);
+        if (this != &o) {
+            PyBlock* old = is_shared() ? block() : nullptr;
+            tag_ = o.tag_;
+            a_ = o.a_;
+            b_ = o.b_;
+            o.tag_ = PyTag::None;
+            if (old) release(old);
+        }
         return *this;
     }
     ~PyValue() {
-        if (is_shared()) release();
+        if (is_shared()) release(block());
     }
     void swap(PyValue& o) noexcept {
         std::swap(tag_, o.tag_);
-        std::swap(u_, o.u_);
+        std::swap(a_, o.a_);
+        std::swap(b_, o.b_);
     }
 
     static PyValue none() noexcept { return PyValue(); }
-    static PyValue from_bool(bool b) noexcept {
-        PyValue v;
-        v.tag_ = PyTag::Bool;
-        v.u_.i = b ? 1 : 0;
-        return v;
-    }
+    static PyValue from_bool(bool b) noexcept { return PyValue(PyTag::Bool, b ? 1u : 0u, 0); }
     static PyValue from_i64(std::int64_t i) noexcept {
-        PyValue v;
-        v.tag_ = PyTag::Int;
-        v.u_.i = i;
-        return v;
+        return PyValue(PyTag::Int, static_cast<std::uint64_t>(i), 0);
     }
-    static PyValue from_f64(double d) noexcept {
-        PyValue v;
-        v.tag_ = PyTag::Float;
-        v.u_.f = d;
-        return v;
-    }
+    static PyValue from_f64(double d) noexcept { return PyValue(PyTag::Float, std::bit_cast<std::uint64_t>(d), 0); }
     static PyValue from_complex(double re, double im) noexcept {
-        PyValue v;
-        v.tag_ = PyTag::Complex;
-        v.u_.c.re = re;
-        v.u_.c.im = im;
-        return v;
+        return PyValue(PyTag::Complex, std::bit_cast<std::uint64_t>(re), std::bit_cast<std::uint64_t>(im));
     }
     // Takes over one reference to the block; `extra` is the second payload word (the byte
     // length of a str).
     static PyValue from_block(PyTag tag, PyBlock* block, std::uint64_t extra = 0) noexcept {
-        PyValue v;
-        v.tag_ = tag;
-        v.u_.p.block = block;
-        v.u_.p.extra = extra;
-        return v;
+        return PyValue(tag, reinterpret_cast<std::uintptr_t>(block), extra);
     }
 
     PyTag tag() const noexcept { return tag_; }
@@ -283,55 +274,47 @@ public:
     bool is_shared() const noexcept { return (kSharedMask >> static_cast<unsigned>(tag_)) & 1u; }
 
     // Payload accessors; each requires the matching tag.
-    bool bool_value() const noexcept { return u_.i != 0; }
-    std::int64_t int_value() const noexcept { return u_.i; }  // bool and int
-    double float_value() const noexcept { return u_.f; }
-    double complex_re() const noexcept { return u_.c.re; }
-    double complex_im() const noexcept { return u_.c.im; }
-    PyBlock* block() const noexcept { return u_.p.block; }
+    bool bool_value() const noexcept { return a_ != 0; }
+    std::int64_t int_value() const noexcept { return static_cast<std::int64_t>(a_); }  // bool and int
+    double float_value() const noexcept { return std::bit_cast<double>(a_); }
+    double complex_re() const noexcept { return std::bit_cast<double>(a_); }
+    double complex_im() const noexcept { return std::bit_cast<double>(b_); }
+    PyBlock* block() const noexcept { return reinterpret_cast<PyBlock*>(static_cast<std::uintptr_t>(a_)); }
     template <class T>
     T& block_as() const noexcept {
-        return *static_cast<T*>(u_.p.block);
+        return *static_cast<T*>(block());
     }
     const BigInt& bigint() const noexcept { return block_as<BigIntBlock>().value; }
     const ExactNumber& fraction() const noexcept { return block_as<FractionBlock>().value; }
-    std::string_view str() const noexcept {
-        return {block_as<StrBlock>().text.data(), static_cast<std::size_t>(u_.p.extra)};
-    }
+    std::string_view str() const noexcept { return {block_as<StrBlock>().text.data(), static_cast<std::size_t>(b_)}; }
     PyList& list() const noexcept { return block_as<PyList>(); }  // list or set
     PyTuple& tuple() const noexcept { return block_as<PyTuple>(); }
     PyDict& dict() const noexcept { return block_as<PyDict>(); }
     const PyCallFn& function() const noexcept { return block_as<FunctionBlock>().call; }
 
     // Whether two handles share one block (Python identity for the shared kinds).
-    bool same_block(const PyValue& o) const noexcept {
-        return is_shared() && o.is_shared() && u_.p.block == o.u_.p.block;
-    }
+    bool same_block(const PyValue& o) const noexcept { return is_shared() && o.is_shared() && a_ == o.a_; }
 
 private:
+    PyValue(PyTag tag, std::uint64_t a, std::uint64_t b) noexcept : a_(a), tag_(tag), b_(b) {}
+
     // None, Bool, Int, Float and Complex are inline; every other tag holds a block.
     static constexpr std::uint32_t kSharedMask = ~((1u << 0) | (1u << 1) | (1u << 2) | (1u << 4) | (1u << 5));
 // GCC 12 follows moved-from handles into this path and warns about a block it cannot see.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Warray-bounds"
-    void release() noexcept {
-        if (--u_.p.block->refs == 0) delete u_.p.block;
+    static void release(PyBlock* b) noexcept {
+        if (--b->refs == 0) delete b;
     }
 #pragma GCC diagnostic pop
 
+    // Two payload words: the value of a scalar (a double as its bits), or the block's address
+    // and, for a str, its length in bytes. The tag sits between them so that the compiler
+    // copies the words one by one: a result written as one word and read back as a 16-byte
+    // pair would stall store forwarding on every arithmetic step.
+    std::uint64_t a_;
     PyTag tag_;
-    union U {
-        std::int64_t i;
-        double f;
-        struct {
-            double re, im;
-        } c;
-        struct {
-            PyBlock* block;
-            std::uint64_t extra;
-        } p;
-        std::uint64_t w[2];
-    } u_;
+    std::uint64_t b_;
 };
 
 static_assert(sizeof(PyValue) == 24);

@@ -20,6 +20,21 @@ bool is_set_or_list(PyTag t) { return t == PyTag::List || t == PyTag::Set; }
 
 BigInt big_of(std::int64_t i) { return BigInt(static_cast<long>(i)); }
 
+// An int with a float, either order: the commonest mixed case of the procedures (2 * x).
+bool int_and_float(const PyValue& a, const PyValue& b, double& x, double& y) {
+    if (a.tag() == PyTag::Float && b.tag() == PyTag::Int) {
+        x = a.float_value();
+        y = static_cast<double>(b.int_value());
+        return true;
+    }
+    if (a.tag() == PyTag::Int && b.tag() == PyTag::Float) {
+        x = static_cast<double>(a.int_value());
+        y = b.float_value();
+        return true;
+    }
+    return false;
+}
+
 std::optional<PyResult> special_operands(const PyValue& a, const PyValue& b, std::string_view op) {
     if (auto r = mpf_binop(a, b, op)) return r;
     return sym_binop(a, b, op);
@@ -113,6 +128,8 @@ std::optional<BigInt> py_as_bigint(const PyValue& v) {
 // + - * /
 
 PyResult py_add_slow(const PyValue& a, const PyValue& b) {
+    double x, y;
+    if (int_and_float(a, b, x, y)) return PyValue::from_f64(x + y);
     if (auto r = special_operands(a, b, "+")) return std::move(*r);
     const PyTag ta = a.tag(), tb = b.tag();
     if (a.is_small_int() && b.is_small_int()) {
@@ -162,6 +179,8 @@ PyResult py_add_slow(const PyValue& a, const PyValue& b) {
 }
 
 PyResult py_sub_slow(const PyValue& a, const PyValue& b) {
+    double x, y;
+    if (int_and_float(a, b, x, y)) return PyValue::from_f64(x - y);
     if (auto r = special_operands(a, b, "-")) return std::move(*r);
     const PyTag ta = a.tag(), tb = b.tag();
     if (is_set_or_list(ta) && is_set_or_list(tb)) return list_difference(a, b);
@@ -190,6 +209,8 @@ PyResult py_sub_slow(const PyValue& a, const PyValue& b) {
 }
 
 PyResult py_mul_slow(const PyValue& a, const PyValue& b) {
+    double x, y;
+    if (int_and_float(a, b, x, y)) return PyValue::from_f64(x * y);
     if (auto r = special_operands(a, b, "*")) return std::move(*r);
     const PyTag ta = a.tag(), tb = b.tag();
     if (a.is_small_int() && b.is_small_int()) {
@@ -241,6 +262,10 @@ PyResult py_mul_slow(const PyValue& a, const PyValue& b) {
 }
 
 PyResult py_truediv_slow(const PyValue& a, const PyValue& b) {
+    if (double x, y; int_and_float(a, b, x, y)) {
+        if (y == 0.0) return PyError::zero_division();
+        return PyValue::from_f64(x / y);
+    }
     if (auto r = special_operands(a, b, "/")) return std::move(*r);
     const PyTag ta = a.tag(), tb = b.tag();
     if (ta == PyTag::Complex || tb == PyTag::Complex) {

@@ -1,17 +1,15 @@
 #include "solve.hpp"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 
 #include "coerce.hpp"
+#include "formula_branch.hpp"
 #include "pystr_text.hpp"
 
 namespace quorin {
 
 namespace {
-
-std::atomic<FormulaBranchFn> g_formula_branch{nullptr};
 
 std::string blanks_for_underscores(std::string_view s) {
     std::string out(s);
@@ -33,17 +31,13 @@ const InputDecl* find_input(const Capability& cap, std::string_view symbol) {
 
 }  // namespace
 
-void set_formula_branch(FormulaBranchFn fn) { g_formula_branch.store(fn); }
-
 Answer solve(const Engine& engine, std::string_view key, const std::vector<InputEntry>& inputs,
              const std::optional<std::string>& target) {
     for (const Capability& cap : engine.procedures)
         if (cap.key == key) return solve_procedure(engine, key, inputs);
     for (const Relation& rel : engine.formulas) {
         if (rel.key != key) continue;
-        FormulaBranchFn branch = g_formula_branch.load();
-        if (!branch) return internal_error_answer();
-        return branch(engine, rel, inputs, target);
+        return formula_branch(engine, rel, inputs, target);
     }
     return answer_with_message(outcome::kInvalidInput, "unknown capability '" + std::string(key) + "'");
 }

@@ -65,12 +65,6 @@ inline void drop_answer(Answer& a) { a = Answer{}; }
 Answer solve(const Engine& engine, std::string_view key, const std::vector<InputEntry>& inputs,
              const std::optional<std::string>& target);
 
-// The formula branch, bound by the module that builds it; without one a formula capability
-// is answered with the internal-error answer.
-using FormulaBranchFn = Answer (*)(const Engine& engine, const Relation& relation,
-                                   const std::vector<InputEntry>& inputs, const std::optional<std::string>& target);
-void set_formula_branch(FormulaBranchFn fn);
-
 Answer answer_with_message(std::string_view outcome, std::string message);
 Answer invalid_input_answer(const Capability& cap, std::vector<std::pair<std::string, double>> si,
                             std::string_view message);

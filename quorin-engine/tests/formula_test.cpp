@@ -212,7 +212,9 @@ TEST_F(FormulaSolver, RelativeResidual) {
     for (const auto& c : cases) {
         auto r = relative_residual(rel("speed"), c.values);
         ASSERT_EQ(r.has_value(), c.residual.has_value());
-        if (r) EXPECT_EQ(r->first, *c.residual);
+        if (r) {
+            EXPECT_EQ(r->first, *c.residual);
+        }
     }
     // nothing to measure against gives (0, 0)
     auto empty = relative_residual(rel("dup"), {{"x", 1}});

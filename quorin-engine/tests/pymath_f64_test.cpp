@@ -172,6 +172,22 @@ TEST(MathF64, MatchesCpythonBitForBit) {
   }
 }
 
+// Random arguments over the whole range, including large arguments where
+// Python's Lanczos code and the C library's differ in the last place.
+const F64Case kRandomCases[] = {
+#include "pymath_cpython_cases.inc"
+};
+
+TEST(MathF64, RandomArgumentsMatchCpython) {
+  for (const auto& c : kRandomCases) {
+    MathF64 r = *math_f64_by_name(c.name, c.x);
+    EXPECT_EQ(r.status, c.status) << c.name << "(" << c.x << ")";
+    if (c.status == S::Ok) {
+      EXPECT_TRUE(same_bits(r.value, c.expected)) << c.name << "(" << std::hexfloat << c.x << ")";
+    }
+  }
+}
+
 struct EdgeCase {
   const char* name;
   double x;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -137,7 +138,9 @@ TEST(PyreVersusPython, CompileErrors) {
         ASSERT_FALSE(p) << "translated: " << (*p)->translated();
         EXPECT_EQ(p.error().kind, ReError::Kind::Other);
         EXPECT_TRUE(p.error().message.starts_with("re.error: ")) << p.error().message;
-        if (!re_translate(s(c.pattern), 0)) EXPECT_EQ(p.error().message, "re.error: " + s(c.python_message));
+        if (!re_translate(s(c.pattern), 0)) {
+            EXPECT_EQ(p.error().message, "re.error: " + s(c.python_message));
+        }
     }
 }
 
@@ -335,6 +338,48 @@ TEST(PyreLimits, RunawayBacktrackingIsAnError) {
     auto all = find_all_matches(**p, subject);
     ASSERT_FALSE(all);
     EXPECT_EQ(all.error().message, "re.error: match limit exceeded");
+}
+
+}  // namespace
+}  // namespace quorin
+
+namespace quorin {
+namespace {
+
+// Patterns and templates made of syntax characters: whatever they are, compiling, matching,
+// iterating and substituting end with a result or an error, never a crash or a hang.
+TEST(PyreRobustness, RandomPatternsEndWithAResultOrAnError) {
+    const std::vector<std::string> atoms = {"a", "b", "\\", "(", ")", "[", "]", "{", "}", ",", "1", "2", "0",
+                                            "?", "*", "+", "|", "^", "$", ".", "-", "P", "<", ">", "=", "!",
+                                            ":", "#", " ", "\n", "x", "u", "U", "N", "g", "s", "S", "Z", "i",
+                                            "m", "a", "L", "\u00e9", "\u2013", "\U0001F600"};
+    std::mt19937 gen(2026);
+    std::uniform_int_distribution<std::size_t> pick(0, atoms.size() - 1), len(0, 12);
+    const std::string subject = "ab\u00e9 1,2\n{x}[a]\U0001F600-P<a>";
+    int compiled = 0;
+    for (int k = 0; k < 20000; ++k) {
+        std::string pattern, templ;
+        for (std::size_t n = len(gen); n > 0; --n) pattern += atoms[pick(gen)];
+        for (std::size_t n = len(gen) / 3; n > 0; --n) templ += atoms[pick(gen)];
+        std::int64_t flags = (k % 5 == 0) ? kReVerbose : (k % 7 == 0 ? kReMultiline | kReIgnoreCase : 0);
+        auto p = re_compile(pattern, flags);
+        if (!p) {
+            ASSERT_TRUE(p.error().message.starts_with("re.error: ")) << pattern;
+            continue;
+        }
+        ++compiled;
+        for (std::int64_t pos : {0, 3, 100}) (void)re_exec(**p, static_cast<ReKind>(k % 3), subject, pos);
+        auto all = find_all_matches(**p, subject);
+        if (all) {
+            for (const ReMatch& m : *all) {
+                ASSERT_LE(m.spans[0].start, m.spans[0].end);
+                ASSERT_LE(m.spans[0].end, static_cast<std::int64_t>(subject.size()));
+            }
+        }
+        (void)re_sub_text(**p, templ, subject);
+        (void)re_split_text(**p, subject, k % 3);
+    }
+    EXPECT_GT(compiled, 1000);
 }
 
 }  // namespace
