@@ -209,7 +209,10 @@ Answer formula_branch(const Engine& engine, const Relation& relation, const std:
         if (!q.default_value || values.count(q.name) || (target && *target == q.name)) continue;
         auto unit = parse_unit(q.default_value->unit);
         if (!unit) continue;
-        values[q.name] = q.default_value->value * unit->factor + unit->offset;
+        // A difference takes no offset, as it does for a given value: 5 °C of warming is 5 K.
+        double si = q.default_value->value * unit->factor;
+        if (!kind_of(engine, q).difference) si += unit->offset;
+        values[q.name] = si;
         given.push_back(q.name);
         const std::string assumption = q.default_value->assumption.value_or("");
         display[q.name] = "default: " + assumption;

@@ -274,7 +274,7 @@ private:
                 return std::nullopt;
             }
             default:
-                if (std::strchr("aiLmsux-", e) && e != '\0') return flag_group();
+                if (std::string_view("aiLmsux-").find(e) != std::string_view::npos) return flag_group();
                 return re_error("unknown extension ?" + char_at(i_ + 2));
         }
     }
@@ -320,11 +320,12 @@ private:
         std::size_t k = i_ + 2;
         std::string on, off;
         bool minus = false;
-        while (has(k) && std::strchr("aiLmsux", p_[k])) (on += p_[k], ++k);
+        auto flag_letter = [](char c) { return std::string_view("aiLmsux").find(c) != std::string_view::npos; };
+        while (has(k) && flag_letter(p_[k])) (on += p_[k], ++k);
         if (at(k) == '-') {
             minus = true;
             ++k;
-            while (has(k) && std::strchr("aiLmsux", p_[k])) (off += p_[k], ++k);
+            while (has(k) && flag_letter(p_[k])) (off += p_[k], ++k);
             if (off.empty()) return re_error("missing flag");
         }
         if (!has(k)) return re_error("missing -, : or )");
@@ -588,13 +589,21 @@ RegexCache& regex_cache() {
     return cache;
 }
 
+// Python's line ending is LF alone, whatever default the library was built with.
+struct CompileContext {
+    pcre2_compile_context* ctx = pcre2_compile_context_create(nullptr);
+    CompileContext() { pcre2_set_newline(ctx, PCRE2_NEWLINE_LF); }
+    ~CompileContext() { pcre2_compile_context_free(ctx); }
+};
+
 ReResult<ReCode*> compile_form(const std::string& text, bool ascii) {
+    thread_local CompileContext context;
     int code = 0;
     PCRE2_SIZE offset = 0;
     // ALT_CIRCUMFLEX: a multi-line ^ also matches after a final newline, as in Python.
     std::uint32_t options = PCRE2_UTF | PCRE2_ALT_CIRCUMFLEX | (ascii ? 0u : PCRE2_UCP);
     pcre2_code* c = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), options, &code, &offset,
-                                  nullptr);
+                                  context.ctx);
     if (!c) return re_error(pcre2_message(code));
     auto* rc = new ReCode;
     rc->code = c;

@@ -117,7 +117,7 @@ TEST(Coerce, Integer) {
         {decl("integer"), T("+7"), "Integer(7)"},
         {decl("integer"), T(" 42 "), "Integer(42)"},
         {decl("integer"), T("-0"), "Integer(0)"},
-        // Separators may stand anywhere after the first digit.
+        // Separators may stand anywhere after the first digit: "1,2,3" is 123 on purpose.
         {decl("integer"), T("1,000"), "Integer(1000)"},
         {decl("integer"), T("1_000"), "Integer(1000)"},
         {decl("integer"), T("1,2,3"), "Integer(123)"},

@@ -31,6 +31,7 @@ protected:
             test::exp_relation("shrink", -1, "nonnegative"),
             test::difference_relation(),
             test::warming_relation(),
+            test::warming_relation("warm_default", R"({"value": 5, "unit": "°C"})"),
             test::weight_relation("weight", R"({"value": 9.80665, "unit": "m/s^2"})"),
             test::weight_relation("weight_std", R"({"value": " 9.80665 ", "unit": "m/s^2",
                                                    "assumption": "standard gravity"})"),
@@ -196,6 +197,12 @@ TEST_F(FormulaBranch, DifferenceKindsTakeNoOffset) {
     EXPECT_EQ(a.si[1].second, 5.0);
     EXPECT_EQ(a.value, 298.15);
     EXPECT_EQ(a.unit, "K");
+    // a default difference in degrees Celsius is a difference too
+    Answer b = run("warm_default", texts({{"T1", "20 °C"}}));
+    EXPECT_EQ(b.outcome, "SOLVED");
+    ASSERT_EQ(b.si.size(), 2u);
+    EXPECT_EQ(b.si[1], (std::pair<std::string, double>("dT", 5.0)));
+    EXPECT_EQ(b.value, 298.15);
 }
 
 TEST_F(FormulaBranch, Defaults) {

@@ -80,10 +80,12 @@ inline std::string difference_relation() {
 }
 
 // T2 = T1 + dT, where dT is a temperature difference.
-inline std::string warming_relation() {
-    return R"({"key": "warm", "name": "Warming", "equation": "T2 = T1 + dT", "lhs": "T2",
+// dT_default is the "default" object of dT as JSON, or empty for none.
+inline std::string warming_relation(const std::string& key = "warm", const std::string& dT_default = "") {
+    const std::string dT_extra = dT_default.empty() ? "" : ", \"default\": " + dT_default;
+    return R"({"key": ")" + key + R"(", "name": "Warming", "equation": "T2 = T1 + dT", "lhs": "T2",
         "order": ["T1", "dT", "T2"],
-        "symbols": {"T1": {"kind": "temperature"}, "dT": {"kind": "temperature_difference"},
+        "symbols": {"T1": {"kind": "temperature"}, "dT": {"kind": "temperature_difference")" + dT_extra + R"(},
                     "T2": {"kind": "temperature"}},
         "forms": {"T2": [)" + form(R"({"+": [{"s": "T1"}, {"s": "dT"}]})") + R"(]},
         "residual_terms": [{"s": "T2"}, {"*": [{"n": -1}, {"s": "T1"}]}, {"*": [{"n": -1}, {"s": "dT"}]}],

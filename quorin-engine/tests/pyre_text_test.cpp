@@ -384,3 +384,21 @@ TEST(PyreRobustness, RandomPatternsEndWithAResultOrAnError) {
 
 }  // namespace
 }  // namespace quorin
+
+namespace quorin {
+namespace {
+
+TEST(PyreTranslation, EmbeddedNulIsAnOrdinaryCharacter) {
+    using namespace std::string_literals;
+    auto p = re_compile("a\0b"s, 0);
+    ASSERT_TRUE(p) << p.error().message;
+    auto m = re_exec(**p, ReKind::Fullmatch, "a\0b"s, 0);
+    ASSERT_TRUE(m && m->has_value());
+    EXPECT_EQ((**m).spans[0].end, 3);
+    auto flags = re_compile("(?\0)"s, 0);
+    ASSERT_FALSE(flags);
+    EXPECT_TRUE(flags.error().message.starts_with("re.error: unknown extension ?")) << flags.error().message;
+}
+
+}  // namespace
+}  // namespace quorin

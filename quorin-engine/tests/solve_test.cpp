@@ -289,6 +289,8 @@ TEST(Solve, GivenListsNumbersThenTexts) {
     EXPECT_EQ(a.given[3].name, "note");
 }
 
+// These readings are stated on purpose and pinned here: "2 5" is 25, "inf/1" is accepted
+// while "inf" is refused.
 TEST(SolveProcedure, NumberReading) {
     struct Row {
         InputValue value;
