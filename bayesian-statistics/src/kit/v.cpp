@@ -86,7 +86,7 @@ V V::get(std::string_view key, V fallback) const {
 
 long long V::as_i64() const { return unwrap_expected(quorin::py_as_i64(v_)); }
 
-V operator-(const V& a) { return unwrap(quorin::py_neg(a.py())); }
+V negate_slow(const V& a) { return unwrap(quorin::py_neg(a.py())); }
 V pow(const V& a, const V& b) { return unwrap(quorin::py_pow(a.py(), b.py())); }
 
 bool equal_slow(const V& a, const V& b) { return quorin::py_eq(a.py(), b.py()); }

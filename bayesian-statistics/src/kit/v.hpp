@@ -133,7 +133,11 @@ namespace detail {
   }
   return unwrap(quorin::py_truediv(a.py(), b.py()));
 }
-V operator-(const V& a);  // py_neg: spends nothing
+V negate_slow(const V& a);
+// py_neg: spends nothing; a float's negation inline.
+[[gnu::always_inline]] inline V operator-(const V& a) {
+  return a.is_float() ? V(-a.float_value()) : negate_slow(a);
+}
 V pow(const V& a, const V& b);
 
 // Budgeted comparisons; a > b is b < a and a >= b is b <= a, as the runtime counts them.
