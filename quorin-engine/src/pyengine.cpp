@@ -104,6 +104,8 @@ JsonValue py_to_json(const PyValue& v) {
             if (x) return float_json(*x);
             return JsonValue::string(sym_value_text(v));
         }
+        // The printed expression of the polynomial; until the symbolic algebra lands,
+        // sym_value_text is the only printer the runtime has.
         case PyTag::Poly: return JsonValue::string(sym_value_text(v));
     }
     return JsonValue::null();

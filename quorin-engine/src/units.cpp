@@ -6,19 +6,12 @@
 
 #include <cmath>
 #include <limits>
-#include <numeric>
 
 namespace quorin {
 namespace {
 
 constexpr __int128 kI64Min = std::numeric_limits<std::int64_t>::min();
 constexpr __int128 kI64Max = std::numeric_limits<std::int64_t>::max();
-
-using Char = Utf8Char;
-
-Char decode_at(std::string_view s, std::size_t i) { return utf8_char_at(s, i); }
-
-bool is_white_space(char32_t cp) { return is_unicode_white_space(cp); }
 
 bool is_ascii_letter(char32_t cp) { return (cp >= 'a' && cp <= 'z') || (cp >= 'A' && cp <= 'Z'); }
 bool is_ascii_digit(char32_t cp) { return cp >= '0' && cp <= '9'; }
@@ -35,10 +28,6 @@ bool is_alphanumeric(char32_t cp) {
 bool is_word_char(char32_t cp) {
     return is_ascii_letter(cp) || cp == 0x00B0 || cp == 0x00B5 || cp == 0x03A9 || cp == 0x03BC;
 }
-
-std::string_view trim_white_space(std::string_view s) { return trim_unicode_white_space(s); }
-
-std::size_t count_chars(std::string_view s) { return utf8_char_count(s); }
 
 // Optional "+" or "-", then decimal digits only.
 std::optional<std::int64_t> read_i64(std::string_view s) {
@@ -156,7 +145,7 @@ Result<UnitScale> read_word(const std::string& word) {
         u.offset = 273.15;
         return u;
     }
-    const Char first = decode_at(word, 0);
+    const Utf8Char first = utf8_char_at(word, 0);
     if (first.len < word.size()) {
         const std::string_view head = std::string_view(word).substr(0, first.len);
         for (const Prefix& prefix : kPrefixes) {
@@ -257,8 +246,8 @@ std::size_t power_token_length(std::string_view s, std::size_t i) {
     };
     auto skip_space = [&](std::size_t& k) {
         while (k < s.size()) {
-            const Char c = decode_at(s, k);
-            if (!is_white_space(c.cp)) break;
+            const Utf8Char c = utf8_char_at(s, k);
+            if (!is_unicode_white_space(c.cp)) break;
             k += c.len;
         }
     };
@@ -291,8 +280,8 @@ std::optional<std::vector<UnitToken>> tokenize(std::string_view s) {
     std::vector<UnitToken> tokens;
     std::size_t i = 0;
     while (i < s.size()) {
-        const Char c = decode_at(s, i);
-        if (is_white_space(c.cp)) {
+        const Utf8Char c = utf8_char_at(s, i);
+        if (is_unicode_white_space(c.cp)) {
             i += c.len;
             continue;
         }
@@ -319,7 +308,7 @@ std::optional<std::vector<UnitToken>> tokenize(std::string_view s) {
             continue;
         case '1': {
             if (i + 1 < s.size()) {
-                const Char next = decode_at(s, i + 1);
+                const Utf8Char next = utf8_char_at(s, i + 1);
                 if (is_alphanumeric(next.cp) || next.cp == '.' || next.cp == '_') return std::nullopt;
             }
             tokens.push_back({UnitTokenKind::One, "1"});
@@ -339,7 +328,7 @@ std::optional<std::vector<UnitToken>> tokenize(std::string_view s) {
         if (!is_word_char(c.cp)) return std::nullopt;
         std::size_t end = i;
         while (end < s.size()) {
-            const Char w = decode_at(s, end);
+            const Utf8Char w = utf8_char_at(s, end);
             if (!is_word_char(w.cp)) break;
             end += w.len;
         }
@@ -353,7 +342,7 @@ std::string normalise(std::string_view text) {
     std::string out;
     out.reserve(text.size() + 8);
     for (std::size_t i = 0; i < text.size();) {
-        const Char c = decode_at(text, i);
+        const Utf8Char c = utf8_char_at(text, i);
         switch (c.cp) {
         case 0x00B2: out += "^2"; break;
         case 0x00B3: out += "^3"; break;
@@ -374,7 +363,7 @@ std::string normalise(std::string_view text) {
             powers += out[i];
         }
     }
-    return std::string(trim_white_space(powers));
+    return std::string(trim_unicode_white_space(powers));
 }
 
 }  // namespace
@@ -419,10 +408,10 @@ std::optional<UnitDef> lookup_unit_symbol(std::string_view symbol) {
 }
 
 std::optional<Exponent> parse_exponent(std::string_view text) {
-    text = trim_white_space(text);
+    text = trim_unicode_white_space(text);
     if (const auto slash = text.find('/'); slash != std::string_view::npos) {
-        const auto p = read_i64(trim_white_space(text.substr(0, slash)));
-        const auto q = read_i64(trim_white_space(text.substr(slash + 1)));
+        const auto p = read_i64(trim_unicode_white_space(text.substr(0, slash)));
+        const auto q = read_i64(trim_unicode_white_space(text.substr(slash + 1)));
         if (!p || !q || *q == 0) return std::nullopt;
         return make_exponent(*p, *q);
     }
@@ -465,7 +454,7 @@ Result<UnitScale> parse_unit_expr(const UnitTokens& t, std::size_t& pos) {
 
 Result<UnitScale> parse_unit(std::string_view text) {
     const std::string normal = normalise(text);
-    if (normal.empty() || count_chars(normal) > 60) return Failure{"empty or oversized unit"};
+    if (normal.empty() || utf8_char_count(normal) > 60) return Failure{"empty or oversized unit"};
     auto tokens = tokenize(normal);
     if (!tokens) return not_a_unit(text);
     const UnitTokens t{std::move(*tokens), text};

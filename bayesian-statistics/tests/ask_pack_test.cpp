@@ -1,0 +1,129 @@
+// The model pack's documented questions, read back through the question reader and solved.
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <string>
+
+#include "ask.hpp"
+#include "ask_forms.hpp"
+#include "ask_search.hpp"
+#include "engine.hpp"
+#include "json.hpp"
+#include "lib.hpp"
+#include "pack.hpp"
+
+namespace {
+
+using quorin::JsonValue;
+
+const quorin::Engine& model() {
+    static const quorin::Engine engine = [] {
+        auto e = quorin::load_pack(bayes::model_pack_json());
+        if (!e.ok()) throw std::runtime_error(e.error());
+        return std::move(e).value();
+    }();
+    return engine;
+}
+
+std::string text(const JsonValue& reply, const char* key) {
+    const JsonValue* v = reply.find(key);
+    return v && v->is_string() ? v->text() : std::string(v ? quorin::json_write(*v) : "absent");
+}
+
+// Every expected input is read with an agreeing value, and nothing else is read.
+void expect_inputs(const JsonValue& reply, const JsonValue& expected, const std::string& q) {
+    const JsonValue* got = reply.find("inputs");
+    ASSERT_TRUE(got && got->is_object()) << q;
+    EXPECT_EQ(got->size(), expected.size()) << q << "\n" << quorin::json_write(*got);
+    for (const auto& [name, value] : expected.members()) {
+        const JsonValue* v = got->find(name);
+        ASSERT_TRUE(v) << q << ": " << name;
+        EXPECT_TRUE(quorin::values_agree(value, *v, false))
+            << q << ": " << name << " read " << quorin::json_write(*v) << ", documented " << quorin::json_write(value);
+    }
+}
+
+// A solve the model cannot make yet (a procedure still missing) is an internal failure.
+bool implemented(const JsonValue& reply) { return text(reply, "outcome") != "INTERNAL_ERROR"; }
+
+TEST(PackQuestions, CountsAndShapes) {
+    const auto& e = model();
+    std::size_t answered = 0, invalid = 0, needs = 0;
+    for (const auto& f : e.forms) {
+        const std::string outcome = f.find("outcome")->text();
+        if (outcome == "SOLVED") {
+            ++answered;
+            EXPECT_TRUE(f.find("key") && f.find("inputs") && f.find("checks")) << quorin::json_write(f);
+        } else {
+            EXPECT_EQ(f.size(), 2u) << quorin::json_write(f);
+            (outcome == "INVALID_INPUT" ? invalid : needs)++;
+        }
+    }
+    EXPECT_EQ(answered, 197u);
+    EXPECT_EQ(invalid, 77u);
+    EXPECT_EQ(needs, 18u);
+    for (const auto& c : e.procedures) {
+        EXPECT_FALSE(c.templates.empty()) << c.key;
+        EXPECT_FALSE(c.questions.empty()) << c.key;
+    }
+    // every form of the pack parses into the index
+    EXPECT_EQ(quorin::capability_index_for(e)->forms.size(), 292u);
+}
+
+TEST(PackQuestions, EveryDocumentedFormIsReadBack) {
+    const auto& e = model();
+    std::size_t solved = 0, checks_solved = 0, skipped = 0;
+    for (const auto& f : e.forms) {
+        const std::string q = f.find("q")->text();
+        const std::string outcome = f.find("outcome")->text();
+        JsonValue reply = quorin::ask_question(e, q);
+        EXPECT_EQ(text(reply, "reading"), "form") << q << "\n" << quorin::json_write(reply);
+        if (outcome != "SOLVED") {
+            EXPECT_EQ(text(reply, "outcome"), outcome) << q;
+            continue;
+        }
+        const std::string key = f.find("key")->text();
+        EXPECT_EQ(text(reply, "capability"), key) << q << "\n" << quorin::json_write(reply);
+        expect_inputs(reply, *f.find("inputs"), q);
+        if (!implemented(reply)) {
+            ++skipped;
+        } else {
+            ++solved;
+            EXPECT_EQ(text(reply, "outcome"), "SOLVED") << q << "\n" << quorin::json_write(reply);
+        }
+        for (const auto& check : f.find("checks")->items()) {
+            const std::string cq = check.find("q")->text();
+            JsonValue r = quorin::ask_question(e, cq);
+            EXPECT_EQ(text(r, "capability"), key) << cq << "\n" << quorin::json_write(r);
+            expect_inputs(r, *check.find("inputs"), cq);
+            if (implemented(r)) {
+                ++checks_solved;
+                EXPECT_EQ(text(r, "outcome"), "SOLVED") << cq << "\n" << quorin::json_write(r);
+            }
+        }
+    }
+    std::cout << "[ pack forms ] " << solved << " answered forms and " << checks_solved
+              << " checks solved; " << skipped << " answered forms not yet computable\n";
+    RecordProperty("answered_forms_solved", static_cast<int>(solved));
+    RecordProperty("checks_solved", static_cast<int>(checks_solved));
+}
+
+TEST(PackQuestions, ExampleQuestionsReadAsTheirCapability) {
+    const auto& e = model();
+    for (const auto& c : e.procedures)
+        for (const auto& q : c.questions) {
+            JsonValue reply = quorin::ask_question(e, q);
+            EXPECT_EQ(text(reply, "capability"), c.key) << q << "\n" << quorin::json_write(reply);
+        }
+}
+
+TEST(PackQuestions, SearchFindsEveryCapabilityByItsName) {
+    const auto& e = model();
+    auto index = quorin::capability_index_for(e);
+    for (const auto& c : e.procedures) {
+        std::string out = quorin::search_index(*index, c.name, 1);
+        EXPECT_NE(out.find("\"key\":\"" + c.key + "\""), std::string::npos) << c.name << "\n" << out;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,66 @@
+// Question reading and search over the built-in model: what a person waits for after typing.
+#include <benchmark/benchmark.h>
+
+#include <stdexcept>
+
+#include "ask.hpp"
+#include "ask_index.hpp"
+#include "ask_search.hpp"
+#include "engine.hpp"
+#include "lib.hpp"
+#include "pack.hpp"
+
+namespace {
+
+const quorin::Engine& model() {
+    static const quorin::Engine engine = [] {
+        auto e = quorin::load_pack(bayes::model_pack_json());
+        if (!e.ok()) throw std::runtime_error(e.error());
+        return std::move(e).value();
+    }();
+    return engine;
+}
+
+void BM_BuildIndex(benchmark::State& state) {
+    const auto& e = model();
+    for (auto _ : state) {
+        auto ix = quorin::build_capability_index(e);
+        benchmark::DoNotOptimize(ix);
+    }
+}
+BENCHMARK(BM_BuildIndex)->Unit(benchmark::kMillisecond);
+
+void BM_Search(benchmark::State& state, const char* query) {
+    const auto& e = model();
+    auto ix = quorin::capability_index_for(e);
+    for (auto _ : state) {
+        auto out = quorin::search_index(*ix, query, 20);
+        benchmark::DoNotOptimize(out);
+    }
+}
+BENCHMARK_CAPTURE(BM_Search, one_word, "posterior")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Search, typing, "beta credible int")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Search, long_text,
+                  "what is the posterior probability of a hypothesis given a bayes factor and a prior probability")
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_AskQuestion(benchmark::State& state, const char* question) {
+    const auto& e = model();
+    quorin::capability_index_for(e);  // built once, as in the program
+    for (auto _ : state) {
+        auto reply = quorin::ask_question(e, question);
+        benchmark::DoNotOptimize(reply);
+    }
+}
+BENCHMARK_CAPTURE(BM_AskQuestion, documented_form,
+                  "Beta-binomial posterior with alpha = 4, beta = 3, successes = 12, trials = 20.")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_AskQuestion, long_vector_form,
+                  "Posterior over discrete hypotheses with priors [0.1, 0.2, 0.7] and likelihoods [0.3, 0.5, 0.9]?")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_AskQuestion, no_form, "What is the chance that the coin is biased after many heads?")
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

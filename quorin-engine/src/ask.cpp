@@ -1,0 +1,175 @@
+// The question reading pipeline: limits, documented forms, then word reading.
+#include "ask.hpp"
+
+#include <algorithm>
+
+#include "ask_inputs.hpp"
+#include "ask_output.hpp"
+#include "ask_search.hpp"
+#include "engine.hpp"
+
+namespace quorin {
+
+namespace {
+
+constexpr std::string_view kNotAnswered =
+    "This documented question is not answered by the package: see the capability's guide for what it computes.";
+constexpr std::string_view kFormsDisagree =
+    "This question matches documented questions of different capabilities, or reads its values differently: "
+    "choose one.";
+constexpr std::string_view kNoCapability =
+    "No capability of this model matches these words. Search the capabilities or use one of the documented "
+    "examples.";
+
+bool answered(const FormMatch& m) { return !m.form->key.empty(); }
+
+std::string identity(const FormMatch& m) { return answered(m) ? m.form->key : "!" + m.form->outcome; }
+
+bool matches_agree(const FormMatch& a, const FormMatch& b) {
+    return a.form->target == b.form->target && inputs_equal(a.inputs, b.inputs);
+}
+
+Reading form_reading(const Engine& engine, const FormMatch& m, const std::vector<Token>& question_tokens) {
+    Reading r;
+    r.key = m.form->key;
+    r.inputs = m.inputs;
+    r.target = m.form->target;
+    if (const Capability* c = find_capability(engine.procedures, r.key)) r.target = asked_output(*c, question_tokens);
+    return r;
+}
+
+JsonValue with_form_tag(JsonValue reply) {
+    reply.add("reading", JsonValue::string("form"));
+    return reply;
+}
+
+}  // namespace
+
+bool inputs_equal(const std::vector<InputEntry>& a, const std::vector<InputEntry>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t k = 0; k < a.size(); ++k) {
+        if (a[k].name != b[k].name) return false;
+        if (!json_equal(input_value_to_json(a[k].value), input_value_to_json(b[k].value))) return false;
+    }
+    return true;
+}
+
+JsonValue form_stage(const Engine& engine, const std::vector<FormMatch>& matches,
+                     const std::vector<Token>& question_tokens, const std::vector<Token>& core_tokens) {
+    std::vector<std::string> identities;
+    for (const auto& m : matches) identities.push_back(identity(m));
+    std::sort(identities.begin(), identities.end());
+    identities.erase(std::unique(identities.begin(), identities.end()), identities.end());
+
+    std::vector<const FormMatch*> yes, no;
+    for (const auto& m : matches) (answered(m) ? yes : no).push_back(&m);
+
+    // A. Answered and unanswered forms: the answered reading decides when its solve gives the
+    // outcome that the unanswered forms document.
+    if (!yes.empty() && !no.empty()) {
+        const std::string& o = no.front()->form->outcome;
+        bool same_outcome = std::all_of(no.begin(), no.end(), [&](auto* m) { return m->form->outcome == o; });
+        bool all_agree = std::all_of(yes.begin(), yes.end(), [&](auto* m) {
+            return m->form->key == yes.front()->form->key && matches_agree(*m, *yes.front());
+        });
+        if (same_outcome && all_agree && o != "SOLVED" && !o.empty()) {
+            JsonValue r = reading_reply(engine, form_reading(engine, *yes.front(), question_tokens), "form", {});
+            const JsonValue* out = r.find("outcome");
+            if (out && out->is_string() && out->text() == o) return r;
+        }
+    }
+
+    // B. A question typed exactly as a documented one.
+    if (identities.size() > 1) {
+        std::vector<const FormMatch*> exact;
+        for (const auto& m : matches) {
+            const auto& pt = m.form->tokens;
+            if (pt.size() != core_tokens.size()) continue;
+            bool same = true;
+            for (std::size_t k = 0; k < pt.size() && same; ++k) same = pt[k].raw == core_tokens[k].raw;
+            if (same) exact.push_back(&m);
+        }
+        if (!exact.empty()) {
+            const FormMatch& first = *exact.front();
+            bool agree = std::all_of(exact.begin(), exact.end(), [&](auto* m) {
+                return m->form->key == first.form->key && m->form->outcome == first.form->outcome &&
+                       matches_agree(*m, first);
+            });
+            if (agree) {
+                if (answered(first)) return reading_reply(engine, form_reading(engine, first, question_tokens), "form", {});
+                if (!first.form->outcome.empty() && first.form->outcome != "SOLVED")
+                    return with_form_tag(short_reply(first.form->outcome, kNotAnswered));
+            }
+        }
+    }
+
+    // C. One identity, every match agreeing.
+    if (identities.size() == 1 &&
+        std::all_of(matches.begin(), matches.end(), [&](const FormMatch& m) { return matches_agree(m, matches.front()); })) {
+        const FormMatch& first = matches.front();
+        if (!answered(first)) {
+            const std::string& o = first.form->outcome;
+            return with_form_tag(short_reply(o.empty() ? std::string_view("UNRECOGNIZED_FORMAT") : std::string_view(o),
+                                             kNotAnswered));
+        }
+        return reading_reply(engine, form_reading(engine, first, question_tokens), "form", {});
+    }
+
+    // D. The forms disagree.
+    JsonValue r = short_reply("AMBIGUOUS", kFormsDisagree);
+    std::vector<std::string> keys;
+    for (const auto& id : identities)
+        if (id.empty() || id[0] != '!') keys.push_back(id);
+    r.add("alternatives", JsonValue::array(alternative_entries(engine, keys)));
+    return with_form_tag(std::move(r));
+}
+
+std::vector<std::string> question_search_terms(const std::vector<Token>& core) {
+    std::vector<std::string> terms;
+    WordSet produced;
+    for (const auto& t : core) {
+        if (terms.size() == kMaxSearchTerms) break;
+        if (t.kind != TokenKind::Word) continue;
+        std::string f = fold_word(without_apostrophes(t.text));
+        if (is_stop_word(f) || produced.contains(f)) continue;
+        produced.insert(f);
+        terms.push_back(std::move(f));
+    }
+    return terms;
+}
+
+JsonValue ask_question(const Engine& engine, std::string_view question) {
+    if (char_count(question) > kMaxQuestionChars)
+        return short_reply("INVALID_INPUT",
+                           "The question is longer than " + std::to_string(kMaxQuestionChars) + " characters.");
+    const std::vector<Token> tokens = tokenize_text(question);
+    if (tokens.size() >= kMaxTokens) return short_reply("INVALID_INPUT", "The question is too long to read.");
+    if (tokens.empty()) return short_reply("UNRECOGNIZED_FORMAT", "Type a question, e.g. one of the documented examples.");
+
+    const auto index = capability_index_for(engine);
+    const std::vector<Token> core = trimmed_tokens(tokens);
+
+    std::vector<FormMatch> matches;
+    for (const auto& form : index->forms) {
+        if (matches.size() == kMaxFormMatches) break;
+        if (auto read = match_form(form, core)) matches.push_back(FormMatch{&form, std::move(*read)});
+    }
+    if (!matches.empty()) return form_stage(engine, matches, tokens, core);
+
+    // Word reading.
+    std::vector<MatchList> terms;
+    for (auto& w : question_search_terms(core)) terms.push_back(MatchList{WordMatch{std::move(w), 1.0f}});
+    auto ranked = score_capabilities(*index, terms);
+    if (ranked.empty()) return short_reply("UNRECOGNIZED_FORMAT", kNoCapability);
+    // Value placement of the ranked capabilities is not part of this reader yet: a question that
+    // no documented form matches is refused as one that names no capability.
+    return short_reply("UNRECOGNIZED_FORMAT", kNoCapability);
+}
+
+JsonValue ask_question(std::string_view question) {
+    const Engine* engine = process_engine();
+    if (!engine) return short_reply("UNRECOGNIZED_FORMAT", kNoCapability);
+    return ask_question(*engine, question);
+}
+
+}  // namespace quorin
