@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,8 +28,11 @@ void fixture_compute(ComputeOutcome& out, std::string_view capability, const Pro
 }
 
 Engine fixture_engine(const std::string& forms) {
+    // The index cache knows an engine by its address and a fingerprint that counts forms without
+    // reading them: a version per form list keeps one test's index from serving another's.
+    const std::string version = std::to_string(std::hash<std::string>{}(forms));
     std::string pack = R"({"kinds": {"number": {"dim": ["0","0","0","0","0","0","0","0"], "unit": "1"}},
-      "relations": [], "model": "fixture", "version": "1", "procedures": [
+      "relations": [], "model": "fixture", "version": ")" + version + R"(", "procedures": [
         {"key": "k", "name": "Kay", "method": "twice x", "primary": "mean", "native": true,
          "inputs": [{"symbol": "x", "kind": "number", "meaning": "the x", "type": "number"}],
          "outputs": [{"symbol": "mean", "kind": "number", "meaning": "twice x"}]},
