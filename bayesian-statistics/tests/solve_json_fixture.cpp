@@ -1,6 +1,7 @@
 #include "solve_json_fixture.hpp"
 
 #include <cmath>
+#include <stdexcept>
 
 #include "discrepancy.hpp"
 #include "dispatch.hpp"
