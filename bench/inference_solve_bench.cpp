@@ -5,14 +5,15 @@
 
 #include <string>
 
-// The same engine the end-to-end tests solve on.
-#include "../bayesian-statistics/tests/solve_json_fixture.cpp"
+#include "lib.hpp"
+#include "request.hpp"
 
 namespace {
 
 void solve_request(benchmark::State& state, const char* request) {
   for (auto _ : state) {
-    quorin::JsonValue answer = bayes::solve_json_test::solve(request);
+    std::string text = quorin::solve_json(bayes::model_engine(), request);
+    quorin::JsonValue answer = quorin::json_parse(text).value;
     const quorin::JsonValue* outcome = answer.find("outcome");
     if (!outcome || outcome->text() != "SOLVED") state.SkipWithError("the worked example did not solve");
     benchmark::DoNotOptimize(answer);

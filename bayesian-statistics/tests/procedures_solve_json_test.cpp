@@ -1,5 +1,5 @@
 // The inference capabilities end to end: request JSON in, answer JSON out, through the
-// engine's JSON solve on the built-in model pack. Every worked example answers SOLVED
+// engine's JSON solve on the built-in model. Every worked example answers SOLVED
 // with its stated outputs to 12 significant digits; every quoted refusal comes back as
 // INVALID_INPUT with the capability's name before it.
 #include <optional>

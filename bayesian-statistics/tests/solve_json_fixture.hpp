@@ -1,4 +1,4 @@
-// The engine of the built-in model for end-to-end tests of its procedures.
+// The JSON solve of the built-in model, for end-to-end tests of its procedures.
 #pragma once
 
 #include <string_view>
