@@ -3,6 +3,8 @@
 
 #include <iostream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "ask.hpp"
 #include "ask_forms.hpp"
@@ -115,6 +117,23 @@ TEST(PackQuestions, ExampleQuestionsReadAsTheirCapability) {
             JsonValue reply = quorin::ask_question(e, q);
             EXPECT_EQ(text(reply, "capability"), c.key) << q << "\n" << quorin::json_write(reply);
         }
+}
+
+TEST(PackQuestions, ThreadsReadTheSharedIndexAlike) {
+    const auto& e = model();
+    std::vector<std::string> questions;
+    for (const auto& f : e.forms) questions.push_back(f.find("q")->text());
+    std::vector<std::string> alone;
+    for (const auto& q : questions) alone.push_back(quorin::json_write(quorin::ask_question(e, q)));
+    std::vector<std::vector<std::string>> got(4);
+    {
+        std::vector<std::jthread> threads;
+        for (std::size_t t = 0; t < got.size(); ++t)
+            threads.emplace_back([&, t] {
+                for (const auto& q : questions) got[t].push_back(quorin::json_write(quorin::ask_question(e, q)));
+            });
+    }
+    for (const auto& g : got) EXPECT_EQ(g, alone);
 }
 
 TEST(PackQuestions, SearchFindsEveryCapabilityByItsName) {
