@@ -133,7 +133,10 @@ TEST(PackQuestions, ThreadsReadTheSharedIndexAlike) {
                 for (const auto& q : questions) got[t].push_back(quorin::json_write(quorin::ask_question(e, q)));
             });
     }
-    for (const auto& g : got) EXPECT_EQ(g, alone);
+    for (const auto& g : got) {
+        ASSERT_EQ(g.size(), alone.size());
+        for (std::size_t k = 0; k < g.size(); ++k) EXPECT_EQ(g[k], alone[k]) << questions[k];
+    }
 }
 
 TEST(PackQuestions, SearchFindsEveryCapabilityByItsName) {
