@@ -2,6 +2,17 @@
 // pattern cache, and matching, iteration, splitting and template substitution on texts.
 // Positions inside this layer are UTF-8 byte offsets; re_char_position/re_byte_offset convert
 // to and from the character positions that programs see.
+//
+// Where this layer differs from Python 3.11's re, on purpose:
+//  - iteration (split, sub, the list of matches) skips an empty match that begins where the
+//    previous match ended, and moves on one character after an empty match;
+//  - templates read \0 as the whole match, refuse \b, and copy a trailing backslash;
+//  - a{,} is literal text;
+//  - a search that backtracks past PCRE2's match limit fails with "re.error: match limit
+//    exceeded" (one that needs more than 64 MiB of backtracking memory with "re.error: heap
+//    limit exceeded") instead of running on;
+//  - the scoped ASCII flag (?a:...) is refused (PCRE2 10.42 has none), group names are limited
+//    to 32 bytes, and look-behind accepts alternatives of different fixed widths.
 #pragma once
 
 #include <cstdint>

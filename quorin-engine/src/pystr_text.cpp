@@ -65,6 +65,14 @@ std::string case_map(std::string_view s, CaseFn fn) {
   return out;
 }
 
+// Widened texts are built in one piece; past this size the request is treated as a failed
+// allocation (a fatal fault) rather than left to exhaust the machine's memory.
+constexpr std::uint64_t kMaxTextBytes = std::uint64_t{1} << 31;
+
+void check_result_size(std::uint64_t fill_chars, std::uint64_t fill_bytes, std::uint64_t rest) {
+  if (rest >= kMaxTextBytes || fill_chars > (kMaxTextBytes - rest) / fill_bytes) internal_fault("text too long");
+}
+
 }  // namespace
 
 bool is_py_white_space(char32_t c) {
@@ -231,6 +239,7 @@ std::string text_justify(std::string_view s, std::int64_t width, std::string_vie
     case Justify::Center: left = f / 2 + ((f & 1) && (width & 1) ? 1 : 0); break;
   }
   const std::int64_t right = f - left;
+  check_result_size(static_cast<std::uint64_t>(f), ch.size(), s.size());
   std::string out;
   out.reserve(s.size() + static_cast<std::size_t>(f) * ch.size());
   for (std::int64_t k = 0; k < left; ++k) out += ch;
@@ -242,6 +251,7 @@ std::string text_justify(std::string_view s, std::int64_t width, std::string_vie
 std::string text_zfill(std::string_view s, std::int64_t width) {
   const std::int64_t n = static_cast<std::int64_t>(text_chars(s));
   if (width <= n) return std::string(s);
+  check_result_size(static_cast<std::uint64_t>(width - n), 1, s.size());
   std::string out;
   std::string_view body = s;
   if (!s.empty() && (s[0] == '+' || s[0] == '-')) {

@@ -1,5 +1,6 @@
 // The procedure branch of solve: reading the raw inputs with their units and kinds, the
 // engine-side checks, and the call of the model's compute function.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -113,8 +114,7 @@ struct Working {
 };
 
 // A number input with a quantity kind: a number and a unit of that kind's dimension.
-std::optional<Answer> read_number_with_unit(const Engine& engine, const QuantityKind& kind, const InputEntry& entry,
-                                            Working& w) {
+std::optional<Answer> read_number_with_unit(const QuantityKind& kind, const InputEntry& entry, Working& w) {
     auto vu = value_with_unit(entry.value, kind.unit);
     if (!vu) return unit_read_failure_answer(entry.value, kind, entry.name);
     auto scale = parse_unit(vu->second);
@@ -129,7 +129,6 @@ std::optional<Answer> read_number_with_unit(const Engine& engine, const Quantity
     double v = vu->first * scale->factor;
     if (!kind.difference) v += scale->offset;
     w.set_number(entry.name, v);
-    (void)engine;
     return std::nullopt;
 }
 
@@ -290,7 +289,7 @@ Answer solve_procedure(const Engine& engine, std::string_view key, const std::ve
         if (decl->type.empty() || decl->type == "number") {
             auto kind = decl->kind == "number" ? engine.kinds.end() : engine.kinds.find(decl->kind);
             if (kind != engine.kinds.end()) {
-                if (auto failed = read_number_with_unit(engine, kind->second, entry, w)) return std::move(*failed);
+                if (auto failed = read_number_with_unit(kind->second, entry, w)) return std::move(*failed);
                 continue;
             }
             auto v = read_plain_number(entry.value);

@@ -336,6 +336,9 @@ TEST(MathF64, VectorNormMatchesCpythonHypot) {
       {{3}, 3.0},
       {{}, 0.0},
       {{0.0, 0.0}, 0.0},
+      // Subnormal maximum, lifted into the normal range first. The exact norm is
+      // 0x0.3c36cc3199ea2p-1022 plus 0.49 ulp (mpmath); CPython 3.11 returns one ulp more.
+      {{0x0.3b594753e0234p-1022, 0x0.0a2be4bd3fa84p-1022, 0x0.00030b7f9c73ap-1022}, 0x0.3c36cc3199ea2p-1022},
   };
   for (auto c : cases) {
     double mx = 0.0;

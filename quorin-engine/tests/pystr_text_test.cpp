@@ -2,6 +2,7 @@
 // (and from the documented rules where those differ from Python).
 #include <gtest/gtest.h>
 
+#include "fault.hpp"
 #include "pystr_text.hpp"
 
 namespace quorin {
@@ -104,6 +105,12 @@ TEST(StrText, Widening) {
   EXPECT_EQ(text_zfill("7", 1), "7");
   EXPECT_EQ(text_zfill("7", 3), "007");
   EXPECT_EQ(text_zfill("", 2), "00");
+}
+
+TEST(StrText, WideningBeyondAnyAllocationIsAFault) {
+  EXPECT_THROW(text_justify("a", std::int64_t{1} << 40, "", Justify::Left), InternalFault);
+  EXPECT_THROW(text_justify("a", std::int64_t{1} << 62, "é", Justify::Center), InternalFault);
+  EXPECT_THROW(text_zfill("1", INT64_MAX), InternalFault);
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 // error is the user's invalid input; every other kind is an internal failure.
 #pragma once
 
+#include <string_view>
+#include <utility>
+
 #include "kit/kit.hpp"
 
 namespace bayes {
@@ -24,6 +27,47 @@ PyResult gamma_poisson_credible_interval(PyValue args);
 PyResult beta_hdi(PyValue args);
 PyResult gamma_hdi(PyValue args);
 PyResult jeffreys_interval(PyValue args);
+
+// Gamma-Poisson and gamma-exponential
+PyResult gamma_poisson_posterior(PyValue args);
+PyResult gamma_poisson_predictive(PyValue args);
+PyResult map_gamma_poisson(PyValue args);
+PyResult gamma_exponential_posterior(PyValue args);
+PyResult probability_rate_greater_gamma(PyValue args);
+
+// Dirichlet-multinomial
+PyResult dirichlet_multinomial_posterior(PyValue args);
+PyResult dirichlet_multinomial_evidence(PyValue args);
+
+// Bayes' theorem and conditional probability
+PyResult bayes_theorem(PyValue args);
+PyResult total_probability(PyValue args);
+PyResult discrete_bayes_posterior(PyValue args);
+PyResult diagnostic_test_predictive_values(PyValue args);
+PyResult sequential_test_posterior(PyValue args);
+
+// Odds and likelihood ratios
+PyResult probability_to_odds(PyValue args);
+PyResult odds_to_probability(PyValue args);
+PyResult posterior_from_likelihood_ratio(PyValue args);
+PyResult likelihood_ratios(PyValue args);
+
+// Bayes factors and model comparison
+PyResult bayes_factor_binomial_simple(PyValue args);
+PyResult bayes_factor_point_null_binomial(PyValue args);
+PyResult bayes_factor_normal_mean(PyValue args);
+PyResult posterior_from_bayes_factor(PyValue args);
+PyResult posterior_model_probabilities(PyValue args);
+
+// Posterior approximation and prior elicitation
+PyResult laplace_approximation_beta(PyValue args);
+PyResult beta_prior_from_mean_sd(PyValue args);
+
+// Normal models
+PyResult normal_posterior_predictive(PyValue args);
+PyResult normal_normal_summary(PyValue args);
+PyResult normal_normal_posterior(PyValue args);
+PyResult normal_inverse_gamma_posterior(PyValue args);
 
 // Bodies, for callers that already hold the inputs (they take them in the entry's
 // reading order and return the result dict before cleaning).
@@ -48,6 +92,47 @@ struct GammaPoissonInputs {
   V shape, rate, counts;
 };
 GammaPoissonInputs require_gamma_poisson_inputs(const V& shape, const V& rate, const V& counts);
+
+// ln P(X = j) of the negative-binomial predictive count under a Gamma(a, b) rate.
+V gamma_poisson_log_pmf(const V& a, const V& b, const V& j);
+V probability_rate_greater_gamma_body(const V& shape1, const V& rate1, const V& shape2,
+                                      const V& rate2);
+struct DirichletInputs {
+  V concentrations, counts;
+};
+DirichletInputs require_dirichlet_inputs(const V& concentrations, const V& counts);
+V sequential_test_posterior_body(const V& prevalence, const V& sensitivity,
+                                 const V& specificity, const V& positives, const V& negatives);
+// Posterior probability, odds and complementary probability from prior odds times a ratio.
+struct PosteriorFromOdds {
+  V probability, odds, complement;
+};
+PosteriorFromOdds posterior_from_odds(const V& prior_odds, const V& ratio);
+V bayes_factor_binomial_simple_body(const V& successes, const V& trials, const V& p0,
+                                    const V& p1);
+V bayes_factor_point_null_binomial_body(const V& successes, const V& trials, const V& p0,
+                                        const V& alpha, const V& beta);
+V bayes_factor_normal_mean_body(const V& sample_mean, const V& n, const V& sigma, const V& mu0,
+                                const V& prior_sd);
+V posterior_model_probabilities_body(const V& log_evidences, const V& priors);
+// The precision-weighted normal update: (posterior mean, posterior variance). It checks
+// nothing: prior_sd and sigma are positive, with squares inside the double range.
+std::pair<V, V> normal_posterior_update(const V& prior_mean, const V& prior_sd, const V& sigma,
+                                        const V& sample_mean, const V& n);
+// Refuses a standard deviation whose square underflows to 0 or overflows.
+void require_squarable(const V& sd, std::string_view description);
+struct NormalPrior {
+  V mean, sd, sigma;
+};
+NormalPrior require_normal_prior(const V& prior_mean, const V& prior_sd, const V& sigma);
+V normal_posterior_predictive_body(const V& prior_mean, const V& prior_sd, const V& sigma,
+                                   const V& sample_mean, const V& n, const V& threshold);
+V normal_normal_summary_body(const V& prior_mean, const V& prior_sd, const V& sigma,
+                             const V& sample_mean, const V& n, const V& level);
+V normal_normal_posterior_body(const V& prior_mean, const V& prior_sd, const V& sigma,
+                               const V& data);
+V normal_inverse_gamma_posterior_body(const V& mu0, const V& kappa0, const V& alpha0,
+                                      const V& beta0, const V& data, const V& level);
 
 // The largest count of terms a finite sum of the predictive and A/B procedures takes:
 // each term costs several log-gamma evaluations and the predictive keeps every term,
