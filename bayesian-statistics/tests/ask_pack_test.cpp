@@ -74,7 +74,7 @@ TEST(PackQuestions, CountsAndShapes) {
 
 TEST(PackQuestions, EveryDocumentedFormIsReadBack) {
     const auto& e = model();
-    std::size_t solved = 0, checks_solved = 0, skipped = 0;
+    std::size_t solved = 0, checks_solved = 0, skipped = 0, refused_by_capability = 0;
     for (const auto& f : e.forms) {
         const std::string q = f.find("q")->text();
         const std::string outcome = f.find("outcome")->text();
@@ -82,6 +82,8 @@ TEST(PackQuestions, EveryDocumentedFormIsReadBack) {
         EXPECT_EQ(text(reply, "reading"), "form") << q << "\n" << quorin::json_write(reply);
         if (outcome != "SOLVED") {
             EXPECT_EQ(text(reply, "outcome"), outcome) << q;
+            // an invalid variant of an answered form is refused by that capability's own checks
+            if (reply.find("capability")->is_string()) ++refused_by_capability;
             continue;
         }
         const std::string key = f.find("key")->text();
@@ -105,7 +107,8 @@ TEST(PackQuestions, EveryDocumentedFormIsReadBack) {
         }
     }
     std::cout << "[ pack forms ] " << solved << " answered forms and " << checks_solved
-              << " checks solved; " << skipped << " answered forms not yet computable\n";
+              << " checks solved; " << skipped << " answered forms not yet computable; " << refused_by_capability
+              << " documented refusals given by the capability itself\n";
     RecordProperty("answered_forms_solved", static_cast<int>(solved));
     RecordProperty("checks_solved", static_cast<int>(checks_solved));
 }
