@@ -48,6 +48,33 @@ WORKED_EXAMPLE(gamma_poisson_credible_interval, {"shape", V(1.0)}, {"rate", V(1.
 WORKED_EXAMPLE(beta_hdi, {"alpha", V(2.0)}, {"beta", V(2.0)}, {"level", V(0.5)});
 WORKED_EXAMPLE(gamma_hdi, {"shape", V(5.0)}, {"rate", V(2.0)}, {"level", V(0.95)});
 WORKED_EXAMPLE(jeffreys_interval, {"successes", V(7)}, {"trials", V(50)}, {"level", V(0.95)});
+WORKED_EXAMPLE(gamma_poisson_posterior, {"shape", V(2.0)}, {"rate", V(1.0)}, {"counts", floats({3, 5, 4})});
+WORKED_EXAMPLE(gamma_poisson_predictive, {"shape", V(1.0)}, {"rate", V(1.0)}, {"events", V(0)});
+WORKED_EXAMPLE(map_gamma_poisson, {"shape", V(2.0)}, {"rate", V(1.0)}, {"counts", floats({3, 5, 4})});
+WORKED_EXAMPLE(gamma_exponential_posterior, {"shape", V(2.0)}, {"rate", V(1.0)}, {"times", floats({0.5, 1.2, 0.8})});
+WORKED_EXAMPLE(probability_rate_greater_gamma, {"shape1", V(5.0)}, {"rate1", V(1.0)}, {"shape2", V(5.0)}, {"rate2", V(1.0)});
+WORKED_EXAMPLE(dirichlet_multinomial_posterior, {"alpha", floats({1, 1, 1})}, {"counts", floats({10, 5, 3})});
+WORKED_EXAMPLE(dirichlet_multinomial_evidence, {"alpha", floats({1, 1, 1})}, {"counts", floats({2, 1, 0})});
+WORKED_EXAMPLE(bayes_theorem, {"p_a", V(0.3)}, {"p_b_given_a", V(0.8)}, {"p_b_given_not_a", V(0.1)});
+WORKED_EXAMPLE(total_probability, {"priors", floats({0.5, 0.3, 0.2})}, {"conditionals", floats({0.01, 0.02, 0.05})});
+WORKED_EXAMPLE(discrete_bayes_posterior, {"priors", floats({0.5, 0.3, 0.2})}, {"likelihoods", floats({0.1, 0.4, 0.7})});
+WORKED_EXAMPLE(diagnostic_test_predictive_values, {"prevalence", V(0.01)}, {"sensitivity", V(0.9)}, {"specificity", V(0.95)});
+WORKED_EXAMPLE(sequential_test_posterior, {"prevalence", V(0.01)}, {"sensitivity", V(0.9)}, {"specificity", V(0.95)}, {"positives", V(2)}, {"negatives", V(0)});
+WORKED_EXAMPLE(probability_to_odds, {"probability", V(0.2)});
+WORKED_EXAMPLE(odds_to_probability, {"odds", V(3.0)});
+WORKED_EXAMPLE(posterior_from_likelihood_ratio, {"prior", V(0.2)}, {"likelihood_ratio", V(6.0)});
+WORKED_EXAMPLE(likelihood_ratios, {"sensitivity", V(0.9)}, {"specificity", V(0.8)});
+WORKED_EXAMPLE(bayes_factor_binomial_simple, {"successes", V(1)}, {"trials", V(1)}, {"p0", V(0.5)}, {"p1", V(0.8)});
+WORKED_EXAMPLE(bayes_factor_point_null_binomial, {"successes", V(1)}, {"trials", V(1)}, {"p0", V(0.5)});
+WORKED_EXAMPLE(bayes_factor_normal_mean, {"sample_mean", V(0.0)}, {"n", V(1)}, {"sigma", V(1.0)}, {"mu0", V(0.0)}, {"prior_sd", V(1.0)});
+WORKED_EXAMPLE(posterior_from_bayes_factor, {"bayes_factor", V(6.0)}, {"prior", V(0.5)});
+WORKED_EXAMPLE(posterior_model_probabilities, {"log_evidences", floats({-1, -1})});
+WORKED_EXAMPLE(laplace_approximation_beta, {"alpha", V(3.0)}, {"beta", V(3.0)}, {"level", V(0.95)});
+WORKED_EXAMPLE(beta_prior_from_mean_sd, {"mean", V(0.3)}, {"sd", V(0.1)});
+WORKED_EXAMPLE(normal_posterior_predictive, {"prior_mean", V(0.0)}, {"prior_sd", V(1.0)}, {"sigma", V(2.0)}, {"sample_mean", V(1.0)}, {"n", V(4)}, {"threshold", V(0.5)});
+WORKED_EXAMPLE(normal_normal_summary, {"prior_mean", V(0.0)}, {"prior_sd", V(1.0)}, {"sigma", V(2.0)}, {"sample_mean", V(1.0)}, {"n", V(4)});
+WORKED_EXAMPLE(normal_normal_posterior, {"prior_mean", V(0.0)}, {"prior_sd", V(1.0)}, {"sigma", V(1.0)}, {"data", floats({1.2})});
+WORKED_EXAMPLE(normal_inverse_gamma_posterior, {"mu0", V(0.0)}, {"kappa0", V(1.0)}, {"alpha0", V(2.0)}, {"beta0", V(2.0)}, {"data", floats({1, -1})});
 
 }  // namespace
 

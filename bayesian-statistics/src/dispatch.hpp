@@ -7,6 +7,9 @@
 #include <span>
 #include <string_view>
 
+#include "engine.hpp"
+#include "procedure.hpp"
+
 namespace bayes {
 
 inline constexpr std::size_t kMaxInputs = 7;
@@ -29,6 +32,7 @@ private:
 
 struct CapabilityRow {
     std::string_view id;
+    ProcedureEntry procedure;
     InputNames inputs;
 };
 
@@ -37,5 +41,16 @@ std::span<const CapabilityRow> capability_table();
 
 // The row whose id equals the given bytes exactly, or null.
 const CapabilityRow* find_capability_row(std::string_view id);
+
+// The model's compute function (a quorin::ComputeFn): finds the capability's row by its exact
+// id, passes its procedure the inputs of the row that the map holds, in the row's order, and
+// lets the runner fill the outcome. An id without a row is an internal failure.
+void compute_capability(quorin::ComputeOutcome& out, std::string_view id, const quorin::ProcedureInputs& inputs);
+
+// As compute_capability, with the row given: the dispatch step after the id is matched.
+void compute_row(const CapabilityRow& row, quorin::ComputeOutcome& out, const quorin::ProcedureInputs& inputs);
+
+// The argument dict of a row's first run: one entry per row input the map holds, in row order.
+quorin::PyValue argument_dict(const CapabilityRow& row, const quorin::ProcedureInputs& inputs);
 
 }  // namespace bayes

@@ -1,5 +1,12 @@
 #include "lib.hpp"
 
+#include <atomic>
+
+#include "diagnostics.hpp"
+#include "dispatch.hpp"
+#include "fault.hpp"
+#include "once_slot.hpp"
+#include "pack.hpp"
 #include "resources/model_pack.hpp"
 
 namespace bayes {
@@ -8,5 +15,40 @@ std::string_view model_pack_json() {
     auto bytes = resource_model_pack();
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
+
+std::unique_ptr<quorin::Engine> init_engine_from(std::string_view pack_text) {
+    auto read = quorin::load_pack(pack_text);
+    if (!read) quorin::internal_fault("the bundled model data is valid: " + quoted_literal(read.error()));
+    auto engine = std::make_unique<quorin::Engine>(std::move(read).value());
+    engine->compute = &compute_capability;
+    // The figures function is installed once the figure records exist; until then the
+    // engine's figure code gets no figures from the model.
+    return engine;
+}
+
+namespace {
+std::atomic<int> g_builds{0};
+}  // namespace
+
+int model_engine_builds() { return g_builds.load(); }
+
+const quorin::Engine& model_engine() {
+    // Never destroyed: threads still running at exit may hold the Engine.
+    static auto* slot = new OnceSlot<quorin::Engine>;
+    return slot->get([] {
+        ++g_builds;
+        return init_engine_from(model_pack_json());
+    });
+}
+
+namespace {
+
+constexpr ModelDescriptor kBuiltinModels[] = {
+    {kModelId, &model_engine, {}},
+};
+
+}  // namespace
+
+std::span<const ModelDescriptor> builtin_models() { return kBuiltinModels; }
 
 }  // namespace bayes

@@ -37,9 +37,9 @@ public:
             woken_.notify_all();
             throw;
         }
-        // Never freed: threads still running at exit may hold references.
-        const T* v = made.release();
         lock.lock();
+        owned_ = std::move(made);
+        const T* v = owned_.get();
         value_.store(v, std::memory_order_release);
         initialising_ = false;
         woken_.notify_all();
@@ -51,6 +51,7 @@ private:
     std::mutex mutex_;
     std::condition_variable woken_;
     bool initialising_ = false;
+    std::unique_ptr<T> owned_;
 };
 
 }  // namespace bayes

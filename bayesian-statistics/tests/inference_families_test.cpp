@@ -655,6 +655,39 @@ TEST(NormalModelEntries, Refusals) {
   });
 }
 
+// Valid inputs whose arithmetic leaves the range of doubles once every check has passed
+// (a square or quotient beyond the largest double, a divisor underflowed to zero, a
+// precision so large that the posterior mean is 0 * inf) are refused with a reason
+// instead of ending as an internal failure or as a NaN reported as an answer.
+TEST(InferenceFamilies, ExtremeInputsAreRefusedWithAReason) {
+  const char* range =
+      "the inputs are too extreme to compute with: an intermediate value lies outside the range of floating-point numbers";
+  const char* converge =
+      "the inputs are too extreme to compute with: the incomplete beta function does not converge for them";
+  run_refused({
+      {"gamma rate 1e200", gamma_poisson_posterior, {{"shape", V(2.0)}, {"rate", V(1e200)}, {"counts", floats({3, 5, 4})}}, range},
+      {"exponential time 1e200", gamma_exponential_posterior, {{"shape", V(2.0)}, {"rate", V(1.0)}, {"times", floats({1e200})}}, range},
+      {"rate comparison shape 1e200", probability_rate_greater_gamma,
+       {{"shape1", V(1e200)}, {"rate1", V(1.0)}, {"shape2", V(5.0)}, {"rate2", V(1.0)}}, converge},
+      {"factor mean 1e200", bayes_factor_normal_mean,
+       {{"sample_mean", V(1e200)}, {"n", V(1)}, {"sigma", V(1.0)}, {"mu0", V(0.0)}, {"prior_sd", V(1.0)}}, range},
+      {"sigma with subnormal square", normal_normal_posterior,
+       {{"prior_mean", V(0.0)}, {"prior_sd", V(1.0)}, {"sigma", V(1e-160)}, {"data", floats({1.2})}}, range},
+      {"sigma 1e-154, ten observations", normal_normal_posterior,
+       {{"prior_mean", V(0.0)}, {"prior_sd", V(1.0)}, {"sigma", V(1e-154)}, {"data", floats({1, 2, 3, 4, 5, 6, 7, 8, 9, 10})}}, range},
+      {"nig data 1e200", normal_inverse_gamma_posterior,
+       {{"mu0", V(0.0)}, {"kappa0", V(1.0)}, {"alpha0", V(2.0)}, {"beta0", V(2.0)}, {"data", floats({1e200, -1})}}, range},
+  });
+  // The runtime's work limit is no range problem: it still ends the procedure as itself.
+  quorin::WorkBudget& budget = quorin::work_budget();
+  budget.limit = budget.counter + 5;
+  budget.exhausted = false;
+  PyResult r = gamma_poisson_posterior(V::dict({{"shape", V(2.0)}, {"rate", V(1.0)}, {"counts", floats({3, 5, 4})}}).py());
+  budget.limit = std::numeric_limits<std::uint64_t>::max();
+  budget.exhausted = false;
+  EXPECT_EQ(error_text(r), "Unsupported(\"work limit\")");
+}
+
 TEST(InferenceFamilies, MissingRequiredInputsAreKeyErrors) {
   EXPECT_EQ(error_text(normal_posterior_predictive(
                 V::dict({{"prior_mean", V(0.0)}, {"prior_sd", V(1.0)}, {"sigma", V(2.0)}, {"sample_mean", V(1.0)}, {"n", V(4)}}).py())),

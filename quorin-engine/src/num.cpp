@@ -155,6 +155,9 @@ std::string str_repr(std::string_view text) {
 
 std::string format_significant(double x, unsigned n) {
     if (n == 0) n = 1;
+    // A double's exact decimal expansion has fewer than 800 significant digits and its decimal
+    // exponent lies below 400, so any larger count writes the same text.
+    if (n > 1100) n = 1100;
     if (std::isnan(x)) return "nan";
     if (std::isinf(x)) return x > 0 ? "inf" : "-inf";
     if (x == 0.0) return std::signbit(x) ? "-0" : "0";

@@ -1,5 +1,6 @@
 #include "pyfmt.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -13,6 +14,10 @@ namespace quorin {
 namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// Precisions beyond this are not given a meaning; capping them keeps a stray specification
+// from asking for gigabytes of digits.
+constexpr std::uint64_t kMaxFixedPrecision = 65535;
 bool is_align(std::string_view c) { return c == "<" || c == ">" || c == "=" || c == "^"; }
 
 // The characters of a UTF-8 text, each as its bytes.
@@ -44,12 +49,14 @@ std::string group_digits(std::string_view digits, char sep, std::size_t size) {
 }
 
 std::string fixed_text(double x, std::uint64_t p) {
+    p = std::min(p, kMaxFixedPrecision);
     std::string buf(static_cast<std::size_t>(p) + 400, '\0');
     auto r = std::to_chars(buf.data(), buf.data() + buf.size(), x, std::chars_format::fixed, static_cast<int>(p));
     return std::string(buf.data(), r.ptr);
 }
 
 std::string exponent_text(double x, std::uint64_t p) {
+    p = std::min(p, kMaxFixedPrecision);
     std::string buf(static_cast<std::size_t>(p) + 40, '\0');
     auto r = std::to_chars(buf.data(), buf.data() + buf.size(), x, std::chars_format::scientific, static_cast<int>(p));
     return std::string(buf.data(), r.ptr);
@@ -86,10 +93,10 @@ std::string format_float_core(double x, std::string_view s) {
     const char t = type.empty() ? '\0' : static_cast<char>(type[0] | 0x20);  // lowercase letters
     std::string out;
     if (type.empty()) {
-        out = format_significant(x, static_cast<unsigned>(precision.value_or(12)));
+        out = format_significant(x, static_cast<unsigned>(std::min<std::uint64_t>(precision.value_or(12), 1100)));
         if (grouping) out = group_thousands(out);
     } else if (t == 'g') {
-        out = format_significant(x, static_cast<unsigned>(precision.value_or(6)));
+        out = format_significant(x, static_cast<unsigned>(std::min<std::uint64_t>(precision.value_or(6), 1100)));
         if (grouping) out = group_thousands(out);
     } else if (t == 'f') {
         out = std::isfinite(x) ? fixed_text(x, precision.value_or(6)) : non_finite_text(x);
@@ -126,6 +133,7 @@ std::optional<std::string> fraction_fixed(const ExactNumber& q, std::string_view
     for (char c : digits)
         if (!is_digit(c)) return std::nullopt;
     unsigned long n = std::stoul(std::string(digits));
+    if (n > kMaxFixedPrecision) return std::nullopt;
     BigInt scale;
     mpz_ui_pow_ui(scale.get_mpz_t(), 10, n);
     BigInt r = round_half_even(q * ExactNumber(scale));

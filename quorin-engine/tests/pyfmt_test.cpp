@@ -152,6 +152,16 @@ TEST(PyFormat, Refusals) {
     EXPECT_EQ(e.error(), PyError::overflow());
 }
 
+TEST(PyFormat, HugePrecisions) {
+    // Counts beyond a double's exact expansion write that expansion.
+    EXPECT_EQ(py_format(py_float(0.1), ".2000g").value(), "0.1000000000000000055511151231257827021181583404541015625");
+    EXPECT_EQ(py_format(py_float(1e300), ".4000000000g").value().size(), 301u);
+    // Precisions with no fixed meaning stay within bounds instead of exhausting memory.
+    EXPECT_TRUE(py_format(py_float(0.5), ".99999999999999f").ok());
+    EXPECT_TRUE(py_format(py_float(0.5), ".18446744073709551615e").ok());
+    EXPECT_TRUE(py_format(fraction_value(ExactNumber(1, 3)), ".9999999999999999f").ok());
+}
+
 TEST(PyFormat, ParseSpec) {
     auto f = parse_format_spec("*<+#012,.3f");
     ASSERT_TRUE(f);

@@ -1,6 +1,7 @@
 // Posterior approximation and prior elicitation: the Laplace approximation of a Beta
 // posterior, and the Beta prior with a stated mean and standard deviation.
 #include "procedures/entry.hpp"
+#include "procedures/overflow.hpp"
 #include "procedures/procedures.hpp"
 
 namespace bayes {
@@ -8,7 +9,7 @@ namespace bayes {
 using namespace kit;
 
 PyResult laplace_approximation_beta(PyValue args) {
-  return run_entry([&] {
+  return run_entry_in_range([&] {
     V d(std::move(args));
     V alpha = d["alpha"], beta = d["beta"];
     V level = d.get("level", V());
@@ -28,7 +29,7 @@ PyResult laplace_approximation_beta(PyValue args) {
 }
 
 PyResult beta_prior_from_mean_sd(PyValue args) {
-  return run_entry([&] {
+  return run_entry_in_range([&] {
     V d(std::move(args));
     V mean = d["mean"], sd = d["sd"];
     V m = require_probability(mean, "the prior mean", true);

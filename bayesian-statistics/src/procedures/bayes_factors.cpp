@@ -105,7 +105,7 @@ V posterior_model_probabilities_body(const V& log_evidences, const V& priors) {
 }
 
 PyResult bayes_factor_binomial_simple(PyValue args) {
-  return run_entry([&] {
+  return run_entry_in_range([&] {
     V d(std::move(args));
     V successes = d["successes"], trials = d["trials"], p0 = d["p0"], p1 = d["p1"];
     return bayes_factor_binomial_simple_body(successes, trials, p0, p1);
@@ -113,7 +113,7 @@ PyResult bayes_factor_binomial_simple(PyValue args) {
 }
 
 PyResult bayes_factor_point_null_binomial(PyValue args) {
-  return run_entry([&] {
+  return run_entry_in_range([&] {
     V d(std::move(args));
     V successes = d["successes"], trials = d["trials"], p0 = d["p0"];
     V alpha = d.get("alpha", V(1.0));
@@ -123,7 +123,7 @@ PyResult bayes_factor_point_null_binomial(PyValue args) {
 }
 
 PyResult bayes_factor_normal_mean(PyValue args) {
-  return run_entry([&] {
+  return run_entry_in_range([&] {
     V d(std::move(args));
     V sample_mean = d["sample_mean"], n = d["n"], sigma = d["sigma"], mu0 = d["mu0"];
     V prior_sd = d["prior_sd"];
@@ -132,7 +132,7 @@ PyResult bayes_factor_normal_mean(PyValue args) {
 }
 
 PyResult posterior_from_bayes_factor(PyValue args) {
-  return run_entry([&] {
+  return run_entry_in_range([&] {
     V d(std::move(args));
     V bayes_factor = d["bayes_factor"];
     V prior = d.get("prior", V(0.5));
@@ -148,7 +148,7 @@ PyResult posterior_from_bayes_factor(PyValue args) {
 }
 
 PyResult posterior_model_probabilities(PyValue args) {
-  return run_entry([&] {
+  return run_entry_in_range([&] {
     V d(std::move(args));
     V log_evidences = d["log_evidences"];
     V priors = d.get("priors", V());

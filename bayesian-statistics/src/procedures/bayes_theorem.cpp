@@ -50,7 +50,7 @@ V sequential_test_posterior_body(const V& prevalence, const V& sensitivity,
 }
 
 PyResult bayes_theorem(PyValue args) {
-  return run_entry([&] {
+  return run_entry_in_range([&] {
     V d(std::move(args));
     V p_a = d["p_a"], p_b_given_a = d["p_b_given_a"], p_b_given_not_a = d["p_b_given_not_a"];
     V a = require_probability(p_a, "P(A)", false);
@@ -68,7 +68,7 @@ PyResult bayes_theorem(PyValue args) {
 }
 
 PyResult total_probability(PyValue args) {
-  return run_entry([&] {
+  return run_entry_in_range([&] {
     V d(std::move(args));
     V priors_in = d["priors"], conditionals_in = d["conditionals"];
     V priors = require_probability_vector(priors_in, "the probabilities of the partition", V());
@@ -89,7 +89,7 @@ PyResult total_probability(PyValue args) {
 }
 
 PyResult discrete_bayes_posterior(PyValue args) {
-  return run_entry([&] {
+  return run_entry_in_range([&] {
     V d(std::move(args));
     V priors_in = d["priors"], likelihoods_in = d["likelihoods"];
     V priors = require_probability_vector(priors_in, "the prior probabilities", V());
@@ -120,7 +120,7 @@ PyResult discrete_bayes_posterior(PyValue args) {
 }
 
 PyResult diagnostic_test_predictive_values(PyValue args) {
-  return run_entry([&] {
+  return run_entry_in_range([&] {
     V d(std::move(args));
     V prevalence = d["prevalence"], sensitivity = d["sensitivity"], specificity = d["specificity"];
     V pi = require_probability(prevalence, "prevalence", false);
@@ -147,7 +147,7 @@ PyResult diagnostic_test_predictive_values(PyValue args) {
 }
 
 PyResult sequential_test_posterior(PyValue args) {
-  return run_entry([&] {
+  return run_entry_in_range([&] {
     V d(std::move(args));
     V prevalence = d["prevalence"], sensitivity = d["sensitivity"], specificity = d["specificity"];
     V positives = d["positives"];

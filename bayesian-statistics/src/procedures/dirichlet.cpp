@@ -1,6 +1,7 @@
 // The Dirichlet-multinomial model: the conjugate posterior of category probabilities
 // and the marginal probability of a count vector.
 #include "procedures/entry.hpp"
+#include "procedures/overflow.hpp"
 #include "procedures/procedures.hpp"
 
 namespace bayes {
@@ -24,7 +25,7 @@ DirichletInputs require_dirichlet_inputs(const V& concentrations, const V& count
 }
 
 PyResult dirichlet_multinomial_posterior(PyValue args) {
-  return run_entry([&] {
+  return run_entry_in_range([&] {
     V d(std::move(args));
     V alpha = d["alpha"], counts = d["counts"];
     auto [a, n] = require_dirichlet_inputs(alpha, counts);
@@ -42,7 +43,7 @@ PyResult dirichlet_multinomial_posterior(PyValue args) {
 }
 
 PyResult dirichlet_multinomial_evidence(PyValue args) {
-  return run_entry([&] {
+  return run_entry_in_range([&] {
     V d(std::move(args));
     V alpha = d["alpha"], counts = d["counts"];
     auto [a, n] = require_dirichlet_inputs(alpha, counts);

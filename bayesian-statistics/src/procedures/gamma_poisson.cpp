@@ -3,6 +3,7 @@
 #include <string>
 
 #include "procedures/entry.hpp"
+#include "procedures/overflow.hpp"
 #include "procedures/procedures.hpp"
 
 namespace bayes {
@@ -45,7 +46,7 @@ V probability_rate_greater_gamma_body(const V& shape1, const V& rate1, const V& 
 }
 
 PyResult gamma_poisson_posterior(PyValue args) {
-  return run_entry([&] {
+  return run_entry_in_range([&] {
     V d(std::move(args));
     V shape = d["shape"], rate = d["rate"], counts = d["counts"];
     auto [a, b, xs] = require_gamma_poisson_inputs(shape, rate, counts);
@@ -54,7 +55,7 @@ PyResult gamma_poisson_posterior(PyValue args) {
 }
 
 PyResult gamma_poisson_predictive(PyValue args) {
-  return run_entry([&] {
+  return run_entry_in_range([&] {
     V d(std::move(args));
     V shape = d["shape"], rate = d["rate"], events = d["events"];
     V a = require_positive(shape, "the shape");
@@ -82,7 +83,7 @@ PyResult gamma_poisson_predictive(PyValue args) {
 }
 
 PyResult map_gamma_poisson(PyValue args) {
-  return run_entry([&] {
+  return run_entry_in_range([&] {
     V d(std::move(args));
     V shape = d["shape"], rate = d["rate"], counts = d["counts"];
     auto [a, b, xs] = require_gamma_poisson_inputs(shape, rate, counts);
@@ -98,7 +99,7 @@ PyResult map_gamma_poisson(PyValue args) {
 }
 
 PyResult gamma_exponential_posterior(PyValue args) {
-  return run_entry([&] {
+  return run_entry_in_range([&] {
     V d(std::move(args));
     V shape = d["shape"], rate = d["rate"], times = d["times"];
     V a = require_positive(shape, "the prior shape");
@@ -112,7 +113,7 @@ PyResult gamma_exponential_posterior(PyValue args) {
 }
 
 PyResult probability_rate_greater_gamma(PyValue args) {
-  return run_entry([&] {
+  return run_entry_in_range([&] {
     V d(std::move(args));
     V shape1 = d["shape1"], rate1 = d["rate1"], shape2 = d["shape2"], rate2 = d["rate2"];
     return probability_rate_greater_gamma_body(shape1, rate1, shape2, rate2);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "procedures/entry.hpp"
+#include "procedures/overflow.hpp"
 #include "procedures/procedures.hpp"
 
 namespace bayes {
@@ -30,6 +31,9 @@ std::pair<V, V> normal_posterior_update(const V& prior_mean, const V& prior_sd, 
   V prior_part = prior_mean / pow(prior_sd, V(2));
   V data_part = (n * sample_mean) / pow(sigma, V(2));
   V m = v * (prior_part + data_part);
+  // A precision beyond the largest double leaves v = 0 and m = 0 * inf = NaN; such a
+  // posterior is no answer.
+  if (!(V(0.0) < v) || !isfinite(m)) raise_value(kOutOfRangeMessage);
   return {m, v};
 }
 
@@ -118,7 +122,7 @@ V normal_inverse_gamma_posterior_body(const V& mu0, const V& kappa0, const V& al
 }
 
 PyResult normal_posterior_predictive(PyValue args) {
-  return run_entry([&] {
+  return run_entry_in_range([&] {
     V d(std::move(args));
     V prior_mean = d["prior_mean"], prior_sd = d["prior_sd"], sigma = d["sigma"];
     V sample_mean = d["sample_mean"], n = d["n"], threshold = d["threshold"];
@@ -128,7 +132,7 @@ PyResult normal_posterior_predictive(PyValue args) {
 }
 
 PyResult normal_normal_summary(PyValue args) {
-  return run_entry([&] {
+  return run_entry_in_range([&] {
     V d(std::move(args));
     V prior_mean = d["prior_mean"], prior_sd = d["prior_sd"], sigma = d["sigma"];
     V sample_mean = d["sample_mean"], n = d["n"];
@@ -138,7 +142,7 @@ PyResult normal_normal_summary(PyValue args) {
 }
 
 PyResult normal_normal_posterior(PyValue args) {
-  return run_entry([&] {
+  return run_entry_in_range([&] {
     V d(std::move(args));
     V prior_mean = d["prior_mean"], prior_sd = d["prior_sd"], sigma = d["sigma"], data = d["data"];
     return normal_normal_posterior_body(prior_mean, prior_sd, sigma, data);
@@ -146,7 +150,7 @@ PyResult normal_normal_posterior(PyValue args) {
 }
 
 PyResult normal_inverse_gamma_posterior(PyValue args) {
-  return run_entry([&] {
+  return run_entry_in_range([&] {
     V d(std::move(args));
     V mu0 = d["mu0"], kappa0 = d["kappa0"], alpha0 = d["alpha0"], beta0 = d["beta0"];
     V data = d["data"];

@@ -1,6 +1,7 @@
 // Odds and likelihood ratios: odds of a probability and back, the post-test probability
 // from a likelihood ratio, and the likelihood ratios of a diagnostic test.
 #include "procedures/entry.hpp"
+#include "procedures/overflow.hpp"
 #include "procedures/procedures.hpp"
 
 namespace bayes {
@@ -18,7 +19,7 @@ PosteriorFromOdds posterior_from_odds(const V& prior_odds, const V& ratio) {
 }
 
 PyResult probability_to_odds(PyValue args) {
-  return run_entry([&] {
+  return run_entry_in_range([&] {
     V d(std::move(args));
     V probability = d["probability"];
     V p = require_probability(probability, "the probability", true);
@@ -29,7 +30,7 @@ PyResult probability_to_odds(PyValue args) {
 }
 
 PyResult odds_to_probability(PyValue args) {
-  return run_entry([&] {
+  return run_entry_in_range([&] {
     V d(std::move(args));
     V odds = d["odds"];
     V o = require_finite(odds, "the odds");
@@ -39,7 +40,7 @@ PyResult odds_to_probability(PyValue args) {
 }
 
 PyResult posterior_from_likelihood_ratio(PyValue args) {
-  return run_entry([&] {
+  return run_entry_in_range([&] {
     V d(std::move(args));
     V prior_in = d["prior"], ratio_in = d["likelihood_ratio"];
     V prior = require_probability(prior_in, "the pre-test probability", true);
@@ -54,7 +55,7 @@ PyResult posterior_from_likelihood_ratio(PyValue args) {
 }
 
 PyResult likelihood_ratios(PyValue args) {
-  return run_entry([&] {
+  return run_entry_in_range([&] {
     V d(std::move(args));
     V sensitivity = d["sensitivity"], specificity = d["specificity"];
     V se = require_probability(sensitivity, "sensitivity", false);

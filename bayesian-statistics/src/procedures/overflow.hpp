@@ -5,8 +5,10 @@
 #pragma once
 
 #include <limits>
+#include <utility>
 
 #include "kit/v.hpp"
+#include "procedures/entry.hpp"
 #include "pymath.hpp"
 
 namespace bayes {
@@ -26,6 +28,36 @@ inline V logistic(const V& x) {
   V e = exp_or_infinity(-x);
   if (!isfinite(e)) return exp(x);
   return V(1) / (V(1) + e);
+}
+
+inline constexpr const char* kOutOfRangeMessage =
+    "the inputs are too extreme to compute with: an intermediate value lies outside the range "
+    "of floating-point numbers";
+
+// Runs an entry whose checks have all passed by the time it computes, so that the only
+// runtime errors its arithmetic can meet come from the limits of floating point: a
+// square or exponential beyond the largest double (Overflow), a divisor that underflowed
+// to zero (ZeroDivision), or an incomplete beta whose continued fraction does not settle
+// for enormous parameters. Those are the user's extreme input, refused with a reason,
+// not a defect of the engine; every other error passes unchanged.
+template <class Body>
+PyResult run_entry_in_range(Body&& body) {
+  return run_entry([&] {
+    try {
+      return std::forward<Body>(body)();
+    } catch (PyFail& fail) {
+      const PyError& e = fail.error;
+      if (e.kind == quorin::PyErrorKind::Overflow || e.kind == quorin::PyErrorKind::ZeroDivision) {
+        raise_value(kOutOfRangeMessage);
+      }
+      if (e.kind == quorin::PyErrorKind::Other && e.message == "ArithmeticError") {
+        raise_value(
+            "the inputs are too extreme to compute with: the incomplete beta function does not "
+            "converge for them");
+      }
+      throw;
+    }
+  });
 }
 
 }  // namespace bayes

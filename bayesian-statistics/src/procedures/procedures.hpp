@@ -115,8 +115,9 @@ V bayes_factor_point_null_binomial_body(const V& successes, const V& trials, con
 V bayes_factor_normal_mean_body(const V& sample_mean, const V& n, const V& sigma, const V& mu0,
                                 const V& prior_sd);
 V posterior_model_probabilities_body(const V& log_evidences, const V& priors);
-// The precision-weighted normal update: (posterior mean, posterior variance). It checks
-// nothing: prior_sd and sigma are positive, with squares inside the double range.
+// The precision-weighted normal update: (posterior mean, posterior variance). Its
+// callers have checked that prior_sd and sigma are positive, with squares inside the
+// double range; a posterior outside that range is refused as too extreme.
 std::pair<V, V> normal_posterior_update(const V& prior_mean, const V& prior_sd, const V& sigma,
                                         const V& sample_mean, const V& n);
 // Refuses a standard deviation whose square underflows to 0 or overflows.
