@@ -18,14 +18,8 @@ namespace {
 
 using quorin::JsonValue;
 
-const quorin::Engine& model() {
-    static const quorin::Engine engine = [] {
-        auto e = quorin::load_pack(bayes::model_pack_json());
-        if (!e.ok()) throw std::runtime_error(e.error());
-        return std::move(e).value();
-    }();
-    return engine;
-}
+// The model's own Engine, with its compute function installed.
+const quorin::Engine& model() { return bayes::model_engine(); }
 
 std::string text(const JsonValue& reply, const char* key) {
     const JsonValue* v = reply.find(key);
@@ -140,6 +134,18 @@ TEST(PackQuestions, ThreadsReadTheSharedIndexAlike) {
         ASSERT_EQ(g.size(), alone.size());
         for (std::size_t k = 0; k < g.size(); ++k) EXPECT_EQ(g[k], alone[k]) << questions[k];
     }
+}
+
+TEST(PackQuestions, TheModelEngineIsTheOneAskedAndSearched) {
+    const auto& e = model();
+    EXPECT_EQ(quorin::process_engine(), &e);
+    EXPECT_EQ(quorin::capability_index().get(), quorin::capability_index_for(e).get());
+    const std::string q = e.procedures.front().questions.front();
+    EXPECT_EQ(quorin::json_write(quorin::ask_question(q)), quorin::json_write(quorin::ask_question(e, q)));
+    std::string hit = quorin::search_capabilities("energy", 1);
+    EXPECT_EQ(hit.front(), '[');
+    EXPECT_NE(quorin::search_capabilities("beta credible interval", 1).find("\"key\":\"beta_credible_interval\""),
+              std::string::npos);
 }
 
 TEST(PackQuestions, SearchFindsEveryCapabilityByItsName) {
