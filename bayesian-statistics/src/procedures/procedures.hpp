@@ -69,6 +69,29 @@ PyResult normal_normal_summary(PyValue args);
 PyResult normal_normal_posterior(PyValue args);
 PyResult normal_inverse_gamma_posterior(PyValue args);
 
+// Uncertainty propagation
+PyResult uncertainty_sum(PyValue args);
+PyResult uncertainty_linear_correlated(PyValue args);
+PyResult covariance_propagation_linear(PyValue args);
+PyResult uncertainty_product_quotient(PyValue args);
+PyResult uncertainty_product_correlated(PyValue args);
+PyResult uncertainty_power(PyValue args);
+PyResult uncertainty_power_law(PyValue args);
+PyResult product_of_normals_exact_moments(PyValue args);
+PyResult welch_satterthwaite_expanded_uncertainty(PyValue args);
+PyResult uncertainty_function(PyValue args);
+PyResult type_b_standard_uncertainty(PyValue args);
+PyResult lognormal_propagation(PyValue args);
+PyResult polynomial_of_normal_moments(PyValue args);
+PyResult inverse_variance_weighted_mean(PyValue args);
+
+// Sensitivity analysis
+PyResult sobol_indices_linear_model(PyValue args);
+PyResult sobol_indices_ishigami(PyValue args);
+PyResult sobol_indices_interaction_model(PyValue args);
+PyResult sobol_indices_g_function(PyValue args);
+PyResult morris_elementary_effects(PyValue args);
+
 // Bodies, for callers that already hold the inputs (they take them in the entry's
 // reading order and return the result dict before cleaning).
 V beta_binomial_posterior_body(const V& alpha, const V& beta, const V& successes,
@@ -134,6 +157,36 @@ V normal_normal_posterior_body(const V& prior_mean, const V& prior_sd, const V& 
                                const V& data);
 V normal_inverse_gamma_posterior_body(const V& mu0, const V& kappa0, const V& alpha0,
                                       const V& beta0, const V& data, const V& level);
+
+// Uncertainty and sensitivity helpers and bodies.
+// A standard uncertainty: a finite number, not below 0, as a float.
+V require_nonnegative(const V& x, std::string_view description);
+// Refuses a matrix that is not square, not symmetric or not positive semi-definite,
+// within tolerances scaled by its largest diagonal entry; gives the matrix back.
+V require_covariance_matrix(const V& matrix, std::string_view description);
+V uncertainty_sum_body(const V& values, const V& uncertainties, const V& coefficients);
+V uncertainty_linear_correlated_body(const V& values, const V& uncertainties,
+                                     const V& correlation, const V& coefficients);
+V covariance_propagation_linear_body(const V& matrix, const V& covariance);
+V uncertainty_product_correlated_body(const V& a, const V& ua, const V& b, const V& ub,
+                                      const V& rho);
+V uncertainty_product_quotient_body(const V& a, const V& ua, const V& b, const V& ub);
+V uncertainty_power_law_body(const V& coefficient, const V& values, const V& exponents,
+                             const V& uncertainties);
+V product_of_normals_exact_moments_body(const V& mean_x, const V& sd_x, const V& mean_y,
+                                        const V& sd_y);
+V welch_satterthwaite_body(const V& uncertainties, const V& dof, const V& level);
+// The thread's lists of accepted names (made on first use, shared, not copied).
+V function_names();
+V distribution_names();
+V uncertainty_function_body(const V& x, const V& ux, const V& function);
+// E[Z^k] of the standard normal as a float.
+V standard_normal_moment(long long k);
+V polynomial_of_normal_moments_body(const V& coefficients, const V& mean, const V& sd);
+V inverse_variance_weighted_mean_body(const V& values, const V& uncertainties);
+V sobol_indices_interaction_model_body(const V& a1, const V& a2, const V& a12, const V& mean1,
+                                       const V& sd1, const V& mean2, const V& sd2);
+V morris_elementary_effects_body(const V& outputs, const V& delta);
 
 // The largest count of terms a finite sum of the predictive and A/B procedures takes:
 // each term costs several log-gamma evaluations and the predictive keeps every term,
