@@ -76,6 +76,26 @@ WORKED_EXAMPLE(normal_normal_summary, {"prior_mean", V(0.0)}, {"prior_sd", V(1.0
 WORKED_EXAMPLE(normal_normal_posterior, {"prior_mean", V(0.0)}, {"prior_sd", V(1.0)}, {"sigma", V(1.0)}, {"data", floats({1.2})});
 WORKED_EXAMPLE(normal_inverse_gamma_posterior, {"mu0", V(0.0)}, {"kappa0", V(1.0)}, {"alpha0", V(2.0)}, {"beta0", V(2.0)}, {"data", floats({1, -1})});
 
+WORKED_EXAMPLE(uncertainty_sum, {"values", floats({10, 4})}, {"uncertainties", floats({0.3, 0.4})}, {"coefficients", floats({1, -1})});
+WORKED_EXAMPLE(uncertainty_linear_correlated, {"values", floats({10, 20})}, {"uncertainties", floats({0.3, 0.4})}, {"correlation", V::list({floats({1, 0.5}), floats({0.5, 1})})}, {"coefficients", floats({1, 1})});
+WORKED_EXAMPLE(covariance_propagation_linear, {"matrix", V::list({floats({1, 1}), floats({1, -1})})}, {"covariance", V::list({floats({0.04, 0.01}), floats({0.01, 0.09})})});
+WORKED_EXAMPLE(uncertainty_product_quotient, {"a", V(12.0)}, {"ua", V(0.3)}, {"b", V(4.0)}, {"ub", V(0.2)});
+WORKED_EXAMPLE(uncertainty_product_correlated, {"a", V(1.0)}, {"ua", V(0.1)}, {"b", V(1.0)}, {"ub", V(0.1)}, {"rho", V(1.0)});
+WORKED_EXAMPLE(uncertainty_power, {"x", V(3.0)}, {"ux", V(0.1)}, {"exponent", V(2.0)});
+WORKED_EXAMPLE(uncertainty_power_law, {"coefficient", V(0.5)}, {"values", floats({2, 3})}, {"exponents", floats({1, 2})}, {"uncertainties", floats({0.02, 0.06})});
+WORKED_EXAMPLE(product_of_normals_exact_moments, {"mean_x", V(0.0)}, {"sd_x", V(1.0)}, {"mean_y", V(0.0)}, {"sd_y", V(1.0)});
+WORKED_EXAMPLE(welch_satterthwaite_expanded_uncertainty, {"uncertainties", floats({1})}, {"dof", floats({10})}, {"level", V(0.95)});
+WORKED_EXAMPLE(uncertainty_function, {"x", V(2.5)}, {"ux", V(0.05)}, {"function", V::str("ln")});
+WORKED_EXAMPLE(type_b_standard_uncertainty, {"half_width", V(0.5)}, {"distribution", V::str("rectangular")});
+WORKED_EXAMPLE(lognormal_propagation, {"mu", V(0.0)}, {"sigma", V(1.0)});
+WORKED_EXAMPLE(polynomial_of_normal_moments, {"coefficients", floats({1, 2, 3})}, {"mean", V(0.0)}, {"sd", V(1.0)});
+WORKED_EXAMPLE(inverse_variance_weighted_mean, {"values", floats({5.1, 4.9})}, {"uncertainties", floats({0.1, 0.1})});
+WORKED_EXAMPLE(sobol_indices_linear_model, {"coefficients", floats({1, 1})}, {"sds", floats({3, 4})});
+WORKED_EXAMPLE(sobol_indices_ishigami, {"a", V(7.0)}, {"b", V(0.1)});
+WORKED_EXAMPLE(sobol_indices_interaction_model, {"a1", V(0.0)}, {"a2", V(0.0)}, {"a12", V(1.0)}, {"mean1", V(0.0)}, {"sd1", V(1.0)}, {"mean2", V(0.0)}, {"sd2", V(1.0)});
+WORKED_EXAMPLE(sobol_indices_g_function, {"a", floats({0})});
+WORKED_EXAMPLE(morris_elementary_effects, {"outputs", V::list({floats({1, 3, 4}), floats({2, 3, 7}), floats({0, 1, 1})})}, {"delta", V(0.5)});
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -47,6 +47,7 @@ const quorin::Engine& model_engine() {
 
 namespace {
 
+// The model document is not embedded yet: its text stays empty until it is.
 constexpr ModelDescriptor kBuiltinModels[] = {
     {kModelId, &model_engine, {}},
 };

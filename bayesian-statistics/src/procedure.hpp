@@ -3,8 +3,7 @@
 // An entry takes over the argument dict (str keys: the input symbols), reads it without
 // changing it, and gives a dict keyed by the capability's output symbols in the model pack's
 // order, or a PyError: a Value error is the user's invalid input, any other error an internal
-// failure. Entries live in procedures/<family>.cpp; those not written yet in
-// procedures/pending.cpp.
+// failure. Entries live in procedures/<family>.cpp.
 #pragma once
 
 #include "py.hpp"

@@ -69,6 +69,30 @@ PyResult normal_normal_summary(PyValue args);
 PyResult normal_normal_posterior(PyValue args);
 PyResult normal_inverse_gamma_posterior(PyValue args);
 
+// Decision analysis
+PyResult expected_value_decision(PyValue args);
+PyResult bayes_action_minimum_expected_loss(PyValue args);
+PyResult expected_value_of_perfect_information(PyValue args);
+PyResult decision_criteria_under_uncertainty(PyValue args);
+PyResult treatment_threshold(PyValue args);
+PyResult break_even_probability(PyValue args);
+PyResult expected_value_of_sample_information(PyValue args);
+PyResult certainty_equivalent_log_utility(PyValue args);
+PyResult certainty_equivalent_exponential_utility(PyValue args);
+
+// Monte Carlo estimation and designed samples
+PyResult monte_carlo_integration(PyValue args);
+PyResult monte_carlo_sample_size(PyValue args);
+PyResult importance_sampling_estimate(PyValue args);
+PyResult control_variate_estimate(PyValue args);
+PyResult halton_point(PyValue args);
+PyResult stratified_sampling_estimate(PyValue args);
+
+// Quadrature and divergences
+PyResult gauss_hermite_rule(PyValue args);
+PyResult kl_divergence_normal(PyValue args);
+PyResult kl_divergence_beta(PyValue args);
+
 // Uncertainty propagation
 PyResult uncertainty_sum(PyValue args);
 PyResult uncertainty_linear_correlated(PyValue args);
@@ -157,6 +181,27 @@ V normal_normal_posterior_body(const V& prior_mean, const V& prior_sd, const V& 
                                const V& data);
 V normal_inverse_gamma_posterior_body(const V& mu0, const V& kappa0, const V& alpha0,
                                       const V& beta0, const V& data, const V& level);
+
+V decision_criteria_under_uncertainty_body(const V& payoffs, const V& criterion,
+                                           const V& optimism);
+V importance_sampling_estimate_body(const V& values, const V& target_density,
+                                    const V& proposal_density);
+V control_variate_estimate_body(const V& y, const V& c, const V& control_mean);
+V gauss_hermite_rule_body(const V& n);
+// (He_n(x), He_{n-1}(x)) of the probabilists' Hermite polynomials, by their recurrence.
+std::pair<V, V> hermite_pair(long long n, const V& x);
+// All eigenvalues, ascending, of the symmetric tridiagonal matrix with the given diagonal
+// and off-diagonal (implicit QL with shifts); the Other error "ArithmeticError" when one
+// eigenvalue needs more than 100 sweeps.
+V symmetric_tridiagonal_eigen(const V& diag, const V& off);
+// The first 20 primes, a list made once per thread and shared.
+V first_primes();
+// The radical inverse of the int i >= 0 in the int base b >= 2, as a float.
+V radical_inverse(V i, const V& b);
+// KL(N(m_a, s_a) || N(m_b, s_b)) in nats.
+V kl_normal(const V& m_a, const V& s_a, const V& m_b, const V& s_b);
+// psi(x) for a positive finite float x: the recurrence up to 10, then the asymptotic series.
+V digamma(V x);
 
 // Uncertainty and sensitivity helpers and bodies.
 // A standard uncertainty: a finite number, not below 0, as a float.

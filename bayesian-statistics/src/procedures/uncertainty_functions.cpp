@@ -6,6 +6,7 @@
 #include "procedures/entry.hpp"
 #include "procedures/overflow.hpp"
 #include "procedures/procedures.hpp"
+#include "pybuiltins.hpp"
 #include "pymath.hpp"
 
 namespace bayes {
@@ -38,16 +39,30 @@ V exp_in_range(const V& x) {
   return e;
 }
 
-// Value and derivative of the named function at x.
-std::pair<V, V> derivative_rule(const V& function, const V& x) {
-  if (is_name(function, "exp")) return {exp_in_range(x), exp_in_range(x)};
-  if (is_name(function, "ln")) return {log(x), V(1) / x};
-  if (is_name(function, "log10")) return {math("log10", x), V(1) / (x * log(V(10)))};
-  if (is_name(function, "sqrt")) return {sqrt(x), V(0.5) / sqrt(x)};
-  if (is_name(function, "sin")) return {math("sin", x), math("cos", x)};
-  if (is_name(function, "cos")) return {math("cos", x), -math("sin", x)};
-  if (is_name(function, "tan")) return {math("tan", x), V(1) / pow(math("cos", x), V(2))};
-  return {V(1) / x, V(-1) / pow(x, V(2))};
+// A rule: a callable value of no arguments that gives the pair (f(x), f'(x)).
+template <class F>
+V rule(F f) {
+  return V(quorin::new_function([f](std::span<const PyValue>) -> PyResult {
+    return guarded([&] {
+      auto [value, derivative] = f();
+      return V::tuple({value, derivative});
+    });
+  }));
+}
+
+// The derivative rules at x, keyed by the names of function_names, in its order.
+V rule_table(const V& x) {
+  using Pair = std::pair<V, V>;
+  return V::dict({
+      {"exp", rule([x] { return Pair{exp_in_range(x), exp_in_range(x)}; })},
+      {"ln", rule([x] { return Pair{log(x), V(1) / x}; })},
+      {"log10", rule([x] { return Pair{math("log10", x), V(1) / (x * log(V(10)))}; })},
+      {"sqrt", rule([x] { return Pair{sqrt(x), V(0.5) / sqrt(x)}; })},
+      {"sin", rule([x] { return Pair{math("sin", x), math("cos", x)}; })},
+      {"cos", rule([x] { return Pair{math("cos", x), -math("sin", x)}; })},
+      {"tan", rule([x] { return Pair{math("tan", x), V(1) / pow(math("cos", x), V(2))}; })},
+      {"reciprocal", rule([x] { return Pair{V(1) / x, V(-1) / pow(x, V(2))}; })},
+  });
 }
 
 // 1/x and its uncertainty u(x)/x^2 where x^2 leaves the normal float range: divided by x
@@ -106,7 +121,10 @@ V uncertainty_function_body(const V& x_in, const V& ux_in, const V& function) {
   if (is_name(function, "reciprocal") && !(V(1e-150) < abs(x) && abs(x) < V(1e150))) {
     return reciprocal_far_from_one(x, ux);
   }
-  auto [value, derivative] = derivative_rule(function, x);
+  V chosen = rule_table(x)[function];
+  std::vector<V> pair = unwrap(quorin::py_call(chosen.py(), {})).items();
+  const V& value = pair[0];
+  const V& derivative = pair[1];
   return V::dict({{"value", value}, {"uncertainty", abs(derivative) * ux}});
 }
 

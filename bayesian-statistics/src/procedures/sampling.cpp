@@ -1,0 +1,86 @@
+// Designed samples: points of the Halton low-discrepancy sequence and the stratified
+// estimate of a mean with its standard error.
+#include <string>
+
+#include "procedures/entry.hpp"
+#include "pybuiltins.hpp"
+#include "procedures/procedures.hpp"
+
+namespace bayes {
+
+using namespace kit;
+
+namespace {
+
+V floordiv(const V& a, const V& b) { return unwrap(quorin::py_floordiv(a.py(), b.py())); }
+V mod(const V& a, const V& b) { return unwrap(quorin::py_mod(a.py(), b.py())); }
+
+}  // namespace
+
+V first_primes() {
+  thread_local const V primes = [] {
+    std::vector<V> items;
+    for (int p : {2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37, 41, 43, 47, 53, 59, 61, 67, 71}) {
+      items.emplace_back(p);
+    }
+    return V::list(std::move(items));
+  }();
+  return primes;
+}
+
+V radical_inverse(V i, const V& b) {
+  // The digits are gathered into one exact fraction and divided once, so no rounding
+  // accumulates from digit to digit.
+  V num(0), den(1);
+  while (V(0) < i) {
+    V q = floordiv(i, b);
+    V r = mod(i, b);
+    i = q;
+    num = num * b + r;
+    den = den * b;
+  }
+  return num / den;
+}
+
+PyResult halton_point(PyValue args) {
+  return run_entry([&] {
+    V d(std::move(args));
+    V index = d["index"], dimension = d["dimension"];
+    V i = require_whole_number(index, "the index", 0);
+    V dim = require_whole_number(dimension, "the dimension", 1);
+    V primes = first_primes();
+    V count = len(primes);
+    if (count < dim) raise_value("dimension must be at most " + format(count, ""));
+    if (pow(V(10), V(7)) < i) raise_value("index must be at most 10,000,000");
+    V bases = unwrap(quorin::py_slice(primes.py(), std::nullopt, dim.as_i64()));
+    std::vector<V> point, floats;
+    for (const V& b : bases.items()) point.push_back(radical_inverse(i, b));
+    for (const V& b : bases.items()) floats.push_back(to_float(b));
+    return V::dict({{"point", V::list(std::move(point))}, {"bases", V::list(std::move(floats))}});
+  });
+}
+
+PyResult stratified_sampling_estimate(PyValue args) {
+  return run_entry([&] {
+    V d(std::move(args));
+    V weights = d["weights"], means = d["means"], sds = d["sds"], sizes = d["sizes"];
+    V W = require_probability_vector(weights, "the stratum weights", V());
+    V H = len(W);
+    V M = require_number_list(means, "the stratum means", H, 1);
+    V S = require_number_list(sds, "the stratum standard deviations", H, 1);
+    V N = require_number_list(sizes, "the stratum sample sizes", H, 1);
+    std::vector<V> w = W.items(), m = M.items(), s = S.items(), n = N.items();
+    bool valid = true;
+    for (const V& sh : s) valid = valid && !(sh < V(0));
+    if (valid) {
+      for (const V& nh : n) valid = valid && !(nh < V(1)) && nh == to_int(nh);
+    }
+    if (!valid) raise_value("standard deviations must be >= 0 and sample sizes whole numbers >= 1");
+    std::vector<V> products, terms;
+    for (size_t h = 0; h < w.size(); ++h) products.push_back(w[h] * m[h]);
+    for (size_t h = 0; h < w.size(); ++h) terms.push_back(pow(w[h] * s[h], V(2)) / n[h]);
+    return V::dict({{"estimate", fsum(products)}, {"standard_error", sqrt(fsum(terms))}});
+  });
+}
+
+}  // namespace bayes
