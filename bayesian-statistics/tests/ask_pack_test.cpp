@@ -39,8 +39,6 @@ void expect_inputs(const JsonValue& reply, const JsonValue& expected, const std:
     }
 }
 
-// A solve the model cannot make yet (a procedure still missing) is an internal failure.
-bool implemented(const JsonValue& reply) { return text(reply, "outcome") != "INTERNAL_ERROR"; }
 
 TEST(PackQuestions, CountsAndShapes) {
     const auto& e = model();
@@ -68,7 +66,7 @@ TEST(PackQuestions, CountsAndShapes) {
 
 TEST(PackQuestions, EveryDocumentedFormIsReadBack) {
     const auto& e = model();
-    std::size_t solved = 0, checks_solved = 0, skipped = 0, refused_by_capability = 0;
+    std::size_t solved = 0, checks_solved = 0, refused_by_capability = 0;
     for (const auto& f : e.forms) {
         const std::string q = f.find("q")->text();
         const std::string outcome = f.find("outcome")->text();
@@ -83,25 +81,20 @@ TEST(PackQuestions, EveryDocumentedFormIsReadBack) {
         const std::string key = f.find("key")->text();
         EXPECT_EQ(text(reply, "capability"), key) << q << "\n" << quorin::json_write(reply);
         expect_inputs(reply, *f.find("inputs"), q);
-        if (!implemented(reply)) {
-            ++skipped;
-        } else {
-            ++solved;
-            EXPECT_EQ(text(reply, "outcome"), "SOLVED") << q << "\n" << quorin::json_write(reply);
-        }
+        // every procedure of the model is written: each documented form and check solves
+        if (text(reply, "outcome") == "SOLVED") ++solved;
+        EXPECT_EQ(text(reply, "outcome"), "SOLVED") << q << "\n" << quorin::json_write(reply);
         for (const auto& check : f.find("checks")->items()) {
             const std::string cq = check.find("q")->text();
             JsonValue r = quorin::ask_question(e, cq);
             EXPECT_EQ(text(r, "capability"), key) << cq << "\n" << quorin::json_write(r);
             expect_inputs(r, *check.find("inputs"), cq);
-            if (implemented(r)) {
-                ++checks_solved;
-                EXPECT_EQ(text(r, "outcome"), "SOLVED") << cq << "\n" << quorin::json_write(r);
-            }
+            if (text(r, "outcome") == "SOLVED") ++checks_solved;
+            EXPECT_EQ(text(r, "outcome"), "SOLVED") << cq << "\n" << quorin::json_write(r);
         }
     }
     std::cout << "[ pack forms ] " << solved << " answered forms and " << checks_solved
-              << " checks solved; " << skipped << " answered forms not yet computable; " << refused_by_capability
+              << " checks solved; " << refused_by_capability
               << " documented refusals given by the capability itself\n";
     RecordProperty("answered_forms_solved", static_cast<int>(solved));
     RecordProperty("checks_solved", static_cast<int>(checks_solved));
