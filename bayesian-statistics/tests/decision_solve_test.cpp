@@ -117,3 +117,45 @@ TEST(DecisionSolve, RefusalsReachTheAnswerWithTheProceduresMessage) {
 }
 
 }  // namespace
+
+namespace {
+
+// Valid inputs near the ends of the double range, where the plain arithmetic overflows
+// or divides by a sum that underflowed to 0: answered with the right value where it is
+// a double, refused with the reason where it is not.
+TEST(DecisionSolve, ExtremeInputsAreAnsweredOrRefusedNeverAnInternalError) {
+    const Worked solved[] = {
+        {"kl_divergence_normal", R"({"mean1":"1e200","sd1":"1e200","mean2":"-1e200","sd2":"1e200"})",
+         R"([["kl_1_to_2",2.0,""],["kl_2_to_1",2.0,""]])"},
+        {"stratified_sampling_estimate", R"({"weights":"0.5, 0.5","means":"1, 2","sds":"1e200, 1","sizes":"1, 1"})",
+         R"([["estimate",1.5,""],["standard_error",5e199,""]])"},
+        {"control_variate_estimate", R"({"y":"1e-160, 2e-160, 3e-160","c":"1e-160, 2e-160, 3e-160","control_mean":"0"})",
+         R"([["estimate",0.0,""],["coefficient",1.0,""],["plain_estimate",2e-160,""],["variance_reduction",0.0,""]])"},
+        {"control_variate_estimate", R"({"y":"3e-170, 1e-170, 2e-170","c":"1, 2, 3","control_mean":"2"})",
+         R"([["estimate",2e-170,""],["coefficient",-5e-171,""],["plain_estimate",2e-170,""],["variance_reduction",0.75,""]])"},
+        {"importance_sampling_estimate", R"({"values":"1, 2","target_density":"1e-300, 1e-300","proposal_density":"1e300, 1e300"})",
+         R"([["estimate",1.5,""],["unnormalized_estimate",0.0,""],["effective_sample_size",2.0,""]])"},
+        {"monte_carlo_integration", R"({"values":"1e200, -1e200","lower":"0","upper":"1"})",
+         R"([["estimate",0.0,""],["standard_error",1e200,""],["n",2,""]])"},
+    };
+    for (const Worked& c : solved) {
+        SCOPED_TRACE(c.inputs);
+        auto a = answer(std::string(R"({"key":")") + c.key + R"(","inputs":)" + c.inputs + "}");
+        EXPECT_EQ(text(a, "outcome"), "SOLVED") << quorin::json_write(a);
+        EXPECT_EQ(values(a), c.values);
+    }
+    const Refused refused[] = {
+        {"kl_divergence_normal", R"({"mean1":"1e308","sd1":"1","mean2":"-1e308","sd2":"1"})",
+         "the divergence lies beyond the range of numbers: the means are too far apart for these standard deviations"},
+        {"importance_sampling_estimate", R"({"values":"1, 2","target_density":"1e300, 1e300","proposal_density":"1e-300, 1e-300"})",
+         "the weights p/q lie beyond the range of numbers: the target and proposal densities are too far apart in size"},
+    };
+    for (const Refused& c : refused) {
+        SCOPED_TRACE(c.inputs);
+        auto a = answer(std::string(R"({"key":")") + c.key + R"(","inputs":)" + c.inputs + "}");
+        EXPECT_EQ(text(a, "outcome"), "INVALID_INPUT") << quorin::json_write(a);
+        EXPECT_NE(text(a, "message").find(c.message), std::string::npos) << text(a, "message");
+    }
+}
+
+}  // namespace

@@ -47,6 +47,32 @@ V digamma(V x) {
   return r - h;
 }
 
+namespace {
+
+// The closed form, or, where its squares overflow (means or standard deviations near the
+// top of the double range), the same divergence from the ratios to s_b:
+// ln(s_b / s_a) + ((s_a / s_b)^2 + ((m_a - m_b) / s_b)^2) / 2 - 1/2.
+V kl_normal_in_range(const V& kl, const V& m_a, const V& s_a, const V& m_b, const V& s_b) {
+  PyResult plain = guarded([&] { return call(kl, {m_a, s_a, m_b, s_b}); });
+  bool overflowed = !plain.ok() && plain.error().kind == quorin::PyErrorKind::Overflow;
+  if (!overflowed) {
+    V value = unwrap(std::move(plain));
+    if (isfinite(value)) return value;
+  }
+  V L = log(s_b) - log(s_a);
+  V r = s_a / s_b;
+  V d = m_a / s_b - m_b / s_b;
+  V value = (L + (V(0.5) * (r * r) + V(0.5) * (d * d))) - V(0.5);
+  if (!isfinite(value)) {
+    raise_value(
+        "the divergence lies beyond the range of numbers: the means are too far apart for these standard "
+        "deviations");
+  }
+  return value;
+}
+
+}  // namespace
+
 PyResult kl_divergence_normal(PyValue args) {
   return run_entry([&] {
     V d(std::move(args));
@@ -59,8 +85,8 @@ PyResult kl_divergence_normal(PyValue args) {
       if (a.size() != 4) return PyError::type("kl_normal() takes 4 positional arguments");
       return guarded([&] { return kl_normal(V(a[0]), V(a[1]), V(a[2]), V(a[3])); });
     }));
-    V forward = call(kl, {m1, s1, m2, s2});
-    V backward = call(kl, {m2, s2, m1, s1});
+    V forward = kl_normal_in_range(kl, m1, s1, m2, s2);
+    V backward = kl_normal_in_range(kl, m2, s2, m1, s1);
     return V::dict({{"kl_1_to_2", forward}, {"kl_2_to_1", backward}});
   });
 }

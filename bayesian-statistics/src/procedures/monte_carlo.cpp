@@ -2,6 +2,7 @@
 // integration with its standard error, the number of draws for a target accuracy,
 // importance sampling and control variates.
 #include <cmath>
+#include <optional>
 
 #include "procedures/entry.hpp"
 #include "pymath.hpp"
@@ -10,6 +11,44 @@
 namespace bayes {
 
 using namespace kit;
+
+namespace {
+
+// 2^-e with 2^(e-1) <= the largest magnitude in `xs` < 2^e (1 when all are 0). Scaling by
+// a power of two is exact away from the ends of the double range, so a computation run on
+// scaled values and scaled back gives the same bits where the plain one would not have
+// overflowed or lost digits in subnormal numbers.
+double scale_for(const std::vector<V>& xs) {
+  double largest = 0;
+  for (const V& x : xs) largest = std::fmax(largest, std::fabs(x.float_value()));
+  if (largest == 0) return 1.0;
+  int e = 0;
+  std::frexp(largest, &e);
+  return std::ldexp(1.0, -e);
+}
+
+std::vector<V> scaled(const std::vector<V>& xs, double factor) {
+  std::vector<V> out;
+  out.reserve(xs.size());
+  for (const V& x : xs) out.push_back(x * V(factor));
+  return out;
+}
+
+// Whether a failure of the plain arithmetic is one of range (an overflow, or a division
+// by a number that underflowed to 0) rather than a refusal or a limit of the budget.
+bool out_of_range(const PyResult& r) {
+  return !r.ok() && (r.error().kind == quorin::PyErrorKind::Overflow ||
+                     r.error().kind == quorin::PyErrorKind::ZeroDivision);
+}
+
+bool all_finite(const V& dict) {
+  for (const auto& [key, value] : dict.dict_items()) {
+    if (value.is_float() && !isfinite(value)) return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 PyResult monte_carlo_integration(PyValue args) {
   return run_entry([&] {
@@ -20,14 +59,30 @@ PyResult monte_carlo_integration(PyValue args) {
     V b = require_finite(upper, "the upper limit");
     if (b <= a) raise_value("the upper limit must exceed the lower limit");
     V n = len(xs);
-    V m = mean_of_list(xs);
-    std::vector<V> squares;
-    for (const V& x : xs.items()) squares.push_back(pow(x - m, V(2)));
-    V s = sqrt(fsum(squares) / (n - V(1)));
+    auto deviation = [&](const std::vector<V>& items) {
+      V list = V::list(items);
+      V m = mean_of_list(list);
+      std::vector<V> squares;
+      for (const V& x : items) squares.push_back(pow(x - m, V(2)));
+      return std::pair{m, sqrt(fsum(squares) / (n - V(1)))};
+    };
     V width = b - a;
-    return V::dict({{"estimate", width * m},
-                    {"standard_error", (width * s) / sqrt(n)},
-                    {"n", n}});
+    PyResult plain = guarded([&] {
+      auto [m, s] = deviation(xs.items());
+      return V::dict({{"estimate", width * m}, {"standard_error", (width * s) / sqrt(n)}, {"n", n}});
+    });
+    if (!out_of_range(plain) && (!plain.ok() || all_finite(V(plain.value())))) return unwrap(std::move(plain));
+    // Values near the top of the double range: the squared deviations overflow, though
+    // the answer may not; the values are scaled by a power of two and back.
+    double factor = scale_for(xs.items());
+    auto [m, s] = deviation(scaled(xs.items(), factor));
+    V back(1.0 / factor);
+    V estimate = (width * m) * back;
+    V standard_error = ((width * s) / sqrt(n)) * back;
+    if (!isfinite(estimate) || !isfinite(standard_error)) {
+      raise_value("the estimate lies beyond the range of numbers: the function values or the interval are too large");
+    }
+    return V::dict({{"estimate", estimate}, {"standard_error", standard_error}, {"n", n}});
   });
 }
 
@@ -74,15 +129,30 @@ V importance_sampling_estimate_body(const V& values, const V& target_density,
   if (!q_positive || !p_nonnegative || !p_some) {
     raise_value("proposal densities must be positive and target densities non-negative (not all zero)");
   }
-  std::vector<V> w, wf, ww;
-  for (size_t i = 0; i < ps.size(); ++i) w.push_back(ps[i] / qs[i]);
-  for (size_t i = 0; i < w.size(); ++i) wf.push_back(w[i] * fs[i]);
-  for (const V& wi : w) ww.push_back(wi * wi);
-  V sw = fsum(w);
-  V swf = fsum(wf);
-  return V::dict({{"estimate", swf / sw},
-                  {"unnormalized_estimate", swf / n},
-                  {"effective_sample_size", (sw * sw) / fsum(ww)}});
+  auto estimate = [&](const std::vector<V>& pv, const std::vector<V>& qv, const V& unscale) {
+    std::vector<V> w, wf, ww;
+    for (size_t i = 0; i < pv.size(); ++i) w.push_back(pv[i] / qv[i]);
+    for (size_t i = 0; i < w.size(); ++i) wf.push_back(w[i] * fs[i]);
+    for (const V& wi : w) ww.push_back(wi * wi);
+    V sw = fsum(w);
+    V swf = fsum(wf);
+    V mean = swf / n;
+    return V::dict({{"estimate", swf / sw},
+                    {"unnormalized_estimate", unscale.is_none() ? mean : mean * unscale},
+                    {"effective_sample_size", (sw * sw) / fsum(ww)}});
+  };
+  PyResult plain = guarded([&] { return estimate(ps, qs, V()); });
+  if (!out_of_range(plain) && (!plain.ok() || all_finite(V(plain.value())))) return unwrap(std::move(plain));
+  // Densities far apart in size: the weights underflow to 0 or overflow, though the
+  // self-normalised estimate and the effective sample size do not depend on their scale.
+  double sp = scale_for(ps), sq = scale_for(qs);
+  V result = estimate(scaled(ps, sp), scaled(qs, sq), V(sq) / V(sp));
+  if (!all_finite(result)) {
+    raise_value(
+        "the weights p/q lie beyond the range of numbers: the target and proposal densities are too far "
+        "apart in size");
+  }
+  return result;
 }
 
 PyResult importance_sampling_estimate(PyValue args) {
@@ -97,27 +167,64 @@ V control_variate_estimate_body(const V& y, const V& c, const V& control_mean) {
   V ys = require_number_list(y, "the outputs", V(), 3);
   V cs = require_number_list(c, "the control values", len(ys), 1);
   V mu = require_finite(control_mean, "the known control mean");
-  V y_bar = mean_of_list(ys);
-  V c_bar = mean_of_list(cs);
+  struct Sums {
+    V estimate, b, y_bar, factor, scc, syy;
+  };
+  auto compute = [](const std::vector<V>& yv, const std::vector<V>& cv, const V& mu) {
+    V y_bar = mean_of_list(V::list(yv));
+    V c_bar = mean_of_list(V::list(cv));
+    std::vector<V> cc, yy, cy;
+    for (const V& ci : cv) cc.push_back(pow(ci - c_bar, V(2)));
+    for (const V& yi : yv) yy.push_back(pow(yi - y_bar, V(2)));
+    V scc = fsum(cc);
+    V syy = fsum(yy);
+    if (scc == V(0) || syy == V(0)) raise_value("the outputs and the control must both vary");
+    for (size_t i = 0; i < yv.size(); ++i) cy.push_back((yv[i] - y_bar) * (cv[i] - c_bar));
+    V scy = fsum(cy);
+    V b = scy / scc;
+    V estimate = y_bar - b * (c_bar - mu);
+    // 1 - r^2 is a share of a variance and never negative; an exactly linear relation can
+    // leave r^2 a unit in the last place above 1, which is the 0 it stands for.
+    V factor = V(1) - (scy * scy) / (scc * syy);
+    if (factor < V(0)) factor = V(0.0);
+    return Sums{estimate, b, y_bar, factor, scc, syy};
+  };
+  auto dict = [](const Sums& r) {
+    return V::dict({{"estimate", r.estimate},
+                    {"coefficient", r.b},
+                    {"plain_estimate", r.y_bar},
+                    {"variance_reduction", r.factor}});
+  };
   std::vector<V> yv = ys.items(), cv = cs.items();
-  std::vector<V> cc, yy, cy;
-  for (const V& ci : cv) cc.push_back(pow(ci - c_bar, V(2)));
-  for (const V& yi : yv) yy.push_back(pow(yi - y_bar, V(2)));
-  V scc = fsum(cc);
-  V syy = fsum(yy);
-  if (scc == V(0) || syy == V(0)) raise_value("the outputs and the control must both vary");
-  for (size_t i = 0; i < yv.size(); ++i) cy.push_back((yv[i] - y_bar) * (cv[i] - c_bar));
-  V scy = fsum(cy);
-  V b = scy / scc;
-  V estimate = y_bar - b * (c_bar - mu);
-  // 1 - r^2 is a share of a variance and never negative; an exactly linear relation can
-  // leave r^2 a unit in the last place above 1, which is the 0 it stands for.
-  V factor = V(1) - (scy * scy) / (scc * syy);
-  if (factor < V(0)) factor = V(0.0);
-  return V::dict({{"estimate", estimate},
-                  {"coefficient", b},
-                  {"plain_estimate", y_bar},
-                  {"variance_reduction", factor}});
+  constexpr double kSmallestNormal = 2.2250738585072014e-308;
+  std::optional<Sums> plain;
+  PyResult tried = guarded([&] {
+    plain = compute(yv, cv, mu);
+    return V();
+  });
+  if (plain && isfinite(plain->estimate) && isfinite(plain->b) && isfinite(plain->factor) &&
+      !(plain->scc < V(kSmallestNormal)) && !(plain->syy < V(kSmallestNormal))) {
+    return dict(*plain);
+  }
+  if (!tried.ok() && !out_of_range(tried) &&
+      tried.error().message != "the outputs and the control must both vary") {
+    raise(std::move(tried).error());
+  }
+  // Values so small that their squared deviations are subnormal (or underflow to 0), or
+  // so large that they overflow: the sums are formed on values scaled by powers of two,
+  // which gives the same bits wherever the plain sums are in range.
+  std::vector<V> cm = cv;
+  cm.push_back(mu);
+  double sy = scale_for(yv), sc = scale_for(cm);
+  Sums r = compute(scaled(yv, sy), scaled(cv, sc), mu * V(sc));
+  V to_y(1.0 / sy);
+  r.estimate = r.estimate * to_y;
+  r.y_bar = r.y_bar * to_y;
+  r.b = r.b * (V(sc) / V(sy));
+  if (!isfinite(r.estimate) || !isfinite(r.b) || !isfinite(r.y_bar)) {
+    raise_value("the estimate lies beyond the range of numbers: the outputs or the control values are too large");
+  }
+  return dict(r);
 }
 
 PyResult control_variate_estimate(PyValue args) {

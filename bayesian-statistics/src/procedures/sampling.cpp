@@ -1,5 +1,6 @@
 // Designed samples: points of the Halton low-discrepancy sequence and the stratified
 // estimate of a mean with its standard error.
+#include <cmath>
 #include <string>
 
 #include "procedures/entry.hpp"
@@ -76,10 +77,37 @@ PyResult stratified_sampling_estimate(PyValue args) {
       for (const V& nh : n) valid = valid && !(nh < V(1)) && nh == to_int(nh);
     }
     if (!valid) raise_value("standard deviations must be >= 0 and sample sizes whole numbers >= 1");
-    std::vector<V> products, terms;
+    std::vector<V> products;
     for (size_t h = 0; h < w.size(); ++h) products.push_back(w[h] * m[h]);
-    for (size_t h = 0; h < w.size(); ++h) terms.push_back(pow(w[h] * s[h], V(2)) / n[h]);
-    return V::dict({{"estimate", fsum(products)}, {"standard_error", sqrt(fsum(terms))}});
+    V estimate = fsum(products);
+    auto root_of_terms = [&](const V& factor) {
+      std::vector<V> terms;
+      for (size_t h = 0; h < w.size(); ++h) terms.push_back(pow((w[h] * s[h]) * factor, V(2)) / n[h]);
+      return sqrt(fsum(terms));
+    };
+    PyResult plain = guarded([&] { return root_of_terms(V(1.0)); });
+    V standard_error;
+    if (plain.ok()) {
+      standard_error = V(plain.value());
+    } else if (plain.error().kind == quorin::PyErrorKind::Overflow) {
+      // A product W_h s_h above about 1.3e154 overflows when squared, though the standard
+      // error may not: the products are scaled by a power of two and the root scaled back.
+      double largest = 0;
+      for (size_t h = 0; h < w.size(); ++h) {
+        largest = std::fmax(largest, (w[h] * s[h]).float_value());
+      }
+      int e = 0;
+      std::frexp(largest, &e);
+      standard_error = root_of_terms(V(std::ldexp(1.0, -e))) * V(std::ldexp(1.0, e));
+    } else {
+      raise(std::move(plain).error());
+    }
+    if (!isfinite(estimate) || !isfinite(standard_error)) {
+      raise_value(
+          "the estimate lies beyond the range of numbers: the stratum means or standard deviations are too "
+          "large");
+    }
+    return V::dict({{"estimate", estimate}, {"standard_error", standard_error}});
   });
 }
 
