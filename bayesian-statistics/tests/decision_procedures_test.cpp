@@ -296,6 +296,21 @@ TEST(DecisionEntries, BreakEvenAtAnEndByRoundingIsRefused) {
             "one action is at least as good for every probability: there is no break-even point in (0, 1)");
 }
 
+// Payoffs of opposite sign near the top of the double range: differences overflow.
+TEST(DecisionEntries, PayoffsNearTheEndsOfTheDoubleRange) {
+  V wide = matrix({{1e308, -1e308}, {-1e308, 1e308}});
+  V half = floats({0.5, 0.5});
+  run_solved({
+      {"evpi", expected_value_of_perfect_information, {{"payoffs", wide}, {"probabilities", half}},
+       {{"evpi", 1e308}, {"ev_with_perfect_information", 1e308}, {"best_expected_value", 0.0}}},
+      {"break-even", break_even_probability, {{"payoffs", wide}},
+       {{"break_even", 0.5}, Int("preferred_above", 1), {"expected_value_at_break_even", 0.0}}},
+  });
+  run_refused({{"regret", decision_criteria_under_uncertainty,
+                {{"payoffs", wide}, {"criterion", V::str("minimax regret")}},
+                "a regret lies beyond the range of numbers: the payoffs are too far apart (more than about 1.8e308)"}});
+}
+
 TEST(DecisionEntries, MissingRequiredInputIsAnInternalFailure) {
   EXPECT_EQ(error_kind(expected_value_decision(V::dict({{"payoffs", matrix({{1, 2}})}}).py())), "Key");
   EXPECT_EQ(error_kind(treatment_threshold(V::dict({{"loss_fp", V(1.0)}}).py())), "Key");
@@ -521,6 +536,10 @@ TEST(MonteCarloEntries, ExtremeSampleSizeInputs) {
   run_solved({{"level 1e-17", monte_carlo_sample_size,
                {{"sigma", V(1.0)}, {"half_width", V(1.0)}, {"level", V(1e-17)}},
                {Int("draws", 0), {"z", 1.25331413732e-17}, {"standard_error_target", 7.97884560803e+16}}}});
+  // The largest level below 1: (1 + level) / 2 rounds to 1, z comes from the lower tail.
+  run_solved({{"level 1 - 2^-53", monte_carlo_sample_size,
+               {{"sigma", V(1.0)}, {"half_width", V(1.0)}, {"level", V(std::nextafter(1.0, 0.0))}},
+               {Int("draws", 69), {"z", 8.29236107581}, {"standard_error_target", 0.12059291568}}}});
   const char* beyond =
       "the required number of draws lies beyond the range of numbers: the half-width is too small against "
       "the standard deviation";

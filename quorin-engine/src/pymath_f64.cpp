@@ -140,6 +140,11 @@ mpz_class range_product(std::uint64_t lo, std::uint64_t hi) {
 
 bool is_math_f64_name(std::string_view name) { return find_f64(name) != nullptr; }
 
+MathF64Fn math_f64_function(std::string_view name) {
+  const NamedF64* e = find_f64(name);
+  return e ? e->fn : nullptr;
+}
+
 std::optional<MathF64> math_f64_by_name(std::string_view name, double x) {
   const NamedF64* e = find_f64(name);
   if (!e) return std::nullopt;

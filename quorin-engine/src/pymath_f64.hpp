@@ -32,6 +32,11 @@ std::optional<MathF64> math_f64_by_name(std::string_view name, double x);
 // Whether `name` is one of the float-valued names math_f64_by_name knows.
 bool is_math_f64_name(std::string_view name);
 
+// The kernel math_f64_by_name runs for `name`, or null: for callers that resolve a
+// name once and call the kernel many times.
+using MathF64Fn = MathF64 (*)(double);
+MathF64Fn math_f64_function(std::string_view name);
+
 MathF64 math_gamma(double x);
 MathF64 math_lgamma(double x);
 double math_sinpi(double x);

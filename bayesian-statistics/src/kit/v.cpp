@@ -6,6 +6,7 @@
 
 #include "pybuiltins.hpp"
 #include "pymath.hpp"
+#include "pymath_f64.hpp"
 #include "pymethods.hpp"
 
 namespace bayes {
@@ -14,6 +15,8 @@ using quorin::PyTag;
 
 void raise(PyError error) { throw PyFail{std::move(error)}; }
 void raise_value(std::string message) { raise(PyError::value(std::move(message))); }
+
+void detail::raise_work_limit() { raise(quorin::work_limit_error()); }
 
 
 namespace {
@@ -83,12 +86,47 @@ V V::get(std::string_view key, V fallback) const {
 
 long long V::as_i64() const { return unwrap_expected(quorin::py_as_i64(v_)); }
 
-V operator-(const V& a) { return unwrap(quorin::py_neg(a.py())); }
+V negate_slow(const V& a) { return unwrap(quorin::py_neg(a.py())); }
 V pow(const V& a, const V& b) { return unwrap(quorin::py_pow(a.py(), b.py())); }
 
-bool operator==(const V& a, const V& b) { return quorin::py_eq(a.py(), b.py()); }
+bool equal_slow(const V& a, const V& b) { return quorin::py_eq(a.py(), b.py()); }
 
 V math(const char* name, const V& x) { return unwrap(quorin::math_call(name, x.py())); }
+
+namespace {
+
+// A float argument goes straight to the math module's kernel for the name, resolved
+// once; any other argument takes the whole math_call path (big ints, bools, refusals).
+V math_kernel(const char* name, quorin::MathF64Fn kernel, const V& x) {
+  if (!x.is_float() || !kernel) return math(name, x);
+  quorin::MathF64 r = kernel(x.float_value());
+  switch (r.status) {
+    case quorin::MathStatus::Ok:
+      return V(r.value);
+    case quorin::MathStatus::Domain:
+      raise(PyError::value("math domain error"));
+    case quorin::MathStatus::Overflow:
+      break;
+  }
+  raise(PyError::overflow());
+}
+
+#define BAYES_MATH_FUNCTION(fn)                                                   \
+  V fn(const V& x) {                                                              \
+    static const quorin::MathF64Fn kernel = quorin::math_f64_function(#fn);       \
+    return math_kernel(#fn, kernel, x);                                           \
+  }
+
+}  // namespace
+
+BAYES_MATH_FUNCTION(lgamma)
+BAYES_MATH_FUNCTION(log)
+BAYES_MATH_FUNCTION(log1p)
+BAYES_MATH_FUNCTION(exp)
+BAYES_MATH_FUNCTION(sqrt)
+BAYES_MATH_FUNCTION(erfc)
+
+#undef BAYES_MATH_FUNCTION
 
 bool isfinite_slow(const V& x) {
   return unwrap(quorin::math_call("isfinite", x.py())).py().bool_value();

@@ -85,40 +85,93 @@ class V {
   PyValue v_;
 };
 
-inline V unwrap(PyResult r) {
+[[gnu::always_inline]] inline V unwrap(PyResult r) {
   if (!r.ok()) [[unlikely]]
     raise(std::move(r).error());
   return V(std::move(r).value());
 }
 
-inline V operator+(const V& a, const V& b) { return unwrap(quorin::py_add(a.py(), b.py())); }
-inline V operator-(const V& a, const V& b) { return unwrap(quorin::py_sub(a.py(), b.py())); }
-inline V operator*(const V& a, const V& b) { return unwrap(quorin::py_mul(a.py(), b.py())); }
-inline V operator/(const V& a, const V& b) { return unwrap(quorin::py_truediv(a.py(), b.py())); }
-V operator-(const V& a);  // py_neg: spends nothing
+// Two floats take the runtime's own fast path inline: one unit through
+// `spend_work_unit`, then the IEEE operation, exactly what py_add and the others do for
+// them. Every other pair of kinds goes through the runtime's operator.
+namespace detail {
+[[noreturn]] void raise_work_limit();
+[[gnu::always_inline]] inline bool both_float(const V& a, const V& b) {
+  return a.py().is_float() && b.py().is_float();
+}
+[[gnu::always_inline]] inline void spend() {
+  if (!quorin::spend_work_unit()) [[unlikely]]
+    raise_work_limit();
+}
+}  // namespace detail
+
+[[gnu::always_inline]] inline V operator+(const V& a, const V& b) {
+  if (detail::both_float(a, b)) {
+    detail::spend();
+    return V(a.float_value() + b.float_value());
+  }
+  return unwrap(quorin::py_add(a.py(), b.py()));
+}
+[[gnu::always_inline]] inline V operator-(const V& a, const V& b) {
+  if (detail::both_float(a, b)) {
+    detail::spend();
+    return V(a.float_value() - b.float_value());
+  }
+  return unwrap(quorin::py_sub(a.py(), b.py()));
+}
+[[gnu::always_inline]] inline V operator*(const V& a, const V& b) {
+  if (detail::both_float(a, b)) {
+    detail::spend();
+    return V(a.float_value() * b.float_value());
+  }
+  return unwrap(quorin::py_mul(a.py(), b.py()));
+}
+[[gnu::always_inline]] inline V operator/(const V& a, const V& b) {
+  if (detail::both_float(a, b) && b.float_value() != 0.0) {
+    detail::spend();
+    return V(a.float_value() / b.float_value());
+  }
+  return unwrap(quorin::py_truediv(a.py(), b.py()));
+}
+V negate_slow(const V& a);
+// py_neg: spends nothing; a float's negation inline.
+[[gnu::always_inline]] inline V operator-(const V& a) {
+  return a.is_float() ? V(-a.float_value()) : negate_slow(a);
+}
 V pow(const V& a, const V& b);
 
 // Budgeted comparisons; a > b is b < a and a >= b is b <= a, as the runtime counts them.
-inline bool operator<(const V& a, const V& b) {
+[[gnu::always_inline]] inline bool operator<(const V& a, const V& b) {
+  if (detail::both_float(a, b)) {
+    detail::spend();
+    return a.float_value() < b.float_value();
+  }
   return unwrap(quorin::py_lt(a.py(), b.py())).py().bool_value();
 }
-inline bool operator<=(const V& a, const V& b) {
+[[gnu::always_inline]] inline bool operator<=(const V& a, const V& b) {
+  if (detail::both_float(a, b)) {
+    detail::spend();
+    return a.float_value() <= b.float_value();
+  }
   return unwrap(quorin::py_le(a.py(), b.py())).py().bool_value();
 }
 inline bool operator>(const V& a, const V& b) { return b < a; }
 inline bool operator>=(const V& a, const V& b) { return b <= a; }
 // py_eq: never fails, spends nothing.
-bool operator==(const V& a, const V& b);
+bool equal_slow(const V& a, const V& b);
+[[gnu::always_inline]] inline bool operator==(const V& a, const V& b) {
+  return detail::both_float(a, b) ? a.float_value() == b.float_value() : equal_slow(a, b);
+}
 inline bool operator!=(const V& a, const V& b) { return !(a == b); }
 
 // Math functions by name, with the runtime's domain errors.
 V math(const char* name, const V& x);
-inline V lgamma(const V& x) { return math("lgamma", x); }
-inline V log(const V& x) { return math("log", x); }
-inline V log1p(const V& x) { return math("log1p", x); }
-inline V exp(const V& x) { return math("exp", x); }
-inline V sqrt(const V& x) { return math("sqrt", x); }
-inline V erfc(const V& x) { return math("erfc", x); }
+V lgamma(const V& x);
+V log(const V& x);
+V log1p(const V& x);
+V exp(const V& x);
+V sqrt(const V& x);
+V erfc(const V& x);
 bool isfinite_slow(const V& x);
 inline bool isfinite(const V& x) {
   return x.is_float() ? __builtin_isfinite(x.float_value()) : isfinite_slow(x);

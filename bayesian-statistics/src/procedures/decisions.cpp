@@ -1,6 +1,8 @@
 // Decision tables and thresholds: expected-value and Bayes actions, the value of perfect
 // information, criteria without probabilities, the treatment threshold and the
 // break-even probability of two actions.
+#include <tuple>
+
 #include "procedures/entry.hpp"
 #include "pybuiltins.hpp"
 #include "procedures/procedures.hpp"
@@ -73,7 +75,10 @@ PyResult expected_value_of_perfect_information(PyValue args) {
       V m = column_max(row_list, j);
       with_terms.push_back(m * p[s]);
       // The expected regret of the chosen action: non-negative term by term.
-      regret_terms.push_back(p[s] * (m - best_row[j]));
+      V regret = m - best_row[j];
+      // Payoffs of opposite sign near the top of the double range: their difference
+      // overflows, though its share under P(s) may not.
+      regret_terms.push_back(isfinite(regret) ? p[s] * regret : p[s] * m - p[s] * best_row[j]);
     }
     return V::dict({{"evpi", fsum(regret_terms)},
                     {"ev_with_perfect_information", fsum(with_terms)},
@@ -119,6 +124,13 @@ V decision_criteria_under_uncertainty_body(const V& payoffs, const V& criterion,
       std::vector<V> regrets;
       for (size_t j = 0; j < columns; ++j) regrets.push_back(maxima[j] - entries[j]);
       scores.push_back(vmax(V::list(std::move(regrets))));
+    }
+    for (const V& score : scores) {
+      if (!isfinite(score)) {
+        raise_value(
+            "a regret lies beyond the range of numbers: the payoffs are too far apart (more than about "
+            "1.8e308)");
+      }
     }
   } else {
     for (const V& row : row_list) {
@@ -179,13 +191,23 @@ PyResult break_even_probability(PyValue args) {
     V rows = require_matrix(payoffs, "the payoff matrix", V(2), V(2));
     V u11 = rows[V(0)][V(0)], u12 = rows[V(0)][V(1)];
     V u21 = rows[V(1)][V(0)], u22 = rows[V(1)][V(1)];
-    V d1 = u11 - u12;
-    V d2 = u21 - u22;
-    V denominator = d1 - d2;
-    if (denominator == V(0)) {
-      raise_value("the two actions' expected values never cross (parallel lines)");
+    auto crossing = [](const V& u11, const V& u12, const V& u21, const V& u22) {
+      V d1 = u11 - u12;
+      V d2 = u21 - u22;
+      V denominator = d1 - d2;
+      if (denominator == V(0)) {
+        raise_value("the two actions' expected values never cross (parallel lines)");
+      }
+      return std::pair{u22 - u12, denominator};
+    };
+    auto [numerator, denominator] = crossing(u11, u12, u21, u22);
+    if (!isfinite(numerator) || !isfinite(denominator)) {
+      // Payoffs near the top of the double range: the slopes overflow. A quarter of each
+      // payoff is exact and gives the same crossing.
+      V q(0.25);
+      std::tie(numerator, denominator) = crossing(q * u11, q * u12, q * u21, q * u22);
     }
-    V p = (u22 - u12) / denominator;
+    V p = numerator / denominator;
     // The lines cross strictly inside (0, 1) exactly when each action is better in one
     // state: the crossing is b / (a + b) with a = u11 - u21 and b = u22 - u12, and the
     // signs of these differences of doubles are exact. Rounding of the slopes can put

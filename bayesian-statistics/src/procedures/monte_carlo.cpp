@@ -94,7 +94,10 @@ PyResult monte_carlo_sample_size(PyValue args) {
     V s = require_positive(sigma, "the standard deviation");
     V e = require_positive(half_width, "the half-width");
     V c = credibility_level(level);
-    V z = normal_quantile(V(0.5) * (V(1) + c));
+    V upper = V(0.5) * (V(1) + c);
+    // A level within 2^-53 of 1 makes (1 + c) / 2 round to 1, where the quantile does not
+    // exist; the same z is minus the quantile of the lower tail (1 - c) / 2, exact there.
+    V z = upper == V(1.0) ? -normal_quantile(V(0.5) * (V(1) - c)) : normal_quantile(upper);
     if (z == V(0)) {
       // 1 + c rounded to 1: the level is below about 1.1e-16, where the quantile is
       // c sqrt(pi / 2) to the last bit (the next term is of order c^3).

@@ -1,0 +1,13 @@
+// The JSON solve of the built-in model, for end-to-end tests of its procedures.
+#pragma once
+
+#include <string_view>
+
+#include "json.hpp"
+
+namespace bayes::solve_json_test {
+
+// The answer JSON of the engine's JSON solve for a request text, parsed.
+quorin::JsonValue solve(std::string_view request);
+
+}  // namespace bayes::solve_json_test
