@@ -12,14 +12,7 @@
 
 namespace {
 
-const quorin::Engine& model() {
-    static const quorin::Engine engine = [] {
-        auto e = quorin::load_pack(bayes::model_pack_json());
-        if (!e.ok()) throw std::runtime_error(e.error());
-        return std::move(e).value();
-    }();
-    return engine;
-}
+const quorin::Engine& model() { return bayes::model_engine(); }
 
 void BM_BuildIndex(benchmark::State& state) {
     const auto& e = model();

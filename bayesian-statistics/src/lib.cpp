@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "ask_index.hpp"
 #include "diagnostics.hpp"
 #include "dispatch.hpp"
 #include "fault.hpp"
@@ -37,7 +38,10 @@ const quorin::Engine& model_engine() {
     static auto* slot = new OnceSlot<quorin::Engine>;
     return slot->get([] {
         ++g_builds;
-        return init_engine_from(model_pack_json());
+        auto engine = init_engine_from(model_pack_json());
+        // Question reading and search take the process's Engine from the engine core.
+        quorin::set_process_engine(*engine);
+        return engine;
     });
 }
 

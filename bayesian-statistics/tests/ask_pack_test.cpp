@@ -3,6 +3,8 @@
 
 #include <iostream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "ask.hpp"
 #include "ask_forms.hpp"
@@ -16,14 +18,8 @@ namespace {
 
 using quorin::JsonValue;
 
-const quorin::Engine& model() {
-    static const quorin::Engine engine = [] {
-        auto e = quorin::load_pack(bayes::model_pack_json());
-        if (!e.ok()) throw std::runtime_error(e.error());
-        return std::move(e).value();
-    }();
-    return engine;
-}
+// The model's own Engine, with its compute function installed.
+const quorin::Engine& model() { return bayes::model_engine(); }
 
 std::string text(const JsonValue& reply, const char* key) {
     const JsonValue* v = reply.find(key);
@@ -43,8 +39,6 @@ void expect_inputs(const JsonValue& reply, const JsonValue& expected, const std:
     }
 }
 
-// A solve the model cannot make yet (a procedure still missing) is an internal failure.
-bool implemented(const JsonValue& reply) { return text(reply, "outcome") != "INTERNAL_ERROR"; }
 
 TEST(PackQuestions, CountsAndShapes) {
     const auto& e = model();
@@ -72,7 +66,7 @@ TEST(PackQuestions, CountsAndShapes) {
 
 TEST(PackQuestions, EveryDocumentedFormIsReadBack) {
     const auto& e = model();
-    std::size_t solved = 0, checks_solved = 0, skipped = 0;
+    std::size_t solved = 0, checks_solved = 0, refused_by_capability = 0;
     for (const auto& f : e.forms) {
         const std::string q = f.find("q")->text();
         const std::string outcome = f.find("outcome")->text();
@@ -80,30 +74,28 @@ TEST(PackQuestions, EveryDocumentedFormIsReadBack) {
         EXPECT_EQ(text(reply, "reading"), "form") << q << "\n" << quorin::json_write(reply);
         if (outcome != "SOLVED") {
             EXPECT_EQ(text(reply, "outcome"), outcome) << q;
+            // an invalid variant of an answered form is refused by that capability's own checks
+            if (reply.find("capability")->is_string()) ++refused_by_capability;
             continue;
         }
         const std::string key = f.find("key")->text();
         EXPECT_EQ(text(reply, "capability"), key) << q << "\n" << quorin::json_write(reply);
         expect_inputs(reply, *f.find("inputs"), q);
-        if (!implemented(reply)) {
-            ++skipped;
-        } else {
-            ++solved;
-            EXPECT_EQ(text(reply, "outcome"), "SOLVED") << q << "\n" << quorin::json_write(reply);
-        }
+        // every procedure of the model is written: each documented form and check solves
+        if (text(reply, "outcome") == "SOLVED") ++solved;
+        EXPECT_EQ(text(reply, "outcome"), "SOLVED") << q << "\n" << quorin::json_write(reply);
         for (const auto& check : f.find("checks")->items()) {
             const std::string cq = check.find("q")->text();
             JsonValue r = quorin::ask_question(e, cq);
             EXPECT_EQ(text(r, "capability"), key) << cq << "\n" << quorin::json_write(r);
             expect_inputs(r, *check.find("inputs"), cq);
-            if (implemented(r)) {
-                ++checks_solved;
-                EXPECT_EQ(text(r, "outcome"), "SOLVED") << cq << "\n" << quorin::json_write(r);
-            }
+            if (text(r, "outcome") == "SOLVED") ++checks_solved;
+            EXPECT_EQ(text(r, "outcome"), "SOLVED") << cq << "\n" << quorin::json_write(r);
         }
     }
     std::cout << "[ pack forms ] " << solved << " answered forms and " << checks_solved
-              << " checks solved; " << skipped << " answered forms not yet computable\n";
+              << " checks solved; " << refused_by_capability
+              << " documented refusals given by the capability itself\n";
     RecordProperty("answered_forms_solved", static_cast<int>(solved));
     RecordProperty("checks_solved", static_cast<int>(checks_solved));
 }
@@ -115,6 +107,38 @@ TEST(PackQuestions, ExampleQuestionsReadAsTheirCapability) {
             JsonValue reply = quorin::ask_question(e, q);
             EXPECT_EQ(text(reply, "capability"), c.key) << q << "\n" << quorin::json_write(reply);
         }
+}
+
+TEST(PackQuestions, ThreadsReadTheSharedIndexAlike) {
+    const auto& e = model();
+    std::vector<std::string> questions;
+    for (const auto& f : e.forms) questions.push_back(f.find("q")->text());
+    std::vector<std::string> alone;
+    for (const auto& q : questions) alone.push_back(quorin::json_write(quorin::ask_question(e, q)));
+    std::vector<std::vector<std::string>> got(4);
+    {
+        std::vector<std::jthread> threads;
+        for (std::size_t t = 0; t < got.size(); ++t)
+            threads.emplace_back([&, t] {
+                for (const auto& q : questions) got[t].push_back(quorin::json_write(quorin::ask_question(e, q)));
+            });
+    }
+    for (const auto& g : got) {
+        ASSERT_EQ(g.size(), alone.size());
+        for (std::size_t k = 0; k < g.size(); ++k) EXPECT_EQ(g[k], alone[k]) << questions[k];
+    }
+}
+
+TEST(PackQuestions, TheModelEngineIsTheOneAskedAndSearched) {
+    const auto& e = model();
+    EXPECT_EQ(quorin::process_engine(), &e);
+    EXPECT_EQ(quorin::capability_index().get(), quorin::capability_index_for(e).get());
+    const std::string q = e.procedures.front().questions.front();
+    EXPECT_EQ(quorin::json_write(quorin::ask_question(q)), quorin::json_write(quorin::ask_question(e, q)));
+    std::string hit = quorin::search_capabilities("energy", 1);
+    EXPECT_EQ(hit.front(), '[');
+    EXPECT_NE(quorin::search_capabilities("beta credible interval", 1).find("\"key\":\"beta_credible_interval\""),
+              std::string::npos);
 }
 
 TEST(PackQuestions, SearchFindsEveryCapabilityByItsName) {

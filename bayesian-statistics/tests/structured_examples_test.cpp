@@ -46,7 +46,7 @@ TEST(StructuredExamples, EveryWrittenCapabilitySolvesItsExample) {
         EXPECT_EQ(outcome->text(), "SOLVED") << answer;
     }
     std::printf("structured examples solved: %d of 78 capabilities written\n", written);
-    EXPECT_GE(written, 60);
+    EXPECT_EQ(written, 78);
 }
 
 }  // namespace

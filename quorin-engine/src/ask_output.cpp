@@ -33,7 +33,8 @@ std::string last_head_word(std::string_view text) {
 bool named_by(const OutputDecl& out, const std::string& word) {
     auto head = last_head_word(out.meaning);
     if (!head.empty() && head == word) return true;
-    for (auto piece : split_on(to_lower(out.symbol), '_'))
+    const std::string low = to_lower(out.symbol);  // the pieces are views into it
+    for (auto piece : split_on(low, '_'))
         if (fold_word(piece) == word) return true;
     return false;
 }
@@ -183,7 +184,8 @@ const InputDecl* next_choice_input(const std::vector<InputDecl>& inputs, std::si
 
 WordSet input_word_set(const InputDecl& input) {
     WordSet s = word_set_from_words(text_words(input.meaning));
-    for (auto piece : split_on(to_lower(input.symbol), '_'))
+    const std::string low = to_lower(input.symbol);  // the pieces are views into it
+    for (auto piece : split_on(low, '_'))
         if (!piece.empty()) s.insert(fold_word(piece));
     return s;
 }

@@ -191,7 +191,7 @@ std::vector<std::string> asked_phrase(const std::vector<Token>& tokens) {
 
 namespace {
 
-// Appends the folded pieces of a word token; false when the scan must end.
+// Appends the folded pieces of a word token that are not stop words.
 void append_context_word(std::vector<ContextWord>& out, const Token& t, float weight) {
     for (auto piece : split_on(t.text, '-')) {
         std::string f = fold_word(without_apostrophes(piece));
