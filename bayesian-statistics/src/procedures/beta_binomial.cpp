@@ -3,6 +3,7 @@
 #include <string>
 
 #include "procedures/entry.hpp"
+#include "procedures/overflow.hpp"
 #include "procedures/procedures.hpp"
 
 namespace bayes {
@@ -124,7 +125,7 @@ V ab_test_probability_beta_body(const V& alpha_a, const V& beta_a, const V& alph
 }
 
 PyResult beta_binomial_posterior(PyValue args) {
-  return run_entry([&] {
+  return run_entry_in_range([&] {
     V d(std::move(args));
     V alpha = d["alpha"], beta = d["beta"], successes = d["successes"], trials = d["trials"];
     return beta_binomial_posterior_body(alpha, beta, successes, trials);
@@ -132,7 +133,7 @@ PyResult beta_binomial_posterior(PyValue args) {
 }
 
 PyResult beta_binomial_evidence(PyValue args) {
-  return run_entry([&] {
+  return run_entry_in_range([&] {
     V d(std::move(args));
     V alpha = d["alpha"], beta = d["beta"], successes = d["successes"], trials = d["trials"];
     return beta_binomial_evidence_body(alpha, beta, successes, trials);
@@ -140,7 +141,7 @@ PyResult beta_binomial_evidence(PyValue args) {
 }
 
 PyResult map_beta_binomial(PyValue args) {
-  return run_entry([&] {
+  return run_entry_in_range([&] {
     V d(std::move(args));
     V alpha = d["alpha"], beta = d["beta"], successes = d["successes"], trials = d["trials"];
     return map_beta_binomial_body(alpha, beta, successes, trials);
@@ -148,7 +149,7 @@ PyResult map_beta_binomial(PyValue args) {
 }
 
 PyResult beta_binomial_predictive(PyValue args) {
-  return run_entry([&] {
+  return run_entry_in_range([&] {
     V d(std::move(args));
     V alpha = d["alpha"], beta = d["beta"];
     V future_trials = d["future_trials"], future_successes = d["future_successes"];
@@ -157,7 +158,7 @@ PyResult beta_binomial_predictive(PyValue args) {
 }
 
 PyResult beta_posterior_tail_probability(PyValue args) {
-  return run_entry([&] {
+  return run_entry_in_range([&] {
     V d(std::move(args));
     V alpha = d["alpha"], beta = d["beta"], threshold = d["threshold"];
     V successes = d.get("successes", V(0));
@@ -167,7 +168,7 @@ PyResult beta_posterior_tail_probability(PyValue args) {
 }
 
 PyResult ab_test_probability_beta(PyValue args) {
-  return run_entry([&] {
+  return run_entry_in_range([&] {
     V d(std::move(args));
     V alpha_a = d["alpha_a"], beta_a = d["beta_a"], alpha_b = d["alpha_b"], beta_b = d["beta_b"];
     return ab_test_probability_beta_body(alpha_a, beta_a, alpha_b, beta_b);
@@ -175,7 +176,7 @@ PyResult ab_test_probability_beta(PyValue args) {
 }
 
 PyResult rule_of_succession(PyValue args) {
-  return run_entry([&] {
+  return run_entry_in_range([&] {
     V d(std::move(args));
     V successes = d["successes"], trials = d["trials"];
     V n = require_whole_number(trials, "the number of trials", 0);

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "procedures/entry.hpp"
+#include "procedures/overflow.hpp"
 #include "procedures/procedures.hpp"
 
 namespace bayes {
@@ -94,7 +95,7 @@ V gamma_poisson_credible_interval_body(const V& shape, const V& rate, const V& c
 }
 
 PyResult beta_credible_interval(PyValue args) {
-  return run_entry([&] {
+  return run_entry_in_range([&] {
     V d(std::move(args));
     V alpha = d["alpha"], beta = d["beta"];
     V level = d.get("level", V());
@@ -103,7 +104,7 @@ PyResult beta_credible_interval(PyValue args) {
 }
 
 PyResult beta_binomial_credible_interval(PyValue args) {
-  return run_entry([&] {
+  return run_entry_in_range([&] {
     V d(std::move(args));
     V alpha = d["alpha"], beta = d["beta"], successes = d["successes"], trials = d["trials"];
     V level = d.get("level", V());
@@ -112,7 +113,7 @@ PyResult beta_binomial_credible_interval(PyValue args) {
 }
 
 PyResult gamma_credible_interval(PyValue args) {
-  return run_entry([&] {
+  return run_entry_in_range([&] {
     V d(std::move(args));
     V shape_in = d["shape"], rate_in = d["rate"];
     V level = d.get("level", V());
@@ -127,7 +128,7 @@ PyResult gamma_credible_interval(PyValue args) {
 }
 
 PyResult gamma_poisson_credible_interval(PyValue args) {
-  return run_entry([&] {
+  return run_entry_in_range([&] {
     V d(std::move(args));
     V shape = d["shape"], rate = d["rate"], counts = d["counts"];
     V level = d.get("level", V());
@@ -136,7 +137,7 @@ PyResult gamma_poisson_credible_interval(PyValue args) {
 }
 
 PyResult beta_hdi(PyValue args) {
-  return run_entry([&] {
+  return run_entry_in_range([&] {
     V d(std::move(args));
     V alpha_in = d["alpha"], beta_in = d["beta"];
     V level = d.get("level", V());
@@ -162,7 +163,7 @@ PyResult beta_hdi(PyValue args) {
 }
 
 PyResult gamma_hdi(PyValue args) {
-  return run_entry([&] {
+  return run_entry_in_range([&] {
     V d(std::move(args));
     V shape_in = d["shape"], rate_in = d["rate"];
     V level = d.get("level", V());
@@ -189,7 +190,7 @@ PyResult gamma_hdi(PyValue args) {
 }
 
 PyResult jeffreys_interval(PyValue args) {
-  return run_entry([&] {
+  return run_entry_in_range([&] {
     V d(std::move(args));
     V successes = d["successes"], trials = d["trials"];
     V level = d.get("level", V());
