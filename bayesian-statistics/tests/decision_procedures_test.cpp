@@ -16,24 +16,15 @@
 namespace bayes {
 namespace {
 
+using kit_test::floats;
+using kit_test::matrix;
+
 using kit_test::error_kind;
 using kit_test::error_text;
 using kit_test::value_error;
 
-using Entry = PyResult (*)(PyValue);
-using Args = std::vector<std::pair<std::string_view, V>>;
-
-V floats(std::initializer_list<double> xs) {
-  std::vector<V> items;
-  for (double x : xs) items.emplace_back(x);
-  return V::list(std::move(items));
-}
-
-V matrix(std::initializer_list<std::initializer_list<double>> rows) {
-  std::vector<V> out;
-  for (auto row : rows) out.push_back(floats(row));
-  return V::list(std::move(out));
-}
+using kit_test::Args;
+using kit_test::Entry;
 
 // An expected output: a float, an int, a text, a list of floats or ints, or None.
 struct Output {

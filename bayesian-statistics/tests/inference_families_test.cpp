@@ -15,19 +15,15 @@
 namespace bayes {
 namespace {
 
+using kit_test::floats;
+
 using kit_test::error_text;
 using kit_test::value_error;
 
-using Entry = PyResult (*)(PyValue);
-using Args = std::vector<std::pair<std::string_view, V>>;
+using kit_test::Args;
+using kit_test::Entry;
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
-
-V floats(std::initializer_list<double> xs) {
-  std::vector<V> items;
-  for (double x : xs) items.emplace_back(x);
-  return V::list(std::move(items));
-}
 
 // An expected output: a float, an int, a list of floats, or None.
 struct Output {

@@ -12,15 +12,11 @@
 namespace bayes {
 namespace {
 
+using kit_test::floats;
+
 using kit_test::error_kind;
 using kit_test::run;
 using kit_test::value_error;
-
-V floats(std::initializer_list<double> xs) {
-  std::vector<V> items;
-  for (double x : xs) items.emplace_back(x);
-  return V::list(std::move(items));
-}
 
 TEST(CleanResult, RoundsFiniteFloatsTo12Digits) {
   struct Case {

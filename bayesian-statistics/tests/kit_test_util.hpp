@@ -2,13 +2,33 @@
 #pragma once
 
 #include <cmath>
+#include <initializer_list>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "kit/v.hpp"
 
 namespace bayes::kit_test {
+
+// A procedure entry and the named arguments of its dict, in order.
+using Entry = PyResult (*)(PyValue);
+using Args = std::vector<std::pair<std::string_view, V>>;
+
+inline V floats(std::initializer_list<double> xs) {
+  std::vector<V> items;
+  for (double x : xs) items.emplace_back(x);
+  return V::list(std::move(items));
+}
+
+inline V matrix(std::initializer_list<std::initializer_list<double>> rows) {
+  std::vector<V> out;
+  for (auto row : rows) out.push_back(floats(row));
+  return V::list(std::move(out));
+}
 
 // Runs façade code and gives its value or its error as a result.
 template <class F>

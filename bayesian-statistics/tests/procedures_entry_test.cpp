@@ -13,17 +13,13 @@
 namespace bayes {
 namespace {
 
+using kit_test::floats;
+
 using kit_test::error_text;
 using kit_test::value_error;
 
-using Entry = PyResult (*)(PyValue);
-using Args = std::vector<std::pair<std::string_view, V>>;
-
-V floats(std::initializer_list<double> xs) {
-  std::vector<V> items;
-  for (double x : xs) items.emplace_back(x);
-  return V::list(std::move(items));
-}
+using kit_test::Args;
+using kit_test::Entry;
 
 struct Output {
   const char* key;

@@ -13,14 +13,10 @@
 namespace bayes {
 namespace {
 
+using kit_test::floats;
+
 using kit_test::error_text;
 using kit_test::value_error;
-
-V floats(std::initializer_list<double> xs) {
-  std::vector<V> items;
-  for (double x : xs) items.emplace_back(x);
-  return V::list(std::move(items));
-}
 
 std::vector<double> doubles(const V& list) {
   std::vector<double> out;

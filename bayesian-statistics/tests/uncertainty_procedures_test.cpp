@@ -15,26 +15,17 @@
 namespace bayes {
 namespace {
 
+using kit_test::floats;
+using kit_test::matrix;
+
 using kit_test::error_text;
 using kit_test::expect_close;
 using kit_test::value_error;
 
-using Entry = PyResult (*)(PyValue);
-using Args = std::vector<std::pair<std::string_view, V>>;
+using kit_test::Args;
+using kit_test::Entry;
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
-
-V floats(std::initializer_list<double> xs) {
-  std::vector<V> items;
-  for (double x : xs) items.emplace_back(x);
-  return V::list(std::move(items));
-}
-
-V matrix(std::initializer_list<std::initializer_list<double>> rows) {
-  std::vector<V> out;
-  for (auto row : rows) out.push_back(floats(row));
-  return V::list(std::move(out));
-}
 
 // An expected output: a float, a list of floats, a matrix, or None.
 struct Output {
