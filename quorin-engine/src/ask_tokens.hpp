@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "textspan.hpp"
+
 namespace quorin {
 
 enum class TokenKind : unsigned char { Word, Number, Group, Symbol };
@@ -44,7 +46,6 @@ std::size_t char_count(std::string_view s);
 std::string to_lower(std::string_view s);
 // Decode UTF-8 into code points; an invalid byte becomes U+FFFD.
 std::u32string utf8_decode(std::string_view s, std::size_t max_chars = static_cast<std::size_t>(-1));
-void utf8_append(std::string& out, char32_t c);
 // The text with every apostrophe removed.
 std::string without_apostrophes(std::string_view s);
 // The text with leading and trailing Unicode whitespace removed.

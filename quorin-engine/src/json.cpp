@@ -6,6 +6,8 @@
 #include <cstring>
 #include <limits>
 
+#include "textspan.hpp"
+
 namespace quorin {
 
 JsonValue JsonValue::boolean(bool b) {
@@ -316,24 +318,6 @@ private:
         return true;
     }
 
-    static void put_utf8(std::string& s, unsigned cp) {
-        if (cp < 0x80) {
-            s.push_back(static_cast<char>(cp));
-        } else if (cp < 0x800) {
-            s.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-            s.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else if (cp < 0x10000) {
-            s.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-            s.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            s.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else {
-            s.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-            s.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-            s.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            s.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        }
-    }
-
     // Length of the valid UTF-8 sequence at p (lead byte >= 0x80), or 0 when it is not valid.
     std::size_t utf8_sequence(const char* p) const {
         auto at = [&](std::size_t i) -> unsigned {
@@ -410,7 +394,7 @@ private:
                         if (lo < 0xDC00 || lo > 0xDFFF) return fail("lone leading surrogate in hex escape", esc);
                         cp = 0x10000 + ((cp - 0xD800) << 10) + (lo - 0xDC00);
                     }
-                    put_utf8(s, cp);
+                    utf8_append(s, static_cast<char32_t>(cp));
                     break;
                 }
                 default:

@@ -8,6 +8,7 @@
 
 #include "num.hpp"
 #include "pyfrac.hpp"
+#include "textspan.hpp"
 
 namespace quorin {
 
@@ -257,21 +258,7 @@ std::optional<PyExpected<std::string>> format_int_spec(const BigInt& n, std::str
             return PyExpected<std::string>(PyError::value("%c arg not in range(0x110000)"));
         const unsigned long cp = n.get_ui();
         std::string ch;
-        if (cp < 0x80) {
-            ch.push_back(static_cast<char>(cp));
-        } else if (cp < 0x800) {
-            ch.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-            ch.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else if (cp < 0x10000) {
-            ch.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-            ch.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            ch.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else {
-            ch.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-            ch.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-            ch.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            ch.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        }
+        utf8_append(ch, static_cast<char32_t>(cp));
         return PyExpected<std::string>(pad_aligned(f, "", "", ch, '<'));
     }
     if (f.precision) return PyExpected<std::string>(PyError::value("Precision not allowed in integer format specifier"));

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace quorin {
@@ -13,6 +14,8 @@ struct Utf8Char {
 };
 
 Utf8Char utf8_char_at(std::string_view s, std::size_t i);
+// Appends the UTF-8 of one scalar value.
+void utf8_append(std::string& out, char32_t c);
 bool is_unicode_white_space(char32_t cp);
 // Without Unicode White_Space at both ends.
 std::string_view trim_unicode_white_space(std::string_view s);
