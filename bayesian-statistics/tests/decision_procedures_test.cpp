@@ -279,7 +279,7 @@ TEST(DecisionEntries, Refusals) {
   });
 }
 
-// The Part's arithmetic puts the crossing of [[0.1, 0.3], [0.1, 0.7]] at the double just
+// The plain arithmetic puts the crossing of [[0.1, 0.3], [0.1, 0.7]] at the double just
 // below 1 and would answer "1", though the lines meet exactly at 1 (action 2 is never
 // worse): it is refused like any crossing at an end.
 TEST(DecisionEntries, BreakEvenAtAnEndByRoundingIsRefused) {

@@ -16,7 +16,7 @@ namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-// Precisions beyond this are not given a meaning; capping them keeps a stray specification
+// Precisions beyond this are not given a meaning; capping them keeps a stray format specification
 // from asking for gigabytes of digits.
 constexpr std::uint64_t kMaxFixedPrecision = 65535;
 bool is_align(std::string_view c) { return c == "<" || c == ">" || c == "=" || c == "^"; }

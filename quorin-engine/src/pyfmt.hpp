@@ -27,7 +27,7 @@ inline constexpr std::uint64_t kMaxFormatWidth = 1048576;
 PyExpected<std::string> py_format(const PyValue& v, std::string_view spec);
 // [[fill]align][sign][z][#][0][width][grouping][.precision][type]; none when invalid.
 std::optional<FormatSpec> parse_format_spec(std::string_view spec);
-// An integer in an integer form; none when the specification is no integer form (the caller
+// An integer in an integer form; none when the format specification is no integer form (the caller
 // then formats the number as a float).
 std::optional<PyExpected<std::string>> format_int_spec(const BigInt& n, std::string_view spec);
 std::string format_float_spec(double x, std::string_view spec);

@@ -102,7 +102,7 @@ TEST(PyFormat, Texts) {
         {"complex(1, -2)", py_complex(1, -2), "", "(1-2j)"},
         {"None", py_none(), "", "None"},
         {"'ab'", py_str_from("ab"), "", "ab"},
-        // A width above 1048576 makes the specification invalid: the raw text is read by the core rules.
+        // A width above 1048576 makes the format specification invalid: the raw text is read by the core rules.
         {"2.5", py_float(2.5), "2000000.1f", "2.500000"},
     };
     for (const FormatCase& c : cases) {

@@ -266,7 +266,7 @@ TEST(PyreMatch, StartPositionsAreCharacters) {
     ASSERT_TRUE(m && m->has_value());
 }
 
-// The Part's iteration differs from Python 3.7+: no empty match right after a match, and
+// Our iteration differs from Python 3.7+: no empty match right after a match, and
 // after an empty match the search moves on by one character.
 TEST(PyreIteration, EmptyMatchRule) {
     auto p = re_compile("x*", 0);
