@@ -25,6 +25,8 @@ using kit_test::value_error;
 
 using kit_test::Args;
 using kit_test::Entry;
+using kit_test::RefusedCase;
+using kit_test::run_refused;
 
 // An expected output: a float, an int, a text, a list of floats or ints, or None.
 struct Output {
@@ -104,20 +106,6 @@ void run_solved(const std::vector<SolvedCase>& cases) {
     PyResult second = c.entry(V::dict(c.args).py());
     ASSERT_TRUE(second.ok());
     EXPECT_EQ(format(V(first.value()), "r"), format(V(second.value()), "r"));
-  }
-}
-
-struct RefusedCase {
-  const char* name;
-  Entry entry;
-  Args args;
-  const char* message;
-};
-
-void run_refused(const std::vector<RefusedCase>& cases) {
-  for (const RefusedCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(value_error(c.entry(V::dict(c.args).py())), c.message);
   }
 }
 

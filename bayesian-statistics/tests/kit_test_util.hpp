@@ -43,6 +43,21 @@ std::string error_kind(const PyResult& r);
 // The message of a Value error, or a text that says what came instead.
 std::string value_error(const PyResult& r);
 
+// An entry's call that must fail with a Value error carrying exactly this message.
+struct RefusedCase {
+  const char* name;
+  Entry entry;
+  Args args;
+  const char* message;
+};
+
+inline void run_refused(const std::vector<RefusedCase>& cases) {
+  for (const RefusedCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(value_error(c.entry(V::dict(c.args).py())), c.message);
+  }
+}
+
 inline void expect_close(double actual, double expected, double relative) {
   if (std::isinf(expected) || expected == 0.0) {
     EXPECT_EQ(actual, expected);

@@ -24,6 +24,8 @@ using kit_test::value_error;
 
 using kit_test::Args;
 using kit_test::Entry;
+using kit_test::RefusedCase;
+using kit_test::run_refused;
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
@@ -85,20 +87,6 @@ void run_solved(const std::vector<SolvedCase>& cases) {
   for (const SolvedCase& c : cases) {
     SCOPED_TRACE(c.name);
     expect_outputs(c.entry(V::dict(c.args).py()), c.outputs);
-  }
-}
-
-struct RefusedCase {
-  const char* name;
-  Entry entry;
-  Args args;
-  const char* message;
-};
-
-void run_refused(const std::vector<RefusedCase>& cases) {
-  for (const RefusedCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(value_error(c.entry(V::dict(c.args).py())), c.message);
   }
 }
 
