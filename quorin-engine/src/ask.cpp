@@ -2,9 +2,15 @@
 #include "ask.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
 
+#include "ask_choose.hpp"
+#include "ask_formula.hpp"
 #include "ask_inputs.hpp"
 #include "ask_output.hpp"
+#include "ask_place.hpp"
 #include "ask_search.hpp"
 #include "engine.hpp"
 
@@ -159,11 +165,84 @@ JsonValue ask_question(const Engine& engine, std::string_view question) {
     // Word reading.
     std::vector<MatchList> terms;
     for (auto& w : question_search_terms(core)) terms.push_back(MatchList{WordMatch{std::move(w), 1.0f}});
-    auto ranked = score_capabilities(*index, terms);
+    const auto ranked = score_capabilities(*index, terms);
     if (ranked.empty()) return short_reply("UNRECOGNIZED_FORMAT", kNoCapability);
-    // Value placement of the ranked capabilities is not part of this reader yet: a question that
-    // no documented form matches is refused as one that names no capability.
-    return short_reply("UNRECOGNIZED_FORMAT", kNoCapability);
+    const float threshold = ranked.front().score * 0.3f;
+
+    std::vector<Reading> readings;
+    std::vector<std::string> notes;
+    const bool has_formulas = !engine.formulas.empty();
+    if (has_formulas) {
+        FormulaReadings f = read_formulas(*index, engine, tokens, ranked);
+        readings = std::move(f.readings);
+        notes = std::move(f.notes);
+    }
+    for (std::size_t k = 0; k < ranked.size() && k < kMaxPlacedCapabilities; ++k) {
+        if (ranked[k].score < threshold) break;
+        const Capability* c = find_capability(engine.procedures, index->entries[ranked[k].position].key);
+        if (!c) continue;
+        Reading r = place_values(*index, engine, *c, tokens);
+        r.score = ranked[k].score + r.score_adjustment;
+        for (const auto& n : notes)
+            if (n.starts_with("the wording")) r.doubts.push_back(n);
+        readings.push_back(std::move(r));
+    }
+    sort_readings(readings);
+
+    for (const auto& piece : word_pieces(tokens)) {
+        if (!is_negation_word(piece)) continue;
+        for (auto& r : readings)
+            r.doubts.push_back("the word '" + piece + "' changes the meaning in a way this reader does not read");
+        break;
+    }
+    if (has_formulas && std::any_of(readings.begin(), readings.end(), [&](const Reading& r) {
+            return r.complete() && std::any_of(engine.formulas.begin(), engine.formulas.end(),
+                                               [&](const Relation& f) { return f.key == r.key; });
+        }))
+        keep_formula_readings(readings, engine);
+
+    write_reading_diagnostics(readings);
+    return choose_reading(*index, engine, readings, ranked, notes);
+}
+
+bool is_negation_word(std::string_view piece) {
+    static constexpr std::array<std::string_view, 27> kNegationWords = {
+        "no",         "not",       "nor",      "cant",     "dont",          "isnt",     "wont",
+        "omit",       "never",     "arent",    "except",   "ignore",        "rather",   "cannot",
+        "doesnt",     "without",   "neither",  "instead",  "neglect",       "ignoring", "shouldnt",
+        "omitting",   "excluding", "clockwise", "neglecting", "anticlockwise", "counterclockwise"};
+    return std::find(kNegationWords.begin(), kNegationWords.end(), piece) != kNegationWords.end();
+}
+
+std::string reading_diagnostic_line(const Reading& r) {
+    auto list = [](const std::vector<std::string>& texts) {
+        std::string out = "[";
+        for (std::size_t k = 0; k < texts.size(); ++k) {
+            if (k) out += ", ";
+            out += quoted_literal(texts[k]);
+        }
+        return out + "]";
+    };
+    std::string line = r.key;
+    for (std::size_t n = char_count(r.key); n < 40; ++n) line += ' ';
+    char score[64];
+    std::snprintf(score, sizeof score, " score %7.3f complete ", static_cast<double>(r.score));
+    line += score;
+    line += r.complete() ? "true" : "false";
+    line += " needs " + list(r.needs) + " unread " + std::to_string(r.unread) + " doubt " + list(r.doubts);
+    line += " target ";
+    line += r.target ? "Some(" + quoted_literal(*r.target) + ")" : std::string("None");
+    return line + "\n";
+}
+
+void write_reading_diagnostics(const std::vector<Reading>& readings) {
+    const char* v = std::getenv("QUORIN_ASK_DEBUG");
+    if (!v || std::string_view(v) != "1") return;
+    std::string text;
+    for (std::size_t k = 0; k < readings.size() && k < kMaxDiagnosticReadings; ++k) text += reading_diagnostic_line(readings[k]);
+    // One write, so the lines of two questions read at once never interleave.
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
 }
 
 JsonValue ask_question(std::string_view question) {

@@ -39,6 +39,8 @@ struct FormMatch {
 inline constexpr std::size_t kMaxQuestionChars = 2000;
 inline constexpr std::size_t kMaxFormMatches = 17;
 inline constexpr std::size_t kMaxSearchTerms = 60;
+inline constexpr std::size_t kMaxPlacedCapabilities = 12;
+inline constexpr std::size_t kMaxDiagnosticReadings = 8;
 
 // The ask reply for a question, read against the process's Engine.
 JsonValue ask_question(std::string_view question);
@@ -59,6 +61,13 @@ const Capability* find_capability(const std::vector<Capability>& capabilities, s
 JsonValue form_stage(const Engine& engine, const std::vector<FormMatch>& matches,
                      const std::vector<Token>& question_tokens, const std::vector<Token>& core_tokens);
 bool inputs_equal(const std::vector<InputEntry>& a, const std::vector<InputEntry>& b);
+
+// Words that turn a question's meaning in a way word reading cannot follow.
+bool is_negation_word(std::string_view piece);
+// One line of the QUORIN_ASK_DEBUG diagnostics.
+std::string reading_diagnostic_line(const Reading& reading);
+// Writes the lines of the first readings when QUORIN_ASK_DEBUG is exactly "1".
+void write_reading_diagnostics(const std::vector<Reading>& readings);
 
 // The folded, distinct, non-stop words of a question's core, at most 60.
 std::vector<std::string> question_search_terms(const std::vector<Token>& core);

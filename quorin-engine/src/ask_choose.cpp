@@ -68,13 +68,90 @@ std::vector<std::string> closest_keys(const CapabilityIndex& index, const std::v
     return keys;
 }
 
+namespace {
+
+bool same_asked_quantity(const std::vector<Capability>& procedures, const Reading& c, const Reading& b) {
+    if (c.target && b.target && *c.target == *b.target) return true;
+    const auto cw = asked_quantity_words(procedures, c);
+    if (!cw) return false;
+    const auto bw = asked_quantity_words(procedures, b);
+    return bw && *cw == *bw;
+}
+
+std::string joined(const std::vector<std::string>& parts, std::string_view sep) {
+    std::string out;
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+        if (k) out += sep;
+        out += parts[k];
+    }
+    return out;
+}
+
+// The reply of `shown` turned into a question back to the user: no answer is shown.
+void mark_ambiguous(JsonValue& reply, std::string message) {
+    reply.set("outcome", JsonValue::string("AMBIGUOUS"));
+    std::erase_if(reply.members(), [](const JsonMember& m) { return m.first == "answer"; });
+    reply.set("message", JsonValue::string(std::move(message)));
+}
+
+}  // namespace
+
+std::optional<std::size_t> next_rival(const std::vector<Capability>& procedures, const std::vector<Reading>& readings,
+                                      std::size_t best, std::size_t& cursor) {
+    const Reading& b = readings[best];
+    while (cursor < readings.size()) {
+        const std::size_t k = cursor++;
+        const Reading& c = readings[k];
+        if (k <= best || !c.complete()) continue;
+        const float near = c.score * 1.2f;
+        const float within_half = c.score * 2.0f;
+        if (near >= b.score) return k;
+        if (within_half >= b.score && same_asked_quantity(procedures, c, b)) return k;
+    }
+    return std::nullopt;
+}
+
 JsonValue choose_reading(const CapabilityIndex& index, const Engine& engine, const std::vector<Reading>& readings,
                          const std::vector<ScoredEntry>& ranked, const std::vector<std::string>& notes) {
-    (void)readings;
-    (void)notes;
-    JsonValue r = short_reply("OUT_OF_SCOPE", "No capability of this model reads this question. Search the "
-                                              "capabilities, or use a documented example.");
-    r.add("alternatives", JsonValue::array(alternative_entries(engine, closest_keys(index, ranked, 4))));
+    if (readings.empty()) {
+        const std::string why = notes.empty() ? std::string() : " (" + joined(notes, "; ") + ")";
+        JsonValue r = short_reply("OUT_OF_SCOPE", "No capability of this model reads this question" + why +
+                                                      ". Search the capabilities, or use a documented example.");
+        r.add("alternatives", JsonValue::array(alternative_entries(engine, closest_keys(index, ranked, 4))));
+        return r;
+    }
+
+    const Reading& top = readings.front();
+    auto best_it = std::find_if(readings.begin(), readings.end(), [](const Reading& r) { return r.complete(); });
+    if (best_it == readings.end()) {
+        std::vector<std::string> keys;
+        for (std::size_t k = 1; k < readings.size() && keys.size() < 4; ++k)
+            if (readings[k].key != top.key) keys.push_back(readings[k].key);
+        return reading_reply(engine, top, "reader", alternative_entries(engine, keys));
+    }
+    const std::size_t best_pos = static_cast<std::size_t>(best_it - readings.begin());
+    const Reading& best = *best_it;
+
+    std::vector<std::string> rivals;
+    std::size_t cursor = best_pos + 1;
+    while (auto k = next_rival(engine.procedures, readings, best_pos, cursor)) rivals.push_back(readings[*k].key);
+
+    if (rivals.empty()) {
+        if (top.key == best.key) return reading_reply(engine, best, "reader", {});
+        const float stronger = best.score * 1.5f;
+        if (top.score >= stronger || same_inputs_and_quantity(index, engine, top, best)) {
+            JsonValue r = reading_reply(engine, top, "reader", alternative_entries(engine, {best.key}));
+            mark_ambiguous(r, "This could be " + capability_name_kind(engine, top.key).first + " or " +
+                                  capability_name_kind(engine, best.key).first + ": choose one.");
+            return r;
+        }
+        return reading_reply(engine, best, "reader", {});
+    }
+
+    std::vector<std::string> group{best.key};
+    group.insert(group.end(), rivals.begin(), rivals.end());
+    JsonValue r = reading_reply(engine, best, "reader", alternative_entries(engine, rivals));
+    mark_ambiguous(r, "This question can be read by several capabilities (" + joined(group, ", ") + "): choose one.");
     return r;
 }
 

@@ -21,5 +21,9 @@ bool is_unicode_white_space(char32_t cp);
 std::string_view trim_unicode_white_space(std::string_view s);
 // Unicode scalar values, an invalid byte counting as one.
 std::size_t utf8_char_count(std::string_view s);
+// The text in double quotes for diagnostic lines: \" and \\ escaped, \t \r \n \0 for those
+// controls, and \u{hex} for any other character that does not print or that combines with the
+// one before it (an invalid byte as U+FFFD); everything else, non-ASCII included, unchanged.
+std::string quoted_literal(std::string_view text);
 
 }  // namespace quorin
