@@ -154,8 +154,9 @@ void check_asked_quantity(PlacementState& state) {
             }
     }
 
-    if (auto doubt = head_word_doubt(phrase.head, capability_words(capability, reading.target)))
-        reading.doubts.push_back(std::move(*doubt));
+    if (!phrase.head.empty())
+        if (auto doubt = head_word_doubt(phrase.head, capability_words(capability, reading.target)))
+            reading.doubts.push_back(std::move(*doubt));
     if (!phrase.of_words.empty())
         if (auto doubt = of_word_doubt(phrase.of_words, capability_vocabulary(capability)))
             reading.doubts.push_back(std::move(*doubt));
