@@ -162,6 +162,12 @@ bool number_lists_agree(const JsonValue& a, const JsonValue& b) {
     return false;
 }
 
+std::size_t list_depth(const JsonValue& v) {
+    if (!v.is_array()) return 0;
+    if (v.size() == 0) return 1;
+    return 1 + list_depth(v.items()[0]);
+}
+
 JsonValue json_number_from_double(double x) {
     if (!std::isfinite(x)) return JsonValue::null();
     char buf[64];

@@ -2,6 +2,7 @@
 // comparison of such values.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,8 @@ namespace quorin {
 
 // A JSON array of numbers (or of nested arrays, at most three levels), or nothing.
 std::optional<JsonValue> parse_list_text(std::string_view text);
+// 0 for a value that is not a list, 1 for an empty list, else 1 + the depth of the first item.
+std::size_t list_depth(const JsonValue& v);
 // Numbers within a relative 1e-9; arrays of equal length element by element.
 bool number_lists_agree(const JsonValue& a, const JsonValue& b);
 // Two finite doubles within a relative tolerance, scaled by max(|x|, |y|, 1e-300).

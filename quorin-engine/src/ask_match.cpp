@@ -14,12 +14,6 @@ namespace {
 
 constexpr double kMaxWhole = 9e15;
 
-std::size_t list_depth(const JsonValue& v) {
-    if (!v.is_array()) return 0;
-    if (v.size() == 0) return 1;
-    return 1 + list_depth(v.items()[0]);
-}
-
 std::optional<InputValue> whole_or_float(double x, bool integer) {
     if (!std::isfinite(x)) return std::nullopt;
     if (!integer) return InputValue::real(x);

@@ -2,6 +2,8 @@
 // which a stated number meets an input's quantity kind.
 #include "ask_place.hpp"
 
+#include <cmath>
+
 #include "engine.hpp"
 
 namespace quorin {
@@ -23,12 +25,28 @@ Reading place_values(const CapabilityIndex& index, const Engine& engine, const C
 }
 
 void assemble_reading(PlacementState& state) {
+    WordSet question_words;
+    for (const auto& piece : word_pieces(state.tokens)) question_words.insert(fold_word(piece));
+    // A word's weight is ln(N / df + 1), so this lets through the words of at most 15 capabilities.
+    const float n = static_cast<float>(state.index.entries.size());
+    const float threshold = std::log(n / 15.0f + 1.0f);
+
     for (const auto& input : state.capability.inputs) {
         auto it = state.placed_values.find(input.symbol);
         if (it != state.placed_values.end()) {
             state.reading.inputs.push_back(InputEntry{input.symbol, it->second});
         } else if (input.required) {
             state.reading.needs.push_back(input.symbol);
+        } else if (input.type != "choice") {
+            // An optional input left at its default while the question speaks of it.
+            for (const auto& w : text_words(input.meaning)) {
+                if (is_dataset_word(w) || !question_words.contains(w)) continue;
+                auto weight = state.index.word_weights.find(w);
+                if (weight == state.index.word_weights.end() || weight->second < threshold) continue;
+                state.reading.doubts.push_back("the question mentions '" + w + "' of the optional input " +
+                                               input.symbol + ", which is not read");
+                break;
+            }
         }
     }
 }
