@@ -85,6 +85,10 @@ INSTANTIATE_TEST_SUITE_P(
         AskedCase{"normal", "What is the prior mean?", "mean", 2.5f,
                   {kPosteriorUnsaid, "the asked quantity is the input mu0",
                    "the asked 'prior' is not a word of this capability"}},
+        // tau would share two words as well: only the first such input is named
+        AskedCase{"normal", "What is the prior standard mean?", "mean", 2.5f,
+                  {kPosteriorUnsaid, "the asked quantity is the input mu0",
+                   "the asked 'prior' is not a word of this capability"}},
         AskedCase{"normal", "What is x?", std::nullopt, 0.0f,
                   {kNoTarget, "the asked quantity is written as the symbol 'x'"}},
         AskedCase{"normal", "What is the kurtosis?", std::nullopt, 0.0f,
