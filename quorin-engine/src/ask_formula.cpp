@@ -5,7 +5,6 @@
 #include "ask_formula.hpp"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <string_view>
@@ -100,7 +99,8 @@ std::vector<Label> sorted_labels(const Engine& engine) {
 
 void read_phrase_notes(const JsonValue& terms, FormulaFacts& f) {
     for (const JsonValue& e : member_of(terms, "unsupported").items())
-        if (e.is_string() && phrase_occurs(e.text(), f.question_words)) f.notes.push_back(unread_wording_note(e.text()));
+        if (e.is_string() && phrase_occurs(e.text(), f.question_words))
+            f.notes.push_back(unread_wording_note(e.text()));
     for (std::string_view key : {"sign", "refine"}) {
         for (const JsonValue& e : member_of(terms, key).items()) {
             if (!e.is_string()) continue;
@@ -143,13 +143,12 @@ void read_stated_quantities(const std::vector<Token>& tokens, FormulaFacts& f) {
 
 void read_kind_tags(const Engine& engine, const JsonValue& terms, FormulaFacts& f) {
     for (const auto& [kind_name, tag] : member_of(terms, "kind_tags").members()) {
-        if (!tag.is_string()) continue;
         const QuantityKind* kind = kind_named(engine, kind_name);
         if (kind == nullptr || is_dimensionless(kind->dim)) continue;
         const bool stated = std::any_of(f.stated.begin(), f.stated.end(), [&](const StatedQuantity& s) {
             return same_dimensions(s.dimension, kind->dim);
         });
-        if (stated) f.context_tags.insert(tag.text());
+        if (stated) f.context_tags.insert(tag.is_string() ? tag.text() : std::string());
     }
     for (const JsonValue& e : member_of(terms, "role_default_tags").items())
         if (e.is_string() && f.context_tags.contains(e.text()))
@@ -170,12 +169,11 @@ void read_asked_words(const std::vector<Token>& tokens, FormulaFacts& f) {
 
 // The longest label found in the asked words names the asked quantity; two equally long
 // labels that disagree name none.
-void read_label(const Engine& engine, FormulaFacts& f) {
+void read_label(const std::vector<Label>& labels, FormulaFacts& f) {
     std::size_t best_length = 0;
     const Label* best = nullptr;
     std::vector<std::string> best_words;
     bool ambiguous = false;
-    const std::vector<Label> labels = sorted_labels(engine);
     for (const Label& label : labels) {
         std::vector<std::string> words = name_words(label.phrase);
         if (words.empty() || words.size() < best_length || words.size() > f.asked_words.size()) continue;
@@ -280,7 +278,8 @@ void read_capability(const Engine& engine, const CapabilityIndex& index, const S
         // The only given of a stated number's dimension takes it even without words around it.
         const float unique_bonus = fitting == 1 ? 1.0f : 0.0f;
         for (std::size_t g = 0; g < givens.size(); ++g)
-            if (fits(g)) scores[s][g] = context_score(stated.context, given_words[g], index.word_weights) + unique_bonus;
+            if (fits(g))
+                scores[s][g] = context_score(stated.context, given_words[g], index.word_weights) + unique_bonus;
     }
     const MarginAssignment assignment = assign_by_margin(scores, kFormulaMargin);
     if (!assignment.free_rows.empty()) return;
@@ -320,24 +319,29 @@ void read_capability(const Engine& engine, const CapabilityIndex& index, const S
     out.push_back(std::move(reading));
 }
 
-}  // namespace
-
-FormulaFacts formula_question_facts(const Engine& engine, const std::vector<Token>& tokens) {
+FormulaFacts question_facts(const Engine& engine, const std::vector<Token>& tokens,
+                            const std::vector<Label>& labels) {
     FormulaFacts f;
     f.question_words = word_pieces(tokens);
     read_phrase_notes(engine.terms, f);
     read_stated_quantities(tokens, f);
     read_kind_tags(engine, engine.terms, f);
     read_asked_words(tokens, f);
-    read_label(engine, f);
+    read_label(labels, f);
     return f;
+}
+
+}  // namespace
+
+FormulaFacts formula_question_facts(const Engine& engine, const std::vector<Token>& tokens) {
+    return question_facts(engine, tokens, sorted_labels(engine));
 }
 
 FormulaReadings read_formulas(const CapabilityIndex& index, const Engine& engine, const std::vector<Token>& tokens,
                               const std::vector<ScoredEntry>& ranked) {
-    FormulaFacts facts = formula_question_facts(engine, tokens);
-    FormulaReadings result;
     const std::vector<Label> labels = sorted_labels(engine);
+    FormulaFacts facts = question_facts(engine, tokens, labels);
+    FormulaReadings result;
     const std::size_t n = std::min(ranked.size(), kMaxFormulaEntries);
     for (std::size_t i = 0; i < n; ++i) read_capability(engine, index, ranked[i], facts, labels, result.readings);
     if (!facts.label) facts.notes.emplace_back("the asked quantity is not named");

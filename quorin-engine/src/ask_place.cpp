@@ -2,7 +2,9 @@
 // which a stated number meets an input's quantity kind.
 #include "ask_place.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine.hpp"
 
@@ -49,6 +51,58 @@ void assemble_reading(PlacementState& state) {
             }
         }
     }
+}
+
+namespace {
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+std::optional<std::int64_t> exact_whole_number(std::string_view raw) {
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < raw.size() && (raw[i] == '+' || raw[i] == '-')) negative = raw[i++] == '-';
+    std::string digits;
+    std::int64_t fraction_digits = 0;
+    while (i < raw.size() && is_digit(raw[i])) digits += raw[i++];
+    if (i < raw.size() && raw[i] == '.') {
+        ++i;
+        for (; i < raw.size() && is_digit(raw[i]); ++i, ++fraction_digits) digits += raw[i];
+    }
+    if (digits.empty()) return std::nullopt;
+    std::int64_t exponent = 0;
+    if (i < raw.size() && (raw[i] == 'e' || raw[i] == 'E')) {
+        ++i;
+        bool exponent_negative = false;
+        if (i < raw.size() && (raw[i] == '+' || raw[i] == '-')) exponent_negative = raw[i++] == '-';
+        if (i >= raw.size() || !is_digit(raw[i])) return std::nullopt;
+        // Any exponent past a million decides the same way as a million.
+        for (; i < raw.size() && is_digit(raw[i]); ++i)
+            exponent = std::min<std::int64_t>(exponent * 10 + (raw[i] - '0'), 1'000'000);
+        if (exponent_negative) exponent = -exponent;
+    }
+    if (i != raw.size()) return std::nullopt;
+
+    const std::size_t first = digits.find_first_not_of('0');
+    if (first == std::string::npos) return 0;
+    digits.erase(0, first);
+    const std::int64_t shift = exponent - fraction_digits;
+    if (shift < 0) {
+        const std::size_t drop = static_cast<std::size_t>(-shift);
+        if (drop >= digits.size()) return std::nullopt;  // a nonzero value below 1
+        if (digits.find_first_not_of('0', digits.size() - drop) != std::string::npos) return std::nullopt;
+        digits.resize(digits.size() - drop);
+    } else {
+        if (static_cast<std::int64_t>(digits.size()) + shift > 19) return std::nullopt;
+        digits.append(static_cast<std::size_t>(shift), '0');
+    }
+    unsigned __int128 magnitude = 0;
+    for (char c : digits) magnitude = magnitude * 10 + static_cast<unsigned>(c - '0');
+    const unsigned __int128 limit = static_cast<unsigned __int128>(INT64_MAX) + (negative ? 1 : 0);
+    if (magnitude > limit) return std::nullopt;
+    if (negative) return static_cast<std::int64_t>(-static_cast<__int128>(magnitude));
+    return static_cast<std::int64_t>(magnitude);
 }
 
 const Dimension* dimensioned_kind(const Engine& engine, std::string_view kind) {

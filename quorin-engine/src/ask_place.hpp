@@ -3,6 +3,7 @@
 // well the question fits the capability.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,5 +51,9 @@ const Dimension* dimensioned_kind(const Engine& engine, std::string_view kind);
 bool unit_fits(const UnitReading& unit, const Dimension& kind);
 // No unit after the number, or a unit whose exponents are all zero.
 bool number_is_pure(const std::optional<UnitReading>& unit);
+// A number's raw text read exactly, when it is a whole number that a signed 64-bit integer holds.
+// The token's double cannot say this: "9007199254740993" and "4503599627370496.5" both read as
+// whole doubles that are not the written number, and 1e20 is whole but fits no integer input.
+std::optional<std::int64_t> exact_whole_number(std::string_view raw);
 
 }  // namespace quorin

@@ -1,6 +1,9 @@
 // Values written with their input's symbol: "alpha = 2", "n: 20", "criterion = maximin".
 #include "ask_place.hpp"
 
+#include <cmath>
+#include <cstdint>
+
 #include "ask_lists.hpp"
 #include "engine.hpp"
 
@@ -20,6 +23,25 @@ bool word_value_ends_there(const std::vector<Token>& tokens, std::size_t v) {
     const Token& next = tokens[v + 1];
     const std::string& r = next.raw;
     return r == "!" || r == "," || r == "." || r == ";" || r == "?" || next.text == "and";
+}
+
+// An integer input takes the number as a Float, as any number input does, while the double is
+// the written number. Where the double rounded it ("9007199254740993", "4503599627370496.5")
+// coercion would take the rounded whole number without a word: the exact whole number is given
+// instead, or nothing, and the number is left free.
+std::optional<InputValue> integer_input_value(const Token& tok) {
+    const double x = tok.value;
+    const auto exact = exact_whole_number(tok.raw);
+    if (exact) {
+        // The cast is defined on [-2^63, 2^63); a double outside it is not the written int64.
+        if (x >= -9223372036854775808.0 && x < 9223372036854775808.0 && static_cast<std::int64_t>(x) == *exact)
+            return InputValue::real(x);
+        return InputValue::integer(*exact);
+    }
+    // Not whole as written, or past the 64-bit range: the Float lets coercion refuse it, unless
+    // the double came out whole within the range coercion takes.
+    if (std::trunc(x) == x && std::fabs(x) <= 9007199254740992.0) return std::nullopt;
+    return InputValue::real(x);
 }
 
 bool is_scalar_type(std::string_view type) { return type.empty() || type == "integer" || type == "number"; }
@@ -53,6 +75,7 @@ std::optional<InputValue> symbol_value(PlacementState& state, const InputDecl& i
                 state.used_tokens[v + 1] = true;
                 return InputValue::real(tok.value / 100.0);
             }
+            if (input.type == "integer") return integer_input_value(tok);
             return InputValue::real(tok.value);
         }
         case TokenKind::Group:

@@ -494,4 +494,45 @@ TEST(AskFormulaReader, RankingAndNotes) {
               1u);
 }
 
+std::string member_text(const JsonValue& object, const char* key) {
+    const JsonValue* v = object.find(key);
+    return v ? json_write(*v) : std::string("absent");
+}
+
+// The whole road: the formula reader's reading is chosen and solved for the asked quantity.
+TEST(AskFormulaReader, QuestionSolvedThroughTheFormula) {
+    const std::string text = R"({"kinds": )" + std::string(test::kFormulaKinds) + R"(, "relations": [)" +
+                             test::speed_relation("speed") + R"(], "procedures": [],
+        "terms": {"context": [{"phrase": "straight road", "tag": "straight_line"}]},
+        "labels": {"speed": ["speed", "plain"], "how far": ["length", "plain"]}})";
+    auto r = load_pack(text);
+    ASSERT_TRUE(r.ok()) << (r.ok() ? "" : r.error());
+    const Engine engine = std::move(r).value();
+
+    struct Case {
+        const char* question;
+        const char* outcome;
+        const char* target;
+        const char* value;  // of the answer, absent unless solved
+    };
+    const Case cases[] = {
+        {"what speed has a car that covers 100 m in 20 s on a straight road", "SOLVED", "\"v\"", "5.0"},
+        // a doubt keeps the reading from being answered directly
+        {"what average speed has a car that covers 100 m in 20 s on a straight road", "NEEDS_INPUT", "\"v\"", "absent"},
+        {"what speed has a car that covers 100 m in 20 s", "NEEDS_INPUT", "\"v\"", "absent"},
+        {"how far is the distance a car goes at 5 m/s for 20 s on a straight road", "SOLVED", "\"d\"", "100.0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.question);
+        const JsonValue reply = ask_question(engine, c.question);
+        SCOPED_TRACE(json_write(reply));
+        const JsonValue* outcome = reply.find("outcome");
+        ASSERT_NE(outcome, nullptr);
+        EXPECT_EQ(outcome->text(), c.outcome);
+        EXPECT_EQ(member_text(reply, "target"), c.target);
+        const JsonValue* answer = reply.find("answer");
+        EXPECT_EQ(answer ? member_text(*answer, "value") : std::string("absent"), c.value);
+    }
+}
+
 }  // namespace

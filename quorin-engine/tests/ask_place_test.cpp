@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -187,6 +189,16 @@ const SymbolCase kSymbolCases[] = {
     {"alpha = 2, beta = 3", "alpha=2.0 beta=3.0", {}, 0, "XXX.XXX"},
     {"n: 20", "n=20.0", {}, 0, "XXX"},  // a Float, even for an integer input
     {"N = 20", "n=20.0", {}, 0, "XXX"},
+    // ... unless the double is not the number written: then the exact whole number, or nothing
+    {"n = 9007199254740992", "n=9007199254740992.0", {}, 0, "XXX"},
+    {"n = 9007199254740993", "n=#9007199254740993", {}, 0, "XXX"},
+    {"n = -9223372036854775808", "n=-9223372036854775808.0", {}, 0, "XXX"},
+    {"n = 9223372036854775807", "n=#9223372036854775807", {}, 0, "XXX"},
+    {"n = 4503599627370496.5", "", {}, 0, "..."},
+    {"n = 1e-400", "", {}, 0, "..."},
+    // coercion refuses these with its own message
+    {"n = 20.5", "n=20.5", {}, 0, "XXX"},
+    {"n = 1e20", "n=100000000000000000000.0", {}, 0, "XXX"},
     {"alpha = -2.5", "alpha=-2.5", {}, 0, "XXX"},
     {"alpha = 2 and alpha = 4", "alpha=4.0", {"alpha is given twice"}, 0, "XXX.XXX"},
     {"rate = 5 %", "rate=0.05", {}, 0, "XXXX"},
@@ -315,6 +327,38 @@ const ReadCase kChoiceCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Choices, ReadValues, testing::ValuesIn(kChoiceCases),
                          [](const auto& info) { return std::to_string(info.index); });
+
+// ---- whole numbers exactly as written ----
+
+TEST(ExactWholeNumber, ReadsTheWrittenDigitsNotTheDouble) {
+    struct Case {
+        const char* raw;
+        std::optional<std::int64_t> whole;
+    };
+    const Case cases[] = {
+        {"20", 20},
+        {"+7", 7},
+        {"-0.0", 0},
+        {"0e999999999999", 0},
+        {"1.20e1", 12},
+        {"120e-1", 12},
+        {"1.000", 1},
+        {"1e18", 1'000'000'000'000'000'000},
+        {"9223372036854775807", INT64_MAX},
+        {"-9223372036854775808", INT64_MIN},
+        {"9223372036854775808", std::nullopt},
+        {"-9223372036854775809", std::nullopt},
+        {"1e19", std::nullopt},
+        {"12.5", std::nullopt},
+        {"125e-1", std::nullopt},
+        {"5e-999999999999", std::nullopt},
+        {".5", std::nullopt},
+        {"1e", std::nullopt},
+        {"", std::nullopt},
+        {"-", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(exact_whole_number(c.raw), c.whole) << c.raw;
+}
 
 // ---- the whole placement ----
 
