@@ -53,6 +53,18 @@ BENCHMARK_CAPTURE(BM_AskQuestion, long_vector_form,
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_AskQuestion, no_form, "What is the chance that the coin is biased after many heads?")
     ->Unit(benchmark::kMicrosecond);
+// Word reading: no documented form matches, so the best capabilities are each read by value placement.
+BENCHMARK_CAPTURE(BM_AskQuestion, word_reading_solved,
+                  "With prior alpha = 2 and beta = 3, I saw 7 successes in 10 trials. What is the posterior mean?")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_AskQuestion, word_reading_lists,
+                  "With a Dirichlet prior alpha [1, 1, 1] and observed counts [10, 5, 3], what are the posterior means?")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_AskQuestion, word_reading_long,
+                  "A disease has prevalence 0.01 and the test has sensitivity 0.95 and specificity 0.9, and after "
+                  "2 positive results and 1 negative result with a prior of 0.5 and a likelihood ratio of 4 and "
+                  "a Bayes factor of 3, what is the positive predictive value of the test for the patient?")
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

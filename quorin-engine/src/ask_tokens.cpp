@@ -22,9 +22,13 @@ const std::array<std::string_view, 110> STOP_WORDS = {
     "whats", "what's", "let", "suppose", "assume", "consider", "value", "result", "answer"};
 
 bool is_stop_word(std::string_view w) {
-    for (auto s : STOP_WORDS)
-        if (s == w) return true;
-    return false;
+    // Asked for every word of every text the reader looks at: a sorted copy keeps it cheap.
+    static const auto sorted = [] {
+        auto words = STOP_WORDS;
+        std::sort(words.begin(), words.end());
+        return words;
+    }();
+    return std::binary_search(sorted.begin(), sorted.end(), w);
 }
 
 bool is_white_space(char32_t c) {
