@@ -78,14 +78,6 @@ bool same_asked_quantity(const std::vector<Capability>& procedures, const Readin
     return bw && *cw == *bw;
 }
 
-std::string joined(const std::vector<std::string>& parts, std::string_view sep) {
-    std::string out;
-    for (std::size_t k = 0; k < parts.size(); ++k) {
-        if (k) out += sep;
-        out += parts[k];
-    }
-    return out;
-}
 
 // The reply of `shown` turned into a question back to the user: no answer is shown.
 void mark_ambiguous(JsonValue& reply, std::string message) {
@@ -114,7 +106,7 @@ std::optional<std::size_t> next_rival(const std::vector<Capability>& procedures,
 JsonValue choose_reading(const CapabilityIndex& index, const Engine& engine, const std::vector<Reading>& readings,
                          const std::vector<ScoredEntry>& ranked, const std::vector<std::string>& notes) {
     if (readings.empty()) {
-        const std::string why = notes.empty() ? std::string() : " (" + joined(notes, "; ") + ")";
+        const std::string why = notes.empty() ? std::string() : " (" + join_texts(notes, "; ") + ")";
         JsonValue r = short_reply("OUT_OF_SCOPE", "No capability of this model reads this question" + why +
                                                       ". Search the capabilities, or use a documented example.");
         r.add("alternatives", JsonValue::array(alternative_entries(engine, closest_keys(index, ranked, 4))));
@@ -151,7 +143,7 @@ JsonValue choose_reading(const CapabilityIndex& index, const Engine& engine, con
     std::vector<std::string> group{best.key};
     group.insert(group.end(), rivals.begin(), rivals.end());
     JsonValue r = reading_reply(engine, best, "reader", alternative_entries(engine, rivals));
-    mark_ambiguous(r, "This question can be read by several capabilities (" + joined(group, ", ") + "): choose one.");
+    mark_ambiguous(r, "This question can be read by several capabilities (" + join_texts(group, ", ") + "): choose one.");
     return r;
 }
 

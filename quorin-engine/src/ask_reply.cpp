@@ -42,14 +42,6 @@ JsonValue answer_object(const Answer& a) {
     return o;
 }
 
-std::string join(const std::vector<std::string>& parts, std::string_view sep) {
-    std::string out;
-    for (std::size_t k = 0; k < parts.size(); ++k) {
-        if (k) out += sep;
-        out += parts[k];
-    }
-    return out;
-}
 
 }  // namespace
 
@@ -119,13 +111,13 @@ JsonValue reading_reply(const Engine& engine, const Reading& reading, std::strin
 
     if (!reading.complete()) {
         std::vector<std::string> parts;
-        if (!reading.needs.empty()) parts.push_back("it needs: " + join(reading.needs, ", "));
+        if (!reading.needs.empty()) parts.push_back("it needs: " + join_texts(reading.needs, ", "));
         if (reading.unread > 0) parts.push_back(std::to_string(reading.unread) + " stated value(s) could not be placed");
         for (const auto& d : reading.doubts) parts.push_back(d);
         r.add("outcome", JsonValue::string("NEEDS_INPUT"));
         r.add("needs", strings_to_json_array(reading.needs));
         r.add("message", JsonValue::string("This looks like " + name +
-                                           ", but the question could not be read completely (" + join(parts, "; ") +
+                                           ", but the question could not be read completely (" + join_texts(parts, "; ") +
                                            "). Check the inputs and solve it from the form."));
         return r;
     }

@@ -7,6 +7,7 @@
 
 #include "fault.hpp"
 #include "num.hpp"
+#include "textspan.hpp"
 #include "units.hpp"
 
 namespace quorin {
@@ -61,14 +62,6 @@ std::string value_text(const Engine& engine, const Quantity& q, double x) {
 
 std::string whole_exponent(double m) { return fmt::format("{:.0f}", std::floor(m)); }
 
-std::string join(const std::vector<std::string>& items, std::string_view sep) {
-    std::string out;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (i) out += sep;
-        out += items[i];
-    }
-    return out;
-}
 
 Answer plain_with(std::string_view outcome, std::string message, const std::string& target,
                   const std::vector<std::pair<std::string, double>>& si) {
@@ -88,7 +81,7 @@ std::string quantity_list_text(const Relation& relation, const Engine& engine) {
         std::string role = q.role == "plain" ? std::string() : "/" + q.role;
         items.push_back(fmt::format("{} ({}{}, {})", q.name, blanks_for_underscores(q.kind), role, unit));
     }
-    return join(items, ", ");
+    return join_texts(items, ", ");
 }
 
 std::string formula_outcome_message(const Relation& relation, const Engine& engine, const FormulaOutcome& outcome,
@@ -127,7 +120,7 @@ std::string formula_outcome_message(const Relation& relation, const Engine& engi
                 return fmt::format(
                     "these inputs allow {} values of {} ({}): {}. The formula alone cannot choose between them; use a "
                     "capability or a condition that tells them apart.",
-                    o.roots.size(), description(q), q.name, join(roots, ", "));
+                    o.roots.size(), description(q), q.name, join_texts(roots, ", "));
             } else if constexpr (std::is_same_v<T, O::BeyondRange>) {
                 const Quantity& q = quantity(o.target);
                 if (o.log10_magnitude >= 0)
@@ -251,7 +244,7 @@ Answer formula_branch(const Engine& engine, const Relation& relation, const std:
         for (const Quantity& q : relation.quantities)
             if (q.name != left_out) example.push_back(fmt::format("{}='... {}'", q.name, kind_of(engine, q).unit));
         return answer_with_message(outcome::kNeedsInput, fmt::format("{} needs {}. Example: solve({}, {}).", key,
-                                                              join(needed, ", "), str_repr(key), join(example, ", ")));
+                                                              join_texts(needed, ", "), str_repr(key), join_texts(example, ", ")));
     }
 
     // 7. Solving.
@@ -301,7 +294,7 @@ Answer formula_branch(const Engine& engine, const Relation& relation, const std:
             if (!relation.requires_.empty()) {
                 std::vector<std::string> situation;
                 for (const std::string& r : relation.requires_) situation.push_back(blanks_for_underscores(r));
-                a.assumptions.push_back("the situation is: " + join(situation, ", "));
+                a.assumptions.push_back("the situation is: " + join_texts(situation, ", "));
             }
             a.name = relation.name;
             a.equation = relation.equation;

@@ -134,4 +134,13 @@ std::string quoted_literal(std::string_view text) {
     return out;
 }
 
+std::string join_texts(const std::vector<std::string>& texts, std::string_view sep) {
+    std::string out;
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+        if (k) out += sep;
+        out += texts[k];
+    }
+    return out;
+}
+
 }  // namespace quorin

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quorin {
 
@@ -25,5 +26,7 @@ std::size_t utf8_char_count(std::string_view s);
 // controls, and \u{hex} for any other character that does not print or that combines with the
 // one before it (an invalid byte as U+FFFD); everything else, non-ASCII included, unchanged.
 std::string quoted_literal(std::string_view text);
+// The texts with the separator between each two.
+std::string join_texts(const std::vector<std::string>& texts, std::string_view sep);
 
 }  // namespace quorin
