@@ -196,8 +196,7 @@ JsonValue ask_question(const Engine& engine, std::string_view question) {
         break;
     }
     if (has_formulas && std::any_of(readings.begin(), readings.end(), [&](const Reading& r) {
-            return r.complete() && std::any_of(engine.formulas.begin(), engine.formulas.end(),
-                                               [&](const Relation& f) { return f.key == r.key; });
+            return r.complete() && is_formula_key(engine, r.key);
         }))
         keep_formula_readings(readings, engine);
 

@@ -14,11 +14,12 @@ void sort_readings(std::vector<Reading>& readings) {
     });
 }
 
+bool is_formula_key(const Engine& engine, std::string_view key) {
+    return std::any_of(engine.formulas.begin(), engine.formulas.end(), [&](const Relation& f) { return f.key == key; });
+}
+
 void keep_formula_readings(std::vector<Reading>& readings, const Engine& engine) {
-    std::erase_if(readings, [&](const Reading& r) {
-        return std::none_of(engine.formulas.begin(), engine.formulas.end(),
-                            [&](const Relation& f) { return f.key == r.key; });
-    });
+    std::erase_if(readings, [&](const Reading& r) { return !is_formula_key(engine, r.key); });
 }
 
 std::optional<std::vector<std::string>> asked_quantity_words(const std::vector<Capability>& procedures,

@@ -6,6 +6,7 @@
 
 #include "ask.hpp"
 #include "ask_output.hpp"
+#include "ask_test_util.hpp"
 #include "engine.hpp"
 #include "pack.hpp"
 
@@ -15,7 +16,7 @@ namespace {
 
 const Engine& fixture() {
     static const Engine engine = [] {
-        auto r = load_pack(R"({"kinds": {}, "relations": [], "procedures": [
+        return ask_test::engine_from_pack(R"({"kinds": {}, "relations": [], "procedures": [
           {"key": "interval", "name": "Beta credible interval", "primary": "lower",
            "outputs": [{"symbol": "lower", "meaning": "lower bound of the interval"},
                        {"symbol": "upper", "meaning": "upper bound of the interval"}]},
@@ -37,8 +38,6 @@ const Engine& fixture() {
            "inputs": [{"symbol": "a", "type": "number"}, {"symbol": "v", "type": "vector"},
                       {"symbol": "n", "type": "integer"}, {"symbol": "c", "type": "choice"},
                       {"symbol": "sigma_prior", "meaning": "prior standard deviation"}]}]})");
-        if (!r.ok()) throw std::runtime_error(r.error());
-        return std::move(r).value();
     }();
     return engine;
 }

@@ -20,7 +20,7 @@ namespace {
 // only output is a qualified "lower bound".
 const Engine& fixture() {
     static const Engine engine = [] {
-        auto r = load_pack(R"({"kinds": {}, "relations": [], "procedures": [
+        return ask_test::engine_from_pack(R"({"kinds": {}, "relations": [], "procedures": [
           {"key": "normal", "name": "Normal posterior", "topic": "inference", "primary": "mean",
            "keywords": ["conjugate update"],
            "inputs": [{"symbol": "mu0", "type": "number", "meaning": "prior mean"},
@@ -31,8 +31,6 @@ const Engine& fixture() {
           {"key": "lower", "name": "Beta credible interval", "topic": "credible_intervals", "primary": "lower",
            "inputs": [{"symbol": "a", "type": "number", "meaning": "alpha of the beta posterior"}],
            "outputs": [{"symbol": "lower", "meaning": "lower bound of the credible interval"}]}]})");
-        if (!r.ok()) throw std::runtime_error(r.error());
-        return std::move(r).value();
     }();
     return engine;
 }

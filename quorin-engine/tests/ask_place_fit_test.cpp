@@ -39,11 +39,7 @@ std::string pack_of(const std::vector<Proc>& procs) {
     return out + "]}";
 }
 
-Engine load(const std::string& text) {
-    auto r = load_pack(text);
-    if (!r.ok()) throw std::runtime_error(r.error());
-    return std::move(r).value();
-}
+Engine load(const std::string& text) { return ask_test::engine_from_pack(text); }
 
 struct Fixture {
     Engine engine;

@@ -22,7 +22,7 @@ namespace {
 // optional or a required vector.
 const Engine& fixture() {
     static const Engine engine = [] {
-        auto r = load_pack(R"({"kinds": {}, "relations": [], "procedures": [
+        return ask_test::engine_from_pack(R"({"kinds": {}, "relations": [], "procedures": [
           {"key": "counts", "name": "Dirichlet posterior", "primary": "mean",
            "inputs": [{"symbol": "alpha", "type": "number", "meaning": "prior concentration"},
                       {"symbol": "counts", "type": "vector", "meaning": "observed counts"}],
@@ -46,8 +46,6 @@ const Engine& fixture() {
            "inputs": [{"symbol": "w", "type": "vector", "meaning": "weights"},
                       {"symbol": "cov", "type": "matrix", "meaning": "covariance matrix"}],
            "outputs": [{"symbol": "var", "meaning": "variance"}]}]})");
-        if (!r.ok()) throw std::runtime_error(r.error());
-        return std::move(r).value();
     }();
     return engine;
 }

@@ -4,7 +4,11 @@
 
 #include <cstdio>
 #include <ostream>
+#include <stdexcept>
 #include <string_view>
+
+#include "engine.hpp"
+#include "pack.hpp"
 
 namespace ask_test {
 
@@ -21,6 +25,13 @@ inline void print_case_name(std::string_view s, std::ostream* os) {
         }
     }
     if (s.empty()) *os << "empty";
+}
+
+// The Engine of a pack written in a test; a pack that does not read stops the test program.
+inline quorin::Engine engine_from_pack(std::string_view text) {
+    auto r = quorin::load_pack(text);
+    if (!r.ok()) throw std::runtime_error(r.error());
+    return std::move(r).value();
 }
 
 }  // namespace ask_test
