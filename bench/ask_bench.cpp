@@ -3,12 +3,12 @@
 
 #include <stdexcept>
 
-#include "ask.hpp"
-#include "ask_index.hpp"
-#include "ask_search.hpp"
-#include "engine.hpp"
+#include "ask/ask.hpp"
+#include "ask/index.hpp"
+#include "ask/search.hpp"
+#include "core/engine.hpp"
 #include "lib.hpp"
-#include "pack.hpp"
+#include "core/pack.hpp"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "engine.hpp"
-#include "pack.hpp"
-#include "solve.hpp"
-#include "solve_context.hpp"
+#include "core/engine.hpp"
+#include "core/pack.hpp"
+#include "core/solve.hpp"
+#include "core/solve_context.hpp"
 
 namespace {
 
@@ -39,7 +39,7 @@ Engine make_engine() {
         "outputs": [{"symbol": "mean", "kind": "number", "meaning": "posterior mean"}],
         "native": true}]})pack";
     Result<Engine> r = load_pack(pack);
-    if (!r) throw std::runtime_error(r.error());
+    if (!r) throw std::runtime_error(r.error().message);
     Engine e = std::move(r).value();
     e.compute = trivial_compute;
     return e;

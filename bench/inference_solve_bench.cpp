@@ -6,7 +6,7 @@
 #include <string>
 
 #include "lib.hpp"
-#include "request.hpp"
+#include "core/request.hpp"
 
 namespace {
 

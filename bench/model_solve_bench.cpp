@@ -7,7 +7,7 @@
 #include <string>
 
 #include "lib.hpp"
-#include "request.hpp"
+#include "core/request.hpp"
 #include "structured_example.hpp"
 
 namespace {

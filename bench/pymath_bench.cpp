@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "pymath.hpp"
+#include "runtime/math.hpp"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // as the model's procedures pay it (work unit, tag tests, the result value).
 #include <benchmark/benchmark.h>
 
-#include "py.hpp"
+#include "runtime/value.hpp"
 
 namespace {
 

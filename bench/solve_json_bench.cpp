@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "engine.hpp"
-#include "pyengine.hpp"
-#include "request.hpp"
+#include "core/engine.hpp"
+#include "core/py_json.hpp"
+#include "core/request.hpp"
 
 namespace {
 

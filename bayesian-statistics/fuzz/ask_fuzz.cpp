@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "ask.hpp"
+#include "ask/ask.hpp"
 #include "lib.hpp"
-#include "solve.hpp"
+#include "core/solve.hpp"
 
 namespace {
 

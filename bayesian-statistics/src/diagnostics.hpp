@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "textspan.hpp"
+#include "base/textspan.hpp"
 
 namespace bayes {
 

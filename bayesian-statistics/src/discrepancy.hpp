@@ -1,7 +1,7 @@
 // How far a procedure's second result lies from its first: the residual of the runner's check.
 #pragma once
 
-#include "py.hpp"
+#include "runtime/value.hpp"
 
 namespace bayes {
 

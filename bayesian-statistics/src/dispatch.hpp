@@ -7,7 +7,7 @@
 #include <span>
 #include <string_view>
 
-#include "engine.hpp"
+#include "core/engine.hpp"
 #include "procedure.hpp"
 
 namespace bayes {

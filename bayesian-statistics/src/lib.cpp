@@ -2,12 +2,12 @@
 
 #include <atomic>
 
-#include "ask_index.hpp"
+#include "ask/index.hpp"
 #include "diagnostics.hpp"
 #include "dispatch.hpp"
-#include "fault.hpp"
+#include "base/fault.hpp"
 #include "once_slot.hpp"
-#include "pack.hpp"
+#include "core/pack.hpp"
 #include "resources/model_pack.hpp"
 
 namespace bayes {
@@ -19,7 +19,7 @@ std::string_view model_pack_json() {
 
 std::unique_ptr<quorin::Engine> init_engine_from(std::string_view pack_text) {
     auto read = quorin::load_pack(pack_text);
-    if (!read) quorin::internal_fault("the bundled model data is valid: " + quoted_literal(read.error()));
+    if (!read) quorin::internal_fault("the bundled model data is valid: " + quoted_literal(read.error().message));
     auto engine = std::make_unique<quorin::Engine>(std::move(read).value());
     engine->compute = &compute_capability;
     // The figures function is installed once the figure records exist; until then the

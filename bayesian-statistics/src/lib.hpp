@@ -5,7 +5,7 @@
 #include <span>
 #include <string_view>
 
-#include "engine.hpp"
+#include "core/engine.hpp"
 
 namespace bayes {
 

@@ -6,7 +6,7 @@
 // failure. Entries live in procedures/<family>.cpp.
 #pragma once
 
-#include "py.hpp"
+#include "runtime/value.hpp"
 
 namespace bayes {
 

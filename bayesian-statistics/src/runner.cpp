@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "pyengine.hpp"
+#include "core/py_json.hpp"
 #include "diagnostics.hpp"
 #include "discrepancy.hpp"
 

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "engine.hpp"
+#include "core/engine.hpp"
 #include "procedure.hpp"
-#include "py.hpp"
+#include "runtime/value.hpp"
 
 namespace bayes {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "ask.hpp"
+#include "ask/ask.hpp"
 #include "lib.hpp"
-#include "solve.hpp"
+#include "core/solve.hpp"
 
 namespace {
 

@@ -6,13 +6,13 @@
 #include <thread>
 #include <vector>
 
-#include "ask.hpp"
-#include "ask_forms.hpp"
-#include "ask_search.hpp"
-#include "engine.hpp"
-#include "json.hpp"
+#include "ask/ask.hpp"
+#include "ask/forms.hpp"
+#include "ask/search.hpp"
+#include "core/engine.hpp"
+#include "base/json.hpp"
 #include "lib.hpp"
-#include "pack.hpp"
+#include "core/pack.hpp"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "ask.hpp"
-#include "json.hpp"
+#include "ask/ask.hpp"
+#include "base/json.hpp"
 #include "lib.hpp"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "ask.hpp"
+#include "ask/ask.hpp"
 #include "lib.hpp"
 
 namespace {

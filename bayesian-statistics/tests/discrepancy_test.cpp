@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "discrepancy.hpp"
-#include "py.hpp"
-#include "pyfrac.hpp"
+#include "runtime/value.hpp"
+#include "runtime/fraction.hpp"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "dispatch.hpp"
-#include "engine.hpp"
-#include "py.hpp"
+#include "core/engine.hpp"
+#include "runtime/value.hpp"
 
 namespace {
 

@@ -5,14 +5,14 @@
 #include <string>
 
 #include "lib.hpp"
-#include "json.hpp"
-#include "pack.hpp"
+#include "base/json.hpp"
+#include "core/pack.hpp"
 
 namespace {
 
 TEST(BuiltInPack, ReadsIntoTheEngine) {
     auto engine = quorin::load_pack(bayes::model_pack_json());
-    ASSERT_TRUE(engine.ok()) << engine.error();
+    ASSERT_TRUE(engine.ok()) << engine.error().message;
     EXPECT_EQ(engine->model, "bayesian_statistics");
     EXPECT_EQ(engine->distribution, "bayesian-statistics-kalvor");
     EXPECT_EQ(engine->version, "1.5.0");

@@ -10,9 +10,9 @@
 
 #include <gtest/gtest.h>
 
-#include "json.hpp"
+#include "base/json.hpp"
 #include "lib.hpp"
-#include "request.hpp"
+#include "core/request.hpp"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "dispatch.hpp"
-#include "fault.hpp"
+#include "base/fault.hpp"
 #include "lib.hpp"
 
 namespace {

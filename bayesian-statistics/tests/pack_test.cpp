@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "dispatch.hpp"
-#include "json.hpp"
+#include "base/json.hpp"
 #include "lib.hpp"
 
 namespace {

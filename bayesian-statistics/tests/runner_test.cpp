@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine.hpp"
-#include "json.hpp"
-#include "py.hpp"
+#include "core/engine.hpp"
+#include "base/json.hpp"
+#include "runtime/value.hpp"
 #include "runner.hpp"
 
 namespace {

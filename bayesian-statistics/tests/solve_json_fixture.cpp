@@ -1,7 +1,7 @@
 #include "solve_json_fixture.hpp"
 
 #include "lib.hpp"
-#include "request.hpp"
+#include "core/request.hpp"
 
 namespace bayes::solve_json_test {
 

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "json.hpp"
+#include "base/json.hpp"
 
 namespace bayes::solve_json_test {
 

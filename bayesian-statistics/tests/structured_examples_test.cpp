@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <string>
 
-#include "json.hpp"
+#include "base/json.hpp"
 #include "lib.hpp"
-#include "request.hpp"
+#include "core/request.hpp"
 #include "structured_example.hpp"
 
 namespace {

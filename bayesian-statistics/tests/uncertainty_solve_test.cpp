@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "json.hpp"
+#include "base/json.hpp"
 #include "lib.hpp"
-#include "request.hpp"
+#include "core/request.hpp"
 
 namespace {
 

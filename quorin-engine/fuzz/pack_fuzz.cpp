@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "expr.hpp"
-#include "pack.hpp"
+#include "core/expr.hpp"
+#include "core/pack.hpp"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <numeric>
 #include <string_view>
 
-#include "units.hpp"
+#include "core/units.hpp"
 
 namespace {
 

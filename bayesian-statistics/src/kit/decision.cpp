@@ -1,7 +1,7 @@
 // Helpers shared by the decision procedures: validating a decision table with its state
 // probabilities, expected values per action, and the index of the best value.
 #include "kit/kit.hpp"
-#include "pybuiltins.hpp"
+#include "runtime/builtins.hpp"
 
 namespace bayes::kit {
 

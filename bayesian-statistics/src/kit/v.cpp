@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include "pybuiltins.hpp"
-#include "pymath.hpp"
-#include "pymath_f64.hpp"
-#include "pymethods.hpp"
+#include "runtime/builtins.hpp"
+#include "runtime/math.hpp"
+#include "runtime/math_f64.hpp"
+#include "runtime/methods.hpp"
 
 namespace bayes {
 

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "py.hpp"
+#include "runtime/value.hpp"
 
 namespace bayes {
 

@@ -4,7 +4,7 @@
 #include <tuple>
 
 #include "procedures/entry.hpp"
-#include "pybuiltins.hpp"
+#include "runtime/builtins.hpp"
 #include "procedures/procedures.hpp"
 
 namespace bayes {

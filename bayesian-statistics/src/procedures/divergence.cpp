@@ -2,7 +2,7 @@
 // distributions, with the digamma function the beta form needs.
 #include "procedures/entry.hpp"
 #include "procedures/procedures.hpp"
-#include "pybuiltins.hpp"
+#include "runtime/builtins.hpp"
 
 namespace bayes {
 

@@ -2,7 +2,7 @@
 // imperfect test, and certainty equivalents of a lottery under logarithmic and
 // exponential utility.
 #include "procedures/entry.hpp"
-#include "pymath.hpp"
+#include "runtime/math.hpp"
 #include "procedures/procedures.hpp"
 
 namespace bayes {

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "procedures/entry.hpp"
-#include "pymath.hpp"
+#include "runtime/math.hpp"
 #include "procedures/procedures.hpp"
 
 namespace bayes {
@@ -172,6 +172,7 @@ V control_variate_estimate_body(const V& y, const V& c, const V& control_mean) {
   V mu = require_finite(control_mean, "the known control mean");
   struct Sums {
     V estimate, b, y_bar, factor, scc, syy;
+    bool flat = false;  // the outputs or the control do not vary (at this scale)
   };
   auto compute = [](const std::vector<V>& yv, const std::vector<V>& cv, const V& mu) {
     V y_bar = mean_of_list(V::list(yv));
@@ -181,7 +182,11 @@ V control_variate_estimate_body(const V& y, const V& c, const V& control_mean) {
     for (const V& yi : yv) yy.push_back(pow(yi - y_bar, V(2)));
     V scc = fsum(cc);
     V syy = fsum(yy);
-    if (scc == V(0) || syy == V(0)) raise_value("the outputs and the control must both vary");
+    if (scc == V(0) || syy == V(0)) {
+      Sums none;
+      none.flat = true;
+      return none;
+    }
     for (size_t i = 0; i < yv.size(); ++i) cy.push_back((yv[i] - y_bar) * (cv[i] - c_bar));
     V scy = fsum(cy);
     V b = scy / scc;
@@ -205,12 +210,11 @@ V control_variate_estimate_body(const V& y, const V& c, const V& control_mean) {
     plain = compute(yv, cv, mu);
     return V();
   });
-  if (plain && isfinite(plain->estimate) && isfinite(plain->b) && isfinite(plain->factor) &&
+  if (plain && !plain->flat && isfinite(plain->estimate) && isfinite(plain->b) && isfinite(plain->factor) &&
       !(plain->scc < V(kSmallestNormal)) && !(plain->syy < V(kSmallestNormal))) {
     return dict(*plain);
   }
-  if (!tried.ok() && !out_of_range(tried) &&
-      tried.error().message != "the outputs and the control must both vary") {
+  if (!tried.ok() && !out_of_range(tried)) {
     raise(std::move(tried).error());
   }
   // Values so small that their squared deviations are subnormal (or underflow to 0), or
@@ -220,6 +224,7 @@ V control_variate_estimate_body(const V& y, const V& c, const V& control_mean) {
   cm.push_back(mu);
   double sy = scale_for(yv), sc = scale_for(cm);
   Sums r = compute(scaled(yv, sy), scaled(cv, sc), mu * V(sc));
+  if (r.flat) raise_value("the outputs and the control must both vary");
   V to_y(1.0 / sy);
   r.estimate = r.estimate * to_y;
   r.y_bar = r.y_bar * to_y;

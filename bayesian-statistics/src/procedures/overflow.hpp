@@ -9,7 +9,7 @@
 
 #include "kit/v.hpp"
 #include "procedures/entry.hpp"
-#include "pymath.hpp"
+#include "runtime/math.hpp"
 
 namespace bayes {
 

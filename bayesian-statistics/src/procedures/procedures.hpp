@@ -7,114 +7,13 @@
 #include <utility>
 
 #include "kit/kit.hpp"
+#include "procedures/procedure_table.hpp"
 
 namespace bayes {
 
-// Beta-binomial family
-PyResult beta_binomial_posterior(PyValue args);
-PyResult beta_binomial_evidence(PyValue args);
-PyResult map_beta_binomial(PyValue args);
-PyResult beta_binomial_predictive(PyValue args);
-PyResult beta_posterior_tail_probability(PyValue args);
-PyResult ab_test_probability_beta(PyValue args);
-PyResult rule_of_succession(PyValue args);
-
-// Credible intervals
-PyResult beta_credible_interval(PyValue args);
-PyResult beta_binomial_credible_interval(PyValue args);
-PyResult gamma_credible_interval(PyValue args);
-PyResult gamma_poisson_credible_interval(PyValue args);
-PyResult beta_hdi(PyValue args);
-PyResult gamma_hdi(PyValue args);
-PyResult jeffreys_interval(PyValue args);
-
-// Gamma-Poisson and gamma-exponential
-PyResult gamma_poisson_posterior(PyValue args);
-PyResult gamma_poisson_predictive(PyValue args);
-PyResult map_gamma_poisson(PyValue args);
-PyResult gamma_exponential_posterior(PyValue args);
-PyResult probability_rate_greater_gamma(PyValue args);
-
-// Dirichlet-multinomial
-PyResult dirichlet_multinomial_posterior(PyValue args);
-PyResult dirichlet_multinomial_evidence(PyValue args);
-
-// Bayes' theorem and conditional probability
-PyResult bayes_theorem(PyValue args);
-PyResult total_probability(PyValue args);
-PyResult discrete_bayes_posterior(PyValue args);
-PyResult diagnostic_test_predictive_values(PyValue args);
-PyResult sequential_test_posterior(PyValue args);
-
-// Odds and likelihood ratios
-PyResult probability_to_odds(PyValue args);
-PyResult odds_to_probability(PyValue args);
-PyResult posterior_from_likelihood_ratio(PyValue args);
-PyResult likelihood_ratios(PyValue args);
-
-// Bayes factors and model comparison
-PyResult bayes_factor_binomial_simple(PyValue args);
-PyResult bayes_factor_point_null_binomial(PyValue args);
-PyResult bayes_factor_normal_mean(PyValue args);
-PyResult posterior_from_bayes_factor(PyValue args);
-PyResult posterior_model_probabilities(PyValue args);
-
-// Posterior approximation and prior elicitation
-PyResult laplace_approximation_beta(PyValue args);
-PyResult beta_prior_from_mean_sd(PyValue args);
-
-// Normal models
-PyResult normal_posterior_predictive(PyValue args);
-PyResult normal_normal_summary(PyValue args);
-PyResult normal_normal_posterior(PyValue args);
-PyResult normal_inverse_gamma_posterior(PyValue args);
-
-// Decision analysis
-PyResult expected_value_decision(PyValue args);
-PyResult bayes_action_minimum_expected_loss(PyValue args);
-PyResult expected_value_of_perfect_information(PyValue args);
-PyResult decision_criteria_under_uncertainty(PyValue args);
-PyResult treatment_threshold(PyValue args);
-PyResult break_even_probability(PyValue args);
-PyResult expected_value_of_sample_information(PyValue args);
-PyResult certainty_equivalent_log_utility(PyValue args);
-PyResult certainty_equivalent_exponential_utility(PyValue args);
-
-// Monte Carlo estimation and designed samples
-PyResult monte_carlo_integration(PyValue args);
-PyResult monte_carlo_sample_size(PyValue args);
-PyResult importance_sampling_estimate(PyValue args);
-PyResult control_variate_estimate(PyValue args);
-PyResult halton_point(PyValue args);
-PyResult stratified_sampling_estimate(PyValue args);
-
-// Quadrature and divergences
-PyResult gauss_hermite_rule(PyValue args);
-PyResult kl_divergence_normal(PyValue args);
-PyResult kl_divergence_beta(PyValue args);
-
-// Uncertainty propagation
-PyResult uncertainty_sum(PyValue args);
-PyResult uncertainty_linear_correlated(PyValue args);
-PyResult covariance_propagation_linear(PyValue args);
-PyResult uncertainty_product_quotient(PyValue args);
-PyResult uncertainty_product_correlated(PyValue args);
-PyResult uncertainty_power(PyValue args);
-PyResult uncertainty_power_law(PyValue args);
-PyResult product_of_normals_exact_moments(PyValue args);
-PyResult welch_satterthwaite_expanded_uncertainty(PyValue args);
-PyResult uncertainty_function(PyValue args);
-PyResult type_b_standard_uncertainty(PyValue args);
-PyResult lognormal_propagation(PyValue args);
-PyResult polynomial_of_normal_moments(PyValue args);
-PyResult inverse_variance_weighted_mean(PyValue args);
-
-// Sensitivity analysis
-PyResult sobol_indices_linear_model(PyValue args);
-PyResult sobol_indices_ishigami(PyValue args);
-PyResult sobol_indices_interaction_model(PyValue args);
-PyResult sobol_indices_g_function(PyValue args);
-PyResult morris_elementary_effects(PyValue args);
+#define BAYES_DECLARE(id, ...) PyResult id(PyValue args);
+BAYES_PROCEDURES(BAYES_DECLARE)
+#undef BAYES_DECLARE
 
 // Bodies, for callers that already hold the inputs (they take them in the entry's
 // reading order and return the result dict before cleaning).

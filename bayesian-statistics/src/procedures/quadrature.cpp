@@ -2,9 +2,9 @@
 // eigenvalues of the Jacobi matrix of the probabilists' Hermite polynomials (implicit QL
 // with shifts), polished by Newton's method on He_n, with weights n! / (n^2 He_{n-1}^2).
 #include "procedures/entry.hpp"
-#include "pybuiltins.hpp"
+#include "runtime/builtins.hpp"
 #include "procedures/procedures.hpp"
-#include "pymath.hpp"
+#include "runtime/math.hpp"
 
 namespace bayes {
 

@@ -3,7 +3,7 @@
 // G-function.
 #include "procedures/entry.hpp"
 #include "procedures/procedures.hpp"
-#include "pymath.hpp"
+#include "runtime/math.hpp"
 
 namespace bayes {
 

@@ -6,8 +6,8 @@
 #include "procedures/entry.hpp"
 #include "procedures/overflow.hpp"
 #include "procedures/procedures.hpp"
-#include "pybuiltins.hpp"
-#include "pymath.hpp"
+#include "runtime/builtins.hpp"
+#include "runtime/math.hpp"
 
 namespace bayes {
 

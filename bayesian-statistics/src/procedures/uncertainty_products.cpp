@@ -4,7 +4,7 @@
 
 #include "procedures/entry.hpp"
 #include "procedures/procedures.hpp"
-#include "pymath.hpp"
+#include "runtime/math.hpp"
 
 namespace bayes {
 

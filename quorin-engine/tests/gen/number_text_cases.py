@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes number_text_cases.inc, the expected texts of number_text_table_test.cpp, from Python.
 
-Run once by hand (python3 number_text_cases.py > ../number_text_cases.inc) when the table
+Run once by hand (python3 number_text_cases.py > ../runtime/number_text_cases.inc) when the table
 changes; the tests never run Python. Doubles are given by their bit patterns so that the
 table does not depend on reading decimal text.
 """

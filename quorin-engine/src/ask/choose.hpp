@@ -1,0 +1,38 @@
+// Choosing among the readings of a question: their order, the rivals of the best complete
+// reading, and the reply that the choice gives.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ask/ask.hpp"
+#include "ask/search.hpp"
+
+namespace quorin {
+
+// Score descending, then key ascending by bytes; stable.
+void sort_readings(std::vector<Reading>& readings);
+// Whether the key names one of the engine's formula capabilities.
+bool is_formula_key(const Engine& engine, std::string_view key);
+// Keeps only the readings of the engine's formula capabilities, in order.
+void keep_formula_readings(std::vector<Reading>& readings, const Engine& engine);
+// The folded head words of the meaning of the output the reading asks for.
+std::optional<std::vector<std::string>> asked_quantity_words(const std::vector<Capability>& procedures,
+                                                             const Reading& reading);
+// The capabilities that take inputs of the same shapes: all inputs first, then the required ones.
+std::vector<std::string> keys_with_input_signature(const CapabilityIndex& index, const std::vector<InputDecl>& inputs);
+bool same_inputs_and_quantity(const CapabilityIndex& index, const Engine& engine, const Reading& top,
+                              const Reading& best);
+std::vector<std::string> closest_keys(const CapabilityIndex& index, const std::vector<ScoredEntry>& ranked,
+                                      std::size_t n);
+// The next complete reading after the best (at `best`) that rivals it, walking from `cursor`.
+std::optional<std::size_t> next_rival(const std::vector<Capability>& procedures, const std::vector<Reading>& readings,
+                                      std::size_t best, std::size_t& cursor);
+// The reply for the sorted readings of word reading; `notes` are those of the term rules.
+JsonValue choose_reading(const CapabilityIndex& index, const Engine& engine, const std::vector<Reading>& readings,
+                         const std::vector<ScoredEntry>& ranked, const std::vector<std::string>& notes);
+
+}  // namespace quorin

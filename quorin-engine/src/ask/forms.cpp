@@ -1,0 +1,390 @@
+// Documented question forms: the pack's example questions parsed into patterns with slots,
+// each slot kept only when the form's checks show that it reads the documented value back.
+#include "ask/forms.hpp"
+#include "core/solve.hpp"
+#include "base/utf8.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <initializer_list>
+#include <map>
+#include <set>
+
+#include "ask/inputs.hpp"
+#include "ask/lists.hpp"
+#include "ask/units.hpp"
+#include "core/engine.hpp"
+#include "core/input.hpp"
+
+namespace quorin {
+
+namespace {
+
+constexpr std::size_t kMaxChecks = 32;
+
+const std::array<std::vector<std::string_view>, 19>& lead_phrases() {
+    static const std::array<std::vector<std::string_view>, 19> phrases = {{
+        {"please"}, {"can", "you"}, {"could", "you"}, {"what", "is"}, {"what", "are"}, {"what's"},
+        {"whats"}, {"find"}, {"compute"}, {"calculate"}, {"determine"}, {"evaluate"}, {"give"},
+        {"get"}, {"obtain"}, {"tell", "me"}, {"work", "out"}, {"me"}, {"the"},
+    }};
+    return phrases;
+}
+
+bool agree(double a, double b) { return numbers_agree(a, b, 1e-9); }
+
+// A JSON number written as an integer: it reads as a signed or unsigned 64-bit integer.
+bool written_as_integer(const JsonValue& v) { return v.as_i64().has_value() || v.as_count().has_value(); }
+
+struct Candidate {
+    std::string name;
+    SlotKind slot;
+    std::size_t position;
+    std::optional<std::size_t> element;
+};
+
+const Relation* find_formula(const Engine& engine, std::string_view key) {
+    for (const auto& r : engine.formulas)
+        if (r.key == key) return &r;
+    return nullptr;
+}
+
+const Quantity* find_quantity(const Relation& r, std::string_view name) {
+    for (const auto& q : r.quantities)
+        if (q.name == name) return &q;
+    return nullptr;
+}
+
+const QuantityKind* find_kind(const Engine& engine, const std::string& name) {
+    auto it = engine.kinds.find(name);
+    return it == engine.kinds.end() ? nullptr : &it->second;
+}
+
+// The SI value of a number written with the unit that follows it, for a quantity of this kind.
+std::optional<std::pair<double, std::string>> si_of_number(const std::vector<Token>& tokens, std::size_t p,
+                                                           const QuantityKind& kind) {
+    double x = tokens[p].value;
+    auto unit = scan_unit_after(tokens, tokens.size(), p);
+    if (unit && same_dimensions(unit->scale.exponents, kind.dim)) {
+        double t = x * unit->scale.factor + (kind.difference ? 0.0 : unit->scale.offset);
+        return std::make_pair(t, unit->text);
+    }
+    if (is_dimensionless(kind.dim)) return std::make_pair(x, std::string());
+    return std::nullopt;
+}
+
+std::optional<double> si_member(const JsonValue& v) {
+    if (!v.is_object()) return std::nullopt;
+    const JsonValue* si = v.find("si");
+    if (!si || !si->is_number()) return std::nullopt;
+    double d = json_number_value(*si);
+    if (!std::isfinite(d)) return std::nullopt;
+    return d;
+}
+
+void find_candidates(const Engine& engine, const Relation* formula, const std::vector<Token>& pattern,
+                     const JsonValue& inputs, std::vector<Candidate>& out) {
+    for (std::size_t p = 0; p < pattern.size(); ++p) {
+        const Token& t = pattern[p];
+        if (t.kind != TokenKind::Number && t.kind != TokenKind::Group) continue;
+        if (p > 0 && pattern[p - 1].kind == TokenKind::Symbol && pattern[p - 1].raw == "^") continue;
+        for (const auto& [name, value] : inputs.members()) {
+            if (formula) {
+                if (t.kind != TokenKind::Number) continue;
+                const Quantity* q = find_quantity(*formula, name);
+                const QuantityKind* kind = q ? find_kind(engine, q->kind) : nullptr;
+                auto si = si_member(value);
+                if (!kind || !si) continue;
+                auto reading = si_of_number(pattern, p, *kind);
+                if (!reading) continue;
+                SlotKind s;
+                s.tag = SlotTag::Text;
+                s.suffix = reading->second;
+                if (agree(reading->first, *si)) {
+                    out.push_back({name, s, p, std::nullopt});
+                } else if (agree(-reading->first, *si)) {
+                    s.negate = true;
+                    out.push_back({name, s, p, std::nullopt});
+                }
+                continue;
+            }
+            if (t.kind == TokenKind::Number) {
+                if (value.is_number()) {
+                    double v = json_number_value(value);
+                    SlotKind s;
+                    if (agree(t.value, v)) {
+                        s.tag = SlotTag::Number;
+                        s.integer = written_as_integer(value);
+                        out.push_back({name, s, p, std::nullopt});
+                    } else if (p + 1 < pattern.size() && pattern[p + 1].kind == TokenKind::Symbol &&
+                               pattern[p + 1].raw == "%" && agree(t.value / 100.0, v)) {
+                        s.tag = SlotTag::Percent;
+                        out.push_back({name, s, p, std::nullopt});
+                    } else if (auto unit = scan_unit_after(pattern, pattern.size(), p);
+                               unit && agree(t.value * unit->scale.factor + unit->scale.offset, v)) {
+                        s.tag = SlotTag::Unit;
+                        s.unit = unit->text;
+                        out.push_back({name, s, p, std::nullopt});
+                    }
+                } else if (value.is_string()) {
+                    std::string_view trimmed = trim_white(value.text());
+                    auto vt = tokenize_text(trimmed);
+                    if (vt.empty() || vt[0].kind != TokenKind::Number || !agree(vt[0].value, t.value)) continue;
+                    std::size_t skip = utf8_first_chars(trimmed, utf8_char_count(vt[0].raw)).size();
+                    std::string rest(trim_white(trimmed.substr(skip)));
+                    auto unit = scan_unit_after(pattern, pattern.size(), p);
+                    std::string unit_text = unit ? unit->text : std::string();
+                    if (rest != unit_text) continue;
+                    SlotKind s;
+                    s.tag = SlotTag::Text;
+                    s.suffix = rest;
+                    out.push_back({name, s, p, std::nullopt});
+                }
+                continue;
+            }
+            // a Group token
+            auto list = parse_list_text(t.raw);
+            if (value.is_string()) {
+                if (!list) continue;
+                std::string_view v = trim_white(value.text());
+                bool bracket = !v.empty() && v.front() == '[';
+                auto vl = bracket ? parse_list_text(v) : parse_list_text("[" + std::string(v) + "]");
+                if (vl && number_lists_agree(*list, *vl)) {
+                    SlotKind s;
+                    s.tag = SlotTag::ListText;
+                    s.bracket = bracket;
+                    out.push_back({name, s, p, std::nullopt});
+                }
+            } else if (value.is_array()) {
+                if (list && number_lists_agree(*list, value)) {
+                    SlotKind s;
+                    s.tag = SlotTag::List;
+                    out.push_back({name, s, p, std::nullopt});
+                }
+            } else if (value.is_number()) {
+                if (!list) continue;
+                double v = json_number_value(value);
+                for (std::size_t k = 0; k < list->size(); ++k) {
+                    const JsonValue& e = list->items()[k];
+                    if (!e.is_number() || !agree(json_number_value(e), v)) continue;
+                    SlotKind s;
+                    s.tag = SlotTag::Element;
+                    s.index = k;
+                    s.integer = written_as_integer(value);
+                    out.push_back({name, s, p, k});
+                }
+            }
+        }
+    }
+}
+
+bool after_caret(const std::vector<Token>& pattern, std::size_t p) {
+    return p > 0 && pattern[p - 1].kind == TokenKind::Symbol && pattern[p - 1].raw == "^";
+}
+
+std::vector<Candidate> unique_candidates(const std::vector<Candidate>& all, const std::vector<Token>& pattern) {
+    std::vector<Candidate> kept;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const Candidate& c = all[i];
+        bool unique = true;
+        for (std::size_t j = 0; j < all.size() && unique; ++j) {
+            if (i == j) continue;
+            const Candidate& o = all[j];
+            if (o.position == c.position) {
+                bool both_elements = c.slot.tag == SlotTag::Element && o.slot.tag == SlotTag::Element;
+                if (!both_elements || c.element == o.element) unique = false;
+            }
+            if (o.name == c.name) unique = false;
+        }
+        const Token& t = pattern[c.position];
+        for (std::size_t q = 0; q < pattern.size() && unique; ++q) {
+            if (q == c.position || pattern[q].kind == TokenKind::Symbol || after_caret(pattern, q)) continue;
+            if (pattern[q].kind == t.kind && pattern[q].text == t.text) unique = false;
+        }
+        if (unique) kept.push_back(c);
+    }
+    return kept;
+}
+
+// A value read as text, for a quantity of a formula form, as the object {"si": x}.
+JsonValue formula_value(const Engine& engine, const Relation& formula, const std::string& name, JsonValue value) {
+    if (!value.is_string()) return value;
+    const Quantity* q = find_quantity(formula, name);
+    const QuantityKind* kind = q ? find_kind(engine, q->kind) : nullptr;
+    if (!kind) return value;
+    auto ts = tokenize_text(value.text());
+    if (ts.empty() || ts[0].kind != TokenKind::Number) return value;
+    auto si = si_of_number(ts, 0, *kind);
+    if (!si) return value;
+    JsonValue obj = JsonValue::object();
+    obj.add("si", json_number_from_double(si->first));
+    return obj;
+}
+
+}  // namespace
+
+std::pair<std::size_t, std::size_t> trim_question_tokens(const std::vector<Token>& tokens) {
+    std::size_t start = 0;
+    bool moved = true;
+    while (moved) {
+        moved = false;
+        for (const auto& phrase : lead_phrases()) {
+            std::size_t n = phrase.size();
+            if (tokens.size() - start <= n) continue;
+            bool match = true;
+            for (std::size_t k = 0; k < n && match; ++k) {
+                const Token& t = tokens[start + k];
+                match = t.kind == TokenKind::Word && t.text == phrase[k];
+            }
+            if (match) {
+                start += n;
+                moved = true;
+                break;
+            }
+        }
+    }
+    std::size_t end = tokens.size();
+    while (end > start) {
+        const Token& t = tokens[end - 1];
+        if (t.kind == TokenKind::Symbol && (t.raw == "." || t.raw == "?" || t.raw == "!")) {
+            --end;
+        } else {
+            break;
+        }
+    }
+    return {start, end};
+}
+
+std::vector<Token> trimmed_tokens(const std::vector<Token>& tokens) {
+    auto [b, e] = trim_question_tokens(tokens);
+    return std::vector<Token>(tokens.begin() + static_cast<std::ptrdiff_t>(b),
+                              tokens.begin() + static_cast<std::ptrdiff_t>(e));
+}
+
+std::optional<QuestionForm> parse_question_form(const Engine& engine, const JsonValue& raw) {
+    const JsonValue* q = raw.find("q");
+    if (!raw.is_object() || !q || !q->is_string()) return std::nullopt;
+    QuestionForm form;
+    form.tokens = trimmed_tokens(tokenize_text(q->text()));
+    form.exact_spelling.assign(form.tokens.size(), false);
+    const JsonValue* outcome = raw.find("outcome");
+    form.outcome = outcome && outcome->is_string() ? outcome->text() : std::string();
+    if (form.outcome != outcome::kSolved) return form;
+
+    const JsonValue* key = raw.find("key");
+    const JsonValue* inputs = raw.find("inputs");
+    if (!key || !key->is_string() || key->text().empty() || !inputs || !inputs->is_object()) return std::nullopt;
+    form.key = key->text();
+    const Relation* formula = find_formula(engine, form.key);
+
+    std::vector<Candidate> all;
+    find_candidates(engine, formula, form.tokens, *inputs, all);
+    std::map<std::string, Candidate> slots;
+    for (auto& c : unique_candidates(all, form.tokens)) slots.emplace(c.name, c);
+
+    auto as_compared = [&](const std::string& name, JsonValue v) {
+        return formula ? formula_value(engine, *formula, name, std::move(v)) : v;
+    };
+
+    std::set<std::string> confirmed, contradicted;
+    const JsonValue* checks = raw.find("checks");
+    if (checks && checks->is_array()) {
+        std::size_t examined = 0;
+        for (const auto& check : checks->items()) {
+            if (examined++ == kMaxChecks) break;
+            const JsonValue* cq = check.find("q");
+            const JsonValue* ci = check.find("inputs");
+            if (!check.is_object() || !cq || !cq->is_string() || !ci || !ci->is_object()) continue;
+            auto ct = trimmed_tokens(tokenize_text(cq->text()));
+            if (ct.size() != form.tokens.size()) continue;
+            std::optional<std::size_t> diff;
+            std::size_t ndiff = 0;
+            for (std::size_t p = 0; p < ct.size(); ++p)
+                if (ct[p].raw != form.tokens[p].raw) {
+                    ++ndiff;
+                    diff = p;
+                }
+            if (ndiff != 1) continue;
+            std::vector<const Candidate*> at;
+            for (const auto& [name, c] : slots)
+                if (c.position == *diff) at.push_back(&c);
+            if (at.empty()) continue;
+
+            std::set<std::string> changed;
+            for (const auto& [name, value] : inputs->members()) {
+                const JsonValue* other = ci->find(name);
+                if (!other || !values_agree(as_compared(name, value), as_compared(name, *other), formula != nullptr))
+                    changed.insert(name);
+            }
+            for (const auto& [name, value] : ci->members())
+                if (!inputs->find(name)) changed.insert(name);
+
+            bool ok = at.size() == changed.size();
+            for (const Candidate* c : at) {
+                if (!ok) break;
+                if (!changed.count(c->name)) {
+                    ok = false;
+                    break;
+                }
+                const JsonValue* expected = ci->find(c->name);
+                if (!expected) {
+                    ok = false;
+                    break;
+                }
+                QuestionForm one;
+                one.tokens = form.tokens;
+                one.exact_spelling.assign(form.tokens.size(), false);
+                one.outcome = outcome::kSolved;
+                one.key = form.key;
+                one.inputs.push_back(FormInput{c->name, std::nullopt, c->slot, c->position});
+                auto read = match_form(one, ct);
+                if (!read || read->empty()) {
+                    ok = false;
+                    break;
+                }
+                JsonValue got = as_compared(c->name, input_value_to_json(read->front().value));
+                ok = values_agree(got, as_compared(c->name, *expected), formula != nullptr);
+            }
+            for (const Candidate* c : at) (ok ? confirmed : contradicted).insert(c->name);
+        }
+    }
+    for (auto it = slots.begin(); it != slots.end();) {
+        if (!confirmed.count(it->first) || contradicted.count(it->first)) {
+            it = slots.erase(it);
+        } else {
+            ++it;
+        }
+    }
+
+    for (const auto& [name, value] : inputs->members()) {
+        auto it = slots.find(name);
+        if (it != slots.end()) {
+            form.inputs.push_back(FormInput{name, std::nullopt, it->second.slot, it->second.position});
+            continue;
+        }
+        if (formula) {
+            const JsonValue* si = value.is_object() ? value.find("si") : nullptr;
+            if (!si || !si->is_number()) return std::nullopt;
+            form.inputs.push_back(FormInput{name, *si, {}, 0});
+        } else {
+            form.inputs.push_back(FormInput{name, value, {}, 0});
+        }
+    }
+
+    for (const auto& in : form.inputs) {
+        if (in.literal) continue;
+        bool texty = (in.slot.tag == SlotTag::Text && !in.slot.suffix.empty()) ||
+                     (in.slot.tag == SlotTag::Unit && !in.slot.unit.empty());
+        if (!texty) continue;
+        if (auto unit = scan_unit_after(form.tokens, form.tokens.size(), in.position))
+            for (std::size_t k = 1; k <= unit->span && in.position + k < form.tokens.size(); ++k)
+                form.exact_spelling[in.position + k] = true;
+    }
+
+    const JsonValue* target = raw.find("target");
+    if (target && target->is_string()) form.target = target->text();
+    return form;
+}
+
+}  // namespace quorin

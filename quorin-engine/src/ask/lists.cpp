@@ -1,0 +1,190 @@
+#include "ask/lists.hpp"
+#include "base/utf8.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include "ask/tokens.hpp"
+
+namespace quorin {
+
+namespace {
+
+constexpr std::size_t kMaxListItems = 2000;
+
+bool list_char(char c) {
+    return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E';
+}
+
+double read_double(std::string_view s) {
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    double v = 0;
+    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (r.ec == std::errc::result_out_of_range) {
+        std::string z(s);
+        char* end = nullptr;
+        v = std::strtod(z.c_str(), &end);
+        if (end != z.c_str() + z.size()) return std::numeric_limits<double>::quiet_NaN();
+        return v;
+    }
+    if (r.ec != std::errc() || r.ptr != s.data() + s.size()) return std::numeric_limits<double>::quiet_NaN();
+    return v;
+}
+
+// A Python-style decimal float: sign, digits with an optional point, optional exponent.
+bool decimal_shape(std::string_view s) {
+    std::size_t i = 0;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    bool digit = false;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, digit = true;
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, digit = true;
+    }
+    if (!digit) return false;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+        bool ed = false;
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ed = true;
+        if (!ed) return false;
+    }
+    return i == s.size();
+}
+
+void skip_ws(std::string_view s, std::size_t& i) {
+    auto rest = s.substr(i);
+    auto t = trim_white(rest);
+    i = t.empty() ? s.size() : i + static_cast<std::size_t>(t.data() - rest.data());
+}
+
+std::optional<JsonValue> read_bracket_list(std::string_view s, std::size_t& i, int depth) {
+    if (depth > 4 || i >= s.size() || s[i] != '[') return std::nullopt;
+    ++i;
+    JsonValue arr = JsonValue::array();
+    skip_ws(s, i);
+    if (i < s.size() && s[i] == ']') {
+        ++i;
+        return arr;
+    }
+    for (;;) {
+        skip_ws(s, i);
+        if (i < s.size() && s[i] == ']') {  // a comma before the closing bracket
+            ++i;
+            return arr;
+        }
+        if (i >= s.size()) return std::nullopt;
+        if (s[i] == '[') {
+            auto inner = read_bracket_list(s, i, depth + 1);
+            if (!inner) return std::nullopt;
+            arr.push(std::move(*inner));
+        } else {
+            std::size_t b = i;
+            while (i < s.size() && list_char(s[i])) ++i;
+            auto run = s.substr(b, i - b);
+            if (run.empty() || !decimal_shape(run)) return std::nullopt;
+            double v = read_double(run);
+            if (!std::isfinite(v)) return std::nullopt;
+            arr.push(json_is_number_text(run) ? JsonValue::number_text(std::string(run)) : json_number_from_double(v));
+        }
+        if (arr.size() > kMaxListItems) return std::nullopt;
+        skip_ws(s, i);
+        if (i >= s.size()) return std::nullopt;
+        if (s[i] == ',') {
+            ++i;
+            continue;
+        }
+        if (s[i] == ']') {
+            ++i;
+            return arr;
+        }
+        return std::nullopt;
+    }
+}
+
+bool list_shape(const JsonValue& v, int level) {
+    if (!v.is_array() || v.size() > kMaxListItems) return false;
+    for (const auto& e : v.items()) {
+        if (e.is_number()) continue;
+        if (level < 3 && list_shape(e, level + 1)) continue;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<JsonValue> parse_list_text(std::string_view text) {
+    auto trimmed = trim_white(text);
+    std::string rewritten;
+    std::string_view src = text;
+    if (utf8_char_count(trimmed) >= 2 && trimmed.front() == '(' && trimmed.back() == ')') {
+        rewritten = "[";
+        rewritten += trimmed.substr(1, trimmed.size() - 2);
+        rewritten += "]";
+        src = rewritten;
+    }
+    std::optional<JsonValue> value;
+    if (auto parsed = json_parse(src)) {
+        value = std::move(parsed.value);
+    } else {
+        auto t = trim_white(src);
+        std::size_t i = 0;
+        auto v = read_bracket_list(t, i, 1);
+        if (!v || i != t.size()) return std::nullopt;
+        value = std::move(v);
+    }
+    if (!list_shape(*value, 1)) return std::nullopt;
+    return value;
+}
+
+bool numbers_agree(double x, double y, double tolerance) {
+    if (!std::isfinite(x) || !std::isfinite(y)) return false;
+    double scale = std::max({std::fabs(x), std::fabs(y), 1e-300});
+    return std::fabs(x - y) <= tolerance * scale;
+}
+
+double json_number_value(const JsonValue& v) {
+    if (!v.is_number()) return std::numeric_limits<double>::quiet_NaN();
+    double d = read_double(v.text());
+    return std::isfinite(d) ? d : std::numeric_limits<double>::quiet_NaN();
+}
+
+bool number_lists_agree(const JsonValue& a, const JsonValue& b) {
+    if (a.is_array() && b.is_array()) {
+        if (a.size() != b.size()) return false;
+        for (std::size_t k = 0; k < a.size(); ++k)
+            if (!number_lists_agree(a.items()[k], b.items()[k])) return false;
+        return true;
+    }
+    if (a.is_number() && b.is_number()) return numbers_agree(json_number_value(a), json_number_value(b), 1e-9);
+    return false;
+}
+
+std::size_t list_depth(const JsonValue& v) {
+    if (!v.is_array()) return 0;
+    if (v.size() == 0) return 1;
+    return 1 + list_depth(v.items()[0]);
+}
+
+JsonValue json_number_from_double(double x) {
+    if (!std::isfinite(x)) return JsonValue::null();
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, x);
+    std::string s(buf, r.ptr);
+    if (auto e = s.find("e+"); e != std::string::npos) s.erase(e + 1, 1);
+    if (s.find_first_of(".e") == std::string::npos) s += ".0";
+    return JsonValue::number_text(std::move(s));
+}
+
+std::string shortest_positional(double x) {
+    char buf[400];
+    auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed);
+    std::string s(buf, r.ptr);
+    if (s.find('.') == std::string::npos) s += ".0";
+    return s;
+}
+
+}  // namespace quorin

@@ -1,0 +1,40 @@
+// Which output of a capability a question asks for, and the input cursors and word sets that
+// question reading shares.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ask/tokens.hpp"
+#include "ask/words.hpp"
+
+namespace quorin {
+
+struct Capability;
+struct InputDecl;
+
+struct OutputEvidence {
+    std::size_t matched = 0;
+    std::size_t other_words = 0;
+    std::string symbol;
+};
+
+// The asked words: head words of the asked phrase, folded, with their hyphen pieces.
+std::vector<std::string> asked_words(const std::vector<std::string>& head);
+// Positions of the outputs that a word names (by the last head word of the meaning or a symbol piece).
+std::vector<std::size_t> outputs_named_by(const Capability& capability, const std::string& word);
+// The symbol of the output the question asks for, or nothing.
+std::optional<std::string> asked_output(const Capability& capability, const std::vector<Token>& tokens);
+
+// Input cursors: the next input of a type group whose symbol is not yet filled.
+const InputDecl* next_scalar_input(const std::vector<InputDecl>& inputs, std::size_t& pos, const WordSet& filled);
+const InputDecl* next_list_input(const std::vector<InputDecl>& inputs, std::size_t& pos, const WordSet& filled);
+const InputDecl* next_choice_input(const std::vector<InputDecl>& inputs, std::size_t& pos, const WordSet& filled);
+WordSet input_word_set(const InputDecl& input);
+// Whether one of the term groups of the index entry at `position` holds the word.
+struct IndexEntry;
+bool any_word_set_contains(const std::vector<IndexEntry>& entries, std::size_t position, std::string_view word);
+
+}  // namespace quorin

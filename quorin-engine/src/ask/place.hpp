@@ -1,0 +1,59 @@
+// Value placement: one typed question read as one candidate procedure capability. The stages
+// run in a fixed order over one shared state; the first four place values, the rest judge how
+// well the question fits the capability.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "ask/ask.hpp"
+#include "ask/units.hpp"
+
+namespace quorin {
+
+struct Capability;
+struct Engine;
+struct InputDecl;
+
+using PlacedValues = std::unordered_map<std::string, InputValue, StringHash, std::equal_to<>>;
+
+struct PlacementState {
+    const CapabilityIndex& index;
+    const Engine& engine;
+    const Capability& capability;
+    const std::vector<Token>& tokens;
+    std::vector<bool> used_tokens;  // one flag per token
+    PlacedValues placed_values;     // by input symbol
+    Reading reading;                // unread, doubts, target, score adjustment grow here
+};
+
+Reading place_values(const CapabilityIndex& index, const Engine& engine, const Capability& capability,
+                     const std::vector<Token>& tokens);
+
+// The stages, in the order place_values runs them.
+void place_symbol_values(PlacementState& state);             // alpha = 2, n: 20
+void place_lists(PlacementState& state);                     // [1, 2], counts 3, 5 and 7
+void place_numbers(PlacementState& state);                   // free numbers by the words around them
+void place_choices(PlacementState& state);                   // choice names written in the question
+void assemble_reading(PlacementState& state);                // inputs in declared order, needs
+void check_target(PlacementState& state);                    // the asked output
+void check_other_capability_words(PlacementState& state);    // a word this capability never uses
+void check_neighbour_capabilities(PlacementState& state);    // nothing tells it from a twin
+void check_asked_quantity(PlacementState& state);            // the asked phrase against the target
+
+// How a stated number meets an input's quantity kind.
+// The kind's dimension, when the engine has the kind and it is not dimensionless.
+const Dimension* dimensioned_kind(const Engine& engine, std::string_view kind);
+bool unit_fits(const UnitReading& unit, const Dimension& kind);
+// No unit after the number, or a unit whose exponents are all zero.
+bool number_is_pure(const std::optional<UnitReading>& unit);
+// A number's raw text read exactly, when it is a whole number that a signed 64-bit integer holds.
+// The token's double cannot say this: "9007199254740993" and "4503599627370496.5" both read as
+// whole doubles that are not the written number, and 1e20 is whole but fits no integer input.
+std::optional<std::int64_t> exact_whole_number(std::string_view raw);
+
+}  // namespace quorin

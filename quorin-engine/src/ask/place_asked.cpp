@@ -1,0 +1,166 @@
+// Whether the capability gives the quantity the question asks for: the asked output, its
+// qualifiers, the asked phrase against the target and the inputs, and the asked words against
+// the capability's own words.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ask/output.hpp"
+#include "base/utf8.hpp"
+#include "ask/place.hpp"
+#include "core/engine.hpp"
+
+namespace quorin {
+
+namespace {
+
+const OutputDecl* find_output(const Capability& capability, std::string_view symbol) {
+    for (const auto& out : capability.outputs)
+        if (out.symbol == symbol) return &out;
+    return nullptr;
+}
+
+void insert_all(WordSet& set, std::vector<std::string> words) {
+    for (auto& w : words) set.insert(std::move(w));
+}
+
+// The question's folded words.
+WordSet question_words(const std::vector<Token>& tokens) {
+    WordSet q;
+    for (const auto& piece : word_pieces(tokens)) q.insert(fold_word(piece));
+    return q;
+}
+
+bool passed_over(std::string_view w) { return is_stop_word(w) || is_dataset_word(w); }
+
+// The words a capability answers to for its asked quantity: name, topic, keywords and the target.
+WordSet capability_words(const Capability& capability, const std::optional<std::string>& target) {
+    WordSet cw;
+    insert_all(cw, text_words(capability.name));
+    insert_all(cw, text_words(capability.topic));
+    for (const auto& k : capability.keywords) insert_all(cw, text_words(k));
+    if (target)
+        if (const OutputDecl* out = find_output(capability, *target)) {
+            insert_all(cw, text_words(out->meaning));
+            const std::string low = to_lower(out->symbol);
+            for (auto piece : split_on(low, '_'))
+                if (!piece.empty()) cw.insert(fold_word(piece));
+            cw.insert(fold_word(low));
+        }
+    return cw;
+}
+
+// Everything the capability names: its name, outputs, inputs and keywords.
+WordSet capability_vocabulary(const Capability& capability) {
+    WordSet ns;
+    insert_all(ns, text_words(capability.name));
+    for (const auto& out : capability.outputs) {
+        insert_all(ns, text_words(out.meaning));
+        ns.insert(fold_word(to_lower(out.symbol)));
+    }
+    for (const auto& input : capability.inputs) insert_all(ns, text_words(input.meaning));
+    for (const auto& k : capability.keywords) insert_all(ns, text_words(k));
+    return ns;
+}
+
+QuantityPhrase question_asked_phrase(const std::vector<Token>& tokens) {
+    if (asked_phrase(tokens).empty()) return {};
+    auto [v, e] = find_question_verb(tokens);
+    const bool verb = tokens[v].kind == TokenKind::Word && is_question_verb(tokens[v].text);
+    return read_quantity_phrase(tokens, verb ? v + 1 : v, e);
+}
+
+// The doubt about the first head word the capability does not answer to, if any.
+std::optional<std::string> head_word_doubt(const std::vector<std::string>& head, const WordSet& cw) {
+    for (const auto& h : head) {
+        const std::string w = fold_word(h);
+        if (passed_over(w)) continue;
+        if (utf8_char_count(w) < 3) return "the asked quantity is written as the symbol '" + w + "'";
+        bool fine = cw.contains(w);
+        if (!fine && h.find('-') != std::string::npos) {
+            fine = true;
+            for (auto piece : split_on(h, '-')) {
+                const std::string f = fold_word(piece);
+                if (utf8_char_count(f) >= 3 && !passed_over(f) && !cw.contains(f)) {
+                    fine = false;
+                    break;
+                }
+            }
+        }
+        if (!fine) return "the asked '" + w + "' is not a word of this capability";
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> of_word_doubt(const std::vector<std::string>& of_words, const WordSet& ns) {
+    for (const auto& o : of_words)
+        for (const auto& piece : split_folded_words(o, '-')) {
+            if (passed_over(piece)) continue;
+            if (!ns.contains(piece))
+                return "the question asks about a result of '" + piece + "', which this capability does not name";
+        }
+    return std::nullopt;
+}
+
+}  // namespace
+
+void check_target(PlacementState& state) {
+    auto& reading = state.reading;
+    reading.target = asked_output(state.capability, state.tokens);
+    if (!reading.target) {
+        reading.doubts.emplace_back("the question does not name a result this capability gives");
+        return;
+    }
+    const OutputDecl* out = find_output(state.capability, *reading.target);
+    if (!out) return;
+    const auto meaning = tokenize_text(out->meaning);
+    const auto head = read_quantity_phrase(meaning, 0, meaning.size()).head;
+    if (head.size() < 2) return;
+    // "lower bound": every head word before the last says which of several results is meant.
+    const WordSet q = question_words(state.tokens);
+    for (std::size_t k = 0; k + 1 < head.size(); ++k) {
+        const auto pieces = split_folded_words(head[k], '-');
+        std::size_t pos = 0;
+        if (auto missing = next_content_word(pieces, pos, q)) {
+            reading.doubts.push_back("the result is the '" + *missing + "' one, which the question does not say");
+            return;
+        }
+    }
+}
+
+void check_asked_quantity(PlacementState& state) {
+    const Capability& capability = state.capability;
+    auto& reading = state.reading;
+    const QuantityPhrase phrase = question_asked_phrase(state.tokens);
+    if (phrase.head.empty())
+        reading.doubts.emplace_back("the question does not say which quantity it asks for");
+
+    if (reading.target) {
+        WordSet aw;
+        for (const auto& h : phrase.head) add_content_word(aw, h);
+        for (const auto& o : phrase.of_words) add_content_word(aw, o);
+        WordSet tw;
+        for (const auto& out : capability.outputs)
+            if (out.symbol == *reading.target) {
+                insert_all(tw, text_words(out.meaning));
+                tw.insert(fold_word(to_lower(out.symbol)));
+            }
+        const std::size_t n = shared_word_count(aw, tw);
+        reading.score_adjustment = static_cast<float>(n);
+        if (*reading.target == capability.primary) reading.score_adjustment += 1.5f;
+        for (const auto& input : capability.inputs)
+            if (shared_word_count(aw, input_word_set(input)) > n) {
+                reading.doubts.push_back("the asked quantity is the input " + input.symbol);
+                break;
+            }
+    }
+
+    if (!phrase.head.empty())
+        if (auto doubt = head_word_doubt(phrase.head, capability_words(capability, reading.target)))
+            reading.doubts.push_back(std::move(*doubt));
+    if (!phrase.of_words.empty())
+        if (auto doubt = of_word_doubt(phrase.of_words, capability_vocabulary(capability)))
+            reading.doubts.push_back(std::move(*doubt));
+}
+
+}  // namespace quorin

@@ -1,0 +1,154 @@
+// Whether the question fits this capability rather than another: a word the question uses that
+// belongs to other capabilities only, and capabilities with the same inputs that nothing in the
+// question tells apart from this one.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "ask/choose.hpp"
+#include "base/utf8.hpp"
+#include "ask/index.hpp"
+#include "ask/output.hpp"
+#include "ask/place.hpp"
+#include "core/engine.hpp"
+
+namespace quorin {
+
+namespace {
+
+// Words that name an arithmetic operation: asked of a capability that never says them, they
+// point to another one however common they are in the model.
+constexpr std::array<std::string_view, 30> OPERATION_WORDS = {
+    "divided",  "divide",      "ratio",      "times",    "plus",     "minus",      "multiplied", "multiply",
+    "product",  "squared",     "square",     "root",     "twice",    "double",     "triple",     "half",
+    "adding",   "add",         "subtract",   "subtracting", "difference", "quotient", "reciprocal", "inverse",
+    "percent",  "percentage",  "fraction",   "proportion", "total",  "combined"};
+
+// Neighbours compared at most, so that a crowded input shape costs a bounded amount.
+constexpr std::size_t kMaxNeighbours = 64;
+
+bool is_operation_word(std::string_view w) {
+    return std::find(OPERATION_WORDS.begin(), OPERATION_WORDS.end(), w) != OPERATION_WORDS.end();
+}
+
+// Two or more characters, each an upper-case letter or a digit 0-9 (EVPI, KL, R2).
+bool is_acronym(const Token& t) {
+    if (t.kind != TokenKind::Word) return false;
+    const std::u32string chars = utf8_decode(t.raw);
+    if (chars.size() < 2) return false;
+    return std::all_of(chars.begin(), chars.end(),
+                       [](char32_t c) { return (c >= '0' && c <= '9') || is_upper_letter(c); });
+}
+
+bool has_letter(std::string_view raw) {
+    const std::u32string chars = utf8_decode(raw);
+    return std::any_of(chars.begin(), chars.end(), [](char32_t c) { return is_letter(c); });
+}
+
+std::optional<std::size_t> entry_position(const CapabilityIndex& index, std::string_view key) {
+    for (std::size_t i = 0; i < index.entries.size(); ++i)
+        if (index.entries[i].key == key) return i;
+    return std::nullopt;
+}
+
+// ln(N / 15 + 1): an index word weighs at least this when at most 15 capabilities hold it.
+float rare_word_threshold(const CapabilityIndex& index) {
+    return std::log(static_cast<float>(index.entries.size()) / 15.0f + 1.0f);
+}
+
+// The first word that other capabilities use and this one does not: an acronym anywhere, or in
+// the asked clause an operator sign, an operation word or a rare word.
+std::optional<std::string> other_capability_word(const PlacementState& state, std::size_t pos) {
+    const auto& entries = state.index.entries;
+    const auto& weights = state.index.word_weights;
+    const auto& tokens = state.tokens;
+    const auto lacks = [&](std::string_view w) { return !any_word_set_contains(entries, pos, w); };
+
+    for (const auto& t : tokens) {
+        if (!is_acronym(t) || !has_letter(t.raw)) continue;
+        std::string w = fold_word(t.text);
+        if (weights.contains(w) && lacks(w)) return w;
+    }
+
+    const float t = rare_word_threshold(state.index);
+    const auto [v, e] = find_question_verb(tokens);
+    for (std::size_t i = v; i < e && i < tokens.size(); ++i) {
+        const Token& tok = tokens[i];
+        if (tok.kind == TokenKind::Symbol) {
+            if (tok.raw == "/" || tok.raw == "+" || tok.raw == "*" || tok.raw == "|") return tok.raw;
+            continue;
+        }
+        if (tok.kind != TokenKind::Word) continue;
+        const bool acronym = is_acronym(tok);
+        for (auto piece : split_on(tok.text, '-')) {
+            std::string w = fold_word(without_apostrophes(piece));
+            if (is_stop_word(w) || utf8_char_count(w) < 2) continue;
+            if (acronym || is_operation_word(w)) {
+                if (lacks(w)) return w;
+                continue;
+            }
+            auto it = weights.find(w);
+            if (it != weights.end() && it->second >= t && lacks(w)) return w;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+void check_other_capability_words(PlacementState& state) {
+    const auto pos = entry_position(state.index, state.capability.key);
+    if (!pos) return;
+    if (auto w = other_capability_word(state, *pos))
+        state.reading.doubts.push_back("the question asks about '" + *w + "', which this capability does not mention");
+}
+
+void check_neighbour_capabilities(PlacementState& state) {
+    const auto keys = keys_with_input_signature(state.index, state.capability.inputs);
+    if (keys.size() < 2) return;
+
+    // A: every plain piece; B: whole words that are not hyphenated; C: hyphenated words whole.
+    WordSet said_pieces;
+    for (const auto& p : word_pieces(state.tokens)) said_pieces.insert(fold_word(p));
+    WordSet said_plain;
+    WordSet said_hyphenated;
+    for (const auto& t : state.tokens) {
+        if (t.kind != TokenKind::Word) continue;
+        std::string w = without_apostrophes(t.text);
+        if (t.text.find('-') == std::string::npos)
+            said_plain.insert(fold_word(w));
+        else
+            said_hyphenated.insert(std::move(w));
+    }
+    const auto is_said = [&](const ContentWord& d) {
+        if (d.whole) return said_plain.contains(d.word) || said_hyphenated.contains(*d.whole);
+        return said_pieces.contains(d.word);
+    };
+
+    const std::vector<ContentWord> own = content_words_of_text(state.capability.name);
+    std::size_t compared = 0;
+    for (const auto& key : keys) {
+        if (key == state.capability.key) continue;
+        if (compared++ == kMaxNeighbours) break;
+        const Capability* neighbour = find_capability(state.engine.procedures, key);
+        if (!neighbour) continue;
+        WordSet theirs;
+        for (auto& c : content_words_of_text(neighbour->name)) theirs.insert(std::move(c.word));
+        std::vector<ContentWord> telling;
+        for (const auto& d : own)
+            if (!theirs.contains(d.word)) telling.push_back(d);
+        if (telling.empty()) continue;
+        std::sort(telling.begin(), telling.end());
+        if (std::none_of(telling.begin(), telling.end(), is_said)) {
+            state.reading.doubts.push_back("the question does not say '" + telling.front().word +
+                                           "', which tells this capability from " + neighbour->name);
+            return;
+        }
+    }
+}
+
+}  // namespace quorin

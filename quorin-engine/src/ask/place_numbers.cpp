@@ -1,0 +1,189 @@
+// Free numbers placed by the words around them, and choices by their names.
+#include "ask/place.hpp"
+#include "base/utf8.hpp"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "ask/margin.hpp"
+#include "ask/output.hpp"
+#include "core/engine.hpp"
+
+namespace quorin {
+
+namespace {
+
+struct FreeNumber {
+    std::size_t position;
+    std::optional<UnitReading> unit;
+    bool percent;
+    std::vector<ContextWord> context;
+};
+
+WordSet filled_symbols(const PlacedValues& placed) {
+    WordSet filled;
+    for (const auto& [symbol, value] : placed) filled.insert(symbol);
+    return filled;
+}
+
+WordSet output_result_words(const OutputDecl& output) {
+    WordSet set = word_set_from_words(text_words(output.meaning));
+    const std::string low = to_lower(output.symbol);
+    for (auto piece : split_on(low, '_'))
+        if (!piece.empty()) set.insert(fold_word(piece));
+    return set;
+}
+
+// The meaning names no particular quantity ("value", "x").
+bool meaning_is_generic(const InputDecl& input) {
+    for (const auto& w : text_words(input.meaning))
+        if (!is_dataset_word(w) && utf8_char_count(w) >= 2) return false;
+    return true;
+}
+
+}  // namespace
+
+void place_numbers(PlacementState& state) {
+    const auto& tokens = state.tokens;
+    const auto& weights = state.index.word_weights;
+    const auto& inputs = state.capability.inputs;
+
+    std::vector<FreeNumber> numbers;
+    for (std::size_t p = 0; p < tokens.size(); ++p) {
+        if (tokens[p].kind != TokenKind::Number || state.used_tokens[p]) continue;
+        if (p > 0 && tokens[p - 1].raw == "^") continue;  // an exponent, as in x^2
+        FreeNumber n{p, scan_unit_after(tokens, tokens.size(), p), p + 1 < tokens.size() && tokens[p + 1].raw == "%", {}};
+        const std::size_t span = n.percent ? 1 : n.unit ? n.unit->span : 0;
+        n.context = value_context_words(tokens, p, span);
+        numbers.push_back(std::move(n));
+    }
+
+    std::vector<const InputDecl*> columns;
+    {
+        const WordSet filled = filled_symbols(state.placed_values);
+        std::size_t cursor = 0;
+        while (const InputDecl* input = next_scalar_input(inputs, cursor, filled)) columns.push_back(input);
+    }
+    std::vector<WordSet> column_words;
+    std::vector<const Dimension*> column_dims;
+    for (const InputDecl* input : columns) {
+        column_words.push_back(input_word_set(*input));
+        column_dims.push_back(dimensioned_kind(state.engine, input->kind));
+    }
+
+    // Whether the number may stand for the input at all, whatever the words say.
+    auto admissible = [&](const FreeNumber& n, std::size_t c) {
+        const Dimension* dim = column_dims[c];
+        if (dim ? !(n.unit && unit_fits(*n.unit, *dim)) : !number_is_pure(n.unit)) return false;
+        if (columns[c]->type == "integer")
+            return !n.percent && exact_whole_number(tokens[n.position].raw).has_value();
+        return true;
+    };
+
+    std::vector<std::vector<float>> scores(numbers.size(), std::vector<float>(columns.size(), 0.0f));
+    for (std::size_t r = 0; r < numbers.size(); ++r)
+        for (std::size_t c = 0; c < columns.size(); ++c)
+            if (admissible(numbers[r], c)) scores[r][c] = context_score(numbers[r].context, column_words[c], weights);
+
+    MarginAssignment m = assign_by_margin(scores, 1.5f);
+
+    std::vector<std::size_t> missing;
+    for (std::size_t c : m.free_columns)
+        if (columns[c]->required) missing.push_back(c);
+
+    // One leftover number and one missing input: the number goes there when nothing speaks
+    // against it, neither a unit, nor a meaning that names a quantity, nor a result's words.
+    if (m.free_rows.size() == 1 && missing.size() == 1) {
+        const std::size_t r = m.free_rows.front();
+        const std::size_t c = missing.front();
+        const FreeNumber& n = numbers[r];
+        const InputDecl& input = *columns[c];
+        bool lone = true;
+        for (float s : scores[r]) lone = lone && s == 0.0f;
+        lone = lone && column_dims[c] == nullptr;
+        lone = lone && (input.type != "integer" || exact_whole_number(tokens[n.position].raw).has_value());
+        lone = lone && (!n.unit || is_dimensionless(n.unit->scale.exponents));
+        lone = lone && meaning_is_generic(input);
+        for (const auto& output : state.capability.outputs) {
+            if (!lone) break;
+            lone = context_score(n.context, word_set_from_words(text_words(output.meaning)), weights) == 0.0f;
+        }
+        if (lone) {
+            m.pairs.emplace_back(r, c);
+            m.free_rows.clear();
+        }
+    }
+
+    // A number taken for an input while the words around it name a result: say so, keep it.
+    for (const auto& [r, c] : m.pairs) {
+        const FreeNumber& n = numbers[r];
+        const float own = context_score(n.context, column_words[c], weights);
+        for (const auto& output : state.capability.outputs) {
+            if (context_score(n.context, output_result_words(output), weights) > own) {
+                state.reading.doubts.push_back("the words before " + tokens[n.position].raw + " describe a result, not " +
+                                               columns[c]->symbol);
+                break;
+            }
+        }
+    }
+
+    for (const auto& [r, c] : m.pairs) {
+        const FreeNumber& n = numbers[r];
+        const Token& tok = tokens[n.position];
+        const InputDecl& input = *columns[c];
+        InputValue value;
+        if (column_dims[c]) {
+            value = InputValue::text(tok.raw + " " + n.unit->text);
+        } else if (n.percent && to_lower(input.meaning).find("percent") == std::string::npos) {
+            value = InputValue::real(tok.value / 100.0);
+        } else if (input.type == "integer") {
+            // Exact, never rounded or clamped: admissible() and the lone-number rule only let
+            // through a number that a 64-bit integer holds as written.
+            value = InputValue::integer(*exact_whole_number(tok.raw));
+        } else {
+            value = InputValue::real(tok.value);
+        }
+        state.placed_values.insert_or_assign(input.symbol, std::move(value));
+    }
+    state.reading.unread += m.free_rows.size();
+}
+
+void place_choices(PlacementState& state) {
+    const std::vector<std::string> pieces = word_pieces(state.tokens);
+    std::vector<std::string> folded;
+    folded.reserve(pieces.size());
+    for (const auto& p : pieces) folded.push_back(fold_word(p));
+
+    auto written_exactly = [&](const std::string& choice) {
+        const std::vector<std::string> words = name_words(choice);
+        if (words.empty()) return false;
+        return std::search(pieces.begin(), pieces.end(), words.begin(), words.end()) != pieces.end();
+    };
+
+    const WordSet filled = filled_symbols(state.placed_values);
+    std::size_t cursor = 0;
+    while (const InputDecl* input = next_choice_input(state.capability.inputs, cursor, filled)) {
+        const auto& choices = input->choices;
+        std::vector<std::size_t> matched;
+        for (std::size_t k = 0; k < choices.size(); ++k)
+            if (written_exactly(choices[k])) matched.push_back(k);
+        if (matched.empty()) {
+            // Folded words, so that "count" finds the choice "counts".
+            std::size_t from = 0;
+            while (from < choices.size()) {
+                const std::vector<std::string> rest(choices.begin() + static_cast<std::ptrdiff_t>(from), choices.end());
+                const auto name = find_name_in_words(rest, folded);
+                if (!name) break;
+                const std::size_t at = from + static_cast<std::size_t>(std::find(rest.begin(), rest.end(), *name) - rest.begin());
+                matched.push_back(at);
+                from = at + 1;
+            }
+        }
+        if (matched.size() == 1)
+            state.placed_values.insert_or_assign(input->symbol, InputValue::text(choices[matched.front()]));
+        else if (matched.size() > 1)
+            state.reading.doubts.push_back("several values of " + input->symbol + " are written");
+    }
+}
+
+}  // namespace quorin

@@ -1,0 +1,82 @@
+// Question vocabulary: the fixed word lists, content words, the asked phrase of a question,
+// the weighted words around a stated value, and word-set operations.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "ask/tokens.hpp"
+
+namespace quorin {
+
+struct StringHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+};
+// Only membership is ever asked of a word set, never its order.
+using WordSet = std::unordered_set<std::string, StringHash, std::equal_to<>>;
+using WordWeights = std::unordered_map<std::string, float, StringHash, std::equal_to<>>;
+
+bool is_phrase_break_word(std::string_view w);
+bool is_phrase_filler_word(std::string_view w);
+bool is_phrase_connector(std::string_view w);
+bool is_of_phrase_skip_word(std::string_view w);
+bool is_question_verb(std::string_view w);
+bool is_statement_opener(std::string_view w);
+bool is_dataset_word(std::string_view w);
+bool is_clause_end_symbol(const Token& t);
+bool is_context_end_symbol(const Token& t);
+
+struct ContentWord {
+    std::string word;
+    std::optional<std::string> whole;  // the hyphenated word it was cut from
+    friend bool operator<(const ContentWord& a, const ContentWord& b);
+};
+
+bool is_content_word(std::string_view w);
+void add_content_word(WordSet& set, std::string_view w);
+// The next word of the list (from `pos`) that passes the content-word test and is not excluded.
+std::optional<std::string> next_content_word(const std::vector<std::string>& words, std::size_t& pos,
+                                             const WordSet& excluded);
+// The next word of the list (from `pos`) that is neither a stop word nor a data-set word.
+std::optional<std::string> next_kept_word(const std::vector<std::string>& words, std::size_t& pos);
+std::vector<ContentWord> content_words_of_text(std::string_view text);
+
+// The noun phrase read at a position.
+struct QuantityPhrase {
+    std::vector<std::string> head;      // at most 8
+    std::vector<std::string> of_words;  // at most 6
+};
+
+struct ContextWord {
+    std::string word;
+    float weight;
+};
+
+// (position of the last question verb or 0, end of its clause)
+std::pair<std::size_t, std::size_t> find_question_verb(const std::vector<Token>& tokens);
+QuantityPhrase read_quantity_phrase(const std::vector<Token>& tokens, std::size_t start, std::size_t end);
+std::vector<std::string> asked_phrase(const std::vector<Token>& tokens);
+std::vector<ContextWord> value_context_words(const std::vector<Token>& tokens, std::size_t position,
+                                             std::size_t span);
+float context_score(const std::vector<ContextWord>& words, const WordSet& set, const WordWeights& weights);
+
+// Word-set operations.
+WordSet word_set_from_words(std::vector<std::string> words);
+std::vector<std::string> name_words(std::string_view text);
+std::optional<std::string> find_name_in_words(const std::vector<std::string>& names,
+                                              const std::vector<std::string>& question_words);
+std::vector<std::string> split_folded_words(std::string_view text, char sep);
+void extend_split_folded(WordSet& set, std::string_view text, char sep);
+std::size_t shared_word_count(const WordSet& a, const WordSet& b);
+// Words of A that B lacks, other than "how" (in the set's own order).
+std::vector<std::string> new_words(const WordSet& a, const WordSet& b);
+
+}  // namespace quorin

@@ -1,0 +1,320 @@
+#include "core/formula_branch.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "base/fault.hpp"
+#include "runtime/number_text.hpp"
+#include "base/textspan.hpp"
+#include "core/units.hpp"
+
+namespace quorin {
+namespace {
+
+constexpr const char* kCannotAllHold = "These inputs cannot all hold at once: check each value and its unit.";
+
+const QuantityKind& kind_of(const Engine& engine, const Quantity& q) {
+    auto it = engine.kinds.find(q.kind);
+    if (it == engine.kinds.end()) internal_fault("formula quantity " + q.name + " has unknown kind " + q.kind);
+    return it->second;
+}
+
+std::string description(const Quantity& q) {
+    if (!q.desc.empty()) return q.desc;
+    return underscores_to_blanks(q.kind);
+}
+
+std::string unit_suffix(const Engine& engine, const Quantity& q) {
+    const std::string& unit = kind_of(engine, q).unit;
+    if (unit.empty() || unit == "1") return "";
+    return " " + unit;
+}
+
+std::string sign_phrase(const Quantity& q) {
+    if (q.sign == "positive") return "greater than zero";
+    if (q.sign == "nonnegative") return "zero or more";
+    return "valid";
+}
+
+std::string trim(std::string_view s) {
+    auto is_space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
+    while (!s.empty() && is_space(s.front())) s.remove_prefix(1);
+    while (!s.empty() && is_space(s.back())) s.remove_suffix(1);
+    return std::string(s);
+}
+
+bool same_dimension(const UnitScale& unit, const QuantityKind& kind) {
+    for (std::size_t i = 0; i < kBaseDims; ++i)
+        if (!(unit.exponents[i] == kind.dim[i])) return false;
+    return true;
+}
+
+std::string value_text(const Engine& engine, const Quantity& q, double x) {
+    return format_significant(x, 4) + unit_suffix(engine, q);
+}
+
+std::string whole_exponent(double m) { return fmt::format("{:.0f}", std::floor(m)); }
+
+
+Answer plain_with(std::string_view outcome, std::string message, const std::string& target,
+                  const std::vector<std::pair<std::string, double>>& si) {
+    Answer a = answer_with_message(outcome, std::move(message));
+    a.solved_for = target;
+    a.si = si;
+    return a;
+}
+
+}  // namespace
+
+std::string quantity_list_text(const Relation& relation, const Engine& engine) {
+    std::vector<std::string> items;
+    for (const Quantity& q : relation.quantities) {
+        auto kind = engine.kinds.find(q.kind);
+        std::string unit = kind == engine.kinds.end() ? std::string() : kind->second.unit;
+        std::string role = q.role == "plain" ? std::string() : "/" + q.role;
+        items.push_back(fmt::format("{} ({}{}, {})", q.name, underscores_to_blanks(q.kind), role, unit));
+    }
+    return join_texts(items, ", ");
+}
+
+std::string formula_outcome_message(const Relation& relation, const Engine& engine, const FormulaOutcome& outcome,
+                                    const QuantityDisplayTexts& display_texts) {
+    using O = FormulaOutcome;
+    auto quantity = [&](const std::string& name) -> const Quantity& {
+        const Quantity* q = find_quantity(relation, name);
+        if (!q) internal_fault("formula outcome names no quantity: " + name);
+        return *q;
+    };
+    return std::visit(
+        [&](const auto& o) -> std::string {
+            using T = std::decay_t<decltype(o)>;
+            if constexpr (std::is_same_v<T, O::InputBreaksSign>) {
+                const Quantity& q = quantity(o.quantity);
+                auto shown = display_texts.find(q.name);
+                std::string given = shown != display_texts.end() ? shown->second : value_text(engine, q, o.value);
+                return fmt::format("{} ({}) must be {}, but it was given as {}. Check this input.",
+                                   description(q), q.name, sign_phrase(q), given);
+            } else if constexpr (std::is_same_v<T, O::RootsBreakSign>) {
+                const Quantity& q = quantity(o.target);
+                double first = o.roots.empty() ? 0.0 : o.roots.front();
+                return fmt::format("with these inputs, {} ({}) would come out as {}, which is impossible: it must be {}. {}",
+                                   description(q), q.name, value_text(engine, q, first), sign_phrase(q),
+                                   kCannotAllHold);
+            } else if constexpr (std::is_same_v<T, O::NoRealRoot>) {
+                const Quantity& q = quantity(o.target);
+                return fmt::format(
+                    "with these inputs, no real value of {} ({}) satisfies the formula (it would need, for example, "
+                    "the square root or logarithm of a negative number, or a division by zero). {}",
+                    description(q), q.name, kCannotAllHold);
+            } else if constexpr (std::is_same_v<T, O::SeveralRoots>) {
+                const Quantity& q = quantity(o.target);
+                std::vector<std::string> roots;
+                for (double r : o.roots) roots.push_back(value_text(engine, q, r));
+                return fmt::format(
+                    "these inputs allow {} values of {} ({}): {}. The formula alone cannot choose between them; use a "
+                    "capability or a condition that tells them apart.",
+                    o.roots.size(), description(q), q.name, join_texts(roots, ", "));
+            } else if constexpr (std::is_same_v<T, O::BeyondRange>) {
+                const Quantity& q = quantity(o.target);
+                if (o.log10_magnitude >= 0)
+                    return fmt::format(
+                        "with these inputs, {} ({}) comes out at about 1e{}{}, larger than the largest number this "
+                        "program can represent (about 1e308).",
+                        description(q), q.name, whole_exponent(o.log10_magnitude), unit_suffix(engine, q));
+                return fmt::format(
+                    "with these inputs, {} ({}) comes out at about 1e{}{}, smaller than the smallest number this "
+                    "program can represent (about 1e-308): it is effectively zero.",
+                    description(q), q.name, whole_exponent(o.log10_magnitude), unit_suffix(engine, q));
+            } else if constexpr (std::is_same_v<T, O::NoDigitSurvives>) {
+                const Quantity& q = quantity(o.target);
+                return fmt::format(
+                    "with these inputs {} ({}) cannot be computed reliably: nearly equal quantities cancel in the "
+                    "formula and no digit of the result survives in double precision. Check each value and its unit.",
+                    description(q), q.name);
+            } else if constexpr (std::is_same_v<T, O::BeyondRangeWrongSign>) {
+                const Quantity& q = quantity(o.target);
+                return fmt::format("with these inputs, {} ({}) would come out at about {}1e{}{}, which is impossible: it "
+                                   "must be {}. {}",
+                                   description(q), q.name, o.sign < 0 ? "-" : "",
+                                   whole_exponent(o.log10_magnitude), unit_suffix(engine, q), sign_phrase(q),
+                                   kCannotAllHold);
+            } else {
+                internal_fault("a solved formula outcome has no message");
+            }
+        },
+        outcome.v);
+}
+
+Answer formula_branch(const Engine& engine, const Relation& relation, const std::vector<InputEntry>& inputs,
+                      const std::optional<std::string>& request_target) {
+    const std::string& key = relation.key;
+    QuantityValues values;
+    QuantityDisplayTexts display;
+    std::vector<std::string> given;
+
+    // 1. Inputs, read into SI values of their quantities.
+    for (const InputEntry& entry : inputs) {
+        auto name = resolve_quantity_name(relation.quantities, engine, entry.name);
+        if (!name)
+            return answer_with_message(outcome::kInvalidInput, fmt::format("'{}' is not an input of {}. It takes: {}.",
+                                                                    entry.name, key,
+                                                                    quantity_list_text(relation, engine)));
+        const Quantity& q = *find_quantity(relation, *name);
+        const QuantityKind& kind = kind_of(engine, q);
+        auto read = value_with_unit(entry.value, kind.unit);
+        if (!read) return unit_read_failure_answer(entry.value, kind, entry.name);
+        auto unit = parse_unit(read->second);
+        if (!unit) return unit_read_failure_answer(entry.value, kind, entry.name);
+        if (!same_dimension(*unit, kind))
+            return answer_with_message(outcome::kInvalidInput, fmt::format("{} is a {}: its unit must be like {}, not '{}'.",
+                                                                    entry.name, underscores_to_blanks(kind.name),
+                                                                    kind.unit, read->second));
+        if (values.find(*name) == values.end()) given.push_back(*name);
+        double si = read->first * unit->factor;
+        if (!kind.difference) si += unit->offset;
+        values[*name] = si;
+        display[*name] = trim(format_significant(read->first, 6) + " " + read->second);
+    }
+
+    // 2. The target the request names.
+    std::optional<std::string> target;
+    if (request_target) {
+        target = resolve_quantity_name(relation.quantities, engine, *request_target);
+        if (!target)
+            return answer_with_message(outcome::kInvalidInput, fmt::format("target '{}' is not a quantity of {}. It has: {}.",
+                                                                    *request_target, key,
+                                                                    quantity_list_text(relation, engine)));
+        if (values.count(*target))
+            return answer_with_message(outcome::kInvalidInput,
+                                       fmt::format("{} is given as an input and asked for as the target.", *target));
+    }
+
+    // 3. Defaults for the quantities left without a value.
+    std::vector<std::string> assumptions = relation.assumptions;
+    for (const Quantity& q : relation.quantities) {
+        if (!q.default_value || values.count(q.name) || (target && *target == q.name)) continue;
+        auto unit = parse_unit(q.default_value->unit);
+        if (!unit) continue;
+        // A difference takes no offset, as it does for a given value: 5 °C of warming is 5 K.
+        double si = q.default_value->value * unit->factor;
+        if (!kind_of(engine, q).difference) si += unit->offset;
+        values[q.name] = si;
+        given.push_back(q.name);
+        const std::string assumption = q.default_value->assumption.value_or("");
+        display[q.name] = "default: " + assumption;
+        assumptions.push_back(q.default_value->assumption ? assumption : "default " + q.name);
+    }
+
+    // 4. What is missing decides the target when the request does not.
+    std::vector<std::string> missing;
+    for (const Quantity& q : relation.quantities)
+        if (!values.count(q.name)) missing.push_back(q.name);
+    if (!target) {
+        if (missing.size() == 1)
+            target = missing.front();
+        else if (std::find(missing.begin(), missing.end(), relation.lhs) != missing.end())
+            target = relation.lhs;
+    }
+
+    // 5. Nothing to compute.
+    if (missing.empty())
+        return answer_with_message(
+            outcome::kInvalidInput,
+            fmt::format("every quantity of {} is given; leave out the one to compute (or pass target=).", key));
+
+    // 6. More than the target is missing.
+    std::vector<std::string> others;
+    for (const std::string& m : missing)
+        if (!target || m != *target) others.push_back(m);
+    if (!target || !others.empty()) {
+        std::vector<std::string> needed;
+        for (const std::string& m : others) {
+            const Quantity& q = *find_quantity(relation, m);
+            needed.push_back(fmt::format("{} ({}, {})", q.name, q.desc.empty() ? q.kind : q.desc, kind_of(engine, q).unit));
+        }
+        const std::string& left_out = target ? *target : relation.lhs;
+        std::vector<std::string> example;
+        for (const Quantity& q : relation.quantities)
+            if (q.name != left_out) example.push_back(fmt::format("{}='... {}'", q.name, kind_of(engine, q).unit));
+        return answer_with_message(outcome::kNeedsInput, fmt::format("{} needs {}. Example: solve({}, {}).", key,
+                                                              join_texts(needed, ", "), str_repr(key), join_texts(example, ", ")));
+    }
+
+    // 7. Solving.
+    std::vector<std::pair<std::string, double>> si;
+    for (const std::string& g : given) si.emplace_back(g, values.at(g));
+    const std::string& tname = *target;
+    const Quantity& tq = *find_quantity(relation, tname);
+    FormulaOutcome outcome = solve_formula_for(relation, tname, values);
+
+    // 8. A root, judged by how many of its digits survive.
+    if (const auto* solved = std::get_if<FormulaOutcome::Solved>(&outcome.v)) {
+        double v = solved->value;
+        double bound = solved->error_bound;
+        QuantityValues trial = values;
+        trial[tname] = v;
+        auto rr = relative_residual(relation, trial);
+        if (!rr) {
+            outcome = FormulaOutcome{FormulaOutcome::NoRealRoot{tname}};
+        } else {
+            bool ok = rr->first <= 4 * rr->second || rr->first <= 1e-9;
+            double u = v == 0 ? 0.0 : bound / std::fabs(v);
+            if (ok && u > 1e-5 && relation.dimensions_consistent) {
+                double d = std::floor(-std::log10(u));
+                long digits = std::isnan(d) || d < 0 ? 0 : static_cast<long>(d);
+                std::string message;
+                if (digits <= 1)
+                    message = fmt::format(
+                        "{}: with these inputs {} ({}) cannot be computed reliably: nearly equal quantities cancel in "
+                        "the formula. Give the inputs with more significant digits, or check that they are not almost "
+                        "equal by mistake.",
+                        relation.name, description(tq), tname);
+                else
+                    message = fmt::format(
+                        "{0}: with these inputs only about {1} significant digits of {2} ({3}) are certain (nearly "
+                        "equal quantities cancel in the formula): {2} \u2248 {4}{5}. Give the inputs with more "
+                        "significant digits, or check that they are not almost equal by mistake.",
+                        relation.name, digits, description(tq), tname,
+                        format_significant(v, static_cast<unsigned>(digits)), unit_suffix(engine, tq));
+                return plain_with(outcome::kOutOfScope, std::move(message), tname, si);
+            }
+            bool solved_ok = ok && relation.dimensions_consistent;
+            Answer a = answer_with_message(solved_ok ? outcome::kSolved : outcome::kInternalError, "");
+            if (solved_ok) a.value = v;
+            a.si = si;
+            a.phrase = description(tq);
+            a.assumptions = std::move(assumptions);
+            if (!relation.requires_.empty()) {
+                std::vector<std::string> situation;
+                for (const std::string& r : relation.requires_) situation.push_back(underscores_to_blanks(r));
+                a.assumptions.push_back("the situation is: " + join_texts(situation, ", "));
+            }
+            a.name = relation.name;
+            a.equation = relation.equation;
+            for (const std::string& g : given) {
+                const Quantity& q = *find_quantity(relation, g);
+                auto shown = display.find(g);
+                a.given.push_back(GivenValue{g, kind_of(engine, q).unit, values.at(g),
+                                             shown != display.end() ? shown->second : std::string()});
+            }
+            a.unit = kind_of(engine, tq).unit;
+            a.solved_for = tname;
+            a.target = tname;
+            return a;
+        }
+    }
+
+    // 9. No root.
+    std::string_view code = outcome::kInvalidInput;
+    if (std::holds_alternative<FormulaOutcome::SeveralRoots>(outcome.v))
+        code = outcome::kAmbiguous;
+    else if (std::holds_alternative<FormulaOutcome::BeyondRange>(outcome.v) ||
+             std::holds_alternative<FormulaOutcome::NoDigitSurvives>(outcome.v))
+        code = outcome::kOutOfScope;
+    return plain_with(code, fmt::format("{}: {}", relation.name, formula_outcome_message(relation, engine, outcome, display)),
+                      tname, si);
+}
+
+}  // namespace quorin

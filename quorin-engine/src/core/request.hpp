@@ -1,0 +1,31 @@
+// The JSON face of solve: a request text in, an answer text out, and the per-thread slot that
+// keeps the last solved answer for the figures entry.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "core/engine.hpp"
+#include "base/json.hpp"
+#include "core/solve.hpp"
+
+namespace quorin {
+
+// Parses, reads the inputs, solves, remembers a solved answer and writes the answer JSON.
+// Every text gets an answer; nothing is thrown.
+std::string solve_json(const Engine& engine, std::string_view request_text);
+
+// The compact JSON text of [key, inputs, target] of a parsed request (null for an absent member).
+std::string make_request_cache_key(const JsonValue& request);
+
+std::string write_answer_json(const Answer& answer);
+void write_assumptions_field(std::string& out, const std::vector<std::string>& assumptions, bool first);
+
+// The answer stored by the last JSON solve on this thread when it was SOLVED and its key text
+// is byte-equal to `key`, with the work units that solve spent.
+std::optional<std::pair<Answer, std::uint64_t>> cached_solved_answer(std::string_view key);
+
+}  // namespace quorin
