@@ -39,7 +39,6 @@ V clean_result(const V& x) {
   return x;
 }
 
-void push_value(std::vector<V>& items, V value) { items.push_back(std::move(value)); }
 
 V mean_of_list(const V& values) {
   V s = fsum(values);

@@ -25,7 +25,6 @@ namespace kit {
 
 // --- result cleaner and list helpers
 V clean_result(const V& x);
-void push_value(std::vector<V>& items, V value);
 V mean_of_list(const V& values);
 
 // --- scalar checks; `description` names the input in the user's words

@@ -59,7 +59,6 @@ struct Answer {
 };
 
 inline Answer clone_answer(const Answer& a) { return a; }
-inline void drop_answer(Answer& a) { a = Answer{}; }
 
 // The engine's one entry for answering a request.
 Answer solve(const Engine& engine, std::string_view key, const std::vector<InputEntry>& inputs,

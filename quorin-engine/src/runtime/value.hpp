@@ -89,7 +89,6 @@ struct PyError {
 };
 
 const char* py_error_kind_name(PyErrorKind kind);
-inline std::string py_error_text(const PyError& e) { return e.text(); }
 
 // Frequently used errors.
 PyError work_limit_error();            // Unsupported "work limit"
