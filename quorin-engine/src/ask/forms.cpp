@@ -1,6 +1,7 @@
 // Documented question forms: the pack's example questions parsed into patterns with slots,
 // each slot kept only when the form's checks show that it reads the documented value back.
 #include "ask/forms.hpp"
+#include "base/textspan.hpp"
 #include "core/solve.hpp"
 #include "base/utf8.hpp"
 
@@ -128,11 +129,11 @@ void find_candidates(const Engine& engine, const Relation* formula, const std::v
                         out.push_back({name, s, p, std::nullopt});
                     }
                 } else if (value.is_string()) {
-                    std::string_view trimmed = trim_white(value.text());
+                    std::string_view trimmed = trim_unicode_white_space(value.text());
                     auto vt = tokenize_text(trimmed);
                     if (vt.empty() || vt[0].kind != TokenKind::Number || !agree(vt[0].value, t.value)) continue;
                     std::size_t skip = utf8_first_chars(trimmed, utf8_char_count(vt[0].raw)).size();
-                    std::string rest(trim_white(trimmed.substr(skip)));
+                    std::string rest(trim_unicode_white_space(trimmed.substr(skip)));
                     auto unit = scan_unit_after(pattern, pattern.size(), p);
                     std::string unit_text = unit ? unit->text : std::string();
                     if (rest != unit_text) continue;
@@ -147,7 +148,7 @@ void find_candidates(const Engine& engine, const Relation* formula, const std::v
             auto list = parse_list_text(t.raw);
             if (value.is_string()) {
                 if (!list) continue;
-                std::string_view v = trim_white(value.text());
+                std::string_view v = trim_unicode_white_space(value.text());
                 bool bracket = !v.empty() && v.front() == '[';
                 auto vl = bracket ? parse_list_text(v) : parse_list_text("[" + std::string(v) + "]");
                 if (vl && number_lists_agree(*list, *vl)) {

@@ -1,4 +1,5 @@
 #include "ask/lists.hpp"
+#include "base/textspan.hpp"
 #include "base/utf8.hpp"
 
 #include <algorithm>
@@ -56,7 +57,7 @@ bool decimal_shape(std::string_view s) {
 
 void skip_ws(std::string_view s, std::size_t& i) {
     auto rest = s.substr(i);
-    auto t = trim_white(rest);
+    auto t = trim_unicode_white_space(rest);
     i = t.empty() ? s.size() : i + static_cast<std::size_t>(t.data() - rest.data());
 }
 
@@ -117,7 +118,7 @@ bool list_shape(const JsonValue& v, int level) {
 }  // namespace
 
 std::optional<JsonValue> parse_list_text(std::string_view text) {
-    auto trimmed = trim_white(text);
+    auto trimmed = trim_unicode_white_space(text);
     std::string rewritten;
     std::string_view src = text;
     if (utf8_char_count(trimmed) >= 2 && trimmed.front() == '(' && trimmed.back() == ')') {
@@ -130,7 +131,7 @@ std::optional<JsonValue> parse_list_text(std::string_view text) {
     if (auto parsed = json_parse(src)) {
         value = std::move(parsed.value);
     } else {
-        auto t = trim_white(src);
+        auto t = trim_unicode_white_space(src);
         std::size_t i = 0;
         auto v = read_bracket_list(t, i, 1);
         if (!v || i != t.size()) return std::nullopt;

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "ask/forms.hpp"
+#include "base/textspan.hpp"
 #include "ask/inputs.hpp"
 #include "ask/lists.hpp"
 #include "core/input.hpp"
@@ -76,7 +77,7 @@ std::optional<InputValue> slot_value(const FormInput& in, const Token& pattern, 
             auto list = parse_list_text(q.raw);
             auto plist = parse_list_text(pattern.raw);
             if (!list || !plist || list_depth(*plist) != list_depth(*list)) return std::nullopt;
-            std::string_view t = trim_white(q.raw);
+            std::string_view t = trim_unicode_white_space(q.raw);
             std::string inner(t.size() >= 2 ? t.substr(1, t.size() - 2) : std::string_view());
             return InputValue::text(k.bracket ? "[" + inner + "]" : inner);
         }

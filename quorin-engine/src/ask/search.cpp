@@ -1,4 +1,5 @@
 #include "ask/search.hpp"
+#include "base/textspan.hpp"
 #include "base/utf8.hpp"
 
 #include <algorithm>
@@ -190,7 +191,7 @@ std::string search_index(const CapabilityIndex& index, std::string_view query, s
                 if (piece.size() >= 2) lists.push_back(match_vocabulary(index.vocabulary, fold_word(piece), false));
         }
     }
-    const std::string ql = to_lower(trim_white(q));
+    const std::string ql = to_lower(trim_unicode_white_space(q));
     std::string ql_key = ql;
     for (auto& ch : ql_key)
         if (ch == ' ') ch = '_';

@@ -1,4 +1,5 @@
 #include "ask/tokens.hpp"
+#include "base/textspan.hpp"
 #include "base/utf8.hpp"
 
 #include <unicode/uchar.h>
@@ -118,25 +119,6 @@ std::string without_apostrophes(std::string_view s) {
     for (char ch : s)
         if (ch != '\'') out.push_back(ch);
     return out;
-}
-
-std::string_view trim_white(std::string_view s) {
-    std::size_t b = 0;
-    while (b < s.size()) {
-        std::size_t j = b;
-        if (!is_white_space(utf8_next(s, j))) break;
-        b = j;
-    }
-    std::size_t e = s.size();
-    while (e > b) {
-        // step back over one UTF-8 character
-        std::size_t j = e - 1;
-        while (j > b && (static_cast<unsigned char>(s[j]) & 0xC0) == 0x80) --j;
-        std::size_t k = j;
-        if (!is_white_space(utf8_next(s, k))) break;
-        e = j;
-    }
-    return s.substr(b, e - b);
 }
 
 std::vector<std::string_view> split_on(std::string_view s, char sep) {
@@ -262,7 +244,7 @@ std::vector<Token> tokenize_text(std::string_view text) {
                 bool ok = pieces.size() >= 2 && pieces.size() <= 2000;
                 std::string joined = "(";
                 for (std::size_t k = 0; ok && k < pieces.size(); ++k) {
-                    auto p = trim_white(pieces[k]);
+                    auto p = trim_unicode_white_space(pieces[k]);
                     bool has_digit = false, chars_ok = !p.empty();
                     for (char ch : p) {
                         if (is_digit(static_cast<unsigned char>(ch))) has_digit = true;

@@ -7,6 +7,7 @@
 #include <unicode/uchar.h>
 
 #include "core/coerce.hpp"
+#include "base/textspan.hpp"
 #include "base/utf8.hpp"
 #include "runtime/number_text.hpp"
 #include "core/py_json.hpp"
@@ -17,25 +18,6 @@ namespace quorin {
 
 namespace {
 
-bool is_white(char32_t c) { return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_WHITE_SPACE); }
-
-std::string_view trim_white(std::string_view s) {
-    std::size_t b = 0;
-    while (b < s.size()) {
-        std::size_t j = b;
-        if (!is_white(utf8_next(s, j))) break;
-        b = j;
-    }
-    std::size_t e = s.size();
-    while (e > b) {
-        std::size_t start = e - 1;
-        while (start > b && (static_cast<unsigned char>(s[start]) & 0xC0) == 0x80) --start;
-        std::size_t j = start;
-        if (!is_white(utf8_next(s, j))) break;
-        e = start;
-    }
-    return s.substr(b, e - b);
-}
 
 bool digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -191,7 +173,7 @@ std::optional<double> read_plain_number(const InputValue& value) {
     t.reserve(raw.size());
     for (std::size_t i = 0; i < raw.size();) {
         std::size_t start = i;
-        if (!is_white(utf8_next(raw, i))) t.append(raw, start, i - start);
+        if (!is_unicode_white_space(utf8_next(raw, i))) t.append(raw, start, i - start);
     }
     if (std::size_t slash = t.find('/'); slash != std::string::npos) {
         auto num = read_decimal(std::string_view(t).substr(0, slash));
@@ -224,7 +206,7 @@ std::optional<std::pair<double, std::string>> value_with_unit(const InputValue& 
     std::size_t i = 0;
     while (i < s.size()) {
         std::size_t j = i;
-        if (!is_white(utf8_next(s, j))) break;
+        if (!is_unicode_white_space(utf8_next(s, j))) break;
         i = j;
     }
     std::size_t start = i;
@@ -249,7 +231,7 @@ std::optional<std::pair<double, std::string>> value_with_unit(const InputValue& 
     }
     auto x = parse_float_text(s.substr(start, i - start));
     if (!x) return std::nullopt;
-    std::string_view unit = trim_white(s.substr(i));
+    std::string_view unit = trim_unicode_white_space(s.substr(i));
     return std::pair{*x, unit.empty() ? std::string(default_unit) : std::string(unit)};
 }
 
