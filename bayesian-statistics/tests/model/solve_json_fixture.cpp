@@ -1,4 +1,4 @@
-#include "solve_json_fixture.hpp"
+#include "model/solve_json_fixture.hpp"
 
 #include "lib.hpp"
 #include "core/request.hpp"

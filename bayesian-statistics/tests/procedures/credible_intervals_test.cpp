@@ -1,18 +1,15 @@
-// The inference procedure entries called directly with argument dicts: every worked
-// example and stated case, every quoted refusal, and the entry contract (missing
-// inputs, defaults, key order, the first failing check wins).
+// The entries of src/procedures/credible_intervals.cpp called directly with argument dicts.
 #include <cmath>
 #include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "kit_test_util.hpp"
+#include "kit/test_util.hpp"
 #include "procedures/procedures.hpp"
 
 namespace bayes {
 namespace {
-
 using kit_test::floats;
 
 using kit_test::error_text;
@@ -50,52 +47,8 @@ void expect_outputs(const PyResult& r, const std::vector<Output>& outputs) {
   }
 }
 
-TEST(InferenceEntries, WorkedExamplesAndStatedCases) {
+TEST(CredibleIntervalsEntries, WorkedExamplesAndStatedCases) {
   const std::vector<SolvedCase> cases = {
-      {"posterior", beta_binomial_posterior, {{"alpha", V(2.0)}, {"beta", V(2.0)}, {"successes", V(7)}, {"trials", V(10)}},
-       {{"post_alpha", 9.0}, {"post_beta", 5.0}, {"posterior_mean", 0.642857142857},
-        {"posterior_variance", 0.015306122449}, {"posterior_sd", 0.123717914826}}},
-      {"posterior no data", beta_binomial_posterior, {{"alpha", V(2.5)}, {"beta", V(4.0)}, {"successes", V(0)}, {"trials", V(0)}},
-       {{"post_alpha", 2.5}, {"post_beta", 4.0}, {"posterior_mean", 0.384615384615},
-        {"posterior_variance", 0.0315581854043}, {"posterior_sd", 0.177646236674}}},
-      {"evidence", beta_binomial_evidence, {{"alpha", V(1.0)}, {"beta", V(1.0)}, {"successes", V(3)}, {"trials", V(12)}},
-       {{"marginal_likelihood", 0.0769230769231}, {"log_marginal_likelihood", -2.56494935746}}},
-      {"evidence no data", beta_binomial_evidence, {{"alpha", V(3.0)}, {"beta", V(0.5)}, {"successes", V(0)}, {"trials", V(0)}},
-       {{"marginal_likelihood", 1.0}, {"log_marginal_likelihood", 0.0}}},
-      {"map", map_beta_binomial, {{"alpha", V(2.0)}, {"beta", V(2.0)}, {"successes", V(7)}, {"trials", V(10)}},
-       {{"map", 0.666666666667}, {"mle", 0.7}, {"posterior_mean", 0.642857142857}}},
-      {"map no data", map_beta_binomial, {{"alpha", V(1.5)}, {"beta", V(1.5)}, {"successes", V(0)}, {"trials", V(0)}},
-       {{"map", 0.5}, {"mle", std::nullopt}, {"posterior_mean", 0.5}}},
-      {"map successes as float", map_beta_binomial, {{"alpha", V(2.0)}, {"beta", V(2.0)}, {"successes", V(7.0)}, {"trials", V(10)}},
-       {{"map", 0.666666666667}, {"mle", 0.7}, {"posterior_mean", 0.642857142857}}},
-      {"predictive", beta_binomial_predictive, {{"alpha", V(1.0)}, {"beta", V(1.0)}, {"future_trials", V(4)}, {"future_successes", V(2)}},
-       {{"probability", 0.2}, {"prob_at_most", 0.6}, {"prob_more", 0.4}, {"predictive_mean", 2.0}}},
-      {"predictive 8 4", beta_binomial_predictive, {{"alpha", V(8.0)}, {"beta", V(4.0)}, {"future_trials", V(5)}, {"future_successes", V(3)}},
-       {{"probability", 0.274725274725}, {"prob_at_most", 0.516483516484}, {"prob_more", 0.483516483516},
-        {"predictive_mean", 3.33333333333}}},
-      {"predictive all", beta_binomial_predictive, {{"alpha", V(2.0)}, {"beta", V(3.0)}, {"future_trials", V(1)}, {"future_successes", V(1)}},
-       {{"probability", 0.4}, {"prob_at_most", 1.0}, {"prob_more", 0.0}, {"predictive_mean", 0.4}}},
-      {"tail", beta_posterior_tail_probability, {{"alpha", V(1.0)}, {"beta", V(1.0)}, {"threshold", V(0.3)}},
-       {{"prob_above", 0.7}, {"prob_below", 0.3}}},
-      {"tail 8 4", beta_posterior_tail_probability, {{"alpha", V(8.0)}, {"beta", V(4.0)}, {"threshold", V(0.5)}},
-       {{"prob_above", 0.88671875}, {"prob_below", 0.11328125}}},
-      {"tail counts", beta_posterior_tail_probability,
-       {{"alpha", V(1.0)}, {"beta", V(1.0)}, {"threshold", V(0.6)}, {"successes", V(7)}, {"trials", V(10)}},
-       {{"prob_above", 0.7037157376}, {"prob_below", 0.2962842624}}},
-      {"tail zero counts", beta_posterior_tail_probability,
-       {{"alpha", V(1.0)}, {"beta", V(1.0)}, {"threshold", V(0.3)}, {"successes", V(0)}, {"trials", V(0)}},
-       {{"prob_above", 0.7}, {"prob_below", 0.3}}},
-      {"ab", ab_test_probability_beta, {{"alpha_a", V(1.0)}, {"beta_a", V(1.0)}, {"alpha_b", V(1.0)}, {"beta_b", V(1.0)}},
-       {{"prob_a_greater", 0.5}, {"prob_b_greater", 0.5}}},
-      {"ab 2", ab_test_probability_beta, {{"alpha_a", V(2.0)}, {"beta_a", V(1.0)}, {"alpha_b", V(1.0)}, {"beta_b", V(1.0)}},
-       {{"prob_a_greater", 0.666666666667}, {"prob_b_greater", 0.333333333333}}},
-      {"ab large", ab_test_probability_beta, {{"alpha_a", V(21.0)}, {"beta_a", V(81.0)}, {"alpha_b", V(31.0)}, {"beta_b", V(71.0)}},
-       {{"prob_a_greater", 0.0523968966476}, {"prob_b_greater", 0.947603103352}}},
-      {"ab fractional alpha_a", ab_test_probability_beta, {{"alpha_a", V(1.5)}, {"beta_a", V(1.0)}, {"alpha_b", V(1.0)}, {"beta_b", V(1.0)}},
-       {{"prob_a_greater", 0.6}, {"prob_b_greater", 0.4}}},
-      {"succession", rule_of_succession, {{"successes", V(7)}, {"trials", V(10)}}, {{"p_next", 0.666666666667}, {"mle", 0.7}}},
-      {"succession none", rule_of_succession, {{"successes", V(0)}, {"trials", V(0)}}, {{"p_next", 0.5}, {"mle", std::nullopt}}},
-      {"succession all", rule_of_succession, {{"successes", V(9)}, {"trials", V(9)}}, {{"p_next", 0.909090909091}, {"mle", 1.0}}},
       {"beta ci", beta_credible_interval, {{"alpha", V(1.0)}, {"beta", V(1.0)}, {"level", V(0.9)}},
        {{"lower", 0.05}, {"upper", 0.95}, {"median", 0.5}}},
       {"beta ci 3 9", beta_credible_interval, {{"alpha", V(3.0)}, {"beta", V(9.0)}, {"level", V(0.95)}},
@@ -158,48 +111,11 @@ struct RefusedCase {
   const char* message;
 };
 
-TEST(InferenceEntries, QuotedRefusals) {
+TEST(CredibleIntervalsEntries, QuotedRefusals) {
   const char* level_message = "the credibility level must be strictly between 0 and 1 (0.95 for 95%)";
   const char* hdi_beta = "the highest-density interval is computed for unimodal Beta with alpha > 1 and beta > 1";
   const char* hdi_gamma = "the highest-density interval is computed for a unimodal gamma with shape > 1";
-  const char* boundary =
-      "the posterior mode lies on the boundary (alpha + k <= 1 or beta + n - k <= 1): no interior MAP";
   const std::vector<RefusedCase> cases = {
-      {"posterior too many", beta_binomial_posterior, {{"alpha", V(2.0)}, {"beta", V(2.0)}, {"successes", V(12)}, {"trials", V(10)}},
-       "successes cannot exceed trials"},
-      {"posterior alpha first", beta_binomial_posterior, {{"alpha", V(-1.0)}, {"beta", V(2.0)}, {"successes", V(12)}, {"trials", V(10)}},
-       "alpha must be positive"},
-      {"evidence beta", beta_binomial_evidence, {{"alpha", V(1.0)}, {"beta", V(0.0)}, {"successes", V(1)}, {"trials", V(2)}},
-       "beta must be positive"},
-      {"map boundary k", map_beta_binomial, {{"alpha", V(1.0)}, {"beta", V(1.0)}, {"successes", V(0)}, {"trials", V(10)}}, boundary},
-      {"map boundary n - k", map_beta_binomial, {{"alpha", V(1.0)}, {"beta", V(1.0)}, {"successes", V(10)}, {"trials", V(10)}}, boundary},
-      {"map too many", map_beta_binomial, {{"alpha", V(2.0)}, {"beta", V(2.0)}, {"successes", V(11)}, {"trials", V(10)}},
-       "successes cannot exceed trials"},
-      {"map trials first", map_beta_binomial, {{"alpha", V(2.0)}, {"beta", V(2.0)}, {"successes", V(-3)}, {"trials", V(2.5)}},
-       "the number of trials must be a whole number >= 0"},
-      {"map alpha", map_beta_binomial, {{"alpha", V(0.0)}, {"beta", V(2.0)}, {"successes", V(1)}, {"trials", V(2)}},
-       "alpha must be positive"},
-      {"predictive too many", beta_binomial_predictive, {{"alpha", V(1.0)}, {"beta", V(1.0)}, {"future_trials", V(3)}, {"future_successes", V(4)}},
-       "future successes cannot exceed future trials"},
-      {"predictive no trials", beta_binomial_predictive, {{"alpha", V(1.0)}, {"beta", V(1.0)}, {"future_trials", V(0)}, {"future_successes", V(0)}},
-       "the number of future trials must be a whole number >= 1"},
-      {"predictive negative successes", beta_binomial_predictive,
-       {{"alpha", V(1.0)}, {"beta", V(1.0)}, {"future_trials", V(3)}, {"future_successes", V(-1)}},
-       "the number of future successes must be a whole number >= 0"},
-      {"tail threshold 0", beta_posterior_tail_probability, {{"alpha", V(1.0)}, {"beta", V(1.0)}, {"threshold", V(0.0)}},
-       "the threshold must be strictly between 0 and 1"},
-      {"tail threshold 1", beta_posterior_tail_probability, {{"alpha", V(1.0)}, {"beta", V(1.0)}, {"threshold", V(1.0)}},
-       "the threshold must be strictly between 0 and 1"},
-      {"tail threshold after counts", beta_posterior_tail_probability,
-       {{"alpha", V(1.0)}, {"beta", V(1.0)}, {"threshold", V(1.5)}, {"successes", V(5)}, {"trials", V(3)}},
-       "successes cannot exceed trials"},
-      {"ab alpha_b 3.5", ab_test_probability_beta, {{"alpha_a", V(1.0)}, {"beta_a", V(1.0)}, {"alpha_b", V(3.5)}, {"beta_b", V(1.0)}},
-       "alpha_b must be a whole number >= 1"},
-      {"ab alpha_b 0", ab_test_probability_beta, {{"alpha_a", V(1.0)}, {"beta_a", V(1.0)}, {"alpha_b", V(0.0)}, {"beta_b", V(1.0)}},
-       "alpha_b must be a whole number >= 1"},
-      {"ab beta_b before alpha_b", ab_test_probability_beta, {{"alpha_a", V(1.0)}, {"beta_a", V(1.0)}, {"alpha_b", V(0.0)}, {"beta_b", V(0.0)}},
-       "beta_b must be positive"},
-      {"succession too many", rule_of_succession, {{"successes", V(12)}, {"trials", V(10)}}, "successes cannot exceed trials"},
       {"beta ci level 1", beta_credible_interval, {{"alpha", V(1.0)}, {"beta", V(1.0)}, {"level", V(1.0)}}, level_message},
       {"beta ci level 0", beta_credible_interval, {{"alpha", V(1.0)}, {"beta", V(1.0)}, {"level", V(0.0)}}, level_message},
       {"beta ci level 95", beta_credible_interval, {{"alpha", V(1.0)}, {"beta", V(1.0)}, {"level", V(95.0)}}, level_message},
@@ -252,49 +168,21 @@ TEST(InferenceEntries, QuotedRefusals) {
   }
 }
 
-TEST(InferenceEntries, MissingRequiredInputIsAKeyError) {
-  PyResult r = beta_binomial_posterior(V::dict({{"alpha", V(2.0)}, {"successes", V(1)}, {"trials", V(2)}}).py());
-  EXPECT_EQ(error_text(r), "Key(\"'beta'\")");
+TEST(CredibleIntervalsEntries, MissingRequiredInputIsAKeyError) {
   // The first missing input in reading order is the one reported.
   EXPECT_EQ(error_text(beta_hdi(V::dict({}).py())), "Key(\"'alpha'\")");
 }
 
-TEST(InferenceEntries, KeyOrderAndExtraKeysChangeNothing) {
+TEST(CredibleIntervalsEntries, KeyOrderAndExtraKeysChangeNothing) {
   PyResult a = jeffreys_interval(V::dict({{"successes", V(7)}, {"trials", V(50)}}).py());
   PyResult b = jeffreys_interval(
       V::dict({{"unused", V::str("x")}, {"trials", V(50)}, {"level", V(0.95)}, {"successes", V(7)}}).py());
   EXPECT_EQ(format(V(a.value()), "r"), format(V(b.value()), "r"));
 }
 
-// Inputs that would make a finite sum take an unreasonable number of terms are
-// refused instead of stalling the compute job or exhausting memory.
-TEST(InferenceEntries, HugeSumCountsAreRefused) {
-  EXPECT_EQ(value_error(beta_binomial_predictive(
-                V::dict({{"alpha", V(1.0)}, {"beta", V(1.0)}, {"future_trials", V(1000000000000LL)}, {"future_successes", V(2)}})
-                    .py())),
-            "the number of future trials must be at most 1000000");
-  EXPECT_EQ(value_error(ab_test_probability_beta(
-                V::dict({{"alpha_a", V(1.0)}, {"beta_a", V(1.0)}, {"alpha_b", V(1e12)}, {"beta_b", V(1.0)}}).py())),
-            "alpha_b must be at most 1000000");
-  EXPECT_EQ(value_error(ab_test_probability_beta(
-                V::dict({{"alpha_a", V(1.0)}, {"beta_a", V(1.0)}, {"alpha_b", V(1000001.0)}, {"beta_b", V(1.0)}}).py())),
-            "alpha_b must be at most 1000000");
-  // The specified checks still come first.
-  EXPECT_EQ(value_error(beta_binomial_predictive(
-                V::dict({{"alpha", V(1.0)}, {"beta", V(1.0)}, {"future_trials", V(1000000000000LL)},
-                         {"future_successes", V(2000000000000LL)}}).py())),
-            "future successes cannot exceed future trials");
-  // Long sums below the bound stay exact: P(p_B > p_A) for Beta(1000, 1) against a
-  // uniform p_A is 1000 / 1001.
-  PyResult long_sum = ab_test_probability_beta(
-      V::dict({{"alpha_a", V(1.0)}, {"beta_a", V(1.0)}, {"alpha_b", V(1000.0)}, {"beta_b", V(1.0)}}).py());
-  ASSERT_EQ(error_text(long_sum), "ok");
-  EXPECT_EQ(V(long_sum.value())["prob_b_greater"].float_value(), 0.999000999001);
-}
-
 // Barely above the unimodal limit the lower limit lies below the smallest float: the
 // objective is never positive, so the search halves its upper end at every iteration.
-TEST(InferenceEntries, HighestDensityAtTheUnimodalLimit) {
+TEST(CredibleIntervalsEntries, HighestDensityAtTheUnimodalLimit) {
   PyResult beta = beta_hdi(V::dict({{"alpha", V(1.001)}, {"beta", V(3.0)}}).py());
   ASSERT_EQ(error_text(beta), "ok");
   double start = kit::beta_quantile(V(1) - V(0.95), V(1.001), V(3.0)).float_value();
@@ -309,13 +197,12 @@ TEST(InferenceEntries, HighestDensityAtTheUnimodalLimit) {
   EXPECT_NEAR(g["upper"].float_value(), 2.99767, 1e-5);
 }
 
-TEST(InferenceEntries, GammaHighestDensityScalesWithTheRate) {
+TEST(CredibleIntervalsEntries, GammaHighestDensityScalesWithTheRate) {
   V slow(gamma_hdi(V::dict({{"shape", V(5.0)}, {"rate", V(2.0)}, {"level", V(0.95)}}).py()).value());
   V fast(gamma_hdi(V::dict({{"shape", V(5.0)}, {"rate", V(4.0)}, {"level", V(0.95)}}).py()).value());
   for (const char* key : {"lower", "upper", "width"}) {
     kit_test::expect_close(fast[key], slow[key].float_value() / 2, 1e-11);
   }
 }
-
 }  // namespace
 }  // namespace bayes

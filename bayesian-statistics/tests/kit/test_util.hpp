@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cmath>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -55,6 +56,25 @@ inline void run_refused(const std::vector<RefusedCase>& cases) {
   for (const RefusedCase& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(value_error(c.entry(V::dict(c.args).py())), c.message);
+  }
+}
+
+// A kit check that must fail with a Value error carrying exactly this message, or pass.
+struct CheckCase {
+  const char* name;
+  std::function<V()> check;
+  const char* message;  // nullptr: accepted
+};
+
+inline void run_check_cases(const std::vector<CheckCase>& cases) {
+  for (const CheckCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    PyResult r = run(c.check);
+    if (c.message) {
+      EXPECT_EQ(value_error(r), c.message);
+    } else {
+      EXPECT_EQ(error_kind(r), "ok");
+    }
   }
 }
 

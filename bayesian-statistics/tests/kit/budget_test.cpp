@@ -1,9 +1,9 @@
-// The kit spends the thread's work budget through the runtime's operators, and an
-// exhausted budget ends a procedure with the runtime's error.
+// The work budget as the kit's kernels spend it: units per kernel, and a procedure ended by an
+// exhausted budget.
 #include <gtest/gtest.h>
 
 #include "kit/kit.hpp"
-#include "kit_test_util.hpp"
+#include "kit/test_util.hpp"
 #include "procedures/procedures.hpp"
 
 namespace bayes {
@@ -16,7 +16,7 @@ std::uint64_t units_spent(F&& f) {
   return quorin::work_budget().counter - before;
 }
 
-TEST(WorkBudget, UnitsOfTheKernels) {
+TEST(KitWorkBudget, UnitsOfTheKernels) {
   // 15 units before the fraction, 8 to start it, 36 per iteration, 3 after; the
   // iteration counts (1, 3 and 5) come from an independent trace of the fraction.
   EXPECT_EQ(units_spent([] { kit::regularized_incomplete_beta(V(1.0), V(1.0), V(0.3)); }), 62u);
@@ -33,7 +33,7 @@ TEST(WorkBudget, UnitsOfTheKernels) {
   EXPECT_EQ(units_spent([] { kit::require_matrix(V::list({V::list({V(1)})}), "m", V(), V()); }), 0u);
 }
 
-TEST(WorkBudget, ExhaustedBudgetEndsTheProcedure) {
+TEST(KitWorkBudget, ExhaustedBudgetEndsTheProcedure) {
   quorin::WorkBudget& budget = quorin::work_budget();
   budget.limit = budget.counter + 100;
   budget.exhausted = false;
@@ -44,6 +44,5 @@ TEST(WorkBudget, ExhaustedBudgetEndsTheProcedure) {
   EXPECT_EQ(kit_test::error_text(r), "Unsupported(\"work limit\")");
   EXPECT_TRUE(exhausted);
 }
-
 }  // namespace
 }  // namespace bayes

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "solve_json_fixture.hpp"
+#include "model/solve_json_fixture.hpp"
 
 namespace bayes {
 namespace {
@@ -47,7 +47,7 @@ void expect_solved(const char* request, const std::vector<Expected>& values) {
   }
 }
 
-TEST(InferenceSolveJson, WorkedExamples) {
+TEST(BetaBinomialIntervalsSolveJson, WorkedExamples) {
   const std::vector<SolvedRequest> cases = {
       {R"({"key":"beta_binomial_posterior","inputs":{"alpha":"2","beta":"2","successes":"7","trials":"10"}})",
        {{"post_alpha", 9.0}, {"post_beta", 5.0}, {"posterior_mean", 0.642857142857},
@@ -112,7 +112,7 @@ struct RefusedRequest {
   const char* message;
 };
 
-TEST(InferenceSolveJson, RefusalsCarryTheCapabilityName) {
+TEST(BetaBinomialIntervalsSolveJson, RefusalsCarryTheCapabilityName) {
   const RefusedRequest cases[] = {
       {R"({"key":"beta_binomial_posterior","inputs":{"alpha":"2","beta":"2","successes":"12","trials":"10"}})",
        "Beta-binomial conjugate posterior: successes cannot exceed trials."},
@@ -172,7 +172,7 @@ TEST(InferenceSolveJson, RefusalsCarryTheCapabilityName) {
   }
 }
 
-TEST(InferenceSolveJson, LeftOutLevelEqualsTheDefault) {
+TEST(BetaBinomialIntervalsSolveJson, LeftOutLevelEqualsTheDefault) {
   quorin::JsonValue a = solve(R"({"key":"jeffreys_interval","inputs":{"successes":"7","trials":"50"}})");
   quorin::JsonValue b = solve(R"({"key":"jeffreys_interval","inputs":{"successes":"7","trials":"50","level":"0.95"}})");
   EXPECT_EQ(quorin::json_write(*a.find("values")), quorin::json_write(*b.find("values")));

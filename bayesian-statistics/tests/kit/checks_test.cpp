@@ -1,5 +1,4 @@
-// The result cleaner, the input checks with their messages, and the decision-table
-// helpers.
+// Tests of src/kit/checks.cpp.
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -7,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "kit/kit.hpp"
-#include "kit_test_util.hpp"
+#include "kit/test_util.hpp"
 
 namespace bayes {
 namespace {
@@ -18,80 +17,8 @@ using kit_test::error_kind;
 using kit_test::run;
 using kit_test::value_error;
 
-TEST(CleanResult, RoundsFiniteFloatsTo12Digits) {
-  struct Case {
-    double in, out;
-  } cases[] = {
-      {0.30000000000000004, 0.3},
-      {5.999999999999999, 6.0},
-      {1.0 / 3.0, 0.333333333333},
-      {2.0 / 3.0, 0.666666666667},
-      {123456789.12345679, 123456789.123},
-      {123456789012345.67, 123456789012000.0},
-      {3.3333333333333333e-21, 3.33333333333e-21},
-  };
-  for (const Case& c : cases) {
-    V cleaned = kit::clean_result(V(c.in));
-    ASSERT_TRUE(cleaned.is_float());
-    EXPECT_EQ(cleaned.float_value(), c.out) << c.in;
-  }
-}
-
-TEST(CleanResult, LeavesOtherValuesAlone) {
-  const double inf = std::numeric_limits<double>::infinity();
-  V seven = kit::clean_result(V(7));
-  EXPECT_TRUE(seven.is_int());
-  EXPECT_TRUE(seven == V(7));
-  EXPECT_TRUE(kit::clean_result(V::boolean(true)).is_bool());
-  EXPECT_TRUE(kit::clean_result(V()).is_none());
-  EXPECT_EQ(format(kit::clean_result(V::str("a b")), ""), "a b");
-  EXPECT_TRUE(std::isnan(kit::clean_result(V(std::nan(""))).float_value()));
-  EXPECT_EQ(kit::clean_result(V(inf)).float_value(), inf);
-  EXPECT_EQ(kit::clean_result(V(-inf)).float_value(), -inf);
-  EXPECT_TRUE(std::signbit(kit::clean_result(V(-0.0)).float_value()));
-}
-
-TEST(CleanResult, RebuildsContainersInOrder) {
-  // A tuple comes back as a list.
-  V cleaned = kit::clean_result(V::tuple({V(0.1 + 0.2), V(2)}));
-  ASSERT_TRUE(cleaned.is_list());
-  EXPECT_EQ(format(cleaned, "r"), "[0.3, 2]");
-
-  V inner = V::dict({{"b", V(2.0 / 3.0)}});
-  V outer = V::dict({{"a", V::list({V(1.0 / 3.0), inner})}, {"z", V(1)}});
-  V out = kit::clean_result(outer);
-  EXPECT_EQ(format(out, "r"), "{'a': [0.333333333333, {'b': 0.666666666667}], 'z': 1}");
-  // The input is left unchanged.
-  EXPECT_EQ(format(inner, "r"), "{'b': 0.6666666666666666}");
-
-  // A float key is not rounded.
-  V keyed = V::dict_from({{V(1.0 / 3.0), V(1.0 / 3.0)}});
-  EXPECT_EQ(format(kit::clean_result(keyed), "r"), "{0.3333333333333333: 0.333333333333}");
-}
-
-TEST(MeanOfList, ExactSumThenDivide) {
-  V tenths = V::list(std::vector<V>(10, V(0.1)));
-  EXPECT_EQ(kit::mean_of_list(tenths).float_value(), 0.1);
-  EXPECT_EQ(error_kind(run([] { return kit::mean_of_list(V::list({})); })), "ZeroDivision");
-}
-
-struct CheckCase {
-  const char* name;
-  std::function<V()> check;
-  const char* message;  // nullptr: accepted
-};
-
-void run_check_cases(const std::vector<CheckCase>& cases) {
-  for (const CheckCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    PyResult r = run(c.check);
-    if (c.message) {
-      EXPECT_EQ(value_error(r), c.message);
-    } else {
-      EXPECT_EQ(error_kind(r), "ok");
-    }
-  }
-}
+using kit_test::CheckCase;
+using kit_test::run_check_cases;
 
 TEST(ScalarChecks, Messages) {
   const double nan = std::nan("");
@@ -227,34 +154,5 @@ TEST(ListChecks, ConvertedValues) {
                                  V(2), V(2));
   EXPECT_EQ(format(matrix, "r"), "[[1.0, 2.0], [3.0, 4.0]]");
 }
-
-TEST(DecisionTable, ExpectedValuesAndBestIndex) {
-  auto [rows, probs] = kit::check_decision_table(V::list({V::list({V(10), V(0)}), V::list({V(4), V(4)})}),
-                                                 floats({0.5, 0.5}), "the payoff matrix");
-  EXPECT_EQ(format(rows, "r"), "[[10.0, 0.0], [4.0, 4.0]]");
-  V values = kit::expected_value_per_action(rows, probs);
-  EXPECT_EQ(format(values, "r"), "[5.0, 4.0]");
-  EXPECT_EQ(kit::index_of_best(values, V(1)).as_i64(), 0);
-  EXPECT_EQ(kit::index_of_best(values, -V(1)).as_i64(), 1);
-  // Exact sums: left to right this would be 0.9999999999999999.
-  V exact = kit::expected_value_per_action(V::list({floats({1, 1, 1})}), floats({0.7, 0.2, 0.1}));
-  EXPECT_EQ(format(exact, "r"), "[1.0]");
-  EXPECT_EQ(kit::index_of_best(floats({3, 5, 5}), V(1)).as_i64(), 1);
-  EXPECT_EQ(kit::index_of_best(floats({3, 1, 1}), -V(1)).as_i64(), 1);
-  EXPECT_TRUE(kit::range_list(0, 0, 1).empty());
-  EXPECT_EQ(format(V::list(kit::range_list(5, 0, -2)), "r"), "[5, 3, 1]");
-
-  run_check_cases({
-      {"probabilities length", [] {
-         return kit::check_decision_table(V::list({floats({1, 2, 3}), floats({4, 5, 6})}), floats({0.5, 0.5}),
-                                          "the payoff matrix").first;
-       }, "the state probabilities must have 3 values (one per entry of the other list)"},
-      {"table first", [] {
-         return kit::check_decision_table(V::list({floats({1, 2}), floats({4})}), floats({2.0}),
-                                          "the loss matrix").first;
-       }, "the loss matrix must be rectangular"},
-  });
-}
-
 }  // namespace
 }  // namespace bayes

@@ -1,4 +1,4 @@
-#include "kit_test_util.hpp"
+#include "kit/test_util.hpp"
 
 namespace bayes::kit_test {
 
