@@ -97,37 +97,5 @@ V student_t_pdf_closure(const V& nu);
 
 }  // namespace kit
 
-// --- the same operations on plain runtime values; failures as values
-PyResult clean_result(PyValue x);
-PyResult mean_of_list(PyValue values);
-PyResult require_finite(PyValue x, PyValue description);
-PyResult require_positive(PyValue x, PyValue description);
-PyResult require_whole_number(PyValue x, PyValue description, PyValue minimum);
-PyResult require_probability(PyValue x, PyValue description, PyValue strict);
-PyResult credibility_level(PyValue level);
-PyResult require_successes_trials(PyValue alpha, PyValue beta, PyValue successes, PyValue trials);
-PyResult require_number_list(PyValue values, PyValue description, PyValue expected,
-                             PyValue minimum);
-PyResult require_probability_vector(PyValue values, PyValue description, PyValue expected);
-PyResult require_matrix(PyValue rows, PyValue description, PyValue row_count,
-                        PyValue column_count);
-PyResult bisection_solve(PyValue tails, PyValue density, PyValue p, PyValue lo, PyValue hi,
-                         PyValue x0);
-PyResult tiny_constant();
-PyResult log_beta(PyValue a, PyValue b);
-PyResult regularized_incomplete_beta(PyValue a, PyValue b, PyValue x, PyValue y);
-PyResult incomplete_beta_fraction(PyValue a, PyValue b, PyValue x);
-PyResult beta_quantile(PyValue p, PyValue a, PyValue b);
-PyResult log_sum_exp(PyValue values, PyValue weights);
-PyResult regularized_incomplete_gamma(PyValue a, PyValue x);
-PyResult gamma_log_density(PyValue x, PyValue a);
-PyResult gamma_quantile(PyValue p, PyValue a);
-PyResult normal_quantile(PyValue p);
-PyResult sqrt2_constant();
-PyResult student_t_quantile(PyValue p, PyValue nu);
-PyResult check_decision_table(PyValue matrix, PyValue probabilities, PyValue description);
-PyResult expected_value_per_action(PyValue rows, PyValue probabilities);
-PyResult index_of_best(PyValue values, PyValue sign);
-std::vector<PyValue> range_list(long long start, long long stop, long long step);
 
 }  // namespace bayes

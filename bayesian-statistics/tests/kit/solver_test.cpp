@@ -8,6 +8,7 @@
 namespace bayes {
 namespace {
 
+using kit_test::bisection_solve;
 using kit_test::error_text;
 
 PyValue function(std::function<PyResult(std::span<const PyValue>)> f) {

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "kit/kit.hpp"
 #include "kit/v.hpp"
 
 namespace bayes::kit_test {
@@ -35,6 +36,12 @@ inline V matrix(std::initializer_list<std::initializer_list<double>> rows) {
 template <class F>
 PyResult run(F&& f) {
   return guarded([&] { return V(f()); });
+}
+
+// The kit's root finder on plain runtime values (callables for the tails and the density), its
+// failure as a value.
+inline PyResult bisection_solve(PyValue tails, PyValue density, PyValue p, PyValue lo, PyValue hi, PyValue x0) {
+  return guarded([&] { return kit::bisection_solve(V(tails), V(density), V(p), V(lo), V(hi), V(x0)); });
 }
 
 // The diagnostic text of a failed result ("Value(\"...\")", "ZeroDivision"), or "ok".
