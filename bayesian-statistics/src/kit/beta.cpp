@@ -1,18 +1,19 @@
 // Beta function, regularized incomplete beta (continued fraction by the modified
-// Lentz method), and the Beta quantile and density.
+// Lentz method), and the Beta quantile and density; the numbers come from the double
+// kernels of special.cpp.
+#include <cmath>
 #include <limits>
 
 #include "kit/kit.hpp"
-#include "kit/solver.hpp"
+#include "kit/special.hpp"
 
 namespace bayes::kit {
 
 V tiny_constant() { return V(1e-300); }
 
 V log_beta(const V& a, const V& b) {
-  V u = lgamma(a);
-  V v = lgamma(b);
-  return (u + v) - lgamma(a + b);
+  special::spend(3);
+  return V(special::log_beta(to_float(a).float_value(), to_float(b).float_value()));
 }
 
 namespace {
@@ -62,25 +63,15 @@ V incomplete_beta_fraction(const V& a, const V& b, const V& x) {
 }
 
 TailPair regularized_incomplete_beta(const V& a, const V& b, const V& x, const V& y_given) {
+  // The units are those of the step-by-step evaluation: 15 before the fraction (14 with
+  // a given complement), 3 after it; the fraction charges its own.
   V y = y_given.is_none() ? V(1.0) - x : y_given;
   if (x <= V(0.0)) return {V(0.0), V(1.0)};
   if (y <= V(0.0)) return {V(1.0), V(0.0)};
-  V ax = a * log(x);
-  V by = b * log(y);
-  V lf = (ax + by) - log_beta(a, b);
-  V switch_point = (a + V(1.0)) / ((a + b) + V(2.0));
-  if (x < switch_point) {
-    V front = exp(lf);
-    V h = incomplete_beta_fraction(a, b, x);
-    V lower = (front * h) / a;
-    return {lower, V(1.0) - lower};
-  }
-  // I_x(a, b) = 1 - I_y(b, a): the upper tail is computed directly here. A NaN x lands
-  // here too and fails in the fraction.
-  V front = exp(lf);
-  V h = incomplete_beta_fraction(b, a, y);
-  V upper = (front * h) / b;
-  return {V(1.0) - upper, upper};
+  special::spend(15);
+  special::Beta beta(to_float(a).float_value(), to_float(b).float_value());
+  special::Tails t = beta.tails(to_float(x).float_value(), to_float(y).float_value());
+  return {V(t.lower), V(t.upper)};
 }
 
 V beta_pdf(const V& x, const V& a, const V& b) {
@@ -99,9 +90,18 @@ V beta_pdf(const V& x, const V& a, const V& b) {
 V beta_quantile(const V& p, const V& a, const V& b) {
   if (p <= V(0.0)) return V(0.0);
   if (V(1.0) <= p) return V(1.0);
-  V mean = a / (a + b);
-  return solve_quantile([&](const V& x) { return regularized_incomplete_beta(a, b, x); },
-                        [&](const V& x) { return beta_pdf(x, a, b); }, p, V(0.0), V(1.0), mean);
+  double pv = to_float(p).float_value();
+  if (std::isnan(pv)) return V(1.0);
+  special::spend(4);
+  return V(special::Beta(to_float(a).float_value(), to_float(b).float_value()).quantile(pv, 1.0 - pv));
+}
+
+V beta_upper_quantile(const V& q, const V& a, const V& b) {
+  if (q <= V(0.0)) return V(1.0);
+  if (V(1.0) <= q) return V(0.0);
+  double qv = to_float(q).float_value();
+  special::spend(4);
+  return V(special::Beta(to_float(a).float_value(), to_float(b).float_value()).quantile(1.0 - qv, qv));
 }
 
 }  // namespace bayes::kit

@@ -1,7 +1,6 @@
 // Result cleaner and list helpers.
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "kit/kit.hpp"
 
@@ -10,12 +9,15 @@ namespace bayes::kit {
 namespace {
 
 // The double nearest to x written with 12 significant digits: the general format
-// ".12g" read back as a float. glibc's printf and strtod are correctly rounded, so
-// this is exactly what formatting and reading through the runtime give.
+// ".12g" read back as a float. to_chars and from_chars are correctly rounded, like
+// glibc's printf and strtod that the runtime's formatting uses, without their locale
+// and format-string work.
 double round_to_12_digits(double x) {
   char text[40];
-  std::snprintf(text, sizeof text, "%.12g", x);
-  return std::strtod(text, nullptr);
+  auto written = std::to_chars(text, text + sizeof text, x, std::chars_format::general, 12);
+  double out = x;
+  std::from_chars(text, written.ptr, out);
+  return out;
 }
 
 }  // namespace

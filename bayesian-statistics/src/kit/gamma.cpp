@@ -1,46 +1,19 @@
 // Regularized incomplete gamma (series below a + 1, continued fraction above) and the
-// quantile of the standard Gamma distribution (rate 1).
+// quantile of the standard Gamma distribution (rate 1); the numbers come from the
+// double kernels of special.cpp.
+#include <cmath>
+#include <limits>
+
 #include "kit/kit.hpp"
-#include "kit/solver.hpp"
+#include "kit/special.hpp"
 
 namespace bayes::kit {
 
 TailPair regularized_incomplete_gamma(const V& a, const V& x) {
   if (x <= V(0.0)) return {V(0.0), V(1.0)};
-  V lp = (a * log(x) - x) - lgamma(a);
-  if (x < a + V(1.0)) {
-    V ap = a;
-    V total = V(1.0) / a;
-    V delta = total;
-    for (int i = 0; i < 100000; ++i) {
-      ap = ap + V(1.0);
-      delta = delta * (x / ap);
-      total = total + delta;
-      if (abs(delta) < abs(total) * V(1e-17)) break;
-    }
-    V p = total * exp(lp);
-    return {p, V(1.0) - p};
-  }
-  V floor = tiny_constant();
-  V b = (x + V(1.0)) - a;
-  V c = V(1.0) / floor;
-  V d = V(1.0) / b;
-  V h = d;
-  for (long long i = 1; i < 100000; ++i) {
-    V iv(static_cast<double>(i));  // exact as a float; avoids the mixed-kind path
-    V an = (-iv) * (iv - a);
-    b = b + V(2.0);
-    d = an * d + b;
-    if (abs(d) < floor) d = floor;
-    c = b + an / c;
-    if (abs(c) < floor) c = floor;
-    d = V(1.0) / d;
-    V delta = d * c;
-    h = h * delta;
-    if (abs(delta - V(1.0)) < V(3e-16)) break;
-  }
-  V q = exp(lp) * h;
-  return {V(1.0) - q, q};
+  special::spend(6);
+  special::Tails t = special::Gamma(to_float(a).float_value()).tails(to_float(x).float_value());
+  return {V(t.lower), V(t.upper)};
 }
 
 V gamma_log_density(const V& x, const V& a) { return ((a - V(1.0)) * log(x) - x) - lgamma(a); }
@@ -52,14 +25,18 @@ V gamma_pdf(const V& x, const V& a) {
 
 V gamma_quantile(const V& p, const V& a) {
   if (p <= V(0.0)) return V(0.0);
-  V hi = vmax(V(1.0), a);
-  V lower_tail = regularized_incomplete_gamma(a, hi).first;
-  while (lower_tail < p && hi < V(1e300)) {
-    hi = hi * V(2.0);
-    lower_tail = regularized_incomplete_gamma(a, hi).first;
-  }
-  return solve_quantile([&](const V& x) { return regularized_incomplete_gamma(a, x); },
-                        [&](const V& x) { return gamma_pdf(x, a); }, p, V(0.0), hi, a);
+  double pv = to_float(p).float_value();
+  if (std::isnan(pv)) return V(std::numeric_limits<double>::quiet_NaN());
+  special::spend(4);
+  return V(special::Gamma(to_float(a).float_value()).quantile(pv, 1.0 - pv));
+}
+
+V gamma_upper_quantile(const V& q, const V& a) {
+  if (q <= V(0.0)) return V(std::numeric_limits<double>::infinity());
+  double qv = to_float(q).float_value();
+  if (std::isnan(qv)) return V(std::numeric_limits<double>::quiet_NaN());
+  special::spend(4);
+  return V(special::Gamma(to_float(a).float_value()).quantile(1.0 - qv, qv));
 }
 
 }  // namespace bayes::kit

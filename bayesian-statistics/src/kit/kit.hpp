@@ -46,7 +46,8 @@ V require_probability_vector(const V& values, std::string_view description, cons
 V require_matrix(const V& rows, std::string_view description, const V& row_count,
                  const V& column_count);
 
-// --- bisection solver (safeguarded Newton), see solver.hpp for the template form
+// --- bisection solver (safeguarded Newton) for callables; the kit's own quantiles use
+// the double kernels of special.hpp
 V bisection_solve(const V& tails, const V& density, const V& p, const V& lo, const V& hi,
                   const V& x0);
 
@@ -56,6 +57,9 @@ V log_beta(const V& a, const V& b);
 TailPair regularized_incomplete_beta(const V& a, const V& b, const V& x, const V& y = V());
 V incomplete_beta_fraction(const V& a, const V& b, const V& x);
 V beta_quantile(const V& p, const V& a, const V& b);
+// x with P(X > x) = q: an upper tail given directly keeps its digits (0.5 * (1 - c) is
+// exact where 1 - 0.5 * (1 + c) is not).
+V beta_upper_quantile(const V& q, const V& a, const V& b);
 V beta_pdf(const V& x, const V& a, const V& b);
 
 // --- log-sum-exp; weights None (or empty) means all 1.0
@@ -66,6 +70,7 @@ TailPair regularized_incomplete_gamma(const V& a, const V& x);
 V gamma_log_density(const V& x, const V& a);
 V gamma_pdf(const V& x, const V& a);
 V gamma_quantile(const V& p, const V& a);
+V gamma_upper_quantile(const V& q, const V& a);
 
 // --- normal and Student t
 V half_log_two_pi();
@@ -76,6 +81,10 @@ V normal_quantile(const V& p);
 V student_t_pdf(const V& x, const V& nu);
 TailPair student_t_cdf(const V& x, const V& nu);
 V student_t_quantile(const V& p, const V& nu);
+// The half-width of the central interval of mass c (the quantile at (1 + c) / 2, formed
+// without rounding (1 + c) / 2), 0 < c < 1.
+V normal_central_quantile(const V& c);
+V student_t_central_quantile(const V& c, const V& nu);
 
 // --- decision-table helpers
 std::pair<V, V> check_decision_table(const V& matrix, const V& probabilities,

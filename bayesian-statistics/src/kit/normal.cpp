@@ -1,15 +1,17 @@
-// Quantiles of the standard normal and Student t distributions.
+// Quantiles of the standard normal and Student t distributions; the numbers come from
+// the double kernels of special.cpp.
 #include "kit/kit.hpp"
-#include "kit/solver.hpp"
+#include "kit/special.hpp"
 
 namespace bayes::kit {
 
 namespace {
 
-void require_open_probability(const V& p) {
+V require_open_probability(const V& p) {
   if (!(V(0.0) < p && p < V(1.0))) {
     raise_value("a probability strictly between 0 and 1 is required");
   }
+  return to_float(p);
 }
 
 V pi_value() { return V(3.141592653589793); }
@@ -27,10 +29,11 @@ TailPair normal_cdf(const V& x) {
   return {lower, upper};
 }
 
-V normal_quantile(const V& p) {
-  require_open_probability(p);
-  return solve_quantile([](const V& x) { return normal_cdf(x); },
-                        [](const V& x) { return normal_pdf(x); }, p, -V(40.0), V(40.0), V(0.0));
+V normal_quantile(const V& p_in) {
+  V p = require_open_probability(p_in);
+  special::spend(4);
+  double pv = p.float_value();
+  return V(special::normal_quantile(pv, 1.0 - pv));
 }
 
 V student_t_pdf(const V& x, const V& nu) {
@@ -50,11 +53,23 @@ TailPair student_t_cdf(const V& x, const V& nu) {
   return {V(0.5) * I, V(1.0) - V(0.5) * I};
 }
 
-V student_t_quantile(const V& p, const V& nu) {
-  require_open_probability(p);
-  return solve_quantile([&](const V& x) { return student_t_cdf(x, nu); },
-                        [&](const V& x) { return student_t_pdf(x, nu); }, p, -V(1e12), V(1e12),
-                        V(0.0));
+V student_t_quantile(const V& p_in, const V& nu) {
+  V p = require_open_probability(p_in);
+  special::spend(4);
+  double pv = p.float_value();
+  return V(special::student_t_quantile(pv, 1.0 - pv, to_float(nu).float_value()));
+}
+
+V normal_central_quantile(const V& c_in) {
+  V c = require_open_probability(c_in);
+  special::spend(4);
+  return V(special::normal_central_quantile(c.float_value()));
+}
+
+V student_t_central_quantile(const V& c_in, const V& nu) {
+  V c = require_open_probability(c_in);
+  special::spend(4);
+  return V(special::student_t_central_quantile(c.float_value(), to_float(nu).float_value()));
 }
 
 }  // namespace bayes::kit

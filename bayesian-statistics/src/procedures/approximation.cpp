@@ -22,7 +22,7 @@ PyResult laplace_approximation_beta(PyValue args) {
     V mode = (a - V(1)) / ((a + b) - V(2));
     V variance = (mode * (V(1) - mode)) / ((a + b) - V(2));
     V sd = sqrt(variance);
-    V z = normal_quantile(V(0.5) * (V(1) + c));
+    V z = normal_central_quantile(c);
     return V::dict(
         {{"mode", mode}, {"laplace_sd", sd}, {"lower", mode - z * sd}, {"upper", mode + z * sd}});
   });

@@ -29,8 +29,18 @@ V beta_binomial_posterior_body(const V& alpha, const V& beta, const V& successes
 V beta_binomial_evidence_body(const V& alpha, const V& beta, const V& successes,
                               const V& trials) {
   auto [a, b, k, n] = require_successes_trials(alpha, beta, successes, trials);
-  V log_choose = (lgamma(n + V(1)) - lgamma(k + V(1))) - lgamma((n - k) + V(1));
-  V log_evidence = (log_choose + log_beta(a + k, (b + n) - k)) - log_beta(a, b);
+  V log_evidence;
+  if (n < V(100)) {
+    V log_choose = (lgamma(n + V(1)) - lgamma(k + V(1))) - lgamma((n - k) + V(1));
+    log_evidence = (log_choose + log_beta(a + k, (b + n) - k)) - log_beta(a, b);
+  } else {
+    // ln C(n, k) = -ln(n + 1) - ln B(k + 1, n - k + 1). Its log-beta is as large as
+    // n, so it is set against the posterior's log-beta first (they cancel exactly for
+    // a uniform prior), before the small terms join: three log-gamma values of size
+    // n ln n would leave an error of about n ln n * 2^-53 in the evidence.
+    V ratio = log_beta(a + k, (b + n) - k) - log_beta(k + V(1), (n - k) + V(1));
+    log_evidence = (ratio - log(n + V(1))) - log_beta(a, b);
+  }
   return V::dict({{"marginal_likelihood", exp(log_evidence)},
                   {"log_marginal_likelihood", log_evidence}});
 }

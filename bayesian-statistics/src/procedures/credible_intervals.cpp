@@ -1,7 +1,6 @@
 // Credible intervals: equal-tailed intervals of Beta and Gamma posteriors, highest-
 // density intervals, and the Jeffreys interval of a binomial proportion.
-#include <limits>
-
+#include "kit/special.hpp"
 #include "procedures/entry.hpp"
 #include "procedures/overflow.hpp"
 #include "procedures/procedures.hpp"
@@ -12,37 +11,11 @@ using namespace kit;
 
 namespace {
 
-// The probabilities of an equal-tailed interval: 0.5 * (1 - c) and 0.5 * (1 + c), the
-// difference and sum formed first (so c = 0.9 gives 0.04999999999999999, not 0.05).
-V low_probability(const V& c) { return V(0.5) * (V(1) - c); }
-V high_probability(const V& c) { return V(0.5) * (V(1) + c); }
-
-V infinity() { return V(std::numeric_limits<double>::infinity()); }
-
-// Bisection on the lower limit of a highest-density interval: the objective is
-// positive while the candidate lies left of the limit. Ends when the bracket can no
-// longer be split in floating point, or at the iteration limit.
-template <class Objective>
-V search_lower_limit(Objective&& objective, V hi, int limit) {
-  V lo(0.0);
-  for (int i = 0; i < limit; ++i) {
-    V mid = V(0.5) * (lo + hi);
-    if (mid == lo || mid == hi) break;
-    V g = objective(mid);
-    if (V(0) < g) {
-      lo = mid;
-    } else {
-      hi = mid;
-    }
-  }
-  return V(0.5) * (lo + hi);
-}
-
-V beta_log_density(const V& x, const V& a, const V& b) {
-  V first = (a - V(1.0)) * log(x);
-  V second = (b - V(1.0)) * log1p(-x);
-  return (first + second) - log_beta(a, b);
-}
+// The tail mass of an equal-tailed interval on each side: 0.5 * (1 - c), the difference
+// formed first (so c = 0.9 gives 0.04999999999999999, not 0.05). The upper limit is the
+// quantile whose upper tail is this mass, never the one at 0.5 * (1 + c): for c near 1
+// forming 1 - 0.5 * (1 + c) again would lose the mass's digits.
+V tail_probability(const V& c) { return V(0.5) * (V(1) - c); }
 
 }  // namespace
 
@@ -50,8 +23,8 @@ V beta_credible_interval_body(const V& alpha, const V& beta, const V& level) {
   V a = require_positive(alpha, "alpha");
   V b = require_positive(beta, "beta");
   V c = credibility_level(level);
-  V lower = beta_quantile(low_probability(c), a, b);
-  V upper = beta_quantile(high_probability(c), a, b);
+  V lower = beta_quantile(tail_probability(c), a, b);
+  V upper = beta_upper_quantile(tail_probability(c), a, b);
   V median = beta_quantile(V(0.5), a, b);
   return V::dict({{"lower", lower}, {"upper", upper}, {"median", median}});
 }
@@ -86,8 +59,8 @@ V gamma_poisson_credible_interval_body(const V& shape, const V& rate, const V& c
   V c = credibility_level(level);
   V post_shape = a + fsum(xs);
   V post_rate = b + len(xs);
-  V lower = gamma_quantile(low_probability(c), post_shape) / post_rate;
-  V upper = gamma_quantile(high_probability(c), post_shape) / post_rate;
+  V lower = gamma_quantile(tail_probability(c), post_shape) / post_rate;
+  V upper = gamma_upper_quantile(tail_probability(c), post_shape) / post_rate;
   return V::dict({{"post_shape", post_shape},
                   {"post_rate", post_rate},
                   {"lower", lower},
@@ -120,8 +93,8 @@ PyResult gamma_credible_interval(PyValue args) {
     V shape = require_positive(shape_in, "the shape");
     V rate = require_positive(rate_in, "the rate");
     V c = credibility_level(level);
-    V lower = gamma_quantile(low_probability(c), shape) / rate;
-    V upper = gamma_quantile(high_probability(c), shape) / rate;
+    V lower = gamma_quantile(tail_probability(c), shape) / rate;
+    V upper = gamma_upper_quantile(tail_probability(c), shape) / rate;
     V median = gamma_quantile(V(0.5), shape) / rate;
     return V::dict({{"lower", lower}, {"upper", upper}, {"median", median}});
   });
@@ -148,17 +121,9 @@ PyResult beta_hdi(PyValue args) {
       raise_value("the highest-density interval is computed for unimodal Beta with alpha > 1 and "
                   "beta > 1");
     }
-    // For a candidate lower limit l the upper one holds the mass c above it; the
-    // objective compares the log densities at both ends.
-    auto objective = [&](const V& l) {
-      V F = regularized_incomplete_beta(a, b, l).first;
-      V u = beta_quantile(F + c, a, b);
-      V lfu = u < V(1) ? beta_log_density(u, a, b) : -infinity();
-      return lfu - beta_log_density(l, a, b);
-    };
-    V l = search_lower_limit(objective, beta_quantile(V(1) - c, a, b), 200);
-    V u = beta_quantile(regularized_incomplete_beta(a, b, l).first + c, a, b);
-    return V::dict({{"lower", l}, {"upper", u}, {"width", u - l}});
+    special::spend(8);
+    special::Interval hdi = special::beta_hdi(a.float_value(), b.float_value(), c.float_value());
+    return V::dict({{"lower", V(hdi.lower)}, {"upper", V(hdi.upper)}, {"width", V(hdi.width)}});
   });
 }
 
@@ -173,19 +138,11 @@ PyResult gamma_hdi(PyValue args) {
     if (shape <= V(1)) {
       raise_value("the highest-density interval is computed for a unimodal gamma with shape > 1");
     }
-    auto upper_end = [&](const V& l) {
-      V t = regularized_incomplete_gamma(shape, l).first + c;
-      if (V(1.0) <= t) return infinity();
-      return gamma_quantile(t, shape);
-    };
-    auto objective = [&](const V& l) {
-      V u = upper_end(l);
-      V lgu = isfinite(u) ? gamma_log_density(u, shape) : -infinity();
-      return lgu - gamma_log_density(l, shape);
-    };
-    V l = search_lower_limit(objective, gamma_quantile(V(1) - c, shape), 300);
-    V u = upper_end(l);
-    return V::dict({{"lower", l / rate}, {"upper", u / rate}, {"width", (u - l) / rate}});
+    special::spend(8);
+    special::Interval hdi = special::gamma_hdi(shape.float_value(), c.float_value());
+    return V::dict({{"lower", V(hdi.lower) / rate},
+                    {"upper", V(hdi.upper) / rate},
+                    {"width", V(hdi.width) / rate}});
   });
 }
 
@@ -202,17 +159,17 @@ PyResult jeffreys_interval(PyValue args) {
     // k = n the interval is closed by the boundary itself.
     V lower(0.0);
     if (!(k == V(0))) {
-      V p = low_probability(c);
+      V p = tail_probability(c);
       V a = k + V(0.5);
       V b = (n - k) + V(0.5);
       lower = beta_quantile(p, a, b);
     }
     V upper(1.0);
     if (!(k == n)) {
-      V p = high_probability(c);
+      V q = tail_probability(c);
       V a = k + V(0.5);
       V b = (n - k) + V(0.5);
-      upper = beta_quantile(p, a, b);
+      upper = beta_upper_quantile(q, a, b);
     }
     V mean = (k + V(0.5)) / (n + V(1.0));
     return V::dict({{"lower", lower}, {"upper", upper}, {"posterior_mean", mean}});

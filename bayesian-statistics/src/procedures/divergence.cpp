@@ -49,6 +49,23 @@ V digamma(V x) {
 
 namespace {
 
+// The closed form with every lgamma and digamma taken at its argument plus 1, the
+// poles' parts gathered in ratios and logarithms: below a shape of 1 the unshifted terms
+// grow like 1 / shape and cancel to a few units, losing the digits of the answer.
+//   ln Gamma(x) = ln Gamma(x + 1) - ln x,  psi(x) = psi(x + 1) - 1 / x.
+V kl_beta_small_shapes(const V& a1, const V& b1, const V& a2, const V& b2) {
+  V s1 = a1 + b1;
+  V s2 = a2 + b2;
+  V one(1.0);
+  V poles = ((a2 / a1 + b2 / b1) - one) - s2 / s1;
+  V logs = (log(a1 / a2) + log(b1 / b2)) + log(s2 / s1);
+  V gammas = ((lgamma(a2 + one) + lgamma(b2 + one)) - lgamma(s2 + one)) -
+             ((lgamma(a1 + one) + lgamma(b1 + one)) - lgamma(s1 + one));
+  V psis = ((a1 - a2) * digamma(a1 + one) + (b1 - b2) * digamma(b1 + one)) -
+           (s1 - s2) * digamma(s1 + one);
+  return ((poles + logs) + gammas) + psis;
+}
+
 // The closed form, or, where its squares overflow (means or standard deviations near the
 // top of the double range), the same divergence from the ratios to s_b:
 // ln(s_b / s_a) + ((s_a / s_b)^2 + ((m_a - m_b) / s_b)^2) / 2 - 1/2.
@@ -99,6 +116,8 @@ PyResult kl_divergence_beta(PyValue args) {
     V b1 = require_positive(beta1, "beta1");
     V a2 = require_positive(alpha2, "alpha2");
     V b2 = require_positive(beta2, "beta2");
+    bool small = a1 < V(1.0) || b1 < V(1.0) || a2 < V(1.0) || b2 < V(1.0);
+    if (small) return V::dict({{"kl", kl_beta_small_shapes(a1, b1, a2, b2)}});
     V t = log_beta(a2, b2) - log_beta(a1, b1);
     t = t + (a1 - a2) * digamma(a1);
     t = t + (b1 - b2) * digamma(b1);

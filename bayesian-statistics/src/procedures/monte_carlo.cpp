@@ -94,13 +94,12 @@ PyResult monte_carlo_sample_size(PyValue args) {
     V s = require_positive(sigma, "the standard deviation");
     V e = require_positive(half_width, "the half-width");
     V c = credibility_level(level);
-    V upper = V(0.5) * (V(1) + c);
-    // A level within 2^-53 of 1 makes (1 + c) / 2 round to 1, where the quantile does not
-    // exist; the same z is minus the quantile of the lower tail (1 - c) / 2, exact there.
-    V z = upper == V(1.0) ? -normal_quantile(V(0.5) * (V(1) - c)) : normal_quantile(upper);
+    // The quantile at (1 + c) / 2, formed without rounding (1 + c) / 2: near c = 1 that
+    // sum loses the tail's digits, near c = 0 the distance from the centre.
+    V z = normal_central_quantile(c);
     if (z == V(0)) {
-      // 1 + c rounded to 1: the level is below about 1.1e-16, where the quantile is
-      // c sqrt(pi / 2) to the last bit (the next term is of order c^3).
+      // c so small that the quantile underflowed: it is c sqrt(pi / 2) to the last bit
+      // (the next term is of order c^3).
       z = c * sqrt(V(M_PI) / V(2.0));
     }
     V ratio = (z * s) / e;

@@ -71,7 +71,7 @@ V normal_normal_summary_body(const V& prior_mean, const V& prior_sd, const V& si
   require_squarable(s, "the prior standard deviation");
   require_squarable(g, "sigma");
   auto [mu, v] = normal_posterior_update(m, s, g, mean, n);
-  V z = normal_quantile(V(0.5) * (V(1) + c));
+  V z = normal_central_quantile(c);
   V shrinkage = ((g * g) / n) / ((g * g) / n + s * s);
   return V::dict({{"posterior_mean", mu},
                   {"posterior_sd", sqrt(v)},
@@ -110,7 +110,7 @@ V normal_inverse_gamma_posterior_body(const V& mu0, const V& kappa0, const V& al
   V mu_n = ((k0 * m0) + (n * mean)) / kappa_n;
   V beta_n = (b0 + S / V(2)) + ((k0 * n) * pow(mean - m0, V(2))) / (V(2) * kappa_n);
   V scale = sqrt(beta_n / (alpha_n * kappa_n));
-  V t = student_t_quantile(V(0.5) * (V(1) + c), V(2) * alpha_n);
+  V t = student_t_central_quantile(c, V(2) * alpha_n);
   V sigma2_mean = V(1) < alpha_n ? beta_n / (alpha_n - V(1)) : V::none();
   return V::dict({{"mu_n", mu_n},
                   {"kappa_n", kappa_n},

@@ -119,11 +119,8 @@ TEST(BetaQuantile, EndsAndNan) {
   EXPECT_EQ(kit::beta_quantile(V(2.0), V(2), V(3)).float_value(), 1.0);
   // NaN takes neither end test; the solver drives the point to the upper end.
   expect_close(kit::beta_quantile(V(std::nan("")), V(2), V(3)), 1.0, 2e-16);
-  // For p = 1e-300 (true quantile about 4.1e-151) each iteration only halves the point:
-  // the 400-iteration limit ends the solve far above the quantile, without an error.
-  double tiny = kit::beta_quantile(V(1e-300), V(2), V(3)).float_value();
-  EXPECT_GT(tiny, 1e-125);
-  EXPECT_LT(tiny, 1e-118);
+  // p = 1e-300: the quantile (4.0824829046386e-151, mpmath) to full precision.
+  expect_close(kit::beta_quantile(V(1e-300), V(2), V(3)), 4.0824829046386302e-151, 1e-13);
 }
 
 TEST(BetaPdf, InsideAndAtTheEnds) {

@@ -31,14 +31,11 @@ TEST(NormalQuantile, MatchesHighPrecision) {
   EXPECT_EQ(kit::normal_quantile(V(0.5)).float_value(), 0.0);
 }
 
-// Far in the tail each Newton step from the right moves by about 1/|x|, so for
-// p = 1e-300 (true quantile -37.0470962993612) the 400 iterations end short of it: the
-// value reached is returned, not an error.
-TEST(NormalQuantile, IterationLimitIsNotAnError) {
-  V z = kit::normal_quantile(V(1e-300));
-  ASSERT_TRUE(z.is_float());
-  EXPECT_LT(z.float_value(), -20.0);
-  EXPECT_GT(z.float_value(), -37.0470962993612);
+// Far in the tail the solve runs on ln Phi: p = 1e-300 and the smallest subnormal
+// (mpmath).
+TEST(NormalQuantile, FarTail) {
+  expect_close(kit::normal_quantile(V(1e-300)), -37.047096299361201, 1e-14);
+  expect_close(kit::normal_quantile(V(5e-324)), -38.467405617144346, 1e-13);
 }
 
 TEST(NormalQuantile, RefusesProbabilitiesOutsideTheOpenInterval) {

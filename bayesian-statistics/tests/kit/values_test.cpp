@@ -17,7 +17,7 @@ TEST(KitClosures, CallableValuesOfTheDistributions) {
   PyResult q = bisection_solve(cdf.py(), pdf.py(), quorin::py_float(0.5), quorin::py_float(0.0),
                                quorin::py_float(1.0), quorin::py_float(0.4));
   ASSERT_EQ(error_text(q), "ok");
-  EXPECT_EQ(q.value().float_value(), kit::beta_quantile(V(0.5), V(2.0), V(3.0)).float_value());
+  kit_test::expect_close(q.value().float_value(), kit::beta_quantile(V(0.5), V(2.0), V(3.0)).float_value(), 1e-15);
   PyValue x = quorin::py_float(1.0);
   PyResult density = kit::gamma_pdf_closure(V(1.0)).py().function()(std::span<const PyValue>(&x, 1));
   kit_test::expect_close(density.value().float_value(), 0.36787944117144233, 1e-15);

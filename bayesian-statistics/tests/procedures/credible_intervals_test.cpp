@@ -180,20 +180,21 @@ TEST(CredibleIntervalsEntries, KeyOrderAndExtraKeysChangeNothing) {
   EXPECT_EQ(format(V(a.value()), "r"), format(V(b.value()), "r"));
 }
 
-// Barely above the unimodal limit the lower limit lies below the smallest float: the
-// objective is never positive, so the search halves its upper end at every iteration.
+// Barely above the unimodal limit the lower limit lies far below the smallest double
+// (near e^-3000 for the Gamma): it is 0, and the upper limit holds the whole mass c
+// above it, the quantile whose upper tail is 1 - c.
 TEST(CredibleIntervalsEntries, HighestDensityAtTheUnimodalLimit) {
   PyResult beta = beta_hdi(V::dict({{"alpha", V(1.001)}, {"beta", V(3.0)}}).py());
   ASSERT_EQ(error_text(beta), "ok");
-  double start = kit::beta_quantile(V(1) - V(0.95), V(1.001), V(3.0)).float_value();
-  double lower = V(beta.value())["lower"].float_value();
-  EXPECT_EQ(lower, std::stod(format(V(std::ldexp(start, -201)), ".12g")));
+  V b(beta.value());
+  EXPECT_EQ(b["lower"].float_value(), 0.0);
+  double upper = kit::beta_upper_quantile(V(1) - V(0.95), V(1.001), V(3.0)).float_value();
+  EXPECT_EQ(b["upper"].float_value(), std::stod(format(V(upper), ".12g")));
 
   PyResult gamma = gamma_hdi(V::dict({{"shape", V(1.001)}, {"rate", V(1.0)}, {"level", V(0.95)}}).py());
   ASSERT_EQ(error_text(gamma), "ok");
   V g(gamma.value());
-  EXPECT_GT(g["lower"].float_value(), 1e-93);
-  EXPECT_LT(g["lower"].float_value(), 1e-91);
+  EXPECT_EQ(g["lower"].float_value(), 0.0);
   EXPECT_NEAR(g["upper"].float_value(), 2.99767, 1e-5);
 }
 

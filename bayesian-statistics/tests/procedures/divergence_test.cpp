@@ -88,5 +88,32 @@ TEST(KlDivergence, StatedCasesAndRefusals) {
   EXPECT_EQ(beta(V(1), V(1), V(-1), V(0)), "alpha2 must be positive");
   EXPECT_EQ(beta(V(1), V(1), V(1), V::boolean(false)), "beta2 must be a finite number");
 }
+// Below a shape of 1 the closed form's terms grow like 1 / shape and cancel; the answer
+// keeps its digits (mpmath, 50 digits).
+TEST(KlDivergenceBeta, TinyShapes) {
+  struct Case {
+    double a1, b1, a2, b2, kl;
+  } cases[] = {
+      {1e-3, 1e-3, 1, 1, 991.40237857123448},
+      {1e-10, 1e-10, 2e-10, 2e-10, 0.30685281944005469},
+      {1e-3, 1, 1e-3, 1e-3, 0.69150344866806919},
+      {0.5, 1e-12, 0.5, 2e-12, 0.30685281944005469},
+      {1e-15, 1e-15, 1, 1, 999999999999963.69},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.a1 << ", " << c.b1 << ", " << c.a2 << ", " << c.b2);
+    PyResult r = kl_divergence_beta(
+        V::dict({{"alpha1", V(c.a1)}, {"beta1", V(c.b1)}, {"alpha2", V(c.a2)}, {"beta2", V(c.b2)}}).py());
+    ASSERT_TRUE(r.ok());
+    kit_test::expect_close(V(r.value())["kl"], c.kl, 1e-10);
+  }
+  // A divergence far below 1 is a difference of terms of order 1: it is right to about
+  // 1e-16 absolute, not relative.
+  PyResult close = kl_divergence_beta(
+      V::dict({{"alpha1", V(1e-8)}, {"beta1", V(1.0)}, {"alpha2", V(1e-8)}, {"beta2", V(2.0)}}).py());
+  ASSERT_TRUE(close.ok());
+  EXPECT_NEAR(V(close.value())["kl"].float_value(), 6.4493405982765749e-9, 1e-15);
+}
+
 }  // namespace
 }  // namespace bayes

@@ -115,6 +115,17 @@ TEST(NormalModelEntries, StatedCases) {
   });
 }
 
+// A level within 2^-53 of 1 leaves the tail mass 2^-54 on each side, which the quantile
+// takes directly (z = 8.29236107581360, mpmath); (1 + c) / 2 would round to 1.
+TEST(NormalModelEntries, LevelNextToOne) {
+  PyResult r = normal_normal_summary(V::dict({{"prior_mean", V(0.0)}, {"prior_sd", V(1.0)}, {"sigma", V(2.0)},
+                                              {"sample_mean", V(1.0)}, {"n", V(4)},
+                                              {"level", V(std::nextafter(1.0, 0.0))}}).py());
+  ASSERT_EQ(error_text(r), "ok");
+  kit_test::expect_close(V(r.value())["lower"], 0.5 - 8.2923610758135955 * std::sqrt(0.5), 1e-11);
+  kit_test::expect_close(V(r.value())["upper"], 0.5 + 8.2923610758135955 * std::sqrt(0.5), 1e-11);
+}
+
 TEST(NormalModelEntries, Refusals) {
   const Args base = {{"prior_mean", V(0.0)}, {"prior_sd", V(1.0)}, {"sigma", V(2.0)}, {"sample_mean", V(1.0)}, {"n", V(4)}};
   auto with = [&](std::string_view key, V value) {
@@ -132,9 +143,6 @@ TEST(NormalModelEntries, Refusals) {
       {"prior sd 0", normal_normal_summary, with("prior_sd", V(0.0)), "the prior standard deviation must be positive"},
       {"level 1", normal_normal_summary, [&] { Args a = base; a.push_back({"level", V(1.0)}); return a; }(),
        "the credibility level must be strictly between 0 and 1 (0.95 for 95%)"},
-      {"level rounds to 1", normal_normal_summary,
-       [&] { Args a = base; a.push_back({"level", V(std::nextafter(1.0, 0.0))}); return a; }(),
-       "a probability strictly between 0 and 1 is required"},
       {"sigma 0", normal_posterior_predictive, [&] { Args a = with("sigma", V(0.0)); a.push_back({"threshold", V(1.0)}); return a; }(),
        "sigma must be positive"},
       {"threshold nan", normal_posterior_predictive,

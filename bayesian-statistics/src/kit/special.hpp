@@ -1,0 +1,95 @@
+// The kit's numeric kernels on plain doubles: log-beta, incomplete beta and gamma with
+// their constants computed once per distribution, quantiles by safeguarded Newton steps
+// on the logarithm of the small tail, and the highest-density intervals.
+//
+// The value-level operations of kit.hpp are built on these. Work is charged to the
+// thread's work budget in bulk (per continued-fraction step, per series term), so that a
+// figure sweep with a limit still stops any kernel with "work limit".
+#pragma once
+
+#include <cstdint>
+
+namespace bayes::kit::special {
+
+// Spends n units of the calling thread's work budget; throws the work-limit error once
+// the limit is passed.
+void spend(std::uint64_t n);
+
+// The runtime's lgamma, with its domain and overflow errors.
+double lgamma(double x);
+// log1p(t) - t without cancellation near 0 (t > -1).
+double log1pmx(double t);
+// lgamma(z) - ((z - 0.5) ln z - z + 0.5 ln(2 pi)) for z >= 10.
+double stirling_correction(double z);
+// ln B(a, b): the three lgamma values where that is exact enough, otherwise a form in
+// which the large terms cancel analytically.
+double log_beta(double a, double b);
+
+// A tail pair (P(X <= x), P(X > x)) and the logarithms of both; the small tail and its
+// logarithm are computed directly, never as 1 minus the other.
+struct Tails {
+  double lower, upper;
+  double log_lower, log_upper;
+};
+
+// Beta(a, b), a, b > 0.
+class Beta {
+ public:
+  Beta(double a, double b);
+  double a() const { return a_; }
+  double b() const { return b_; }
+  double log_beta() const { return log_beta_; }
+  // a ln x + b ln y - ln B(a, b), with y = 1 - x given by the caller.
+  double log_front(double x, double y) const;
+  // ln of the density inside (0, 1).
+  double log_pdf(double x) const;
+  // Both tails at x (y = 1 - x); 0 < x < 1.
+  Tails tails(double x, double y) const;
+  // The quantile: x with P(X <= x) = p and P(X > x) = q, q = 1 - p as accurately as the
+  // caller has it; the smaller of the two is the target.
+  double quantile(double p, double q) const;
+
+ private:
+  double a_, b_, log_beta_;
+  bool accurate_;  // shapes large enough for the cancellation-free prefactor
+};
+
+// The standard Gamma distribution (rate 1) of shape a > 0.
+class Gamma {
+ public:
+  explicit Gamma(double a);
+  double a() const { return a_; }
+  // a ln x - x - lgamma(a).
+  double log_front(double x) const;
+  // ln of the density, x > 0.
+  double log_pdf(double x) const;
+  Tails tails(double x) const;
+  double quantile(double p, double q) const;
+
+ private:
+  double a_, lgamma_a_;
+  bool accurate_;
+};
+
+// ln Phi(x) of the standard normal distribution, for every x.
+double normal_log_cdf(double x);
+// z with Phi(z) = p, 1 - Phi(z) = q.
+double normal_quantile(double p, double q);
+// t with F_nu(t) = p, 1 - F_nu(t) = q.
+double student_t_quantile(double p, double q, double nu);
+// The half-width of the central interval of mass c, 0 < c < 1: z with P(|Z| <= z) = c for
+// the standard normal, and the same for Student t. Exact for tiny c and for c near 1.
+double normal_central_quantile(double c);
+double student_t_central_quantile(double c, double nu);
+
+struct Interval {
+  double lower, upper;
+  double width;  // upper - lower, formed from the mass where the limits nearly coincide
+};
+
+// Highest-density intervals of level c of Beta(a, b) (a, b > 1) and of the standard
+// Gamma (a > 1): F(u) - F(l) = c and f(l) = f(u).
+Interval beta_hdi(double a, double b, double c);
+Interval gamma_hdi(double a, double c);
+
+}  // namespace bayes::kit::special
