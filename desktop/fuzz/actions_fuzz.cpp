@@ -19,14 +19,14 @@ void check_action(const kalvor::Action& action) {
     // The written form need not read back to the same action, but it must read without a crash
     // and, being written by us, it must start with a verb.
     const kalvor::Result<kalvor::Action> again = kalvor::parse_action(text);
-    if (!again && again.error().empty()) std::abort();
+    if (!again && again.error().message.empty()) std::abort();
 }
 
 void check_line(std::string_view line) {
     const kalvor::Result<kalvor::Action> action = kalvor::parse_action(line);
     if (action) {
         check_action(*action);
-    } else if (action.error().empty()) {
+    } else if (action.error().message.empty()) {
         std::abort();
     }
 }
@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         if (script->scale && !(*script->scale >= kalvor::kMinScale && *script->scale <= kalvor::kMaxScale)) std::abort();
         if (script->record && (script->record->fps < 1 || script->record->fps > kalvor::kMaxFps)) std::abort();
-    } else if (script.error().empty()) {
+    } else if (script.error().message.empty()) {
         std::abort();
     }
 

@@ -36,13 +36,13 @@ std::string joined_words(std::string_view text) {
 
 template <class T, class F>
 Result<Action> map(Result<T> r, F make) {
-    if (!r) return r.failure();
+    if (!r) return r.error();
     return Action(make(std::move(r).value()));
 }
 
 Result<Action> read_open(std::string_view rest) {
     Result<std::string> text = required_text(rest, "a model, or model/capability");
-    if (!text) return text.failure();
+    if (!text) return text.error();
     const std::string_view t = *text;
     const std::size_t slash = t.find('/');
     if (slash == std::string_view::npos) return Action(Action::Open{std::string(t), std::nullopt});
@@ -63,9 +63,9 @@ Result<Action> read_set(std::string_view rest) {
 Result<Action> read_scroll(std::string_view rest) {
     const Word first = take_word(rest);
     Result<std::string> region = parse_scroll_region(first.word);
-    if (!region) return region.failure();
+    if (!region) return region.error();
     Result<ScrollAmount> amount = parse_scroll_amount(first.rest);
-    if (!amount) return amount.failure();
+    if (!amount) return amount.error();
     return Action(Action::Scroll{std::move(region).value(), *amount});
 }
 
@@ -89,7 +89,7 @@ Result<Action> read_record(std::string_view rest) {
     const std::string_view fps = trim(file.rest);
     if (!fps.empty()) {
         Result<std::uint32_t> read = parse_fps(fps);
-        if (!read) return read.failure();
+        if (!read) return read.error();
         start.fps = *read;
     }
     return Action(std::move(start));
@@ -97,7 +97,7 @@ Result<Action> read_record(std::string_view rest) {
 
 Result<Action> read_title(std::string_view rest) {
     Result<TextWithSeconds> text = text_with_seconds(rest);
-    if (!text) return text.failure();
+    if (!text) return text.error();
     const std::string_view t = text->text;
     const std::size_t bar = t.find('|');
     Action::Title title;
@@ -111,7 +111,7 @@ Result<Action> read_title(std::string_view rest) {
 
 Result<Action> read_zoom(std::string_view rest) {
     Result<TextWithSeconds> text = text_with_seconds(rest);
-    if (!text) return text.failure();
+    if (!text) return text.error();
     const std::string lower = ascii_lower(text->text);
     // A region of blanks only names nothing, like an empty one.
     if (collect_split(lower).empty()) return Failure{"zoom <region> [seconds], or zoom out [seconds]"};
@@ -122,7 +122,7 @@ Result<Action> read_zoom(std::string_view rest) {
 
 Result<Action> read_highlight(std::string_view rest) {
     Result<TextWithSeconds> text = text_with_seconds(rest);
-    if (!text) return text.failure();
+    if (!text) return text.error();
     std::string region = joined_words(text->text);
     if (region.empty()) return Failure{"highlight <region> [seconds]"};
     return Action(Action::Highlight{std::move(region), text->seconds});

@@ -27,7 +27,7 @@ Result<RecordOptions> read_record(const JsonValue& v) {
     if (const JsonValue* file = v.find("file"); file && file->is_string()) options.file = file->text();
     if (const JsonValue* fps = v.find("fps")) {
         Result<std::uint32_t> read = parse_fps(quorin::json_write(*fps));
-        if (!read) return read.failure();
+        if (!read) return read.error();
         options.fps = *read;
     }
     if (const JsonValue* hold = v.find("hold"); hold && hold->is_number()) {
@@ -43,12 +43,12 @@ Result<RecordOptions> read_record(const JsonValue& v) {
 std::optional<Failure> read_options(const JsonValue& v, Script& script) {
     if (const JsonValue* size = v.find("size"); size && size->is_string()) {
         Result<WindowSize> read = parse_size(size->text());
-        if (!read) return read.failure();
+        if (!read) return read.error();
         script.size = *read;
     }
     if (const JsonValue* theme = v.find("theme"); theme && theme->is_string()) {
         Result<ThemeMode> read = parse_theme(theme->text());
-        if (!read) return read.failure();
+        if (!read) return read.error();
         script.theme = ascii_lower(theme->text());
     }
     if (const JsonValue* renderer = v.find("renderer"); renderer && renderer->is_string())
@@ -56,7 +56,7 @@ std::optional<Failure> read_options(const JsonValue& v, Script& script) {
     if (const JsonValue* narration = v.find("narration")) script.narration = *narration;
     if (const JsonValue* record = v.find("record")) {
         Result<RecordOptions> read = read_record(*record);
-        if (!read) return read.failure();
+        if (!read) return read.error();
         script.record = *read;
     }
     if (const JsonValue* scale = v.find("scale")) {
@@ -93,7 +93,7 @@ Result<Script> load_script(std::string_view text) {
         ++number;
         if (is_comment(item)) continue;
         Result<Step> step = parse_step(item);
-        if (!step) return Failure{"step " + std::to_string(number) + ": " + step.error()};
+        if (!step) return Failure{"step " + std::to_string(number) + ": " + step.error().message};
         script.steps.push_back(std::move(step).value());
     }
     return script;

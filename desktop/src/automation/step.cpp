@@ -42,7 +42,7 @@ std::optional<std::uint64_t> count_from_one(const JsonValue* v) {
 
 template <class T, class F>
 Result<Action> map(Result<T> r, F make) {
-    if (!r) return r.failure();
+    if (!r) return r.error();
     return Action(make(std::move(r).value()));
 }
 
@@ -154,11 +154,11 @@ Result<Action> read_object(const std::string& name, const JsonValue& v, std::opt
         const std::optional<std::string> region_text = object_text(v, {"region"});
         if (!region_text) return Failure{"scroll needs \"region\""};
         Result<std::string> region = parse_scroll_region(*region_text);
-        if (!region) return region.failure();
+        if (!region) return region.error();
         const std::optional<std::string> amount_text = object_text(v, {"amount", "by"});
         if (!amount_text) return Failure{"scroll needs \"amount\""};
         Result<ScrollAmount> amount = parse_scroll_amount(*amount_text);
-        if (!amount) return amount.failure();
+        if (!amount) return amount.error();
         return Action(Action::Scroll{std::move(region).value(), *amount});
     }
     if (name == "resize") {
@@ -177,7 +177,7 @@ Result<Action> read_object(const std::string& name, const JsonValue& v, std::opt
             Action::RecordStart start{*file, std::nullopt};
             if (const JsonValue* fps = v.find("fps")) {
                 Result<std::uint32_t> read = parse_fps(quorin::json_write(*fps));
-                if (!read) return read.failure();
+                if (!read) return read.error();
                 start.fps = *read;
             }
             return Action(std::move(start));
@@ -245,7 +245,7 @@ Result<Pick> pick_from_object(const JsonValue& value) {
 Result<Step> parse_step(const JsonValue& value) {
     if (value.is_string()) {
         Result<Action> action = parse_action(value.text());
-        if (!action) return action.failure();
+        if (!action) return action.error();
         return Step{std::move(action).value(), std::nullopt, true};
     }
     if (!value.is_object()) return Failure{"an action is a string or an object {\"action\": ...}"};
@@ -265,7 +265,7 @@ Result<Step> parse_step(const JsonValue& value) {
         }
     }
     Result<Action> action = read_object(lower, value, seconds);
-    if (!action) return action.failure();
+    if (!action) return action.error();
     if (action->is<Action::WaitIdle>() || action->is<Action::Screenshot>()) wait_flag = true;
 
     Step step{std::move(action).value(), std::nullopt, wait_flag};

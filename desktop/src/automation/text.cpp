@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "base/textspan.hpp"
+#include "base/utf8.hpp"
 
 namespace kalvor {
 

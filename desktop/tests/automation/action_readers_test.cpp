@@ -53,21 +53,21 @@ TEST(TextWithSeconds, TrailingTimes) {
     };
     for (const Case& c : cases) {
         const Result<TextWithSeconds> r = text_with_seconds(c.text);
-        ASSERT_TRUE(r) << c.text << ": " << r.error();
+        ASSERT_TRUE(r) << c.text << ": " << r.error().message;
         EXPECT_EQ(r->text, c.result) << c.text;
         EXPECT_EQ(r->seconds, c.seconds) << c.text;
     }
 }
 
 TEST(TextWithSeconds, Failures) {
-    EXPECT_EQ(text_with_seconds("\"Hello\" soon").error(), "\"soon\": write the time as 3s or 1500ms");
-    EXPECT_EQ(text_with_seconds("\"Hello\"   9000s ").error(), "\"9000s\": write the time as 3s or 1500ms");
-    EXPECT_EQ(text_with_seconds("\"Hello").error(), "the text has no closing quote");
+    EXPECT_EQ(text_with_seconds("\"Hello\" soon").error().message, "\"soon\": write the time as 3s or 1500ms");
+    EXPECT_EQ(text_with_seconds("\"Hello\"   9000s ").error().message, "\"9000s\": write the time as 3s or 1500ms");
+    EXPECT_EQ(text_with_seconds("\"Hello").error().message, "the text has no closing quote");
 }
 
 TEST(RequiredText, TrimsOrAsks) {
     EXPECT_EQ(*required_text("  a b ", "x"), "a b");
-    EXPECT_EQ(required_text(" \t", "the chapter's title").error(), "give the chapter's title");
+    EXPECT_EQ(required_text(" \t", "the chapter's title").error().message, "give the chapter's title");
 }
 
 TEST(ParseSeconds, Cases) {
@@ -97,11 +97,11 @@ TEST(ParseWait, RoundingAndLimit) {
     };
     for (const Case& c : cases) {
         const Result<std::uint64_t> r = parse_wait(c.text);
-        ASSERT_TRUE(r) << c.text << ": " << r.error();
+        ASSERT_TRUE(r) << c.text << ": " << r.error().message;
         EXPECT_EQ(*r, c.ms) << c.text;
     }
     for (const char* text : {"600001", "600.001s", "10min", "-1", "nan", "inf", "", "s", "1h", "5 5"})
-        EXPECT_EQ(parse_wait(text).error(),
+        EXPECT_EQ(parse_wait(text).error().message,
                   "\"" + std::string(text) + "\": wait idle, or a time such as 500, 500ms or 2s (at most 10 minutes)");
 }
 
@@ -114,7 +114,7 @@ TEST(ParseFps, RangeAndSuffix) {
     EXPECT_EQ(*parse_fps("1"), 1u);
     EXPECT_EQ(*parse_fps("120"), 120u);
     for (const char* text : {"0", "121", "30FPS", "fps", "29.97", "-1", "\"30\"", "99999999999999999999"})
-        EXPECT_EQ(parse_fps(text).error(), "\"" + std::string(text) + "\": frames a second, 1 to 120");
+        EXPECT_EQ(parse_fps(text).error().message, "\"" + std::string(text) + "\": frames a second, 1 to 120");
 }
 
 TEST(ParseSize, BoundsAndMessages) {
@@ -129,7 +129,7 @@ TEST(ParseSize, BoundsAndMessages) {
     };
     for (const Case& c : good) {
         const Result<WindowSize> r = parse_size(c.text);
-        ASSERT_TRUE(r) << c.text << ": " << r.error();
+        ASSERT_TRUE(r) << c.text << ": " << r.error().message;
         EXPECT_EQ(*r, (WindowSize{c.width, c.height})) << c.text;
     }
     struct Bad {
@@ -149,7 +149,7 @@ TEST(ParseSize, BoundsAndMessages) {
         {"1600x1000x2", "\"1600x1000x2\": write the size as WIDTHxHEIGHT, e.g. 1600x1000"},
         {"", "\"\": write the size as WIDTHxHEIGHT, e.g. 1600x1000"},
     };
-    for (const Bad& c : bad) EXPECT_EQ(parse_size(c.text).error(), c.message) << c.text;
+    for (const Bad& c : bad) EXPECT_EQ(parse_size(c.text).error().message, c.message) << c.text;
 }
 
 TEST(KeywordReaders, AcceptedWords) {
@@ -172,15 +172,15 @@ TEST(KeywordReaders, AcceptedWords) {
 }
 
 TEST(KeywordReaders, Messages) {
-    EXPECT_EQ(parse_tab("").error(), "\"\": use inputs, figures or explanation");
-    EXPECT_EQ(parse_tab("Graphs").error(), "\"graphs\": use inputs, figures or explanation");
-    EXPECT_EQ(parse_theme("Blue").error(), "\"blue\": use dark, light or toggle");
-    EXPECT_EQ(parse_show("Maybe").error(), "\"maybe\": use show, hide or toggle");
-    EXPECT_EQ(parse_scroll_region("Sidebar").error(),
+    EXPECT_EQ(parse_tab("").error().message, "\"\": use inputs, figures or explanation");
+    EXPECT_EQ(parse_tab("Graphs").error().message, "\"graphs\": use inputs, figures or explanation");
+    EXPECT_EQ(parse_theme("Blue").error().message, "\"blue\": use dark, light or toggle");
+    EXPECT_EQ(parse_show("Maybe").error().message, "\"maybe\": use show, hide or toggle");
+    EXPECT_EQ(parse_scroll_region("Sidebar").error().message,
               "\"Sidebar\" does not scroll: use one of navigation, home, model, answer, inputs, explanation");
-    EXPECT_EQ(parse_scroll_amount("inf").error(), "\"inf\": give points (positive scrolls down), top or bottom");
-    EXPECT_EQ(parse_scroll_amount("").error(), "\"\": give points (positive scrolls down), top or bottom");
-    EXPECT_EQ(parse_scroll_amount("A Lot").error(), "\"a lot\": give points (positive scrolls down), top or bottom");
+    EXPECT_EQ(parse_scroll_amount("inf").error().message, "\"inf\": give points (positive scrolls down), top or bottom");
+    EXPECT_EQ(parse_scroll_amount("").error().message, "\"\": give points (positive scrolls down), top or bottom");
+    EXPECT_EQ(parse_scroll_amount("A Lot").error().message, "\"a lot\": give points (positive scrolls down), top or bottom");
 }
 
 TEST(ParsePick, NumbersAndTitles) {
@@ -190,8 +190,8 @@ TEST(ParsePick, NumbersAndTitles) {
     EXPECT_EQ(*parse_pick("-1"), Pick::title("-1"));
     EXPECT_EQ(*parse_pick("2.5"), Pick::title("2.5"));
     EXPECT_EQ(*parse_pick("99999999999999999999"), Pick::title("99999999999999999999"));
-    EXPECT_EQ(parse_pick("0").error(), "numbers count from 1");
-    EXPECT_EQ(parse_pick(" ").error(), "give a number (from 1) or words of a title");
+    EXPECT_EQ(parse_pick("0").error().message, "numbers count from 1");
+    EXPECT_EQ(parse_pick(" ").error().message, "give a number (from 1) or words of a title");
 }
 
 TEST(ChooseItem, ByNumberAndByTitle) {
@@ -211,12 +211,12 @@ TEST(ChooseItem, ByNumberAndByTitle) {
     };
     for (const Case& c : cases) {
         const Result<std::size_t> r = choose_item(c.pick, titles);
-        ASSERT_TRUE(r) << c.pick.text() << ": " << r.error();
+        ASSERT_TRUE(r) << c.pick.text() << ": " << r.error().message;
         EXPECT_EQ(*r, c.index) << c.pick.text();
     }
-    EXPECT_EQ(choose_item(Pick::number(3), titles).error(), "there is no number 3: 2 on screen");
-    EXPECT_EQ(choose_item(Pick::number(1), {}).error(), "there is no number 1: 0 on screen");
-    EXPECT_EQ(choose_item(Pick::title("Likelihood"), titles).error(), "nothing titled \"Likelihood\" on screen");
+    EXPECT_EQ(choose_item(Pick::number(3), titles).error().message, "there is no number 3: 2 on screen");
+    EXPECT_EQ(choose_item(Pick::number(1), {}).error().message, "there is no number 1: 0 on screen");
+    EXPECT_EQ(choose_item(Pick::title("Likelihood"), titles).error().message, "nothing titled \"Likelihood\" on screen");
     // Full Unicode lower-casing, not only ASCII.
     EXPECT_EQ(*choose_item(Pick::title("ÉTÉ"), {"Winter", "Été"}), 1u);
 }

@@ -106,7 +106,7 @@ TEST(ParseAction, Reads) {
     };
     for (const ReadCase& c : cases) {
         const Result<Action> r = parse_action(c.line);
-        ASSERT_TRUE(r) << c.line << ": " << r.error();
+        ASSERT_TRUE(r) << c.line << ": " << r.error().message;
         EXPECT_EQ(*r, c.action) << c.line << " gave " << action_text(*r);
     }
 }
@@ -181,7 +181,7 @@ TEST(ParseAction, Failures) {
     for (const Case& c : cases) {
         const Result<Action> r = parse_action(c.line);
         ASSERT_FALSE(r) << c.line << " gave " << action_text(*r);
-        EXPECT_EQ(r.error(), c.message) << c.line;
+        EXPECT_EQ(r.error().message, c.message) << c.line;
     }
 }
 
@@ -269,7 +269,7 @@ TEST(ActionText, ReadsBack) {
           "record start \"my video.mp4\" 30", "record stop", "caption \"Hello\" 2.5s", "title \"Intro | Part one\" 3s",
           "narrate Hello", "chapter One", "zoom out 1.5s", "zoom answer 2s", "highlight askbox 0.5s"}) {
         const Result<Action> first = parse_action(line);
-        ASSERT_TRUE(first) << line << ": " << first.error();
+        ASSERT_TRUE(first) << line << ": " << first.error().message;
         EXPECT_EQ(action_text(*first), line);
         const Result<Action> again = parse_action(action_text(*first));
         ASSERT_TRUE(again) << line;

@@ -58,7 +58,7 @@ TEST(DesktopAutomationDoc, EveryExampleReads) {
                 ++examples;
                 const Result<Action> action = parse_action(block.lines[i]);
                 if (!action) {
-                    ADD_FAILURE() << path << ":" << block.line + i << ": " << block.lines[i] << ": " << action.error();
+                    ADD_FAILURE() << path << ":" << block.line + i << ": " << block.lines[i] << ": " << action.error().message;
                     continue;
                 }
                 kinds.insert(action->index());
@@ -69,7 +69,7 @@ TEST(DesktopAutomationDoc, EveryExampleReads) {
             for (const std::string& line : block.lines) text += line + "\n";
             const Result<Script> script = load_script(text);
             if (!script) {
-                ADD_FAILURE() << path << ":" << block.line << ": " << script.error();
+                ADD_FAILURE() << path << ":" << block.line << ": " << script.error().message;
                 continue;
             }
             for (const Step& step : script->steps) kinds.insert(step.action.index());

@@ -12,7 +12,7 @@ using A = Action;
 TEST(LoadScript, Shapes) {
     for (const char* text : {"[]", "{\"steps\": []}", " \n[ ]\n"}) {
         const Result<Script> s = load_script(text);
-        ASSERT_TRUE(s) << text << ": " << s.error();
+        ASSERT_TRUE(s) << text << ": " << s.error().message;
         EXPECT_TRUE(s->steps.empty());
         EXPECT_FALSE(s->size || s->theme || s->renderer || s->scale || s->narration || s->record) << text;
     }
@@ -20,19 +20,19 @@ TEST(LoadScript, Shapes) {
 
 TEST(LoadScript, CommentsAreSkippedButCounted) {
     const Result<Script> s = load_script(R"(["home", "# open the first page", "  #x", {"action": "compute", "hold": 1}])");
-    ASSERT_TRUE(s) << s.error();
+    ASSERT_TRUE(s) << s.error().message;
     ASSERT_EQ(s->steps.size(), 2u);
     EXPECT_EQ(s->steps[0].action, Action(A::Home{}));
     EXPECT_EQ(s->steps[1].action, Action(A::Compute{}));
     EXPECT_EQ(s->steps[1].hold, 1.0f);
 
-    EXPECT_EQ(load_script(R"(["home", "# open the first page", "frobnicate"])").error(),
+    EXPECT_EQ(load_script(R"(["home", "# open the first page", "frobnicate"])").error().message,
               "step 3: unknown action \"frobnicate\" (docs/DESKTOP_AUTOMATION.md lists them)");
-    EXPECT_EQ(load_script(R"({"steps": ["home", {"action": "wait", "ms": 700000}]})").error(),
+    EXPECT_EQ(load_script(R"({"steps": ["home", {"action": "wait", "ms": 700000}]})").error().message,
               "step 2: wait at most 600000 ms");
-    EXPECT_EQ(load_script(R"([42])").error(), "step 1: an action is a string or an object {\"action\": ...}");
+    EXPECT_EQ(load_script(R"([42])").error().message, "step 1: an action is a string or an object {\"action\": ...}");
     // Only text steps can be comments.
-    EXPECT_EQ(load_script(R"([{"action": "# note"}])").error(),
+    EXPECT_EQ(load_script(R"([{"action": "# note"}])").error().message,
               "step 1: unknown action \"# note\" (docs/DESKTOP_AUTOMATION.md lists them)");
 }
 
@@ -71,7 +71,7 @@ TEST(LoadScript, Failures) {
     for (const Case& c : cases) {
         const Result<Script> s = load_script(c.text);
         ASSERT_FALSE(s) << c.text;
-        EXPECT_EQ(s.error(), c.message) << c.text;
+        EXPECT_EQ(s.error().message, c.message) << c.text;
     }
 }
 
@@ -89,8 +89,8 @@ TEST(LoadScript, NotJsonNamesLineAndColumn) {
     for (const Case& c : cases) {
         const Result<Script> s = load_script(c.text);
         ASSERT_FALSE(s) << c.text;
-        EXPECT_EQ(s.error().rfind("the script is not valid JSON: ", 0), 0u) << s.error();
-        EXPECT_NE(s.error().find(c.where), std::string::npos) << c.text << ": " << s.error();
+        EXPECT_EQ(s.error().message.rfind("the script is not valid JSON: ", 0), 0u) << s.error().message;
+        EXPECT_NE(s.error().message.find(c.where), std::string::npos) << c.text << ": " << s.error().message;
     }
 }
 
@@ -100,7 +100,7 @@ TEST(LoadScript, Options) {
         "narration": {"voice": "en", "pronunciations": {"km": "kilometres"}},
         "extra": true,
         "steps": ["home"]})");
-    ASSERT_TRUE(s) << s.error();
+    ASSERT_TRUE(s) << s.error().message;
     EXPECT_EQ(s->size, (WindowSize{1600, 1000}));
     EXPECT_EQ(s->theme, " dark ");
     EXPECT_EQ(s->renderer, "Vulkan");
@@ -112,7 +112,7 @@ TEST(LoadScript, Options) {
 
     // Options of another JSON type are ignored where that is the rule.
     const Result<Script> ignored = load_script(R"({"size": 1600, "theme": 1, "renderer": false, "steps": []})");
-    ASSERT_TRUE(ignored) << ignored.error();
+    ASSERT_TRUE(ignored) << ignored.error().message;
     EXPECT_FALSE(ignored->size || ignored->theme || ignored->renderer);
 
     EXPECT_EQ(load_script(R"({"scale": 4, "steps": []})")->scale, 4.0f);
@@ -136,7 +136,7 @@ TEST(LoadScript, RecordOptions) {
     };
     for (const Case& c : cases) {
         const Result<Script> s = load_script(c.text);
-        ASSERT_TRUE(s) << c.text << ": " << s.error();
+        ASSERT_TRUE(s) << c.text << ": " << s.error().message;
         ASSERT_TRUE(s->record) << c.text;
         EXPECT_EQ(*s->record, c.record) << c.text;
     }

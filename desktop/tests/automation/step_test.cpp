@@ -104,7 +104,7 @@ TEST(ParseStep, Reads) {
     };
     for (const StepCase& c : cases) {
         const Result<Step> r = step(c.json);
-        ASSERT_TRUE(r) << c.json << ": " << r.error();
+        ASSERT_TRUE(r) << c.json << ": " << r.error().message;
         EXPECT_EQ(r->action, c.step.action) << c.json << " gave " << action_text(r->action);
         EXPECT_EQ(r->hold, c.step.hold) << c.json;
         EXPECT_EQ(r->wait, c.step.wait) << c.json;
@@ -175,7 +175,7 @@ TEST(ParseStep, Failures) {
     for (const Case& c : cases) {
         const Result<Step> r = step(c.json);
         ASSERT_FALSE(r) << c.json << " gave " << action_text(r->action);
-        EXPECT_EQ(r.error(), c.message) << c.json;
+        EXPECT_EQ(r.error().message, c.message) << c.json;
     }
 }
 
