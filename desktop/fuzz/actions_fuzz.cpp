@@ -1,0 +1,64 @@
+// libFuzzer target: every line gets an action or a message from the one-line reader, and the whole
+// input gets a script or a message from the script loader; whatever reads is written back and read
+// again without a crash, and narration texts go through a pronunciation list.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "automation/action.hpp"
+#include "automation/pronunciations.hpp"
+#include "automation/script.hpp"
+
+namespace {
+
+void check_action(const kalvor::Action& action) {
+    const std::string text = kalvor::action_text(action);
+    if (text.empty()) std::abort();
+    // The written form need not read back to the same action, but it must read without a crash
+    // and, being written by us, it must start with a verb.
+    const kalvor::Result<kalvor::Action> again = kalvor::parse_action(text);
+    if (!again && again.error().message.empty()) std::abort();
+}
+
+void check_line(std::string_view line) {
+    const kalvor::Result<kalvor::Action> action = kalvor::parse_action(line);
+    if (action) {
+        check_action(*action);
+    } else if (action.error().message.empty()) {
+        std::abort();
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        check_line(text.substr(start, end - start));
+        start = end + 1;
+    }
+
+    const kalvor::Result<kalvor::Script> script = kalvor::load_script(text);
+    if (script) {
+        for (const kalvor::Step& step : script->steps) {
+            check_action(step.action);
+            if (step.hold && !(*step.hold >= 0 && *step.hold <= kalvor::kMaxSeconds)) std::abort();
+        }
+        if (script->scale && !(*script->scale >= kalvor::kMinScale && *script->scale <= kalvor::kMaxScale)) std::abort();
+        if (script->record && (script->record->fps < 1 || script->record->fps > kalvor::kMaxFps)) std::abort();
+    } else if (script.error().message.empty()) {
+        std::abort();
+    }
+
+    static const std::vector<kalvor::Pronunciation> kList = {
+        {"CI", "credible interval"}, {"km", "kilometres"}, {"", "never"}, {"p", "probability"}, {"2", "two"}};
+    const std::string spoken = kalvor::apply_pronunciations(kList, text);
+    if (spoken.size() > text.size() * 20 + 1) std::abort();
+    return 0;
+}
