@@ -503,19 +503,31 @@ cap('expected_value_of_sample_information',
              '{out:best_action_per_signal}) earns {out:ev_with_information} on average, against '
              '{out:ev_without_information} without the test, so the information is worth {out:evsi}.')
 
-cap('decision_criteria_under_uncertainty', prose_conditions=['0 <= alpha <= 1 for Hurwicz', 'payoffs in one unit, larger is better']\quad '
+cap('decision_criteria_under_uncertainty', prose_conditions=True,
+    purpose='Chooses an action from a payoff table without probabilities, by the maximin, maximax, Laplace, '
+            'minimax regret or Hurwicz criterion.',
+    math=r'\r{maximin: } \max_{a} \min_{s} u(a, s)\quad '
+         r'\r{Hurwicz: } \max_{a} [\alpha \max_{s} u + (1 - \alpha) \min_{s} u]\quad '
          r"\r{regret } r(a, s) = \max_{a'} u(a', s) - u(a, s)",
-    conditions=[(r'0 <= alpha <= 1 for Hurwicz', r'0 \le \alpha \le 1 \t{ (Hurwicz)}')],
+    conditions=['0 <= alpha <= 1 for Hurwicz', 'payoffs in one unit, larger is better'],
     short='By the {in:criterion} criterion action {out:best_action} is chosen.',
     standard='Scoring each action by the {in:criterion} criterion gives {out:scores}; action '
              '{out:best_action} is chosen, with criterion value {out:criterion_value}.')
 
-cap('break_even_probability', prose_conditions=['a 2 x 2 payoff table', 'a crossing strictly between 0 and 1'],
+cap('break_even_probability', prose_conditions=True,
+    purpose='Probability of state 1 at which two actions have the same expected payoff, and the action '
+            'preferred above it.',
+    math=r'p^\ast = \frac{u_{22} - u_{12}}{(u_{11} - u_{12}) - (u_{21} - u_{22})}',
+    conditions=['a 2 x 2 payoff table', 'a crossing strictly between 0 and 1'],
     short='The two actions break even at P(state 1) = {out:break_even}.',
     standard='The expected-value lines of the two actions cross at P(state 1) = {out:break_even}, where both '
              'expect {out:expected_value_at_break_even}; above it action {out:preferred_above} is preferred.')
 
-cap('treatment_threshold', prose_conditions=['losses > 0', 'treating removes the loss of a missed condition'],
+cap('treatment_threshold', prose_conditions=True,
+    purpose='Probability of a condition above which treating has the smaller expected loss, from the losses '
+            'of a false positive and a false negative; with a probability given, the decision.',
+    math=r'p^\ast = \frac{L_{\r{FP}}}{L_{\r{FP}} + L_{\r{FN}}}\quad \r{treat if } p > p^\ast',
+    conditions=['losses > 0', 'treating removes the loss of a missed condition'],
     short='Treating pays when the probability of the condition exceeds {out:threshold}.',
     standard='Treating and not treating have equal expected losses at p = {out:threshold}; at probability '
              '{in:probability} the decision is to {out:decision}.')
@@ -598,7 +610,11 @@ cap('importance_sampling_estimate',
              '{out:estimate} (plain estimate {out:unnormalized_estimate}); the weights are worth '
              '{out:effective_sample_size} independent draws.')
 
-cap('control_variate_estimate', prose_conditions=['at least 3 draws', 'outputs and control vary'],
+cap('control_variate_estimate', prose_conditions=True,
+    purpose='Monte Carlo estimate improved with a control variate of known mean, using the regression '
+            '(optimal) coefficient, and the share of variance that remains.',
+    math=r'\hat{\mu} = \bar{y} - b (\bar{c} - \mu_c)\quad b = \frac{\r{cov}(y, c)}{\r{var}(c)}',
+    conditions=['at least 3 draws', 'outputs and control vary'],
     short='The control-variate estimate is {out:estimate}.',
     standard='The plain mean {out:plain_estimate} is corrected by b = {out:coefficient} times the control\'s '
              'deviation from its known mean {in:control_mean}, giving {out:estimate}; the variance is cut to '
@@ -613,7 +629,11 @@ cap('stratified_sampling_estimate',
     standard='Weighting the stratum means {in:means} by {in:weights} gives {out:estimate}; the strata\'s '
              'sampling errors combine to a standard error of {out:standard_error}.')
 
-cap('halton_point', prose_conditions=['index >= 0', '1 <= dimension <= 20'],
+cap('halton_point', prose_conditions=True,
+    purpose='A point of the Halton low-discrepancy sequence: in each dimension the radical inverse of the '
+            'index in the next prime base.',
+    math=r'i = \sum_{k} d_k b^k\quad \phi_b(i) = \sum_{k} d_k b^{-k-1}',
+    conditions=['index >= 0', '1 <= dimension <= 20'],
     short='Point {in:index} of the Halton sequence is {out:point}.',
     standard='Reversing the digits of {in:index} in the bases {out:bases} behind the radix point gives the '
              'point {out:point}.')
@@ -680,12 +700,21 @@ cap('beta_prior_from_mean_sd',
 
 # ---- Sensitivity analysis ----------------------------------------------------------------------
 
-cap('sobol_indices_linear_model', prose_conditions=['independent inputs', 'input standard deviations sigma_i > 0'],
+cap('sobol_indices_linear_model', prose_conditions=True,
+    purpose='First-order Sobol indices of a linear model y = sum a_i x_i with independent inputs: the share '
+            'of the output variance due to each input.',
+    math=r'S_i = \frac{a_i^2 \sigma_i^2}{\sum_{j} a_j^2 \sigma_j^2}\quad \r{Var}\, y = \sum_{j} a_j^2 \sigma_j^2',
+    conditions=['independent inputs', 'input standard deviations sigma_i > 0'],
     short='The inputs explain the shares {out:first_order} of the variance.',
     standard='The output variance {out:variance} splits into the terms a_i^2 sigma_i^2; their shares '
              '{out:first_order} are both the first-order and the total indices.')
 
-cap('sobol_indices_interaction_model', prose_conditions=['independent normal inputs', 'sd1, sd2 > 0'])
+cap('sobol_indices_interaction_model', prose_conditions=True,
+    purpose='First-order, interaction and total Sobol indices of y = a1 x1 + a2 x2 + a12 x1 x2 with '
+            'independent normal inputs.',
+    math=r'V_1 = ((a_1 + a_{12} \mu_2) \sigma_1)^2, \; V_2 = ((a_2 + a_{12} \mu_1) \sigma_2)^2, \; '
+         r'V_{12} = (a_{12} \sigma_1 \sigma_2)^2\quad S_i = \frac{V_i}{V}, \; S_{T1} = \frac{V_1 + V_{12}}{V}',
+    conditions=['independent normal inputs', 'sd1, sd2 > 0'])
 
 cap('sobol_indices_ishigami',
     purpose='First-order and total Sobol indices of the Ishigami function f = sin x1 + a sin^2 x2 + '
@@ -697,19 +726,32 @@ cap('sobol_indices_ishigami',
     standard='With a = {in:a} and b = {in:b} the variance {out:variance} splits into first-order shares '
              '{out:S1}, {out:S2} and {out:S3}; through its interaction with x1, x3 has total index {out:ST3}.')
 
-cap('sobol_indices_g_function', prose_conditions=['a_i >= 0', 'independent inputs uniform on [0, 1]'],
+cap('sobol_indices_g_function', prose_conditions=True,
+    purpose="First-order and total Sobol indices of Sobol's G-function, a product of terms (|4 x_i - 2| + "
+            'a_i)/(1 + a_i) of independent uniform inputs.',
+    math=r'V_i = \frac{1}{3 (1 + a_i)^2}\quad V = \prod_{i} (1 + V_i) - 1\quad '
+         r'S_i = \frac{V_i}{V}, \; S_{Ti} = \frac{V_i \prod_{j \ne i} (1 + V_j)}{V}',
+    conditions=['a_i >= 0', 'independent inputs uniform on [0, 1]'],
     short='The first-order indices are {out:first_order}.',
     standard='With parameters {in:a} the function has variance {out:variance}; the first-order indices are '
              '{out:first_order} and the total indices {out:total_order}.')
 
-cap('morris_elementary_effects', prose_conditions=['at least 2 trajectories', 'step delta > 0'],
+cap('morris_elementary_effects', prose_conditions=True,
+    purpose='Morris screening: elementary effects of each input along one-at-a-time trajectories, with their '
+            'mean, mean absolute value and standard deviation.',
+    math=r'\r{EE}_{\i{ij}} = \frac{y_{i,j} - y_{i,j-1}}{\Delta}\quad \mu_j^\ast = \frac{1}{r} \sum_{i} |\r{EE}_{\i{ij}}|',
+    conditions=['at least 2 trajectories', 'step delta > 0'],
     short='The inputs have mean absolute effects {out:mu_star}.',
     standard='Along the trajectories each input\'s elementary effects average {out:mu} (absolute values '
              '{out:mu_star}), with standard deviations {out:sigma} showing nonlinearity or interaction.')
 
 # ---- Uncertainty propagation -------------------------------------------------------------------
 
-cap('uncertainty_sum', prose_conditions=['independent inputs', 'standard uncertainties u_i >= 0'],
+cap('uncertainty_sum', prose_conditions=True,
+    purpose='Value and standard uncertainty of a linear combination y = sum c_i x_i of independent inputs '
+            '(root sum of squares).',
+    math=r'y = \sum_{i} c_i x_i\quad u_y = \sqrt{\sum_{i} (c_i u_i)^2}',
+    conditions=['independent inputs', 'standard uncertainties u_i >= 0'],
     short='The result is {out:value} with standard uncertainty {out:uncertainty}.',
     standard='The combination of {in:values} with coefficients {in:coefficients} is {out:value}; the '
              'uncertainties {in:uncertainties}, scaled by the coefficients, add in quadrature to '
@@ -734,7 +776,11 @@ cap('covariance_propagation_linear',
              '{out:output_covariance}; the square roots of its diagonal, {out:uncertainties}, are the '
              'outputs\' standard uncertainties.')
 
-cap('uncertainty_product_quotient', prose_conditions=['independent a and b', 'b != 0'],
+cap('uncertainty_product_quotient', prose_conditions=True,
+    purpose='Values and standard uncertainties of the product a b and the quotient a / b of two independent '
+            'quantities (first order: relative uncertainties add in quadrature).',
+    math=r'u(ab) = \sqrt{b^2 u_a^2 + a^2 u_b^2}\quad u(a/b) = \sqrt{\frac{u_a^2}{b^2} + \frac{a^2 u_b^2}{b^4}}',
+    conditions=['independent a and b', 'b != 0'],
     short='a b = {out:product} with uncertainty {out:u_product}.',
     standard='The product {out:product} has standard uncertainty {out:u_product} and the quotient '
              '{out:quotient} has {out:u_quotient}: in each the relative uncertainties of a and b add in '
@@ -759,7 +805,11 @@ cap('uncertainty_power',
     standard='Raising {in:x} to the power {in:exponent} gives {out:value}; the slope |n x^(n-1)| turns '
              'u(x) = {in:ux} into {out:uncertainty}, a relative uncertainty of {out:relative_uncertainty}.')
 
-cap('uncertainty_power_law', prose_conditions=['x_i > 0', 'independent inputs'],
+cap('uncertainty_power_law', prose_conditions=True,
+    purpose='Value and standard uncertainty of a power-law product y = k x1^p1 x2^p2 ... of independent '
+            'positive inputs, in relative form.',
+    math=r'y = k \prod_{i} x_i^{p_i}\quad \frac{u_y}{|y|} = \sqrt{\sum_{i} \left( p_i \frac{u_i}{x_i} \right)^2}',
+    conditions=['x_i > 0', 'independent inputs'],
     short='y = {out:value} with standard uncertainty {out:uncertainty}.',
     standard='The product is {out:value}; each input adds its relative uncertainty times its exponent in '
              'quadrature, a relative uncertainty of {out:relative_uncertainty}, so u(y) = {out:uncertainty}.')
@@ -783,8 +833,11 @@ cap('lognormal_propagation',
     standard='For X ~ N({in:mu}, {in:sigma}^2), exp(X) has mean {out:exact_mean} and sd {out:exact_sd}; '
              'the first-order approximation gives {out:first_order_mean} and {out:first_order_sd}.')
 
-cap('product_of_normals_exact_moments', prose_conditions=['independent normal inputs', 'sd_x, sd_y > 0'] = \mu_x \mu_y\quad \r{Var}[XY] = \mu_x^2 \sigma_y^2 + \mu_y^2 \sigma_x^2 + \sigma_x^2 \sigma_y^2',
-    conditions=['independent normal inputs', r'$\sigma_x, \sigma_y > 0'],
+cap('product_of_normals_exact_moments', prose_conditions=True,
+    purpose='Exact mean and standard deviation of the product of two independent normal variables, against '
+            'the first-order standard deviation.',
+    math=r'E[XY] = \mu_x \mu_y\quad \r{Var}[XY] = \mu_x^2 \sigma_y^2 + \mu_y^2 \sigma_x^2 + \sigma_x^2 \sigma_y^2',
+    conditions=['independent normal inputs', 'sd_x, sd_y > 0'],
     short='X Y has mean {out:exact_mean} and standard deviation {out:exact_sd}.',
     standard='The product has mean {out:exact_mean} and exact sd {out:exact_sd}; the first-order formula, '
              'which drops the sigma_x^2 sigma_y^2 term, gives {out:first_order_sd}.')
@@ -798,7 +851,11 @@ cap('polynomial_of_normal_moments',
     standard='Expanding the polynomial with coefficients {in:coefficients} in X = {in:mean} + {in:sd} Z and '
              'taking the normal moments gives E[Y] = {out:mean} and Var[Y] = {out:variance} (sd {out:sd}).')
 
-cap('type_b_standard_uncertainty', prose_conditions=['half-width a > 0', 'the quantity lies within +/- a of the stated value'],
+cap('type_b_standard_uncertainty', prose_conditions=True,
+    purpose='Standard uncertainty from a stated half-width a and an assumed rectangular, triangular or '
+            'arcsine distribution (Type B evaluation).',
+    math=r'u = \frac{a}{\sqrt{3}} \t{ (rect.)}, \; \frac{a}{\sqrt{6}} \t{ (tri.)}, \; \frac{a}{\sqrt{2}} \t{ (arcsine)}',
+    conditions=['half-width a > 0', 'the quantity lies within +/- a of the stated value'],
     short='The standard uncertainty is {out:standard_uncertainty}.',
     standard='A {in:distribution} distribution of half-width {in:half_width} has standard deviation '
              'a / {out:divisor} = {out:standard_uncertainty}.')
