@@ -77,7 +77,7 @@ cap('bayes_factor_normal_mean',
          r' = \sqrt{\frac{\sigma^2/n}{\sigma^2/n + \tau^2}}\, \r{exp}\left( \frac{z^2}{2} \frac{\tau^2}{\tau^2 + \sigma^2/n} \right)'
          r'\quad z = \frac{\bar{x} - \mu_0}{\sigma/\sqrt{n}}',
     conditions=[r'$\sigma > 0', r'$\tau > 0', r'$n \ge 1', 'normal observations with known sigma'],
-    short='The data favour H1 over H0 by a Bayes factor of {out:bf10}.',
+    short='The Bayes factor of H1 against H0 is {out:bf10}.',
     standard='A sample mean of {in:sample_mean} from n = {in:n} observations (sigma = {in:sigma}) gives '
              'BF10 = {out:bf10} for the normal prior with sd {in:prior_sd} around {in:mu0} against the point '
              'null {in:mu0}, so BF01 = {out:bf01}. At prior odds 1 that makes P(H1 | data) = {out:posterior_h1}.')
@@ -87,8 +87,8 @@ cap('bayes_factor_binomial_simple',
             'H0: p = p0, after k successes in n independent trials.',
     math=r'\r{BF}_{10} = \frac{p_1^k (1 - p_1)^{n - k}}{p_0^k (1 - p_0)^{n - k}}',
     conditions=[r'$0 < p_0, p_1 < 1', r'$0 \le k \le n', r'$n \ge 1'],
-    short='The data favour p = {in:p1} over p = {in:p0} by a Bayes factor of {out:bf10}.',
-    standard='With {in:successes} successes in {in:trials} trials, the likelihood under p = {in:p1} is '
+    short='The Bayes factor of p = {in:p1} against p = {in:p0} is {out:bf10}.',
+    standard='With k = {in:successes} of n = {in:trials} trials successful, the likelihood under p = {in:p1} is '
              '{out:bf10} times that under p = {in:p0} (log10 BF10 = {out:log10_bf10}). At even prior odds '
              'the probability of H1 becomes {out:posterior_h1}.')
 
@@ -98,7 +98,7 @@ cap('bayes_factor_point_null_binomial',
     math=r'\r{BF}_{10} = \frac{B(\alpha + k, \beta + n - k) / B(\alpha, \beta)}{p_0^k (1 - p_0)^{n - k}}',
     conditions=[r'$0 < p_0 < 1', r'$\alpha, \beta > 0', r'$0 \le k \le n'],
     short='The data give a Bayes factor of {out:bf10} for a free proportion against p = {in:p0}.',
-    standard='After {in:successes} successes in {in:trials} trials, the beta-binomial marginal likelihood '
+    standard='With k = {in:successes} of n = {in:trials} trials successful, the beta-binomial marginal likelihood '
              'under H1 is {out:bf10} times the binomial likelihood at p = {in:p0}, so BF01 = {out:bf01}. '
              'At prior odds 1, P(H1 | data) = {out:posterior_h1}.')
 
@@ -109,7 +109,7 @@ cap('posterior_from_bayes_factor',
          r'P(H_1 \mid D) = \frac{\r{BF}_{10}\, \pi}{\r{BF}_{10}\, \pi + 1 - \pi}',
     conditions=[r'$\r{BF}_{10} > 0', r'$0 < \pi < 1'],
     short='A Bayes factor of {in:bayes_factor} makes the posterior probability of H1 {out:posterior}.',
-    standard='The Bayes factor {in:bayes_factor} multiplies the prior odds of H1 into posterior odds of '
+    standard='The Bayes factor {in:bayes_factor} turns the prior odds of H1 into posterior odds of '
              '{out:posterior_odds}, so P(H1 | data) = {out:posterior} and P(H0 | data) = {out:posterior_h0}.')
 
 cap('posterior_model_probabilities',
@@ -121,8 +121,9 @@ cap('posterior_model_probabilities',
     conditions=['prior probabilities sum to 1'],
     question='Posterior model probabilities from log marginal likelihoods = [-10, -10, -10].',
     short='Model {out:best_model} is the most probable, with posterior probability {out:best_probability}.',
-    standard='Weighting each model by its evidence exp({in:log_evidences}) and its prior gives the '
-             'posterior probabilities {out:posterior}; model {out:best_model} leads with {out:best_probability}.')
+    standard='Weighting each model\'s evidence (log evidences {in:log_evidences}) by its prior and normalising '
+             'gives the posterior probabilities {out:posterior}; model {out:best_model} leads with '
+             '{out:best_probability}.')
 
 # ---- Bayes' theorem and conditional probability ------------------------------------------------
 
@@ -586,9 +587,8 @@ cap('monte_carlo_integration',
     math=r'\hat{I} = \frac{b - a}{n} \sum_{i=1}^{n} f(x_i)\quad \r{SE} = \frac{(b - a)\, s}{\sqrt{n}}',
     conditions=[r'$b > a', r'$n \ge 2', r'$x_i \sim U(a, b)'],
     short='The integral is estimated as {out:estimate} (standard error {out:standard_error}).',
-    standard='The {out:n} function values average to estimate / (b - a); times the interval length '
-             '{in:upper} - {in:lower} they estimate the integral as {out:estimate}, with standard error '
-             '{out:standard_error}.')
+    standard='The mean of the {out:n} function values, times the interval length {in:upper} - {in:lower}, '
+             'estimates the integral as {out:estimate}, with standard error {out:standard_error}.')
 
 cap('monte_carlo_sample_size',
     purpose='Number of independent Monte Carlo draws needed for a given half-width of the interval around '
