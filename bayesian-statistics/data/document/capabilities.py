@@ -107,7 +107,7 @@ cap('posterior_from_bayes_factor',
             '(0.5 when none is given): posterior odds are the Bayes factor times the prior odds.',
     math=r'\frac{P(H_1 \mid D)}{P(H_0 \mid D)} = \r{BF}_{10} \frac{\pi}{1 - \pi}\quad '
          r'P(H_1 \mid D) = \frac{\r{BF}_{10}\, \pi}{\r{BF}_{10}\, \pi + 1 - \pi}',
-    conditions=[r'$\r{BF}_{10} > 0', r'$0 < \pi < 1'],
+    conditions=[r'$\r{BF}_{10} > 0', (r'0 < prior < 1', r'0 < \pi < 1')],
     short='A Bayes factor of {in:bayes_factor} makes the posterior probability of H1 {out:posterior}.',
     standard='The Bayes factor {in:bayes_factor} turns the prior odds of H1 into posterior odds of '
              '{out:posterior_odds}, so P(H1 | data) = {out:posterior} and P(H0 | data) = {out:posterior_h0}.')
@@ -161,7 +161,8 @@ cap('diagnostic_test_predictive_values',
             'sensitivity and the specificity, with the probability of a positive result.',
     math=r'\r{PPV} = \frac{\r{Se}\, \pi}{\r{Se}\, \pi + (1 - \r{Sp})(1 - \pi)}\quad '
          r'\r{NPV} = \frac{\r{Sp}\, (1 - \pi)}{\r{Sp}\, (1 - \pi) + (1 - \r{Se})\, \pi}',
-    conditions=[r'$0 \le \pi, \r{Se}, \r{Sp} \le 1', 'both results possible'],
+    conditions=[(r'0 <= prevalence, sensitivity, specificity <= 1', r'0 \le \pi, \r{Se}, \r{Sp} \le 1'),
+                'both results possible'],
     short='A positive result means the condition with probability {out:ppv}.',
     standard='At prevalence {in:prevalence}, a test with sensitivity {in:sensitivity} and specificity '
              '{in:specificity} is positive with probability {out:p_positive}. A positive result means the '
@@ -594,7 +595,7 @@ cap('monte_carlo_sample_size',
     purpose='Number of independent Monte Carlo draws needed for a given half-width of the interval around '
             'the estimate, from the standard deviation of one draw.',
     math=r'n = \left\lceil \left( \frac{z_{(1+c)/2}\, \sigma}{E} \right)^2 \right\rceil',
-    conditions=[r'$\sigma, E > 0', LEVEL],
+    conditions=[(r'sigma > 0, half-width E > 0', r'\sigma > 0, \; E > 0'), LEVEL],
     short='You need {out:draws} draws.',
     standard='A half-width of {in:half_width} at level {in:level} needs a standard error of '
              '{out:standard_error_target} (z = {out:z}); with sigma = {in:sigma} that takes {out:draws} draws.')

@@ -270,7 +270,7 @@ def flat_row(row):
             piece = flat(node)
             if node[0] == 'f' and prev is not None and prev[0] == 'r' and prev[1][-1:].isalpha():
                 piece = paren(piece)  # ln (p/(1 − p)), not ln p/(1 − p)
-            if prev is not None and prev[0] == 'f' and node[0] not in ('o', 'p', 's'):
+            if prev is not None and prev[0] == 'f' and node[0] not in ('o', 'p', 's') and piece[:1] not in ')],':
                 piece = ' ' + piece
             if out.endswith(' ') and piece.startswith(' '):
                 piece = piece.lstrip(' ')
@@ -286,6 +286,8 @@ def needs_space(before, piece):
     if not before or not piece:
         return False
     a, b = before[-1], piece[0]
+    if a.isdigit() and b.isalpha() or a.isalpha() and b.isdigit():
+        return False  # 2m, T1
     return (a.isalnum() or a in ')]′\u0302\u0304!') and (b.isalnum() or b in '∑∏√∫')
 
 
@@ -336,7 +338,8 @@ def runs(tree):
                 elif child[0] == 'f' and prev is not None and prev[0] == 'r' and prev[1][-1:].isalpha():
                     put(' ' + paren(flat(child)), 0)
                 else:
-                    if prev is not None and prev[0] == 'f' and child[0] not in ('o', 'p', 's'):
+                    if prev is not None and prev[0] == 'f' and child[0] not in ('o', 'p', 's') \
+                            and flat(child)[:1] not in ')],':
                         put(' ', 0)
                     walk(child)
                 prev = child
@@ -371,7 +374,8 @@ def runs(tree):
             text = flat(node)
             if out and out[-1][0].endswith(' ') and text.startswith(' '):
                 text = text.lstrip(' ')
-            if out and needs_space(out[-1][0], text):
+            after_script = out and out[-1][1] != 0 and (text[:1].isalnum() or text[:1] in '∑∏√')
+            if out and (after_script or needs_space(out[-1][0], text)):
                 text = ' ' + text
             put(text, 0)
 
