@@ -274,7 +274,9 @@ def flat_row(row):
                 piece = ' ' + piece
             if out.endswith(' ') and piece.startswith(' '):
                 piece = piece.lstrip(' ')
-            if needs_space(out, piece) or (prev is not None and node[0] == 'f' and prev[0] not in ('o', 'p', 's')):
+            # a number and a letter side by side stay together: 2m, T1
+            glued = prev is not None and {prev[0], node[0]} == {'n', 'i'}
+            if (needs_space(out, piece) and not glued) or (prev is not None and node[0] == 'f' and prev[0] not in ('o', 'p', 's')):
                 out += ' '
             out += piece
         prev = node
@@ -286,8 +288,6 @@ def needs_space(before, piece):
     if not before or not piece:
         return False
     a, b = before[-1], piece[0]
-    if a.isdigit() and b.isalpha() or a.isalpha() and b.isdigit():
-        return False  # 2m, T1
     return (a.isalnum() or a in ')]′\u0302\u0304!') and (b.isalnum() or b in '∑∏√∫')
 
 
