@@ -574,8 +574,8 @@ cap('kl_divergence_beta',
              '{out:kl} nats on average.')
 
 cap('gauss_hermite_rule',
-    purpose='Nodes and weights of the n-point Gauss-Hermite rule for expectations under a standard normal '
-            'distribution; exact for polynomials of degree up to 2n - 1.',
+    purpose='Nodes and weights of the n-point Gauss-Hermite rule for the standard normal distribution, with '
+            'which an expectation under any normal is a weighted sum; exact for polynomials of degree up to 2n - 1.',
     math=r'E[f(X)] \approx \sum_{i=1}^{n} w_i f(\mu + \sigma x_i)\quad '
          r'\r{He}_n(x_i) = 0, \; w_i = \frac{n!}{n^2 \r{He}_{n-1}(x_i)^2}',
     conditions=[r'$1 \le n \le 40'])
