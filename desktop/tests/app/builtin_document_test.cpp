@@ -176,9 +176,13 @@ TEST(BuiltInDocument, EveryFormulaAndConditionTreeValidates) {
         ASSERT_TRUE(cap.math->is_array() && !cap.math->items().empty()) << id;
         EXPECT_EQ(cap.math->items()[0].text(), "g") << id;
         EXPECT_EQ(validate_math_node(*cap.math).value_or(""), "") << id;
-        if (!cap.cond_math.empty()) EXPECT_EQ(cap.cond_math.size(), cap.conditions.size()) << id;
+        if (!cap.cond_math.empty()) {
+            EXPECT_EQ(cap.cond_math.size(), cap.conditions.size()) << id;
+        }
         for (const auto& tree : cap.cond_math) {
-            if (tree) EXPECT_EQ(validate_math_node(*tree).value_or(""), "") << id;
+            if (tree) {
+                EXPECT_EQ(validate_math_node(*tree).value_or(""), "") << id;
+            }
         }
         for (const JsonValue& c : cap.conditions) EXPECT_TRUE(c.is_string()) << id;
     }

@@ -13,8 +13,6 @@ std::string doc_with_cap(const std::string& cap, const std::string& more = "") {
     return R"({"id": "m", "display": "M", "caps": {"c": )" + cap + "}" + more + "}";
 }
 
-bool reads(const std::string& text) { return read_model_document(text).data.has_value(); }
-
 struct Case {
     const char* what;
     std::string text;
@@ -92,7 +90,9 @@ TEST(ModelDocument, KeyAndTypeRules) {
     for (const Case& c : cases) {
         auto read = read_model_document(c.text);
         EXPECT_EQ(read.data.has_value(), c.reads) << c.what << ": " << read.error;
-        if (!c.reads) EXPECT_FALSE(read.error.empty()) << c.what;
+        if (!c.reads) {
+            EXPECT_FALSE(read.error.empty()) << c.what;
+        }
     }
 }
 
