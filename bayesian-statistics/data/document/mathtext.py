@@ -316,6 +316,7 @@ def enclosed(text):
 def runs(tree):
     """Equation runs [text, style] of a formula: 0 plain, 1 raised, 2 lowered."""
     out = []
+    glue = [False]  # a number and a letter side by side stay together: 2m, T1
 
     def put(text, style):
         if not text:
@@ -341,7 +342,9 @@ def runs(tree):
                     if prev is not None and prev[0] == 'f' and child[0] not in ('o', 'p', 's') \
                             and flat(child)[:1] not in ')],':
                         put(' ', 0)
+                    glue[0] = prev is not None and {prev[0], child[0]} == {'n', 'i'}
                     walk(child)
+                    glue[0] = False
                 prev = child
         elif tag in ('_', '^', '^_'):
             walk(node[1])
@@ -375,7 +378,7 @@ def runs(tree):
             if out and out[-1][0].endswith(' ') and text.startswith(' '):
                 text = text.lstrip(' ')
             after_script = out and out[-1][1] != 0 and (text[:1].isalnum() or text[:1] in '∑∏√')
-            if out and (after_script or needs_space(out[-1][0], text)):
+            if out and (after_script or (needs_space(out[-1][0], text) and not glue[0])):
                 text = ' ' + text
             put(text, 0)
 
