@@ -37,8 +37,8 @@ const std::vector<JsonValue>& array_of(const JsonValue& v, const std::string& wh
 
 // Calls `take` for each known key once; a known key twice, or a missing one, is a fault.
 template <class Take>
-void read_record(const JsonValue& object, const std::string& where,
-                 std::initializer_list<std::string_view> keys, Take&& take) {
+void read_record(const JsonValue& object, const std::string& where, std::initializer_list<std::string_view> keys,
+                 Take&& take) {
     if (!object.is_object()) fault(where, "must be an object");
     std::vector<std::string_view> seen;
     for (const JsonMember& m : object.members()) {
@@ -70,8 +70,8 @@ IndexTopic read_topic(const JsonValue& v, const std::string& where) {
             std::string item_at = fmt::format("{}[{}]", at, i);
             const auto& triple = array_of(items[i], item_at);
             if (triple.size() != 3) fault(item_at, "must be [id, name, kind]");
-            topic.caps.push_back({text_of(triple[0], item_at), text_of(triple[1], item_at),
-                                  text_of(triple[2], item_at)});
+            topic.caps.push_back(
+                {text_of(triple[0], item_at), text_of(triple[1], item_at), text_of(triple[2], item_at)});
         }
     });
     return topic;
@@ -89,11 +89,16 @@ IndexModel read_model(const JsonValue& v, const std::string& where) {
                         return;
                     }
                     const std::string& text = text_of(value, at);
-                    if (key == "id") model.id = text;
-                    else if (key == "display") model.display = text;
-                    else if (key == "field") model.field = text;
-                    else if (key == "summary") model.summary = text;
-                    else model.version = text;
+                    if (key == "id")
+                        model.id = text;
+                    else if (key == "display")
+                        model.display = text;
+                    else if (key == "field")
+                        model.field = text;
+                    else if (key == "summary")
+                        model.summary = text;
+                    else
+                        model.version = text;
                 });
     return model;
 }

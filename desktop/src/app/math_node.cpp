@@ -43,55 +43,61 @@ std::optional<std::string> validate_math_node(const JsonValue& node) {
     if (tag.size() != 1) return unknown(tag, n);
 
     switch (char t = tag[0]) {
-    case 'i': case 'k': case 'n': case 'o': case 'p': case 'r': case 't':
-        if (n < 1 || !arg(0).is_string()) return text_fault(t);
-        return std::nullopt;
-    case 's':
-        if (n < 1 || !arg(0).is_number() || !arg(0).as_f64()) return std::string("s: em");
-        return std::nullopt;
-    case 'g':
-        if (n < 1 || !arg(0).is_array()) return std::string("g: row");
-        return validate_row(arg(0));
-    case '_': case '^':
-        if (n != 2) return unknown(tag, n);
-        if (auto fault = validate_math_node(arg(0))) return fault;
-        return validate_math_node(arg(1));
-    case 'f':
-        if (n < 2) return unknown(tag, n);
-        if (auto fault = validate_math_node(arg(0))) return fault;
-        return validate_math_node(arg(1));
-    case 'q':
-        if (n < 1) return unknown(tag, n);
-        if (auto fault = validate_math_node(arg(0))) return fault;
-        if (n >= 2) return validate_math_node(arg(1));
-        return std::nullopt;
-    case 'a':
-        if (n != 2) return unknown(tag, n);
-        if (!arg(0).is_string()) return text_fault(t);
-        return validate_math_node(arg(1));
-    case 'd':
-        if (n != 3) return unknown(tag, n);
-        if (!arg(0).is_string() || !arg(1).is_string()) return text_fault(t);
-        return validate_math_node(arg(2));
-    case 'L':
-        if (n != 3) return unknown(tag, n);
-        if (!arg(0).is_string()) return text_fault(t);
-        for (std::size_t i = 1; i <= 2; ++i) {
-            if (arg(i).is_null()) continue;
-            if (auto fault = validate_math_node(arg(i))) return fault;
-        }
-        return std::nullopt;
-    case 'm':
-        if (n < 3) return unknown(tag, n);
-        if (!arg(0).is_array()) return std::string("m: rows");
-        for (const JsonValue& row : arg(0).items()) {
-            if (!row.is_array()) return std::string("m: row");
-            if (auto fault = validate_row(row)) return fault;
-        }
-        if (!arg(1).is_string() || !arg(2).is_string()) return text_fault(t);
-        return std::nullopt;
-    default:
-        return unknown(tag, n);
+        case 'i':
+        case 'k':
+        case 'n':
+        case 'o':
+        case 'p':
+        case 'r':
+        case 't':
+            if (n < 1 || !arg(0).is_string()) return text_fault(t);
+            return std::nullopt;
+        case 's':
+            if (n < 1 || !arg(0).is_number() || !arg(0).as_f64()) return std::string("s: em");
+            return std::nullopt;
+        case 'g':
+            if (n < 1 || !arg(0).is_array()) return std::string("g: row");
+            return validate_row(arg(0));
+        case '_':
+        case '^':
+            if (n != 2) return unknown(tag, n);
+            if (auto fault = validate_math_node(arg(0))) return fault;
+            return validate_math_node(arg(1));
+        case 'f':
+            if (n < 2) return unknown(tag, n);
+            if (auto fault = validate_math_node(arg(0))) return fault;
+            return validate_math_node(arg(1));
+        case 'q':
+            if (n < 1) return unknown(tag, n);
+            if (auto fault = validate_math_node(arg(0))) return fault;
+            if (n >= 2) return validate_math_node(arg(1));
+            return std::nullopt;
+        case 'a':
+            if (n != 2) return unknown(tag, n);
+            if (!arg(0).is_string()) return text_fault(t);
+            return validate_math_node(arg(1));
+        case 'd':
+            if (n != 3) return unknown(tag, n);
+            if (!arg(0).is_string() || !arg(1).is_string()) return text_fault(t);
+            return validate_math_node(arg(2));
+        case 'L':
+            if (n != 3) return unknown(tag, n);
+            if (!arg(0).is_string()) return text_fault(t);
+            for (std::size_t i = 1; i <= 2; ++i) {
+                if (arg(i).is_null()) continue;
+                if (auto fault = validate_math_node(arg(i))) return fault;
+            }
+            return std::nullopt;
+        case 'm':
+            if (n < 3) return unknown(tag, n);
+            if (!arg(0).is_array()) return std::string("m: rows");
+            for (const JsonValue& row : arg(0).items()) {
+                if (!row.is_array()) return std::string("m: row");
+                if (auto fault = validate_row(row)) return fault;
+            }
+            if (!arg(1).is_string() || !arg(2).is_string()) return text_fault(t);
+            return std::nullopt;
+        default: return unknown(tag, n);
     }
 }
 

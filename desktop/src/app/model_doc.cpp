@@ -29,8 +29,8 @@ std::string member_path(const std::string& where, std::string_view key) {
 // The members of one record object, each known key at most once; unknown keys are skipped.
 // `take` is called with every known member in document order.
 template <class Take>
-void read_record(const JsonValue& object, const std::string& where,
-                 std::initializer_list<std::string_view> known, Take&& take) {
+void read_record(const JsonValue& object, const std::string& where, std::initializer_list<std::string_view> known,
+                 Take&& take) {
     if (!object.is_object()) fault(where, "must be an object");
     std::vector<std::string_view> seen;
     for (const JsonMember& m : object.members()) {
@@ -89,9 +89,12 @@ Output read_output(const JsonValue& v, const std::string& where) {
     read_record(v, where, {"symbol", "meaning", "unit"},
                 [&](std::string_view key, const JsonValue& value, const std::string& at) {
                     std::string text = text_of(value, at);
-                    if (key == "symbol") out.symbol = std::move(text);
-                    else if (key == "meaning") out.meaning = std::move(text);
-                    else out.unit = std::move(text);
+                    if (key == "symbol")
+                        out.symbol = std::move(text);
+                    else if (key == "meaning")
+                        out.meaning = std::move(text);
+                    else
+                        out.unit = std::move(text);
                 });
     return out;
 }
@@ -111,41 +114,40 @@ std::unordered_map<std::string, ExampleEntry> read_example(const JsonValue& v, c
 CapData read_capability(const JsonValue& v, const std::string& where) {
     CapData cap;
     bool named = false;
-    read_record(
-        v, where,
-        {"name", "kind", "purpose", "eq", "math", "conditions", "cond_math", "outputs", "question",
-         "target", "example"},
-        [&](std::string_view key, const JsonValue& value, const std::string& at) {
-            if (key == "name") {
-                cap.name = text_of(value, at);
-                named = true;
-            } else if (key == "kind") {
-                cap.kind = text_of(value, at);
-            } else if (key == "purpose") {
-                cap.purpose = text_of(value, at);
-            } else if (key == "eq") {
-                cap.eq = read_eq(value, at);
-            } else if (key == "math") {
-                if (!value.is_null()) cap.math = value;
-            } else if (key == "conditions") {
-                cap.conditions = array_of(value, at);
-            } else if (key == "cond_math") {
-                for (const JsonValue& tree : array_of(value, at)) {
-                    cap.cond_math.push_back(tree.is_null() ? std::nullopt : std::optional<JsonValue>(tree));
-                }
-            } else if (key == "outputs") {
-                const auto& items = array_of(value, at);
-                for (std::size_t i = 0; i < items.size(); ++i) {
-                    cap.outputs.push_back(read_output(items[i], index_path(at, i)));
-                }
-            } else if (key == "question") {
-                cap.question = text_of(value, at);
-            } else if (key == "target") {
-                cap.target = text_or_null(value, at);
-            } else {
-                cap.example = read_example(value, at);
-            }
-        });
+    read_record(v, where,
+                {"name", "kind", "purpose", "eq", "math", "conditions", "cond_math", "outputs", "question", "target",
+                 "example"},
+                [&](std::string_view key, const JsonValue& value, const std::string& at) {
+                    if (key == "name") {
+                        cap.name = text_of(value, at);
+                        named = true;
+                    } else if (key == "kind") {
+                        cap.kind = text_of(value, at);
+                    } else if (key == "purpose") {
+                        cap.purpose = text_of(value, at);
+                    } else if (key == "eq") {
+                        cap.eq = read_eq(value, at);
+                    } else if (key == "math") {
+                        if (!value.is_null()) cap.math = value;
+                    } else if (key == "conditions") {
+                        cap.conditions = array_of(value, at);
+                    } else if (key == "cond_math") {
+                        for (const JsonValue& tree : array_of(value, at)) {
+                            cap.cond_math.push_back(tree.is_null() ? std::nullopt : std::optional<JsonValue>(tree));
+                        }
+                    } else if (key == "outputs") {
+                        const auto& items = array_of(value, at);
+                        for (std::size_t i = 0; i < items.size(); ++i) {
+                            cap.outputs.push_back(read_output(items[i], index_path(at, i)));
+                        }
+                    } else if (key == "question") {
+                        cap.question = text_of(value, at);
+                    } else if (key == "target") {
+                        cap.target = text_or_null(value, at);
+                    } else {
+                        cap.example = read_example(value, at);
+                    }
+                });
     if (!named) fault(where, "has no \"name\"");
     return cap;
 }
@@ -154,8 +156,10 @@ Explain read_explain(const JsonValue& v, const std::string& where) {
     Explain e;
     read_record(v, where, {"short", "standard"},
                 [&](std::string_view key, const JsonValue& value, const std::string& at) {
-                    if (key == "short") e.short_text = text_or_null(value, at);
-                    else e.standard = text_or_null(value, at);
+                    if (key == "short")
+                        e.short_text = text_or_null(value, at);
+                    else
+                        e.standard = text_or_null(value, at);
                 });
     return e;
 }
@@ -163,33 +167,32 @@ Explain read_explain(const JsonValue& v, const std::string& where) {
 ModelData read_document(const JsonValue& doc) {
     ModelData data;
     bool has_id = false, has_display = false, has_caps = false;
-    read_record(
-        doc, "", {"id", "dist", "display", "version", "caps", "explain"},
-        [&](std::string_view key, const JsonValue& value, const std::string& at) {
-            if (key == "id") {
-                data.id = text_of(value, at);
-                has_id = true;
-            } else if (key == "dist") {
-                data.dist = text_of(value, at);
-            } else if (key == "display") {
-                data.display = text_of(value, at);
-                has_display = true;
-            } else if (key == "version") {
-                data.version = text_of(value, at);
-            } else if (key == "caps") {
-                if (!value.is_object()) fault(at, "must be an object");
-                for (const JsonMember& m : value.members()) {
-                    // A repeated capability id keeps its last entry.
-                    data.caps[m.first] = read_capability(m.second, member_path(at, m.first));
-                }
-                has_caps = true;
-            } else {
-                if (!value.is_object()) fault(at, "must be an object");
-                for (const JsonMember& m : value.members()) {
-                    data.explain[m.first] = read_explain(m.second, member_path(at, m.first));
-                }
-            }
-        });
+    read_record(doc, "", {"id", "dist", "display", "version", "caps", "explain"},
+                [&](std::string_view key, const JsonValue& value, const std::string& at) {
+                    if (key == "id") {
+                        data.id = text_of(value, at);
+                        has_id = true;
+                    } else if (key == "dist") {
+                        data.dist = text_of(value, at);
+                    } else if (key == "display") {
+                        data.display = text_of(value, at);
+                        has_display = true;
+                    } else if (key == "version") {
+                        data.version = text_of(value, at);
+                    } else if (key == "caps") {
+                        if (!value.is_object()) fault(at, "must be an object");
+                        for (const JsonMember& m : value.members()) {
+                            // A repeated capability id keeps its last entry.
+                            data.caps[m.first] = read_capability(m.second, member_path(at, m.first));
+                        }
+                        has_caps = true;
+                    } else {
+                        if (!value.is_object()) fault(at, "must be an object");
+                        for (const JsonMember& m : value.members()) {
+                            data.explain[m.first] = read_explain(m.second, member_path(at, m.first));
+                        }
+                    }
+                });
     if (!has_id) fault("", "the document has no \"id\"");
     if (!has_display) fault("", "the document has no \"display\"");
     if (!has_caps) fault("", "the document has no \"caps\"");
@@ -226,9 +229,12 @@ ModelData read_model_document_or_empty(std::string_view text) {
 std::string eq_plain_text(const std::vector<EqRun>& runs) {
     std::string out;
     for (const EqRun& run : runs) {
-        if (run.style == 1) out += "^(" + run.text + ")";
-        else if (run.style == 2) out += "_(" + run.text + ")";
-        else out += run.text;
+        if (run.style == 1)
+            out += "^(" + run.text + ")";
+        else if (run.style == 2)
+            out += "_(" + run.text + ")";
+        else
+            out += run.text;
     }
     return out;
 }

@@ -40,9 +40,9 @@ const JsonValue& pack() {
 
 const std::vector<JsonValue>& procedures() { return pack().find("procedures")->items(); }
 
-const std::set<std::string> kWithoutExplanation = {
-    "beta_binomial_credible_interval", "gauss_hermite_rule", "probability_rate_greater_gamma",
-    "rule_of_succession", "sobol_indices_interaction_model"};
+const std::set<std::string> kWithoutExplanation = {"beta_binomial_credible_interval", "gauss_hermite_rule",
+                                                   "probability_rate_greater_gamma", "rule_of_succession",
+                                                   "sobol_indices_interaction_model"};
 
 TEST(BuiltInDocument, ReadsWithTheStatedCounts) {
     const ModelData& d = strict_document();

@@ -17,8 +17,9 @@ std::string model(const std::string& id, const std::string& topics = "[]", const
 const std::string_view kIds[] = {"mine"};
 
 TEST(Catalog, KeepsOnlyTheBuiltInModelsInOrder) {
-    auto read = read_catalog("[" + model("other") + "," + model("mine", R"([{"name": "T", "caps": [["a", "A", "procedure"]]}])") +
-                             "," + model("third") + "," + model("mine") + "]");
+    auto read = read_catalog("[" + model("other") + "," +
+                             model("mine", R"([{"name": "T", "caps": [["a", "A", "procedure"]]}])") + "," +
+                             model("third") + "," + model("mine") + "]");
     ASSERT_EQ(read.error, "");
     ASSERT_EQ(read.models.size(), 4u);
     auto kept = keep_models(std::move(read.models), kIds);
@@ -38,16 +39,20 @@ TEST(Catalog, FormatRules) {
         {"empty list", "[]", true},
         {"not a list", model("mine"), false},
         {"empty topics", "[" + model("mine") + "]", true},
-        {"unknown keys", "[" + model("mine", R"([{"name": "T", "caps": [], "x": {}}])", R"(, "extra": [1])") + "]", true},
+        {"unknown keys", "[" + model("mine", R"([{"name": "T", "caps": [], "x": {}}])", R"(, "extra": [1])") + "]",
+         true},
         {"ids as plain strings", "[" + model("mine", R"([{"name": "T", "caps": ["a"]}])") + "]", false},
         {"triple of two", "[" + model("mine", R"([{"name": "T", "caps": [["a", "A"]]}])") + "]", false},
-        {"triple of four", "[" + model("mine", R"([{"name": "T", "caps": [["a", "A", "procedure", "x"]]}])") + "]", false},
-        {"triple with a number", "[" + model("mine", R"([{"name": "T", "caps": [["a", 1, "procedure"]]}])") + "]", false},
+        {"triple of four", "[" + model("mine", R"([{"name": "T", "caps": [["a", "A", "procedure", "x"]]}])") + "]",
+         false},
+        {"triple with a number", "[" + model("mine", R"([{"name": "T", "caps": [["a", 1, "procedure"]]}])") + "]",
+         false},
         {"topic without caps", "[" + model("mine", R"([{"name": "T"}])") + "]", false},
         {"topic name null", "[" + model("mine", R"([{"name": null, "caps": []}])") + "]", false},
         {"another model without summary",
          "[" + model("mine") + R"(, {"id": "o", "display": "D", "field": "F", "version": "1", "topics": []}])", false},
-        {"version null", R"([{"id": "m", "display": "D", "field": "F", "summary": "S", "version": null, "topics": []}])", false},
+        {"version null",
+         R"([{"id": "m", "display": "D", "field": "F", "summary": "S", "version": null, "topics": []}])", false},
         {"key twice", "[" + model("mine", "[]", R"(, "id": "again")") + "]", false},
         {"trailing characters", "[] []", false},
     };

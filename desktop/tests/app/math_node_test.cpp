@@ -87,14 +87,10 @@ TEST(MathNode, FractionBarHiddenOnlyByTheIntegerZero) {
         bool bar;
     };
     const Bar cases[] = {
-        {R"j(["f", ["i", "a"], ["i", "b"]])j", true},
-        {R"j(["f", ["i", "a"], ["i", "b"], 0])j", false},
-        {R"j(["f", ["i", "a"], ["i", "b"], -0])j", false},
-        {R"j(["f", ["i", "a"], ["i", "b"], 0.0])j", true},
-        {R"j(["f", ["i", "a"], ["i", "b"], 0e0])j", true},
-        {R"j(["f", ["i", "a"], ["i", "b"], "0"])j", true},
-        {R"j(["f", ["i", "a"], ["i", "b"], 1])j", true},
-        {R"j(["f", ["i", "a"], ["i", "b"], null])j", true},
+        {R"j(["f", ["i", "a"], ["i", "b"]])j", true},      {R"j(["f", ["i", "a"], ["i", "b"], 0])j", false},
+        {R"j(["f", ["i", "a"], ["i", "b"], -0])j", false}, {R"j(["f", ["i", "a"], ["i", "b"], 0.0])j", true},
+        {R"j(["f", ["i", "a"], ["i", "b"], 0e0])j", true}, {R"j(["f", ["i", "a"], ["i", "b"], "0"])j", true},
+        {R"j(["f", ["i", "a"], ["i", "b"], 1])j", true},   {R"j(["f", ["i", "a"], ["i", "b"], null])j", true},
     };
     for (const Bar& c : cases) {
         auto tree = json(c.fraction);
