@@ -8,9 +8,15 @@
 #include "base/fault.hpp"
 #include "once_slot.hpp"
 #include "core/pack.hpp"
+#include "resources/model_document.hpp"
 #include "resources/model_pack.hpp"
 
 namespace bayes {
+
+std::string_view model_document_json() {
+    auto bytes = resource_model_document();
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
 
 std::string_view model_pack_json() {
     auto bytes = resource_model_pack();
@@ -45,15 +51,12 @@ const quorin::Engine& model_engine() {
     });
 }
 
-namespace {
-
-// The model document is not embedded yet: its text stays empty until it is.
-constexpr ModelDescriptor kBuiltinModels[] = {
-    {kModelId, &model_engine, {}},
-};
-
-}  // namespace
-
-std::span<const ModelDescriptor> builtin_models() { return kBuiltinModels; }
+std::span<const ModelDescriptor> builtin_models() {
+    // Made on first use, so that no other static initialiser can see it unfilled.
+    static const ModelDescriptor models[] = {
+        {kModelId, &model_engine, model_document_json()},
+    };
+    return models;
+}
 
 }  // namespace bayes

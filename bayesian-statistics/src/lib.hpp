@@ -14,6 +14,9 @@ inline constexpr std::string_view kModelId = "bayesian_statistics";
 // The model pack, the JSON document the engine builds the model's Engine from.
 std::string_view model_pack_json();
 
+// The model document, the JSON document the desktop describes the model's capabilities from.
+std::string_view model_document_json();
+
 // The model's Engine, built from the model pack on first use with the model's compute and
 // figures functions installed; shared and read-only until the process ends. A pack that does
 // not read raises the internal fault "the bundled model data is valid: ..." on the calling

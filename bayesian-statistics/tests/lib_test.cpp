@@ -50,6 +50,8 @@ TEST(ModelEngine, DescriptorNamesTheModelAndItsAccessor) {
     ASSERT_EQ(models.size(), 1u);
     EXPECT_EQ(models[0].id, "bayesian_statistics");
     EXPECT_EQ(&models[0].engine(), &bayes::model_engine());
+    EXPECT_EQ(models[0].document.data(), bayes::model_document_json().data());
+    EXPECT_EQ(models[0].document.substr(0, 1), "{");
 }
 
 TEST(ModelEngine, APackThatDoesNotReadIsAFaultWithTheQuotedError) {
