@@ -144,7 +144,7 @@ std::optional<FigurePiece> letter_shifts_figure(const AnswerContext& ctx) {
 std::optional<FigurePiece> prefix_sweep_figure(EvalBudget& budget, const AnswerContext& ctx) {
     if (ctx.plotted.empty() || ctx.plotted.front().element) return std::nullopt;
     const std::vector<TextInput> texts = text_inputs(ctx);
-    // Two text inputs call for the grid of both prefixes, drawn with the heat grid.
+    // Two text inputs get the grid of both prefixes instead.
     if (texts.empty() || texts.size() == 2) return std::nullopt;
     const TextInput& t = texts.front();
     const OutputRef& ref = ctx.plotted.front();
@@ -179,6 +179,85 @@ std::optional<FigurePiece> prefix_sweep_figure(EvalBudget& budget, const AnswerC
                     t.entry->name + "; the last point is your full input (" + ref_short_name(ref) + " = " +
                     format_significant(*full, 4) + ").";
     return piece;
+}
+
+std::optional<FigurePiece> prefix_grid_figure(EvalBudget& budget, const AnswerContext& ctx) {
+    if (ctx.plotted.empty() || ctx.plotted.front().element) return std::nullopt;
+    const std::vector<TextInput> texts = text_inputs(ctx);
+    if (texts.size() != 2) return std::nullopt;
+    const OutputRef& ref = ctx.plotted.front();
+    const std::uint64_t r = remaining_evaluations(budget);
+    const std::size_t g = static_cast<std::size_t>(
+        std::min<std::uint64_t>(static_cast<std::uint64_t>(std::sqrt(static_cast<double>(r))), 10));
+    if (g < 3) return std::nullopt;
+    const auto full = plotted_output_value(ctx.outputs, ref);
+    const TextInput& a = texts[0];
+    const TextInput& b = texts[1];
+    const std::size_t na = utf8_char_count(a.text), nb = utf8_char_count(b.text);
+    const auto la = prefix_lengths(na, g), lb = prefix_lengths(nb, g);
+    auto prefix = [](const std::string& t, std::size_t len) { return t.substr(0, text_byte_offset(t, len)); };
+    std::vector<std::vector<double>> rows;
+    std::size_t finite = 0;
+    for (std::size_t i : la) {
+        std::vector<double> row;
+        for (std::size_t j : lb) {
+            std::optional<double> y;
+            if (i == na && j == nb) {
+                y = full;
+            } else {
+                auto both = inputs_with_text(ctx.request_inputs, a.entry->name, prefix(a.text, i));
+                both = inputs_with_text(both, b.entry->name, prefix(b.text, j));
+                y = value_of_answer(budget, budgeted_solve(budget, both), ref);
+            }
+            if (y) ++finite;
+            row.push_back(y ? *y : NAN);
+        }
+        rows.push_back(std::move(row));
+    }
+    if (finite < 4) return std::nullopt;
+    std::vector<std::string> row_labels, column_labels;
+    for (std::size_t i : la) row_labels.push_back(tail_label(prefix(a.text, i), 10));
+    for (std::size_t j : lb) column_labels.push_back(prefix(b.text, j));
+    const std::string label = drop_parenthetical(plotted_output_label(ctx.outputs, ref));
+    FigurePiece piece;
+    piece.body = signed_heat_grid(rows, row_labels, column_labels, ctx.answer_label);
+    piece.title = shorten_text(label, 50) + " for the prefixes of " + a.entry->name + " and " + b.entry->name;
+    piece.caption = "Each cell: " + lowercase_first(label) + " for the first letters of " + a.entry->name +
+                    " (row, its last letters shown) and of " + b.entry->name +
+                    " (column); the bottom-right cell is your full input.";
+    return piece;
+}
+
+std::optional<FigurePiece> matrix_output_figure(const AnswerContext& ctx) {
+    for (const AnswerOutput& o : ctx.outputs) {
+        if (o.name.find("edge") != std::string::npos || !o.value.is_array() || o.value.items().empty()) continue;
+        std::vector<std::vector<double>> rows;
+        bool numeric = true;
+        for (const JsonValue& row : o.value.items()) {
+            if (!row.is_array()) {
+                numeric = false;
+                break;
+            }
+            auto xs = json_number_list(row.items());
+            if (!xs) {
+                numeric = false;
+                break;
+            }
+            rows.push_back(std::move(*xs));
+        }
+        if (!numeric || rows.front().empty() || rows.size() * rows.front().size() < 2) continue;
+        std::vector<std::string> row_labels, column_labels;
+        for (std::size_t i = 1; i <= rows.size(); ++i) row_labels.push_back(std::to_string(i));
+        for (std::size_t j = 1; j <= rows.front().size(); ++j) column_labels.push_back(std::to_string(j));
+        FigurePiece piece;
+        piece.title = shorten_text(computed_value_phrase(o.meaning.empty() ? o.name : o.meaning), 60) + " (" +
+                      std::to_string(rows.size()) + " x " + std::to_string(rows.front().size()) + ")";
+        piece.body = signed_heat_grid(rows, row_labels, column_labels, ctx.answer_label);
+        piece.caption = "Each cell is one entry of " + o.name +
+                        " for your inputs (row by row; shade by size and sign).";
+        return piece;
+    }
+    return std::nullopt;
 }
 
 // ---- Genotypes ----
@@ -273,6 +352,49 @@ std::vector<FigurePiece> genotype_figure(EvalBudget& budget, const AnswerContext
                             "Highlighted: your " +
                             last.entry->name + " = " + last.text + ", which gives " + ref_short_name(ref) + " = " +
                             (y0 ? format_significant(*y0, 4) : std::string()) + ".";
+            out.push_back(std::move(piece));
+        }
+    }
+
+    if (remaining_evaluations(budget) >= 8) {
+        const GenotypeInput& a = inputs[0];
+        const GenotypeInput& b = inputs[1];
+        const auto row_types = gene_genotypes(a.genes[0]);
+        const auto column_types = gene_genotypes(b.genes[0]);
+        std::vector<std::vector<double>> rows;
+        std::size_t finite = 0;
+        for (const std::string& rt : row_types) {
+            std::vector<double> row;
+            for (const std::string& ct : column_types) {
+                std::optional<double> y;
+                if (rt == a.genes[0] && ct == b.genes[0]) {
+                    y = y0;
+                } else {
+                    std::vector<std::string> ga = a.genes, gb = b.genes;
+                    ga[0] = rt;
+                    gb[0] = ct;
+                    auto both = inputs_with_text(ctx.request_inputs, a.entry->name, joined_genes(ga));
+                    both = inputs_with_text(both, b.entry->name, joined_genes(gb));
+                    y = value_of_answer(budget, budgeted_solve(budget, both), ref);
+                }
+                if (y) ++finite;
+                row.push_back(y ? *y : NAN);
+            }
+            rows.push_back(std::move(row));
+        }
+        if (finite > 3) {
+            std::vector<std::string> row_labels, column_labels;
+            for (const std::string& t : row_types) row_labels.push_back(a.entry->name + " " + t);
+            for (const std::string& t : column_types) column_labels.push_back(b.entry->name + " " + t);
+            FigurePiece piece;
+            piece.body = signed_heat_grid(rows, row_labels, column_labels, ctx.answer_label);
+            piece.title = shorten_text(capitalise_first(label), 40) + " for every genotype of the first gene of " +
+                          a.entry->name + " and " + b.entry->name;
+            piece.caption = "Each cell: " + lowercase_first(label) + " with the first gene of " + a.entry->name +
+                            " (row) and of " + b.entry->name +
+                            " (column) as labelled, every other gene and input as you entered them (your " +
+                            a.entry->name + " = " + a.text + ", " + b.entry->name + " = " + b.text + "; " +
+                            ref_short_name(ref) + " = " + (y0 ? format_significant(*y0, 4) : std::string()) + ").";
             out.push_back(std::move(piece));
         }
     }

@@ -573,17 +573,32 @@ std::vector<Figure> auto_figures(const Engine& engine, std::string_view key, con
     push("bars", choice_bars_figure(budget, ctx));
     // 4. Genotype pieces.
     for (FigurePiece& p : genotype_figure(budget, ctx)) push("punnett", std::move(p));
-    // 5. Shaped outputs: the letter shifts of a text input.
-    push("series", letter_shifts_figure(ctx));
+    // 3. The truth table.
+    push("truth", truth_table_figure(budget, ctx));
+    // 5. At most two figures of shaped outputs, in this order. The graph, points, complex-plane,
+    // value-against and tuple-bars builders belong between the matrix grid and the letter shifts'
+    // neighbours when they are present.
+    {
+        std::size_t shaped = 0;
+        auto push_shaped = [&](std::string_view kind, std::optional<FigurePiece> p) {
+            if (!p || shaped == 2) return;
+            ++shaped;
+            push(kind, std::move(p));
+        };
+        push_shaped("matrix", matrix_output_figure(ctx));
+        push_shaped("series", letter_shifts_figure(ctx));
+    }
     // 7. The answer curve of the next candidate.
     if (ranked.size() > curves_drawn && generic.size() <= 2) {
         const SweepSpec& next = ranked[curves_drawn];
         const std::size_t n = second_curve_points(remaining_evaluations(budget));
         if (n >= 5) push(curve_kind(next), answer_curve_figure(budget, ctx, next, n));
     }
-    // 8. Prefix sweep of a text input.
-    if (generic.size() < 2 && !ctx.plotted.empty() && !ctx.plotted.front().element)
-        push("series", prefix_sweep_figure(budget, ctx));
+    // 8. Prefixes of one text input, or of two.
+    if (generic.size() < 2 && !ctx.plotted.empty() && !ctx.plotted.front().element) {
+        auto grid = prefix_grid_figure(budget, ctx);
+        push("series", grid ? std::move(grid) : prefix_sweep_figure(budget, ctx));
+    }
 
     std::vector<Figure> out = std::move(model);
     for (Figure& f : generic) out.push_back(std::move(f));

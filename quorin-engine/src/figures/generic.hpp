@@ -78,8 +78,16 @@ std::optional<FigurePiece> choice_bars_figure(EvalBudget& budget, const AnswerCo
 std::optional<FigurePiece> letter_shifts_figure(const AnswerContext& context);
 // The answer for growing prefixes of the first text input.
 std::optional<FigurePiece> prefix_sweep_figure(EvalBudget& budget, const AnswerContext& context);
-// Bars of the answer for every genotype of every gene of the last of two genotype inputs.
+// The answer over the prefixes of two text inputs.
+std::optional<FigurePiece> prefix_grid_figure(EvalBudget& budget, const AnswerContext& context);
+// Bars of the answer for every genotype of every gene of the last of two genotype inputs, and
+// the grid over the genotypes of the first gene of the first two.
 std::vector<FigurePiece> genotype_figure(EvalBudget& budget, const AnswerContext& context);
+// The first matrix output as a grid of signed cells.
+std::optional<FigurePiece> matrix_output_figure(const AnswerContext& context);
+// The answer for every assignment of true and false to the variables of an assignment list
+// or of up to three boolean formulas in text inputs: a truth table, or a Karnaugh map past 4.
+std::optional<FigurePiece> truth_table_figure(EvalBudget& budget, const AnswerContext& context);
 
 // The solve of the request that the figures entry found in the thread's solved-answer slot.
 struct CachedSolve {

@@ -1,6 +1,7 @@
 #include "figures/plot_panel.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "base/textspan.hpp"
@@ -310,6 +311,197 @@ std::string grouped_bar_chart(const std::vector<std::string>& categories, const 
         for (std::size_t j = 0; j < series.size(); ++j)
             entries.push_back(LegendEntry{series[j].name, std::string(kSwatchClasses[j % 4])});
         push_legend(out, entries);
+    }
+    return out;
+}
+
+// ---- Grids ----
+
+namespace {
+
+std::string svg_num_short(double x) { return svg_num_plain(x); }
+
+std::string svg_num2(double x) {
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, 2);
+    return std::string(buf, r.ptr);
+}
+
+std::string svg_num0(double x) {
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, 0);
+    return std::string(buf, r.ptr);
+}
+
+const char* value_fill(double v) { return v == 0 ? "quorinp-b4" : "quorinp-b"; }
+
+}  // namespace
+
+std::string tail_label(std::string_view text, std::size_t n) {
+    const std::size_t chars = utf8_char_count(text);
+    if (chars <= n) return std::string(text);
+    const std::size_t keep = n >= 2 ? n - 2 : 0;
+    std::size_t start = 0;
+    for (std::size_t skipped = 0; skipped < chars - keep; ++skipped) start += utf8_char_at(text, start).len;
+    return ".." + std::string(text.substr(start));
+}
+
+std::string signed_heat_grid(const std::vector<std::vector<double>>& rows, const std::vector<std::string>& row_labels,
+                             const std::vector<std::string>& column_labels, std::string_view title) {
+    std::string out;
+    plot_heading(out, title);
+    if (rows.empty()) return out;
+    const double c = static_cast<double>(rows.front().size());
+    const double r = static_cast<double>(rows.size());
+    double h = 70;
+    for (double q : {394 / c, 254 / r})
+        if (!std::isnan(q)) h = std::min(h, q);
+    const double x0 = (394 - h * c) / 2 + 110;
+    double M = 0;
+    for (const auto& row : rows)
+        for (double v : row)
+            if (std::isfinite(v)) M = std::max(M, std::fabs(v));
+    const double fs = std::max(8.0, std::min(14.0, 0.32 * h));
+    const double lf = std::max(8.0, std::min(12.0, 0.6 * h));
+    const bool numbers = c * r <= 144;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        for (std::size_t k = 0; k < rows[i].size(); ++k) {
+            const double v = rows[i][k];
+            const double x = x0 + static_cast<double>(k) * h;
+            const double y = 52 + static_cast<double>(i) * h;
+            if (std::isfinite(v)) {
+                const double o = M > 0 ? 0.78 * std::fabs(v) / M + 0.12 : 0.12;
+                out += std::string("<rect class=\"") + (v < 0 ? "quorinp-hn" : "quorinp-hp") + "\" x=\"" + svg_num1(x) +
+                       "\" y=\"" + svg_num1(y) + "\" width=\"" + svg_num1(h - 1) + "\" height=\"" + svg_num1(h - 1) +
+                       "\" fill-opacity=\"" + svg_num2(o) + "\"/>";
+                if (numbers)
+                    out += "<text class=\"quorinp-ht\" x=\"" + svg_num1(x + h / 2) + "\" y=\"" +
+                           svg_num1(y + h / 2 + 0.35 * fs) + "\" text-anchor=\"middle\" font-size=\"" + svg_num0(fs) +
+                           "\">" + xml_escape(format_significant(v, 3)) + "</text>";
+            } else {
+                out += "<rect class=\"quorinp-f\" x=\"" + svg_num1(x) + "\" y=\"" + svg_num1(y) + "\" width=\"" +
+                       svg_num1(h) + "\" height=\"" + svg_num1(h) + "\"/>";
+            }
+        }
+    const std::size_t sr = std::max<std::size_t>(static_cast<std::size_t>(std::ceil(r / 16)), 1);
+    for (std::size_t j = 0; j < row_labels.size(); j += sr)
+        out += "<text class=\"quorinp-lt\" x=\"" + svg_num1(x0 - 5) + "\" y=\"" +
+               svg_num1(52 + (static_cast<double>(j) + 0.5) * h + 4) + "\" text-anchor=\"end\" font-size=\"" +
+               svg_num0(lf) + "\">" + xml_escape(shorten_text(row_labels[j], 10)) + "</text>";
+    const std::size_t sc = std::max<std::size_t>(static_cast<std::size_t>(std::ceil(c / 16)), 1);
+    double nl = std::floor(h * static_cast<double>(sc) / 7.5);
+    if (nl < 3) nl = 2;
+    nl = std::min(nl, 8.0);
+    for (std::size_t k = 0; k < column_labels.size(); k += sc)
+        out += "<text class=\"quorinp-lt\" x=\"" + svg_num1(x0 + (static_cast<double>(k) + 0.5) * h) + "\" y=\"" +
+               svg_num1(52 + r * h + 15) + "\" text-anchor=\"middle\" font-size=\"" + svg_num0(lf) + "\">" +
+               xml_escape(tail_label(column_labels[k], static_cast<std::size_t>(nl))) + "</text>";
+    return out;
+}
+
+std::string bits_text(std::uint64_t number, std::size_t width) {
+    std::string out;
+    for (std::size_t i = width; i-- > 0;) out += (i < 64 && (number >> i) & 1) ? '1' : '0';
+    return out;
+}
+
+std::string truth_table_grid(const std::vector<std::string>& variables, const std::vector<Series>& columns,
+                             std::optional<std::size_t> highlight, std::string_view title) {
+    const std::size_t n = variables.size();
+    const std::size_t m = std::size_t{1} << n;
+    const double rows = static_cast<double>(m + 1);
+    const double cols = static_cast<double>(n + columns.size());
+    const double rh = std::min(300 / rows, 24.0);
+    const double cw = std::min(440 / cols, 72.0);
+    const double H = rh * rows, W = cw * cols;
+    const double y0 = (300 - H) / 2 + 34;
+    const double x0 = (520 - W) / 2;
+    const double fs = std::clamp(0.72 * rh, 8.0, 14.0);
+    const std::size_t k = std::max<std::size_t>(static_cast<std::size_t>(std::floor(cw / 6.8)), 3);
+    const std::string font = svg_num_short(fs);
+    std::string out;
+    plot_heading(out, title);
+    std::vector<std::string> headings = variables;
+    for (const Series& s : columns) headings.push_back(s.name);
+    for (std::size_t j = 0; j < headings.size(); ++j)
+        out += "<text class=\"quorinp-bt\" x=\"" + svg_num1(x0 + (static_cast<double>(j) + 0.5) * cw) + "\" y=\"" +
+               svg_num1(y0 + 0.72 * rh) + "\" text-anchor=\"middle\" font-size=\"" + font + "\">" +
+               xml_escape(shorten_text(headings[j], k)) + "</text>";
+    const double xs = x0 + static_cast<double>(n) * cw;
+    out += "<line class=\"quorinp-g\" x1=\"" + svg_num1(xs) + "\" y1=\"" + svg_num1(y0) + "\" x2=\"" + svg_num1(xs) +
+           "\" y2=\"" + svg_num1(y0 + H) + "\"/><line class=\"quorinp-g\" x1=\"" + svg_num1(x0) + "\" y1=\"" +
+           svg_num1(y0 + rh) + "\" x2=\"" + svg_num1(x0 + W) + "\" y2=\"" + svg_num1(y0 + rh) + "\"/>";
+    for (std::size_t r = 0; r < m; ++r) {
+        const double yr = y0 + static_cast<double>(r + 1) * rh;
+        const std::string base = svg_num1(yr + 0.72 * rh);
+        const std::string bits = bits_text(r, n);
+        for (std::size_t v = 0; v < n; ++v)
+            out += "<text class=\"quorinp-t\" x=\"" + svg_num1(x0 + (static_cast<double>(v) + 0.5) * cw) + "\" y=\"" +
+                   base + "\" text-anchor=\"middle\" font-size=\"" + font + "\">" + bits[v] + "</text>";
+        for (std::size_t q = 0; q < columns.size(); ++q) {
+            const double xq = xs + static_cast<double>(q) * cw;
+            const auto& vals = columns[q].values;
+            if (r < vals.size() && vals[r]) {
+                const double v = *vals[r];
+                out += std::string("<rect class=\"") + value_fill(v) + "\" x=\"" + svg_num1(xq + 3) + "\" y=\"" +
+                       svg_num1(yr + 1) + "\" width=\"" + svg_num1(cw - 6) + "\" height=\"" + svg_num1(rh - 2) +
+                       "\"/><text class=\"quorinp-bt\" x=\"" + svg_num1(xq + cw / 2) + "\" y=\"" + base +
+                       "\" text-anchor=\"middle\" font-size=\"" + font + "\">" + xml_escape(format_significant(v, 4)) +
+                       "</text>";
+            } else {
+                out += "<text class=\"quorinp-t\" x=\"" + svg_num1(xq + cw / 2) + "\" y=\"" + base +
+                       "\" text-anchor=\"middle\" font-size=\"" + font + "\">-</text>";
+            }
+        }
+        if (highlight && *highlight == r)
+            out += "<rect class=\"quorinp-k\" x=\"" + svg_num1(x0 - 2) + "\" y=\"" + svg_num1(yr) + "\" width=\"" +
+                   svg_num1(W + 4) + "\" height=\"" + svg_num1(rh) + "\"/>";
+    }
+    return out;
+}
+
+std::string karnaugh_grid(const std::vector<std::string>& variables, const std::vector<std::optional<double>>& values,
+                          std::optional<std::size_t> highlight, std::string_view title) {
+    const std::size_t n = variables.size();
+    const std::size_t f = n / 2, g = n - f;
+    const std::size_t R = std::size_t{1} << f, C = std::size_t{1} << g;
+    const double s = std::min({380.0 / static_cast<double>(C), 240.0 / static_cast<double>(R), 48.0});
+    const double fs = std::clamp(0.4 * s, 8.0, 14.0);
+    const double w = static_cast<double>(C) * s;
+    const double x0 = (380 - w) / 2 + 120;
+    const std::string font = svg_num_short(fs);
+    std::string out;
+    plot_heading(out, title);
+    std::vector<std::string> row_vars(variables.begin(), variables.begin() + static_cast<std::ptrdiff_t>(f));
+    std::vector<std::string> col_vars(variables.begin() + static_cast<std::ptrdiff_t>(f), variables.end());
+    out += "<text class=\"quorinp-l\" x=\"" + svg_num1(x0 + w / 2) + "\" y=\"48\" text-anchor=\"middle\">" +
+           xml_escape(join_texts(col_vars, " ")) + "</text><text class=\"quorinp-l\" x=\"" + svg_num1(x0 - 40) +
+           "\" y=\"" + svg_num1(68) + "\" text-anchor=\"end\">" + xml_escape(join_texts(row_vars, " ")) + "</text>";
+    for (std::size_t i = 0; i < C; ++i)
+        out += "<text class=\"quorinp-lt\" x=\"" + svg_num1(x0 + (static_cast<double>(i) + 0.5) * s) + "\" y=\"" +
+               svg_num1(68) + "\" text-anchor=\"middle\">" + bits_text(i ^ (i / 2), g) + "</text>";
+    for (std::size_t d = 0; d < R; ++d) {
+        const double e = 74 + static_cast<double>(d) * s;
+        out += "<text class=\"quorinp-lt\" x=\"" + svg_num1(x0 - 6) + "\" y=\"" + svg_num1(e + s / 2 + 4) +
+               "\" text-anchor=\"end\">" + bits_text(d ^ (d / 2), f) + "</text>";
+        for (std::size_t j = 0; j < C; ++j) {
+            const double x = x0 + static_cast<double>(j) * s;
+            const std::size_t r = ((d ^ (d / 2)) << g) + (j ^ (j / 2));
+            if (r < values.size() && values[r]) {
+                const double v = *values[r];
+                out += std::string("<rect class=\"") + value_fill(v) + "\" x=\"" + svg_num1(x) + "\" y=\"" +
+                       svg_num1(e) + "\" width=\"" + svg_num1(s - 2) + "\" height=\"" + svg_num1(s - 2) +
+                       "\"/><text class=\"quorinp-bt\" x=\"" + svg_num1(x + s / 2 - 1) + "\" y=\"" +
+                       svg_num1(e + s / 2 + 0.35 * fs) + "\" text-anchor=\"middle\" font-size=\"" + font + "\">" +
+                       xml_escape(format_significant(v, 4)) + "</text>";
+            } else {
+                out += "<rect class=\"quorinp-f\" x=\"" + svg_num1(x) + "\" y=\"" + svg_num1(e) + "\" width=\"" +
+                       svg_num1(s - 2) + "\" height=\"" + svg_num1(s - 2) + "\"/>";
+            }
+            if (highlight && *highlight == r)
+                out += "<rect class=\"quorinp-k\" x=\"" + svg_num1(x - 2) + "\" y=\"" + svg_num1(e - 2) + "\" width=\"" +
+                       svg_num1(s + 2) + "\" height=\"" + svg_num1(s + 2) + "\"/>";
+        }
     }
     return out;
 }

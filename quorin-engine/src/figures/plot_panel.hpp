@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,6 +48,24 @@ struct Series {
 std::string grouped_bar_chart(const std::vector<std::string>& categories, const std::vector<Series>& series,
                               const std::vector<std::size_t>& highlight, std::string_view x_label,
                               std::string_view y_label, std::string_view title);
+
+// A table of numbers as square cells coloured by sign and shaded by size (numbers written
+// when there are at most 144 cells), row labels at the left and column labels underneath.
+std::string signed_heat_grid(const std::vector<std::vector<double>>& rows, const std::vector<std::string>& row_labels,
+                             const std::vector<std::string>& column_labels, std::string_view title);
+// The text itself when it has at most n characters, else ".." and its last n - 2 characters.
+std::string tail_label(std::string_view text, std::size_t n);
+
+// A truth table: the variables' bits and each output column's values per row (row r has
+// variable k true when bit n-1-k of r is set), the highlighted row framed.
+std::string truth_table_grid(const std::vector<std::string>& variables, const std::vector<Series>& columns,
+                             std::optional<std::size_t> highlight, std::string_view title);
+// A Karnaugh map of the values by row index: the first n/2 variables on the rows, the others
+// on the columns, both in Gray-code order.
+std::string karnaugh_grid(const std::vector<std::string>& variables, const std::vector<std::optional<double>>& values,
+                          std::optional<std::size_t> highlight, std::string_view title);
+// The low `width` bits of a number, most significant first ("110" for 6 and 3).
+std::string bits_text(std::uint64_t number, std::size_t width);
 
 // Path data of one curve; a jump across a pole (opposite signs more than 140.4 units apart)
 // starts a new run.
