@@ -475,11 +475,12 @@ std::vector<SweepSpec> probe_candidates(const AnswerContext& ctx, EvalBudget& bu
                     score = std::max(score, c);
                 }
                 const auto texts = text_outputs(outs);
-                for (const auto& [name, text] : base_texts) {
-                    auto it = std::find_if(texts.begin(), texts.end(), [&](const auto& p) { return p.first == name; });
-                    if (it == texts.end() || it->second != text) {
+                for (const auto& base_text : base_texts) {
+                    auto it = std::find_if(texts.begin(), texts.end(),
+                                           [&](const auto& p) { return p.first == base_text.first; });
+                    if (it == texts.end() || it->second != base_text.second) {
                         text_changed = true;
-                        if (!changed_text) changed_text = name;
+                        if (!changed_text) changed_text = base_text.first;
                     }
                 }
             }
