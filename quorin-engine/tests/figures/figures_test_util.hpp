@@ -307,7 +307,7 @@ inline void compute(ComputeOutcome& out, std::string_view key, const ProcedureIn
 inline const Engine& engine() {
     static const Engine e = [] {
         auto r = load_pack(kPack);
-        if (!r) throw std::runtime_error("figures test pack: " + r.error());
+        if (!r) throw std::runtime_error("figures test pack: " + r.error().message);
         Engine built = std::move(r).value();
         built.compute = &compute;
         return built;
