@@ -576,9 +576,9 @@ std::vector<Figure> auto_figures(const Engine& engine, std::string_view key, con
     for (FigurePiece& p : genotype_figure(budget, ctx)) push("punnett", std::move(p));
     // 3. The truth table.
     push("truth", truth_table_figure(budget, ctx));
-    // 5. At most two figures of shaped outputs, in this order. The graph, points, complex-plane,
-    // value-against and tuple-bars builders belong between the matrix grid and the letter shifts'
-    // neighbours when they are present.
+    // 5. At most two figures of shaped outputs, in their order: graph, points, complex plane,
+    // value against value, matrix grid, tuple bars, letter shifts. Of these, the matrix grid and
+    // the letter shifts are drawn here.
     {
         std::size_t shaped = 0;
         auto push_shaped = [&](std::string_view kind, std::optional<FigurePiece> p) {
