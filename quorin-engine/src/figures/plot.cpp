@@ -1,0 +1,414 @@
+// Plot, axes and ticks; marks; labels, markers, legend and canvas texts.
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "base/textspan.hpp"
+#include "core/solve_context.hpp"
+#include "figures/kit.hpp"
+#include "runtime/number_text.hpp"
+
+namespace quorin {
+
+double axis_position(const PlotAxis& a, double v) {
+    double t;
+    if (a.log)
+        t = (std::log10(v) - std::log10(a.lo)) / (std::log10(a.hi) - std::log10(a.lo));
+    else
+        t = (v - a.lo) / (a.hi - a.lo);
+    return a.pixel_lo + t * (a.pixel_hi - a.pixel_lo);
+}
+
+namespace {
+
+struct Range {
+    double lo, hi;
+};
+
+Range prepare_linear(double lo, double hi, bool pad) {
+    if (!(lo < hi) || !std::isfinite(hi - lo)) {
+        const double m = lo == 0 ? 1.0 : std::fabs(lo) * 0.1;
+        lo -= m;
+        hi += m;
+    }
+    if (pad) {
+        const double m2 = (hi - lo) * 0.06;
+        lo -= m2;
+        hi += m2;
+    }
+    return {lo, hi};
+}
+
+Range prepare_log(double lo, double hi, bool pad) {
+    if (!(lo > 0)) lo = hi / 10;
+    if (!(hi > lo)) hi = 10 * lo;
+    if (pad) return {lo / 1.3, hi * 1.3};
+    return {lo, hi};
+}
+
+int saturating_int(double x) {
+    if (std::isnan(x)) return 0;
+    if (x >= static_cast<double>(INT_MAX)) return INT_MAX;
+    if (x <= static_cast<double>(INT_MIN)) return INT_MIN;
+    return static_cast<int>(x);
+}
+
+// 10^k by repeated squaring, as the tick values must be exact powers where doubles allow.
+double power_of_ten(int k) {
+    const bool negative = k < 0;
+    long long e = negative ? -static_cast<long long>(k) : k;
+    double result = 1.0, base = 10.0;
+    while (e > 0) {
+        if (e & 1) result *= base;
+        base *= base;
+        e >>= 1;
+    }
+    return negative ? 1.0 / result : result;
+}
+
+void text_element(std::string& out, std::string_view cls, const std::string& x, const std::string& y,
+                  std::string_view anchor, std::string_view content) {
+    out += "<text class=\"";
+    out += cls;
+    out += "\" x=\"";
+    out += x;
+    out += "\" y=\"";
+    out += y;
+    out += '"';
+    if (!anchor.empty()) {
+        out += " text-anchor=\"";
+        out += anchor;
+        out += '"';
+    }
+    out += '>';
+    out += xml_escape(content);
+    out += "</text>";
+}
+
+bool has_position(const Plot& p, double x, double y, double& px, double& py) {
+    px = axis_position(p.x, x);
+    py = axis_position(p.y, y);
+    return std::isfinite(px) && std::isfinite(py);
+}
+
+void path_step(std::string& d, char cmd, double px, double py) {
+    d += cmd;
+    d += svg_num1(px);
+    d += ',';
+    d += svg_num1(py);
+    d += ' ';
+}
+
+void trim_trailing_blank(std::string& d) {
+    while (!d.empty() && d.back() == ' ') d.pop_back();
+}
+
+void path_element(std::string& out, std::string_view cls, std::string_view d) {
+    out += "<path class=\"";
+    out += cls;
+    out += "\" d=\"";
+    out += d;
+    out += "\"/>";
+}
+
+}  // namespace
+
+std::vector<double> tick_values(const PlotAxis& axis) {
+    std::vector<double> ticks;
+    if (axis.log) {
+        const int g = saturating_int(std::ceil(std::log10(axis.lo)));
+        const int f = saturating_int(std::floor(std::log10(axis.hi)));
+        const long long span = static_cast<long long>(f) - g + 1;
+        const long long d = span >= 2 ? span : 1;
+        const long long s = std::max<long long>(1, (d + 5) / 6);
+        if (f < g) {
+            ticks.push_back(std::sqrt(axis.hi / axis.lo) * axis.lo);
+            return ticks;
+        }
+        for (long long k = g; k <= f && ticks.size() < 6; k += s) ticks.push_back(power_of_ten(static_cast<int>(k)));
+        return ticks;
+    }
+    const double w = axis.hi - axis.lo;
+    if (!(w > 0) || !std::isfinite(w)) {
+        ticks.push_back(axis.lo);
+        return ticks;
+    }
+    const double raw = w / 5;
+    const double p = std::pow(10.0, std::floor(std::log10(raw)));
+    const double r = raw / p;
+    const double mult = r < 1.5 ? 1 : r < 3 ? 2 : r < 7 ? 5 : 10;
+    const double step = p * mult;
+    const double first = std::ceil(axis.lo / step) * step;
+    const double eps = 1e-9 * step;
+    const double limit = axis.hi + eps;
+    double v = first;
+    while (v <= limit && ticks.size() < 12) {
+        ticks.push_back(std::fabs(v) < eps ? 0.0 : v);
+        v += step;
+    }
+    return ticks;
+}
+
+void plot_heading(std::string& out, std::string_view heading) {
+    if (heading.empty()) return;
+    text_element(out, "quorinp-mt", "96", "20", "", heading);
+}
+
+void draw_axes(std::string& out, const std::optional<PlotAxis>& x_axis, const std::optional<PlotAxis>& y_axis,
+               std::string_view x_label, std::string_view y_label, std::string_view heading) {
+    if (x_axis) {
+        for (double v : tick_values(*x_axis)) {
+            const std::string X = svg_num1(axis_position(*x_axis, v));
+            out += "<line class=\"quorinp-g\" x1=\"" + X + "\" y1=\"44\" x2=\"" + X + "\" y2=\"278\"/>";
+            text_element(out, "quorinp-t", X, "298", "middle", format_significant(v, 4));
+        }
+    }
+    if (y_axis) {
+        for (double v : tick_values(*y_axis)) {
+            const double Y = axis_position(*y_axis, v);
+            const std::string ys = svg_num1(Y);
+            out += "<line class=\"quorinp-g\" x1=\"96\" y1=\"" + ys + "\" x2=\"504\" y2=\"" + ys + "\"/>";
+            text_element(out, "quorinp-t", "90", svg_num1(Y + 5), "end", format_significant(v, 4));
+        }
+    }
+    out += "<rect class=\"quorinp-f\" x=\"96\" y=\"44\" width=\"408\" height=\"234\"/>";
+    if (!x_label.empty()) text_element(out, "quorinp-l", svg_num1(300), "326", "middle", shorten_text(x_label, 62));
+    if (!y_label.empty()) {
+        out += "<text class=\"quorinp-l\" transform=\"translate(16," + svg_num1(161) +
+               ") rotate(-90)\" text-anchor=\"middle\">";
+        out += xml_escape(shorten_text(y_label, 34));
+        out += "</text>";
+    }
+    plot_heading(out, heading);
+}
+
+Plot new_plot(std::string_view x_label, std::string_view y_label, std::string_view heading, double x_lo, double x_hi,
+              double y_lo, double y_hi, bool log_x, bool pad) {
+    Plot p;
+    const Range xr = log_x ? prepare_log(x_lo, x_hi, pad) : prepare_linear(x_lo, x_hi, pad);
+    const Range yr = prepare_linear(y_lo, y_hi, pad);
+    p.x = PlotAxis{xr.lo, xr.hi, kFrameLeft, kFrameRight, log_x};
+    p.y = PlotAxis{yr.lo, yr.hi, kFrameBottom, kFrameTop, false};
+    draw_axes(p.axes, p.x, p.y, x_label, y_label, heading);
+    return p;
+}
+
+Plot new_category_plot(const std::vector<std::string>& categories, std::string_view x_label,
+                       std::string_view heading, double x_lo, double x_hi, bool pad) {
+    Plot p;
+    const Range xr = prepare_linear(x_lo, x_hi, pad);
+    p.x = PlotAxis{xr.lo, xr.hi, kFrameLeft, kFrameRight, false};
+    const double n = categories.empty() ? 1.0 : static_cast<double>(categories.size());
+    double lo = -0.5, hi = n - 0.5;
+    if (!(hi > lo)) {
+        lo = -0.55;
+        hi = hi + 0.05;
+    }
+    p.y = PlotAxis{lo, hi, kFrameTop, kFrameBottom, false};
+    draw_axes(p.axes, p.x, std::nullopt, x_label, "", heading);
+    for (std::size_t i = 0; i < categories.size(); ++i) {
+        const double y = (static_cast<double>(i) + 0.5) / n * 234 + 44 + 4.5;
+        text_element(p.axes, "quorinp-lt", svg_num1(90), svg_num1(y), "end", shorten_text(categories[i], 11));
+    }
+    return p;
+}
+
+std::string finish_plot(const Plot& plot) {
+    std::string out;
+    out.reserve(plot.axes.size() + plot.under.size() + plot.marks.size() + plot.top.size() + 160);
+    out += plot.axes;
+    out += "<clipPath id=\"CLIPID\"><rect x=\"96\" y=\"44\" width=\"408\" height=\"234\"/></clipPath>"
+           "<g clip-path=\"url(#CLIPID)\">";
+    out += plot.under;
+    out += plot.marks;
+    out += "</g>";
+    out += plot.top;
+    return out;
+}
+
+// ---- Marks ----
+
+void plot_line(Plot& plot, const std::vector<PlotPoint>& points, std::string_view cls) {
+    std::string d;
+    bool pen = false;
+    for (const auto& [x, y] : points) {
+        double px, py;
+        if (!std::isfinite(x) || !std::isfinite(y) || !has_position(plot, x, y, px, py)) {
+            pen = false;
+            continue;
+        }
+        path_step(d, pen ? 'L' : 'M', px, py);
+        pen = true;
+    }
+    if (d.empty()) return;
+    trim_trailing_blank(d);
+    path_element(plot.marks, cls, d);
+}
+
+void plot_dashed_line(Plot& plot, PlotPoint from, PlotPoint to, std::string_view cls) {
+    const std::size_t before = plot.marks.size();
+    plot_line(plot, {from, to}, cls);
+    if (plot.marks.size() == before) return;
+    plot.marks.insert(before + 5, " stroke-dasharray=\"6 4\"");
+}
+
+void plot_band(Plot& plot, const std::vector<PlotPoint>& points, std::string_view cls) {
+    std::vector<std::pair<double, double>> kept;
+    for (const auto& [x, y] : points) {
+        double px, py;
+        if (std::isfinite(x) && std::isfinite(y) && has_position(plot, x, y, px, py)) kept.emplace_back(px, py);
+    }
+    if (kept.size() < 2) return;
+    const double base = axis_position(plot.y, 0.0);
+    if (!std::isfinite(base)) return;  // y = 0 has no place on a logarithmic axis
+    std::string d;
+    path_step(d, 'M', kept.front().first, base);
+    for (const auto& [px, py] : kept) path_step(d, 'L', px, py);
+    path_step(d, 'L', kept.back().first, base);
+    d += 'Z';
+    path_element(plot.under, cls, d);
+}
+
+void plot_area(Plot& plot, const std::vector<PlotPoint>& points, std::string_view fill_class,
+               std::string_view outline_class) {
+    std::string d;
+    std::size_t kept = 0;
+    for (const auto& [x, y] : points) {
+        double px, py;
+        if (!has_position(plot, x, y, px, py)) continue;
+        path_step(d, kept == 0 ? 'M' : 'L', px, py);
+        ++kept;
+    }
+    if (kept < 3) return;
+    d += 'Z';
+    if (!fill_class.empty()) path_element(plot.under, fill_class, d);
+    if (!outline_class.empty()) path_element(plot.marks, outline_class, d);
+}
+
+void plot_circle(Plot& plot, std::string_view cls, double x, double y, double radius) {
+    double px, py;
+    if (!has_position(plot, x, y, px, py)) return;
+    plot.marks += "<circle class=\"";
+    plot.marks += cls;
+    plot.marks += "\" cx=\"" + svg_num1(px) + "\" cy=\"" + svg_num1(py) + "\" r=\"" + svg_num1(radius) + "\"/>";
+}
+
+void plot_stems(Plot& plot, const std::vector<PlotPoint>& points, std::string_view cls) {
+    for (const auto& [x, y] : points) {
+        double px, py, bx, by;
+        if (!has_position(plot, x, y, px, py) || !has_position(plot, x, 0.0, bx, by)) continue;
+        const std::string X = svg_num1(px);
+        plot.marks += "<line class=\"quorinp-k\" x1=\"" + X + "\" y1=\"" + svg_num1(by) + "\" x2=\"" + X +
+                      "\" y2=\"" + svg_num1(py) + "\"/>";
+        plot.marks += "<circle class=\"";
+        plot.marks += cls;
+        plot.marks += "\" cx=\"" + X + "\" cy=\"" + svg_num1(py) + "\" r=\"3.6\"/>";
+    }
+}
+
+void plot_vline(Plot& plot, std::string_view cls, std::string_view label, double x) {
+    const double X = axis_position(plot.x, x);
+    if (!std::isfinite(X) || X > 504.5 || X < 95.5) return;
+    const std::string xs = svg_num1(X);
+    plot.marks += "<path class=\"";
+    plot.marks += cls;
+    plot.marks += "\" stroke-dasharray=\"6 4\" d=\"M" + xs + ",44 L" + xs + ",278\"/>";
+    if (label.empty()) return;
+    const double w = X + 6 + 7.2 * static_cast<double>(utf8_char_count(label));
+    if (w <= 504)
+        text_element(plot.top, "quorinp-lt", svg_num1(X + 5), svg_num1(58), "start", label);
+    else
+        text_element(plot.top, "quorinp-lt", svg_num1(X - 5), svg_num1(58), "end", label);
+}
+
+// ---- Labels, markers, legend, canvas ----
+
+double estimated_text_width(std::string_view cls, std::string_view text) {
+    const double advance = (cls == "quorinp-vt" || cls == "quorinp-mt") ? 7.9 : 7.2;
+    return advance * static_cast<double>(utf8_char_count(text));
+}
+
+namespace {
+
+double left_edge(std::string_view anchor, double x, double w) {
+    if (anchor == "end") return x - w;
+    if (anchor == "middle") return x - w / 2;
+    return x;
+}
+
+}  // namespace
+
+void plot_label(Plot& plot, std::string_view anchor, std::string_view cls, std::string_view text, double x, double y,
+                double dx, double dy) {
+    double px, py;
+    if (text.empty() || !has_position(plot, x, y, px, py)) return;
+    const double X = px + dx, Y = py + dy;
+    const double w = estimated_text_width(cls, text);
+    const double left = left_edge(anchor, X, w);
+    double shift = 0;
+    if (left < 98)
+        shift = 98 - left;
+    else if (left + w > 502)
+        shift = 502 - (left + w);
+    const double yy = std::min(std::max(Y, 57.0), 274.0);
+    text_element(plot.top, cls, svg_num1(X + shift), svg_num1(yy), anchor, text);
+}
+
+void plot_marker(Plot& plot, std::string_view label, double x, double y) {
+    double px, py;
+    if (!has_position(plot, x, y, px, py)) return;
+    plot.top += "<circle class=\"quorinp-m\" cx=\"" + svg_num1(px) + "\" cy=\"" + svg_num1(py) + "\" r=\"6\"/>";
+    const double n = static_cast<double>(utf8_char_count(label));
+    if (px + 10 + 7.9 * n <= 504)
+        plot_label(plot, "start", "quorinp-mt", label, x, y, 10, -9);
+    else
+        plot_label(plot, "end", "quorinp-mt", label, x, y, -10, -9);
+}
+
+void legend_entry(Plot& plot, const std::vector<LegendItem>& items) {
+    double x = 504;
+    int drawn = 0;
+    for (auto it = items.rbegin(); it != items.rend() && drawn < 4; ++it) {
+        if (it->text.empty()) continue;
+        ++drawn;
+        const std::string t = shorten_text(it->text, 22);
+        x -= 7 * static_cast<double>(utf8_char_count(t)) + 30;
+        plot.top += "<rect class=\"";
+        plot.top += it->cls;
+        plot.top += "\" x=\"" + svg_num1(x) + "\" y=\"28\" width=\"12\" height=\"10\"/>";
+        text_element(plot.top, "quorinp-lt", svg_num1(x + 16), "37", "", t);
+    }
+}
+
+void place_label(Canvas& canvas, std::string_view anchor, std::string_view cls, std::string_view text, double x,
+                 double y) {
+    if (text.empty()) return;
+    const double w = estimated_text_width(cls, text);
+    const double left = left_edge(anchor, x, w);
+    double shift = 0;
+    if (left < 4)
+        shift = 4 - left;
+    else if (left + w > canvas.width - 4)
+        shift = (canvas.width - 4) - (left + w);
+    const double yy = std::min(std::max(y, 14.0), canvas.height - 4);
+    text_element(canvas.markup, cls, svg_num1(x + shift), svg_num1(yy), anchor, text);
+}
+
+void value_box(Canvas& canvas, double x, double width) {
+    const std::string xs = svg_num1(x), ws = svg_num1(width);
+    canvas.markup += "<rect class=\"quorinp-ka\" x=\"" + xs + "\" y=\"70.0\" width=\"" + ws + "\" height=\"110.0\"/>";
+    canvas.markup +=
+        "<rect class=\"quorinp-k\" x=\"" + xs + "\" y=\"70.0\" width=\"" + ws + "\" height=\"110.0\" rx=\"4\"/>";
+}
+
+void plot_outline(std::string& out, const Segment& s) {
+    std::string d;
+    path_step(d, 'M', s.x1, s.y1);
+    path_step(d, 'L', s.x2, s.y2);
+    trim_trailing_blank(d);
+    path_element(out, "quorinp-k", d);
+}
+
+void push_text(std::string& out, std::string_view text) { out += text; }
+
+}  // namespace quorin

@@ -1,0 +1,509 @@
+#include "figures/plot_panel.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "base/textspan.hpp"
+#include "core/solve_context.hpp"
+#include "runtime/number_text.hpp"
+
+namespace quorin {
+
+namespace {
+
+constexpr std::string_view kCurveClasses[] = {"quorinp-c", "quorinp-c2", "quorinp-c3", "quorinp-c4"};
+constexpr std::string_view kDotClasses[] = {"quorinp-d", "quorinp-d2", "quorinp-d3", "quorinp-d4"};
+constexpr std::string_view kSwatchClasses[] = {"quorinp-b", "quorinp-b2", "quorinp-b3", "quorinp-b4"};
+constexpr std::string_view kBandClasses[] = {"quorinp-s", "quorinp-s2", "quorinp-s3", "quorinp-s4"};
+
+void widen_degenerate(double& lo, double& hi) {
+    if (!(lo < hi) || !std::isfinite(hi - lo)) {
+        const double d = lo == 0 ? 1.0 : 0.1 * std::fabs(lo);
+        lo -= d;
+        hi += d;
+    }
+}
+
+}  // namespace
+
+std::string curve_path_data(const std::vector<std::optional<std::pair<double, double>>>& points,
+                            const PlotAxis& x_axis, const PlotAxis& y_axis) {
+    std::string d;
+    bool pen = false;
+    bool drawn_before = false;
+    double last_y = 0, last_py = 0;
+    for (const auto& p : points) {
+        if (!p || (y_axis.log && !(p->second > 0)) || (x_axis.log && !(p->first > 0))) {
+            pen = false;
+            continue;
+        }
+        const double px = axis_position(x_axis, p->first);
+        const double py = axis_position(y_axis, p->second);
+        if (!std::isfinite(px) || !std::isfinite(py)) {
+            pen = false;
+            continue;
+        }
+        char cmd = pen ? 'L' : 'M';
+        if (drawn_before && p->second * last_y < 0 && std::fabs(py - last_py) > 140.4) cmd = 'M';
+        d += cmd;
+        d += svg_num1(px);
+        d += ',';
+        d += svg_num1(py);
+        d += ' ';
+        pen = true;
+        drawn_before = true;
+        last_y = p->second;
+        last_py = py;
+    }
+    if (!d.empty()) d.pop_back();
+    return d;
+}
+
+void push_legend(std::string& out, const std::vector<LegendEntry>& entries) {
+    double x = 504;
+    int drawn = 0;
+    for (auto it = entries.rbegin(); it != entries.rend() && drawn < 4; ++it) {
+        if (it->name.empty()) continue;
+        ++drawn;
+        const std::string name = shorten_text(it->name, 22);
+        x -= 7 * static_cast<double>(utf8_char_count(name)) + 22;
+        out += "<rect class=\"" + it->cls + "\" x=\"" + svg_num1(x) +
+               "\" y=\"28\" width=\"12\" height=\"10\"/><text class=\"quorinp-lt\" x=\"" + svg_num1(x + 16) +
+               "\" y=\"37\">" + xml_escape(name) + "</text>";
+    }
+}
+
+std::string plot_panel(const std::vector<Curve>& curves, const std::vector<BandSample>& bands,
+                       std::string_view x_label, double x_lo, double x_hi, std::string_view y_label,
+                       std::optional<std::pair<double, double>> marker, std::string_view marker_label,
+                       std::string_view title, bool discrete, bool log_x) {
+    std::string out;
+    // 1. y values
+    std::vector<double> ys;
+    for (const Curve& c : curves)
+        for (const auto& p : c.points)
+            if (p) ys.push_back(p->second);
+    if (marker) ys.push_back(marker->second);
+
+    // 2. x axis
+    const bool log = log_x && x_lo > 0 && x_hi > x_lo;
+    const bool padded = x_lo == x_hi || discrete;
+    PlotAxis xa{x_lo, x_hi, kFrameLeft, kFrameRight, log};
+    if (log) {
+        if (padded) {
+            xa.lo /= 1.3;
+            xa.hi *= 1.3;
+        }
+    } else {
+        widen_degenerate(xa.lo, xa.hi);
+        if (padded) {
+            const double m = 0.06 * (xa.hi - xa.lo);
+            xa.lo -= m;
+            xa.hi += m;
+        }
+    }
+
+    // 3. y axis
+    std::optional<PlotAxis> ya;
+    if (!ys.empty()) {
+        double mn = NAN, mx = NAN;
+        for (double y : ys) {
+            if (std::isnan(y)) continue;
+            if (std::isnan(mn) || y < mn) mn = y;
+            if (std::isnan(mx) || y > mx) mx = y;
+        }
+        PlotAxis a{0, 1, kFrameBottom, kFrameTop, false};
+        if (mn > 0 && mx / mn > 1000) {
+            a.log = true;
+            a.lo = mn / 1.3;
+            a.hi = (mx > mn ? mx : 10 * mn) * 1.3;
+        } else {
+            double lo = mn, hi = mx;
+            if (ys.size() >= 10) {
+                std::vector<double> sorted = ys;
+                std::sort(sorted.begin(), sorted.end());
+                const std::size_t n = sorted.size();
+                const double q1 = sorted[n / 10];
+                const double q9 = sorted[9 * n / 10];
+                if (q9 > q1 && mx - mn > 8 * (q9 - q1)) {
+                    lo = std::max(mn, q1 - (q9 - q1));
+                    hi = std::min(mx, q9 + (q9 - q1));
+                    if (marker) {
+                        lo = std::min(lo, marker->second);
+                        hi = std::max(hi, marker->second);
+                    }
+                }
+            }
+            widen_degenerate(lo, hi);
+            const double m = 0.06 * (hi - lo);
+            a.lo = lo - m;
+            a.hi = hi + m;
+        }
+        ya = a;
+    }
+
+    // 4-5. bands and their legend
+    std::vector<std::string> labels;
+    auto label_index = [&](const std::string& l) {
+        auto it = std::find(labels.begin(), labels.end(), l);
+        if (it != labels.end()) return static_cast<std::size_t>(it - labels.begin());
+        labels.push_back(l);
+        return labels.size() - 1;
+    };
+    for (std::size_t i = 0; i < bands.size();) {
+        if (!bands[i].label) {
+            ++i;
+            continue;
+        }
+        const std::string& l = *bands[i].label;
+        std::size_t j = i;
+        while (j + 1 < bands.size() && bands[j + 1].label && *bands[j + 1].label == l) ++j;
+        const std::size_t k = label_index(l);
+        const double x0 = i == 0 ? bands[i].x : (bands[i].x + bands[i - 1].x) / 2;
+        const double x1 = j + 1 == bands.size() ? bands[j].x : (bands[j].x + bands[j + 1].x) / 2;
+        const double px0 = std::max(axis_position(xa, x0), 96.0);
+        const double px1 = std::min(axis_position(xa, x1), 504.0);
+        if (px1 > px0)
+            out += "<rect class=\"" + std::string(kBandClasses[k % 4]) + "\" x=\"" + svg_num1(px0) +
+                   "\" y=\"44\" width=\"" + svg_num1(px1 - px0) + "\" height=\"234\"/>";
+        i = j + 1;
+    }
+    const std::size_t m = std::min<std::size_t>(4, labels.size());
+    for (std::size_t k = 0; k < m; ++k) {
+        const double y = 270 - 16.0 * static_cast<double>(m - 1) + 16.0 * static_cast<double>(k);
+        out += "<rect class=\"" + std::string(kBandClasses[k]) + "\" x=\"104\" y=\"" + svg_num1(y - 9) +
+               "\" width=\"12\" height=\"10\"/><text class=\"quorinp-lt\" x=\"120\" y=\"" + svg_num1(y) + "\">" +
+               xml_escape(shorten_text(labels[k], 40)) + "</text>";
+    }
+
+    // 6-7. axes
+    draw_axes(out, xa, ya, x_label, y_label, title);
+    if (!ya) return out;
+
+    // 8-10. curves in the clip group
+    out += "<clipPath id=\"CLIPID\"><rect x=\"96\" y=\"44\" width=\"408\" height=\"234\"/></clipPath>"
+           "<g clip-path=\"url(#CLIPID)\">";
+    for (std::size_t i = 0; i < curves.size(); ++i) {
+        const Curve& c = curves[i];
+        const std::string d = curve_path_data(c.points, xa, *ya);
+        if (!d.empty()) out += "<path class=\"" + std::string(kCurveClasses[i % 4]) + "\" d=\"" + d + "\"/>";
+        std::size_t present = 0;
+        for (const auto& p : c.points)
+            if (p) ++present;
+        if (present <= 12 || discrete) {
+            std::size_t taken = 0;
+            for (const auto& p : c.points) {
+                if (!p) continue;
+                if (taken == 64) break;
+                ++taken;
+                if (ya->log && !(p->second > 0)) continue;
+                out += "<circle class=\"" + std::string(kDotClasses[i % 4]) + "\" cx=\"" +
+                       svg_num1(axis_position(xa, p->first)) + "\" cy=\"" + svg_num1(axis_position(*ya, p->second)) +
+                       "\" r=\"3\"/>";
+            }
+        }
+    }
+    out += "</g>";
+
+    // 11. curve legend
+    if (curves.size() >= 2) {
+        std::vector<LegendEntry> entries;
+        for (std::size_t i = 0; i < curves.size(); ++i)
+            entries.push_back(LegendEntry{curves[i].name, std::string(kSwatchClasses[i % 4])});
+        push_legend(out, entries);
+    }
+
+    // 12. marker
+    if (marker && (!ya->log || marker->second > 0)) {
+        const double px = axis_position(xa, marker->first);
+        const double py = axis_position(*ya, marker->second);
+        const std::string label = shorten_text(marker_label, 40);
+        const double w = 9.0 * static_cast<double>(utf8_char_count(label));
+        double x;
+        std::string_view anchor;
+        if (px + 10 + w <= 504) {
+            x = px + 10;
+            anchor = "start";
+        } else if (px - 10 - w >= 96) {
+            x = px - 10;
+            anchor = "end";
+        } else {
+            x = std::clamp(300.0, 96 + w / 2, std::max(96 + w / 2, 504 - w / 2));
+            anchor = "middle";
+        }
+        const double y = py < 74 ? py + 22 : py - 10;
+        out += "<circle class=\"quorinp-m\" cx=\"" + svg_num1(px) + "\" cy=\"" + svg_num1(py) +
+               "\" r=\"6\"/><text class=\"quorinp-mt\" x=\"" + svg_num1(x) + "\" y=\"" + svg_num1(y) +
+               "\" text-anchor=\"" + std::string(anchor) + "\">" + xml_escape(label) + "</text>";
+    }
+    return out;
+}
+
+std::string grouped_bar_chart(const std::vector<std::string>& categories, const std::vector<Series>& series,
+                              const std::vector<std::size_t>& highlight, std::string_view x_label,
+                              std::string_view y_label, std::string_view title) {
+    const std::size_t n = categories.size();
+    const std::size_t s1 = std::max<std::size_t>(series.size(), 1);
+    double mn = NAN, mx = NAN;
+    bool any = false;
+    for (const Series& se : series)
+        for (std::size_t i = 0; i < se.values.size() && i < n; ++i) {
+            if (!se.values[i]) continue;
+            any = true;
+            const double v = *se.values[i];
+            if (std::isnan(v)) continue;
+            if (std::isnan(mn) || v < mn) mn = v;
+            if (std::isnan(mx) || v > mx) mx = v;
+        }
+    if (n == 0 || !any) return "";
+    PlotAxis ya{0, 1, kFrameBottom, kFrameTop, false};
+    if (mn > 0 && mx / mn > 10000) {
+        ya.log = true;
+        ya.lo = mn / 1.3;
+        ya.hi = (mx > mn ? mx : 10 * mn) * 1.3;
+    } else {
+        double lo = std::isnan(mn) ? 0 : std::min(mn, 0.0);
+        double hi = std::isnan(mx) ? 0 : std::max(mx, 0.0);
+        widen_degenerate(lo, hi);
+        const double m = 0.06 * (hi - lo);
+        ya.lo = lo - m;
+        ya.hi = hi + m;
+    }
+    std::string out;
+    draw_axes(out, std::nullopt, ya, x_label, y_label, title);
+    const double slot = 408.0 / static_cast<double>(n);
+    const double bw = std::min(0.78 * slot / static_cast<double>(s1), 60.0);
+    const double baseline = ya.log ? 278.0 : axis_position(ya, 0.0);
+    const bool value_labels = s1 * n <= 16;
+    const std::size_t k = std::max<std::size_t>((n + 13) / 14, 1);
+    const std::size_t label_chars = n >= 9 ? 6 : 12;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double cx = 96 + (static_cast<double>(i) + 0.5) * slot;
+        for (std::size_t j = 0; j < series.size(); ++j) {
+            const auto& vals = series[j].values;
+            if (i >= vals.size() || !vals[i]) continue;
+            const double v = *vals[i];
+            if (ya.log && !(v > 0)) continue;
+            const double x = cx - static_cast<double>(s1) * bw / 2 + static_cast<double>(j) * bw;
+            const double py = axis_position(ya, v);
+            const double top = std::min(py, baseline);
+            const double h = std::fabs(baseline - py);
+            std::string_view cls = kSwatchClasses[j % 4];
+            if (series.size() == 1 && !highlight.empty())
+                cls = std::find(highlight.begin(), highlight.end(), i) != highlight.end() ? "quorinp-b" : "quorinp-b4";
+            out += "<rect class=\"" + std::string(cls) + "\" x=\"" + svg_num1(x) + "\" y=\"" + svg_num1(top) +
+                   "\" width=\"" + svg_num1(std::max(bw - 1, 1.0)) + "\" height=\"" + svg_num1(std::max(h, 0.5)) +
+                   "\"/>";
+            if (value_labels) {
+                double ly = (v >= 0 || ya.log) ? top - 4 : top + h + 13;
+                ly = std::max(ly, 55.0);
+                out += "<text class=\"quorinp-bt\" x=\"" + svg_num1(x + bw / 2) + "\" y=\"" + svg_num1(ly) +
+                       "\" text-anchor=\"middle\">" + xml_escape(format_significant(v, 4)) + "</text>";
+            }
+        }
+        if (i % k == 0)
+            out += "<text class=\"quorinp-t\" x=\"" + svg_num1(cx) + "\" y=\"298\" text-anchor=\"middle\">" +
+                   xml_escape(shorten_text(categories[i], label_chars)) + "</text>";
+    }
+    if (series.size() >= 2) {
+        std::vector<LegendEntry> entries;
+        for (std::size_t j = 0; j < series.size(); ++j)
+            entries.push_back(LegendEntry{series[j].name, std::string(kSwatchClasses[j % 4])});
+        push_legend(out, entries);
+    }
+    return out;
+}
+
+// ---- Grids ----
+
+namespace {
+
+std::string svg_num_short(double x) { return svg_num_plain(x); }
+
+std::string svg_num2(double x) {
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, 2);
+    return std::string(buf, r.ptr);
+}
+
+std::string svg_num0(double x) {
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, 0);
+    return std::string(buf, r.ptr);
+}
+
+const char* value_fill(double v) { return v == 0 ? "quorinp-b4" : "quorinp-b"; }
+
+}  // namespace
+
+std::string tail_label(std::string_view text, std::size_t n) {
+    const std::size_t chars = utf8_char_count(text);
+    if (chars <= n) return std::string(text);
+    const std::size_t keep = n >= 2 ? n - 2 : 0;
+    std::size_t start = 0;
+    for (std::size_t skipped = 0; skipped < chars - keep; ++skipped) start += utf8_char_at(text, start).len;
+    return ".." + std::string(text.substr(start));
+}
+
+std::string signed_heat_grid(const std::vector<std::vector<double>>& rows, const std::vector<std::string>& row_labels,
+                             const std::vector<std::string>& column_labels, std::string_view title) {
+    std::string out;
+    plot_heading(out, title);
+    if (rows.empty()) return out;
+    const double c = static_cast<double>(rows.front().size());
+    const double r = static_cast<double>(rows.size());
+    double h = 70;
+    for (double q : {394 / c, 254 / r})
+        if (!std::isnan(q)) h = std::min(h, q);
+    const double x0 = (394 - h * c) / 2 + 110;
+    double M = 0;
+    for (const auto& row : rows)
+        for (double v : row)
+            if (std::isfinite(v)) M = std::max(M, std::fabs(v));
+    const double fs = std::max(8.0, std::min(14.0, 0.32 * h));
+    const double lf = std::max(8.0, std::min(12.0, 0.6 * h));
+    const bool numbers = c * r <= 144;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        for (std::size_t k = 0; k < rows[i].size(); ++k) {
+            const double v = rows[i][k];
+            const double x = x0 + static_cast<double>(k) * h;
+            const double y = 52 + static_cast<double>(i) * h;
+            if (std::isfinite(v)) {
+                const double o = M > 0 ? 0.78 * std::fabs(v) / M + 0.12 : 0.12;
+                out += std::string("<rect class=\"") + (v < 0 ? "quorinp-hn" : "quorinp-hp") + "\" x=\"" + svg_num1(x) +
+                       "\" y=\"" + svg_num1(y) + "\" width=\"" + svg_num1(h - 1) + "\" height=\"" + svg_num1(h - 1) +
+                       "\" fill-opacity=\"" + svg_num2(o) + "\"/>";
+                if (numbers)
+                    out += "<text class=\"quorinp-ht\" x=\"" + svg_num1(x + h / 2) + "\" y=\"" +
+                           svg_num1(y + h / 2 + 0.35 * fs) + "\" text-anchor=\"middle\" font-size=\"" + svg_num0(fs) +
+                           "\">" + xml_escape(format_significant(v, 3)) + "</text>";
+            } else {
+                out += "<rect class=\"quorinp-f\" x=\"" + svg_num1(x) + "\" y=\"" + svg_num1(y) + "\" width=\"" +
+                       svg_num1(h) + "\" height=\"" + svg_num1(h) + "\"/>";
+            }
+        }
+    const std::size_t sr = std::max<std::size_t>(static_cast<std::size_t>(std::ceil(r / 16)), 1);
+    for (std::size_t j = 0; j < row_labels.size(); j += sr)
+        out += "<text class=\"quorinp-lt\" x=\"" + svg_num1(x0 - 5) + "\" y=\"" +
+               svg_num1(52 + (static_cast<double>(j) + 0.5) * h + 4) + "\" text-anchor=\"end\" font-size=\"" +
+               svg_num0(lf) + "\">" + xml_escape(shorten_text(row_labels[j], 10)) + "</text>";
+    const std::size_t sc = std::max<std::size_t>(static_cast<std::size_t>(std::ceil(c / 16)), 1);
+    double nl = std::floor(h * static_cast<double>(sc) / 7.5);
+    if (nl < 3) nl = 2;
+    nl = std::min(nl, 8.0);
+    for (std::size_t k = 0; k < column_labels.size(); k += sc)
+        out += "<text class=\"quorinp-lt\" x=\"" + svg_num1(x0 + (static_cast<double>(k) + 0.5) * h) + "\" y=\"" +
+               svg_num1(52 + r * h + 15) + "\" text-anchor=\"middle\" font-size=\"" + svg_num0(lf) + "\">" +
+               xml_escape(tail_label(column_labels[k], static_cast<std::size_t>(nl))) + "</text>";
+    return out;
+}
+
+std::string bits_text(std::uint64_t number, std::size_t width) {
+    std::string out;
+    for (std::size_t i = width; i-- > 0;) out += (i < 64 && (number >> i) & 1) ? '1' : '0';
+    return out;
+}
+
+std::string truth_table_grid(const std::vector<std::string>& variables, const std::vector<Series>& columns,
+                             std::optional<std::size_t> highlight, std::string_view title) {
+    const std::size_t n = variables.size();
+    const std::size_t m = std::size_t{1} << n;
+    const double rows = static_cast<double>(m + 1);
+    const double cols = static_cast<double>(n + columns.size());
+    const double rh = std::min(300 / rows, 24.0);
+    const double cw = std::min(440 / cols, 72.0);
+    const double H = rh * rows, W = cw * cols;
+    const double y0 = (300 - H) / 2 + 34;
+    const double x0 = (520 - W) / 2;
+    const double fs = std::clamp(0.72 * rh, 8.0, 14.0);
+    const std::size_t k = std::max<std::size_t>(static_cast<std::size_t>(std::floor(cw / 6.8)), 3);
+    const std::string font = svg_num_short(fs);
+    std::string out;
+    plot_heading(out, title);
+    std::vector<std::string> headings = variables;
+    for (const Series& s : columns) headings.push_back(s.name);
+    for (std::size_t j = 0; j < headings.size(); ++j)
+        out += "<text class=\"quorinp-bt\" x=\"" + svg_num1(x0 + (static_cast<double>(j) + 0.5) * cw) + "\" y=\"" +
+               svg_num1(y0 + 0.72 * rh) + "\" text-anchor=\"middle\" font-size=\"" + font + "\">" +
+               xml_escape(shorten_text(headings[j], k)) + "</text>";
+    const double xs = x0 + static_cast<double>(n) * cw;
+    out += "<line class=\"quorinp-g\" x1=\"" + svg_num1(xs) + "\" y1=\"" + svg_num1(y0) + "\" x2=\"" + svg_num1(xs) +
+           "\" y2=\"" + svg_num1(y0 + H) + "\"/><line class=\"quorinp-g\" x1=\"" + svg_num1(x0) + "\" y1=\"" +
+           svg_num1(y0 + rh) + "\" x2=\"" + svg_num1(x0 + W) + "\" y2=\"" + svg_num1(y0 + rh) + "\"/>";
+    for (std::size_t r = 0; r < m; ++r) {
+        const double yr = y0 + static_cast<double>(r + 1) * rh;
+        const std::string base = svg_num1(yr + 0.72 * rh);
+        const std::string bits = bits_text(r, n);
+        for (std::size_t v = 0; v < n; ++v)
+            out += "<text class=\"quorinp-t\" x=\"" + svg_num1(x0 + (static_cast<double>(v) + 0.5) * cw) + "\" y=\"" +
+                   base + "\" text-anchor=\"middle\" font-size=\"" + font + "\">" + bits[v] + "</text>";
+        for (std::size_t q = 0; q < columns.size(); ++q) {
+            const double xq = xs + static_cast<double>(q) * cw;
+            const auto& vals = columns[q].values;
+            if (r < vals.size() && vals[r]) {
+                const double v = *vals[r];
+                out += std::string("<rect class=\"") + value_fill(v) + "\" x=\"" + svg_num1(xq + 3) + "\" y=\"" +
+                       svg_num1(yr + 1) + "\" width=\"" + svg_num1(cw - 6) + "\" height=\"" + svg_num1(rh - 2) +
+                       "\"/><text class=\"quorinp-bt\" x=\"" + svg_num1(xq + cw / 2) + "\" y=\"" + base +
+                       "\" text-anchor=\"middle\" font-size=\"" + font + "\">" + xml_escape(format_significant(v, 4)) +
+                       "</text>";
+            } else {
+                out += "<text class=\"quorinp-t\" x=\"" + svg_num1(xq + cw / 2) + "\" y=\"" + base +
+                       "\" text-anchor=\"middle\" font-size=\"" + font + "\">-</text>";
+            }
+        }
+        if (highlight && *highlight == r)
+            out += "<rect class=\"quorinp-k\" x=\"" + svg_num1(x0 - 2) + "\" y=\"" + svg_num1(yr) + "\" width=\"" +
+                   svg_num1(W + 4) + "\" height=\"" + svg_num1(rh) + "\"/>";
+    }
+    return out;
+}
+
+std::string karnaugh_grid(const std::vector<std::string>& variables, const std::vector<std::optional<double>>& values,
+                          std::optional<std::size_t> highlight, std::string_view title) {
+    const std::size_t n = variables.size();
+    const std::size_t f = n / 2, g = n - f;
+    const std::size_t R = std::size_t{1} << f, C = std::size_t{1} << g;
+    const double s = std::min({380.0 / static_cast<double>(C), 240.0 / static_cast<double>(R), 48.0});
+    const double fs = std::clamp(0.4 * s, 8.0, 14.0);
+    const double w = static_cast<double>(C) * s;
+    const double x0 = (380 - w) / 2 + 120;
+    const std::string font = svg_num_short(fs);
+    std::string out;
+    plot_heading(out, title);
+    std::vector<std::string> row_vars(variables.begin(), variables.begin() + static_cast<std::ptrdiff_t>(f));
+    std::vector<std::string> col_vars(variables.begin() + static_cast<std::ptrdiff_t>(f), variables.end());
+    out += "<text class=\"quorinp-l\" x=\"" + svg_num1(x0 + w / 2) + "\" y=\"48\" text-anchor=\"middle\">" +
+           xml_escape(join_texts(col_vars, " ")) + "</text><text class=\"quorinp-l\" x=\"" + svg_num1(x0 - 40) +
+           "\" y=\"" + svg_num1(68) + "\" text-anchor=\"end\">" + xml_escape(join_texts(row_vars, " ")) + "</text>";
+    for (std::size_t i = 0; i < C; ++i)
+        out += "<text class=\"quorinp-lt\" x=\"" + svg_num1(x0 + (static_cast<double>(i) + 0.5) * s) + "\" y=\"" +
+               svg_num1(68) + "\" text-anchor=\"middle\">" + bits_text(i ^ (i / 2), g) + "</text>";
+    for (std::size_t d = 0; d < R; ++d) {
+        const double e = 74 + static_cast<double>(d) * s;
+        out += "<text class=\"quorinp-lt\" x=\"" + svg_num1(x0 - 6) + "\" y=\"" + svg_num1(e + s / 2 + 4) +
+               "\" text-anchor=\"end\">" + bits_text(d ^ (d / 2), f) + "</text>";
+        for (std::size_t j = 0; j < C; ++j) {
+            const double x = x0 + static_cast<double>(j) * s;
+            const std::size_t r = ((d ^ (d / 2)) << g) + (j ^ (j / 2));
+            if (r < values.size() && values[r]) {
+                const double v = *values[r];
+                out += std::string("<rect class=\"") + value_fill(v) + "\" x=\"" + svg_num1(x) + "\" y=\"" +
+                       svg_num1(e) + "\" width=\"" + svg_num1(s - 2) + "\" height=\"" + svg_num1(s - 2) +
+                       "\"/><text class=\"quorinp-bt\" x=\"" + svg_num1(x + s / 2 - 1) + "\" y=\"" +
+                       svg_num1(e + s / 2 + 0.35 * fs) + "\" text-anchor=\"middle\" font-size=\"" + font + "\">" +
+                       xml_escape(format_significant(v, 4)) + "</text>";
+            } else {
+                out += "<rect class=\"quorinp-f\" x=\"" + svg_num1(x) + "\" y=\"" + svg_num1(e) + "\" width=\"" +
+                       svg_num1(s - 2) + "\" height=\"" + svg_num1(s - 2) + "\"/>";
+            }
+            if (highlight && *highlight == r)
+                out += "<rect class=\"quorinp-k\" x=\"" + svg_num1(x - 2) + "\" y=\"" + svg_num1(e - 2) + "\" width=\"" +
+                       svg_num1(s + 2) + "\" height=\"" + svg_num1(s + 2) + "\"/>";
+        }
+    }
+    return out;
+}
+
+}  // namespace quorin

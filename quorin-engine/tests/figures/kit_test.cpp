@@ -1,0 +1,368 @@
+// The figure kit: document, axes and ticks, marks, labels and legend. Expected texts are
+// worked by hand from the coordinate rules (frame x 96..504, y 278..44).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/solve_context.hpp"
+#include "figures/kit.hpp"
+
+namespace quorin {
+namespace {
+
+int count_of(const std::string& text, const std::string& piece) {
+    int n = 0;
+    for (std::size_t p = text.find(piece); p != std::string::npos; p = text.find(piece, p + 1)) ++n;
+    return n;
+}
+
+TEST(FigureDocument, XmlEscapeKeepsApostropheAndEscapesAmpersandOnce) {
+    EXPECT_EQ(xml_escape("<&\""), "&lt;&amp;&quot;");
+    EXPECT_EQ(xml_escape("a > b's"), "a &gt; b's");
+    EXPECT_EQ(xml_escape("&amp;"), "&amp;amp;");
+}
+
+TEST(FigureDocument, NumberTexts) {
+    struct Case {
+        double x;
+        const char* one_decimal;
+    } cases[] = {{96, "96.0"}, {161, "161.0"}, {0.25, "0.2"}, {0.35, "0.3"}, {-0.04, "-0.0"},
+                 {87.5, "87.5"}, {1e21, "1000000000000000000000.0"}, {NAN, "NaN"}, {INFINITY, "inf"},
+                 {-INFINITY, "-inf"}};
+    // 0.35 is 0.34999999999999997779... in binary, so it rounds down; 0.25 is a tie and goes to even.
+    for (const Case& c : cases) EXPECT_EQ(svg_num1(c.x), c.one_decimal) << c.x;
+    EXPECT_EQ(svg_num_plain(340), "340");
+    EXPECT_EQ(svg_num_plain(0.1), "0.1");
+    EXPECT_EQ(svg_num_plain(1e-7), "0.0000001");
+}
+
+TEST(FigureDocument, StyleSheetHasItsThirtyTwoRules) {
+    const std::string_view sheet = figure_style_sheet();
+    EXPECT_EQ(std::count(sheet.begin(), sheet.end(), '}'), 32);
+    EXPECT_TRUE(sheet.starts_with(".quorinp-g{stroke:#8a879455;stroke-width:1}"));
+    EXPECT_TRUE(sheet.ends_with(".quorinp-ht{fill:#7f7c8a;font-family:ui-monospace,Menlo,Consolas,monospace}"));
+}
+
+TEST(FigureDocument, SvgHeadWritesTheExactHead) {
+    const std::string svg = svg_head("quorinm-x-y", "<&\"'", "desc", 339.5, "<g clip-path=\"url(#CLIPID)\"/>");
+    const std::string head =
+        "<svg class=\"quorinp\" viewBox=\"0 0 520 340\" role=\"img\" aria-labelledby=\"quorinm-x-y-t\" "
+        "aria-describedby=\"quorinm-x-y-d\" xmlns=\"http://www.w3.org/2000/svg\" font-family=\"system-ui, "
+        "sans-serif\" font-size=\"12\" width=\"520\" height=\"340\"><style>";
+    EXPECT_TRUE(svg.starts_with(head)) << svg.substr(0, 300);
+    EXPECT_NE(svg.find("</style><title id=\"quorinm-x-y-t\">&lt;&amp;&quot;'</title><desc id=\"quorinm-x-y-d\">desc"
+                       "</desc><g clip-path=\"url(#quorinm-x-y-k)\"/></svg>"),
+              std::string::npos);
+}
+
+TEST(FigureDocument, SvgHeadHeightAndClipIds) {
+    struct Case {
+        double height;
+        const char* text;
+    } cases[] = {{339.5, "340"}, {340.4, "340"}, {340.5, "341"}, {200, "200"}};
+    for (const Case& c : cases) {
+        const std::string svg = svg_head("i", "", "", c.height, "");
+        EXPECT_NE(svg.find(std::string("viewBox=\"0 0 520 ") + c.text + "\""), std::string::npos) << c.height;
+        EXPECT_NE(svg.find(std::string("height=\"") + c.text + "\""), std::string::npos) << c.height;
+    }
+    const std::string twice = svg_head("d", "", "", 340, "CLIPID|CLIPIDCLIPID");
+    EXPECT_NE(twice.find("d-k|d-kd-k</svg>"), std::string::npos);
+    const std::string none = svg_head("d", "", "", 340, "<rect/>");
+    EXPECT_NE(none.find("</desc><rect/></svg>"), std::string::npos);
+}
+
+struct FigureFixture : ::testing::Test {
+    Engine engine;
+    std::vector<InputEntry> inputs;
+    Answer answer;
+    Figure make(std::string_view key, std::string_view caption) {
+        SolveContext ctx(engine, key, inputs, answer, std::nullopt);
+        return make_figure(ctx, "density", "T", 340, caption, "<rect/>");
+    }
+};
+
+TEST_F(FigureFixture, SlugAndDocumentId) {
+    Figure f = make("beta_credible_interval", "C.");
+    EXPECT_EQ(f.slug, "beta-credible-interval-density");
+    EXPECT_EQ(f.kind, "density");
+    EXPECT_NE(f.svg.find("aria-labelledby=\"quorinm-beta-credible-interval-density-t\""), std::string::npos);
+    EXPECT_EQ(make("plain", "C.").slug, "plain-density");
+}
+
+TEST_F(FigureFixture, SiClause) {
+    answer.value = 1234.5678;
+    answer.unit = "m";
+    answer.solved_for = "x";
+    answer.name = "Some capability";  // the display name never names the quantity
+    EXPECT_EQ(make("k", "C.").caption, "C. In SI units: x = 1235 m.");
+    answer.unit = "1";
+    EXPECT_EQ(make("k", "C.").caption, "C. In SI units: x = 1235.");
+    answer.unit.reset();
+    EXPECT_EQ(make("k", "C.").caption, "C. In SI units: x = 1235.");
+
+    answer.value = 0.5;
+    EXPECT_EQ(make("k", "It is 0.5.").caption, "It is 0.5.");
+    EXPECT_EQ(make("k", "It is 0.50.").caption, "It is 0.50.");
+
+    answer.value = NAN;
+    EXPECT_EQ(make("k", "C.").caption, "C.");
+    answer.value = 2.0;
+    answer.solved_for.reset();
+    EXPECT_EQ(make("k", "C.").caption, "C.");
+}
+
+TEST_F(FigureFixture, InputsSentenceFollowsTheClause) {
+    answer.value = 2.0;
+    answer.solved_for = "x";
+    inputs.push_back(InputEntry{"a", InputValue::text("3")});
+    const Figure f = make("k", "C.");
+    EXPECT_EQ(f.caption, "C. In SI units: x = 2. Your inputs: a = 3.");
+    EXPECT_NE(f.svg.find("<desc id=\"quorinm-k-density-d\">C. In SI units: x = 2. Your inputs: a = 3.</desc>"),
+              std::string::npos);
+}
+
+// ---- Axes and ticks ----
+
+TEST(PlotAxes, TickValues) {
+    struct Case {
+        double lo, hi;
+        bool log;
+        std::vector<double> ticks;
+    } cases[] = {
+        {0, 10, false, {0, 2, 4, 6, 8, 10}},
+        {-0.6, 10.6, false, {0, 2, 4, 6, 8, 10}},
+        {0, 1, false, {0, 0.2, 0.4, 0.6000000000000001, 0.8, 1}},
+        {0, 7, false, {0, 1, 2, 3, 4, 5, 6, 7}},
+        {0, 8, false, {0, 2, 4, 6, 8}},
+        {5, 5, false, {5}},
+        {0.01, 1000, true, {0.01, 0.1, 1, 10, 100, 1000}},
+        {1, 1e12, true, {1, 1000, 1e6, 1e9, 1e12}},
+        {2, 8, true, {4}},
+    };
+    for (const Case& c : cases) {
+        PlotAxis a{c.lo, c.hi, 96, 504, c.log};
+        const auto ticks = tick_values(a);
+        ASSERT_EQ(ticks.size(), c.ticks.size()) << c.lo << ".." << c.hi;
+        for (std::size_t i = 0; i < ticks.size(); ++i) EXPECT_DOUBLE_EQ(ticks[i], c.ticks[i]) << c.lo << ".." << c.hi;
+    }
+}
+
+TEST(PlotAxes, TickLabelsOfTheTable) {
+    // 0.2 steps added up: the labels still read with four digits.
+    Plot p = new_plot("", "", "", 0, 1, 0, 1, false, false);
+    for (const char* label : {">0<", ">0.2<", ">0.4<", ">0.6<", ">0.8<", ">1<"})
+        EXPECT_NE(p.axes.find(label), std::string::npos) << label;
+    Plot logp = new_plot("", "", "", 1, 1e12, 0, 1, true, false);
+    for (const char* label : {">1<", ">1000<", ">1e+06<", ">1e+09<", ">1e+12<"})
+        EXPECT_NE(logp.axes.find(label), std::string::npos) << label;
+    // Padded 0..10 puts a tick at 0 that reads "0", not "-0".
+    Plot padded = new_plot("", "", "", 0, 10, 0, 1, false, true);
+    EXPECT_EQ(count_of(padded.axes, ">-0<"), 0);
+}
+
+TEST(PlotAxes, NewPlotAxesMarkup) {
+    Plot p = new_plot("", "", "", 0, 10, 0, 1, false, false);
+    EXPECT_NE(p.axes.find("<line class=\"quorinp-g\" x1=\"96.0\" y1=\"44\" x2=\"96.0\" y2=\"278\"/>"
+                          "<text class=\"quorinp-t\" x=\"96.0\" y=\"298\" text-anchor=\"middle\">0</text>"),
+              std::string::npos);
+    EXPECT_NE(p.axes.find("<line class=\"quorinp-g\" x1=\"96\" y1=\"44.0\" x2=\"504\" y2=\"44.0\"/>"
+                          "<text class=\"quorinp-t\" x=\"90\" y=\"49.0\" text-anchor=\"end\">1</text>"),
+              std::string::npos);
+    EXPECT_NE(p.axes.find("<rect class=\"quorinp-f\" x=\"96\" y=\"44\" width=\"408\" height=\"234\"/>"),
+              std::string::npos);
+}
+
+TEST(PlotAxes, RangePreparation) {
+    struct Case {
+        double lo, hi;
+        bool log, pad;
+        double want_lo, want_hi;
+    } cases[] = {
+        {5, 5, false, false, 4.5, 5.5},
+        {0, 0, false, false, -1, 1},
+        {0, 10, false, true, -0.6, 10.6},
+        {0, 50, true, false, 5, 50},
+        {1, 100, true, true, 1 / 1.3, 130},
+        {10, 10, true, false, 10, 100},
+    };
+    for (const Case& c : cases) {
+        Plot p = new_plot("", "", "", c.lo, c.hi, 0, 1, c.log, c.pad);
+        EXPECT_DOUBLE_EQ(p.x.lo, c.want_lo) << c.lo << ".." << c.hi;
+        EXPECT_DOUBLE_EQ(p.x.hi, c.want_hi) << c.lo << ".." << c.hi;
+    }
+}
+
+TEST(PlotAxes, LabelsAreShortenedAndHeadingKept) {
+    const std::string x70(70, 'x');
+    const std::string y40(40, 'y');
+    Plot p = new_plot(x70, y40, "Heading & more", 0, 1, 0, 1, false, false);
+    EXPECT_NE(p.axes.find("<text class=\"quorinp-l\" x=\"300.0\" y=\"326\" text-anchor=\"middle\">" +
+                          std::string(59, 'x') + "...</text>"),
+              std::string::npos);
+    EXPECT_NE(p.axes.find("<text class=\"quorinp-l\" transform=\"translate(16,161.0) rotate(-90)\" "
+                          "text-anchor=\"middle\">" +
+                          std::string(31, 'y') + "...</text>"),
+              std::string::npos);
+    EXPECT_NE(p.axes.find("<text class=\"quorinp-mt\" x=\"96\" y=\"20\">Heading &amp; more</text>"),
+              std::string::npos);
+}
+
+TEST(PlotAxes, CategoryPlotRows) {
+    Plot p = new_category_plot({"first", "second", "a very long name"}, "x", "", 0, 1, false);
+    EXPECT_NE(p.axes.find("x=\"90.0\" y=\"87.5\" text-anchor=\"end\">first</text>"), std::string::npos);
+    EXPECT_NE(p.axes.find("x=\"90.0\" y=\"165.5\" text-anchor=\"end\">second</text>"), std::string::npos);
+    EXPECT_NE(p.axes.find("x=\"90.0\" y=\"243.5\" text-anchor=\"end\">a very l...</text>"), std::string::npos);
+    EXPECT_EQ(p.y.pixel_lo, 44);
+    EXPECT_DOUBLE_EQ(axis_position(p.y, 0), 83);
+}
+
+TEST(PlotAxes, FinishPlotOrder) {
+    Plot p = new_plot("", "", "", 0, 10, 0, 10, false, false);
+    p.under = "U";
+    p.marks = "M";
+    p.top = "T";
+    const std::string body = finish_plot(p);
+    EXPECT_EQ(body, p.axes +
+                        "<clipPath id=\"CLIPID\"><rect x=\"96\" y=\"44\" width=\"408\" height=\"234\"/></clipPath>"
+                        "<g clip-path=\"url(#CLIPID)\">UM</g>T");
+}
+
+// ---- Marks ----
+
+Plot unit_plot() { return new_plot("", "", "", 0, 10, 0, 10, false, false); }
+
+TEST(PlotMarks, LinePathTexts) {
+    Plot p = unit_plot();
+    plot_line(p, {{0, 0}, {5, 10}, {10, 0}}, "quorinp-c");
+    EXPECT_EQ(p.marks, "<path class=\"quorinp-c\" d=\"M96.0,278.0 L300.0,44.0 L504.0,278.0\"/>");
+
+    Plot gap = unit_plot();
+    plot_line(gap, {{0, 0}, {5, NAN}, {10, 0}, {5, 5}}, "quorinp-c2");
+    EXPECT_EQ(gap.marks, "<path class=\"quorinp-c2\" d=\"M96.0,278.0 M504.0,278.0 L300.0,161.0\"/>");
+
+    Plot single = unit_plot();
+    plot_line(single, {{5, 5}}, "c");
+    EXPECT_EQ(single.marks, "<path class=\"c\" d=\"M300.0,161.0\"/>");
+
+    Plot empty = unit_plot();
+    plot_line(empty, {{NAN, 1}}, "c");
+    EXPECT_EQ(empty.marks, "");
+}
+
+TEST(PlotMarks, LogAxisLeavesOutPointsWithoutPlace) {
+    Plot p = new_plot("", "", "", 1, 100, 0, 10, true, false);
+    plot_line(p, {{0, 1}, {10, 5}}, "c");
+    EXPECT_EQ(p.marks, "<path class=\"c\" d=\"M300.0,161.0\"/>");
+    p.y.log = true;
+    p.y.lo = 1;
+    p.y.hi = 100;
+    plot_band(p, {{1, 2}, {10, 3}}, "s");
+    EXPECT_EQ(p.under, "");
+}
+
+TEST(PlotMarks, DashedLineBandAreaCircleStems) {
+    Plot p = unit_plot();
+    plot_dashed_line(p, {0, 0}, {10, 10}, "quorinp-k");
+    EXPECT_EQ(p.marks, "<path stroke-dasharray=\"6 4\" class=\"quorinp-k\" d=\"M96.0,278.0 L504.0,44.0\"/>");
+
+    Plot b = unit_plot();
+    plot_band(b, {{0, 5}, {10, 10}}, "quorinp-s");
+    EXPECT_EQ(b.under, "<path class=\"quorinp-s\" d=\"M96.0,278.0 L96.0,161.0 L504.0,44.0 L504.0,278.0 Z\"/>");
+
+    Plot a = unit_plot();
+    plot_area(a, {{0, 0}, {10, 0}}, "f", "o");
+    EXPECT_EQ(a.under + a.marks, "");
+    plot_area(a, {{0, 0}, {10, 0}, {5, 10}}, "f", "");
+    EXPECT_EQ(a.under, "<path class=\"f\" d=\"M96.0,278.0 L504.0,278.0 L300.0,44.0 Z\"/>");
+    EXPECT_EQ(a.marks, "");
+
+    Plot c = unit_plot();
+    plot_circle(c, "quorinp-d", 5, 5, 4);
+    EXPECT_EQ(c.marks, "<circle class=\"quorinp-d\" cx=\"300.0\" cy=\"161.0\" r=\"4.0\"/>");
+
+    Plot s = unit_plot();
+    plot_stems(s, {{5, 5}}, "quorinp-d2");
+    EXPECT_EQ(s.marks, "<line class=\"quorinp-k\" x1=\"300.0\" y1=\"278.0\" x2=\"300.0\" y2=\"161.0\"/>"
+                       "<circle class=\"quorinp-d2\" cx=\"300.0\" cy=\"161.0\" r=\"3.6\"/>");
+}
+
+TEST(PlotMarks, VerticalLineAndItsLabel) {
+    Plot p = unit_plot();
+    plot_vline(p, "quorinp-k", "mean", 5);
+    EXPECT_EQ(p.marks, "<path class=\"quorinp-k\" stroke-dasharray=\"6 4\" d=\"M300.0,44 L300.0,278\"/>");
+    EXPECT_EQ(p.top, "<text class=\"quorinp-lt\" x=\"305.0\" y=\"58.0\" text-anchor=\"start\">mean</text>");
+
+    Plot right = unit_plot();
+    plot_vline(right, "quorinp-k", "0123456789", 10);
+    EXPECT_EQ(right.top, "<text class=\"quorinp-lt\" x=\"499.0\" y=\"58.0\" text-anchor=\"end\">0123456789</text>");
+
+    Plot outside = unit_plot();
+    plot_vline(outside, "k", "x", 10.1);
+    EXPECT_EQ(outside.marks + outside.top, "");
+}
+
+// ---- Labels, markers, legend ----
+
+TEST(PlotLabels, ClampedInsideTheFrame) {
+    // x 0..408 maps a data x to 96 + x, so the data point x = 4 sits at 100.
+    Plot p = new_plot("", "", "", 0, 408, 0, 234, false, false);
+    plot_label(p, "middle", "quorinp-lt", "abc", 4, 117, 0, 0);
+    EXPECT_EQ(p.top, "<text class=\"quorinp-lt\" x=\"108.8\" y=\"161.0\" text-anchor=\"middle\">abc</text>");
+    p.top.clear();
+    plot_label(p, "start", "quorinp-lt", "a", 4, 234, 0, -14);  // Y' = 30
+    EXPECT_NE(p.top.find("y=\"57.0\""), std::string::npos);
+    p.top.clear();
+    plot_label(p, "start", "quorinp-lt", "a", 4, 0, 0, 22);  // Y' = 300
+    EXPECT_NE(p.top.find("y=\"274.0\""), std::string::npos);
+    p.top.clear();
+    plot_label(p, "start", "quorinp-lt", "", 4, 0, 0, 0);
+    EXPECT_EQ(p.top, "");
+}
+
+TEST(PlotLabels, MarkerLabelSide) {
+    Plot p = new_plot("", "", "", 0, 408, 0, 234, false, false);
+    plot_marker(p, "0.5", 384, 117);  // X = 480
+    EXPECT_EQ(p.top, "<circle class=\"quorinp-m\" cx=\"480.0\" cy=\"161.0\" r=\"6\"/>"
+                     "<text class=\"quorinp-mt\" x=\"470.0\" y=\"152.0\" text-anchor=\"end\">0.5</text>");
+    Plot q = new_plot("", "", "", 0, 408, 0, 234, false, false);
+    plot_marker(q, "0.5", 104, 117);  // X = 200
+    EXPECT_NE(q.top.find("x=\"210.0\" y=\"152.0\" text-anchor=\"start\""), std::string::npos);
+}
+
+TEST(PlotLabels, LegendPlacement) {
+    Plot p = unit_plot();
+    legend_entry(p, {{"a", "quorinp-b"}, {"bb", "quorinp-b2"}});
+    EXPECT_NE(p.top.find("<rect class=\"quorinp-b2\" x=\"460.0\" y=\"28\" width=\"12\" height=\"10\"/>"
+                         "<text class=\"quorinp-lt\" x=\"476.0\" y=\"37\">bb</text>"),
+              std::string::npos);
+    EXPECT_NE(p.top.find("<rect class=\"quorinp-b\" x=\"423.0\" y=\"28\" width=\"12\" height=\"10\"/>"
+                         "<text class=\"quorinp-lt\" x=\"439.0\" y=\"37\">a</text>"),
+              std::string::npos);
+
+    Plot five = unit_plot();
+    legend_entry(five, {{"one", "c1"}, {"two", "c2"}, {"", "c9"}, {"three", "c3"}, {"four", "c4"}, {"five", "c5"}});
+    EXPECT_EQ(count_of(five.top, "<rect"), 4);
+    EXPECT_EQ(five.top.find(">one<"), std::string::npos);
+    EXPECT_EQ(five.top.find("c9"), std::string::npos);
+}
+
+TEST(PlotLabels, CanvasTextsAndBoxes) {
+    Canvas c;
+    place_label(c, "end", "quorinp-lt", "abcde", 10, 5);
+    EXPECT_EQ(c.markup, "<text class=\"quorinp-lt\" x=\"40.0\" y=\"14.0\" text-anchor=\"end\">abcde</text>");
+    Canvas box;
+    value_box(box, 10, 100);
+    EXPECT_EQ(box.markup,
+              "<rect class=\"quorinp-ka\" x=\"10.0\" y=\"70.0\" width=\"100.0\" height=\"110.0\"/>"
+              "<rect class=\"quorinp-k\" x=\"10.0\" y=\"70.0\" width=\"100.0\" height=\"110.0\" rx=\"4\"/>");
+    std::string out;
+    plot_outline(out, {1, 2, 3, 4});
+    EXPECT_EQ(out, "<path class=\"quorinp-k\" d=\"M1.0,2.0 L3.0,4.0\"/>");
+    EXPECT_DOUBLE_EQ(estimated_text_width("quorinp-vt", "ab"), 15.8);
+    EXPECT_DOUBLE_EQ(estimated_text_width("quorinp-lt", "é"), 7.2);
+}
+
+}  // namespace
+}  // namespace quorin
