@@ -294,7 +294,7 @@ const std::vector<Question> kHeldOut = {
 };
 
 // What the reader reached when this was last measured: it may only grow.
-constexpr int kTuningFloor = 30;
+constexpr int kTuningFloor = 31;
 constexpr int kHeldOutFloor = 22;
 
 enum class Verdict { Answered, Refused, Wrong };
