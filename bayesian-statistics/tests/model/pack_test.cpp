@@ -92,9 +92,12 @@ TEST(ModelPack, EveryProcedureHasTheFifteenKeysAndAKnownTopic) {
         EXPECT_FALSE(text_of(c, "name").empty());
         EXPECT_FALSE(text_of(c, "method").empty());
         EXPECT_TRUE(c.find("native")->is_bool() && c.find("native")->as_bool());
-        for (const char* empty : {"conditions", "equations", "keywords"}) {
+        for (const char* empty : {"conditions", "equations"}) {
             EXPECT_TRUE(c.find(empty)->is_array() && c.find(empty)->size() == 0) << empty;
         }
+        // Keywords: other names people use for the capability ("HDI", "EVPI"), each a text.
+        ASSERT_TRUE(c.find("keywords")->is_array());
+        for (const JsonValue& k : c.find("keywords")->items()) EXPECT_TRUE(k.is_string() && !k.text().empty());
         EXPECT_TRUE(c.find("assumptions")->is_array() && c.find("assumptions")->size() > 0);
         EXPECT_EQ(text_of(c, "structured_example").rfind("solve('" + key + "', ", 0), 0u);
 

@@ -8,6 +8,12 @@
 
 namespace quorin {
 
+std::string last_head_word(std::string_view text) {
+    auto ts = tokenize_text(text);
+    auto q = read_quantity_phrase(ts, 0, ts.size());
+    return q.head.empty() ? std::string() : fold_word(q.head.back());
+}
+
 namespace {
 
 struct OutputRecordWords {
@@ -22,13 +28,6 @@ WordSet output_word_set(const OutputDecl& out) {
         if (!piece.empty()) s.insert(fold_word(piece));
     s.insert(fold_word(low));
     return s;
-}
-
-// The folded last head word of a text's quantity phrase, or empty.
-std::string last_head_word(std::string_view text) {
-    auto ts = tokenize_text(text);
-    auto q = read_quantity_phrase(ts, 0, ts.size());
-    return q.head.empty() ? std::string() : fold_word(q.head.back());
 }
 
 bool named_by(const OutputDecl& out, const std::string& word) {

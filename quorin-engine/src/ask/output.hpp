@@ -22,6 +22,9 @@ struct OutputEvidence {
 };
 
 // The asked words: head words of the asked phrase, folded, with their hyphen pieces.
+// The folded last head word of a text's quantity phrase ("interval" of "Equal-tailed credible
+// interval of a beta distribution"), or empty.
+std::string last_head_word(std::string_view text);
 std::vector<std::string> asked_words(const std::vector<std::string>& head);
 // Positions of the outputs that a word names (by the last head word of the meaning or a symbol piece).
 std::vector<std::size_t> outputs_named_by(const Capability& capability, const std::string& word);

@@ -12,7 +12,7 @@ namespace quorin {
 
 Reading place_values(const CapabilityIndex& index, const Engine& engine, const Capability& capability,
                      const std::vector<Token>& tokens) {
-    PlacementState state{index, engine, capability, tokens, std::vector<bool>(tokens.size(), false), {}, {}};
+    PlacementState state{index, engine, capability, tokens, std::vector<bool>(tokens.size(), false), {}, {}, false};
     state.reading.key = capability.key;
     place_symbol_values(state);
     place_lists(state);
@@ -32,6 +32,11 @@ void assemble_reading(PlacementState& state) {
     // A word's weight is ln(N / df + 1), so this lets through the words of at most 15 capabilities.
     const float n = static_cast<float>(state.index.entries.size());
     const float threshold = std::log(n / 15.0f + 1.0f);
+    // The words that name the capability itself ("credible interval", "HDI") say nothing of an
+    // optional input whose meaning also uses them (a level "0.95 for a 95% credible interval").
+    WordSet own_words = word_set_from_words(text_words(state.capability.name));
+    for (const auto& k : state.capability.keywords)
+        for (auto& w : text_words(k)) own_words.insert(std::move(w));
 
     for (const auto& input : state.capability.inputs) {
         auto it = state.placed_values.find(input.symbol);
@@ -42,10 +47,10 @@ void assemble_reading(PlacementState& state) {
         } else if (input.type != "choice") {
             // An optional input left at its default while the question speaks of it.
             for (const auto& w : text_words(input.meaning)) {
-                if (is_dataset_word(w) || !question_words.contains(w)) continue;
+                if (is_dataset_word(w) || !question_words.contains(w) || own_words.contains(w)) continue;
                 auto weight = state.index.word_weights.find(w);
                 if (weight == state.index.word_weights.end() || weight->second < threshold) continue;
-                state.reading.doubts.push_back("the question mentions '" + w + "' of the optional input " +
+                state.reading.doubts.push_back("the question mentions '" + written_word(w, state.tokens) + "' of the optional input " +
                                                input.symbol + ", which is not read");
                 break;
             }

@@ -29,6 +29,7 @@ struct PlacementState {
     std::vector<bool> used_tokens;  // one flag per token
     PlacedValues placed_values;     // by input symbol
     Reading reading;                // unread, doubts, target, score adjustment grow here
+    bool whole_result = false;      // the question asks for what the capability is named for
 };
 
 Reading place_values(const CapabilityIndex& index, const Engine& engine, const Capability& capability,

@@ -75,7 +75,8 @@ std::optional<std::string> head_word_doubt(const std::vector<std::string>& head,
     for (const auto& h : head) {
         const std::string w = fold_word(h);
         if (passed_over(w)) continue;
-        if (utf8_char_count(w) < 3) return "the asked quantity is written as the symbol '" + w + "'";
+        // A short word the capability itself uses ("KL", "sd") is no bare symbol.
+        if (utf8_char_count(w) < 3 && !cw.contains(w)) return "the asked quantity is written as the symbol '" + h + "'";
         bool fine = cw.contains(w);
         if (!fine && h.find('-') != std::string::npos) {
             fine = true;
@@ -87,7 +88,7 @@ std::optional<std::string> head_word_doubt(const std::vector<std::string>& head,
                 }
             }
         }
-        if (!fine) return "the asked '" + w + "' is not a word of this capability";
+        if (!fine) return "the asked '" + h + "' is not a word of this capability";
     }
     return std::nullopt;
 }
@@ -97,9 +98,48 @@ std::optional<std::string> of_word_doubt(const std::vector<std::string>& of_word
         for (const auto& piece : split_folded_words(o, '-')) {
             if (passed_over(piece)) continue;
             if (!ns.contains(piece))
-                return "the question asks about a result of '" + piece + "', which this capability does not name";
+                return "the question asks about a result of '" + written_word(piece, o) + "', which this capability does not name";
         }
     return std::nullopt;
+}
+
+// The question asks for the whole result that the capability is named for ("what is the 95%
+// credible interval", "what is the posterior"), or by one of its keywords ("the HDI"): its answer
+// is every output, so no single one needs naming.
+bool asks_for_whole_result(const Capability& capability, const std::vector<Token>& tokens) {
+    const auto head = asked_phrase(tokens);
+    if (head.empty()) return false;
+    const std::string last = fold_word(head.back());
+    if (utf8_char_count(last) < 3 || passed_over(last)) return false;
+    if (!find_output(capability, capability.primary)) return false;
+    bool named = last_head_word(capability.name) == last;
+    for (std::size_t k = 0; !named && k < capability.keywords.size(); ++k) named = last_head_word(capability.keywords[k]) == last;
+    if (!named) return false;
+
+    std::vector<WordSet> words;  // per output: its meaning's words and its symbol's pieces
+    for (const auto& out : capability.outputs) {
+        WordSet w = word_set_from_words(text_words(out.meaning));
+        const std::string low = to_lower(out.symbol);
+        for (auto piece : split_on(low, '_'))
+            if (!piece.empty()) w.insert(fold_word(piece));
+        words.push_back(std::move(w));
+    }
+    // A word of some outputs but not of the primary one asks for those: "the Sobol indices" of a
+    // capability whose primary result is the variance, "the uncertainty of the quotient" of one
+    // whose primary result is the uncertainty of the product.
+    const auto names_other = [&](const std::string& w, const std::string& with) {
+        bool others = false, primary = false;
+        for (std::size_t k = 0; k < capability.outputs.size(); ++k) {
+            if (!words[k].contains(w) || !words[k].contains(with)) continue;
+            (capability.outputs[k].symbol == capability.primary ? primary : others) = true;
+        }
+        return others && !primary;
+    };
+    if (names_other(last, last)) return false;
+    for (const auto& o : question_asked_phrase(tokens).of_words)
+        for (const auto& piece : split_folded_words(o, '-'))
+            if (!passed_over(piece) && names_other(last, piece)) return false;
+    return true;
 }
 
 }  // namespace
@@ -107,6 +147,12 @@ std::optional<std::string> of_word_doubt(const std::vector<std::string>& of_word
 void check_target(PlacementState& state) {
     auto& reading = state.reading;
     reading.target = asked_output(state.capability, state.tokens);
+    if ((!reading.target || *reading.target == state.capability.primary) &&
+        asks_for_whole_result(state.capability, state.tokens)) {
+        reading.target = state.capability.primary;
+        state.whole_result = true;
+        return;
+    }
     if (!reading.target) {
         reading.doubts.emplace_back("the question does not name a result this capability gives");
         return;
@@ -122,7 +168,8 @@ void check_target(PlacementState& state) {
         const auto pieces = split_folded_words(head[k], '-');
         std::size_t pos = 0;
         if (auto missing = next_content_word(pieces, pos, q)) {
-            reading.doubts.push_back("the result is the '" + *missing + "' one, which the question does not say");
+            reading.doubts.push_back("the result is the '" + written_word(*missing, out->meaning) +
+                                     "' one, which the question does not say");
             return;
         }
     }
@@ -148,8 +195,9 @@ void check_asked_quantity(PlacementState& state) {
         const std::size_t n = shared_word_count(aw, tw);
         reading.score_adjustment = static_cast<float>(n);
         if (*reading.target == capability.primary) reading.score_adjustment += 1.5f;
+        // Asked for the capability's whole result, its name's words are no input's.
         for (const auto& input : capability.inputs)
-            if (shared_word_count(aw, input_word_set(input)) > n) {
+            if (!state.whole_result && shared_word_count(aw, input_word_set(input)) > n) {
                 reading.doubts.push_back("the asked quantity is the input " + input.symbol);
                 break;
             }

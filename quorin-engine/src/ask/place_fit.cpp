@@ -104,7 +104,8 @@ void check_other_capability_words(PlacementState& state) {
     const auto pos = entry_position(state.index, state.capability.key);
     if (!pos) return;
     if (auto w = other_capability_word(state, *pos))
-        state.reading.doubts.push_back("the question asks about '" + *w + "', which this capability does not mention");
+        state.reading.doubts.push_back("the question asks about '" + written_word(*w, state.tokens) +
+                                       "', which this capability does not mention");
 }
 
 void check_neighbour_capabilities(PlacementState& state) {
@@ -144,7 +145,8 @@ void check_neighbour_capabilities(PlacementState& state) {
         if (telling.empty()) continue;
         std::sort(telling.begin(), telling.end());
         if (std::none_of(telling.begin(), telling.end(), is_said)) {
-            state.reading.doubts.push_back("the question does not say '" + telling.front().word +
+            state.reading.doubts.push_back("the question does not say '" +
+                                           written_word(telling.front().word, state.capability.name) +
                                            "', which tells this capability from " + neighbour->name);
             return;
         }

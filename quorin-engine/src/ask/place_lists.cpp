@@ -38,6 +38,28 @@ bool fits(const JsonValue& list, const InputDecl& input) {
 
 bool opens_pair(const Token& t) { return t.kind == TokenKind::Group && t.raw.starts_with('('); }
 
+// Two numbers joined by "and" ("probabilities 0.4 and 0.6") are a list only when the words just
+// before them name a list input of the capability: "between 0 and 3" stays two numbers.
+bool pair_named_as_list(const PlacementState& state, std::size_t first) {
+    const auto& tokens = state.tokens;
+    if (first + 2 >= tokens.size() || tokens[first + 1].text != "and") return false;
+    // The words before the pair (weights 1 and 0.8) and the one right after it (weight 1.5).
+    std::vector<ContextWord> before;
+    for (auto& w : value_context_words(tokens, first, 2))
+        if (w.weight != 0.5f) before.push_back(std::move(w));
+    if (before.empty()) return false;
+    const WordSet filled = [&] {
+        WordSet f;
+        for (const auto& [symbol, value] : state.placed_values) f.insert(symbol);
+        return f;
+    }();
+    std::size_t cursor = 0;
+    while (const InputDecl* input = next_list_input(state.capability.inputs, cursor, filled))
+        if (input->type == "vector" && context_score(before, input_word_set(*input), state.index.word_weights) > 0.0f)
+            return true;
+    return false;
+}
+
 // The positions of a run of numbers joined by commas and at most one closing "and", starting
 // at `first`: "3, 5, 7 and 2". A number that a comma follows after the "and" starts something
 // else ("1, 2, 3 and 4, 5"), so the run stops before it.
@@ -75,6 +97,7 @@ std::vector<StatedList> find_lists(PlacementState& state) {
         if (opens_pair(t)) ++pair_groups;
 
     std::vector<StatedList> lists;
+    bool pairs_doubted = false;  // one doubt however many pairs the question writes
     std::size_t p = 0;
     while (p < tokens.size()) {
         const Token& t = tokens[p];
@@ -83,8 +106,10 @@ std::vector<StatedList> find_lists(PlacementState& state) {
             continue;
         }
         if (t.kind == TokenKind::Group) {
-            if (opens_pair(t) && pair_groups >= 2)
+            if (opens_pair(t) && pair_groups >= 2 && !pairs_doubted) {
                 state.reading.doubts.emplace_back("points written as pairs are read only by a documented form");
+                pairs_doubted = true;
+            }
             if (auto list = parse_list_text(t.raw))
                 lists.push_back({p, std::move(*list)});
             else
@@ -95,7 +120,7 @@ std::vector<StatedList> find_lists(PlacementState& state) {
         }
         if (t.kind == TokenKind::Number && list_input) {
             auto run = number_run(tokens, state.used_tokens, p);
-            if (run.size() >= 3) {
+            if (run.size() >= 3 || (run.size() == 2 && pair_named_as_list(state, p))) {
                 JsonValue value = JsonValue::array();
                 for (auto k : run) {
                     value.push(json_number_from_double(tokens[k].value));

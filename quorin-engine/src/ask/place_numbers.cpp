@@ -3,7 +3,10 @@
 #include "base/utf8.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 #include "ask/margin.hpp"
 #include "ask/output.hpp"
@@ -34,11 +37,74 @@ WordSet output_result_words(const OutputDecl& output) {
     return set;
 }
 
+// A percentage stands for a share, a rate, a probability or a level, never for a half-width or a
+// mean ("a 95% half-width of 0.01" gives the 95% to the level or to nothing).
+bool takes_percent(const InputDecl& input) {
+    const std::string m = to_lower(input.meaning);
+    for (std::string_view w : {"percent", "fraction", "probability", "proportion", "rate", "level", "share"})
+        if (m.find(w) != std::string::npos) return true;
+    return false;
+}
+
 // The meaning names no particular quantity ("value", "x").
 bool meaning_is_generic(const InputDecl& input) {
     for (const auto& w : text_words(input.meaning))
         if (!is_dataset_word(w) && utf8_char_count(w) >= 2) return false;
     return true;
+}
+
+// The tokens with the head words of the asked phrase blanked out (a symbol that the context
+// scan passes over).
+std::vector<Token> without_asked_phrase(const std::vector<Token>& tokens) {
+    std::vector<Token> out = tokens;
+    const auto head = asked_phrase(tokens);
+    if (head.empty()) return out;
+    const auto [v, e] = find_question_verb(tokens);
+    // Without a question verb nothing is asked: "the posterior mean is 4" describes the number.
+    const bool verb = tokens[v].kind == TokenKind::Word && is_question_verb(tokens[v].text);
+    if (!verb) return out;
+    std::size_t j = 0;
+    for (std::size_t k = verb ? v + 1 : v; k < e && k < tokens.size() && j < head.size(); ++k) {
+        if (tokens[k].kind == TokenKind::Word && without_apostrophes(tokens[k].text) == head[j]) {
+            out[k] = Token{"\u00b7", "\u00b7", tokens[k].value, tokens[k].spaced, TokenKind::Symbol};
+            ++j;
+        } else if (j > 0) {
+            break;
+        }
+    }
+    return out;
+}
+
+// The position of the preposition that ends the words describing the number at `position`: the
+// first one past a content word of its own ("H1" in "in favour of H1 is 6" is too short to be one). In "a beta posterior with alpha 12" the number is described
+// by "alpha", not by "beta posterior"; in "a mean of 2" the "of" comes before any such word.
+std::optional<std::size_t> phrase_start(const std::vector<Token>& tokens, std::size_t position) {
+    static constexpr std::array<std::string_view, 13> kConnectors = {"with", "of", "for", "from", "given", "under", "after", "before",
+                                                                    "in", "at", "on", "to", "by"};
+    bool own_word = false;
+    for (std::size_t k = position; k-- > 0;) {
+        if (tokens[k].kind == TokenKind::Number || tokens[k].kind == TokenKind::Group) break;
+        if (tokens[k].kind != TokenKind::Word) continue;
+        if (own_word && std::find(kConnectors.begin(), kConnectors.end(), tokens[k].text) != kConnectors.end())
+            return k;
+        own_word = own_word || is_content_word(fold_word(without_apostrophes(tokens[k].text)));
+    }
+    return std::nullopt;
+}
+
+// The context words of the number, read as if a comma stood at the start of its own phrase.
+// `copy` is made from `tokens` the first time a phrase start is marked, and restored after.
+std::vector<ContextWord> own_context_words(const std::vector<Token>& tokens, std::optional<std::vector<Token>>& copy,
+                                           std::size_t position, std::size_t span) {
+    const auto cut = phrase_start(tokens, position);
+    if (!cut) return value_context_words(tokens, position, span);
+    if (!copy) copy = tokens;
+    Token& t = (*copy)[*cut];
+    const Token kept = t;
+    t = Token{",", ",", kept.value, kept.spaced, TokenKind::Symbol};
+    auto words = value_context_words(*copy, position, span);
+    t = kept;
+    return words;
 }
 
 }  // namespace
@@ -48,13 +114,14 @@ void place_numbers(PlacementState& state) {
     const auto& weights = state.index.word_weights;
     const auto& inputs = state.capability.inputs;
 
+    std::optional<std::vector<Token>> scratch;
     std::vector<FreeNumber> numbers;
     for (std::size_t p = 0; p < tokens.size(); ++p) {
         if (tokens[p].kind != TokenKind::Number || state.used_tokens[p]) continue;
         if (p > 0 && tokens[p - 1].raw == "^") continue;  // an exponent, as in x^2
         FreeNumber n{p, scan_unit_after(tokens, tokens.size(), p), p + 1 < tokens.size() && tokens[p + 1].raw == "%", {}};
         const std::size_t span = n.percent ? 1 : n.unit ? n.unit->span : 0;
-        n.context = value_context_words(tokens, p, span);
+        n.context = own_context_words(tokens, scratch, p, span);
         numbers.push_back(std::move(n));
     }
 
@@ -77,6 +144,7 @@ void place_numbers(PlacementState& state) {
         if (dim ? !(n.unit && unit_fits(*n.unit, *dim)) : !number_is_pure(n.unit)) return false;
         if (columns[c]->type == "integer")
             return !n.percent && exact_whole_number(tokens[n.position].raw).has_value();
+        if (n.percent && !takes_percent(*columns[c])) return false;
         return true;
     };
 
@@ -115,11 +183,17 @@ void place_numbers(PlacementState& state) {
     }
 
     // A number taken for an input while the words around it name a result: say so, keep it.
+    // The words of what the question asks for ("what are the odds for a probability of 0.2")
+    // name the result asked, not the number.
+    const std::vector<Token> unasked = m.pairs.empty() ? std::vector<Token>() : without_asked_phrase(tokens);
+    std::optional<std::vector<Token>> unasked_scratch;
     for (const auto& [r, c] : m.pairs) {
         const FreeNumber& n = numbers[r];
         const float own = context_score(n.context, column_words[c], weights);
+        const std::size_t span = n.percent ? 1 : n.unit ? n.unit->span : 0;
+        const auto around = own_context_words(unasked, unasked_scratch, n.position, span);
         for (const auto& output : state.capability.outputs) {
-            if (context_score(n.context, output_result_words(output), weights) > own) {
+            if (context_score(around, output_result_words(output), weights) > own) {
                 state.reading.doubts.push_back("the words before " + tokens[n.position].raw + " describe a result, not " +
                                                columns[c]->symbol);
                 break;

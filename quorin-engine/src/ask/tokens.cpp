@@ -381,6 +381,24 @@ std::vector<std::string> text_words(std::string_view text) {
     return out;
 }
 
+std::string written_word(std::string_view folded, const std::vector<Token>& tokens) {
+    for (const auto& t : tokens) {
+        if (t.kind != TokenKind::Word) continue;
+        for (auto piece : split_on(t.text, '-')) {
+            // "kernel's" is written "kernel", not "kernels"
+            for (std::string_view s : {std::string_view("'s"), std::string_view("\u2019s")})
+                if (piece.size() > s.size() && piece.substr(piece.size() - s.size()) == s) piece.remove_suffix(s.size());
+            std::string w = without_apostrophes(piece);
+            if (!w.empty() && fold_word(w) == folded) return w;
+        }
+    }
+    return std::string(folded);
+}
+
+std::string written_word(std::string_view folded, std::string_view text) {
+    return written_word(folded, tokenize_text(text));
+}
+
 std::vector<std::string> word_pieces(const std::vector<Token>& tokens) {
     std::vector<std::string> out;
     for (const auto& t : tokens) {

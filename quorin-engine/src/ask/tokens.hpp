@@ -32,6 +32,10 @@ std::vector<std::string> text_words(std::string_view text);
 std::string fold_word(std::string_view word);
 // The pieces of the Word tokens cut at hyphens, apostrophes removed, not folded.
 std::vector<std::string> word_pieces(const std::vector<Token>& tokens);
+// A folded word as the tokens write it (lower case): "bayes" for the folded "baye" of "Bayes".
+// Messages show this form; the folded one when the tokens hold no such word.
+std::string written_word(std::string_view folded, const std::vector<Token>& tokens);
+std::string written_word(std::string_view folded, std::string_view text);
 
 extern const std::array<std::string_view, 110> STOP_WORDS;
 bool is_stop_word(std::string_view w);

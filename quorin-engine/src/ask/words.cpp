@@ -2,6 +2,7 @@
 #include "base/utf8.hpp"
 
 #include <algorithm>
+#include <array>
 #include <initializer_list>
 
 namespace quorin {
@@ -39,6 +40,10 @@ bool is_of_phrase_skip_word(std::string_view w) {
 }
 
 bool is_question_verb(std::string_view w) {
+    // "what's" and "whats" ask as "what" does.
+    if (w == "whats") w = "what";
+    for (std::string_view s : {std::string_view("'s"), std::string_view("\u2019s")})
+        if (w.size() > s.size() && w.substr(w.size() - s.size()) == s) w.remove_suffix(s.size());
     return in_list(w, {"how", "what", "find", "give", "which", "state", "obtain", "compute", "express",
                        "predict", "estimate", "evaluate", "calculate", "determine"});
 }
@@ -120,9 +125,20 @@ std::vector<ContentWord> content_words_of_text(std::string_view text) {
 
 std::pair<std::size_t, std::size_t> find_question_verb(const std::vector<Token>& tokens) {
     if (tokens.empty()) return {0, 0};
+    // After an article, a determiner or an ordinal the word is a noun: "the first state",
+    // "what is the estimate".
+    static constexpr std::array<std::string_view, 16> kBeforeNoun = {
+        "a", "an", "the", "each", "every", "this", "that", "its", "their", "our", "my", "your",
+        "first", "second", "third", "final"};
+    // So is a verb left without an object: "what is the control-variate estimate?".
+    auto noun = [&](std::size_t i) {
+        if (i + 1 == tokens.size() || is_clause_end_symbol(tokens[i + 1]) || tokens[i + 1].raw == ",") return i > 0;
+        if (i == 0 || tokens[i - 1].kind != TokenKind::Word) return false;
+        return std::find(kBeforeNoun.begin(), kBeforeNoun.end(), tokens[i - 1].text) != kBeforeNoun.end();
+    };
     std::size_t v = 0;
     for (std::size_t i = 0; i < tokens.size(); ++i)
-        if (tokens[i].kind == TokenKind::Word && is_question_verb(tokens[i].text)) v = i;
+        if (tokens[i].kind == TokenKind::Word && is_question_verb(tokens[i].text) && !noun(i)) v = i;
     std::size_t e = tokens.size();
     for (std::size_t i = v + 1; i < tokens.size(); ++i)
         if (is_clause_end_symbol(tokens[i])) {

@@ -127,10 +127,10 @@ INSTANTIATE_TEST_SUITE_P(
         // a run needs a list input; a group is read whatever the inputs
         ListCase{"scalar", "shapes 1, 2, 3 and 4", {}, 0, {}, {}},
         ListCase{"scalar", "shape [1, 2]", {}, 1, {}, {"[1, 2]"}},
-        // two parenthesised groups: the pairs doubt once per group; one list finds no input
-        ListCase{"counts", "points (1, 2) and (3, 4)", {{"counts", "[1,2]"}}, 1, {kPairs, kPairs},
-                 {"(1, 2)", "(3, 4)"}},
-        ListCase{"scalar", "points (1, 2) and (3, 4)", {}, 2, {kPairs, kPairs}, {"(1, 2)", "(3, 4)"}},
+        // two parenthesised groups: the pairs doubt once, however many pairs; one list finds no input
+        ListCase{"counts", "points (1, 2) and (3, 4)", {{"counts", "[1,2]"}}, 1, {kPairs}, {"(1, 2)", "(3, 4)"}},
+        ListCase{"scalar", "points (1, 2) and (3, 4)", {}, 2, {kPairs}, {"(1, 2)", "(3, 4)"}},
+        ListCase{"scalar", "points (1, 2), (3, 4) and (5, 6)", {}, 3, {kPairs}, {"(1, 2)", "(3, 4)", "(5, 6)"}},
         ListCase{"counts", "counts [a, b]", {}, 0, {kNotNumbers}, {"[a, b]"}},
         ListCase{"counts", "counts [1, 2] and [x]", {{"counts", "[1,2]"}}, 0, {kNotNumbers}, {"[1, 2]", "[x]"}},
         // two lists placed by the words before them, in either order

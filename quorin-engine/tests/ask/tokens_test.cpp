@@ -243,7 +243,15 @@ INSTANTIATE_TEST_SUITE_P(
         PhraseCase{"what is mean 5 of x", {"mean"}, {}, {"mean"}},
         PhraseCase{"what is a b c d e f g h i j of a k l m n o p q r", {"b", "c", "d", "e", "f", "g", "h", "i"},
                    {}, {"b", "c", "d", "e", "f", "g", "h", "i"}},
-        PhraseCase{"what is x of a k l m n o p q", {"x"}, {"k", "l", "m", "n", "o", "p"}, {"x"}}));
+        PhraseCase{"what is x of a k l m n o p q", {"x"}, {"k", "l", "m", "n", "o", "p"}, {"x"}},
+        // "what's" asks as "what" does
+        PhraseCase{"What's the posterior mean of the rate?", {"posterior", "mean"}, {"rate"}, {"posterior", "mean"}},
+        // a question verb after an article or an ordinal, or without an object, is a noun
+        PhraseCase{"At what probability of the first state are the actions equal?", {"probability"}, {"first", "state"},
+                   {"probability"}},
+        PhraseCase{"What is the control-variate estimate?", {"control-variate", "estimate"}, {}, {"control-variate", "estimate"}},
+        PhraseCase{"Give the estimate of the mean", {"estimate"}, {"mean"}, {"estimate"}},
+        PhraseCase{"Estimate the mean", {"mean"}, {}, {"mean"}}));
 
 TEST(ValueContext, WordsAroundAValue) {
     auto ts = tokenize_text("the prior mean is 2 and the variance is 3");

@@ -1,0 +1,228 @@
+# Keywords and reworded meanings for the model pack (written as people speak about statistics).
+KEYWORDS = {
+ "ab_test_probability_beta": ["A/B test", "probability that B is better than A", "comparison of two conversion rates"],
+ "bayes_action_minimum_expected_loss": ["Bayes risk", "loss matrix decision"],
+ "bayes_factor_binomial_simple": ["Bayes factor of two point hypotheses", "simple versus simple hypotheses"],
+ "bayes_factor_normal_mean": ["Bayes factor for a mean with known sigma", "normal mean test"],
+ "bayes_factor_point_null_binomial": ["Bayes factor for a point null", "whether a coin is fair"],
+ "posterior_from_bayes_factor": ["posterior probability of a hypothesis from a Bayes factor", "update of a prior probability by a Bayes factor"],
+ "posterior_model_probabilities": ["model comparison with log evidences", "log marginal likelihoods of candidate models"],
+ "bayes_theorem": ["Bayes' rule", "conditional probability P(A|B)", "inverse probability"],
+ "diagnostic_test_predictive_values": ["PPV", "NPV", "screening test", "diagnostic test", "probability of disease after a positive test"],
+ "discrete_bayes_posterior": ["Bayes rule over several hypotheses", "discrete prior and likelihoods"],
+ "sequential_test_posterior": ["repeated positive tests", "several test results", "probability of disease after repeated tests"],
+ "total_probability": ["overall probability", "marginal probability over a partition"],
+ "control_variate_estimate": ["control variate", "variance reduction with a control"],
+ "halton_point": ["Halton sequence", "quasi-random point", "low-discrepancy point"],
+ "importance_sampling_estimate": ["importance sampling", "importance weights", "ESS"],
+ "monte_carlo_integration": ["Monte Carlo integral", "integration by random sampling"],
+ "monte_carlo_sample_size": ["how many Monte Carlo samples", "Monte Carlo sample size", "number of simulations needed"],
+ "stratified_sampling_estimate": ["stratified sampling", "strata"],
+ "beta_binomial_evidence": ["marginal likelihood", "evidence of binomial data"],
+ "beta_binomial_posterior": ["beta posterior", "update of a beta prior with binomial data", "posterior of a proportion"],
+ "beta_binomial_predictive": ["chance of future successes", "beta-binomial distribution"],
+ "dirichlet_multinomial_evidence": ["Dirichlet-multinomial marginal likelihood", "evidence of category counts"],
+ "dirichlet_multinomial_posterior": ["Dirichlet posterior", "posterior of category probabilities", "multinomial update"],
+ "gamma_exponential_posterior": ["exponential waiting times", "gamma posterior for an exponential rate"],
+ "gamma_poisson_posterior": ["gamma posterior for a Poisson rate", "Poisson counts update"],
+ "gamma_poisson_predictive": ["negative binomial predictive", "probability of k events in the next interval"],
+ "map_beta_binomial": ["posterior mode of a proportion", "maximum a posteriori proportion"],
+ "map_gamma_poisson": ["posterior mode of a Poisson rate", "maximum a posteriori rate"],
+ "normal_inverse_gamma_posterior": ["normal-inverse-gamma", "unknown mean and variance"],
+ "normal_normal_posterior": ["normal-normal update", "posterior of a normal mean from observations"],
+ "normal_normal_summary": ["posterior from a sample mean", "shrinkage toward the prior mean"],
+ "normal_posterior_predictive": ["predictive distribution of the next observation", "probability that a new observation exceeds a value"],
+ "probability_rate_greater_gamma": ["comparison of two Poisson rates", "probability that one rate is higher"],
+ "rule_of_succession": ["rule of succession", "probability of success on the next trial"],
+ "beta_binomial_credible_interval": ["credible interval for a proportion", "credible interval for a success rate"],
+ "beta_credible_interval": ["equal-tailed interval", "central credible interval"],
+ "beta_hdi": ["HDI", "highest posterior density interval", "shortest credible interval"],
+ "beta_posterior_tail_probability": ["posterior probability above a threshold", "probability that the rate exceeds a value"],
+ "gamma_credible_interval": ["equal-tailed interval", "central credible interval"],
+ "gamma_hdi": ["HDI", "highest posterior density interval", "shortest credible interval"],
+ "gamma_poisson_credible_interval": ["credible interval for a rate", "credible interval for a Poisson rate"],
+ "jeffreys_interval": ["Jeffreys prior interval", "Jeffreys credible interval"],
+ "expected_value_decision": ["expected monetary value", "EMV", "best action by expected payoff"],
+ "expected_value_of_perfect_information": ["EVPI", "value of perfect information", "worth of perfect information"],
+ "expected_value_of_sample_information": ["EVSI", "value of sample information", "worth of an imperfect test"],
+ "decision_criteria_under_uncertainty": ["maximin", "maximax", "minimax regret", "Hurwicz criterion", "Laplace criterion", "decision criterion"],
+ "break_even_probability": ["indifference probability", "break-even point", "probability at which two actions are equally good"],
+ "certainty_equivalent_exponential_utility": ["exponential utility", "certainty equivalent"],
+ "certainty_equivalent_log_utility": ["log utility", "logarithmic utility", "certainty equivalent"],
+ "treatment_threshold": ["treatment threshold", "threshold probability for treatment", "when to treat"],
+ "gauss_hermite_rule": ["Gauss-Hermite quadrature"],
+ "kl_divergence_beta": ["KL divergence", "relative entropy"],
+ "kl_divergence_normal": ["KL divergence", "relative entropy"],
+ "likelihood_ratios": ["LR+", "LR-", "positive and negative likelihood ratios", "diagnostic odds ratio"],
+ "odds_to_probability": ["conversion of odds to a probability"],
+ "posterior_from_likelihood_ratio": ["post-test probability", "update with a likelihood ratio"],
+ "probability_to_odds": ["conversion of a probability to odds", "log-odds", "logit"],
+ "laplace_approximation_beta": ["normal approximation of a beta posterior", "Laplace approximation"],
+ "beta_prior_from_mean_sd": ["elicitation of a beta prior", "beta prior from a mean and an sd", "moment matching"],
+ "morris_elementary_effects": ["Morris method", "elementary effects", "screening"],
+ "sobol_indices_g_function": ["G-function", "Sobol G function"],
+ "sobol_indices_interaction_model": ["interaction model", "Sobol indices with an interaction"],
+ "sobol_indices_ishigami": ["Ishigami function"],
+ "sobol_indices_linear_model": ["variance-based sensitivity of a linear model"],
+ "covariance_propagation_linear": ["propagation of covariance", "Jacobian propagation"],
+ "inverse_variance_weighted_mean": ["weighted mean", "combination of measurements", "weighted average of measurements"],
+ "lognormal_propagation": ["exp of a normal variable", "lognormal"],
+ "polynomial_of_normal_moments": ["polynomial of a normal variable"],
+ "product_of_normals_exact_moments": ["product of two normals"],
+ "type_b_standard_uncertainty": ["type B uncertainty", "rectangular distribution", "triangular distribution", "resolution"],
+ "uncertainty_function": ["propagation through a function", "uncertainty of ln x", "uncertainty of a logarithm"],
+ "uncertainty_linear_correlated": ["correlated inputs", "linear combination with correlation"],
+ "uncertainty_power": ["uncertainty of x squared", "uncertainty of a square"],
+ "uncertainty_power_law": ["power-law uncertainty"],
+ "uncertainty_product_correlated": ["correlated product", "correlated quotient"],
+ "uncertainty_product_quotient": ["uncertainty of an area", "ratio uncertainty"],
+ "uncertainty_sum": ["uncertainty of a total", "addition in quadrature"],
+ "welch_satterthwaite_expanded_uncertainty": ["Welch-Satterthwaite", "expanded uncertainty"],
+}
+
+# (key, "in"/"out", symbol) -> new meaning. Beta shape parameters no longer say "beta" in alpha's
+# meaning, so "alpha 3 and beta 9" tells them apart; levels say which interval they belong to.
+LEVEL_CREDIBLE = "credible level as a fraction (0.95 for a 95% credible interval; default 0.95)"
+LEVEL_HDI = "probability level of the highest-density interval (HDI) as a fraction (0.95 for a 95% HDI; default 0.95)"
+MEANINGS = {
+ ("ab_test_probability_beta", "in", "alpha_a"): "posterior alpha of variant A (> 0)",
+ ("ab_test_probability_beta", "in", "beta_a"): "posterior beta of variant A (> 0)",
+ ("ab_test_probability_beta", "in", "alpha_b"): "posterior alpha of variant B (whole number >= 1)",
+ ("ab_test_probability_beta", "in", "beta_b"): "posterior beta of variant B (> 0)",
+ ("bayes_factor_point_null_binomial", "in", "alpha"): "alpha, first shape parameter of the prior under H1",
+ ("bayes_factor_point_null_binomial", "in", "beta"): "beta, second shape parameter of the prior under H1",
+ ("beta_binomial_predictive", "in", "alpha"): "alpha, first shape parameter of the current distribution (> 0)",
+ ("beta_binomial_predictive", "in", "beta"): "beta, second shape parameter of the current distribution (> 0)",
+ ("posterior_model_probabilities", "in", "priors"): "prior probabilities, one per candidate, in the same order (default: all equal)",
+ ("laplace_approximation_beta", "out", "mode"): "mode of the beta posterior",
+ ("laplace_approximation_beta", "in", "level"): "level of the approximate interval as a fraction (0.95 for a 95% interval; default 0.95)",
+ ("monte_carlo_sample_size", "in", "level"): "confidence level as a fraction (0.95 for 95% confidence; default 0.95)",
+ ("welch_satterthwaite_expanded_uncertainty", "in", "level"): "coverage level of the expanded uncertainty as a fraction (0.95 for a 95% expanded uncertainty; default 0.95)",
+}
+for key in ("beta_binomial_credible_interval", "beta_binomial_evidence", "beta_binomial_posterior", "beta_posterior_tail_probability", "map_beta_binomial"):
+    MEANINGS[(key, "in", "alpha")] = "prior alpha, the first shape parameter (> 0)"
+    MEANINGS[(key, "in", "beta")] = "prior beta, the second shape parameter (> 0)"
+for key in ("beta_credible_interval",):
+    MEANINGS[(key, "in", "alpha")] = "alpha, the first shape parameter (> 0)"
+    MEANINGS[(key, "in", "beta")] = "beta, the second shape parameter (> 0)"
+for key in ("beta_hdi", "laplace_approximation_beta"):
+    MEANINGS[(key, "in", "alpha")] = "alpha, the first shape parameter (> 1)"
+    MEANINGS[(key, "in", "beta")] = "beta, the second shape parameter (> 1)"
+for key in ("beta_binomial_credible_interval", "beta_credible_interval", "gamma_credible_interval",
+            "gamma_poisson_credible_interval", "jeffreys_interval", "normal_normal_summary", "normal_inverse_gamma_posterior"):
+    MEANINGS[(key, "in", "level")] = LEVEL_CREDIBLE
+for key in ("beta_hdi", "gamma_hdi"):
+    MEANINGS[(key, "in", "level")] = LEVEL_HDI
+MEANINGS[("diagnostic_test_predictive_values", "in", "prevalence")] = "prevalence, the prior (pretest) probability of the condition"
+MEANINGS[("sequential_test_posterior", "in", "prevalence")] = "prevalence (prior or pretest probability of the condition)"
+NAMES = {
+ # "Odds and log-odds of a probability" told itself from "Probability from odds" only by "log".
+ "probability_to_odds": "Odds from a probability",
+}
+# Sensitivity and specificity said without "positive"/"negative", which name the counts of results.
+SENS = "sensitivity, the rate at which the test detects the condition when it is present P(+|condition)"
+SPEC = "specificity, the rate at which the test clears those without the condition P(-|no condition)"
+PREV = "prevalence, the share of people with the condition, its prior or pretest probability"
+for key in ("diagnostic_test_predictive_values", "sequential_test_posterior", "likelihood_ratios"):
+    MEANINGS[(key, "in", "sensitivity")] = SENS
+    MEANINGS[(key, "in", "specificity")] = SPEC
+for key in ("diagnostic_test_predictive_values", "sequential_test_posterior"):
+    MEANINGS[(key, "in", "prevalence")] = PREV
+MEANINGS[("sequential_test_posterior", "in", "positives")] = "number of positive test results"
+MEANINGS[("sequential_test_posterior", "in", "negatives")] = "number of negative test results (default 0)"
+MEANINGS[("diagnostic_test_predictive_values", "out", "ppv")] = "positive predictive value, the probability of the condition given a positive result P(condition|positive)"
+MEANINGS[("diagnostic_test_predictive_values", "out", "npv")] = "negative predictive value, the probability of no condition given a negative result P(no condition|negative)"
+MEANINGS[("gauss_hermite_rule", "in", "n")] = "number of nodes or points (1 to 40)"
+MEANINGS[("normal_normal_posterior", "in", "prior_sd")] = "prior standard deviation (sd) tau0 of the mean (> 0)"
+MEANINGS[("normal_normal_posterior", "in", "sigma")] = "known standard deviation (sigma) of each observation or measurement (> 0)"
+KEYWORDS["posterior_model_probabilities"] += ["most probable model (highest posterior probability)"]
+KEYWORDS["gauss_hermite_rule"] += ["n-point Gauss-Hermite rule"]
+KEYWORDS["halton_point"] += ["n-th point of the Halton sequence"]
+# "the probability that they have the disease" asks for the PPV, never for the share of positives.
+MEANINGS[("diagnostic_test_predictive_values", "out", "p_positive")] = "positive rate P(+), the share of all results that are positive"
+MEANINGS[("normal_normal_posterior", "in", "prior_sd")] = "prior standard deviation (sd) tau0 (> 0)"
+MEANINGS[("likelihood_ratios", "out", "lr_positive")] = "positive likelihood ratio (LR+)"
+MEANINGS[("likelihood_ratios", "out", "lr_negative")] = "negative likelihood ratio (LR-)"
+MEANINGS[("likelihood_ratios", "out", "diagnostic_odds_ratio")] = "diagnostic odds ratio, LR+ / LR-"
+NAMES["likelihood_ratios"] = "Positive and negative likelihood ratios of a test"
+KEYWORDS["expected_value_decision"] += ["action that maximizes the expected value"]
+KEYWORDS["inverse_variance_weighted_mean"] += ["combined measurement"]
+# Outputs said in words (a formula alone gives the reader nothing to match); the head noun first,
+# so that a question naming only it ("the uncertainty of the product") is not missing a qualifier.
+OUT = {
+ "bayes_factor_binomial_simple": {"bf10": "Bayes factor BF10 in favour of H1"},
+ "bayes_factor_normal_mean": {"bf10": "Bayes factor BF10 in favour of H1", "bf01": "Bayes factor BF01 in favour of H0 (1/BF10)"},
+ "bayes_factor_point_null_binomial": {"bf10": "Bayes factor BF10 in favour of H1", "bf01": "Bayes factor BF01 in favour of H0 (1/BF10)"},
+ "certainty_equivalent_exponential_utility": {"expected_utility": "expected utility E[1 - exp(-x/R)]",
+     "certainty_equivalent": "certainty equivalent -R ln E[exp(-x/R)]"},
+ "certainty_equivalent_log_utility": {"expected_log_utility": "expected log utility E[ln x]",
+     "certainty_equivalent": "certainty equivalent exp(E[ln x])", "risk_premium": "risk premium E[x] - CE",
+     "expected_value": "expected value E[x]"},
+ "control_variate_estimate": {"estimate": "estimate with the control variate, mean(y) - b (mean(c) - mu_c)",
+     "coefficient": "coefficient of the control, b = cov(y, c)/var(c)", "plain_estimate": "plain estimate without the control, mean(y)"},
+ "covariance_propagation_linear": {"output_covariance": "covariance of the outputs, A Sigma A^T",
+     "uncertainties": "uncertainties of the outputs, square roots of the diagonal of A Sigma A^T"},
+ "importance_sampling_estimate": {"estimate": "estimate, self-normalized: sum w f / sum w",
+     "effective_sample_size": "effective sample size (sum w)^2 / sum w^2"},
+ "inverse_variance_weighted_mean": {"weighted_mean": "weighted mean sum(x_i/u_i^2)/sum(1/u_i^2)",
+     "uncertainty": "uncertainty of the weighted mean, 1/sqrt(sum 1/u_i^2)", "chi_square": "chi-square sum((x_i - mean)^2/u_i^2)",
+     "birge_ratio": "Birge ratio sqrt(chi^2/(n-1))"},
+ "kl_divergence_normal": {"kl_1_to_2": "KL divergence KL(N1 || N2) in nats", "kl_2_to_1": "reverse KL divergence KL(N2 || N1) in nats"},
+ "lognormal_propagation": {"exact_mean": "exact mean exp(mu + sigma^2/2)", "exact_sd": "exact sd sqrt(exp(sigma^2) - 1) exp(mu + sigma^2/2)",
+     "first_order_mean": "first-order mean exp(mu)", "first_order_sd": "first-order sd exp(mu) sigma"},
+ "map_beta_binomial": {"map": "MAP estimate, the posterior mode (alpha + k - 1)/(alpha + beta + n - 2)",
+     "mle": "maximum-likelihood estimate k/n", "posterior_mean": "posterior mean (alpha + k)/(alpha + beta + n)"},
+ "map_gamma_poisson": {"map": "MAP estimate, the posterior mode (alpha' - 1)/beta'"},
+ "monte_carlo_integration": {"estimate": "estimate of the integral, (b - a) times the mean of f",
+     "standard_error": "standard error of the estimate, (b - a) s / sqrt(n)"},
+ "normal_posterior_predictive": {"predictive_sd": "predictive sd sqrt(posterior variance + sigma^2)",
+     "prob_above": "probability above the threshold, P(Y_new > c)", "prob_below": "probability below the threshold, P(Y_new < c)"},
+ "odds_to_probability": {"complement": "complement 1 - probability"},
+ "polynomial_of_normal_moments": {"mean": "mean of Y, E[Y]", "variance": "variance of Y, Var[Y]"},
+ "product_of_normals_exact_moments": {"exact_mean": "mean of the product, mean_x mean_y",
+     "exact_sd": "sd of the product, sqrt(mx^2 sy^2 + my^2 sx^2 + sx^2 sy^2)",
+     "first_order_sd": "first-order sd sqrt(mx^2 sy^2 + my^2 sx^2)"},
+ "probability_rate_greater_gamma": {"prob_1_greater": "probability that rate 1 exceeds rate 2, P(lambda_1 > lambda_2)",
+     "prob_2_greater": "probability that rate 2 exceeds rate 1, P(lambda_2 > lambda_1)"},
+ "sobol_indices_interaction_model": {"variance": "variance of y"},
+ "sobol_indices_linear_model": {"variance": "variance of y"},
+ "stratified_sampling_estimate": {"estimate": "estimate of the mean, sum W_h mean_h",
+     "standard_error": "standard error of the estimate, sqrt(sum W_h^2 s_h^2 / n_h)"},
+ "treatment_threshold": {"threshold": "threshold probability loss_fp / (loss_fp + loss_fn)"},
+ "type_b_standard_uncertainty": {"standard_uncertainty": "standard uncertainty a / divisor", "divisor": "divisor sqrt(3), sqrt(6) or sqrt(2)"},
+ "uncertainty_function": {"value": "value f(x)", "uncertainty": "uncertainty of f(x), |f'(x)| u(x)"},
+ "uncertainty_linear_correlated": {"value": "value of y", "uncertainty": "uncertainty of y, u_y"},
+ "uncertainty_power": {"value": "value x^n", "uncertainty": "uncertainty of x^n, |n x^(n-1)| u(x)",
+     "relative_uncertainty": "relative uncertainty |n| u(x)/|x|"},
+ "uncertainty_power_law": {"value": "value of y", "uncertainty": "uncertainty of y, u_y", "relative_uncertainty": "relative uncertainty u_y/|y|"},
+ "uncertainty_product_correlated": {"product": "product a*b", "u_product": "uncertainty of the product, u(a*b)",
+     "quotient": "quotient a/b", "u_quotient": "uncertainty of the quotient, u(a/b)"},
+ "uncertainty_product_quotient": {"product": "product a*b", "u_product": "uncertainty of the product, u(a*b)",
+     "quotient": "quotient a/b", "u_quotient": "uncertainty of the quotient, u(a/b)"},
+ "uncertainty_sum": {"value": "value of the sum, y = sum c_i x_i", "uncertainty": "uncertainty of the sum, u_y = sqrt(sum (c_i u_i)^2)"},
+ "welch_satterthwaite_expanded_uncertainty": {"combined_uncertainty": "combined uncertainty u_c",
+     "effective_dof": "effective degrees of freedom nu_eff", "coverage_factor": "coverage factor k = t_{(1+p)/2, nu_eff}",
+     "expanded_uncertainty": "expanded uncertainty U = k u_c"},
+ "halton_point": {"point": "point coordinates in [0, 1)"},
+}
+for key, outs in OUT.items():
+    for sym, meaning in outs.items():
+        MEANINGS[(key, "out", sym)] = meaning
+MEANINGS[("welch_satterthwaite_expanded_uncertainty", "in", "dof")] = "degrees of freedom nu_i, one per term (> 0)"
+MEANINGS[("break_even_probability", "out", "break_even")] = "probability of the first state (state 1) at which the expected values are equal"
+KEYWORDS["beta_prior_from_mean_sd"] += ["matching beta distribution"]
+NAMES["expected_value_decision"] = "Best action: the one that maximizes expected monetary value"
+# Successes and trials as a coin or a test is counted.
+for key in ("bayes_factor_binomial_simple", "bayes_factor_point_null_binomial", "beta_binomial_credible_interval",
+            "beta_binomial_evidence", "beta_binomial_posterior", "jeffreys_interval", "map_beta_binomial",
+            "rule_of_succession"):
+    MEANINGS[(key, "in", "successes")] = "number of successes k (heads, hits)"
+    MEANINGS[(key, "in", "trials")] = "number of trials n (tosses, flips, attempts)"
+MEANINGS[("beta_posterior_tail_probability", "in", "successes")] = "number of successes k (heads, hits; default 0)"
+MEANINGS[("beta_posterior_tail_probability", "in", "trials")] = "number of trials n (tosses, flips, attempts; default 0)"
+for key in ("bayes_factor_binomial_simple", "bayes_factor_point_null_binomial"):
+    MEANINGS[(key, "in", "trials")] = "number of trials n (tosses, flips, attempts; at least 1)"
+# "its posterior probability" carried no other word, so it won every question that said "posterior
+# probabilities", even one asking for all of them.
+MEANINGS[("discrete_bayes_posterior", "out", "map_probability")] = "posterior probability of the most probable hypothesis"
+MEANINGS[("posterior_model_probabilities", "out", "best_probability")] = "posterior probability of the most probable model"

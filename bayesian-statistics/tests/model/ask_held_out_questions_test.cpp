@@ -1,0 +1,390 @@
+// Questions worded as students, teachers and analysts write them, each with the capability and the
+// inputs worked out by hand. Two halves: the reader's data is tuned on the first only; the second
+// is held out and its figure is the one that counts. A wrong answer is worse than a refusal, so
+// the two are counted apart and no question of either half may be answered wrongly.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "ask/ask.hpp"
+#include "lib.hpp"
+
+namespace {
+
+struct Question {
+    const char* topic;
+    const char* text;
+    const char* key;     // the intended capability
+    const char* inputs;  // the intended inputs (numbers compared by value)
+    const char* target;  // the asked output where the question names one, else ""
+};
+
+// Tuning half: the reader's data may be adjusted against these.
+const std::vector<Question> kTuning = {
+    {"bayes factors", "I flipped a coin 100 times and got 62 heads. What is the Bayes factor for p = 0.6 against p = 0.5?",
+     "bayes_factor_binomial_simple", R"({"successes":62,"trials":100,"p0":0.5,"p1":0.6})", ""},
+    {"bayes factors", "The sample mean is 1.2 from n = 25 observations with known sigma 2. Test mu0 = 0 with a normal prior of sd 1 on the mean under the alternative. What is BF10?",
+     "bayes_factor_normal_mean", R"({"sample_mean":1.2,"n":25,"sigma":2,"mu0":0,"prior_sd":1})", "bf10"},
+    {"bayes factors", "Test whether a coin is fair: 58 heads in 80 tosses, point null p0 = 0.5 against a uniform Beta(1, 1) alternative. What's the Bayes factor?",
+     "bayes_factor_point_null_binomial", R"({"successes":58,"trials":80,"p0":0.5,"alpha":1,"beta":1})", ""},
+    {"bayes factors", "The Bayes factor in favour of H1 is 6 and my prior probability for H1 is 0.2. What's the posterior probability of H1?",
+     "posterior_from_bayes_factor", R"({"bayes_factor":6,"prior":0.2})", "posterior"},
+    {"bayes factors", "Three models have log marginal likelihoods -120.3, -118.9 and -121.4. Which model has the highest posterior probability?",
+     "posterior_model_probabilities", R"({"log_evidences":[-120.3,-118.9,-121.4]})", ""},
+
+    {"bayes theorem", "P(A) = 0.01, P(B|A) = 0.9 and P(B|not A) = 0.05. Find P(A|B).",
+     "bayes_theorem", R"({"p_a":0.01,"p_b_given_a":0.9,"p_b_given_not_a":0.05})", "p_a_given_b"},
+    {"bayes theorem", "A disease affects 2% of people. The test has sensitivity 0.9 and specificity 0.95. If someone tests positive, what's the probability they have the disease?",
+     "diagnostic_test_predictive_values", R"({"prevalence":0.02,"sensitivity":0.9,"specificity":0.95})", "ppv"},
+    {"bayes theorem", "Three hypotheses have prior probabilities 0.2, 0.5 and 0.3 and the data have likelihoods 0.6, 0.1 and 0.3 under them. What are the posterior probabilities?",
+     "discrete_bayes_posterior", R"({"priors":[0.2,0.5,0.3],"likelihoods":[0.6,0.1,0.3]})", "posterior"},
+    {"bayes theorem", "Prevalence is 1%, sensitivity 0.99 and specificity 0.95. What is the probability of disease after 2 positive tests?",
+     "sequential_test_posterior", R"({"prevalence":0.01,"sensitivity":0.99,"specificity":0.95,"positives":2})", "posterior"},
+    {"bayes theorem", "Machine A makes 60% of parts and machine B 40%; 2% of A's parts and 5% of B's are defective. What is the overall probability that a part is defective?",
+     "total_probability", R"({"priors":[0.6,0.4],"conditionals":[0.02,0.05]})", "p_b"},
+
+    {"conjugate", "My prior is Beta(2, 2) and I observe 7 heads in 10 flips. What is the posterior?",
+     "beta_binomial_posterior", R"({"alpha":2,"beta":2,"successes":7,"trials":10})", ""},
+    {"conjugate", "Gamma(3, 2) prior on a Poisson rate, observed counts 4, 6, 5 and 3. Posterior mean of the rate?",
+     "gamma_poisson_posterior", R"({"shape":3,"rate":2,"counts":[4,6,5,3]})", "posterior_mean"},
+    {"conjugate", "Normal prior with mean 100 and sd 10, known measurement sd 15, data 110, 105 and 120. What is the posterior mean?",
+     "normal_normal_posterior", R"({"prior_mean":100,"prior_sd":10,"sigma":15,"data":[110,105,120]})", "posterior_mean"},
+    {"conjugate", "With a Beta(3, 7) distribution for the success rate, what is the probability of exactly 2 successes in the next 5 trials?",
+     "beta_binomial_predictive", R"({"alpha":3,"beta":7,"future_trials":5,"future_successes":2})", "probability"},
+    {"conjugate", "Dirichlet(1, 1, 1) prior and counts 12, 7 and 1: what are the posterior means of the category probabilities?",
+     "dirichlet_multinomial_posterior", R"({"alpha":[1,1,1],"counts":[12,7,1]})", "posterior_means"},
+
+    {"credible intervals", "What is the 95% credible interval for Beta(12, 30)?",
+     "beta_credible_interval", R"({"alpha":12,"beta":30,"level":0.95})", ""},
+    {"credible intervals", "Find the 95% HDI of Beta(8, 4).",
+     "beta_hdi", R"({"alpha":8,"beta":4,"level":0.95})", ""},
+    {"credible intervals", "Gamma(shape 4, rate 2): what is the 95% equal-tailed credible interval?",
+     "gamma_credible_interval", R"({"shape":4,"rate":2,"level":0.95})", ""},
+    {"credible intervals", "With a Beta(1, 1) prior and 18 successes in 50 trials, what is the 95% credible interval for the proportion?",
+     "beta_binomial_credible_interval", R"({"alpha":1,"beta":1,"successes":18,"trials":50,"level":0.95})", ""},
+    {"credible intervals", "What is the Jeffreys interval for 7 out of 25?",
+     "jeffreys_interval", R"({"successes":7,"trials":25})", ""},
+
+    {"decision", "Two actions with payoffs [[50, -10], [20, 20]] and state probabilities 0.4 and 0.6. Which action maximizes expected value?",
+     "expected_value_decision", R"({"payoffs":[[50,-10],[20,20]],"probabilities":[0.4,0.6]})", ""},
+    {"decision", "How much is perfect information worth? Payoffs [[40, 10], [25, 30]], probabilities [0.5, 0.5].",
+     "expected_value_of_perfect_information", R"({"payoffs":[[40,10],[25,30]],"probabilities":[0.5,0.5]})", "evpi"},
+    {"decision", "Loss matrix [[0, 10], [5, 0]] and posterior probabilities [0.3, 0.7]: which action is the Bayes action?",
+     "bayes_action_minimum_expected_loss", R"({"losses":[[0,10],[5,0]],"probabilities":[0.3,0.7]})", ""},
+    {"decision", "At what probability of the first state are the two actions with payoffs [[100, 0], [40, 60]] equally good?",
+     "break_even_probability", R"({"payoffs":[[100,0],[40,60]]})", "break_even"},
+    {"decision", "Using log utility, what is the certainty equivalent of wealth 100, 50 and 200 with probabilities 0.3, 0.5 and 0.2?",
+     "certainty_equivalent_log_utility", R"({"outcomes":[100,50,200],"probabilities":[0.3,0.5,0.2]})", "certainty_equivalent"},
+
+    {"information", "What is the KL divergence from Beta(2, 5) to Beta(3, 3)?",
+     "kl_divergence_beta", R"({"alpha1":2,"beta1":5,"alpha2":3,"beta2":3})", "kl"},
+    {"information", "What's the KL divergence between N(0, 1) and a normal distribution with mean 1 and standard deviation 2?",
+     "kl_divergence_normal", R"({"mean1":0,"sd1":1,"mean2":1,"sd2":2})", ""},
+    {"information", "Give the nodes and weights of a 3-point Gauss-Hermite rule.",
+     "gauss_hermite_rule", R"({"n":3})", ""},
+    {"information", "How different are Beta(4, 4) and Beta(2, 6) in KL divergence?",
+     "kl_divergence_beta", R"({"alpha1":4,"beta1":4,"alpha2":2,"beta2":6})", "kl"},
+    {"information", "What is the KL divergence from a normal with mean 0 and sd 2 to a normal with mean 0 and sd 1?",
+     "kl_divergence_normal", R"({"mean1":0,"sd1":2,"mean2":0,"sd2":1})", ""},
+
+    {"monte carlo", "How many Monte Carlo samples do I need to estimate a mean to within 0.05 with 95% confidence if the standard deviation is 1.5?",
+     "monte_carlo_sample_size", R"({"sigma":1.5,"half_width":0.05,"level":0.95})", "draws"},
+    {"monte carlo", "What is the 7th point of the Halton sequence in 3 dimensions?",
+     "halton_point", R"({"index":7,"dimension":3})", "point"},
+    {"monte carlo", "Estimate the integral from 0 to 1 by Monte Carlo using the function values 0.2, 0.5, 0.9 and 0.4 at uniform random points.",
+     "monte_carlo_integration", R"({"values":[0.2,0.5,0.9,0.4],"lower":0,"upper":1})", "estimate"},
+    {"monte carlo", "Importance sampling: f values [1, 2, 3], target density [0.2, 0.5, 0.3], proposal density [0.3, 0.4, 0.3]. What is the estimate?",
+     "importance_sampling_estimate", R"({"values":[1,2,3],"target_density":[0.2,0.5,0.3],"proposal_density":[0.3,0.4,0.3]})", "estimate"},
+    {"monte carlo", "Use a control variate with known mean 0.5: outputs y = [1.2, 0.9, 1.5, 1.1] and control values c = [0.6, 0.4, 0.7, 0.5]. What is the control-variate estimate?",
+     "control_variate_estimate", R"({"y":[1.2,0.9,1.5,1.1],"c":[0.6,0.4,0.7,0.5],"control_mean":0.5})", "estimate"},
+
+    {"odds", "What are the odds for a probability of 0.2?",
+     "probability_to_odds", R"({"probability":0.2})", "odds"},
+    {"odds", "What probability corresponds to odds of 4 to 1?",
+     "odds_to_probability", R"({"odds":4})", "probability"},
+    {"odds", "What are the log-odds of p = 0.9?",
+     "probability_to_odds", R"({"probability":0.9})", "log_odds"},
+    {"odds", "What is the negative likelihood ratio of a test with 90% sensitivity and 85% specificity?",
+     "likelihood_ratios", R"({"sensitivity":0.9,"specificity":0.85})", "lr_negative"},
+    {"odds", "Starting from a prior probability of 20% and a likelihood ratio of 0.5, what's the posterior probability?",
+     "posterior_from_likelihood_ratio", R"({"prior":0.2,"likelihood_ratio":0.5})", "posterior"},
+
+    {"posterior approximation", "Laplace approximation of Beta(10, 5): what is the mode?",
+     "laplace_approximation_beta", R"({"alpha":10,"beta":5})", "mode"},
+    {"posterior approximation", "What is the 95% interval from the Laplace approximation of a beta posterior with alpha 12 and beta 8?",
+     "laplace_approximation_beta", R"({"alpha":12,"beta":8,"level":0.95})", ""},
+    {"posterior approximation", "Use a normal approximation at the mode for a Beta(4, 6) posterior.",
+     "laplace_approximation_beta", R"({"alpha":4,"beta":6})", ""},
+    {"posterior approximation", "What is the Laplace sd of Beta(50, 50)?",
+     "laplace_approximation_beta", R"({"alpha":50,"beta":50})", "laplace_sd"},
+    {"posterior approximation", "Normal approximation to Beta(15, 25): what is the upper end of the 99% interval?",
+     "laplace_approximation_beta", R"({"alpha":15,"beta":25,"level":0.99})", "upper"},
+
+    {"prior elicitation", "I think the success rate is about 0.3 give or take 0.1. What Beta prior should I use?",
+     "beta_prior_from_mean_sd", R"({"mean":0.3,"sd":0.1})", ""},
+    {"prior elicitation", "Which Beta distribution has mean 0.6 and sd 0.2?",
+     "beta_prior_from_mean_sd", R"({"mean":0.6,"sd":0.2})", ""},
+    {"prior elicitation", "What is the prior sample size of a beta prior with mean 0.5 and sd 0.1?",
+     "beta_prior_from_mean_sd", R"({"mean":0.5,"sd":0.1})", "prior_sample_size"},
+    {"prior elicitation", "Match a beta prior to mean 0.25 and sd 0.08; what is beta?",
+     "beta_prior_from_mean_sd", R"({"mean":0.25,"sd":0.08})", "beta"},
+    {"prior elicitation", "Moment matching: beta prior with mean 0.8 and sd 0.1.",
+     "beta_prior_from_mean_sd", R"({"mean":0.8,"sd":0.1})", ""},
+
+    {"sensitivity", "First-order Sobol indices of the Ishigami function with a = 7 and b = 0.1?",
+     "sobol_indices_ishigami", R"({"a":7,"b":0.1})", ""},
+    {"sensitivity", "Sobol G-function with a = [0, 1, 4.5, 9]: what are the first-order indices?",
+     "sobol_indices_g_function", R"({"a":[0,1,4.5,9]})", "first_order"},
+    {"sensitivity", "Linear model with coefficients 2 and 3 and input sds 1 and 0.5: what are the first-order Sobol indices?",
+     "sobol_indices_linear_model", R"({"coefficients":[2,3],"sds":[1,0.5]})", "first_order"},
+    {"sensitivity", "Morris screening: trajectory outputs [[1.0, 1.5, 2.5], [0.8, 1.1, 2.0]] with step 0.25. What is mu*?",
+     "morris_elementary_effects", R"({"outputs":[[1.0,1.5,2.5],[0.8,1.1,2.0]],"delta":0.25})", "mu_star"},
+    {"sensitivity", "Model y = a1 x1 + a2 x2 + a12 x1 x2 with a1 = 1, a2 = 2, a12 = 0.5, x1 with mean 0 and sd 1, x2 with mean 1 and sd 2. What is S12?",
+     "sobol_indices_interaction_model", R"({"a1":1,"a2":2,"a12":0.5,"mean1":0,"sd1":1,"mean2":1,"sd2":2})", "S12"},
+
+    {"uncertainty", "Combine measurements 9.8, 10.1 and 10.0 with uncertainties 0.2, 0.1 and 0.3 into a weighted mean.",
+     "inverse_variance_weighted_mean", R"({"values":[9.8,10.1,10.0],"uncertainties":[0.2,0.1,0.3]})", "weighted_mean"},
+    {"uncertainty", "A length is 2.0 ± 0.1 and a width is 3.0 ± 0.2. What is the uncertainty of the area?",
+     "uncertainty_product_quotient", R"({"a":2,"ua":0.1,"b":3,"ub":0.2})", "u_product"},
+    {"uncertainty", "x = 3.0 with standard uncertainty 0.1; what is the uncertainty of x squared?",
+     "uncertainty_power", R"({"x":3,"ux":0.1,"exponent":2})", "uncertainty"},
+    {"uncertainty", "A thermometer's resolution gives a half-width of 0.05 with a rectangular distribution; what is the standard uncertainty?",
+     "type_b_standard_uncertainty", R"({"half_width":0.05,"distribution":"rectangular"})", "standard_uncertainty"},
+    {"uncertainty", "Uncertainty components 0.12 and 0.05 with 4 and 10 degrees of freedom: what is the 95% expanded uncertainty?",
+     "welch_satterthwaite_expanded_uncertainty", R"({"uncertainties":[0.12,0.05],"dof":[4,10],"level":0.95})", "expanded_uncertainty"},
+};
+
+// Held-out half: never tuned on; its figure is the one reported.
+const std::vector<Question> kHeldOut = {
+    {"bayes factors", "Out of 50 patients 32 responded. Compare H0: p = 0.5 with H1: p = 0.7 using a Bayes factor.",
+     "bayes_factor_binomial_simple", R"({"successes":32,"trials":50,"p0":0.5,"p1":0.7})", ""},
+    {"bayes factors", "Bayes factor for a normal mean: sample mean 0.4, sample size 16, sigma = 1, null value 0, prior sd 0.5. What is BF01?",
+     "bayes_factor_normal_mean", R"({"sample_mean":0.4,"n":16,"sigma":1,"mu0":0,"prior_sd":0.5})", "bf01"},
+    {"bayes factors", "What is the Bayes factor against the point null p = 0.5 when I see 14 successes out of 20 trials?",
+     "bayes_factor_point_null_binomial", R"({"successes":14,"trials":20,"p0":0.5})", ""},
+    {"bayes factors", "With a Bayes factor of 10 and a prior probability of 0.5 for H1, what are the posterior odds?",
+     "posterior_from_bayes_factor", R"({"bayes_factor":10,"prior":0.5})", "posterior_odds"},
+    {"bayes factors", "Compute posterior model probabilities from log evidences -5.2, -4.1 and -6.0 with prior model probabilities 0.5, 0.25 and 0.25.",
+     "posterior_model_probabilities", R"({"log_evidences":[-5.2,-4.1,-6.0],"priors":[0.5,0.25,0.25]})", "posterior"},
+
+    {"bayes theorem", "30% of emails are spam. The word free appears in 60% of spam emails and in 5% of other emails. What is the probability that an email with the word free is spam?",
+     "bayes_theorem", R"({"p_a":0.3,"p_b_given_a":0.6,"p_b_given_not_a":0.05})", "p_a_given_b"},
+    {"bayes theorem", "Prevalence 0.1, sensitivity 80%, specificity 90%: what is the negative predictive value of the test?",
+     "diagnostic_test_predictive_values", R"({"prevalence":0.1,"sensitivity":0.8,"specificity":0.9})", "npv"},
+    {"bayes theorem", "Which of four hypotheses is most probable after the data, with priors [0.25, 0.25, 0.25, 0.25] and likelihoods [0.1, 0.2, 0.4, 0.3]?",
+     "discrete_bayes_posterior", R"({"priors":[0.25,0.25,0.25,0.25],"likelihoods":[0.1,0.2,0.4,0.3]})", ""},
+    {"bayes theorem", "A patient tests positive three times and negative once with a test of sensitivity 0.85 and specificity 0.9; the prevalence is 0.05. What's the posterior probability of the condition?",
+     "sequential_test_posterior", R"({"prevalence":0.05,"sensitivity":0.85,"specificity":0.9,"positives":3,"negatives":1})", "posterior"},
+    {"bayes theorem", "Using total probability with partition probabilities 0.3 and 0.7 and conditional probabilities of B of 0.5 and 0.2, what is P(B)?",
+     "total_probability", R"({"priors":[0.3,0.7],"conditionals":[0.5,0.2]})", "p_b"},
+
+    {"conjugate", "Starting from a uniform Beta(1,1) prior, 15 of 40 customers clicked. What is the posterior standard deviation of the click rate?",
+     "beta_binomial_posterior", R"({"alpha":1,"beta":1,"successes":15,"trials":40})", "posterior_sd"},
+    {"conjugate", "I model waiting times as exponential with a Gamma prior of shape 2 and rate 1. The observed times are 0.5, 1.2 and 0.8. What is the posterior mean of the rate?",
+     "gamma_exponential_posterior", R"({"shape":2,"rate":1,"times":[0.5,1.2,0.8]})", "posterior_mean"},
+    {"conjugate", "The prior on the mean is normal with mean 50 and standard deviation 5, sigma is 8 and a sample of 16 has mean 54. What is the 90% credible interval for the mean?",
+     "normal_normal_summary", R"({"prior_mean":50,"prior_sd":5,"sigma":8,"sample_mean":54,"n":16,"level":0.9})", ""},
+    {"conjugate", "Variant A has posterior Beta(30, 70) and variant B has Beta(40, 60). What is the probability that B is better than A?",
+     "ab_test_probability_beta", R"({"alpha_a":30,"beta_a":70,"alpha_b":40,"beta_b":60})", "prob_b_greater"},
+    {"conjugate", "After 9 successes in 12 trials, what does Laplace's rule of succession give for the next trial?",
+     "rule_of_succession", R"({"successes":9,"trials":12})", "p_next"},
+
+    {"credible intervals", "Give me the 90% equal-tailed interval of a Beta(5, 15) distribution.",
+     "beta_credible_interval", R"({"alpha":5,"beta":15,"level":0.9})", ""},
+    {"credible intervals", "What is the width of the 80% highest density interval of a beta distribution with alpha 6 and beta 3?",
+     "beta_hdi", R"({"alpha":6,"beta":3,"level":0.8})", "width"},
+    {"credible intervals", "What's the 90% HDI of a gamma distribution with shape 5 and rate 0.5?",
+     "gamma_hdi", R"({"shape":5,"rate":0.5,"level":0.9})", ""},
+    {"credible intervals", "Gamma prior shape 2 rate 1, Poisson counts 5, 3, 6 and 4. Give a 95% credible interval for the rate.",
+     "gamma_poisson_credible_interval", R"({"shape":2,"rate":1,"counts":[5,3,6,4],"level":0.95})", ""},
+    {"credible intervals", "Prior Beta(2, 2), 30 successes out of 40: what's the posterior probability that the true rate is above 0.6?",
+     "beta_posterior_tail_probability", R"({"alpha":2,"beta":2,"threshold":0.6,"successes":30,"trials":40})", "prob_above"},
+
+    {"decision", "Payoff table [[200, -50], [80, 60], [0, 100]] with probabilities [0.3, 0.7]: what is the best expected value?",
+     "expected_value_decision", R"({"payoffs":[[200,-50],[80,60],[0,100]],"probabilities":[0.3,0.7]})", "best_expected_value"},
+    {"decision", "What's the EVPI for payoffs [[1000, -200], [300, 300]] with probabilities 0.25 and 0.75?",
+     "expected_value_of_perfect_information", R"({"payoffs":[[1000,-200],[300,300]],"probabilities":[0.25,0.75]})", "evpi"},
+    {"decision", "Apply the maximax criterion to the payoff matrix [[10, 2], [6, 5], [8, 1]].",
+     "decision_criteria_under_uncertainty", R"({"payoffs":[[10,2],[6,5],[8,1]],"criterion":"maximax"})", ""},
+    {"decision", "Under exponential utility with risk tolerance 500, what is the certainty equivalent of outcomes 1000 and 0 with probabilities 0.5 and 0.5?",
+     "certainty_equivalent_exponential_utility", R"({"outcomes":[1000,0],"probabilities":[0.5,0.5],"risk_tolerance":500})", "certainty_equivalent"},
+    {"decision", "A false negative costs 8 and a false positive costs 2. Above what probability should we treat?",
+     "treatment_threshold", R"({"loss_fp":2,"loss_fn":8})", "threshold"},
+
+    {"information", "Compute the Kullback-Leibler divergence between Beta(10, 10) and Beta(1, 1).",
+     "kl_divergence_beta", R"({"alpha1":10,"beta1":10,"alpha2":1,"beta2":1})", "kl"},
+    {"information", "Kullback-Leibler divergence of two normals: mean 2, sd 1 versus mean 0, sd 3.",
+     "kl_divergence_normal", R"({"mean1":2,"sd1":1,"mean2":0,"sd2":3})", ""},
+    {"information", "What are the weights of Gauss-Hermite quadrature with 4 nodes?",
+     "gauss_hermite_rule", R"({"n":4})", "weights"},
+    {"information", "Relative entropy between two beta distributions, the first with alpha 3 and beta 2, the second with alpha 2 and beta 3?",
+     "kl_divergence_beta", R"({"alpha1":3,"beta1":2,"alpha2":2,"beta2":3})", "kl"},
+    {"information", "List the 6 Gauss-Hermite nodes.",
+     "gauss_hermite_rule", R"({"n":6})", "nodes"},
+
+    {"monte carlo", "Number of draws needed for a half-width of 0.02 at the 99% level when sigma = 0.8?",
+     "monte_carlo_sample_size", R"({"sigma":0.8,"half_width":0.02,"level":0.99})", "draws"},
+    {"monte carlo", "Give me the Halton point number 12 in dimension 2.",
+     "halton_point", R"({"index":12,"dimension":2})", "point"},
+    {"monte carlo", "Use Monte Carlo integration between 0 and 3 with f values [1.1, 2.3, 0.7, 1.9, 1.4]. What is the standard error?",
+     "monte_carlo_integration", R"({"values":[1.1,2.3,0.7,1.9,1.4],"lower":0,"upper":3})", "standard_error"},
+    {"monte carlo", "What is the effective sample size of importance sampling with values [2.0, 1.5, 3.1], target densities [0.4, 0.35, 0.25] and proposal densities [0.33, 0.33, 0.34]?",
+     "importance_sampling_estimate", R"({"values":[2.0,1.5,3.1],"target_density":[0.4,0.35,0.25],"proposal_density":[0.33,0.33,0.34]})", "effective_sample_size"},
+    {"monte carlo", "Stratified sampling with stratum weights [0.5, 0.3, 0.2], means [10, 12, 15], standard deviations [2, 3, 4] and sample sizes [50, 30, 20]: what is the overall estimate?",
+     "stratified_sampling_estimate", R"({"weights":[0.5,0.3,0.2],"means":[10,12,15],"sds":[2,3,4],"sizes":[50,30,20]})", "estimate"},
+
+    {"odds", "Convert a probability of 0.75 to odds.",
+     "probability_to_odds", R"({"probability":0.75})", "odds"},
+    {"odds", "The odds are 0.25. What is the probability?",
+     "odds_to_probability", R"({"odds":0.25})", "probability"},
+    {"odds", "A test has sensitivity 0.8 and specificity 0.95. What is the positive likelihood ratio?",
+     "likelihood_ratios", R"({"sensitivity":0.8,"specificity":0.95})", "lr_positive"},
+    {"odds", "The pretest probability is 0.3 and the positive likelihood ratio is 6. What is the post-test probability?",
+     "posterior_from_likelihood_ratio", R"({"prior":0.3,"likelihood_ratio":6})", "posterior"},
+    {"odds", "What are the odds against an event with probability 0.1?",
+     "probability_to_odds", R"({"probability":0.1})", "odds_against"},
+
+    {"posterior approximation", "Approximate a Beta(20, 30) posterior by a normal distribution. What is its standard deviation?",
+     "laplace_approximation_beta", R"({"alpha":20,"beta":30})", "laplace_sd"},
+    {"posterior approximation", "Give the 90% Laplace-approximate credible interval for Beta(7, 3).",
+     "laplace_approximation_beta", R"({"alpha":7,"beta":3,"level":0.9})", ""},
+    {"posterior approximation", "Laplace approximation for a beta distribution with alpha = 3 and beta = 9.",
+     "laplace_approximation_beta", R"({"alpha":3,"beta":9})", ""},
+    {"posterior approximation", "Find the mode and Laplace standard deviation of a Beta(6, 2) posterior.",
+     "laplace_approximation_beta", R"({"alpha":6,"beta":2})", ""},
+    {"posterior approximation", "What's the lower bound of the 95% Laplace interval for a beta posterior with parameters 9 and 21?",
+     "laplace_approximation_beta", R"({"alpha":9,"beta":21,"level":0.95})", "lower"},
+
+    {"prior elicitation", "Elicit a beta prior with mean 0.2 and standard deviation 0.05.",
+     "beta_prior_from_mean_sd", R"({"mean":0.2,"sd":0.05})", ""},
+    {"prior elicitation", "Find the beta prior parameters for a prior mean of 0.45 and a prior standard deviation of 0.15.",
+     "beta_prior_from_mean_sd", R"({"mean":0.45,"sd":0.15})", ""},
+    {"prior elicitation", "A beta prior with mean 0.7 and standard deviation 0.1: what is alpha?",
+     "beta_prior_from_mean_sd", R"({"mean":0.7,"sd":0.1})", "alpha"},
+    {"prior elicitation", "Turn an expert's belief, mean 0.1 and standard deviation 0.05, into a Beta prior.",
+     "beta_prior_from_mean_sd", R"({"mean":0.1,"sd":0.05})", ""},
+    {"prior elicitation", "How many pseudo-observations is a beta prior with mean 0.35 and sd 0.12 worth?",
+     "beta_prior_from_mean_sd", R"({"mean":0.35,"sd":0.12})", "prior_sample_size"},
+
+    {"sensitivity", "What is the total-order index ST1 for the Ishigami function with a = 5 and b = 0.2?",
+     "sobol_indices_ishigami", R"({"a":5,"b":0.2})", "ST1"},
+    {"sensitivity", "Compute the total Sobol indices of the G function with parameters 0, 0.5 and 3.",
+     "sobol_indices_g_function", R"({"a":[0,0.5,3]})", "total_order"},
+    {"sensitivity", "What is the variance of a linear model with coefficients [1, 4] and input standard deviations [2, 1]?",
+     "sobol_indices_linear_model", R"({"coefficients":[1,4],"sds":[2,1]})", "variance"},
+    {"sensitivity", "Elementary effects with delta 0.5 and outputs [[2, 3, 2.5], [1, 2.2, 1.4], [3, 3.9, 3.1]]: give mu star.",
+     "morris_elementary_effects", R"({"outputs":[[2,3,2.5],[1,2.2,1.4],[3,3.9,3.1]],"delta":0.5})", "mu_star"},
+    {"sensitivity", "Interaction model: coefficients a1 = 3, a2 = 1 and interaction a12 = 1; x1 has mean 1 and sd 0.5, x2 has mean 2 and sd 1. What is the first-order index of x1?",
+     "sobol_indices_interaction_model", R"({"a1":3,"a2":1,"a12":1,"mean1":1,"sd1":0.5,"mean2":2,"sd2":1})", "S1"},
+
+    {"uncertainty", "What is the weighted mean of 5.2 ± 0.1 and 5.5 ± 0.2?",
+     "inverse_variance_weighted_mean", R"({"values":[5.2,5.5],"uncertainties":[0.1,0.2]})", "weighted_mean"},
+    {"uncertainty", "What's the uncertainty of a/b with a = 10 ± 0.5 and b = 4 ± 0.2?",
+     "uncertainty_product_quotient", R"({"a":10,"ua":0.5,"b":4,"ub":0.2})", "u_quotient"},
+    {"uncertainty", "What is the uncertainty of ln(x) when x = 5 and u(x) = 0.2?",
+     "uncertainty_function", R"({"x":5,"ux":0.2,"function":"ln"})", "uncertainty"},
+    {"uncertainty", "Standard uncertainty for a triangular distribution with half-width 0.3?",
+     "type_b_standard_uncertainty", R"({"half_width":0.3,"distribution":"triangular"})", "standard_uncertainty"},
+    {"uncertainty", "Sum of three independent quantities 1.5, 2.5 and 3.0 with uncertainties 0.1, 0.2 and 0.15: what is the uncertainty of the total?",
+     "uncertainty_sum", R"({"values":[1.5,2.5,3.0],"uncertainties":[0.1,0.2,0.15]})", "uncertainty"},
+};
+
+// What the reader reached when this was last measured: it may only grow.
+constexpr int kTuningFloor = 31;
+constexpr int kHeldOutFloor = 22;
+
+enum class Verdict { Answered, Refused, Wrong };
+
+bool same_value(const quorin::JsonValue& got, const quorin::JsonValue& want) {
+    if (want.is_number()) {
+        const auto g = got.as_f64();
+        const auto w = want.as_f64();
+        return got.is_number() && g && w && std::fabs(*g - *w) <= 1e-12 * std::max(1.0, std::fabs(*w));
+    }
+    if (want.is_array()) {
+        if (!got.is_array() || got.size() != want.size()) return false;
+        for (std::size_t i = 0; i < want.size(); ++i)
+            if (!same_value(got.items()[i], want.items()[i])) return false;
+        return true;
+    }
+    return got == want;
+}
+
+bool same_inputs(const quorin::JsonValue& got, const quorin::JsonValue& want) {
+    if (!got.is_object() || got.size() != want.size()) return false;
+    for (const auto& [k, v] : want.members()) {
+        const quorin::JsonValue* g = got.find(k);
+        if (!g || !same_value(*g, v)) return false;
+    }
+    return true;
+}
+
+struct Reading {
+    Verdict verdict;
+    std::string detail;
+};
+
+Reading judge(const quorin::Engine& e, const Question& q) {
+    const quorin::JsonValue r = quorin::ask_question(e, q.text);
+    const quorin::JsonValue* outcome = r.find("outcome");
+    const quorin::JsonValue* key = r.find("capability");
+    const quorin::JsonValue* inputs = r.find("inputs");
+    const quorin::JsonValue* target = r.find("target");
+    const std::string detail = quorin::json_write(r.find("message") ? *r.find("message") : quorin::JsonValue()) +
+                               " capability=" + (key ? quorin::json_write(*key) : "-") +
+                               " inputs=" + (inputs ? quorin::json_write(*inputs) : "-") +
+                               " target=" + (target ? quorin::json_write(*target) : "-");
+    if (!outcome || outcome->text() != "SOLVED") return {Verdict::Refused, detail};
+    const auto want = quorin::json_parse(q.inputs);
+    EXPECT_TRUE(want) << q.inputs;
+    const bool right_key = key && key->is_string() && key->text() == q.key;
+    const bool right_inputs = inputs && same_inputs(*inputs, want.value);
+    // No target: the capability's primary result is what the answer gives first.
+    std::string asked = target && target->is_string() ? target->text() : "";
+    if (asked.empty())
+        for (const auto& c : e.procedures)
+            if (c.key == q.key) asked = c.primary;
+    const bool right_target = *q.target == '\0' || asked == q.target;
+    return {right_key && right_inputs && right_target ? Verdict::Answered : Verdict::Wrong, detail};
+}
+
+struct Tally {
+    int answered = 0, refused = 0, wrong = 0;
+};
+
+Tally measure(const std::vector<Question>& set, const char* name) {
+    const quorin::Engine& e = bayes::model_engine();
+    const bool verbose = std::getenv("KALVOR_QUESTIONS_VERBOSE") != nullptr;
+    Tally t;
+    for (const auto& q : set) {
+        const Reading r = judge(e, q);
+        if (r.verdict == Verdict::Answered) ++t.answered;
+        if (r.verdict == Verdict::Refused) ++t.refused;
+        if (r.verdict == Verdict::Wrong) ++t.wrong;
+        if (r.verdict == Verdict::Wrong) ADD_FAILURE() << "answered wrongly: " << q.text << "\n  " << r.detail;
+        if (verbose && r.verdict != Verdict::Answered)
+            std::printf("[%s] %s: %s\n  %s\n", name, r.verdict == Verdict::Wrong ? "WRONG" : "refused", q.text,
+                        r.detail.c_str());
+    }
+    std::printf("[%s] %d of %zu read and answered (%.0f%%), %d refused, %d answered wrongly\n", name, t.answered,
+                set.size(), 100.0 * t.answered / static_cast<double>(set.size()), t.refused, t.wrong);
+    return t;
+}
+
+TEST(HeldOutQuestions, TuningHalf) {
+    const Tally t = measure(kTuning, "tuning");
+    EXPECT_EQ(t.wrong, 0);
+    EXPECT_GE(t.answered, kTuningFloor);
+}
+
+TEST(HeldOutQuestions, HeldOutHalf) {
+    const Tally t = measure(kHeldOut, "held-out");
+    EXPECT_EQ(t.wrong, 0);
+    EXPECT_GE(t.answered, kHeldOutFloor);
+}
+
+}  // namespace
