@@ -253,11 +253,16 @@ void install_panic_hook() {
 
 void run_panic_hook(const PanicInfo& info) { current_hook()(info); }
 
+#ifdef __cpp_lib_source_location
 void panic(std::string message, std::source_location where) {
+    const char* file = where.file_name();
+    const unsigned line = where.line(), column = where.column();
+#else
+void panic(std::string message, const char* file, unsigned line, unsigned column) {
+#endif
     PanicInfo info;
     info.message = message.empty() ? "(no message)" : std::move(message);
-    info.location =
-        std::string(where.file_name()) + ":" + std::to_string(where.line()) + ":" + std::to_string(where.column());
+    info.location = std::string(file) + ":" + std::to_string(line) + ":" + std::to_string(column);
     info.thread = current_thread_name();
     run_panic_hook(info);
     throw PanicError(std::move(info));

@@ -2,9 +2,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
-#include <source_location>
 #include <string>
 #include <string_view>
+#include <version>
+#ifdef __cpp_lib_source_location
+#include <source_location>
+#endif
 
 namespace kalvor::app {
 
@@ -61,7 +64,13 @@ void set_started_renderer(std::string short_name);
 void install_panic_hook();
 
 // Reports an internal fault through the panic hook, then throws it as `PanicError`.
+#ifdef __cpp_lib_source_location
 [[noreturn]] void panic(std::string message, std::source_location where = std::source_location::current());
+#else
+// clang 14 has no std::source_location; its builtins give the same facts.
+[[noreturn]] void panic(std::string message, const char* file = __builtin_FILE(), unsigned line = __builtin_LINE(),
+                        unsigned column = __builtin_COLUMN());
+#endif
 
 struct PanicError : std::exception {
     PanicInfo info;
