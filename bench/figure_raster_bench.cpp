@@ -1,0 +1,34 @@
+// Rasterising one 520 x 340 figure at scale 2 (1040 x 680 pixels), light and dark.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "app/figure_draw.hpp"
+
+namespace {
+
+std::string figure() {
+    std::string svg =
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="520" height="340" viewBox="0 0 520 340">)"
+        R"(<style>.axis{stroke:#85828f;stroke-width:1}.label{font-family:sans-serif;font-size:12px;fill:#7f7c8a}</style>)"
+        R"(<line class="axis" x1="40" y1="300" x2="500" y2="300"/><line class="axis" x1="40" y1="300" x2="40" y2="20"/>)";
+    std::string d = "M40,300";
+    for (int i = 1; i <= 200; ++i) d += " L" + std::to_string(40 + i * 2.3) + "," + std::to_string(300 - (i % 37) * 7);
+    svg += R"(<path d=")" + d + R"(" stroke="#3366cc" stroke-width="2" fill="none"/>)";
+    for (int i = 0; i < 6; ++i)
+        svg += R"(<text class="label" x=")" + std::to_string(40 + i * 90) + R"(" y="318">θ = 0.)" + std::to_string(i) +
+               "</text>";
+    svg += R"(<text x="260" y="14" text-anchor="middle" font-weight="bold">Posterior density</text></svg>)";
+    return svg;
+}
+
+void BM_RasterizeFigure1040x680(benchmark::State& state) {
+    const std::string svg = figure();
+    const bool dark = state.range(0) != 0;
+    for (auto _ : state) benchmark::DoNotOptimize(kalvor::app::rasterize_figure(svg, dark, 2.0f));
+}
+BENCHMARK(BM_RasterizeFigure1040x680)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,163 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/command_line.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace kalvor::app;
+
+TEST(CommandLine, OptionReaders) {
+    const Args a = {"--out",    "--headless", "--script", "one.json", "--only", "a",
+                    "--script", "two.json",   "--only",   "b",        "--only"};
+    EXPECT_EQ(option_value(a, "--out"), "--headless");
+    EXPECT_TRUE(has_flag(a, "--headless"));
+    EXPECT_EQ(option_value(a, "--script"), "one.json");
+    EXPECT_EQ(option_values(a, "--only"), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(option_value(Args{"--script"}, "--script"), std::nullopt);
+    EXPECT_EQ(option_value(Args{"--Script", "x"}, "--script"), std::nullopt);
+    EXPECT_FALSE(has_flag(Args{"--headless=1"}, "--headless"));
+    EXPECT_EQ(relaunch_arguments(Args{"--headless", "--out", "--headless", "--do", "x y"}),
+              (Args{"--out", "--do", "x y"}));
+}
+
+std::string read(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+struct ProgramRun {
+    int status = -1;
+    std::string out, err;
+};
+
+struct Sandbox {
+    fs::path dir;
+    Sandbox() {
+        std::string t = (fs::temp_directory_path() / "kalvor-prog-XXXXXX").string();
+        dir = ::mkdtemp(t.data());
+        fs::create_directory(dir / "bin");
+        fs::create_directory(dir / "data");
+    }
+    ~Sandbox() {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    // A stand-in xvfb-run that records its arguments, one a line, then ends as told.
+    void fake_xvfb(const std::string& ending) {
+        const fs::path p = dir / "bin" / "xvfb-run";
+        std::ofstream(p) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" << (dir / "args").string() << "\"\n"
+                         << ending << "\n";
+        fs::permissions(p, fs::perms::owner_all);
+    }
+    // Runs the built program with only the given environment.
+    ProgramRun run(const Args& args, std::vector<std::string> env) {
+        env.push_back("XDG_DATA_HOME=" + (dir / "data").string());
+        std::vector<std::string> argv_text = {KALVOR_PROGRAM};
+        argv_text.insert(argv_text.end(), args.begin(), args.end());
+        std::vector<char*> argv, envp;
+        for (auto& s : argv_text) argv.push_back(s.data());
+        argv.push_back(nullptr);
+        for (auto& s : env) envp.push_back(s.data());
+        envp.push_back(nullptr);
+        const std::string out = (dir / "stdout").string(), err = (dir / "stderr").string();
+        posix_spawn_file_actions_t fa;
+        posix_spawn_file_actions_init(&fa);
+        posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&fa, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        pid_t pid = 0;
+        ProgramRun r;
+        if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp.data()) == 0) {
+            int ws = 0;
+            waitpid(pid, &ws, 0);
+            r.status = WIFEXITED(ws) ? WEXITSTATUS(ws) : -1;
+        }
+        posix_spawn_file_actions_destroy(&fa);
+        r.out = read(out);
+        r.err = read(err);
+        return r;
+    }
+    std::string path_env() const { return "PATH=" + (dir / "bin").string(); }
+};
+
+const std::string kWindowFailure = "KALVOR could not open its window: no window in this build\n";
+
+TEST(Program, VersionUsageAndWindowFailure) {
+    Sandbox box;
+    const std::string version = "KALVOR Bayesian Statistics 1.5.0 (model bayesian_statistics)\n";
+    const std::string usage_first =
+        "usage: kalvor-bayesian-statistics [--open <model>/<capability>] [--theme dark|light] [--ask \"question\"] "
+        "[--size WxH] [--renderer dx12|vulkan|gl|gldirect] [--screenshot file.png [--enlarge N]]\n";
+    const std::string usage_last = "       kalvor-bayesian-statistics --selftest | --version\n";
+    struct Case {
+        Args args;
+        int status;
+        bool version, usage, window_failure;
+    } cases[] = {
+        {{"-V"}, 0, true, false, false},         {{"--help", "-V"}, 0, true, false, false},
+        {{"-h"}, 0, false, true, false},         {{"--ask", "--help"}, 0, false, true, false},
+        {{"--bogus"}, 1, false, false, true},    {{"--script"}, 1, false, false, true},
+        {{"--headless"}, 1, false, false, true},  // nothing to automate: no relaunch
+    };
+    for (const auto& c : cases) {
+        const ProgramRun r = box.run(c.args, {box.path_env()});
+        SCOPED_TRACE(c.args.front());
+        EXPECT_EQ(r.status, c.status);
+        if (c.version) EXPECT_EQ(r.out, version);
+        if (c.usage) {
+            EXPECT_TRUE(r.out.starts_with(usage_first)) << r.out;
+            EXPECT_TRUE(r.out.ends_with(usage_last));
+            EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 6);
+        }
+        if (c.window_failure) {
+            EXPECT_EQ(r.out, "");
+            EXPECT_EQ(r.err, kWindowFailure);
+        } else {
+            EXPECT_EQ(r.err, "");
+        }
+    }
+    const std::string log = read(box.dir / "data" / "kalvor" / "kalvor.log");
+    EXPECT_NE(log.find(" UTC the window could not open: no window in this build\n"), std::string::npos);
+}
+
+TEST(Program, HeadlessRelaunchUnderXvfbRun) {
+    Sandbox box;
+    const Args args = {"--screenshot", "shot.png", "--headless", "--out", "--headless", "--theme", "a b;c"};
+    box.fake_xvfb("exit 7");
+    ProgramRun r = box.run(args, {box.path_env()});
+    EXPECT_EQ(r.status, 7);
+    EXPECT_EQ(read(box.dir / "args"), "-a\n-s\n-screen 0 3840x2160x24 -nolisten tcp\n" +
+                                          fs::canonical(KALVOR_PROGRAM).string() +
+                                          "\n--screenshot\nshot.png\n--out\n--theme\na b;c\n");
+
+    box.fake_xvfb("kill -KILL $$");
+    r = box.run(args, {box.path_env()});
+    EXPECT_EQ(r.status, 1);
+
+    // A display, even an empty one, means no relaunch.
+    fs::remove(box.dir / "args");
+    for (const char* display : {"DISPLAY=", "WAYLAND_DISPLAY=wayland-0"}) {
+        r = box.run(args, {box.path_env(), display});
+        EXPECT_EQ(r.status, 1) << display;
+        EXPECT_EQ(r.err, kWindowFailure);
+        EXPECT_FALSE(fs::exists(box.dir / "args"));
+    }
+
+    fs::remove(box.dir / "bin" / "xvfb-run");
+    r = box.run(args, {box.path_env()});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "--headless needs xvfb-run (package xvfb) when there is no display: No such file or directory\n");
+}
+
+}  // namespace
