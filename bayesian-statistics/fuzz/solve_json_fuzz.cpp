@@ -15,8 +15,8 @@ namespace {
 
 bool known_outcome(std::string_view o) {
     using namespace quorin::outcome;
-    for (std::string_view k : {kSolved, kNeedsInput, kInvalidInput, kOutOfScope, kAmbiguous, kUnrecognizedFormat,
-                               kInternalError})
+    for (std::string_view k :
+         {kSolved, kNeedsInput, kInvalidInput, kOutOfScope, kAmbiguous, kUnrecognizedFormat, kInternalError})
         if (o == k) return true;
     return false;
 }

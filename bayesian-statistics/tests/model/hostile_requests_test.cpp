@@ -26,8 +26,8 @@
 
 namespace {
 
-using quorin::JsonValue;
 using bayes::solve_json_test::solve;
+using quorin::JsonValue;
 
 std::string repeat(const std::string& piece, std::size_t n, const std::string& sep) {
     std::string out;
@@ -73,32 +73,41 @@ std::vector<Hostile> hostile_table() {
         {"sd1 1e-300 squared underflows", req("kl_divergence_normal", R"("mean1":0,"sd1":1e-300,"mean2":0,"sd2":1)"),
          kInvalidInput, extreme},
         {"a = 1e200 squared", req("sobol_indices_ishigami", R"("a":1e200,"b":0.1)"), kInvalidInput, extreme},
-        {"a product of 2,500 factors 4/3", req("sobol_indices_g_function", R"("a":")" + repeat("0", 2500, ",") + R"(")"),
-         kInvalidInput, extreme},
-        {"a 1e308 sum of probabilities", req("expected_value_decision", R"("payoffs":"[[100, -20], [40, 30]]","probabilities":"1e308, 1e308")"),
+        {"a product of 2,500 factors 4/3",
+         req("sobol_indices_g_function", R"("a":")" + repeat("0", 2500, ",") + R"(")"), kInvalidInput, extreme},
+        {"a 1e308 sum of probabilities",
+         req("expected_value_decision", R"("payoffs":"[[100, -20], [40, 30]]","probabilities":"1e308, 1e308")"),
          kInvalidInput, ""},
         // A result beyond the largest double is refused rather than written as null.
         {"quantile over rate 5e-324", req("gamma_credible_interval", R"("shape":1,"rate":5e-324,"level":0.9)"),
          kInvalidInput, "comes out infinite"},
         {"odds of a probability of 1", req("probability_to_odds", R"("probability":1)"), kInvalidInput, ""},
         // Sizes: the limits are decided before any element is read.
-        {"a list one past its limit", req("normal_normal_posterior", R"("prior_mean":0,"prior_sd":1,"sigma":1,"data":[)" + repeat("1", 100001, ",") + "]"),
+        {"a list one past its limit",
+         req("normal_normal_posterior",
+             R"("prior_mean":0,"prior_sd":1,"sigma":1,"data":[)" + repeat("1", 100001, ",") + "]"),
          kInvalidInput, "data: allows at most 100000 entries, got 100001"},
-        {"a list text one past its limit", req("dirichlet_multinomial_posterior", R"("alpha":")" + repeat("1", 10001, " ") + R"(","counts":"1, 2")"),
+        {"a list text one past its limit",
+         req("dirichlet_multinomial_posterior", R"("alpha":")" + repeat("1", 10001, " ") + R"(","counts":"1, 2")"),
          kInvalidInput, "alpha: allows at most 10000 entries, got 10001"},
-        {"a matrix one row past its limit", req("covariance_propagation_linear", R"("matrix":[)" + repeat("[1]", 101, ",") + R"(],"covariance":[[1]])"),
+        {"a matrix one row past its limit",
+         req("covariance_propagation_linear", R"("matrix":[)" + repeat("[1]", 101, ",") + R"(],"covariance":[[1]])"),
          kInvalidInput, "matrix: allows at most 100 rows, got 101"},
-        {"a matrix row past its limit", req("expected_value_decision", R"("payoffs":"[[)" + repeat("1", 301, ",") + R"(], [1]]","probabilities":"0.5, 0.5")"),
+        {"a matrix row past its limit",
+         req("expected_value_decision",
+             R"("payoffs":"[[)" + repeat("1", 301, ",") + R"(], [1]]","probabilities":"0.5, 0.5")"),
          kInvalidInput, "payoffs: allows at most 300 entries in a row, got 301"},
         {"more values than a request may hold", "[" + repeat("0", quorin::kRequestMaxValues + 1, ",") + "]",
          kInvalidInput, "the request is too large: it holds more than 1000000 values"},
         {"more bytes than a request may hold", std::string(quorin::kRequestMaxBytes + 1, ' '), kInvalidInput,
          "the request is too large: 16777217 bytes, at most 16777216 are read"},
         // Reading.
-        {"an unbalanced matrix", req("expected_value_decision", R"("payoffs":"[[1, 2], [3, 4]","probabilities":"0.5, 0.5")"),
-         kInvalidInput, "payoffs: the brackets of the matrix do not match"},
-        {"a matrix closed too early", req("expected_value_decision", R"("payoffs":"[[1, 2]], [3, 4]]","probabilities":"0.5, 0.5")"),
-         kInvalidInput, "payoffs: the brackets of the matrix do not match"},
+        {"an unbalanced matrix",
+         req("expected_value_decision", R"("payoffs":"[[1, 2], [3, 4]","probabilities":"0.5, 0.5")"), kInvalidInput,
+         "payoffs: the brackets of the matrix do not match"},
+        {"a matrix closed too early",
+         req("expected_value_decision", R"("payoffs":"[[1, 2]], [3, 4]]","probabilities":"0.5, 0.5")"), kInvalidInput,
+         "payoffs: the brackets of the matrix do not match"},
         {"a request that is a list", R"([["key", "beta_hdi"]])", kInvalidInput, "unknown capability ''"},
         {"nesting past the reader's depth", repeat("[", 200, "") + repeat("]", 200, ""), kUnrecognizedFormat,
          "recursion limit exceeded"},
@@ -124,8 +133,10 @@ TEST(HostileRequests, EchoedTextsAreShortened) {
         {"unknown input name", req("beta_hdi", "\"" + huge + "\":1")},
         {"number input given a long text", req("beta_hdi", R"("alpha":")" + huge + R"(","beta":2)")},
         {"number input given a long list", req("beta_hdi", R"("alpha":[)" + repeat("1", 50000, ",") + R"(],"beta":2)")},
-        {"choice given a long text", req("type_b_standard_uncertainty", R"("half_width":1,"distribution":")" + huge + "\"")},
-        {"list element a long text", req("normal_normal_posterior", R"("prior_mean":0,"prior_sd":1,"sigma":1,"data":[")" + huge + "\"]")},
+        {"choice given a long text",
+         req("type_b_standard_uncertainty", R"("half_width":1,"distribution":")" + huge + "\"")},
+        {"list element a long text",
+         req("normal_normal_posterior", R"("prior_mean":0,"prior_sd":1,"sigma":1,"data":[")" + huge + "\"]")},
     };
     for (const auto& [what, request] : cases) {
         SCOPED_TRACE(what);
@@ -199,7 +210,9 @@ TEST_P(HostileExtremeInputs, NoInternalErrorAndNoUnshownNumber) {
             std::string value = x;
             if (d.type == "vector") {
                 const JsonValue* given = inputs->find(d.symbol);
-                std::size_t n = given ? std::max<std::size_t>(2, std::count(given->text().begin(), given->text().end(), ',') + 1) : 2;
+                std::size_t n =
+                    given ? std::max<std::size_t>(2, std::count(given->text().begin(), given->text().end(), ',') + 1)
+                          : 2;
                 value = repeat(x, n, ", ");
             }
             inputs->set(d.symbol, JsonValue::string(value));
@@ -267,7 +280,7 @@ TEST(HostileRequests, RunningOutOfMemoryIsAnAnswer) {
 #else
     const quorin::Engine& engine = bayes::model_engine();
     const std::string request = req("normal_normal_posterior", R"("prior_mean":0,"prior_sd":1,"sigma":1,"data":[)" +
-                                                                 repeat("0.123456789", 900000, ",") + "]");
+                                                                   repeat("0.123456789", 900000, ",") + "]");
     // Read, the request's 900,000 numbers take more than 32 MB.
     const std::string answer =
         in_child_with_little_memory(32u << 20, [&] { return quorin::solve_json(engine, request); });
@@ -282,8 +295,8 @@ TEST(HostileRequests, AQuestionWithoutMemoryIsAnswered) {
 #else
     const quorin::Engine& engine = bayes::model_engine();
     const std::string reply = in_child_with_little_memory(0, [&] {
-        return quorin::json_write(
-            quorin::ask_question(engine, "What is the posterior mean with alpha = 2, beta = 3, 7 successes in 10 trials?"));
+        return quorin::json_write(quorin::ask_question(
+            engine, "What is the posterior mean with alpha = 2, beta = 3, 7 successes in 10 trials?"));
     });
     const JsonValue parsed = quorin::json_parse(reply).value;
     EXPECT_TRUE(parsed.is_object()) << reply;

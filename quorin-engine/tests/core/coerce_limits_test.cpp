@@ -16,7 +16,8 @@ InputValue R(std::string_view text) { return input_value_from_json(json_parse(te
 
 std::string outcome_of(const CoerceResult& r) {
     if (!r) return r.error().message ? *r.error().message : "<shape>";
-    if (r.value().tag() == TypedInputTag::Vector) return "vector of " + std::to_string(std::get<4>(r.value().value).size());
+    if (r.value().tag() == TypedInputTag::Vector)
+        return "vector of " + std::to_string(std::get<4>(r.value().value).size());
     if (r.value().tag() == TypedInputTag::Matrix) {
         const auto& rows = std::get<5>(r.value().value);
         return "matrix " + std::to_string(rows.size()) + "x" + std::to_string(rows.empty() ? 0 : rows[0].size());
@@ -56,7 +57,8 @@ TEST(CoerceLimits, ListsAndMatrices) {
         {"past the limit with a bad element", vector_of_at_most(2), T("1 b c"), "x: allows at most 2 entries, got 3"},
         {"JSON list past the limit", vector_of_at_most(2), R("[1, \"b\", 3]"), "x: allows at most 2 entries, got 3"},
         {"JSON list at the limit", vector_of_at_most(2), R("[1, \"2\"]"), "vector of 2"},
-        {"object keys past the limit", vector_of_at_most(1), R(R"({"1": 0, "2": 0})"), "x: allows at most 1 entries, got 2"},
+        {"object keys past the limit", vector_of_at_most(1), R(R"({"1": 0, "2": 0})"),
+         "x: allows at most 1 entries, got 2"},
         {"matrix at the limits", matrix_of_at_most(2, 3), T("[[1, 2, 3], [4, 5, 6]]"), "matrix 2x3"},
         {"rows past the limit", matrix_of_at_most(2, 3), T("1; 2; 3"), "m: allows at most 2 rows, got 3"},
         {"a row past the limit", matrix_of_at_most(2, 3), T("[[1, 2], [1, 2, 3, 4]]"),
@@ -79,12 +81,8 @@ TEST(CoerceLimits, ListsAndMatrices) {
 TEST(CoerceLimits, MatrixBracketsMustMatch) {
     const std::string unmatched = "m: the brackets of the matrix do not match";
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"[[1, 2], [3, 4]", unmatched},
-        {"[[1, 2], [3, 4]]]", unmatched},
-        {"[[1, 2]], [3, 4]]", unmatched},
-        {"[[[1, 2], [3, 4]]]", unmatched},
-        {"[[1, 2], [3, 4]] 5", unmatched},
-        {"[[1, 2] [3, 4]]", "matrix 2x2"},
+        {"[[1, 2], [3, 4]", unmatched},         {"[[1, 2], [3, 4]]]", unmatched},  {"[[1, 2]], [3, 4]]", unmatched},
+        {"[[[1, 2], [3, 4]]]", unmatched},      {"[[1, 2], [3, 4]] 5", unmatched}, {"[[1, 2] [3, 4]]", "matrix 2x2"},
         {" [[1, 2],\n [3, 4]] ", "matrix 2x2"},
     };
     for (const auto& [text, expected] : cases) {
