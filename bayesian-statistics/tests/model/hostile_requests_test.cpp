@@ -200,8 +200,7 @@ TEST_P(HostileExtremeInputs, NoInternalErrorAndNoUnshownNumber) {
     auto example = bayes::structured_example_request(cap->structured_example);
     ASSERT_TRUE(example);
     const JsonValue base = quorin::json_parse(*example).value;
-    // Subnormal values are left to the table above: a gamma quantile of shape 5e-324 takes seconds.
-    const std::vector<std::string> extremes = {"1e308", "-1e308", "1e-300", "-1e-300", "0", "700", "1e15"};
+    const std::vector<std::string> extremes = {"1e308", "-1e308", "5e-324", "-5e-324", "1e-300", "0", "700", "1e15"};
     for (const quorin::InputDecl& d : cap->inputs) {
         if (d.type != "number" && d.type != "integer" && d.type != "vector") continue;
         for (const std::string& x : extremes) {
