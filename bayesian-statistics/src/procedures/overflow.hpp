@@ -34,27 +34,29 @@ inline constexpr const char* kOutOfRangeMessage =
     "the inputs are too extreme to compute with: an intermediate value lies outside the range "
     "of floating-point numbers";
 
-// Runs an entry whose checks have all passed by the time it computes, so that the only
-// runtime errors its arithmetic can meet come from the limits of floating point: a
-// square or exponential beyond the largest double (Overflow), a divisor that underflowed
-// to zero (ZeroDivision), or an incomplete beta whose continued fraction does not settle
-// for enormous parameters. Those are the user's extreme input, refused with a reason,
-// not a defect of the engine; every other error passes unchanged.
+// Once an entry's checks have passed, the only runtime errors its arithmetic can meet
+// come from the limits of floating point: a square or exponential beyond the largest
+// double (Overflow), a divisor that underflowed to zero (ZeroDivision), or an incomplete
+// beta whose continued fraction does not settle for enormous parameters. Those are the
+// user's extreme input, refused with this reason, not a defect of the engine; any other
+// error gives null.
+inline const char* out_of_range_message(const PyError& e) {
+  if (e.kind == quorin::PyErrorKind::Overflow || e.kind == quorin::PyErrorKind::ZeroDivision)
+    return kOutOfRangeMessage;
+  if (e.kind == quorin::PyErrorKind::Other && e.message == "ArithmeticError")
+    return "the inputs are too extreme to compute with: the incomplete beta function does not "
+           "converge for them";
+  return nullptr;
+}
+
+// Runs an entry, refusing those errors with their reason; every other error passes unchanged.
 template <class Body>
 PyResult run_entry_in_range(Body&& body) {
   return run_entry([&] {
     try {
       return std::forward<Body>(body)();
     } catch (PyFail& fail) {
-      const PyError& e = fail.error;
-      if (e.kind == quorin::PyErrorKind::Overflow || e.kind == quorin::PyErrorKind::ZeroDivision) {
-        raise_value(kOutOfRangeMessage);
-      }
-      if (e.kind == quorin::PyErrorKind::Other && e.message == "ArithmeticError") {
-        raise_value(
-            "the inputs are too extreme to compute with: the incomplete beta function does not "
-            "converge for them");
-      }
+      if (const char* message = out_of_range_message(fail.error)) raise_value(message);
       throw;
     }
   });

@@ -17,6 +17,19 @@ JsonValue JsonValue::boolean(bool b) {
     return v;
 }
 
+JsonValue::JsonValue(const JsonValue& other)
+    : kind_(other.kind_),
+      bool_(other.bool_),
+      text_(other.text_),
+      children_(other.children_ ? std::make_unique<JsonChildren>(*other.children_) : nullptr) {}
+
+JsonValue& JsonValue::operator=(const JsonValue& other) {
+    if (this != &other) *this = JsonValue(other);
+    return *this;
+}
+
+JsonValue::~JsonValue() = default;
+
 JsonValue JsonValue::number_text(std::string text) {
     JsonValue v;
     v.kind_ = JsonKind::Number;
@@ -37,14 +50,14 @@ JsonValue JsonValue::string(std::string s) {
 JsonValue JsonValue::array(std::vector<JsonValue> items) {
     JsonValue v;
     v.kind_ = JsonKind::Array;
-    v.items_ = std::move(items);
+    v.items() = std::move(items);
     return v;
 }
 
 JsonValue JsonValue::object(std::vector<JsonMember> members) {
     JsonValue v;
     v.kind_ = JsonKind::Object;
-    v.members_ = std::move(members);
+    v.members() = std::move(members);
     return v;
 }
 
@@ -100,20 +113,20 @@ std::optional<double> JsonValue::as_f64() const {
 }
 
 const JsonValue* JsonValue::find(std::string_view key) const {
-    for (const auto& m : members_)
+    for (const auto& m : members())
         if (m.first == key) return &m.second;
     return nullptr;
 }
 
 JsonValue* JsonValue::find(std::string_view key) {
-    for (auto& m : members_)
+    for (auto& m : members())
         if (m.first == key) return &m.second;
     return nullptr;
 }
 
 std::optional<std::size_t> JsonValue::position(std::string_view key) const {
-    for (std::size_t i = 0; i < members_.size(); ++i)
-        if (members_[i].first == key) return i;
+    for (std::size_t i = 0; i < members().size(); ++i)
+        if (members()[i].first == key) return i;
     return std::nullopt;
 }
 
@@ -122,7 +135,7 @@ void JsonValue::set(std::string key, JsonValue v) {
         *existing = std::move(v);
         return;
     }
-    members_.emplace_back(std::move(key), std::move(v));
+    members().emplace_back(std::move(key), std::move(v));
 }
 
 bool operator==(const JsonValue& a, const JsonValue& b) {
@@ -132,8 +145,8 @@ bool operator==(const JsonValue& a, const JsonValue& b) {
         case JsonKind::Bool: return a.bool_ == b.bool_;
         case JsonKind::Number:
         case JsonKind::String: return a.text_ == b.text_;
-        case JsonKind::Array: return a.items_ == b.items_;
-        case JsonKind::Object: return a.members_ == b.members_;
+        case JsonKind::Array: return a.items() == b.items();
+        case JsonKind::Object: return a.members() == b.members();
     }
     return false;
 }
@@ -414,8 +427,8 @@ private:
             return true;
         }
         for (;;) {
-            v.items_.emplace_back();
-            if (!parse_value(v.items_.back(), depth)) return false;
+            v.items().emplace_back();
+            if (!parse_value(v.items().back(), depth)) return false;
             skip_ws();
             if (p_ == end_) return fail("EOF while parsing a list", p_);
             if (*p_ == ']') {
@@ -442,8 +455,8 @@ private:
         for (;;) {
             if (p_ == end_) return fail("EOF while parsing an object", p_);
             if (*p_ != '"') return fail("key must be a string", p_);
-            v.members_.emplace_back(std::string(), JsonValue());  // explicit: clang 14 cannot default-construct the pair here
-            JsonMember& m = v.members_.back();
+            v.members().emplace_back(std::string(), JsonValue());  // explicit: clang 14 cannot default-construct the pair here
+            JsonMember& m = v.members().back();
             if (!parse_string(m.first)) return false;
             skip_ws();
             if (p_ == end_) return fail("EOF while parsing an object", p_);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,12 +15,18 @@ enum class JsonKind : std::uint8_t { Null, Bool, Number, String, Array, Object }
 
 class JsonValue;
 using JsonMember = std::pair<std::string, JsonValue>;
+struct JsonChildren;
 
 class JsonValue {
 public:
     // No default member initialisers: clang 14 would then refuse to default-construct a
     // JsonValue inside containers named in the class itself.
     JsonValue() : kind_(JsonKind::Null), bool_(false) {}  // null
+    JsonValue(const JsonValue& other);
+    JsonValue& operator=(const JsonValue& other);
+    JsonValue(JsonValue&&) noexcept = default;
+    JsonValue& operator=(JsonValue&&) noexcept = default;
+    ~JsonValue();
 
     static JsonValue null() { return JsonValue(); }
     static JsonValue boolean(bool b);
@@ -52,24 +59,24 @@ public:
     std::optional<double> as_f64() const;
 
     // Array items; empty for other kinds.
-    const std::vector<JsonValue>& items() const { return items_; }
-    std::vector<JsonValue>& items() { return items_; }
-    void push(JsonValue v) { items_.push_back(std::move(v)); }
+    const std::vector<JsonValue>& items() const;
+    std::vector<JsonValue>& items();
+    void push(JsonValue v) { items().push_back(std::move(v)); }
 
     // Object members in order; empty for other kinds.
-    const std::vector<JsonMember>& members() const { return members_; }
-    std::vector<JsonMember>& members() { return members_; }
+    const std::vector<JsonMember>& members() const;
+    std::vector<JsonMember>& members();
     // The value of the first member with this key.
     const JsonValue* find(std::string_view key) const;
     JsonValue* find(std::string_view key);
     // The position of the first member with this key.
     std::optional<std::size_t> position(std::string_view key) const;
     // Appends a member (a repeated key is kept as a second member).
-    void add(std::string key, JsonValue v) { members_.emplace_back(std::move(key), std::move(v)); }
+    void add(std::string key, JsonValue v) { members().emplace_back(std::move(key), std::move(v)); }
     // Replaces the first member with this key, or appends one.
     void set(std::string key, JsonValue v);
 
-    std::size_t size() const { return kind_ == JsonKind::Array ? items_.size() : members_.size(); }
+    std::size_t size() const { return kind_ == JsonKind::Array ? items().size() : members().size(); }
 
     // Structural equality: numbers compare by their text, objects member by member in order.
     friend bool operator==(const JsonValue& a, const JsonValue& b);
@@ -78,11 +85,37 @@ private:
     JsonKind kind_;
     bool bool_;
     std::string text_;
-    std::vector<JsonValue> items_;
-    std::vector<JsonMember> members_;
+    // Out of line, so that a number or a text, by far the most common values, stays small.
+    std::unique_ptr<JsonChildren> children_;
 
     friend class JsonParser;
 };
+
+// The items of a list and the members of an object.
+struct JsonChildren {
+    std::vector<JsonValue> items;
+    std::vector<JsonMember> members;
+};
+
+inline const std::vector<JsonValue>& JsonValue::items() const {
+    static const std::vector<JsonValue> kNone;
+    return children_ ? children_->items : kNone;
+}
+
+inline std::vector<JsonValue>& JsonValue::items() {
+    if (!children_) children_ = std::make_unique<JsonChildren>();
+    return children_->items;
+}
+
+inline const std::vector<JsonMember>& JsonValue::members() const {
+    static const std::vector<JsonMember> kNone;
+    return children_ ? children_->members : kNone;
+}
+
+inline std::vector<JsonMember>& JsonValue::members() {
+    if (!children_) children_ = std::make_unique<JsonChildren>();
+    return children_->members;
+}
 
 struct JsonError {
     std::string description;

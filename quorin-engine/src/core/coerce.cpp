@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "core/solve_context.hpp"
 #include "runtime/number_text.hpp"
 #include "runtime/regex.hpp"
 #include "runtime/str_text.hpp"
@@ -70,26 +71,61 @@ std::optional<Failure> check_length(const InputDecl& decl, std::uint64_t count) 
     return std::nullopt;
 }
 
-// A vector's text split into its pieces: optional outer brackets, then white space, "," and ";".
-std::vector<InputValue> vector_pieces(std::string_view text) {
+// Calls `piece` with each piece of a vector's text: optional outer brackets, then white
+// space, "," and ";" separate the pieces.
+template <class F>
+void for_each_vector_piece(std::string_view text, F&& piece) {
     std::string t = trim(text);
     std::string_view v = t;
     if (v.size() >= 2 && v.front() == '[' && v.back() == ']') v = v.substr(1, v.size() - 2);
-    std::vector<InputValue> out;
-    std::size_t i = 0, piece = 0;
+    std::size_t i = 0, start = 0;
     auto flush = [&](std::size_t end) {
-        if (end > piece) out.push_back(InputValue::text(std::string(v.substr(piece, end - piece))));
+        if (end > start) piece(v.substr(start, end - start));
     };
     while (i < v.size()) {
         std::size_t at = i;
         char32_t c = utf8_next(v, i);
         if (c == ',' || c == ';' || is_py_white_space(c)) {
             flush(at);
-            piece = i;
+            start = i;
         }
     }
     flush(v.size());
+}
+
+std::vector<InputValue> vector_pieces(std::string_view text) {
+    std::vector<InputValue> out;
+    for_each_vector_piece(text, [&](std::string_view p) { out.push_back(InputValue::text(std::string(p))); });
     return out;
+}
+
+std::uint64_t count_vector_pieces(std::string_view text) {
+    std::uint64_t n = 0;
+    for_each_vector_piece(text, [&](std::string_view) { ++n; });
+    return n;
+}
+
+// Over the limit before any element is read, so that an enormous list costs no more than
+// counting it.
+std::optional<Failure> check_max_length(const InputDecl& decl, std::uint64_t count) {
+    if (decl.max_length && count > *decl.max_length)
+        return fail(decl.symbol + ": allows at most " + std::to_string(*decl.max_length) + " entries, got " +
+                    std::to_string(count));
+    return std::nullopt;
+}
+
+std::optional<Failure> check_matrix_size(const InputDecl& decl, std::uint64_t rows,
+                                         const std::vector<std::uint64_t>& columns) {
+    if (decl.max_rows && rows > *decl.max_rows)
+        return fail(decl.symbol + ": allows at most " + std::to_string(*decl.max_rows) + " rows, got " +
+                    std::to_string(rows));
+    if (decl.max_columns) {
+        for (std::uint64_t c : columns)
+            if (c > *decl.max_columns)
+                return fail(decl.symbol + ": allows at most " + std::to_string(*decl.max_columns) +
+                            " entries in a row, got " + std::to_string(c));
+    }
+    return std::nullopt;
 }
 
 // ---- integer ----
@@ -110,7 +146,7 @@ bool looks_whole(std::string_view t) {
 
 CoerceResult coerce_integer(const InputDecl& decl, const InputValue& value) {
     auto not_exact = [&] {
-        return fail(decl.symbol + ": expected a whole number written exactly, got " + input_value_text(value));
+        return fail(decl.symbol + ": expected a whole number written exactly, got " + echoed_input_text(value));
     };
     std::int64_t n = 0;
     bool have = false;
@@ -120,7 +156,7 @@ CoerceResult coerce_integer(const InputDecl& decl, const InputValue& value) {
             have = true;
             break;
         case InputKind::Bool:
-            return fail(decl.symbol + ": expected a whole number, got " + input_value_text(value));
+            return fail(decl.symbol + ": expected a whole number, got " + echoed_input_text(value));
         case InputKind::Number:
             if (auto i = value.json().as_i64()) {
                 n = *i;
@@ -166,7 +202,7 @@ CoerceResult coerce_text(const InputDecl& decl, const InputValue& value) {
             return TypedInput::text(t);
         }
         case InputKind::String: return TypedInput::text(value.json().text());
-        default: return fail(decl.symbol + ": expected text, got " + input_value_text(value));
+        default: return fail(decl.symbol + ": expected text, got " + echoed_input_text(value));
     }
 }
 
@@ -174,7 +210,7 @@ CoerceResult coerce_choice(const InputDecl& decl, const InputValue& value) {
     std::string word = text_lower(trim(input_value_as_text(value)));
     for (const std::string& choice : decl.choices)
         if (text_lower(choice) == word) return TypedInput::text(choice);
-    return fail(decl.symbol + ": one of " + join(decl.choices, ", ") + "; got " + input_value_text(value));
+    return fail(decl.symbol + ": one of " + join(decl.choices, ", ") + "; got " + echoed_input_text(value));
 }
 
 CoerceResult coerce_boolean(const InputDecl& decl, const InputValue& value) {
@@ -182,29 +218,58 @@ CoerceResult coerce_boolean(const InputDecl& decl, const InputValue& value) {
     std::string word = text_lower(trim(input_value_as_text(value)));
     if (word == "1" || word == "yes" || word == "true") return TypedInput::boolean(true);
     if (word == "0" || word == "no" || word == "false") return TypedInput::boolean(false);
-    return fail(decl.symbol + ": expected true or false, got " + input_value_text(value));
+    return fail(decl.symbol + ": expected true or false, got " + echoed_input_text(value));
 }
 
 // ---- vector, matrix ----
 
 CoerceResult coerce_vector(const InputDecl& decl, const InputValue& value) {
-    std::vector<InputValue> elements;
+    std::vector<double> out;
     if (value.kind() == InputKind::Text) {
-        elements = vector_pieces(value.text_value());
+        if (auto f = check_max_length(decl, count_vector_pieces(value.text_value()))) return *f;
+        for (const InputValue& e : vector_pieces(value.text_value())) {
+            auto x = read_number_element(e, decl.symbol);
+            if (!x) return fail(x.error().message);
+            out.push_back(*x);
+        }
+    } else if (value.kind() == InputKind::Array) {
+        // Read in place: a long JSON list is not copied element by element first.
+        const std::vector<JsonValue>& items = value.json().items();
+        if (auto f = check_max_length(decl, items.size())) return *f;
+        out.reserve(items.size());
+        for (const JsonValue& e : items) {
+            auto x = read_number_element(input_value_from_json(e), decl.symbol);
+            if (!x) return fail(x.error().message);
+            out.push_back(*x);
+        }
     } else {
         auto list = input_list_form(value);
         if (!list) return CoerceShapeFailure{};
-        elements = std::move(*list);
-    }
-    std::vector<double> out;
-    out.reserve(elements.size());
-    for (const InputValue& e : elements) {
-        auto x = read_number_element(e, decl.symbol);
-        if (!x) return fail(x.error().message);
-        out.push_back(*x);
+        if (auto f = check_max_length(decl, list->size())) return *f;
+        for (const InputValue& e : *list) {
+            auto x = read_number_element(e, decl.symbol);
+            if (!x) return fail(x.error().message);
+            out.push_back(*x);
+        }
     }
     if (auto f = check_length(decl, out.size())) return *f;
     return TypedInput::vector(std::move(out));
+}
+
+// Whether the brackets of a matrix text written "[[1, 2], [3, 4]]" close in order and no
+// deeper than two levels.
+bool balanced_matrix_brackets(std::string_view t) {
+    int depth = 0;
+    for (char c : t) {
+        if (c == '[') {
+            if (++depth > 2) return false;
+        } else if (c == ']') {
+            if (--depth < 0) return false;
+        } else if (depth == 0 && !is_py_white_space(static_cast<unsigned char>(c)) && c != ',') {
+            return false;
+        }
+    }
+    return depth == 0;
 }
 
 // Row texts of a matrix written "[[1, 2], [3, 4]]": split at "]" followed by optional white
@@ -242,6 +307,8 @@ CoerceResult coerce_matrix(const InputDecl& decl, const InputValue& value) {
         std::string t = trim(value.text_value());
         std::vector<std::string> row_texts;
         if (std::string_view(t).starts_with("[[")) {
+            if (!balanced_matrix_brackets(t))
+                return fail(decl.symbol + ": the brackets of the matrix do not match");
             std::size_t b = t.find_first_not_of("[]");
             std::size_t e = t.find_last_not_of("[]");
             std::string_view inner = b == std::string::npos ? std::string_view() : std::string_view(t).substr(b, e + 1 - b);
@@ -255,8 +322,38 @@ CoerceResult coerce_matrix(const InputDecl& decl, const InputValue& value) {
                 start = semi + 1;
             }
         }
-        for (const std::string& r : row_texts)
-            if (!trim(r).empty()) rows.push_back(vector_pieces(r));
+        std::erase_if(row_texts, [](const std::string& r) { return trim(r).empty(); });
+        std::vector<std::uint64_t> columns;
+        for (const std::string& r : row_texts) columns.push_back(count_vector_pieces(r));
+        if (auto f = check_matrix_size(decl, row_texts.size(), columns)) return *f;
+        for (const std::string& r : row_texts) rows.push_back(vector_pieces(r));
+    } else if (value.kind() == InputKind::Array) {
+        // The rows are sized and shaped in place before any is copied.
+        const std::vector<JsonValue>& list = value.json().items();
+        std::vector<std::uint64_t> columns;
+        columns.reserve(list.size());
+        for (const JsonValue& row : list) {
+            if (row.is_string())
+                columns.push_back(characters_of(row.text()).size());
+            else if (row.is_array() || row.is_object())
+                columns.push_back(row.size());
+            else
+                return CoerceShapeFailure{};
+        }
+        if (auto f = check_matrix_size(decl, list.size(), columns)) return *f;
+        rows.reserve(list.size());
+        for (const JsonValue& row : list) {
+            if (row.is_string()) {
+                rows.push_back(characters_of(row.text()));
+            } else if (row.is_array()) {
+                std::vector<InputValue> r;
+                r.reserve(row.items().size());
+                for (const JsonValue& e : row.items()) r.push_back(input_value_from_json(e));
+                rows.push_back(std::move(r));
+            } else {
+                rows.push_back(*input_list_form(input_value_from_json(row)));
+            }
+        }
     } else {
         auto list = input_list_form(value);
         if (!list) return CoerceShapeFailure{};
@@ -321,7 +418,7 @@ std::variant<std::vector<std::vector<InputValue>>, Failure, CoerceShapeFailure> 
             }
         }
         if (!m)
-            return Failure{decl.symbol + ": cannot read the edge " + str_repr(trimmed) +
+            return Failure{decl.symbol + ": cannot read the edge " + str_repr(echoed(trimmed)) +
                            "; write 'A-B 4' or 'A B 4'"};
         std::vector<InputValue> row;
         for (std::size_t g = 1; g < m->spans.size(); ++g) {
@@ -413,6 +510,45 @@ std::string input_value_text(const InputValue& value) {
     }
 }
 
+namespace {
+
+// json_value_text written into `out`, stopping once `out` is longer than `limit` bytes.
+void append_value_text(std::string& out, const JsonValue& v, std::size_t limit) {
+    if (out.size() > limit) return;
+    switch (v.kind()) {
+        case JsonKind::Array:
+        case JsonKind::Object: {
+            const bool array = v.is_array();
+            out += array ? '[' : '{';
+            for (std::size_t k = 0; k < v.size(); ++k) {
+                if (out.size() > limit) return;
+                if (k) out += ", ";
+                if (array) {
+                    append_value_text(out, v.items()[k], limit);
+                } else {
+                    out += str_repr(v.members()[k].first);
+                    out += ": ";
+                    append_value_text(out, v.members()[k].second, limit);
+                }
+            }
+            out += array ? ']' : '}';
+            return;
+        }
+        default: out += json_value_text(v);
+    }
+}
+
+}  // namespace
+
+std::string echoed(std::string_view text) { return shorten_text(text, kEchoChars); }
+
+std::string echoed_input_text(const InputValue& value) {
+    if (!value.is_json()) return echoed(input_value_text(value));
+    std::string out;
+    append_value_text(out, value.json(), 4 * kEchoChars + 4);  // a character has at most 4 bytes
+    return echoed(out);
+}
+
 std::string input_values_text(std::span<const InputValue> values) {
     std::vector<std::string> parts;
     parts.reserve(values.size());
@@ -444,7 +580,7 @@ std::optional<std::vector<InputValue>> input_list_form(const InputValue& value) 
 }
 
 Result<double> read_number_element(const InputValue& value, std::string_view name) {
-    auto not_number = [&] { return fail(std::string(name) + ": " + input_value_text(value) + " is not a number"); };
+    auto not_number = [&] { return fail(std::string(name) + ": " + echoed_input_text(value) + " is not a number"); };
     double x = 0.0;
     switch (value.kind()) {
         case InputKind::Text:
@@ -464,10 +600,10 @@ Result<double> read_number_element(const InputValue& value, std::string_view nam
             break;
         }
         case InputKind::Bool:
-            return fail(std::string(name) + ": expected a number, got " + input_value_text(value));
+            return fail(std::string(name) + ": expected a number, got " + echoed_input_text(value));
         default: return not_number();
     }
-    if (!std::isfinite(x)) return fail(std::string(name) + ": " + input_value_text(value) + " is not a finite number");
+    if (!std::isfinite(x)) return fail(std::string(name) + ": " + echoed_input_text(value) + " is not a finite number");
     return x;
 }
 

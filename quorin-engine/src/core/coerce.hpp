@@ -45,4 +45,12 @@ std::string input_values_text(std::span<const InputValue> values);
 // A JSON value in Python's notation.
 std::string json_value_text(const JsonValue& value);
 
+// Texts from a request are echoed in messages at most this many characters long, so that a
+// huge name or value does not come back whole.
+inline constexpr std::size_t kEchoChars = 60;
+// A text from the request as a message shows it, shortened with "...".
+std::string echoed(std::string_view text);
+// input_value_text shortened the same way, without writing out a long list first.
+std::string echoed_input_text(const InputValue& value);
+
 }  // namespace quorin

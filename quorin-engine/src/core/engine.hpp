@@ -37,6 +37,9 @@ struct InputDecl {
     std::optional<InputBound> max;
     std::optional<std::uint64_t> min_length;
     std::optional<std::uint64_t> max_length;
+    // For a matrix: the most rows and the most entries in a row.
+    std::optional<std::uint64_t> max_rows;
+    std::optional<std::uint64_t> max_columns;
 };
 
 struct OutputDecl {

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "base/fault.hpp"
+#include "core/coerce.hpp"
 #include "runtime/number_text.hpp"
 #include "base/textspan.hpp"
 #include "core/units.hpp"
@@ -159,7 +160,7 @@ Answer formula_branch(const Engine& engine, const Relation& relation, const std:
         auto name = resolve_quantity_name(relation.quantities, engine, entry.name);
         if (!name)
             return answer_with_message(outcome::kInvalidInput, fmt::format("'{}' is not an input of {}. It takes: {}.",
-                                                                    entry.name, key,
+                                                                    echoed(entry.name), key,
                                                                     quantity_list_text(relation, engine)));
         const Quantity& q = *find_quantity(relation, *name);
         const QuantityKind& kind = kind_of(engine, q);
@@ -170,7 +171,7 @@ Answer formula_branch(const Engine& engine, const Relation& relation, const std:
         if (!same_dimension(*unit, kind))
             return answer_with_message(outcome::kInvalidInput, fmt::format("{} is a {}: its unit must be like {}, not '{}'.",
                                                                     entry.name, underscores_to_blanks(kind.name),
-                                                                    kind.unit, read->second));
+                                                                    kind.unit, echoed(read->second)));
         if (values.find(*name) == values.end()) given.push_back(*name);
         double si = read->first * unit->factor;
         if (!kind.difference) si += unit->offset;
@@ -184,7 +185,7 @@ Answer formula_branch(const Engine& engine, const Relation& relation, const std:
         target = resolve_quantity_name(relation.quantities, engine, *request_target);
         if (!target)
             return answer_with_message(outcome::kInvalidInput, fmt::format("target '{}' is not a quantity of {}. It has: {}.",
-                                                                    *request_target, key,
+                                                                    echoed(*request_target), key,
                                                                     quantity_list_text(relation, engine)));
         if (values.count(*target))
             return answer_with_message(outcome::kInvalidInput,

@@ -49,4 +49,9 @@ InputValue input_value_from_json(const JsonValue& v) {
     }
 }
 
+InputValue input_value_from_json(JsonValue&& v) {
+    if (v.is_array() || v.is_object()) return InputValue::json_value(std::move(v));
+    return input_value_from_json(static_cast<const JsonValue&>(v));
+}
+
 }  // namespace quorin

@@ -49,5 +49,7 @@ struct InputEntry {
 // A JSON string becomes Text, a number Int when its text is a signed 64-bit integer and
 // Float otherwise (NaN when it does not read as a finite double); the rest stays JSON.
 InputValue input_value_from_json(const JsonValue& v);
+// The same, taking a list or an object over without copying it.
+InputValue input_value_from_json(JsonValue&& v);
 
 }  // namespace quorin

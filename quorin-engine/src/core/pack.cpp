@@ -58,6 +58,8 @@ InputDecl read_input(const JsonValue& o) {
     d.max = read_bound(member_or_null(o, "max"));
     d.min_length = read_count(member_or_null(o, "min_length"));
     d.max_length = read_count(member_or_null(o, "max_length"));
+    d.max_rows = read_count(member_or_null(o, "max_rows"));
+    d.max_columns = read_count(member_or_null(o, "max_columns"));
     return d;
 }
 

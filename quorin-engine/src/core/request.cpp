@@ -37,26 +37,60 @@ void put_key(std::string& out, std::string_view key, bool& first) {
     out += ':';
 }
 
-std::vector<InputEntry> read_inputs(const JsonValue* inputs) {
+// The values are moved out of the parsed request: a long list is not held twice.
+std::vector<InputEntry> take_inputs(JsonValue* inputs) {
     std::vector<InputEntry> out;
     if (!inputs) return out;
     if (inputs->is_object()) {
         out.reserve(inputs->members().size());
-        for (const auto& [name, value] : inputs->members()) out.push_back(InputEntry{name, input_value_from_json(value)});
+        for (auto& [name, value] : inputs->members())
+            out.push_back(InputEntry{std::move(name), input_value_from_json(std::move(value))});
     } else if (inputs->is_array()) {
         out.reserve(inputs->items().size());
-        for (const JsonValue& e : inputs->items()) {
+        for (JsonValue& e : inputs->items()) {
             if (!e.is_array()) {
                 out.push_back(InputEntry{std::string(), InputValue()});
                 continue;
             }
-            const auto& pair = e.items();
+            auto& pair = e.items();
             std::string name = !pair.empty() && pair[0].is_string() ? pair[0].text() : std::string();
-            InputValue value = pair.size() > 1 ? input_value_from_json(pair[1]) : InputValue();
+            InputValue value = pair.size() > 1 ? input_value_from_json(std::move(pair[1])) : InputValue();
             out.push_back(InputEntry{std::move(name), std::move(value)});
         }
     }
     return out;
+}
+
+// An upper bound of the number of JSON values in a text, counted without reading it: every
+// value but the first follows a "," or opens a list or an object.
+std::size_t json_values_bound(std::string_view text) {
+    std::size_t n = 1;
+    bool in_string = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (in_string) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                in_string = false;
+        } else if (c == '"') {
+            in_string = true;
+        } else if (c == ',' || c == '[' || c == '{') {
+            ++n;
+        }
+    }
+    return n;
+}
+
+std::string refusal_json(std::string message) {
+    return write_answer_json(answer_with_message(outcome::kInvalidInput, std::move(message)));
+}
+
+void empty_slot(SolvedAnswerCache& slot) noexcept {
+    slot.answer = Answer{};
+    slot.key.clear();
+    slot.work = 0;
+    slot.holding = false;
 }
 
 }  // namespace
@@ -158,7 +192,15 @@ std::string make_request_cache_key(const JsonValue& request) {
     return out;
 }
 
-std::string solve_json(const Engine& engine, std::string_view request_text) {
+namespace {
+
+std::string solve_json_unguarded(const Engine& engine, std::string_view request_text) {
+    if (request_text.size() > kRequestMaxBytes)
+        return refusal_json("the request is too large: " + std::to_string(request_text.size()) +
+                            " bytes, at most " + std::to_string(kRequestMaxBytes) + " are read");
+    if (json_values_bound(request_text) > kRequestMaxValues)
+        return refusal_json("the request is too large: it holds more than " + std::to_string(kRequestMaxValues) +
+                            " values");
     JsonParsed parsed = json_parse(request_text);
     if (!parsed) {
         Answer a = answer_with_message(outcome::kUnrecognizedFormat, "not a JSON request: " + parsed.error->message());
@@ -171,36 +213,55 @@ std::string solve_json(const Engine& engine, std::string_view request_text) {
         out += '}';
         return out;
     }
-    const JsonValue& request = parsed.value;
-    const JsonValue* inputs_member = request.is_object() ? request.find("inputs") : nullptr;
-    std::vector<InputEntry> inputs = read_inputs(inputs_member);
+    JsonValue& request = parsed.value;
+    // The key text is taken before the inputs are moved out of the request.
+    std::string key_text = make_request_cache_key(request);
+    JsonValue* inputs_member = request.is_object() ? request.find("inputs") : nullptr;
+    std::vector<InputEntry> inputs = take_inputs(inputs_member);
     std::string key;
     std::optional<std::string> target;
     if (request.is_object()) {
-        if (const JsonValue* k = request.find("key"); k && k->is_string()) key = k->text();
-        if (const JsonValue* t = request.find("target"); t && t->is_string()) target = t->text();
+        if (JsonValue* k = request.find("key"); k && k->is_string()) key = k->text();
+        if (JsonValue* t = request.find("target"); t && t->is_string()) target = t->text();
     }
+    parsed = JsonParsed{};
 
     const std::uint64_t before = work_budget().counter;
     Answer answer = solve(engine, key, inputs, target);
     const std::uint64_t work = work_budget().counter - before;  // wraps like the counter
+    inputs.clear();
+    std::string text = write_answer_json(answer);
 
     SolvedAnswerCache& slot = solved_slot();
     if (slot.busy) internal_fault("the solved-answer slot was used while it was being replaced");
-    slot.busy = true;
     if (answer.outcome == outcome::kSolved) {
-        slot.answer = clone_answer(answer);
-        slot.key = make_request_cache_key(request);
+        // Copied before the slot is touched, so that a failure here leaves it consistent.
+        Answer copy = clone_answer(answer);
+        slot.busy = true;
+        slot.answer = std::move(copy);
+        slot.key = std::move(key_text);
         slot.work = work;
         slot.holding = true;
+        slot.busy = false;
     } else {
-        slot.answer = Answer{};
-        slot.key.clear();
-        slot.work = 0;
-        slot.holding = false;
+        empty_slot(slot);
     }
-    slot.busy = false;
-    return write_answer_json(answer);
+    return text;
+}
+
+}  // namespace
+
+std::string solve_json(const Engine& engine, std::string_view request_text) {
+    try {
+        return solve_json_unguarded(engine, request_text);
+    } catch (...) {
+        // Memory ran out or an internal fault was raised: the caller still gets an answer,
+        // and no half-replaced slot is left behind.
+        SolvedAnswerCache& slot = solved_slot();
+        empty_slot(slot);
+        slot.busy = false;
+        return write_answer_json(internal_error_answer());
+    }
 }
 
 std::optional<std::pair<Answer, std::uint64_t>> cached_solved_answer(std::string_view key) {

@@ -2,6 +2,7 @@
 // keeps the last solved answer for the figures entry.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -14,8 +15,15 @@
 
 namespace quorin {
 
+// A request longer than this, or holding more values (numbers, texts, lists, objects), is
+// refused before it is read. Every real request fits many times over; the limits bound the
+// memory and the time that reading one can take.
+inline constexpr std::size_t kRequestMaxBytes = std::size_t{16} << 20;
+inline constexpr std::size_t kRequestMaxValues = 1'000'000;
+
 // Parses, reads the inputs, solves, remembers a solved answer and writes the answer JSON.
-// Every text gets an answer; nothing is thrown.
+// Every text gets an answer; nothing is thrown: a failure inside, even of memory, is the
+// internal-error answer.
 std::string solve_json(const Engine& engine, std::string_view request_text);
 
 // The compact JSON text of [key, inputs, target] of a parsed request (null for an absent member).

@@ -34,7 +34,7 @@ Answer solve(const Engine& engine, std::string_view key, const std::vector<Input
         if (rel.key != key) continue;
         return formula_branch(engine, rel, inputs, target);
     }
-    return answer_with_message(outcome::kInvalidInput, "unknown capability '" + std::string(key) + "'");
+    return answer_with_message(outcome::kInvalidInput, "unknown capability '" + echoed(key) + "'");
 }
 
 Answer answer_with_message(std::string_view outcome, std::string message) {
@@ -59,8 +59,8 @@ Answer internal_error_answer() {
 }
 
 Answer unit_read_failure_answer(const InputValue& value, const QuantityKind& kind, std::string_view input_name) {
-    return answer_with_message(outcome::kInvalidInput, "cannot read " + std::string(input_name) + "=" +
-                                                           input_value_text(value) + ": give a number and a unit of " +
+    return answer_with_message(outcome::kInvalidInput, "cannot read " + echoed(input_name) + "=" +
+                                                           echoed_input_text(value) + ": give a number and a unit of " +
                                                            underscores_to_blanks(kind.name) + " (e.g. '3 " +
                                                            kind.unit + "').");
 }

@@ -95,7 +95,7 @@ std::optional<Answer> read_number_with_unit(const QuantityKind& kind, const Inpu
     if (scale->exponents != kind.dim) {
         return answer_with_message(outcome::kInvalidInput, entry.name + " is a " + underscores_to_blanks(kind.name) +
                                                                ": its unit must be like " + kind.unit + ", not '" +
-                                                               vu->second + "'.");
+                                                               echoed(vu->second) + "'.");
     }
     double v = vu->first * scale->factor;
     if (!kind.difference) v += scale->offset;
@@ -242,7 +242,7 @@ Answer solve_procedure(const Engine& engine, std::string_view key, const std::ve
             found = &c;
             break;
         }
-    if (!found) return answer_with_message(outcome::kInvalidInput, "unknown capability '" + std::string(key) + "'");
+    if (!found) return answer_with_message(outcome::kInvalidInput, "unknown capability '" + echoed(key) + "'");
     const Capability& cap = *found;
     Working w;
 
@@ -254,7 +254,7 @@ Answer solve_procedure(const Engine& engine, std::string_view key, const std::ve
                 break;
             }
         if (!decl)
-            return answer_with_message(outcome::kInvalidInput, "'" + entry.name + "' is not an input of " +
+            return answer_with_message(outcome::kInvalidInput, "'" + echoed(entry.name) + "' is not an input of " +
                                                                    cap.key + ". It takes: " + declared_list(cap) +
                                                                    ".");
         if (decl->type.empty() || decl->type == "number") {
@@ -266,7 +266,7 @@ Answer solve_procedure(const Engine& engine, std::string_view key, const std::ve
             auto v = read_plain_number(entry.value);
             if (!v)
                 return answer_with_message(outcome::kInvalidInput,
-                                           entry.name + "=" + input_value_text(entry.value) + " is not a number.");
+                                           entry.name + "=" + echoed_input_text(entry.value) + " is not a number.");
             w.set_number(entry.name, *v);
             continue;
         }
@@ -275,7 +275,7 @@ Answer solve_procedure(const Engine& engine, std::string_view key, const std::ve
             if (!r && r.error().message) return answer_with_message(outcome::kInvalidInput, *r.error().message + ".");
             if (!r)
                 return answer_with_message(outcome::kInvalidInput, entry.name + ": expected a " + decl->type +
-                                                                       ", got " + input_value_text(entry.value) + ".");
+                                                                       ", got " + echoed_input_text(entry.value) + ".");
             const TypedInput& typed = r.value();
             if (typed.tag() == TypedInputTag::Text) w.text_inputs[entry.name] = std::get<2>(typed.value);
             w.inputs.insert_or_assign(entry.name, std::move(r).value());
