@@ -83,7 +83,10 @@ constexpr SymHooks kSymbolicHooks{
 
 }  // namespace
 
-void install_symbolic() { install_sym_hooks(&kSymbolicHooks); }
+void install_symbolic() {
+    // Read first: a store on every new value would bounce the line between threads.
+    if (&sym_hooks() != &kSymbolicHooks) install_sym_hooks(&kSymbolicHooks);
+}
 
 PyValue sym_value(SymExpr x) {
     install_symbolic();
@@ -163,7 +166,13 @@ PyResult sym_operator(const PyValue& a, const PyValue& b, std::string_view op) {
     SymExpr x, y;
     if (a.tag() == PyTag::Poly || b.tag() == PyTag::Poly) {
         const std::string g = a.tag() == PyTag::Poly ? poly_of(a).generator : poly_of(b).generator;
-        if (op == "+" || op == "-" || op == "*") {
+        // Polynomials in different generators are no polynomial in either: their sum or
+        // product is taken as expressions, not coefficient by coefficient.
+        const bool same_generator = a.tag() != PyTag::Poly || b.tag() != PyTag::Poly ||
+                                    poly_of(a).generator == poly_of(b).generator;
+        if (!same_generator) {
+            // symbolic road below
+        } else if (op == "+" || op == "-" || op == "*") {
             auto p = poly_coeffs_of(g, a);
             auto q = p ? poly_coeffs_of(g, b) : std::nullopt;
             if (p && q) {
