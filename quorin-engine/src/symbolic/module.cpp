@@ -40,7 +40,7 @@ PyResult module_sign(const PyValue& v) {
     if (!x) return PyError::type("sign() of this value");
     if (x->is_rational()) return sym_value(SymExpr::integer(sgn(x->value())));
     NumericResult r = numeric_value_with(*x, no_symbol_values());
-    if (!r.ok()) return PyError::unsupported("sign");
+    if (!r.ok()) return sign_unsupported_error();
     return sym_value(SymExpr::integer(r.value > 0 ? 1 : r.value < 0 ? -1 : 0));
 }
 
@@ -81,7 +81,9 @@ PyResult module_diff(std::span<const PyValue> args) {
         if (auto degree = polynomial_degree_bound(e, var); degree && *degree + 1 < static_cast<double>(steps))
             steps = static_cast<std::uint64_t>(*degree) + 1;
         if (steps > kMaxDerivativeOrder) return PyError::value("the order of a derivative is limited to 64");
-        e = repeated_derivative(std::move(e), var, steps);
+        auto d = repeated_derivative(std::move(e), var, steps);
+        if (!d) return PyError::value("the derivative is too large to work out");
+        e = std::move(*d);
     }
     return sym_value(std::move(e));
 }

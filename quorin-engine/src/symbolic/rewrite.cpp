@@ -1,5 +1,6 @@
 // Substitution, expansion and differentiation: walks that rebuild every changed node with the
 // canonical constructors.
+#include <algorithm>
 #include <cmath>
 
 #include "symbolic/expr.hpp"
@@ -191,8 +192,38 @@ std::optional<double> polynomial_degree_bound(const SymExpr& e, std::string_view
     }
 }
 
-SymExpr repeated_derivative(SymExpr e, std::string_view x, std::uint64_t count) {
+namespace {
+
+void count_nodes(const SymExpr& x, std::size_t limit, std::size_t& n) {
+    if (++n > limit) return;
+    switch (x.kind()) {
+        case SymKind::Sum:
+        case SymKind::Product:
+            for (const SymExpr& t : x.items()) {
+                count_nodes(t, limit, n);
+                if (n > limit) return;
+            }
+            return;
+        case SymKind::Power:
+            count_nodes(x.base(), limit, n);
+            if (n <= limit) count_nodes(x.exponent(), limit, n);
+            return;
+        case SymKind::Function: count_nodes(x.arg(), limit, n); return;
+        default: return;
+    }
+}
+
+}  // namespace
+
+std::size_t tree_size(const SymExpr& x, std::size_t limit) {
+    std::size_t n = 0;
+    count_nodes(x, limit, n);
+    return std::min(n, limit + 1);
+}
+
+std::optional<SymExpr> repeated_derivative(SymExpr e, std::string_view x, std::uint64_t count) {
     for (std::uint64_t i = 0; i < count; ++i) {
+        if (i > 0 && tree_size(e, kMaxDerivativeNodes) > kMaxDerivativeNodes) return std::nullopt;
         SymExpr d = sym_diff(e, x);
         if (sym_eq(d, e)) break;  // 0, Undefined, exp(x): nothing changes any more
         e = std::move(d);

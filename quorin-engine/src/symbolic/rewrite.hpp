@@ -20,7 +20,15 @@ inline constexpr std::uint64_t kMaxDerivativeOrder = 64;
 // An upper bound of the degree of e in x when e is a polynomial in x, else none.
 std::optional<double> polynomial_degree_bound(const SymExpr& e, std::string_view x);
 
-// The count-th derivative, stopping early once a derivative no longer changes.
-SymExpr repeated_derivative(SymExpr e, std::string_view x, std::uint64_t count);
+// Repeated derivatives of composite functions grow geometrically; no step starts from an
+// expression of more nodes than this (counted as a tree, shared parts each time they occur).
+inline constexpr std::size_t kMaxDerivativeNodes = 5000;
+
+// The number of nodes of x as a tree, counted up to `limit` (a larger tree gives limit + 1).
+std::size_t tree_size(const SymExpr& x, std::size_t limit);
+
+// The count-th derivative, stopping early once a derivative no longer changes; none when a
+// step would start from more than kMaxDerivativeNodes nodes.
+std::optional<SymExpr> repeated_derivative(SymExpr e, std::string_view x, std::uint64_t count);
 
 }  // namespace quorin

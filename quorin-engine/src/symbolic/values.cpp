@@ -156,7 +156,10 @@ PyExpected<PyValue> first_argument(std::span<const PyValue> args, std::string_vi
     return args[0];
 }
 
+PyError type_error(std::string_view text) { return PyError::type(std::string(text)); }
 PyError poly_without_generator_error() { return PyError::unsupported("Poly without a generator"); }
+PyError eval_needs_point_error() { return PyError::type("eval() needs a point"); }
+PyError sign_unsupported_error() { return PyError::unsupported("sign"); }
 
 // ---------------------------------------------------------------------------------------------
 // Operators
@@ -294,7 +297,7 @@ PyResult poly_method(const PyValue& receiver, std::string_view name, std::span<c
     if (name == "monic") return poly_value(poly_monic(p));
     if (name == "diff") return poly_value(poly_diff(p));
     if (name == "eval") {
-        if (args.empty()) return PyError::type("eval() needs a point");
+        if (args.empty()) return eval_needs_point_error();
         if (args[0].tag() != PyTag::Float) {
             auto x = py_to_exact(args[0]);
             if (x && x->is_rational()) return sym_value(SymExpr::rational(horner_exact(p.coeffs, x->value())));

@@ -48,7 +48,10 @@ std::optional<Poly> poly_coeffs_of(std::string_view g, const PyValue& v);
 PyExpected<std::string> variable_name_of(const PyValue& v);
 // Type "sympy.{}() missing an argument" for an empty list.
 PyExpected<PyValue> first_argument(std::span<const PyValue> args, std::string_view function);
-PyError poly_without_generator_error();
+PyError type_error(std::string_view text);
+PyError poly_without_generator_error();  // Unsupported "Poly without a generator"
+PyError eval_needs_point_error();        // Type "eval() needs a point"
+PyError sign_unsupported_error();        // Unsupported "sign"
 // One substitution per (key, value) pair in order; the first failure.
 PyExpected<std::vector<Substitution>> substitutions_from_pairs(std::span<const std::pair<PyValue, PyValue>> pairs);
 

@@ -180,6 +180,10 @@ TEST(SymModuleTest, DiffArgumentsAndCounts) {
     // an order that no degree bounds is refused, not worked through
     EXPECT_EQ(call_error("diff", {S("sin(x)"), x, py_float(1e18)}), PyError::value("the order of a derivative is limited to 64"));
     EXPECT_EQ(py_repr(call("diff", {S("sin(x)"), x, py_int(4)})), "sin(x)");
+    // nested functions grow with every order: the work stops at a size, with a message
+    const PyValue nested = S("log(x^2cot(log(x^4cot(x^7+1)/+1)-ex^7+1)/+1)-ez");
+    EXPECT_EQ(call_error("diff", {nested, x, py_int(7)}), PyError::value("the derivative is too large to work out"));
+    EXPECT_TRUE(sym_call("diff", {nested, x, py_int(2)}).ok());
 }
 
 TEST(SymMethodTest, ExpressionMethods) {
