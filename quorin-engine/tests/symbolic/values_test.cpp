@@ -183,7 +183,7 @@ TEST(SymModuleTest, DiffArgumentsAndCounts) {
     // nested functions grow with every order: the work stops at a size, with a message
     const PyValue nested = S("log(x^2cot(log(x^4cot(x^7+1)/+1)-ex^7+1)/+1)-ez");
     EXPECT_EQ(call_error("diff", {nested, x, py_int(7)}), PyError::value("the derivative is too large to work out"));
-    EXPECT_TRUE(sym_call("diff", {nested, x, py_int(2)}).ok());
+    EXPECT_EQ(call("diff", {nested, x, py_int(2)}).tag(), PyTag::Sym);
 }
 
 TEST(SymMethodTest, ExpressionMethods) {
