@@ -2,6 +2,7 @@
 // every message of the reader.
 #include <cmath>
 
+#include "base/utf8.hpp"
 #include "runtime/fraction.hpp"
 #include "runtime/number_text.hpp"
 #include "runtime/str_text.hpp"
@@ -89,7 +90,7 @@ std::variant<SymExpr, std::string> parse_sym_expr(std::string_view text) {
         return "cannot read the expression " + str_repr(utf8_lossy(text));
     }
     const std::string trimmed = text_strip(text, std::nullopt, true, true);
-    if (trimmed.empty() || utf8_length(text) > kMaxExpressionChars) return std::string("the expression is missing or too long");
+    if (trimmed.empty() || utf8_char_count(text) > kMaxExpressionChars) return std::string("the expression is missing or too long");
     const std::string normalized = normalize_expression_text(trimmed);
     auto tokens = tokenize_expression(normalized);
     ExprNodePtr tree = tokens ? parse_expression_tokens(*tokens) : nullptr;

@@ -4,6 +4,7 @@
 #include <unicode/uchar.h>
 
 #include "base/fault.hpp"
+#include "base/utf8.hpp"
 #include "runtime/regex.hpp"
 #include "runtime/str_text.hpp"
 #include "symbolic/reader.hpp"
@@ -134,60 +135,19 @@ std::string identifier_pass(const std::string& s) {
 // ---------------------------------------------------------------------------------------------
 // UTF-8
 
-// Strict decoding; false for an invalid sequence.
+// Strict decoding; false for an invalid sequence (the base decoder reads it as a one-byte U+FFFD).
 bool decode_utf8(std::string_view s, std::u32string& out) {
     out.clear();
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        char32_t cp;
-        std::size_t n;
-        if (c < 0x80) {
-            cp = c;
-            n = 1;
-        } else if ((c & 0xE0) == 0xC0) {
-            cp = c & 0x1F;
-            n = 2;
-        } else if ((c & 0xF0) == 0xE0) {
-            cp = c & 0x0F;
-            n = 3;
-        } else if ((c & 0xF8) == 0xF0) {
-            cp = c & 0x07;
-            n = 4;
-        } else {
-            return false;
-        }
-        if (i + n > s.size()) return false;
-        for (std::size_t k = 1; k < n; ++k) {
-            const auto d = static_cast<unsigned char>(s[i + k]);
-            if ((d & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (d & 0x3F);
-        }
-        static constexpr char32_t kMin[5] = {0, 0, 0x80, 0x800, 0x10000};
-        if (cp < kMin[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-        out.push_back(cp);
-        i += n;
+    for (std::size_t i = 0; i < s.size();) {
+        const Utf8Char c = utf8_char_at(s, i);
+        if (c.cp == 0xFFFD && c.len == 1) return false;
+        out.push_back(c.cp);
+        i += c.len;
     }
     return true;
 }
 
-void append_utf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
+void append_utf8(std::string& out, char32_t c) { utf8_append(out, c); }
 
 bool is_alphabetic(char32_t c) { return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_ALPHABETIC); }
 bool is_numeric(char32_t c) { return (U_GET_GC_MASK(static_cast<UChar32>(c)) & U_GC_N_MASK) != 0; }
@@ -268,22 +228,7 @@ bool is_valid_utf8(std::string_view s) {
 
 std::string utf8_lossy(std::string_view s) {
     std::string out;
-    std::size_t i = 0;
-    while (i < s.size()) {
-        std::size_t n = 1;
-        const auto c = static_cast<unsigned char>(s[i]);
-        if (c >= 0xF0) n = 4;
-        else if (c >= 0xE0) n = 3;
-        else if (c >= 0xC0) n = 2;
-        std::u32string one;
-        if (i + n <= s.size() && decode_utf8(s.substr(i, n), one)) {
-            out.append(s, i, n);
-            i += n;
-        } else {
-            append_utf8(out, 0xFFFD);
-            ++i;
-        }
-    }
+    for (std::size_t i = 0; i < s.size();) utf8_append(out, utf8_next(s, i));
     return out;
 }
 

@@ -80,7 +80,9 @@ TEST(SymPyTableTest, DerivativesThroughTheModuleFunction) {
         PyResult r = sym_call("diff", args);
         ASSERT_TRUE(r.ok()) << c.text << ": " << r.error().text();
         const SymExpr& d = sym_of(*r);
-        if (c.printed) EXPECT_EQ(sym_to_text(d), c.printed) << c.text;
+        if (c.printed) {
+            EXPECT_EQ(sym_to_text(d), c.printed) << c.text;
+        }
         expect_close(value_at_point(d), c.value, std::string(c.text) + " d" + c.variable + "^" + std::to_string(c.order));
     }
 }
