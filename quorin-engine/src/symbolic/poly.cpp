@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "symbolic/rewrite.hpp"
+
 namespace quorin {
 
 namespace {
@@ -12,6 +14,21 @@ void trim(PolyCoeffs& c) {
 
 bool all_rational(const std::vector<SymExpr>& a) {
     return std::all_of(a.begin(), a.end(), [](const SymExpr& x) { return x.is_rational(); });
+}
+
+// Symbolic coefficients multiply as unexpanded products of sums, whose trees grow
+// geometrically with a power; past this many nodes in all the expression counts as no
+// polynomial.
+constexpr std::size_t kMaxCoeffNodes = 20000;
+
+bool too_large(const std::vector<SymExpr>& list) {
+    if (all_rational(list)) return false;
+    std::size_t total = 0;
+    for (const SymExpr& c : list) {
+        total += tree_size(c, kMaxCoeffNodes);
+        if (total > kMaxCoeffNodes) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -57,6 +74,7 @@ std::optional<std::vector<SymExpr>> coeff_list_of(const SymExpr& x, std::string_
                 if (!l) return std::nullopt;
                 if (acc.size() + l->size() - 2 > kMaxPolyDegree) return std::nullopt;
                 acc = coeff_list_mul(acc, *l);
+                if (too_large(acc)) return std::nullopt;
             }
             return acc;
         }
@@ -68,7 +86,10 @@ std::optional<std::vector<SymExpr>> coeff_list_of(const SymExpr& x, std::string_
             if (!base) return std::nullopt;
             if ((base->size() - 1) * n > kMaxPolyDegree) return std::nullopt;
             std::vector<SymExpr> acc{SymExpr::integer(1)};
-            for (unsigned long i = 0; i < n; ++i) acc = coeff_list_mul(acc, *base);
+            for (unsigned long i = 0; i < n; ++i) {
+                acc = coeff_list_mul(acc, *base);
+                if (too_large(acc)) return std::nullopt;
+            }
             return acc;
         }
         default: return std::nullopt;

@@ -69,7 +69,11 @@ SymExpr expand_expr(const SymExpr& x) {
             const SymExpr& p = x.exponent();
             if (base.is(SymKind::Sum) && p.is_integer() && p.value() >= 1 && p.value() <= 64) {
                 const std::size_t n = p.value().get_num().get_ui();
-                if (power_term_bound(term_count(base), n) <= kMaxExpandTerms) {
+                // Multiplying out one factor at a time makes k * C(n + k - 1, k) products in all
+                // (k terms in the base); both that and the size of the result are bounded.
+                const std::size_t k = term_count(base);
+                const double work = static_cast<double>(k) * power_term_bound(k + 1, n - 1);
+                if (power_term_bound(k, n) <= kMaxExpandTerms && work <= kMaxExpandProducts) {
                     SymExpr running = SymExpr::integer(1);
                     for (std::size_t i = 0; i < n; ++i) running = expand_mul(running, base);
                     return running;

@@ -12,6 +12,8 @@ namespace quorin {
 // expand leaves a product or power as it is when multiplying it out could give more terms
 // than this: the work and the memory of one expansion stay bounded.
 inline constexpr double kMaxExpandTerms = 5000;
+// ... or when multiplying out a whole power would take more products than this in all.
+inline constexpr double kMaxExpandProducts = 50000;
 
 // Derivatives of higher order than this are refused unless the expression is a polynomial in
 // the variable of lower degree (its higher derivatives are then 0).

@@ -223,6 +223,8 @@ TEST(SymMethodTest, ExpansionStaysBounded) {
     const PyValue x1 = py_add(S("x"), py_int(1)).value();
     EXPECT_EQ(py_repr(method(py_pow(x1, py_int(65)).value(), "expand")), "(x + 1)**65");
     EXPECT_EQ(py_repr(method(S("(x+y+z+t+1)^64"), "expand")), "(t + x + y + z + 1)**64");
+    // 2145 terms, but some 137,000 products on the way
+    EXPECT_EQ(py_repr(method(S("(x+y+1)^64"), "expand")), "(x + y + 1)**64");
     const PyValue big = method(S("(x + y + 1)^20"), "expand");
     EXPECT_EQ(py_repr(call("N", {method(big, "subs", {new_dict({{S("x"), py_int(1)}, {S("y"), py_int(1)}})})})),
               "3486784401.0");
@@ -290,6 +292,9 @@ TEST(SymPolyTest, ConstructionFailuresAndSymbolicCoefficients) {
     EXPECT_EQ(py_repr(yx), "Poly(x*y + 1, x, domain='QQ')");
     EXPECT_EQ(py_repr(py_add(yx, py_int(1)).value()), "x*y + 2");
     EXPECT_EQ(py_repr(method(poly("sin(y)"), "degree")), "0");
+    // symbolic coefficients of a high power grow as unexpanded products: refused past a size
+    EXPECT_EQ(call_error("Poly", {S("2(9^6ze+x+115)^64+x+11"), py_str_from("x")}), PyError::other("PolynomialError"));
+    EXPECT_EQ(py_repr(method(poly("(zx + 1)^3"), "degree")), "3");
     EXPECT_EQ(py_repr(method(poly("2y - 2y"), "degree")), "-inf");
 }
 
