@@ -6,6 +6,7 @@
 
 #include "runtime/number_text.hpp"
 #include "base/textspan.hpp"
+#include "symbolic/values.hpp"
 
 namespace quorin {
 namespace {
@@ -270,6 +271,8 @@ Result<Engine> load_pack(std::string_view pack_text) {
     JsonParsed parsed = json_parse(pack_text);
     if (parsed.error) return Failure{parsed.error->message()};
     const JsonValue& root = parsed.value;
+    // The runtime reaches symbolic values only through the table that the algebra installs.
+    install_symbolic();
     Engine engine;
 
     const JsonValue& kinds = member_or_null(root, "kinds");

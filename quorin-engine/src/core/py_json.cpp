@@ -6,7 +6,7 @@
 
 #include "runtime/number_text.hpp"
 #include "runtime/mpf.hpp"
-#include "runtime/sym_hooks.hpp"
+#include "symbolic/values.hpp"
 
 namespace quorin {
 
@@ -100,13 +100,15 @@ JsonValue py_to_json(const PyValue& v) {
             return obj;
         }
         case PyTag::Sym: {
-            auto x = sym_value_to_f64(v);
-            if (x) return float_json(*x);
-            return JsonValue::string(sym_value_text(v));
+            const SymExpr& e = sym_of(v);
+            if (is_constant(e)) {
+                NumericResult x = sym_to_f64(e, no_symbol_values());
+                if (x.ok()) return float_json(x.value);
+            }
+            return JsonValue::string(sym_to_text(e));
         }
-        // The printed expression of the polynomial; until the symbolic algebra lands,
-        // sym_value_text is the only printer the runtime has.
-        case PyTag::Poly: return JsonValue::string(sym_value_text(v));
+        // The polynomial's expression, not its repr.
+        case PyTag::Poly: return JsonValue::string(sym_to_text(poly_value_expr(poly_of(v))));
     }
     return JsonValue::null();
 }

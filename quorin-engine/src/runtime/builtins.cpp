@@ -11,6 +11,7 @@
 #include "runtime/regex_value.hpp"
 #include "runtime/mpf.hpp"
 #include "runtime/str_text.hpp"
+#include "runtime/sym_hooks.hpp"
 
 namespace quorin {
 namespace {
@@ -220,7 +221,7 @@ PyResult builtin_int(const PyValue& x) {
     case PyTag::Float: return int_from_f64(x.float_value());
     case PyTag::Fraction: return truncated_ratio(x.fraction());
     case PyTag::Sym: {
-      if (auto q = exact_rational_of(x)) return truncated_ratio(*q);
+      if (auto q = sym_value_rational(x)) return truncated_ratio(*q);
       PY_TRY(double d, py_as_f64(x));
       return int_from_f64(d);
     }

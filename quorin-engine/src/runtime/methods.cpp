@@ -7,6 +7,7 @@
 
 #include "runtime/regex_value.hpp"
 #include "runtime/str_text.hpp"
+#include "runtime/sym_hooks.hpp"
 
 namespace quorin {
 namespace {
@@ -137,8 +138,8 @@ PyResult call_method(const PyValue& receiver, std::string_view name, std::span<c
     case PyTag::Tuple: return tuple_method(receiver, name, args);
     case PyTag::Dict: return dict_method(receiver, name, args);
     case PyTag::Set: return set_method(receiver, name, args);
-    case PyTag::Sym: return unsupported_method("expression method .", name);
-    case PyTag::Poly: return unsupported_method("polynomial method .", name);
+    case PyTag::Sym:
+    case PyTag::Poly: return sym_value_method(receiver, name, args);
     case PyTag::Pattern: return pattern_method(receiver, name, args);
     case PyTag::Match: return match_call(match_of(receiver), name, args);
     default: return unsupported_method("method .", name);
