@@ -7,8 +7,8 @@
 #include "ask/index.hpp"
 #include "ask/search.hpp"
 #include "core/engine.hpp"
-#include "lib.hpp"
 #include "core/pack.hpp"
+#include "lib.hpp"
 
 namespace {
 
@@ -57,8 +57,9 @@ BENCHMARK_CAPTURE(BM_AskQuestion, no_form, "What is the chance that the coin is 
 BENCHMARK_CAPTURE(BM_AskQuestion, word_reading_solved,
                   "With prior alpha = 2 and beta = 3, I saw 7 successes in 10 trials. What is the posterior mean?")
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_AskQuestion, word_reading_lists,
-                  "With a Dirichlet prior alpha [1, 1, 1] and observed counts [10, 5, 3], what are the posterior means?")
+BENCHMARK_CAPTURE(
+    BM_AskQuestion, word_reading_lists,
+    "With a Dirichlet prior alpha [1, 1, 1] and observed counts [10, 5, 3], what are the posterior means?")
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_AskQuestion, word_reading_long,
                   "A disease has prevalence 0.01 and the test has sensitivity 0.95 and specificity 0.9, and after "

@@ -28,7 +28,8 @@ Example example_of(const std::string& key, const std::string& request) {
     Example e{key, request, {}};
     const JsonValue parsed = json_parse(request).value;
     if (const JsonValue* in = parsed.find("inputs"); in && in->is_object())
-        for (const auto& [name, value] : in->members()) e.inputs.push_back(InputEntry{name, input_value_from_json(value)});
+        for (const auto& [name, value] : in->members())
+            e.inputs.push_back(InputEntry{name, input_value_from_json(value)});
     return e;
 }
 
@@ -56,13 +57,11 @@ void generic_figures(benchmark::State& state, Example e) {
 
 void rasterise(benchmark::State& state) {
     const Engine& engine = bayes::model_engine();
-    const Example e = example_of("beta_credible_interval", *bayes::structured_example_request(
-                                                               [&] {
-                                                                   for (const Capability& c : engine.procedures)
-                                                                       if (c.key == "beta_credible_interval")
-                                                                           return c.structured_example;
-                                                                   return std::string();
-                                                               }()));
+    const Example e = example_of("beta_credible_interval", *bayes::structured_example_request([&] {
+                                     for (const Capability& c : engine.procedures)
+                                         if (c.key == "beta_credible_interval") return c.structured_example;
+                                     return std::string();
+                                 }()));
     solve_json(engine, e.request);
     const auto figures = figures_of(engine, e);
     if (figures.empty()) {

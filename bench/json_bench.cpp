@@ -13,19 +13,22 @@ std::string pack_shaped_document(std::size_t target_bytes) {
     for (int i = 0; doc.size() < target_bytes; ++i) {
         if (i) doc += ',';
         std::string id = "capability_" + std::to_string(i);
-        doc += R"({"key":")" + id + R"(","name":"Beta-binomial posterior update number )" + std::to_string(i) +
-               R"(","method":"conjugate update of a Beta prior with binomial data","primary":"posterior_mean","inputs":[)";
+        doc +=
+            R"({"key":")" + id + R"(","name":"Beta-binomial posterior update number )" + std::to_string(i) +
+            R"(","method":"conjugate update of a Beta prior with binomial data","primary":"posterior_mean","inputs":[)";
         for (int k = 0; k < 3; ++k) {
             if (k) doc += ',';
-            doc += R"({"symbol":"alpha_)" + std::to_string(k) +
-                   R"(","kind":"number","meaning":"prior successes plus one, a positive shape \"alpha\"","type":"number",)"
-                   R"("required":true,"min":0,"min_length":1,"choices":[]})";
+            doc +=
+                R"({"symbol":"alpha_)" + std::to_string(k) +
+                R"(","kind":"number","meaning":"prior successes plus one, a positive shape \"alpha\"","type":"number",)"
+                R"("required":true,"min":0,"min_length":1,"choices":[]})";
         }
-        doc += R"(],"outputs":[{"symbol":"posterior_mean","meaning":"posterior mean","expr":null},)"
-               R"({"symbol":"posterior_sd","meaning":"posterior standard deviation é√θ","expr":null}],)"
-               R"("conditions":[],"equations":[],"keywords":[],"assumptions":["independent trials","fixed n"],)"
-               R"("structured_example":{"alpha":"2","beta":"3","successes":"7","trials":"10","level":0.95,"weights":[0.25,0.5,1e-3,12345678901234567890]},)"
-               R"("topic":"conjugate priors","native":true,"templates":[],"questions":["What is the posterior?"]})";
+        doc +=
+            R"(],"outputs":[{"symbol":"posterior_mean","meaning":"posterior mean","expr":null},)"
+            R"({"symbol":"posterior_sd","meaning":"posterior standard deviation é√θ","expr":null}],)"
+            R"("conditions":[],"equations":[],"keywords":[],"assumptions":["independent trials","fixed n"],)"
+            R"("structured_example":{"alpha":"2","beta":"3","successes":"7","trials":"10","level":0.95,"weights":[0.25,0.5,1e-3,12345678901234567890]},)"
+            R"("topic":"conjugate priors","native":true,"templates":[],"questions":["What is the posterior?"]})";
     }
     doc += R"(],"relations":[],"labels":{},"forms":[],"skipped":[]})";
     return doc;

@@ -20,48 +20,53 @@ using Entry = quorin::PyResult (*)(quorin::PyValue);
 using Args = std::vector<std::pair<std::string_view, V>>;
 
 void run_entry(benchmark::State& state, Entry entry, const Args& args) {
-  for (auto _ : state) {
-    quorin::PyResult r = entry(V::dict(args).py());
-    if (!r.ok()) state.SkipWithError("the entry failed");
-    benchmark::DoNotOptimize(r);
-  }
+    for (auto _ : state) {
+        quorin::PyResult r = entry(V::dict(args).py());
+        if (!r.ok()) state.SkipWithError("the entry failed");
+        benchmark::DoNotOptimize(r);
+    }
 }
 
-#define ENTRY_CASE(label, entry, ...)                                                       \
-  void BM_##label(benchmark::State& state) { run_entry(state, bayes::entry, Args{__VA_ARGS__}); } \
-  BENCHMARK(BM_##label)->Unit(benchmark::kMicrosecond)
+#define ENTRY_CASE(label, entry, ...)                                                               \
+    void BM_##label(benchmark::State& state) { run_entry(state, bayes::entry, Args{__VA_ARGS__}); } \
+    BENCHMARK(BM_##label)->Unit(benchmark::kMicrosecond)
 
 ENTRY_CASE(beta_hdi_2_2_0_5, beta_hdi, {"alpha", V(2.0)}, {"beta", V(2.0)}, {"level", V(0.5)});
 ENTRY_CASE(beta_hdi_30_90_0_95, beta_hdi, {"alpha", V(30.0)}, {"beta", V(90.0)}, {"level", V(0.95)});
 ENTRY_CASE(beta_hdi_300_900_0_95, beta_hdi, {"alpha", V(300.0)}, {"beta", V(900.0)}, {"level", V(0.95)});
 ENTRY_CASE(gamma_hdi_5_0_95, gamma_hdi, {"shape", V(5.0)}, {"rate", V(2.0)}, {"level", V(0.95)});
 ENTRY_CASE(gamma_hdi_50_0_95, gamma_hdi, {"shape", V(50.0)}, {"rate", V(1.0)}, {"level", V(0.95)});
-ENTRY_CASE(beta_credible_interval_3_9_0_95, beta_credible_interval, {"alpha", V(3.0)}, {"beta", V(9.0)}, {"level", V(0.95)});
-ENTRY_CASE(gamma_credible_interval_3_0_9, gamma_credible_interval, {"shape", V(3.0)}, {"rate", V(0.5)}, {"level", V(0.9)});
+ENTRY_CASE(beta_credible_interval_3_9_0_95, beta_credible_interval, {"alpha", V(3.0)}, {"beta", V(9.0)},
+           {"level", V(0.95)});
+ENTRY_CASE(gamma_credible_interval_3_0_9, gamma_credible_interval, {"shape", V(3.0)}, {"rate", V(0.5)},
+           {"level", V(0.9)});
 // Extreme arguments: tiny shapes, tails near 1e-300, levels within 1e-12 of 1.
-ENTRY_CASE(gamma_credible_interval_0_01_0_9, gamma_credible_interval, {"shape", V(0.01)}, {"rate", V(1.0)}, {"level", V(0.9)});
-ENTRY_CASE(beta_credible_interval_1e6_1e6_1m1e_12, beta_credible_interval, {"alpha", V(1e6)}, {"beta", V(1e6)}, {"level", V(1.0 - 1e-12)});
+ENTRY_CASE(gamma_credible_interval_0_01_0_9, gamma_credible_interval, {"shape", V(0.01)}, {"rate", V(1.0)},
+           {"level", V(0.9)});
+ENTRY_CASE(beta_credible_interval_1e6_1e6_1m1e_12, beta_credible_interval, {"alpha", V(1e6)}, {"beta", V(1e6)},
+           {"level", V(1.0 - 1e-12)});
 ENTRY_CASE(beta_hdi_1_001_5_0_95, beta_hdi, {"alpha", V(1.001)}, {"beta", V(5.0)}, {"level", V(0.95)});
 ENTRY_CASE(gamma_hdi_1e6_1e_12, gamma_hdi, {"shape", V(1e6)}, {"rate", V(1.0)}, {"level", V(1e-12)});
 
 void BM_beta_quantile_300_900(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(bayes::kit::beta_quantile(V(0.025), V(300.0), V(900.0)));
+    for (auto _ : state) benchmark::DoNotOptimize(bayes::kit::beta_quantile(V(0.025), V(300.0), V(900.0)));
 }
 BENCHMARK(BM_beta_quantile_300_900)->Unit(benchmark::kMicrosecond);
 
 void BM_gamma_quantile_50(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(bayes::kit::gamma_quantile(V(0.025), V(50.0)));
+    for (auto _ : state) benchmark::DoNotOptimize(bayes::kit::gamma_quantile(V(0.025), V(50.0)));
 }
 BENCHMARK(BM_gamma_quantile_50)->Unit(benchmark::kMicrosecond);
 
 void BM_normal_quantile_1e_300(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(bayes::kit::normal_quantile(V(1e-300)));
+    for (auto _ : state) benchmark::DoNotOptimize(bayes::kit::normal_quantile(V(1e-300)));
 }
 BENCHMARK(BM_normal_quantile_1e_300)->Unit(benchmark::kMicrosecond);
 
 void BM_clean_result(benchmark::State& state) {
-  V result = V::dict({{"lower", V(0.0405551664084123)}, {"upper", V(0.48372365932301)}, {"width", V(0.4431684929145977)}});
-  for (auto _ : state) benchmark::DoNotOptimize(bayes::kit::clean_result(result));
+    V result =
+        V::dict({{"lower", V(0.0405551664084123)}, {"upper", V(0.48372365932301)}, {"width", V(0.4431684929145977)}});
+    for (auto _ : state) benchmark::DoNotOptimize(bayes::kit::clean_result(result));
 }
 BENCHMARK(BM_clean_result)->Unit(benchmark::kMicrosecond);
 
@@ -69,57 +74,87 @@ BENCHMARK(BM_clean_result)->Unit(benchmark::kMicrosecond);
 // 1e-16 of 1 and down to 1e-12): each is answered or refused with a message (a Value
 // error); an internal failure marks the case as an error.
 struct ExtremeCase {
-  const char* name;
-  Entry entry;
-  Args args;
+    const char* name;
+    Entry entry;
+    Args args;
 };
 
 void run_extreme(benchmark::State& state, const ExtremeCase& c) {
-  for (auto _ : state) {
-    quorin::PyResult r = c.entry(V::dict(c.args).py());
-    if (!r.ok() && r.error().kind != quorin::PyErrorKind::Value) state.SkipWithError("internal failure");
-    benchmark::DoNotOptimize(r);
-  }
+    for (auto _ : state) {
+        quorin::PyResult r = c.entry(V::dict(c.args).py());
+        if (!r.ok() && r.error().kind != quorin::PyErrorKind::Value) state.SkipWithError("internal failure");
+        benchmark::DoNotOptimize(r);
+    }
 }
 
 const std::vector<ExtremeCase>& extreme_cases() {
-  static const std::vector<ExtremeCase> cases = {
-      {"beta_ci/1e-3/1e-3/0.95", bayes::beta_credible_interval, {{"alpha", V(1e-3)}, {"beta", V(1e-3)}, {"level", V(0.95)}}},
-      {"beta_ci/0.01/1/0.9", bayes::beta_credible_interval, {{"alpha", V(0.01)}, {"beta", V(1.0)}, {"level", V(0.9)}}},
-      {"beta_ci/1e10/1e10/0.95", bayes::beta_credible_interval, {{"alpha", V(1e10)}, {"beta", V(1e10)}, {"level", V(0.95)}}},
-      {"beta_ci/1e13/1e13/0.95", bayes::beta_credible_interval, {{"alpha", V(1e13)}, {"beta", V(1e13)}, {"level", V(0.95)}}},
-      {"beta_ci/1e15/3e15/1-1e-16", bayes::beta_credible_interval, {{"alpha", V(1e15)}, {"beta", V(3e15)}, {"level", V(1.0 - 1e-16)}}},
-      {"beta_hdi/1.001/5/0.95", bayes::beta_hdi, {{"alpha", V(1.001)}, {"beta", V(5.0)}, {"level", V(0.95)}}},
-      {"beta_hdi/1e6/1e6/1e-12", bayes::beta_hdi, {{"alpha", V(1e6)}, {"beta", V(1e6)}, {"level", V(1e-12)}}},
-      {"beta_hdi/1e10/3e10/0.95", bayes::beta_hdi, {{"alpha", V(1e10)}, {"beta", V(3e10)}, {"level", V(0.95)}}},
-      {"beta_hdi/2/2/1-1e-12", bayes::beta_hdi, {{"alpha", V(2.0)}, {"beta", V(2.0)}, {"level", V(1.0 - 1e-12)}}},
-      {"gamma_ci/5e-324/0.95", bayes::gamma_credible_interval, {{"shape", V(5e-324)}, {"rate", V(1.0)}, {"level", V(0.95)}}},
-      {"beta_ci/5e-324/1/0.95", bayes::beta_credible_interval, {{"alpha", V(5e-324)}, {"beta", V(1.0)}, {"level", V(0.95)}}},
-      {"gamma_ci/1e-3/0.95", bayes::gamma_credible_interval, {{"shape", V(1e-3)}, {"rate", V(1.0)}, {"level", V(0.95)}}},
-      {"gamma_ci/0.01/0.9", bayes::gamma_credible_interval, {{"shape", V(0.01)}, {"rate", V(1.0)}, {"level", V(0.9)}}},
-      {"gamma_ci/1e8/1-1e-12", bayes::gamma_credible_interval, {{"shape", V(1e8)}, {"rate", V(1.0)}, {"level", V(1.0 - 1e-12)}}},
-      {"gamma_ci/1e12/0.95", bayes::gamma_credible_interval, {{"shape", V(1e12)}, {"rate", V(1.0)}, {"level", V(0.95)}}},
-      {"gamma_ci/1e15/0.95", bayes::gamma_credible_interval, {{"shape", V(1e15)}, {"rate", V(1.0)}, {"level", V(0.95)}}},
-      {"gamma_hdi/1.001/0.95", bayes::gamma_hdi, {{"shape", V(1.001)}, {"rate", V(1.0)}, {"level", V(0.95)}}},
-      {"gamma_hdi/1e6/1e-12", bayes::gamma_hdi, {{"shape", V(1e6)}, {"rate", V(1.0)}, {"level", V(1e-12)}}},
-      {"gamma_hdi/1e8/0.95", bayes::gamma_hdi, {{"shape", V(1e8)}, {"rate", V(1.0)}, {"level", V(0.95)}}},
-      {"gamma_hdi/2/1-1e-12", bayes::gamma_hdi, {{"shape", V(2.0)}, {"rate", V(1.0)}, {"level", V(1.0 - 1e-12)}}},
-      {"jeffreys/5e8/1e9/0.95", bayes::jeffreys_interval, {{"successes", V(500000000)}, {"trials", V(1000000000)}, {"level", V(0.95)}}},
-      {"jeffreys/1/1e9/1-1e-12", bayes::jeffreys_interval, {{"successes", V(1)}, {"trials", V(1000000000)}, {"level", V(1.0 - 1e-12)}}},
-      {"evidence/3e8/1e9", bayes::beta_binomial_evidence, {{"alpha", V(1.0)}, {"beta", V(1.0)}, {"successes", V(300000000)}, {"trials", V(1000000000)}}},
-  };
-  return cases;
+    static const std::vector<ExtremeCase> cases = {
+        {"beta_ci/1e-3/1e-3/0.95",
+         bayes::beta_credible_interval,
+         {{"alpha", V(1e-3)}, {"beta", V(1e-3)}, {"level", V(0.95)}}},
+        {"beta_ci/0.01/1/0.9",
+         bayes::beta_credible_interval,
+         {{"alpha", V(0.01)}, {"beta", V(1.0)}, {"level", V(0.9)}}},
+        {"beta_ci/1e10/1e10/0.95",
+         bayes::beta_credible_interval,
+         {{"alpha", V(1e10)}, {"beta", V(1e10)}, {"level", V(0.95)}}},
+        {"beta_ci/1e13/1e13/0.95",
+         bayes::beta_credible_interval,
+         {{"alpha", V(1e13)}, {"beta", V(1e13)}, {"level", V(0.95)}}},
+        {"beta_ci/1e15/3e15/1-1e-16",
+         bayes::beta_credible_interval,
+         {{"alpha", V(1e15)}, {"beta", V(3e15)}, {"level", V(1.0 - 1e-16)}}},
+        {"beta_hdi/1.001/5/0.95", bayes::beta_hdi, {{"alpha", V(1.001)}, {"beta", V(5.0)}, {"level", V(0.95)}}},
+        {"beta_hdi/1e6/1e6/1e-12", bayes::beta_hdi, {{"alpha", V(1e6)}, {"beta", V(1e6)}, {"level", V(1e-12)}}},
+        {"beta_hdi/1e10/3e10/0.95", bayes::beta_hdi, {{"alpha", V(1e10)}, {"beta", V(3e10)}, {"level", V(0.95)}}},
+        {"beta_hdi/2/2/1-1e-12", bayes::beta_hdi, {{"alpha", V(2.0)}, {"beta", V(2.0)}, {"level", V(1.0 - 1e-12)}}},
+        {"gamma_ci/5e-324/0.95",
+         bayes::gamma_credible_interval,
+         {{"shape", V(5e-324)}, {"rate", V(1.0)}, {"level", V(0.95)}}},
+        {"beta_ci/5e-324/1/0.95",
+         bayes::beta_credible_interval,
+         {{"alpha", V(5e-324)}, {"beta", V(1.0)}, {"level", V(0.95)}}},
+        {"gamma_ci/1e-3/0.95",
+         bayes::gamma_credible_interval,
+         {{"shape", V(1e-3)}, {"rate", V(1.0)}, {"level", V(0.95)}}},
+        {"gamma_ci/0.01/0.9",
+         bayes::gamma_credible_interval,
+         {{"shape", V(0.01)}, {"rate", V(1.0)}, {"level", V(0.9)}}},
+        {"gamma_ci/1e8/1-1e-12",
+         bayes::gamma_credible_interval,
+         {{"shape", V(1e8)}, {"rate", V(1.0)}, {"level", V(1.0 - 1e-12)}}},
+        {"gamma_ci/1e12/0.95",
+         bayes::gamma_credible_interval,
+         {{"shape", V(1e12)}, {"rate", V(1.0)}, {"level", V(0.95)}}},
+        {"gamma_ci/1e15/0.95",
+         bayes::gamma_credible_interval,
+         {{"shape", V(1e15)}, {"rate", V(1.0)}, {"level", V(0.95)}}},
+        {"gamma_hdi/1.001/0.95", bayes::gamma_hdi, {{"shape", V(1.001)}, {"rate", V(1.0)}, {"level", V(0.95)}}},
+        {"gamma_hdi/1e6/1e-12", bayes::gamma_hdi, {{"shape", V(1e6)}, {"rate", V(1.0)}, {"level", V(1e-12)}}},
+        {"gamma_hdi/1e8/0.95", bayes::gamma_hdi, {{"shape", V(1e8)}, {"rate", V(1.0)}, {"level", V(0.95)}}},
+        {"gamma_hdi/2/1-1e-12", bayes::gamma_hdi, {{"shape", V(2.0)}, {"rate", V(1.0)}, {"level", V(1.0 - 1e-12)}}},
+        {"jeffreys/5e8/1e9/0.95",
+         bayes::jeffreys_interval,
+         {{"successes", V(500000000)}, {"trials", V(1000000000)}, {"level", V(0.95)}}},
+        {"jeffreys/1/1e9/1-1e-12",
+         bayes::jeffreys_interval,
+         {{"successes", V(1)}, {"trials", V(1000000000)}, {"level", V(1.0 - 1e-12)}}},
+        {"evidence/3e8/1e9",
+         bayes::beta_binomial_evidence,
+         {{"alpha", V(1.0)}, {"beta", V(1.0)}, {"successes", V(300000000)}, {"trials", V(1000000000)}}},
+    };
+    return cases;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  for (const ExtremeCase& c : extreme_cases()) {
-    benchmark::RegisterBenchmark((std::string("BM_extreme/") + c.name).c_str(), run_extreme, c)
-        ->Unit(benchmark::kMicrosecond);
-  }
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+    for (const ExtremeCase& c : extreme_cases()) {
+        benchmark::RegisterBenchmark((std::string("BM_extreme/") + c.name).c_str(), run_extreme, c)
+            ->Unit(benchmark::kMicrosecond);
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }

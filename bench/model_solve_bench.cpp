@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "lib.hpp"
 #include "core/request.hpp"
+#include "lib.hpp"
 #include "structured_example.hpp"
 
 namespace {

@@ -15,9 +15,8 @@ using namespace quorin;
 void trivial_compute(ComputeOutcome& out, std::string_view, const ProcedureInputs& inputs) {
     double a = std::get<0>(inputs.at("alpha").value);
     double b = std::get<0>(inputs.at("beta").value);
-    out = ComputeOutcome::outputs({{"mean", json_f64(a / (a + b))},
-                                   {"interval", JsonValue::array({json_f64(0.1), json_f64(0.9)})}},
-                                  0.0);
+    out = ComputeOutcome::outputs(
+        {{"mean", json_f64(a / (a + b))}, {"interval", JsonValue::array({json_f64(0.1), json_f64(0.9)})}}, 0.0);
 }
 
 InputDecl input(std::string symbol, std::string type, bool required = true) {
@@ -38,7 +37,7 @@ Engine make_engine() {
     c.name = "Beta-binomial posterior";
     c.method = "conjugate update";
     c.primary = "mean";
-    c.inputs = {input("alpha", "number"), input("beta", "number"), input("successes", "integer"),
+    c.inputs = {input("alpha", "number"),   input("beta", "number"),         input("successes", "integer"),
                 input("trials", "integer"), input("level", "number", false), input("weights", "vector", false)};
     c.outputs = {OutputDecl{"mean", "number", "posterior mean", std::nullopt},
                  OutputDecl{"interval", "number", "credible interval", std::nullopt}};

@@ -41,7 +41,9 @@ void BM_DifferentiateFortyTerms(benchmark::State& state) {
             case 0: terms.push_back(quorin::sym_pow(x, SymExpr::integer(k))); break;
             case 1: terms.push_back(quorin::sym_apply_function(quorin::SymFn::Sin, kx)); break;
             case 2: terms.push_back(quorin::sym_mul(kx, quorin::sym_apply_function(quorin::SymFn::Exp, kx))); break;
-            default: terms.push_back(quorin::sym_apply_function(quorin::SymFn::Log, quorin::sym_add(kx, SymExpr::integer(1))));
+            default:
+                terms.push_back(
+                    quorin::sym_apply_function(quorin::SymFn::Log, quorin::sym_add(kx, SymExpr::integer(1))));
         }
     }
     const SymExpr e = quorin::sym_sum(terms);

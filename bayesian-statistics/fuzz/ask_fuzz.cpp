@@ -6,15 +6,15 @@
 #include <string_view>
 
 #include "ask/ask.hpp"
-#include "lib.hpp"
 #include "core/solve.hpp"
+#include "lib.hpp"
 
 namespace {
 
 bool known_outcome(std::string_view o) {
     using namespace quorin::outcome;
-    for (std::string_view k : {kSolved, kNeedsInput, kInvalidInput, kOutOfScope, kAmbiguous, kUnrecognizedFormat,
-                               kInternalError})
+    for (std::string_view k :
+         {kSolved, kNeedsInput, kInvalidInput, kOutOfScope, kAmbiguous, kUnrecognizedFormat, kInternalError})
         if (o == k) return true;
     return false;
 }

@@ -57,10 +57,14 @@ namespace {
 // log10 of the factor). The answer writes them as null.
 bool infinite_by_design(std::string_view capability, std::string_view output) {
     static constexpr std::pair<std::string_view, std::string_view> kRows[] = {
-        {"bayes_factor_binomial_simple", "bf10"},     {"bayes_factor_binomial_simple", "bf01"},
-        {"bayes_factor_normal_mean", "bf10"},         {"bayes_factor_normal_mean", "bf01"},
-        {"bayes_factor_point_null_binomial", "bf10"}, {"bayes_factor_point_null_binomial", "bf01"},
-        {"posterior_from_bayes_factor", "posterior_odds"}, {"sequential_test_posterior", "posterior_odds"},
+        {"bayes_factor_binomial_simple", "bf10"},
+        {"bayes_factor_binomial_simple", "bf01"},
+        {"bayes_factor_normal_mean", "bf10"},
+        {"bayes_factor_normal_mean", "bf01"},
+        {"bayes_factor_point_null_binomial", "bf10"},
+        {"bayes_factor_point_null_binomial", "bf01"},
+        {"posterior_from_bayes_factor", "posterior_odds"},
+        {"sequential_test_posterior", "posterior_odds"},
     };
     return std::find(std::begin(kRows), std::end(kRows), std::pair{capability, output}) != std::end(kRows);
 }

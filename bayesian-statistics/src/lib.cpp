@@ -3,11 +3,11 @@
 #include <atomic>
 
 #include "ask/index.hpp"
+#include "base/fault.hpp"
+#include "core/pack.hpp"
 #include "diagnostics.hpp"
 #include "dispatch.hpp"
-#include "base/fault.hpp"
 #include "once_slot.hpp"
-#include "core/pack.hpp"
 #include "resources/model_document.hpp"
 #include "resources/model_pack.hpp"
 

@@ -45,8 +45,7 @@ std::string debug_fmt_py_error(const quorin::PyError& e) {
     switch (e.kind) {
         case PyErrorKind::ZeroDivision:
         case PyErrorKind::Overflow:
-        case PyErrorKind::Index:
-            return out;
+        case PyErrorKind::Index: return out;
         default:
             out += '(';
             out += quoted_literal(e.message);
@@ -55,8 +54,7 @@ std::string debug_fmt_py_error(const quorin::PyError& e) {
     }
 }
 
-void run_procedure(ProcedureEntry entry, ComputeOutcome& out, PyResult first,
-                   const quorin::ProcedureInputs& inputs) {
+void run_procedure(ProcedureEntry entry, ComputeOutcome& out, PyResult first, const quorin::ProcedureInputs& inputs) {
     if (!first) {
         const quorin::PyError& e = first.error();
         if (e.kind == PyErrorKind::Value) {

@@ -20,9 +20,9 @@ TEST(QuotedLiteral, Escapes) {
         {std::string("t\tr\rn\nz\0.", 9), R"("t\tr\rn\nz\0.")"},
         {"bell\x07 del\x7f", R"("bell\u{7} del\u{7f}")"},
         {"caf\u00e9 \u03b1\u2264\u03b2 \u221a", "\"caf\u00e9 \u03b1\u2264\u03b2 \u221a\""},
-        {"e\u0301", R"("e\u{301}")"},                        // combining acute accent
-        {"zero\u200bwidth", R"("zero\u{200b}width")"},       // format character
-        {"no\u00a0break", R"("no\u{a0}break")"},             // space separator other than the blank
+        {"e\u0301", R"("e\u{301}")"},                   // combining acute accent
+        {"zero\u200bwidth", R"("zero\u{200b}width")"},  // format character
+        {"no\u00a0break", R"("no\u{a0}break")"},        // space separator other than the blank
         {"line\u2028sep", R"("line\u{2028}sep")"},
         {"\U0001F600", "\"\U0001F600\""},
     };

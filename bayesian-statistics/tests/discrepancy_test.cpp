@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "discrepancy.hpp"
-#include "runtime/value.hpp"
 #include "runtime/fraction.hpp"
+#include "runtime/value.hpp"
 
 namespace {
 
@@ -81,8 +81,8 @@ TEST(ResultDiscrepancy, DecidedByAgreement) {
         {"different strs", [] { return s("treat"); }, [] { return s("do not treat"); }, 1.0},
         {"str one against int 1", [] { return s("1"); }, [] { return py_int(1); }, 1.0},
         {"equal complex numbers", [] { return py_complex(1, 2); }, [] { return py_complex(1, 2); }, 1.0},
-        {"equal sets", [] { return new_set_unchecked({py_int(1)}); },
-         [] { return new_set_unchecked({py_int(1)}); }, 1.0},
+        {"equal sets", [] { return new_set_unchecked({py_int(1)}); }, [] { return new_set_unchecked({py_int(1)}); },
+         1.0},
         // The first argument's failed conversion decides; the second is never converted.
         {"complex against a huge integer", [] { return py_complex(1, 0); }, huge, 1.0},
     };
@@ -96,20 +96,54 @@ TEST(ResultDiscrepancy, Containers) {
         {"empty list against empty tuple", [] { return list({}); }, [] { return tuple({}); }, 0.0},
         {"empty dict against empty list", [] { return dict({}); }, [] { return list({}); }, 1.0},
         {"empty list against one item", [] { return list({}); }, [] { return list({f(1)}); }, 1.0},
-        {"list against tuple, same items", [] { return list({f(1), s("x")}); },
-         [] { return tuple({py_int(1), s("x")}); }, 0.0},
-        {"two items against three", [] { return list({f(1), f(2)}); },
-         [] { return list({f(1), f(2), f(3)}); }, 1.0},
+        {"list against tuple, same items",
+         [] {
+             return list({f(1), s("x")});
+         },
+         [] {
+             return tuple({py_int(1), s("x")});
+         },
+         0.0},
+        {"two items against three",
+         [] {
+             return list({f(1), f(2)});
+         },
+         [] {
+             return list({f(1), f(2), f(3)});
+         },
+         1.0},
         {"keys in another order",
-         [] { return dict({{s("x"), f(1)}, {s("y"), f(2)}}); },
-         [] { return dict({{s("y"), f(2)}, {s("x"), f(1)}}); }, 1.0},
-        {"a key missing", [] { return dict({{s("x"), f(1)}}); },
-         [] { return dict({{s("x"), f(1)}, {s("y"), f(2)}}); }, 1.0},
+         [] {
+             return dict({{s("x"), f(1)}, {s("y"), f(2)}});
+         },
+         [] {
+             return dict({{s("y"), f(2)}, {s("x"), f(1)}});
+         },
+         1.0},
+        {"a key missing",
+         [] {
+             return dict({{s("x"), f(1)}});
+         },
+         [] {
+             return dict({{s("x"), f(1)}, {s("y"), f(2)}});
+         },
+         1.0},
         {"nested list, largest member",
-         [] { return dict({{s("v"), list({f(1.0), f(2.0)})}}); },
-         [] { return dict({{s("v"), list({f(1.0), f(2.0 + 1e-10)})}}); }, 5e-11, 1e-4},
-        {"largest of several members", [] { return list({f(1), f(1), f(4)}); },
-         [] { return list({f(2), f(1), f(1)}); }, 0.75},
+         [] {
+             return dict({{s("v"), list({f(1.0), f(2.0)})}});
+         },
+         [] {
+             return dict({{s("v"), list({f(1.0), f(2.0 + 1e-10)})}});
+         },
+         5e-11, 1e-4},
+        {"largest of several members",
+         [] {
+             return list({f(1), f(1), f(4)});
+         },
+         [] {
+             return list({f(2), f(1), f(1)});
+         },
+         0.75},
     };
     for (const Case& c : cases) expect_case(c);
 }
@@ -123,8 +157,13 @@ TEST(ResultDiscrepancy, OverflowOfAHugeIntegerIsAnError) {
         {"huge first", huge, [] { return f(1.0); }},
         {"huge second after a number", [] { return f(1.0); }, huge},
         // The walk does not stop at the first pair's 1.0.
-        {"complex then huge, in lists", [] { return list({py_complex(1, 0), huge()}); },
-         [] { return list({py_complex(1, 0), huge()}); }},
+        {"complex then huge, in lists",
+         [] {
+             return list({py_complex(1, 0), huge()});
+         },
+         [] {
+             return list({py_complex(1, 0), huge()});
+         }},
     };
     for (const ErrorCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "dispatch.hpp"
 #include "core/engine.hpp"
+#include "dispatch.hpp"
 #include "runtime/value.hpp"
 
 namespace {
@@ -18,8 +18,8 @@ TEST(Dispatch, IdsMatchExactly) {
         const bayes::CapabilityRow* found = bayes::find_capability_row(std::string(row.id));
         ASSERT_EQ(found, &row) << row.id;
     }
-    const char* unknown[] = {"Beta_hdi", "beta_hdi ", " beta_hdi", "beta_hd", "beta_hdix", "", "BETA_HDI",
-                             "beta-hdi", "ohms_law"};
+    const char* unknown[] = {"Beta_hdi", "beta_hdi ", " beta_hdi", "beta_hd", "beta_hdix",
+                             "",         "BETA_HDI",  "beta-hdi",  "ohms_law"};
     for (std::string_view id : unknown) EXPECT_EQ(bayes::find_capability_row(id), nullptr) << id;
     EXPECT_EQ(bayes::find_capability_row(std::string_view("beta_hdi\0", 9)), nullptr);
     EXPECT_NE(bayes::find_capability_row("beta_hdi"), nullptr);
@@ -74,7 +74,8 @@ TEST(Dispatch, OnlyTheRowsNamesThatTheMapHolds) {
     const Case cases[] = {
         {"beta_hdi", {"beta", "alpha"}, {"alpha", "beta"}},
         {"beta_hdi", {"level", "alpha", "beta"}, {"alpha", "beta", "level"}},
-        {"beta_binomial_posterior", {"alpha", "beta", "successes", "trials", "level"},
+        {"beta_binomial_posterior",
+         {"alpha", "beta", "successes", "trials", "level"},
          {"alpha", "beta", "successes", "trials"}},
         {"beta_hdi", {"Alpha", "beta"}, {"beta"}},
         {"beta_hdi", {}, {}},

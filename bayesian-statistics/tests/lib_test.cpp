@@ -5,8 +5,8 @@
 #include <thread>
 #include <vector>
 
-#include "dispatch.hpp"
 #include "base/fault.hpp"
+#include "dispatch.hpp"
 #include "lib.hpp"
 
 namespace {

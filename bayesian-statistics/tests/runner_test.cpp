@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "core/engine.hpp"
 #include "base/json.hpp"
-#include "runtime/value.hpp"
+#include "core/engine.hpp"
 #include "runner.hpp"
+#include "runtime/value.hpp"
 
 namespace {
 
@@ -164,8 +164,7 @@ TEST_F(Runner, AFailedCheckKeepsTheRecordsWithANaNResidual) {
         std::string debug_lines;
     };
     const Case cases[] = {
-        {"work limit", second_fails,
-         "check error: Unsupported(\"work limit\")\ncheck failed: residual NaN\n"},
+        {"work limit", second_fails, "check error: Unsupported(\"work limit\")\ncheck failed: residual NaN\n"},
         {"value error in the second run", second_value_error,
          "check error: Value(\"changed its mind\")\ncheck failed: residual NaN\n"},
         {"the measure overflows", second_not_a_number, "check error: Overflow\ncheck failed: residual NaN\n"},

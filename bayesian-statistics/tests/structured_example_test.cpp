@@ -8,8 +8,8 @@
 #include <string>
 
 #include "base/json.hpp"
-#include "lib.hpp"
 #include "core/request.hpp"
+#include "lib.hpp"
 #include "structured_example.hpp"
 
 namespace {

@@ -50,7 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             check_action(step.action);
             if (step.hold && !(*step.hold >= 0 && *step.hold <= kalvor::kMaxSeconds)) std::abort();
         }
-        if (script->scale && !(*script->scale >= kalvor::kMinScale && *script->scale <= kalvor::kMaxScale)) std::abort();
+        if (script->scale && !(*script->scale >= kalvor::kMinScale && *script->scale <= kalvor::kMaxScale))
+            std::abort();
         if (script->record && (script->record->fps < 1 || script->record->fps > kalvor::kMaxFps)) std::abort();
     } else if (script.error().message.empty()) {
         std::abort();

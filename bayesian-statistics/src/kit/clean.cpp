@@ -13,39 +13,38 @@ namespace {
 // glibc's printf and strtod that the runtime's formatting uses, without their locale
 // and format-string work.
 double round_to_12_digits(double x) {
-  char text[40];
-  auto written = std::to_chars(text, text + sizeof text, x, std::chars_format::general, 12);
-  double out = x;
-  std::from_chars(text, written.ptr, out);
-  return out;
+    char text[40];
+    auto written = std::to_chars(text, text + sizeof text, x, std::chars_format::general, 12);
+    double out = x;
+    std::from_chars(text, written.ptr, out);
+    return out;
 }
 
 }  // namespace
 
 V clean_result(const V& x) {
-  if (x.is_dict()) {
-    std::vector<std::pair<V, V>> pairs = x.dict_items();
-    for (auto& pair : pairs) pair.second = clean_result(pair.second);
-    return V::dict_from(std::move(pairs));
-  }
-  if (x.is_list() || x.is_tuple()) {
-    std::vector<V> items = x.items();
-    std::vector<V> cleaned;
-    cleaned.reserve(items.size());
-    for (const V& item : items) cleaned.push_back(clean_result(item));
-    return V::list(std::move(cleaned));
-  }
-  if (x.is_float() && isfinite(x) && !(x == V(0.0))) {
-    return V(round_to_12_digits(x.float_value()));
-  }
-  return x;
+    if (x.is_dict()) {
+        std::vector<std::pair<V, V>> pairs = x.dict_items();
+        for (auto& pair : pairs) pair.second = clean_result(pair.second);
+        return V::dict_from(std::move(pairs));
+    }
+    if (x.is_list() || x.is_tuple()) {
+        std::vector<V> items = x.items();
+        std::vector<V> cleaned;
+        cleaned.reserve(items.size());
+        for (const V& item : items) cleaned.push_back(clean_result(item));
+        return V::list(std::move(cleaned));
+    }
+    if (x.is_float() && isfinite(x) && !(x == V(0.0))) {
+        return V(round_to_12_digits(x.float_value()));
+    }
+    return x;
 }
 
-
 V mean_of_list(const V& values) {
-  V s = fsum(values);
-  V n = len(values);
-  return s / n;
+    V s = fsum(values);
+    V n = len(values);
+    return s / n;
 }
 
 }  // namespace bayes::kit

@@ -34,22 +34,18 @@ V require_whole_number(const V& x, std::string_view description, int minimum);
 V require_probability(const V& x, std::string_view description, bool strict);
 V credibility_level(const V& level);
 struct SuccessesTrials {
-  V alpha, beta, successes, trials;
+    V alpha, beta, successes, trials;
 };
-SuccessesTrials require_successes_trials(const V& alpha, const V& beta, const V& successes,
-                                         const V& trials);
+SuccessesTrials require_successes_trials(const V& alpha, const V& beta, const V& successes, const V& trials);
 
 // --- list and matrix checks; `expected` and the counts are None or an int
-V require_number_list(const V& values, std::string_view description, const V& expected,
-                      int minimum);
+V require_number_list(const V& values, std::string_view description, const V& expected, int minimum);
 V require_probability_vector(const V& values, std::string_view description, const V& expected);
-V require_matrix(const V& rows, std::string_view description, const V& row_count,
-                 const V& column_count);
+V require_matrix(const V& rows, std::string_view description, const V& row_count, const V& column_count);
 
 // --- bisection solver (safeguarded Newton) for callables; the kit's own quantiles use
 // the double kernels of special.hpp
-V bisection_solve(const V& tails, const V& density, const V& p, const V& lo, const V& hi,
-                  const V& x0);
+V bisection_solve(const V& tails, const V& density, const V& p, const V& lo, const V& hi, const V& x0);
 
 // --- Beta function and incomplete beta
 V tiny_constant();
@@ -87,8 +83,7 @@ V normal_central_quantile(const V& c);
 V student_t_central_quantile(const V& c, const V& nu);
 
 // --- decision-table helpers
-std::pair<V, V> check_decision_table(const V& matrix, const V& probabilities,
-                                     std::string_view description);
+std::pair<V, V> check_decision_table(const V& matrix, const V& probabilities, std::string_view description);
 V expected_value_per_action(const V& rows, const V& probabilities);
 V index_of_best(const V& values, const V& sign);
 std::vector<V> range_list(long long start, long long stop, long long step = 1);
@@ -105,6 +100,5 @@ V student_t_cdf_closure(const V& nu);
 V student_t_pdf_closure(const V& nu);
 
 }  // namespace kit
-
 
 }  // namespace bayes

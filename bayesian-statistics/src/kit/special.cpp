@@ -31,85 +31,82 @@ constexpr double kSmallestNormal = 2.2250738585072014e-308;
 constexpr long long kAccurateFractionSteps = 30000;
 
 [[noreturn]] void not_converged_gamma() {
-  raise_value(
-      "the inputs are too extreme to compute with: the incomplete gamma function does not "
-      "converge for them");
+    raise_value(
+        "the inputs are too extreme to compute with: the incomplete gamma function does not "
+        "converge for them");
 }
 
 [[noreturn]] void beyond_range() {
-  raise_value(
-      "the inputs are too extreme to compute with: the quantile lies outside the range of "
-      "floating-point numbers");
+    raise_value(
+        "the inputs are too extreme to compute with: the quantile lies outside the range of "
+        "floating-point numbers");
 }
 
 double checked(quorin::MathF64 r) {
-  switch (r.status) {
-    case quorin::MathStatus::Ok:
-      return r.value;
-    case quorin::MathStatus::Domain:
-      raise(PyError::value("math domain error"));
-    case quorin::MathStatus::Overflow:
-      break;
-  }
-  raise(PyError::overflow());
+    switch (r.status) {
+        case quorin::MathStatus::Ok: return r.value;
+        case quorin::MathStatus::Domain: raise(PyError::value("math domain error"));
+        case quorin::MathStatus::Overflow: break;
+    }
+    raise(PyError::overflow());
 }
 
 // The modified Lentz evaluation of the incomplete beta's continued fraction, exactly as
 // the value-level kernel does it; NaN when it has not settled. `steps` gets the number
 // of steps taken.
 double beta_fraction(double a, double b, double x, long long& steps) {
-  const double tiny = 1e-300;
-  auto guard = [tiny](double& v) {
-    if (std::fabs(v) < tiny) v = tiny;
-  };
-  double qab = a + b;
-  double qap = a + 1.0;
-  double qam = a - 1.0;
-  double c = 1.0;
-  double d = 1.0 - (qab * x) / qap;
-  guard(d);
-  d = 1.0 / d;
-  double h = d;
-  for (long long i = 1; i < kFractionLimit; ++i) {
-    double m = static_cast<double>(i);
-    double m2 = 2.0 * m;
-    double aa = ((m * (b - m)) * x) / ((qam + m2) * (a + m2));
-    d = 1.0 + aa * d;
+    const double tiny = 1e-300;
+    auto guard = [tiny](double& v) {
+        if (std::fabs(v) < tiny) v = tiny;
+    };
+    double qab = a + b;
+    double qap = a + 1.0;
+    double qam = a - 1.0;
+    double c = 1.0;
+    double d = 1.0 - (qab * x) / qap;
     guard(d);
-    c = 1.0 + aa / c;
-    guard(c);
     d = 1.0 / d;
-    h = h * (d * c);
-    double numerator = (-(a + m)) * (qab + m);
-    aa = (numerator * x) / ((a + m2) * (qap + m2));
-    d = 1.0 + aa * d;
-    guard(d);
-    c = 1.0 + aa / c;
-    guard(c);
-    d = 1.0 / d;
-    double de = d * c;
-    h = h * de;
-    if (std::fabs(de - 1.0) < 3e-16) {
-      steps = i;
-      return h;
+    double h = d;
+    for (long long i = 1; i < kFractionLimit; ++i) {
+        double m = static_cast<double>(i);
+        double m2 = 2.0 * m;
+        double aa = ((m * (b - m)) * x) / ((qam + m2) * (a + m2));
+        d = 1.0 + aa * d;
+        guard(d);
+        c = 1.0 + aa / c;
+        guard(c);
+        d = 1.0 / d;
+        h = h * (d * c);
+        double numerator = (-(a + m)) * (qab + m);
+        aa = (numerator * x) / ((a + m2) * (qap + m2));
+        d = 1.0 + aa * d;
+        guard(d);
+        c = 1.0 + aa / c;
+        guard(c);
+        d = 1.0 / d;
+        double de = d * c;
+        h = h * de;
+        if (std::fabs(de - 1.0) < 3e-16) {
+            steps = i;
+            return h;
+        }
     }
-  }
-  steps = kFractionLimit - 1;
-  return kNaN;
+    steps = kFractionLimit - 1;
+    return kNaN;
 }
 
 // ln x and ln(1 - x) from x and its complement y, each from the smaller of the two.
 std::pair<double, double> log_pair(double x, double y) {
-  double lx = x < 0.5 ? std::log(x) : std::log1p(-y);
-  double ly = y < 0.5 ? std::log(y) : std::log1p(-x);
-  return {lx, ly};
+    double lx = x < 0.5 ? std::log(x) : std::log1p(-y);
+    double ly = y < 0.5 ? std::log(y) : std::log1p(-x);
+    return {lx, ly};
 }
 
 // r with the upper tail of the standard normal at r close to t (t <= 0.5), good to
 // about 3e-3: a starting point only.
 double rough_normal_upper(double t) {
-  double r = std::sqrt(-2.0 * std::log(t));
-  return r - (2.30753 + 0.27061 * r) / (1.0 + (0.99229 + 0.04481 * r) * r);
+    double r = std::sqrt(-2.0 * std::log(t));
+    return r - (2.30753 + 0.27061 * r) / (1.0 + (0.99229 + 0.04481 * r) * r);
 }
 
 // Safeguarded Newton iteration on an increasing function phi of one variable inside
@@ -118,86 +115,83 @@ double rough_normal_upper(double t) {
 // below `tolerance` relative to max(scale, |z|), after taking it (the error is then of
 // the order of its square), or when the bracket is that narrow.
 template <class Eval>
-double newton_in_bracket(Eval&& eval, double z, double lo, double hi, double tolerance,
-                         double scale) {
-  if (!(lo < z && z < hi)) z = 0.5 * (lo + hi);
-  for (int iteration = 0; iteration < 200; ++iteration) {
-    auto [phi, slope] = eval(z);
-    if (phi == 0.0) return z;
-    if (phi < 0.0) {
-      lo = z;
-    } else {
-      hi = z;  // a NaN phi also counts as past the root
+double newton_in_bracket(Eval&& eval, double z, double lo, double hi, double tolerance, double scale) {
+    if (!(lo < z && z < hi)) z = 0.5 * (lo + hi);
+    for (int iteration = 0; iteration < 200; ++iteration) {
+        auto [phi, slope] = eval(z);
+        if (phi == 0.0) return z;
+        if (phi < 0.0) {
+            lo = z;
+        } else {
+            hi = z;  // a NaN phi also counts as past the root
+        }
+        double limit = tolerance * std::max(scale, std::fabs(z));
+        double zn = z - phi / slope;
+        if (lo <= zn && zn <= hi) {
+            if (std::fabs(zn - z) <= limit) return zn;
+        } else {
+            zn = 0.5 * (lo + hi);
+            if (hi - lo <= limit || zn == lo || zn == hi) return zn;
+        }
+        z = zn;
     }
-    double limit = tolerance * std::max(scale, std::fabs(z));
-    double zn = z - phi / slope;
-    if (lo <= zn && zn <= hi) {
-      if (std::fabs(zn - z) <= limit) return zn;
-    } else {
-      zn = 0.5 * (lo + hi);
-      if (hi - lo <= limit || zn == lo || zn == hi) return zn;
-    }
-    z = zn;
-  }
-  return z;
+    return z;
 }
 
 }  // namespace
 
 void spend(std::uint64_t n) {
-  quorin::WorkBudget& budget = quorin::work_budget();
-  budget.counter += n;
-  if (budget.counter > budget.limit) [[unlikely]] {
-    budget.exhausted = true;
-    detail::raise_work_limit();
-  }
+    quorin::WorkBudget& budget = quorin::work_budget();
+    budget.counter += n;
+    if (budget.counter > budget.limit) [[unlikely]] {
+        budget.exhausted = true;
+        detail::raise_work_limit();
+    }
 }
 
 double lgamma(double x) { return checked(quorin::math_lgamma(x)); }
 
 double log1pmx(double t) {
-  if (!(std::fabs(t) < 0.5)) return std::log1p(t) - t;
-  // ln(1 + t) = 2 atanh(r) with r = t / (2 + t); 2r - t = -t r.
-  double r = t / (2.0 + t);
-  double r2 = r * r;
-  double term = r * r2;
-  double sum = 0.0;
-  for (int k = 3; k < 200; k += 2) {
-    double add = term / k;
-    sum += add;
-    if (std::fabs(add) <= 1e-17 * std::fabs(sum)) break;
-    term *= r2;
-  }
-  return -t * r + 2.0 * sum;
+    if (!(std::fabs(t) < 0.5)) return std::log1p(t) - t;
+    // ln(1 + t) = 2 atanh(r) with r = t / (2 + t); 2r - t = -t r.
+    double r = t / (2.0 + t);
+    double r2 = r * r;
+    double term = r * r2;
+    double sum = 0.0;
+    for (int k = 3; k < 200; k += 2) {
+        double add = term / k;
+        sum += add;
+        if (std::fabs(add) <= 1e-17 * std::fabs(sum)) break;
+        term *= r2;
+    }
+    return -t * r + 2.0 * sum;
 }
 
 double stirling_correction(double z) {
-  double w = 1.0 / (z * z);
-  double series =
-      1.0 / 12 +
-      w * (-1.0 / 360 +
-           w * (1.0 / 1260 +
-                w * (-1.0 / 1680 +
-                     w * (1.0 / 1188 + w * (-691.0 / 360360 + w * (1.0 / 156 + w * (-3617.0 / 122400)))))));
-  return series / z;
+    double w = 1.0 / (z * z);
+    double series =
+        1.0 / 12 +
+        w * (-1.0 / 360 +
+             w * (1.0 / 1260 + w * (-1.0 / 1680 + w * (1.0 / 1188 + w * (-691.0 / 360360 +
+                                                                         w * (1.0 / 156 + w * (-3617.0 / 122400)))))));
+    return series / z;
 }
 
 double log_beta(double a, double b) {
-  if (!(std::max(a, b) >= kAccurateShape)) return (lgamma(a) + lgamma(b)) - lgamma(a + b);
-  if (a > b) std::swap(a, b);
-  // b is large. Both lgamma(b) and lgamma(a + b) are huge; their difference is taken
-  // from Stirling's series, where it cancels term by term.
-  if (a < 10.0 || a < 0.01 * b) {
-    double r = a / b;
-    double difference = ((-a * std::log(b) - b * log1pmx(r)) - (a - 0.5) * std::log1p(r)) +
-                        (stirling_correction(b) - stirling_correction(a + b));
-    return lgamma(a) + difference;
-  }
-  double s = a + b;
-  double ra = a / s;
-  return ((kHalfLogTwoPi - 0.5 * std::log(s)) + (a - 0.5) * std::log(ra) +
-          (b - 0.5) * std::log1p(-ra)) +
-         ((stirling_correction(a) + stirling_correction(b)) - stirling_correction(s));
+    if (!(std::max(a, b) >= kAccurateShape)) return (lgamma(a) + lgamma(b)) - lgamma(a + b);
+    if (a > b) std::swap(a, b);
+    // b is large. Both lgamma(b) and lgamma(a + b) are huge; their difference is taken
+    // from Stirling's series, where it cancels term by term.
+    if (a < 10.0 || a < 0.01 * b) {
+        double r = a / b;
+        double difference = ((-a * std::log(b) - b * log1pmx(r)) - (a - 0.5) * std::log1p(r)) +
+                            (stirling_correction(b) - stirling_correction(a + b));
+        return lgamma(a) + difference;
+    }
+    double s = a + b;
+    double ra = a / s;
+    return ((kHalfLogTwoPi - 0.5 * std::log(s)) + (a - 0.5) * std::log(ra) + (b - 0.5) * std::log1p(-ra)) +
+           ((stirling_correction(a) + stirling_correction(b)) - stirling_correction(s));
 }
 
 // ----------------------------------------------------------------------------- Beta
@@ -206,64 +200,64 @@ Beta::Beta(double a, double b)
     : a_(a), b_(b), log_beta_(special::log_beta(a, b)), accurate_(std::max(a, b) >= kAccurateShape) {}
 
 double Beta::log_front(double x, double y) const {
-  if (!accurate_) return (a_ * std::log(x) + b_ * std::log(y)) - log_beta_;
-  if (a_ < 10.0 || b_ < 10.0 || std::min(a_, b_) < 0.01 * std::max(a_, b_)) {
-    auto [lx, ly] = log_pair(x, y);
-    return (a_ * lx + b_ * ly) - log_beta_;
-  }
-  // Around the mean x0 = a / s: a ln(x / x0) + b ln(y / y0) + (a ln x0 + b ln y0 - ln B),
-  // the first part by log1p(t) - t (the linear terms cancel), the second from Stirling.
-  double s = a_ + b_;
-  double x0 = a_ / s;
-  double y0 = b_ / s;
-  double u = (x - x0) / x0;
-  double v = (y - y0) / y0;
-  double near = (a_ * log1pmx(u) + b_ * log1pmx(v)) + (a_ * u + b_ * v);
-  double centre = 0.5 * ((std::log(a_) + std::log(b_)) - std::log(s)) - kHalfLogTwoPi -
-                  ((stirling_correction(a_) + stirling_correction(b_)) - stirling_correction(s));
-  return near + centre;
+    if (!accurate_) return (a_ * std::log(x) + b_ * std::log(y)) - log_beta_;
+    if (a_ < 10.0 || b_ < 10.0 || std::min(a_, b_) < 0.01 * std::max(a_, b_)) {
+        auto [lx, ly] = log_pair(x, y);
+        return (a_ * lx + b_ * ly) - log_beta_;
+    }
+    // Around the mean x0 = a / s: a ln(x / x0) + b ln(y / y0) + (a ln x0 + b ln y0 - ln B),
+    // the first part by log1p(t) - t (the linear terms cancel), the second from Stirling.
+    double s = a_ + b_;
+    double x0 = a_ / s;
+    double y0 = b_ / s;
+    double u = (x - x0) / x0;
+    double v = (y - y0) / y0;
+    double near = (a_ * log1pmx(u) + b_ * log1pmx(v)) + (a_ * u + b_ * v);
+    double centre = 0.5 * ((std::log(a_) + std::log(b_)) - std::log(s)) - kHalfLogTwoPi -
+                    ((stirling_correction(a_) + stirling_correction(b_)) - stirling_correction(s));
+    return near + centre;
 }
 
 double Beta::log_pdf(double x) const {
-  if (!accurate_) return ((a_ - 1.0) * std::log(x) + (b_ - 1.0) * std::log1p(-x)) - log_beta_;
-  double y = 1.0 - x;
-  auto [lx, ly] = log_pair(x, y);
-  return log_front(x, y) - lx - ly;
+    if (!accurate_) return ((a_ - 1.0) * std::log(x) + (b_ - 1.0) * std::log1p(-x)) - log_beta_;
+    double y = 1.0 - x;
+    auto [lx, ly] = log_pair(x, y);
+    return log_front(x, y) - lx - ly;
 }
 
 Tails Beta::tails(double x, double y) const {
-  double lf = log_front(x, y);
-  double switch_point = (a_ + 1.0) / ((a_ + b_) + 2.0);
-  long long steps = 0;
-  Tails t;
-  // The fraction's rounding grows with its length (near the mean of enormous shapes):
-  // past this many steps it can exceed 1e-10 of the tail.
-  auto check = [](double h, long long steps) {
-    if (std::isnan(h)) raise(PyError::other("ArithmeticError"));
-    if (steps > kAccurateFractionSteps) {
-      raise_value(
-          "the inputs are too extreme to compute with: the incomplete beta function loses its "
-          "accuracy for them");
+    double lf = log_front(x, y);
+    double switch_point = (a_ + 1.0) / ((a_ + b_) + 2.0);
+    long long steps = 0;
+    Tails t;
+    // The fraction's rounding grows with its length (near the mean of enormous shapes):
+    // past this many steps it can exceed 1e-10 of the tail.
+    auto check = [](double h, long long steps) {
+        if (std::isnan(h)) raise(PyError::other("ArithmeticError"));
+        if (steps > kAccurateFractionSteps) {
+            raise_value(
+                "the inputs are too extreme to compute with: the incomplete beta function loses its "
+                "accuracy for them");
+        }
+    };
+    if (x < switch_point) {
+        double h = beta_fraction(a_, b_, x, steps);
+        spend(8 + 36 * static_cast<std::uint64_t>(steps));
+        check(h, steps);
+        t.lower = (std::exp(lf) * h) / a_;
+        t.upper = 1.0 - t.lower;
+        t.log_lower = lf + std::log(h / a_);
+        t.log_upper = std::log1p(-t.lower);
+    } else {
+        double h = beta_fraction(b_, a_, y, steps);
+        spend(8 + 36 * static_cast<std::uint64_t>(steps));
+        check(h, steps);
+        t.upper = (std::exp(lf) * h) / b_;
+        t.lower = 1.0 - t.upper;
+        t.log_upper = lf + std::log(h / b_);
+        t.log_lower = std::log1p(-t.upper);
     }
-  };
-  if (x < switch_point) {
-    double h = beta_fraction(a_, b_, x, steps);
-    spend(8 + 36 * static_cast<std::uint64_t>(steps));
-    check(h, steps);
-    t.lower = (std::exp(lf) * h) / a_;
-    t.upper = 1.0 - t.lower;
-    t.log_lower = lf + std::log(h / a_);
-    t.log_upper = std::log1p(-t.lower);
-  } else {
-    double h = beta_fraction(b_, a_, y, steps);
-    spend(8 + 36 * static_cast<std::uint64_t>(steps));
-    check(h, steps);
-    t.upper = (std::exp(lf) * h) / b_;
-    t.lower = 1.0 - t.upper;
-    t.log_upper = lf + std::log(h / b_);
-    t.log_lower = std::log1p(-t.upper);
-  }
-  return t;
+    return t;
 }
 
 namespace {
@@ -272,68 +266,68 @@ namespace {
 // alpha <= 0.5, as ln x: the approximation of Majumder and Bhattacharjee, and the
 // power law x^a / (a B(a, b)) where the quantile is tiny.
 double beta_start(double alpha, double a, double b, double log_beta_ab) {
-  double log_power = ((std::log(alpha) + std::log(a)) + log_beta_ab) / a;
-  double y = rough_normal_upper(alpha);
-  double x;
-  if (a > 1.0 && b > 1.0) {
-    double r = (y * y - 3.0) / 6.0;
-    double s = 1.0 / (2.0 * a - 1.0);
-    double t = 1.0 / (2.0 * b - 1.0);
-    double h = 2.0 / (s + t);
-    double w = y * std::sqrt(h + r) / h - (t - s) * (r + 5.0 / 6.0 - 2.0 / (3.0 * h));
-    x = a / (a + b * std::exp(2.0 * w));
-  } else {
-    double t = 1.0 / (9.0 * b);
-    t = 2.0 * b * std::pow(1.0 - t + y * std::sqrt(t), 3.0);
-    if (t <= 0.0) {
-      x = -std::expm1((std::log1p(-alpha) + std::log(b) + log_beta_ab) / b);
+    double log_power = ((std::log(alpha) + std::log(a)) + log_beta_ab) / a;
+    double y = rough_normal_upper(alpha);
+    double x;
+    if (a > 1.0 && b > 1.0) {
+        double r = (y * y - 3.0) / 6.0;
+        double s = 1.0 / (2.0 * a - 1.0);
+        double t = 1.0 / (2.0 * b - 1.0);
+        double h = 2.0 / (s + t);
+        double w = y * std::sqrt(h + r) / h - (t - s) * (r + 5.0 / 6.0 - 2.0 / (3.0 * h));
+        x = a / (a + b * std::exp(2.0 * w));
     } else {
-      t = (4.0 * a + 2.0 * b - 2.0) / t;
-      x = t <= 1.0 ? std::exp(log_power) : 1.0 - 2.0 / (t + 1.0);
+        double t = 1.0 / (9.0 * b);
+        t = 2.0 * b * std::pow(1.0 - t + y * std::sqrt(t), 3.0);
+        if (t <= 0.0) {
+            x = -std::expm1((std::log1p(-alpha) + std::log(b) + log_beta_ab) / b);
+        } else {
+            t = (4.0 * a + 2.0 * b - 2.0) / t;
+            x = t <= 1.0 ? std::exp(log_power) : 1.0 - 2.0 / (t + 1.0);
+        }
     }
-  }
-  if (!(x > 1e-8 && x < 1.0)) return std::min(log_power, -1e-300);
-  return std::log(x);
+    if (!(x > 1e-8 && x < 1.0)) return std::min(log_power, -1e-300);
+    return std::log(x);
 }
 
 }  // namespace
 
 double Beta::quantile(double p, double q) const {
-  if (!(p > 0.0)) return 0.0;
-  if (!(q > 0.0)) return 1.0;
-  const bool lower = p <= q;
-  const double target = lower ? p : q;
-  const double log_target = std::log(target);
-  // The variable is ln x for the lower tail and ln(1 - x) for the upper one: the log of
-  // the small tail is then close to linear in it, down to subnormal quantiles.
-  auto point = [&](double z) -> std::pair<double, double> {
-    double e = std::exp(z);
-    double m = -std::expm1(z);
-    return lower ? std::pair{e, m} : std::pair{m, e};
-  };
-  auto eval = [&](double z) -> std::pair<double, double> {
-    spend(12);
-    auto [x, y] = point(z);
-    if (!(x > 0.0)) return {lower ? -kInf : kInf, 1.0};
-    if (!(y > 0.0)) return {lower ? kInf : -kInf, 1.0};
-    Tails t = tails(x, y);
-    double log_tail = lower ? t.log_lower : t.log_upper;
-    double phi = log_tail - log_target;
-    // d ln(tail) / dz = x f(x) / tail (lower) or y f(x) / tail (upper), where
-    // x f(x) = x^a y^(b - 1) / B(a, b) and y f(x) = x^(a - 1) y^b / B(a, b)
-    auto [lx, ly] = log_pair(x, y);
-    double log_slope = (log_front(x, y) - (lower ? ly : lx)) - log_tail;
-    return {phi, std::exp(log_slope)};
-  };
-  double z0 = lower ? beta_start(target, a_, b_, log_beta_) : beta_start(target, b_, a_, log_beta_);
-  double z = newton_in_bracket(eval, z0, -1600.0, 0.0, 1e-12, 1e-300);
-  double x = point(z).first;
-  // Where the quantile lies below the smallest subnormal the iteration stops at the edge
-  // of the doubles, with the lower tail there still above its target (the upper one still
-  // below): the quantile is 0.
-  if (lower && x > 0.0 && x <= 2 * kSmallestSubnormal && eval(std::log(x)).first > 0.0) x = 0.0;
-  if (!lower && x > 0.0 && x < kSmallestNormal && eval(z).first < 0.0) x = 0.0;
-  return x;
+    if (!(p > 0.0)) return 0.0;
+    if (!(q > 0.0)) return 1.0;
+    const bool lower = p <= q;
+    const double target = lower ? p : q;
+    const double log_target = std::log(target);
+    // The variable is ln x for the lower tail and ln(1 - x) for the upper one: the log of
+    // the small tail is then close to linear in it, down to subnormal quantiles.
+    auto point = [&](double z) -> std::pair<double, double> {
+        double e = std::exp(z);
+        double m = -std::expm1(z);
+        return lower ? std::pair{e, m} : std::pair{m, e};
+    };
+    auto eval = [&](double z) -> std::pair<double, double> {
+        spend(12);
+        auto [x, y] = point(z);
+        if (!(x > 0.0)) return {lower ? -kInf : kInf, 1.0};
+        if (!(y > 0.0)) return {lower ? kInf : -kInf, 1.0};
+        Tails t = tails(x, y);
+        double log_tail = lower ? t.log_lower : t.log_upper;
+        double phi = log_tail - log_target;
+        // d ln(tail) / dz = x f(x) / tail (lower) or y f(x) / tail (upper), where
+        // x f(x) = x^a y^(b - 1) / B(a, b) and y f(x) = x^(a - 1) y^b / B(a, b)
+        auto [lx, ly] = log_pair(x, y);
+        double log_slope = (log_front(x, y) - (lower ? ly : lx)) - log_tail;
+        return {phi, std::exp(log_slope)};
+    };
+    double z0 = lower ? beta_start(target, a_, b_, log_beta_) : beta_start(target, b_, a_, log_beta_);
+    double z = newton_in_bracket(eval, z0, -1600.0, 0.0, 1e-12, 1e-300);
+    double x = point(z).first;
+    // Where the quantile lies below the smallest subnormal the iteration stops at the edge
+    // of the doubles, with the lower tail there still above its target (the upper one still
+    // below): the quantile is 0.
+    if (lower && x > 0.0 && x <= 2 * kSmallestSubnormal && eval(std::log(x)).first > 0.0) x = 0.0;
+    if (!lower && x > 0.0 && x < kSmallestNormal && eval(z).first < 0.0) x = 0.0;
+    return x;
 }
 
 // ----------------------------------------------------------------------------- Gamma
@@ -341,220 +335,220 @@ double Beta::quantile(double p, double q) const {
 Gamma::Gamma(double a) : a_(a), lgamma_a_(lgamma(a)), accurate_(a >= kAccurateShape) {}
 
 double Gamma::log_front(double x) const {
-  if (!accurate_) return (a_ * std::log(x) - x) - lgamma_a_;
-  // a ln(x / a) - (x - a) + 0.5 ln(a / 2 pi) - (Stirling correction of a)
-  double t = (x - a_) / a_;
-  return a_ * log1pmx(t) + (0.5 * std::log(a_) - kHalfLogTwoPi) - stirling_correction(a_);
+    if (!accurate_) return (a_ * std::log(x) - x) - lgamma_a_;
+    // a ln(x / a) - (x - a) + 0.5 ln(a / 2 pi) - (Stirling correction of a)
+    double t = (x - a_) / a_;
+    return a_ * log1pmx(t) + (0.5 * std::log(a_) - kHalfLogTwoPi) - stirling_correction(a_);
 }
 
 double Gamma::log_pdf(double x) const {
-  if (!accurate_) return ((a_ - 1.0) * std::log(x) - x) - lgamma_a_;
-  return log_front(x) - std::log(x);
+    if (!accurate_) return ((a_ - 1.0) * std::log(x) - x) - lgamma_a_;
+    return log_front(x) - std::log(x);
 }
 
 Tails Gamma::tails(double x) const {
-  Tails t;
-  double lp = log_front(x);
-  if (x < a_ + 1.0) {
-    // For a shape so small that 1 / a overflows, the series is carried times a and the
-    // prefactor divided by a: exp(lp) / a = x^a e^-x / Gamma(a + 1).
-    const bool scaled = !(1.0 / a_ < kInf);
-    if (scaled) lp = (a_ * std::log(x) - x) - lgamma(a_ + 1.0);
-    double ap = a_;
-    double total = scaled ? 1.0 : 1.0 / a_;
-    double delta = total;
-    long long i = 0;
+    Tails t;
+    double lp = log_front(x);
+    if (x < a_ + 1.0) {
+        // For a shape so small that 1 / a overflows, the series is carried times a and the
+        // prefactor divided by a: exp(lp) / a = x^a e^-x / Gamma(a + 1).
+        const bool scaled = !(1.0 / a_ < kInf);
+        if (scaled) lp = (a_ * std::log(x) - x) - lgamma(a_ + 1.0);
+        double ap = a_;
+        double total = scaled ? 1.0 : 1.0 / a_;
+        double delta = total;
+        long long i = 0;
+        for (; i < kFractionLimit; ++i) {
+            ap = ap + 1.0;
+            delta = delta * (x / ap);
+            total = total + delta;
+            if (std::fabs(delta) < std::fabs(total) * 1e-17) break;
+        }
+        spend(3 + 6 * static_cast<std::uint64_t>(i + 1));
+        if (i == kFractionLimit) not_converged_gamma();
+        t.lower = total * std::exp(lp);
+        t.upper = 1.0 - t.lower;
+        t.log_lower = std::log(total) + lp;
+        t.log_upper = std::log1p(-t.lower);
+        return t;
+    }
+    const double floor = 1e-300;
+    double b = (x + 1.0) - a_;
+    double c = 1.0 / floor;
+    double d = 1.0 / b;
+    double h = d;
+    long long i = 1;
+    bool settled = false;
     for (; i < kFractionLimit; ++i) {
-      ap = ap + 1.0;
-      delta = delta * (x / ap);
-      total = total + delta;
-      if (std::fabs(delta) < std::fabs(total) * 1e-17) break;
+        double iv = static_cast<double>(i);
+        double an = (-iv) * (iv - a_);
+        b = b + 2.0;
+        d = an * d + b;
+        if (std::fabs(d) < floor) d = floor;
+        c = b + an / c;
+        if (std::fabs(c) < floor) c = floor;
+        d = 1.0 / d;
+        double delta = d * c;
+        h = h * delta;
+        if (std::fabs(delta - 1.0) < 3e-16) {
+            settled = true;
+            break;
+        }
     }
-    spend(3 + 6 * static_cast<std::uint64_t>(i + 1));
-    if (i == kFractionLimit) not_converged_gamma();
-    t.lower = total * std::exp(lp);
-    t.upper = 1.0 - t.lower;
-    t.log_lower = std::log(total) + lp;
-    t.log_upper = std::log1p(-t.lower);
+    spend(4 + 12 * static_cast<std::uint64_t>(i));
+    if (!settled) not_converged_gamma();
+    t.upper = std::exp(lp) * h;
+    t.lower = 1.0 - t.upper;
+    t.log_upper = lp + std::log(h);
+    t.log_lower = std::log1p(-t.upper);
     return t;
-  }
-  const double floor = 1e-300;
-  double b = (x + 1.0) - a_;
-  double c = 1.0 / floor;
-  double d = 1.0 / b;
-  double h = d;
-  long long i = 1;
-  bool settled = false;
-  for (; i < kFractionLimit; ++i) {
-    double iv = static_cast<double>(i);
-    double an = (-iv) * (iv - a_);
-    b = b + 2.0;
-    d = an * d + b;
-    if (std::fabs(d) < floor) d = floor;
-    c = b + an / c;
-    if (std::fabs(c) < floor) c = floor;
-    d = 1.0 / d;
-    double delta = d * c;
-    h = h * delta;
-    if (std::fabs(delta - 1.0) < 3e-16) {
-      settled = true;
-      break;
-    }
-  }
-  spend(4 + 12 * static_cast<std::uint64_t>(i));
-  if (!settled) not_converged_gamma();
-  t.upper = std::exp(lp) * h;
-  t.lower = 1.0 - t.upper;
-  t.log_upper = lp + std::log(h);
-  t.log_lower = std::log1p(-t.upper);
-  return t;
 }
 
 double Gamma::quantile(double p, double q) const {
-  if (!(p > 0.0)) return 0.0;
-  if (!(q > 0.0)) return kInf;
-  const bool lower = p <= q;
-  const double target = lower ? p : q;
-  const double log_target = std::log(target);
-  // Newton on the log of the small tail in z = ln x.
-  auto eval = [&](double z) -> std::pair<double, double> {
-    spend(12);
+    if (!(p > 0.0)) return 0.0;
+    if (!(q > 0.0)) return kInf;
+    const bool lower = p <= q;
+    const double target = lower ? p : q;
+    const double log_target = std::log(target);
+    // Newton on the log of the small tail in z = ln x.
+    auto eval = [&](double z) -> std::pair<double, double> {
+        spend(12);
+        double x = std::exp(z);
+        if (!(x > 0.0)) return {-kInf, 1.0};
+        if (!(x < kInf)) return {kInf, 1.0};
+        Tails t = tails(x);
+        double log_tail = lower ? t.log_lower : t.log_upper;
+        double log_slope = (z + log_pdf(x)) - log_tail;
+        double phi = lower ? log_tail - log_target : log_target - log_tail;
+        return {phi, std::exp(log_slope)};
+    };
+    // Start: the Wilson-Hilferty cube, and for the lower tail the power law
+    // x^a / Gamma(a + 1), which never lies above the quantile.
+    double n = rough_normal_upper(target);
+    if (lower) n = -n;
+    double k = 1.0 / (9.0 * a_);
+    double cube = 1.0 - k + n * std::sqrt(k);
+    double z0 = cube > 0.0 ? std::log(a_) + 3.0 * std::log(cube) : -kInf;
+    if (lower) {
+        double log_power = (log_target + (lgamma_a_ + std::log(a_))) / a_;
+        z0 = std::max(z0, log_power);
+    } else if (!(cube > 0.0)) {
+        z0 = std::log(std::max(1.0, -log_target - lgamma_a_));
+    }
+    double z = newton_in_bracket(eval, z0, -1600.0, 710.0, 1e-12, 1e-300);
     double x = std::exp(z);
-    if (!(x > 0.0)) return {-kInf, 1.0};
-    if (!(x < kInf)) return {kInf, 1.0};
-    Tails t = tails(x);
-    double log_tail = lower ? t.log_lower : t.log_upper;
-    double log_slope = (z + log_pdf(x)) - log_tail;
-    double phi = lower ? log_tail - log_target : log_target - log_tail;
-    return {phi, std::exp(log_slope)};
-  };
-  // Start: the Wilson-Hilferty cube, and for the lower tail the power law
-  // x^a / Gamma(a + 1), which never lies above the quantile.
-  double n = rough_normal_upper(target);
-  if (lower) n = -n;
-  double k = 1.0 / (9.0 * a_);
-  double cube = 1.0 - k + n * std::sqrt(k);
-  double z0 = cube > 0.0 ? std::log(a_) + 3.0 * std::log(cube) : -kInf;
-  if (lower) {
-    double log_power = (log_target + (lgamma_a_ + std::log(a_))) / a_;
-    z0 = std::max(z0, log_power);
-  } else if (!(cube > 0.0)) {
-    z0 = std::log(std::max(1.0, -log_target - lgamma_a_));
-  }
-  double z = newton_in_bracket(eval, z0, -1600.0, 710.0, 1e-12, 1e-300);
-  double x = std::exp(z);
-  if (lower && x > 0.0 && x <= 2 * kSmallestSubnormal && eval(std::log(x)).first > 0.0) x = 0.0;
-  if (!lower && !(x < 1.7e308)) beyond_range();
-  return x;
+    if (lower && x > 0.0 && x <= 2 * kSmallestSubnormal && eval(std::log(x)).first > 0.0) x = 0.0;
+    if (!lower && !(x < 1.7e308)) beyond_range();
+    return x;
 }
 
 // ----------------------------------------------------------------------------- normal and t
 
 double normal_log_cdf(double x) {
-  if (x > -30.0) {
-    if (x > 0.0) return std::log1p(-0.5 * std::erfc(x / 1.4142135623730951));
-    return std::log(0.5 * std::erfc(-x / 1.4142135623730951));
-  }
-  // Far in the lower tail: ln(phi(x) / -x) plus the asymptotic series 1 - 1/x^2 + 3/x^4 - ...
-  double w = 1.0 / (x * x);
-  double term = 1.0;
-  double sum = 1.0;
-  for (int k = 1; k < 30; ++k) {
-    term *= -(2.0 * k - 1.0) * w;
-    sum += term;
-    if (std::fabs(term) < 1e-17) break;
-  }
-  return ((-0.5 * x) * x - std::log(-x)) - kHalfLogTwoPi + std::log(sum);
+    if (x > -30.0) {
+        if (x > 0.0) return std::log1p(-0.5 * std::erfc(x / 1.4142135623730951));
+        return std::log(0.5 * std::erfc(-x / 1.4142135623730951));
+    }
+    // Far in the lower tail: ln(phi(x) / -x) plus the asymptotic series 1 - 1/x^2 + 3/x^4 - ...
+    double w = 1.0 / (x * x);
+    double term = 1.0;
+    double sum = 1.0;
+    for (int k = 1; k < 30; ++k) {
+        term *= -(2.0 * k - 1.0) * w;
+        sum += term;
+        if (std::fabs(term) < 1e-17) break;
+    }
+    return ((-0.5 * x) * x - std::log(-x)) - kHalfLogTwoPi + std::log(sum);
 }
 
 namespace {
 
 // x >= 0 with 1 - Phi(x) = t, t <= 0.5: Newton on ln Phi(-x).
 double normal_upper_quantile(double t) {
-  if (t == 0.5) return 0.0;
-  const double log_target = std::log(t);
-  auto eval = [&](double x) -> std::pair<double, double> {
-    spend(8);
-    double log_tail = normal_log_cdf(-x);
-    double log_density = (-0.5 * x) * x - kHalfLogTwoPi;
-    // phi increases with x: ln t - ln(1 - Phi(x))
-    return {log_target - log_tail, std::exp(log_density - log_tail)};
-  };
-  return newton_in_bracket(eval, rough_normal_upper(t), 0.0, 40.0, 1e-12, 1e-300);
+    if (t == 0.5) return 0.0;
+    const double log_target = std::log(t);
+    auto eval = [&](double x) -> std::pair<double, double> {
+        spend(8);
+        double log_tail = normal_log_cdf(-x);
+        double log_density = (-0.5 * x) * x - kHalfLogTwoPi;
+        // phi increases with x: ln t - ln(1 - Phi(x))
+        return {log_target - log_tail, std::exp(log_density - log_tail)};
+    };
+    return newton_in_bracket(eval, rough_normal_upper(t), 0.0, 40.0, 1e-12, 1e-300);
 }
 
 }  // namespace
 
 double normal_quantile(double p, double q) {
-  double t = std::min(p, q);
-  // Near the centre the quantile is small and 1 - 2t (exact there) is the mass of the
-  // central interval it bounds; the tail itself cannot resolve it relative to 1/2.
-  double x = t > 0.25 ? normal_central_quantile(1.0 - 2.0 * t) : normal_upper_quantile(t);
-  return p <= q ? -x : x;
+    double t = std::min(p, q);
+    // Near the centre the quantile is small and 1 - 2t (exact there) is the mass of the
+    // central interval it bounds; the tail itself cannot resolve it relative to 1/2.
+    double x = t > 0.25 ? normal_central_quantile(1.0 - 2.0 * t) : normal_upper_quantile(t);
+    return p <= q ? -x : x;
 }
 
 double student_t_quantile(double p, double q, double nu) {
-  if (p == q) return 0.0;
-  const bool negative = p < q;
-  const double target = negative ? p : q;
-  if (target > 0.25) {
-    double t = student_t_central_quantile(1.0 - 2.0 * target, nu);
-    return negative ? -t : t;
-  }
-  const double log_target = std::log(target);
-  const double root_nu = std::sqrt(nu);
-  // The upper tail at t > 0 is I_w(nu / 2, 1 / 2) / 2 with w = nu / (nu + t^2).
-  Beta beta(0.5 * nu, 0.5);
-  const double log_scale = -beta.log_beta() - 0.5 * std::log(nu);  // ln of the density at 0
-  auto eval = [&](double z) -> std::pair<double, double> {
-    spend(12);
-    double t = std::exp(z);
-    double r = t / root_nu;
-    double log_tail, log1p_r2;
-    if (r < 1e100) {
-      double r2 = r * r;
-      double w = 1.0 / (1.0 + r2);
-      double wc = r2 / (1.0 + r2);
-      log1p_r2 = std::log1p(r2);
-      if (!(wc > 0.0)) return {-kInf, 1.0};
-      log_tail = beta.tails(w, wc).log_lower - kLogTwo;
-    } else {
-      // w = 1 / (1 + r^2) below 1e-200: I_w(nu / 2, 1 / 2) = w^(nu/2) / ((nu / 2) B)
-      // to far below the last bit, in logarithms since w itself may underflow.
-      log1p_r2 = 2.0 * std::log(r);
-      log_tail = ((-0.5 * nu) * log1p_r2 - std::log(0.5 * nu)) - beta.log_beta() - kLogTwo;
+    if (p == q) return 0.0;
+    const bool negative = p < q;
+    const double target = negative ? p : q;
+    if (target > 0.25) {
+        double t = student_t_central_quantile(1.0 - 2.0 * target, nu);
+        return negative ? -t : t;
     }
-    double log_density = log_scale - (0.5 * (nu + 1.0)) * log1p_r2;
-    return {log_target - log_tail, std::exp((z + log_density) - log_tail)};
-  };
-  // Start from the normal quantile with its first Cornish-Fisher term, or from the
-  // power law of the far tail (an upper bound) where that is the nearer.
-  double n = rough_normal_upper(target);
-  double t_normal = n + (n * n * n + n) / (4.0 * nu);
-  double log_power = (0.5 * nu * std::log(nu) - beta.log_beta() - std::log(nu) - log_target) / nu;
-  double z0 = std::log(t_normal);
-  if (log_power < z0 || log_power > std::log(10.0 * root_nu)) z0 = log_power;
-  // A quantile beyond the largest double cannot be returned.
-  if (eval(709.0).first < 0.0) beyond_range();
-  double z = newton_in_bracket(eval, z0, -746.0, 709.0, 1e-12, 1e-300);
-  double t = std::exp(z);
-  return negative ? -t : t;
+    const double log_target = std::log(target);
+    const double root_nu = std::sqrt(nu);
+    // The upper tail at t > 0 is I_w(nu / 2, 1 / 2) / 2 with w = nu / (nu + t^2).
+    Beta beta(0.5 * nu, 0.5);
+    const double log_scale = -beta.log_beta() - 0.5 * std::log(nu);  // ln of the density at 0
+    auto eval = [&](double z) -> std::pair<double, double> {
+        spend(12);
+        double t = std::exp(z);
+        double r = t / root_nu;
+        double log_tail, log1p_r2;
+        if (r < 1e100) {
+            double r2 = r * r;
+            double w = 1.0 / (1.0 + r2);
+            double wc = r2 / (1.0 + r2);
+            log1p_r2 = std::log1p(r2);
+            if (!(wc > 0.0)) return {-kInf, 1.0};
+            log_tail = beta.tails(w, wc).log_lower - kLogTwo;
+        } else {
+            // w = 1 / (1 + r^2) below 1e-200: I_w(nu / 2, 1 / 2) = w^(nu/2) / ((nu / 2) B)
+            // to far below the last bit, in logarithms since w itself may underflow.
+            log1p_r2 = 2.0 * std::log(r);
+            log_tail = ((-0.5 * nu) * log1p_r2 - std::log(0.5 * nu)) - beta.log_beta() - kLogTwo;
+        }
+        double log_density = log_scale - (0.5 * (nu + 1.0)) * log1p_r2;
+        return {log_target - log_tail, std::exp((z + log_density) - log_tail)};
+    };
+    // Start from the normal quantile with its first Cornish-Fisher term, or from the
+    // power law of the far tail (an upper bound) where that is the nearer.
+    double n = rough_normal_upper(target);
+    double t_normal = n + (n * n * n + n) / (4.0 * nu);
+    double log_power = (0.5 * nu * std::log(nu) - beta.log_beta() - std::log(nu) - log_target) / nu;
+    double z0 = std::log(t_normal);
+    if (log_power < z0 || log_power > std::log(10.0 * root_nu)) z0 = log_power;
+    // A quantile beyond the largest double cannot be returned.
+    if (eval(709.0).first < 0.0) beyond_range();
+    double z = newton_in_bracket(eval, z0, -746.0, 709.0, 1e-12, 1e-300);
+    double t = std::exp(z);
+    return negative ? -t : t;
 }
 
 double normal_central_quantile(double c) {
-  // Below 1/2: z^2 / 2 is the c-quantile of Gamma(1/2); above: the upper tail (1 - c) / 2.
-  if (c > 0.5) return normal_upper_quantile(0.5 * (1.0 - c));
-  return std::sqrt(2.0 * Gamma(0.5).quantile(c, 1.0 - c));
+    // Below 1/2: z^2 / 2 is the c-quantile of Gamma(1/2); above: the upper tail (1 - c) / 2.
+    if (c > 0.5) return normal_upper_quantile(0.5 * (1.0 - c));
+    return std::sqrt(2.0 * Gamma(0.5).quantile(c, 1.0 - c));
 }
 
 double student_t_central_quantile(double c, double nu) {
-  // Below 1/2: t^2 / (nu + t^2) is the c-quantile of Beta(1/2, nu / 2).
-  if (c > 0.5) {
-    double q = 0.5 * (1.0 - c);
-    return student_t_quantile(1.0 - q, q, nu);
-  }
-  double x = Beta(0.5, 0.5 * nu).quantile(c, 1.0 - c);
-  return std::sqrt(nu * (x / (1.0 - x)));
+    // Below 1/2: t^2 / (nu + t^2) is the c-quantile of Beta(1/2, nu / 2).
+    if (c > 0.5) {
+        double q = 0.5 * (1.0 - c);
+        return student_t_quantile(1.0 - q, q, nu);
+    }
+    double x = Beta(0.5, 0.5 * nu).quantile(c, 1.0 - c);
+    return std::sqrt(nu * (x / (1.0 - x)));
 }
 
 // ----------------------------------------------------------------------------- intervals
@@ -567,44 +561,43 @@ namespace {
 // Newton's steps use g'(v) = (t1 t2 / m) (D(u) / f(u) - D(l) / f(l)), D = (ln f)'.
 template <class Limits, class LogPdf, class Slope>
 Interval solve_hdi(double c, Limits&& limits, LogPdf&& log_pdf, Slope&& slope) {
-  const double m = 1.0 - c;
-  auto masses = [&](double v) {
-    double t1 = m / (1.0 + std::exp(-v));
-    double t2 = m / (1.0 + std::exp(v));
-    return std::pair{t1, t2};
-  };
-  auto eval = [&](double v) -> std::pair<double, double> {
+    const double m = 1.0 - c;
+    auto masses = [&](double v) {
+        double t1 = m / (1.0 + std::exp(-v));
+        double t2 = m / (1.0 + std::exp(v));
+        return std::pair{t1, t2};
+    };
+    auto eval = [&](double v) -> std::pair<double, double> {
+        auto [t1, t2] = masses(v);
+        auto [l, u] = limits(t1, t2);
+        double fl = log_pdf(l);
+        double fu = log_pdf(u);
+        double g = fu - fl;
+        double dl = slope(l) * std::exp(std::log(t1) - fl) * (t2 / m);
+        double du = slope(u) * std::exp(std::log(t2) - fu) * (t1 / m);
+        // g falls as v grows; the iteration wants a rising function
+        return {-g, -(du - dl)};
+    };
+    double v = newton_in_bracket(eval, 0.0, -1600.0, 1600.0, 1e-12, 1.0);
     auto [t1, t2] = masses(v);
     auto [l, u] = limits(t1, t2);
-    double fl = log_pdf(l);
-    double fu = log_pdf(u);
-    double g = fu - fl;
-    double dl = slope(l) * std::exp(std::log(t1) - fl) * (t2 / m);
-    double du = slope(u) * std::exp(std::log(t2) - fu) * (t1 / m);
-    // g falls as v grows; the iteration wants a rising function
-    return {-g, -(du - dl)};
-  };
-  double v = newton_in_bracket(eval, 0.0, -1600.0, 1600.0, 1e-12, 1.0);
-  auto [t1, t2] = masses(v);
-  auto [l, u] = limits(t1, t2);
-  // A lower limit below the smallest normal double that still has the lower density
-  // lies left of a limit that double cannot hold: it is 0.
-  if (l < kSmallestNormal && log_pdf(u) - log_pdf(l) < 0.0) l = 0.0;
-  return {l, u, u - l};
+    // A lower limit below the smallest normal double that still has the lower density
+    // lies left of a limit that double cannot hold: it is 0.
+    if (l < kSmallestNormal && log_pdf(u) - log_pdf(l) < 0.0) l = 0.0;
+    return {l, u, u - l};
 }
 
 // For a tiny mass c the interval sits on the mode M with the density nearly constant:
 // its width is c / f(M) (1 + k w^2 / 24), k = -(ln f)''(M), to far below 1e-10 relative
 // for c <= 1e-6, while its two limits agree in nearly all their digits.
 // False where the density changes too fast across the interval (a mode near 0).
-bool tiny_mass_hdi(double c, double mode, double log_density_at_mode, double curvature,
-                   Interval& out) {
-  double w = c / std::exp(log_density_at_mode);
-  double correction = curvature * w * w / 24.0;
-  if (!(correction < 1e-8) || !(mode - 0.5 * w > 0.0)) return false;
-  w = w * (1.0 + correction);
-  out = {mode - 0.5 * w, mode + 0.5 * w, w};
-  return true;
+bool tiny_mass_hdi(double c, double mode, double log_density_at_mode, double curvature, Interval& out) {
+    double w = c / std::exp(log_density_at_mode);
+    double correction = curvature * w * w / 24.0;
+    if (!(correction < 1e-8) || !(mode - 0.5 * w > 0.0)) return false;
+    w = w * (1.0 + correction);
+    out = {mode - 0.5 * w, mode + 0.5 * w, w};
+    return true;
 }
 
 constexpr double kTinyMass = 1e-6;
@@ -612,44 +605,44 @@ constexpr double kTinyMass = 1e-6;
 }  // namespace
 
 Interval beta_hdi(double a, double b, double c) {
-  Beta beta(a, b);
-  if (c <= kTinyMass) {
-    double mode = (a - 1.0) / ((a + b) - 2.0);
-    double curvature = (a - 1.0) / (mode * mode) + (b - 1.0) / ((1.0 - mode) * (1.0 - mode));
-    Interval out;
-    if (tiny_mass_hdi(c, mode, beta.log_pdf(mode), curvature, out)) return out;
-  }
-  auto limits = [&](double t1, double t2) {
-    double l = beta.quantile(t1, c + t2);
-    double u = beta.quantile(c + t1, t2);
-    return std::pair{l, u};
-  };
-  auto log_pdf = [&](double x) {
-    if (!(x > 0.0) || !(x < 1.0)) return -kInf;
-    return beta.log_pdf(x);
-  };
-  auto slope = [&](double x) { return (a - 1.0) / x - (b - 1.0) / (1.0 - x); };
-  return solve_hdi(c, limits, log_pdf, slope);
+    Beta beta(a, b);
+    if (c <= kTinyMass) {
+        double mode = (a - 1.0) / ((a + b) - 2.0);
+        double curvature = (a - 1.0) / (mode * mode) + (b - 1.0) / ((1.0 - mode) * (1.0 - mode));
+        Interval out;
+        if (tiny_mass_hdi(c, mode, beta.log_pdf(mode), curvature, out)) return out;
+    }
+    auto limits = [&](double t1, double t2) {
+        double l = beta.quantile(t1, c + t2);
+        double u = beta.quantile(c + t1, t2);
+        return std::pair{l, u};
+    };
+    auto log_pdf = [&](double x) {
+        if (!(x > 0.0) || !(x < 1.0)) return -kInf;
+        return beta.log_pdf(x);
+    };
+    auto slope = [&](double x) { return (a - 1.0) / x - (b - 1.0) / (1.0 - x); };
+    return solve_hdi(c, limits, log_pdf, slope);
 }
 
 Interval gamma_hdi(double a, double c) {
-  Gamma gamma(a);
-  if (c <= kTinyMass) {
-    double mode = a - 1.0;
-    Interval out;
-    if (tiny_mass_hdi(c, mode, gamma.log_pdf(mode), (a - 1.0) / (mode * mode), out)) return out;
-  }
-  auto limits = [&](double t1, double t2) {
-    double l = gamma.quantile(t1, c + t2);
-    double u = gamma.quantile(c + t1, t2);
-    return std::pair{l, u};
-  };
-  auto log_pdf = [&](double x) {
-    if (!(x > 0.0) || !(x < kInf)) return -kInf;
-    return gamma.log_pdf(x);
-  };
-  auto slope = [&](double x) { return (a - 1.0) / x - 1.0; };
-  return solve_hdi(c, limits, log_pdf, slope);
+    Gamma gamma(a);
+    if (c <= kTinyMass) {
+        double mode = a - 1.0;
+        Interval out;
+        if (tiny_mass_hdi(c, mode, gamma.log_pdf(mode), (a - 1.0) / (mode * mode), out)) return out;
+    }
+    auto limits = [&](double t1, double t2) {
+        double l = gamma.quantile(t1, c + t2);
+        double u = gamma.quantile(c + t1, t2);
+        return std::pair{l, u};
+    };
+    auto log_pdf = [&](double x) {
+        if (!(x > 0.0) || !(x < kInf)) return -kInf;
+        return gamma.log_pdf(x);
+    };
+    auto slope = [&](double x) { return (a - 1.0) / x - 1.0; };
+    return solve_hdi(c, limits, log_pdf, slope);
 }
 
 }  // namespace bayes::kit::special

@@ -28,47 +28,47 @@ double log_beta(double a, double b);
 // A tail pair (P(X <= x), P(X > x)) and the logarithms of both; the small tail and its
 // logarithm are computed directly, never as 1 minus the other.
 struct Tails {
-  double lower, upper;
-  double log_lower, log_upper;
+    double lower, upper;
+    double log_lower, log_upper;
 };
 
 // Beta(a, b), a, b > 0.
 class Beta {
- public:
-  Beta(double a, double b);
-  double a() const { return a_; }
-  double b() const { return b_; }
-  double log_beta() const { return log_beta_; }
-  // a ln x + b ln y - ln B(a, b), with y = 1 - x given by the caller.
-  double log_front(double x, double y) const;
-  // ln of the density inside (0, 1).
-  double log_pdf(double x) const;
-  // Both tails at x (y = 1 - x); 0 < x < 1.
-  Tails tails(double x, double y) const;
-  // The quantile: x with P(X <= x) = p and P(X > x) = q, q = 1 - p as accurately as the
-  // caller has it; the smaller of the two is the target.
-  double quantile(double p, double q) const;
+public:
+    Beta(double a, double b);
+    double a() const { return a_; }
+    double b() const { return b_; }
+    double log_beta() const { return log_beta_; }
+    // a ln x + b ln y - ln B(a, b), with y = 1 - x given by the caller.
+    double log_front(double x, double y) const;
+    // ln of the density inside (0, 1).
+    double log_pdf(double x) const;
+    // Both tails at x (y = 1 - x); 0 < x < 1.
+    Tails tails(double x, double y) const;
+    // The quantile: x with P(X <= x) = p and P(X > x) = q, q = 1 - p as accurately as the
+    // caller has it; the smaller of the two is the target.
+    double quantile(double p, double q) const;
 
- private:
-  double a_, b_, log_beta_;
-  bool accurate_;  // shapes large enough for the cancellation-free prefactor
+private:
+    double a_, b_, log_beta_;
+    bool accurate_;  // shapes large enough for the cancellation-free prefactor
 };
 
 // The standard Gamma distribution (rate 1) of shape a > 0.
 class Gamma {
- public:
-  explicit Gamma(double a);
-  double a() const { return a_; }
-  // a ln x - x - lgamma(a).
-  double log_front(double x) const;
-  // ln of the density, x > 0.
-  double log_pdf(double x) const;
-  Tails tails(double x) const;
-  double quantile(double p, double q) const;
+public:
+    explicit Gamma(double a);
+    double a() const { return a_; }
+    // a ln x - x - lgamma(a).
+    double log_front(double x) const;
+    // ln of the density, x > 0.
+    double log_pdf(double x) const;
+    Tails tails(double x) const;
+    double quantile(double p, double q) const;
 
- private:
-  double a_, lgamma_a_;
-  bool accurate_;
+private:
+    double a_, lgamma_a_;
+    bool accurate_;
 };
 
 // ln Phi(x) of the standard normal distribution, for every x.
@@ -83,8 +83,8 @@ double normal_central_quantile(double c);
 double student_t_central_quantile(double c, double nu);
 
 struct Interval {
-  double lower, upper;
-  double width;  // upper - lower, formed from the mass where the limits nearly coincide
+    double lower, upper;
+    double width;  // upper - lower, formed from the mass where the limits nearly coincide
 };
 
 // Highest-density intervals of level c of Beta(a, b) (a, b > 1) and of the standard

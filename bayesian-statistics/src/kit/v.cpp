@@ -18,70 +18,67 @@ void raise_value(std::string message) { raise(PyError::value(std::move(message))
 
 void detail::raise_work_limit() { raise(quorin::work_limit_error()); }
 
-
 namespace {
 
 template <class T>
 T unwrap_expected(quorin::PyExpected<T> r) {
-  if (!r.ok()) raise(std::move(r).error());
-  return std::move(r).value();
+    if (!r.ok()) raise(std::move(r).error());
+    return std::move(r).value();
 }
 
 }  // namespace
-
 
 V V::boolean(bool b) { return V(quorin::py_bool(b)); }
 V V::str(std::string_view text) { return V(quorin::py_str_from(text)); }
 
 V V::list(std::vector<V> items) {
-  std::vector<PyValue> raw;
-  raw.reserve(items.size());
-  for (V& item : items) raw.push_back(std::move(item).py());
-  return V(quorin::new_list(std::move(raw)));
+    std::vector<PyValue> raw;
+    raw.reserve(items.size());
+    for (V& item : items) raw.push_back(std::move(item).py());
+    return V(quorin::new_list(std::move(raw)));
 }
 
 V V::tuple(std::vector<V> items) {
-  std::vector<PyValue> raw;
-  raw.reserve(items.size());
-  for (V& item : items) raw.push_back(std::move(item).py());
-  return V(quorin::new_tuple(std::move(raw)));
+    std::vector<PyValue> raw;
+    raw.reserve(items.size());
+    for (V& item : items) raw.push_back(std::move(item).py());
+    return V(quorin::new_tuple(std::move(raw)));
 }
 
 V V::dict(std::vector<std::pair<std::string_view, V>> pairs) {
-  std::vector<std::pair<PyValue, PyValue>> raw;
-  raw.reserve(pairs.size());
-  for (auto& [key, value] : pairs) raw.emplace_back(quorin::py_str_from(key), std::move(value).py());
-  return V(quorin::new_dict(std::move(raw)));
+    std::vector<std::pair<PyValue, PyValue>> raw;
+    raw.reserve(pairs.size());
+    for (auto& [key, value] : pairs) raw.emplace_back(quorin::py_str_from(key), std::move(value).py());
+    return V(quorin::new_dict(std::move(raw)));
 }
 
 V V::dict_from(std::vector<std::pair<V, V>> pairs) {
-  std::vector<std::pair<PyValue, PyValue>> raw;
-  raw.reserve(pairs.size());
-  for (auto& [key, value] : pairs) raw.emplace_back(std::move(key).py(), std::move(value).py());
-  return V(quorin::new_dict(std::move(raw)));
+    std::vector<std::pair<PyValue, PyValue>> raw;
+    raw.reserve(pairs.size());
+    for (auto& [key, value] : pairs) raw.emplace_back(std::move(key).py(), std::move(value).py());
+    return V(quorin::new_dict(std::move(raw)));
 }
 
-
 std::vector<V> V::items() const {
-  std::vector<PyValue> raw = unwrap_expected(quorin::collect_items(v_));
-  return std::vector<V>(std::make_move_iterator(raw.begin()), std::make_move_iterator(raw.end()));
+    std::vector<PyValue> raw = unwrap_expected(quorin::collect_items(v_));
+    return std::vector<V>(std::make_move_iterator(raw.begin()), std::make_move_iterator(raw.end()));
 }
 
 std::vector<std::pair<V, V>> V::dict_items() const {
-  std::vector<std::pair<V, V>> out;
-  if (!is_dict()) raise(PyError::type("object has no method 'items'"));
-  quorin::PyDict& d = v_.dict();
-  quorin::SharedAccess read(d.access);
-  out.reserve(d.pairs.size());
-  for (const auto& [key, value] : d.pairs) out.emplace_back(V(key), V(value));
-  return out;
+    std::vector<std::pair<V, V>> out;
+    if (!is_dict()) raise(PyError::type("object has no method 'items'"));
+    quorin::PyDict& d = v_.dict();
+    quorin::SharedAccess read(d.access);
+    out.reserve(d.pairs.size());
+    for (const auto& [key, value] : d.pairs) out.emplace_back(V(key), V(value));
+    return out;
 }
 
 V V::operator[](const V& key) const { return unwrap(quorin::py_getitem(v_, key.v_)); }
 
 V V::get(std::string_view key, V fallback) const {
-  PyValue args[2] = {quorin::py_str_from(key), std::move(fallback).py()};
-  return unwrap(quorin::call_method(v_, "get", args));
+    PyValue args[2] = {quorin::py_str_from(key), std::move(fallback).py()};
+    return unwrap(quorin::call_method(v_, "get", args));
 }
 
 long long V::as_i64() const { return unwrap_expected(quorin::py_as_i64(v_)); }
@@ -98,24 +95,21 @@ namespace {
 // A float argument goes straight to the math module's kernel for the name, resolved
 // once; any other argument takes the whole math_call path (big ints, bools, refusals).
 V math_kernel(const char* name, quorin::MathF64Fn kernel, const V& x) {
-  if (!x.is_float() || !kernel) return math(name, x);
-  quorin::MathF64 r = kernel(x.float_value());
-  switch (r.status) {
-    case quorin::MathStatus::Ok:
-      return V(r.value);
-    case quorin::MathStatus::Domain:
-      raise(PyError::value("math domain error"));
-    case quorin::MathStatus::Overflow:
-      break;
-  }
-  raise(PyError::overflow());
+    if (!x.is_float() || !kernel) return math(name, x);
+    quorin::MathF64 r = kernel(x.float_value());
+    switch (r.status) {
+        case quorin::MathStatus::Ok: return V(r.value);
+        case quorin::MathStatus::Domain: raise(PyError::value("math domain error"));
+        case quorin::MathStatus::Overflow: break;
+    }
+    raise(PyError::overflow());
 }
 
-#define BAYES_MATH_FUNCTION(fn)                                                   \
-  V fn(const V& x) {                                                              \
-    static const quorin::MathF64Fn kernel = quorin::math_f64_function(#fn);       \
-    return math_kernel(#fn, kernel, x);                                           \
-  }
+#define BAYES_MATH_FUNCTION(fn)                                                 \
+    V fn(const V& x) {                                                          \
+        static const quorin::MathF64Fn kernel = quorin::math_f64_function(#fn); \
+        return math_kernel(#fn, kernel, x);                                     \
+    }
 
 }  // namespace
 
@@ -128,17 +122,15 @@ BAYES_MATH_FUNCTION(erfc)
 
 #undef BAYES_MATH_FUNCTION
 
-bool isfinite_slow(const V& x) {
-  return unwrap(quorin::math_call("isfinite", x.py())).py().bool_value();
-}
+bool isfinite_slow(const V& x) { return unwrap(quorin::math_call("isfinite", x.py())).py().bool_value(); }
 
 V abs_slow(const V& x) { return unwrap(quorin::builtin_abs(x.py())); }
 V to_float(const V& x) { return x.is_float() ? x : unwrap(quorin::builtin_float(x.py())); }
 V to_int(const V& x) { return unwrap(quorin::builtin_int(x.py())); }
 
 V vmax(const V& a, const V& b) {
-  PyValue args[2] = {a.py(), b.py()};
-  return unwrap(quorin::builtin_min_max(args, true));
+    PyValue args[2] = {a.py(), b.py()};
+    return unwrap(quorin::builtin_min_max(args, true));
 }
 
 V vmax(const V& iterable) { return unwrap(quorin::builtin_min_max({&iterable.py(), 1}, true)); }
@@ -146,24 +138,24 @@ V vmax(const V& iterable) { return unwrap(quorin::builtin_min_max({&iterable.py(
 V len(const V& x) { return unwrap(quorin::builtin_len(x.py())); }
 
 V fsum(const std::vector<V>& items) {
-  std::vector<PyValue> raw;
-  raw.reserve(items.size());
-  for (const V& item : items) raw.push_back(item.py());
-  return fsum(V(quorin::new_list(std::move(raw))));
+    std::vector<PyValue> raw;
+    raw.reserve(items.size());
+    for (const V& item : items) raw.push_back(item.py());
+    return fsum(V(quorin::new_list(std::move(raw))));
 }
 
 V fsum(const V& iterable) { return unwrap(quorin::math_fsum(iterable.py())); }
 
 std::string format(const V& x, std::string_view spec) {
-  if (spec.empty()) return quorin::py_str(x.py());
-  if (spec == "r") return quorin::py_repr(x.py());
-  // The general formats the kit uses on floats (".12g", ".6g"); glibc's printf gives
-  // Python's text for them.
-  double d = unwrap_expected(quorin::py_as_f64(x.py()));
-  std::string fmt = "%" + std::string(spec);
-  char text[64];
-  std::snprintf(text, sizeof text, fmt.c_str(), d);
-  return text;
+    if (spec.empty()) return quorin::py_str(x.py());
+    if (spec == "r") return quorin::py_repr(x.py());
+    // The general formats the kit uses on floats (".12g", ".6g"); glibc's printf gives
+    // Python's text for them.
+    double d = unwrap_expected(quorin::py_as_f64(x.py()));
+    std::string fmt = "%" + std::string(spec);
+    char text[64];
+    std::snprintf(text, sizeof text, fmt.c_str(), d);
+    return text;
 }
 
 }  // namespace bayes

@@ -16,144 +16,140 @@ using namespace kit;
 namespace {
 
 struct Counts {
-  V successes, trials;
+    V successes, trials;
 };
 
 Counts require_binomial_counts(const V& successes, const V& trials) {
-  V n = require_whole_number(trials, "the number of trials", 1);
-  V k = require_whole_number(successes, "the number of successes", 0);
-  if (n < k) raise_value("successes cannot exceed trials");
-  return {k, n};
+    V n = require_whole_number(trials, "the number of trials", 1);
+    V k = require_whole_number(successes, "the number of successes", 0);
+    if (n < k) raise_value("successes cannot exceed trials");
+    return {k, n};
 }
 
 V log10_of(const V& natural_log) { return natural_log / log(V(10)); }
 
 }  // namespace
 
-V bayes_factor_binomial_simple_body(const V& successes, const V& trials, const V& p0_in,
-                                    const V& p1_in) {
-  auto [k, n] = require_binomial_counts(successes, trials);
-  V p0 = require_probability(p0_in, "p0", true);
-  V p1 = require_probability(p1_in, "p1", true);
-  V success_term = k * (log(p1) - log(p0));
-  V failures = n - k;
-  V L = success_term + failures * (log1p(-p1) - log1p(-p0));
-  return V::dict({{"bf10", exp_or_infinity(L)},
-                  {"log10_bf10", log10_of(L)},
-                  {"posterior_h1", logistic(L)}});
+V bayes_factor_binomial_simple_body(const V& successes, const V& trials, const V& p0_in, const V& p1_in) {
+    auto [k, n] = require_binomial_counts(successes, trials);
+    V p0 = require_probability(p0_in, "p0", true);
+    V p1 = require_probability(p1_in, "p1", true);
+    V success_term = k * (log(p1) - log(p0));
+    V failures = n - k;
+    V L = success_term + failures * (log1p(-p1) - log1p(-p0));
+    return V::dict({{"bf10", exp_or_infinity(L)}, {"log10_bf10", log10_of(L)}, {"posterior_h1", logistic(L)}});
 }
 
-V bayes_factor_point_null_binomial_body(const V& successes, const V& trials, const V& p0_in,
-                                        const V& alpha, const V& beta) {
-  auto [k, n] = require_binomial_counts(successes, trials);
-  V p0 = require_probability(p0_in, "p0", true);
-  V a = require_positive(alpha.is_none() ? V(1.0) : alpha, "alpha");
-  V b = require_positive(beta.is_none() ? V(1.0) : beta, "beta");
-  V M = log_beta(a + k, (b + n) - k) - log_beta(a, b);
-  V L = (M - k * log(p0)) - (n - k) * log1p(-p0);
-  return V::dict({{"bf10", exp_or_infinity(L)},
-                  {"bf01", exp_or_infinity(-L)},
-                  {"log10_bf10", log10_of(L)},
-                  {"posterior_h1", logistic(L)}});
+V bayes_factor_point_null_binomial_body(const V& successes, const V& trials, const V& p0_in, const V& alpha,
+                                        const V& beta) {
+    auto [k, n] = require_binomial_counts(successes, trials);
+    V p0 = require_probability(p0_in, "p0", true);
+    V a = require_positive(alpha.is_none() ? V(1.0) : alpha, "alpha");
+    V b = require_positive(beta.is_none() ? V(1.0) : beta, "beta");
+    V M = log_beta(a + k, (b + n) - k) - log_beta(a, b);
+    V L = (M - k * log(p0)) - (n - k) * log1p(-p0);
+    return V::dict({{"bf10", exp_or_infinity(L)},
+                    {"bf01", exp_or_infinity(-L)},
+                    {"log10_bf10", log10_of(L)},
+                    {"posterior_h1", logistic(L)}});
 }
 
-V bayes_factor_normal_mean_body(const V& sample_mean, const V& n_in, const V& sigma_in,
-                                const V& mu0_in, const V& prior_sd) {
-  V mean = require_finite(sample_mean, "the sample mean");
-  V n = require_whole_number(n_in, "the sample size", 1);
-  V sigma = require_positive(sigma_in, "sigma");
-  V mu0 = require_finite(mu0_in, "mu0");
-  V tau = require_positive(prior_sd, "the prior standard deviation");
-  require_squarable(sigma, "sigma");
-  require_squarable(tau, "the prior standard deviation");
-  auto [m, v] = normal_posterior_update(mu0, tau, sigma, mean, n);
-  V P = ((-V(0.5)) * pow(mu0 - m, V(2))) / v - V(0.5) * log(v);
-  V Q = (-V(0.5)) * log(tau * tau);
-  V l01 = P - Q;
-  return V::dict({{"bf10", exp_or_infinity(-l01)},
-                  {"bf01", exp_or_infinity(l01)},
-                  {"log10_bf10", (-l01) / log(V(10))},
-                  {"posterior_h1", logistic(-l01)}});
+V bayes_factor_normal_mean_body(const V& sample_mean, const V& n_in, const V& sigma_in, const V& mu0_in,
+                                const V& prior_sd) {
+    V mean = require_finite(sample_mean, "the sample mean");
+    V n = require_whole_number(n_in, "the sample size", 1);
+    V sigma = require_positive(sigma_in, "sigma");
+    V mu0 = require_finite(mu0_in, "mu0");
+    V tau = require_positive(prior_sd, "the prior standard deviation");
+    require_squarable(sigma, "sigma");
+    require_squarable(tau, "the prior standard deviation");
+    auto [m, v] = normal_posterior_update(mu0, tau, sigma, mean, n);
+    V P = ((-V(0.5)) * pow(mu0 - m, V(2))) / v - V(0.5) * log(v);
+    V Q = (-V(0.5)) * log(tau * tau);
+    V l01 = P - Q;
+    return V::dict({{"bf10", exp_or_infinity(-l01)},
+                    {"bf01", exp_or_infinity(l01)},
+                    {"log10_bf10", (-l01) / log(V(10))},
+                    {"posterior_h1", logistic(-l01)}});
 }
 
 V posterior_model_probabilities_body(const V& log_evidences, const V& priors) {
-  V L = require_number_list(log_evidences, "the log marginal likelihoods", V(), 2);
-  V n = len(L);
-  V P = priors.is_none() ? V::list({V(1.0) / n}) * n
-                         : require_probability_vector(priors, "the prior model probabilities", n);
-  const V minus_infinity = -positive_infinity();
-  std::vector<V> ps = P.items(), ls = L.items();
-  std::vector<V> lp;
-  for (size_t i = 0; i < ps.size() && i < ls.size(); ++i) {
-    lp.push_back(V(0) < ps[i] ? log(ps[i]) + ls[i] : minus_infinity);
-  }
-  std::vector<V> kept;
-  for (const V& x : lp) {
-    if (minus_infinity < x) kept.push_back(x);
-  }
-  V Z = log_sum_exp(V::list(std::move(kept)));
-  std::vector<V> posterior;
-  for (const V& x : lp) posterior.push_back(minus_infinity < x ? exp(x - Z) : V(0.0));
-  size_t best = 0;
-  for (size_t i = 1; i < posterior.size(); ++i) {
-    if (posterior[best] < posterior[i]) best = i;
-  }
-  V best_probability = posterior[best];
-  return V::dict({{"posterior", V::list(std::move(posterior))},
-                  {"best_model", V(static_cast<long long>(best + 1))},
-                  {"best_probability", best_probability}});
+    V L = require_number_list(log_evidences, "the log marginal likelihoods", V(), 2);
+    V n = len(L);
+    V P = priors.is_none() ? V::list({V(1.0) / n}) * n
+                           : require_probability_vector(priors, "the prior model probabilities", n);
+    const V minus_infinity = -positive_infinity();
+    std::vector<V> ps = P.items(), ls = L.items();
+    std::vector<V> lp;
+    for (size_t i = 0; i < ps.size() && i < ls.size(); ++i) {
+        lp.push_back(V(0) < ps[i] ? log(ps[i]) + ls[i] : minus_infinity);
+    }
+    std::vector<V> kept;
+    for (const V& x : lp) {
+        if (minus_infinity < x) kept.push_back(x);
+    }
+    V Z = log_sum_exp(V::list(std::move(kept)));
+    std::vector<V> posterior;
+    for (const V& x : lp) posterior.push_back(minus_infinity < x ? exp(x - Z) : V(0.0));
+    size_t best = 0;
+    for (size_t i = 1; i < posterior.size(); ++i) {
+        if (posterior[best] < posterior[i]) best = i;
+    }
+    V best_probability = posterior[best];
+    return V::dict({{"posterior", V::list(std::move(posterior))},
+                    {"best_model", V(static_cast<long long>(best + 1))},
+                    {"best_probability", best_probability}});
 }
 
 PyResult bayes_factor_binomial_simple(PyValue args) {
-  return run_entry_in_range([&] {
-    V d(std::move(args));
-    V successes = d["successes"], trials = d["trials"], p0 = d["p0"], p1 = d["p1"];
-    return bayes_factor_binomial_simple_body(successes, trials, p0, p1);
-  });
+    return run_entry_in_range([&] {
+        V d(std::move(args));
+        V successes = d["successes"], trials = d["trials"], p0 = d["p0"], p1 = d["p1"];
+        return bayes_factor_binomial_simple_body(successes, trials, p0, p1);
+    });
 }
 
 PyResult bayes_factor_point_null_binomial(PyValue args) {
-  return run_entry_in_range([&] {
-    V d(std::move(args));
-    V successes = d["successes"], trials = d["trials"], p0 = d["p0"];
-    V alpha = d.get("alpha", V(1.0));
-    V beta = d.get("beta", V(1.0));
-    return bayes_factor_point_null_binomial_body(successes, trials, p0, alpha, beta);
-  });
+    return run_entry_in_range([&] {
+        V d(std::move(args));
+        V successes = d["successes"], trials = d["trials"], p0 = d["p0"];
+        V alpha = d.get("alpha", V(1.0));
+        V beta = d.get("beta", V(1.0));
+        return bayes_factor_point_null_binomial_body(successes, trials, p0, alpha, beta);
+    });
 }
 
 PyResult bayes_factor_normal_mean(PyValue args) {
-  return run_entry_in_range([&] {
-    V d(std::move(args));
-    V sample_mean = d["sample_mean"], n = d["n"], sigma = d["sigma"], mu0 = d["mu0"];
-    V prior_sd = d["prior_sd"];
-    return bayes_factor_normal_mean_body(sample_mean, n, sigma, mu0, prior_sd);
-  });
+    return run_entry_in_range([&] {
+        V d(std::move(args));
+        V sample_mean = d["sample_mean"], n = d["n"], sigma = d["sigma"], mu0 = d["mu0"];
+        V prior_sd = d["prior_sd"];
+        return bayes_factor_normal_mean_body(sample_mean, n, sigma, mu0, prior_sd);
+    });
 }
 
 PyResult posterior_from_bayes_factor(PyValue args) {
-  return run_entry_in_range([&] {
-    V d(std::move(args));
-    V bayes_factor = d["bayes_factor"];
-    V prior = d.get("prior", V(0.5));
-    V bf = require_finite(bayes_factor, "the Bayes factor");
-    if (bf <= V(0)) raise_value("a Bayes factor must be positive");
-    V p = require_probability(prior.is_none() ? V(0.5) : prior, "the prior probability of H1", true);
-    V prior_odds = p / (V(1.0) - p);
-    PosteriorFromOdds post = posterior_from_odds(prior_odds, bf);
-    return V::dict({{"posterior", post.probability},
-                    {"posterior_odds", post.odds},
-                    {"posterior_h0", post.complement}});
-  });
+    return run_entry_in_range([&] {
+        V d(std::move(args));
+        V bayes_factor = d["bayes_factor"];
+        V prior = d.get("prior", V(0.5));
+        V bf = require_finite(bayes_factor, "the Bayes factor");
+        if (bf <= V(0)) raise_value("a Bayes factor must be positive");
+        V p = require_probability(prior.is_none() ? V(0.5) : prior, "the prior probability of H1", true);
+        V prior_odds = p / (V(1.0) - p);
+        PosteriorFromOdds post = posterior_from_odds(prior_odds, bf);
+        return V::dict(
+            {{"posterior", post.probability}, {"posterior_odds", post.odds}, {"posterior_h0", post.complement}});
+    });
 }
 
 PyResult posterior_model_probabilities(PyValue args) {
-  return run_entry_in_range([&] {
-    V d(std::move(args));
-    V log_evidences = d["log_evidences"];
-    V priors = d.get("priors", V());
-    return posterior_model_probabilities_body(log_evidences, priors);
-  });
+    return run_entry_in_range([&] {
+        V d(std::move(args));
+        V log_evidences = d["log_evidences"];
+        V priors = d.get("priors", V());
+        return posterior_model_probabilities_body(log_evidences, priors);
+    });
 }
 
 }  // namespace bayes

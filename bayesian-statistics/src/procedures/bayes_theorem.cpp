@@ -8,153 +8,148 @@ namespace bayes {
 
 using namespace kit;
 
-V sequential_test_posterior_body(const V& prevalence, const V& sensitivity,
-                                 const V& specificity, const V& positives,
+V sequential_test_posterior_body(const V& prevalence, const V& sensitivity, const V& specificity, const V& positives,
                                  const V& negatives) {
-  V pi = require_probability(prevalence, "prevalence", true);
-  V se = require_probability(sensitivity, "sensitivity", false);
-  V sp = require_probability(specificity, "specificity", false);
-  V k = require_whole_number(positives, "the number of positive results", 0);
-  V m = require_whole_number(negatives, "the number of negative results", 0);
-  if (k + m < V(1)) raise_value("at least one test result is needed");
+    V pi = require_probability(prevalence, "prevalence", true);
+    V se = require_probability(sensitivity, "sensitivity", false);
+    V sp = require_probability(specificity, "specificity", false);
+    V k = require_whole_number(positives, "the number of positive results", 0);
+    V m = require_whole_number(negatives, "the number of negative results", 0);
+    if (k + m < V(1)) raise_value("at least one test result is needed");
 
-  V L = log(pi) - log1p(-pi);
-  struct Results {
-    V count, given_condition, given_no_condition;
-  };
-  const Results entries[] = {{k, se, V(1.0) - sp}, {m, V(1.0) - se, sp}};
-  // Every kind of result given is examined before the answer is settled: positives that
-  // only the condition can produce together with negatives that only its absence can
-  // produce are impossible under both statuses, whichever comes first.
-  bool impossible_with_condition = false;
-  bool impossible_without = false;
-  for (const Results& r : entries) {
-    if (r.count == V(0)) continue;
-    bool c0 = r.given_condition <= V(0.0);
-    bool n0 = r.given_no_condition <= V(0.0);
-    if (c0 && n0) raise_value("this result is impossible with these values");
-    impossible_with_condition = impossible_with_condition || c0;
-    impossible_without = impossible_without || n0;
-    if (!c0 && !n0) L = L + r.count * (log(r.given_condition) - log(r.given_no_condition));
-  }
-  if (impossible_with_condition && impossible_without) {
-    raise_value("this result is impossible with these values");
-  }
-  if (impossible_with_condition) return V::dict({{"posterior", V(0.0)}, {"posterior_odds", V(0.0)}});
-  if (impossible_without) {
-    return V::dict({{"posterior", V(1.0)}, {"posterior_odds", positive_infinity()}});
-  }
-  V odds = L < V(700) ? exp(L) : positive_infinity();
-  V posterior = -V(700) < L ? V(1.0) / (V(1.0) + exp(-L)) : V(0.0);
-  return V::dict({{"posterior", posterior}, {"posterior_odds", odds}});
+    V L = log(pi) - log1p(-pi);
+    struct Results {
+        V count, given_condition, given_no_condition;
+    };
+    const Results entries[] = {{k, se, V(1.0) - sp}, {m, V(1.0) - se, sp}};
+    // Every kind of result given is examined before the answer is settled: positives that
+    // only the condition can produce together with negatives that only its absence can
+    // produce are impossible under both statuses, whichever comes first.
+    bool impossible_with_condition = false;
+    bool impossible_without = false;
+    for (const Results& r : entries) {
+        if (r.count == V(0)) continue;
+        bool c0 = r.given_condition <= V(0.0);
+        bool n0 = r.given_no_condition <= V(0.0);
+        if (c0 && n0) raise_value("this result is impossible with these values");
+        impossible_with_condition = impossible_with_condition || c0;
+        impossible_without = impossible_without || n0;
+        if (!c0 && !n0) L = L + r.count * (log(r.given_condition) - log(r.given_no_condition));
+    }
+    if (impossible_with_condition && impossible_without) {
+        raise_value("this result is impossible with these values");
+    }
+    if (impossible_with_condition) return V::dict({{"posterior", V(0.0)}, {"posterior_odds", V(0.0)}});
+    if (impossible_without) {
+        return V::dict({{"posterior", V(1.0)}, {"posterior_odds", positive_infinity()}});
+    }
+    V odds = L < V(700) ? exp(L) : positive_infinity();
+    V posterior = -V(700) < L ? V(1.0) / (V(1.0) + exp(-L)) : V(0.0);
+    return V::dict({{"posterior", posterior}, {"posterior_odds", odds}});
 }
 
 PyResult bayes_theorem(PyValue args) {
-  return run_entry_in_range([&] {
-    V d(std::move(args));
-    V p_a = d["p_a"], p_b_given_a = d["p_b_given_a"], p_b_given_not_a = d["p_b_given_not_a"];
-    V a = require_probability(p_a, "P(A)", false);
-    V b = require_probability(p_b_given_a, "P(B|A)", false);
-    V c = require_probability(p_b_given_not_a, "P(B|not A)", false);
-    V joint_a = a * b;
-    V not_a = V(1.0) - a;
-    V joint_not_a = not_a * c;
-    V pb = joint_a + joint_not_a;
-    if (pb <= V(0.0)) raise_value("P(B) is 0: B cannot occur, so P(A|B) is undefined");
-    return V::dict({{"p_a_given_b", (a * b) / pb},
-                    {"p_b", pb},
-                    {"p_not_a_given_b", ((V(1.0) - a) * c) / pb}});
-  });
+    return run_entry_in_range([&] {
+        V d(std::move(args));
+        V p_a = d["p_a"], p_b_given_a = d["p_b_given_a"], p_b_given_not_a = d["p_b_given_not_a"];
+        V a = require_probability(p_a, "P(A)", false);
+        V b = require_probability(p_b_given_a, "P(B|A)", false);
+        V c = require_probability(p_b_given_not_a, "P(B|not A)", false);
+        V joint_a = a * b;
+        V not_a = V(1.0) - a;
+        V joint_not_a = not_a * c;
+        V pb = joint_a + joint_not_a;
+        if (pb <= V(0.0)) raise_value("P(B) is 0: B cannot occur, so P(A|B) is undefined");
+        return V::dict({{"p_a_given_b", (a * b) / pb}, {"p_b", pb}, {"p_not_a_given_b", ((V(1.0) - a) * c) / pb}});
+    });
 }
 
 PyResult total_probability(PyValue args) {
-  return run_entry_in_range([&] {
-    V d(std::move(args));
-    V priors_in = d["priors"], conditionals_in = d["conditionals"];
-    V priors = require_probability_vector(priors_in, "the probabilities of the partition", V());
-    V conditionals =
-        require_number_list(conditionals_in, "the conditional probabilities", len(priors), 1);
-    bool bad = false;
-    for (const V& c : conditionals.items()) {
-      bool inside = V(0.0) <= c && c <= V(1.0);
-      bad = !inside || bad;
-    }
-    if (bad) raise_value("the conditional probabilities must be between 0 and 1");
-    std::vector<V> ps = priors.items(), cs = conditionals.items();
-    std::vector<V> joint;
-    for (size_t i = 0; i < ps.size() && i < cs.size(); ++i) joint.push_back(ps[i] * cs[i]);
-    V pb = fsum(joint);
-    return V::dict({{"p_b", pb}, {"joint", V::list(std::move(joint))}});
-  });
+    return run_entry_in_range([&] {
+        V d(std::move(args));
+        V priors_in = d["priors"], conditionals_in = d["conditionals"];
+        V priors = require_probability_vector(priors_in, "the probabilities of the partition", V());
+        V conditionals = require_number_list(conditionals_in, "the conditional probabilities", len(priors), 1);
+        bool bad = false;
+        for (const V& c : conditionals.items()) {
+            bool inside = V(0.0) <= c && c <= V(1.0);
+            bad = !inside || bad;
+        }
+        if (bad) raise_value("the conditional probabilities must be between 0 and 1");
+        std::vector<V> ps = priors.items(), cs = conditionals.items();
+        std::vector<V> joint;
+        for (size_t i = 0; i < ps.size() && i < cs.size(); ++i) joint.push_back(ps[i] * cs[i]);
+        V pb = fsum(joint);
+        return V::dict({{"p_b", pb}, {"joint", V::list(std::move(joint))}});
+    });
 }
 
 PyResult discrete_bayes_posterior(PyValue args) {
-  return run_entry_in_range([&] {
-    V d(std::move(args));
-    V priors_in = d["priors"], likelihoods_in = d["likelihoods"];
-    V priors = require_probability_vector(priors_in, "the prior probabilities", V());
-    V likelihoods = require_number_list(likelihoods_in, "the likelihoods", len(priors), 1);
-    bool negative = false;
-    for (const V& l : likelihoods.items()) negative = (l < V(0)) || negative;
-    if (negative) raise_value("the likelihoods must not be negative");
-    std::vector<V> ps = priors.items(), ls = likelihoods.items();
-    std::vector<V> joint;
-    for (size_t i = 0; i < ps.size() && i < ls.size(); ++i) joint.push_back(ps[i] * ls[i]);
-    V evidence = fsum(joint);
-    if (evidence <= V(0)) {
-      raise_value("the evidence is 0: no hypothesis gives the observation a positive probability");
-    }
-    std::vector<V> posterior;
-    for (const V& j : joint) posterior.push_back(j / evidence);
-    // The first index is the initial best; a later one wins only when strictly greater.
-    size_t best = 0;
-    for (size_t i = 1; i < posterior.size(); ++i) {
-      if (posterior[best] < posterior[i]) best = i;
-    }
-    V best_probability = posterior[best];
-    return V::dict({{"posterior", V::list(std::move(posterior))},
-                    {"evidence", evidence},
-                    {"map_hypothesis", V(static_cast<long long>(best + 1))},
-                    {"map_probability", best_probability}});
-  });
+    return run_entry_in_range([&] {
+        V d(std::move(args));
+        V priors_in = d["priors"], likelihoods_in = d["likelihoods"];
+        V priors = require_probability_vector(priors_in, "the prior probabilities", V());
+        V likelihoods = require_number_list(likelihoods_in, "the likelihoods", len(priors), 1);
+        bool negative = false;
+        for (const V& l : likelihoods.items()) negative = (l < V(0)) || negative;
+        if (negative) raise_value("the likelihoods must not be negative");
+        std::vector<V> ps = priors.items(), ls = likelihoods.items();
+        std::vector<V> joint;
+        for (size_t i = 0; i < ps.size() && i < ls.size(); ++i) joint.push_back(ps[i] * ls[i]);
+        V evidence = fsum(joint);
+        if (evidence <= V(0)) {
+            raise_value("the evidence is 0: no hypothesis gives the observation a positive probability");
+        }
+        std::vector<V> posterior;
+        for (const V& j : joint) posterior.push_back(j / evidence);
+        // The first index is the initial best; a later one wins only when strictly greater.
+        size_t best = 0;
+        for (size_t i = 1; i < posterior.size(); ++i) {
+            if (posterior[best] < posterior[i]) best = i;
+        }
+        V best_probability = posterior[best];
+        return V::dict({{"posterior", V::list(std::move(posterior))},
+                        {"evidence", evidence},
+                        {"map_hypothesis", V(static_cast<long long>(best + 1))},
+                        {"map_probability", best_probability}});
+    });
 }
 
 PyResult diagnostic_test_predictive_values(PyValue args) {
-  return run_entry_in_range([&] {
-    V d(std::move(args));
-    V prevalence = d["prevalence"], sensitivity = d["sensitivity"], specificity = d["specificity"];
-    V pi = require_probability(prevalence, "prevalence", false);
-    V se = require_probability(sensitivity, "sensitivity", false);
-    V sp = require_probability(specificity, "specificity", false);
-    V true_positive = pi * se;
-    V healthy = V(1.0) - pi;
-    V false_positive_rate = V(1.0) - sp;
-    V p_positive = true_positive + healthy * false_positive_rate;
-    V p_negative = V(1.0) - p_positive;
-    if (p_positive <= V(0.0) || p_negative <= V(0.0)) {
-      raise_value(
-          "a positive (or negative) result is impossible with these values: a predictive value is "
-          "undefined");
-    }
-    V ppv = (pi * se) / p_positive;
-    V npv = ((V(1.0) - pi) * sp) / p_negative;
-    return V::dict({{"ppv", ppv},
-                    {"npv", npv},
-                    {"p_positive", p_positive},
-                    {"false_discovery_rate", V(1.0) - ppv},
-                    {"false_omission_rate", V(1.0) - npv}});
-  });
+    return run_entry_in_range([&] {
+        V d(std::move(args));
+        V prevalence = d["prevalence"], sensitivity = d["sensitivity"], specificity = d["specificity"];
+        V pi = require_probability(prevalence, "prevalence", false);
+        V se = require_probability(sensitivity, "sensitivity", false);
+        V sp = require_probability(specificity, "specificity", false);
+        V true_positive = pi * se;
+        V healthy = V(1.0) - pi;
+        V false_positive_rate = V(1.0) - sp;
+        V p_positive = true_positive + healthy * false_positive_rate;
+        V p_negative = V(1.0) - p_positive;
+        if (p_positive <= V(0.0) || p_negative <= V(0.0)) {
+            raise_value(
+                "a positive (or negative) result is impossible with these values: a predictive value is "
+                "undefined");
+        }
+        V ppv = (pi * se) / p_positive;
+        V npv = ((V(1.0) - pi) * sp) / p_negative;
+        return V::dict({{"ppv", ppv},
+                        {"npv", npv},
+                        {"p_positive", p_positive},
+                        {"false_discovery_rate", V(1.0) - ppv},
+                        {"false_omission_rate", V(1.0) - npv}});
+    });
 }
 
 PyResult sequential_test_posterior(PyValue args) {
-  return run_entry_in_range([&] {
-    V d(std::move(args));
-    V prevalence = d["prevalence"], sensitivity = d["sensitivity"], specificity = d["specificity"];
-    V positives = d["positives"];
-    V negatives = d.get("negatives", V(0));
-    return sequential_test_posterior_body(prevalence, sensitivity, specificity, positives,
-                                          negatives);
-  });
+    return run_entry_in_range([&] {
+        V d(std::move(args));
+        V prevalence = d["prevalence"], sensitivity = d["sensitivity"], specificity = d["specificity"];
+        V positives = d["positives"];
+        V negatives = d.get("negatives", V(0));
+        return sequential_test_posterior_body(prevalence, sensitivity, specificity, positives, negatives);
+    });
 }
 
 }  // namespace bayes

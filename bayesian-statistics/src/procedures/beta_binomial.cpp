@@ -10,192 +10,180 @@ namespace bayes {
 
 using namespace kit;
 
-V beta_binomial_posterior_body(const V& alpha, const V& beta, const V& successes,
-                               const V& trials) {
-  auto [a, b, k, n] = require_successes_trials(alpha, beta, successes, trials);
-  V post_alpha = a + k;
-  V post_beta = (b + n) - k;
-  V mean = post_alpha / (post_alpha + post_beta);
-  V variance = (post_alpha * post_beta) /
-               (pow(post_alpha + post_beta, V(2)) * ((post_alpha + post_beta) + V(1)));
-  V sd = sqrt(variance);
-  return V::dict({{"post_alpha", post_alpha},
-                  {"post_beta", post_beta},
-                  {"posterior_mean", mean},
-                  {"posterior_variance", variance},
-                  {"posterior_sd", sd}});
+V beta_binomial_posterior_body(const V& alpha, const V& beta, const V& successes, const V& trials) {
+    auto [a, b, k, n] = require_successes_trials(alpha, beta, successes, trials);
+    V post_alpha = a + k;
+    V post_beta = (b + n) - k;
+    V mean = post_alpha / (post_alpha + post_beta);
+    V variance = (post_alpha * post_beta) / (pow(post_alpha + post_beta, V(2)) * ((post_alpha + post_beta) + V(1)));
+    V sd = sqrt(variance);
+    return V::dict({{"post_alpha", post_alpha},
+                    {"post_beta", post_beta},
+                    {"posterior_mean", mean},
+                    {"posterior_variance", variance},
+                    {"posterior_sd", sd}});
 }
 
-V beta_binomial_evidence_body(const V& alpha, const V& beta, const V& successes,
-                              const V& trials) {
-  auto [a, b, k, n] = require_successes_trials(alpha, beta, successes, trials);
-  V log_evidence;
-  if (n < V(100)) {
-    V log_choose = (lgamma(n + V(1)) - lgamma(k + V(1))) - lgamma((n - k) + V(1));
-    log_evidence = (log_choose + log_beta(a + k, (b + n) - k)) - log_beta(a, b);
-  } else {
-    // ln C(n, k) = -ln(n + 1) - ln B(k + 1, n - k + 1). Its log-beta is as large as
-    // n, so it is set against the posterior's log-beta first (they cancel exactly for
-    // a uniform prior), before the small terms join: three log-gamma values of size
-    // n ln n would leave an error of about n ln n * 2^-53 in the evidence.
-    V ratio = log_beta(a + k, (b + n) - k) - log_beta(k + V(1), (n - k) + V(1));
-    log_evidence = (ratio - log(n + V(1))) - log_beta(a, b);
-  }
-  return V::dict({{"marginal_likelihood", exp(log_evidence)},
-                  {"log_marginal_likelihood", log_evidence}});
+V beta_binomial_evidence_body(const V& alpha, const V& beta, const V& successes, const V& trials) {
+    auto [a, b, k, n] = require_successes_trials(alpha, beta, successes, trials);
+    V log_evidence;
+    if (n < V(100)) {
+        V log_choose = (lgamma(n + V(1)) - lgamma(k + V(1))) - lgamma((n - k) + V(1));
+        log_evidence = (log_choose + log_beta(a + k, (b + n) - k)) - log_beta(a, b);
+    } else {
+        // ln C(n, k) = -ln(n + 1) - ln B(k + 1, n - k + 1). Its log-beta is as large as
+        // n, so it is set against the posterior's log-beta first (they cancel exactly for
+        // a uniform prior), before the small terms join: three log-gamma values of size
+        // n ln n would leave an error of about n ln n * 2^-53 in the evidence.
+        V ratio = log_beta(a + k, (b + n) - k) - log_beta(k + V(1), (n - k) + V(1));
+        log_evidence = (ratio - log(n + V(1))) - log_beta(a, b);
+    }
+    return V::dict({{"marginal_likelihood", exp(log_evidence)}, {"log_marginal_likelihood", log_evidence}});
 }
 
 V map_beta_binomial_body(const V& alpha, const V& beta, const V& successes, const V& trials) {
-  auto [a, b, k, n] = require_successes_trials(alpha, beta, successes, trials);
-  V A = a + k;
-  V B = (b + n) - k;
-  if (A <= V(1) || B <= V(1)) {
-    raise_value(
-        "the posterior mode lies on the boundary (alpha + k <= 1 or beta + n - k <= 1): no "
-        "interior MAP");
-  }
-  V map = (A - V(1)) / ((A + B) - V(2));
-  V mle = n == V(0) ? V::none() : k / n;
-  V mean = A / (A + B);
-  return V::dict({{"map", map}, {"mle", mle}, {"posterior_mean", mean}});
+    auto [a, b, k, n] = require_successes_trials(alpha, beta, successes, trials);
+    V A = a + k;
+    V B = (b + n) - k;
+    if (A <= V(1) || B <= V(1)) {
+        raise_value(
+            "the posterior mode lies on the boundary (alpha + k <= 1 or beta + n - k <= 1): no "
+            "interior MAP");
+    }
+    V map = (A - V(1)) / ((A + B) - V(2));
+    V mle = n == V(0) ? V::none() : k / n;
+    V mean = A / (A + B);
+    return V::dict({{"map", map}, {"mle", mle}, {"posterior_mean", mean}});
 }
 
-V beta_binomial_predictive_body(const V& alpha, const V& beta, const V& future_trials,
-                                const V& future_successes) {
-  V a = require_positive(alpha, "alpha");
-  V b = require_positive(beta, "beta");
-  V m = require_whole_number(future_trials, "the number of future trials", 1);
-  V j = require_whole_number(future_successes, "the number of future successes", 0);
-  if (m < j) raise_value("future successes cannot exceed future trials");
-  // Every term is kept and costs five log-gamma values: refuse a count that would
-  // stall the job or exhaust memory.
-  if (V(kMaxSumTerms) < m) {
-    raise_value("the number of future trials must be at most " + std::to_string(kMaxSumTerms));
-  }
+V beta_binomial_predictive_body(const V& alpha, const V& beta, const V& future_trials, const V& future_successes) {
+    V a = require_positive(alpha, "alpha");
+    V b = require_positive(beta, "beta");
+    V m = require_whole_number(future_trials, "the number of future trials", 1);
+    V j = require_whole_number(future_successes, "the number of future successes", 0);
+    if (m < j) raise_value("future successes cannot exceed future trials");
+    // Every term is kept and costs five log-gamma values: refuse a count that would
+    // stall the job or exhaust memory.
+    if (V(kMaxSumTerms) < m) {
+        raise_value("the number of future trials must be at most " + std::to_string(kMaxSumTerms));
+    }
 
-  auto log_choose = [&](const V& i) {
-    return (lgamma(m + V(1)) - lgamma(i + V(1))) - lgamma((m - i) + V(1));
-  };
-  auto pmf = [&](const V& i) {
-    return exp((log_choose(i) + log_beta(a + i, (b + m) - i)) - log_beta(a, b));
-  };
+    auto log_choose = [&](const V& i) { return (lgamma(m + V(1)) - lgamma(i + V(1))) - lgamma((m - i) + V(1)); };
+    auto pmf = [&](const V& i) { return exp((log_choose(i) + log_beta(a + i, (b + m) - i)) - log_beta(a, b)); };
 
-  long long jj = j.as_i64();
-  long long mm = m.as_i64();
-  std::vector<V> low;
-  low.reserve(static_cast<size_t>(jj + 1));
-  for (long long i = 0; i < jj + 1; ++i) low.push_back(pmf(V(i)));
-  std::vector<V> high;
-  high.reserve(static_cast<size_t>(mm - jj));
-  for (long long i = jj + 1; i < mm + 1; ++i) high.push_back(pmf(V(i)));
-  V s_low = fsum(low);
-  V s_high = fsum(high);
-  V probability = pmf(j);
-  V at_most = s_low / (s_low + s_high);
-  V more = s_high / (s_low + s_high);
-  V mean = (m * a) / (a + b);
-  return V::dict({{"probability", probability},
-                  {"prob_at_most", at_most},
-                  {"prob_more", more},
-                  {"predictive_mean", mean}});
+    long long jj = j.as_i64();
+    long long mm = m.as_i64();
+    std::vector<V> low;
+    low.reserve(static_cast<size_t>(jj + 1));
+    for (long long i = 0; i < jj + 1; ++i) low.push_back(pmf(V(i)));
+    std::vector<V> high;
+    high.reserve(static_cast<size_t>(mm - jj));
+    for (long long i = jj + 1; i < mm + 1; ++i) high.push_back(pmf(V(i)));
+    V s_low = fsum(low);
+    V s_high = fsum(high);
+    V probability = pmf(j);
+    V at_most = s_low / (s_low + s_high);
+    V more = s_high / (s_low + s_high);
+    V mean = (m * a) / (a + b);
+    return V::dict(
+        {{"probability", probability}, {"prob_at_most", at_most}, {"prob_more", more}, {"predictive_mean", mean}});
 }
 
-V beta_posterior_tail_probability_body(const V& alpha, const V& beta, const V& threshold,
-                                       const V& successes, const V& trials) {
-  V k0 = successes.truthy() ? successes : V(0);
-  V n0 = trials.truthy() ? trials : V(0);
-  auto [a, b, k, n] = require_successes_trials(alpha, beta, k0, n0);
-  V c = require_probability(threshold, "the threshold", true);
-  V post_alpha = a + k;
-  V post_beta = (b + n) - k;
-  auto [lower, upper] = regularized_incomplete_beta(post_alpha, post_beta, c);
-  return V::dict({{"prob_above", upper}, {"prob_below", lower}});
+V beta_posterior_tail_probability_body(const V& alpha, const V& beta, const V& threshold, const V& successes,
+                                       const V& trials) {
+    V k0 = successes.truthy() ? successes : V(0);
+    V n0 = trials.truthy() ? trials : V(0);
+    auto [a, b, k, n] = require_successes_trials(alpha, beta, k0, n0);
+    V c = require_probability(threshold, "the threshold", true);
+    V post_alpha = a + k;
+    V post_beta = (b + n) - k;
+    auto [lower, upper] = regularized_incomplete_beta(post_alpha, post_beta, c);
+    return V::dict({{"prob_above", upper}, {"prob_below", lower}});
 }
 
-V ab_test_probability_beta_body(const V& alpha_a, const V& beta_a, const V& alpha_b,
-                                const V& beta_b) {
-  V aA = require_positive(alpha_a, "alpha_a");
-  V bA = require_positive(beta_a, "beta_a");
-  V bB = require_positive(beta_b, "beta_b");
-  V nB = require_whole_number(alpha_b, "alpha_b", 1);
-  // The exact sum has alpha_b terms of three log-beta values each.
-  if (V(kMaxSumTerms) < nB) {
-    raise_value("alpha_b must be at most " + std::to_string(kMaxSumTerms));
-  }
-  long long count = nB.as_i64();
-  std::vector<V> terms;
-  terms.reserve(static_cast<size_t>(count));
-  for (long long ii = 0; ii < count; ++ii) {
-    V i(ii);
-    V t = ((log_beta(aA + i, bA + bB) - log(bB + i)) - log_beta(V(1) + i, bB)) - log_beta(aA, bA);
-    terms.push_back(exp(t));
-  }
-  V s = fsum(terms);
-  return V::dict({{"prob_a_greater", V(1.0) - s}, {"prob_b_greater", s}});
+V ab_test_probability_beta_body(const V& alpha_a, const V& beta_a, const V& alpha_b, const V& beta_b) {
+    V aA = require_positive(alpha_a, "alpha_a");
+    V bA = require_positive(beta_a, "beta_a");
+    V bB = require_positive(beta_b, "beta_b");
+    V nB = require_whole_number(alpha_b, "alpha_b", 1);
+    // The exact sum has alpha_b terms of three log-beta values each.
+    if (V(kMaxSumTerms) < nB) {
+        raise_value("alpha_b must be at most " + std::to_string(kMaxSumTerms));
+    }
+    long long count = nB.as_i64();
+    std::vector<V> terms;
+    terms.reserve(static_cast<size_t>(count));
+    for (long long ii = 0; ii < count; ++ii) {
+        V i(ii);
+        V t = ((log_beta(aA + i, bA + bB) - log(bB + i)) - log_beta(V(1) + i, bB)) - log_beta(aA, bA);
+        terms.push_back(exp(t));
+    }
+    V s = fsum(terms);
+    return V::dict({{"prob_a_greater", V(1.0) - s}, {"prob_b_greater", s}});
 }
 
 PyResult beta_binomial_posterior(PyValue args) {
-  return run_entry_in_range([&] {
-    V d(std::move(args));
-    V alpha = d["alpha"], beta = d["beta"], successes = d["successes"], trials = d["trials"];
-    return beta_binomial_posterior_body(alpha, beta, successes, trials);
-  });
+    return run_entry_in_range([&] {
+        V d(std::move(args));
+        V alpha = d["alpha"], beta = d["beta"], successes = d["successes"], trials = d["trials"];
+        return beta_binomial_posterior_body(alpha, beta, successes, trials);
+    });
 }
 
 PyResult beta_binomial_evidence(PyValue args) {
-  return run_entry_in_range([&] {
-    V d(std::move(args));
-    V alpha = d["alpha"], beta = d["beta"], successes = d["successes"], trials = d["trials"];
-    return beta_binomial_evidence_body(alpha, beta, successes, trials);
-  });
+    return run_entry_in_range([&] {
+        V d(std::move(args));
+        V alpha = d["alpha"], beta = d["beta"], successes = d["successes"], trials = d["trials"];
+        return beta_binomial_evidence_body(alpha, beta, successes, trials);
+    });
 }
 
 PyResult map_beta_binomial(PyValue args) {
-  return run_entry_in_range([&] {
-    V d(std::move(args));
-    V alpha = d["alpha"], beta = d["beta"], successes = d["successes"], trials = d["trials"];
-    return map_beta_binomial_body(alpha, beta, successes, trials);
-  });
+    return run_entry_in_range([&] {
+        V d(std::move(args));
+        V alpha = d["alpha"], beta = d["beta"], successes = d["successes"], trials = d["trials"];
+        return map_beta_binomial_body(alpha, beta, successes, trials);
+    });
 }
 
 PyResult beta_binomial_predictive(PyValue args) {
-  return run_entry_in_range([&] {
-    V d(std::move(args));
-    V alpha = d["alpha"], beta = d["beta"];
-    V future_trials = d["future_trials"], future_successes = d["future_successes"];
-    return beta_binomial_predictive_body(alpha, beta, future_trials, future_successes);
-  });
+    return run_entry_in_range([&] {
+        V d(std::move(args));
+        V alpha = d["alpha"], beta = d["beta"];
+        V future_trials = d["future_trials"], future_successes = d["future_successes"];
+        return beta_binomial_predictive_body(alpha, beta, future_trials, future_successes);
+    });
 }
 
 PyResult beta_posterior_tail_probability(PyValue args) {
-  return run_entry_in_range([&] {
-    V d(std::move(args));
-    V alpha = d["alpha"], beta = d["beta"], threshold = d["threshold"];
-    V successes = d.get("successes", V(0));
-    V trials = d.get("trials", V(0));
-    return beta_posterior_tail_probability_body(alpha, beta, threshold, successes, trials);
-  });
+    return run_entry_in_range([&] {
+        V d(std::move(args));
+        V alpha = d["alpha"], beta = d["beta"], threshold = d["threshold"];
+        V successes = d.get("successes", V(0));
+        V trials = d.get("trials", V(0));
+        return beta_posterior_tail_probability_body(alpha, beta, threshold, successes, trials);
+    });
 }
 
 PyResult ab_test_probability_beta(PyValue args) {
-  return run_entry_in_range([&] {
-    V d(std::move(args));
-    V alpha_a = d["alpha_a"], beta_a = d["beta_a"], alpha_b = d["alpha_b"], beta_b = d["beta_b"];
-    return ab_test_probability_beta_body(alpha_a, beta_a, alpha_b, beta_b);
-  });
+    return run_entry_in_range([&] {
+        V d(std::move(args));
+        V alpha_a = d["alpha_a"], beta_a = d["beta_a"], alpha_b = d["alpha_b"], beta_b = d["beta_b"];
+        return ab_test_probability_beta_body(alpha_a, beta_a, alpha_b, beta_b);
+    });
 }
 
 PyResult rule_of_succession(PyValue args) {
-  return run_entry_in_range([&] {
-    V d(std::move(args));
-    V successes = d["successes"], trials = d["trials"];
-    V n = require_whole_number(trials, "the number of trials", 0);
-    V k = require_whole_number(successes, "the number of successes", 0);
-    if (n < k) raise_value("successes cannot exceed trials");
-    V p_next = (k + V(1.0)) / (n + V(2.0));
-    V mle = n.truthy() ? k / n : V::none();
-    return V::dict({{"p_next", p_next}, {"mle", mle}});
-  });
+    return run_entry_in_range([&] {
+        V d(std::move(args));
+        V successes = d["successes"], trials = d["trials"];
+        V n = require_whole_number(trials, "the number of trials", 0);
+        V k = require_whole_number(successes, "the number of successes", 0);
+        if (n < k) raise_value("successes cannot exceed trials");
+        V p_next = (k + V(1.0)) / (n + V(2.0));
+        V mle = n.truthy() ? k / n : V::none();
+        return V::dict({{"p_next", p_next}, {"mle", mle}});
+    });
 }
 
 }  // namespace bayes

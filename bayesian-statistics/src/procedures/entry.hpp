@@ -9,7 +9,7 @@ namespace bayes {
 
 template <class Body>
 PyResult run_entry(Body&& body) {
-  return guarded([&] { return kit::clean_result(body()); });
+    return guarded([&] { return kit::clean_result(body()); });
 }
 
 }  // namespace bayes

@@ -14,110 +14,107 @@ namespace {
 
 // alpha' / beta'^2 and sqrt(alpha') / beta' beside the posterior parameters.
 V gamma_posterior_dict(const V& post_shape, const V& post_rate) {
-  return V::dict({{"post_shape", post_shape},
-                  {"post_rate", post_rate},
-                  {"posterior_mean", post_shape / post_rate},
-                  {"posterior_variance", post_shape / pow(post_rate, V(2))},
-                  {"posterior_sd", sqrt(post_shape) / post_rate}});
+    return V::dict({{"post_shape", post_shape},
+                    {"post_rate", post_rate},
+                    {"posterior_mean", post_shape / post_rate},
+                    {"posterior_variance", post_shape / pow(post_rate, V(2))},
+                    {"posterior_sd", sqrt(post_shape) / post_rate}});
 }
 
 }  // namespace
 
 V gamma_poisson_log_pmf(const V& a, const V& b, const V& j) {
-  V t1 = lgamma(a + j) - lgamma(a);
-  V t2 = t1 - lgamma(j + V(1));
-  V t3 = t2 + a * log(b / (b + V(1)));
-  return t3 - j * log(b + V(1));
+    V t1 = lgamma(a + j) - lgamma(a);
+    V t2 = t1 - lgamma(j + V(1));
+    V t3 = t2 + a * log(b / (b + V(1)));
+    return t3 - j * log(b + V(1));
 }
 
-V probability_rate_greater_gamma_body(const V& shape1, const V& rate1, const V& shape2,
-                                      const V& rate2) {
-  V a1 = require_positive(shape1, "shape1");
-  V b1 = require_positive(rate1, "rate1");
-  V a2 = require_positive(shape2, "shape2");
-  V b2 = require_positive(rate2, "rate2");
-  // y is formed directly, not as 1 - x, so the small side keeps its accuracy.
-  V x = b1 / (b1 + b2);
-  V y = b2 / (b1 + b2);
-  auto [lower, upper] = regularized_incomplete_beta(a1, a2, x, y);
-  return V::dict({{"prob_1_greater", upper},
-                  {"prob_2_greater", lower},
-                  {"rate_ratio_mean", (a1 / b1) / (a2 / b2)}});
+V probability_rate_greater_gamma_body(const V& shape1, const V& rate1, const V& shape2, const V& rate2) {
+    V a1 = require_positive(shape1, "shape1");
+    V b1 = require_positive(rate1, "rate1");
+    V a2 = require_positive(shape2, "shape2");
+    V b2 = require_positive(rate2, "rate2");
+    // y is formed directly, not as 1 - x, so the small side keeps its accuracy.
+    V x = b1 / (b1 + b2);
+    V y = b2 / (b1 + b2);
+    auto [lower, upper] = regularized_incomplete_beta(a1, a2, x, y);
+    return V::dict({{"prob_1_greater", upper}, {"prob_2_greater", lower}, {"rate_ratio_mean", (a1 / b1) / (a2 / b2)}});
 }
 
 PyResult gamma_poisson_posterior(PyValue args) {
-  return run_entry_in_range([&] {
-    V d(std::move(args));
-    V shape = d["shape"], rate = d["rate"], counts = d["counts"];
-    auto [a, b, xs] = require_gamma_poisson_inputs(shape, rate, counts);
-    return gamma_posterior_dict(a + fsum(xs), b + len(xs));
-  });
+    return run_entry_in_range([&] {
+        V d(std::move(args));
+        V shape = d["shape"], rate = d["rate"], counts = d["counts"];
+        auto [a, b, xs] = require_gamma_poisson_inputs(shape, rate, counts);
+        return gamma_posterior_dict(a + fsum(xs), b + len(xs));
+    });
 }
 
 PyResult gamma_poisson_predictive(PyValue args) {
-  return run_entry_in_range([&] {
-    V d(std::move(args));
-    V shape = d["shape"], rate = d["rate"], events = d["events"];
-    V a = require_positive(shape, "the shape");
-    V b = require_positive(rate, "the rate");
-    V k = require_whole_number(events, "the number of events", 0);
-    // The cumulative sum keeps one term per count up to k, each three log-gamma values:
-    // refuse a count that would stall the job or exhaust memory.
-    if (V(kMaxSumTerms) < k) {
-      raise_value("the number of events must be at most " + std::to_string(kMaxSumTerms));
-    }
-    long long count = (k + V(1)).as_i64();
-    std::vector<V> terms;
-    terms.reserve(static_cast<size_t>(count));
-    for (long long j = 0; j < count; ++j) terms.push_back(exp(gamma_poisson_log_pmf(a, b, V(j))));
-    V total = fsum(terms);
-    V probability = exp(gamma_poisson_log_pmf(a, b, k));
-    V at_most = total < V(1.0) ? total : V(1.0);  // min(1.0, total): a tie gives 1.0
-    V mean = a / b;
-    V variance = (a / b) * (V(1) + V(1) / b);
-    return V::dict({{"probability", probability},
-                    {"prob_at_most", at_most},
-                    {"predictive_mean", mean},
-                    {"predictive_variance", variance}});
-  });
+    return run_entry_in_range([&] {
+        V d(std::move(args));
+        V shape = d["shape"], rate = d["rate"], events = d["events"];
+        V a = require_positive(shape, "the shape");
+        V b = require_positive(rate, "the rate");
+        V k = require_whole_number(events, "the number of events", 0);
+        // The cumulative sum keeps one term per count up to k, each three log-gamma values:
+        // refuse a count that would stall the job or exhaust memory.
+        if (V(kMaxSumTerms) < k) {
+            raise_value("the number of events must be at most " + std::to_string(kMaxSumTerms));
+        }
+        long long count = (k + V(1)).as_i64();
+        std::vector<V> terms;
+        terms.reserve(static_cast<size_t>(count));
+        for (long long j = 0; j < count; ++j) terms.push_back(exp(gamma_poisson_log_pmf(a, b, V(j))));
+        V total = fsum(terms);
+        V probability = exp(gamma_poisson_log_pmf(a, b, k));
+        V at_most = total < V(1.0) ? total : V(1.0);  // min(1.0, total): a tie gives 1.0
+        V mean = a / b;
+        V variance = (a / b) * (V(1) + V(1) / b);
+        return V::dict({{"probability", probability},
+                        {"prob_at_most", at_most},
+                        {"predictive_mean", mean},
+                        {"predictive_variance", variance}});
+    });
 }
 
 PyResult map_gamma_poisson(PyValue args) {
-  return run_entry_in_range([&] {
-    V d(std::move(args));
-    V shape = d["shape"], rate = d["rate"], counts = d["counts"];
-    auto [a, b, xs] = require_gamma_poisson_inputs(shape, rate, counts);
-    V post_shape = a + fsum(xs);
-    V post_rate = b + len(xs);
-    if (post_shape <= V(1)) {
-      raise_value("the posterior mode is at 0 (shape + sum of counts <= 1): no interior MAP");
-    }
-    return V::dict({{"map", (post_shape - V(1)) / post_rate},
-                    {"mle", mean_of_list(xs)},
-                    {"posterior_mean", post_shape / post_rate}});
-  });
+    return run_entry_in_range([&] {
+        V d(std::move(args));
+        V shape = d["shape"], rate = d["rate"], counts = d["counts"];
+        auto [a, b, xs] = require_gamma_poisson_inputs(shape, rate, counts);
+        V post_shape = a + fsum(xs);
+        V post_rate = b + len(xs);
+        if (post_shape <= V(1)) {
+            raise_value("the posterior mode is at 0 (shape + sum of counts <= 1): no interior MAP");
+        }
+        return V::dict({{"map", (post_shape - V(1)) / post_rate},
+                        {"mle", mean_of_list(xs)},
+                        {"posterior_mean", post_shape / post_rate}});
+    });
 }
 
 PyResult gamma_exponential_posterior(PyValue args) {
-  return run_entry_in_range([&] {
-    V d(std::move(args));
-    V shape = d["shape"], rate = d["rate"], times = d["times"];
-    V a = require_positive(shape, "the prior shape");
-    V b = require_positive(rate, "the prior rate");
-    V t = require_number_list(times, "the observed times", V(), 1);
-    bool bad = false;
-    for (const V& x : t.items()) bad = (x <= V(0)) || bad;  // every time is compared
-    if (bad) raise_value("exponential observations must be positive");
-    return gamma_posterior_dict(a + len(t), b + fsum(t));
-  });
+    return run_entry_in_range([&] {
+        V d(std::move(args));
+        V shape = d["shape"], rate = d["rate"], times = d["times"];
+        V a = require_positive(shape, "the prior shape");
+        V b = require_positive(rate, "the prior rate");
+        V t = require_number_list(times, "the observed times", V(), 1);
+        bool bad = false;
+        for (const V& x : t.items()) bad = (x <= V(0)) || bad;  // every time is compared
+        if (bad) raise_value("exponential observations must be positive");
+        return gamma_posterior_dict(a + len(t), b + fsum(t));
+    });
 }
 
 PyResult probability_rate_greater_gamma(PyValue args) {
-  return run_entry_in_range([&] {
-    V d(std::move(args));
-    V shape1 = d["shape1"], rate1 = d["rate1"], shape2 = d["shape2"], rate2 = d["rate2"];
-    return probability_rate_greater_gamma_body(shape1, rate1, shape2, rate2);
-  });
+    return run_entry_in_range([&] {
+        V d(std::move(args));
+        V shape1 = d["shape1"], rate1 = d["rate1"], shape2 = d["shape2"], rate2 = d["rate2"];
+        return probability_rate_greater_gamma_body(shape1, rate1, shape2, rate2);
+    });
 }
 
 }  // namespace bayes

@@ -2,8 +2,8 @@
 // imperfect test, and certainty equivalents of a lottery under logarithmic and
 // exponential utility.
 #include "procedures/entry.hpp"
-#include "runtime/math.hpp"
 #include "procedures/procedures.hpp"
+#include "runtime/math.hpp"
 
 namespace bayes {
 
@@ -22,129 +22,129 @@ constexpr const char* kRatioOutOfRange =
 // two agree to the last bits the difference of their roundings may come out as a tiny
 // negative number, which is reported as the exact 0 it stands for.
 V risk_premium(const V& expected_value, const V& certainty_equivalent) {
-  V premium = expected_value - certainty_equivalent;
-  return premium < V(0) ? V(0.0) : premium;
+    V premium = expected_value - certainty_equivalent;
+    return premium < V(0) ? V(0.0) : premium;
 }
 
 V require_lottery(const V& outcomes, const V& probabilities, V* p) {
-  V x = require_number_list(outcomes, "the outcomes", V(), 2);
-  *p = require_probability_vector(probabilities, "the probabilities", len(x));
-  return x;
+    V x = require_number_list(outcomes, "the outcomes", V(), 2);
+    *p = require_probability_vector(probabilities, "the probabilities", len(x));
+    return x;
 }
 
 V weighted_sum(const std::vector<V>& x, const std::vector<V>& p) {
-  std::vector<V> terms;
-  terms.reserve(x.size());
-  for (size_t i = 0; i < x.size(); ++i) terms.push_back(x[i] * p[i]);
-  return fsum(terms);
+    std::vector<V> terms;
+    terms.reserve(x.size());
+    for (size_t i = 0; i < x.size(); ++i) terms.push_back(x[i] * p[i]);
+    return fsum(terms);
 }
 
 }  // namespace
 
 PyResult expected_value_of_sample_information(PyValue args) {
-  return run_entry([&] {
-    V d(std::move(args));
-    V payoffs = d["payoffs"], priors = d["priors"], likelihoods = d["likelihoods"];
-    auto [P, p] = check_decision_table(payoffs, priors, "the payoff matrix");
-    V L = require_matrix(likelihoods, "the likelihood matrix", V(), len(p));
-    std::vector<V> prior = p.items();
-    std::vector<V> signals = L.items();
-    for (size_t s = 0; s < prior.size(); ++s) {
-      V j(static_cast<long long>(s));
-      std::vector<V> column;
-      bool negative = false;
-      for (const V& row : signals) {
-        V entry = row[j];
-        if (entry < V(0)) negative = true;
-        column.push_back(entry);
-      }
-      if (negative || V(1e-9) < abs(fsum(column) - V(1))) {
-        raise_value("each column of the likelihood matrix (P(signal | state)) must sum to 1");
-      }
-    }
-    V ev = expected_value_per_action(P, p);
-    V a0 = index_of_best(ev, V(1));
-    V ev_now = ev[a0];
-    std::vector<V> with_terms, best_actions, signal_probabilities, gains;
-    for (const V& row : signals) {
-      std::vector<V> r = row.items();
-      std::vector<V> joint;
-      for (size_t s = 0; s < prior.size(); ++s) joint.push_back(r[s] * prior[s]);
-      V pz = fsum(joint);
-      signal_probabilities.push_back(pz);
-      if (pz <= V(0)) {
-        best_actions.push_back(V(0));
-        continue;
-      }
-      std::vector<V> posterior;
-      for (size_t s = 0; s < prior.size(); ++s) posterior.push_back((r[s] * prior[s]) / pz);
-      V evs = expected_value_per_action(P, V::list(std::move(posterior)));
-      V b = index_of_best(evs, V(1));
-      best_actions.push_back(b + V(1));
-      with_terms.push_back(pz * evs[b]);
-      gains.push_back(pz * (evs[b] - evs[a0]));
-    }
-    return V::dict({{"evsi", fsum(gains)},
-                    {"ev_with_information", fsum(with_terms)},
-                    {"ev_without_information", ev_now},
-                    {"signal_probabilities", V::list(std::move(signal_probabilities))},
-                    {"best_action_per_signal", V::list(std::move(best_actions))}});
-  });
+    return run_entry([&] {
+        V d(std::move(args));
+        V payoffs = d["payoffs"], priors = d["priors"], likelihoods = d["likelihoods"];
+        auto [P, p] = check_decision_table(payoffs, priors, "the payoff matrix");
+        V L = require_matrix(likelihoods, "the likelihood matrix", V(), len(p));
+        std::vector<V> prior = p.items();
+        std::vector<V> signals = L.items();
+        for (size_t s = 0; s < prior.size(); ++s) {
+            V j(static_cast<long long>(s));
+            std::vector<V> column;
+            bool negative = false;
+            for (const V& row : signals) {
+                V entry = row[j];
+                if (entry < V(0)) negative = true;
+                column.push_back(entry);
+            }
+            if (negative || V(1e-9) < abs(fsum(column) - V(1))) {
+                raise_value("each column of the likelihood matrix (P(signal | state)) must sum to 1");
+            }
+        }
+        V ev = expected_value_per_action(P, p);
+        V a0 = index_of_best(ev, V(1));
+        V ev_now = ev[a0];
+        std::vector<V> with_terms, best_actions, signal_probabilities, gains;
+        for (const V& row : signals) {
+            std::vector<V> r = row.items();
+            std::vector<V> joint;
+            for (size_t s = 0; s < prior.size(); ++s) joint.push_back(r[s] * prior[s]);
+            V pz = fsum(joint);
+            signal_probabilities.push_back(pz);
+            if (pz <= V(0)) {
+                best_actions.push_back(V(0));
+                continue;
+            }
+            std::vector<V> posterior;
+            for (size_t s = 0; s < prior.size(); ++s) posterior.push_back((r[s] * prior[s]) / pz);
+            V evs = expected_value_per_action(P, V::list(std::move(posterior)));
+            V b = index_of_best(evs, V(1));
+            best_actions.push_back(b + V(1));
+            with_terms.push_back(pz * evs[b]);
+            gains.push_back(pz * (evs[b] - evs[a0]));
+        }
+        return V::dict({{"evsi", fsum(gains)},
+                        {"ev_with_information", fsum(with_terms)},
+                        {"ev_without_information", ev_now},
+                        {"signal_probabilities", V::list(std::move(signal_probabilities))},
+                        {"best_action_per_signal", V::list(std::move(best_actions))}});
+    });
 }
 
 PyResult certainty_equivalent_log_utility(PyValue args) {
-  return run_entry([&] {
-    V d(std::move(args));
-    V outcomes = d["outcomes"], probabilities = d["probabilities"];
-    V probs;
-    std::vector<V> x = require_lottery(outcomes, probabilities, &probs).items();
-    std::vector<V> p = probs.items();
-    bool positive = true;
-    for (const V& xi : x) positive = positive && V(0) < xi;
-    if (!positive) raise_value("logarithmic utility needs positive outcomes (wealth levels)");
-    std::vector<V> terms;
-    for (size_t i = 0; i < x.size(); ++i) terms.push_back(p[i] * log(x[i]));
-    V e = fsum(terms);
-    V ev = weighted_sum(x, p);
-    V ce = exp(e);
-    return V::dict({{"expected_log_utility", e},
-                    {"certainty_equivalent", ce},
-                    {"risk_premium", risk_premium(ev, ce)},
-                    {"expected_value", ev}});
-  });
+    return run_entry([&] {
+        V d(std::move(args));
+        V outcomes = d["outcomes"], probabilities = d["probabilities"];
+        V probs;
+        std::vector<V> x = require_lottery(outcomes, probabilities, &probs).items();
+        std::vector<V> p = probs.items();
+        bool positive = true;
+        for (const V& xi : x) positive = positive && V(0) < xi;
+        if (!positive) raise_value("logarithmic utility needs positive outcomes (wealth levels)");
+        std::vector<V> terms;
+        for (size_t i = 0; i < x.size(); ++i) terms.push_back(p[i] * log(x[i]));
+        V e = fsum(terms);
+        V ev = weighted_sum(x, p);
+        V ce = exp(e);
+        return V::dict({{"expected_log_utility", e},
+                        {"certainty_equivalent", ce},
+                        {"risk_premium", risk_premium(ev, ce)},
+                        {"expected_value", ev}});
+    });
 }
 
 PyResult certainty_equivalent_exponential_utility(PyValue args) {
-  return run_entry([&] {
-    V d(std::move(args));
-    V outcomes = d["outcomes"], probabilities = d["probabilities"];
-    V risk_tolerance = d["risk_tolerance"];
-    V probs;
-    std::vector<V> x = require_lottery(outcomes, probabilities, &probs).items();
-    std::vector<V> p = probs.items();
-    V R = require_positive(risk_tolerance, "the risk tolerance");
-    std::vector<V> a;
-    for (const V& xi : x) a.push_back((-xi) / R);
-    // E[exp(-x/R)] must stay within the double range for the expected utility to exist
-    // as a number; a lottery whose loss is hundreds of risk tolerances deep leaves it.
-    for (size_t i = 0; i < x.size(); ++i) {
-      if (V(0) < p[i] && !isfinite(a[i])) {
-        raise_value(V(0) < a[i] ? kUtilityOutOfRange : kRatioOutOfRange);
-      }
-    }
-    V L = log_sum_exp(V::list(a), probs);
-    V ce = (-R) * L;
-    V ev = weighted_sum(x, p);
-    PyResult em1 = quorin::math_call("expm1", L.py());
-    if (!em1.ok() && em1.error().kind == quorin::PyErrorKind::Overflow) {
-      raise_value(kUtilityOutOfRange);
-    }
-    V u = -unwrap(std::move(em1));
-    return V::dict({{"expected_utility", u},
-                    {"certainty_equivalent", ce},
-                    {"risk_premium", risk_premium(ev, ce)},
-                    {"expected_value", ev}});
-  });
+    return run_entry([&] {
+        V d(std::move(args));
+        V outcomes = d["outcomes"], probabilities = d["probabilities"];
+        V risk_tolerance = d["risk_tolerance"];
+        V probs;
+        std::vector<V> x = require_lottery(outcomes, probabilities, &probs).items();
+        std::vector<V> p = probs.items();
+        V R = require_positive(risk_tolerance, "the risk tolerance");
+        std::vector<V> a;
+        for (const V& xi : x) a.push_back((-xi) / R);
+        // E[exp(-x/R)] must stay within the double range for the expected utility to exist
+        // as a number; a lottery whose loss is hundreds of risk tolerances deep leaves it.
+        for (size_t i = 0; i < x.size(); ++i) {
+            if (V(0) < p[i] && !isfinite(a[i])) {
+                raise_value(V(0) < a[i] ? kUtilityOutOfRange : kRatioOutOfRange);
+            }
+        }
+        V L = log_sum_exp(V::list(a), probs);
+        V ce = (-R) * L;
+        V ev = weighted_sum(x, p);
+        PyResult em1 = quorin::math_call("expm1", L.py());
+        if (!em1.ok() && em1.error().kind == quorin::PyErrorKind::Overflow) {
+            raise_value(kUtilityOutOfRange);
+        }
+        V u = -unwrap(std::move(em1));
+        return V::dict({{"expected_utility", u},
+                        {"certainty_equivalent", ce},
+                        {"risk_premium", risk_premium(ev, ce)},
+                        {"expected_value", ev}});
+    });
 }
 
 }  // namespace bayes

@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "procedures/entry.hpp"
-#include "runtime/math.hpp"
 #include "procedures/procedures.hpp"
+#include "runtime/math.hpp"
 
 namespace bayes {
 
@@ -19,227 +19,227 @@ namespace {
 // scaled values and scaled back gives the same bits where the plain one would not have
 // overflowed or lost digits in subnormal numbers.
 double scale_for(const std::vector<V>& xs) {
-  double largest = 0;
-  for (const V& x : xs) largest = std::fmax(largest, std::fabs(x.float_value()));
-  if (largest == 0) return 1.0;
-  int e = 0;
-  std::frexp(largest, &e);
-  return std::ldexp(1.0, -e);
+    double largest = 0;
+    for (const V& x : xs) largest = std::fmax(largest, std::fabs(x.float_value()));
+    if (largest == 0) return 1.0;
+    int e = 0;
+    std::frexp(largest, &e);
+    return std::ldexp(1.0, -e);
 }
 
 std::vector<V> scaled(const std::vector<V>& xs, double factor) {
-  std::vector<V> out;
-  out.reserve(xs.size());
-  for (const V& x : xs) out.push_back(x * V(factor));
-  return out;
+    std::vector<V> out;
+    out.reserve(xs.size());
+    for (const V& x : xs) out.push_back(x * V(factor));
+    return out;
 }
 
 // Whether a failure of the plain arithmetic is one of range (an overflow, or a division
 // by a number that underflowed to 0) rather than a refusal or a limit of the budget.
 bool out_of_range(const PyResult& r) {
-  return !r.ok() && (r.error().kind == quorin::PyErrorKind::Overflow ||
-                     r.error().kind == quorin::PyErrorKind::ZeroDivision);
+    return !r.ok() &&
+           (r.error().kind == quorin::PyErrorKind::Overflow || r.error().kind == quorin::PyErrorKind::ZeroDivision);
 }
 
 bool all_finite(const V& dict) {
-  for (const auto& [key, value] : dict.dict_items()) {
-    if (value.is_float() && !isfinite(value)) return false;
-  }
-  return true;
+    for (const auto& [key, value] : dict.dict_items()) {
+        if (value.is_float() && !isfinite(value)) return false;
+    }
+    return true;
 }
 
 }  // namespace
 
 PyResult monte_carlo_integration(PyValue args) {
-  return run_entry([&] {
-    V d(std::move(args));
-    V values = d["values"], lower = d["lower"], upper = d["upper"];
-    V xs = require_number_list(values, "the function values", V(), 2);
-    V a = require_finite(lower, "the lower limit");
-    V b = require_finite(upper, "the upper limit");
-    if (b <= a) raise_value("the upper limit must exceed the lower limit");
-    V n = len(xs);
-    auto deviation = [&](const std::vector<V>& items) {
-      V list = V::list(items);
-      V m = mean_of_list(list);
-      std::vector<V> squares;
-      for (const V& x : items) squares.push_back(pow(x - m, V(2)));
-      return std::pair{m, sqrt(fsum(squares) / (n - V(1)))};
-    };
-    V width = b - a;
-    PyResult plain = guarded([&] {
-      auto [m, s] = deviation(xs.items());
-      return V::dict({{"estimate", width * m}, {"standard_error", (width * s) / sqrt(n)}, {"n", n}});
+    return run_entry([&] {
+        V d(std::move(args));
+        V values = d["values"], lower = d["lower"], upper = d["upper"];
+        V xs = require_number_list(values, "the function values", V(), 2);
+        V a = require_finite(lower, "the lower limit");
+        V b = require_finite(upper, "the upper limit");
+        if (b <= a) raise_value("the upper limit must exceed the lower limit");
+        V n = len(xs);
+        auto deviation = [&](const std::vector<V>& items) {
+            V list = V::list(items);
+            V m = mean_of_list(list);
+            std::vector<V> squares;
+            for (const V& x : items) squares.push_back(pow(x - m, V(2)));
+            return std::pair{m, sqrt(fsum(squares) / (n - V(1)))};
+        };
+        V width = b - a;
+        PyResult plain = guarded([&] {
+            auto [m, s] = deviation(xs.items());
+            return V::dict({{"estimate", width * m}, {"standard_error", (width * s) / sqrt(n)}, {"n", n}});
+        });
+        if (!out_of_range(plain) && (!plain.ok() || all_finite(V(plain.value())))) return unwrap(std::move(plain));
+        // Values near the top of the double range: the squared deviations overflow, though
+        // the answer may not; the values are scaled by a power of two and back.
+        double factor = scale_for(xs.items());
+        auto [m, s] = deviation(scaled(xs.items(), factor));
+        V back(1.0 / factor);
+        V estimate = (width * m) * back;
+        V standard_error = ((width * s) / sqrt(n)) * back;
+        if (!isfinite(estimate) || !isfinite(standard_error)) {
+            raise_value(
+                "the estimate lies beyond the range of numbers: the function values or the interval are too large");
+        }
+        return V::dict({{"estimate", estimate}, {"standard_error", standard_error}, {"n", n}});
     });
-    if (!out_of_range(plain) && (!plain.ok() || all_finite(V(plain.value())))) return unwrap(std::move(plain));
-    // Values near the top of the double range: the squared deviations overflow, though
-    // the answer may not; the values are scaled by a power of two and back.
-    double factor = scale_for(xs.items());
-    auto [m, s] = deviation(scaled(xs.items(), factor));
-    V back(1.0 / factor);
-    V estimate = (width * m) * back;
-    V standard_error = ((width * s) / sqrt(n)) * back;
-    if (!isfinite(estimate) || !isfinite(standard_error)) {
-      raise_value("the estimate lies beyond the range of numbers: the function values or the interval are too large");
-    }
-    return V::dict({{"estimate", estimate}, {"standard_error", standard_error}, {"n", n}});
-  });
 }
 
 PyResult monte_carlo_sample_size(PyValue args) {
-  return run_entry([&] {
-    V d(std::move(args));
-    V sigma = d["sigma"], half_width = d["half_width"];
-    V level = d.get("level", V());
-    V s = require_positive(sigma, "the standard deviation");
-    V e = require_positive(half_width, "the half-width");
-    V c = credibility_level(level);
-    // The quantile at (1 + c) / 2, formed without rounding (1 + c) / 2: near c = 1 that
-    // sum loses the tail's digits, near c = 0 the distance from the centre.
-    V z = normal_central_quantile(c);
-    if (z == V(0)) {
-      // c so small that the quantile underflowed: it is c sqrt(pi / 2) to the last bit
-      // (the next term is of order c^3).
-      z = c * sqrt(V(M_PI) / V(2.0));
-    }
-    V ratio = (z * s) / e;
-    PyResult squared = quorin::py_pow(ratio.py(), V(2).py());
-    if (!isfinite(ratio) || !squared.ok()) {
-      raise_value(
-          "the required number of draws lies beyond the range of numbers: the half-width is "
-          "too small against the standard deviation");
-    }
-    V x = unwrap(std::move(squared));
-    V draws = math("ceil", x - V(1e-9));
-    return V::dict({{"draws", draws}, {"z", z}, {"standard_error_target", e / z}});
-  });
+    return run_entry([&] {
+        V d(std::move(args));
+        V sigma = d["sigma"], half_width = d["half_width"];
+        V level = d.get("level", V());
+        V s = require_positive(sigma, "the standard deviation");
+        V e = require_positive(half_width, "the half-width");
+        V c = credibility_level(level);
+        // The quantile at (1 + c) / 2, formed without rounding (1 + c) / 2: near c = 1 that
+        // sum loses the tail's digits, near c = 0 the distance from the centre.
+        V z = normal_central_quantile(c);
+        if (z == V(0)) {
+            // c so small that the quantile underflowed: it is c sqrt(pi / 2) to the last bit
+            // (the next term is of order c^3).
+            z = c * sqrt(V(M_PI) / V(2.0));
+        }
+        V ratio = (z * s) / e;
+        PyResult squared = quorin::py_pow(ratio.py(), V(2).py());
+        if (!isfinite(ratio) || !squared.ok()) {
+            raise_value(
+                "the required number of draws lies beyond the range of numbers: the half-width is "
+                "too small against the standard deviation");
+        }
+        V x = unwrap(std::move(squared));
+        V draws = math("ceil", x - V(1e-9));
+        return V::dict({{"draws", draws}, {"z", z}, {"standard_error_target", e / z}});
+    });
 }
 
-V importance_sampling_estimate_body(const V& values, const V& target_density,
-                                    const V& proposal_density) {
-  V f = require_number_list(values, "the function values", V(), 2);
-  V n = len(f);
-  V p = require_number_list(target_density, "the target densities", n, 1);
-  V q = require_number_list(proposal_density, "the proposal densities", n, 1);
-  std::vector<V> fs = f.items(), ps = p.items(), qs = q.items();
-  bool q_positive = true, p_nonnegative = true, p_some = false;
-  for (const V& qi : qs) q_positive = q_positive && V(0) < qi;
-  for (const V& pi : ps) {
-    p_nonnegative = p_nonnegative && V(0) <= pi;
-    p_some = p_some || V(0) < pi;
-  }
-  if (!q_positive || !p_nonnegative || !p_some) {
-    raise_value("proposal densities must be positive and target densities non-negative (not all zero)");
-  }
-  auto estimate = [&](const std::vector<V>& pv, const std::vector<V>& qv, const V& unscale) {
-    std::vector<V> w, wf, ww;
-    for (size_t i = 0; i < pv.size(); ++i) w.push_back(pv[i] / qv[i]);
-    for (size_t i = 0; i < w.size(); ++i) wf.push_back(w[i] * fs[i]);
-    for (const V& wi : w) ww.push_back(wi * wi);
-    V sw = fsum(w);
-    V swf = fsum(wf);
-    V mean = swf / n;
-    return V::dict({{"estimate", swf / sw},
-                    {"unnormalized_estimate", unscale.is_none() ? mean : mean * unscale},
-                    {"effective_sample_size", (sw * sw) / fsum(ww)}});
-  };
-  PyResult plain = guarded([&] { return estimate(ps, qs, V()); });
-  if (!out_of_range(plain) && (!plain.ok() || all_finite(V(plain.value())))) return unwrap(std::move(plain));
-  // Densities far apart in size: the weights underflow to 0 or overflow, though the
-  // self-normalised estimate and the effective sample size do not depend on their scale.
-  double sp = scale_for(ps), sq = scale_for(qs);
-  V result = estimate(scaled(ps, sp), scaled(qs, sq), V(sq) / V(sp));
-  if (!all_finite(result)) {
-    raise_value(
-        "the weights p/q lie beyond the range of numbers: the target and proposal densities are too far "
-        "apart in size");
-  }
-  return result;
+V importance_sampling_estimate_body(const V& values, const V& target_density, const V& proposal_density) {
+    V f = require_number_list(values, "the function values", V(), 2);
+    V n = len(f);
+    V p = require_number_list(target_density, "the target densities", n, 1);
+    V q = require_number_list(proposal_density, "the proposal densities", n, 1);
+    std::vector<V> fs = f.items(), ps = p.items(), qs = q.items();
+    bool q_positive = true, p_nonnegative = true, p_some = false;
+    for (const V& qi : qs) q_positive = q_positive && V(0) < qi;
+    for (const V& pi : ps) {
+        p_nonnegative = p_nonnegative && V(0) <= pi;
+        p_some = p_some || V(0) < pi;
+    }
+    if (!q_positive || !p_nonnegative || !p_some) {
+        raise_value("proposal densities must be positive and target densities non-negative (not all zero)");
+    }
+    auto estimate = [&](const std::vector<V>& pv, const std::vector<V>& qv, const V& unscale) {
+        std::vector<V> w, wf, ww;
+        for (size_t i = 0; i < pv.size(); ++i) w.push_back(pv[i] / qv[i]);
+        for (size_t i = 0; i < w.size(); ++i) wf.push_back(w[i] * fs[i]);
+        for (const V& wi : w) ww.push_back(wi * wi);
+        V sw = fsum(w);
+        V swf = fsum(wf);
+        V mean = swf / n;
+        return V::dict({{"estimate", swf / sw},
+                        {"unnormalized_estimate", unscale.is_none() ? mean : mean * unscale},
+                        {"effective_sample_size", (sw * sw) / fsum(ww)}});
+    };
+    PyResult plain = guarded([&] { return estimate(ps, qs, V()); });
+    if (!out_of_range(plain) && (!plain.ok() || all_finite(V(plain.value())))) return unwrap(std::move(plain));
+    // Densities far apart in size: the weights underflow to 0 or overflow, though the
+    // self-normalised estimate and the effective sample size do not depend on their scale.
+    double sp = scale_for(ps), sq = scale_for(qs);
+    V result = estimate(scaled(ps, sp), scaled(qs, sq), V(sq) / V(sp));
+    if (!all_finite(result)) {
+        raise_value(
+            "the weights p/q lie beyond the range of numbers: the target and proposal densities are too far "
+            "apart in size");
+    }
+    return result;
 }
 
 PyResult importance_sampling_estimate(PyValue args) {
-  return run_entry([&] {
-    V d(std::move(args));
-    V values = d["values"], target = d["target_density"], proposal = d["proposal_density"];
-    return importance_sampling_estimate_body(values, target, proposal);
-  });
+    return run_entry([&] {
+        V d(std::move(args));
+        V values = d["values"], target = d["target_density"], proposal = d["proposal_density"];
+        return importance_sampling_estimate_body(values, target, proposal);
+    });
 }
 
 V control_variate_estimate_body(const V& y, const V& c, const V& control_mean) {
-  V ys = require_number_list(y, "the outputs", V(), 3);
-  V cs = require_number_list(c, "the control values", len(ys), 1);
-  V mu = require_finite(control_mean, "the known control mean");
-  struct Sums {
-    V estimate, b, y_bar, factor, scc, syy;
-    bool flat = false;  // the outputs or the control do not vary (at this scale)
-  };
-  auto compute = [](const std::vector<V>& yv, const std::vector<V>& cv, const V& mu) {
-    V y_bar = mean_of_list(V::list(yv));
-    V c_bar = mean_of_list(V::list(cv));
-    std::vector<V> cc, yy, cy;
-    for (const V& ci : cv) cc.push_back(pow(ci - c_bar, V(2)));
-    for (const V& yi : yv) yy.push_back(pow(yi - y_bar, V(2)));
-    V scc = fsum(cc);
-    V syy = fsum(yy);
-    if (scc == V(0) || syy == V(0)) {
-      Sums none;
-      none.flat = true;
-      return none;
+    V ys = require_number_list(y, "the outputs", V(), 3);
+    V cs = require_number_list(c, "the control values", len(ys), 1);
+    V mu = require_finite(control_mean, "the known control mean");
+    struct Sums {
+        V estimate, b, y_bar, factor, scc, syy;
+        bool flat = false;  // the outputs or the control do not vary (at this scale)
+    };
+    auto compute = [](const std::vector<V>& yv, const std::vector<V>& cv, const V& mu) {
+        V y_bar = mean_of_list(V::list(yv));
+        V c_bar = mean_of_list(V::list(cv));
+        std::vector<V> cc, yy, cy;
+        for (const V& ci : cv) cc.push_back(pow(ci - c_bar, V(2)));
+        for (const V& yi : yv) yy.push_back(pow(yi - y_bar, V(2)));
+        V scc = fsum(cc);
+        V syy = fsum(yy);
+        if (scc == V(0) || syy == V(0)) {
+            Sums none;
+            none.flat = true;
+            return none;
+        }
+        for (size_t i = 0; i < yv.size(); ++i) cy.push_back((yv[i] - y_bar) * (cv[i] - c_bar));
+        V scy = fsum(cy);
+        V b = scy / scc;
+        V estimate = y_bar - b * (c_bar - mu);
+        // 1 - r^2 is a share of a variance and never negative; an exactly linear relation can
+        // leave r^2 a unit in the last place above 1, which is the 0 it stands for.
+        V factor = V(1) - (scy * scy) / (scc * syy);
+        if (factor < V(0)) factor = V(0.0);
+        return Sums{estimate, b, y_bar, factor, scc, syy};
+    };
+    auto dict = [](const Sums& r) {
+        return V::dict({{"estimate", r.estimate},
+                        {"coefficient", r.b},
+                        {"plain_estimate", r.y_bar},
+                        {"variance_reduction", r.factor}});
+    };
+    std::vector<V> yv = ys.items(), cv = cs.items();
+    constexpr double kSmallestNormal = 2.2250738585072014e-308;
+    std::optional<Sums> plain;
+    PyResult tried = guarded([&] {
+        plain = compute(yv, cv, mu);
+        return V();
+    });
+    if (plain && !plain->flat && isfinite(plain->estimate) && isfinite(plain->b) && isfinite(plain->factor) &&
+        !(plain->scc < V(kSmallestNormal)) && !(plain->syy < V(kSmallestNormal))) {
+        return dict(*plain);
     }
-    for (size_t i = 0; i < yv.size(); ++i) cy.push_back((yv[i] - y_bar) * (cv[i] - c_bar));
-    V scy = fsum(cy);
-    V b = scy / scc;
-    V estimate = y_bar - b * (c_bar - mu);
-    // 1 - r^2 is a share of a variance and never negative; an exactly linear relation can
-    // leave r^2 a unit in the last place above 1, which is the 0 it stands for.
-    V factor = V(1) - (scy * scy) / (scc * syy);
-    if (factor < V(0)) factor = V(0.0);
-    return Sums{estimate, b, y_bar, factor, scc, syy};
-  };
-  auto dict = [](const Sums& r) {
-    return V::dict({{"estimate", r.estimate},
-                    {"coefficient", r.b},
-                    {"plain_estimate", r.y_bar},
-                    {"variance_reduction", r.factor}});
-  };
-  std::vector<V> yv = ys.items(), cv = cs.items();
-  constexpr double kSmallestNormal = 2.2250738585072014e-308;
-  std::optional<Sums> plain;
-  PyResult tried = guarded([&] {
-    plain = compute(yv, cv, mu);
-    return V();
-  });
-  if (plain && !plain->flat && isfinite(plain->estimate) && isfinite(plain->b) && isfinite(plain->factor) &&
-      !(plain->scc < V(kSmallestNormal)) && !(plain->syy < V(kSmallestNormal))) {
-    return dict(*plain);
-  }
-  if (!tried.ok() && !out_of_range(tried)) {
-    raise(std::move(tried).error());
-  }
-  // Values so small that their squared deviations are subnormal (or underflow to 0), or
-  // so large that they overflow: the sums are formed on values scaled by powers of two,
-  // which gives the same bits wherever the plain sums are in range.
-  std::vector<V> cm = cv;
-  cm.push_back(mu);
-  double sy = scale_for(yv), sc = scale_for(cm);
-  Sums r = compute(scaled(yv, sy), scaled(cv, sc), mu * V(sc));
-  if (r.flat) raise_value("the outputs and the control must both vary");
-  V to_y(1.0 / sy);
-  r.estimate = r.estimate * to_y;
-  r.y_bar = r.y_bar * to_y;
-  r.b = r.b * (V(sc) / V(sy));
-  if (!isfinite(r.estimate) || !isfinite(r.b) || !isfinite(r.y_bar)) {
-    raise_value("the estimate lies beyond the range of numbers: the outputs or the control values are too large");
-  }
-  return dict(r);
+    if (!tried.ok() && !out_of_range(tried)) {
+        raise(std::move(tried).error());
+    }
+    // Values so small that their squared deviations are subnormal (or underflow to 0), or
+    // so large that they overflow: the sums are formed on values scaled by powers of two,
+    // which gives the same bits wherever the plain sums are in range.
+    std::vector<V> cm = cv;
+    cm.push_back(mu);
+    double sy = scale_for(yv), sc = scale_for(cm);
+    Sums r = compute(scaled(yv, sy), scaled(cv, sc), mu * V(sc));
+    if (r.flat) raise_value("the outputs and the control must both vary");
+    V to_y(1.0 / sy);
+    r.estimate = r.estimate * to_y;
+    r.y_bar = r.y_bar * to_y;
+    r.b = r.b * (V(sc) / V(sy));
+    if (!isfinite(r.estimate) || !isfinite(r.b) || !isfinite(r.y_bar)) {
+        raise_value("the estimate lies beyond the range of numbers: the outputs or the control values are too large");
+    }
+    return dict(r);
 }
 
 PyResult control_variate_estimate(PyValue args) {
-  return run_entry([&] {
-    V d(std::move(args));
-    V y = d["y"], c = d["c"], control_mean = d["control_mean"];
-    return control_variate_estimate_body(y, c, control_mean);
-  });
+    return run_entry([&] {
+        V d(std::move(args));
+        V y = d["y"], c = d["c"], control_mean = d["control_mean"];
+        return control_variate_estimate_body(y, c, control_mean);
+    });
 }
 
 }  // namespace bayes

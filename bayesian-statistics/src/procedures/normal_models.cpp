@@ -12,151 +12,149 @@ namespace bayes {
 using namespace kit;
 
 void require_squarable(const V& sd, std::string_view description) {
-  // The update divides by squares: a square that underflows to 0 would end in a division
-  // by zero and one beyond the largest double in an overflow, both after the checks.
-  V square = sd * sd;
-  if (square == V(0.0) || !isfinite(square)) {
-    raise_value(std::string(description) +
-                " is too extreme to compute with: its square lies outside the range of "
-                "floating-point numbers");
-  }
+    // The update divides by squares: a square that underflows to 0 would end in a division
+    // by zero and one beyond the largest double in an overflow, both after the checks.
+    V square = sd * sd;
+    if (square == V(0.0) || !isfinite(square)) {
+        raise_value(std::string(description) +
+                    " is too extreme to compute with: its square lies outside the range of "
+                    "floating-point numbers");
+    }
 }
 
-std::pair<V, V> normal_posterior_update(const V& prior_mean, const V& prior_sd, const V& sigma,
-                                        const V& sample_mean, const V& n) {
-  V prior_precision = V(1) / pow(prior_sd, V(2));
-  V data_precision = n / pow(sigma, V(2));
-  V precision = prior_precision + data_precision;
-  V v = V(1) / precision;
-  V prior_part = prior_mean / pow(prior_sd, V(2));
-  V data_part = (n * sample_mean) / pow(sigma, V(2));
-  V m = v * (prior_part + data_part);
-  // A precision beyond the largest double leaves v = 0 and m = 0 * inf = NaN; such a
-  // posterior is no answer.
-  if (!(V(0.0) < v) || !isfinite(m)) raise_value(kOutOfRangeMessage);
-  return {m, v};
+std::pair<V, V> normal_posterior_update(const V& prior_mean, const V& prior_sd, const V& sigma, const V& sample_mean,
+                                        const V& n) {
+    V prior_precision = V(1) / pow(prior_sd, V(2));
+    V data_precision = n / pow(sigma, V(2));
+    V precision = prior_precision + data_precision;
+    V v = V(1) / precision;
+    V prior_part = prior_mean / pow(prior_sd, V(2));
+    V data_part = (n * sample_mean) / pow(sigma, V(2));
+    V m = v * (prior_part + data_part);
+    // A precision beyond the largest double leaves v = 0 and m = 0 * inf = NaN; such a
+    // posterior is no answer.
+    if (!(V(0.0) < v) || !isfinite(m)) raise_value(kOutOfRangeMessage);
+    return {m, v};
 }
 
 NormalPrior require_normal_prior(const V& prior_mean, const V& prior_sd, const V& sigma) {
-  V m = require_finite(prior_mean, "the prior mean");
-  V s = require_positive(prior_sd, "the prior standard deviation");
-  V g = require_positive(sigma, "sigma");
-  return {m, s, g};
+    V m = require_finite(prior_mean, "the prior mean");
+    V s = require_positive(prior_sd, "the prior standard deviation");
+    V g = require_positive(sigma, "sigma");
+    return {m, s, g};
 }
 
-V normal_posterior_predictive_body(const V& prior_mean, const V& prior_sd, const V& sigma,
-                                   const V& sample_mean, const V& n_in, const V& threshold) {
-  auto [m, s, g] = require_normal_prior(prior_mean, prior_sd, sigma);
-  V mean = require_finite(sample_mean, "the sample mean");
-  V n = require_whole_number(n_in, "the sample size", 1);
-  V c = require_finite(threshold, "the threshold");
-  require_squarable(s, "the prior standard deviation");
-  require_squarable(g, "sigma");
-  auto [mu, v] = normal_posterior_update(m, s, g, mean, n);
-  V sd = sqrt(v + g * g);
-  V z = (c - mu) / sd;
-  V r = kit::sqrt2_constant();
-  return V::dict({{"predictive_mean", mu},
-                  {"predictive_sd", sd},
-                  {"prob_above", V(0.5) * erfc(z / r)},
-                  {"prob_below", V(0.5) * erfc((-z) / r)}});
+V normal_posterior_predictive_body(const V& prior_mean, const V& prior_sd, const V& sigma, const V& sample_mean,
+                                   const V& n_in, const V& threshold) {
+    auto [m, s, g] = require_normal_prior(prior_mean, prior_sd, sigma);
+    V mean = require_finite(sample_mean, "the sample mean");
+    V n = require_whole_number(n_in, "the sample size", 1);
+    V c = require_finite(threshold, "the threshold");
+    require_squarable(s, "the prior standard deviation");
+    require_squarable(g, "sigma");
+    auto [mu, v] = normal_posterior_update(m, s, g, mean, n);
+    V sd = sqrt(v + g * g);
+    V z = (c - mu) / sd;
+    V r = kit::sqrt2_constant();
+    return V::dict({{"predictive_mean", mu},
+                    {"predictive_sd", sd},
+                    {"prob_above", V(0.5) * erfc(z / r)},
+                    {"prob_below", V(0.5) * erfc((-z) / r)}});
 }
 
-V normal_normal_summary_body(const V& prior_mean, const V& prior_sd, const V& sigma,
-                             const V& sample_mean, const V& n_in, const V& level) {
-  auto [m, s, g] = require_normal_prior(prior_mean, prior_sd, sigma);
-  V mean = require_finite(sample_mean, "the sample mean");
-  V n = require_whole_number(n_in, "the sample size", 1);
-  V c = credibility_level(level);
-  require_squarable(s, "the prior standard deviation");
-  require_squarable(g, "sigma");
-  auto [mu, v] = normal_posterior_update(m, s, g, mean, n);
-  V z = normal_central_quantile(c);
-  V shrinkage = ((g * g) / n) / ((g * g) / n + s * s);
-  return V::dict({{"posterior_mean", mu},
-                  {"posterior_sd", sqrt(v)},
-                  {"lower", mu - z * sqrt(v)},
-                  {"upper", mu + z * sqrt(v)},
-                  {"shrinkage", shrinkage}});
+V normal_normal_summary_body(const V& prior_mean, const V& prior_sd, const V& sigma, const V& sample_mean,
+                             const V& n_in, const V& level) {
+    auto [m, s, g] = require_normal_prior(prior_mean, prior_sd, sigma);
+    V mean = require_finite(sample_mean, "the sample mean");
+    V n = require_whole_number(n_in, "the sample size", 1);
+    V c = credibility_level(level);
+    require_squarable(s, "the prior standard deviation");
+    require_squarable(g, "sigma");
+    auto [mu, v] = normal_posterior_update(m, s, g, mean, n);
+    V z = normal_central_quantile(c);
+    V shrinkage = ((g * g) / n) / ((g * g) / n + s * s);
+    return V::dict({{"posterior_mean", mu},
+                    {"posterior_sd", sqrt(v)},
+                    {"lower", mu - z * sqrt(v)},
+                    {"upper", mu + z * sqrt(v)},
+                    {"shrinkage", shrinkage}});
 }
 
-V normal_normal_posterior_body(const V& prior_mean, const V& prior_sd, const V& sigma,
-                               const V& data) {
-  auto [m, s, g] = require_normal_prior(prior_mean, prior_sd, sigma);
-  V xs = require_number_list(data, "the data", V(), 1);
-  require_squarable(s, "the prior standard deviation");
-  require_squarable(g, "sigma");
-  V mean = mean_of_list(xs);
-  V n = len(xs);
-  auto [mu, v] = normal_posterior_update(m, s, g, mean, n);
-  return V::dict({{"posterior_mean", mu}, {"posterior_sd", sqrt(v)}, {"posterior_variance", v}});
+V normal_normal_posterior_body(const V& prior_mean, const V& prior_sd, const V& sigma, const V& data) {
+    auto [m, s, g] = require_normal_prior(prior_mean, prior_sd, sigma);
+    V xs = require_number_list(data, "the data", V(), 1);
+    require_squarable(s, "the prior standard deviation");
+    require_squarable(g, "sigma");
+    V mean = mean_of_list(xs);
+    V n = len(xs);
+    auto [mu, v] = normal_posterior_update(m, s, g, mean, n);
+    return V::dict({{"posterior_mean", mu}, {"posterior_sd", sqrt(v)}, {"posterior_variance", v}});
 }
 
-V normal_inverse_gamma_posterior_body(const V& mu0, const V& kappa0, const V& alpha0,
-                                      const V& beta0, const V& data, const V& level) {
-  V m0 = require_finite(mu0, "mu0");
-  V k0 = require_positive(kappa0, "kappa0");
-  V a0 = require_positive(alpha0, "alpha0");
-  V b0 = require_positive(beta0, "beta0");
-  V xs = require_number_list(data, "the data", V(), 1);
-  V c = credibility_level(level);
-  V n = len(xs);
-  V mean = mean_of_list(xs);
-  std::vector<V> squares;
-  for (const V& x : xs.items()) squares.push_back(pow(x - mean, V(2)));
-  V S = fsum(squares);
-  V kappa_n = k0 + n;
-  V alpha_n = a0 + n / V(2);
-  V mu_n = ((k0 * m0) + (n * mean)) / kappa_n;
-  V beta_n = (b0 + S / V(2)) + ((k0 * n) * pow(mean - m0, V(2))) / (V(2) * kappa_n);
-  V scale = sqrt(beta_n / (alpha_n * kappa_n));
-  V t = student_t_central_quantile(c, V(2) * alpha_n);
-  V sigma2_mean = V(1) < alpha_n ? beta_n / (alpha_n - V(1)) : V::none();
-  return V::dict({{"mu_n", mu_n},
-                  {"kappa_n", kappa_n},
-                  {"alpha_n", alpha_n},
-                  {"beta_n", beta_n},
-                  {"sigma2_mean", sigma2_mean},
-                  {"lower", mu_n - t * scale},
-                  {"upper", mu_n + t * scale}});
+V normal_inverse_gamma_posterior_body(const V& mu0, const V& kappa0, const V& alpha0, const V& beta0, const V& data,
+                                      const V& level) {
+    V m0 = require_finite(mu0, "mu0");
+    V k0 = require_positive(kappa0, "kappa0");
+    V a0 = require_positive(alpha0, "alpha0");
+    V b0 = require_positive(beta0, "beta0");
+    V xs = require_number_list(data, "the data", V(), 1);
+    V c = credibility_level(level);
+    V n = len(xs);
+    V mean = mean_of_list(xs);
+    std::vector<V> squares;
+    for (const V& x : xs.items()) squares.push_back(pow(x - mean, V(2)));
+    V S = fsum(squares);
+    V kappa_n = k0 + n;
+    V alpha_n = a0 + n / V(2);
+    V mu_n = ((k0 * m0) + (n * mean)) / kappa_n;
+    V beta_n = (b0 + S / V(2)) + ((k0 * n) * pow(mean - m0, V(2))) / (V(2) * kappa_n);
+    V scale = sqrt(beta_n / (alpha_n * kappa_n));
+    V t = student_t_central_quantile(c, V(2) * alpha_n);
+    V sigma2_mean = V(1) < alpha_n ? beta_n / (alpha_n - V(1)) : V::none();
+    return V::dict({{"mu_n", mu_n},
+                    {"kappa_n", kappa_n},
+                    {"alpha_n", alpha_n},
+                    {"beta_n", beta_n},
+                    {"sigma2_mean", sigma2_mean},
+                    {"lower", mu_n - t * scale},
+                    {"upper", mu_n + t * scale}});
 }
 
 PyResult normal_posterior_predictive(PyValue args) {
-  return run_entry_in_range([&] {
-    V d(std::move(args));
-    V prior_mean = d["prior_mean"], prior_sd = d["prior_sd"], sigma = d["sigma"];
-    V sample_mean = d["sample_mean"], n = d["n"], threshold = d["threshold"];
-    return normal_posterior_predictive_body(prior_mean, prior_sd, sigma, sample_mean, n,
-                                            threshold);
-  });
+    return run_entry_in_range([&] {
+        V d(std::move(args));
+        V prior_mean = d["prior_mean"], prior_sd = d["prior_sd"], sigma = d["sigma"];
+        V sample_mean = d["sample_mean"], n = d["n"], threshold = d["threshold"];
+        return normal_posterior_predictive_body(prior_mean, prior_sd, sigma, sample_mean, n, threshold);
+    });
 }
 
 PyResult normal_normal_summary(PyValue args) {
-  return run_entry_in_range([&] {
-    V d(std::move(args));
-    V prior_mean = d["prior_mean"], prior_sd = d["prior_sd"], sigma = d["sigma"];
-    V sample_mean = d["sample_mean"], n = d["n"];
-    V level = d.get("level", V());
-    return normal_normal_summary_body(prior_mean, prior_sd, sigma, sample_mean, n, level);
-  });
+    return run_entry_in_range([&] {
+        V d(std::move(args));
+        V prior_mean = d["prior_mean"], prior_sd = d["prior_sd"], sigma = d["sigma"];
+        V sample_mean = d["sample_mean"], n = d["n"];
+        V level = d.get("level", V());
+        return normal_normal_summary_body(prior_mean, prior_sd, sigma, sample_mean, n, level);
+    });
 }
 
 PyResult normal_normal_posterior(PyValue args) {
-  return run_entry_in_range([&] {
-    V d(std::move(args));
-    V prior_mean = d["prior_mean"], prior_sd = d["prior_sd"], sigma = d["sigma"], data = d["data"];
-    return normal_normal_posterior_body(prior_mean, prior_sd, sigma, data);
-  });
+    return run_entry_in_range([&] {
+        V d(std::move(args));
+        V prior_mean = d["prior_mean"], prior_sd = d["prior_sd"], sigma = d["sigma"], data = d["data"];
+        return normal_normal_posterior_body(prior_mean, prior_sd, sigma, data);
+    });
 }
 
 PyResult normal_inverse_gamma_posterior(PyValue args) {
-  return run_entry_in_range([&] {
-    V d(std::move(args));
-    V mu0 = d["mu0"], kappa0 = d["kappa0"], alpha0 = d["alpha0"], beta0 = d["beta0"];
-    V data = d["data"];
-    V level = d.get("level", V());
-    return normal_inverse_gamma_posterior_body(mu0, kappa0, alpha0, beta0, data, level);
-  });
+    return run_entry_in_range([&] {
+        V d(std::move(args));
+        V mu0 = d["mu0"], kappa0 = d["kappa0"], alpha0 = d["alpha0"], beta0 = d["beta0"];
+        V data = d["data"];
+        V level = d.get("level", V());
+        return normal_inverse_gamma_posterior_body(mu0, kappa0, alpha0, beta0, data, level);
+    });
 }
 
 }  // namespace bayes

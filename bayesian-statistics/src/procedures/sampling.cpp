@@ -4,8 +4,8 @@
 #include <string>
 
 #include "procedures/entry.hpp"
-#include "runtime/builtins.hpp"
 #include "procedures/procedures.hpp"
+#include "runtime/builtins.hpp"
 
 namespace bayes {
 
@@ -19,96 +19,96 @@ V mod(const V& a, const V& b) { return unwrap(quorin::py_mod(a.py(), b.py())); }
 }  // namespace
 
 V first_primes() {
-  thread_local const V primes = [] {
-    std::vector<V> items;
-    for (int p : {2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37, 41, 43, 47, 53, 59, 61, 67, 71}) {
-      items.emplace_back(p);
-    }
-    return V::list(std::move(items));
-  }();
-  return primes;
+    thread_local const V primes = [] {
+        std::vector<V> items;
+        for (int p : {2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37, 41, 43, 47, 53, 59, 61, 67, 71}) {
+            items.emplace_back(p);
+        }
+        return V::list(std::move(items));
+    }();
+    return primes;
 }
 
 V radical_inverse(V i, const V& b) {
-  // The digits are gathered into one exact fraction and divided once, so no rounding
-  // accumulates from digit to digit.
-  V num(0), den(1);
-  while (V(0) < i) {
-    V q = floordiv(i, b);
-    V r = mod(i, b);
-    i = q;
-    num = num * b + r;
-    den = den * b;
-  }
-  return num / den;
+    // The digits are gathered into one exact fraction and divided once, so no rounding
+    // accumulates from digit to digit.
+    V num(0), den(1);
+    while (V(0) < i) {
+        V q = floordiv(i, b);
+        V r = mod(i, b);
+        i = q;
+        num = num * b + r;
+        den = den * b;
+    }
+    return num / den;
 }
 
 PyResult halton_point(PyValue args) {
-  return run_entry([&] {
-    V d(std::move(args));
-    V index = d["index"], dimension = d["dimension"];
-    V i = require_whole_number(index, "the index", 0);
-    V dim = require_whole_number(dimension, "the dimension", 1);
-    V primes = first_primes();
-    V count = len(primes);
-    if (count < dim) raise_value("dimension must be at most " + format(count, ""));
-    if (pow(V(10), V(7)) < i) raise_value("index must be at most 10,000,000");
-    V bases = unwrap(quorin::py_slice(primes.py(), std::nullopt, dim.as_i64()));
-    std::vector<V> point, floats;
-    for (const V& b : bases.items()) point.push_back(radical_inverse(i, b));
-    for (const V& b : bases.items()) floats.push_back(to_float(b));
-    return V::dict({{"point", V::list(std::move(point))}, {"bases", V::list(std::move(floats))}});
-  });
+    return run_entry([&] {
+        V d(std::move(args));
+        V index = d["index"], dimension = d["dimension"];
+        V i = require_whole_number(index, "the index", 0);
+        V dim = require_whole_number(dimension, "the dimension", 1);
+        V primes = first_primes();
+        V count = len(primes);
+        if (count < dim) raise_value("dimension must be at most " + format(count, ""));
+        if (pow(V(10), V(7)) < i) raise_value("index must be at most 10,000,000");
+        V bases = unwrap(quorin::py_slice(primes.py(), std::nullopt, dim.as_i64()));
+        std::vector<V> point, floats;
+        for (const V& b : bases.items()) point.push_back(radical_inverse(i, b));
+        for (const V& b : bases.items()) floats.push_back(to_float(b));
+        return V::dict({{"point", V::list(std::move(point))}, {"bases", V::list(std::move(floats))}});
+    });
 }
 
 PyResult stratified_sampling_estimate(PyValue args) {
-  return run_entry([&] {
-    V d(std::move(args));
-    V weights = d["weights"], means = d["means"], sds = d["sds"], sizes = d["sizes"];
-    V W = require_probability_vector(weights, "the stratum weights", V());
-    V H = len(W);
-    V M = require_number_list(means, "the stratum means", H, 1);
-    V S = require_number_list(sds, "the stratum standard deviations", H, 1);
-    V N = require_number_list(sizes, "the stratum sample sizes", H, 1);
-    std::vector<V> w = W.items(), m = M.items(), s = S.items(), n = N.items();
-    bool valid = true;
-    for (const V& sh : s) valid = valid && !(sh < V(0));
-    if (valid) {
-      for (const V& nh : n) valid = valid && !(nh < V(1)) && nh == to_int(nh);
-    }
-    if (!valid) raise_value("standard deviations must be >= 0 and sample sizes whole numbers >= 1");
-    std::vector<V> products;
-    for (size_t h = 0; h < w.size(); ++h) products.push_back(w[h] * m[h]);
-    V estimate = fsum(products);
-    auto root_of_terms = [&](const V& factor) {
-      std::vector<V> terms;
-      for (size_t h = 0; h < w.size(); ++h) terms.push_back(pow((w[h] * s[h]) * factor, V(2)) / n[h]);
-      return sqrt(fsum(terms));
-    };
-    PyResult plain = guarded([&] { return root_of_terms(V(1.0)); });
-    V standard_error;
-    if (plain.ok()) {
-      standard_error = V(plain.value());
-    } else if (plain.error().kind == quorin::PyErrorKind::Overflow) {
-      // A product W_h s_h above about 1.3e154 overflows when squared, though the standard
-      // error may not: the products are scaled by a power of two and the root scaled back.
-      double largest = 0;
-      for (size_t h = 0; h < w.size(); ++h) {
-        largest = std::fmax(largest, (w[h] * s[h]).float_value());
-      }
-      int e = 0;
-      std::frexp(largest, &e);
-      standard_error = root_of_terms(V(std::ldexp(1.0, -e))) * V(std::ldexp(1.0, e));
-    } else {
-      raise(std::move(plain).error());
-    }
-    if (!isfinite(estimate) || !isfinite(standard_error)) {
-      raise_value(
-          "the estimate lies beyond the range of numbers: the stratum means or standard deviations are too "
-          "large");
-    }
-    return V::dict({{"estimate", estimate}, {"standard_error", standard_error}});
-  });
+    return run_entry([&] {
+        V d(std::move(args));
+        V weights = d["weights"], means = d["means"], sds = d["sds"], sizes = d["sizes"];
+        V W = require_probability_vector(weights, "the stratum weights", V());
+        V H = len(W);
+        V M = require_number_list(means, "the stratum means", H, 1);
+        V S = require_number_list(sds, "the stratum standard deviations", H, 1);
+        V N = require_number_list(sizes, "the stratum sample sizes", H, 1);
+        std::vector<V> w = W.items(), m = M.items(), s = S.items(), n = N.items();
+        bool valid = true;
+        for (const V& sh : s) valid = valid && !(sh < V(0));
+        if (valid) {
+            for (const V& nh : n) valid = valid && !(nh < V(1)) && nh == to_int(nh);
+        }
+        if (!valid) raise_value("standard deviations must be >= 0 and sample sizes whole numbers >= 1");
+        std::vector<V> products;
+        for (size_t h = 0; h < w.size(); ++h) products.push_back(w[h] * m[h]);
+        V estimate = fsum(products);
+        auto root_of_terms = [&](const V& factor) {
+            std::vector<V> terms;
+            for (size_t h = 0; h < w.size(); ++h) terms.push_back(pow((w[h] * s[h]) * factor, V(2)) / n[h]);
+            return sqrt(fsum(terms));
+        };
+        PyResult plain = guarded([&] { return root_of_terms(V(1.0)); });
+        V standard_error;
+        if (plain.ok()) {
+            standard_error = V(plain.value());
+        } else if (plain.error().kind == quorin::PyErrorKind::Overflow) {
+            // A product W_h s_h above about 1.3e154 overflows when squared, though the standard
+            // error may not: the products are scaled by a power of two and the root scaled back.
+            double largest = 0;
+            for (size_t h = 0; h < w.size(); ++h) {
+                largest = std::fmax(largest, (w[h] * s[h]).float_value());
+            }
+            int e = 0;
+            std::frexp(largest, &e);
+            standard_error = root_of_terms(V(std::ldexp(1.0, -e))) * V(std::ldexp(1.0, e));
+        } else {
+            raise(std::move(plain).error());
+        }
+        if (!isfinite(estimate) || !isfinite(standard_error)) {
+            raise_value(
+                "the estimate lies beyond the range of numbers: the stratum means or standard deviations are too "
+                "large");
+        }
+        return V::dict({{"estimate", estimate}, {"standard_error", standard_error}});
+    });
 }
 
 }  // namespace bayes

@@ -17,116 +17,114 @@ constexpr double kSmallestNormal = 2.2250738585072014e-308;
 
 }  // namespace
 
-V sobol_indices_interaction_model_body(const V& a1_in, const V& a2_in, const V& a12_in,
-                                       const V& mean1_in, const V& sd1_in, const V& mean2_in,
-                                       const V& sd2_in) {
-  V a1 = require_finite(a1_in, "a1");
-  V a2 = require_finite(a2_in, "a2");
-  V a12 = require_finite(a12_in, "a12");
-  V mean1 = require_finite(mean1_in, "mean1");
-  V mean2 = require_finite(mean2_in, "mean2");
-  V sd1 = require_positive(sd1_in, "sd1");
-  V sd2 = require_positive(sd2_in, "sd2");
-  V V1 = pow((a1 + a12 * mean2) * sd1, V(2));
-  V V2 = pow((a2 + a12 * mean1) * sd2, V(2));
-  V V12 = pow((a12 * sd1) * sd2, V(2));
-  V var = (V1 + V2) + V12;
-  if (var == V(0)) raise_value("the model has zero variance");
-  return V::dict({{"S1", V1 / var},
-                  {"S2", V2 / var},
-                  {"S12", V12 / var},
-                  {"ST1", (V1 + V12) / var},
-                  {"ST2", (V2 + V12) / var},
-                  {"variance", var}});
+V sobol_indices_interaction_model_body(const V& a1_in, const V& a2_in, const V& a12_in, const V& mean1_in,
+                                       const V& sd1_in, const V& mean2_in, const V& sd2_in) {
+    V a1 = require_finite(a1_in, "a1");
+    V a2 = require_finite(a2_in, "a2");
+    V a12 = require_finite(a12_in, "a12");
+    V mean1 = require_finite(mean1_in, "mean1");
+    V mean2 = require_finite(mean2_in, "mean2");
+    V sd1 = require_positive(sd1_in, "sd1");
+    V sd2 = require_positive(sd2_in, "sd2");
+    V V1 = pow((a1 + a12 * mean2) * sd1, V(2));
+    V V2 = pow((a2 + a12 * mean1) * sd2, V(2));
+    V V12 = pow((a12 * sd1) * sd2, V(2));
+    V var = (V1 + V2) + V12;
+    if (var == V(0)) raise_value("the model has zero variance");
+    return V::dict({{"S1", V1 / var},
+                    {"S2", V2 / var},
+                    {"S12", V12 / var},
+                    {"ST1", (V1 + V12) / var},
+                    {"ST2", (V2 + V12) / var},
+                    {"variance", var}});
 }
 
 PyResult sobol_indices_linear_model(PyValue args) {
-  return run_entry([&] {
-    V d(std::move(args));
-    V coefficients = d["coefficients"], sds = d["sds"];
-    V a = require_number_list(coefficients, "the coefficients", V(), 2);
-    V s = require_number_list(sds, "the input standard deviations", len(a), 1);
-    std::vector<V> as = a.items(), ss = s.items();
-    bool not_positive = false;
-    for (const V& si : ss) not_positive = (si <= V(0)) || not_positive;
-    if (not_positive) raise_value("input standard deviations must be positive");
-    std::vector<V> p;
-    for (size_t i = 0; i < as.size(); ++i) p.push_back(pow(as[i] * ss[i], V(2)));
-    V var = fsum(p);
-    if (var == V(0)) raise_value("the model has zero variance");
-    std::vector<V> first;
-    for (const V& pi : p) first.push_back(pi / var);
-    return V::dict({{"first_order", V::list(std::move(first))}, {"variance", var}});
-  });
+    return run_entry([&] {
+        V d(std::move(args));
+        V coefficients = d["coefficients"], sds = d["sds"];
+        V a = require_number_list(coefficients, "the coefficients", V(), 2);
+        V s = require_number_list(sds, "the input standard deviations", len(a), 1);
+        std::vector<V> as = a.items(), ss = s.items();
+        bool not_positive = false;
+        for (const V& si : ss) not_positive = (si <= V(0)) || not_positive;
+        if (not_positive) raise_value("input standard deviations must be positive");
+        std::vector<V> p;
+        for (size_t i = 0; i < as.size(); ++i) p.push_back(pow(as[i] * ss[i], V(2)));
+        V var = fsum(p);
+        if (var == V(0)) raise_value("the model has zero variance");
+        std::vector<V> first;
+        for (const V& pi : p) first.push_back(pi / var);
+        return V::dict({{"first_order", V::list(std::move(first))}, {"variance", var}});
+    });
 }
 
 PyResult sobol_indices_ishigami(PyValue args) {
-  return run_entry([&] {
-    V d(std::move(args));
-    V a_in = d["a"], b_in = d["b"];
-    V a = require_finite(a_in, "a");
-    V b = require_finite(b_in, "b");
-    V pi(3.141592653589793);
-    V pi4 = pow(pi, V(4));
-    V pi8 = pow(pi, V(8));
-    V V1 = V(0.5) * pow(V(1) + (b * pi4) / V(5), V(2));
-    V V2 = (a * a) / V(8);
-    V V13 = (((V(8) * b) * b) * pi8) / V(225);
-    V var = (V1 + V2) + V13;
-    return V::dict({{"S1", V1 / var},
-                    {"S2", V2 / var},
-                    {"S3", V(0.0)},
-                    {"ST1", (V1 + V13) / var},
-                    {"ST2", V2 / var},
-                    {"ST3", V13 / var},
-                    {"variance", var}});
-  });
+    return run_entry([&] {
+        V d(std::move(args));
+        V a_in = d["a"], b_in = d["b"];
+        V a = require_finite(a_in, "a");
+        V b = require_finite(b_in, "b");
+        V pi(3.141592653589793);
+        V pi4 = pow(pi, V(4));
+        V pi8 = pow(pi, V(8));
+        V V1 = V(0.5) * pow(V(1) + (b * pi4) / V(5), V(2));
+        V V2 = (a * a) / V(8);
+        V V13 = (((V(8) * b) * b) * pi8) / V(225);
+        V var = (V1 + V2) + V13;
+        return V::dict({{"S1", V1 / var},
+                        {"S2", V2 / var},
+                        {"S3", V(0.0)},
+                        {"ST1", (V1 + V13) / var},
+                        {"ST2", V2 / var},
+                        {"ST3", V13 / var},
+                        {"variance", var}});
+    });
 }
 
 PyResult sobol_indices_interaction_model(PyValue args) {
-  return run_entry([&] {
-    V d(std::move(args));
-    V a1 = d["a1"], a2 = d["a2"], a12 = d["a12"], mean1 = d["mean1"], sd1 = d["sd1"];
-    V mean2 = d["mean2"], sd2 = d["sd2"];
-    return sobol_indices_interaction_model_body(a1, a2, a12, mean1, sd1, mean2, sd2);
-  });
+    return run_entry([&] {
+        V d(std::move(args));
+        V a1 = d["a1"], a2 = d["a2"], a12 = d["a12"], mean1 = d["mean1"], sd1 = d["sd1"];
+        V mean2 = d["mean2"], sd2 = d["sd2"];
+        return sobol_indices_interaction_model_body(a1, a2, a12, mean1, sd1, mean2, sd2);
+    });
 }
 
 PyResult sobol_indices_g_function(PyValue args) {
-  return run_entry([&] {
-    V d(std::move(args));
-    V a_in = d["a"];
-    V a = require_number_list(a_in, "the parameters a_i", V(), 1);
-    std::vector<V> as = a.items();
-    bool negative = false;
-    for (const V& ai : as) negative = (ai < V(0)) || negative;
-    if (negative) raise_value("the G-function parameters must be >= 0");
-    std::vector<V> partial, factors, logs;
-    for (const V& ai : as) {
-      V s = V(1) + ai;
-      // Past 1e150 the square would leave the float range; the quotient form is exact
-      // to rounding there.
-      partial.push_back(s < V(1e150) ? V(1) / (V(3) * pow(s, V(2))) : ((V(1) / s) / s) / V(3));
-    }
-    for (const V& vi : partial) factors.push_back(V(1) + vi);
-    V P = unwrap(quorin::math_prod(V::list(factors).py()));
-    // The variance is prod(1 + V_i) - 1; formed as expm1 of the summed log1p terms it
-    // keeps full precision when every V_i is tiny, where P - 1 cancels to nothing.
-    for (const V& vi : partial) logs.push_back(log1p(vi));
-    V var = math("expm1", fsum(logs));
-    if (var < V(kSmallestNormal)) {
-      raise_value(
-          "the G-function parameters are too large: the variance of the function underflows");
-    }
-    std::vector<V> first, total;
-    for (const V& vi : partial) first.push_back(vi / var);
-    for (size_t i = 0; i < partial.size(); ++i) {
-      total.push_back(((partial[i] * P) / factors[i]) / var);
-    }
-    return V::dict({{"first_order", V::list(std::move(first))},
-                    {"total_order", V::list(std::move(total))},
-                    {"variance", var}});
-  });
+    return run_entry([&] {
+        V d(std::move(args));
+        V a_in = d["a"];
+        V a = require_number_list(a_in, "the parameters a_i", V(), 1);
+        std::vector<V> as = a.items();
+        bool negative = false;
+        for (const V& ai : as) negative = (ai < V(0)) || negative;
+        if (negative) raise_value("the G-function parameters must be >= 0");
+        std::vector<V> partial, factors, logs;
+        for (const V& ai : as) {
+            V s = V(1) + ai;
+            // Past 1e150 the square would leave the float range; the quotient form is exact
+            // to rounding there.
+            partial.push_back(s < V(1e150) ? V(1) / (V(3) * pow(s, V(2))) : ((V(1) / s) / s) / V(3));
+        }
+        for (const V& vi : partial) factors.push_back(V(1) + vi);
+        V P = unwrap(quorin::math_prod(V::list(factors).py()));
+        // The variance is prod(1 + V_i) - 1; formed as expm1 of the summed log1p terms it
+        // keeps full precision when every V_i is tiny, where P - 1 cancels to nothing.
+        for (const V& vi : partial) logs.push_back(log1p(vi));
+        V var = math("expm1", fsum(logs));
+        if (var < V(kSmallestNormal)) {
+            raise_value("the G-function parameters are too large: the variance of the function underflows");
+        }
+        std::vector<V> first, total;
+        for (const V& vi : partial) first.push_back(vi / var);
+        for (size_t i = 0; i < partial.size(); ++i) {
+            total.push_back(((partial[i] * P) / factors[i]) / var);
+        }
+        return V::dict({{"first_order", V::list(std::move(first))},
+                        {"total_order", V::list(std::move(total))},
+                        {"variance", var}});
+    });
 }
 
 }  // namespace bayes

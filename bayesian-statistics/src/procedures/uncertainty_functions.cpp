@@ -16,15 +16,15 @@ using namespace kit;
 namespace {
 
 V str_list(std::initializer_list<const char*> names) {
-  std::vector<V> items;
-  for (const char* name : names) items.push_back(V::str(name));
-  return V::list(std::move(items));
+    std::vector<V> items;
+    for (const char* name : names) items.push_back(V::str(name));
+    return V::list(std::move(items));
 }
 
 bool contains(const V& list, const V& item) {
-  for (const V& x : list.items())
-    if (x == item) return true;
-  return false;
+    for (const V& x : list.items())
+        if (x == item) return true;
+    return false;
 }
 
 bool is_name(const V& function, const char* name) { return function == V::str(name); }
@@ -32,190 +32,203 @@ bool is_name(const V& function, const char* name) { return function == V::str(na
 // exp(x) for the named function, refused where it leaves the float range: the value
 // itself would be unrepresentable, so there is no answer to give.
 V exp_in_range(const V& x) {
-  V e = exp_or_infinity(x);
-  if (!isfinite(e)) {
-    raise_value("exp(x) lies beyond the floating-point range: x must not exceed about 709.78");
-  }
-  return e;
+    V e = exp_or_infinity(x);
+    if (!isfinite(e)) {
+        raise_value("exp(x) lies beyond the floating-point range: x must not exceed about 709.78");
+    }
+    return e;
 }
 
 // A rule: a callable value of no arguments that gives the pair (f(x), f'(x)).
 template <class F>
 V rule(F f) {
-  return V(quorin::new_function([f](std::span<const PyValue>) -> PyResult {
-    return guarded([&] {
-      auto [value, derivative] = f();
-      return V::tuple({value, derivative});
-    });
-  }));
+    return V(quorin::new_function([f](std::span<const PyValue>) -> PyResult {
+        return guarded([&] {
+            auto [value, derivative] = f();
+            return V::tuple({value, derivative});
+        });
+    }));
 }
 
 // The derivative rules at x, keyed by the names of function_names, in its order.
 V rule_table(const V& x) {
-  using Pair = std::pair<V, V>;
-  return V::dict({
-      {"exp", rule([x] { return Pair{exp_in_range(x), exp_in_range(x)}; })},
-      {"ln", rule([x] { return Pair{log(x), V(1) / x}; })},
-      {"log10", rule([x] { return Pair{math("log10", x), V(1) / (x * log(V(10)))}; })},
-      {"sqrt", rule([x] { return Pair{sqrt(x), V(0.5) / sqrt(x)}; })},
-      {"sin", rule([x] { return Pair{math("sin", x), math("cos", x)}; })},
-      {"cos", rule([x] { return Pair{math("cos", x), -math("sin", x)}; })},
-      {"tan", rule([x] { return Pair{math("tan", x), V(1) / pow(math("cos", x), V(2))}; })},
-      {"reciprocal", rule([x] { return Pair{V(1) / x, V(-1) / pow(x, V(2))}; })},
-  });
+    using Pair = std::pair<V, V>;
+    return V::dict({
+        {"exp", rule([x] {
+             return Pair{exp_in_range(x), exp_in_range(x)};
+         })},
+        {"ln", rule([x] {
+             return Pair{log(x), V(1) / x};
+         })},
+        {"log10", rule([x] {
+             return Pair{math("log10", x), V(1) / (x * log(V(10)))};
+         })},
+        {"sqrt", rule([x] {
+             return Pair{sqrt(x), V(0.5) / sqrt(x)};
+         })},
+        {"sin", rule([x] {
+             return Pair{math("sin", x), math("cos", x)};
+         })},
+        {"cos", rule([x] {
+             return Pair{math("cos", x), -math("sin", x)};
+         })},
+        {"tan", rule([x] {
+             return Pair{math("tan", x), V(1) / pow(math("cos", x), V(2))};
+         })},
+        {"reciprocal", rule([x] {
+             return Pair{V(1) / x, V(-1) / pow(x, V(2))};
+         })},
+    });
 }
 
 // 1/x and its uncertainty u(x)/x^2 where x^2 leaves the normal float range: divided by x
 // twice the uncertainty stays exact to rounding, while -1/x^2 would overflow, underflow or
 // divide by zero. Refused only where the answer itself is beyond the float range.
 V reciprocal_far_from_one(const V& x, const V& ux) {
-  V value = V(1) / x;
-  if (!isfinite(value)) raise_value("1/x lies beyond the floating-point range at this x");
-  V uncertainty = abs((ux / x) / x);
-  if (!isfinite(uncertainty)) {
-    raise_value("the uncertainty of 1/x lies beyond the floating-point range at this x");
-  }
-  return V::dict({{"value", value}, {"uncertainty", uncertainty}});
+    V value = V(1) / x;
+    if (!isfinite(value)) raise_value("1/x lies beyond the floating-point range at this x");
+    V uncertainty = abs((ux / x) / x);
+    if (!isfinite(uncertainty)) {
+        raise_value("the uncertainty of 1/x lies beyond the floating-point range at this x");
+    }
+    return V::dict({{"value", value}, {"uncertainty", uncertainty}});
 }
 
 V distribution_table(const V& name) {
-  V table = V::dict({{"rectangular", sqrt(V(3))}, {"triangular", sqrt(V(6))}, {"arcsine", sqrt(V(2))}});
-  return table[name];
+    V table = V::dict({{"rectangular", sqrt(V(3))}, {"triangular", sqrt(V(6))}, {"arcsine", sqrt(V(2))}});
+    return table[name];
 }
 
 }  // namespace
 
 V function_names() {
-  thread_local const V names =
-      str_list({"exp", "ln", "log10", "sqrt", "sin", "cos", "tan", "reciprocal"});
-  return names;
+    thread_local const V names = str_list({"exp", "ln", "log10", "sqrt", "sin", "cos", "tan", "reciprocal"});
+    return names;
 }
 
 V distribution_names() {
-  thread_local const V names = str_list({"rectangular", "triangular", "arcsine"});
-  return names;
+    thread_local const V names = str_list({"rectangular", "triangular", "arcsine"});
+    return names;
 }
 
 V uncertainty_function_body(const V& x_in, const V& ux_in, const V& function) {
-  V x = require_finite(x_in, "x");
-  V ux = require_nonnegative(ux_in, "u(x)");
-  if ((is_name(function, "ln") || is_name(function, "log10") || is_name(function, "sqrt")) &&
-      x <= V(0)) {
-    raise_value(format(function, "") + " needs x > 0");
-  }
-  if (is_name(function, "reciprocal") && x == V(0)) raise_value("1/x needs x != 0");
-  if (is_name(function, "tan") && abs(math("cos", x)) < V(1e-12)) {
-    raise_value("tan is undefined at this x");
-  }
-  V names = function_names();
-  if (!contains(names, function)) {
-    std::string message = "function must be one of ";
-    bool first = true;
-    for (const V& name : names.items()) {
-      if (!first) message += ", ";
-      message += format(name, "");
-      first = false;
+    V x = require_finite(x_in, "x");
+    V ux = require_nonnegative(ux_in, "u(x)");
+    if ((is_name(function, "ln") || is_name(function, "log10") || is_name(function, "sqrt")) && x <= V(0)) {
+        raise_value(format(function, "") + " needs x > 0");
     }
-    raise_value(std::move(message));
-  }
-  if (is_name(function, "reciprocal") && !(V(1e-150) < abs(x) && abs(x) < V(1e150))) {
-    return reciprocal_far_from_one(x, ux);
-  }
-  V chosen = rule_table(x)[function];
-  std::vector<V> pair = unwrap(quorin::py_call(chosen.py(), {})).items();
-  const V& value = pair[0];
-  const V& derivative = pair[1];
-  return V::dict({{"value", value}, {"uncertainty", abs(derivative) * ux}});
+    if (is_name(function, "reciprocal") && x == V(0)) raise_value("1/x needs x != 0");
+    if (is_name(function, "tan") && abs(math("cos", x)) < V(1e-12)) {
+        raise_value("tan is undefined at this x");
+    }
+    V names = function_names();
+    if (!contains(names, function)) {
+        std::string message = "function must be one of ";
+        bool first = true;
+        for (const V& name : names.items()) {
+            if (!first) message += ", ";
+            message += format(name, "");
+            first = false;
+        }
+        raise_value(std::move(message));
+    }
+    if (is_name(function, "reciprocal") && !(V(1e-150) < abs(x) && abs(x) < V(1e150))) {
+        return reciprocal_far_from_one(x, ux);
+    }
+    V chosen = rule_table(x)[function];
+    std::vector<V> pair = unwrap(quorin::py_call(chosen.py(), {})).items();
+    const V& value = pair[0];
+    const V& derivative = pair[1];
+    return V::dict({{"value", value}, {"uncertainty", abs(derivative) * ux}});
 }
 
 V polynomial_of_normal_moments_body(const V& coefficients, const V& mean, const V& sd) {
-  V c_list = require_number_list(coefficients, "the coefficients", V(), 1);
-  if (V(7) < len(c_list)) raise_value("at most degree 6 (7 coefficients)");
-  V mu = require_finite(mean, "the mean");
-  V s = require_positive(sd, "the standard deviation");
-  std::vector<V> c = c_list.items();
-  const long long n = static_cast<long long>(c.size());
-  std::vector<V> b;
-  for (long long j = 0; j < n; ++j) {
-    std::vector<V> terms;
-    for (long long k = j; k < n; ++k) {
-      V comb = unwrap(quorin::math_comb(V(k).py(), V(j).py()));
-      terms.push_back(((c[k] * comb) * pow(mu, V(k - j))) * pow(s, V(j)));
+    V c_list = require_number_list(coefficients, "the coefficients", V(), 1);
+    if (V(7) < len(c_list)) raise_value("at most degree 6 (7 coefficients)");
+    V mu = require_finite(mean, "the mean");
+    V s = require_positive(sd, "the standard deviation");
+    std::vector<V> c = c_list.items();
+    const long long n = static_cast<long long>(c.size());
+    std::vector<V> b;
+    for (long long j = 0; j < n; ++j) {
+        std::vector<V> terms;
+        for (long long k = j; k < n; ++k) {
+            V comb = unwrap(quorin::math_comb(V(k).py(), V(j).py()));
+            terms.push_back(((c[k] * comb) * pow(mu, V(k - j))) * pow(s, V(j)));
+        }
+        b.push_back(fsum(terms));
     }
-    b.push_back(fsum(terms));
-  }
-  std::vector<V> mean_terms;
-  for (long long j = 0; j < n; ++j) mean_terms.push_back(b[j] * standard_normal_moment(j));
-  V m = fsum(mean_terms);
-  std::vector<V> d = b;
-  d[0] = b[0] - m;
-  std::vector<V> variance_terms;
-  for (long long i = 0; i < n; ++i)
-    for (long long j = 0; j < n; ++j)
-      variance_terms.push_back((d[i] * d[j]) * standard_normal_moment(i + j));
-  V v = fsum(variance_terms);
-  return V::dict({{"mean", m}, {"variance", vmax(V(0.0), v)}, {"sd", sqrt(vmax(V(0.0), v))}});
+    std::vector<V> mean_terms;
+    for (long long j = 0; j < n; ++j) mean_terms.push_back(b[j] * standard_normal_moment(j));
+    V m = fsum(mean_terms);
+    std::vector<V> d = b;
+    d[0] = b[0] - m;
+    std::vector<V> variance_terms;
+    for (long long i = 0; i < n; ++i)
+        for (long long j = 0; j < n; ++j) variance_terms.push_back((d[i] * d[j]) * standard_normal_moment(i + j));
+    V v = fsum(variance_terms);
+    return V::dict({{"mean", m}, {"variance", vmax(V(0.0), v)}, {"sd", sqrt(vmax(V(0.0), v))}});
 }
 
 V standard_normal_moment(long long k) {
-  if (k % 2 != 0) return V(0.0);
-  if (k == 0) return V(1.0);
-  return to_float(unwrap(quorin::math_prod(V::list(kit::range_list(k - 1, 0LL, -2LL)).py())));
+    if (k % 2 != 0) return V(0.0);
+    if (k == 0) return V(1.0);
+    return to_float(unwrap(quorin::math_prod(V::list(kit::range_list(k - 1, 0LL, -2LL)).py())));
 }
 
 PyResult uncertainty_function(PyValue args) {
-  return run_entry([&] {
-    V d(std::move(args));
-    V x = d["x"], ux = d["ux"], function = d["function"];
-    return uncertainty_function_body(x, ux, function);
-  });
+    return run_entry([&] {
+        V d(std::move(args));
+        V x = d["x"], ux = d["ux"], function = d["function"];
+        return uncertainty_function_body(x, ux, function);
+    });
 }
 
 PyResult type_b_standard_uncertainty(PyValue args) {
-  return run_entry([&] {
-    V d(std::move(args));
-    V half_width = d["half_width"], distribution = d["distribution"];
-    V a = require_positive(half_width, "the half-width");
-    if (!contains(distribution_names(), distribution)) {
-      raise_value("distribution must be rectangular, triangular or arcsine");
-    }
-    V divisor = distribution_table(distribution);
-    return V::dict({{"standard_uncertainty", a / divisor}, {"divisor", divisor}});
-  });
+    return run_entry([&] {
+        V d(std::move(args));
+        V half_width = d["half_width"], distribution = d["distribution"];
+        V a = require_positive(half_width, "the half-width");
+        if (!contains(distribution_names(), distribution)) {
+            raise_value("distribution must be rectangular, triangular or arcsine");
+        }
+        V divisor = distribution_table(distribution);
+        return V::dict({{"standard_uncertainty", a / divisor}, {"divisor", divisor}});
+    });
 }
 
 PyResult lognormal_propagation(PyValue args) {
-  return run_entry([&] {
-    V d(std::move(args));
-    V mu_in = d["mu"], sigma_in = d["sigma"];
-    V mu = require_finite(mu_in, "mu");
-    V sigma = require_positive(sigma_in, "sigma");
-    if (V(700) < mu + sigma * sigma) raise_value("the result overflows");
-    V exact_sd;
-    PyResult growth = quorin::math_call("expm1", (sigma * sigma).py());
-    if (growth.ok()) {
-      exact_sd = sqrt(V(std::move(growth).value())) * exp(mu + (sigma * sigma) / V(2));
-    } else if (growth.error().kind == quorin::PyErrorKind::Overflow) {
-      // e^(sigma^2) - 1 alone leaves the float range while mu is negative enough for the
-      // product to stay inside it: sqrt(e^t - 1) e^(mu + t/2) = e^(mu + t + log1p(-e^-t)/2).
-      V t = sigma * sigma;
-      exact_sd = exp((mu + t) + log1p(-exp(-t)) / V(2));
-    } else {
-      raise(std::move(growth).error());
-    }
-    return V::dict({{"exact_mean", exp(mu + (sigma * sigma) / V(2))},
-                    {"exact_sd", exact_sd},
-                    {"first_order_mean", exp(mu)},
-                    {"first_order_sd", exp(mu) * sigma}});
-  });
+    return run_entry([&] {
+        V d(std::move(args));
+        V mu_in = d["mu"], sigma_in = d["sigma"];
+        V mu = require_finite(mu_in, "mu");
+        V sigma = require_positive(sigma_in, "sigma");
+        if (V(700) < mu + sigma * sigma) raise_value("the result overflows");
+        V exact_sd;
+        PyResult growth = quorin::math_call("expm1", (sigma * sigma).py());
+        if (growth.ok()) {
+            exact_sd = sqrt(V(std::move(growth).value())) * exp(mu + (sigma * sigma) / V(2));
+        } else if (growth.error().kind == quorin::PyErrorKind::Overflow) {
+            // e^(sigma^2) - 1 alone leaves the float range while mu is negative enough for the
+            // product to stay inside it: sqrt(e^t - 1) e^(mu + t/2) = e^(mu + t + log1p(-e^-t)/2).
+            V t = sigma * sigma;
+            exact_sd = exp((mu + t) + log1p(-exp(-t)) / V(2));
+        } else {
+            raise(std::move(growth).error());
+        }
+        return V::dict({{"exact_mean", exp(mu + (sigma * sigma) / V(2))},
+                        {"exact_sd", exact_sd},
+                        {"first_order_mean", exp(mu)},
+                        {"first_order_sd", exp(mu) * sigma}});
+    });
 }
 
 PyResult polynomial_of_normal_moments(PyValue args) {
-  return run_entry([&] {
-    V d(std::move(args));
-    V coefficients = d["coefficients"], mean = d["mean"], sd = d["sd"];
-    return polynomial_of_normal_moments_body(coefficients, mean, sd);
-  });
+    return run_entry([&] {
+        V d(std::move(args));
+        V coefficients = d["coefficients"], mean = d["mean"], sd = d["sd"];
+        return polynomial_of_normal_moments_body(coefficients, mean, sd);
+    });
 }
 
 }  // namespace bayes

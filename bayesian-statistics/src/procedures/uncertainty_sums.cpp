@@ -11,172 +11,169 @@ using namespace kit;
 
 namespace {
 
-std::vector<V> ones(const V& n) {
-  return std::vector<V>(static_cast<size_t>(n.as_i64()), V(1.0));
-}
+std::vector<V> ones(const V& n) { return std::vector<V>(static_cast<size_t>(n.as_i64()), V(1.0)); }
 
 }  // namespace
 
 V require_covariance_matrix(const V& matrix, std::string_view description) {
-  auto refuse = [&](const char* tail) { raise_value(std::string(description) + tail); };
-  std::vector<V> rows = matrix.items();
-  std::vector<std::vector<V>> S;
-  for (const V& row : rows) S.push_back(row.items());
-  V n = len(matrix);
-  const size_t size = S.size();
-  bool not_square = false;
-  for (const V& row : rows) not_square = (!(len(row) == n)) || not_square;
-  if (not_square) refuse(" must be square");
+    auto refuse = [&](const char* tail) { raise_value(std::string(description) + tail); };
+    std::vector<V> rows = matrix.items();
+    std::vector<std::vector<V>> S;
+    for (const V& row : rows) S.push_back(row.items());
+    V n = len(matrix);
+    const size_t size = S.size();
+    bool not_square = false;
+    for (const V& row : rows) not_square = (!(len(row) == n)) || not_square;
+    if (not_square) refuse(" must be square");
 
-  std::vector<V> diagonal;
-  for (size_t i = 0; i < size; ++i) diagonal.push_back(abs(S[i][i]));
-  V scale = vmax(V(1.0), vmax(V::list(diagonal)));
+    std::vector<V> diagonal;
+    for (size_t i = 0; i < size; ++i) diagonal.push_back(abs(S[i][i]));
+    V scale = vmax(V(1.0), vmax(V::list(diagonal)));
 
-  for (size_t i = 0; i < size; ++i) {
-    for (size_t j = 0; j < i; ++j) {
-      if (V(1e-12) * scale < abs(S[i][j] - S[j][i])) refuse(" must be symmetric");
+    for (size_t i = 0; i < size; ++i) {
+        for (size_t j = 0; j < i; ++j) {
+            if (V(1e-12) * scale < abs(S[i][j] - S[j][i])) refuse(" must be symmetric");
+        }
     }
-  }
 
-  // Cholesky factorisation that lets zero pivots through: a semi-definite matrix has
-  // them, and the entries below such a pivot must then vanish.
-  std::vector<std::vector<V>> L(size, std::vector<V>(size, V(0.0)));
-  for (size_t j = 0; j < size; ++j) {
-    std::vector<V> squares;
-    for (size_t k = 0; k < j; ++k) squares.push_back(pow(L[j][k], V(2)));
-    V d = S[j][j] - fsum(squares);
-    if (d < (-V(1e-12)) * scale) refuse(" must be positive semi-definite");
-    L[j][j] = sqrt(vmax(d, V(0.0)));
-    for (size_t i = j + 1; i < size; ++i) {
-      std::vector<V> products;
-      for (size_t k = 0; k < j; ++k) products.push_back(L[i][k] * L[j][k]);
-      V r = S[i][j] - fsum(products);
-      if (V(1e-15) * scale < L[j][j]) {
-        L[i][j] = r / L[j][j];
-      } else if (V(1e-9) * scale < abs(r)) {
-        refuse(" must be positive semi-definite");
-      }
+    // Cholesky factorisation that lets zero pivots through: a semi-definite matrix has
+    // them, and the entries below such a pivot must then vanish.
+    std::vector<std::vector<V>> L(size, std::vector<V>(size, V(0.0)));
+    for (size_t j = 0; j < size; ++j) {
+        std::vector<V> squares;
+        for (size_t k = 0; k < j; ++k) squares.push_back(pow(L[j][k], V(2)));
+        V d = S[j][j] - fsum(squares);
+        if (d < (-V(1e-12)) * scale) refuse(" must be positive semi-definite");
+        L[j][j] = sqrt(vmax(d, V(0.0)));
+        for (size_t i = j + 1; i < size; ++i) {
+            std::vector<V> products;
+            for (size_t k = 0; k < j; ++k) products.push_back(L[i][k] * L[j][k]);
+            V r = S[i][j] - fsum(products);
+            if (V(1e-15) * scale < L[j][j]) {
+                L[i][j] = r / L[j][j];
+            } else if (V(1e-9) * scale < abs(r)) {
+                refuse(" must be positive semi-definite");
+            }
+        }
     }
-  }
-  return matrix;
+    return matrix;
 }
 
 V uncertainty_sum_body(const V& values, const V& uncertainties, const V& coefficients) {
-  V x = require_number_list(values, "the values", V(), 1);
-  V u = require_number_list(uncertainties, "the uncertainties", len(x), 1);
-  V c = coefficients.is_none() ? V::list(ones(len(x)))
-                               : require_number_list(coefficients, "the coefficients", len(x), 1);
-  std::vector<V> xs = x.items(), us = u.items(), cs = c.items();
-  bool negative = false;
-  for (const V& ui : us) negative = (ui < V(0)) || negative;
-  if (negative) raise_value("standard uncertainties must not be negative");
-  std::vector<V> terms, squares;
-  for (size_t i = 0; i < xs.size(); ++i) terms.push_back(cs[i] * xs[i]);
-  for (size_t i = 0; i < us.size(); ++i) squares.push_back(pow(cs[i] * us[i], V(2)));
-  return V::dict({{"value", fsum(terms)}, {"uncertainty", sqrt(fsum(squares))}});
+    V x = require_number_list(values, "the values", V(), 1);
+    V u = require_number_list(uncertainties, "the uncertainties", len(x), 1);
+    V c = coefficients.is_none() ? V::list(ones(len(x)))
+                                 : require_number_list(coefficients, "the coefficients", len(x), 1);
+    std::vector<V> xs = x.items(), us = u.items(), cs = c.items();
+    bool negative = false;
+    for (const V& ui : us) negative = (ui < V(0)) || negative;
+    if (negative) raise_value("standard uncertainties must not be negative");
+    std::vector<V> terms, squares;
+    for (size_t i = 0; i < xs.size(); ++i) terms.push_back(cs[i] * xs[i]);
+    for (size_t i = 0; i < us.size(); ++i) squares.push_back(pow(cs[i] * us[i], V(2)));
+    return V::dict({{"value", fsum(terms)}, {"uncertainty", sqrt(fsum(squares))}});
 }
 
-V uncertainty_linear_correlated_body(const V& values, const V& uncertainties,
-                                     const V& correlation, const V& coefficients) {
-  V x = require_number_list(values, "the values", V(), 1);
-  V n = len(x);
-  V u = require_number_list(uncertainties, "the uncertainties", n, 1);
-  V c = coefficients.is_none() ? V::list(ones(n))
-                               : require_number_list(coefficients, "the coefficients", n, 1);
-  V R = require_matrix(correlation, "the correlation matrix", n, n);
-  std::vector<V> xs = x.items(), us = u.items(), cs = c.items();
-  std::vector<std::vector<V>> r;
-  for (const V& row : R.items()) r.push_back(row.items());
-  const size_t size = xs.size();
+V uncertainty_linear_correlated_body(const V& values, const V& uncertainties, const V& correlation,
+                                     const V& coefficients) {
+    V x = require_number_list(values, "the values", V(), 1);
+    V n = len(x);
+    V u = require_number_list(uncertainties, "the uncertainties", n, 1);
+    V c = coefficients.is_none() ? V::list(ones(n)) : require_number_list(coefficients, "the coefficients", n, 1);
+    V R = require_matrix(correlation, "the correlation matrix", n, n);
+    std::vector<V> xs = x.items(), us = u.items(), cs = c.items();
+    std::vector<std::vector<V>> r;
+    for (const V& row : R.items()) r.push_back(row.items());
+    const size_t size = xs.size();
 
-  bool negative = false;
-  for (const V& ui : us) negative = (ui < V(0)) || negative;
-  if (negative) raise_value("uncertainties must not be negative");
-  const char* form = "a correlation matrix has ones on the diagonal and entries between -1 and 1";
-  bool off_diagonal = false;
-  for (size_t i = 0; i < size; ++i) off_diagonal = (V(1e-12) < abs(r[i][i] - V(1))) || off_diagonal;
-  if (off_diagonal) raise_value(form);
-  bool too_large = false;
-  for (const auto& row : r)
-    for (const V& entry : row) too_large = (V(1) < abs(entry)) || too_large;
-  if (too_large) raise_value(form);
-  require_covariance_matrix(R, "the correlation matrix");
+    bool negative = false;
+    for (const V& ui : us) negative = (ui < V(0)) || negative;
+    if (negative) raise_value("uncertainties must not be negative");
+    const char* form = "a correlation matrix has ones on the diagonal and entries between -1 and 1";
+    bool off_diagonal = false;
+    for (size_t i = 0; i < size; ++i) off_diagonal = (V(1e-12) < abs(r[i][i] - V(1))) || off_diagonal;
+    if (off_diagonal) raise_value(form);
+    bool too_large = false;
+    for (const auto& row : r)
+        for (const V& entry : row) too_large = (V(1) < abs(entry)) || too_large;
+    if (too_large) raise_value(form);
+    require_covariance_matrix(R, "the correlation matrix");
 
-  std::vector<V> terms;
-  for (size_t i = 0; i < size; ++i)
-    for (size_t j = 0; j < size; ++j) terms.push_back((((cs[i] * cs[j]) * us[i]) * us[j]) * r[i][j]);
-  V variance = fsum(terms);
-  std::vector<V> products;
-  for (size_t i = 0; i < size; ++i) products.push_back(cs[i] * xs[i]);
-  V value = fsum(products);
-  return V::dict({{"value", value}, {"uncertainty", sqrt(vmax(V(0.0), variance))}});
+    std::vector<V> terms;
+    for (size_t i = 0; i < size; ++i)
+        for (size_t j = 0; j < size; ++j) terms.push_back((((cs[i] * cs[j]) * us[i]) * us[j]) * r[i][j]);
+    V variance = fsum(terms);
+    std::vector<V> products;
+    for (size_t i = 0; i < size; ++i) products.push_back(cs[i] * xs[i]);
+    V value = fsum(products);
+    return V::dict({{"value", value}, {"uncertainty", sqrt(vmax(V(0.0), variance))}});
 }
 
 V covariance_propagation_linear_body(const V& matrix, const V& covariance) {
-  V A_in = require_matrix(matrix, "the sensitivity matrix", V(), V());
-  std::vector<std::vector<V>> A;
-  for (const V& row : A_in.items()) A.push_back(row.items());
-  const size_t p = A.size(), m = A[0].size();
-  V sigma_in = require_matrix(covariance, "the covariance matrix", V(static_cast<long long>(m)),
-                              V(static_cast<long long>(m)));
-  require_covariance_matrix(sigma_in, "the covariance matrix");
-  std::vector<std::vector<V>> S;
-  for (const V& row : sigma_in.items()) S.push_back(row.items());
+    V A_in = require_matrix(matrix, "the sensitivity matrix", V(), V());
+    std::vector<std::vector<V>> A;
+    for (const V& row : A_in.items()) A.push_back(row.items());
+    const size_t p = A.size(), m = A[0].size();
+    V sigma_in =
+        require_matrix(covariance, "the covariance matrix", V(static_cast<long long>(m)), V(static_cast<long long>(m)));
+    require_covariance_matrix(sigma_in, "the covariance matrix");
+    std::vector<std::vector<V>> S;
+    for (const V& row : sigma_in.items()) S.push_back(row.items());
 
-  std::vector<std::vector<V>> B(p, std::vector<V>(m));
-  for (size_t i = 0; i < p; ++i)
-    for (size_t j = 0; j < m; ++j) {
-      std::vector<V> terms;
-      for (size_t k = 0; k < m; ++k) terms.push_back(A[i][k] * S[k][j]);
-      B[i][j] = fsum(terms);
+    std::vector<std::vector<V>> B(p, std::vector<V>(m));
+    for (size_t i = 0; i < p; ++i)
+        for (size_t j = 0; j < m; ++j) {
+            std::vector<V> terms;
+            for (size_t k = 0; k < m; ++k) terms.push_back(A[i][k] * S[k][j]);
+            B[i][j] = fsum(terms);
+        }
+    std::vector<std::vector<V>> Y(p, std::vector<V>(p));
+    for (size_t i = 0; i < p; ++i)
+        for (size_t j = 0; j < p; ++j) {
+            std::vector<V> terms;
+            for (size_t k = 0; k < m; ++k) terms.push_back(B[i][k] * A[j][k]);
+            Y[i][j] = fsum(terms);
+        }
+    // Each mirrored entry was rounded on its own: make the result exactly symmetric.
+    for (size_t i = 0; i < p; ++i)
+        for (size_t j = 0; j < i; ++j) {
+            V a = V(0.5) * (Y[i][j] + Y[j][i]);
+            Y[i][j] = a;
+            Y[j][i] = a;
+        }
+    std::vector<V> rows, uncertainties;
+    for (size_t i = 0; i < p; ++i) {
+        uncertainties.push_back(sqrt(vmax(V(0.0), Y[i][i])));
+        rows.push_back(V::list(Y[i]));
     }
-  std::vector<std::vector<V>> Y(p, std::vector<V>(p));
-  for (size_t i = 0; i < p; ++i)
-    for (size_t j = 0; j < p; ++j) {
-      std::vector<V> terms;
-      for (size_t k = 0; k < m; ++k) terms.push_back(B[i][k] * A[j][k]);
-      Y[i][j] = fsum(terms);
-    }
-  // Each mirrored entry was rounded on its own: make the result exactly symmetric.
-  for (size_t i = 0; i < p; ++i)
-    for (size_t j = 0; j < i; ++j) {
-      V a = V(0.5) * (Y[i][j] + Y[j][i]);
-      Y[i][j] = a;
-      Y[j][i] = a;
-    }
-  std::vector<V> rows, uncertainties;
-  for (size_t i = 0; i < p; ++i) {
-    uncertainties.push_back(sqrt(vmax(V(0.0), Y[i][i])));
-    rows.push_back(V::list(Y[i]));
-  }
-  return V::dict({{"output_covariance", V::list(std::move(rows))},
-                  {"uncertainties", V::list(std::move(uncertainties))}});
+    return V::dict(
+        {{"output_covariance", V::list(std::move(rows))}, {"uncertainties", V::list(std::move(uncertainties))}});
 }
 
 PyResult uncertainty_sum(PyValue args) {
-  return run_entry([&] {
-    V d(std::move(args));
-    V values = d["values"], uncertainties = d["uncertainties"];
-    V coefficients = d.get("coefficients", V());
-    return uncertainty_sum_body(values, uncertainties, coefficients);
-  });
+    return run_entry([&] {
+        V d(std::move(args));
+        V values = d["values"], uncertainties = d["uncertainties"];
+        V coefficients = d.get("coefficients", V());
+        return uncertainty_sum_body(values, uncertainties, coefficients);
+    });
 }
 
 PyResult uncertainty_linear_correlated(PyValue args) {
-  return run_entry([&] {
-    V d(std::move(args));
-    V values = d["values"], uncertainties = d["uncertainties"], correlation = d["correlation"];
-    V coefficients = d.get("coefficients", V());
-    return uncertainty_linear_correlated_body(values, uncertainties, correlation, coefficients);
-  });
+    return run_entry([&] {
+        V d(std::move(args));
+        V values = d["values"], uncertainties = d["uncertainties"], correlation = d["correlation"];
+        V coefficients = d.get("coefficients", V());
+        return uncertainty_linear_correlated_body(values, uncertainties, correlation, coefficients);
+    });
 }
 
 PyResult covariance_propagation_linear(PyValue args) {
-  return run_entry([&] {
-    V d(std::move(args));
-    V matrix = d["matrix"], covariance = d["covariance"];
-    return covariance_propagation_linear_body(matrix, covariance);
-  });
+    return run_entry([&] {
+        V d(std::move(args));
+        V matrix = d["matrix"], covariance = d["covariance"];
+        return covariance_propagation_linear_body(matrix, covariance);
+    });
 }
 
 }  // namespace bayes

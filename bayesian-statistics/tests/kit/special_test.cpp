@@ -22,176 +22,175 @@ constexpr double kRelative = 1e-10;
 // ln B(a, b) where lgamma(a) + lgamma(b) - lgamma(a + b) would cancel digits away: its
 // error stays at a few units of the last place of the result.
 TEST(KernelReferences, LogBeta) {
-  struct Case {
-    double a, b, expected;
-  } cases[] = {
+    struct Case {
+        double a, b, expected;
+    } cases[] = {
 #define LOG_BETA
 #include "gen/kernel_references.inc"
 #undef LOG_BETA
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.a << ", " << c.b);
-    expect_close(kit::log_beta(V(c.a), V(c.b)), c.expected, 1e-14);
-  }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.a << ", " << c.b);
+        expect_close(kit::log_beta(V(c.a), V(c.b)), c.expected, 1e-14);
+    }
 }
 
 TEST(KernelReferences, BetaQuantile) {
-  struct Case {
-    double tail, a, b;
-    bool lower;
-    double expected;
-  } cases[] = {
+    struct Case {
+        double tail, a, b;
+        bool lower;
+        double expected;
+    } cases[] = {
 #define BETA_QUANTILE
 #include "gen/kernel_references.inc"
 #undef BETA_QUANTILE
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.tail << ", " << c.a << ", " << c.b << (c.lower ? " lower" : " upper"));
-    V x = c.lower ? kit::beta_quantile(V(c.tail), V(c.a), V(c.b))
-                  : kit::beta_upper_quantile(V(c.tail), V(c.a), V(c.b));
-    expect_close(x, c.expected, kRelative);
-  }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.tail << ", " << c.a << ", " << c.b << (c.lower ? " lower" : " upper"));
+        V x = c.lower ? kit::beta_quantile(V(c.tail), V(c.a), V(c.b))
+                      : kit::beta_upper_quantile(V(c.tail), V(c.a), V(c.b));
+        expect_close(x, c.expected, kRelative);
+    }
 }
 
 TEST(KernelReferences, GammaQuantile) {
-  struct Case {
-    double tail, a;
-    bool lower;
-    double expected;
-  } cases[] = {
+    struct Case {
+        double tail, a;
+        bool lower;
+        double expected;
+    } cases[] = {
 #define GAMMA_QUANTILE
 #include "gen/kernel_references.inc"
 #undef GAMMA_QUANTILE
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.tail << ", " << c.a << (c.lower ? " lower" : " upper"));
-    V x = c.lower ? kit::gamma_quantile(V(c.tail), V(c.a)) : kit::gamma_upper_quantile(V(c.tail), V(c.a));
-    expect_close(x, c.expected, kRelative);
-  }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.tail << ", " << c.a << (c.lower ? " lower" : " upper"));
+        V x = c.lower ? kit::gamma_quantile(V(c.tail), V(c.a)) : kit::gamma_upper_quantile(V(c.tail), V(c.a));
+        expect_close(x, c.expected, kRelative);
+    }
 }
 
 TEST(KernelReferences, NormalQuantile) {
-  struct Case {
-    double p, expected;
-  } cases[] = {
+    struct Case {
+        double p, expected;
+    } cases[] = {
 #define NORMAL_QUANTILE
 #include "gen/kernel_references.inc"
 #undef NORMAL_QUANTILE
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.p);
-    expect_close(kit::normal_quantile(V(c.p)), c.expected, 1e-14);
-    // the upper quantile by symmetry, exact where 1 - p is
-    if (c.p >= 1e-16) expect_close(kit::special::normal_quantile(1.0 - c.p, c.p), -c.expected, 1e-14);
-  }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.p);
+        expect_close(kit::normal_quantile(V(c.p)), c.expected, 1e-14);
+        // the upper quantile by symmetry, exact where 1 - p is
+        if (c.p >= 1e-16) expect_close(kit::special::normal_quantile(1.0 - c.p, c.p), -c.expected, 1e-14);
+    }
 }
 
 TEST(KernelReferences, StudentTQuantile) {
-  struct Case {
-    double q, nu, expected;
-  } cases[] = {
+    struct Case {
+        double q, nu, expected;
+    } cases[] = {
 #define STUDENT_T_QUANTILE
 #include "gen/kernel_references.inc"
 #undef STUDENT_T_QUANTILE
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.q << ", " << c.nu);
-    expect_close(kit::special::student_t_quantile(1.0 - c.q, c.q, c.nu), c.expected, kRelative);
-    expect_close(kit::special::student_t_quantile(c.q, 1.0 - c.q, c.nu), -c.expected, kRelative);
-  }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.q << ", " << c.nu);
+        expect_close(kit::special::student_t_quantile(1.0 - c.q, c.q, c.nu), c.expected, kRelative);
+        expect_close(kit::special::student_t_quantile(c.q, 1.0 - c.q, c.nu), -c.expected, kRelative);
+    }
 }
 
 TEST(KernelReferences, HighestDensityIntervals) {
-  struct BetaCase {
-    double a, b, c, lower, upper;
-  } beta_cases[] = {
+    struct BetaCase {
+        double a, b, c, lower, upper;
+    } beta_cases[] = {
 #define BETA_HDI
 #include "gen/kernel_references.inc"
 #undef BETA_HDI
-  };
-  for (const BetaCase& c : beta_cases) {
-    SCOPED_TRACE(testing::Message() << "beta " << c.a << ", " << c.b << ", " << c.c);
-    kit::special::Interval hdi = kit::special::beta_hdi(c.a, c.b, c.c);
-    expect_close(hdi.lower, c.lower, kRelative);
-    expect_close(hdi.upper, c.upper, kRelative);
-  }
-  struct GammaCase {
-    double a, c, lower, upper;
-  } gamma_cases[] = {
+    };
+    for (const BetaCase& c : beta_cases) {
+        SCOPED_TRACE(testing::Message() << "beta " << c.a << ", " << c.b << ", " << c.c);
+        kit::special::Interval hdi = kit::special::beta_hdi(c.a, c.b, c.c);
+        expect_close(hdi.lower, c.lower, kRelative);
+        expect_close(hdi.upper, c.upper, kRelative);
+    }
+    struct GammaCase {
+        double a, c, lower, upper;
+    } gamma_cases[] = {
 #define GAMMA_HDI
 #include "gen/kernel_references.inc"
 #undef GAMMA_HDI
-  };
-  for (const GammaCase& c : gamma_cases) {
-    SCOPED_TRACE(testing::Message() << "gamma " << c.a << ", " << c.c);
-    kit::special::Interval hdi = kit::special::gamma_hdi(c.a, c.c);
-    expect_close(hdi.lower, c.lower, kRelative);
-    expect_close(hdi.upper, c.upper, kRelative);
-  }
+    };
+    for (const GammaCase& c : gamma_cases) {
+        SCOPED_TRACE(testing::Message() << "gamma " << c.a << ", " << c.c);
+        kit::special::Interval hdi = kit::special::gamma_hdi(c.a, c.c);
+        expect_close(hdi.lower, c.lower, kRelative);
+        expect_close(hdi.upper, c.upper, kRelative);
+    }
 }
 
 // Answers that used to come back many orders of magnitude off.
 TEST(KernelReferences, ExtremeAnswersOfTheProcedures) {
-  // Beta(0.01, 1) has F(x) = x^0.01: the lower limit at level 0.9 is p^100 with
-  // p = 0.5 * (1 - 0.9) = 0.04999999999999999 (mpmath).
-  PyResult beta = beta_credible_interval(
-      V::dict({{"alpha", V(0.01)}, {"beta", V(1.0)}, {"level", V(0.9)}}).py());
-  ASSERT_TRUE(beta.ok());
-  expect_close(V(beta.value())["lower"], 7.888609052209943e-131, 1e-11);
-  // At the smallest shape every quantile lies far below the smallest double (for
-  // Beta(a, 1) the upper limit is 0.975^(1 / a)): all three limits are 0, at once.
-  PyResult tiny[] = {gamma_credible_interval(V::dict({{"shape", V(5e-324)}, {"rate", V(1.0)}}).py()),
-                     beta_credible_interval(V::dict({{"alpha", V(5e-324)}, {"beta", V(1.0)}}).py())};
-  for (const PyResult& r : tiny) {
-    ASSERT_TRUE(r.ok());
-    for (const char* key : {"lower", "upper", "median"}) EXPECT_EQ(V(r.value())[key].float_value(), 0.0);
-  }
-  // Beta(5e8 + 1, 5e8 + 1) is symmetric about 1/2.
-  auto [lower, upper] = kit::regularized_incomplete_beta(V(5e8 + 1), V(5e8 + 1), V(0.5));
-  expect_close(lower, 0.5, 1e-10);
-  expect_close(upper, 0.5, 1e-10);
-  // The mass outside an interval at level 1 - 1e-12 is 5e-13 on each side, not
-  // 1 - 0.5 * (1 + c) = 5.00044e-13: for the uniform the limits are the masses.
-  PyResult uniform = beta_credible_interval(
-      V::dict({{"alpha", V(1.0)}, {"beta", V(1.0)}, {"level", V(1.0 - 1e-12)}}).py());
-  ASSERT_TRUE(uniform.ok());
-  expect_close(V(uniform.value())["lower"], 0.5 * (1.0 - (1.0 - 1e-12)), 1e-11);
-  // (the cleaned upper limit is 1.0 to 12 digits; the kernel's keeps the mass)
-  double mass = 0.5 * (1.0 - (1.0 - 1e-12));
-  expect_close(1.0 - kit::beta_upper_quantile(V(mass), V(1.0), V(1.0)).float_value(), mass, 3e-4);
+    // Beta(0.01, 1) has F(x) = x^0.01: the lower limit at level 0.9 is p^100 with
+    // p = 0.5 * (1 - 0.9) = 0.04999999999999999 (mpmath).
+    PyResult beta = beta_credible_interval(V::dict({{"alpha", V(0.01)}, {"beta", V(1.0)}, {"level", V(0.9)}}).py());
+    ASSERT_TRUE(beta.ok());
+    expect_close(V(beta.value())["lower"], 7.888609052209943e-131, 1e-11);
+    // At the smallest shape every quantile lies far below the smallest double (for
+    // Beta(a, 1) the upper limit is 0.975^(1 / a)): all three limits are 0, at once.
+    PyResult tiny[] = {gamma_credible_interval(V::dict({{"shape", V(5e-324)}, {"rate", V(1.0)}}).py()),
+                       beta_credible_interval(V::dict({{"alpha", V(5e-324)}, {"beta", V(1.0)}}).py())};
+    for (const PyResult& r : tiny) {
+        ASSERT_TRUE(r.ok());
+        for (const char* key : {"lower", "upper", "median"}) EXPECT_EQ(V(r.value())[key].float_value(), 0.0);
+    }
+    // Beta(5e8 + 1, 5e8 + 1) is symmetric about 1/2.
+    auto [lower, upper] = kit::regularized_incomplete_beta(V(5e8 + 1), V(5e8 + 1), V(0.5));
+    expect_close(lower, 0.5, 1e-10);
+    expect_close(upper, 0.5, 1e-10);
+    // The mass outside an interval at level 1 - 1e-12 is 5e-13 on each side, not
+    // 1 - 0.5 * (1 + c) = 5.00044e-13: for the uniform the limits are the masses.
+    PyResult uniform =
+        beta_credible_interval(V::dict({{"alpha", V(1.0)}, {"beta", V(1.0)}, {"level", V(1.0 - 1e-12)}}).py());
+    ASSERT_TRUE(uniform.ok());
+    expect_close(V(uniform.value())["lower"], 0.5 * (1.0 - (1.0 - 1e-12)), 1e-11);
+    // (the cleaned upper limit is 1.0 to 12 digits; the kernel's keeps the mass)
+    double mass = 0.5 * (1.0 - (1.0 - 1e-12));
+    expect_close(1.0 - kit::beta_upper_quantile(V(mass), V(1.0), V(1.0)).float_value(), mass, 3e-4);
 }
 
 // Huge shapes: symmetric and asymptotic values that need no reference table, and the
 // refusal where the fractions cannot give 1e-10.
 TEST(KernelReferences, HugeShapes) {
-  // Every count is equally likely under a uniform prior: the evidence is 1 / (n + 1).
-  PyResult evidence = beta_binomial_evidence(
-      V::dict({{"alpha", V(1.0)}, {"beta", V(1.0)}, {"successes", V(300000000)}, {"trials", V(1000000000)}}).py());
-  ASSERT_TRUE(evidence.ok());
-  expect_close(V(evidence.value())["marginal_likelihood"], 1.0 / (1e9 + 1.0), 1e-11);
-  // Symmetric Beta: the median is 1/2.
-  expect_close(kit::beta_quantile(V(0.5), V(1e10), V(1e10)), 0.5, 1e-10);
-  // Gamma median a - 1/3 + 8 / (405 a) + O(1 / a^2).
-  expect_close(kit::gamma_quantile(V(0.5), V(1e8)), 1e8 - 1.0 / 3 + 8 / (405 * 1e8), 1e-14);
-  // Refused, with a reason, where the series or the fraction would lose the digits.
-  EXPECT_EQ(value_error(gamma_credible_interval(V::dict({{"shape", V(1e12)}, {"rate", V(1.0)}}).py())),
-            "the inputs are too extreme to compute with: the incomplete gamma function does not converge for them");
-  EXPECT_EQ(value_error(beta_credible_interval(V::dict({{"alpha", V(1e13)}, {"beta", V(1e13)}}).py())),
-            "the inputs are too extreme to compute with: the incomplete beta function loses its accuracy for them");
-  // Far from the mean the fraction is short, and huge shapes are answered.
-  kit::special::Interval hdi = kit::special::beta_hdi(1e13, 3e13, 0.95);
-  expect_close(hdi.lower, 0.25 - 1.959963984540054 * std::sqrt(0.25 * 0.75 / 4e13), 1e-8);
+    // Every count is equally likely under a uniform prior: the evidence is 1 / (n + 1).
+    PyResult evidence = beta_binomial_evidence(
+        V::dict({{"alpha", V(1.0)}, {"beta", V(1.0)}, {"successes", V(300000000)}, {"trials", V(1000000000)}}).py());
+    ASSERT_TRUE(evidence.ok());
+    expect_close(V(evidence.value())["marginal_likelihood"], 1.0 / (1e9 + 1.0), 1e-11);
+    // Symmetric Beta: the median is 1/2.
+    expect_close(kit::beta_quantile(V(0.5), V(1e10), V(1e10)), 0.5, 1e-10);
+    // Gamma median a - 1/3 + 8 / (405 a) + O(1 / a^2).
+    expect_close(kit::gamma_quantile(V(0.5), V(1e8)), 1e8 - 1.0 / 3 + 8 / (405 * 1e8), 1e-14);
+    // Refused, with a reason, where the series or the fraction would lose the digits.
+    EXPECT_EQ(value_error(gamma_credible_interval(V::dict({{"shape", V(1e12)}, {"rate", V(1.0)}}).py())),
+              "the inputs are too extreme to compute with: the incomplete gamma function does not converge for them");
+    EXPECT_EQ(value_error(beta_credible_interval(V::dict({{"alpha", V(1e13)}, {"beta", V(1e13)}}).py())),
+              "the inputs are too extreme to compute with: the incomplete beta function loses its accuracy for them");
+    // Far from the mean the fraction is short, and huge shapes are answered.
+    kit::special::Interval hdi = kit::special::beta_hdi(1e13, 3e13, 0.95);
+    expect_close(hdi.lower, 0.25 - 1.959963984540054 * std::sqrt(0.25 * 0.75 / 4e13), 1e-8);
 }
 
 TEST(KernelReferences, CentralQuantilesAtBothEnds) {
-  // z with P(|Z| <= z) = c: c sqrt(pi / 2) (1 + pi c^2 / 24) for tiny c; the tail
-  // quantile of (1 - c) / 2 near 1 (mpmath).
-  expect_close(kit::special::normal_central_quantile(1e-12), 1.2533141373155e-12, 1e-12);
-  expect_close(kit::special::normal_central_quantile(0.95), 1.959963984540054, 1e-15);
-  expect_close(kit::special::normal_central_quantile(1.0 - 1e-12), 7.130506848171324, 1e-4);
-  // Student t with nu = 1 (Cauchy): t = tan(pi c / 2).
-  expect_close(kit::special::student_t_central_quantile(1e-9, 1.0), std::tan(M_PI * 1e-9 / 2), 1e-12);
-  expect_close(kit::special::student_t_central_quantile(0.95, 1.0), 12.706204736174694, 1e-13);
+    // z with P(|Z| <= z) = c: c sqrt(pi / 2) (1 + pi c^2 / 24) for tiny c; the tail
+    // quantile of (1 - c) / 2 near 1 (mpmath).
+    expect_close(kit::special::normal_central_quantile(1e-12), 1.2533141373155e-12, 1e-12);
+    expect_close(kit::special::normal_central_quantile(0.95), 1.959963984540054, 1e-15);
+    expect_close(kit::special::normal_central_quantile(1.0 - 1e-12), 7.130506848171324, 1e-4);
+    // Student t with nu = 1 (Cauchy): t = tan(pi c / 2).
+    expect_close(kit::special::student_t_central_quantile(1e-9, 1.0), std::tan(M_PI * 1e-9 / 2), 1e-12);
+    expect_close(kit::special::student_t_central_quantile(0.95, 1.0), 12.706204736174694, 1e-13);
 }
 
 }  // namespace

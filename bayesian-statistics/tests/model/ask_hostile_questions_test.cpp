@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "ask/ask.hpp"
-#include "lib.hpp"
 #include "core/solve.hpp"
+#include "lib.hpp"
 
 namespace {
 
@@ -20,7 +20,7 @@ TEST(AskHostileQuestions, EveryTextGetsAReply) {
     std::string runs = "What is the mean with";
     for (int k = 0; k < 120; ++k) runs += " and " + std::to_string(k) + " trials";
     const std::vector<std::string> questions = {
-        repeat("1", 399),                                    // numbers only, just under the token cap
+        repeat("1", 399),                                     // numbers only, just under the token cap
         repeat("1", 199, ", ") + " counts",                   // one run of numbers as long as it gets
         repeat("alpha = 2", 130),                             // one input given again and again
         repeat("posterior mean credible interval beta", 45),  // every word scores
@@ -46,9 +46,8 @@ TEST(AskHostileQuestions, EveryTextGetsAReply) {
         ASSERT_TRUE(message && message->is_string());
         EXPECT_FALSE(message->text().empty());
         using namespace quorin::outcome;
-        EXPECT_TRUE(outcome->text() == kNeedsInput || outcome->text() == kAmbiguous ||
-                    outcome->text() == kOutOfScope || outcome->text() == kUnrecognizedFormat ||
-                    outcome->text() == kInvalidInput)
+        EXPECT_TRUE(outcome->text() == kNeedsInput || outcome->text() == kAmbiguous || outcome->text() == kOutOfScope ||
+                    outcome->text() == kUnrecognizedFormat || outcome->text() == kInvalidInput)
             << outcome->text();
     }
 }

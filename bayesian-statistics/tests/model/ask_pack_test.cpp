@@ -9,10 +9,10 @@
 #include "ask/ask.hpp"
 #include "ask/forms.hpp"
 #include "ask/search.hpp"
-#include "core/engine.hpp"
 #include "base/json.hpp"
-#include "lib.hpp"
+#include "core/engine.hpp"
 #include "core/pack.hpp"
+#include "lib.hpp"
 
 namespace {
 
@@ -38,7 +38,6 @@ void expect_inputs(const JsonValue& reply, const JsonValue& expected, const std:
             << q << ": " << name << " read " << quorin::json_write(*v) << ", documented " << quorin::json_write(value);
     }
 }
-
 
 TEST(PackQuestions, CountsAndShapes) {
     const auto& e = model();
@@ -95,9 +94,8 @@ TEST(PackQuestions, EveryDocumentedFormIsReadBack) {
             EXPECT_EQ(text(r, "outcome"), "SOLVED") << cq << "\n" << quorin::json_write(r);
         }
     }
-    std::cout << "[ pack forms ] " << solved << " answered forms and " << checks_solved
-              << " checks solved; " << refused_by_capability
-              << " documented refusals given by the capability itself\n";
+    std::cout << "[ pack forms ] " << solved << " answered forms and " << checks_solved << " checks solved; "
+              << refused_by_capability << " documented refusals given by the capability itself\n";
     RecordProperty("answered_forms_solved", static_cast<int>(solved));
     RecordProperty("checks_solved", static_cast<int>(checks_solved));
 }

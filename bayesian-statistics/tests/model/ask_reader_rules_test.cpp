@@ -34,7 +34,8 @@ const std::vector<Answered> kAnswered = {
      "What is the 95% credible interval of a beta distribution with alpha 3 and beta 9?", "beta_credible_interval",
      R"({"alpha":3.0,"beta":9.0,"level":0.95})", "lower"},
     {"the elements of Beta(a, b) in a documented form, confirmed by a check that changes both",
-     "What is the credible interval of Beta(13, 31)?", "beta_credible_interval", R"({"alpha":13.0,"beta":31.0})", "lower"},
+     "What is the credible interval of Beta(13, 31)?", "beta_credible_interval", R"({"alpha":13.0,"beta":31.0})",
+     "lower"},
     {"'state' after 'first' is a noun, not the verb that opens the asked phrase",
      "At what probability of the first state are the two actions with payoffs [[100, 0], [40, 60]] equally good?",
      "break_even_probability", R"({"payoffs":[[100,0],[40,60]]})", "break_even"},
@@ -42,7 +43,8 @@ const std::vector<Answered> kAnswered = {
      "What's the positive predictive value with prevalence 0.01, sensitivity 0.95 and specificity 0.9?",
      "diagnostic_test_predictive_values", R"({"prevalence":0.01,"sensitivity":0.95,"specificity":0.9})", "ppv"},
     {"'test' before the sensitivity no longer speaks for the prevalence",
-     "The test has sensitivity 0.95 and specificity 0.9 and the prevalence is 0.01. What is the positive predictive value?",
+     "The test has sensitivity 0.95 and specificity 0.9 and the prevalence is 0.01. What is the positive predictive "
+     "value?",
      "diagnostic_test_predictive_values", R"({"prevalence":0.01,"sensitivity":0.95,"specificity":0.9})", "ppv"},
     {"a short asked word that the capability uses ('KL') is no bare symbol",
      "What is the KL divergence between beta distributions with alpha1 = 2, beta1 = 3, alpha2 = 4 and beta2 = 5?",
@@ -53,8 +55,8 @@ const std::vector<Answered> kAnswered = {
     {"the asked 'odds' describe the result, not the number after 'probability of'",
      "What are the odds for a probability of 0.2?", "probability_to_odds", R"({"probability":0.2})", "odds"},
     {"'beta prior' past 'with' does not describe the mean",
-     "What is the prior sample size of a beta prior with mean 0.3 and standard deviation 0.1?", "beta_prior_from_mean_sd",
-     R"({"mean":0.3,"sd":0.1})", "prior_sample_size"},
+     "What is the prior sample size of a beta prior with mean 0.3 and standard deviation 0.1?",
+     "beta_prior_from_mean_sd", R"({"mean":0.3,"sd":0.1})", "prior_sample_size"},
     {"the optional input's meaning sharing the capability's own words raises no doubt",
      "What is the lower limit of the Jeffreys interval for 3 successes in 20 trials?", "jeffreys_interval",
      R"({"successes":3,"trials":20})", "lower"},
@@ -107,12 +109,14 @@ TEST(ReaderRules, APercentageIsNeverAHalfWidth) {
 
 TEST(ReaderRules, MessagesSayEachDoubtOnceInWords) {
     const quorin::Engine& e = bayes::model_engine();
-    const std::string pairs = member(quorin::ask_question(e, "How different are Beta(4, 4) and Beta(2, 6) in KL divergence?"), "message");
+    const std::string pairs =
+        member(quorin::ask_question(e, "How different are Beta(4, 4) and Beta(2, 6) in KL divergence?"), "message");
     EXPECT_EQ(count_of(pairs, "points written as pairs"), 1u) << pairs;
 
     const std::string said = member(
-        quorin::ask_question(e, "The sample mean is 1.2 from n = 25 observations with known sigma 2. Test mu0 = 0 with a "
-                                "normal prior of sd 1 on the mean under the alternative. What is BF10?"),
+        quorin::ask_question(e,
+                             "The sample mean is 1.2 from n = 25 observations with known sigma 2. Test mu0 = 0 with a "
+                             "normal prior of sd 1 on the mean under the alternative. What is BF10?"),
         "message");
     EXPECT_NE(said.find("'bayes'"), std::string::npos) << said;
     EXPECT_EQ(said.find("'baye'"), std::string::npos) << said;

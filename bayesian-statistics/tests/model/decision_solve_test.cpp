@@ -6,8 +6,8 @@
 #include <string>
 
 #include "base/json.hpp"
-#include "lib.hpp"
 #include "core/request.hpp"
+#include "lib.hpp"
 
 namespace {
 
@@ -41,7 +41,8 @@ TEST(DecisionSolve, WorkedExamplesAnswerSolvedWithTheStatedOutputs) {
          R"([["expected_losses",[7.0,1.5],""],["bayes_action",2,""],["bayes_risk",1.5,""]])"},
         {"expected_value_of_perfect_information", R"({"payoffs":"[[100, -20], [40, 30]]","probabilities":"0.4, 0.6"})",
          R"([["evpi",24.0,""],["ev_with_perfect_information",58.0,""],["best_expected_value",34.0,""]])"},
-        {"decision_criteria_under_uncertainty", R"({"payoffs":"[[100, -20], [40, 30], [60, 10]]","criterion":"maximin"})",
+        {"decision_criteria_under_uncertainty",
+         R"({"payoffs":"[[100, -20], [40, 30], [60, 10]]","criterion":"maximin"})",
          R"([["scores",[-20.0,30.0,10.0],""],["best_action",2,""],["criterion_value",30.0,""]])"},
         {"treatment_threshold", R"({"loss_fp":"1","loss_fn":"9","probability":"0.15"})",
          R"([["threshold",0.1,""],["decision","treat",""]])"},
@@ -62,7 +63,8 @@ TEST(DecisionSolve, WorkedExamplesAnswerSolvedWithTheStatedOutputs) {
          R"([["estimate",4.0,""],["standard_error",2.0,""],["n",2,""]])"},
         {"monte_carlo_sample_size", R"({"sigma":"10","half_width":"0.5","level":"0.95"})",
          R"([["draws",1537,""],["z",1.95996398454,""],["standard_error_target",0.255106728462,""]])"},
-        {"importance_sampling_estimate", R"({"values":"0, 1","target_density":"0.5, 0.5","proposal_density":"0.25, 0.75"})",
+        {"importance_sampling_estimate",
+         R"({"values":"0, 1","target_density":"0.5, 0.5","proposal_density":"0.25, 0.75"})",
          R"([["estimate",0.25,""],["unnormalized_estimate",0.333333333333,""],["effective_sample_size",1.6,""]])"},
         {"control_variate_estimate", R"({"y":"1, 2, 3","c":"1, 2, 3","control_mean":"2.5"})",
          R"([["estimate",2.5,""],["coefficient",1.0,""],["plain_estimate",2.0,""],["variance_reduction",0.0,""]])"},
@@ -73,7 +75,8 @@ TEST(DecisionSolve, WorkedExamplesAnswerSolvedWithTheStatedOutputs) {
          R"([["estimate",14.0,""],["standard_error",0.49799598392,""]])"},
         {"kl_divergence_normal", R"({"mean1":"0","sd1":"1","mean2":"1","sd2":"1"})",
          R"([["kl_1_to_2",0.5,""],["kl_2_to_1",0.5,""]])"},
-        {"kl_divergence_beta", R"({"alpha1":"2","beta1":"1","alpha2":"1","beta2":"1"})", R"([["kl",0.19314718056,""]])"},
+        {"kl_divergence_beta", R"({"alpha1":"2","beta1":"1","alpha2":"1","beta2":"1"})",
+         R"([["kl",0.19314718056,""]])"},
     };
     for (const Worked& c : cases) {
         SCOPED_TRACE(c.key);
@@ -97,7 +100,8 @@ TEST(DecisionSolve, RefusalsReachTheAnswerWithTheProceduresMessage) {
          "the Hurwicz criterion needs the optimism coefficient alpha (0 to 1)"},
         {"break_even_probability", R"({"payoffs":"[[0.1, 0.3], [0.1, 0.7]]"})",
          "one action is at least as good for every probability: there is no break-even point in (0, 1)"},
-        {"certainty_equivalent_exponential_utility", R"({"outcomes":"-1000, 0","probabilities":"0.5, 0.5","risk_tolerance":"1"})",
+        {"certainty_equivalent_exponential_utility",
+         R"({"outcomes":"-1000, 0","probabilities":"0.5, 0.5","risk_tolerance":"1"})",
          "the expected utility lies beyond the range of numbers: the outcomes reach too far below zero for this "
          "risk tolerance"},
         {"monte_carlo_sample_size", R"({"sigma":"1e200","half_width":"1e-10"})",
@@ -129,11 +133,13 @@ TEST(DecisionSolve, ExtremeInputsAreAnsweredOrRefusedNeverAnInternalError) {
          R"([["kl_1_to_2",2.0,""],["kl_2_to_1",2.0,""]])"},
         {"stratified_sampling_estimate", R"({"weights":"0.5, 0.5","means":"1, 2","sds":"1e200, 1","sizes":"1, 1"})",
          R"([["estimate",1.5,""],["standard_error",5e199,""]])"},
-        {"control_variate_estimate", R"({"y":"1e-160, 2e-160, 3e-160","c":"1e-160, 2e-160, 3e-160","control_mean":"0"})",
+        {"control_variate_estimate",
+         R"({"y":"1e-160, 2e-160, 3e-160","c":"1e-160, 2e-160, 3e-160","control_mean":"0"})",
          R"([["estimate",0.0,""],["coefficient",1.0,""],["plain_estimate",2e-160,""],["variance_reduction",0.0,""]])"},
         {"control_variate_estimate", R"({"y":"3e-170, 1e-170, 2e-170","c":"1, 2, 3","control_mean":"2"})",
          R"([["estimate",2e-170,""],["coefficient",-5e-171,""],["plain_estimate",2e-170,""],["variance_reduction",0.75,""]])"},
-        {"importance_sampling_estimate", R"({"values":"1, 2","target_density":"1e-300, 1e-300","proposal_density":"1e300, 1e300"})",
+        {"importance_sampling_estimate",
+         R"({"values":"1, 2","target_density":"1e-300, 1e-300","proposal_density":"1e300, 1e300"})",
          R"([["estimate",1.5,""],["unnormalized_estimate",0.0,""],["effective_sample_size",2.0,""]])"},
         {"monte_carlo_integration", R"({"values":"1e200, -1e200","lower":"0","upper":"1"})",
          R"([["estimate",0.0,""],["standard_error",1e200,""],["n",2,""]])"},
@@ -147,8 +153,10 @@ TEST(DecisionSolve, ExtremeInputsAreAnsweredOrRefusedNeverAnInternalError) {
     const Refused refused[] = {
         {"kl_divergence_normal", R"({"mean1":"1e308","sd1":"1","mean2":"-1e308","sd2":"1"})",
          "the divergence lies beyond the range of numbers: the means are too far apart for these standard deviations"},
-        {"importance_sampling_estimate", R"({"values":"1, 2","target_density":"1e300, 1e300","proposal_density":"1e-300, 1e-300"})",
-         "the weights p/q lie beyond the range of numbers: the target and proposal densities are too far apart in size"},
+        {"importance_sampling_estimate",
+         R"({"values":"1, 2","target_density":"1e300, 1e300","proposal_density":"1e-300, 1e-300"})",
+         "the weights p/q lie beyond the range of numbers: the target and proposal densities are too far apart in "
+         "size"},
     };
     for (const Refused& c : refused) {
         SCOPED_TRACE(c.inputs);

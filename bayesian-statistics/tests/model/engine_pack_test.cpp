@@ -4,9 +4,9 @@
 #include <map>
 #include <string>
 
-#include "lib.hpp"
 #include "base/json.hpp"
 #include "core/pack.hpp"
+#include "lib.hpp"
 
 namespace {
 
@@ -52,8 +52,8 @@ TEST(BuiltInPack, ReadsIntoTheEngine) {
     EXPECT_EQ(required, 220u);
     EXPECT_EQ(with_min, 29u);
     EXPECT_EQ(with_min_length, 51u);
-    EXPECT_EQ(types, (std::map<std::string, int>{{"number", 149}, {"vector", 51}, {"integer", 29}, {"matrix", 11},
-                                                 {"choice", 3}}));
+    EXPECT_EQ(types, (std::map<std::string, int>{
+                         {"number", 149}, {"vector", 51}, {"integer", 29}, {"matrix", 11}, {"choice", 3}}));
 }
 
 }  // namespace

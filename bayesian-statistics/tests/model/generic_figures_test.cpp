@@ -40,7 +40,8 @@ TEST(GenericFiguresOfTheModel, EveryWorkedExample) {
         const JsonValue parsed = json_parse(*request).value;
         std::vector<InputEntry> inputs;
         if (const JsonValue* in = parsed.find("inputs"); in && in->is_object())
-            for (const auto& [name, value] : in->members()) inputs.push_back(InputEntry{name, input_value_from_json(value)});
+            for (const auto& [name, value] : in->members())
+                inputs.push_back(InputEntry{name, input_value_from_json(value)});
         auto slot = cached_solved_answer(make_request_cache_key(parsed));
         ASSERT_TRUE(slot);
         // The clock is off so that a slow machine draws the same figures; the evaluation cap

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "dispatch.hpp"
 #include "base/json.hpp"
+#include "dispatch.hpp"
 #include "lib.hpp"
 
 namespace {
@@ -63,20 +63,27 @@ TEST(ModelPack, TopLevelIdentityAndEmptyMembers) {
     ASSERT_TRUE(terms && terms->is_object());
     std::vector<std::string> term_keys;
     for (const auto& [k, v] : terms->members()) term_keys.push_back(k);
-    EXPECT_EQ(term_keys, (std::vector<std::string>{"context", "implied", "kind_tags", "refine",
-                                                    "role_default_tags", "sign", "unsupported"}));
+    EXPECT_EQ(term_keys, (std::vector<std::string>{"context", "implied", "kind_tags", "refine", "role_default_tags",
+                                                   "sign", "unsupported"}));
 }
 
 TEST(ModelPack, EveryProcedureHasTheFifteenKeysAndAKnownTopic) {
     static const std::vector<std::string> keys = {
-        "key", "name", "method", "primary", "inputs", "outputs", "conditions", "equations",
-        "assumptions", "structured_example", "topic", "keywords", "templates", "questions", "native"};
-    static const std::set<std::string> topics = {
-        "Bayes factors and model comparison", "Bayes' theorem and conditional probability",
-        "conjugate priors", "credible intervals", "decision analysis",
-        "information and quadrature for Bayesian computation", "Monte Carlo estimation",
-        "odds and likelihood ratios", "posterior approximation", "prior elicitation",
-        "sensitivity analysis", "uncertainty propagation"};
+        "key",     "name",       "method",    "primary",     "inputs",
+        "outputs", "conditions", "equations", "assumptions", "structured_example",
+        "topic",   "keywords",   "templates", "questions",   "native"};
+    static const std::set<std::string> topics = {"Bayes factors and model comparison",
+                                                 "Bayes' theorem and conditional probability",
+                                                 "conjugate priors",
+                                                 "credible intervals",
+                                                 "decision analysis",
+                                                 "information and quadrature for Bayesian computation",
+                                                 "Monte Carlo estimation",
+                                                 "odds and likelihood ratios",
+                                                 "posterior approximation",
+                                                 "prior elicitation",
+                                                 "sensitivity analysis",
+                                                 "uncertainty propagation"};
 
     ASSERT_EQ(procedures().size(), 78u);
     std::set<std::string> seen_topics;
@@ -172,12 +179,13 @@ TEST(ModelPack, ChoicesAreTheWordsTheProceduresCompare) {
             if (const JsonValue* choices = in.find("choices"))
                 for (const JsonValue& w : choices->items())
                     got[text_of(c, "key") + "." + text_of(in, "symbol")].push_back(w.text());
-    EXPECT_EQ(got, (std::map<std::string, std::vector<std::string>>{
-                       {"decision_criteria_under_uncertainty.criterion",
-                        {"maximin", "maximax", "laplace", "minimax regret", "hurwicz"}},
-                       {"type_b_standard_uncertainty.distribution", {"rectangular", "triangular", "arcsine"}},
-                       {"uncertainty_function.function",
-                        {"exp", "ln", "log10", "sqrt", "sin", "cos", "tan", "reciprocal"}}}));
+    EXPECT_EQ(
+        got,
+        (std::map<std::string, std::vector<std::string>>{
+            {"decision_criteria_under_uncertainty.criterion",
+             {"maximin", "maximax", "laplace", "minimax regret", "hurwicz"}},
+            {"type_b_standard_uncertainty.distribution", {"rectangular", "triangular", "arcsine"}},
+            {"uncertainty_function.function", {"exp", "ln", "log10", "sqrt", "sin", "cos", "tan", "reciprocal"}}}));
 }
 
 TEST(ModelPack, DeclaredInputsAreTheDispatchRows) {

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "base/json.hpp"
-#include "lib.hpp"
 #include "core/request.hpp"
+#include "lib.hpp"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "base/json.hpp"
-#include "lib.hpp"
 #include "core/request.hpp"
+#include "lib.hpp"
 
 namespace {
 
@@ -35,7 +35,8 @@ TEST(UncertaintySolve, WorkedExamplesAnswerWithTheirStatedOutputs) {
         {"uncertainty_linear_correlated",
          R"({"values":"10, 20","uncertainties":"0.3, 0.4","correlation":"[[1, 0.5], [0.5, 1]]","coefficients":"1, 1"})",
          R"([["value",30.0,""],["uncertainty",0.60827625303,""]])"},
-        {"covariance_propagation_linear", R"({"matrix":"[[1, 1], [1, -1]]","covariance":"[[0.04, 0.01], [0.01, 0.09]]"})",
+        {"covariance_propagation_linear",
+         R"({"matrix":"[[1, 1], [1, -1]]","covariance":"[[0.04, 0.01], [0.01, 0.09]]"})",
          R"([["output_covariance",[[0.15,-0.05],[-0.05,0.11]],""],["uncertainties",[0.387298334621,0.331662479036],""]])"},
         {"uncertainty_product_quotient", R"({"a":"12","ua":"0.3","b":"4","ub":"0.2"})",
          R"([["product",48.0,""],["u_product",2.683281573,""],["quotient",3.0,""],["u_quotient",0.167705098312,""]])"},
@@ -43,7 +44,8 @@ TEST(UncertaintySolve, WorkedExamplesAnswerWithTheirStatedOutputs) {
          R"([["product",1.0,""],["u_product",0.2,""],["quotient",1.0,""],["u_quotient",0.0,""]])"},
         {"uncertainty_power", R"({"x":"3","ux":"0.1","exponent":"2"})",
          R"([["value",9.0,""],["uncertainty",0.6,""],["relative_uncertainty",0.0666666666667,""]])"},
-        {"uncertainty_power_law", R"({"coefficient":"0.5","values":"2, 3","exponents":"1, 2","uncertainties":"0.02, 0.06"})",
+        {"uncertainty_power_law",
+         R"({"coefficient":"0.5","values":"2, 3","exponents":"1, 2","uncertainties":"0.02, 0.06"})",
          R"([["value",9.0,""],["uncertainty",0.371079506306,""],["relative_uncertainty",0.0412310562562,""]])"},
         {"product_of_normals_exact_moments", R"({"mean_x":"0","sd_x":"1","mean_y":"0","sd_y":"1"})",
          R"([["exact_mean",0.0,""],["exact_sd",1.0,""],["first_order_sd",0.0,""]])"},

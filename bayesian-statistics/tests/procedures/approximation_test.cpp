@@ -23,101 +23,144 @@ using kit_test::run_refused;
 
 // An expected output: a float, an int, a list of floats, or None.
 struct Output {
-  const char* key;
-  std::optional<double> value;
-  std::vector<double> list = {};
-  bool is_int = false;
+    const char* key;
+    std::optional<double> value;
+    std::vector<double> list = {};
+    bool is_int = false;
 };
 
-
 struct SolvedCase {
-  const char* name;
-  Entry entry;
-  Args args;
-  std::vector<Output> outputs;
+    const char* name;
+    Entry entry;
+    Args args;
+    std::vector<Output> outputs;
 };
 
 void expect_float(const V& v, double expected, const char* key) {
-  ASSERT_TRUE(v.is_float()) << key << " = " << format(v, "r");
-  EXPECT_EQ(v.float_value(), expected) << key << " = " << format(v, "r");
+    ASSERT_TRUE(v.is_float()) << key << " = " << format(v, "r");
+    EXPECT_EQ(v.float_value(), expected) << key << " = " << format(v, "r");
 }
 
 void expect_outputs(const PyResult& r, const std::vector<Output>& outputs) {
-  ASSERT_EQ(error_text(r), "ok");
-  std::vector<std::pair<V, V>> items = V(r.value()).dict_items();
-  ASSERT_EQ(items.size(), outputs.size());
-  for (size_t i = 0; i < outputs.size(); ++i) {
-    const Output& o = outputs[i];
-    EXPECT_EQ(format(items[i].first, ""), o.key);
-    const V& v = items[i].second;
-    if (o.is_int) {
-      ASSERT_TRUE(v.is_int()) << o.key << " = " << format(v, "r");
-      EXPECT_EQ(v.as_i64(), static_cast<long long>(*o.value)) << o.key;
-    } else if (o.value) {
-      expect_float(v, *o.value, o.key);
-    } else if (!o.list.empty()) {
-      ASSERT_TRUE(v.is_list()) << o.key;
-      std::vector<V> got = v.items();
-      ASSERT_EQ(got.size(), o.list.size()) << o.key;
-      for (size_t j = 0; j < got.size(); ++j) expect_float(got[j], o.list[j], o.key);
-    } else {
-      EXPECT_TRUE(v.is_none()) << o.key << " = " << format(v, "r");
+    ASSERT_EQ(error_text(r), "ok");
+    std::vector<std::pair<V, V>> items = V(r.value()).dict_items();
+    ASSERT_EQ(items.size(), outputs.size());
+    for (size_t i = 0; i < outputs.size(); ++i) {
+        const Output& o = outputs[i];
+        EXPECT_EQ(format(items[i].first, ""), o.key);
+        const V& v = items[i].second;
+        if (o.is_int) {
+            ASSERT_TRUE(v.is_int()) << o.key << " = " << format(v, "r");
+            EXPECT_EQ(v.as_i64(), static_cast<long long>(*o.value)) << o.key;
+        } else if (o.value) {
+            expect_float(v, *o.value, o.key);
+        } else if (!o.list.empty()) {
+            ASSERT_TRUE(v.is_list()) << o.key;
+            std::vector<V> got = v.items();
+            ASSERT_EQ(got.size(), o.list.size()) << o.key;
+            for (size_t j = 0; j < got.size(); ++j) expect_float(got[j], o.list[j], o.key);
+        } else {
+            EXPECT_TRUE(v.is_none()) << o.key << " = " << format(v, "r");
+        }
     }
-  }
 }
 
 void run_solved(const std::vector<SolvedCase>& cases) {
-  for (const SolvedCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    expect_outputs(c.entry(V::dict(c.args).py()), c.outputs);
-  }
+    for (const SolvedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        expect_outputs(c.entry(V::dict(c.args).py()), c.outputs);
+    }
 }
 
 TEST(ApproximationEntries, StatedCasesAndRefusals) {
-  run_solved({
-      {"laplace", laplace_approximation_beta, {{"alpha", V(3.0)}, {"beta", V(3.0)}, {"level", V(0.95)}},
-       {{"mode", 0.5}, {"laplace_sd", 0.25}, {"lower", 0.010009003865}, {"upper", 0.989990996135}}},
-      {"laplace 0.9", laplace_approximation_beta, {{"alpha", V(3.0)}, {"beta", V(3.0)}, {"level", V(0.9)}},
-       {{"mode", 0.5}, {"laplace_sd", 0.25}, {"lower", 0.0887865932621}, {"upper", 0.911213406738}}},
-      {"laplace 21 11", laplace_approximation_beta, {{"alpha", V(21.0)}, {"beta", V(11.0)}},
-       {{"mode", 0.666666666667}, {"laplace_sd", 0.0860662965824}, {"lower", 0.497979825082}, {"upper", 0.835353508251}}},
-      {"laplace 10 4", laplace_approximation_beta, {{"alpha", V(10.0)}, {"beta", V(4.0)}, {"level", V(0.95)}},
-       {{"mode", 0.75}, {"laplace_sd", 0.125}, {"lower", 0.505004501932}, {"upper", 0.994995498068}}},
-      {"laplace 1.5", laplace_approximation_beta, {{"alpha", V(1.5)}, {"beta", V(1.5)}},
-       {{"mode", 0.5}, {"laplace_sd", 0.5}, {"lower", -0.47998199227}, {"upper", 1.47998199227}}},
-      {"beta prior", beta_prior_from_mean_sd, {{"mean", V(0.3)}, {"sd", V(0.1)}},
-       {{"alpha", 6.0}, {"beta", 14.0}, {"prior_sample_size", 20.0}}},
-      {"beta prior 0.8", beta_prior_from_mean_sd, {{"mean", V(0.8)}, {"sd", V(0.05)}},
-       {{"alpha", 50.4}, {"beta", 12.6}, {"prior_sample_size", 63.0}}},
-      {"beta prior 0.51", beta_prior_from_mean_sd, {{"mean", V(0.51)}, {"sd", V(0.1)}},
-       {{"alpha", 12.2349}, {"beta", 11.7551}, {"prior_sample_size", 23.99}}},
-      {"beta prior 0.169", beta_prior_from_mean_sd, {{"mean", V(0.8)}, {"sd", V(0.169)}},
-       {{"alpha", 3.68163579707}, {"beta", 0.920408949266}, {"prior_sample_size", 4.60204474633}}},
-      // A tiny deviation whose square is still a normal double stays an answer.
-      {"beta prior 1e-150", beta_prior_from_mean_sd, {{"mean", V(0.3)}, {"sd", V(1e-150)}},
-       {{"alpha", 6.3e+298}, {"beta", 1.47e+299}, {"prior_sample_size", 2.1e+299}}},
-  });
-  const char* interior = "the Laplace approximation needs an interior mode: alpha > 1 and beta > 1";
-  const char* variance = "the variance must be smaller than mean x (1 - mean) for a beta distribution";
-  const char* tiny = "the prior standard deviation is too small: alpha and beta would exceed the range of floating-point numbers";
-  run_refused({
-      {"laplace alpha 1", laplace_approximation_beta, {{"alpha", V(1.0)}, {"beta", V(4.0)}}, interior},
-      {"laplace beta 0.5", laplace_approximation_beta, {{"alpha", V(4.0)}, {"beta", V(0.5)}}, interior},
-      {"laplace alpha 0", laplace_approximation_beta, {{"alpha", V(0.0)}, {"beta", V(0.5)}, {"level", V(95.0)}}, "alpha must be positive"},
-      {"laplace level", laplace_approximation_beta, {{"alpha", V(3.0)}, {"beta", V(0.5)}, {"level", V(95.0)}},
-       "the credibility level must be strictly between 0 and 1 (0.95 for 95%)"},
-      {"variance above", beta_prior_from_mean_sd, {{"mean", V(0.5)}, {"sd", V(0.6)}}, variance},
-      {"variance equal", beta_prior_from_mean_sd, {{"mean", V(0.5)}, {"sd", V(0.5)}}, variance},
-      {"mean 1.2", beta_prior_from_mean_sd, {{"mean", V(1.2)}, {"sd", V(-1.0)}}, "the prior mean must be strictly between 0 and 1"},
-      {"mean 0", beta_prior_from_mean_sd, {{"mean", V(0.0)}, {"sd", V(0.1)}}, "the prior mean must be strictly between 0 and 1"},
-      {"mean 1", beta_prior_from_mean_sd, {{"mean", V(1.0)}, {"sd", V(0.1)}}, "the prior mean must be strictly between 0 and 1"},
-      {"sd 0", beta_prior_from_mean_sd, {{"mean", V(0.5)}, {"sd", V(0.0)}}, "the prior standard deviation must be positive"},
-      {"sd -0.1", beta_prior_from_mean_sd, {{"mean", V(0.5)}, {"sd", V(-0.1)}}, "the prior standard deviation must be positive"},
-      // The square underflows to 0 (a division by zero) or to a subnormal (infinite
-      // parameters): both are refused with a reason.
-      {"sd 1e-170", beta_prior_from_mean_sd, {{"mean", V(0.3)}, {"sd", V(1e-170)}}, tiny},
-      {"sd 1e-160", beta_prior_from_mean_sd, {{"mean", V(0.3)}, {"sd", V(1e-160)}}, tiny},
-  });
+    run_solved({
+        {"laplace",
+         laplace_approximation_beta,
+         {{"alpha", V(3.0)}, {"beta", V(3.0)}, {"level", V(0.95)}},
+         {{"mode", 0.5}, {"laplace_sd", 0.25}, {"lower", 0.010009003865}, {"upper", 0.989990996135}}},
+        {"laplace 0.9",
+         laplace_approximation_beta,
+         {{"alpha", V(3.0)}, {"beta", V(3.0)}, {"level", V(0.9)}},
+         {{"mode", 0.5}, {"laplace_sd", 0.25}, {"lower", 0.0887865932621}, {"upper", 0.911213406738}}},
+        {"laplace 21 11",
+         laplace_approximation_beta,
+         {{"alpha", V(21.0)}, {"beta", V(11.0)}},
+         {{"mode", 0.666666666667},
+          {"laplace_sd", 0.0860662965824},
+          {"lower", 0.497979825082},
+          {"upper", 0.835353508251}}},
+        {"laplace 10 4",
+         laplace_approximation_beta,
+         {{"alpha", V(10.0)}, {"beta", V(4.0)}, {"level", V(0.95)}},
+         {{"mode", 0.75}, {"laplace_sd", 0.125}, {"lower", 0.505004501932}, {"upper", 0.994995498068}}},
+        {"laplace 1.5",
+         laplace_approximation_beta,
+         {{"alpha", V(1.5)}, {"beta", V(1.5)}},
+         {{"mode", 0.5}, {"laplace_sd", 0.5}, {"lower", -0.47998199227}, {"upper", 1.47998199227}}},
+        {"beta prior",
+         beta_prior_from_mean_sd,
+         {{"mean", V(0.3)}, {"sd", V(0.1)}},
+         {{"alpha", 6.0}, {"beta", 14.0}, {"prior_sample_size", 20.0}}},
+        {"beta prior 0.8",
+         beta_prior_from_mean_sd,
+         {{"mean", V(0.8)}, {"sd", V(0.05)}},
+         {{"alpha", 50.4}, {"beta", 12.6}, {"prior_sample_size", 63.0}}},
+        {"beta prior 0.51",
+         beta_prior_from_mean_sd,
+         {{"mean", V(0.51)}, {"sd", V(0.1)}},
+         {{"alpha", 12.2349}, {"beta", 11.7551}, {"prior_sample_size", 23.99}}},
+        {"beta prior 0.169",
+         beta_prior_from_mean_sd,
+         {{"mean", V(0.8)}, {"sd", V(0.169)}},
+         {{"alpha", 3.68163579707}, {"beta", 0.920408949266}, {"prior_sample_size", 4.60204474633}}},
+        // A tiny deviation whose square is still a normal double stays an answer.
+        {"beta prior 1e-150",
+         beta_prior_from_mean_sd,
+         {{"mean", V(0.3)}, {"sd", V(1e-150)}},
+         {{"alpha", 6.3e+298}, {"beta", 1.47e+299}, {"prior_sample_size", 2.1e+299}}},
+    });
+    const char* interior = "the Laplace approximation needs an interior mode: alpha > 1 and beta > 1";
+    const char* variance = "the variance must be smaller than mean x (1 - mean) for a beta distribution";
+    const char* tiny =
+        "the prior standard deviation is too small: alpha and beta would exceed the range of floating-point numbers";
+    run_refused({
+        {"laplace alpha 1", laplace_approximation_beta, {{"alpha", V(1.0)}, {"beta", V(4.0)}}, interior},
+        {"laplace beta 0.5", laplace_approximation_beta, {{"alpha", V(4.0)}, {"beta", V(0.5)}}, interior},
+        {"laplace alpha 0",
+         laplace_approximation_beta,
+         {{"alpha", V(0.0)}, {"beta", V(0.5)}, {"level", V(95.0)}},
+         "alpha must be positive"},
+        {"laplace level",
+         laplace_approximation_beta,
+         {{"alpha", V(3.0)}, {"beta", V(0.5)}, {"level", V(95.0)}},
+         "the credibility level must be strictly between 0 and 1 (0.95 for 95%)"},
+        {"variance above", beta_prior_from_mean_sd, {{"mean", V(0.5)}, {"sd", V(0.6)}}, variance},
+        {"variance equal", beta_prior_from_mean_sd, {{"mean", V(0.5)}, {"sd", V(0.5)}}, variance},
+        {"mean 1.2",
+         beta_prior_from_mean_sd,
+         {{"mean", V(1.2)}, {"sd", V(-1.0)}},
+         "the prior mean must be strictly between 0 and 1"},
+        {"mean 0",
+         beta_prior_from_mean_sd,
+         {{"mean", V(0.0)}, {"sd", V(0.1)}},
+         "the prior mean must be strictly between 0 and 1"},
+        {"mean 1",
+         beta_prior_from_mean_sd,
+         {{"mean", V(1.0)}, {"sd", V(0.1)}},
+         "the prior mean must be strictly between 0 and 1"},
+        {"sd 0",
+         beta_prior_from_mean_sd,
+         {{"mean", V(0.5)}, {"sd", V(0.0)}},
+         "the prior standard deviation must be positive"},
+        {"sd -0.1",
+         beta_prior_from_mean_sd,
+         {{"mean", V(0.5)}, {"sd", V(-0.1)}},
+         "the prior standard deviation must be positive"},
+        // The square underflows to 0 (a division by zero) or to a subnormal (infinite
+        // parameters): both are refused with a reason.
+        {"sd 1e-170", beta_prior_from_mean_sd, {{"mean", V(0.3)}, {"sd", V(1e-170)}}, tiny},
+        {"sd 1e-160", beta_prior_from_mean_sd, {{"mean", V(0.3)}, {"sd", V(1e-160)}}, tiny},
+    });
 }
 }  // namespace
 }  // namespace bayes

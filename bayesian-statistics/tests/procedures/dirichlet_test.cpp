@@ -23,90 +23,121 @@ using kit_test::run_refused;
 
 // An expected output: a float, an int, a list of floats, or None.
 struct Output {
-  const char* key;
-  std::optional<double> value;
-  std::vector<double> list = {};
-  bool is_int = false;
+    const char* key;
+    std::optional<double> value;
+    std::vector<double> list = {};
+    bool is_int = false;
 };
-
 
 Output List(const char* key, std::vector<double> v) { return {key, std::nullopt, std::move(v)}; }
 
 struct SolvedCase {
-  const char* name;
-  Entry entry;
-  Args args;
-  std::vector<Output> outputs;
+    const char* name;
+    Entry entry;
+    Args args;
+    std::vector<Output> outputs;
 };
 
 void expect_float(const V& v, double expected, const char* key) {
-  ASSERT_TRUE(v.is_float()) << key << " = " << format(v, "r");
-  EXPECT_EQ(v.float_value(), expected) << key << " = " << format(v, "r");
+    ASSERT_TRUE(v.is_float()) << key << " = " << format(v, "r");
+    EXPECT_EQ(v.float_value(), expected) << key << " = " << format(v, "r");
 }
 
 void expect_outputs(const PyResult& r, const std::vector<Output>& outputs) {
-  ASSERT_EQ(error_text(r), "ok");
-  std::vector<std::pair<V, V>> items = V(r.value()).dict_items();
-  ASSERT_EQ(items.size(), outputs.size());
-  for (size_t i = 0; i < outputs.size(); ++i) {
-    const Output& o = outputs[i];
-    EXPECT_EQ(format(items[i].first, ""), o.key);
-    const V& v = items[i].second;
-    if (o.is_int) {
-      ASSERT_TRUE(v.is_int()) << o.key << " = " << format(v, "r");
-      EXPECT_EQ(v.as_i64(), static_cast<long long>(*o.value)) << o.key;
-    } else if (o.value) {
-      expect_float(v, *o.value, o.key);
-    } else if (!o.list.empty()) {
-      ASSERT_TRUE(v.is_list()) << o.key;
-      std::vector<V> got = v.items();
-      ASSERT_EQ(got.size(), o.list.size()) << o.key;
-      for (size_t j = 0; j < got.size(); ++j) expect_float(got[j], o.list[j], o.key);
-    } else {
-      EXPECT_TRUE(v.is_none()) << o.key << " = " << format(v, "r");
+    ASSERT_EQ(error_text(r), "ok");
+    std::vector<std::pair<V, V>> items = V(r.value()).dict_items();
+    ASSERT_EQ(items.size(), outputs.size());
+    for (size_t i = 0; i < outputs.size(); ++i) {
+        const Output& o = outputs[i];
+        EXPECT_EQ(format(items[i].first, ""), o.key);
+        const V& v = items[i].second;
+        if (o.is_int) {
+            ASSERT_TRUE(v.is_int()) << o.key << " = " << format(v, "r");
+            EXPECT_EQ(v.as_i64(), static_cast<long long>(*o.value)) << o.key;
+        } else if (o.value) {
+            expect_float(v, *o.value, o.key);
+        } else if (!o.list.empty()) {
+            ASSERT_TRUE(v.is_list()) << o.key;
+            std::vector<V> got = v.items();
+            ASSERT_EQ(got.size(), o.list.size()) << o.key;
+            for (size_t j = 0; j < got.size(); ++j) expect_float(got[j], o.list[j], o.key);
+        } else {
+            EXPECT_TRUE(v.is_none()) << o.key << " = " << format(v, "r");
+        }
     }
-  }
 }
 
 void run_solved(const std::vector<SolvedCase>& cases) {
-  for (const SolvedCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    expect_outputs(c.entry(V::dict(c.args).py()), c.outputs);
-  }
+    for (const SolvedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        expect_outputs(c.entry(V::dict(c.args).py()), c.outputs);
+    }
 }
 
 TEST(DirichletEntries, StatedCasesAndRefusals) {
-  run_solved({
-      {"posterior", dirichlet_multinomial_posterior, {{"alpha", floats({1, 1, 1})}, {"counts", floats({10, 5, 3})}},
-       {List("post_alpha", {11.0, 6.0, 4.0}), List("posterior_means", {0.52380952381, 0.285714285714, 0.190476190476}),
-        List("posterior_variances", {0.0113378684807, 0.00927643784787, 0.00700886415172})}},
-      {"posterior 4", dirichlet_multinomial_posterior, {{"alpha", floats({2, 2, 2, 2})}, {"counts", floats({3, 0, 7, 1})}},
-       {List("post_alpha", {5.0, 2.0, 9.0, 3.0}),
-        List("posterior_means", {0.263157894737, 0.105263157895, 0.473684210526, 0.157894736842}),
-        List("posterior_variances", {0.00969529085873, 0.00470914127424, 0.0124653739612, 0.00664819944598})}},
-      {"evidence", dirichlet_multinomial_evidence, {{"alpha", floats({1, 1, 1})}, {"counts", floats({2, 1, 0})}},
-       {{"probability", 0.1}, {"log_probability", -2.30258509299}}},
-      {"evidence half", dirichlet_multinomial_evidence, {{"alpha", floats({0.5, 0.5})}, {"counts", floats({3, 3})}},
-       {{"probability", 0.09765625}, {"log_probability", -2.32630161961}}},
-      {"evidence uniform", dirichlet_multinomial_evidence, {{"alpha", floats({1, 1})}, {"counts", floats({3, 3})}},
-       {{"probability", 0.142857142857}, {"log_probability", -1.94591014906}}},
-      {"evidence no counts", dirichlet_multinomial_evidence, {{"alpha", floats({2.5, 0.5, 1})}, {"counts", floats({0, 0, 0})}},
-       {{"probability", 1.0}, {"log_probability", 0.0}}},
-      {"posterior no counts", dirichlet_multinomial_posterior, {{"alpha", floats({1, 3})}, {"counts", floats({0, 0.0})}},
-       {List("post_alpha", {1.0, 3.0}), List("posterior_means", {0.25, 0.75}), List("posterior_variances", {0.0375, 0.0375})}},
-  });
-  const char* positive = "Dirichlet concentrations must be positive";
-  const char* whole = "counts must be whole numbers >= 0";
-  run_refused({
-      {"negative alpha", dirichlet_multinomial_posterior, {{"alpha", floats({1, -1, 1})}, {"counts", floats({2, 1, 0})}}, positive},
-      {"zero alpha", dirichlet_multinomial_evidence, {{"alpha", floats({1, 0, 1})}, {"counts", floats({2, 1, 0})}}, positive},
-      {"fractional count", dirichlet_multinomial_posterior, {{"alpha", floats({1, 1, 1})}, {"counts", floats({2, 1.5, 0})}}, whole},
-      {"negative count", dirichlet_multinomial_evidence, {{"alpha", floats({1, 1, 1})}, {"counts", floats({2, -1, 0})}}, whole},
-      {"length before sign", dirichlet_multinomial_posterior, {{"alpha", floats({1, -1, 1})}, {"counts", floats({10, 5})}},
-       "the counts must have 3 values (one per entry of the other list)"},
-      {"one concentration", dirichlet_multinomial_posterior, {{"alpha", floats({1})}, {"counts", floats({1})}},
-       "the prior concentrations needs at least 2 values"},
-  });
+    run_solved({
+        {"posterior",
+         dirichlet_multinomial_posterior,
+         {{"alpha", floats({1, 1, 1})}, {"counts", floats({10, 5, 3})}},
+         {List("post_alpha", {11.0, 6.0, 4.0}),
+          List("posterior_means", {0.52380952381, 0.285714285714, 0.190476190476}),
+          List("posterior_variances", {0.0113378684807, 0.00927643784787, 0.00700886415172})}},
+        {"posterior 4",
+         dirichlet_multinomial_posterior,
+         {{"alpha", floats({2, 2, 2, 2})}, {"counts", floats({3, 0, 7, 1})}},
+         {List("post_alpha", {5.0, 2.0, 9.0, 3.0}),
+          List("posterior_means", {0.263157894737, 0.105263157895, 0.473684210526, 0.157894736842}),
+          List("posterior_variances", {0.00969529085873, 0.00470914127424, 0.0124653739612, 0.00664819944598})}},
+        {"evidence",
+         dirichlet_multinomial_evidence,
+         {{"alpha", floats({1, 1, 1})}, {"counts", floats({2, 1, 0})}},
+         {{"probability", 0.1}, {"log_probability", -2.30258509299}}},
+        {"evidence half",
+         dirichlet_multinomial_evidence,
+         {{"alpha", floats({0.5, 0.5})}, {"counts", floats({3, 3})}},
+         {{"probability", 0.09765625}, {"log_probability", -2.32630161961}}},
+        {"evidence uniform",
+         dirichlet_multinomial_evidence,
+         {{"alpha", floats({1, 1})}, {"counts", floats({3, 3})}},
+         {{"probability", 0.142857142857}, {"log_probability", -1.94591014906}}},
+        {"evidence no counts",
+         dirichlet_multinomial_evidence,
+         {{"alpha", floats({2.5, 0.5, 1})}, {"counts", floats({0, 0, 0})}},
+         {{"probability", 1.0}, {"log_probability", 0.0}}},
+        {"posterior no counts",
+         dirichlet_multinomial_posterior,
+         {{"alpha", floats({1, 3})}, {"counts", floats({0, 0.0})}},
+         {List("post_alpha", {1.0, 3.0}), List("posterior_means", {0.25, 0.75}),
+          List("posterior_variances", {0.0375, 0.0375})}},
+    });
+    const char* positive = "Dirichlet concentrations must be positive";
+    const char* whole = "counts must be whole numbers >= 0";
+    run_refused({
+        {"negative alpha",
+         dirichlet_multinomial_posterior,
+         {{"alpha", floats({1, -1, 1})}, {"counts", floats({2, 1, 0})}},
+         positive},
+        {"zero alpha",
+         dirichlet_multinomial_evidence,
+         {{"alpha", floats({1, 0, 1})}, {"counts", floats({2, 1, 0})}},
+         positive},
+        {"fractional count",
+         dirichlet_multinomial_posterior,
+         {{"alpha", floats({1, 1, 1})}, {"counts", floats({2, 1.5, 0})}},
+         whole},
+        {"negative count",
+         dirichlet_multinomial_evidence,
+         {{"alpha", floats({1, 1, 1})}, {"counts", floats({2, -1, 0})}},
+         whole},
+        {"length before sign",
+         dirichlet_multinomial_posterior,
+         {{"alpha", floats({1, -1, 1})}, {"counts", floats({10, 5})}},
+         "the counts must have 3 values (one per entry of the other list)"},
+        {"one concentration",
+         dirichlet_multinomial_posterior,
+         {{"alpha", floats({1})}, {"counts", floats({1})}},
+         "the prior concentrations needs at least 2 values"},
+    });
 }
 }  // namespace
 }  // namespace bayes

@@ -23,143 +23,233 @@ using kit_test::run_refused;
 
 // An expected output: a float, an int, a list of floats, or None.
 struct Output {
-  const char* key;
-  std::optional<double> value;
-  std::vector<double> list = {};
-  bool is_int = false;
+    const char* key;
+    std::optional<double> value;
+    std::vector<double> list = {};
+    bool is_int = false;
 };
 
-
 struct SolvedCase {
-  const char* name;
-  Entry entry;
-  Args args;
-  std::vector<Output> outputs;
+    const char* name;
+    Entry entry;
+    Args args;
+    std::vector<Output> outputs;
 };
 
 void expect_float(const V& v, double expected, const char* key) {
-  ASSERT_TRUE(v.is_float()) << key << " = " << format(v, "r");
-  EXPECT_EQ(v.float_value(), expected) << key << " = " << format(v, "r");
+    ASSERT_TRUE(v.is_float()) << key << " = " << format(v, "r");
+    EXPECT_EQ(v.float_value(), expected) << key << " = " << format(v, "r");
 }
 
 void expect_outputs(const PyResult& r, const std::vector<Output>& outputs) {
-  ASSERT_EQ(error_text(r), "ok");
-  std::vector<std::pair<V, V>> items = V(r.value()).dict_items();
-  ASSERT_EQ(items.size(), outputs.size());
-  for (size_t i = 0; i < outputs.size(); ++i) {
-    const Output& o = outputs[i];
-    EXPECT_EQ(format(items[i].first, ""), o.key);
-    const V& v = items[i].second;
-    if (o.is_int) {
-      ASSERT_TRUE(v.is_int()) << o.key << " = " << format(v, "r");
-      EXPECT_EQ(v.as_i64(), static_cast<long long>(*o.value)) << o.key;
-    } else if (o.value) {
-      expect_float(v, *o.value, o.key);
-    } else if (!o.list.empty()) {
-      ASSERT_TRUE(v.is_list()) << o.key;
-      std::vector<V> got = v.items();
-      ASSERT_EQ(got.size(), o.list.size()) << o.key;
-      for (size_t j = 0; j < got.size(); ++j) expect_float(got[j], o.list[j], o.key);
-    } else {
-      EXPECT_TRUE(v.is_none()) << o.key << " = " << format(v, "r");
+    ASSERT_EQ(error_text(r), "ok");
+    std::vector<std::pair<V, V>> items = V(r.value()).dict_items();
+    ASSERT_EQ(items.size(), outputs.size());
+    for (size_t i = 0; i < outputs.size(); ++i) {
+        const Output& o = outputs[i];
+        EXPECT_EQ(format(items[i].first, ""), o.key);
+        const V& v = items[i].second;
+        if (o.is_int) {
+            ASSERT_TRUE(v.is_int()) << o.key << " = " << format(v, "r");
+            EXPECT_EQ(v.as_i64(), static_cast<long long>(*o.value)) << o.key;
+        } else if (o.value) {
+            expect_float(v, *o.value, o.key);
+        } else if (!o.list.empty()) {
+            ASSERT_TRUE(v.is_list()) << o.key;
+            std::vector<V> got = v.items();
+            ASSERT_EQ(got.size(), o.list.size()) << o.key;
+            for (size_t j = 0; j < got.size(); ++j) expect_float(got[j], o.list[j], o.key);
+        } else {
+            EXPECT_TRUE(v.is_none()) << o.key << " = " << format(v, "r");
+        }
     }
-  }
 }
 
 void run_solved(const std::vector<SolvedCase>& cases) {
-  for (const SolvedCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    expect_outputs(c.entry(V::dict(c.args).py()), c.outputs);
-  }
+    for (const SolvedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        expect_outputs(c.entry(V::dict(c.args).py()), c.outputs);
+    }
 }
 
 TEST(GammaFamilyEntries, StatedCases) {
-  run_solved({
-      {"posterior", gamma_poisson_posterior, {{"shape", V(2.0)}, {"rate", V(1.0)}, {"counts", floats({3, 5, 4})}},
-       {{"post_shape", 14.0}, {"post_rate", 4.0}, {"posterior_mean", 3.5}, {"posterior_variance", 0.875},
-        {"posterior_sd", 0.935414346693}}},
-      {"posterior 2", gamma_poisson_posterior, {{"shape", V(1.0)}, {"rate", V(0.5)}, {"counts", floats({0, 2, 1, 1})}},
-       {{"post_shape", 5.0}, {"post_rate", 4.5}, {"posterior_mean", 1.11111111111},
-        {"posterior_variance", 0.246913580247}, {"posterior_sd", 0.496903995}}},
-      {"posterior count 3.0", gamma_poisson_posterior, {{"shape", V(2.0)}, {"rate", V(1.0)}, {"counts", floats({3.0, 5, 4})}},
-       {{"post_shape", 14.0}, {"post_rate", 4.0}, {"posterior_mean", 3.5}, {"posterior_variance", 0.875},
-        {"posterior_sd", 0.935414346693}}},
-      {"predictive", gamma_poisson_predictive, {{"shape", V(1.0)}, {"rate", V(1.0)}, {"events", V(0)}},
-       {{"probability", 0.5}, {"prob_at_most", 0.5}, {"predictive_mean", 1.0}, {"predictive_variance", 2.0}}},
-      {"predictive 12 4 2", gamma_poisson_predictive, {{"shape", V(12.0)}, {"rate", V(4.0)}, {"events", V(2)}},
-       {{"probability", 0.214404767416}, {"prob_at_most", 0.448050988319}, {"predictive_mean", 3.0},
-        {"predictive_variance", 3.75}}},
-      {"predictive 1 1 1", gamma_poisson_predictive, {{"shape", V(1.0)}, {"rate", V(1.0)}, {"events", V(1)}},
-       {{"probability", 0.25}, {"prob_at_most", 0.75}, {"predictive_mean", 1.0}, {"predictive_variance", 2.0}}},
-      {"predictive 3 1 2", gamma_poisson_predictive, {{"shape", V(3.0)}, {"rate", V(1.0)}, {"events", V(2)}},
-       {{"probability", 0.1875}, {"prob_at_most", 0.5}, {"predictive_mean", 3.0}, {"predictive_variance", 6.0}}},
-      {"predictive 2.5 0.5 10", gamma_poisson_predictive, {{"shape", V(2.5)}, {"rate", V(0.5)}, {"events", V(10)}},
-       {{"probability", 0.0315579502017}, {"prob_at_most", 0.90905070552}, {"predictive_mean", 5.0},
-        {"predictive_variance", 15.0}}},
-      // Far in the tail the exact sum rounds to 1 and is capped there.
-      {"predictive capped", gamma_poisson_predictive, {{"shape", V(1.0)}, {"rate", V(1.0)}, {"events", V(2000)}},
-       {{"probability", 0.0}, {"prob_at_most", 1.0}, {"predictive_mean", 1.0}, {"predictive_variance", 2.0}}},
-      {"map", map_gamma_poisson, {{"shape", V(2.0)}, {"rate", V(1.0)}, {"counts", floats({3, 5, 4})}},
-       {{"map", 3.25}, {"mle", 4.0}, {"posterior_mean", 3.5}}},
-      {"map 2", map_gamma_poisson, {{"shape", V(1.0)}, {"rate", V(0.5)}, {"counts", floats({0, 2, 1, 1})}},
-       {{"map", 0.888888888889}, {"mle", 1.0}, {"posterior_mean", 1.11111111111}}},
-      {"exponential", gamma_exponential_posterior, {{"shape", V(2.0)}, {"rate", V(1.0)}, {"times", floats({0.5, 1.2, 0.8})}},
-       {{"post_shape", 5.0}, {"post_rate", 3.5}, {"posterior_mean", 1.42857142857},
-        {"posterior_variance", 0.408163265306}, {"posterior_sd", 0.638876565}}},
-      {"exponential 2", gamma_exponential_posterior, {{"shape", V(1.0)}, {"rate", V(2.0)}, {"times", floats({3, 5})}},
-       {{"post_shape", 3.0}, {"post_rate", 10.0}, {"posterior_mean", 0.3}, {"posterior_variance", 0.03},
-        {"posterior_sd", 0.173205080757}}},
-      {"rates equal", probability_rate_greater_gamma, {{"shape1", V(5.0)}, {"rate1", V(1.0)}, {"shape2", V(5.0)}, {"rate2", V(1.0)}},
-       {{"prob_1_greater", 0.5}, {"prob_2_greater", 0.5}, {"rate_ratio_mean", 1.0}}},
-      {"rates 20 10 30 12", probability_rate_greater_gamma,
-       {{"shape1", V(20.0)}, {"rate1", V(10.0)}, {"shape2", V(30.0)}, {"rate2", V(12.0)}},
-       {{"prob_1_greater", 0.213790214766}, {"prob_2_greater", 0.786209785234}, {"rate_ratio_mean", 0.8}}},
-      {"rates swapped", probability_rate_greater_gamma,
-       {{"shape1", V(30.0)}, {"rate1", V(12.0)}, {"shape2", V(20.0)}, {"rate2", V(10.0)}},
-       {{"prob_1_greater", 0.786209785234}, {"prob_2_greater", 0.213790214766}, {"rate_ratio_mean", 1.25}}},
-      {"rates 1 1 1 2", probability_rate_greater_gamma, {{"shape1", V(1.0)}, {"rate1", V(1.0)}, {"shape2", V(1.0)}, {"rate2", V(2.0)}},
-       {{"prob_1_greater", 0.666666666667}, {"prob_2_greater", 0.333333333333}, {"rate_ratio_mean", 2.0}}},
-  });
+    run_solved({
+        {"posterior",
+         gamma_poisson_posterior,
+         {{"shape", V(2.0)}, {"rate", V(1.0)}, {"counts", floats({3, 5, 4})}},
+         {{"post_shape", 14.0},
+          {"post_rate", 4.0},
+          {"posterior_mean", 3.5},
+          {"posterior_variance", 0.875},
+          {"posterior_sd", 0.935414346693}}},
+        {"posterior 2",
+         gamma_poisson_posterior,
+         {{"shape", V(1.0)}, {"rate", V(0.5)}, {"counts", floats({0, 2, 1, 1})}},
+         {{"post_shape", 5.0},
+          {"post_rate", 4.5},
+          {"posterior_mean", 1.11111111111},
+          {"posterior_variance", 0.246913580247},
+          {"posterior_sd", 0.496903995}}},
+        {"posterior count 3.0",
+         gamma_poisson_posterior,
+         {{"shape", V(2.0)}, {"rate", V(1.0)}, {"counts", floats({3.0, 5, 4})}},
+         {{"post_shape", 14.0},
+          {"post_rate", 4.0},
+          {"posterior_mean", 3.5},
+          {"posterior_variance", 0.875},
+          {"posterior_sd", 0.935414346693}}},
+        {"predictive",
+         gamma_poisson_predictive,
+         {{"shape", V(1.0)}, {"rate", V(1.0)}, {"events", V(0)}},
+         {{"probability", 0.5}, {"prob_at_most", 0.5}, {"predictive_mean", 1.0}, {"predictive_variance", 2.0}}},
+        {"predictive 12 4 2",
+         gamma_poisson_predictive,
+         {{"shape", V(12.0)}, {"rate", V(4.0)}, {"events", V(2)}},
+         {{"probability", 0.214404767416},
+          {"prob_at_most", 0.448050988319},
+          {"predictive_mean", 3.0},
+          {"predictive_variance", 3.75}}},
+        {"predictive 1 1 1",
+         gamma_poisson_predictive,
+         {{"shape", V(1.0)}, {"rate", V(1.0)}, {"events", V(1)}},
+         {{"probability", 0.25}, {"prob_at_most", 0.75}, {"predictive_mean", 1.0}, {"predictive_variance", 2.0}}},
+        {"predictive 3 1 2",
+         gamma_poisson_predictive,
+         {{"shape", V(3.0)}, {"rate", V(1.0)}, {"events", V(2)}},
+         {{"probability", 0.1875}, {"prob_at_most", 0.5}, {"predictive_mean", 3.0}, {"predictive_variance", 6.0}}},
+        {"predictive 2.5 0.5 10",
+         gamma_poisson_predictive,
+         {{"shape", V(2.5)}, {"rate", V(0.5)}, {"events", V(10)}},
+         {{"probability", 0.0315579502017},
+          {"prob_at_most", 0.90905070552},
+          {"predictive_mean", 5.0},
+          {"predictive_variance", 15.0}}},
+        // Far in the tail the exact sum rounds to 1 and is capped there.
+        {"predictive capped",
+         gamma_poisson_predictive,
+         {{"shape", V(1.0)}, {"rate", V(1.0)}, {"events", V(2000)}},
+         {{"probability", 0.0}, {"prob_at_most", 1.0}, {"predictive_mean", 1.0}, {"predictive_variance", 2.0}}},
+        {"map",
+         map_gamma_poisson,
+         {{"shape", V(2.0)}, {"rate", V(1.0)}, {"counts", floats({3, 5, 4})}},
+         {{"map", 3.25}, {"mle", 4.0}, {"posterior_mean", 3.5}}},
+        {"map 2",
+         map_gamma_poisson,
+         {{"shape", V(1.0)}, {"rate", V(0.5)}, {"counts", floats({0, 2, 1, 1})}},
+         {{"map", 0.888888888889}, {"mle", 1.0}, {"posterior_mean", 1.11111111111}}},
+        {"exponential",
+         gamma_exponential_posterior,
+         {{"shape", V(2.0)}, {"rate", V(1.0)}, {"times", floats({0.5, 1.2, 0.8})}},
+         {{"post_shape", 5.0},
+          {"post_rate", 3.5},
+          {"posterior_mean", 1.42857142857},
+          {"posterior_variance", 0.408163265306},
+          {"posterior_sd", 0.638876565}}},
+        {"exponential 2",
+         gamma_exponential_posterior,
+         {{"shape", V(1.0)}, {"rate", V(2.0)}, {"times", floats({3, 5})}},
+         {{"post_shape", 3.0},
+          {"post_rate", 10.0},
+          {"posterior_mean", 0.3},
+          {"posterior_variance", 0.03},
+          {"posterior_sd", 0.173205080757}}},
+        {"rates equal",
+         probability_rate_greater_gamma,
+         {{"shape1", V(5.0)}, {"rate1", V(1.0)}, {"shape2", V(5.0)}, {"rate2", V(1.0)}},
+         {{"prob_1_greater", 0.5}, {"prob_2_greater", 0.5}, {"rate_ratio_mean", 1.0}}},
+        {"rates 20 10 30 12",
+         probability_rate_greater_gamma,
+         {{"shape1", V(20.0)}, {"rate1", V(10.0)}, {"shape2", V(30.0)}, {"rate2", V(12.0)}},
+         {{"prob_1_greater", 0.213790214766}, {"prob_2_greater", 0.786209785234}, {"rate_ratio_mean", 0.8}}},
+        {"rates swapped",
+         probability_rate_greater_gamma,
+         {{"shape1", V(30.0)}, {"rate1", V(12.0)}, {"shape2", V(20.0)}, {"rate2", V(10.0)}},
+         {{"prob_1_greater", 0.786209785234}, {"prob_2_greater", 0.213790214766}, {"rate_ratio_mean", 1.25}}},
+        {"rates 1 1 1 2",
+         probability_rate_greater_gamma,
+         {{"shape1", V(1.0)}, {"rate1", V(1.0)}, {"shape2", V(1.0)}, {"rate2", V(2.0)}},
+         {{"prob_1_greater", 0.666666666667}, {"prob_2_greater", 0.333333333333}, {"rate_ratio_mean", 2.0}}},
+    });
 }
 
 TEST(GammaFamilyEntries, Refusals) {
-  const char* counts = "Poisson counts must be whole numbers >= 0";
-  const char* mode = "the posterior mode is at 0 (shape + sum of counts <= 1): no interior MAP";
-  run_refused({
-      {"negative count", gamma_poisson_posterior, {{"shape", V(2.0)}, {"rate", V(1.0)}, {"counts", floats({3, -5, 4})}}, counts},
-      {"fractional count", gamma_poisson_posterior, {{"shape", V(2.0)}, {"rate", V(1.0)}, {"counts", floats({2.5})}}, counts},
-      {"empty counts", gamma_poisson_posterior, {{"shape", V(2.0)}, {"rate", V(1.0)}, {"counts", floats({})}},
-       "the counts needs at least 1 values"},
-      {"shape before rate", gamma_poisson_posterior, {{"shape", V(0.0)}, {"rate", V(-1.0)}, {"counts", floats({1})}},
-       "the prior shape must be positive"},
-      {"map shape", map_gamma_poisson, {{"shape", V(0.0)}, {"rate", V(1.0)}, {"counts", floats({1})}},
-       "the prior shape must be positive"},
-      {"map mode below 1", map_gamma_poisson, {{"shape", V(0.5)}, {"rate", V(1.0)}, {"counts", floats({0, 0})}}, mode},
-      {"map mode exactly 1", map_gamma_poisson, {{"shape", V(1.0)}, {"rate", V(1.0)}, {"counts", floats({0})}}, mode},
-      {"map counts first", map_gamma_poisson, {{"shape", V(0.5)}, {"rate", V(1.0)}, {"counts", floats({0, -1})}}, counts},
-      {"predictive shape", gamma_poisson_predictive, {{"shape", V(0.0)}, {"rate", V(1.0)}, {"events", V(1)}},
-       "the shape must be positive"},
-      {"predictive rate", gamma_poisson_predictive, {{"shape", V(1.0)}, {"rate", V(0.0)}, {"events", V(1)}},
-       "the rate must be positive"},
-      {"predictive events 1.5", gamma_poisson_predictive, {{"shape", V(1.0)}, {"rate", V(1.0)}, {"events", V(1.5)}},
-       "the number of events must be a whole number >= 0"},
-      {"predictive events -1", gamma_poisson_predictive, {{"shape", V(1.0)}, {"rate", V(1.0)}, {"events", V(-1)}},
-       "the number of events must be a whole number >= 0"},
-      {"predictive events bound", gamma_poisson_predictive, {{"shape", V(1.0)}, {"rate", V(1.0)}, {"events", V(1000001)}},
-       "the number of events must be at most 1000000"},
-      {"predictive events huge", gamma_poisson_predictive, {{"shape", V(1.0)}, {"rate", V(1.0)}, {"events", V(1e18)}},
-       "the number of events must be at most 1000000"},
-      {"negative time", gamma_exponential_posterior, {{"shape", V(1.0)}, {"rate", V(1.0)}, {"times", floats({3, -5})}},
-       "exponential observations must be positive"},
-      {"zero time", gamma_exponential_posterior, {{"shape", V(1.0)}, {"rate", V(1.0)}, {"times", floats({0})}},
-       "exponential observations must be positive"},
-      {"empty times", gamma_exponential_posterior, {{"shape", V(1.0)}, {"rate", V(1.0)}, {"times", floats({})}},
-       "the observed times needs at least 1 values"},
-      {"rate1", probability_rate_greater_gamma, {{"shape1", V(1.0)}, {"rate1", V(0.0)}, {"shape2", V(-1.0)}, {"rate2", V(1.0)}},
-       "rate1 must be positive"},
-      {"shape2", probability_rate_greater_gamma, {{"shape1", V(1.0)}, {"rate1", V(1.0)}, {"shape2", V(-1.0)}, {"rate2", V(0.0)}},
-       "shape2 must be positive"},
-  });
+    const char* counts = "Poisson counts must be whole numbers >= 0";
+    const char* mode = "the posterior mode is at 0 (shape + sum of counts <= 1): no interior MAP";
+    run_refused({
+        {"negative count",
+         gamma_poisson_posterior,
+         {{"shape", V(2.0)}, {"rate", V(1.0)}, {"counts", floats({3, -5, 4})}},
+         counts},
+        {"fractional count",
+         gamma_poisson_posterior,
+         {{"shape", V(2.0)}, {"rate", V(1.0)}, {"counts", floats({2.5})}},
+         counts},
+        {"empty counts",
+         gamma_poisson_posterior,
+         {{"shape", V(2.0)}, {"rate", V(1.0)}, {"counts", floats({})}},
+         "the counts needs at least 1 values"},
+        {"shape before rate",
+         gamma_poisson_posterior,
+         {{"shape", V(0.0)}, {"rate", V(-1.0)}, {"counts", floats({1})}},
+         "the prior shape must be positive"},
+        {"map shape",
+         map_gamma_poisson,
+         {{"shape", V(0.0)}, {"rate", V(1.0)}, {"counts", floats({1})}},
+         "the prior shape must be positive"},
+        {"map mode below 1",
+         map_gamma_poisson,
+         {{"shape", V(0.5)}, {"rate", V(1.0)}, {"counts", floats({0, 0})}},
+         mode},
+        {"map mode exactly 1", map_gamma_poisson, {{"shape", V(1.0)}, {"rate", V(1.0)}, {"counts", floats({0})}}, mode},
+        {"map counts first",
+         map_gamma_poisson,
+         {{"shape", V(0.5)}, {"rate", V(1.0)}, {"counts", floats({0, -1})}},
+         counts},
+        {"predictive shape",
+         gamma_poisson_predictive,
+         {{"shape", V(0.0)}, {"rate", V(1.0)}, {"events", V(1)}},
+         "the shape must be positive"},
+        {"predictive rate",
+         gamma_poisson_predictive,
+         {{"shape", V(1.0)}, {"rate", V(0.0)}, {"events", V(1)}},
+         "the rate must be positive"},
+        {"predictive events 1.5",
+         gamma_poisson_predictive,
+         {{"shape", V(1.0)}, {"rate", V(1.0)}, {"events", V(1.5)}},
+         "the number of events must be a whole number >= 0"},
+        {"predictive events -1",
+         gamma_poisson_predictive,
+         {{"shape", V(1.0)}, {"rate", V(1.0)}, {"events", V(-1)}},
+         "the number of events must be a whole number >= 0"},
+        {"predictive events bound",
+         gamma_poisson_predictive,
+         {{"shape", V(1.0)}, {"rate", V(1.0)}, {"events", V(1000001)}},
+         "the number of events must be at most 1000000"},
+        {"predictive events huge",
+         gamma_poisson_predictive,
+         {{"shape", V(1.0)}, {"rate", V(1.0)}, {"events", V(1e18)}},
+         "the number of events must be at most 1000000"},
+        {"negative time",
+         gamma_exponential_posterior,
+         {{"shape", V(1.0)}, {"rate", V(1.0)}, {"times", floats({3, -5})}},
+         "exponential observations must be positive"},
+        {"zero time",
+         gamma_exponential_posterior,
+         {{"shape", V(1.0)}, {"rate", V(1.0)}, {"times", floats({0})}},
+         "exponential observations must be positive"},
+        {"empty times",
+         gamma_exponential_posterior,
+         {{"shape", V(1.0)}, {"rate", V(1.0)}, {"times", floats({})}},
+         "the observed times needs at least 1 values"},
+        {"rate1",
+         probability_rate_greater_gamma,
+         {{"shape1", V(1.0)}, {"rate1", V(0.0)}, {"shape2", V(-1.0)}, {"rate2", V(1.0)}},
+         "rate1 must be positive"},
+        {"shape2",
+         probability_rate_greater_gamma,
+         {{"shape1", V(1.0)}, {"rate1", V(1.0)}, {"shape2", V(-1.0)}, {"rate2", V(0.0)}},
+         "shape2 must be positive"},
+    });
 }
 
 // Valid inputs whose arithmetic leaves the range of doubles once every check has passed
@@ -167,28 +257,38 @@ TEST(GammaFamilyEntries, Refusals) {
 // precision so large that the posterior mean is 0 * inf) are refused with a reason
 // instead of ending as an internal failure or as a NaN reported as an answer.
 TEST(GammaFamilyEntries, ExtremeInputsAreRefusedWithAReason) {
-  const char* range =
-      "the inputs are too extreme to compute with: an intermediate value lies outside the range of floating-point numbers";
-  const char* converge =
-      "the inputs are too extreme to compute with: the incomplete beta function does not converge for them";
-  run_refused({
-      {"gamma rate 1e200", gamma_poisson_posterior, {{"shape", V(2.0)}, {"rate", V(1e200)}, {"counts", floats({3, 5, 4})}}, range},
-      {"exponential time 1e200", gamma_exponential_posterior, {{"shape", V(2.0)}, {"rate", V(1.0)}, {"times", floats({1e200})}}, range},
-      {"rate comparison shape 1e200", probability_rate_greater_gamma,
-       {{"shape1", V(1e200)}, {"rate1", V(1.0)}, {"shape2", V(5.0)}, {"rate2", V(1.0)}}, converge},
-  });
-  // The runtime's work limit is no range problem: it still ends the procedure as itself.
-  quorin::WorkBudget& budget = quorin::work_budget();
-  budget.limit = budget.counter + 5;
-  budget.exhausted = false;
-  PyResult r = gamma_poisson_posterior(V::dict({{"shape", V(2.0)}, {"rate", V(1.0)}, {"counts", floats({3, 5, 4})}}).py());
-  budget.limit = std::numeric_limits<std::uint64_t>::max();
-  budget.exhausted = false;
-  EXPECT_EQ(error_text(r), "Unsupported(\"work limit\")");
+    const char* range =
+        "the inputs are too extreme to compute with: an intermediate value lies outside the range of floating-point "
+        "numbers";
+    const char* converge =
+        "the inputs are too extreme to compute with: the incomplete beta function does not converge for them";
+    run_refused({
+        {"gamma rate 1e200",
+         gamma_poisson_posterior,
+         {{"shape", V(2.0)}, {"rate", V(1e200)}, {"counts", floats({3, 5, 4})}},
+         range},
+        {"exponential time 1e200",
+         gamma_exponential_posterior,
+         {{"shape", V(2.0)}, {"rate", V(1.0)}, {"times", floats({1e200})}},
+         range},
+        {"rate comparison shape 1e200",
+         probability_rate_greater_gamma,
+         {{"shape1", V(1e200)}, {"rate1", V(1.0)}, {"shape2", V(5.0)}, {"rate2", V(1.0)}},
+         converge},
+    });
+    // The runtime's work limit is no range problem: it still ends the procedure as itself.
+    quorin::WorkBudget& budget = quorin::work_budget();
+    budget.limit = budget.counter + 5;
+    budget.exhausted = false;
+    PyResult r =
+        gamma_poisson_posterior(V::dict({{"shape", V(2.0)}, {"rate", V(1.0)}, {"counts", floats({3, 5, 4})}}).py());
+    budget.limit = std::numeric_limits<std::uint64_t>::max();
+    budget.exhausted = false;
+    EXPECT_EQ(error_text(r), "Unsupported(\"work limit\")");
 }
 
 TEST(GammaFamilyEntries, MissingRequiredInputsAreKeyErrors) {
-  EXPECT_EQ(error_text(gamma_poisson_predictive(V::dict({{"shape", V(1.0)}}).py())), "Key(\"'rate'\")");
+    EXPECT_EQ(error_text(gamma_poisson_predictive(V::dict({{"shape", V(1.0)}}).py())), "Key(\"'rate'\")");
 }
 }  // namespace
 }  // namespace bayes

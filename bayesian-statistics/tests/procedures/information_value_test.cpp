@@ -25,234 +25,309 @@ using kit_test::run_refused;
 
 // An expected output: a float, an int, a text, a list of floats or ints, or None.
 struct Output {
-  const char* key;
-  std::optional<double> value;
-  std::vector<double> list = {};
-  enum Kind { Float, Int, Ints, Floats, Text, None } kind = Float;
-  const char* text = nullptr;
+    const char* key;
+    std::optional<double> value;
+    std::vector<double> list = {};
+    enum Kind { Float, Int, Ints, Floats, Text, None } kind = Float;
+    const char* text = nullptr;
 };
-
 
 Output List(const char* key, std::vector<double> v) { return {key, std::nullopt, std::move(v), Output::Floats}; }
 
 Output Ints(const char* key, std::vector<double> v) { return {key, std::nullopt, std::move(v), Output::Ints}; }
 
-
-
 void expect_float(const V& v, double expected, const char* key) {
-  ASSERT_TRUE(v.is_float()) << key << " = " << format(v, "r");
-  EXPECT_EQ(v.float_value(), expected) << key << " = " << format(v, "r");
-  EXPECT_EQ(std::signbit(v.float_value()), std::signbit(expected)) << key << " = " << format(v, "r");
+    ASSERT_TRUE(v.is_float()) << key << " = " << format(v, "r");
+    EXPECT_EQ(v.float_value(), expected) << key << " = " << format(v, "r");
+    EXPECT_EQ(std::signbit(v.float_value()), std::signbit(expected)) << key << " = " << format(v, "r");
 }
 
 void expect_outputs(const PyResult& r, const std::vector<Output>& outputs) {
-  ASSERT_EQ(error_text(r), "ok");
-  std::vector<std::pair<V, V>> items = V(r.value()).dict_items();
-  ASSERT_EQ(items.size(), outputs.size());
-  for (size_t i = 0; i < outputs.size(); ++i) {
-    const Output& o = outputs[i];
-    EXPECT_EQ(format(items[i].first, ""), o.key);
-    const V& v = items[i].second;
-    switch (o.kind) {
-      case Output::Float:
-        expect_float(v, *o.value, o.key);
-        break;
-      case Output::Int:
-        ASSERT_TRUE(v.is_int()) << o.key << " = " << format(v, "r");
-        EXPECT_EQ(v.as_i64(), static_cast<long long>(*o.value)) << o.key;
-        break;
-      case Output::Text:
-        EXPECT_EQ(format(v, "r"), std::string("'") + o.text + "'") << o.key;
-        break;
-      case Output::None:
-        EXPECT_TRUE(v.is_none()) << o.key << " = " << format(v, "r");
-        break;
-      case Output::Floats:
-      case Output::Ints: {
-        ASSERT_TRUE(v.is_list()) << o.key;
-        std::vector<V> got = v.items();
-        ASSERT_EQ(got.size(), o.list.size()) << o.key;
-        for (size_t j = 0; j < got.size(); ++j) {
-          if (o.kind == Output::Ints) {
-            ASSERT_TRUE(got[j].is_int()) << o.key << "[" << j << "] = " << format(got[j], "r");
-            EXPECT_EQ(got[j].as_i64(), static_cast<long long>(o.list[j])) << o.key;
-          } else {
-            expect_float(got[j], o.list[j], o.key);
-          }
+    ASSERT_EQ(error_text(r), "ok");
+    std::vector<std::pair<V, V>> items = V(r.value()).dict_items();
+    ASSERT_EQ(items.size(), outputs.size());
+    for (size_t i = 0; i < outputs.size(); ++i) {
+        const Output& o = outputs[i];
+        EXPECT_EQ(format(items[i].first, ""), o.key);
+        const V& v = items[i].second;
+        switch (o.kind) {
+            case Output::Float: expect_float(v, *o.value, o.key); break;
+            case Output::Int:
+                ASSERT_TRUE(v.is_int()) << o.key << " = " << format(v, "r");
+                EXPECT_EQ(v.as_i64(), static_cast<long long>(*o.value)) << o.key;
+                break;
+            case Output::Text: EXPECT_EQ(format(v, "r"), std::string("'") + o.text + "'") << o.key; break;
+            case Output::None: EXPECT_TRUE(v.is_none()) << o.key << " = " << format(v, "r"); break;
+            case Output::Floats:
+            case Output::Ints: {
+                ASSERT_TRUE(v.is_list()) << o.key;
+                std::vector<V> got = v.items();
+                ASSERT_EQ(got.size(), o.list.size()) << o.key;
+                for (size_t j = 0; j < got.size(); ++j) {
+                    if (o.kind == Output::Ints) {
+                        ASSERT_TRUE(got[j].is_int()) << o.key << "[" << j << "] = " << format(got[j], "r");
+                        EXPECT_EQ(got[j].as_i64(), static_cast<long long>(o.list[j])) << o.key;
+                    } else {
+                        expect_float(got[j], o.list[j], o.key);
+                    }
+                }
+                break;
+            }
         }
-        break;
-      }
     }
-  }
 }
 
 struct SolvedCase {
-  const char* name;
-  Entry entry;
-  Args args;
-  std::vector<Output> outputs;
+    const char* name;
+    Entry entry;
+    Args args;
+    std::vector<Output> outputs;
 };
 
 void run_solved(const std::vector<SolvedCase>& cases) {
-  for (const SolvedCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    PyResult first = c.entry(V::dict(c.args).py());
-    expect_outputs(first, c.outputs);
-    // The runner's second run must agree to the last bit.
-    PyResult second = c.entry(V::dict(c.args).py());
-    ASSERT_TRUE(second.ok());
-    EXPECT_EQ(format(V(first.value()), "r"), format(V(second.value()), "r"));
-  }
+    for (const SolvedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        PyResult first = c.entry(V::dict(c.args).py());
+        expect_outputs(first, c.outputs);
+        // The runner's second run must agree to the last bit.
+        PyResult second = c.entry(V::dict(c.args).py());
+        ASSERT_TRUE(second.ok());
+        EXPECT_EQ(format(V(first.value()), "r"), format(V(second.value()), "r"));
+    }
 }
 
 TEST(InformationValueEntries, StatedCases) {
-  V worked = matrix({{100, -20}, {40, 30}});
-  V priors = floats({0.4, 0.6});
-  run_solved({
-      {"evsi worked", expected_value_of_sample_information,
-       {{"payoffs", worked}, {"priors", priors}, {"likelihoods", matrix({{0.8, 0.3}, {0.2, 0.7}})}},
-       {{"evsi", 10.2}, {"ev_with_information", 44.2}, {"ev_without_information", 34.0},
-        List("signal_probabilities", {0.5, 0.5}), Ints("best_action_per_signal", {1, 2})}},
-      {"evsi 2", expected_value_of_sample_information,
-       {{"payoffs", matrix({{50, -10}, {0, 0}})}, {"priors", floats({0.5, 0.5})},
-        {"likelihoods", matrix({{0.9, 0.2}, {0.1, 0.8}})}},
-       {{"evsi", 1.5}, {"ev_with_information", 21.5}, {"ev_without_information", 20.0},
-        List("signal_probabilities", {0.55, 0.45}), Ints("best_action_per_signal", {1, 2})}},
-      {"perfect test", expected_value_of_sample_information,
-       {{"payoffs", worked}, {"priors", priors}, {"likelihoods", matrix({{1, 0}, {0, 1}})}},
-       {{"evsi", 24.0}, {"ev_with_information", 58.0}, {"ev_without_information", 34.0},
-        List("signal_probabilities", {0.4, 0.6}), Ints("best_action_per_signal", {1, 2})}},
-      {"impossible signal", expected_value_of_sample_information,
-       {{"payoffs", worked}, {"priors", priors}, {"likelihoods", matrix({{0.8, 0.3}, {0.2, 0.7}, {0, 0}})}},
-       {{"evsi", 10.2}, {"ev_with_information", 44.2}, {"ev_without_information", 34.0},
-        List("signal_probabilities", {0.5, 0.5, 0.0}), Ints("best_action_per_signal", {1, 2, 0})}},
-      {"all tied", expected_value_of_sample_information,
-       {{"payoffs", matrix({{10, 10}, {10, 10}})}, {"priors", priors}, {"likelihoods", matrix({{0.8, 0.3}, {0.2, 0.7}})}},
-       {{"evsi", 0.0}, {"ev_with_information", 10.0}, {"ev_without_information", 10.0},
-        List("signal_probabilities", {0.5, 0.5}), Ints("best_action_per_signal", {1, 1})}},
-      {"one signal", expected_value_of_sample_information,
-       {{"payoffs", worked}, {"priors", priors}, {"likelihoods", matrix({{1, 1}})}},
-       {{"evsi", 0.0}, {"ev_with_information", 34.0}, {"ev_without_information", 34.0},
-        List("signal_probabilities", {1.0}), Ints("best_action_per_signal", {2})}},
-      {"ce log worked", certainty_equivalent_log_utility,
-       {{"outcomes", floats({100, 400})}, {"probabilities", floats({0.5, 0.5})}},
-       {{"expected_log_utility", 5.29831736655}, {"certainty_equivalent", 200.0}, {"risk_premium", 50.0},
-        {"expected_value", 250.0}}},
-      {"ce log three", certainty_equivalent_log_utility,
-       {{"outcomes", floats({50, 100, 200})}, {"probabilities", floats({0.25, 0.5, 0.25})}},
-       {{"expected_log_utility", 4.60517018599}, {"certainty_equivalent", 100.0}, {"risk_premium", 12.5},
-        {"expected_value", 112.5}}},
-      {"ce exp worked", certainty_equivalent_exponential_utility,
-       {{"outcomes", floats({1000, 0})}, {"probabilities", floats({0.5, 0.5})}, {"risk_tolerance", V(500.0)}},
-       {{"expected_utility", 0.432332358382}, {"certainty_equivalent", 283.109584758},
-        {"risk_premium", 216.890415242}, {"expected_value", 500.0}}},
-      {"ce exp three", certainty_equivalent_exponential_utility,
-       {{"outcomes", floats({200, 50, -100})}, {"probabilities", floats({0.3, 0.5, 0.2})}, {"risk_tolerance", V(250.0)}},
-       {{"expected_utility", 0.157470994698}, {"certainty_equivalent", 42.8367974224},
-        {"risk_premium", 22.1632025776}, {"expected_value", 65.0}}},
-      {"ce exp sure", certainty_equivalent_exponential_utility,
-       {{"outcomes", floats({1000, 0})}, {"probabilities", floats({1, 0})}, {"risk_tolerance", V(500.0)}},
-       {{"expected_utility", 0.864664716763}, {"certainty_equivalent", 1000.0}, {"risk_premium", 0.0},
-        {"expected_value", 1000.0}}},
-  });
+    V worked = matrix({{100, -20}, {40, 30}});
+    V priors = floats({0.4, 0.6});
+    run_solved({
+        {"evsi worked",
+         expected_value_of_sample_information,
+         {{"payoffs", worked}, {"priors", priors}, {"likelihoods", matrix({{0.8, 0.3}, {0.2, 0.7}})}},
+         {{"evsi", 10.2},
+          {"ev_with_information", 44.2},
+          {"ev_without_information", 34.0},
+          List("signal_probabilities", {0.5, 0.5}),
+          Ints("best_action_per_signal", {1, 2})}},
+        {"evsi 2",
+         expected_value_of_sample_information,
+         {{"payoffs", matrix({{50, -10}, {0, 0}})},
+          {"priors", floats({0.5, 0.5})},
+          {"likelihoods", matrix({{0.9, 0.2}, {0.1, 0.8}})}},
+         {{"evsi", 1.5},
+          {"ev_with_information", 21.5},
+          {"ev_without_information", 20.0},
+          List("signal_probabilities", {0.55, 0.45}),
+          Ints("best_action_per_signal", {1, 2})}},
+        {"perfect test",
+         expected_value_of_sample_information,
+         {{"payoffs", worked}, {"priors", priors}, {"likelihoods", matrix({{1, 0}, {0, 1}})}},
+         {{"evsi", 24.0},
+          {"ev_with_information", 58.0},
+          {"ev_without_information", 34.0},
+          List("signal_probabilities", {0.4, 0.6}),
+          Ints("best_action_per_signal", {1, 2})}},
+        {"impossible signal",
+         expected_value_of_sample_information,
+         {{"payoffs", worked}, {"priors", priors}, {"likelihoods", matrix({{0.8, 0.3}, {0.2, 0.7}, {0, 0}})}},
+         {{"evsi", 10.2},
+          {"ev_with_information", 44.2},
+          {"ev_without_information", 34.0},
+          List("signal_probabilities", {0.5, 0.5, 0.0}),
+          Ints("best_action_per_signal", {1, 2, 0})}},
+        {"all tied",
+         expected_value_of_sample_information,
+         {{"payoffs", matrix({{10, 10}, {10, 10}})},
+          {"priors", priors},
+          {"likelihoods", matrix({{0.8, 0.3}, {0.2, 0.7}})}},
+         {{"evsi", 0.0},
+          {"ev_with_information", 10.0},
+          {"ev_without_information", 10.0},
+          List("signal_probabilities", {0.5, 0.5}),
+          Ints("best_action_per_signal", {1, 1})}},
+        {"one signal",
+         expected_value_of_sample_information,
+         {{"payoffs", worked}, {"priors", priors}, {"likelihoods", matrix({{1, 1}})}},
+         {{"evsi", 0.0},
+          {"ev_with_information", 34.0},
+          {"ev_without_information", 34.0},
+          List("signal_probabilities", {1.0}),
+          Ints("best_action_per_signal", {2})}},
+        {"ce log worked",
+         certainty_equivalent_log_utility,
+         {{"outcomes", floats({100, 400})}, {"probabilities", floats({0.5, 0.5})}},
+         {{"expected_log_utility", 5.29831736655},
+          {"certainty_equivalent", 200.0},
+          {"risk_premium", 50.0},
+          {"expected_value", 250.0}}},
+        {"ce log three",
+         certainty_equivalent_log_utility,
+         {{"outcomes", floats({50, 100, 200})}, {"probabilities", floats({0.25, 0.5, 0.25})}},
+         {{"expected_log_utility", 4.60517018599},
+          {"certainty_equivalent", 100.0},
+          {"risk_premium", 12.5},
+          {"expected_value", 112.5}}},
+        {"ce exp worked",
+         certainty_equivalent_exponential_utility,
+         {{"outcomes", floats({1000, 0})}, {"probabilities", floats({0.5, 0.5})}, {"risk_tolerance", V(500.0)}},
+         {{"expected_utility", 0.432332358382},
+          {"certainty_equivalent", 283.109584758},
+          {"risk_premium", 216.890415242},
+          {"expected_value", 500.0}}},
+        {"ce exp three",
+         certainty_equivalent_exponential_utility,
+         {{"outcomes", floats({200, 50, -100})},
+          {"probabilities", floats({0.3, 0.5, 0.2})},
+          {"risk_tolerance", V(250.0)}},
+         {{"expected_utility", 0.157470994698},
+          {"certainty_equivalent", 42.8367974224},
+          {"risk_premium", 22.1632025776},
+          {"expected_value", 65.0}}},
+        {"ce exp sure",
+         certainty_equivalent_exponential_utility,
+         {{"outcomes", floats({1000, 0})}, {"probabilities", floats({1, 0})}, {"risk_tolerance", V(500.0)}},
+         {{"expected_utility", 0.864664716763},
+          {"certainty_equivalent", 1000.0},
+          {"risk_premium", 0.0},
+          {"expected_value", 1000.0}}},
+    });
 }
 
 // A sure lottery has no risk premium; E[x] - exp(E[ln x]) of [100, 100] comes out as
 // about -4.3e-14 from the roundings of ln and exp, a negative premium no concave utility
 // can have.
 TEST(InformationValueEntries, SureLotteryHasZeroRiskPremium) {
-  run_solved({
-      {"log", certainty_equivalent_log_utility, {{"outcomes", floats({100, 100})}, {"probabilities", floats({0.5, 0.5})}},
-       {{"expected_log_utility", 4.60517018599}, {"certainty_equivalent", 100.0}, {"risk_premium", 0.0},
-        {"expected_value", 100.0}}},
-      {"log 3", certainty_equivalent_log_utility,
-       {{"outcomes", floats({3, 3, 3})}, {"probabilities", floats({0.2, 0.3, 0.5})}},
-       {{"expected_log_utility", 1.09861228867}, {"certainty_equivalent", 3.0}, {"risk_premium", 0.0},
-        {"expected_value", 3.0}}},
-      {"exponential", certainty_equivalent_exponential_utility,
-       {{"outcomes", floats({100, 100})}, {"probabilities", floats({0.5, 0.5})}, {"risk_tolerance", V(7.0)}},
-       {{"expected_utility", 0.999999375125}, {"certainty_equivalent", 100.0}, {"risk_premium", 0.0},
-        {"expected_value", 100.0}}},
-  });
+    run_solved({
+        {"log",
+         certainty_equivalent_log_utility,
+         {{"outcomes", floats({100, 100})}, {"probabilities", floats({0.5, 0.5})}},
+         {{"expected_log_utility", 4.60517018599},
+          {"certainty_equivalent", 100.0},
+          {"risk_premium", 0.0},
+          {"expected_value", 100.0}}},
+        {"log 3",
+         certainty_equivalent_log_utility,
+         {{"outcomes", floats({3, 3, 3})}, {"probabilities", floats({0.2, 0.3, 0.5})}},
+         {{"expected_log_utility", 1.09861228867},
+          {"certainty_equivalent", 3.0},
+          {"risk_premium", 0.0},
+          {"expected_value", 3.0}}},
+        {"exponential",
+         certainty_equivalent_exponential_utility,
+         {{"outcomes", floats({100, 100})}, {"probabilities", floats({0.5, 0.5})}, {"risk_tolerance", V(7.0)}},
+         {{"expected_utility", 0.999999375125},
+          {"certainty_equivalent", 100.0},
+          {"risk_premium", 0.0},
+          {"expected_value", 100.0}}},
+    });
 }
 
 TEST(InformationValueEntries, Refusals) {
-  V worked = matrix({{100, -20}, {40, 30}});
-  V priors = floats({0.4, 0.6});
-  const char* columns = "each column of the likelihood matrix (P(signal | state)) must sum to 1";
-  V half = floats({0.5, 0.5});
-  run_refused({
-      {"evsi payoffs", expected_value_of_sample_information,
-       {{"payoffs", V::list({floats({1}), floats({1, 2})})}, {"priors", priors}, {"likelihoods", V(1.0)}},
-       "the payoff matrix must be rectangular"},
-      {"evsi prior count", expected_value_of_sample_information,
-       {{"payoffs", worked}, {"priors", floats({0.2, 0.3, 0.5})}, {"likelihoods", V(1.0)}},
-       "the state probabilities must have 2 values (one per entry of the other list)"},
-      {"evsi prior sum hidden by 6 digits", expected_value_of_sample_information,
-       {{"payoffs", worked}, {"priors", floats({0.5, 0.5 + 1e-7})}, {"likelihoods", V(1.0)}},
-       "the state probabilities must sum to 1 (they sum to 1)"},
-      {"evsi likelihood not matrix", expected_value_of_sample_information,
-       {{"payoffs", worked}, {"priors", priors}, {"likelihoods", V(1.0)}},
-       "the likelihood matrix must be a matrix (rows of numbers)"},
-      {"evsi likelihood inf", expected_value_of_sample_information,
-       {{"payoffs", worked}, {"priors", priors}, {"likelihoods", matrix({{INFINITY, 0}})}},
-       "the likelihood matrix must be a finite number"},
-      {"evsi likelihood columns", expected_value_of_sample_information,
-       {{"payoffs", worked}, {"priors", priors}, {"likelihoods", matrix({{0.8, 0.3, 0}, {0.2, 0.7, 1}})}},
-       "the likelihood matrix must have 2 columns"},
-      {"evsi column sum", expected_value_of_sample_information,
-       {{"payoffs", worked}, {"priors", priors}, {"likelihoods", matrix({{0.8, 0.3}, {0.3, 0.7}})}}, columns},
-      {"evsi column negative", expected_value_of_sample_information,
-       {{"payoffs", worked}, {"priors", priors}, {"likelihoods", matrix({{1.2, 0.3}, {-0.2, 0.7}})}}, columns},
-      {"outcomes not list", certainty_equivalent_log_utility, {{"outcomes", V(1.0)}, {"probabilities", half}},
-       "the outcomes must be a list of numbers"},
-      {"one outcome", certainty_equivalent_log_utility, {{"outcomes", floats({1})}, {"probabilities", half}},
-       "the outcomes needs at least 2 values"},
-      {"three outcomes", certainty_equivalent_exponential_utility,
-       {{"outcomes", floats({1, 2, 3})}, {"probabilities", half}, {"risk_tolerance", V(1.0)}},
-       "the probabilities must have 3 values (one per entry of the other list)"},
-      {"probabilities sum", certainty_equivalent_log_utility,
-       {{"outcomes", floats({1, 2})}, {"probabilities", floats({0.5, 0.6})}},
-       "the probabilities must sum to 1 (they sum to 1.1)"},
-      {"negative wealth", certainty_equivalent_log_utility, {{"outcomes", floats({-100, 400})}, {"probabilities", half}},
-       "logarithmic utility needs positive outcomes (wealth levels)"},
-      {"zero wealth", certainty_equivalent_log_utility, {{"outcomes", floats({0, 400})}, {"probabilities", half}},
-       "logarithmic utility needs positive outcomes (wealth levels)"},
-      {"R -5", certainty_equivalent_exponential_utility,
-       {{"outcomes", floats({1, 2})}, {"probabilities", half}, {"risk_tolerance", V(-5.0)}},
-       "the risk tolerance must be positive"},
-      {"R 0", certainty_equivalent_exponential_utility,
-       {{"outcomes", floats({1, 2})}, {"probabilities", half}, {"risk_tolerance", V(0)}},
-       "the risk tolerance must be positive"},
-      {"R text", certainty_equivalent_exponential_utility,
-       {{"outcomes", floats({1, 2})}, {"probabilities", half}, {"risk_tolerance", V::str("5")}},
-       "the risk tolerance must be a finite number"},
-  });
+    V worked = matrix({{100, -20}, {40, 30}});
+    V priors = floats({0.4, 0.6});
+    const char* columns = "each column of the likelihood matrix (P(signal | state)) must sum to 1";
+    V half = floats({0.5, 0.5});
+    run_refused({
+        {"evsi payoffs",
+         expected_value_of_sample_information,
+         {{"payoffs", V::list({floats({1}), floats({1, 2})})}, {"priors", priors}, {"likelihoods", V(1.0)}},
+         "the payoff matrix must be rectangular"},
+        {"evsi prior count",
+         expected_value_of_sample_information,
+         {{"payoffs", worked}, {"priors", floats({0.2, 0.3, 0.5})}, {"likelihoods", V(1.0)}},
+         "the state probabilities must have 2 values (one per entry of the other list)"},
+        {"evsi prior sum hidden by 6 digits",
+         expected_value_of_sample_information,
+         {{"payoffs", worked}, {"priors", floats({0.5, 0.5 + 1e-7})}, {"likelihoods", V(1.0)}},
+         "the state probabilities must sum to 1 (they sum to 1)"},
+        {"evsi likelihood not matrix",
+         expected_value_of_sample_information,
+         {{"payoffs", worked}, {"priors", priors}, {"likelihoods", V(1.0)}},
+         "the likelihood matrix must be a matrix (rows of numbers)"},
+        {"evsi likelihood inf",
+         expected_value_of_sample_information,
+         {{"payoffs", worked}, {"priors", priors}, {"likelihoods", matrix({{INFINITY, 0}})}},
+         "the likelihood matrix must be a finite number"},
+        {"evsi likelihood columns",
+         expected_value_of_sample_information,
+         {{"payoffs", worked}, {"priors", priors}, {"likelihoods", matrix({{0.8, 0.3, 0}, {0.2, 0.7, 1}})}},
+         "the likelihood matrix must have 2 columns"},
+        {"evsi column sum",
+         expected_value_of_sample_information,
+         {{"payoffs", worked}, {"priors", priors}, {"likelihoods", matrix({{0.8, 0.3}, {0.3, 0.7}})}},
+         columns},
+        {"evsi column negative",
+         expected_value_of_sample_information,
+         {{"payoffs", worked}, {"priors", priors}, {"likelihoods", matrix({{1.2, 0.3}, {-0.2, 0.7}})}},
+         columns},
+        {"outcomes not list",
+         certainty_equivalent_log_utility,
+         {{"outcomes", V(1.0)}, {"probabilities", half}},
+         "the outcomes must be a list of numbers"},
+        {"one outcome",
+         certainty_equivalent_log_utility,
+         {{"outcomes", floats({1})}, {"probabilities", half}},
+         "the outcomes needs at least 2 values"},
+        {"three outcomes",
+         certainty_equivalent_exponential_utility,
+         {{"outcomes", floats({1, 2, 3})}, {"probabilities", half}, {"risk_tolerance", V(1.0)}},
+         "the probabilities must have 3 values (one per entry of the other list)"},
+        {"probabilities sum",
+         certainty_equivalent_log_utility,
+         {{"outcomes", floats({1, 2})}, {"probabilities", floats({0.5, 0.6})}},
+         "the probabilities must sum to 1 (they sum to 1.1)"},
+        {"negative wealth",
+         certainty_equivalent_log_utility,
+         {{"outcomes", floats({-100, 400})}, {"probabilities", half}},
+         "logarithmic utility needs positive outcomes (wealth levels)"},
+        {"zero wealth",
+         certainty_equivalent_log_utility,
+         {{"outcomes", floats({0, 400})}, {"probabilities", half}},
+         "logarithmic utility needs positive outcomes (wealth levels)"},
+        {"R -5",
+         certainty_equivalent_exponential_utility,
+         {{"outcomes", floats({1, 2})}, {"probabilities", half}, {"risk_tolerance", V(-5.0)}},
+         "the risk tolerance must be positive"},
+        {"R 0",
+         certainty_equivalent_exponential_utility,
+         {{"outcomes", floats({1, 2})}, {"probabilities", half}, {"risk_tolerance", V(0)}},
+         "the risk tolerance must be positive"},
+        {"R text",
+         certainty_equivalent_exponential_utility,
+         {{"outcomes", floats({1, 2})}, {"probabilities", half}, {"risk_tolerance", V::str("5")}},
+         "the risk tolerance must be a finite number"},
+    });
 }
 
 // Where E[exp(-x/R)] leaves the double range the expected utility has no value to show;
 // the lottery is refused with the reason instead of failing inside the arithmetic.
 TEST(InformationValueEntries, UtilityBeyondTheDoubleRangeIsRefused) {
-  const char* deep =
-      "the expected utility lies beyond the range of numbers: the outcomes reach too far below zero for "
-      "this risk tolerance";
-  const char* ratio =
-      "the outcomes are too large against the risk tolerance: outcome / risk tolerance lies beyond the "
-      "range of numbers";
-  V half = floats({0.5, 0.5});
-  run_refused({
-      {"loss of 1000 R", certainty_equivalent_exponential_utility,
-       {{"outcomes", floats({-1000, 0})}, {"probabilities", half}, {"risk_tolerance", V(1.0)}}, deep},
-      {"ratio overflows negative", certainty_equivalent_exponential_utility,
-       {{"outcomes", floats({-1e300, 0})}, {"probabilities", half}, {"risk_tolerance", V(1e-300)}}, deep},
-      {"ratio overflows positive", certainty_equivalent_exponential_utility,
-       {{"outcomes", floats({1e300, 2e300})}, {"probabilities", half}, {"risk_tolerance", V(1e-300)}}, ratio},
-  });
-  // An outcome of probability 0 takes no part, however far out it lies.
-  run_solved({{"zero-probability outcome", certainty_equivalent_exponential_utility,
-               {{"outcomes", floats({-1e300, 5})}, {"probabilities", floats({0, 1})}, {"risk_tolerance", V(1e-300)}},
-               {{"expected_utility", 1.0}, {"certainty_equivalent", 5.0}, {"risk_premium", 0.0},
-                {"expected_value", 5.0}}}});
+    const char* deep =
+        "the expected utility lies beyond the range of numbers: the outcomes reach too far below zero for "
+        "this risk tolerance";
+    const char* ratio =
+        "the outcomes are too large against the risk tolerance: outcome / risk tolerance lies beyond the "
+        "range of numbers";
+    V half = floats({0.5, 0.5});
+    run_refused({
+        {"loss of 1000 R",
+         certainty_equivalent_exponential_utility,
+         {{"outcomes", floats({-1000, 0})}, {"probabilities", half}, {"risk_tolerance", V(1.0)}},
+         deep},
+        {"ratio overflows negative",
+         certainty_equivalent_exponential_utility,
+         {{"outcomes", floats({-1e300, 0})}, {"probabilities", half}, {"risk_tolerance", V(1e-300)}},
+         deep},
+        {"ratio overflows positive",
+         certainty_equivalent_exponential_utility,
+         {{"outcomes", floats({1e300, 2e300})}, {"probabilities", half}, {"risk_tolerance", V(1e-300)}},
+         ratio},
+    });
+    // An outcome of probability 0 takes no part, however far out it lies.
+    run_solved(
+        {{"zero-probability outcome",
+          certainty_equivalent_exponential_utility,
+          {{"outcomes", floats({-1e300, 5})}, {"probabilities", floats({0, 1})}, {"risk_tolerance", V(1e-300)}},
+          {{"expected_utility", 1.0}, {"certainty_equivalent", 5.0}, {"risk_premium", 0.0}, {"expected_value", 5.0}}}});
 }
 }  // namespace
 }  // namespace bayes

@@ -9,12 +9,12 @@ namespace kalvor {
 namespace {
 
 constexpr std::array<std::string_view, kActionKinds> kKindNames = {
-    "Home",         "Search",     "Choose",     "Open",         "Ask",       "Set",        "Find",
-    "Compute",      "Reset",      "Tab",        "ShowFigure",   "Enlarge",   "NextFigure", "PreviousFigure",
-    "Reading",      "CloseReading", "Close",    "About",        "Theme",     "Nav",        "Scroll",
-    "Resize",       "Wait",       "WaitIdle",   "Screenshot",   "CopyAnswer", "State",     "Quit",
-    "Intent",       "RecordStart", "RecordStop", "Caption",     "Title",     "Narrate",    "Chapter",
-    "Zoom",         "Highlight"};
+    "Home",    "Search",       "Choose",     "Open",       "Ask",        "Set",        "Find",
+    "Compute", "Reset",        "Tab",        "ShowFigure", "Enlarge",    "NextFigure", "PreviousFigure",
+    "Reading", "CloseReading", "Close",      "About",      "Theme",      "Nav",        "Scroll",
+    "Resize",  "Wait",         "WaitIdle",   "Screenshot", "CopyAnswer", "State",      "Quit",
+    "Intent",  "RecordStart",  "RecordStop", "Caption",    "Title",      "Narrate",    "Chapter",
+    "Zoom",    "Highlight"};
 
 std::string quoted(std::string_view text) {
     std::string out = "\"";
@@ -186,8 +186,7 @@ Result<Action> parse_action(std::string_view line_in) {
     }
     if (verb == "nav" || verb == "navigation") return map(parse_show(rest), [](NavMode m) { return Action::Nav{m}; });
     if (verb == "scroll") return read_scroll(rest);
-    if (verb == "resize")
-        return map(parse_size(rest), [](WindowSize s) { return Action::Resize{s.width, s.height}; });
+    if (verb == "resize") return map(parse_size(rest), [](WindowSize s) { return Action::Resize{s.width, s.height}; });
     if (verb == "wait") {
         if (keyword.empty() || keyword == "idle") return Action(Action::WaitIdle{});
         return map(parse_wait(rest), [](std::uint64_t ms) { return Action::Wait{ms}; });
@@ -205,17 +204,23 @@ Result<Action> parse_action(std::string_view line_in) {
     if (verb == "quit" || verb == "exit") return Action(Action::Quit{});
     if (verb == "do" || verb == "intent" || verb == "plan") {
         const bool run = verb != "plan";
-        return map(required_text(rest, "a sentence"), [run](std::string s) { return Action::Intent{std::move(s), run}; });
+        return map(required_text(rest, "a sentence"), [run](std::string s) {
+            return Action::Intent{std::move(s), run};
+        });
     }
     if (verb == "record") return read_record(rest);
     if (verb == "caption")
-        return map(text_with_seconds(rest), [](TextWithSeconds t) { return Action::Caption{std::move(t.text), t.seconds}; });
+        return map(text_with_seconds(rest), [](TextWithSeconds t) {
+            return Action::Caption{std::move(t.text), t.seconds};
+        });
     if (verb == "title") return read_title(rest);
     if (verb == "narrate" || verb == "say")
-        return map(required_text(rest, "the text to narrate"),
-                   [](std::string s) { return Action::Narrate{std::move(s), std::nullopt, false}; });
+        return map(required_text(rest, "the text to narrate"), [](std::string s) {
+            return Action::Narrate{std::move(s), std::nullopt, false};
+        });
     if (verb == "chapter")
-        return map(required_text(rest, "the chapter's title"), [](std::string s) { return Action::Chapter{std::move(s)}; });
+        return map(required_text(rest, "the chapter's title"),
+                   [](std::string s) { return Action::Chapter{std::move(s)}; });
     if (verb == "zoom") return read_zoom(rest);
     if (verb == "highlight") return read_highlight(rest);
     return unknown_action(line);

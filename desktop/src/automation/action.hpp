@@ -181,8 +181,7 @@ struct Action {
     Kind kind;
 
     template <class K>
-        requires std::is_constructible_v<Kind, K&&>
-    Action(K&& k) : kind(std::forward<K>(k)) {}
+    requires std::is_constructible_v<Kind, K&&> Action(K&& k) : kind(std::forward<K>(k)) {}
 
     std::size_t index() const { return kind.index(); }
     template <class K>

@@ -50,8 +50,7 @@ Word take_word(std::string_view text) {
     if (text.empty()) return {};
     if (text.front() == '"') {
         const std::size_t close = text.find('"', 1);
-        if (close != std::string_view::npos)
-            return {text.substr(1, close - 1), trim_start(text.substr(close + 1))};
+        if (close != std::string_view::npos) return {text.substr(1, close - 1), trim_start(text.substr(close + 1))};
     }
     const std::size_t end = first_white(text);
     return {text.substr(0, end), trim_start(text.substr(end))};
@@ -198,8 +197,7 @@ Result<std::size_t> choose_item(const Pick& pick, const std::vector<std::string>
     if (pick.is_number()) {
         const std::uint64_t n = pick.number();
         if (n >= 1 && n - 1 < titles.size()) return static_cast<std::size_t>(n - 1);
-        return Failure{"there is no number " + std::to_string(n) + ": " + std::to_string(titles.size()) +
-                       " on screen"};
+        return Failure{"there is no number " + std::to_string(n) + ": " + std::to_string(titles.size()) + " on screen"};
     }
     const std::string wanted = unicode_lower(pick.title());
     std::vector<std::string> lowered;

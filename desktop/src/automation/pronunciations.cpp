@@ -45,8 +45,8 @@ std::string apply_pronunciations(const std::vector<Pronunciation>& pronunciation
     std::size_t i = 0;
     while (i < chars.size()) {
         const char32_t here = chars[i].cp;
-        const bool may_start = i == 0 || !is_alphanumeric(chars[i - 1].cp) ||
-                               (is_ascii_digit(chars[i - 1].cp) && !is_ascii_digit(here));
+        const bool may_start =
+            i == 0 || !is_alphanumeric(chars[i - 1].cp) || (is_ascii_digit(chars[i - 1].cp) && !is_ascii_digit(here));
         std::size_t matched = 0;
         const Pronunciation* entry = nullptr;
         if (may_start) {

@@ -34,7 +34,8 @@ Result<RecordOptions> read_record(const JsonValue& v) {
         const double seconds = read_double(hold->text()).value_or(0);
         options.hold = static_cast<float>(std::clamp(seconds, 0.0, static_cast<double>(kMaxSeconds)));
     }
-    if (const JsonValue* pointer = v.find("pointer"); pointer && pointer->is_bool()) options.pointer = pointer->as_bool();
+    if (const JsonValue* pointer = v.find("pointer"); pointer && pointer->is_bool())
+        options.pointer = pointer->as_bool();
     if (const JsonValue* frames = v.find("frames"); frames && frames->is_bool()) options.frames = frames->as_bool();
     return options;
 }

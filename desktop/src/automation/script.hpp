@@ -26,11 +26,11 @@ struct RecordOptions {
 };
 
 struct Script {
-    std::vector<Step> steps;                   // in file order, comments left out
-    std::optional<WindowSize> size;            // points
-    std::optional<std::string> theme;          // as written, ASCII letters lower-cased
-    std::optional<std::string> renderer;       // as written
-    std::optional<float> scale;                // 0.5 to 4
+    std::vector<Step> steps;                     // in file order, comments left out
+    std::optional<WindowSize> size;              // points
+    std::optional<std::string> theme;            // as written, ASCII letters lower-cased
+    std::optional<std::string> renderer;         // as written
+    std::optional<float> scale;                  // 0.5 to 4
     std::optional<quorin::JsonValue> narration;  // unparsed, for the narration settings reader
     std::optional<RecordOptions> record;
 };

@@ -238,7 +238,8 @@ Result<Pick> pick_from_object(const JsonValue& value) {
             return Failure{quoted(key) + " is a whole number from 1"};
         }
     }
-    if (const std::optional<std::string> title = object_text(value, {"title", "name", "text"})) return parse_pick(*title);
+    if (const std::optional<std::string> title = object_text(value, {"title", "name", "text"}))
+        return parse_pick(*title);
     return Failure{"give \"index\" (from 1) or \"title\""};
 }
 

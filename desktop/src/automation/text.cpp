@@ -87,7 +87,8 @@ std::string ascii_lower(std::string_view text) {
 }
 
 std::string unicode_lower(std::string_view text) {
-    icu::UnicodeString u = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+    icu::UnicodeString u =
+        icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
     u.toLower(icu::Locale::getRoot());
     std::string out;
     u.toUTF8String(out);
@@ -149,8 +150,8 @@ bool magnitude_is_large(std::string_view t) {
     const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
     const std::size_t first = mantissa.find_first_of("123456789");
     if (first == std::string_view::npos) return false;
-    const long long position = first < point ? static_cast<long long>(point - first) - 1
-                                             : -static_cast<long long>(first - point);
+    const long long position =
+        first < point ? static_cast<long long>(point - first) - 1 : -static_cast<long long>(first - point);
     return position + exponent > 0;
 }
 
@@ -184,8 +185,10 @@ std::string plain_floating(F value) {
     std::string digits;
     std::string out;
     for (char ch : sci.substr(0, e)) {
-        if (ch == '-') out.push_back('-');
-        else if (ch != '.') digits.push_back(ch);
+        if (ch == '-')
+            out.push_back('-');
+        else if (ch != '.')
+            digits.push_back(ch);
     }
     int exponent = 0;
     std::string_view ex = sci.substr(e + 1);

@@ -76,11 +76,11 @@ TEST(ParseSeconds, Cases) {
         std::optional<float> seconds;
     };
     const Case cases[] = {
-        {"1500ms", 1.5f}, {"2S", 2.0f},          {"600s", 600.0f},      {"601s", std::nullopt},
-        {"-1s", std::nullopt}, {"3", std::nullopt}, {"3 s", std::nullopt}, {"0s", 0.0f},
-        {"  0.25s ", 0.25f}, {"ms", std::nullopt}, {"s", std::nullopt},   {"infs", std::nullopt},
-        {"nans", std::nullopt}, {"600000ms", 600.0f}, {"600001ms", std::nullopt}, {"", std::nullopt},
-        {"1e2s", 100.0f}, {"3sec", std::nullopt},
+        {"1500ms", 1.5f},       {"2S", 2.0f},           {"600s", 600.0f},           {"601s", std::nullopt},
+        {"-1s", std::nullopt},  {"3", std::nullopt},    {"3 s", std::nullopt},      {"0s", 0.0f},
+        {"  0.25s ", 0.25f},    {"ms", std::nullopt},   {"s", std::nullopt},        {"infs", std::nullopt},
+        {"nans", std::nullopt}, {"600000ms", 600.0f},   {"600001ms", std::nullopt}, {"", std::nullopt},
+        {"1e2s", 100.0f},       {"3sec", std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(parse_seconds(c.text), c.seconds) << c.text;
 }
@@ -91,9 +91,9 @@ TEST(ParseWait, RoundingAndLimit) {
         std::uint64_t ms;
     };
     const Case cases[] = {
-        {"500", 500},    {"1.5s", 1500},   {"2.5", 3},  // halves go away from zero
-        {"0.5", 1},      {"0.4999", 0},    {"500ms", 500}, {"500 ms", 500}, {"0.5s", 500},
-        {"600000", 600000}, {"600s", 600000}, {"10S", 10000}, {"0", 0}, {"+7", 7}, {"1e3", 1000},
+        {"500", 500},     {"1.5s", 1500}, {"2.5", 3},  // halves go away from zero
+        {"0.5", 1},       {"0.4999", 0},  {"500ms", 500}, {"500 ms", 500}, {"0.5s", 500}, {"600000", 600000},
+        {"600s", 600000}, {"10S", 10000}, {"0", 0},       {"+7", 7},       {"1e3", 1000},
     };
     for (const Case& c : cases) {
         const Result<std::uint64_t> r = parse_wait(c.text);
@@ -124,7 +124,7 @@ TEST(ParseSize, BoundsAndMessages) {
         float height;
     };
     const Case good[] = {
-        {"1600x1000", 1600, 1000}, {"1600 X 1000", 1600, 1000}, {"640x480", 640, 480},
+        {"1600x1000", 1600, 1000}, {"1600 X 1000", 1600, 1000},   {"640x480", 640, 480},
         {"7680x4320", 7680, 4320}, {"  800.5x600 ", 800.5f, 600},
     };
     for (const Case& c : good) {
@@ -178,9 +178,11 @@ TEST(KeywordReaders, Messages) {
     EXPECT_EQ(parse_show("Maybe").error().message, "\"maybe\": use show, hide or toggle");
     EXPECT_EQ(parse_scroll_region("Sidebar").error().message,
               "\"Sidebar\" does not scroll: use one of navigation, home, model, answer, inputs, explanation");
-    EXPECT_EQ(parse_scroll_amount("inf").error().message, "\"inf\": give points (positive scrolls down), top or bottom");
+    EXPECT_EQ(parse_scroll_amount("inf").error().message,
+              "\"inf\": give points (positive scrolls down), top or bottom");
     EXPECT_EQ(parse_scroll_amount("").error().message, "\"\": give points (positive scrolls down), top or bottom");
-    EXPECT_EQ(parse_scroll_amount("A Lot").error().message, "\"a lot\": give points (positive scrolls down), top or bottom");
+    EXPECT_EQ(parse_scroll_amount("A Lot").error().message,
+              "\"a lot\": give points (positive scrolls down), top or bottom");
 }
 
 TEST(ParsePick, NumbersAndTitles) {
@@ -205,7 +207,7 @@ TEST(ChooseItem, ByNumberAndByTitle) {
         {Pick::title("Posterior Density"), 1},  // a whole title before words
         {Pick::title("density posterior"), 1},  // every word contained
         {Pick::title("PRIOR"), 0},
-        {Pick::title("dens"), 1},               // words are substrings
+        {Pick::title("dens"), 1},  // words are substrings
         {Pick::number(1), 0},
         {Pick::number(2), 1},
     };
@@ -216,7 +218,8 @@ TEST(ChooseItem, ByNumberAndByTitle) {
     }
     EXPECT_EQ(choose_item(Pick::number(3), titles).error().message, "there is no number 3: 2 on screen");
     EXPECT_EQ(choose_item(Pick::number(1), {}).error().message, "there is no number 1: 0 on screen");
-    EXPECT_EQ(choose_item(Pick::title("Likelihood"), titles).error().message, "nothing titled \"Likelihood\" on screen");
+    EXPECT_EQ(choose_item(Pick::title("Likelihood"), titles).error().message,
+              "nothing titled \"Likelihood\" on screen");
     // Full Unicode lower-casing, not only ASCII.
     EXPECT_EQ(*choose_item(Pick::title("ÉTÉ"), {"Winter", "Été"}), 1u);
 }

@@ -58,7 +58,8 @@ TEST(DesktopAutomationDoc, EveryExampleReads) {
                 ++examples;
                 const Result<Action> action = parse_action(block.lines[i]);
                 if (!action) {
-                    ADD_FAILURE() << path << ":" << block.line + i << ": " << block.lines[i] << ": " << action.error().message;
+                    ADD_FAILURE() << path << ":" << block.line + i << ": " << block.lines[i] << ": "
+                                  << action.error().message;
                     continue;
                 }
                 kinds.insert(action->index());

@@ -25,7 +25,7 @@ TEST(ApplyPronunciations, WholeWords) {
         {km, "km", "kilometres"},
         {km, "10km and 3km.", "10 kilometres and 3 kilometres."},
         {km, "xkm km", "xkm kilometres"},
-        {km, "ékm", "ékm"},         // é is a letter: no word starts inside "ékm"
+        {km, "ékm", "ékm"},  // é is a letter: no word starts inside "ékm"
         {km, "km²", "km²"},  // ² is numeric (No), so the word goes on past "km"
         {km, "km ²", "kilometres ²"},
         {p, "p < 0.05", "probability < 0.05"},

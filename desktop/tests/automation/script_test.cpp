@@ -19,7 +19,8 @@ TEST(LoadScript, Shapes) {
 }
 
 TEST(LoadScript, CommentsAreSkippedButCounted) {
-    const Result<Script> s = load_script(R"(["home", "# open the first page", "  #x", {"action": "compute", "hold": 1}])");
+    const Result<Script> s =
+        load_script(R"(["home", "# open the first page", "  #x", {"action": "compute", "hold": 1}])");
     ASSERT_TRUE(s) << s.error().message;
     ASSERT_EQ(s->steps.size(), 2u);
     EXPECT_EQ(s->steps[0].action, Action(A::Home{}));
@@ -47,11 +48,16 @@ TEST(LoadScript, Failures) {
         {R"("home")", "a script is a list of actions or an object with \"steps\""},
         {"null", "a script is a list of actions or an object with \"steps\""},
         {"3", "a script is a list of actions or an object with \"steps\""},
-        {R"({"scale": 5, "steps": []})", "\"scale\" is a number from 0.5 to 4 (1.5 draws the interface half as large again)"},
-        {R"({"scale": "1.5", "steps": []})", "\"scale\" is a number from 0.5 to 4 (1.5 draws the interface half as large again)"},
-        {R"({"scale": 0.49, "steps": []})", "\"scale\" is a number from 0.5 to 4 (1.5 draws the interface half as large again)"},
-        {R"({"scale": null, "steps": []})", "\"scale\" is a number from 0.5 to 4 (1.5 draws the interface half as large again)"},
-        {R"({"scale": 1e999, "steps": []})", "\"scale\" is a number from 0.5 to 4 (1.5 draws the interface half as large again)"},
+        {R"({"scale": 5, "steps": []})",
+         "\"scale\" is a number from 0.5 to 4 (1.5 draws the interface half as large again)"},
+        {R"({"scale": "1.5", "steps": []})",
+         "\"scale\" is a number from 0.5 to 4 (1.5 draws the interface half as large again)"},
+        {R"({"scale": 0.49, "steps": []})",
+         "\"scale\" is a number from 0.5 to 4 (1.5 draws the interface half as large again)"},
+        {R"({"scale": null, "steps": []})",
+         "\"scale\" is a number from 0.5 to 4 (1.5 draws the interface half as large again)"},
+        {R"({"scale": 1e999, "steps": []})",
+         "\"scale\" is a number from 0.5 to 4 (1.5 draws the interface half as large again)"},
         {R"({"size": "600x400", "steps": []})", "600x400: the window is between 640x480 and 7680x4320"},
         {R"({"size": "big", "steps": []})", "\"big\": write the size as WIDTHxHEIGHT, e.g. 1600x1000"},
         {R"({"theme": "Sepia", "steps": []})", "\"sepia\": use dark, light or toggle"},
@@ -130,7 +136,8 @@ TEST(LoadScript, RecordOptions) {
         {R"({"record": {"file": "a.mp4", "fps": 24, "hold": 900}, "steps": []})", {"a.mp4", 24, 600, true, false}},
         {R"({"record": {"file": "a.mp4", "hold": -3, "pointer": false, "frames": true}, "steps": []})",
          {"a.mp4", 30, 0, false, true}},
-        {R"({"record": {"file": 7, "hold": "2", "pointer": "no", "frames": 1}, "steps": []})", {"", 30, 1.2f, true, false}},
+        {R"({"record": {"file": 7, "hold": "2", "pointer": "no", "frames": 1}, "steps": []})",
+         {"", 30, 1.2f, true, false}},
         {R"({"record": {"hold": 2.5, "fps": 120}, "steps": []})", {"", 120, 2.5f, true, false}},
         {R"({"record": {}, "steps": []})", {"", 30, 1.2f, true, false}},
     };

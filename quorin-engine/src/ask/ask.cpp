@@ -1,7 +1,7 @@
 // The question reading pipeline: limits, documented forms, then word reading.
 #include "ask/ask.hpp"
-#include "core/solve.hpp"
 #include "base/utf8.hpp"
+#include "core/solve.hpp"
 
 #include <algorithm>
 #include <array>
@@ -104,7 +104,8 @@ JsonValue form_stage(const Engine& engine, const std::vector<FormMatch>& matches
                        matches_agree(*m, first);
             });
             if (agree) {
-                if (answered(first)) return reading_reply(engine, form_reading(engine, first, question_tokens), "form", {});
+                if (answered(first))
+                    return reading_reply(engine, form_reading(engine, first, question_tokens), "form", {});
                 if (!first.form->outcome.empty() && first.form->outcome != outcome::kSolved)
                     return with_form_tag(short_reply(first.form->outcome, kNotAnswered));
             }
@@ -112,13 +113,13 @@ JsonValue form_stage(const Engine& engine, const std::vector<FormMatch>& matches
     }
 
     // C. One identity, every match agreeing.
-    if (identities.size() == 1 &&
-        std::all_of(matches.begin(), matches.end(), [&](const FormMatch& m) { return matches_agree(m, matches.front()); })) {
+    if (identities.size() == 1 && std::all_of(matches.begin(), matches.end(),
+                                              [&](const FormMatch& m) { return matches_agree(m, matches.front()); })) {
         const FormMatch& first = matches.front();
         if (!answered(first)) {
             const std::string& o = first.form->outcome;
-            return with_form_tag(short_reply(o.empty() ? outcome::kUnrecognizedFormat : std::string_view(o),
-                                             kNotAnswered));
+            return with_form_tag(
+                short_reply(o.empty() ? outcome::kUnrecognizedFormat : std::string_view(o), kNotAnswered));
         }
         return reading_reply(engine, form_reading(engine, first, question_tokens), "form", {});
     }
@@ -154,7 +155,8 @@ JsonValue read_question(const Engine& engine, std::string_view question) {
                            "The question is longer than " + std::to_string(kMaxQuestionChars) + " characters.");
     const std::vector<Token> tokens = tokenize_text(question);
     if (tokens.size() >= kMaxTokens) return short_reply(outcome::kInvalidInput, "The question is too long to read.");
-    if (tokens.empty()) return short_reply(outcome::kUnrecognizedFormat, "Type a question, e.g. one of the documented examples.");
+    if (tokens.empty())
+        return short_reply(outcome::kUnrecognizedFormat, "Type a question, e.g. one of the documented examples.");
 
     const auto index = capability_index_for(engine);
     const std::vector<Token> core = trimmed_tokens(tokens);
@@ -199,9 +201,8 @@ JsonValue read_question(const Engine& engine, std::string_view question) {
             r.doubts.push_back("the word '" + piece + "' changes the meaning in a way this reader does not read");
         break;
     }
-    if (has_formulas && std::any_of(readings.begin(), readings.end(), [&](const Reading& r) {
-            return r.complete() && is_formula_key(engine, r.key);
-        }))
+    if (has_formulas && std::any_of(readings.begin(), readings.end(),
+                                    [&](const Reading& r) { return r.complete() && is_formula_key(engine, r.key); }))
         keep_formula_readings(readings, engine);
 
     write_reading_diagnostics(readings);
@@ -221,10 +222,15 @@ JsonValue ask_question(const Engine& engine, std::string_view question) {
 
 bool is_negation_word(std::string_view piece) {
     static constexpr std::array<std::string_view, 27> kNegationWords = {
-        "no",         "not",       "nor",      "cant",     "dont",          "isnt",     "wont",
-        "omit",       "never",     "arent",    "except",   "ignore",        "rather",   "cannot",
-        "doesnt",     "without",   "neither",  "instead",  "neglect",       "ignoring", "shouldnt",
-        "omitting",   "excluding", "clockwise", "neglecting", "anticlockwise", "counterclockwise"};
+        "no",         "not",           "nor",
+        "cant",       "dont",          "isnt",
+        "wont",       "omit",          "never",
+        "arent",      "except",        "ignore",
+        "rather",     "cannot",        "doesnt",
+        "without",    "neither",       "instead",
+        "neglect",    "ignoring",      "shouldnt",
+        "omitting",   "excluding",     "clockwise",
+        "neglecting", "anticlockwise", "counterclockwise"};
     return std::find(kNegationWords.begin(), kNegationWords.end(), piece) != kNegationWords.end();
 }
 
@@ -253,7 +259,8 @@ void write_reading_diagnostics(const std::vector<Reading>& readings) {
     const char* v = std::getenv("QUORIN_ASK_DEBUG");
     if (!v || std::string_view(v) != "1") return;
     std::string text;
-    for (std::size_t k = 0; k < readings.size() && k < kMaxDiagnosticReadings; ++k) text += reading_diagnostic_line(readings[k]);
+    for (std::size_t k = 0; k < readings.size() && k < kMaxDiagnosticReadings; ++k)
+        text += reading_diagnostic_line(readings[k]);
     // One write, so the lines of two questions read at once never interleave.
     std::fwrite(text.data(), 1, text.size(), stderr);
     std::fflush(stderr);

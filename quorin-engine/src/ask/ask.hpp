@@ -10,8 +10,8 @@
 
 #include "ask/forms.hpp"
 #include "ask/index.hpp"
-#include "core/input.hpp"
 #include "base/json.hpp"
+#include "core/input.hpp"
 
 namespace quorin {
 

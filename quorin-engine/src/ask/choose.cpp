@@ -80,7 +80,6 @@ bool same_asked_quantity(const std::vector<Capability>& procedures, const Readin
     return bw && *cw == *bw;
 }
 
-
 // The reply of `shown` turned into a question back to the user: no answer is shown.
 void mark_ambiguous(JsonValue& reply, std::string message) {
     reply.set("outcome", JsonValue::string(std::string(outcome::kAmbiguous)));
@@ -110,7 +109,7 @@ JsonValue choose_reading(const CapabilityIndex& index, const Engine& engine, con
     if (readings.empty()) {
         const std::string why = notes.empty() ? std::string() : " (" + join_texts(notes, "; ") + ")";
         JsonValue r = short_reply(outcome::kOutOfScope, "No capability of this model reads this question" + why +
-                                                      ". Search the capabilities, or use a documented example.");
+                                                            ". Search the capabilities, or use a documented example.");
         r.add("alternatives", JsonValue::array(alternative_entries(engine, closest_keys(index, ranked, 4))));
         return r;
     }
@@ -145,7 +144,8 @@ JsonValue choose_reading(const CapabilityIndex& index, const Engine& engine, con
     std::vector<std::string> group{best.key};
     group.insert(group.end(), rivals.begin(), rivals.end());
     JsonValue r = reading_reply(engine, best, "reader", alternative_entries(engine, rivals));
-    mark_ambiguous(r, "This question can be read by several capabilities (" + join_texts(group, ", ") + "): choose one.");
+    mark_ambiguous(r,
+                   "This question can be read by several capabilities (" + join_texts(group, ", ") + "): choose one.");
     return r;
 }
 

@@ -2,8 +2,8 @@
 // each slot kept only when the form's checks show that it reads the documented value back.
 #include "ask/forms.hpp"
 #include "base/textspan.hpp"
-#include "core/solve.hpp"
 #include "base/utf8.hpp"
+#include "core/solve.hpp"
 
 #include <algorithm>
 #include <array>
@@ -26,9 +26,9 @@ constexpr std::size_t kMaxChecks = 32;
 
 const std::array<std::vector<std::string_view>, 19>& lead_phrases() {
     static const std::array<std::vector<std::string_view>, 19> phrases = {{
-        {"please"}, {"can", "you"}, {"could", "you"}, {"what", "is"}, {"what", "are"}, {"what's"},
-        {"whats"}, {"find"}, {"compute"}, {"calculate"}, {"determine"}, {"evaluate"}, {"give"},
-        {"get"}, {"obtain"}, {"tell", "me"}, {"work", "out"}, {"me"}, {"the"},
+        {"please"}, {"can", "you"}, {"could", "you"}, {"what", "is"}, {"what", "are"}, {"what's"}, {"whats"},
+        {"find"},   {"compute"},    {"calculate"},    {"determine"},  {"evaluate"},    {"give"},   {"get"},
+        {"obtain"}, {"tell", "me"}, {"work", "out"},  {"me"},         {"the"},
     }};
     return phrases;
 }
@@ -332,7 +332,8 @@ std::optional<QuestionForm> parse_question_form(const Engine& engine, const Json
                 cut.exact_spelling.assign(form.tokens.size(), false);
                 cut.outcome = outcome::kSolved;
                 cut.key = form.key;
-                for (const Candidate* c : at) cut.inputs.push_back(FormInput{c->name, std::nullopt, c->slot, c->position});
+                for (const Candidate* c : at)
+                    cut.inputs.push_back(FormInput{c->name, std::nullopt, c->slot, c->position});
                 read = match_form(cut, ct);
                 ok = read && read->size() == at.size();
             }

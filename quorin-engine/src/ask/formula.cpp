@@ -111,8 +111,7 @@ void read_phrase_notes(const JsonValue& terms, FormulaFacts& f) {
     }
     for (const JsonValue& e : member_of(terms, "context").items()) {
         if (!e.is_object()) continue;
-        if (phrase_occurs(string_member(e, "phrase"), f.question_words))
-            f.context_tags.insert(string_member(e, "tag"));
+        if (phrase_occurs(string_member(e, "phrase"), f.question_words)) f.context_tags.insert(string_member(e, "tag"));
     }
 }
 
@@ -229,8 +228,8 @@ const Quantity* choose_target(const Relation& r, const FormulaFacts& f) {
 void read_capability(const Engine& engine, const CapabilityIndex& index, const ScoredEntry& entry,
                      const FormulaFacts& f, const std::vector<Label>& labels, std::vector<Reading>& out) {
     const std::string& key = index.entries[entry.position].key;
-    const auto rel = std::find_if(engine.formulas.begin(), engine.formulas.end(),
-                                  [&](const Relation& r) { return r.key == key; });
+    const auto rel =
+        std::find_if(engine.formulas.begin(), engine.formulas.end(), [&](const Relation& r) { return r.key == key; });
     if (rel == engine.formulas.end() || !f.label) return;
     const Relation& r = *rel;
     const Quantity* target = choose_target(r, f);
@@ -315,8 +314,7 @@ void read_capability(const Engine& engine, const CapabilityIndex& index, const S
     out.push_back(std::move(reading));
 }
 
-FormulaFacts question_facts(const Engine& engine, const std::vector<Token>& tokens,
-                            const std::vector<Label>& labels) {
+FormulaFacts question_facts(const Engine& engine, const std::vector<Token>& tokens, const std::vector<Label>& labels) {
     FormulaFacts f;
     f.question_words = word_pieces(tokens);
     read_phrase_notes(engine.terms, f);

@@ -53,10 +53,20 @@ struct SipState {
     std::uint64_t v0 = 0x736f6d6570736575ULL, v1 = 0x646f72616e646f6dULL, v2 = 0x6c7967656e657261ULL,
                   v3 = 0x7465646279746573ULL;
     void round() {
-        v0 += v1; v1 = rotl(v1, 13); v1 ^= v0; v0 = rotl(v0, 32);
-        v2 += v3; v3 = rotl(v3, 16); v3 ^= v2;
-        v0 += v3; v3 = rotl(v3, 21); v3 ^= v0;
-        v2 += v1; v1 = rotl(v1, 17); v1 ^= v2; v2 = rotl(v2, 32);
+        v0 += v1;
+        v1 = rotl(v1, 13);
+        v1 ^= v0;
+        v0 = rotl(v0, 32);
+        v2 += v3;
+        v3 = rotl(v3, 16);
+        v3 ^= v2;
+        v0 += v3;
+        v3 = rotl(v3, 21);
+        v3 ^= v0;
+        v2 += v1;
+        v1 = rotl(v1, 17);
+        v1 ^= v2;
+        v2 = rotl(v2, 32);
     }
     void compress(std::uint64_t m) {
         v3 ^= m;
@@ -200,7 +210,8 @@ CapabilityIndex build_capability_index(const Engine& engine) {
                 auto [it, fresh] = best.emplace(w, g.weight);
                 if (!fresh && g.weight > it->second) it->second = g.weight;
             }
-        for (const auto& [w, weight] : best) ix.postings[std::string(w)].push_back({static_cast<std::uint32_t>(p), weight});
+        for (const auto& [w, weight] : best)
+            ix.postings[std::string(w)].push_back({static_cast<std::uint32_t>(p), weight});
     }
 
     for (const auto& raw : engine.forms)

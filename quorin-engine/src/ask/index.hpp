@@ -31,7 +31,7 @@ struct IndexEntry {
     std::vector<TermGroup> groups;
     std::vector<std::string> texts;  // snippet sources, in order
     std::string method;
-    std::string kind;  // "procedure" or "formula"
+    std::string kind;                     // "procedure" or "formula"
     std::vector<WordSet> text_word_sets;  // text_words of each of `texts`, for choosing snippets
 };
 

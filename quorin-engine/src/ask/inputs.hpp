@@ -1,8 +1,8 @@
 // Raw input values as question reading writes them into JSON.
 #pragma once
 
-#include "core/input.hpp"
 #include "base/json.hpp"
+#include "core/input.hpp"
 
 namespace quorin {
 

@@ -15,9 +15,7 @@ namespace {
 
 constexpr std::size_t kMaxListItems = 2000;
 
-bool list_char(char c) {
-    return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E';
-}
+bool list_char(char c) { return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E'; }
 
 double read_double(std::string_view s) {
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);

@@ -3,9 +3,9 @@
 #include <map>
 
 #include "ask/forms.hpp"
-#include "base/textspan.hpp"
 #include "ask/inputs.hpp"
 #include "ask/lists.hpp"
+#include "base/textspan.hpp"
 #include "core/input.hpp"
 #include "core/units.hpp"
 
@@ -39,10 +39,8 @@ std::string replace_all(std::string s, std::string_view pattern, std::string_vie
 std::optional<InputValue> slot_value(const FormInput& in, const Token& pattern, const Token& q) {
     const SlotKind& k = in.slot;
     switch (k.tag) {
-        case SlotTag::Number:
-            return whole_or_float(q.value, k.integer);
-        case SlotTag::Percent:
-            return InputValue::real(q.value / 100.0);
+        case SlotTag::Number: return whole_or_float(q.value, k.integer);
+        case SlotTag::Percent: return InputValue::real(q.value / 100.0);
         case SlotTag::Text: {
             std::string s = q.raw;
             if (k.negate) {
@@ -183,13 +181,10 @@ std::optional<std::vector<InputEntry>> match_form(const QuestionForm& form, cons
 bool json_equal(const JsonValue& a, const JsonValue& b) {
     if (a.kind() != b.kind()) return false;
     switch (a.kind()) {
-        case JsonKind::Null:
-            return true;
-        case JsonKind::Bool:
-            return a.as_bool() == b.as_bool();
+        case JsonKind::Null: return true;
+        case JsonKind::Bool: return a.as_bool() == b.as_bool();
         case JsonKind::Number:
-        case JsonKind::String:
-            return a.text() == b.text();
+        case JsonKind::String: return a.text() == b.text();
         case JsonKind::Array:
             if (a.size() != b.size()) return false;
             for (std::size_t k = 0; k < a.size(); ++k)
@@ -253,8 +248,7 @@ bool values_agree(const JsonValue& first, const JsonValue& second, bool quantity
                 return true;
             }
             return json_equal(first, second);
-        default:
-            return json_equal(first, second);
+        default: return json_equal(first, second);
     }
 }
 

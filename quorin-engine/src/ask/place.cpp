@@ -50,8 +50,8 @@ void assemble_reading(PlacementState& state) {
                 if (is_dataset_word(w) || !question_words.contains(w) || own_words.contains(w)) continue;
                 auto weight = state.index.word_weights.find(w);
                 if (weight == state.index.word_weights.end() || weight->second < threshold) continue;
-                state.reading.doubts.push_back("the question mentions '" + written_word(w, state.tokens) + "' of the optional input " +
-                                               input.symbol + ", which is not read");
+                state.reading.doubts.push_back("the question mentions '" + written_word(w, state.tokens) +
+                                               "' of the optional input " + input.symbol + ", which is not read");
                 break;
             }
         }

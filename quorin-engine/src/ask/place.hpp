@@ -36,15 +36,15 @@ Reading place_values(const CapabilityIndex& index, const Engine& engine, const C
                      const std::vector<Token>& tokens);
 
 // The stages, in the order place_values runs them.
-void place_symbol_values(PlacementState& state);             // alpha = 2, n: 20
-void place_lists(PlacementState& state);                     // [1, 2], counts 3, 5 and 7
-void place_numbers(PlacementState& state);                   // free numbers by the words around them
-void place_choices(PlacementState& state);                   // choice names written in the question
-void assemble_reading(PlacementState& state);                // inputs in declared order, needs
-void check_target(PlacementState& state);                    // the asked output
-void check_other_capability_words(PlacementState& state);    // a word this capability never uses
-void check_neighbour_capabilities(PlacementState& state);    // nothing tells it from a twin
-void check_asked_quantity(PlacementState& state);            // the asked phrase against the target
+void place_symbol_values(PlacementState& state);           // alpha = 2, n: 20
+void place_lists(PlacementState& state);                   // [1, 2], counts 3, 5 and 7
+void place_numbers(PlacementState& state);                 // free numbers by the words around them
+void place_choices(PlacementState& state);                 // choice names written in the question
+void assemble_reading(PlacementState& state);              // inputs in declared order, needs
+void check_target(PlacementState& state);                  // the asked output
+void check_other_capability_words(PlacementState& state);  // a word this capability never uses
+void check_neighbour_capabilities(PlacementState& state);  // nothing tells it from a twin
+void check_asked_quantity(PlacementState& state);          // the asked phrase against the target
 
 // How a stated number meets an input's quantity kind.
 // The kind's dimension, when the engine has the kind and it is not dimensionless.

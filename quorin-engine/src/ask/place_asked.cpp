@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "ask/output.hpp"
-#include "base/utf8.hpp"
 #include "ask/place.hpp"
+#include "base/utf8.hpp"
 #include "core/engine.hpp"
 
 namespace quorin {
@@ -98,7 +98,8 @@ std::optional<std::string> of_word_doubt(const std::vector<std::string>& of_word
         for (const auto& piece : split_folded_words(o, '-')) {
             if (passed_over(piece)) continue;
             if (!ns.contains(piece))
-                return "the question asks about a result of '" + written_word(piece, o) + "', which this capability does not name";
+                return "the question asks about a result of '" + written_word(piece, o) +
+                       "', which this capability does not name";
         }
     return std::nullopt;
 }
@@ -113,7 +114,8 @@ bool asks_for_whole_result(const Capability& capability, const std::vector<Token
     if (utf8_char_count(last) < 3 || passed_over(last)) return false;
     if (!find_output(capability, capability.primary)) return false;
     bool named = last_head_word(capability.name) == last;
-    for (std::size_t k = 0; !named && k < capability.keywords.size(); ++k) named = last_head_word(capability.keywords[k]) == last;
+    for (std::size_t k = 0; !named && k < capability.keywords.size(); ++k)
+        named = last_head_word(capability.keywords[k]) == last;
     if (!named) return false;
 
     std::vector<WordSet> words;  // per output: its meaning's words and its symbol's pieces
@@ -179,8 +181,7 @@ void check_asked_quantity(PlacementState& state) {
     const Capability& capability = state.capability;
     auto& reading = state.reading;
     const QuantityPhrase phrase = question_asked_phrase(state.tokens);
-    if (phrase.head.empty())
-        reading.doubts.emplace_back("the question does not say which quantity it asks for");
+    if (phrase.head.empty()) reading.doubts.emplace_back("the question does not say which quantity it asks for");
 
     if (reading.target) {
         WordSet aw;

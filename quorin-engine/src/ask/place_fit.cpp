@@ -10,10 +10,10 @@
 #include <string_view>
 
 #include "ask/choose.hpp"
-#include "base/utf8.hpp"
 #include "ask/index.hpp"
 #include "ask/output.hpp"
 #include "ask/place.hpp"
+#include "base/utf8.hpp"
 #include "core/engine.hpp"
 
 namespace quorin {
@@ -23,10 +23,10 @@ namespace {
 // Words that name an arithmetic operation: asked of a capability that never says them, they
 // point to another one however common they are in the model.
 constexpr std::array<std::string_view, 30> OPERATION_WORDS = {
-    "divided",  "divide",      "ratio",      "times",    "plus",     "minus",      "multiplied", "multiply",
-    "product",  "squared",     "square",     "root",     "twice",    "double",     "triple",     "half",
-    "adding",   "add",         "subtract",   "subtracting", "difference", "quotient", "reciprocal", "inverse",
-    "percent",  "percentage",  "fraction",   "proportion", "total",  "combined"};
+    "divided", "divide",     "ratio",    "times",       "plus",       "minus",    "multiplied", "multiply",
+    "product", "squared",    "square",   "root",        "twice",      "double",   "triple",     "half",
+    "adding",  "add",        "subtract", "subtracting", "difference", "quotient", "reciprocal", "inverse",
+    "percent", "percentage", "fraction", "proportion",  "total",      "combined"};
 
 // Neighbours compared at most, so that a crowded input shape costs a bounded amount.
 constexpr std::size_t kMaxNeighbours = 64;

@@ -150,9 +150,8 @@ bool place_by_words(PlacementState& state, const std::vector<StatedList>& lists,
         const auto context = value_context_words(state.tokens, list.position, 0);
         auto& row = rows.emplace_back();
         for (std::size_t c = 0; c < inputs.size(); ++c) {
-            const float s = fits(list.value, *inputs[c])
-                                ? context_score(context, input_words[c], state.index.word_weights)
-                                : 0.0f;
+            const float s =
+                fits(list.value, *inputs[c]) ? context_score(context, input_words[c], state.index.word_weights) : 0.0f;
             any_score = any_score || s > 0.0f;
             row.push_back(s);
         }
@@ -160,8 +159,7 @@ bool place_by_words(PlacementState& state, const std::vector<StatedList>& lists,
     const auto m = assign_by_margin(rows, 1.25f);
     if (m.free_rows.empty()) {
         for (auto [row, column] : m.pairs)
-            state.placed_values.insert_or_assign(inputs[column]->symbol,
-                                                 InputValue::json_value(lists[row].value));
+            state.placed_values.insert_or_assign(inputs[column]->symbol, InputValue::json_value(lists[row].value));
         return true;
     }
     if (any_score) state.reading.doubts.emplace_back("which list is which is not clear from the words before them");

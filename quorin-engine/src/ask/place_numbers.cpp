@@ -76,11 +76,12 @@ std::vector<Token> without_asked_phrase(const std::vector<Token>& tokens) {
 }
 
 // The position of the preposition that ends the words describing the number at `position`: the
-// first one past a content word of its own ("H1" in "in favour of H1 is 6" is too short to be one). In "a beta posterior with alpha 12" the number is described
-// by "alpha", not by "beta posterior"; in "a mean of 2" the "of" comes before any such word.
+// first one past a content word of its own ("H1" in "in favour of H1 is 6" is too short to be one). In "a beta
+// posterior with alpha 12" the number is described by "alpha", not by "beta posterior"; in "a mean of 2" the "of" comes
+// before any such word.
 std::optional<std::size_t> phrase_start(const std::vector<Token>& tokens, std::size_t position) {
-    static constexpr std::array<std::string_view, 13> kConnectors = {"with", "of", "for", "from", "given", "under", "after", "before",
-                                                                    "in", "at", "on", "to", "by"};
+    static constexpr std::array<std::string_view, 13> kConnectors = {
+        "with", "of", "for", "from", "given", "under", "after", "before", "in", "at", "on", "to", "by"};
     bool own_word = false;
     for (std::size_t k = position; k-- > 0;) {
         if (tokens[k].kind == TokenKind::Number || tokens[k].kind == TokenKind::Group) break;
@@ -119,7 +120,8 @@ void place_numbers(PlacementState& state) {
     for (std::size_t p = 0; p < tokens.size(); ++p) {
         if (tokens[p].kind != TokenKind::Number || state.used_tokens[p]) continue;
         if (p > 0 && tokens[p - 1].raw == "^") continue;  // an exponent, as in x^2
-        FreeNumber n{p, scan_unit_after(tokens, tokens.size(), p), p + 1 < tokens.size() && tokens[p + 1].raw == "%", {}};
+        FreeNumber n{
+            p, scan_unit_after(tokens, tokens.size(), p), p + 1 < tokens.size() && tokens[p + 1].raw == "%", {}};
         const std::size_t span = n.percent ? 1 : n.unit ? n.unit->span : 0;
         n.context = own_context_words(tokens, scratch, p, span);
         numbers.push_back(std::move(n));
@@ -142,8 +144,7 @@ void place_numbers(PlacementState& state) {
     auto admissible = [&](const FreeNumber& n, std::size_t c) {
         const Dimension* dim = column_dims[c];
         if (dim ? !(n.unit && unit_fits(*n.unit, *dim)) : !number_is_pure(n.unit)) return false;
-        if (columns[c]->type == "integer")
-            return !n.percent && exact_whole_number(tokens[n.position].raw).has_value();
+        if (columns[c]->type == "integer") return !n.percent && exact_whole_number(tokens[n.position].raw).has_value();
         if (n.percent && !takes_percent(*columns[c])) return false;
         return true;
     };
@@ -194,8 +195,8 @@ void place_numbers(PlacementState& state) {
         const auto around = own_context_words(unasked, unasked_scratch, n.position, span);
         for (const auto& output : state.capability.outputs) {
             if (context_score(around, output_result_words(output), weights) > own) {
-                state.reading.doubts.push_back("the words before " + tokens[n.position].raw + " describe a result, not " +
-                                               columns[c]->symbol);
+                state.reading.doubts.push_back("the words before " + tokens[n.position].raw +
+                                               " describe a result, not " + columns[c]->symbol);
                 break;
             }
         }
@@ -248,7 +249,8 @@ void place_choices(PlacementState& state) {
                 const std::vector<std::string> rest(choices.begin() + static_cast<std::ptrdiff_t>(from), choices.end());
                 const auto name = find_name_in_words(rest, folded);
                 if (!name) break;
-                const std::size_t at = from + static_cast<std::size_t>(std::find(rest.begin(), rest.end(), *name) - rest.begin());
+                const std::size_t at =
+                    from + static_cast<std::size_t>(std::find(rest.begin(), rest.end(), *name) - rest.begin());
                 matched.push_back(at);
                 from = at + 1;
             }

@@ -101,7 +101,8 @@ void place_symbol_values(PlacementState& state) {
         if (!input) {
             // Another capability's input: the value is this reading's loss, not a free number.
             const TokenKind k = tokens[v].kind;
-            if (state.index.input_symbols.contains(tokens[i].text) && (k == TokenKind::Number || k == TokenKind::Group)) {
+            if (state.index.input_symbols.contains(tokens[i].text) &&
+                (k == TokenKind::Number || k == TokenKind::Group)) {
                 state.used_tokens[v] = true;
                 ++state.reading.unread;
             }

@@ -11,9 +11,7 @@ namespace quorin {
 
 namespace {
 
-JsonValue optional_text(const std::optional<std::string>& t) {
-    return t ? JsonValue::string(*t) : JsonValue::null();
-}
+JsonValue optional_text(const std::optional<std::string>& t) { return t ? JsonValue::string(*t) : JsonValue::null(); }
 
 JsonValue answer_object(const Answer& a) {
     JsonValue o = JsonValue::object();
@@ -41,7 +39,6 @@ JsonValue answer_object(const Answer& a) {
     if (!a.equation.empty()) o.add("equation", JsonValue::string(a.equation));
     return o;
 }
-
 
 }  // namespace
 
@@ -112,13 +109,14 @@ JsonValue reading_reply(const Engine& engine, const Reading& reading, std::strin
     if (!reading.complete()) {
         std::vector<std::string> parts;
         if (!reading.needs.empty()) parts.push_back("it needs: " + join_texts(reading.needs, ", "));
-        if (reading.unread > 0) parts.push_back(std::to_string(reading.unread) + " stated value(s) could not be placed");
+        if (reading.unread > 0)
+            parts.push_back(std::to_string(reading.unread) + " stated value(s) could not be placed");
         for (const auto& d : reading.doubts) parts.push_back(d);
         r.add("outcome", JsonValue::string(std::string(outcome::kNeedsInput)));
         r.add("needs", strings_to_json_array(reading.needs));
-        r.add("message", JsonValue::string("This looks like " + name +
-                                           ", but the question could not be read completely (" + join_texts(parts, "; ") +
-                                           "). Check the inputs and solve it from the form."));
+        r.add("message",
+              JsonValue::string("This looks like " + name + ", but the question could not be read completely (" +
+                                join_texts(parts, "; ") + "). Check the inputs and solve it from the form."));
         return r;
     }
     std::optional<std::string> target = formula ? reading.target : std::nullopt;

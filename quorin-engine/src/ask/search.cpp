@@ -74,8 +74,10 @@ MatchList match_vocabulary(const std::vector<std::string>& vocabulary, std::stri
             if (v == word) out.push_back({v, 1.0f});
     } else if (n <= 3) {
         for (const auto& v : vocabulary) {
-            if (v == word) out.push_back({v, 1.0f});
-            else if ((n == 3 || open) && starts_with(v, word)) out.push_back({v, prefix_weight});
+            if (v == word)
+                out.push_back({v, 1.0f});
+            else if ((n == 3 || open) && starts_with(v, word))
+                out.push_back({v, prefix_weight});
         }
     } else {
         const std::size_t e = n < 7 ? 1 : 2;

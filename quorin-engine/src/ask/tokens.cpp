@@ -13,15 +13,17 @@
 namespace quorin {
 
 const std::array<std::string_view, 110> STOP_WORDS = {
-    "a", "an", "the", "of", "in", "on", "at", "to", "for", "and", "or", "is", "are", "was", "were",
-    "be", "been", "by", "with", "from", "as", "that", "this", "these", "those", "it", "its", "what",
-    "which", "who", "whom", "find", "compute", "calculate", "determine", "given", "give", "using",
-    "use", "how", "does", "do", "if", "when", "where", "there", "then", "than", "into", "per", "has",
-    "have", "had", "will", "would", "can", "could", "should", "must", "we", "you", "your", "our", "i",
-    "me", "my", "they", "their", "he", "she", "his", "her", "them", "so", "such", "each", "any", "all",
-    "some", "about", "after", "before", "over", "under", "between", "through", "during", "out", "up",
-    "down", "off", "not", "no", "only", "also", "very", "just", "please", "evaluate", "obtain", "get",
-    "whats", "what's", "let", "suppose", "assume", "consider", "value", "result", "answer"};
+    "a",     "an",     "the",     "of",        "in",        "on",      "at",       "to",     "for",      "and",
+    "or",    "is",     "are",     "was",       "were",      "be",      "been",     "by",     "with",     "from",
+    "as",    "that",   "this",    "these",     "those",     "it",      "its",      "what",   "which",    "who",
+    "whom",  "find",   "compute", "calculate", "determine", "given",   "give",     "using",  "use",      "how",
+    "does",  "do",     "if",      "when",      "where",     "there",   "then",     "than",   "into",     "per",
+    "has",   "have",   "had",     "will",      "would",     "can",     "could",    "should", "must",     "we",
+    "you",   "your",   "our",     "i",         "me",        "my",      "they",     "their",  "he",       "she",
+    "his",   "her",    "them",    "so",        "such",      "each",    "any",      "all",    "some",     "about",
+    "after", "before", "over",    "under",     "between",   "through", "during",   "out",    "up",       "down",
+    "off",   "not",    "no",      "only",      "also",      "very",    "just",     "please", "evaluate", "obtain",
+    "get",   "whats",  "what's",  "let",       "suppose",   "assume",  "consider", "value",  "result",   "answer"};
 
 bool is_stop_word(std::string_view w) {
     // Asked for every word of every text the reader looks at: a sorted copy keeps it cheap.
@@ -57,7 +59,6 @@ static bool is_other_number(char32_t c) {
     return t == U_DECIMAL_DIGIT_NUMBER || t == U_LETTER_NUMBER || t == U_OTHER_NUMBER;
 }
 
-
 std::string to_lower(std::string_view s) {
     bool ascii = true;
     for (char ch : s)
@@ -89,8 +90,7 @@ std::string to_lower(std::string_view s) {
     std::u16string dst(src.size() * 3 + 4, u'\0');
     UErrorCode err = U_ZERO_ERROR;
     int32_t n = u_strToLower(reinterpret_cast<UChar*>(dst.data()), static_cast<int32_t>(dst.size()),
-                             reinterpret_cast<const UChar*>(src.data()), static_cast<int32_t>(src.size()),
-                             "", &err);
+                             reinterpret_cast<const UChar*>(src.data()), static_cast<int32_t>(src.size()), "", &err);
     if (err == U_BUFFER_OVERFLOW_ERROR) {
         dst.assign(static_cast<std::size_t>(n) + 1, u'\0');
         err = U_ZERO_ERROR;
@@ -189,10 +189,16 @@ std::string encode(const std::u32string& cs, std::size_t b, std::size_t e) {
 
 bool opens_signed_number(char32_t prev) {
     switch (prev) {
-        case '(': case '[': case '{': case ',': case '=': case ':': case ';': case '<': case '>':
-            return true;
-        default:
-            return false;
+        case '(':
+        case '[':
+        case '{':
+        case ',':
+        case '=':
+        case ':':
+        case ';':
+        case '<':
+        case '>': return true;
+        default: return false;
     }
 }
 
@@ -209,12 +215,24 @@ std::vector<Token> tokenize_text(std::string_view text) {
             ++n;
             switch (c) {
                 case 0x00A0: cs.push_back(' '); break;
-                case 0x00B7: case 0x00D7: case 0x22C5: cs.push_back('*'); break;
-                case 0x2013: case 0x2014: case 0x2212: cs.push_back('-'); break;
-                case 0x2018: case 0x2019: cs.push_back('\''); break;
-                case 0x201C: case 0x201D: cs.push_back('"'); break;
-                case 0x2264: cs.push_back('<'); cs.push_back('='); break;
-                case 0x2265: cs.push_back('>'); cs.push_back('='); break;
+                case 0x00B7:
+                case 0x00D7:
+                case 0x22C5: cs.push_back('*'); break;
+                case 0x2013:
+                case 0x2014:
+                case 0x2212: cs.push_back('-'); break;
+                case 0x2018:
+                case 0x2019: cs.push_back('\''); break;
+                case 0x201C:
+                case 0x201D: cs.push_back('"'); break;
+                case 0x2264:
+                    cs.push_back('<');
+                    cs.push_back('=');
+                    break;
+                case 0x2265:
+                    cs.push_back('>');
+                    cs.push_back('=');
+                    break;
                 default: cs.push_back(c);
             }
         }
@@ -247,8 +265,10 @@ std::vector<Token> tokenize_text(std::string_view text) {
                     auto p = trim_unicode_white_space(pieces[k]);
                     bool has_digit = false, chars_ok = !p.empty();
                     for (char ch : p) {
-                        if (is_digit(static_cast<unsigned char>(ch))) has_digit = true;
-                        else if (ch != '+' && ch != '-' && ch != '.' && ch != 'e' && ch != 'E') chars_ok = false;
+                        if (is_digit(static_cast<unsigned char>(ch)))
+                            has_digit = true;
+                        else if (ch != '+' && ch != '-' && ch != '.' && ch != 'e' && ch != 'E')
+                            chars_ok = false;
                     }
                     if (!chars_ok || !has_digit || !reads_as_decimal(p)) {
                         ok = false;
@@ -272,8 +292,10 @@ std::vector<Token> tokenize_text(std::string_view text) {
         if (c == '[') {
             std::size_t depth = 0, j = i;
             for (; j < n; ++j) {
-                if (cs[j] == '[') ++depth;
-                else if (cs[j] == ']' && --depth == 0) break;
+                if (cs[j] == '[')
+                    ++depth;
+                else if (cs[j] == ']' && --depth == 0)
+                    break;
             }
             if (j < n) {
                 std::string raw = encode(cs, i, j + 1);
@@ -293,8 +315,7 @@ std::vector<Token> tokenize_text(std::string_view text) {
         } else if (c == '.' && i + 1 < n && is_digit(cs[i + 1])) {
             starts_number = true;
         } else if ((c == '+' || c == '-') &&
-                   ((i + 1 < n && is_digit(cs[i + 1])) ||
-                    (i + 2 < n && cs[i + 1] == '.' && is_digit(cs[i + 2]))) &&
+                   ((i + 1 < n && is_digit(cs[i + 1])) || (i + 2 < n && cs[i + 1] == '.' && is_digit(cs[i + 2]))) &&
                    (i == 0 || is_white_space(cs[i - 1]) || opens_signed_number(cs[i - 1]))) {
             starts_number = true;
         }
@@ -387,7 +408,8 @@ std::string written_word(std::string_view folded, const std::vector<Token>& toke
         for (auto piece : split_on(t.text, '-')) {
             // "kernel's" is written "kernel", not "kernels"
             for (std::string_view s : {std::string_view("'s"), std::string_view("\u2019s")})
-                if (piece.size() > s.size() && piece.substr(piece.size() - s.size()) == s) piece.remove_suffix(s.size());
+                if (piece.size() > s.size() && piece.substr(piece.size() - s.size()) == s)
+                    piece.remove_suffix(s.size());
             std::string w = without_apostrophes(piece);
             if (!w.empty() && fold_word(w) == folded) return w;
         }

@@ -2,8 +2,7 @@
 
 namespace quorin {
 
-std::optional<UnitReading> scan_unit_after(const std::vector<Token>& tokens, std::size_t count,
-                                           std::size_t position) {
+std::optional<UnitReading> scan_unit_after(const std::vector<Token>& tokens, std::size_t count, std::size_t position) {
     std::optional<UnitReading> best;
     std::string buffer;
     for (std::size_t i = 1; i <= 7; ++i) {
@@ -16,13 +15,11 @@ std::optional<UnitReading> scan_unit_after(const std::vector<Token>& tokens, std
                 if (std::string_view("/^*()\u00b0%-").find(t.raw) == std::string_view::npos) return best;
                 if (i == 1 && t.raw != "%" && t.raw != "\u00b0") return best;
                 break;
-            case TokenKind::Group:
-                return best;
+            case TokenKind::Group: return best;
             case TokenKind::Number:
                 if (i == 1) return best;
                 break;
-            case TokenKind::Word:
-                break;
+            case TokenKind::Word: break;
         }
         buffer += t.raw;
         char last = buffer.back();

@@ -18,8 +18,7 @@ struct UnitReading {
 };
 
 // The longest run of tokens after the number at `position` whose joined text is a unit.
-std::optional<UnitReading> scan_unit_after(const std::vector<Token>& tokens, std::size_t count,
-                                           std::size_t position);
+std::optional<UnitReading> scan_unit_after(const std::vector<Token>& tokens, std::size_t count, std::size_t position);
 bool same_dimensions(const Dimension& a, const Dimension& b);
 bool is_dimensionless(const Dimension& d);
 

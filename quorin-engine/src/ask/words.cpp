@@ -18,19 +18,21 @@ bool in_list(std::string_view w, std::initializer_list<std::string_view> list) {
 }  // namespace
 
 bool is_phrase_break_word(std::string_view w) {
-    return in_list(w, {"given", "with", "when", "if", "where", "using", "that", "which", "whose", "assuming",
-                       "for", "from", "of", "in", "at", "to", "by", "on", "after", "before", "under",
-                       "between", "while", "as", "than", "and", "or", "is", "are", "was", "were", "be",
-                       "will", "does", "do", "would", "should", "can", "could", "must", "has", "have", "had",
-                       "about", "around", "over", "across", "among", "within", "per", "versus", "vs", "into",
-                       "onto", "through"});
+    return in_list(
+        w,
+        {"given",  "with", "when",   "if",     "where",  "using", "that",   "which", "whose",  "assuming", "for",
+         "from",   "of",   "in",     "at",     "to",     "by",    "on",     "after", "before", "under",    "between",
+         "while",  "as",   "than",   "and",    "or",     "is",    "are",    "was",   "were",   "be",       "will",
+         "does",   "do",   "would",  "should", "can",    "could", "must",   "has",   "have",   "had",      "about",
+         "around", "over", "across", "among",  "within", "per",   "versus", "vs",    "into",   "onto",     "through"});
 }
 
 bool is_phrase_filler_word(std::string_view w) {
-    return in_list(w, {"a", "is", "an", "be", "are", "was", "the", "its", "new", "were", "this", "that",
-                       "will", "much", "many", "their", "these", "would", "value", "exact", "total",
-                       "values", "needed", "required", "expected", "resulting", "numerical", "approximate",
-                       "corresponding"});
+    return in_list(w,
+                   {"a",        "is",        "an",        "be",          "are",          "was",    "the",    "its",
+                    "new",      "were",      "this",      "that",        "will",         "much",   "many",   "their",
+                    "these",    "would",     "value",     "exact",       "total",        "values", "needed", "required",
+                    "expected", "resulting", "numerical", "approximate", "corresponding"});
 }
 
 bool is_phrase_connector(std::string_view w) { return in_list(w, {"of", "in", "for", "about", "around"}); }
@@ -44,23 +46,24 @@ bool is_question_verb(std::string_view w) {
     if (w == "whats") w = "what";
     for (std::string_view s : {std::string_view("'s"), std::string_view("\u2019s")})
         if (w.size() > s.size() && w.substr(w.size() - s.size()) == s) w.remove_suffix(s.size());
-    return in_list(w, {"how", "what", "find", "give", "which", "state", "obtain", "compute", "express",
-                       "predict", "estimate", "evaluate", "calculate", "determine"});
+    return in_list(w, {"how", "what", "find", "give", "which", "state", "obtain", "compute", "express", "predict",
+                       "estimate", "evaluate", "calculate", "determine"});
 }
 
 bool is_statement_opener(std::string_view w) {
-    return in_list(w, {"verify", "check", "show", "prove", "decide", "test", "confirm", "is", "are", "does",
-                       "do", "can", "will", "would", "should", "could", "if", "given", "suppose", "assume",
-                       "consider", "let", "use", "using", "with", "for", "in", "a", "an", "there", "we", "i",
-                       "you", "they", "it", "here", "this", "that", "these", "those", "imagine", "assess",
-                       "tell", "say", "on", "at", "after", "when", "two", "three"});
+    return in_list(w,
+                   {"verify",   "check",  "show", "prove", "decide", "test",  "confirm", "is",    "are",     "does",
+                    "do",       "can",    "will", "would", "should", "could", "if",      "given", "suppose", "assume",
+                    "consider", "let",    "use",  "using", "with",   "for",   "in",      "a",     "an",      "there",
+                    "we",       "i",      "you",  "they",  "it",     "here",  "this",    "that",  "these",   "those",
+                    "imagine",  "assess", "tell", "say",   "on",     "at",    "after",   "when",  "two",     "three"});
 }
 
 bool is_dataset_word(std::string_view w) {
-    return in_list(w, {"set", "data", "list", "item", "value", "given", "score", "point", "these", "those",
-                       "above", "below", "entry", "group", "sample", "number", "series", "result", "figure",
-                       "record", "dataset", "reading", "following", "collection", "observation",
-                       "measurement"});
+    return in_list(
+        w, {"set",    "data",   "list",    "item",    "value",     "given",      "score",       "point",      "these",
+            "those",  "above",  "below",   "entry",   "group",     "sample",     "number",      "series",     "result",
+            "figure", "record", "dataset", "reading", "following", "collection", "observation", "measurement"});
 }
 
 bool is_clause_end_symbol(const Token& t) {
@@ -78,9 +81,7 @@ bool operator<(const ContentWord& a, const ContentWord& b) {
     return false;
 }
 
-bool is_content_word(std::string_view w) {
-    return utf8_char_count(w) >= 3 && !is_stop_word(w) && !is_dataset_word(w);
-}
+bool is_content_word(std::string_view w) { return utf8_char_count(w) >= 3 && !is_stop_word(w) && !is_dataset_word(w); }
 
 void add_content_word(WordSet& set, std::string_view w) {
     std::string f = fold_word(w);
@@ -128,8 +129,8 @@ std::pair<std::size_t, std::size_t> find_question_verb(const std::vector<Token>&
     // After an article, a determiner or an ordinal the word is a noun: "the first state",
     // "what is the estimate".
     static constexpr std::array<std::string_view, 16> kBeforeNoun = {
-        "a", "an", "the", "each", "every", "this", "that", "its", "their", "our", "my", "your",
-        "first", "second", "third", "final"};
+        "a",     "an",  "the", "each", "every", "this",   "that",  "its",
+        "their", "our", "my",  "your", "first", "second", "third", "final"};
     // So is a verb left without an object: "what is the control-variate estimate?".
     auto noun = [&](std::size_t i) {
         if (i + 1 == tokens.size() || is_clause_end_symbol(tokens[i + 1]) || tokens[i + 1].raw == ",") return i > 0;
@@ -224,8 +225,7 @@ bool ends_context_scan(const Token& t) {
 
 }  // namespace
 
-std::vector<ContextWord> value_context_words(const std::vector<Token>& tokens, std::size_t position,
-                                             std::size_t span) {
+std::vector<ContextWord> value_context_words(const std::vector<Token>& tokens, std::size_t position, std::size_t span) {
     std::vector<ContextWord> out;
     std::size_t n = 0;
     for (std::size_t k = position; k > 0 && n < 6; --k) {

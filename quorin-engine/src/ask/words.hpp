@@ -64,8 +64,7 @@ struct ContextWord {
 std::pair<std::size_t, std::size_t> find_question_verb(const std::vector<Token>& tokens);
 QuantityPhrase read_quantity_phrase(const std::vector<Token>& tokens, std::size_t start, std::size_t end);
 std::vector<std::string> asked_phrase(const std::vector<Token>& tokens);
-std::vector<ContextWord> value_context_words(const std::vector<Token>& tokens, std::size_t position,
-                                             std::size_t span);
+std::vector<ContextWord> value_context_words(const std::vector<Token>& tokens, std::size_t position, std::size_t span);
 float context_score(const std::vector<ContextWord>& words, const WordSet& set, const WordWeights& weights);
 
 // Word-set operations.

@@ -253,9 +253,7 @@ private:
     bool parse_value(JsonValue& v, std::size_t depth) {
         if (p_ == end_) return fail("EOF while parsing a value", p_);
         switch (*p_) {
-            case 'n':
-                v.kind_ = JsonKind::Null;
-                return literal("null", 4);
+            case 'n': v.kind_ = JsonKind::Null; return literal("null", 4);
             case 't':
                 v.kind_ = JsonKind::Bool;
                 v.bool_ = true;
@@ -264,13 +262,9 @@ private:
                 v.kind_ = JsonKind::Bool;
                 v.bool_ = false;
                 return literal("false", 5);
-            case '"':
-                v.kind_ = JsonKind::String;
-                return parse_string(v.text_);
-            case '[':
-                return parse_array(v, depth + 1);
-            case '{':
-                return parse_object(v, depth + 1);
+            case '"': v.kind_ = JsonKind::String; return parse_string(v.text_);
+            case '[': return parse_array(v, depth + 1);
+            case '{': return parse_object(v, depth + 1);
             default:
                 if (*p_ == '-' || (*p_ >= '0' && *p_ <= '9')) return parse_number(v);
                 return fail("expected value", p_);
@@ -333,22 +327,20 @@ private:
 
     // Length of the valid UTF-8 sequence at p (lead byte >= 0x80), or 0 when it is not valid.
     std::size_t utf8_sequence(const char* p) const {
-        auto at = [&](std::size_t i) -> unsigned {
-            return p + i < end_ ? static_cast<unsigned char>(p[i]) : 0u;
-        };
+        auto at = [&](std::size_t i) -> unsigned { return p + i < end_ ? static_cast<unsigned char>(p[i]) : 0u; };
         unsigned c = at(0);
         auto cont = [&](std::size_t i) { return (at(i) & 0xC0) == 0x80; };
         if (c >= 0xC2 && c <= 0xDF) return cont(1) ? 2 : 0;
         if (c >= 0xE0 && c <= 0xEF) {
             unsigned c1 = at(1);
-            if (c == 0xE0 && c1 < 0xA0) return 0;                // overlong
-            if (c == 0xED && c1 >= 0xA0) return 0;               // surrogate
+            if (c == 0xE0 && c1 < 0xA0) return 0;   // overlong
+            if (c == 0xED && c1 >= 0xA0) return 0;  // surrogate
             return (cont(1) && cont(2)) ? 3 : 0;
         }
         if (c >= 0xF0 && c <= 0xF4) {
             unsigned c1 = at(1);
-            if (c == 0xF0 && c1 < 0x90) return 0;                // overlong
-            if (c == 0xF4 && c1 >= 0x90) return 0;               // above U+10FFFF
+            if (c == 0xF0 && c1 < 0x90) return 0;   // overlong
+            if (c == 0xF4 && c1 >= 0x90) return 0;  // above U+10FFFF
             return (cont(1) && cont(2) && cont(3)) ? 4 : 0;
         }
         return 0;
@@ -410,8 +402,7 @@ private:
                     utf8_append(s, static_cast<char32_t>(cp));
                     break;
                 }
-                default:
-                    return fail("invalid escape", p_ - 1);
+                default: return fail("invalid escape", p_ - 1);
             }
         }
     }
@@ -455,7 +446,8 @@ private:
         for (;;) {
             if (p_ == end_) return fail("EOF while parsing an object", p_);
             if (*p_ != '"') return fail("key must be a string", p_);
-            v.members().emplace_back(std::string(), JsonValue());  // explicit: clang 14 cannot default-construct the pair here
+            v.members().emplace_back(std::string(),
+                                     JsonValue());  // explicit: clang 14 cannot default-construct the pair here
             JsonMember& m = v.members().back();
             if (!parse_string(m.first)) return false;
             skip_ws();
@@ -587,8 +579,7 @@ void write_pretty(std::string& out, const JsonValue& v, std::size_t indent) {
             newline(indent);
             out.push_back('}');
             return;
-        default:
-            json_write_to(out, v);
+        default: json_write_to(out, v);
     }
 }
 

@@ -14,12 +14,12 @@ template <class T, class E>
 class Expected {
 public:
     Expected(T value) : v_(std::in_place_index<0>, std::move(value)) {}  // NOLINT: implicit by design
-    Expected(E error) : v_(std::in_place_index<1>, std::move(error)) {}   // NOLINT
+    Expected(E error) : v_(std::in_place_index<1>, std::move(error)) {}  // NOLINT
     // Anything that builds the error but not the value, so that `return SomeFailure{};` reads.
     template <class U>
-        requires(!std::is_same_v<std::remove_cvref_t<U>, E> && !std::is_same_v<std::remove_cvref_t<U>, T> &&
-                 std::is_constructible_v<E, U&&> && !std::is_constructible_v<T, U &&>)
-    Expected(U&& error) : v_(std::in_place_index<1>, std::forward<U>(error)) {}  // NOLINT
+    requires(!std::is_same_v<std::remove_cvref_t<U>, E> && !std::is_same_v<std::remove_cvref_t<U>, T> &&
+             std::is_constructible_v<E, U&&> && !std::is_constructible_v<T, U&&>) Expected(U&& error)
+        : v_(std::in_place_index<1>, std::forward<U>(error)) {}  // NOLINT
 
     bool ok() const { return v_.index() == 0; }
     explicit operator bool() const { return ok(); }

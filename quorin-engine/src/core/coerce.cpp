@@ -155,8 +155,7 @@ CoerceResult coerce_integer(const InputDecl& decl, const InputValue& value) {
             n = value.int_value();
             have = true;
             break;
-        case InputKind::Bool:
-            return fail(decl.symbol + ": expected a whole number, got " + echoed_input_text(value));
+        case InputKind::Bool: return fail(decl.symbol + ": expected a whole number, got " + echoed_input_text(value));
         case InputKind::Number:
             if (auto i = value.json().as_i64()) {
                 n = *i;
@@ -307,11 +306,11 @@ CoerceResult coerce_matrix(const InputDecl& decl, const InputValue& value) {
         std::string t = trim(value.text_value());
         std::vector<std::string> row_texts;
         if (std::string_view(t).starts_with("[[")) {
-            if (!balanced_matrix_brackets(t))
-                return fail(decl.symbol + ": the brackets of the matrix do not match");
+            if (!balanced_matrix_brackets(t)) return fail(decl.symbol + ": the brackets of the matrix do not match");
             std::size_t b = t.find_first_not_of("[]");
             std::size_t e = t.find_last_not_of("[]");
-            std::string_view inner = b == std::string::npos ? std::string_view() : std::string_view(t).substr(b, e + 1 - b);
+            std::string_view inner =
+                b == std::string::npos ? std::string_view() : std::string_view(t).substr(b, e + 1 - b);
             row_texts = bracket_rows(inner);
         } else {
             std::size_t start = 0;
@@ -599,8 +598,7 @@ Result<double> read_number_element(const InputValue& value, std::string_view nam
             x = *d;
             break;
         }
-        case InputKind::Bool:
-            return fail(std::string(name) + ": expected a number, got " + echoed_input_text(value));
+        case InputKind::Bool: return fail(std::string(name) + ": expected a number, got " + echoed_input_text(value));
         default: return not_number();
     }
     if (!std::isfinite(x)) return fail(std::string(name) + ": " + echoed_input_text(value) + " is not a finite number");

@@ -9,9 +9,9 @@
 #include <variant>
 #include <vector>
 
+#include "base/json.hpp"
 #include "core/engine.hpp"
 #include "core/input.hpp"
-#include "base/json.hpp"
 
 namespace quorin {
 
@@ -21,7 +21,7 @@ struct CoerceShapeFailure {};
 // Why an input was refused: its message ("x: ..."), or none for a shape failure.
 struct CoerceFailure {
     CoerceFailure(Failure f) : message(std::move(f.message)) {}  // NOLINT: implicit by design
-    CoerceFailure(CoerceShapeFailure) {}                          // NOLINT
+    CoerceFailure(CoerceShapeFailure) {}                         // NOLINT
     bool is_shape_failure() const { return !message; }
     std::optional<std::string> message;
 };

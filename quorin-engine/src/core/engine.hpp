@@ -12,8 +12,8 @@
 #include <variant>
 #include <vector>
 
-#include "core/expr.hpp"
 #include "base/json.hpp"
+#include "core/expr.hpp"
 #include "core/units.hpp"
 
 namespace quorin {
@@ -173,9 +173,9 @@ enum class ComputeOutcomeKind : std::uint8_t { Outputs, InvalidInput, InternalFa
 
 struct ComputeOutcome {
     ComputeOutcomeKind kind = ComputeOutcomeKind::InternalFailure;
-    std::vector<OutputRecord> records;                             // Outputs
-    double residual = std::numeric_limits<double>::quiet_NaN();   // Outputs; NaN when the second run failed
-    std::string message;                                           // InvalidInput
+    std::vector<OutputRecord> records;                           // Outputs
+    double residual = std::numeric_limits<double>::quiet_NaN();  // Outputs; NaN when the second run failed
+    std::string message;                                         // InvalidInput
 
     static ComputeOutcome outputs(std::vector<OutputRecord> records, double residual) {
         ComputeOutcome o;

@@ -37,9 +37,7 @@ std::optional<double> json_as_double(const JsonValue& v) {
     return number_value(v);
 }
 
-bool written_as_integer(const std::string& text) {
-    return text.find_first_of(".eE") == std::string::npos;
-}
+bool written_as_integer(const std::string& text) { return text.find_first_of(".eE") == std::string::npos; }
 
 std::string significant(double x) { return format_significant(x, kExplainDigits); }
 

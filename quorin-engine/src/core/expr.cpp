@@ -8,9 +8,9 @@
 namespace quorin {
 namespace {
 
-constexpr double kEps = 2.220446049250313e-16;         // 2^-52
+constexpr double kEps = 2.220446049250313e-16;           // 2^-52
 constexpr double kCallRounding = 4.440892098500626e-16;  // 2^-51
-constexpr double kTiny = 2.2250738585072014e-308;      // 2^-1022
+constexpr double kTiny = 2.2250738585072014e-308;        // 2^-1022
 constexpr double kLn10 = 2.302585092994046;
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -21,10 +21,10 @@ struct FuncName {
 };
 
 constexpr FuncName kFuncs[] = {
-    {"sin", ExprFunc::Sin},     {"cos", ExprFunc::Cos},     {"tan", ExprFunc::Tan},     {"asin", ExprFunc::Asin},
-    {"acos", ExprFunc::Acos},   {"atan", ExprFunc::Atan},   {"exp", ExprFunc::Exp},     {"expm1", ExprFunc::Expm1},
-    {"log", ExprFunc::Log},     {"log1p", ExprFunc::Log1p}, {"Abs", ExprFunc::Abs},     {"sinh", ExprFunc::Sinh},
-    {"cosh", ExprFunc::Cosh},   {"tanh", ExprFunc::Tanh},   {"LambertW", ExprFunc::LambertW},
+    {"sin", ExprFunc::Sin},   {"cos", ExprFunc::Cos},     {"tan", ExprFunc::Tan},           {"asin", ExprFunc::Asin},
+    {"acos", ExprFunc::Acos}, {"atan", ExprFunc::Atan},   {"exp", ExprFunc::Exp},           {"expm1", ExprFunc::Expm1},
+    {"log", ExprFunc::Log},   {"log1p", ExprFunc::Log1p}, {"Abs", ExprFunc::Abs},           {"sinh", ExprFunc::Sinh},
+    {"cosh", ExprFunc::Cosh}, {"tanh", ExprFunc::Tanh},   {"LambertW", ExprFunc::LambertW},
 };
 
 double finite_or(const JsonValue& v, double fallback) {
@@ -117,41 +117,41 @@ Result<Complex> eval_call(const Expr& e, const QuantityValues& values) {
     const double a = z->re;
     const double b = z->im;
     switch (e.func) {
-    case ExprFunc::Sin: return complex_sin(*z);
-    case ExprFunc::Cos: return complex_cos(*z);
-    case ExprFunc::Exp: return complex_exp(*z);
-    case ExprFunc::Tan: {
-        const Complex s = complex_sin(*z);
-        const Complex c = complex_cos(*z);
-        const double den = c.re * c.re + c.im * c.im;
-        return Complex{(s.re * c.re + s.im * c.im) / den, (s.im * c.re - s.re * c.im) / den};
-    }
-    case ExprFunc::Asin: return complex_asin(*z);
-    case ExprFunc::Acos: return complex_acos(*z);
-    case ExprFunc::Atan:
-        if (b == 0.0) return Complex{std::atan(a), 0.0};
-        return Failure{"complex atan"};
-    case ExprFunc::Expm1: {
-        if (b == 0.0) return Complex{std::expm1(a), 0.0};
-        Complex r = complex_exp(*z);
-        r.re -= 1.0;
-        return r;
-    }
-    case ExprFunc::Log: return complex_log(*z);
-    case ExprFunc::Log1p:
-        if (a > -1.0 && b == 0.0) return Complex{std::log1p(a), 0.0};
-        return complex_log(Complex{a + 1.0, b});
-    case ExprFunc::Abs: return Complex{std::hypot(a, b), 0.0};
-    case ExprFunc::Sinh: return Complex{std::sinh(a), 0.0};
-    case ExprFunc::Cosh: return Complex{std::cosh(a), 0.0};
-    case ExprFunc::Tanh: return Complex{std::tanh(a), 0.0};
-    case ExprFunc::LambertW:
-    case ExprFunc::LambertWLower: {
-        if (std::fabs(b) > std::fmax(std::fabs(a), 1.0) * 1e-12) return Failure{"LambertW of a complex number"};
-        auto w = lambert_w(a, e.func == ExprFunc::LambertWLower);
-        if (!w) return w.error();
-        return Complex{*w, 0.0};
-    }
+        case ExprFunc::Sin: return complex_sin(*z);
+        case ExprFunc::Cos: return complex_cos(*z);
+        case ExprFunc::Exp: return complex_exp(*z);
+        case ExprFunc::Tan: {
+            const Complex s = complex_sin(*z);
+            const Complex c = complex_cos(*z);
+            const double den = c.re * c.re + c.im * c.im;
+            return Complex{(s.re * c.re + s.im * c.im) / den, (s.im * c.re - s.re * c.im) / den};
+        }
+        case ExprFunc::Asin: return complex_asin(*z);
+        case ExprFunc::Acos: return complex_acos(*z);
+        case ExprFunc::Atan:
+            if (b == 0.0) return Complex{std::atan(a), 0.0};
+            return Failure{"complex atan"};
+        case ExprFunc::Expm1: {
+            if (b == 0.0) return Complex{std::expm1(a), 0.0};
+            Complex r = complex_exp(*z);
+            r.re -= 1.0;
+            return r;
+        }
+        case ExprFunc::Log: return complex_log(*z);
+        case ExprFunc::Log1p:
+            if (a > -1.0 && b == 0.0) return Complex{std::log1p(a), 0.0};
+            return complex_log(Complex{a + 1.0, b});
+        case ExprFunc::Abs: return Complex{std::hypot(a, b), 0.0};
+        case ExprFunc::Sinh: return Complex{std::sinh(a), 0.0};
+        case ExprFunc::Cosh: return Complex{std::cosh(a), 0.0};
+        case ExprFunc::Tanh: return Complex{std::tanh(a), 0.0};
+        case ExprFunc::LambertW:
+        case ExprFunc::LambertWLower: {
+            if (std::fabs(b) > std::fmax(std::fabs(a), 1.0) * 1e-12) return Failure{"LambertW of a complex number"};
+            auto w = lambert_w(a, e.func == ExprFunc::LambertWLower);
+            if (!w) return w.error();
+            return Complex{*w, 0.0};
+        }
     }
     return Failure{"unknown expression node"};
 }
@@ -168,32 +168,32 @@ Result<BoundedValue> bounded_call(const Expr& e, const QuantityValues& values) {
     double d = 1.0;
     std::optional<double> cap;
     switch (e.func) {
-    case ExprFunc::Sin:
-    case ExprFunc::Cos:
-    case ExprFunc::Tanh:
-    case ExprFunc::Abs: d = 1.0; break;
-    case ExprFunc::Tan: d = mod_r * mod_r + 1.0; break;
-    case ExprFunc::Asin:
-    case ExprFunc::Acos:
-        d = 1.0 / std::fmax(std::sqrt(std::fabs(1.0 - a_re * a_re)), kTiny);
-        cap = std::sqrt(2.0 * e_a);
-        break;
-    case ExprFunc::Atan: d = 1.0 / (a_re * a_re + 1.0); break;
-    case ExprFunc::Exp: d = mod_r; break;
-    case ExprFunc::Expm1: {
-        const double grow = std::exp(a_re);
-        d = std::isnan(grow) ? mod_r + 1.0 : std::fmax(mod_r + 1.0, grow);
-        break;
-    }
-    case ExprFunc::Log: d = 1.0 / std::hypot(arg->re, arg->im); break;
-    case ExprFunc::Log1p: d = 1.0 / std::fmax(std::fabs(a_re + 1.0), kTiny); break;
-    case ExprFunc::Sinh:
-    case ExprFunc::Cosh: d = std::cosh(a_re); break;
-    case ExprFunc::LambertW:
-    case ExprFunc::LambertWLower:
-        d = 1.0 / std::fmax(std::fabs((r.re + 1.0) * std::exp(r.re)), kTiny);
-        cap = std::sqrt(e_a * 5.43656365691809);
-        break;
+        case ExprFunc::Sin:
+        case ExprFunc::Cos:
+        case ExprFunc::Tanh:
+        case ExprFunc::Abs: d = 1.0; break;
+        case ExprFunc::Tan: d = mod_r * mod_r + 1.0; break;
+        case ExprFunc::Asin:
+        case ExprFunc::Acos:
+            d = 1.0 / std::fmax(std::sqrt(std::fabs(1.0 - a_re * a_re)), kTiny);
+            cap = std::sqrt(2.0 * e_a);
+            break;
+        case ExprFunc::Atan: d = 1.0 / (a_re * a_re + 1.0); break;
+        case ExprFunc::Exp: d = mod_r; break;
+        case ExprFunc::Expm1: {
+            const double grow = std::exp(a_re);
+            d = std::isnan(grow) ? mod_r + 1.0 : std::fmax(mod_r + 1.0, grow);
+            break;
+        }
+        case ExprFunc::Log: d = 1.0 / std::hypot(arg->re, arg->im); break;
+        case ExprFunc::Log1p: d = 1.0 / std::fmax(std::fabs(a_re + 1.0), kTiny); break;
+        case ExprFunc::Sinh:
+        case ExprFunc::Cosh: d = std::cosh(a_re); break;
+        case ExprFunc::LambertW:
+        case ExprFunc::LambertWLower:
+            d = 1.0 / std::fmax(std::fabs((r.re + 1.0) * std::exp(r.re)), kTiny);
+            cap = std::sqrt(e_a * 5.43656365691809);
+            break;
     }
     double propagated = d * e_a;
     if (cap) propagated = std::fmin(propagated, *cap);
@@ -344,120 +344,120 @@ Result<std::vector<Expr>> expr_list_from_json(const JsonValue& value) {
 
 Result<Complex> eval_complex(const Expr& e, const QuantityValues& values) {
     switch (e.kind) {
-    case ExprKind::Number: return Complex{e.x, 0.0};
-    case ExprKind::Rational: return Complex{e.x / e.y, 0.0};
-    case ExprKind::Complex: return Complex{e.x, e.y};
-    case ExprKind::Symbol: {
-        auto it = values.find(e.name);
-        if (it == values.end()) return Failure{"no value for " + e.name};
-        return Complex{it->second, 0.0};
-    }
-    case ExprKind::Sum: {
-        Complex acc;
-        for (const Expr& t : e.children) {
-            auto v = eval_complex(t, values);
-            if (!v) return v;
-            acc.re += v->re;
-            acc.im += v->im;
+        case ExprKind::Number: return Complex{e.x, 0.0};
+        case ExprKind::Rational: return Complex{e.x / e.y, 0.0};
+        case ExprKind::Complex: return Complex{e.x, e.y};
+        case ExprKind::Symbol: {
+            auto it = values.find(e.name);
+            if (it == values.end()) return Failure{"no value for " + e.name};
+            return Complex{it->second, 0.0};
         }
-        return acc;
-    }
-    case ExprKind::Product: {
-        Complex acc{1.0, 0.0};
-        for (const Expr& t : e.children) {
-            auto v = eval_complex(t, values);
-            if (!v) return v;
-            // A real step keeps 0 * infinity out of the imaginary part.
-            if (acc.im == 0.0 && v->im == 0.0) {
-                acc = Complex{acc.re * v->re, 0.0};
-            } else {
-                acc = Complex{acc.re * v->re - acc.im * v->im, acc.re * v->im + acc.im * v->re};
+        case ExprKind::Sum: {
+            Complex acc;
+            for (const Expr& t : e.children) {
+                auto v = eval_complex(t, values);
+                if (!v) return v;
+                acc.re += v->re;
+                acc.im += v->im;
             }
+            return acc;
         }
-        return acc;
-    }
-    case ExprKind::Power: return eval_power(e, values);
-    case ExprKind::Call: return eval_call(e, values);
+        case ExprKind::Product: {
+            Complex acc{1.0, 0.0};
+            for (const Expr& t : e.children) {
+                auto v = eval_complex(t, values);
+                if (!v) return v;
+                // A real step keeps 0 * infinity out of the imaginary part.
+                if (acc.im == 0.0 && v->im == 0.0) {
+                    acc = Complex{acc.re * v->re, 0.0};
+                } else {
+                    acc = Complex{acc.re * v->re - acc.im * v->im, acc.re * v->im + acc.im * v->re};
+                }
+            }
+            return acc;
+        }
+        case ExprKind::Power: return eval_power(e, values);
+        case ExprKind::Call: return eval_call(e, values);
     }
     return Failure{"unknown expression node"};
 }
 
 Result<BoundedValue> eval_expr(const Expr& e, const QuantityValues& values) {
     switch (e.kind) {
-    case ExprKind::Number: return BoundedValue{e.x, 0.0, std::fabs(e.x) * kEps};
-    case ExprKind::Rational: {
-        const double v = e.x / e.y;
-        return BoundedValue{v, 0.0, std::fabs(v) * kEps};
-    }
-    case ExprKind::Complex: return BoundedValue{e.x, e.y, std::hypot(e.x, e.y) * kEps};
-    case ExprKind::Symbol: {
-        auto it = values.find(e.name);
-        if (it == values.end()) return Failure{"no value for " + e.name};
-        return BoundedValue{it->second, 0.0, std::fabs(it->second) * kEps};
-    }
-    case ExprKind::Sum: {
-        BoundedValue acc{0.0, 0.0, 0.0};
-        double moduli = 0.0;
-        for (const Expr& t : e.children) {
-            auto v = eval_expr(t, values);
-            if (!v) return v;
-            acc.re += v->re;
-            acc.im += v->im;
-            acc.err += v->err;
-            moduli += std::hypot(v->re, v->im);
+        case ExprKind::Number: return BoundedValue{e.x, 0.0, std::fabs(e.x) * kEps};
+        case ExprKind::Rational: {
+            const double v = e.x / e.y;
+            return BoundedValue{v, 0.0, std::fabs(v) * kEps};
         }
-        acc.err += kEps * moduli;
-        return acc;
-    }
-    case ExprKind::Product: {
-        std::vector<BoundedValue> factors;
-        factors.reserve(e.children.size());
-        Complex acc{1.0, 0.0};
-        for (const Expr& t : e.children) {
-            auto v = eval_expr(t, values);
-            if (!v) return v;
-            if (acc.im == 0.0 && v->im == 0.0) {
-                acc = Complex{acc.re * v->re, 0.0};
-            } else {
-                acc = Complex{acc.re * v->re - acc.im * v->im, acc.re * v->im + acc.im * v->re};
+        case ExprKind::Complex: return BoundedValue{e.x, e.y, std::hypot(e.x, e.y) * kEps};
+        case ExprKind::Symbol: {
+            auto it = values.find(e.name);
+            if (it == values.end()) return Failure{"no value for " + e.name};
+            return BoundedValue{it->second, 0.0, std::fabs(it->second) * kEps};
+        }
+        case ExprKind::Sum: {
+            BoundedValue acc{0.0, 0.0, 0.0};
+            double moduli = 0.0;
+            for (const Expr& t : e.children) {
+                auto v = eval_expr(t, values);
+                if (!v) return v;
+                acc.re += v->re;
+                acc.im += v->im;
+                acc.err += v->err;
+                moduli += std::hypot(v->re, v->im);
             }
-            factors.push_back(*v);
+            acc.err += kEps * moduli;
+            return acc;
         }
-        double relative = kEps;
-        double absolute = 0.0;
-        for (std::size_t j = 0; j < factors.size(); ++j) {
-            const double mod_j = std::hypot(factors[j].re, factors[j].im);
-            if (mod_j > 0.0) {
-                relative += factors[j].err / mod_j;
-            } else {
-                double others = 1.0;
-                for (std::size_t k = 0; k < factors.size(); ++k) {
-                    if (k != j) others *= std::hypot(factors[k].re, factors[k].im);
+        case ExprKind::Product: {
+            std::vector<BoundedValue> factors;
+            factors.reserve(e.children.size());
+            Complex acc{1.0, 0.0};
+            for (const Expr& t : e.children) {
+                auto v = eval_expr(t, values);
+                if (!v) return v;
+                if (acc.im == 0.0 && v->im == 0.0) {
+                    acc = Complex{acc.re * v->re, 0.0};
+                } else {
+                    acc = Complex{acc.re * v->re - acc.im * v->im, acc.re * v->im + acc.im * v->re};
                 }
-                absolute += factors[j].err * others;
+                factors.push_back(*v);
             }
+            double relative = kEps;
+            double absolute = 0.0;
+            for (std::size_t j = 0; j < factors.size(); ++j) {
+                const double mod_j = std::hypot(factors[j].re, factors[j].im);
+                if (mod_j > 0.0) {
+                    relative += factors[j].err / mod_j;
+                } else {
+                    double others = 1.0;
+                    for (std::size_t k = 0; k < factors.size(); ++k) {
+                        if (k != j) others *= std::hypot(factors[k].re, factors[k].im);
+                    }
+                    absolute += factors[j].err * others;
+                }
+            }
+            return BoundedValue{acc.re, acc.im, modulus(acc) * relative + absolute};
         }
-        return BoundedValue{acc.re, acc.im, modulus(acc) * relative + absolute};
-    }
-    case ExprKind::Power: {
-        auto b = eval_expr(e.base(), values);
-        if (!b) return b;
-        auto p = eval_expr(e.exponent(), values);
-        if (!p) return p;
-        const Complex r = complex_pow(Complex{b->re, b->im}, Complex{p->re, p->im});
-        const double mod_r = modulus(r);
-        const double mod_b = std::hypot(b->re, b->im);
-        double err = mod_r * kEps;
-        if (p->re < 0.0 && b->err >= mod_b) {
-            err = kInf;  // the base's interval reaches zero
-        } else if (mod_b > 0.0) {
-            err += mod_r * (p->err * std::fabs(std::log(mod_b)) + b->err * std::hypot(p->re, p->im) / mod_b);
-        } else if (mod_b == 0.0 && b->err > 0.0) {
-            err += std::pow(b->err, std::fmax(p->re, 0.0));
+        case ExprKind::Power: {
+            auto b = eval_expr(e.base(), values);
+            if (!b) return b;
+            auto p = eval_expr(e.exponent(), values);
+            if (!p) return p;
+            const Complex r = complex_pow(Complex{b->re, b->im}, Complex{p->re, p->im});
+            const double mod_r = modulus(r);
+            const double mod_b = std::hypot(b->re, b->im);
+            double err = mod_r * kEps;
+            if (p->re < 0.0 && b->err >= mod_b) {
+                err = kInf;  // the base's interval reaches zero
+            } else if (mod_b > 0.0) {
+                err += mod_r * (p->err * std::fabs(std::log(mod_b)) + b->err * std::hypot(p->re, p->im) / mod_b);
+            } else if (mod_b == 0.0 && b->err > 0.0) {
+                err += std::pow(b->err, std::fmax(p->re, 0.0));
+            }
+            return BoundedValue{r.re, r.im, err};
         }
-        return BoundedValue{r.re, r.im, err};
-    }
-    case ExprKind::Call: return bounded_call(e, values);
+        case ExprKind::Call: return bounded_call(e, values);
     }
     return Failure{"unknown expression node"};
 }
@@ -573,55 +573,55 @@ Result<double> lambert_w(double x, bool lower) {
 
 std::optional<double> log10_magnitude(const Expr& e, const QuantityValues& values) {
     switch (e.kind) {
-    case ExprKind::Sum: {
-        if (auto direct = direct_log10_magnitude(e, values)) return direct;
-        if (e.children.empty()) return std::nullopt;
-        std::vector<double> mags;
-        mags.reserve(e.children.size());
-        for (const Expr& t : e.children) {
-            auto m = log10_magnitude(t, values);
-            if (!m) return std::nullopt;
-            mags.push_back(*m);
-        }
-        double top = -kInf;
-        for (double m : mags) top = std::fmax(top, m);
-        int at_top = 0;
-        double below = -kInf;
-        for (double m : mags) {
-            if (m == top) {
-                ++at_top;
-            } else if (m < top) {
-                below = std::fmax(below, m);
+        case ExprKind::Sum: {
+            if (auto direct = direct_log10_magnitude(e, values)) return direct;
+            if (e.children.empty()) return std::nullopt;
+            std::vector<double> mags;
+            mags.reserve(e.children.size());
+            for (const Expr& t : e.children) {
+                auto m = log10_magnitude(t, values);
+                if (!m) return std::nullopt;
+                mags.push_back(*m);
             }
+            double top = -kInf;
+            for (double m : mags) top = std::fmax(top, m);
+            int at_top = 0;
+            double below = -kInf;
+            for (double m : mags) {
+                if (m == top) {
+                    ++at_top;
+                } else if (m < top) {
+                    below = std::fmax(below, m);
+                }
+            }
+            if (at_top != 1) return std::nullopt;
+            if (mags.size() == 1 || top - below > 17.0) return top;
+            return std::nullopt;
         }
-        if (at_top != 1) return std::nullopt;
-        if (mags.size() == 1 || top - below > 17.0) return top;
-        return std::nullopt;
-    }
-    case ExprKind::Product: {
-        double total = 0.0;
-        for (const Expr& t : e.children) {
-            auto m = log10_magnitude(t, values);
+        case ExprKind::Product: {
+            double total = 0.0;
+            for (const Expr& t : e.children) {
+                auto m = log10_magnitude(t, values);
+                if (!m) return std::nullopt;
+                total += *m;
+            }
+            return total;
+        }
+        case ExprKind::Power: {
+            auto p = evaluates_finitely(e.exponent(), values);
+            if (!p || p->im != 0.0) return std::nullopt;
+            auto m = log10_magnitude(e.base(), values);
             if (!m) return std::nullopt;
-            total += *m;
+            return p->re * *m;
         }
-        return total;
-    }
-    case ExprKind::Power: {
-        auto p = evaluates_finitely(e.exponent(), values);
-        if (!p || p->im != 0.0) return std::nullopt;
-        auto m = log10_magnitude(e.base(), values);
-        if (!m) return std::nullopt;
-        return p->re * *m;
-    }
-    case ExprKind::Call:
-        if (e.func == ExprFunc::Exp) {
-            auto a = evaluates_finitely(e.children.front(), values);
-            if (!a || a->im != 0.0) return std::nullopt;
-            return a->re / kLn10;
-        }
-        return direct_log10_magnitude(e, values);
-    default: return direct_log10_magnitude(e, values);
+        case ExprKind::Call:
+            if (e.func == ExprFunc::Exp) {
+                auto a = evaluates_finitely(e.children.front(), values);
+                if (!a || a->im != 0.0) return std::nullopt;
+                return a->re / kLn10;
+            }
+            return direct_log10_magnitude(e, values);
+        default: return direct_log10_magnitude(e, values);
     }
 }
 
@@ -635,37 +635,37 @@ std::optional<double> sign_of_value(const Expr& e, const QuantityValues& values)
 
 std::optional<double> sign_of(const Expr& e, const QuantityValues& values) {
     switch (e.kind) {
-    case ExprKind::Sum: {
-        if (auto s = sign_of_value(e, values)) return s;
-        auto top = log10_magnitude(e, values);
-        if (!top) return std::nullopt;
-        for (const Expr& t : e.children) {
-            auto m = log10_magnitude(t, values);
-            if (m && *m == *top) return sign_of(t, values);
+        case ExprKind::Sum: {
+            if (auto s = sign_of_value(e, values)) return s;
+            auto top = log10_magnitude(e, values);
+            if (!top) return std::nullopt;
+            for (const Expr& t : e.children) {
+                auto m = log10_magnitude(t, values);
+                if (m && *m == *top) return sign_of(t, values);
+            }
+            return std::nullopt;
         }
-        return std::nullopt;
-    }
-    case ExprKind::Product: {
-        double sign = 1.0;
-        for (const Expr& t : e.children) {
-            auto s = sign_of(t, values);
+        case ExprKind::Product: {
+            double sign = 1.0;
+            for (const Expr& t : e.children) {
+                auto s = sign_of(t, values);
+                if (!s) return std::nullopt;
+                sign *= *s;
+            }
+            return sign;
+        }
+        case ExprKind::Power: {
+            auto s = sign_of(e.base(), values);
             if (!s) return std::nullopt;
-            sign *= *s;
+            if (*s > 0.0) return 1.0;
+            auto n = eval_complex(e.exponent(), values);
+            if (!n || n->im != 0.0 || std::trunc(n->re) != n->re) return std::nullopt;
+            return std::fmod(n->re, 2.0) == 0.0 ? 1.0 : -1.0;
         }
-        return sign;
-    }
-    case ExprKind::Power: {
-        auto s = sign_of(e.base(), values);
-        if (!s) return std::nullopt;
-        if (*s > 0.0) return 1.0;
-        auto n = eval_complex(e.exponent(), values);
-        if (!n || n->im != 0.0 || std::trunc(n->re) != n->re) return std::nullopt;
-        return std::fmod(n->re, 2.0) == 0.0 ? 1.0 : -1.0;
-    }
-    case ExprKind::Call:
-        if (e.func == ExprFunc::Exp) return 1.0;
-        return sign_of_value(e, values);
-    default: return sign_of_value(e, values);
+        case ExprKind::Call:
+            if (e.func == ExprFunc::Exp) return 1.0;
+            return sign_of_value(e, values);
+        default: return sign_of_value(e, values);
     }
 }
 
@@ -678,34 +678,34 @@ bool error_within_half(const Expr& e, const QuantityValues& values) {
 
 bool is_reliable(const Expr& e, const QuantityValues& values) {
     switch (e.kind) {
-    case ExprKind::Sum: {
-        if (error_within_half(e, values)) return true;
-        if (!log10_magnitude(e, values)) return false;
-        for (const Expr& t : e.children) {
-            if (!is_reliable(t, values)) return false;
+        case ExprKind::Sum: {
+            if (error_within_half(e, values)) return true;
+            if (!log10_magnitude(e, values)) return false;
+            for (const Expr& t : e.children) {
+                if (!is_reliable(t, values)) return false;
+            }
+            return true;
         }
-        return true;
-    }
-    case ExprKind::Product:
-        for (const Expr& t : e.children) {
-            if (!is_reliable(t, values)) return false;
+        case ExprKind::Product:
+            for (const Expr& t : e.children) {
+                if (!is_reliable(t, values)) return false;
+            }
+            return true;
+        case ExprKind::Power: {
+            auto p = eval_expr(e.exponent(), values);
+            if (!p || p->im != 0.0 || !std::isfinite(p->re) || !std::isfinite(p->err)) return false;
+            if (!is_reliable(e.base(), values)) return false;
+            const double m = log10_magnitude(e.base(), values).value_or(0.0);
+            return p->err * std::fabs(m) <= std::fmax(std::fabs(p->re * m) * 1e-9, 0.5);
         }
-        return true;
-    case ExprKind::Power: {
-        auto p = eval_expr(e.exponent(), values);
-        if (!p || p->im != 0.0 || !std::isfinite(p->re) || !std::isfinite(p->err)) return false;
-        if (!is_reliable(e.base(), values)) return false;
-        const double m = log10_magnitude(e.base(), values).value_or(0.0);
-        return p->err * std::fabs(m) <= std::fmax(std::fabs(p->re * m) * 1e-9, 0.5);
-    }
-    case ExprKind::Call:
-        if (e.func == ExprFunc::Exp) {
-            auto a = eval_expr(e.children.front(), values);
-            if (!a || a->im != 0.0 || !std::isfinite(a->re) || !std::isfinite(a->err)) return false;
-            return a->err / kLn10 <= std::fmax(std::fabs(a->re / kLn10) * 1e-9, 0.5);
-        }
-        return error_within_half(e, values);
-    default: return error_within_half(e, values);
+        case ExprKind::Call:
+            if (e.func == ExprFunc::Exp) {
+                auto a = eval_expr(e.children.front(), values);
+                if (!a || a->im != 0.0 || !std::isfinite(a->re) || !std::isfinite(a->err)) return false;
+                return a->err / kLn10 <= std::fmax(std::fabs(a->re / kLn10) * 1e-9, 0.5);
+            }
+            return error_within_half(e, values);
+        default: return error_within_half(e, values);
     }
 }
 

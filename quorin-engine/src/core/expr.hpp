@@ -19,7 +19,20 @@ namespace quorin {
 enum class ExprKind : std::uint8_t { Number, Rational, Complex, Symbol, Sum, Product, Power, Call };
 
 enum class ExprFunc : std::uint8_t {
-    Sin, Cos, Tan, Asin, Acos, Atan, Exp, Expm1, Log, Log1p, Abs, Sinh, Cosh, Tanh,
+    Sin,
+    Cos,
+    Tan,
+    Asin,
+    Acos,
+    Atan,
+    Exp,
+    Expm1,
+    Log,
+    Log1p,
+    Abs,
+    Sinh,
+    Cosh,
+    Tanh,
     LambertW,       // principal branch, W >= -1
     LambertWLower,  // lower branch, W <= -1
 };
@@ -27,11 +40,11 @@ enum class ExprFunc : std::uint8_t {
 // One node; it owns its children and never changes once read.
 struct Expr {
     ExprKind kind = ExprKind::Number;
-    double x = 0.0;  // Number: the value; Rational: p; Complex: re
-    double y = 0.0;  // Rational: q; Complex: im
-    std::string name;           // Symbol
+    double x = 0.0;                 // Number: the value; Rational: p; Complex: re
+    double y = 0.0;                 // Rational: q; Complex: im
+    std::string name;               // Symbol
     ExprFunc func = ExprFunc::Sin;  // Call
-    std::vector<Expr> children;  // Sum and Product: the terms; Power: base, exponent; Call: the arguments
+    std::vector<Expr> children;     // Sum and Product: the terms; Power: base, exponent; Call: the arguments
 
     const Expr& base() const { return children[0]; }
     const Expr& exponent() const { return children[1]; }

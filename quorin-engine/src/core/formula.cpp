@@ -57,7 +57,7 @@ const Expr* first_reliable(const FormVariant& form, const QuantityValues& values
 
 // What the forms have told so far, for the outcome when no root survives.
 struct Flags {
-    std::optional<double> beyond_range;  // the last magnitude set
+    std::optional<double> beyond_range;                   // the last magnitude set
     std::optional<std::pair<double, double>> wrong_sign;  // (sign, magnitude)
     bool no_digit = false;
 };
@@ -101,8 +101,8 @@ std::pair<double, double> polish(const Relation& rel, const QuantityValues& valu
 }
 
 // One form variant: contributes a root, a rejected root, a flag or nothing.
-void process_form(const Relation& rel, std::string_view target, SignWord target_sign,
-                  const QuantityValues& values, const FormVariant& form, Roots& found, Flags& flags) {
+void process_form(const Relation& rel, std::string_view target, SignWord target_sign, const QuantityValues& values,
+                  const FormVariant& form, Roots& found, Flags& flags) {
     // A finite candidate: the main expression, else the alt, else the first finite variant.
     auto main_value = eval_complex(form.form, values);
     if (!main_value) return;
@@ -304,7 +304,8 @@ FormulaOutcome solve_formula_for(const Relation& relation, std::string_view targ
         return {O::Solved{r, bound}};
     }
     if (flags.beyond_range) return {O::BeyondRange{*flags.beyond_range, target_name}};
-    if (flags.wrong_sign) return {O::BeyondRangeWrongSign{flags.wrong_sign->first, flags.wrong_sign->second, target_name}};
+    if (flags.wrong_sign)
+        return {O::BeyondRangeWrongSign{flags.wrong_sign->first, flags.wrong_sign->second, target_name}};
     if (flags.no_digit) return {O::NoDigitSurvives{target_name}};
     if (!found.rejected.empty()) return {O::RootsBreakSign{target_name, found.rejected}};
     return {O::NoRealRoot{target_name}};

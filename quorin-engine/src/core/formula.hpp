@@ -10,8 +10,8 @@
 #include <variant>
 #include <vector>
 
-#include "core/expr.hpp"
 #include "core/engine.hpp"
+#include "core/expr.hpp"
 
 namespace quorin {
 

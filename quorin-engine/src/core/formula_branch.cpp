@@ -6,10 +6,10 @@
 #include <fmt/format.h>
 
 #include "base/fault.hpp"
-#include "core/coerce.hpp"
-#include "runtime/number_text.hpp"
 #include "base/textspan.hpp"
+#include "core/coerce.hpp"
 #include "core/units.hpp"
+#include "runtime/number_text.hpp"
 
 namespace quorin {
 namespace {
@@ -58,7 +58,6 @@ std::string value_text(const Engine& engine, const Quantity& q, double x) {
 
 std::string whole_exponent(double m) { return fmt::format("{:.0f}", std::floor(m)); }
 
-
 Answer plain_with(std::string_view outcome, std::string message, const std::string& target,
                   const std::vector<std::pair<std::string, double>>& si) {
     Answer a = answer_with_message(outcome, std::move(message));
@@ -95,14 +94,14 @@ std::string formula_outcome_message(const Relation& relation, const Engine& engi
                 const Quantity& q = quantity(o.quantity);
                 auto shown = display_texts.find(q.name);
                 std::string given = shown != display_texts.end() ? shown->second : value_text(engine, q, o.value);
-                return fmt::format("{} ({}) must be {}, but it was given as {}. Check this input.",
-                                   description(q), q.name, sign_phrase(q), given);
+                return fmt::format("{} ({}) must be {}, but it was given as {}. Check this input.", description(q),
+                                   q.name, sign_phrase(q), given);
             } else if constexpr (std::is_same_v<T, O::RootsBreakSign>) {
                 const Quantity& q = quantity(o.target);
                 double first = o.roots.empty() ? 0.0 : o.roots.front();
-                return fmt::format("with these inputs, {} ({}) would come out as {}, which is impossible: it must be {}. {}",
-                                   description(q), q.name, value_text(engine, q, first), sign_phrase(q),
-                                   kCannotAllHold);
+                return fmt::format(
+                    "with these inputs, {} ({}) would come out as {}, which is impossible: it must be {}. {}",
+                    description(q), q.name, value_text(engine, q, first), sign_phrase(q), kCannotAllHold);
             } else if constexpr (std::is_same_v<T, O::NoRealRoot>) {
                 const Quantity& q = quantity(o.target);
                 return fmt::format(
@@ -136,11 +135,11 @@ std::string formula_outcome_message(const Relation& relation, const Engine& engi
                     description(q), q.name);
             } else if constexpr (std::is_same_v<T, O::BeyondRangeWrongSign>) {
                 const Quantity& q = quantity(o.target);
-                return fmt::format("with these inputs, {} ({}) would come out at about {}1e{}{}, which is impossible: it "
-                                   "must be {}. {}",
-                                   description(q), q.name, o.sign < 0 ? "-" : "",
-                                   whole_exponent(o.log10_magnitude), unit_suffix(engine, q), sign_phrase(q),
-                                   kCannotAllHold);
+                return fmt::format(
+                    "with these inputs, {} ({}) would come out at about {}1e{}{}, which is impossible: it "
+                    "must be {}. {}",
+                    description(q), q.name, o.sign < 0 ? "-" : "", whole_exponent(o.log10_magnitude),
+                    unit_suffix(engine, q), sign_phrase(q), kCannotAllHold);
             } else {
                 internal_fault("a solved formula outcome has no message");
             }
@@ -159,9 +158,9 @@ Answer formula_branch(const Engine& engine, const Relation& relation, const std:
     for (const InputEntry& entry : inputs) {
         auto name = resolve_quantity_name(relation.quantities, engine, entry.name);
         if (!name)
-            return answer_with_message(outcome::kInvalidInput, fmt::format("'{}' is not an input of {}. It takes: {}.",
-                                                                    echoed(entry.name), key,
-                                                                    quantity_list_text(relation, engine)));
+            return answer_with_message(outcome::kInvalidInput,
+                                       fmt::format("'{}' is not an input of {}. It takes: {}.", echoed(entry.name), key,
+                                                   quantity_list_text(relation, engine)));
         const Quantity& q = *find_quantity(relation, *name);
         const QuantityKind& kind = kind_of(engine, q);
         auto read = value_with_unit(entry.value, kind.unit);
@@ -169,9 +168,9 @@ Answer formula_branch(const Engine& engine, const Relation& relation, const std:
         auto unit = parse_unit(read->second);
         if (!unit) return unit_read_failure_answer(entry.value, kind, entry.name);
         if (!same_dimension(*unit, kind))
-            return answer_with_message(outcome::kInvalidInput, fmt::format("{} is a {}: its unit must be like {}, not '{}'.",
-                                                                    entry.name, underscores_to_blanks(kind.name),
-                                                                    kind.unit, echoed(read->second)));
+            return answer_with_message(outcome::kInvalidInput,
+                                       fmt::format("{} is a {}: its unit must be like {}, not '{}'.", entry.name,
+                                                   underscores_to_blanks(kind.name), kind.unit, echoed(read->second)));
         if (values.find(*name) == values.end()) given.push_back(*name);
         double si = read->first * unit->factor;
         if (!kind.difference) si += unit->offset;
@@ -184,9 +183,9 @@ Answer formula_branch(const Engine& engine, const Relation& relation, const std:
     if (request_target) {
         target = resolve_quantity_name(relation.quantities, engine, *request_target);
         if (!target)
-            return answer_with_message(outcome::kInvalidInput, fmt::format("target '{}' is not a quantity of {}. It has: {}.",
-                                                                    echoed(*request_target), key,
-                                                                    quantity_list_text(relation, engine)));
+            return answer_with_message(outcome::kInvalidInput,
+                                       fmt::format("target '{}' is not a quantity of {}. It has: {}.",
+                                                   echoed(*request_target), key, quantity_list_text(relation, engine)));
         if (values.count(*target))
             return answer_with_message(outcome::kInvalidInput,
                                        fmt::format("{} is given as an input and asked for as the target.", *target));
@@ -233,14 +232,16 @@ Answer formula_branch(const Engine& engine, const Relation& relation, const std:
         std::vector<std::string> needed;
         for (const std::string& m : others) {
             const Quantity& q = *find_quantity(relation, m);
-            needed.push_back(fmt::format("{} ({}, {})", q.name, q.desc.empty() ? q.kind : q.desc, kind_of(engine, q).unit));
+            needed.push_back(
+                fmt::format("{} ({}, {})", q.name, q.desc.empty() ? q.kind : q.desc, kind_of(engine, q).unit));
         }
         const std::string& left_out = target ? *target : relation.lhs;
         std::vector<std::string> example;
         for (const Quantity& q : relation.quantities)
             if (q.name != left_out) example.push_back(fmt::format("{}='... {}'", q.name, kind_of(engine, q).unit));
-        return answer_with_message(outcome::kNeedsInput, fmt::format("{} needs {}. Example: solve({}, {}).", key,
-                                                              join_texts(needed, ", "), str_repr(key), join_texts(example, ", ")));
+        return answer_with_message(outcome::kNeedsInput,
+                                   fmt::format("{} needs {}. Example: solve({}, {}).", key, join_texts(needed, ", "),
+                                               str_repr(key), join_texts(example, ", ")));
     }
 
     // 7. Solving.
@@ -314,7 +315,8 @@ Answer formula_branch(const Engine& engine, const Relation& relation, const std:
     else if (std::holds_alternative<FormulaOutcome::BeyondRange>(outcome.v) ||
              std::holds_alternative<FormulaOutcome::NoDigitSurvives>(outcome.v))
         code = outcome::kOutOfScope;
-    return plain_with(code, fmt::format("{}: {}", relation.name, formula_outcome_message(relation, engine, outcome, display)),
+    return plain_with(code,
+                      fmt::format("{}: {}", relation.name, formula_outcome_message(relation, engine, outcome, display)),
                       tname, si);
 }
 

@@ -7,19 +7,19 @@ namespace quorin {
 
 InputKind InputValue::kind() const {
     switch (v_.index()) {
-    case 0:
-        switch (json().kind()) {
-        case JsonKind::Null: return InputKind::Null;
-        case JsonKind::Bool: return InputKind::Bool;
-        case JsonKind::Number: return InputKind::Number;
-        case JsonKind::String: return InputKind::String;
-        case JsonKind::Array: return InputKind::Array;
-        case JsonKind::Object: return InputKind::Object;
-        }
-        break;
-    case 1: return InputKind::Text;
-    case 2: return InputKind::Int;
-    default: break;
+        case 0:
+            switch (json().kind()) {
+                case JsonKind::Null: return InputKind::Null;
+                case JsonKind::Bool: return InputKind::Bool;
+                case JsonKind::Number: return InputKind::Number;
+                case JsonKind::String: return InputKind::String;
+                case JsonKind::Array: return InputKind::Array;
+                case JsonKind::Object: return InputKind::Object;
+            }
+            break;
+        case 1: return InputKind::Text;
+        case 2: return InputKind::Int;
+        default: break;
     }
     return InputKind::Float;
 }
@@ -27,25 +27,25 @@ InputKind InputValue::kind() const {
 bool operator==(const InputValue& a, const InputValue& b) {
     if (a.v_.index() != b.v_.index()) return false;
     switch (a.v_.index()) {
-    case 0: return a.json() == b.json();
-    case 1: return a.text_value() == b.text_value();
-    case 2: return a.int_value() == b.int_value();
-    default: {
-        const double x = a.float_value();
-        const double y = b.float_value();
-        return x == y || (std::isnan(x) && std::isnan(y));
-    }
+        case 0: return a.json() == b.json();
+        case 1: return a.text_value() == b.text_value();
+        case 2: return a.int_value() == b.int_value();
+        default: {
+            const double x = a.float_value();
+            const double y = b.float_value();
+            return x == y || (std::isnan(x) && std::isnan(y));
+        }
     }
 }
 
 InputValue input_value_from_json(const JsonValue& v) {
     switch (v.kind()) {
-    case JsonKind::Number:
-        if (auto n = v.as_i64()) return InputValue::integer(*n);
-        // as_f64 answers only finite doubles; an overflow or a failed reading is NaN.
-        return InputValue::real(v.as_f64().value_or(std::numeric_limits<double>::quiet_NaN()));
-    case JsonKind::String: return InputValue::text(v.text());
-    default: return InputValue::json_value(v);
+        case JsonKind::Number:
+            if (auto n = v.as_i64()) return InputValue::integer(*n);
+            // as_f64 answers only finite doubles; an overflow or a failed reading is NaN.
+            return InputValue::real(v.as_f64().value_or(std::numeric_limits<double>::quiet_NaN()));
+        case JsonKind::String: return InputValue::text(v.text());
+        default: return InputValue::json_value(v);
     }
 }
 

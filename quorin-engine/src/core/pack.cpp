@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "runtime/number_text.hpp"
 #include "base/textspan.hpp"
+#include "runtime/number_text.hpp"
 #include "symbolic/values.hpp"
 
 namespace quorin {

@@ -5,10 +5,10 @@
 #include <string_view>
 #include <vector>
 
-#include "core/engine.hpp"
-#include "core/expr.hpp"
 #include "base/json.hpp"
 #include "base/result.hpp"
+#include "core/engine.hpp"
+#include "core/expr.hpp"
 
 namespace quorin {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/engine.hpp"
 #include "base/json.hpp"
+#include "core/engine.hpp"
 #include "runtime/value.hpp"
 
 namespace quorin {

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "base/fault.hpp"
-#include "runtime/value.hpp"
 #include "core/py_json.hpp"
+#include "runtime/value.hpp"
 
 namespace quorin {
 
@@ -196,8 +196,8 @@ namespace {
 
 std::string solve_json_unguarded(const Engine& engine, std::string_view request_text) {
     if (request_text.size() > kRequestMaxBytes)
-        return refusal_json("the request is too large: " + std::to_string(request_text.size()) +
-                            " bytes, at most " + std::to_string(kRequestMaxBytes) + " are read");
+        return refusal_json("the request is too large: " + std::to_string(request_text.size()) + " bytes, at most " +
+                            std::to_string(kRequestMaxBytes) + " are read");
     if (json_values_bound(request_text) > kRequestMaxValues)
         return refusal_json("the request is too large: it holds more than " + std::to_string(kRequestMaxValues) +
                             " values");

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <utility>
 
-#include "core/engine.hpp"
 #include "base/json.hpp"
+#include "core/engine.hpp"
 #include "core/solve.hpp"
 
 namespace quorin {

@@ -61,8 +61,8 @@ Answer internal_error_answer() {
 Answer unit_read_failure_answer(const InputValue& value, const QuantityKind& kind, std::string_view input_name) {
     return answer_with_message(outcome::kInvalidInput, "cannot read " + echoed(input_name) + "=" +
                                                            echoed_input_text(value) + ": give a number and a unit of " +
-                                                           underscores_to_blanks(kind.name) + " (e.g. '3 " +
-                                                           kind.unit + "').");
+                                                           underscores_to_blanks(kind.name) + " (e.g. '3 " + kind.unit +
+                                                           "').");
 }
 
 std::string unit_of_kind(const Engine& engine, std::string_view kind_name) {

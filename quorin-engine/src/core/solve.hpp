@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "base/json.hpp"
 #include "core/engine.hpp"
 #include "core/input.hpp"
-#include "base/json.hpp"
 
 namespace quorin {
 

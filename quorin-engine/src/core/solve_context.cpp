@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "core/coerce.hpp"
-#include "runtime/str_text.hpp"
 #include "runtime/number_text.hpp"
+#include "runtime/str_text.hpp"
 
 namespace quorin {
 namespace {
@@ -57,7 +57,8 @@ std::optional<Answer> SolveContext::solve_again_with_numbers(const std::vector<N
     return solve_again_with(as_inputs);
 }
 
-std::optional<Answer> SolveContext::solve_other(std::string_view other_key, const std::vector<InputEntry>& other_inputs) {
+std::optional<Answer> SolveContext::solve_other(std::string_view other_key,
+                                                const std::vector<InputEntry>& other_inputs) {
     return counted_solve(other_key, other_inputs, std::nullopt);
 }
 

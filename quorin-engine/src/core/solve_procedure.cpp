@@ -6,18 +6,17 @@
 
 #include <unicode/uchar.h>
 
-#include "core/coerce.hpp"
 #include "base/textspan.hpp"
 #include "base/utf8.hpp"
-#include "runtime/number_text.hpp"
+#include "core/coerce.hpp"
 #include "core/py_json.hpp"
 #include "core/solve.hpp"
 #include "core/units.hpp"
+#include "runtime/number_text.hpp"
 
 namespace quorin {
 
 namespace {
-
 
 bool digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -255,8 +254,7 @@ Answer solve_procedure(const Engine& engine, std::string_view key, const std::ve
             }
         if (!decl)
             return answer_with_message(outcome::kInvalidInput, "'" + echoed(entry.name) + "' is not an input of " +
-                                                                   cap.key + ". It takes: " + declared_list(cap) +
-                                                                   ".");
+                                                                   cap.key + ". It takes: " + declared_list(cap) + ".");
         if (decl->type.empty() || decl->type == "number") {
             auto kind = decl->kind == "number" ? engine.kinds.end() : engine.kinds.find(decl->kind);
             if (kind != engine.kinds.end()) {
@@ -319,8 +317,8 @@ Answer solve_procedure(const Engine& engine, std::string_view key, const std::ve
         case ComputeOutcomeKind::InternalFailure: return internal_error_answer();
         case ComputeOutcomeKind::Outputs: break;
     }
-    return solved_answer(cap, records_to_value_entries(out.records, cap, engine), w.si(), w.number_order,
-                         out.residual, w.number_values, w.text_inputs, engine);
+    return solved_answer(cap, records_to_value_entries(out.records, cap, engine), w.si(), w.number_order, out.residual,
+                         w.number_values, w.text_inputs, engine);
 }
 
 }  // namespace quorin

@@ -117,7 +117,7 @@ struct Prefix {
 };
 
 constexpr Prefix kPrefixes[] = {
-    {"G", 1e9},  {"M", 1e6},       {"k", 1e3},       {"c", 1e-2}, {"m", 1e-3}, {"u", 1e-6},
+    {"G", 1e9},       {"M", 1e6},       {"k", 1e3},  {"c", 1e-2},  {"m", 1e-3},  {"u", 1e-6},
     {"\u00B5", 1e-6}, {"\u03BC", 1e-6}, {"n", 1e-9}, {"p", 1e-12}, {"f", 1e-15},
 };
 
@@ -188,27 +188,26 @@ Result<UnitScale> parse_factor(const UnitTokens& t, std::size_t& pos) {
     const UnitToken& token = t.tokens[pos];
     std::optional<Result<UnitScale>> primary;
     switch (token.kind) {
-    case UnitTokenKind::One:
-        ++pos;
-        primary.emplace(UnitScale{});
-        break;
-    case UnitTokenKind::Word:
-        ++pos;
-        primary.emplace(read_word(token.text));
-        break;
-    case UnitTokenKind::LParen: {
-        ++pos;
-        auto inner = parse_unit_expr(t, pos);
-        if (!inner) return inner;
-        if (pos >= t.tokens.size() || t.tokens[pos].kind != UnitTokenKind::RParen) {
-            return Failure{"unbalanced parenthesis"};
+        case UnitTokenKind::One:
+            ++pos;
+            primary.emplace(UnitScale{});
+            break;
+        case UnitTokenKind::Word:
+            ++pos;
+            primary.emplace(read_word(token.text));
+            break;
+        case UnitTokenKind::LParen: {
+            ++pos;
+            auto inner = parse_unit_expr(t, pos);
+            if (!inner) return inner;
+            if (pos >= t.tokens.size() || t.tokens[pos].kind != UnitTokenKind::RParen) {
+                return Failure{"unbalanced parenthesis"};
+            }
+            ++pos;
+            primary.emplace(std::move(inner));
+            break;
         }
-        ++pos;
-        primary.emplace(std::move(inner));
-        break;
-    }
-    default:
-        return not_a_unit(t.source);
+        default: return not_a_unit(t.source);
     }
     if (!*primary) return std::move(*primary);
     if (pos < t.tokens.size() && t.tokens[pos].kind == UnitTokenKind::Power) {
@@ -286,44 +285,43 @@ std::optional<std::vector<UnitToken>> tokenize(std::string_view s) {
             continue;
         }
         switch (c.cp) {
-        case '(':
-            tokens.push_back({UnitTokenKind::LParen, "("});
-            ++i;
-            continue;
-        case ')':
-            tokens.push_back({UnitTokenKind::RParen, ")"});
-            ++i;
-            continue;
-        case '*':
-            tokens.push_back({UnitTokenKind::Star, "*"});
-            ++i;
-            continue;
-        case '/':
-            tokens.push_back({UnitTokenKind::Slash, "/"});
-            ++i;
-            continue;
-        case '%':
-            tokens.push_back({UnitTokenKind::Word, "%"});
-            ++i;
-            continue;
-        case '1': {
-            if (i + 1 < s.size()) {
-                const Utf8Char next = utf8_char_at(s, i + 1);
-                if (is_alphanumeric(next.cp) || next.cp == '.' || next.cp == '_') return std::nullopt;
+            case '(':
+                tokens.push_back({UnitTokenKind::LParen, "("});
+                ++i;
+                continue;
+            case ')':
+                tokens.push_back({UnitTokenKind::RParen, ")"});
+                ++i;
+                continue;
+            case '*':
+                tokens.push_back({UnitTokenKind::Star, "*"});
+                ++i;
+                continue;
+            case '/':
+                tokens.push_back({UnitTokenKind::Slash, "/"});
+                ++i;
+                continue;
+            case '%':
+                tokens.push_back({UnitTokenKind::Word, "%"});
+                ++i;
+                continue;
+            case '1': {
+                if (i + 1 < s.size()) {
+                    const Utf8Char next = utf8_char_at(s, i + 1);
+                    if (is_alphanumeric(next.cp) || next.cp == '.' || next.cp == '_') return std::nullopt;
+                }
+                tokens.push_back({UnitTokenKind::One, "1"});
+                ++i;
+                continue;
             }
-            tokens.push_back({UnitTokenKind::One, "1"});
-            ++i;
-            continue;
-        }
-        case '^': {
-            const std::size_t len = power_token_length(s, i);
-            if (len == 0) return std::nullopt;
-            tokens.push_back({UnitTokenKind::Power, std::string(s.substr(i, len))});
-            i += len;
-            continue;
-        }
-        default:
-            break;
+            case '^': {
+                const std::size_t len = power_token_length(s, i);
+                if (len == 0) return std::nullopt;
+                tokens.push_back({UnitTokenKind::Power, std::string(s.substr(i, len))});
+                i += len;
+                continue;
+            }
+            default: break;
         }
         if (!is_word_char(c.cp)) return std::nullopt;
         std::size_t end = i;
@@ -344,12 +342,12 @@ std::string normalise(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
         const Utf8Char c = utf8_char_at(text, i);
         switch (c.cp) {
-        case 0x00B2: out += "^2"; break;
-        case 0x00B3: out += "^3"; break;
-        case 0x00B7:
-        case 0x22C5: out += '*'; break;
-        case 0x2212: out += '-'; break;
-        default: out.append(text.substr(i, c.len));
+            case 0x00B2: out += "^2"; break;
+            case 0x00B3: out += "^3"; break;
+            case 0x00B7:
+            case 0x22C5: out += '*'; break;
+            case 0x2212: out += '-'; break;
+            default: out.append(text.substr(i, c.len));
         }
         i += c.len;
     }

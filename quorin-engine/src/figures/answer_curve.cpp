@@ -79,9 +79,8 @@ public:
     }
 
     std::size_t answered_count() const {
-        return static_cast<std::size_t>(std::count_if(points.begin(), points.end(), [](const SweepPoint& p) {
-            return p.answered();
-        }));
+        return static_cast<std::size_t>(
+            std::count_if(points.begin(), points.end(), [](const SweepPoint& p) { return p.answered(); }));
     }
 
 private:
@@ -238,8 +237,8 @@ std::optional<FigurePiece> answer_curve_figure(EvalBudget& budget, const AnswerC
     if (flat || !y0)
         marker_label = "your " + short_name + " = " + format_significant(v, 4);
     else
-        marker_label = out_name + " = " + format_significant(*y0, 4) + " at " + short_name + " = " +
-                       format_significant(v, 4);
+        marker_label =
+            out_name + " = " + format_significant(*y0, 4) + " at " + short_name + " = " + format_significant(v, 4);
 
     FigurePiece piece;
     piece.body = plot_panel(curves, bands, x_axis_label(spec), x_lo, x_hi, y_label, marker, marker_label,

@@ -66,8 +66,8 @@ std::vector<AnswerOutput> resolve_with_inputs(const Engine& engine, std::string_
         break;
     }
     if (answer.value && std::isfinite(*answer.value))
-        out.push_back(AnswerOutput{name, answer.unit.value_or(""), meaning,
-                                   JsonValue::number_text(float_repr(*answer.value))});
+        out.push_back(
+            AnswerOutput{name, answer.unit.value_or(""), meaning, JsonValue::number_text(float_repr(*answer.value))});
     return out;
 }
 
@@ -192,7 +192,8 @@ std::string drop_parenthetical(std::string_view text) {
 
 std::string computed_value_phrase(std::string_view text) {
     const std::string t = shorten_text(text, 70);
-    if (t.size() >= 4 && text_lower(std::string_view(t).substr(0, 4)) == "the ") return capitalise_first(t) + ", as computed";
+    if (t.size() >= 4 && text_lower(std::string_view(t).substr(0, 4)) == "the ")
+        return capitalise_first(t) + ", as computed";
     return "The computed " + lowercase_first(t);
 }
 

@@ -69,9 +69,19 @@ std::optional<FormulaReading> formula_variables(std::string_view text) {
             continue;
         }
         switch (cp) {
-            case '!': case '&': case '^': case '|': case '~':
-            case 0x00AC: case 0x2192: case 0x2194: case 0x21D2: case 0x21D4:
-            case 0x2227: case 0x2228: case 0x2295:
+            case '!':
+            case '&':
+            case '^':
+            case '|':
+            case '~':
+            case 0x00AC:
+            case 0x2192:
+            case 0x2194:
+            case 0x21D2:
+            case 0x21D4:
+            case 0x2227:
+            case 0x2228:
+            case 0x2295:
                 ++operators;
                 i += c.len;
                 continue;

@@ -28,7 +28,7 @@ struct VariableOccurrence {
 };
 
 struct FormulaReading {
-    std::vector<std::string> variables;  // distinct, in byte order
+    std::vector<std::string> variables;           // distinct, in byte order
     std::vector<VariableOccurrence> occurrences;  // in text order
 };
 

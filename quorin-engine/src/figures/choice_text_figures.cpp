@@ -90,7 +90,8 @@ std::optional<FigurePiece> choice_bars_figure(EvalBudget& budget, const AnswerCo
                 if (!highlight) highlight = i;
                 values.push_back(plotted_output_value(ctx.outputs, ref));
             } else {
-                values.push_back(value_of_answer(budget, budgeted_solve(budget, inputs_with_text(ctx.request_inputs, e.name, choice)), ref));
+                values.push_back(value_of_answer(
+                    budget, budgeted_solve(budget, inputs_with_text(ctx.request_inputs, e.name, choice)), ref));
             }
         }
         if (!values_differ(values)) continue;
@@ -160,10 +161,11 @@ std::optional<FigurePiece> prefix_sweep_figure(EvalBudget& budget, const AnswerC
         if (len == chars)
             y = full;
         else
-            y = value_of_answer(budget,
-                                budgeted_solve(budget, inputs_with_text(ctx.request_inputs, t.entry->name,
-                                                                        t.text.substr(0, text_byte_offset(t.text, len)))),
-                                ref);
+            y = value_of_answer(
+                budget,
+                budgeted_solve(budget, inputs_with_text(ctx.request_inputs, t.entry->name,
+                                                        t.text.substr(0, text_byte_offset(t.text, len)))),
+                ref);
         values.push_back(y);
         if (y) curve.points.emplace_back(std::pair{static_cast<double>(len), *y});
     }
@@ -171,9 +173,9 @@ std::optional<FigurePiece> prefix_sweep_figure(EvalBudget& budget, const AnswerC
     const std::string label = plotted_output_label(ctx.outputs, ref);
     const double x_lo = curve.points.front()->first;
     FigurePiece piece;
-    piece.body = plot_panel({curve}, {}, "Length of the prefix of " + t.entry->name, x_lo,
-                            static_cast<double>(chars), label, std::pair{static_cast<double>(chars), *full},
-                            "your full input", ctx.answer_label, true, false);
+    piece.body =
+        plot_panel({curve}, {}, "Length of the prefix of " + t.entry->name, x_lo, static_cast<double>(chars), label,
+                   std::pair{static_cast<double>(chars), *full}, "your full input", ctx.answer_label, true, false);
     piece.title = shorten_text(drop_parenthetical(label), 50) + " for growing prefixes of " + t.entry->name;
     piece.caption = capitalise_first(drop_parenthetical(label)) + " for the first 1, 2, ... letters of " +
                     t.entry->name + "; the last point is your full input (" + ref_short_name(ref) + " = " +
@@ -253,8 +255,8 @@ std::optional<FigurePiece> matrix_output_figure(const AnswerContext& ctx) {
         piece.title = shorten_text(computed_value_phrase(o.meaning.empty() ? o.name : o.meaning), 60) + " (" +
                       std::to_string(rows.size()) + " x " + std::to_string(rows.front().size()) + ")";
         piece.body = signed_heat_grid(rows, row_labels, column_labels, ctx.answer_label);
-        piece.caption = "Each cell is one entry of " + o.name +
-                        " for your inputs (row by row; shade by size and sign).";
+        piece.caption =
+            "Each cell is one entry of " + o.name + " for your inputs (row by row; shade by size and sign).";
         return piece;
     }
     return std::nullopt;
@@ -334,19 +336,20 @@ std::vector<FigurePiece> genotype_figure(EvalBudget& budget, const AnswerContext
                 std::vector<std::string> genes = last.genes;
                 genes[gi] = genotype;
                 series.values.push_back(value_of_answer(
-                    budget, budgeted_solve(budget, inputs_with_text(ctx.request_inputs, last.entry->name, joined_genes(genes))),
+                    budget,
+                    budgeted_solve(budget, inputs_with_text(ctx.request_inputs, last.entry->name, joined_genes(genes))),
                     ref));
             }
         }
-        const auto present = std::count_if(series.values.begin(), series.values.end(),
-                                           [](const auto& v) { return v.has_value(); });
+        const auto present =
+            std::count_if(series.values.begin(), series.values.end(), [](const auto& v) { return v.has_value(); });
         if (present >= 2) {
             FigurePiece piece;
-            piece.body = grouped_bar_chart(categories, {series}, highlight,
-                                           "Genotype of one gene of " + last.entry->name,
-                                           plotted_output_label(ctx.outputs, ref), ctx.answer_label);
-            piece.title = shorten_text(capitalise_first(label), 50) + " for each genotype of each gene of " +
-                          last.entry->name;
+            piece.body =
+                grouped_bar_chart(categories, {series}, highlight, "Genotype of one gene of " + last.entry->name,
+                                  plotted_output_label(ctx.outputs, ref), ctx.answer_label);
+            piece.title =
+                shorten_text(capitalise_first(label), 50) + " for each genotype of each gene of " + last.entry->name;
             piece.caption = "Each bar: " + lowercase_first(label) + " with one gene of " + last.entry->name +
                             " changed to the genotype under it, every other gene and input as you entered them. "
                             "Highlighted: your " +

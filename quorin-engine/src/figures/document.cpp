@@ -96,8 +96,9 @@ std::string svg_head(std::string_view id, std::string_view title, std::string_vi
     out += id;
     out += "-t\" aria-describedby=\"";
     out += id;
-    out += "-d\" xmlns=\"http://www.w3.org/2000/svg\" font-family=\"system-ui, sans-serif\" font-size=\"12\" "
-           "width=\"520\" height=\"";
+    out +=
+        "-d\" xmlns=\"http://www.w3.org/2000/svg\" font-family=\"system-ui, sans-serif\" font-size=\"12\" "
+        "width=\"520\" height=\"";
     out += h;
     out += "\"><style>";
     out += figure_style_sheet();

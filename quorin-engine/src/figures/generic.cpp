@@ -123,7 +123,8 @@ std::optional<AnswerContext> make_answer_context(const Engine& engine, std::stri
                 auto v = finite_json(o.value);
                 if (!v) continue;
                 const double b = std::fabs(*v);
-                if (a > 0 && b > 0 && std::max(a / b, b / a) <= 30) ctx.plotted.push_back(OutputRef{o.name, std::nullopt});
+                if (a > 0 && b > 0 && std::max(a / b, b / a) <= 30)
+                    ctx.plotted.push_back(OutputRef{o.name, std::nullopt});
             }
         }
     } else {
@@ -271,8 +272,7 @@ std::vector<SweepSpec> sweep_candidates(const AnswerContext& ctx, const EvalBudg
             s.upper = bound_of(d->max);
             s.value = nu->first;
             if (d->type == "integer") {
-                if (!nu->second.empty() || nu->first != std::trunc(nu->first) || std::fabs(nu->first) > 1e15)
-                    continue;
+                if (!nu->second.empty() || nu->first != std::trunc(nu->first) || std::fabs(nu->first) > 1e15) continue;
                 s.integer = true;
                 s.unit = unit;
             } else {
@@ -324,8 +324,8 @@ std::vector<SweepSpec> sweep_candidates(const AnswerContext& ctx, const EvalBudg
                 s.unit = unit;
                 s.lower = bound_of(d->min);
                 s.upper = bound_of(d->max);
-                s.label = label_of(*d) + ", row " + std::to_string(i / cols + 1) + " column " +
-                          std::to_string(i % cols + 1);
+                s.label =
+                    label_of(*d) + ", row " + std::to_string(i / cols + 1) + " column " + std::to_string(i % cols + 1);
                 c.push_back(std::move(s));
             }
         } else if (d->type == "edges") {

@@ -66,8 +66,8 @@ std::vector<SweepSpec> probe_candidates(const AnswerContext& context, EvalBudget
                                         std::vector<SweepSpec> candidates);
 
 // The answer while one quantity varies, every other input as entered.
-std::optional<FigurePiece> answer_curve_figure(EvalBudget& budget, const AnswerContext& context,
-                                               const SweepSpec& spec, std::size_t points);
+std::optional<FigurePiece> answer_curve_figure(EvalBudget& budget, const AnswerContext& context, const SweepSpec& spec,
+                                               std::size_t points);
 // The points asked of the first and the second answer curve for r evaluations left.
 std::size_t first_curve_points(std::uint64_t r);
 std::size_t second_curve_points(std::uint64_t r);

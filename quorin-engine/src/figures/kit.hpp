@@ -95,8 +95,8 @@ Plot new_plot(std::string_view x_label, std::string_view y_label, std::string_vi
               double y_lo, double y_hi, bool log_x, bool pad);
 // A chart with one row per category, the first at the top: the x axis, the frame, the titles
 // and the category names (shortened to 11 characters) right-aligned at x 90.
-Plot new_category_plot(const std::vector<std::string>& categories, std::string_view x_label,
-                       std::string_view heading, double x_lo, double x_hi, bool pad);
+Plot new_category_plot(const std::vector<std::string>& categories, std::string_view x_label, std::string_view heading,
+                       double x_lo, double x_hi, bool pad);
 
 // Grid lines and tick labels of the given axes, the frame, the axis titles (x shortened to 62
 // characters, y to 34 and rotated) and the heading. For builders that lay out their own frame.

@@ -193,8 +193,8 @@ Plot new_plot(std::string_view x_label, std::string_view y_label, std::string_vi
     return p;
 }
 
-Plot new_category_plot(const std::vector<std::string>& categories, std::string_view x_label,
-                       std::string_view heading, double x_lo, double x_hi, bool pad) {
+Plot new_category_plot(const std::vector<std::string>& categories, std::string_view x_label, std::string_view heading,
+                       double x_lo, double x_hi, bool pad) {
     Plot p;
     const Range xr = prepare_linear(x_lo, x_hi, pad);
     p.x = PlotAxis{xr.lo, xr.hi, kFrameLeft, kFrameRight, false};
@@ -217,8 +217,9 @@ std::string finish_plot(const Plot& plot) {
     std::string out;
     out.reserve(plot.axes.size() + plot.under.size() + plot.marks.size() + plot.top.size() + 160);
     out += plot.axes;
-    out += "<clipPath id=\"CLIPID\"><rect x=\"96\" y=\"44\" width=\"408\" height=\"234\"/></clipPath>"
-           "<g clip-path=\"url(#CLIPID)\">";
+    out +=
+        "<clipPath id=\"CLIPID\"><rect x=\"96\" y=\"44\" width=\"408\" height=\"234\"/></clipPath>"
+        "<g clip-path=\"url(#CLIPID)\">";
     out += plot.under;
     out += plot.marks;
     out += "</g>";
@@ -298,8 +299,8 @@ void plot_stems(Plot& plot, const std::vector<PlotPoint>& points, std::string_vi
         double px, py, bx, by;
         if (!has_position(plot, x, y, px, py) || !has_position(plot, x, 0.0, bx, by)) continue;
         const std::string X = svg_num1(px);
-        plot.marks += "<line class=\"quorinp-k\" x1=\"" + X + "\" y1=\"" + svg_num1(by) + "\" x2=\"" + X +
-                      "\" y2=\"" + svg_num1(py) + "\"/>";
+        plot.marks += "<line class=\"quorinp-k\" x1=\"" + X + "\" y1=\"" + svg_num1(by) + "\" x2=\"" + X + "\" y2=\"" +
+                      svg_num1(py) + "\"/>";
         plot.marks += "<circle class=\"";
         plot.marks += cls;
         plot.marks += "\" cx=\"" + X + "\" cy=\"" + svg_num1(py) + "\" r=\"3.6\"/>";

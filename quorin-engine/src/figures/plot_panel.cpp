@@ -27,8 +27,8 @@ void widen_degenerate(double& lo, double& hi) {
 
 }  // namespace
 
-std::string curve_path_data(const std::vector<std::optional<std::pair<double, double>>>& points,
-                            const PlotAxis& x_axis, const PlotAxis& y_axis) {
+std::string curve_path_data(const std::vector<std::optional<std::pair<double, double>>>& points, const PlotAxis& x_axis,
+                            const PlotAxis& y_axis) {
     std::string d;
     bool pen = false;
     bool drawn_before = false;
@@ -74,8 +74,8 @@ void push_legend(std::string& out, const std::vector<LegendEntry>& entries) {
     }
 }
 
-std::string plot_panel(const std::vector<Curve>& curves, const std::vector<BandSample>& bands,
-                       std::string_view x_label, double x_lo, double x_hi, std::string_view y_label,
+std::string plot_panel(const std::vector<Curve>& curves, const std::vector<BandSample>& bands, std::string_view x_label,
+                       double x_lo, double x_hi, std::string_view y_label,
                        std::optional<std::pair<double, double>> marker, std::string_view marker_label,
                        std::string_view title, bool discrete, bool log_x) {
     std::string out;
@@ -182,8 +182,9 @@ std::string plot_panel(const std::vector<Curve>& curves, const std::vector<BandS
     if (!ya) return out;
 
     // 8-10. curves in the clip group
-    out += "<clipPath id=\"CLIPID\"><rect x=\"96\" y=\"44\" width=\"408\" height=\"234\"/></clipPath>"
-           "<g clip-path=\"url(#CLIPID)\">";
+    out +=
+        "<clipPath id=\"CLIPID\"><rect x=\"96\" y=\"44\" width=\"408\" height=\"234\"/></clipPath>"
+        "<g clip-path=\"url(#CLIPID)\">";
     for (std::size_t i = 0; i < curves.size(); ++i) {
         const Curve& c = curves[i];
         const std::string d = curve_path_data(c.points, xa, *ya);
@@ -499,8 +500,8 @@ std::string karnaugh_grid(const std::vector<std::string>& variables, const std::
                        svg_num1(s - 2) + "\" height=\"" + svg_num1(s - 2) + "\"/>";
             }
             if (highlight && *highlight == r)
-                out += "<rect class=\"quorinp-k\" x=\"" + svg_num1(x - 2) + "\" y=\"" + svg_num1(e - 2) + "\" width=\"" +
-                       svg_num1(s + 2) + "\" height=\"" + svg_num1(s + 2) + "\"/>";
+                out += "<rect class=\"quorinp-k\" x=\"" + svg_num1(x - 2) + "\" y=\"" + svg_num1(e - 2) +
+                       "\" width=\"" + svg_num1(s + 2) + "\" height=\"" + svg_num1(s + 2) + "\"/>";
         }
     }
     return out;

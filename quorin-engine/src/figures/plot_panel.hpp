@@ -32,8 +32,8 @@ struct LegendEntry {
     std::string cls;
 };
 
-std::string plot_panel(const std::vector<Curve>& curves, const std::vector<BandSample>& bands,
-                       std::string_view x_label, double x_lo, double x_hi, std::string_view y_label,
+std::string plot_panel(const std::vector<Curve>& curves, const std::vector<BandSample>& bands, std::string_view x_label,
+                       double x_lo, double x_hi, std::string_view y_label,
                        std::optional<std::pair<double, double>> marker, std::string_view marker_label,
                        std::string_view title, bool discrete, bool log_x);
 // One series of a bar chart: a value (or none) per category, in category order.
@@ -69,8 +69,8 @@ std::string bits_text(std::uint64_t number, std::size_t width);
 
 // Path data of one curve; a jump across a pole (opposite signs more than 140.4 units apart)
 // starts a new run.
-std::string curve_path_data(const std::vector<std::optional<std::pair<double, double>>>& points,
-                            const PlotAxis& x_axis, const PlotAxis& y_axis);
+std::string curve_path_data(const std::vector<std::optional<std::pair<double, double>>>& points, const PlotAxis& x_axis,
+                            const PlotAxis& y_axis);
 // Up to four items (the last four named), right-aligned above the frame.
 void push_legend(std::string& out, const std::vector<LegendEntry>& entries);
 

@@ -111,8 +111,7 @@ std::optional<std::pair<double, std::string>> number_and_unit(std::string_view t
     auto v = parse_float_text(std::string_view(t).substr(0, j));
     if (!v || !std::isfinite(*v)) return std::nullopt;
     const std::string_view rest = trim_unicode_white_space(std::string_view(t).substr(j));
-    if (!rest.empty() && std::string_view("(*+-/^").find(rest.front()) != std::string_view::npos)
-        return std::nullopt;
+    if (!rest.empty() && std::string_view("(*+-/^").find(rest.front()) != std::string_view::npos) return std::nullopt;
     return std::pair{*v, std::string(rest)};
 }
 

@@ -17,7 +17,7 @@
 namespace quorin {
 
 struct SweepSpec {
-    bool element = false;  // an entry of a vector or matrix input
+    bool element = false;   // an entry of a vector or matrix input
     std::size_t index = 0;  // the entry, row-major for a matrix
     std::optional<double> lower;
     std::optional<double> upper;
@@ -45,8 +45,7 @@ struct SweepSpec {
 };
 
 // The request's inputs with the swept quantity set to x (a text value); the others copied.
-std::vector<InputEntry> inputs_with_sweep_value(const std::vector<InputEntry>& inputs, const SweepSpec& spec,
-                                                double x);
+std::vector<InputEntry> inputs_with_sweep_value(const std::vector<InputEntry>& inputs, const SweepSpec& spec, double x);
 // The request's inputs with one input's value replaced by a text.
 std::vector<InputEntry> inputs_with_text(const std::vector<InputEntry>& inputs, std::string_view name,
                                          std::string_view text);

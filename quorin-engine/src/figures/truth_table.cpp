@@ -102,8 +102,8 @@ std::optional<FigurePiece> assignment_mode(EvalBudget& budget, const AnswerConte
     std::size_t user_row = 0;
     for (std::size_t j = 0; j < n; ++j) {
         variables.push_back(list[j].name);
-        const std::string value =
-            text_lower(std::string_view(input.text).substr(list[j].value_start, list[j].value_end - list[j].value_start));
+        const std::string value = text_lower(
+            std::string_view(input.text).substr(list[j].value_start, list[j].value_end - list[j].value_start));
         if (value == "true" || value == "1" || value == "t") user_row |= std::size_t{1} << (n - 1 - j);
     }
     if (remaining_evaluations(budget) + 1 < rows) return std::nullopt;
@@ -133,14 +133,13 @@ std::optional<FigurePiece> assignment_mode(EvalBudget& budget, const AnswerConte
     const std::string vars = join_texts(variables, ", ");
     auto piece = draw(variables, {column}, user_row, ctx.answer_label);
     piece->title = "Truth table: " + out->name + " for every value of " + shorten_text(vars, 40);
-    piece->caption = capitalise_first(drop_parenthetical(output_label_by_name(ctx.outputs, out->name))) +
-                     " for each of the " + rows_text + " assignments of 0 and 1 to " + vars +
-                     (n > 4 ? " (cells ordered as a Karnaugh map)" : "") + ", each computed with that assignment as " +
-                     input.name + " and your other inputs as entered; " +
-                     std::to_string(present_nonzero(column.values)) + " of " + rows_text + " give a nonzero value. " +
-                     (n <= 4 ? "Ringed row" : "Ringed cell") + ": your " + input.name + " (" +
-                     shorten_text(input.text, 40) + ") gives " + out->name + " = " +
-                     (baseline ? format_significant(*baseline, 4) : std::string()) + ".";
+    piece->caption =
+        capitalise_first(drop_parenthetical(output_label_by_name(ctx.outputs, out->name))) + " for each of the " +
+        rows_text + " assignments of 0 and 1 to " + vars + (n > 4 ? " (cells ordered as a Karnaugh map)" : "") +
+        ", each computed with that assignment as " + input.name + " and your other inputs as entered; " +
+        std::to_string(present_nonzero(column.values)) + " of " + rows_text + " give a nonzero value. " +
+        (n <= 4 ? "Ringed row" : "Ringed cell") + ": your " + input.name + " (" + shorten_text(input.text, 40) +
+        ") gives " + out->name + " = " + (baseline ? format_significant(*baseline, 4) : std::string()) + ".";
     return piece;
 }
 
@@ -176,7 +175,8 @@ std::optional<FigurePiece> formula_mode(EvalBudget& budget, const AnswerContext&
     const AnswerOutput* out = answer_output(ctx, false);
     if (!out) return std::nullopt;
     std::vector<std::string> variables;
-    for (const Formula& f : formulas) variables.insert(variables.end(), f.reading.variables.begin(), f.reading.variables.end());
+    for (const Formula& f : formulas)
+        variables.insert(variables.end(), f.reading.variables.begin(), f.reading.variables.end());
     std::sort(variables.begin(), variables.end());
     variables.erase(std::unique(variables.begin(), variables.end()), variables.end());
     const std::size_t n = variables.size();
@@ -203,17 +203,17 @@ std::optional<FigurePiece> formula_mode(EvalBudget& budget, const AnswerContext&
     for (const Formula& f : formulas) {
         const std::uint64_t need = (columns.size() + 2) * rows + 1;
         if (remaining_evaluations(budget) < need) continue;
-        auto when_false = output_value(
-            budget, budgeted_solve(budget, inputs_with_text(ctx.request_inputs, f.input.name, false_text)), out->name,
-            false);
+        auto when_false =
+            output_value(budget, budgeted_solve(budget, inputs_with_text(ctx.request_inputs, f.input.name, false_text)),
+                         out->name, false);
         if (!when_false || *when_false == *truth) continue;
         Series column{f.input.name, {}};
         for (std::size_t r = 0; r < rows; ++r) {
-            auto v = output_value(budget,
-                                  budgeted_solve(budget, inputs_with_text(ctx.request_inputs, f.input.name,
-                                                                          substituted(f, variables, r, true_text,
-                                                                                      false_text))),
-                                  out->name, false);
+            auto v = output_value(
+                budget,
+                budgeted_solve(budget, inputs_with_text(ctx.request_inputs, f.input.name,
+                                                        substituted(f, variables, r, true_text, false_text))),
+                out->name, false);
             if (v)
                 column.values.push_back(*v == *truth ? 1.0 : 0.0);
             else

@@ -6,9 +6,9 @@
 
 #include <fmt/format.h>
 
-#include "runtime/number_text.hpp"
-#include "runtime/fraction.hpp"
 #include "base/textspan.hpp"
+#include "runtime/fraction.hpp"
+#include "runtime/number_text.hpp"
 
 namespace quorin {
 
@@ -224,9 +224,7 @@ std::string pad_aligned(const FormatSpec& f, std::string_view sign, std::string_
             out.append(sign).append(prefix).append(body);
             fill(k - k / 2);
             break;
-        default:
-            fill(k);
-            out.append(sign).append(prefix).append(body);
+        default: fill(k); out.append(sign).append(prefix).append(body);
     }
     return out;
 }
@@ -261,7 +259,8 @@ std::optional<PyExpected<std::string>> format_int_spec(const BigInt& n, std::str
         utf8_append(ch, static_cast<char32_t>(cp));
         return PyExpected<std::string>(pad_aligned(f, "", "", ch, '<'));
     }
-    if (f.precision) return PyExpected<std::string>(PyError::value("Precision not allowed in integer format specifier"));
+    if (f.precision)
+        return PyExpected<std::string>(PyError::value("Precision not allowed in integer format specifier"));
     if (f.grouping == ',' && !(f.type.empty() || f.type == "d" || f.type == "n"))
         return PyExpected<std::string>(PyError::value(fmt::format("Cannot specify ',' with '{}'.", f.type)));
     const BigInt mag = abs(n);

@@ -11,15 +11,15 @@
 namespace quorin {
 
 struct FormatSpec {
-    std::string fill = " ";          // one character (UTF-8)
-    std::optional<char> align;       // '<', '>', '=', '^'
-    char sign = '-';                 // '+', '-' or ' '
-    bool alternate = false;          // '#'
-    bool zero = false;               // '0' before the width
-    std::uint64_t width = 0;         // at most kMaxFormatWidth
-    std::optional<char> grouping;    // ',' or '_'
+    std::string fill = " ";        // one character (UTF-8)
+    std::optional<char> align;     // '<', '>', '=', '^'
+    char sign = '-';               // '+', '-' or ' '
+    bool alternate = false;        // '#'
+    bool zero = false;             // '0' before the width
+    std::uint64_t width = 0;       // at most kMaxFormatWidth
+    std::optional<char> grouping;  // ',' or '_'
     std::optional<std::uint64_t> precision;
-    std::string type;                // at most one character
+    std::string type;  // at most one character
 };
 
 inline constexpr std::uint64_t kMaxFormatWidth = 1048576;

@@ -19,8 +19,8 @@ namespace quorin {
 enum class MathStatus { Ok, Domain, Overflow };
 
 struct MathF64 {
-  MathStatus status = MathStatus::Ok;
-  double value = 0.0;
+    MathStatus status = MathStatus::Ok;
+    double value = 0.0;
 };
 
 // The one-argument float functions of the math module by name (sqrt, exp,
@@ -59,9 +59,9 @@ double vector_norm(double* v, std::size_t n, bool nan_seen, double max);
 // others in `big`; TooBig when the result is refused as beyond the limits.
 enum class CombStatus { Small, Big, TooBig };
 struct CombResult {
-  CombStatus status = CombStatus::Small;
-  std::int64_t small = 0;
-  mpz_class big;
+    CombStatus status = CombStatus::Small;
+    std::int64_t small = 0;
+    mpz_class big;
 };
 CombResult comb_u64(std::int64_t n, std::int64_t k);
 

@@ -47,15 +47,9 @@ std::optional<Mpf> mpf_to_value(const PyValue& v) {
     Mpf m(kMpfConvertBits);
     switch (v.tag()) {
         case PyTag::Bool:
-        case PyTag::Int:
-            mpfr_set_si(m.get(), v.int_value(), MPFR_RNDN);
-            return m;
-        case PyTag::BigInt:
-            mpfr_set_z(m.get(), v.bigint().get_mpz_t(), MPFR_RNDN);
-            return m;
-        case PyTag::Float:
-            mpfr_set_d(m.get(), v.float_value(), MPFR_RNDN);
-            return m;
+        case PyTag::Int: mpfr_set_si(m.get(), v.int_value(), MPFR_RNDN); return m;
+        case PyTag::BigInt: mpfr_set_z(m.get(), v.bigint().get_mpz_t(), MPFR_RNDN); return m;
+        case PyTag::Float: mpfr_set_d(m.get(), v.float_value(), MPFR_RNDN); return m;
         case PyTag::Fraction: {
             Mpf d(kMpfConvertBits);
             mpfr_set_z(m.get(), v.fraction().get_num_mpz_t(), MPFR_RNDN);
@@ -63,10 +57,8 @@ std::optional<Mpf> mpf_to_value(const PyValue& v) {
             mpfr_div(m.get(), m.get(), d.get(), MPFR_RNDN);
             return m;
         }
-        case PyTag::Mpf:
-            return v.block_as<MpfBlock>().value;
-        default:
-            return std::nullopt;
+        case PyTag::Mpf: return v.block_as<MpfBlock>().value;
+        default: return std::nullopt;
     }
 }
 

@@ -1,10 +1,10 @@
 #include "runtime/number_text.hpp"
 
+#include <locale.h>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <locale.h>
 
 #include <fmt/format.h>
 
@@ -70,8 +70,8 @@ Decimal shortest_digits(double ax) {
 
 Decimal rounded_digits(double ax, unsigned n) {
     std::string buf(static_cast<std::size_t>(n) + 32, '\0');
-    auto r = std::to_chars(buf.data(), buf.data() + buf.size(), ax, std::chars_format::scientific,
-                           static_cast<int>(n - 1));
+    auto r =
+        std::to_chars(buf.data(), buf.data() + buf.size(), ax, std::chars_format::scientific, static_cast<int>(n - 1));
     return split_scientific(buf.data(), r.ptr);
 }
 
@@ -214,9 +214,12 @@ char32_t last_char(std::string_view s, std::size_t& len) {
     unsigned char b0 = static_cast<unsigned char>(s[start]);
     char32_t c;
     if (len == 1) return b0;
-    if (len == 2) c = b0 & 0x1F;
-    else if (len == 3) c = b0 & 0x0F;
-    else c = b0 & 0x07;
+    if (len == 2)
+        c = b0 & 0x1F;
+    else if (len == 3)
+        c = b0 & 0x0F;
+    else
+        c = b0 & 0x07;
     for (std::size_t k = start + 1; k < i; ++k) c = (c << 6) | (static_cast<unsigned char>(s[k]) & 0x3F);
     return c;
 }
@@ -274,8 +277,10 @@ std::optional<double> parse_float_text(std::string_view text) {
     }
     bool any_digit = false;
     for (char c : body) {
-        if (is_digit(c)) any_digit = true;
-        else if (c != '+' && c != '-' && c != '.' && c != 'e' && c != 'E') return std::nullopt;
+        if (is_digit(c))
+            any_digit = true;
+        else if (c != '+' && c != '-' && c != '.' && c != 'e' && c != 'E')
+            return std::nullopt;
     }
     if (!any_digit || body.empty()) return std::nullopt;
     char first = body[0];
@@ -283,8 +288,10 @@ std::optional<double> parse_float_text(std::string_view text) {
     double v = 0.0;
     auto r = std::from_chars(body.data(), body.data() + body.size(), v, std::chars_format::general);
     if (r.ptr != body.data() + body.size()) return std::nullopt;
-    if (r.ec == std::errc::result_out_of_range) v = strtod_c(body);  // gives inf or a (signed) 0
-    else if (r.ec != std::errc()) return std::nullopt;
+    if (r.ec == std::errc::result_out_of_range)
+        v = strtod_c(body);  // gives inf or a (signed) 0
+    else if (r.ec != std::errc())
+        return std::nullopt;
     return negative ? -v : v;
 }
 
@@ -300,8 +307,10 @@ double ratio_to_f64(const BigInt& num, const BigInt& den) {
     if (nb - db < -1080) return sign < 0 ? -0.0 : 0.0;
     // Scale so that the quotient has 55 or 56 bits; the remainder is the sticky bit.
     const long s = 55 - (nb - db);
-    if (s >= 0) a <<= static_cast<mp_bitcnt_t>(s);
-    else d <<= static_cast<mp_bitcnt_t>(-s);
+    if (s >= 0)
+        a <<= static_cast<mp_bitcnt_t>(s);
+    else
+        d <<= static_cast<mp_bitcnt_t>(-s);
     BigInt q, r;
     mpz_tdiv_qr(q.get_mpz_t(), r.get_mpz_t(), a.get_mpz_t(), d.get_mpz_t());
     const std::uint64_t Q = mpz_get_ui(q.get_mpz_t());

@@ -2,11 +2,11 @@
 #include <cmath>
 #include <limits>
 
-#include "runtime/number_text.hpp"
-#include "runtime/value.hpp"
 #include "runtime/fraction.hpp"
 #include "runtime/mpf.hpp"
+#include "runtime/number_text.hpp"
 #include "runtime/sym_hooks.hpp"
+#include "runtime/value.hpp"
 
 namespace quorin {
 
@@ -395,7 +395,8 @@ bool one_set(const PyValue& a, const PyValue& b) { return (a.tag() == PyTag::Set
 
 PyExpected<PyOrdering> py_compare(const PyValue& a, const PyValue& b) {
     const PyTag ta = a.tag(), tb = b.tag();
-    if (a.is_small_int() && b.is_small_int()) return order_of(a.int_value() < b.int_value() ? -1 : a.int_value() > b.int_value() ? 1 : 0);
+    if (a.is_small_int() && b.is_small_int())
+        return order_of(a.int_value() < b.int_value() ? -1 : a.int_value() > b.int_value() ? 1 : 0);
     if (ta == PyTag::Mpf || tb == PyTag::Mpf) {
         PyOrdering o = mpf_compare(a, b);
         if (o == PyOrdering::Unordered) return PyError::unsupported("nan or not a number");
@@ -434,7 +435,9 @@ PyResult py_lt_slow(const PyValue& a, const PyValue& b) {
     if (one_set(a, b)) return unsupported_operand("<");
     const PyTag ta = a.tag(), tb = b.tag();
     if (ta == PyTag::Mpf || tb == PyTag::Mpf) return PyValue::from_bool(mpf_compare(a, b) == PyOrdering::Less);
-    auto scalar = [](PyTag t) { return t == PyTag::Bool || t == PyTag::Int || t == PyTag::BigInt || t == PyTag::Float; };
+    auto scalar = [](PyTag t) {
+        return t == PyTag::Bool || t == PyTag::Int || t == PyTag::BigInt || t == PyTag::Float;
+    };
     if (scalar(ta) && scalar(tb)) {
         const bool use_float = (a.is_small_int() && tb == PyTag::Float) || (ta == PyTag::Float && tb != PyTag::BigInt);
         if (use_float) return float_test(a, b, false);
@@ -452,9 +455,12 @@ PyResult py_le_slow(const PyValue& a, const PyValue& b) {
     const PyTag ta = a.tag(), tb = b.tag();
     if (is_real_kind(ta) && is_real_kind(tb)) {
         bool use_float;
-        if (a.is_small_int()) use_float = tb == PyTag::Float || tb == PyTag::Mpf;
-        else if (ta == PyTag::BigInt) use_float = false;
-        else use_float = tb != PyTag::BigInt;  // a float or an mpf
+        if (a.is_small_int())
+            use_float = tb == PyTag::Float || tb == PyTag::Mpf;
+        else if (ta == PyTag::BigInt)
+            use_float = false;
+        else
+            use_float = tb != PyTag::BigInt;  // a float or an mpf
         if (use_float) return float_test(a, b, true);
     }
     PY_TRY(PyOrdering o, py_compare(a, b));
@@ -660,8 +666,10 @@ PyResult mod_or_floordiv(const PyValue& a, const PyValue& b, bool floordiv) {
         if (x && y) {
             if (sgn(*y) == 0) return PyError::zero_division();
             BigInt r;
-            if (floordiv) mpz_fdiv_q(r.get_mpz_t(), x->get_mpz_t(), y->get_mpz_t());
-            else mpz_fdiv_r(r.get_mpz_t(), x->get_mpz_t(), y->get_mpz_t());
+            if (floordiv)
+                mpz_fdiv_q(r.get_mpz_t(), x->get_mpz_t(), y->get_mpz_t());
+            else
+                mpz_fdiv_r(r.get_mpz_t(), x->get_mpz_t(), y->get_mpz_t());
             return bigint_to_value(std::move(r));
         }
     }
@@ -694,7 +702,8 @@ PyResult py_neg(const PyValue& a) {
     switch (a.tag()) {
         case PyTag::Bool: return PyValue::from_i64(-a.int_value());
         case PyTag::Int:
-            if (a.int_value() == std::numeric_limits<std::int64_t>::min()) return bigint_to_value(-big_of(a.int_value()));
+            if (a.int_value() == std::numeric_limits<std::int64_t>::min())
+                return bigint_to_value(-big_of(a.int_value()));
             return PyValue::from_i64(-a.int_value());
         case PyTag::BigInt: return bigint_to_value(-a.bigint());
         case PyTag::Float: return PyValue::from_f64(-a.float_value());

@@ -192,9 +192,9 @@ private:
             auto digits = [](std::string_view s) {
                 return !s.empty() && std::all_of(s.begin(), s.end(), [](char d) { return is_digit(d); });
             };
-            bool ok = comma == std::string_view::npos ? digits(lo)
-                                                      : (digits(lo) && (hi.empty() || digits(hi))) ||
-                                                            (lo.empty() && digits(hi));
+            bool ok = comma == std::string_view::npos
+                          ? digits(lo)
+                          : (digits(lo) && (hi.empty() || digits(hi))) || (lo.empty() && digits(hi));
             if (ok) {
                 out_ += '{';
                 if (lo.empty()) out_ += '0';
@@ -333,7 +333,8 @@ private:
         if (end != ')' && end != ':') return re_error(minus ? "missing :" : "missing -, : or )");
         if (on.find('L') != std::string::npos || off.find('L') != std::string::npos)
             return re_error("bad inline flags: cannot use 'L' flag with a str pattern");
-        if (off.find_first_of("au") != std::string::npos) return re_error("bad inline flags: cannot turn off flags 'a', 'u' and 'L'");
+        if (off.find_first_of("au") != std::string::npos)
+            return re_error("bad inline flags: cannot turn off flags 'a', 'u' and 'L'");
         if (on.find('a') != std::string::npos && on.find('u') != std::string::npos)
             return re_error("bad inline flags: flags 'a', 'u' and 'L' are incompatible");
         auto kept = [](const std::string& s) {
@@ -602,8 +603,8 @@ ReResult<ReCode*> compile_form(const std::string& text, bool ascii) {
     PCRE2_SIZE offset = 0;
     // ALT_CIRCUMFLEX: a multi-line ^ also matches after a final newline, as in Python.
     std::uint32_t options = PCRE2_UTF | PCRE2_ALT_CIRCUMFLEX | (ascii ? 0u : PCRE2_UCP);
-    pcre2_code* c = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), options, &code, &offset,
-                                  context.ctx);
+    pcre2_code* c =
+        pcre2_compile(reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), options, &code, &offset, context.ctx);
     if (!c) return re_error(pcre2_message(code));
     auto* rc = new ReCode;
     rc->code = c;
@@ -696,7 +697,8 @@ std::optional<ReKind> re_kind_from_name(std::string_view name) {
 }
 
 std::int64_t re_char_position(std::string_view text, std::int64_t byte_offset) {
-    std::size_t b = static_cast<std::size_t>(std::clamp<std::int64_t>(byte_offset, 0, static_cast<std::int64_t>(text.size())));
+    std::size_t b =
+        static_cast<std::size_t>(std::clamp<std::int64_t>(byte_offset, 0, static_cast<std::int64_t>(text.size())));
     std::int64_t n = 0;
     for (std::size_t k = 0; k < b; ++k) n += !is_continuation(static_cast<unsigned char>(text[k]));
     return n;
@@ -769,8 +771,8 @@ ReResult<std::vector<std::optional<std::string>>> re_split_text(const CompiledPa
         for (std::size_t g = 1; g < m.spans.size(); ++g) {
             const ReSpan& s = m.spans[g];
             if (s.matched())
-                pieces.emplace_back(std::string(subject.substr(static_cast<std::size_t>(s.start),
-                                                               static_cast<std::size_t>(s.end - s.start))));
+                pieces.emplace_back(std::string(
+                    subject.substr(static_cast<std::size_t>(s.start), static_cast<std::size_t>(s.end - s.start))));
             else
                 pieces.emplace_back(std::nullopt);
         }
@@ -822,7 +824,8 @@ std::optional<ReError> re_expand_template(const CompiledPattern& p, std::string_
             if (gt < i + 3) return re_error("missing <");
             std::string_view ref = t.substr(i + 3, gt - (i + 3));
             std::string_view digits = ref.starts_with('+') ? ref.substr(1) : ref;
-            bool number = !digits.empty() && std::all_of(digits.begin(), digits.end(), [](char c) { return is_digit(c); });
+            bool number =
+                !digits.empty() && std::all_of(digits.begin(), digits.end(), [](char c) { return is_digit(c); });
             if (number) {
                 std::size_t nz = digits.find_first_not_of('0');
                 std::string_view sig = nz == std::string_view::npos ? std::string_view("0") : digits.substr(nz);

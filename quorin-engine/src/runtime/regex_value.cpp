@@ -69,8 +69,7 @@ PyResult pattern_match_call(const CompiledPattern& p, ReKind kind, const PyValue
     return make_match_record(p, subject, **r);
 }
 
-PyResult pattern_match_call(const CompiledPattern& p, std::string_view kind, const PyValue& subject,
-                            std::int64_t pos) {
+PyResult pattern_match_call(const CompiledPattern& p, std::string_view kind, const PyValue& subject, std::int64_t pos) {
     auto k = re_kind_from_name(kind);
     if (!k) return PyError::unsupported("re." + std::string(kind));
     return pattern_match_call(p, *k, subject, pos);

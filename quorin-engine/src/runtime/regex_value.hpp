@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "runtime/value.hpp"
 #include "runtime/regex.hpp"
+#include "runtime/value.hpp"
 
 namespace quorin {
 
@@ -49,8 +49,7 @@ const MatchRecord& match_of(const PyValue& v);
 // `subject` is a str value; pos counts characters.
 PyResult pattern_match_call(const CompiledPattern& p, ReKind kind, const PyValue& subject, std::int64_t pos);
 // The same with the kind as its method name ("match", "search" or "fullmatch").
-PyResult pattern_match_call(const CompiledPattern& p, std::string_view kind, const PyValue& subject,
-                            std::int64_t pos);
+PyResult pattern_match_call(const CompiledPattern& p, std::string_view kind, const PyValue& subject, std::int64_t pos);
 // pattern.split(subject, maxsplit): a new list of str and None.
 PyResult pattern_split(const CompiledPattern& p, const PyValue& subject, std::int64_t maxsplit);
 // pattern.sub(repl, subject) with repl a template str or a function of one Match.

@@ -24,8 +24,8 @@ PyResult default_method(const PyValue& receiver, std::string_view name, std::spa
 }
 std::optional<ExactNumber> default_exact_rational(const PyValue&) { return std::nullopt; }
 
-constexpr SymHooks kDefaultHooks{default_text,   default_truthy, default_equal,  default_to_f64,
-                                 default_neg,    default_binop,  default_method, default_exact_rational};
+constexpr SymHooks kDefaultHooks{default_text, default_truthy, default_equal,  default_to_f64,
+                                 default_neg,  default_binop,  default_method, default_exact_rational};
 
 std::atomic<const SymHooks*> g_hooks{&kDefaultHooks};
 

@@ -6,9 +6,9 @@
 
 #include <fmt/format.h>
 
-#include "runtime/number_text.hpp"
 #include "runtime/fraction.hpp"
 #include "runtime/mpf.hpp"
+#include "runtime/number_text.hpp"
 #include "runtime/sym_hooks.hpp"
 
 namespace quorin {
@@ -71,8 +71,10 @@ std::string PyError::text() const {
             case '\t': out += "\\t"; break;
             case '\r': out += "\\r"; break;
             default:
-                if (c < 32 || c == 127) out += fmt::format("\\x{:02x}", c);
-                else out.push_back(ch);
+                if (c < 32 || c == 127)
+                    out += fmt::format("\\x{:02x}", c);
+                else
+                    out.push_back(ch);
         }
     }
     out += "\")";
@@ -81,7 +83,9 @@ std::string PyError::text() const {
 
 PyError work_limit_error() { return PyError::unsupported("work limit"); }
 PyError beyond_64_bits_error() { return PyError::unsupported("an integer beyond 64 bits"); }
-PyError unsupported_operand(std::string_view op) { return PyError::type(fmt::format("unsupported operand for {}", op)); }
+PyError unsupported_operand(std::string_view op) {
+    return PyError::type(fmt::format("unsupported operand for {}", op));
+}
 
 // ---------------------------------------------------------------------------------------------
 // Blocks and constructors
@@ -110,7 +114,9 @@ PyValue new_dict(std::vector<std::pair<PyValue, PyValue>> pairs) {
     return PyValue::from_block(PyTag::Dict, new PyDict(std::move(pairs)));
 }
 
-PyValue new_tuple(std::vector<PyValue> items) { return PyValue::from_block(PyTag::Tuple, new PyTuple(std::move(items))); }
+PyValue new_tuple(std::vector<PyValue> items) {
+    return PyValue::from_block(PyTag::Tuple, new PyTuple(std::move(items)));
+}
 
 PyValue list_from_floats(std::span<const double> xs) {
     std::vector<PyValue> items;
@@ -167,9 +173,7 @@ PyExpected<std::int64_t> py_as_i64(const PyValue& v) {
 
 namespace {
 
-bool is_real_scalar(PyTag t) {
-    return t == PyTag::Bool || t == PyTag::Int || t == PyTag::BigInt || t == PyTag::Float;
-}
+bool is_real_scalar(PyTag t) { return t == PyTag::Bool || t == PyTag::Int || t == PyTag::BigInt || t == PyTag::Float; }
 
 bool seq_eq(const std::vector<PyValue>& x, const std::vector<PyValue>& y) {
     if (x.size() != y.size()) return false;
@@ -270,8 +274,10 @@ std::optional<ExactNumber> exact_rational_of(const PyValue& v) {
 }
 
 PyExpected<PyOrdering> compare_exact(const PyValue& a, const PyValue& b) {
-    if (b.is_float() && std::isinf(b.float_value())) return b.float_value() > 0 ? PyOrdering::Less : PyOrdering::Greater;
-    if (a.is_float() && std::isinf(a.float_value())) return a.float_value() > 0 ? PyOrdering::Greater : PyOrdering::Less;
+    if (b.is_float() && std::isinf(b.float_value()))
+        return b.float_value() > 0 ? PyOrdering::Less : PyOrdering::Greater;
+    if (a.is_float() && std::isinf(a.float_value()))
+        return a.float_value() > 0 ? PyOrdering::Greater : PyOrdering::Less;
     ExactNumber x, y;
     for (int side = 0; side < 2; ++side) {
         const PyValue& v = side == 0 ? a : b;
@@ -416,8 +422,7 @@ PyResult py_slice(const PyValue& v, std::optional<std::int64_t> start, std::opti
         hi = std::clamp<std::int64_t>(hi, 0, n);
     }
     std::vector<PyValue> part;
-    if (lo < hi)
-        part.assign(std::make_move_iterator(items.begin() + lo), std::make_move_iterator(items.begin() + hi));
+    if (lo < hi) part.assign(std::make_move_iterator(items.begin() + lo), std::make_move_iterator(items.begin() + hi));
     if (v.tag() == PyTag::Str) {
         std::string text;
         for (const PyValue& c : part) text += c.str();

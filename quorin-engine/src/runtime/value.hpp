@@ -4,8 +4,8 @@
 // Values belong to one thread: reference counts and access states are plain integers.
 #pragma once
 
-#include <cstddef>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -91,8 +91,8 @@ struct PyError {
 const char* py_error_kind_name(PyErrorKind kind);
 
 // Frequently used errors.
-PyError work_limit_error();            // Unsupported "work limit"
-PyError beyond_64_bits_error();        // Unsupported "an integer beyond 64 bits"
+PyError work_limit_error();                        // Unsupported "work limit"
+PyError beyond_64_bits_error();                    // Unsupported "an integer beyond 64 bits"
 PyError unsupported_operand(std::string_view op);  // Type "unsupported operand for {op}"
 
 // A value or an error, for operations that produce something other than a PyValue.
@@ -234,9 +234,7 @@ public:
 
     static PyValue none() noexcept { return PyValue(); }
     static PyValue from_bool(bool b) noexcept { return PyValue(PyTag::Bool, b ? 1u : 0u, 0); }
-    static PyValue from_i64(std::int64_t i) noexcept {
-        return PyValue(PyTag::Int, static_cast<std::uint64_t>(i), 0);
-    }
+    static PyValue from_i64(std::int64_t i) noexcept { return PyValue(PyTag::Int, static_cast<std::uint64_t>(i), 0); }
     static PyValue from_f64(double d) noexcept { return PyValue(PyTag::Float, std::bit_cast<std::uint64_t>(d), 0); }
     static PyValue from_complex(double re, double im) noexcept {
         return PyValue(PyTag::Complex, std::bit_cast<std::uint64_t>(re), std::bit_cast<std::uint64_t>(im));
@@ -305,7 +303,7 @@ static_assert(sizeof(PyValue) == 24);
 // Success with a value, or a PyError.
 class PyResult {
 public:
-    PyResult(PyValue v) noexcept : value_(std::move(v)) {}  // NOLINT: implicit by design
+    PyResult(PyValue v) noexcept : value_(std::move(v)) {}                    // NOLINT: implicit by design
     PyResult(PyError e) : error_(std::make_unique<PyError>(std::move(e))) {}  // NOLINT
 
     bool ok() const noexcept { return !error_; }
@@ -327,10 +325,9 @@ private:
 // PyExpected).
 #define PY_TRY_CONCAT2(a, b) a##b
 #define PY_TRY_CONCAT(a, b) PY_TRY_CONCAT2(a, b)
-#define PY_TRY(decl, expr)                                          \
-    auto&& PY_TRY_CONCAT(py_try_, __LINE__) = (expr);               \
-    if (!PY_TRY_CONCAT(py_try_, __LINE__).ok())                     \
-        return std::move(PY_TRY_CONCAT(py_try_, __LINE__)).error(); \
+#define PY_TRY(decl, expr)                                                                                  \
+    auto&& PY_TRY_CONCAT(py_try_, __LINE__) = (expr);                                                       \
+    if (!PY_TRY_CONCAT(py_try_, __LINE__).ok()) return std::move(PY_TRY_CONCAT(py_try_, __LINE__)).error(); \
     decl = std::move(PY_TRY_CONCAT(py_try_, __LINE__)).value()
 
 // ---------------------------------------------------------------------------------------------
@@ -357,7 +354,6 @@ inline PyValue py_clone(const PyValue& v) { return v; }
 bool py_truthy(const PyValue& v);
 // bool 0/1, int; big int: Unsupported "an integer beyond 64 bits"; others Type "an integer is required".
 PyExpected<std::int64_t> py_as_i64(const PyValue& v);
-
 
 // ---------------------------------------------------------------------------------------------
 // Equality, conversions and iteration
@@ -406,7 +402,7 @@ inline std::string py_str_text(const PyValue& v) { return py_str(v); }
 
 struct WorkBudget {
     std::uint64_t limit = std::numeric_limits<std::uint64_t>::max();  // the maximum: unlimited
-    std::uint64_t counter = 0;                                         // never reset
+    std::uint64_t counter = 0;                                        // never reset
     bool exhausted = false;
 };
 
@@ -479,7 +475,8 @@ inline PyResult py_truediv(const PyValue& a, const PyValue& b) {
 inline PyResult py_lt(const PyValue& a, const PyValue& b) {
     if (!spend_work_unit()) [[unlikely]]
         return work_limit_error();
-    if (a.tag() == PyTag::Float && b.tag() == PyTag::Float) return PyValue::from_bool(a.float_value() < b.float_value());
+    if (a.tag() == PyTag::Float && b.tag() == PyTag::Float)
+        return PyValue::from_bool(a.float_value() < b.float_value());
     if (a.tag() == PyTag::Int && b.tag() == PyTag::Int) return PyValue::from_bool(a.int_value() < b.int_value());
     return py_lt_slow(a, b);
 }
@@ -487,7 +484,8 @@ inline PyResult py_lt(const PyValue& a, const PyValue& b) {
 inline PyResult py_le(const PyValue& a, const PyValue& b) {
     if (!spend_work_unit()) [[unlikely]]
         return work_limit_error();
-    if (a.tag() == PyTag::Float && b.tag() == PyTag::Float) return PyValue::from_bool(a.float_value() <= b.float_value());
+    if (a.tag() == PyTag::Float && b.tag() == PyTag::Float)
+        return PyValue::from_bool(a.float_value() <= b.float_value());
     if (a.tag() == PyTag::Int && b.tag() == PyTag::Int) return PyValue::from_bool(a.int_value() <= b.int_value());
     return py_le_slow(a, b);
 }

@@ -34,7 +34,8 @@ constexpr long kSmallLow = -2, kSmallHigh = 4;
 const std::shared_ptr<const void>& small_integer_node(long n) {
     static const std::array<std::shared_ptr<const void>, kSmallHigh - kSmallLow + 1> nodes = [] {
         std::array<std::shared_ptr<const void>, kSmallHigh - kSmallLow + 1> a;
-        for (long i = kSmallLow; i <= kSmallHigh; ++i) a[static_cast<std::size_t>(i - kSmallLow)] = rational_node(ExactNumber(i));
+        for (long i = kSmallLow; i <= kSmallHigh; ++i)
+            a[static_cast<std::size_t>(i - kSmallLow)] = rational_node(ExactNumber(i));
         return a;
     }();
     return nodes[static_cast<std::size_t>(n - kSmallLow)];

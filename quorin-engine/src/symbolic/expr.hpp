@@ -37,7 +37,21 @@ enum class SymKind : std::uint8_t {
 
 // Function codes of Function nodes.
 enum class SymFn : std::uint8_t {
-    Sin = 0, Cos, Tan, Sec, Csc, Cot, Asin, Acos, Atan, Sinh, Cosh, Tanh, Exp, Log, Abs,
+    Sin = 0,
+    Cos,
+    Tan,
+    Sec,
+    Csc,
+    Cot,
+    Asin,
+    Acos,
+    Atan,
+    Sinh,
+    Cosh,
+    Tanh,
+    Exp,
+    Log,
+    Abs,
 };
 inline constexpr int kSymFunctionCount = 15;
 // The printed names, by code: sin cos tan sec csc cot asin acos atan sinh cosh tanh exp log Abs.
@@ -74,13 +88,13 @@ public:
     }
 
     // Accessors; each requires the matching kind.
-    const ExactNumber& value() const noexcept;                 // Rational
-    const std::string& name() const noexcept;                  // Symbol
-    std::span<const SymExpr> items() const noexcept;           // Sum, Product
-    const SymExpr& base() const noexcept;                      // Power
-    const SymExpr& exponent() const noexcept;                  // Power
+    const ExactNumber& value() const noexcept;                             // Rational
+    const std::string& name() const noexcept;                              // Symbol
+    std::span<const SymExpr> items() const noexcept;                       // Sum, Product
+    const SymExpr& base() const noexcept;                                  // Power
+    const SymExpr& exponent() const noexcept;                              // Power
     SymFn function() const noexcept { return static_cast<SymFn>(code_); }  // Function
-    const SymExpr& arg() const noexcept;                       // Function
+    const SymExpr& arg() const noexcept;                                   // Function
 
     // Whether both refer to one shared node.
     bool same_node(const SymExpr& o) const noexcept { return node_ == o.node_ && kind_ == o.kind_; }

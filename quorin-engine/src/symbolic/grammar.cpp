@@ -14,10 +14,10 @@ namespace {
 using Kind = ExprToken::Kind;
 
 constexpr std::array<std::string_view, 35> kKeywords = {
-    "False", "None",     "True",   "and",   "as",     "assert", "async", "await",  "break",
-    "class", "continue", "def",    "del",   "elif",   "else",   "except", "finally", "for",
-    "from",  "global",   "if",     "import", "in",    "is",     "lambda", "nonlocal", "not",
-    "or",    "pass",     "raise",  "return", "try",   "while",  "with",  "yield"};
+    "False", "None",     "True",  "and",    "as",   "assert", "async",  "await",    "break",
+    "class", "continue", "def",   "del",    "elif", "else",   "except", "finally",  "for",
+    "from",  "global",   "if",    "import", "in",   "is",     "lambda", "nonlocal", "not",
+    "or",    "pass",     "raise", "return", "try",  "while",  "with",   "yield"};
 
 bool is_keyword(std::string_view s) { return std::find(kKeywords.begin(), kKeywords.end(), s) != kKeywords.end(); }
 
@@ -60,9 +60,7 @@ public:
     }
 
 private:
-    const ExprToken& peek(std::size_t ahead = 0) const {
-        return t_[std::min(pos_ + ahead, t_.size() - 1)];
-    }
+    const ExprToken& peek(std::size_t ahead = 0) const { return t_[std::min(pos_ + ahead, t_.size() - 1)]; }
     bool is_op(std::string_view s, std::size_t ahead = 0) const {
         const ExprToken& k = peek(ahead);
         return k.kind == Kind::Operator && k.text == s;

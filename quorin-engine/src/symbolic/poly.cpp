@@ -173,7 +173,8 @@ SymExpr poly_to_expr(std::span<const ExactNumber> coeffs, std::string_view g) {
     const SymExpr generator = SymExpr::symbol(g);
     for (std::size_t i = 0; i < coeffs.size(); ++i) {
         if (sgn(coeffs[i]) == 0) continue;
-        terms.push_back(sym_product({SymExpr::rational(coeffs[i]), sym_pow_rational(generator, SymExpr::integer(static_cast<long>(i)))}));
+        terms.push_back(sym_product(
+            {SymExpr::rational(coeffs[i]), sym_pow_rational(generator, SymExpr::integer(static_cast<long>(i)))}));
     }
     return sym_sum(std::move(terms));
 }

@@ -122,7 +122,8 @@ std::optional<SymExpr> exact_rational_power(const ExactNumber& b0, const ExactNu
     e.canonicalize();
     std::vector<SymExpr> leftover;
     if (in != 1) leftover.push_back(SymExpr::raw_power(SymExpr::rational(ExactNumber(in)), SymExpr::rational(e)));
-    if (id != 1) leftover.push_back(SymExpr::raw_power(SymExpr::rational(ExactNumber(id)), SymExpr::rational(ExactNumber(-e))));
+    if (id != 1)
+        leftover.push_back(SymExpr::raw_power(SymExpr::rational(ExactNumber(id)), SymExpr::rational(ExactNumber(-e))));
     if (leftover.empty()) return SymExpr::rational(std::move(coefficient));
     SymExpr rest = leftover.size() == 1 ? leftover[0] : SymExpr::raw_product(std::move(leftover));
     return coefficient_times(coefficient, rest);
@@ -154,7 +155,8 @@ SymExpr sym_pow_rational(const SymExpr& b, const SymExpr& p) {
         }
     }
     if (integer) {
-        if (b.is(SymKind::Function) && b.function() == SymFn::Exp) return sym_apply_function(SymFn::Exp, sym_mul(b.arg(), p));
+        if (b.is(SymKind::Function) && b.function() == SymFn::Exp)
+            return sym_apply_function(SymFn::Exp, sym_mul(b.arg(), p));
         if (b.is(SymKind::Power)) return sym_pow_rational(b.base(), sym_mul(b.exponent(), p));
         if (b.is(SymKind::Product)) {
             std::vector<SymExpr> factors;

@@ -90,7 +90,8 @@ std::variant<SymExpr, std::string> parse_sym_expr(std::string_view text) {
         return "cannot read the expression " + str_repr(utf8_lossy(text));
     }
     const std::string trimmed = text_strip(text, std::nullopt, true, true);
-    if (trimmed.empty() || utf8_char_count(text) > kMaxExpressionChars) return std::string("the expression is missing or too long");
+    if (trimmed.empty() || utf8_char_count(text) > kMaxExpressionChars)
+        return std::string("the expression is missing or too long");
     const std::string normalized = normalize_expression_text(trimmed);
     auto tokens = tokenize_expression(normalized);
     ExprNodePtr tree = tokens ? parse_expression_tokens(*tokens) : nullptr;

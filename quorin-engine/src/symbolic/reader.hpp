@@ -54,12 +54,12 @@ std::string regex_replace_all(std::string_view pattern, std::string_view replace
 struct ExprNode {
     enum class Kind : std::uint8_t { Int, Float, Atom, Name, BinOp, UnaryOp, Call, Opaque };
     Kind kind = Kind::Atom;
-    mpz_class int_value;                             // Int
-    double float_value = 0.0;                        // Float
-    std::string text;                                // Name; the function name of a Call
-    char op = 0;                                     // BinOp: + - * / ^; UnaryOp: + -
-    std::vector<std::unique_ptr<ExprNode>> children; // operands; a Call's positional arguments
-    std::uint64_t weight = 0;                        // Opaque: its weight; Call: keyword weight
+    mpz_class int_value;                              // Int
+    double float_value = 0.0;                         // Float
+    std::string text;                                 // Name; the function name of a Call
+    char op = 0;                                      // BinOp: + - * / ^; UnaryOp: + -
+    std::vector<std::unique_ptr<ExprNode>> children;  // operands; a Call's positional arguments
+    std::uint64_t weight = 0;                         // Opaque: its weight; Call: keyword weight
 };
 using ExprNodePtr = std::unique_ptr<ExprNode>;
 

@@ -154,8 +154,8 @@ SymExpr sym_diff(const SymExpr& e, std::string_view x) {
             SymExpr du = sym_diff(u, x);
             SymExpr dv = sym_diff(v, x);
             if (!dv.is_zero()) {
-                return sym_product({pow_of(u, v), sym_sum({sym_product({dv, fn(SymFn::Log, u)}),
-                                                           sym_div(sym_product({v, du}), u)})});
+                return sym_product(
+                    {pow_of(u, v), sym_sum({sym_product({dv, fn(SymFn::Log, u)}), sym_div(sym_product({v, du}), u)})});
             }
             return sym_product({v, pow_of(u, sym_sum({v, num(-1)})), du});
         }

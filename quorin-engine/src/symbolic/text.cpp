@@ -184,7 +184,8 @@ bool only_comment_lines(const std::u32string& t, std::size_t from) {
     while (start <= rest.size()) {
         std::size_t end = rest.find('\n', start);
         if (end == std::string::npos) end = rest.size();
-        const std::string line = text_strip(std::string_view(rest).substr(start, end - start), std::nullopt, true, true);
+        const std::string line =
+            text_strip(std::string_view(rest).substr(start, end - start), std::nullopt, true, true);
         if (!line.empty() && line[0] != '#') return false;
         start = end + 1;
     }
@@ -242,8 +243,18 @@ std::string regex_replace_all(std::string_view pattern, std::string_view replace
 std::string normalize_expression_text(std::string_view text) {
     std::string s = text_strip(text, std::nullopt, true, true);
     static constexpr std::array<std::pair<std::string_view, std::string_view>, 12> replacements = {{
-        {"^", "**"}, {"\u2212", "-"}, {"\u00B7", "*"}, {"\u00D7", "*"}, {"\u03C0", "pi"}, {"\u00B2", "**2"},
-        {"\u00B3", "**3"}, {"\u03B8", "theta"}, {"{", "("}, {"}", ")"}, {"[", "("}, {"]", ")"},
+        {"^", "**"},
+        {"\u2212", "-"},
+        {"\u00B7", "*"},
+        {"\u00D7", "*"},
+        {"\u03C0", "pi"},
+        {"\u00B2", "**2"},
+        {"\u00B3", "**3"},
+        {"\u03B8", "theta"},
+        {"{", "("},
+        {"}", ")"},
+        {"[", "("},
+        {"]", ")"},
     }};
     for (const auto& [from, to] : replacements) replace_all(s, from, to);
     for (int pass = 0; pass < 4; ++pass)

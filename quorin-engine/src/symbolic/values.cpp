@@ -77,8 +77,7 @@ PyResult value_method(const PyValue& receiver, std::string_view name, std::span<
 }
 
 constexpr SymHooks kSymbolicHooks{
-    value_text, value_truthy, values_equal, value_to_f64, value_neg, value_binop, value_method,
-    value_exact_rational,
+    value_text, value_truthy, values_equal, value_to_f64, value_neg, value_binop, value_method, value_exact_rational,
 };
 
 }  // namespace
@@ -171,8 +170,8 @@ PyResult sym_operator(const PyValue& a, const PyValue& b, std::string_view op) {
         const std::string g = a.tag() == PyTag::Poly ? poly_of(a).generator : poly_of(b).generator;
         // Polynomials in different generators are no polynomial in either: their sum or
         // product is taken as expressions, not coefficient by coefficient.
-        const bool same_generator = a.tag() != PyTag::Poly || b.tag() != PyTag::Poly ||
-                                    poly_of(a).generator == poly_of(b).generator;
+        const bool same_generator =
+            a.tag() != PyTag::Poly || b.tag() != PyTag::Poly || poly_of(a).generator == poly_of(b).generator;
         if (!same_generator) {
             // symbolic road below
         } else if (op == "+" || op == "-" || op == "*") {
@@ -182,7 +181,8 @@ PyResult sym_operator(const PyValue& a, const PyValue& b, std::string_view op) {
                 if (op == "+") return poly_value(poly_add(*p, q->coeffs));
                 if (op == "-") return poly_value(poly_add(*p, poly_neg(*q).coeffs));
                 // A product beyond the degree limit stays a symbolic product.
-                if (p->coeffs.size() + q->coeffs.size() <= kMaxPolyDegree + 2) return poly_value(poly_mul(*p, q->coeffs));
+                if (p->coeffs.size() + q->coeffs.size() <= kMaxPolyDegree + 2)
+                    return poly_value(poly_mul(*p, q->coeffs));
             }
         } else if (op == "**" && a.tag() == PyTag::Poly && !poly_of(a).symbolic_coeffs) {
             auto e = py_to_exact(b);

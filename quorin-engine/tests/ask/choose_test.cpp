@@ -21,8 +21,8 @@ std::string capability(const std::string& key, const std::string& name, const st
                        const std::string& output, const std::string& meaning) {
     return R"({"key": ")" + key + R"(", "name": ")" + name + R"(", "method": "m", "primary": ")" + output +
            R"(", "native": true, "inputs": [{"symbol": "x", "kind": "number", "meaning": "the x", "type": ")" +
-           input_type + R"("}], "outputs": [{"symbol": ")" + output + R"(", "kind": "number", "meaning": ")" +
-           meaning + R"("}]})";
+           input_type + R"("}], "outputs": [{"symbol": ")" + output + R"(", "kind": "number", "meaning": ")" + meaning +
+           R"("}]})";
 }
 
 // a, b, d, e take one number and ask for a posterior mean; v takes a vector; rate_c asks for a rate.
@@ -51,8 +51,9 @@ Reading reading(const std::string& key, float score, const char* target, bool co
     r.score = score;
     if (target) r.target = target;
     if (complete) {
-        r.inputs.push_back(InputEntry{"x", key == "v" ? InputValue::json_value(JsonValue::array({JsonValue::number_text("2.0")}))
-                                                      : InputValue::real(2.0)});
+        r.inputs.push_back(
+            InputEntry{"x", key == "v" ? InputValue::json_value(JsonValue::array({JsonValue::number_text("2.0")}))
+                                       : InputValue::real(2.0)});
     } else {
         r.needs.push_back("x");
     }
@@ -99,45 +100,82 @@ TEST_P(Choice, DecidesTheReply) {
 
 INSTANTIATE_TEST_SUITE_P(
     AskChoose, Choice,
-    ::testing::Values(
-        ChoiceCase{"a single complete reading is solved", {reading("a", 10, "mean")}, R"("SOLVED")", R"("a")",
-                   "absent", R"("Alpha.")", true},
-        ChoiceCase{"8.4 x 1.2 reaches 10: the two compete",
-                   {reading("a", 10, "mean"), reading("rate_c", 8.4f, "rate")}, R"("AMBIGUOUS")", R"("a")",
-                   R"([{"capability":"rate_c","name":"Rate"}])",
-                   R"("This question can be read by several capabilities (a, rate_c): choose one.")", false},
-        ChoiceCase{"8 x 1.2 stays below 10 and the outputs differ: the first is answered",
-                   {reading("a", 10, "mean"), reading("rate_c", 8, "rate")}, R"("SOLVED")", R"("a")", "absent",
-                   R"("Alpha.")", true},
-        ChoiceCase{"8 x 2 reaches 10 and the target is the same: a rival",
-                   {reading("a", 10, "mean"), reading("b", 8, "mean")}, R"("AMBIGUOUS")", R"("a")",
-                   R"([{"capability":"b","name":"Beta"}])",
-                   R"("This question can be read by several capabilities (a, b): choose one.")", false},
-        ChoiceCase{"4.9 x 2 stays below 10 even with the same target",
-                   {reading("a", 10, "mean"), reading("b", 4.9f, "mean")}, R"("SOLVED")", R"("a")", "absent",
-                   R"("Alpha.")", true},
-        ChoiceCase{"an incomplete reading half again as strong as the complete one competes",
-                   {reading("rate_c", 15, "rate", false), reading("v", 10, "mean")}, R"("AMBIGUOUS")",
-                   R"("rate_c")", R"([{"capability":"v","name":"Vee"}])",
-                   R"("This could be Rate or Vee: choose one.")", false},
-        ChoiceCase{"an incomplete reading at 14 over 10 with other input shapes does not",
-                   {reading("rate_c", 14, "rate", false), reading("v", 10, "mean")}, R"("SOLVED")", R"("v")",
-                   "absent", R"("Vee.")", true},
-        ChoiceCase{"a weaker incomplete reading with the same inputs and asked quantity competes",
-                   {reading("b", 11, "mean", false), reading("a", 10, "mean")}, R"("AMBIGUOUS")", R"("b")",
-                   R"([{"capability":"a","name":"Alpha"}])", R"("This could be Beta or Alpha: choose one.")", false},
-        ChoiceCase{"same inputs but another asked quantity: the complete one is answered",
-                   {reading("e", 11, "mean", false), reading("a", 10, "mean")}, R"("SOLVED")", R"("a")", "absent",
-                   R"("Alpha.")", true},
-        ChoiceCase{"a second reading of the best's own key is no competitor",
-                   {reading("a", 20, "mean", false), reading("a", 10, "mean")}, R"("SOLVED")", R"("a")", "absent",
-                   R"("Alpha.")", true}));
+    ::testing::Values(ChoiceCase{"a single complete reading is solved",
+                                 {reading("a", 10, "mean")},
+                                 R"("SOLVED")",
+                                 R"("a")",
+                                 "absent",
+                                 R"("Alpha.")",
+                                 true},
+                      ChoiceCase{"8.4 x 1.2 reaches 10: the two compete",
+                                 {reading("a", 10, "mean"), reading("rate_c", 8.4f, "rate")},
+                                 R"("AMBIGUOUS")",
+                                 R"("a")",
+                                 R"([{"capability":"rate_c","name":"Rate"}])",
+                                 R"("This question can be read by several capabilities (a, rate_c): choose one.")",
+                                 false},
+                      ChoiceCase{"8 x 1.2 stays below 10 and the outputs differ: the first is answered",
+                                 {reading("a", 10, "mean"), reading("rate_c", 8, "rate")},
+                                 R"("SOLVED")",
+                                 R"("a")",
+                                 "absent",
+                                 R"("Alpha.")",
+                                 true},
+                      ChoiceCase{"8 x 2 reaches 10 and the target is the same: a rival",
+                                 {reading("a", 10, "mean"), reading("b", 8, "mean")},
+                                 R"("AMBIGUOUS")",
+                                 R"("a")",
+                                 R"([{"capability":"b","name":"Beta"}])",
+                                 R"("This question can be read by several capabilities (a, b): choose one.")",
+                                 false},
+                      ChoiceCase{"4.9 x 2 stays below 10 even with the same target",
+                                 {reading("a", 10, "mean"), reading("b", 4.9f, "mean")},
+                                 R"("SOLVED")",
+                                 R"("a")",
+                                 "absent",
+                                 R"("Alpha.")",
+                                 true},
+                      ChoiceCase{"an incomplete reading half again as strong as the complete one competes",
+                                 {reading("rate_c", 15, "rate", false), reading("v", 10, "mean")},
+                                 R"("AMBIGUOUS")",
+                                 R"("rate_c")",
+                                 R"([{"capability":"v","name":"Vee"}])",
+                                 R"("This could be Rate or Vee: choose one.")",
+                                 false},
+                      ChoiceCase{"an incomplete reading at 14 over 10 with other input shapes does not",
+                                 {reading("rate_c", 14, "rate", false), reading("v", 10, "mean")},
+                                 R"("SOLVED")",
+                                 R"("v")",
+                                 "absent",
+                                 R"("Vee.")",
+                                 true},
+                      ChoiceCase{"a weaker incomplete reading with the same inputs and asked quantity competes",
+                                 {reading("b", 11, "mean", false), reading("a", 10, "mean")},
+                                 R"("AMBIGUOUS")",
+                                 R"("b")",
+                                 R"([{"capability":"a","name":"Alpha"}])",
+                                 R"("This could be Beta or Alpha: choose one.")",
+                                 false},
+                      ChoiceCase{"same inputs but another asked quantity: the complete one is answered",
+                                 {reading("e", 11, "mean", false), reading("a", 10, "mean")},
+                                 R"("SOLVED")",
+                                 R"("a")",
+                                 "absent",
+                                 R"("Alpha.")",
+                                 true},
+                      ChoiceCase{"a second reading of the best's own key is no competitor",
+                                 {reading("a", 20, "mean", false), reading("a", 10, "mean")},
+                                 R"("SOLVED")",
+                                 R"("a")",
+                                 "absent",
+                                 R"("Alpha.")",
+                                 true}));
 
 TEST(AskChoose, EveryReadingIncomplete) {
-    JsonValue r = choose({reading("a", 10, "mean", false), reading("a", 9, "mean", false),
-                          reading("b", 8, "mean", false), reading("d", 7, "mean", false),
-                          reading("e", 6, "mean", false), reading("rate_c", 5, "rate", false),
-                          reading("v", 4, "mean", false)});
+    JsonValue r =
+        choose({reading("a", 10, "mean", false), reading("a", 9, "mean", false), reading("b", 8, "mean", false),
+                reading("d", 7, "mean", false), reading("e", 6, "mean", false), reading("rate_c", 5, "rate", false),
+                reading("v", 4, "mean", false)});
     EXPECT_EQ(member(r, "outcome"), R"("NEEDS_INPUT")");
     EXPECT_EQ(member(r, "capability"), R"("a")");
     EXPECT_EQ(member(r, "needs"), R"(["x"])");
@@ -150,15 +188,16 @@ TEST(AskChoose, EveryReadingIncomplete) {
 TEST(AskChoose, NoReadingIsOutOfScope) {
     JsonValue r = choose({});
     EXPECT_EQ(member(r, "outcome"), R"("OUT_OF_SCOPE")");
-    EXPECT_EQ(member(r, "message"),
-              R"("No capability of this model reads this question. Search the capabilities, or use a documented example.")");
-    EXPECT_EQ(member(r, "alternatives"),
-              R"([{"capability":"a","name":"Alpha"},{"capability":"b","name":"Beta"},)"
-              R"({"capability":"d","name":"Delta"},{"capability":"e","name":"Epsilon"}])");
+    EXPECT_EQ(
+        member(r, "message"),
+        R"("No capability of this model reads this question. Search the capabilities, or use a documented example.")");
+    EXPECT_EQ(member(r, "alternatives"), R"([{"capability":"a","name":"Alpha"},{"capability":"b","name":"Beta"},)"
+                                         R"({"capability":"d","name":"Delta"},{"capability":"e","name":"Epsilon"}])");
     r = choose({}, {"a list of values", "the asked quantity is not named"});
-    EXPECT_EQ(member(r, "message"),
-              R"("No capability of this model reads this question (a list of values; the asked quantity is not named). )"
-              R"(Search the capabilities, or use a documented example.")");
+    EXPECT_EQ(
+        member(r, "message"),
+        R"("No capability of this model reads this question (a list of values; the asked quantity is not named). )"
+        R"(Search the capabilities, or use a documented example.")");
 }
 
 TEST(AskChoose, SortIsByScoreThenKeyBytes) {
@@ -173,7 +212,8 @@ TEST(AskChoose, SortIsByScoreThenKeyBytes) {
 TEST(AskChoose, AskedQuantityWordsAndSignatures) {
     const Engine& e = fixture();
     auto index = capability_index_for(e);
-    EXPECT_EQ(asked_quantity_words(e.procedures, reading("d", 1, "mean")), (std::vector<std::string>{"posterior", "mean"}));
+    EXPECT_EQ(asked_quantity_words(e.procedures, reading("d", 1, "mean")),
+              (std::vector<std::string>{"posterior", "mean"}));
     EXPECT_EQ(asked_quantity_words(e.procedures, reading("d", 1, nullptr)), std::nullopt);
     EXPECT_EQ(asked_quantity_words(e.procedures, reading("d", 1, "other")), std::nullopt);
     EXPECT_EQ(asked_quantity_words(e.procedures, reading("nowhere", 1, "mean")), std::nullopt);

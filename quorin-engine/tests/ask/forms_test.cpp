@@ -66,7 +66,8 @@ TEST(AskForms, SlotsConfirmedByChecks) {
     EXPECT_FALSE(form->inputs[0].literal);
     EXPECT_EQ(read_text(*form, "Bayesian A/B test: alpha_a = 22, beta_a = 81"), "alpha_a=22 beta_a=81.0");
     EXPECT_EQ(read_text(*form, "bayesian A/B test: alpha_a = 30, beta_a = 2.5"), "alpha_a=30 beta_a=2.5");
-    EXPECT_EQ(read_text(*form, "Bayesian a/b test: alpha_a = 30, beta_a = 2.5"), "no match");  // one-letter words are symbols
+    EXPECT_EQ(read_text(*form, "Bayesian a/b test: alpha_a = 30, beta_a = 2.5"),
+              "no match");  // one-letter words are symbols
     // the integer slot refuses a fraction; the other slot reads it as a float
     EXPECT_EQ(read_text(*form, "Bayesian A/B test: alpha_a = 22.5, beta_a = 81"), "no match");
     // a word where a number was written, one token more or less
@@ -77,8 +78,8 @@ TEST(AskForms, SlotsConfirmedByChecks) {
 
 struct FormCase {
     const char* name;
-    const char* form;            // the raw form object
-    std::vector<bool> literal;   // per input
+    const char* form;           // the raw form object
+    std::vector<bool> literal;  // per input
 };
 
 void PrintTo(const FormCase& c, std::ostream* os) { ask_test::print_case_name(c.name, os); }
@@ -96,40 +97,57 @@ TEST_P(FormSlots, KeepsOnlyUniqueConfirmedSlots) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FormSlots,
-    ::testing::Values(
-        FormCase{"same number twice", R"J({"key": "k", "outcome": "SOLVED", "q": "alpha = 2, beta = 2",
+    ::testing::Values(FormCase{"same number twice",
+                               R"J({"key": "k", "outcome": "SOLVED", "q": "alpha = 2, beta = 2",
             "inputs": {"alpha": 2, "beta": 2},
-            "checks": [{"q": "alpha = 3, beta = 2", "inputs": {"alpha": 3, "beta": 2}}]})J", {true, true}},
-        FormCase{"exponent", R"J({"key": "k", "outcome": "SOLVED", "q": "x = 2^3 and n = 3",
-            "inputs": {"n": 3}, "checks": [{"q": "x = 2^3 and n = 4", "inputs": {"n": 4}}]})J", {false}},
-        FormCase{"percent", R"J({"key": "k", "outcome": "SOLVED", "q": "level 25 %",
-            "inputs": {"level": 0.25}, "checks": [{"q": "level 30 %", "inputs": {"level": 0.3}}]})J", {false}},
-        FormCase{"without checks", R"J({"key": "k", "outcome": "SOLVED", "q": "alpha = 2",
-            "inputs": {"alpha": 2}})J", {true}},
-        FormCase{"two numbers changed", R"J({"key": "k", "outcome": "SOLVED", "q": "a = 1, b = 2",
-            "inputs": {"a": 1, "b": 2}, "checks": [{"q": "a = 5, b = 6", "inputs": {"a": 5, "b": 6}}]})J", {true, true}},
-        FormCase{"contradicted", R"J({"key": "k", "outcome": "SOLVED", "q": "a = 1, b = 2",
+            "checks": [{"q": "alpha = 3, beta = 2", "inputs": {"alpha": 3, "beta": 2}}]})J",
+                               {true, true}},
+                      FormCase{"exponent",
+                               R"J({"key": "k", "outcome": "SOLVED", "q": "x = 2^3 and n = 3",
+            "inputs": {"n": 3}, "checks": [{"q": "x = 2^3 and n = 4", "inputs": {"n": 4}}]})J",
+                               {false}},
+                      FormCase{"percent",
+                               R"J({"key": "k", "outcome": "SOLVED", "q": "level 25 %",
+            "inputs": {"level": 0.25}, "checks": [{"q": "level 30 %", "inputs": {"level": 0.3}}]})J",
+                               {false}},
+                      FormCase{"without checks",
+                               R"J({"key": "k", "outcome": "SOLVED", "q": "alpha = 2",
+            "inputs": {"alpha": 2}})J",
+                               {true}},
+                      FormCase{"two numbers changed",
+                               R"J({"key": "k", "outcome": "SOLVED", "q": "a = 1, b = 2",
+            "inputs": {"a": 1, "b": 2}, "checks": [{"q": "a = 5, b = 6", "inputs": {"a": 5, "b": 6}}]})J",
+                               {true, true}},
+                      FormCase{"contradicted",
+                               R"J({"key": "k", "outcome": "SOLVED", "q": "a = 1, b = 2",
             "inputs": {"a": 1, "b": 2}, "checks": [{"q": "a = 5, b = 2", "inputs": {"a": 5, "b": 2}},
                                                   {"q": "a = 7, b = 2", "inputs": {"a": 6, "b": 2}},
-                                                  {"q": "a = 1, b = 3", "inputs": {"a": 1, "b": 3}}]})J", {true, false}},
-        FormCase{"list text and list", R"J({"key": "k", "outcome": "SOLVED", "q": "values [1, 2] and weights (0.3, 0.7)",
+                                                  {"q": "a = 1, b = 3", "inputs": {"a": 1, "b": 3}}]})J",
+                               {true, false}},
+                      FormCase{"list text and list",
+                               R"J({"key": "k", "outcome": "SOLVED", "q": "values [1, 2] and weights (0.3, 0.7)",
             "inputs": {"v": "1, 2", "w": [0.3, 0.7]},
             "checks": [{"q": "values [1, 5] and weights (0.3, 0.7)", "inputs": {"v": "1, 5", "w": [0.3, 0.7]}},
                        {"q": "values [1, 2] and weights (0.7, 0.3)", "inputs": {"v": "1, 2", "w": "[0.7, 0.3]"}}]})J",
-            {false, false}},
-        FormCase{"number inside a list", R"J({"key": "k", "outcome": "SOLVED", "q": "n = 2 and v = [1, 2]",
+                               {false, false}},
+                      FormCase{"number inside a list",
+                               R"J({"key": "k", "outcome": "SOLVED", "q": "n = 2 and v = [1, 2]",
             "inputs": {"n": 2, "v": [1, 2]},
             "checks": [{"q": "n = 3 and v = [1, 2]", "inputs": {"n": 3, "v": [1, 2]}},
                        {"q": "n = 2 and v = [1, 3]", "inputs": {"n": 2, "v": [1, 3]}}]})J",
-            {true, true}},  // n's element candidate shares the list's position
-        // the elements of one written list change together: a check that changes both confirms both
-        FormCase{"elements of one list", R"J({"key": "k", "outcome": "SOLVED", "q": "interval of Beta(12, 30)",
+                               {true, true}},  // n's element candidate shares the list's position
+                      // the elements of one written list change together: a check that changes both confirms both
+                      FormCase{"elements of one list",
+                               R"J({"key": "k", "outcome": "SOLVED", "q": "interval of Beta(12, 30)",
             "inputs": {"a": 12.0, "b": 30.0},
-            "checks": [{"q": "interval of Beta(13, 31)", "inputs": {"a": 13.0, "b": 31.0}}]})J", {false, false}},
-        // ... and one that changes only one of them confirms neither
-        FormCase{"one element of a list changed", R"J({"key": "k", "outcome": "SOLVED", "q": "interval of Beta(12, 30)",
+            "checks": [{"q": "interval of Beta(13, 31)", "inputs": {"a": 13.0, "b": 31.0}}]})J",
+                               {false, false}},
+                      // ... and one that changes only one of them confirms neither
+                      FormCase{"one element of a list changed",
+                               R"J({"key": "k", "outcome": "SOLVED", "q": "interval of Beta(12, 30)",
             "inputs": {"a": 12.0, "b": 30.0},
-            "checks": [{"q": "interval of Beta(13, 30)", "inputs": {"a": 13.0, "b": 30.0}}]})J", {true, true}}));
+            "checks": [{"q": "interval of Beta(13, 30)", "inputs": {"a": 13.0, "b": 30.0}}]})J",
+                               {true, true}}));
 
 TEST(AskForms, UnansweredAndRefusedForms) {
     Engine e = fixture_engine();
@@ -144,7 +162,8 @@ TEST(AskForms, UnansweredAndRefusedForms) {
     EXPECT_FALSE(parse_question_form(e, parse(R"({"q": "x", "outcome": "SOLVED", "key": "k", "inputs": []})")));
     // a key that names no capability does not leave the form out
     EXPECT_TRUE(parse_question_form(e, parse(R"({"q": "x", "outcome": "SOLVED", "key": "zz", "inputs": {}})")));
-    auto t = parse_question_form(e, parse(R"({"q": "x", "key": "k", "outcome": "SOLVED", "inputs": {}, "target": "mean"})"));
+    auto t =
+        parse_question_form(e, parse(R"({"q": "x", "key": "k", "outcome": "SOLVED", "inputs": {}, "target": "mean"})"));
     EXPECT_EQ(t->target, "mean");
 }
 
@@ -159,7 +178,9 @@ QuestionForm hand_form(const char* pattern, std::vector<FormInput> inputs) {
     return f;
 }
 
-FormInput slot(const char* name, std::size_t position, SlotKind kind) { return FormInput{name, std::nullopt, kind, position}; }
+FormInput slot(const char* name, std::size_t position, SlotKind kind) {
+    return FormInput{name, std::nullopt, kind, position};
+}
 
 SlotKind kind(SlotTag tag) {
     SlotKind k;
@@ -222,7 +243,7 @@ TEST(AskForms, MatchFormLiterals) {
     auto f = hand_form("x Mass mL [1,2]", {});
     f.exact_spelling[2] = true;
     EXPECT_EQ(read(f, "x Mass mL [1,2]"), "");
-    EXPECT_EQ(read(f, "x mass mL [1, 2]"), "");    // lower-case texts equal; groups without blanks equal
+    EXPECT_EQ(read(f, "x mass mL [1, 2]"), "");         // lower-case texts equal; groups without blanks equal
     EXPECT_EQ(read(f, "X Mass mL [1,2]"), "no match");  // a symbol token compares raw texts
     EXPECT_EQ(read(f, "x MASS mL [1,2]"), "no match");  // MASS is a symbol token
     EXPECT_EQ(read(f, "x Mass ml [1,2]"), "no match");

@@ -27,8 +27,8 @@ using Inputs = std::vector<std::pair<std::string, std::string>>;
 std::string relation(const std::string& key, const std::string& order, const std::string& symbols,
                      const std::string& extra = "") {
     return R"({"key": ")" + key + R"(", "name": ")" + key + R"(", "equation": "", "order": )" + order +
-           R"(, "symbols": {)" + symbols + R"(}, "forms": {}, "residual_terms": [], "residual_bounded": [])" +
-           extra + "}";
+           R"(, "symbols": {)" + symbols + R"(}, "forms": {}, "residual_terms": [], "residual_bounded": [])" + extra +
+           "}";
 }
 
 const char* kTerms = R"({
@@ -102,8 +102,8 @@ struct Model {
 std::unique_ptr<Model> load_model(const std::string& rels, const std::string& terms, const std::string& labels,
                                   const std::string& procedures = "[]") {
     const std::string text = R"({"kinds": )" + std::string(test::kFormulaKinds) + R"(, "relations": [)" + rels +
-                             R"(], "procedures": )" + procedures + R"(, "terms": )" + terms +
-                             R"(, "labels": )" + labels + "}";
+                             R"(], "procedures": )" + procedures + R"(, "terms": )" + terms + R"(, "labels": )" +
+                             labels + "}";
     auto r = load_pack(text);
     EXPECT_TRUE(r.ok()) << (r.ok() ? "" : r.error().message);
     auto m = std::make_unique<Model>();
@@ -121,8 +121,7 @@ const Model& model() {
 // Every index entry, in index order, with falling scores.
 std::vector<ScoredEntry> all_ranked(const CapabilityIndex& index) {
     std::vector<ScoredEntry> ranked;
-    for (std::size_t i = 0; i < index.entries.size(); ++i)
-        ranked.push_back({i, 10.0f - static_cast<float>(i)});
+    for (std::size_t i = 0; i < index.entries.size(); ++i) ranked.push_back({i, 10.0f - static_cast<float>(i)});
     return ranked;
 }
 
@@ -296,12 +295,11 @@ TEST(AskFormulaFacts, LabelTies) {
         {R"({"final": ["speed", "final"], "speed": ["speed", "plain"]})", std::nullopt, {"speed"}},
         // a longer label found as well still wins
         {R"({"final": ["speed", "final"], "speed": ["speed", "plain"], "final speed": ["speed", "final"]})",
-         std::make_pair("speed", "final"), {}},
+         std::make_pair("speed", "final"),
+         {}},
         // the same (kind, role) twice is no ambiguity; the words are the first label's in phrase order
-        {R"({"speed": ["speed", "final"], "final": ["speed", "final"]})", std::make_pair("speed", "final"),
-         {"speed"}},
-        {R"({"final": ["speed", "final"], "speed": ["speed", "final"]})", std::make_pair("speed", "final"),
-         {"speed"}},
+        {R"({"speed": ["speed", "final"], "final": ["speed", "final"]})", std::make_pair("speed", "final"), {"speed"}},
+        {R"({"final": ["speed", "final"], "speed": ["speed", "final"]})", std::make_pair("speed", "final"), {"speed"}},
         // the role alone tells them apart
         {R"({"final": ["speed", "final"], "speed": ["speed", "initial"]})", std::nullopt, {"speed"}},
         // labels longer than the asked words are never found
@@ -373,7 +371,12 @@ TEST(AskFormulaReadings, StatedValuesFindTheirQuantities) {
         {"how fast is a car that covers 100 m in 20", "motion", false, "", {}, {}, {}},
         {"what is the final position at a ratio of 2", "track", true, "x1", {{"s", "2"}}, {"x0"}, {}},
         // two givens of one dimension: the words around the number decide ...
-        {"what is the final position when the initial position is 3 m", "track", true, "x1", {{"x0", "3 m"}}, {"s"},
+        {"what is the final position when the initial position is 3 m",
+         "track",
+         true,
+         "x1",
+         {{"x0", "3 m"}},
+         {"s"},
          {}},
         {"what is the ratio when the right mark is 3 m", "span", true, "r", {{"b", "3 m"}}, {"a"}, {}},
         // the words of the labels of a given's kind and role count as its words
@@ -405,9 +408,19 @@ TEST(AskFormulaReadings, TargetChoice) {
 
 TEST(AskFormulaReadings, Situations) {
     const ReadingCase cases[] = {
-        {"how long does it take", "drop", true, "t", {}, {"h"},
+        {"how long does it take",
+         "drop",
+         true,
+         "t",
+         {},
+         {"h"},
          {"the situation 'free fall' is not stated", "the situation 'straight line' is not stated"}},
-        {"how long does it take falling freely", "drop", true, "t", {}, {"h"},
+        {"how long does it take falling freely",
+         "drop",
+         true,
+         "t",
+         {},
+         {"h"},
          {"the situation 'straight line' is not stated"}},
         // an excluded situation removes the reading even when everything else fits
         {"how long does it take falling freely under water", "drop", false, "", {}, {}, {}},
@@ -422,17 +435,31 @@ TEST(AskFormulaReadings, ImpliedValuesAndDefaults) {
         {"what is the weight of a 2 kg box", "weight", true, "F", {{"m", "2 kg"}}, {}, {}},
         // ... unless one of its situations is stated
         {"what is the weight of a 2 kg box in orbit", "weight", true, "F", {{"m", "2 kg"}}, {"g"}, {}},
-        {"what is the weight of a 2 kg box at rest", "weight", true, "F", {{"m", "2 kg"}}, {},
+        {"what is the weight of a 2 kg box at rest",
+         "weight",
+         true,
+         "F",
+         {{"m", "2 kg"}},
+         {},
          {"the wording sets which state a stated quantity belongs to"}},
         // the wording implies a value
-        {"what is the weight of a 2 kg box on earth", "weight", true, "F", {{"m", "2 kg"}, {"g", "9.81 m/s^2"}}, {},
+        {"what is the weight of a 2 kg box on earth",
+         "weight",
+         true,
+         "F",
+         {{"m", "2 kg"}, {"g", "9.81 m/s^2"}},
+         {},
          {}},
         {"what is the weight of a box on the moon in orbit", "weight", true, "F", {{"g", "1.62 m/s^2"}}, {"m"}, {}},
         // a stated value is never overwritten; the first matching phrase fills the given
-        {"what is the weight of a 2 kg box at 3 m/s^2 on earth", "weight", true, "F", {{"m", "2 kg"}, {"g", "3 m/s^2"}},
-         {}, {}},
-        {"what is the weight of a box on earth and on the moon", "weight", true, "F", {{"g", "9.81 m/s^2"}}, {"m"},
+        {"what is the weight of a 2 kg box at 3 m/s^2 on earth",
+         "weight",
+         true,
+         "F",
+         {{"m", "2 kg"}, {"g", "3 m/s^2"}},
+         {},
          {}},
+        {"what is the weight of a box on earth and on the moon", "weight", true, "F", {{"g", "9.81 m/s^2"}}, {"m"}, {}},
         // values are written as the runtime prints floats; a missing value is nan, a missing unit empty
         {"how fast is a long trip of 100 km", "motion", true, "v", {{"d", "100 km"}, {"t", "3600.0 s"}}, {}, {}},
         {"how fast is an odd trip of 100 km", "motion", true, "v", {{"d", "100 km"}, {"t", "nan s"}}, {}, {}},
@@ -448,7 +475,12 @@ TEST(AskFormulaReadings, DoubtsCarryNotesAndTheTargetCheck) {
     const std::string sign = "the wording 'downward' is not read by this reader";
     const ReadingCase cases[] = {
         // the question's notes come after the situations, then the target check
-        {"how long does it take falling downwards", "drop", true, "t", {}, {"h"},
+        {"how long does it take falling downwards",
+         "drop",
+         true,
+         "t",
+         {},
+         {"h"},
          {"the situation 'free fall' is not stated", "the situation 'straight line' is not stated", sign}},
         // the first remaining asked word (in byte order) that the target does not cover
         {"what is the zonal braking weight", "weight", true, "F", {}, {"m"}, {"the asked 'braking' is not part of F"}},
@@ -482,8 +514,8 @@ TEST(AskFormulaReader, RankingAndNotes) {
     // no label: no reading, and the notes end with the unnamed quantity
     const FormulaReadings none = read(m, "what is the braking distance relative to the road");
     EXPECT_TRUE(none.readings.empty());
-    EXPECT_EQ(none.notes, (Texts{"the wording 'relative to' is not read by this reader",
-                                 "the asked quantity is not named"}));
+    EXPECT_EQ(none.notes,
+              (Texts{"the wording 'relative to' is not read by this reader", "the asked quantity is not named"}));
 
     // only the first 40 ranked entries are read
     std::vector<ScoredEntry> long_list(40, ScoredEntry{procedure, 1.0f});

@@ -51,8 +51,7 @@ const MarginCase kCases[] = {
     {"one_nan", {{kNaN}}, 1.25f, {}, {0}, {0}},
     {"row_rival_ties_best", {{2.0f, 1.6f}}, 1.25f, {{0, 0}}, {}, {1}},
     {"column_rival_ties_best", {{1.0f}, {0.8f}}, 1.25f, {{0, 0}}, {1}, {}},
-    {"column_blocked_then_nothing_clear",
-     {{2.0f, 1.0f}, {1.9f, 0.1f}}, 1.25f, {}, {0, 1}, {0, 1}},
+    {"column_blocked_then_nothing_clear", {{2.0f, 1.0f}, {1.9f, 0.1f}}, 1.25f, {}, {0, 1}, {0, 1}},
     {"diagonal_best_first", {{3.0f, 0.0f}, {0.0f, 3.0f}}, 1.25f, {{0, 0}, {1, 1}}, {}, {}},
     {"larger_score_paired_first", {{2.0f, 0.0f}, {0.0f, 5.0f}}, 1.25f, {{1, 1}, {0, 0}}, {}, {}},
     // Of equal best scores the first in row order, then column order, is taken.
@@ -60,8 +59,7 @@ const MarginCase kCases[] = {
     {"tie_first_column_wins", {{0.0f, 2.0f, 2.0f}}, 1.0f, {{0, 1}}, {}, {0, 2}},
     {"ties_blocked_by_factor", {{1.0f, 1.0f}, {1.0f, 1.0f}}, 1.25f, {}, {0, 1}, {0, 1}},
     // A blocked column leaves the other columns open to other rows.
-    {"blocked_column_others_paired",
-     {{2.0f, 0.0f}, {1.9f, 0.0f}, {0.0f, 1.0f}}, 1.25f, {{2, 1}}, {0, 1}, {0}},
+    {"blocked_column_others_paired", {{2.0f, 0.0f}, {1.9f, 0.0f}, {0.0f, 1.0f}}, 1.25f, {{2, 1}}, {0, 1}, {0}},
     // Both rivals outbid the best: row 0 is blocked first, column 0 only on row 1's turn.
     {"row_blocked_before_column", {{1.0f, 0.9f}, {0.9f, 0.0f}}, 1.25f, {}, {0, 1}, {0, 1}},
     // Rivals count whatever the state of their row or column: column 0 is already taken,
@@ -71,8 +69,7 @@ const MarginCase kCases[] = {
     {"nan_rivals_ignored", {{1.0f, kNaN}, {kNaN, 0.5f}}, 1.25f, {{0, 0}, {1, 1}}, {}, {}},
     {"negative_rivals_ignored", {{1.0f, -5.0f}}, 1.25f, {{0, 0}}, {}, {1}},
     // More rows than columns: the unclear row is left for the caller to report.
-    {"extra_row_left_free", {{4.0f, 1.0f}, {1.0f, 4.0f}, {0.5f, 0.5f}}, 1.5f,
-     {{0, 0}, {1, 1}}, {2}, {}},
+    {"extra_row_left_free", {{4.0f, 1.0f}, {1.0f, 4.0f}, {0.5f, 0.5f}}, 1.5f, {{0, 0}, {1, 1}}, {2}, {}},
     // The first row fixes the number of columns; a shorter row scores 0 in the rest.
     {"short_row", {{1.0f, 2.0f}, {3.0f}}, 1.25f, {{1, 0}, {0, 1}}, {}, {}},
 };

@@ -77,31 +77,49 @@ INSTANTIATE_TEST_SUITE_P(
         AskedCase{"normal", "What is the posterior variance?", "var", 2.0f, {}},
         // a hyphenated asked word is fine when each of its pieces is a word of the capability
         AskedCase{"normal", "What is the posterior-mean?", "mean", 1.5f, {}},
-        AskedCase{"normal", "What is the credible-mean?", "mean", 1.5f,
+        AskedCase{"normal",
+                  "What is the credible-mean?",
+                  "mean",
+                  1.5f,
                   {kPosteriorUnsaid, "the asked 'credible-mean' is not a word of this capability"}},
         // "prior mean" shares two words with the input mu0 and one with the target
-        AskedCase{"normal", "What is the prior mean?", "mean", 2.5f,
+        AskedCase{"normal",
+                  "What is the prior mean?",
+                  "mean",
+                  2.5f,
                   {kPosteriorUnsaid, "the asked quantity is the input mu0",
                    "the asked 'prior' is not a word of this capability"}},
         // tau would share two words as well: only the first such input is named
-        AskedCase{"normal", "What is the prior standard mean?", "mean", 2.5f,
+        AskedCase{"normal",
+                  "What is the prior standard mean?",
+                  "mean",
+                  2.5f,
                   {kPosteriorUnsaid, "the asked quantity is the input mu0",
                    "the asked 'prior' is not a word of this capability"}},
-        AskedCase{"normal", "What is x?", std::nullopt, 0.0f,
-                  {kNoTarget, "the asked quantity is written as the symbol 'x'"}},
-        AskedCase{"normal", "What is the kurtosis?", std::nullopt, 0.0f,
+        AskedCase{
+            "normal", "What is x?", std::nullopt, 0.0f, {kNoTarget, "the asked quantity is written as the symbol 'x'"}},
+        AskedCase{"normal",
+                  "What is the kurtosis?",
+                  std::nullopt,
+                  0.0f,
                   {kNoTarget, "the asked 'kurtosis' is not a word of this capability"}},
         // the keyword words count for the asked word
         AskedCase{"normal", "What is the conjugate posterior mean?", "mean", 3.5f, {}},
         // of-words: every piece must be named somewhere by the capability
-        AskedCase{"normal", "What is the posterior mean of the gamma distribution?", "mean", 3.5f,
+        AskedCase{"normal",
+                  "What is the posterior mean of the gamma distribution?",
+                  "mean",
+                  3.5f,
                   {"the question asks about a result of 'gamma', which this capability does not name"}},
         AskedCase{"normal", "What is the posterior mean of the prior?", "mean", 3.5f, {}},
         // a statement has no asked phrase: no head or of-word doubts
         AskedCase{"normal", "Suppose alpha is 2 and beta is 3.", std::nullopt, 0.0f, {kNoTarget, kNoPhrase}},
         // "lower" qualifies the only output; a question that never says it gets the doubt
         AskedCase{"lower", "What is the lower bound?", "lower", 3.5f, {}},
-        AskedCase{"lower", "What is the bound?", "lower", 2.5f,
+        AskedCase{"lower",
+                  "What is the bound?",
+                  "lower",
+                  2.5f,
                   {"the result is the 'lower' one, which the question does not say"}},
         AskedCase{"lower", "Lower limits aside, what is the bound?", "lower", 2.5f, {}}));
 

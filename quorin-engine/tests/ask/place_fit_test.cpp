@@ -44,7 +44,8 @@ Engine load(const std::string& text) { return ask_test::engine_from_pack(text); 
 struct Fixture {
     Engine engine;
     CapabilityIndex index;
-    explicit Fixture(const std::vector<Proc>& procs) : engine(load(pack_of(procs))), index(build_capability_index(engine)) {}
+    explicit Fixture(const std::vector<Proc>& procs)
+        : engine(load(pack_of(procs))), index(build_capability_index(engine)) {}
 
     std::vector<std::string> doubts(const Capability& c, const std::string& question,
                                     void (*stage)(PlacementState&)) const {
@@ -142,12 +143,11 @@ const WordCase kWordCases[] = {
     {"loss", "What is the zorbly loss of x?", nullptr},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, OtherCapabilityWords, ::testing::ValuesIn(kWordCases),
-                         [](const auto& info) {
-                             std::ostringstream os;
-                             ask_test::print_case_name(std::string(info.param.key) + "_" + info.param.question, &os);
-                             return os.str() + "_" + std::to_string(info.index);
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, OtherCapabilityWords, ::testing::ValuesIn(kWordCases), [](const auto& info) {
+    std::ostringstream os;
+    ask_test::print_case_name(std::string(info.param.key) + "_" + info.param.question, &os);
+    return os.str() + "_" + std::to_string(info.index);
+});
 
 TEST(OtherCapabilityWords, CapabilityWithoutIndexEntryIsNotJudged) {
     const Fixture other({{"elsewhere", "Elsewhere", {}, ""}});
@@ -229,12 +229,11 @@ const NeighbourCase kNeighbourCases[] = {
     {"normal_interval", "What is the interval?", nullptr, nullptr},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, NeighbourCapabilities, ::testing::ValuesIn(kNeighbourCases),
-                         [](const auto& info) {
-                             std::ostringstream os;
-                             ask_test::print_case_name(std::string(info.param.key) + "_" + info.param.question, &os);
-                             return os.str() + "_" + std::to_string(info.index);
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, NeighbourCapabilities, ::testing::ValuesIn(kNeighbourCases), [](const auto& info) {
+    std::ostringstream os;
+    ask_test::print_case_name(std::string(info.param.key) + "_" + info.param.question, &os);
+    return os.str() + "_" + std::to_string(info.index);
+});
 
 // The capability stands among `before` + `after` neighbours that the question tells apart by
 // "zeta", followed by one that only "omega" would tell apart; at most 64 neighbours are compared.
@@ -250,7 +249,8 @@ std::vector<std::string> crowd_doubts(int before, int after) {
 }
 
 TEST(NeighbourCapabilities, AtMost64NeighboursAreCompared) {
-    const std::vector<std::string> doubt = {"the question does not say 'omega', which tells this capability from Zeta crowd"};
+    const std::vector<std::string> doubt = {
+        "the question does not say 'omega', which tells this capability from Zeta crowd"};
     EXPECT_EQ(crowd_doubts(30, 33), doubt);  // the last is the 64th neighbour
     EXPECT_TRUE(crowd_doubts(30, 34).empty());
     EXPECT_EQ(crowd_doubts(0, 0), doubt);
@@ -265,7 +265,9 @@ TEST(CapabilityFit, PlaceValuesRunsBothStages) {
     });
     const Capability* c = find_capability(f.engine.procedures, "beta_hdi");
     const Reading r = place_values(f.index, f.engine, *c, tokenize_text("What is the EVPI interval of a beta?"));
-    const auto has = [&](const std::string& d) { return std::find(r.doubts.begin(), r.doubts.end(), d) != r.doubts.end(); };
+    const auto has = [&](const std::string& d) {
+        return std::find(r.doubts.begin(), r.doubts.end(), d) != r.doubts.end();
+    };
     EXPECT_TRUE(has("the question asks about 'evpi', which this capability does not mention"));
     EXPECT_TRUE(has("the question does not say 'density', which tells this capability from Beta credible interval"));
 }

@@ -121,8 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
         // a number that a comma follows after the "and" begins something else; 4, 5 is too short
         ListCase{"counts", "1, 2, 3 and 4, 5", {{"counts", "[1.0,2.0,3.0]"}}, 0, {}, {"1", "2", "3"}},
         // runs of one or two numbers stay free for the number stage
-        ListCase{"counts", "values 1 and 2", {}, 0, {}, {}},
-        ListCase{"counts", "alpha 2, counts 4", {}, 0, {}, {}},
+        ListCase{"counts", "values 1 and 2", {}, 0, {}, {}}, ListCase{"counts", "alpha 2, counts 4", {}, 0, {}, {}},
         ListCase{"counts", "alpha 2", {}, 0, {}, {}},
         // a run needs a list input; a group is read whatever the inputs
         ListCase{"scalar", "shapes 1, 2, 3 and 4", {}, 0, {}, {}},
@@ -134,31 +133,53 @@ INSTANTIATE_TEST_SUITE_P(
         ListCase{"counts", "counts [a, b]", {}, 0, {kNotNumbers}, {"[a, b]"}},
         ListCase{"counts", "counts [1, 2] and [x]", {{"counts", "[1,2]"}}, 0, {kNotNumbers}, {"[1, 2]", "[x]"}},
         // two lists placed by the words before them, in either order
-        ListCase{"two_lists", "priors [0.5, 0.5] and likelihoods [0.2, 0.6]",
-                 {{"priors", "[0.5,0.5]"}, {"likelihoods", "[0.2,0.6]"}}, 0, {}, {"[0.5, 0.5]", "[0.2, 0.6]"}},
-        ListCase{"two_lists", "likelihoods [0.2, 0.6] and priors [0.5, 0.5]",
-                 {{"priors", "[0.5,0.5]"}, {"likelihoods", "[0.2,0.6]"}}, 0, {}, {"[0.2, 0.6]", "[0.5, 0.5]"}},
-        ListCase{"two_lists", "likelihoods 0.2, 0.6, 0.2 and priors 0.5, 0.25, 0.25",
-                 {{"priors", "[0.5,0.25,0.25]"}, {"likelihoods", "[0.2,0.6,0.2]"}}, 0, {},
+        ListCase{"two_lists",
+                 "priors [0.5, 0.5] and likelihoods [0.2, 0.6]",
+                 {{"priors", "[0.5,0.5]"}, {"likelihoods", "[0.2,0.6]"}},
+                 0,
+                 {},
+                 {"[0.5, 0.5]", "[0.2, 0.6]"}},
+        ListCase{"two_lists",
+                 "likelihoods [0.2, 0.6] and priors [0.5, 0.5]",
+                 {{"priors", "[0.5,0.5]"}, {"likelihoods", "[0.2,0.6]"}},
+                 0,
+                 {},
+                 {"[0.2, 0.6]", "[0.5, 0.5]"}},
+        ListCase{"two_lists",
+                 "likelihoods 0.2, 0.6, 0.2 and priors 0.5, 0.25, 0.25",
+                 {{"priors", "[0.5,0.25,0.25]"}, {"likelihoods", "[0.2,0.6,0.2]"}},
+                 0,
+                 {},
                  {"0.2", "0.6", "0.2", "0.5", "0.25", "0.25"}},
         // no words before the lists: in order, without a doubt
-        ListCase{"two_lists", "[0.2, 0.6] [0.5, 0.5]", {{"priors", "[0.2,0.6]"}, {"likelihoods", "[0.5,0.5]"}}, 0,
-                 {}, {"[0.2, 0.6]", "[0.5, 0.5]"}},
+        ListCase{"two_lists",
+                 "[0.2, 0.6] [0.5, 0.5]",
+                 {{"priors", "[0.2,0.6]"}, {"likelihoods", "[0.5,0.5]"}},
+                 0,
+                 {},
+                 {"[0.2, 0.6]", "[0.5, 0.5]"}},
         // the same words before both lists name both inputs: the doubt, then question order
-        ListCase{"twin_lists", "counts [1, 2] and counts [3, 4]", {{"x", "[1,2]"}, {"y", "[3,4]"}}, 0, {kUnclear},
+        ListCase{"twin_lists",
+                 "counts [1, 2] and counts [3, 4]",
+                 {{"x", "[1,2]"}, {"y", "[3,4]"}},
+                 0,
+                 {kUnclear},
                  {"[1, 2]", "[3, 4]"}},
         // a matrix passes an optional vector; a required vector in its way leaves it unread
-        ListCase{"optional_vector", "covariance [[1, 2], [3, 4]]", {{"cov", "[[1,2],[3,4]]"}}, 0, {},
-                 {"[[1, 2], [3, 4]]"}},
+        ListCase{
+            "optional_vector", "covariance [[1, 2], [3, 4]]", {{"cov", "[[1,2],[3,4]]"}}, 0, {}, {"[[1, 2], [3, 4]]"}},
         ListCase{"required_vector", "covariance [[1, 2], [3, 4]]", {}, 1, {}, {"[[1, 2], [3, 4]]"}},
         // with two lists the words decide first, and only a list of the input's shape scores
-        ListCase{"required_vector", "covariance [[1, 2], [3, 4]] weights [1, 1]",
-                 {{"w", "[1,1]"}, {"cov", "[[1,2],[3,4]]"}}, 0, {}, {"[[1, 2], [3, 4]]", "[1, 1]"}}));
+        ListCase{"required_vector",
+                 "covariance [[1, 2], [3, 4]] weights [1, 1]",
+                 {{"w", "[1,1]"}, {"cov", "[[1,2],[3,4]]"}},
+                 0,
+                 {},
+                 {"[[1, 2], [3, 4]]", "[1, 1]"}}));
 
 TEST(StatedLists, InputsPlacedEarlierAreNotListInputs) {
     // priors came with its symbol; both lists now compete for the one list input left
-    const auto r = run_lists("two_lists", "[0.2, 0.6] and [0.1, 0.9]",
-                             {{"priors", InputValue::text("placed")}});
+    const auto r = run_lists("two_lists", "[0.2, 0.6] and [0.1, 0.9]", {{"priors", InputValue::text("placed")}});
     EXPECT_EQ(r.placed, (Placed{{"likelihoods", "[0.2,0.6]"}}));
     EXPECT_EQ(r.unread, 1u);
     EXPECT_EQ(r.doubts, Texts{});

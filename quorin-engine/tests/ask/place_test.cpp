@@ -213,8 +213,7 @@ const SymbolCase kSymbolCases[] = {
     // words for choice and text inputs, only when they stand alone
     {"criterion = maximin.", "criterion='maximin'", {}, 0, "XXX."},
     {"Criterion: Maximin", "criterion='Maximin'", {}, 0, "XXX"},
-    {"criterion = maximin regret", "", {"criterion is written as an expression this reader does not read"}, 0,
-     "...."},
+    {"criterion = maximin regret", "", {"criterion is written as an expression this reader does not read"}, 0, "...."},
     {"criterion = maximax and label = draft", "criterion='maximax' label='draft'", {}, 0, "XXX.XXX"},
     {"alpha = beta", "", {}, 0, "..."},
     // groups for list inputs only
@@ -263,10 +262,18 @@ const ReadCase kNumberCases[] = {
     {"normal_update", "prior variance 3 and prior mean 2", "mu0=2.0 tau0=3.0", "", {}, 0},
     {"normal_update", "a prior variance of 3, prior mean 2", "mu0=2.0 tau0=3.0", "", {}, 0},
     // a number after its symbol that the symbol stage left is still read by its words
-    {"normal_update", "prior mean 2, tau0 = 3 kg", "mu0=2.0", "tau0",
-     {"tau0 is a pure number, but a unit is written after it"}, 1},
+    {"normal_update",
+     "prior mean 2, tau0 = 3 kg",
+     "mu0=2.0",
+     "tau0",
+     {"tau0 is a pure number, but a unit is written after it"},
+     1},
     // words of a result: the number is placed, and the doubt says so
-    {"normal_update", "the posterior mean is 4", "mu0=4.0", "tau0", {"the words before 4 describe a result, not mu0"},
+    {"normal_update",
+     "the posterior mean is 4",
+     "mu0=4.0",
+     "tau0",
+     {"the words before 4 describe a result, not mu0"},
      0},
     // the same words for two inputs: no score wins by the factor 1.5, nothing is guessed
     {"shape_pair", "shape parameter 2 and shape parameter 3", "", "a b", {}, 2},
@@ -403,13 +410,16 @@ std::string optional_pack() {
     for (int k = 0; k < 15; ++k) {
         const std::string words = k < 14 ? "fifteen sixteen" : "sixteen";
         procedures += R"(,
-    {"key": "filler_)" + std::to_string(k) + R"(", "name": "Filler", "method": "direct",
-     "inputs": [{"symbol": "z", "kind": "number", "meaning": ")" + words + R"(", "type": "number"}],
+    {"key": "filler_)" +
+                      std::to_string(k) + R"(", "name": "Filler", "method": "direct",
+     "inputs": [{"symbol": "z", "kind": "number", "meaning": ")" +
+                      words + R"(", "type": "number"}],
      "outputs": [{"symbol": "w", "kind": "number", "meaning": "sample"}]})";
     }
     return R"({"model": "optional", "version": "1", "relations": [],
       "kinds": {"number": {"dim": ["0","0","0","0","0","0","0","0"], "unit": "1"}},
-      "procedures": [)" + procedures + "]}";
+      "procedures": [)" +
+           procedures + "]}";
 }
 
 struct OptionalCase {
@@ -435,12 +445,14 @@ TEST_P(OptionalInputs, DoubtWhenTheQuestionSpeaksOfAnOptionalInputLeftOut) {
 const OptionalCase kOptionalCases[] = {
     // one doubt per input, naming the first such word of its meaning; a required input only
     // goes to needs, a choice input gets nothing
-    {"alpha = 2 at high credibility level", "width",
+    {"alpha = 2 at high credibility level",
+     "width",
      {"the question mentions 'credibility' of the optional input level, which is not read"}},
     {"alpha = 2 with level = 0.9 and credibility", "width", {}},
     {"level = 0.9, width = 1", "alpha", {}},
     // held by 15 capabilities: rare enough; by 16: not
-    {"fifteen and sixteen", "alpha width",
+    {"fifteen and sixteen",
+     "alpha width",
      {"the question mentions 'fifteen' of the optional input few, which is not read"}},
     {"sixteen", "alpha width", {}},
     // a data-set word never counts, even a rare one

@@ -32,14 +32,16 @@ Engine fixture_engine(const std::string& forms) {
     // reading them: a version per form list keeps one test's index from serving another's.
     const std::string version = std::to_string(std::hash<std::string>{}(forms));
     std::string pack = R"({"kinds": {"number": {"dim": ["0","0","0","0","0","0","0","0"], "unit": "1"}},
-      "relations": [], "model": "fixture", "version": ")" + version + R"(", "procedures": [
+      "relations": [], "model": "fixture", "version": ")" +
+                       version + R"(", "procedures": [
         {"key": "k", "name": "Kay", "method": "twice x", "primary": "mean", "native": true,
          "inputs": [{"symbol": "x", "kind": "number", "meaning": "the x", "type": "number"}],
          "outputs": [{"symbol": "mean", "kind": "number", "meaning": "twice x"}]},
         {"key": "k2", "name": "Kay two", "method": "m", "primary": "p", "native": true,
          "inputs": [{"symbol": "x", "kind": "number", "meaning": "the x", "type": "number"}],
          "outputs": [{"symbol": "p", "kind": "number", "meaning": "p"}]}],
-      "forms": [)" + forms + "]}";
+      "forms": [)" + forms +
+                       "]}";
     auto r = load_pack(pack);
     EXPECT_TRUE(r.ok()) << (r.ok() ? "" : r.error().message);
     Engine e = std::move(r).value();
@@ -113,8 +115,8 @@ TEST(AskReply, AnsweredForm) {
     EXPECT_EQ(Keys(ak.begin(), ak.begin() + 4), (Keys{"outcome", "message", "value", "unit"}));
     EXPECT_EQ(text_of(a, "value"), "10.0");
     // an answer's optional members come in their fixed order
-    Keys order{"outcome", "message", "value", "unit", "solved_for", "si", "values", "target", "phrase",
-               "assumptions", "name", "equation"};
+    Keys order{"outcome", "message", "value",  "unit",        "solved_for", "si",
+               "values",  "target",  "phrase", "assumptions", "name",       "equation"};
     std::size_t last = 0;
     for (const auto& k : ak) {
         auto it = std::find(order.begin(), order.end(), k);
@@ -209,7 +211,8 @@ TEST(AskReply, FormStageUnansweredAndDisagreeing) {
     EXPECT_EQ(text_of(r, "alternatives"), R"([{"capability":"k","name":"Kay"}])");
 
     // a verbatim question decides when every verbatim form agrees, whatever else matches
-    Engine verbatim = fixture_engine(std::string(kAnswered) + R"(, {"key": "k2", "q": "Kay of x = 2", "outcome": "SOLVED",
+    Engine verbatim =
+        fixture_engine(std::string(kAnswered) + R"(, {"key": "k2", "q": "Kay of x = 2", "outcome": "SOLVED",
         "inputs": {"x": 2.0}})");
     r = ask_question(verbatim, "Kay of x = 2");
     EXPECT_EQ(text_of(r, "outcome"), R"("AMBIGUOUS")");  // two verbatim forms of different capabilities

@@ -33,11 +33,13 @@ std::string fixture_pack(int extra_templates = 0) {
          "inputs": [{"symbol": "alpha", "kind": "number", "meaning": "prior alpha", "type": "number"},
                     {"symbol": "n", "kind": "number", "meaning": "number of trials", "type": "integer", "required": false}],
          "outputs": [{"symbol": "mean", "kind": "number", "meaning": "posterior mean"}],
-         "templates": [")" + tmpl161 + R"("], "questions": []},
+         "templates": [")" +
+           tmpl161 + R"("], "questions": []},
         {"key": "beta_binomial_predictive", "name": "Beta predictive", "method": "sum of terms", "primary": "p",
          "inputs": [{"symbol": "alpha", "kind": "number", "meaning": "prior alpha", "type": "number"}],
          "outputs": [{"symbol": "p", "kind": "number", "meaning": "probability"}],
-         "templates": [")" + tmpl160 + "\"" + extra + R"(], "questions": ["Which probability?"]},
+         "templates": [")" +
+           tmpl160 + "\"" + extra + R"(], "questions": ["Which probability?"]},
         {"key": "beta_binomial_posterior", "name": "Beta posterior", "method": "conjugate update", "primary": "p",
          "topic": "conjugate_priors",
          "inputs": [{"symbol": "Alpha", "kind": "number", "meaning": "prior alpha"}],
@@ -126,8 +128,8 @@ TEST(AskIndex, CacheSharesOneIndexAndRebuildsOnChange) {
 }
 
 TEST(AskSearch, MatchVocabulary) {
-    std::vector<std::string> vocab{"mean", "meaning", "mu", "muon", "posterior", "postural", "prior", "sigma",
-                                   "sigmas", "variance", "varianc", "variable", "x"};
+    std::vector<std::string> vocab{"mean",  "meaning", "mu",       "muon",    "posterior", "postural", "prior",
+                                   "sigma", "sigmas",  "variance", "varianc", "variable",  "x"};
     auto words = [](const MatchList& l) {
         std::string s;
         for (const auto& m : l) s += m.word + "=" + std::to_string(m.weight).substr(0, 4) + " ";

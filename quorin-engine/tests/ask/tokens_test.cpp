@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "ask/lists.hpp"
-#include "base/utf8.hpp"
 #include "ask/test_util.hpp"
 #include "ask/tokens.hpp"
 #include "ask/words.hpp"
+#include "base/utf8.hpp"
 
 using namespace quorin;
 
@@ -35,28 +35,24 @@ void PrintTo(const TokCase& c, std::ostream* os) { ask_test::print_case_name(c.t
 
 class Tokenize : public ::testing::TestWithParam<TokCase> {};
 
-TEST_P(Tokenize, Cuts) {
-    EXPECT_EQ(describe(tokenize_text(GetParam().text)), GetParam().expected) << GetParam().text;
-}
+TEST_P(Tokenize, Cuts) { EXPECT_EQ(describe(tokenize_text(GetParam().text)), GetParam().expected) << GetParam().text; }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Tokenize,
     ::testing::Values(
-        TokCase{"", ""}, TokCase{" \t\n\u3000 ", ""},
-        TokCase{"x-2", "W::x S:_- N:_2"}, TokCase{"3-4", "N::3 S:_- N:_4"},
-        TokCase{"(1,2, 3)", "G::(1, 2, 3)"}, TokCase{"(5)", "S::( N:_5 S:_)"},
+        TokCase{"", ""}, TokCase{" \t\n\u3000 ", ""}, TokCase{"x-2", "W::x S:_- N:_2"},
+        TokCase{"3-4", "N::3 S:_- N:_4"}, TokCase{"(1,2, 3)", "G::(1, 2, 3)"}, TokCase{"(5)", "S::( N:_5 S:_)"},
         TokCase{"(a, b)", "S::( W:_a S:_, W::b S:_)"}, TokCase{"1.5e3x", "N::1.5 W:_e3x"},
         TokCase{"posterior-predictive don't", "W::posterior-predictive W::don't"},
-        TokCase{"p \u2264 0.05", "W::p S::< S:_= N::0.05"},
-        TokCase{"2\u22123", "N::2 S:_- N:_3"}, TokCase{"\u22123", "N::-3"}, TokCase{"a\u2212b", "W::a-b"},
-        TokCase{"[1, 2; 3, 4]", "G::[1, 2; 3, 4]"}, TokCase{"[1, 2", "S::[ N:_1 S:_, N::2"},
-        TokCase{"(0.2, 0.8)", "G::(0.2, 0.8)"}, TokCase{"(1e-3,2)", "G::(1e-3, 2)"},
-        TokCase{"(1, x)", "S::( N:_1 S:_, W::x S:_)"}, TokCase{"2e", "N::2 W:_e"}, TokCase{"2e5", "N::2e5"},
-        TokCase{"5-3", "N::5 S:_- N:_3"}, TokCase{"(-3", "S::( N:_-3"},
-        TokCase{"x=-2, .5 and +.5", "W::x S:_= N:_-2 S:_, N::.5 W::and N::+.5"},
-        TokCase{"5. end", "N::5 S:_. W::end"}, TokCase{"a\u00d7b \u2018q\u2019", "W::a S:_* W:_b S::' W:_q S:_'"},
-        TokCase{"x\u00b2 _id", "W::x\u00b2 W::_id"}, TokCase{"[[1, 2], [3]]", "G::[[1, 2], [3]]"},
-        TokCase{"1e5e", "N::1 W:_e5e"}, TokCase{"a\u00a0b", "W::a W::b"}));
+        TokCase{"p \u2264 0.05", "W::p S::< S:_= N::0.05"}, TokCase{"2\u22123", "N::2 S:_- N:_3"},
+        TokCase{"\u22123", "N::-3"}, TokCase{"a\u2212b", "W::a-b"}, TokCase{"[1, 2; 3, 4]", "G::[1, 2; 3, 4]"},
+        TokCase{"[1, 2", "S::[ N:_1 S:_, N::2"}, TokCase{"(0.2, 0.8)", "G::(0.2, 0.8)"},
+        TokCase{"(1e-3,2)", "G::(1e-3, 2)"}, TokCase{"(1, x)", "S::( N:_1 S:_, W::x S:_)"}, TokCase{"2e", "N::2 W:_e"},
+        TokCase{"2e5", "N::2e5"}, TokCase{"5-3", "N::5 S:_- N:_3"}, TokCase{"(-3", "S::( N:_-3"},
+        TokCase{"x=-2, .5 and +.5", "W::x S:_= N:_-2 S:_, N::.5 W::and N::+.5"}, TokCase{"5. end", "N::5 S:_. W::end"},
+        TokCase{"a\u00d7b \u2018q\u2019", "W::a S:_* W:_b S::' W:_q S:_'"}, TokCase{"x\u00b2 _id", "W::x\u00b2 W::_id"},
+        TokCase{"[[1, 2], [3]]", "G::[[1, 2], [3]]"}, TokCase{"1e5e", "N::1 W:_e5e"},
+        TokCase{"a\u00a0b", "W::a W::b"}));
 
 TEST(Tokenize, NumberValuesAndLowerCase) {
     auto ts = tokenize_text("Σ \u2212.5e1 2e5 [A, B] Stra\u00dfe");
@@ -106,13 +102,13 @@ TEST_P(FoldWord, Folds) { EXPECT_EQ(fold_word(GetParam().word), GetParam().folde
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FoldWord,
-    ::testing::Values(FoldCase{"\u03c3", "sigma"}, FoldCase{"\u03c3\u03c3", "\u03c3\u03c3"},
-                      FoldCase{"\u00b5", "mu"}, FoldCase{"\u0394", "delta"}, FoldCase{"\u03c0", "pi"},
-                      FoldCase{"times", "times"}, FoldCase{"cases", "case"}, FoldCase{"gas", "gas"},
-                      FoldCase{"studies", "study"}, FoldCase{"ties", "tie"}, FoldCase{"probabilities", "probability"},
-                      FoldCase{"priors", "prior"}, FoldCase{"odds", "odd"}, FoldCase{"pies", "pie"},
-                      FoldCase{"bayes", "baye"}, FoldCase{"class", "class"}, FoldCase{"analysis", "analysis"},
-                      FoldCase{"status", "status"}, FoldCase{"its", "its"}, FoldCase{"\u03b1\u03b2\u03b3s", "\u03b1\u03b2\u03b3"}));
+    ::testing::Values(FoldCase{"\u03c3", "sigma"}, FoldCase{"\u03c3\u03c3", "\u03c3\u03c3"}, FoldCase{"\u00b5", "mu"},
+                      FoldCase{"\u0394", "delta"}, FoldCase{"\u03c0", "pi"}, FoldCase{"times", "times"},
+                      FoldCase{"cases", "case"}, FoldCase{"gas", "gas"}, FoldCase{"studies", "study"},
+                      FoldCase{"ties", "tie"}, FoldCase{"probabilities", "probability"}, FoldCase{"priors", "prior"},
+                      FoldCase{"odds", "odd"}, FoldCase{"pies", "pie"}, FoldCase{"bayes", "baye"},
+                      FoldCase{"class", "class"}, FoldCase{"analysis", "analysis"}, FoldCase{"status", "status"},
+                      FoldCase{"its", "its"}, FoldCase{"\u03b1\u03b2\u03b3s", "\u03b1\u03b2\u03b3"}));
 
 TEST(TextWords, ContentWords) {
     using V = std::vector<std::string>;
@@ -231,25 +227,35 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, AskedPhrase,
     ::testing::Values(
         PhraseCase{"What is the posterior mean of the beta distribution given alpha = 2?",
-                   {"posterior", "mean"}, {"beta", "distribution"}, {"posterior", "mean"}},
-        PhraseCase{"Compute the 95% credible interval for theta", {"credible", "interval"}, {"theta"},
+                   {"posterior", "mean"},
+                   {"beta", "distribution"},
+                   {"posterior", "mean"}},
+        PhraseCase{"Compute the 95% credible interval for theta",
+                   {"credible", "interval"},
+                   {"theta"},
                    {"credible", "interval"}},
         PhraseCase{"How many trials are needed?", {"trials"}, {}, {"trials"}},
         PhraseCase{"Find the mean; what is the variance?", {"variance"}, {}, {"variance"}},
         PhraseCase{"Verify the mean is 2", {"verify", "the", "mean"}, {}, {}},
         PhraseCase{"Posterior mean with alpha 2", {"posterior", "mean"}, {}, {"posterior", "mean"}},
-        PhraseCase{"given the mean", {"given", "the", "mean"}, {}, {}},
-        PhraseCase{"2 more", {"more"}, {}, {}},
+        PhraseCase{"given the mean", {"given", "the", "mean"}, {}, {}}, PhraseCase{"2 more", {"more"}, {}, {}},
         PhraseCase{"what is mean 5 of x", {"mean"}, {}, {"mean"}},
-        PhraseCase{"what is a b c d e f g h i j of a k l m n o p q r", {"b", "c", "d", "e", "f", "g", "h", "i"},
-                   {}, {"b", "c", "d", "e", "f", "g", "h", "i"}},
+        PhraseCase{"what is a b c d e f g h i j of a k l m n o p q r",
+                   {"b", "c", "d", "e", "f", "g", "h", "i"},
+                   {},
+                   {"b", "c", "d", "e", "f", "g", "h", "i"}},
         PhraseCase{"what is x of a k l m n o p q", {"x"}, {"k", "l", "m", "n", "o", "p"}, {"x"}},
         // "what's" asks as "what" does
         PhraseCase{"What's the posterior mean of the rate?", {"posterior", "mean"}, {"rate"}, {"posterior", "mean"}},
         // a question verb after an article or an ordinal, or without an object, is a noun
-        PhraseCase{"At what probability of the first state are the actions equal?", {"probability"}, {"first", "state"},
+        PhraseCase{"At what probability of the first state are the actions equal?",
+                   {"probability"},
+                   {"first", "state"},
                    {"probability"}},
-        PhraseCase{"What is the control-variate estimate?", {"control-variate", "estimate"}, {}, {"control-variate", "estimate"}},
+        PhraseCase{"What is the control-variate estimate?",
+                   {"control-variate", "estimate"},
+                   {},
+                   {"control-variate", "estimate"}},
         PhraseCase{"Give the estimate of the mean", {"estimate"}, {"mean"}, {"estimate"}},
         PhraseCase{"Estimate the mean", {"mean"}, {}, {"mean"}}));
 

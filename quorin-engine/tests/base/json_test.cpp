@@ -112,8 +112,9 @@ TEST(Json, ObjectLookupAndOrder) {
 TEST(Json, PrettyWriter) {
     JsonParsed p = json_parse(R"({"a":[1,2.50],"b":{},"c":[],"d":{"e":"f"}})");
     ASSERT_TRUE(p);
-    EXPECT_EQ(json_write_pretty(p.value),
-              "{\n  \"a\": [\n    1,\n    2.50\n  ],\n  \"b\": {},\n  \"c\": [],\n  \"d\": {\n    \"e\": \"f\"\n  }\n}");
+    EXPECT_EQ(
+        json_write_pretty(p.value),
+        "{\n  \"a\": [\n    1,\n    2.50\n  ],\n  \"b\": {},\n  \"c\": [],\n  \"d\": {\n    \"e\": \"f\"\n  }\n}");
     JsonParsed back = json_parse(json_write_pretty(p.value));
     ASSERT_TRUE(back);
     EXPECT_EQ(back.value, p.value);
@@ -163,7 +164,8 @@ TEST(Json, SyntaxErrorsWithLineAndColumn) {
         {"\"\xc0\xaf\"", "invalid UTF-8 at line 1 column 2"},          // overlong "/"
         {"\"\xed\xa0\x80\"", "invalid UTF-8 at line 1 column 2"},      // encoded surrogate
         {"\"\xf4\x90\x80\x80\"", "invalid UTF-8 at line 1 column 2"},  // above U+10FFFF
-        {std::string("\"a\0b\"", 5), "control character (\\u0000-\\u001F) found while parsing a string at line 1 column 3"},
+        {std::string("\"a\0b\"", 5),
+         "control character (\\u0000-\\u001F) found while parsing a string at line 1 column 3"},
     };
     for (const auto& c : cases) {
         JsonParsed p = json_parse(c.text);
@@ -194,8 +196,8 @@ TEST(Json, DepthLimit) {
 
 TEST(Json, WriterEscapesStringsBuiltInCode) {
     JsonValue v = JsonValue::array({JsonValue::string("quote\" back\\ nl\n tab\t bell\x07"),
-                                    JsonValue::string("\xe2\x80\xa8 stays raw"),
-                                    JsonValue::number_text("2.50"), JsonValue::number(-5)});
+                                    JsonValue::string("\xe2\x80\xa8 stays raw"), JsonValue::number_text("2.50"),
+                                    JsonValue::number(-5)});
     EXPECT_EQ(json_write(v), "[\"quote\\\" back\\\\ nl\\n tab\\t bell\\u0007\",\"\xe2\x80\xa8 stays raw\",2.50,-5]");
 }
 

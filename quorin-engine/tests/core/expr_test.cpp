@@ -4,8 +4,8 @@
 #include <limits>
 #include <string>
 
-#include "core/expr.hpp"
 #include "base/json.hpp"
+#include "core/expr.hpp"
 
 namespace quorin {
 namespace {
@@ -89,24 +89,18 @@ INSTANTIATE_TEST_SUITE_P(
     Table, ExprReadErrors,
     ::testing::Values(
         ReadErrorCase{"3", "an expression node must be an object"},
-        ReadErrorCase{"null", "an expression node must be an object"},
-        ReadErrorCase{"{}", "unknown expression node"},
-        ReadErrorCase{R"({"k": 1})", "unknown expression node"},
-        ReadErrorCase{R"({"n": 1e999})", "bad number"},
-        ReadErrorCase{R"({"n": "1"})", "bad number"},
-        ReadErrorCase{R"({"k": "tau"})", "unknown constant tau"},
-        ReadErrorCase{R"({"c": 1})", "bad complex"},
-        ReadErrorCase{R"({"s": 1})", "bad symbol"},
+        ReadErrorCase{"null", "an expression node must be an object"}, ReadErrorCase{"{}", "unknown expression node"},
+        ReadErrorCase{R"({"k": 1})", "unknown expression node"}, ReadErrorCase{R"({"n": 1e999})", "bad number"},
+        ReadErrorCase{R"({"n": "1"})", "bad number"}, ReadErrorCase{R"({"k": "tau"})", "unknown constant tau"},
+        ReadErrorCase{R"({"c": 1})", "bad complex"}, ReadErrorCase{R"({"s": 1})", "bad symbol"},
         ReadErrorCase{R"({"+": {}})", "bad list"},
         ReadErrorCase{R"({"*": [{"n": 1}, 2]})", "an expression node must be an object"},
         ReadErrorCase{R"({"+": [{"s": "x"}, {"k": "tau"}]})", "unknown constant tau"},
-        ReadErrorCase{R"({"^": [{"n": 2}]})", "bad power"},
-        ReadErrorCase{R"({"^": 2})", "bad list"},
+        ReadErrorCase{R"({"^": [{"n": 2}]})", "bad power"}, ReadErrorCase{R"({"^": 2})", "bad list"},
         ReadErrorCase{R"({"f": "Sin", "a": [{"n": 1}]})", "unsupported function Sin"},
         ReadErrorCase{R"({"f": 3, "a": [{"n": 1}]})", "unsupported function "},
         ReadErrorCase{R"({"f": "sin"})", "unknown expression node"},
-        ReadErrorCase{R"({"a": []})", "unknown expression node"},
-        ReadErrorCase{R"({"f": "sin", "a": {}})", "bad list"},
+        ReadErrorCase{R"({"a": []})", "unknown expression node"}, ReadErrorCase{R"({"f": "sin", "a": {}})", "bad list"},
         ReadErrorCase{R"({"f": "LambertW", "a": [{"s": "x"}, {"n": 2}]})", "unsupported LambertW branch 2"},
         ReadErrorCase{R"({"f": "LambertW", "a": [{"s": "x"}, {"n": 0.5}]})", "unsupported LambertW branch 0.5"},
         ReadErrorCase{R"({"f": "LambertW", "a": [{"s": "x"}, {"n": 1e20}]})",
@@ -118,8 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadErrorCase{R"({"f": "LambertW", "a": []})", "bad LambertW arguments"},
         ReadErrorCase{R"({"f": "LambertW", "a": {"n": 1}})", "bad LambertW arguments"},
         // Arity the data never has: a call without arguments and a short rational or complex.
-        ReadErrorCase{R"({"f": "sin", "a": []})", "bad list"},
-        ReadErrorCase{R"({"q": [1]})", "bad list"},
+        ReadErrorCase{R"({"f": "sin", "a": []})", "bad list"}, ReadErrorCase{R"({"q": [1]})", "bad list"},
         ReadErrorCase{R"({"c": [1]})", "bad complex"}));
 
 struct EvalCase {
@@ -140,34 +133,32 @@ TEST_P(ExprEval, Value) {
 // Expectations: CPython's math and cmath, or the same complex formulas written with Python floats.
 INSTANTIATE_TEST_SUITE_P(
     Table, ExprEval,
-    ::testing::Values(
-        EvalCase{R"({"^": [{"n": 8}, {"q": [1, 3]}]})", 2.0, 0.0},
-        EvalCase{R"({"^": [{"n": 8}, {"q": [-1, 3]}]})", 0.5, 0.0},
-        EvalCase{R"({"^": [{"n": -8}, {"q": [1, 3]}]})", 1.0, 1.732050807568877},
-        EvalCase{R"({"^": [{"n": -8}, {"n": 2}]})", 64.0, 0.0},
-        EvalCase{R"({"^": [{"n": 0}, {"n": -1}]})", kInf, 0.0},
-        EvalCase{R"({"^": [{"n": 0}, {"n": 0.5}]})", 0.0, 0.0},
-        EvalCase{R"({"^": [{"n": -1}, {"n": 0.5}]})", 6.123233995736766e-17, 1.0},
-        EvalCase{R"({"f": "log", "a": [{"^": [{"n": 10}, {"n": 400}]}]})", 921.0340371976183, 0.0},
-        EvalCase{R"({"f": "log", "a": [{"n": -1}]})", 0.0, 3.141592653589793},
-        EvalCase{R"({"f": "log1p", "a": [{"n": -2}]})", 0.0, 3.141592653589793},
-        EvalCase{R"({"f": "log1p", "a": [{"n": 1e-20}]})", 1e-20, 0.0},
-        EvalCase{R"({"f": "expm1", "a": [{"n": 1e-20}]})", 1e-20, 0.0},
-        EvalCase{R"({"f": "sinh", "a": [{"c": [1, 5]}]})", 1.1752011936438014, 0.0},
-        EvalCase{R"({"f": "Abs", "a": [{"c": [3, -4]}]})", 5.0, 0.0},
-        EvalCase{R"({"f": "exp", "a": [{"c": [0, 3.141592653589793]}]})", -1.0, 1.2246467991473532e-16},
-        EvalCase{R"({"f": "asin", "a": [{"n": 2}]})", 1.5707963267948966, -1.3169578969248168},
-        EvalCase{R"({"f": "acos", "a": [{"n": 0.5}]})", 1.0471975511965979, 0.0},
-        EvalCase{R"({"f": "atan", "a": [{"n": 1}]})", 0.7853981633974483, 0.0},
-        EvalCase{R"({"+": []})", 0.0, 0.0},
-        EvalCase{R"({"*": []})", 1.0, 0.0},
-        EvalCase{R"({"+": [{"s": "x"}, {"s": "y"}, {"c": [0, 1]}]})", -1.0, 1.0},
-        EvalCase{R"({"*": [{"s": "x"}, {"c": [0, 1]}, {"c": [0, 1]}]})", -2.0, 0.0},
-        // A real product step keeps 0 * infinity out of the imaginary part.
-        EvalCase{R"({"*": [{"n": 1e300}, {"n": 1e300}, {"n": 2}]})", kInf, 0.0},
-        EvalCase{R"({"f": "LambertW", "a": [{"n": 1}]})", 0.5671432904097838, 0.0},
-        EvalCase{R"({"f": "LambertW", "a": [{"c": [1, 1e-13]}]})", 0.5671432904097838, 0.0},
-        EvalCase{R"({"f": "LambertW", "a": [{"n": -0.1}, {"n": -1}]})", -3.577152063957297, 0.0}));
+    ::testing::Values(EvalCase{R"({"^": [{"n": 8}, {"q": [1, 3]}]})", 2.0, 0.0},
+                      EvalCase{R"({"^": [{"n": 8}, {"q": [-1, 3]}]})", 0.5, 0.0},
+                      EvalCase{R"({"^": [{"n": -8}, {"q": [1, 3]}]})", 1.0, 1.732050807568877},
+                      EvalCase{R"({"^": [{"n": -8}, {"n": 2}]})", 64.0, 0.0},
+                      EvalCase{R"({"^": [{"n": 0}, {"n": -1}]})", kInf, 0.0},
+                      EvalCase{R"({"^": [{"n": 0}, {"n": 0.5}]})", 0.0, 0.0},
+                      EvalCase{R"({"^": [{"n": -1}, {"n": 0.5}]})", 6.123233995736766e-17, 1.0},
+                      EvalCase{R"({"f": "log", "a": [{"^": [{"n": 10}, {"n": 400}]}]})", 921.0340371976183, 0.0},
+                      EvalCase{R"({"f": "log", "a": [{"n": -1}]})", 0.0, 3.141592653589793},
+                      EvalCase{R"({"f": "log1p", "a": [{"n": -2}]})", 0.0, 3.141592653589793},
+                      EvalCase{R"({"f": "log1p", "a": [{"n": 1e-20}]})", 1e-20, 0.0},
+                      EvalCase{R"({"f": "expm1", "a": [{"n": 1e-20}]})", 1e-20, 0.0},
+                      EvalCase{R"({"f": "sinh", "a": [{"c": [1, 5]}]})", 1.1752011936438014, 0.0},
+                      EvalCase{R"({"f": "Abs", "a": [{"c": [3, -4]}]})", 5.0, 0.0},
+                      EvalCase{R"({"f": "exp", "a": [{"c": [0, 3.141592653589793]}]})", -1.0, 1.2246467991473532e-16},
+                      EvalCase{R"({"f": "asin", "a": [{"n": 2}]})", 1.5707963267948966, -1.3169578969248168},
+                      EvalCase{R"({"f": "acos", "a": [{"n": 0.5}]})", 1.0471975511965979, 0.0},
+                      EvalCase{R"({"f": "atan", "a": [{"n": 1}]})", 0.7853981633974483, 0.0},
+                      EvalCase{R"({"+": []})", 0.0, 0.0}, EvalCase{R"({"*": []})", 1.0, 0.0},
+                      EvalCase{R"({"+": [{"s": "x"}, {"s": "y"}, {"c": [0, 1]}]})", -1.0, 1.0},
+                      EvalCase{R"({"*": [{"s": "x"}, {"c": [0, 1]}, {"c": [0, 1]}]})", -2.0, 0.0},
+                      // A real product step keeps 0 * infinity out of the imaginary part.
+                      EvalCase{R"({"*": [{"n": 1e300}, {"n": 1e300}, {"n": 2}]})", kInf, 0.0},
+                      EvalCase{R"({"f": "LambertW", "a": [{"n": 1}]})", 0.5671432904097838, 0.0},
+                      EvalCase{R"({"f": "LambertW", "a": [{"c": [1, 1e-13]}]})", 0.5671432904097838, 0.0},
+                      EvalCase{R"({"f": "LambertW", "a": [{"n": -0.1}, {"n": -1}]})", -3.577152063957297, 0.0}));
 
 TEST(ExprEval, Failures) {
     EXPECT_EQ(eval_error(R"({"s": "x"})"), "no value for x");
@@ -177,8 +168,7 @@ TEST(ExprEval, Failures) {
     EXPECT_EQ(eval_error(R"({"f": "LambertW", "a": [{"n": -1}]})"), "LambertW below -1/e has no real value");
     EXPECT_EQ(eval_error(R"({"f": "LambertW", "a": [{"n": 1}, {"n": -1}]})"),
               "the lower branch of LambertW is real only for -1/e <= x < 0");
-    EXPECT_EQ(eval_error(R"({"f": "sin", "a": [{"f": "LambertW", "a": [{"s": "nan"}]}]})",
-                         {{"nan", std::nan("")}}),
+    EXPECT_EQ(eval_error(R"({"f": "sin", "a": [{"f": "LambertW", "a": [{"s": "nan"}]}]})", {{"nan", std::nan("")}}),
               "LambertW of NaN");
 }
 
@@ -199,17 +189,14 @@ TEST_P(LambertW, MatchesReference) {
     EXPECT_NEAR(*w, c.w, std::fabs(c.w) * c.tolerance) << c.x;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, LambertW,
-                         ::testing::Values(LambertCase{1, false, 0.5671432904097838},
-                                           LambertCase{-0.1, true, -3.577152063957297},
-                                           LambertCase{10, false, 1.7455280027406994},
-                                           LambertCase{2.5, false, 0.958586356728703},
-                                           LambertCase{-0.3, false, -0.4894022271802149},
-                                           LambertCase{-0.3, true, -1.7813370234216277},
-                                           LambertCase{1e300, false, 684.2472086297608},
-                                           LambertCase{-1e-5, true, -14.163600815810183},
-                                           // Near -1/e the residual w e^w - x cancels: the iteration's own tolerance is far wider there.
-                                           LambertCase{-0.367879, false, -0.9984521037807476, 1e-13}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, LambertW,
+    ::testing::Values(LambertCase{1, false, 0.5671432904097838}, LambertCase{-0.1, true, -3.577152063957297},
+                      LambertCase{10, false, 1.7455280027406994}, LambertCase{2.5, false, 0.958586356728703},
+                      LambertCase{-0.3, false, -0.4894022271802149}, LambertCase{-0.3, true, -1.7813370234216277},
+                      LambertCase{1e300, false, 684.2472086297608}, LambertCase{-1e-5, true, -14.163600815810183},
+                      // Near -1/e the residual w e^w - x cancels: the iteration's own tolerance is far wider there.
+                      LambertCase{-0.367879, false, -0.9984521037807476, 1e-13}));
 
 TEST(LambertW, BranchPointAndLimits) {
     const double minus_inv_e = -0.36787944117144233;  // -1/e rounded

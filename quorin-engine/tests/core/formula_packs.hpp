@@ -34,13 +34,17 @@ inline std::string speed_relation(const std::string& key = "speed", bool dimensi
         "symbols": {"d": {"kind": "length", "sign": "positive", "desc": "distance"},
                     "t": {"kind": "time", "sign": "positive"},
                     "v": {"kind": "speed", "desc": "speed"}},
-        "forms": {"v": [)" + form(R"({"*": [{"s": "d"}, {"^": [{"s": "t"}, {"n": -1}]}]})") + R"(],
-                  "d": [)" + form(R"({"*": [{"s": "v"}, {"s": "t"}]})") + R"(],
-                  "t": [)" + form(R"({"*": [{"s": "d"}, {"^": [{"s": "v"}, {"n": -1}]}]})") + R"(]},
+        "forms": {"v": [)" +
+           form(R"({"*": [{"s": "d"}, {"^": [{"s": "t"}, {"n": -1}]}]})") + R"(],
+                  "d": [)" +
+           form(R"({"*": [{"s": "v"}, {"s": "t"}]})") + R"(],
+                  "t": [)" +
+           form(R"({"*": [{"s": "d"}, {"^": [{"s": "v"}, {"n": -1}]}]})") + R"(]},
         "residual_terms": [{"s": "v"}, {"*": [{"n": -1}, {"s": "d"}, {"^": [{"s": "t"}, {"n": -1}]}]}],
         "residual_bounded": [{"s": "v"}],
         "assumptions": ["constant speed"], "requires": ["straight_line"],
-        "dimensions_consistent": )" + (dimensions_consistent ? "true" : "false") + "}";
+        "dimensions_consistent": )" +
+           (dimensions_consistent ? "true" : "false") + "}";
 }
 
 // x^2 = a with x = sqrt(a) and x = -sqrt(a) as two forms; the sign word of x is given.
@@ -48,9 +52,12 @@ inline std::string square_relation(const std::string& key, const std::string& x_
     const std::string root = R"({"^": [{"s": "a"}, {"q": [1, 2]}]})";
     return R"({"key": ")" + key + R"(", "name": "Square", "equation": "x**2 = a", "lhs": "x",
         "order": ["x", "a"],
-        "symbols": {"x": {"kind": "number", "sign": ")" + x_sign + R"("}, "a": {"kind": "number"}},
-        "forms": {"x": [)" + form(root) + ", " + form(R"({"*": [{"n": -1}, )" + root + "]}") + R"(],
-                  "a": [)" + form(R"({"^": [{"s": "x"}, {"n": 2}]})") + R"(]},
+        "symbols": {"x": {"kind": "number", "sign": ")" +
+           x_sign + R"("}, "a": {"kind": "number"}},
+        "forms": {"x": [)" +
+           form(root) + ", " + form(R"({"*": [{"n": -1}, )" + root + "]}") + R"(],
+                  "a": [)" +
+           form(R"({"^": [{"s": "x"}, {"n": 2}]})") + R"(]},
         "residual_terms": [{"^": [{"s": "x"}, {"n": 2}]}, {"*": [{"n": -1}, {"s": "a"}]}],
         "residual_bounded": [{"s": "a"}],
         "dimensions_consistent": true})";
@@ -61,9 +68,12 @@ inline std::string exp_relation(const std::string& key, int s, const std::string
     const std::string e = R"({"*": [{"n": )" + std::to_string(s) + R"(}, {"f": "exp", "a": [{"s": "k"}]}]})";
     return R"({"key": ")" + key + R"(", "name": "Growth", "equation": "y = e^k", "lhs": "y",
         "order": ["y", "k"],
-        "symbols": {"y": {"kind": "length", "sign": ")" + y_sign + R"(", "desc": "size"}, "k": {"kind": "number"}},
-        "forms": {"y": [)" + form(e) + R"(]},
-        "residual_terms": [{"s": "y"}, {"*": [{"n": -1}, )" + e + R"(]}],
+        "symbols": {"y": {"kind": "length", "sign": ")" +
+           y_sign + R"(", "desc": "size"}, "k": {"kind": "number"}},
+        "forms": {"y": [)" +
+           form(e) + R"(]},
+        "residual_terms": [{"s": "y"}, {"*": [{"n": -1}, )" +
+           e + R"(]}],
         "residual_bounded": [{"s": "y"}],
         "dimensions_consistent": true})";
 }
@@ -73,7 +83,8 @@ inline std::string difference_relation() {
     return R"({"key": "diff", "name": "Difference", "equation": "d = a - b", "lhs": "d",
         "order": ["a", "b", "d"],
         "symbols": {"a": {"kind": "length"}, "b": {"kind": "length"}, "d": {"kind": "length", "desc": "gap"}},
-        "forms": {"d": [)" + form(R"({"+": [{"s": "a"}, {"*": [{"n": -1}, {"s": "b"}]}]})") + R"(]},
+        "forms": {"d": [)" +
+           form(R"({"+": [{"s": "a"}, {"*": [{"n": -1}, {"s": "b"}]}]})") + R"(]},
         "residual_terms": [{"s": "d"}, {"*": [{"n": -1}, {"s": "a"}]}, {"s": "b"}],
         "residual_bounded": [{"s": "a"}],
         "dimensions_consistent": true})";
@@ -85,9 +96,11 @@ inline std::string warming_relation(const std::string& key = "warm", const std::
     const std::string dT_extra = dT_default.empty() ? "" : ", \"default\": " + dT_default;
     return R"({"key": ")" + key + R"(", "name": "Warming", "equation": "T2 = T1 + dT", "lhs": "T2",
         "order": ["T1", "dT", "T2"],
-        "symbols": {"T1": {"kind": "temperature"}, "dT": {"kind": "temperature_difference")" + dT_extra + R"(},
+        "symbols": {"T1": {"kind": "temperature"}, "dT": {"kind": "temperature_difference")" +
+           dT_extra + R"(},
                     "T2": {"kind": "temperature"}},
-        "forms": {"T2": [)" + form(R"({"+": [{"s": "T1"}, {"s": "dT"}]})") + R"(]},
+        "forms": {"T2": [)" +
+           form(R"({"+": [{"s": "T1"}, {"s": "dT"}]})") + R"(]},
         "residual_terms": [{"s": "T2"}, {"*": [{"n": -1}, {"s": "T1"}]}, {"*": [{"n": -1}, {"s": "dT"}]}],
         "residual_bounded": [{"s": "T2"}],
         "dimensions_consistent": true})";
@@ -97,10 +110,13 @@ inline std::string warming_relation(const std::string& key = "warm", const std::
 inline std::string weight_relation(const std::string& key, const std::string& g_default) {
     return R"({"key": ")" + key + R"(", "name": "Weight", "equation": "F = m g", "lhs": "F",
         "order": ["m", "g", "F"],
-        "symbols": {"m": {"kind": "mass"}, "g": {"kind": "acceleration", "default": )" + g_default + R"(},
+        "symbols": {"m": {"kind": "mass"}, "g": {"kind": "acceleration", "default": )" +
+           g_default + R"(},
                     "F": {"kind": "force", "desc": "weight"}},
-        "forms": {"F": [)" + form(R"({"*": [{"s": "m"}, {"s": "g"}]})") + R"(],
-                  "g": [)" + form(R"({"*": [{"s": "F"}, {"^": [{"s": "m"}, {"n": -1}]}]})") + R"(]},
+        "forms": {"F": [)" +
+           form(R"({"*": [{"s": "m"}, {"s": "g"}]})") + R"(],
+                  "g": [)" +
+           form(R"({"*": [{"s": "F"}, {"^": [{"s": "m"}, {"n": -1}]}]})") + R"(]},
         "residual_terms": [{"s": "F"}, {"*": [{"n": -1}, {"s": "m"}, {"s": "g"}]}],
         "residual_bounded": [{"s": "F"}],
         "dimensions_consistent": true})";

@@ -20,8 +20,10 @@ using test::form;
 // finite real candidate passes the acceptance test, so the form handling shows alone.
 std::string forms_relation(const std::string& key, const std::string& forms, const std::string& x_sign = "any") {
     return R"({"key": ")" + key + R"(", "name": "Forms", "equation": "x = ...", "lhs": "x", "order": ["x"],
-        "symbols": {"x": {"kind": "number", "sign": ")" + x_sign + R"("}},
-        "forms": {"x": [)" + forms + R"(]},
+        "symbols": {"x": {"kind": "number", "sign": ")" +
+           x_sign + R"("}},
+        "forms": {"x": [)" +
+           forms + R"(]},
         "residual_terms": [], "residual_bounded": [], "dimensions_consistent": true})";
 }
 
@@ -29,7 +31,8 @@ std::string forms_relation(const std::string& key, const std::string& forms, con
 std::string start_relation(const std::string& key, const std::string& start) {
     return R"({"key": ")" + key + R"(", "name": "Start", "equation": "x**2 = a", "lhs": "x", "order": ["x", "a"],
         "symbols": {"x": {"kind": "number"}, "a": {"kind": "number"}},
-        "forms": {"x": [)" + form(R"({"n": )" + start + "}") + R"(]},
+        "forms": {"x": [)" +
+           form(R"({"n": )" + start + "}") + R"(]},
         "residual_terms": [{"^": [{"s": "x"}, {"n": 2}]}, {"*": [{"n": -1}, {"s": "a"}]}],
         "residual_bounded": [{"s": "a"}], "dimensions_consistent": true})";
 }

@@ -46,10 +46,8 @@ TEST_P(PackErrors, FirstDefectIsTheMessage) {
 INSTANTIATE_TEST_SUITE_P(
     Reader, PackErrors,
     ::testing::Values(
-        PackErrorCase{"{}", "no kinds"},
-        PackErrorCase{R"({"kinds": [], "relations": []})", "no kinds"},
-        PackErrorCase{R"({"relations": 3})", "no kinds"},
-        PackErrorCase{R"([])", "no kinds"},
+        PackErrorCase{"{}", "no kinds"}, PackErrorCase{R"({"kinds": [], "relations": []})", "no kinds"},
+        PackErrorCase{R"({"relations": 3})", "no kinds"}, PackErrorCase{R"([])", "no kinds"},
         PackErrorCase{R"({"kinds": {}})", "no relations"},
         PackErrorCase{R"({"kinds": {}, "relations": {}})", "no relations"},
         PackErrorCase{R"({"kinds": {"len": {"dim": ["m"]}}, "relations": []})", "bad dimension of len"},
@@ -83,8 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
         PackErrorCase{with_relation(R"({"symbols": {}, "forms": {}, "residual_terms": []})"), "expected a list"},
         PackErrorCase{with_relation(relation(R"("symbols": {"V": {"default": {"value": true}}},)")),
                       "ohm: bad default"},
-        PackErrorCase{with_relation(relation(R"("symbols": {"V": {"default": {"unit": "V"}}},)")),
-                      "ohm: bad default"},
+        PackErrorCase{with_relation(relation(R"("symbols": {"V": {"default": {"unit": "V"}}},)")), "ohm: bad default"},
         PackErrorCase{with_relation(relation(R"("symbols": {"V": {"default": {"value": "abc"}}},)")),
                       "invalid float literal"},
         PackErrorCase{with_relation(relation(R"("symbols": {"V": {"default": {"value": "1_000"}}},)")),
@@ -322,8 +319,8 @@ TEST(RelationReader, DefaultTextsReadAsDoubles) {
     };
     for (const Case& c : {Case{"\"-2.5e3\"", -2500.0}, Case{"\"+.5\"", 0.5}, Case{"\"7.\"", 7.0},
                           Case{"\"\\u00a01\\u2003\"", 1.0}, Case{"4", 4.0}, Case{"-0.25", -0.25}}) {
-        auto engine = load_pack(with_relation(relation(std::string(R"("symbols": {"I": {}, "V": {"default": {"value": )") +
-                                                       c.value + "}}},")));
+        auto engine = load_pack(with_relation(
+            relation(std::string(R"("symbols": {"I": {}, "V": {"default": {"value": )") + c.value + "}}},")));
         ASSERT_TRUE(engine.ok()) << c.value << ": " << engine.error().message;
         EXPECT_EQ(engine->formulas[0].quantities[0].default_value->value, c.expected) << c.value;
     }

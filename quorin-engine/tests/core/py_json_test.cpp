@@ -56,9 +56,10 @@ TEST(PyToJson, Containers) {
     EXPECT_EQ(j(new_list({new_list({}), py_float(1.5)})), "[[],1.5]");
     EXPECT_EQ(j(new_dict({})), "{}");
     // Keys are their str texts; a later key with the same text keeps the first position.
-    EXPECT_EQ(j(new_dict({{py_int(1), py_str_from("a")}, {py_str_from("x"), py_none()},
-                          {py_str_from("1"), py_str_from("b")}})),
-              R"({"1":"b","x":null})");
+    EXPECT_EQ(
+        j(new_dict(
+            {{py_int(1), py_str_from("a")}, {py_str_from("x"), py_none()}, {py_str_from("1"), py_str_from("b")}})),
+        R"({"1":"b","x":null})");
     EXPECT_EQ(j(new_dict({{py_float(0.5), py_int(1)}, {py_none(), py_int(2)}, {py_bool(true), py_int(3)}})),
               R"({"0.5":1,"None":2,"True":3})");
 }
@@ -80,11 +81,21 @@ TEST(JsonF64Text, FormsAndRoundTrip) {
         double x;
         const char* text;
     } rows[] = {
-        {1.0, "1.0"},       {0.25, "0.25"},          {1e-7, "1e-7"},        {1e-5, "0.00001"},
-        {1.5e-5, "0.000015"}, {123.456, "123.456"},  {1e15, "1000000000000000.0"},
-        {1e16, "1e16"},     {1.5e300, "1.5e300"},    {-2.5, "-2.5"},        {5e-324, "5e-324"},
-        {1.7976931348623157e308, "1.7976931348623157e308"},                 {0.1 + 0.2, "0.30000000000000004"},
-        {-0.0, "-0.0"},     {0.0, "0.0"},
+        {1.0, "1.0"},
+        {0.25, "0.25"},
+        {1e-7, "1e-7"},
+        {1e-5, "0.00001"},
+        {1.5e-5, "0.000015"},
+        {123.456, "123.456"},
+        {1e15, "1000000000000000.0"},
+        {1e16, "1e16"},
+        {1.5e300, "1.5e300"},
+        {-2.5, "-2.5"},
+        {5e-324, "5e-324"},
+        {1.7976931348623157e308, "1.7976931348623157e308"},
+        {0.1 + 0.2, "0.30000000000000004"},
+        {-0.0, "-0.0"},
+        {0.0, "0.0"},
     };
     for (const Row& row : rows) EXPECT_EQ(json_f64_text(row.x), row.text) << row.x;
     EXPECT_EQ(json_write(json_f64(std::nan(""))), "null");

@@ -283,7 +283,8 @@ TEST(SolveContext, DisplayTexts) {
 }
 
 TEST(SolveContext, ClonesAreDeep) {
-    std::vector<InputEntry> inputs{text_input("a", "1"), InputEntry{"b", InputValue::json_value(json_parse("[1,[2]]").value)}};
+    std::vector<InputEntry> inputs{text_input("a", "1"),
+                                   InputEntry{"b", InputValue::json_value(json_parse("[1,[2]]").value)}};
     std::vector<InputEntry> copy = clone_inputs(inputs);
     inputs[0].name = "changed";
     inputs[1].value = InputValue::integer(3);

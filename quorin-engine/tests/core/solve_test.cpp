@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
-#include <thread>
-#include <algorithm>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/coerce.hpp"
@@ -32,9 +32,8 @@ void test_compute(ComputeOutcome& out, std::string_view key, const ProcedureInpu
     for (const auto& [name, _] : inputs) probe.seen.push_back(name);
     std::sort(probe.seen.begin(), probe.seen.end());
     if (key == "list_first") {
-        out = ComputeOutcome::outputs({{"lo", json_f64(0.25)},
-                                       {"interval", JsonValue::array({json_f64(0.25), json_f64(0.75)})}},
-                                      probe.residual);
+        out = ComputeOutcome::outputs(
+            {{"lo", json_f64(0.25)}, {"interval", JsonValue::array({json_f64(0.25), json_f64(0.75)})}}, probe.residual);
         return;
     }
     if (key != "beta_mean") {
@@ -131,9 +130,9 @@ Engine make_engine() {
     twice.name = "Twice";
     twice.method = "doubling";
     twice.primary = "y";
-    twice.inputs = {input("d", "a distance", "number", true, "length"), input("t", "a temperature", "number", false, "temperature"),
-                    input("dt", "a warming", "number", false, "temperature_difference"),
-                    input("v", "a vector", "vector", false)};
+    twice.inputs = {
+        input("d", "a distance", "number", true, "length"), input("t", "a temperature", "number", false, "temperature"),
+        input("dt", "a warming", "number", false, "temperature_difference"), input("v", "a vector", "vector", false)};
     twice.outputs = {output("y", "twice the distance", "length", Expr::product({Expr::number(2), Expr::symbol("d")}))};
     twice.equations = {EquationDecl{Expr::symbol("y"), Expr::product({Expr::number(2), Expr::symbol("d")})}};
 
@@ -274,9 +273,9 @@ TEST(Solve, ListPrimaryAndFirstOutputPhrase) {
 }
 
 TEST(Solve, GivenListsNumbersThenTexts) {
-    Answer a = solve(engine(), "beta_mean",
-                     entries({{"note", T("n1")}, {"beta", T("3")}, {"label", T("SHORT")}, {"alpha", T("2")}}),
-                     std::nullopt);
+    Answer a =
+        solve(engine(), "beta_mean",
+              entries({{"note", T("n1")}, {"beta", T("3")}, {"label", T("SHORT")}, {"alpha", T("2")}}), std::nullopt);
     ASSERT_EQ(a.outcome, "SOLVED") << a.message;
     ASSERT_EQ(a.given.size(), 4u);
     EXPECT_EQ(a.given[0].name, "beta");
@@ -345,16 +344,9 @@ TEST(SolveProcedure, ValueWithUnit) {
         std::optional<double> value;
         const char* unit;
     } rows[] = {
-        {"2.5e3 km/h", 2500.0, "km/h"},
-        {"-4", -4.0, "m"},
-        {"  7m ", 7.0, "m"},
-        {"1e", 1.0, "e"},
-        {"3.5.2 s", 3.5, ".2 s"},
-        {"+.5 kg", 0.5, "kg"},
-        {"   ", std::nullopt, ""},
-        {"-", std::nullopt, ""},
-        {".", std::nullopt, ""},
-        {"km", std::nullopt, ""},
+        {"2.5e3 km/h", 2500.0, "km/h"}, {"-4", -4.0, "m"},        {"  7m ", 7.0, "m"},       {"1e", 1.0, "e"},
+        {"3.5.2 s", 3.5, ".2 s"},       {"+.5 kg", 0.5, "kg"},    {"   ", std::nullopt, ""}, {"-", std::nullopt, ""},
+        {".", std::nullopt, ""},        {"km", std::nullopt, ""},
     };
     for (const Row& row : rows) {
         auto got = value_with_unit(T(row.text), "m");
@@ -369,37 +361,53 @@ TEST(SolveProcedure, ValueWithUnit) {
 
 TEST(SolveProcedure, RefusalsAndTheirMessages) {
     run({
-        {"beta_mean", {{"zz", T("1")}}, "INVALID_INPUT",
+        {"beta_mean",
+         {{"zz", T("1")}},
+         "INVALID_INPUT",
          "'zz' is not an input of beta_mean. It takes: alpha (prior alpha), beta (prior beta), label (a label), "
          "counts (observed counts), n (draws), note (a note)."},
         {"beta_mean", {{"alpha", T("1/0")}}, "INVALID_INPUT", "alpha='1/0' is not a number."},
         {"beta_mean", {{"alpha", T("inf")}}, "INVALID_INPUT", "alpha='inf' is not a number."},
-        {"beta_mean", {{"alpha", InputValue::json_value(JsonValue::null())}}, "INVALID_INPUT",
+        {"beta_mean",
+         {{"alpha", InputValue::json_value(JsonValue::null())}},
+         "INVALID_INPUT",
          "alpha=None is not a number."},
-        {"beta_mean", {{"alpha", T("2")}, {"beta", T("3")}, {"label", T("medium")}}, "INVALID_INPUT",
+        {"beta_mean",
+         {{"alpha", T("2")}, {"beta", T("3")}, {"label", T("medium")}},
+         "INVALID_INPUT",
          "label: one of Short, long; got 'medium'."},
         {"beta_mean", {{"counts", T("1, a")}}, "INVALID_INPUT", "counts: 'a' is not a number."},
         {"beta_mean", {{"counts", InputValue::integer(5)}}, "INVALID_INPUT", "counts: expected a vector, got 5."},
         {"twice", {{"v", T("1 2")}}, "INVALID_INPUT", "v: a vector input is not supported by this build."},
         // The first failing input decides; later ones are not examined.
         {"beta_mean", {{"alpha", T("x")}, {"zz", T("1")}}, "INVALID_INPUT", "alpha='x' is not a number."},
-        {"needs_many", {{"c", T("1")}}, "NEEDS_INPUT",
+        {"needs_many",
+         {{"c", T("1")}},
+         "NEEDS_INPUT",
          "needs_many needs a, d (first; fourth). Example: solve('needs_many', a=1, c=3, d=4)."},
-        {"needs_many", {}, "NEEDS_INPUT",
+        {"needs_many",
+         {},
+         "NEEDS_INPUT",
          "needs_many needs a, c, d (first; third; fourth). Example: solve('needs_many', a=1, c=3, d=4)."},
-        {"beta_mean", {{"alpha", T("2")}, {"beta", T("3")}, {"n", T("2.5")}}, "INVALID_INPUT",
+        {"beta_mean",
+         {{"alpha", T("2")}, {"beta", T("3")}, {"n", T("2.5")}},
+         "INVALID_INPUT",
          "Beta mean: n must be a whole number."},
-        {"beta_mean", {{"alpha", T("-1")}, {"beta", T("3")}}, "INVALID_INPUT",
+        {"beta_mean",
+         {{"alpha", T("-1")}, {"beta", T("3")}},
+         "INVALID_INPUT",
          "Beta mean: the condition alpha > 0 does not hold for these inputs."},
         {"never", {{"d", T("0")}}, "INVALID_INPUT", "Never: the condition d == 0 does not hold for these inputs."},
         {"beta_mean", {{"alpha", T("13")}, {"beta", T("3")}}, "INVALID_INPUT", "Beta mean: alpha: unlucky."},
-        {"beta_mean", {{"alpha", T("666")}, {"beta", T("3")}}, "INTERNAL_ERROR",
+        {"beta_mean",
+         {{"alpha", T("666")}, {"beta", T("3")}},
+         "INTERNAL_ERROR",
          "Internal error: this is a defect in the engine, not a property of your question. Please report it with "
          "the question."},
     });
     // An infinity is a whole number; NaN is not.
-    Answer inf = solve(engine(), "beta_mean", entries({{"alpha", T("2")}, {"beta", T("3")}, {"n", T("inf/1")}}),
-                       std::nullopt);
+    Answer inf =
+        solve(engine(), "beta_mean", entries({{"alpha", T("2")}, {"beta", T("3")}, {"n", T("inf/1")}}), std::nullopt);
     EXPECT_EQ(inf.outcome, "SOLVED") << inf.message;
     Answer refused = solve(engine(), "beta_mean", entries({{"alpha", T("13")}, {"beta", T("3")}}), std::nullopt);
     EXPECT_EQ(refused.si.size(), 2u);
@@ -407,8 +415,8 @@ TEST(SolveProcedure, RefusalsAndTheirMessages) {
 }
 
 TEST(SolveProcedure, RepeatedNamesKeepTheFirstPosition) {
-    Answer a = solve(engine(), "beta_mean", entries({{"alpha", T("1")}, {"beta", T("3")}, {"alpha", T("2")}}),
-                     std::nullopt);
+    Answer a =
+        solve(engine(), "beta_mean", entries({{"alpha", T("1")}, {"beta", T("3")}, {"alpha", T("2")}}), std::nullopt);
     ASSERT_EQ(a.outcome, "SOLVED");
     ASSERT_EQ(a.si.size(), 2u);
     EXPECT_EQ(a.si[0], (std::pair<std::string, double>{"alpha", 2.0}));
@@ -433,11 +441,18 @@ TEST(SolveProcedure, UnitsOfKinds) {
         {{{"d", T("3")}}, "SOLVED", "", 3.0},
         {{{"d", InputValue::integer(4)}}, "SOLVED", "", 4.0},
         {{{"d", T("3 s")}}, "INVALID_INPUT", "d is a length: its unit must be like m, not 's'.", 0},
-        {{{"d", T("abc")}}, "INVALID_INPUT", "cannot read d='abc': give a number and a unit of length (e.g. '3 m').", 0},
-        {{{"d", T("3 furlongs")}}, "INVALID_INPUT",
-         "cannot read d='3 furlongs': give a number and a unit of length (e.g. '3 m').", 0},
-        {{{"d", T("1")}, {"t", T("x")}}, "INVALID_INPUT",
-         "cannot read t='x': give a number and a unit of temperature (e.g. '3 K').", 0},
+        {{{"d", T("abc")}},
+         "INVALID_INPUT",
+         "cannot read d='abc': give a number and a unit of length (e.g. '3 m').",
+         0},
+        {{{"d", T("3 furlongs")}},
+         "INVALID_INPUT",
+         "cannot read d='3 furlongs': give a number and a unit of length (e.g. '3 m').",
+         0},
+        {{{"d", T("1")}, {"t", T("x")}},
+         "INVALID_INPUT",
+         "cannot read t='x': give a number and a unit of temperature (e.g. '3 K').",
+         0},
     };
     for (const Row& row : rows) {
         Answer a = solve(engine(), "twice", entries(row.inputs), std::nullopt);
@@ -461,10 +476,14 @@ TEST(SolveProcedure, UnitsOfKinds) {
 TEST(SolveProcedure, OutputsFromExpressions) {
     run({
         {"root", {{"d", T("-4")}}, "INVALID_INPUT", "Root: y has no real value for these inputs."},
-        {"tiny", {{"d", T("1")}}, "INVALID_INPUT",
+        {"tiny",
+         {{"d", T("1")}},
+         "INVALID_INPUT",
          "Tiny: with these inputs, y comes out at about 1e-321, smaller than the smallest number this program can "
          "represent (about 1e-308): it is effectively zero."},
-        {"wrong", {{"d", T("1")}}, "INTERNAL_ERROR",
+        {"wrong",
+         {{"d", T("1")}},
+         "INTERNAL_ERROR",
          "I computed a value but it did not pass the checks, so I am not showing it."},
     });
     Answer zero = solve(engine(), "zero", entries({{"d", T("-5")}}), std::nullopt);
@@ -480,11 +499,10 @@ TEST(SolveProcedure, OutputsFromExpressions) {
 TEST(SolveJson, AnswerMembersInOrder) {
     probe.residual = 0.0;
     std::string out = solve_json(engine(), R"({"key":"beta_mean","inputs":{"alpha":"2","beta":"3"},"target":"x"})");
-    EXPECT_EQ(out,
-              R"({"outcome":"SOLVED","message":"","value":0.4,"unit":"","solved_for":"mean",)"
-              R"("si":[["alpha",2.0],["beta",3.0]],"values":[["mean",0.4,""],["count",3,""]],"target":"mean",)"
-              R"("phrase":"posterior mean","assumptions":["a beta prior","independent draws"],"name":"Beta mean",)"
-              R"("equation":"conjugate update"})");
+    EXPECT_EQ(out, R"({"outcome":"SOLVED","message":"","value":0.4,"unit":"","solved_for":"mean",)"
+                   R"("si":[["alpha",2.0],["beta",3.0]],"values":[["mean",0.4,""],["count",3,""]],"target":"mean",)"
+                   R"("phrase":"posterior mean","assumptions":["a beta prior","independent draws"],"name":"Beta mean",)"
+                   R"("equation":"conjugate update"})");
     // Without assumptions the member is left out; a list primary writes a null value.
     EXPECT_EQ(solve_json(engine(), R"({"key":"list_first","inputs":{"alpha":1e-7}})"),
               R"({"outcome":"SOLVED","message":"","value":null,"unit":"m","solved_for":"interval",)"
@@ -564,8 +582,8 @@ TEST(SolveJson, SolvedAnswerSlot) {
     (void)solve_json(engine(), "two words");
     EXPECT_TRUE(cached_solved_answer(solved_key));
     // Extra members do not take part in the key.
-    EXPECT_TRUE(cached_solved_answer(
-        make_request_cache_key(json_parse(R"({"budget":3,"key":"beta_mean","inputs":{"alpha":"2","beta":"3"}})").value)));
+    EXPECT_TRUE(cached_solved_answer(make_request_cache_key(
+        json_parse(R"({"budget":3,"key":"beta_mean","inputs":{"alpha":"2","beta":"3"}})").value)));
     // Each thread has its own slot.
     bool seen_elsewhere = true;
     std::thread([&] { seen_elsewhere = cached_solved_answer(solved_key).has_value(); }).join();

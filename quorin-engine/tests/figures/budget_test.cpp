@@ -33,8 +33,8 @@ TEST(EvalBudget, MaxEvaluationsFromTheRequest) {
         std::optional<std::uint64_t> budget;
         bool clock;
         std::uint64_t max;
-    } cases[] = {{std::nullopt, true, 400}, {std::nullopt, false, 120}, {0, true, 1},
-                 {1000, true, 400},         {7, false, 7},              {400, false, 400}};
+    } cases[] = {{std::nullopt, true, 400}, {std::nullopt, false, 120}, {0, true, 1}, {1000, true, 400}, {7, false, 7},
+                 {400, false, 400}};
     for (const Case& c : cases)
         EXPECT_EQ(budget_with(c.budget, std::nullopt, c.clock).max_evaluations, c.max)
             << (c.budget ? *c.budget : 999) << " " << c.clock;

@@ -158,7 +158,8 @@ inline void compute(ComputeOutcome& out, std::string_view key, const ProcedureIn
         auto it = in.find(name);
         if (it == in.end()) return fallback;
         if (it->second.tag() == TypedInputTag::Number) return std::get<double>(it->second.value);
-        if (it->second.tag() == TypedInputTag::Integer) return static_cast<double>(std::get<std::int64_t>(it->second.value));
+        if (it->second.tag() == TypedInputTag::Integer)
+            return static_cast<double>(std::get<std::int64_t>(it->second.value));
         return fallback;
     };
     if (key == "cost") {
@@ -191,8 +192,8 @@ inline void compute(ComputeOutcome& out, std::string_view key, const ProcedureIn
                 if (!m.empty() && !m[0].empty()) y += m[0][0];
             }
         }
-        out = ComputeOutcome::outputs(
-            {{"y", number_json(y)}, {"level", JsonValue::string(y > 10 ? "high" : "low")}}, 0.0);
+        out = ComputeOutcome::outputs({{"y", number_json(y)}, {"level", JsonValue::string(y > 10 ? "high" : "low")}},
+                                      0.0);
         return;
     }
     if (key == "gate") {
@@ -223,7 +224,8 @@ inline void compute(ComputeOutcome& out, std::string_view key, const ProcedureIn
         for (std::size_t i = 0; (i = t.find_first_of("=:", i)) != std::string::npos; ++i) {
             std::size_t j = t.find_first_not_of(" ", i + 1);
             std::string w;
-            while (j < t.size() && std::isalnum(static_cast<unsigned char>(t[j]))) w += static_cast<char>(std::tolower(t[j++]));
+            while (j < t.size() && std::isalnum(static_cast<unsigned char>(t[j])))
+                w += static_cast<char>(std::tolower(t[j++]));
             values.push_back(w == "1" || w == "true" || w == "t");
         }
         if (values.size() < 2) {
@@ -253,8 +255,8 @@ inline void compute(ComputeOutcome& out, std::string_view key, const ProcedureIn
                 return;
             }
         }
-        out = ComputeOutcome::outputs({{"satisfiable", JsonValue::boolean(false)}, {"witness", JsonValue::null()}},
-                                      0.0);
+        out =
+            ComputeOutcome::outputs({{"satisfiable", JsonValue::boolean(false)}, {"witness", JsonValue::null()}}, 0.0);
         return;
     }
     if (key == "cross") {
@@ -278,7 +280,8 @@ inline void compute(ComputeOutcome& out, std::string_view key, const ProcedureIn
         return;
     }
     if (key == "pair") {
-        const double a = static_cast<double>(text_of("first").size()), b = static_cast<double>(text_of("second").size());
+        const double a = static_cast<double>(text_of("first").size()),
+                     b = static_cast<double>(text_of("second").size());
         out = ComputeOutcome::outputs({{"product", number_json(a * b)}}, 0.0);
         return;
     }

@@ -167,8 +167,9 @@ TEST(PrefixGrid, TwoTextsGiveAGrid) {
     ASSERT_TRUE(piece);
     EXPECT_EQ(budget.evaluations, 11u);  // 4 x 3 cells, the full texts reused
     EXPECT_EQ(piece->title, "Product of the lengths for the prefixes of first and second");
-    EXPECT_EQ(piece->caption, "Each cell: product of the lengths for the first letters of first (row, its last "
-                              "letters shown) and of second (column); the bottom-right cell is your full input.");
+    EXPECT_EQ(piece->caption,
+              "Each cell: product of the lengths for the first letters of first (row, its last "
+              "letters shown) and of second (column); the bottom-right cell is your full input.");
     EXPECT_EQ(count_of(piece->body, "<rect class=\"quorinp-hp\""), 12u);
 
     EvalBudget poor = make_eval_budget(engine(), "pair", std::nullopt, 8, std::nullopt, false);

@@ -62,10 +62,11 @@ TEST(AnswerContextTest, OutputsOfOneUnitAreDrawnTogether) {
     Answer a;
     a.outcome = "SOLVED";
     a.solved_for = "y";
-    a.values = {ValueEntry{"y_form", JsonValue::string("closed"), ""}, ValueEntry{"y", json_parse("9").value, "m"},
-                ValueEntry{"y2", json_parse("100").value, "m"}, ValueEntry{"y3", json_parse("1000").value, "m"},
-                ValueEntry{"z", json_parse("5").value, "s"}, ValueEntry{"ok_exact", JsonValue::string("x"), ""},
-                ValueEntry{"flag", JsonValue::boolean(true), ""}};
+    a.values = {
+        ValueEntry{"y_form", JsonValue::string("closed"), ""}, ValueEntry{"y", json_parse("9").value, "m"},
+        ValueEntry{"y2", json_parse("100").value, "m"},        ValueEntry{"y3", json_parse("1000").value, "m"},
+        ValueEntry{"z", json_parse("5").value, "s"},           ValueEntry{"ok_exact", JsonValue::string("x"), ""},
+        ValueEntry{"flag", JsonValue::boolean(true), ""}};
     auto ctx = make_answer_context(engine(), "shape", a, {});
     ASSERT_TRUE(ctx);
     EXPECT_EQ(ctx->plotted, (std::vector<OutputRef>{{"y", std::nullopt}, {"y2", std::nullopt}}));
@@ -365,8 +366,9 @@ TEST(TextFigures, LetterShiftsAndPrefixes) {
     auto shifts = letter_shifts_figure(ctx);
     ASSERT_TRUE(shifts);
     EXPECT_EQ(shifts->title, "How far each letter of text moves");
-    EXPECT_EQ(shifts->caption, "For each letter of text and the same position of code: how many places along the "
-                               "alphabet (A to Z, wrapping round) it moved.");
+    EXPECT_EQ(shifts->caption,
+              "For each letter of text and the same position of code: how many places along the "
+              "alphabet (A to Z, wrapping round) it moved.");
     EXPECT_EQ(count_of(shifts->body, "text-anchor=\"middle\">3</text>"), 5u);
 
     const AnswerContext same = context_of("words", {text_input("text", "Hello"), text_input("k", "26")});
@@ -381,8 +383,9 @@ TEST(TextFigures, LetterShiftsAndPrefixes) {
     auto prefix = prefix_sweep_figure(budget, ctx);
     ASSERT_TRUE(prefix);
     EXPECT_EQ(budget.evaluations, 4u);  // five prefixes, the full text reused
-    EXPECT_EQ(prefix->caption, "Number of letters for the first 1, 2, ... letters of text; the last point is your "
-                               "full input (length = 5).");
+    EXPECT_EQ(prefix->caption,
+              "Number of letters for the first 1, 2, ... letters of text; the last point is your "
+              "full input (length = 5).");
 }
 
 TEST(GenotypeFigures, NoFigureWithoutTwoGenotypesOfOneGene) {
@@ -407,8 +410,8 @@ TEST(AutoFigures, ModelFiguresFirstThenAtMostFourGeneric) {
     with_model.figures = &model_figures;
     const std::vector<InputEntry> inputs = {text_input("a", "3"), text_input("n", "2"), text_input("v", "1, 2"),
                                             text_input("mode", "square")};
-    const auto figures = auto_figures(with_model, "shape", inputs, std::nullopt, std::nullopt, std::nullopt, false,
-                                      std::nullopt);
+    const auto figures =
+        auto_figures(with_model, "shape", inputs, std::nullopt, std::nullopt, std::nullopt, false, std::nullopt);
     ASSERT_GE(figures.size(), 5u);
     std::vector<std::string> slugs;
     for (const Figure& f : figures) slugs.push_back(f.slug);
@@ -427,12 +430,12 @@ TEST(AutoFigures, RequestsThatCannotBeAnswered) {
     EXPECT_TRUE(auto_figures(engine(), "gate", {text_input("x", "9")}, std::nullopt, std::nullopt, std::nullopt, true,
                              std::nullopt)
                     .empty());
-    EXPECT_TRUE(auto_figures(engine(), "nothing", {}, std::nullopt, std::nullopt, std::nullopt, true, std::nullopt)
-                    .empty());
+    EXPECT_TRUE(
+        auto_figures(engine(), "nothing", {}, std::nullopt, std::nullopt, std::nullopt, true, std::nullopt).empty());
     // Budget 0: the answer's own solve is the one evaluation, so nothing is left to sweep.
-    EXPECT_TRUE(auto_figures(engine(), "shape", {text_input("a", "3")}, std::nullopt, 0, std::nullopt, true,
-                             std::nullopt)
-                    .empty());
+    EXPECT_TRUE(
+        auto_figures(engine(), "shape", {text_input("a", "3")}, std::nullopt, 0, std::nullopt, true, std::nullopt)
+            .empty());
 }
 
 TEST(AutoFigures, ACachedAnswerCostsNoSolve) {

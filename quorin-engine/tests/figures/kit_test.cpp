@@ -28,8 +28,15 @@ TEST(FigureDocument, NumberTexts) {
     struct Case {
         double x;
         const char* one_decimal;
-    } cases[] = {{96, "96.0"}, {161, "161.0"}, {0.25, "0.2"}, {0.35, "0.3"}, {-0.04, "-0.0"},
-                 {87.5, "87.5"}, {1e21, "1000000000000000000000.0"}, {NAN, "NaN"}, {INFINITY, "inf"},
+    } cases[] = {{96, "96.0"},
+                 {161, "161.0"},
+                 {0.25, "0.2"},
+                 {0.35, "0.3"},
+                 {-0.04, "-0.0"},
+                 {87.5, "87.5"},
+                 {1e21, "1000000000000000000000.0"},
+                 {NAN, "NaN"},
+                 {INFINITY, "inf"},
                  {-INFINITY, "-inf"}};
     // 0.35 is 0.34999999999999997779... in binary, so it rounds down; 0.25 is a tie and goes to even.
     for (const Case& c : cases) EXPECT_EQ(svg_num1(c.x), c.one_decimal) << c.x;
@@ -180,12 +187,8 @@ TEST(PlotAxes, RangePreparation) {
         bool log, pad;
         double want_lo, want_hi;
     } cases[] = {
-        {5, 5, false, false, 4.5, 5.5},
-        {0, 0, false, false, -1, 1},
-        {0, 10, false, true, -0.6, 10.6},
-        {0, 50, true, false, 5, 50},
-        {1, 100, true, true, 1 / 1.3, 130},
-        {10, 10, true, false, 10, 100},
+        {5, 5, false, false, 4.5, 5.5}, {0, 0, false, false, -1, 1},        {0, 10, false, true, -0.6, 10.6},
+        {0, 50, true, false, 5, 50},    {1, 100, true, true, 1 / 1.3, 130}, {10, 10, true, false, 10, 100},
     };
     for (const Case& c : cases) {
         Plot p = new_plot("", "", "", c.lo, c.hi, 0, 1, c.log, c.pad);
@@ -205,8 +208,7 @@ TEST(PlotAxes, LabelsAreShortenedAndHeadingKept) {
                           "text-anchor=\"middle\">" +
                           std::string(31, 'y') + "...</text>"),
               std::string::npos);
-    EXPECT_NE(p.axes.find("<text class=\"quorinp-mt\" x=\"96\" y=\"20\">Heading &amp; more</text>"),
-              std::string::npos);
+    EXPECT_NE(p.axes.find("<text class=\"quorinp-mt\" x=\"96\" y=\"20\">Heading &amp; more</text>"), std::string::npos);
 }
 
 TEST(PlotAxes, CategoryPlotRows) {
@@ -284,8 +286,9 @@ TEST(PlotMarks, DashedLineBandAreaCircleStems) {
 
     Plot s = unit_plot();
     plot_stems(s, {{5, 5}}, "quorinp-d2");
-    EXPECT_EQ(s.marks, "<line class=\"quorinp-k\" x1=\"300.0\" y1=\"278.0\" x2=\"300.0\" y2=\"161.0\"/>"
-                       "<circle class=\"quorinp-d2\" cx=\"300.0\" cy=\"161.0\" r=\"3.6\"/>");
+    EXPECT_EQ(s.marks,
+              "<line class=\"quorinp-k\" x1=\"300.0\" y1=\"278.0\" x2=\"300.0\" y2=\"161.0\"/>"
+              "<circle class=\"quorinp-d2\" cx=\"300.0\" cy=\"161.0\" r=\"3.6\"/>");
 }
 
 TEST(PlotMarks, VerticalLineAndItsLabel) {
@@ -324,8 +327,9 @@ TEST(PlotLabels, ClampedInsideTheFrame) {
 TEST(PlotLabels, MarkerLabelSide) {
     Plot p = new_plot("", "", "", 0, 408, 0, 234, false, false);
     plot_marker(p, "0.5", 384, 117);  // X = 480
-    EXPECT_EQ(p.top, "<circle class=\"quorinp-m\" cx=\"480.0\" cy=\"161.0\" r=\"6\"/>"
-                     "<text class=\"quorinp-mt\" x=\"470.0\" y=\"152.0\" text-anchor=\"end\">0.5</text>");
+    EXPECT_EQ(p.top,
+              "<circle class=\"quorinp-m\" cx=\"480.0\" cy=\"161.0\" r=\"6\"/>"
+              "<text class=\"quorinp-mt\" x=\"470.0\" y=\"152.0\" text-anchor=\"end\">0.5</text>");
     Plot q = new_plot("", "", "", 0, 408, 0, 234, false, false);
     plot_marker(q, "0.5", 104, 117);  // X = 200
     EXPECT_NE(q.top.find("x=\"210.0\" y=\"152.0\" text-anchor=\"start\""), std::string::npos);

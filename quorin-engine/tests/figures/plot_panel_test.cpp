@@ -17,8 +17,7 @@ std::size_t count_of(const std::string& text, const std::string& piece) {
 
 Curve line_of(std::vector<double> ys, std::string name = "c") {
     Curve c{std::move(name), {}};
-    for (std::size_t i = 0; i < ys.size(); ++i)
-        c.points.emplace_back(std::pair{static_cast<double>(i), ys[i]});
+    for (std::size_t i = 0; i < ys.size(); ++i) c.points.emplace_back(std::pair{static_cast<double>(i), ys[i]});
     return c;
 }
 

@@ -40,8 +40,7 @@ struct Picture {
 
 std::optional<Picture> rasterise(const std::string& svg, const std::string& png_name) {
     GError* error = nullptr;
-    RsvgHandle* handle =
-        rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &error);
+    RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &error);
     if (!handle) {
         if (error) g_error_free(error);
         return std::nullopt;
@@ -101,8 +100,7 @@ std::vector<Figure> sample_figures() {
     plot_line(lg, {{0.01, 0.1}, {0.1, 0.3}, {1, 0.5}, {10, 0.8}, {1000, 0.95}}, "quorinp-c2");
     out.push_back(make_figure(ctx, "log", "A logarithmic x axis", 340, "Log.", finish_plot(lg)));
 
-    Plot cat = new_category_plot({"alpha", "beta", "a rather long category"}, "Probability", "Categories", 0, 1,
-                                 true);
+    Plot cat = new_category_plot({"alpha", "beta", "a rather long category"}, "Probability", "Categories", 0, 1, true);
     out.push_back(make_figure(ctx, "categories", "Category rows", 340, "Rows.", finish_plot(cat)));
 
     Canvas canvas;
@@ -111,13 +109,15 @@ std::vector<Figure> sample_figures() {
     plot_outline(canvas.markup, {40, 200, 480, 200});
     out.push_back(make_figure(ctx, "canvas", "A canvas", 340, "Boxes.", canvas.markup));
 
-    const std::string bars = grouped_bar_chart({"one", "two", "three"}, {Series{"a", {1.5, -0.5, 2}}, Series{"b", {1, 2, std::nullopt}}},
-                                               {}, "Group", "Value", "bars");
+    const std::string bars =
+        grouped_bar_chart({"one", "two", "three"}, {Series{"a", {1.5, -0.5, 2}}, Series{"b", {1, 2, std::nullopt}}}, {},
+                          "Group", "Value", "bars");
     out.push_back(make_figure(ctx, "bars", "Grouped bars", 340, "Bars.", bars));
 
     // Generic figures of the test capabilities.
     for (const auto& [key, request] : std::vector<std::pair<std::string, std::vector<InputEntry>>>{
-             {"shape", {text_input("a", "3"), text_input("n", "2"), text_input("v", "1, 2"), text_input("mode", "square")}},
+             {"shape",
+              {text_input("a", "3"), text_input("n", "2"), text_input("v", "1, 2"), text_input("mode", "square")}},
              {"gate", {text_input("x", "3.5")}},
              {"words", {text_input("text", "Hello world"), text_input("k", "3")}},
              {"logic", {text_input("values", "a = 1, b = 0, c = true")}},
@@ -127,8 +127,8 @@ std::vector<Figure> sample_figures() {
              {"cov", {text_input("s", "-2")}},
              {"pair", {text_input("first", "abcdef"), text_input("second", "xyz")}},
          })
-        for (Figure& f : auto_figures(engine(), key, request, std::nullopt, std::nullopt, std::nullopt, false,
-                                      std::nullopt))
+        for (Figure& f :
+             auto_figures(engine(), key, request, std::nullopt, std::nullopt, std::nullopt, false, std::nullopt))
             out.push_back(std::move(f));
     // Several documents of one capability keep their own names when written as pictures.
     for (std::size_t i = 0; i < out.size(); ++i) out[i].slug = std::to_string(i) + "-" + out[i].slug;

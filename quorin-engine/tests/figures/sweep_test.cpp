@@ -144,10 +144,18 @@ TEST(SweepArithmetic, Ranges) {
     SweepSpec pinned_int = spec_of(2, true);
     pinned_int.upper = 0;
     const Case cases[] = {
-        {spec_of(3, true), 0, 7},   {spec_of(-3, true), -7, 1}, {spec_of(0, true), 0, 4},
-        {spec_of(12, true), -8, 32}, {spec_of(9, true), 2, 16}, {spec_of(2), 0.5, 3.5},
-        {spec_of(-2), -3.5, -0.5},  {spec_of(0), -1, 1},        {stepped, -2, 6},
-        {logged, 0.5, 50},          {wide0, -3, 3},             {pinned, 1, 2},
+        {spec_of(3, true), 0, 7},
+        {spec_of(-3, true), -7, 1},
+        {spec_of(0, true), 0, 4},
+        {spec_of(12, true), -8, 32},
+        {spec_of(9, true), 2, 16},
+        {spec_of(2), 0.5, 3.5},
+        {spec_of(-2), -3.5, -0.5},
+        {spec_of(0), -1, 1},
+        {stepped, -2, 6},
+        {logged, 0.5, 50},
+        {wide0, -3, 3},
+        {pinned, 1, 2},
         {pinned_int, 0, 4},
     };
     for (const Case& c : cases) {

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "runtime/value.hpp"
 #include "runtime/fraction.hpp"
 #include "runtime/mpf.hpp"
+#include "runtime/value.hpp"
 
 namespace quorin {
 namespace {
@@ -53,7 +53,8 @@ TEST(PyEq, Table) {
         {"Fraction(1,3) == 1/3 as double", frac(1, 3), py_float(1.0 / 3.0), false},
         {"Fraction(2,1) == 2", frac(2, 1), py_int(2), true},
         {"2**64 == 2.0**64", pow2(64), py_float(18446744073709551616.0), true},
-        {"2**64 + 1 == 2.0**64", bigint_to_value(BigInt("18446744073709551617")), py_float(18446744073709551616.0), false},
+        {"2**64 + 1 == 2.0**64", bigint_to_value(BigInt("18446744073709551617")), py_float(18446744073709551616.0),
+         false},
         {"2**64 == inf", pow2(64), py_float(kInf), false},
         {"2**53 + 1 == 2.0**53 (as doubles)", py_int(9007199254740993), py_float(9007199254740992.0), true},
         {"None == None", py_none(), py_none(), true},
@@ -63,7 +64,8 @@ TEST(PyEq, Table) {
         {"{1: 2, 3: 4} == {3: 4, 1: 2.0}", new_dict({{py_int(1), py_int(2)}, {py_int(3), py_int(4)}}),
          new_dict({{py_int(3), py_int(4)}, {py_int(1), py_float(2.0)}}), true},
         {"{1: 2} == {1: 3}", new_dict({{py_int(1), py_int(2)}}), new_dict({{py_int(1), py_int(3)}}), false},
-        {"{1, 2} == {2, 1}", new_set_unchecked({py_int(1), py_int(2)}), new_set_unchecked({py_int(2), py_int(1)}), true},
+        {"{1, 2} == {2, 1}", new_set_unchecked({py_int(1), py_int(2)}), new_set_unchecked({py_int(2), py_int(1)}),
+         true},
         {"{1, 2} == [1, 2]", new_set_unchecked({py_int(1), py_int(2)}), ints({1, 2}), false},
         {"mpf(1) == 1", mpf_from_f64(1.0), py_int(1), true},
         {"mpf(0.5) == Fraction(1, 2)", mpf_from_f64(0.5), frac(1, 2), true},
@@ -200,11 +202,7 @@ TEST(Fractions, FromShortestText) {
         const char* den;
     };
     const Case cases[] = {
-        {0.1, "1", "10"},
-        {1e-05, "1", "100000"},
-        {-2.5, "-5", "2"},
-        {0.0, "0", "1"},
-        {-0.0, "0", "1"},
+        {0.1, "1", "10"}, {1e-05, "1", "100000"}, {-2.5, "-5", "2"}, {0.0, "0", "1"}, {-0.0, "0", "1"},
     };
     for (const Case& c : cases) {
         auto q = fraction_from_str(c.x);

@@ -81,7 +81,7 @@ TEST(PyFormat, Texts) {
         {"1.0", py_float(1.0), "#.0f", "1.000000"},
         {"1.2345e-05", py_float(0.000012345), ".3g", "1.23e-05"},
         {"123456789.0", py_float(123456789.0), ",g", "1.23457e+08"},
-        {"1.5", py_float(1.5), "x", "1.5"},   // an unknown letter gives the repr
+        {"1.5", py_float(1.5), "x", "1.5"},  // an unknown letter gives the repr
         {"3.0", py_float(3.0), "n", "3.0"},
         {"12.5", py_float(12.5), ".0f", "12"},
         {"13.5", py_float(13.5), ".0f", "14"},

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "runtime/format.hpp"
 #include "runtime/number_text.hpp"
 #include "runtime/value.hpp"
-#include "runtime/format.hpp"
 
 namespace quorin {
 namespace {
@@ -18,7 +18,7 @@ struct NumberTextCase {
     const char* g6;
     const char* g12;
     const char* g17;
-    const char* f3;     // empty: not in the table
+    const char* f3;  // empty: not in the table
     const char* e2;
     const char* grouped;
     const char* percent;

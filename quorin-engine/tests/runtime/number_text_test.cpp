@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "runtime/fraction.hpp"
 #include "runtime/number_text.hpp"
 #include "runtime/value.hpp"
-#include "runtime/fraction.hpp"
 
 namespace quorin {
 namespace {
@@ -97,9 +97,8 @@ TEST(IntText, DecimalAndLimit) {
     EXPECT_EQ(neg.value().size(), 4301u);
     auto over = bigint_to_decimal(p4300);
     ASSERT_FALSE(over.ok());
-    EXPECT_EQ(over.error(),
-              PyError::value("Exceeds the limit (4300 digits) for integer string conversion; use "
-                             "sys.set_int_max_str_digits() to increase the limit"));
+    EXPECT_EQ(over.error(), PyError::value("Exceeds the limit (4300 digits) for integer string conversion; use "
+                                           "sys.set_int_max_str_digits() to increase the limit"));
     EXPECT_EQ(py_repr(bigint_to_value(p5000)), "<int of 16610 bits>");
     EXPECT_EQ(py_str(bigint_to_value(p5000)), "<int of 16610 bits>");
     EXPECT_EQ(py_repr(bigint_to_value(p4299)).size(), 4300u);
@@ -168,9 +167,9 @@ TEST(PyRepr, ComplexNumbers) {
         const char* text;
     };
     const Case cases[] = {
-        {0.0, 0.0, "0j"},         {-0.0, 1.0, "(-0+1j)"},  {1.5, -2.0, "(1.5-2j)"}, {0.0, 2.0, "2j"},
-        {0.0, -2.0, "-2j"},       {1.0, 2.0, "(1+2j)"},    {1.0, kNaN, "(1+nanj)"}, {1.0, -kInf, "(1-infj)"},
-        {0.0, 1e16, "1e+16j"},    {-0.0, -0.0, "(-0-0j)"},
+        {0.0, 0.0, "0j"},      {-0.0, 1.0, "(-0+1j)"},  {1.5, -2.0, "(1.5-2j)"}, {0.0, 2.0, "2j"},
+        {0.0, -2.0, "-2j"},    {1.0, 2.0, "(1+2j)"},    {1.0, kNaN, "(1+nanj)"}, {1.0, -kInf, "(1-infj)"},
+        {0.0, 1e16, "1e+16j"}, {-0.0, -0.0, "(-0-0j)"},
     };
     for (const Case& c : cases) EXPECT_EQ(py_repr(py_complex(c.re, c.im)), c.text) << c.text;
 }

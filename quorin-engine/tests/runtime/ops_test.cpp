@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "runtime/value.hpp"
 #include "runtime/fraction.hpp"
 #include "runtime/mpf.hpp"
+#include "runtime/value.hpp"
 
 namespace quorin {
 namespace {
@@ -46,7 +46,7 @@ struct OpCase {
     const char* what;
     BinOp op;
     PyValue a, b;
-    const char* repr;   // expected repr, or the error's text when tag is absent
+    const char* repr;  // expected repr, or the error's text when tag is absent
     std::optional<PyTag> tag;
 };
 
@@ -119,7 +119,8 @@ TEST(PyArith, AddSubMul) {
         {"'a' + 1", py_add, py_str_from("a"), py_int(1), "Type(\"unsupported operand for +\")", E},
         {"{} - {}", py_sub, new_dict({}), new_dict({}), "Type(\"unsupported operand for -\")", E},
         {"None * 2", py_mul, py_none(), py_int(2), "Type(\"unsupported operand for *\")", E},
-        {"2**4194304 * 2**4194304", py_mul, pow2(4194304), pow2(4194304), "Unsupported(\"an integer beyond 64 bits\")", E},
+        {"2**4194304 * 2**4194304", py_mul, pow2(4194304), pow2(4194304), "Unsupported(\"an integer beyond 64 bits\")",
+         E},
     });
 }
 
@@ -174,7 +175,8 @@ TEST(PyArith, SetItem) {
     EXPECT_EQ(py_repr(d), "{1: 'b', 'k': None}");
 
     for (const PyValue& c : {py_str_from("ab"), new_tuple({py_int(1)}), set_of({1})})
-        EXPECT_EQ(py_setitem(c, py_int(0), py_int(0)).error(), PyError::type("object does not support item assignment"));
+        EXPECT_EQ(py_setitem(c, py_int(0), py_int(0)).error(),
+                  PyError::type("object does not support item assignment"));
 }
 
 TEST(WorkBudget, RefusesAfterTheLimitWhilePowersGoOn) {
@@ -224,8 +226,10 @@ TEST(PyOrdering, LtAndLe) {
     run_cases({
         {"1 < 2.5", py_lt, py_int(1), py_float(2.5), "True", Bo},
         {"2**63 < 1e19 exactly", py_lt, pow2(63), py_float(1.0e19), "True", Bo},
-        {"9007199254740993 < 9007199254740992.0 as floats", py_lt, py_int(9007199254740993), py_float(9007199254740992.0), "False", Bo},
-        {"9007199254740993 <= 9007199254740992.0 as floats", py_le, py_int(9007199254740993), py_float(9007199254740992.0), "True", Bo},
+        {"9007199254740993 < 9007199254740992.0 as floats", py_lt, py_int(9007199254740993),
+         py_float(9007199254740992.0), "False", Bo},
+        {"9007199254740993 <= 9007199254740992.0 as floats", py_le, py_int(9007199254740993),
+         py_float(9007199254740992.0), "True", Bo},
         {"2**53 + 1 big path", py_lt, pow2(64), py_float(18446744073709551616.0), "False", Bo},
         {"nan < 1.0", py_lt, py_float(kNaN), py_float(1.0), "False", Bo},
         {"nan <= nan", py_le, py_float(kNaN), py_float(kNaN), "False", Bo},
@@ -264,16 +268,19 @@ TEST(PyOrdering, Compare) {
         {"'é' vs 'z' by bytes", py_str_from("é"), py_str_from("z"), PyOrdering::Greater, none},
         {"[1, 2] vs [1, 3]", list_of({1, 2}), list_of({1, 3}), PyOrdering::Less, none},
         {"[1, 2] vs [1]", list_of({1, 2}), list_of({1}), PyOrdering::Greater, none},
-        {"(1, 2.0) vs (1, 2)", new_tuple({py_int(1), py_float(2.0)}), new_tuple({py_int(1), py_int(2)}), PyOrdering::Equal, none},
+        {"(1, 2.0) vs (1, 2)", new_tuple({py_int(1), py_float(2.0)}), new_tuple({py_int(1), py_int(2)}),
+         PyOrdering::Equal, none},
         {"nan vs 1.0", py_float(kNaN), py_float(1.0), std::nullopt, PyError::unsupported("nan")},
         {"Fraction vs nan", frac(1, 2), py_float(kNaN), std::nullopt, PyError::unsupported("nan")},
         {"[1] vs (1,)", list_of({1}), new_tuple({py_int(1)}), std::nullopt, PyError::type("'<' not supported")},
         {"None vs 1", py_none(), py_int(1), std::nullopt, PyError::type("'<' not supported")},
         {"1+2j vs 1", py_complex(1, 2), py_int(1), std::nullopt, PyError::type("'<' not supported")},
         {"Fraction vs 1+2j", frac(1, 2), py_complex(1, 2), std::nullopt, PyError::type("unsupported operand for <")},
-        {"[nan] vs [1.0]", new_list({py_float(kNaN)}), new_list({py_float(1.0)}), std::nullopt, PyError::unsupported("nan")},
+        {"[nan] vs [1.0]", new_list({py_float(kNaN)}), new_list({py_float(1.0)}), std::nullopt,
+         PyError::unsupported("nan")},
         {"mpf(1) vs 2", mpf_from_f64(1.0), py_int(2), PyOrdering::Less, none},
-        {"mpf(1) vs 'a'", mpf_from_f64(1.0), py_str_from("a"), std::nullopt, PyError::unsupported("nan or not a number")},
+        {"mpf(1) vs 'a'", mpf_from_f64(1.0), py_str_from("a"), std::nullopt,
+         PyError::unsupported("nan or not a number")},
     };
     for (const Case& c : cases) {
         auto r = py_compare(c.a, c.b);
@@ -307,7 +314,8 @@ TEST(PyPow, Powers) {
         {"2**70 ** -1", py_pow, pow2(70), py_int(-1), "8.470329472543003e-22", F},
         {"Fraction(2,3) ** 2", py_pow, frac(2, 3), py_int(2), "Fraction(4, 9)", Q},
         {"Fraction(1,2) ** -2", py_pow, frac(1, 2), py_int(-2), "Fraction(4, 1)", Q},
-        {"Fraction(1,2) ** 100001", py_pow, frac(1, 2), py_int(100001), "Unsupported(\"an exact power beyond 100000\")", E},
+        {"Fraction(1,2) ** 100001", py_pow, frac(1, 2), py_int(100001), "Unsupported(\"an exact power beyond 100000\")",
+         E},
         {"Fraction(0) ** -1", py_pow, frac(0, 1), py_int(-1), "ZeroDivision", E},
         {"2 ** Fraction(-2)", py_pow, py_int(2), frac(-2, 1), "Fraction(1, 4)", Q},
         {"2 ** Fraction(3)", py_pow, py_int(2), frac(3, 1), "8", I},
@@ -328,7 +336,8 @@ TEST(PyPow, Powers) {
         {"(1+2j) ** 3", py_pow, py_complex(1, 2), py_int(3), "(-11-2j)", C},
         {"(1+2j) ** -2", py_pow, py_complex(1, 2), py_int(-2), "(-0.12-0.16j)", C},
         {"(2+1j) ** 0.5", py_pow, py_complex(2, 1), py_float(0.5), "(1.455346690225355+0.34356074972251244j)", C},
-        {"(1+2j) ** (0.5+1j)", py_pow, py_complex(1, 2), py_complex(0.5, 1), "(0.1042330549168707+0.48309593926990946j)", C},
+        {"(1+2j) ** (0.5+1j)", py_pow, py_complex(1, 2), py_complex(0.5, 1),
+         "(0.1042330549168707+0.48309593926990946j)", C},
         {"0j ** 0j", py_pow, py_complex(0, 0), py_complex(0, 0), "(1+0j)", C},
         {"0j ** 2.5", py_pow, py_complex(0, 0), py_float(2.5), "0j", C},
         {"(1e200+1e200j) ** 2", py_pow, py_complex(1e200, 1e200), py_int(2), "Overflow", E},

@@ -291,8 +291,8 @@ TEST(PyreTemplate, StatedRules) {
     } cases[] = {
         {"[\\1]", "ab", "[a]", ""},
         {"[\\2]", "a", "[]", ""},
-        {"\\0!", "ab", "ab!", ""},          // \0 is the whole match (Python reads an octal NUL)
-        {"x\\", "a", "x\\", ""},            // a trailing backslash is copied (Python refuses it)
+        {"\\0!", "ab", "ab!", ""},  // \0 is the whole match (Python reads an octal NUL)
+        {"x\\", "a", "x\\", ""},    // a trailing backslash is copied (Python refuses it)
         {"\\.\\é", "a", "\\.\\é", ""},
         {"\\a\\f\\v\\r", "a", "\a\f\v\r", ""},
         {"\\g<2>|\\g<1>", "ab", "b|a", ""},
@@ -349,10 +349,10 @@ namespace {
 // Patterns and templates made of syntax characters: whatever they are, compiling, matching,
 // iterating and substituting end with a result or an error, never a crash or a hang.
 TEST(PyreRobustness, RandomPatternsEndWithAResultOrAnError) {
-    const std::vector<std::string> atoms = {"a", "b", "\\", "(", ")", "[", "]", "{", "}", ",", "1", "2", "0",
-                                            "?", "*", "+", "|", "^", "$", ".", "-", "P", "<", ">", "=", "!",
-                                            ":", "#", " ", "\n", "x", "u", "U", "N", "g", "s", "S", "Z", "i",
-                                            "m", "a", "L", "\u00e9", "\u2013", "\U0001F600"};
+    const std::vector<std::string> atoms = {
+        "a", "b", "\\", "(", ")", "[", "]", "{", "}", ",", "1", "2", "0",      "?",      "*",
+        "+", "|", "^",  "$", ".", "-", "P", "<", ">", "=", "!", ":", "#",      " ",      "\n",
+        "x", "u", "U",  "N", "g", "s", "S", "Z", "i", "m", "a", "L", "\u00e9", "\u2013", "\U0001F600"};
     std::mt19937 gen(2026);
     std::uniform_int_distribution<std::size_t> pick(0, atoms.size() - 1), len(0, 12);
     const std::string subject = "ab\u00e9 1,2\n{x}[a]\U0001F600-P<a>";

@@ -38,16 +38,11 @@ struct MatchRow {
 
 TEST(PyreValue, MatchKindsAndStartPositions) {
     const MatchRow rows[] = {
-        {"b", "search", "abc", 0, "(1, 2)"},
-        {"b", "match", "abc", 0, "None"},
-        {"b", "match", "abc", 1, "(1, 2)"},
-        {"b", "fullmatch", "abc", 1, "None"},
-        {"bc", "fullmatch", "abc", 1, "(1, 3)"},
-        {"a", "match", "abc", -5, "(0, 1)"},
-        {"", "match", "abc", 7, "(3, 3)"},
-        {"x", "search", "éx", 0, "(1, 2)"},
-        {"é+", "search", "aéé😀", 1, "(1, 3)"},
-        {"😀", "search", "aéé😀", 3, "(3, 4)"},
+        {"b", "search", "abc", 0, "(1, 2)"},     {"b", "match", "abc", 0, "None"},
+        {"b", "match", "abc", 1, "(1, 2)"},      {"b", "fullmatch", "abc", 1, "None"},
+        {"bc", "fullmatch", "abc", 1, "(1, 3)"}, {"a", "match", "abc", -5, "(0, 1)"},
+        {"", "match", "abc", 7, "(3, 3)"},       {"x", "search", "éx", 0, "(1, 2)"},
+        {"é+", "search", "aéé😀", 1, "(1, 3)"},   {"😀", "search", "aéé😀", 3, "(3, 4)"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(std::string(row.pattern) + " " + row.kind + " " + row.subject);
@@ -109,8 +104,7 @@ TEST(PyreValue, MatchMethods) {
 
 TEST(PyreValue, SplitGivesStrAndNone) {
     PyValue p = compile("(a)|(b)");
-    EXPECT_EQ(show(pattern_split(pattern_of(p), py_str_from("xaybz"), 0)),
-              "['x', 'a', None, 'y', None, 'b', 'z']");
+    EXPECT_EQ(show(pattern_split(pattern_of(p), py_str_from("xaybz"), 0)), "['x', 'a', None, 'y', None, 'b', 'z']");
     PyValue comma = compile(",");
     EXPECT_EQ(show(pattern_split(pattern_of(comma), py_str_from("a,b,,c"), 1)), "['a', 'b,,c']");
     EXPECT_EQ(show(pattern_split(pattern_of(comma), py_str_from("a,b,,c"), -3)), "['a', 'b', '', 'c']");

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "runtime/value.hpp"
 #include "runtime/fraction.hpp"
+#include "runtime/value.hpp"
 
 namespace quorin {
 namespace {
@@ -23,7 +23,10 @@ TEST(PyValue, ScalarsAreInlineAndBlocksAreShared) {
     PyValue t = py_clone(s);
     EXPECT_TRUE(t.same_block(s));
     EXPECT_EQ(s.block()->refs, 2u);
-    { PyValue u = t; EXPECT_EQ(s.block()->refs, 3u); }
+    {
+        PyValue u = t;
+        EXPECT_EQ(s.block()->refs, 3u);
+    }
     EXPECT_EQ(s.block()->refs, 2u);
     EXPECT_EQ(s.str(), "héllo");
 }

@@ -105,13 +105,13 @@ TEST(SymPowerTest, ExactRationalPowers) {
     };
     // Worked by hand: q = floor(p), r = p - q, perfect powers taken out of the root.
     const Case cases[] = {
-        {8, 1, 1, 2, "2*sqrt(2)"},     {12, 1, 1, 2, "2*sqrt(3)"},   {3, 4, 1, 2, "sqrt(3)/2"},
-        {1, 2, 1, 2, "1/sqrt(2)"},     {2, 1, -1, 2, "sqrt(2)/2"},   {8, 1, 2, 3, "4"},
-        {4, 1, -3, 2, "1/8"},          {2, 1, 3, 2, "2*sqrt(2)"},    {-2, 1, 3, 1, "-8"},
-        {-1, 2, -2, 1, "4"},           {-8, 1, 1, 3, "(-8)**(1/3)"}, {-1, 1, 1, 2, "sqrt(-1)"},
-        {0, 1, 0, 1, "1"},             {0, 1, -1, 1, "zoo"},         {0, 1, -1, 2, "zoo"},
-        {0, 1, 1, 2, "0"},             {72, 1, 1, 3, "2*9**(1/3)"},  {27, 8, 2, 3, "9/4"},
-        {2, 9, 1, 2, "sqrt(2)/3"},     {5, 1, 7, 3, "25*5**(1/3)"},
+        {8, 1, 1, 2, "2*sqrt(2)"}, {12, 1, 1, 2, "2*sqrt(3)"},   {3, 4, 1, 2, "sqrt(3)/2"},
+        {1, 2, 1, 2, "1/sqrt(2)"}, {2, 1, -1, 2, "sqrt(2)/2"},   {8, 1, 2, 3, "4"},
+        {4, 1, -3, 2, "1/8"},      {2, 1, 3, 2, "2*sqrt(2)"},    {-2, 1, 3, 1, "-8"},
+        {-1, 2, -2, 1, "4"},       {-8, 1, 1, 3, "(-8)**(1/3)"}, {-1, 1, 1, 2, "sqrt(-1)"},
+        {0, 1, 0, 1, "1"},         {0, 1, -1, 1, "zoo"},         {0, 1, -1, 2, "zoo"},
+        {0, 1, 1, 2, "0"},         {72, 1, 1, 3, "2*9**(1/3)"},  {27, 8, 2, 3, "9/4"},
+        {2, 9, 1, 2, "sqrt(2)/3"}, {5, 1, 7, 3, "25*5**(1/3)"},
     };
     for (const Case& c : cases) {
         SymExpr r = pw(q(c.bn, c.bd), q(c.pn, c.pd));
@@ -291,7 +291,8 @@ TEST(SymNumericTest, ValuesAndFailures) {
     EXPECT_EQ(value(SymExpr::raw_function(SymFn::Asin, n(2))).failure, NumericFailure::NotReal);
     EXPECT_EQ(value(fn(SymFn::Tan, sym_mul(q(1, 2), SymExpr::pi()))).failure, NumericFailure::NoValue);
     // N's evaluation tells a division by zero apart and gives log(0) as -inf
-    EXPECT_EQ(numeric_value_with(SymExpr::raw_function(SymFn::Csc, n(0)), none).failure, NumericFailure::DivisionByZero);
+    EXPECT_EQ(numeric_value_with(SymExpr::raw_function(SymFn::Csc, n(0)), none).failure,
+              NumericFailure::DivisionByZero);
     EXPECT_EQ(numeric_value_with(SymExpr::raw_function(SymFn::Log, n(0)), none).value,
               -std::numeric_limits<double>::infinity());
     EXPECT_EQ(numeric_value_with(sym_mul(n(2), SymExpr::pi()), none).value, 6.283185307179586);

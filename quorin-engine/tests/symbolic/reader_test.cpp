@@ -61,11 +61,12 @@ TEST(ExprTokenTest, LinesCommentsAndStrings) {
         bool ok;
     };
     const Case cases[] = {
-        {"x\ny", false},       {"x # note", true},   {"x\n\n  # more\n", true}, {"(x\n+1)", true},
-        {"x \\\n+ 1", true},   {"x \\ 1", false},    {"!", false},              {"?", false},
-        {")(", false},         {"(x", false},        {"'a' + x", true},         {"'a\nb'", false},
-        {"'''a\nb'''", true},  {"'''a''", false},    {"rb'x'", true},           {"$", false},
-        {"x\v", false},        {"x \u2264 y", false},
+        {"x\ny", false},      {"x # note", true},  {"x\n\n  # more\n", true},
+        {"(x\n+1)", true},    {"x \\\n+ 1", true}, {"x \\ 1", false},
+        {"!", false},         {"?", false},        {")(", false},
+        {"(x", false},        {"'a' + x", true},   {"'a\nb'", false},
+        {"'''a\nb'''", true}, {"'''a''", false},   {"rb'x'", true},
+        {"$", false},         {"x\v", false},      {"x \u2264 y", false},
     };
     for (const Case& c : cases) EXPECT_EQ(tokenize_expression(c.text).has_value(), c.ok) << c.text;
     auto t = tokenize_expression("1_000 + 1e+5 .5");
@@ -87,10 +88,23 @@ std::optional<std::uint64_t> weight_of(std::string_view text) {
 
 TEST(ExprGrammarTest, WeightsOfTrees) {
     const std::pair<const char*, std::uint64_t> cases[] = {
-        {"x", 2},       {"3", 1},           {"x**2", 5},     {"x**2 + 3*x + 1", 15}, {"sin(x)", 5},
-        {"()", 2},      {"(x,)", 4},        {"x,", 4},       {"f(x, y=1)", 7},       {"a < b < c", 9},
-        {"(x)", 2},     {"-x**2", 7},       {"f(*a, 2)", 8}, {"not x", 4},           {"lambda a, b: a", 8},
-        {"x if y else z", 7}, {"[i for i in x]", 8},
+        {"x", 2},
+        {"3", 1},
+        {"x**2", 5},
+        {"x**2 + 3*x + 1", 15},
+        {"sin(x)", 5},
+        {"()", 2},
+        {"(x,)", 4},
+        {"x,", 4},
+        {"f(x, y=1)", 7},
+        {"a < b < c", 9},
+        {"(x)", 2},
+        {"-x**2", 7},
+        {"f(*a, 2)", 8},
+        {"not x", 4},
+        {"lambda a, b: a", 8},
+        {"x if y else z", 7},
+        {"[i for i in x]", 8},
     };
     for (const auto& [text, w] : cases) {
         auto got = weight_of(normalize_expression_text(text));
@@ -116,9 +130,8 @@ TEST(ExprGrammarTest, NumberLiterals) {
         const char* value;  // nullptr: refused
     };
     const Case cases[] = {
-        {"00", "0"},   {"01", nullptr},  {"1_000", "1000"}, {"1__0", nullptr}, {"1_", nullptr},
-        {"1e", nullptr}, {"1e+", nullptr}, {"1.2.3", nullptr}, {".5", "0.5"},   {"5.", "5"},
-        {"1E3", "1000"}, {"12", "12"},
+        {"00", "0"},      {"01", nullptr},    {"1_000", "1000"}, {"1__0", nullptr}, {"1_", nullptr}, {"1e", nullptr},
+        {"1e+", nullptr}, {"1.2.3", nullptr}, {".5", "0.5"},     {"5.", "5"},       {"1E3", "1000"}, {"12", "12"},
     };
     for (const Case& c : cases) {
         auto n = parse_number_literal(c.text);

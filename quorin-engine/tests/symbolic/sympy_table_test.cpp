@@ -83,7 +83,8 @@ TEST(SymPyTableTest, DerivativesThroughTheModuleFunction) {
         if (c.printed) {
             EXPECT_EQ(sym_to_text(d), c.printed) << c.text;
         }
-        expect_close(value_at_point(d), c.value, std::string(c.text) + " d" + c.variable + "^" + std::to_string(c.order));
+        expect_close(value_at_point(d), c.value,
+                     std::string(c.text) + " d" + c.variable + "^" + std::to_string(c.order));
     }
 }
 

@@ -114,7 +114,8 @@ TEST(SymModuleTest, FunctionsByName) {
     EXPECT_EQ(py_repr(call("S", {py_int(3)})), "3");
     EXPECT_EQ(py_repr(call("S", {py_float(0.1)})), "3602879701896397/36028797018963968");
     EXPECT_EQ(call_error("S", {py_str_from("")}), PyError::value("the expression is missing or too long"));
-    EXPECT_EQ(call_error("S", {py_str_from(std::string(301, 'x'))}), PyError::value("the expression is missing or too long"));
+    EXPECT_EQ(call_error("S", {py_str_from(std::string(301, 'x'))}),
+              PyError::value("the expression is missing or too long"));
     const PyValue p = poly("x^2 + 1");
     EXPECT_TRUE(call("S", {p}).same_block(p));
     EXPECT_EQ(py_repr(call("N", {S("2pi")})), "6.283185307179586");
@@ -178,7 +179,8 @@ TEST(SymModuleTest, DiffArgumentsAndCounts) {
     EXPECT_EQ(call_error("diff", {x, x, py_bool(true)}), PyError::type("a variable is expected"));
     EXPECT_EQ(call_error("diff", {py_str_from("x"), x}), PyError::type("cannot use str as an expression"));
     // an order that no degree bounds is refused, not worked through
-    EXPECT_EQ(call_error("diff", {S("sin(x)"), x, py_float(1e18)}), PyError::value("the order of a derivative is limited to 64"));
+    EXPECT_EQ(call_error("diff", {S("sin(x)"), x, py_float(1e18)}),
+              PyError::value("the order of a derivative is limited to 64"));
     EXPECT_EQ(py_repr(call("diff", {S("sin(x)"), x, py_int(4)})), "sin(x)");
     // nested functions grow with every order: the work stops at a size, with a message
     const PyValue nested = S("log(x^2cot(log(x^4cot(x^7+1)/+1)-ex^7+1)/+1)-ez");
@@ -288,7 +290,8 @@ TEST(SymPolyTest, ConstructionFailuresAndSymbolicCoefficients) {
     EXPECT_EQ(call_error("Poly", {x513, py_str_from("x")}), PyError::other("PolynomialError"));
     const PyValue yx = poly("xy + 1");
     EXPECT_EQ(py_repr(method(yx, "degree")), "1");
-    EXPECT_EQ(method_error(yx, "monic"), PyError::unsupported("method .monic of a polynomial with irrational coefficients"));
+    EXPECT_EQ(method_error(yx, "monic"),
+              PyError::unsupported("method .monic of a polynomial with irrational coefficients"));
     EXPECT_EQ(py_repr(yx), "Poly(x*y + 1, x, domain='QQ')");
     EXPECT_EQ(py_repr(py_add(yx, py_int(1)).value()), "x*y + 2");
     EXPECT_EQ(py_repr(method(poly("sin(y)"), "degree")), "0");
