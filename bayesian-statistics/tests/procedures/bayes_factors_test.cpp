@@ -8,10 +8,14 @@
 
 #include "kit/test_util.hpp"
 #include "procedures/procedures.hpp"
+#include "procedures/test_util.hpp"
 
 namespace bayes {
 namespace {
 using kit_test::floats;
+using procedure_test::Int;
+using procedure_test::List;
+using procedure_test::run_solved;
 
 using kit_test::error_text;
 using kit_test::value_error;
@@ -22,61 +26,6 @@ using kit_test::RefusedCase;
 using kit_test::run_refused;
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
-
-// An expected output: a float, an int, a list of floats, or None.
-struct Output {
-    const char* key;
-    std::optional<double> value;
-    std::vector<double> list = {};
-    bool is_int = false;
-};
-
-Output Int(const char* key, long long v) { return {key, static_cast<double>(v), {}, true}; }
-
-Output List(const char* key, std::vector<double> v) { return {key, std::nullopt, std::move(v)}; }
-
-struct SolvedCase {
-    const char* name;
-    Entry entry;
-    Args args;
-    std::vector<Output> outputs;
-};
-
-void expect_float(const V& v, double expected, const char* key) {
-    ASSERT_TRUE(v.is_float()) << key << " = " << format(v, "r");
-    EXPECT_EQ(v.float_value(), expected) << key << " = " << format(v, "r");
-}
-
-void expect_outputs(const PyResult& r, const std::vector<Output>& outputs) {
-    ASSERT_EQ(error_text(r), "ok");
-    std::vector<std::pair<V, V>> items = V(r.value()).dict_items();
-    ASSERT_EQ(items.size(), outputs.size());
-    for (size_t i = 0; i < outputs.size(); ++i) {
-        const Output& o = outputs[i];
-        EXPECT_EQ(format(items[i].first, ""), o.key);
-        const V& v = items[i].second;
-        if (o.is_int) {
-            ASSERT_TRUE(v.is_int()) << o.key << " = " << format(v, "r");
-            EXPECT_EQ(v.as_i64(), static_cast<long long>(*o.value)) << o.key;
-        } else if (o.value) {
-            expect_float(v, *o.value, o.key);
-        } else if (!o.list.empty()) {
-            ASSERT_TRUE(v.is_list()) << o.key;
-            std::vector<V> got = v.items();
-            ASSERT_EQ(got.size(), o.list.size()) << o.key;
-            for (size_t j = 0; j < got.size(); ++j) expect_float(got[j], o.list[j], o.key);
-        } else {
-            EXPECT_TRUE(v.is_none()) << o.key << " = " << format(v, "r");
-        }
-    }
-}
-
-void run_solved(const std::vector<SolvedCase>& cases) {
-    for (const SolvedCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        expect_outputs(c.entry(V::dict(c.args).py()), c.outputs);
-    }
-}
 
 TEST(BayesFactorEntries, StatedCases) {
     run_solved({

@@ -7,45 +7,19 @@
 
 #include "kit/test_util.hpp"
 #include "procedures/procedures.hpp"
+#include "procedures/test_util.hpp"
 
 namespace bayes {
 namespace {
 using kit_test::floats;
+using procedure_test::expect_outputs;
+using procedure_test::SolvedCase;
 
 using kit_test::error_text;
 using kit_test::value_error;
 
 using kit_test::Args;
 using kit_test::Entry;
-
-struct Output {
-    const char* key;
-    std::optional<double> value;  // nullopt: None
-};
-
-struct SolvedCase {
-    const char* name;
-    Entry entry;
-    Args args;
-    std::vector<Output> outputs;
-};
-
-void expect_outputs(const PyResult& r, const std::vector<Output>& outputs) {
-    ASSERT_EQ(error_text(r), "ok");
-    V result(r.value());
-    std::vector<std::pair<V, V>> items = result.dict_items();
-    ASSERT_EQ(items.size(), outputs.size());
-    for (size_t i = 0; i < outputs.size(); ++i) {
-        EXPECT_EQ(format(items[i].first, ""), outputs[i].key);
-        const V& v = items[i].second;
-        if (!outputs[i].value) {
-            EXPECT_TRUE(v.is_none()) << outputs[i].key;
-        } else {
-            ASSERT_TRUE(v.is_float()) << outputs[i].key << " = " << format(v, "r");
-            EXPECT_EQ(v.float_value(), *outputs[i].value) << outputs[i].key << " = " << format(v, "r");
-        }
-    }
-}
 
 TEST(BetaBinomialEntries, WorkedExamplesAndStatedCases) {
     const std::vector<SolvedCase> cases = {

@@ -8,11 +8,14 @@
 
 #include "kit/test_util.hpp"
 #include "procedures/procedures.hpp"
+#include "procedures/test_util.hpp"
 
 namespace bayes {
 namespace {
 using kit_test::floats;
 using kit_test::matrix;
+using procedure_test::Int;
+using procedure_test::run_solved;
 
 using kit_test::error_kind;
 using kit_test::error_text;
@@ -22,77 +25,6 @@ using kit_test::Args;
 using kit_test::Entry;
 using kit_test::RefusedCase;
 using kit_test::run_refused;
-
-// An expected output: a float, an int, a text, a list of floats or ints, or None.
-struct Output {
-    const char* key;
-    std::optional<double> value;
-    std::vector<double> list = {};
-    enum Kind { Float, Int, Ints, Floats, Text, None } kind = Float;
-    const char* text = nullptr;
-};
-
-Output Int(const char* key, long long v) { return {key, static_cast<double>(v), {}, Output::Int}; }
-
-void expect_float(const V& v, double expected, const char* key) {
-    ASSERT_TRUE(v.is_float()) << key << " = " << format(v, "r");
-    EXPECT_EQ(v.float_value(), expected) << key << " = " << format(v, "r");
-    EXPECT_EQ(std::signbit(v.float_value()), std::signbit(expected)) << key << " = " << format(v, "r");
-}
-
-void expect_outputs(const PyResult& r, const std::vector<Output>& outputs) {
-    ASSERT_EQ(error_text(r), "ok");
-    std::vector<std::pair<V, V>> items = V(r.value()).dict_items();
-    ASSERT_EQ(items.size(), outputs.size());
-    for (size_t i = 0; i < outputs.size(); ++i) {
-        const Output& o = outputs[i];
-        EXPECT_EQ(format(items[i].first, ""), o.key);
-        const V& v = items[i].second;
-        switch (o.kind) {
-            case Output::Float: expect_float(v, *o.value, o.key); break;
-            case Output::Int:
-                ASSERT_TRUE(v.is_int()) << o.key << " = " << format(v, "r");
-                EXPECT_EQ(v.as_i64(), static_cast<long long>(*o.value)) << o.key;
-                break;
-            case Output::Text: EXPECT_EQ(format(v, "r"), std::string("'") + o.text + "'") << o.key; break;
-            case Output::None: EXPECT_TRUE(v.is_none()) << o.key << " = " << format(v, "r"); break;
-            case Output::Floats:
-            case Output::Ints: {
-                ASSERT_TRUE(v.is_list()) << o.key;
-                std::vector<V> got = v.items();
-                ASSERT_EQ(got.size(), o.list.size()) << o.key;
-                for (size_t j = 0; j < got.size(); ++j) {
-                    if (o.kind == Output::Ints) {
-                        ASSERT_TRUE(got[j].is_int()) << o.key << "[" << j << "] = " << format(got[j], "r");
-                        EXPECT_EQ(got[j].as_i64(), static_cast<long long>(o.list[j])) << o.key;
-                    } else {
-                        expect_float(got[j], o.list[j], o.key);
-                    }
-                }
-                break;
-            }
-        }
-    }
-}
-
-struct SolvedCase {
-    const char* name;
-    Entry entry;
-    Args args;
-    std::vector<Output> outputs;
-};
-
-void run_solved(const std::vector<SolvedCase>& cases) {
-    for (const SolvedCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        PyResult first = c.entry(V::dict(c.args).py());
-        expect_outputs(first, c.outputs);
-        // The runner's second run must agree to the last bit.
-        PyResult second = c.entry(V::dict(c.args).py());
-        ASSERT_TRUE(second.ok());
-        EXPECT_EQ(format(V(first.value()), "r"), format(V(second.value()), "r"));
-    }
-}
 
 TEST(MonteCarloEntries, StatedCases) {
     run_solved({

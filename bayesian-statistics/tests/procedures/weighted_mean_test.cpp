@@ -8,11 +8,13 @@
 
 #include "kit/test_util.hpp"
 #include "procedures/procedures.hpp"
+#include "procedures/test_util.hpp"
 
 namespace bayes {
 namespace {
 using kit_test::floats;
 using kit_test::matrix;
+using procedure_test::run_solved;
 
 using kit_test::error_text;
 using kit_test::expect_close;
@@ -24,63 +26,6 @@ using kit_test::RefusedCase;
 using kit_test::run_refused;
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
-
-// An expected output: a float, a list of floats, a matrix, or None.
-struct Output {
-    const char* key;
-    std::optional<double> value;
-    std::vector<double> list = {};
-    std::vector<std::vector<double>> rows = {};
-};
-
-void expect_float(const V& v, double expected, const char* key) {
-    ASSERT_TRUE(v.is_float()) << key << " = " << format(v, "r");
-    EXPECT_EQ(v.float_value(), expected) << key << " = " << format(v, "r");
-}
-
-void expect_floats(const V& v, const std::vector<double>& expected, const char* key) {
-    ASSERT_TRUE(v.is_list()) << key;
-    std::vector<V> got = v.items();
-    ASSERT_EQ(got.size(), expected.size()) << key;
-    for (size_t j = 0; j < got.size(); ++j) expect_float(got[j], expected[j], key);
-}
-
-void expect_outputs(const PyResult& r, const std::vector<Output>& outputs) {
-    ASSERT_EQ(error_text(r), "ok");
-    std::vector<std::pair<V, V>> items = V(r.value()).dict_items();
-    ASSERT_EQ(items.size(), outputs.size());
-    for (size_t i = 0; i < outputs.size(); ++i) {
-        const Output& o = outputs[i];
-        EXPECT_EQ(format(items[i].first, ""), o.key);
-        const V& v = items[i].second;
-        if (o.value) {
-            expect_float(v, *o.value, o.key);
-        } else if (!o.list.empty()) {
-            expect_floats(v, o.list, o.key);
-        } else if (!o.rows.empty()) {
-            ASSERT_TRUE(v.is_list()) << o.key;
-            std::vector<V> got = v.items();
-            ASSERT_EQ(got.size(), o.rows.size()) << o.key;
-            for (size_t j = 0; j < got.size(); ++j) expect_floats(got[j], o.rows[j], o.key);
-        } else {
-            EXPECT_TRUE(v.is_none()) << o.key << " = " << format(v, "r");
-        }
-    }
-}
-
-struct SolvedCase {
-    const char* name;
-    Entry entry;
-    Args args;
-    std::vector<Output> outputs;
-};
-
-void run_solved(const std::vector<SolvedCase>& cases) {
-    for (const SolvedCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        expect_outputs(c.entry(V::dict(c.args).py()), c.outputs);
-    }
-}
 
 TEST(WeightedMeanEntries, StatedCases) {
     run_solved({
