@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "runtime/value.hpp"
+#include "runtime/error.hpp"
 
 namespace quorin {
 
