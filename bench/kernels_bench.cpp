@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "kit/double_kernels.hpp"
 #include "kit/kit.hpp"
-#include "kit/special.hpp"
 #include "procedures/procedures.hpp"
 
 namespace {

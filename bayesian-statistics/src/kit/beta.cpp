@@ -1,19 +1,19 @@
 // Beta function, regularized incomplete beta (continued fraction by the modified
 // Lentz method), and the Beta quantile and density; the numbers come from the double
-// kernels of special.cpp.
+// kernels of double_kernels.cpp.
 #include <cmath>
 #include <limits>
 
+#include "kit/double_kernels.hpp"
 #include "kit/kit.hpp"
-#include "kit/special.hpp"
 
 namespace bayes::kit {
 
 V tiny_constant() { return V(1e-300); }
 
 V log_beta(const V& a, const V& b) {
-    special::spend(3);
-    return V(special::log_beta(to_float(a).float_value(), to_float(b).float_value()));
+    kernels::spend(3);
+    return V(kernels::log_beta(to_float(a).float_value(), to_float(b).float_value()));
 }
 
 namespace {
@@ -68,9 +68,9 @@ TailPair regularized_incomplete_beta(const V& a, const V& b, const V& x, const V
     V y = y_given.is_none() ? V(1.0) - x : y_given;
     if (x <= V(0.0)) return {V(0.0), V(1.0)};
     if (y <= V(0.0)) return {V(1.0), V(0.0)};
-    special::spend(15);
-    special::Beta beta(to_float(a).float_value(), to_float(b).float_value());
-    special::Tails t = beta.tails(to_float(x).float_value(), to_float(y).float_value());
+    kernels::spend(15);
+    kernels::Beta beta(to_float(a).float_value(), to_float(b).float_value());
+    kernels::Tails t = beta.tails(to_float(x).float_value(), to_float(y).float_value());
     return {V(t.lower), V(t.upper)};
 }
 
@@ -92,16 +92,16 @@ V beta_quantile(const V& p, const V& a, const V& b) {
     if (V(1.0) <= p) return V(1.0);
     double pv = to_float(p).float_value();
     if (std::isnan(pv)) return V(1.0);
-    special::spend(4);
-    return V(special::Beta(to_float(a).float_value(), to_float(b).float_value()).quantile(pv, 1.0 - pv));
+    kernels::spend(4);
+    return V(kernels::Beta(to_float(a).float_value(), to_float(b).float_value()).quantile(pv, 1.0 - pv));
 }
 
 V beta_upper_quantile(const V& q, const V& a, const V& b) {
     if (q <= V(0.0)) return V(1.0);
     if (V(1.0) <= q) return V(0.0);
     double qv = to_float(q).float_value();
-    special::spend(4);
-    return V(special::Beta(to_float(a).float_value(), to_float(b).float_value()).quantile(1.0 - qv, qv));
+    kernels::spend(4);
+    return V(kernels::Beta(to_float(a).float_value(), to_float(b).float_value()).quantile(1.0 - qv, qv));
 }
 
 }  // namespace bayes::kit

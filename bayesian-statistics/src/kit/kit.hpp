@@ -44,7 +44,7 @@ V require_probability_vector(const V& values, std::string_view description, cons
 V require_matrix(const V& rows, std::string_view description, const V& row_count, const V& column_count);
 
 // --- bisection solver (safeguarded Newton) for callables; the kit's own quantiles use
-// the double kernels of special.hpp
+// the double kernels of double_kernels.hpp
 V bisection_solve(const V& tails, const V& density, const V& p, const V& lo, const V& hi, const V& x0);
 
 // --- Beta function and incomplete beta

@@ -1,7 +1,7 @@
 // Quantiles of the standard normal and Student t distributions; the numbers come from
-// the double kernels of special.cpp.
+// the double kernels of double_kernels.cpp.
+#include "kit/double_kernels.hpp"
 #include "kit/kit.hpp"
-#include "kit/special.hpp"
 
 namespace bayes::kit {
 
@@ -31,9 +31,9 @@ TailPair normal_cdf(const V& x) {
 
 V normal_quantile(const V& p_in) {
     V p = require_open_probability(p_in);
-    special::spend(4);
+    kernels::spend(4);
     double pv = p.float_value();
-    return V(special::normal_quantile(pv, 1.0 - pv));
+    return V(kernels::normal_quantile(pv, 1.0 - pv));
 }
 
 V student_t_pdf(const V& x, const V& nu) {
@@ -55,21 +55,21 @@ TailPair student_t_cdf(const V& x, const V& nu) {
 
 V student_t_quantile(const V& p_in, const V& nu) {
     V p = require_open_probability(p_in);
-    special::spend(4);
+    kernels::spend(4);
     double pv = p.float_value();
-    return V(special::student_t_quantile(pv, 1.0 - pv, to_float(nu).float_value()));
+    return V(kernels::student_t_quantile(pv, 1.0 - pv, to_float(nu).float_value()));
 }
 
 V normal_central_quantile(const V& c_in) {
     V c = require_open_probability(c_in);
-    special::spend(4);
-    return V(special::normal_central_quantile(c.float_value()));
+    kernels::spend(4);
+    return V(kernels::normal_central_quantile(c.float_value()));
 }
 
 V student_t_central_quantile(const V& c_in, const V& nu) {
     V c = require_open_probability(c_in);
-    special::spend(4);
-    return V(special::student_t_central_quantile(c.float_value(), to_float(nu).float_value()));
+    kernels::spend(4);
+    return V(kernels::student_t_central_quantile(c.float_value(), to_float(nu).float_value()));
 }
 
 }  // namespace bayes::kit

@@ -1,6 +1,6 @@
 // Credible intervals: equal-tailed intervals of Beta and Gamma posteriors, highest-
 // density intervals, and the Jeffreys interval of a binomial proportion.
-#include "kit/special.hpp"
+#include "kit/double_kernels.hpp"
 #include "procedures/entry.hpp"
 #include "procedures/overflow.hpp"
 #include "procedures/procedures.hpp"
@@ -117,8 +117,8 @@ PyResult beta_hdi(PyValue args) {
                 "the highest-density interval is computed for unimodal Beta with alpha > 1 and "
                 "beta > 1");
         }
-        special::spend(8);
-        special::Interval hdi = special::beta_hdi(a.float_value(), b.float_value(), c.float_value());
+        kernels::spend(8);
+        kernels::Interval hdi = kernels::beta_hdi(a.float_value(), b.float_value(), c.float_value());
         return V::dict({{"lower", V(hdi.lower)}, {"upper", V(hdi.upper)}, {"width", V(hdi.width)}});
     });
 }
@@ -134,8 +134,8 @@ PyResult gamma_hdi(PyValue args) {
         if (shape <= V(1)) {
             raise_value("the highest-density interval is computed for a unimodal gamma with shape > 1");
         }
-        special::spend(8);
-        special::Interval hdi = special::gamma_hdi(shape.float_value(), c.float_value());
+        kernels::spend(8);
+        kernels::Interval hdi = kernels::gamma_hdi(shape.float_value(), c.float_value());
         return V::dict(
             {{"lower", V(hdi.lower) / rate}, {"upper", V(hdi.upper) / rate}, {"width", V(hdi.width) / rate}});
     });

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "kit/double_kernels.hpp"
 #include "kit/kit.hpp"
-#include "kit/special.hpp"
 #include "kit/test_util.hpp"
 #include "procedures/procedures.hpp"
 
@@ -82,7 +82,7 @@ TEST(KernelReferences, NormalQuantile) {
         SCOPED_TRACE(testing::Message() << c.p);
         expect_close(kit::normal_quantile(V(c.p)), c.expected, 1e-14);
         // the upper quantile by symmetry, exact where 1 - p is
-        if (c.p >= 1e-16) expect_close(kit::special::normal_quantile(1.0 - c.p, c.p), -c.expected, 1e-14);
+        if (c.p >= 1e-16) expect_close(kit::kernels::normal_quantile(1.0 - c.p, c.p), -c.expected, 1e-14);
     }
 }
 
@@ -96,8 +96,8 @@ TEST(KernelReferences, StudentTQuantile) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.q << ", " << c.nu);
-        expect_close(kit::special::student_t_quantile(1.0 - c.q, c.q, c.nu), c.expected, kRelative);
-        expect_close(kit::special::student_t_quantile(c.q, 1.0 - c.q, c.nu), -c.expected, kRelative);
+        expect_close(kit::kernels::student_t_quantile(1.0 - c.q, c.q, c.nu), c.expected, kRelative);
+        expect_close(kit::kernels::student_t_quantile(c.q, 1.0 - c.q, c.nu), -c.expected, kRelative);
     }
 }
 
@@ -111,7 +111,7 @@ TEST(KernelReferences, HighestDensityIntervals) {
     };
     for (const BetaCase& c : beta_cases) {
         SCOPED_TRACE(testing::Message() << "beta " << c.a << ", " << c.b << ", " << c.c);
-        kit::special::Interval hdi = kit::special::beta_hdi(c.a, c.b, c.c);
+        kit::kernels::Interval hdi = kit::kernels::beta_hdi(c.a, c.b, c.c);
         expect_close(hdi.lower, c.lower, kRelative);
         expect_close(hdi.upper, c.upper, kRelative);
     }
@@ -124,7 +124,7 @@ TEST(KernelReferences, HighestDensityIntervals) {
     };
     for (const GammaCase& c : gamma_cases) {
         SCOPED_TRACE(testing::Message() << "gamma " << c.a << ", " << c.c);
-        kit::special::Interval hdi = kit::special::gamma_hdi(c.a, c.c);
+        kit::kernels::Interval hdi = kit::kernels::gamma_hdi(c.a, c.c);
         expect_close(hdi.lower, c.lower, kRelative);
         expect_close(hdi.upper, c.upper, kRelative);
     }
@@ -178,19 +178,19 @@ TEST(KernelReferences, HugeShapes) {
     EXPECT_EQ(value_error(beta_credible_interval(V::dict({{"alpha", V(1e13)}, {"beta", V(1e13)}}).py())),
               "the inputs are too extreme to compute with: the incomplete beta function loses its accuracy for them");
     // Far from the mean the fraction is short, and huge shapes are answered.
-    kit::special::Interval hdi = kit::special::beta_hdi(1e13, 3e13, 0.95);
+    kit::kernels::Interval hdi = kit::kernels::beta_hdi(1e13, 3e13, 0.95);
     expect_close(hdi.lower, 0.25 - 1.959963984540054 * std::sqrt(0.25 * 0.75 / 4e13), 1e-8);
 }
 
 TEST(KernelReferences, CentralQuantilesAtBothEnds) {
     // z with P(|Z| <= z) = c: c sqrt(pi / 2) (1 + pi c^2 / 24) for tiny c; the tail
     // quantile of (1 - c) / 2 near 1 (mpmath).
-    expect_close(kit::special::normal_central_quantile(1e-12), 1.2533141373155e-12, 1e-12);
-    expect_close(kit::special::normal_central_quantile(0.95), 1.959963984540054, 1e-15);
-    expect_close(kit::special::normal_central_quantile(1.0 - 1e-12), 7.130506848171324, 1e-4);
+    expect_close(kit::kernels::normal_central_quantile(1e-12), 1.2533141373155e-12, 1e-12);
+    expect_close(kit::kernels::normal_central_quantile(0.95), 1.959963984540054, 1e-15);
+    expect_close(kit::kernels::normal_central_quantile(1.0 - 1e-12), 7.130506848171324, 1e-4);
     // Student t with nu = 1 (Cauchy): t = tan(pi c / 2).
-    expect_close(kit::special::student_t_central_quantile(1e-9, 1.0), std::tan(M_PI * 1e-9 / 2), 1e-12);
-    expect_close(kit::special::student_t_central_quantile(0.95, 1.0), 12.706204736174694, 1e-13);
+    expect_close(kit::kernels::student_t_central_quantile(1e-9, 1.0), std::tan(M_PI * 1e-9 / 2), 1e-12);
+    expect_close(kit::kernels::student_t_central_quantile(0.95, 1.0), 12.706204736174694, 1e-13);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-namespace bayes::kit::special {
+namespace bayes::kit::kernels {
 
 // Spends n units of the calling thread's work budget; throws the work-limit error once
 // the limit is passed.
@@ -92,4 +92,4 @@ struct Interval {
 Interval beta_hdi(double a, double b, double c);
 Interval gamma_hdi(double a, double c);
 
-}  // namespace bayes::kit::special
+}  // namespace bayes::kit::kernels

@@ -4,7 +4,7 @@
 // so that ordinary answers keep their last bits. For large shapes the prefactor
 // x^a (1 - x)^b / B(a, b) is formed around the mean, where the huge terms of
 // a ln x + b ln(1 - x) - ln B(a, b) cancel analytically instead of numerically.
-#include "kit/special.hpp"
+#include "kit/double_kernels.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +14,7 @@
 #include "kit/v.hpp"
 #include "runtime/math_f64.hpp"
 
-namespace bayes::kit::special {
+namespace bayes::kit::kernels {
 
 namespace {
 
@@ -197,7 +197,7 @@ double log_beta(double a, double b) {
 // ----------------------------------------------------------------------------- Beta
 
 Beta::Beta(double a, double b)
-    : a_(a), b_(b), log_beta_(special::log_beta(a, b)), accurate_(std::max(a, b) >= kAccurateShape) {}
+    : a_(a), b_(b), log_beta_(kernels::log_beta(a, b)), accurate_(std::max(a, b) >= kAccurateShape) {}
 
 double Beta::log_front(double x, double y) const {
     if (!accurate_) return (a_ * std::log(x) + b_ * std::log(y)) - log_beta_;
@@ -645,4 +645,4 @@ Interval gamma_hdi(double a, double c) {
     return solve_hdi(c, limits, log_pdf, slope);
 }
 
-}  // namespace bayes::kit::special
+}  // namespace bayes::kit::kernels
