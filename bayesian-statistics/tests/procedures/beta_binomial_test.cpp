@@ -12,7 +12,10 @@
 namespace bayes {
 namespace {
 using kit_test::floats;
+using kit_test::RefusedCase;
+using kit_test::run_refused;
 using procedure_test::expect_outputs;
+using procedure_test::run_solved;
 using procedure_test::SolvedCase;
 
 using kit_test::error_text;
@@ -119,18 +122,8 @@ TEST(BetaBinomialEntries, WorkedExamplesAndStatedCases) {
          {{"successes", V(9)}, {"trials", V(9)}},
          {{"p_next", 0.909090909091}, {"mle", 1.0}}},
     };
-    for (const SolvedCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        expect_outputs(c.entry(V::dict(c.args).py()), c.outputs);
-    }
+    run_solved(cases);
 }
-
-struct RefusedCase {
-    const char* name;
-    Entry entry;
-    Args args;
-    const char* message;
-};
 
 TEST(BetaBinomialEntries, QuotedRefusals) {
     const char* boundary =
@@ -209,10 +202,7 @@ TEST(BetaBinomialEntries, QuotedRefusals) {
          {{"successes", V(12)}, {"trials", V(10)}},
          "successes cannot exceed trials"},
     };
-    for (const RefusedCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(value_error(c.entry(V::dict(c.args).py())), c.message);
-    }
+    run_refused(cases);
 }
 
 TEST(BetaBinomialEntries, MissingRequiredInputIsAKeyError) {

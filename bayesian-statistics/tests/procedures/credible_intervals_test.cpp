@@ -12,7 +12,10 @@
 namespace bayes {
 namespace {
 using kit_test::floats;
+using kit_test::RefusedCase;
+using kit_test::run_refused;
 using procedure_test::expect_outputs;
+using procedure_test::run_solved;
 using procedure_test::SolvedCase;
 
 using kit_test::error_text;
@@ -112,18 +115,8 @@ TEST(CredibleIntervalsEntries, WorkedExamplesAndStatedCases) {
          {{"successes", V(5)}, {"trials", V(10)}},
          {{"lower", 0.223528670253}, {"upper", 0.776471329747}, {"posterior_mean", 0.5}}},
     };
-    for (const SolvedCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        expect_outputs(c.entry(V::dict(c.args).py()), c.outputs);
-    }
+    run_solved(cases);
 }
-
-struct RefusedCase {
-    const char* name;
-    Entry entry;
-    Args args;
-    const char* message;
-};
 
 TEST(CredibleIntervalsEntries, QuotedRefusals) {
     const char* level_message = "the credibility level must be strictly between 0 and 1 (0.95 for 95%)";
@@ -214,10 +207,7 @@ TEST(CredibleIntervalsEntries, QuotedRefusals) {
          {{"successes", V(2.5)}, {"trials", V(5)}},
          "the number of successes must be a whole number >= 0"},
     };
-    for (const RefusedCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(value_error(c.entry(V::dict(c.args).py())), c.message);
-    }
+    run_refused(cases);
 }
 
 TEST(CredibleIntervalsEntries, MissingRequiredInputIsAKeyError) {
