@@ -35,22 +35,20 @@ const JsonValue& report() {
 }
 
 const kalvor::SentenceServices& services() {
-    static const kalvor::SentenceServices s{
-        [](std::string_view query, std::size_t limit) {
-            std::vector<kalvor::SearchCandidate> hits;
+    static const kalvor::SentenceServices s = [] {
+        // The real model's pages and figures, and a search that always finds five close hits.
+        kalvor::SentenceServices b = kalvor::builtin_sentence_services();
+        b.search_model = [](std::string_view query, std::size_t limit) {
+            static const char* const kKeys[] = {"beta_credible_interval", "beta_hdi", "gamma_credible_interval",
+                                                "normal_posterior", "jeffreys_interval"};
+            std::vector<kalvor::SearchHit> hits;
             for (std::size_t i = 0; i < limit && i < 5; ++i)
-                hits.push_back({"cap" + std::to_string(i), std::string(query), "topic", "Bayesian Statistics",
-                                "bayesian_statistics", 1.0f - 0.1f * static_cast<float>(i)});
+                hits.push_back({"bayesian_statistics", "Bayesian Statistics", kKeys[i], std::string(query), "topic",
+                                1.0f - 0.1f * static_cast<float>(i)});
             return hits;
-        },
-        [](std::string_view, std::string_view capability) -> std::optional<kalvor::CapabilityPage> {
-            if (capability == "cap0") return std::nullopt;
-            return kalvor::CapabilityPage{"Page", {{"mu0", "prior mean", "0", "", "number", {}, false}}, false};
-        },
-        [](const kalvor::PlannedScreen&) {
-            return std::optional<std::vector<std::string>>({"A", "B"});
-        },
-    };
+        };
+        return b;
+    }();
     return s;
 }
 

@@ -92,6 +92,11 @@ Result<SentencePlan> interpret_sentence(std::string_view sentence, const JsonVal
     return plan;
 }
 
+Result<SentencePlan> interpret_sentence(std::string_view sentence, const JsonValue& report) {
+    static const SentenceServices builtin = builtin_sentence_services();
+    return interpret_sentence(sentence, report, builtin);
+}
+
 JsonValue plan_result(const SentencePlan& plan, bool runs) {
     JsonValue lines = JsonValue::array();
     for (const Action& action : plan.actions) lines.push(JsonValue::string(action_text(action)));

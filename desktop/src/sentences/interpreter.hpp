@@ -22,6 +22,9 @@ inline constexpr std::size_t kMaxSentenceBytes = 10000;
 Result<SentencePlan> interpret_sentence(std::string_view sentence, const JsonValue& report,
                                         const SentenceServices& services);
 
+// With the built-in model's search, pages and figures.
+Result<SentencePlan> interpret_sentence(std::string_view sentence, const JsonValue& report);
+
 // The step result of "do" (runs true) and "plan" (runs false): {"plan": [...], "runs": ..., "say": ...}.
 JsonValue plan_result(const SentencePlan& plan, bool runs);
 

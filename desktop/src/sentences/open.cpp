@@ -66,10 +66,10 @@ RecognizerOutcome recognize_open(const Clause& clause, const std::vector<std::st
         }
     }
 
-    const std::vector<SearchCandidate> hits =
-        services.search_model ? services.search_model(query, kOpenSearchLimit) : std::vector<SearchCandidate>{};
-    std::vector<SearchCandidate> surviving;
-    for (const SearchCandidate& hit : hits) {
+    const std::vector<SearchHit> hits =
+        services.search_model ? services.search_model(query, kOpenSearchLimit) : std::vector<SearchHit>{};
+    std::vector<SearchHit> surviving;
+    for (const SearchHit& hit : hits) {
         const std::vector<std::string> hit_stems =
             text_stems(hit.name + " " + hit.key + " " + hit.topic + " " + hit.model_display);
         std::size_t found = 0;
@@ -79,7 +79,7 @@ RecognizerOutcome recognize_open(const Clause& clause, const std::vector<std::st
     }
     if (surviving.empty()) return RecognizerOutcome::refuse("no capability matches \"" + query + "\" (try search)");
 
-    std::vector<SearchCandidate> candidates;
+    std::vector<SearchHit> candidates;
     if (!later_symbols.empty()) candidates = hits_with_inputs(surviving, later_symbols, services);
     const bool narrowed = !later_symbols.empty() && !candidates.empty() && candidates.size() < surviving.size();
     if (candidates.empty()) candidates = surviving;

@@ -1,7 +1,9 @@
 #include "sentences/planned_screen.hpp"
 
 #include <algorithm>
+#include <limits>
 
+#include "app/capability_form.hpp"
 #include "automation/text.hpp"
 #include "sentences/words.hpp"
 
@@ -26,11 +28,13 @@ std::optional<std::string> string_of(const JsonValue* v) {
 }
 
 // A JSON number written with digits only (no sign, point or exponent).
-std::optional<std::uint64_t> whole(const JsonValue* v) {
+std::optional<std::size_t> whole(const JsonValue* v) {
     if (!v || !v->is_number()) return std::nullopt;
     const std::string& t = v->text();
     if (t.empty() || !std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
-    return read_unsigned(t);
+    const std::optional<std::uint64_t> n = read_unsigned(t);
+    if (!n || *n > std::numeric_limits<std::size_t>::max()) return std::nullopt;
+    return static_cast<std::size_t>(*n);
 }
 
 const std::vector<JsonValue>& array_items(const JsonValue* v) {
@@ -102,7 +106,7 @@ PlannedScreen build_planned_screen(const JsonValue& report) {
     const JsonValue* not_read = at(report, "not_read");
     s.banner = (reading && reading->is_object()) || (not_read && not_read->is_object());
     if (const std::optional<std::string> text = string_of(at(report, "explanation", "text")); text && !text->empty())
-        s.explanation = *text;
+        s.explanation_text = *text;
     if (const JsonValue* rects = at(report, "rects"); rects && rects->is_object())
         for (const JsonMember& m : rects->members()) s.regions.push_back(m.first);
     s.version = json_text(at(report, "app", "version"));
@@ -112,53 +116,44 @@ PlannedScreen build_planned_screen(const JsonValue& report) {
     return s;
 }
 
+SentenceServices builtin_sentence_services() {
+    SentenceServices s;
+    s.search_model = [](std::string_view query, std::size_t limit) { return search_model(query, limit); };
+    s.open_capability = [](PlannedScreen& screen, std::string_view model, std::string_view capability) {
+        plan_open_capability(screen, model, capability);
+    };
+    s.refresh_figure_titles = [](PlannedScreen& screen) { refresh_figure_titles(screen); };
+    s.hits_with_inputs = [](std::span<const SearchHit> hits, std::span<const std::string> names) {
+        return hits_with_inputs(hits, names);
+    };
+    return s;
+}
+
 void plan_open_capability(PlannedScreen& s, std::string_view model, std::string_view capability,
                           const SentenceServices& services) {
-    s.view = "capability";
+    if (services.open_capability) {
+        services.open_capability(s, model, capability);
+        return;
+    }
+    // No model behind the interpreter: the page opens with nothing on it.
+    plan_open_capability(s, "", capability);
     s.model_id = std::string(model);
     s.capability_path = std::string(model) + "/" + std::string(capability);
-    const std::optional<CapabilityPage> page =
-        services.capability_page ? services.capability_page(model, capability) : std::nullopt;
-    s.capability_name = page ? page->name : std::string();
-    s.inputs = page ? page->inputs : std::vector<PlannedInput>{};
-    s.find = page && page->find;
-    s.answer_state.clear();
-    s.answer_values.clear();
-    s.figure_titles.clear();
-    s.figures_stale = true;
-    s.enlarged_figure.reset();
-    s.banner = false;
-    s.screen_changed = true;
-    s.explanation.reset();
 }
 
 void refresh_figure_titles(PlannedScreen& s, const SentenceServices& services) {
-    if (!s.figures_stale) return;
-    s.figures_stale = false;
-    if (!services.figure_titles) return;
-    if (std::optional<std::vector<std::string>> titles = services.figure_titles(s))
-        s.figure_titles = std::move(*titles);
+    if (services.refresh_figure_titles) {
+        services.refresh_figure_titles(s);
+    } else {
+        s.figures_stale = false;
+    }
 }
 
-std::vector<SearchCandidate> hits_with_inputs(const std::vector<SearchCandidate>& hits,
-                                              const std::vector<std::string>& symbols,
-                                              const SentenceServices& services) {
-    std::vector<SearchCandidate> out;
-    for (const SearchCandidate& hit : hits) {
-        if (symbols.empty()) {
-            out.push_back(hit);
-            continue;
-        }
-        if (!services.capability_page) continue;
-        const std::optional<CapabilityPage> page = services.capability_page(hit.model_id, hit.key);
-        if (!page) continue;
-        const bool all = std::all_of(symbols.begin(), symbols.end(), [&](const std::string& symbol) {
-            return std::any_of(page->inputs.begin(), page->inputs.end(),
-                               [&](const PlannedInput& in) { return ascii_lower(in.symbol) == ascii_lower(symbol); });
-        });
-        if (all) out.push_back(hit);
-    }
-    return out;
+std::vector<SearchHit> hits_with_inputs(const std::vector<SearchHit>& hits, const std::vector<std::string>& symbols,
+                                        const SentenceServices& services) {
+    if (symbols.empty()) return hits;
+    if (!services.hits_with_inputs) return {};
+    return services.hits_with_inputs(hits, symbols);
 }
 
 void apply_planned_action(PlannedScreen& s, const Action& action, const SentenceServices& services) {
@@ -168,7 +163,7 @@ void apply_planned_action(PlannedScreen& s, const Action& action, const Sentence
         s.search_text = search->query;
         s.search_results.clear();
         if (services.search_model)
-            for (const SearchCandidate& hit : services.search_model(search->query, kPlannedSearchLimit))
+            for (const SearchHit& hit : services.search_model(search->query, kPlannedSearchLimit))
                 s.search_results.push_back({hit.name, hit.model_id + "/" + hit.key});
     } else if (const auto* choose = action.get<Action::Choose>()) {
         if (choose->number >= 1 && choose->number <= s.search_results.size()) {
@@ -207,7 +202,7 @@ void apply_planned_action(PlannedScreen& s, const Action& action, const Sentence
                                      std::string_view(path).substr(slash + 1), services);
         }
     } else if (const auto* enlarge = action.get<Action::Enlarge>()) {
-        if (enlarge->which.is_number()) s.enlarged_figure = enlarge->which.number();
+        if (enlarge->which.is_number()) s.enlarged_figure = static_cast<std::size_t>(enlarge->which.number());
     } else if (action.is<Action::CloseReading>()) {
         s.banner = false;
     } else if (action.is<Action::Close>()) {

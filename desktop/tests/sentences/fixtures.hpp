@@ -46,34 +46,70 @@ inline constexpr std::string_view kBusyReport =
 inline constexpr std::string_view kBannerReport =
     R"({"view": "home", "not_read": {"closest": [{"name": "Beta HDI"}]}, "app": {"version": "2.1.0"}})";
 
+// A capability page as the fake model opens it.
+struct FakePage {
+    std::string name;
+    std::vector<PlannedInput> inputs;
+    bool find = false;
+};
+
 // A search that gives the hits set for a query, whatever the limit, and capability pages by id.
 struct FakeModel {
-    std::map<std::string, std::vector<SearchCandidate>> hits;
-    std::map<std::string, CapabilityPage> pages;
+    std::map<std::string, std::vector<SearchHit>> hits;
+    std::map<std::string, FakePage> pages;
     mutable std::vector<std::string> queries;
+
+    const FakePage* page(std::string_view model, std::string_view capability) const {
+        if (model != "bayesian_statistics") return nullptr;
+        const auto it = pages.find(std::string(capability));
+        return it == pages.end() ? nullptr : &it->second;
+    }
 
     SentenceServices services() const {
         SentenceServices s;
         s.search_model = [this](std::string_view query, std::size_t limit) {
             queries.emplace_back(query);
             const auto it = hits.find(std::string(query));
-            std::vector<SearchCandidate> out = it == hits.end() ? std::vector<SearchCandidate>{} : it->second;
+            std::vector<SearchHit> out = it == hits.end() ? std::vector<SearchHit>{} : it->second;
             if (out.size() > limit) out.resize(limit);
             return out;
         };
-        s.capability_page = [this](std::string_view model,
-                                   std::string_view capability) -> std::optional<CapabilityPage> {
-            if (model != "bayesian_statistics") return std::nullopt;
-            const auto it = pages.find(std::string(capability));
-            if (it == pages.end()) return std::nullopt;
-            return it->second;
+        s.open_capability = [this](PlannedScreen& screen, std::string_view model, std::string_view capability) {
+            plan_open_capability(screen, model, capability, SentenceServices{});
+            if (const FakePage* p = page(model, capability)) {
+                screen.capability_name = p->name;
+                screen.inputs = p->inputs;
+                screen.find = p->find;
+            }
+        };
+        s.hits_with_inputs = [this](std::span<const SearchHit> found, std::span<const std::string> symbols) {
+            std::vector<SearchHit> out;
+            for (const SearchHit& h : found) {
+                const FakePage* p = page(h.model_id, h.key);
+                if (!p) continue;
+                bool all = true;
+                for (const std::string& symbol : symbols) {
+                    bool has = false;
+                    for (const PlannedInput& in : p->inputs) has = has || ascii_lower(in.symbol) == ascii_lower(symbol);
+                    all = all && has;
+                }
+                if (all) out.push_back(h);
+            }
+            return out;
         };
         return s;
     }
 };
 
-inline SearchCandidate hit(std::string key, std::string name, float score, std::string topic = "credible intervals") {
-    return {std::move(key), std::move(name), std::move(topic), "Bayesian Statistics", "bayesian_statistics", score};
+inline SearchHit hit(std::string key, std::string name, float score, std::string topic = "credible intervals") {
+    SearchHit h;
+    h.model_id = "bayesian_statistics";
+    h.model_display = "Bayesian Statistics";
+    h.key = std::move(key);
+    h.name = std::move(name);
+    h.topic = std::move(topic);
+    h.score = score;
+    return h;
 }
 
 }  // namespace kalvor::testing

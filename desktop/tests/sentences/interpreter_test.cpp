@@ -257,6 +257,7 @@ TEST(SentenceOpen, Recognizer) {
                            hit("beta_binomial_posterior", "Beta-binomial posterior", 0.95f, "conjugate priors"),
                            hit("gamma_poisson_posterior", "Gamma-Poisson posterior", 0.9f, "conjugate priors")};
     m.pages["beta_binomial_posterior"] = {"Beta-binomial posterior", {{"a", "prior a", "1", "", "number", {}, false}}};
+    m.pages["normal_posterior"] = {"Posterior of a normal mean", {{"mu", "mean", "1", "", "number", {}, false}}};
     m.pages["gamma_poisson_posterior"] = {"Gamma-Poisson posterior",
                                           {{"mu0", "prior mean", "1", "", "number", {}, false}}};
     m.hits["chi-square thing"] = {hit("chi_square", "Chi square test", 1.0f, "tests"),
@@ -303,6 +304,33 @@ TEST(SentenceInterpreter, LongSentencesAreRefusedBeforeReading) {
     const Result<SentencePlan> r = interpret_sentence(words, report_of(testing::kHomeReport), {});
     ASSERT_FALSE(r);
     EXPECT_EQ(r.error().message, "a sentence is at most 10000 bytes long");
+}
+
+}  // namespace
+}  // namespace kalvor
+
+namespace kalvor {
+namespace {
+
+// The built-in model behind the interpreter: its catalog, its search and its pages.
+TEST(SentenceInterpreter, BuiltInModel) {
+    const JsonValue home = report_of(testing::kHomeReport);
+    const auto lines = [&](std::string_view sentence) {
+        const Result<SentencePlan> r = interpret_sentence(sentence, home);
+        return r ? action_lines(r->actions) : Lines{"refused: " + r.error().message};
+    };
+    EXPECT_EQ(lines("open the beta credible interval"), Lines{"open bayesian_statistics/beta_credible_interval"});
+    EXPECT_EQ(lines("take me to Bayesian Statistics"), Lines{"open bayesian_statistics"});
+    EXPECT_EQ(lines("open the rule of succession and go back"),
+              (Lines{"open bayesian_statistics/rule_of_succession", "open bayesian_statistics"}));
+    const Result<SentencePlan> several = interpret_sentence("open credible interval", home);
+    ASSERT_TRUE(several);
+    EXPECT_EQ(action_lines(several->actions), Lines{"search credible interval"});
+    ASSERT_TRUE(several->reply);
+    EXPECT_TRUE(several->reply->starts_with("Several capabilities match \"credible interval\": "));
+    EXPECT_TRUE(several->reply->ends_with(". The search shows them; say \"choose 1\" (or another number)."));
+    EXPECT_EQ(lines("open the zebra crossing"),
+              Lines{"refused: no capability matches \"zebra crossing\" (try search)"});
 }
 
 }  // namespace

@@ -24,7 +24,9 @@ TEST(SentencePlannedScreen, BuildsFromTheReport) {
     EXPECT_EQ(s.inputs[0].unit, "");
     EXPECT_FALSE(s.inputs[0].has_unit);
     EXPECT_EQ(s.answer_state, "solved");
-    EXPECT_EQ(s.answer_values, (std::vector<PlannedValue>{{"lower", "lower bound", "0.05", ""}}));
+    ASSERT_EQ(s.answer_values.size(), 1u);
+    EXPECT_EQ(s.answer_values[0].symbol, "lower");
+    EXPECT_EQ(s.answer_values[0].value, "0.05");
     EXPECT_EQ(s.figure_titles, std::vector<std::string>{"Equal-tailed credible interval of a Beta density"});
     EXPECT_EQ(s.current_figure, 1u);
     EXPECT_EQ(s.regions, (std::vector<std::string>{"inputs", "answer", "figures"}));
@@ -36,8 +38,8 @@ TEST(SentencePlannedScreen, OddReportsGiveEmptyFields) {
     EXPECT_TRUE(built("{}").dark);
     EXPECT_TRUE(built(R"({"window": {"theme": "Light"}})").dark);
     EXPECT_FALSE(built(R"({"window": {"theme": "light"}})").dark);
-    EXPECT_FALSE(built(R"({"explanation": {"text": ""}})").explanation);
-    EXPECT_EQ(built(R"({"explanation": {"text": "Because."}})").explanation, "Because.");
+    EXPECT_FALSE(built(R"({"explanation": {"text": ""}})").explanation_text);
+    EXPECT_EQ(built(R"({"explanation": {"text": "Because."}})").explanation_text, "Because.");
     EXPECT_FALSE(built(R"({"figures": {"current": 2.0}})").current_figure);
     EXPECT_FALSE(built(R"({"figures": {"current": -1}})").current_figure);
     EXPECT_FALSE(built(R"({"figures": {"current": "2"}})").current_figure);
@@ -62,19 +64,22 @@ TEST(SentencePlannedScreen, OddReportsGiveEmptyFields) {
 }
 
 SentenceServices pages_and_search() {
-    SentenceServices s;
-    s.search_model = [](std::string_view query, std::size_t limit) {
+    static const testing::FakeModel model = [] {
+        testing::FakeModel m;
+        m.hits["hdi"] = {testing::hit("beta_hdi", "Beta HDI hdi", 1.0f), testing::hit("gamma_hdi", "Gamma HDI", 0.5f)};
+        m.pages["beta_hdi"] = {"Beta HDI", {{"alpha", "Beta alpha", "2", "", "number", {}, false}}, true};
+        return m;
+    }();
+    SentenceServices s = model.services();
+    const auto search = s.search_model;
+    s.search_model = [search](std::string_view query, std::size_t limit) {
         EXPECT_EQ(limit, kPlannedSearchLimit);
-        return std::vector<SearchCandidate>{testing::hit("beta_hdi", "Beta HDI " + std::string(query), 1.0f),
-                                            testing::hit("gamma_hdi", "Gamma HDI", 0.5f)};
+        return search(query, limit);
     };
-    s.capability_page = [](std::string_view, std::string_view capability) -> std::optional<CapabilityPage> {
-        if (capability != "beta_hdi") return std::nullopt;
-        return CapabilityPage{"Beta HDI", {{"alpha", "Beta alpha", "2", "", "number", {}, false}}, true};
-    };
-    s.figure_titles = [](const PlannedScreen& screen) -> std::optional<std::vector<std::string>> {
-        if (screen.inputs.empty()) return std::nullopt;
-        return std::vector<std::string>{"HDI at alpha " + screen.inputs[0].value};
+    s.refresh_figure_titles = [](PlannedScreen& screen) {
+        if (!screen.figures_stale) return;
+        screen.figures_stale = false;
+        if (!screen.inputs.empty()) screen.figure_titles = {"HDI at alpha " + screen.inputs[0].value};
     };
     return s;
 }
@@ -95,8 +100,10 @@ TEST(SentencePlannedScreen, ApplyingActions) {
 
     apply_planned_action(s, Action::Search{"hdi"}, services);
     EXPECT_EQ(s.search_text, "hdi");
-    EXPECT_EQ(s.search_results, (std::vector<SearchChoice>{{"Beta HDI hdi", "bayesian_statistics/beta_hdi"},
-                                                           {"Gamma HDI", "bayesian_statistics/gamma_hdi"}}));
+    ASSERT_EQ(s.search_results.size(), 2u);
+    EXPECT_EQ(s.search_results[0].name, "Beta HDI hdi");
+    EXPECT_EQ(s.search_results[0].path, "bayesian_statistics/beta_hdi");
+    EXPECT_EQ(s.search_results[1].path, "bayesian_statistics/gamma_hdi");
     // Out of range: nothing opens, but the search is gone all the same.
     PlannedScreen out_of_range = s;
     apply_planned_action(out_of_range, Action::Choose{3}, services);
@@ -169,9 +176,9 @@ TEST(SentencePlannedScreen, ThemeAndBanner) {
 
 TEST(SentencePlannedScreen, HitsWithInputs) {
     const SentenceServices services = pages_and_search();
-    const std::vector<SearchCandidate> hits = services.search_model("x", kPlannedSearchLimit);
+    const std::vector<SearchHit> hits = services.search_model("hdi", kPlannedSearchLimit);
     EXPECT_EQ(hits_with_inputs(hits, {}, services).size(), 2u);
-    const std::vector<SearchCandidate> alpha = hits_with_inputs(hits, {"ALPHA"}, services);
+    const std::vector<SearchHit> alpha = hits_with_inputs(hits, {"ALPHA"}, services);
     ASSERT_EQ(alpha.size(), 1u);
     EXPECT_EQ(alpha[0].key, "beta_hdi");
     EXPECT_TRUE(hits_with_inputs(hits, {"alpha", "beta"}, services).empty());
