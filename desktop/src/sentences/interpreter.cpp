@@ -35,6 +35,9 @@ Result<SentencePlan> last_resort(std::string_view trimmed, const std::vector<Sen
     return Failure{"Not understood: \"" + std::string(trimmed) + "\". " + std::string(kHelpText)};
 }
 
+// The order decides between readings: fixed phrases first, opening by name (which searches) last.
+// Screenshots belong after About; computing, setting inputs, figures and scrolling between close and
+// resize; the quantity to solve for and searching just before opening.
 RecognizerOutcome run_chain(const Clause& clause, const PlannedScreen& screen,
                             const std::vector<std::string>& later_symbols, const SentenceServices& services) {
     RecognizerOutcome out = recognize_help(clause);
