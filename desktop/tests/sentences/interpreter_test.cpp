@@ -335,3 +335,33 @@ TEST(SentenceInterpreter, BuiltInModel) {
 
 }  // namespace
 }  // namespace kalvor
+
+namespace kalvor {
+namespace {
+
+TEST(SentenceQuestionTest, LooksLikeQuestion) {
+    struct Case {
+        const char* words;
+        bool question;
+    };
+    const Case cases[] = {
+        {"what is the posterior mean with a prior of 2", true},
+        {"a coin lands heads 7 times in 10 tosses", true},
+        {"what is it", false},  // an opener needs four words with letters
+        {"x = 3 and y", true},  // "=" is a quantity
+        {"mass 3 kg", false},   // a quantity needs three words with letters
+        {"the mass is 3 kg", true},
+        {"raise it by 5 %", false},          // a percentage is no quantity
+        {"posterior odds of rain ?", true},  // "?" and four words with letters
+        {"odds of rain ?", false},
+        {"what is on the figure tab", false},
+        {"open the figure tab", false},
+        {"\u00e9t\u00e9 \u00e0 la plage ?", true},  // letters of any script count
+        {"1 2 3 4 ?", false},
+        {"", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(looks_like_question(sentence_words(c.words)), c.question) << c.words;
+}
+
+}  // namespace
+}  // namespace kalvor
