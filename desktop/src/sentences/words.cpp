@@ -19,7 +19,7 @@ bool unit_char(char32_t c) {
     return c > 0x00A9 && u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_ALPHABETIC);
 }
 
-// The length of the number at the start of a piece: sign, digits and points, a complete exponent.
+// The length of the number at the start of a chunk: sign, digits and points, a complete exponent.
 std::size_t numeric_prefix(std::string_view s) {
     std::size_t i = 0;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
@@ -36,42 +36,42 @@ std::size_t numeric_prefix(std::string_view s) {
     return i;
 }
 
-void add_piece(std::string_view piece, std::vector<SentenceWord>& out) {
-    if (piece.size() > 1 && piece.back() == '.') piece.remove_suffix(1);
-    while (!piece.empty() && piece.front() == '\'') piece.remove_prefix(1);
-    while (!piece.empty() && piece.back() == '\'') piece.remove_suffix(1);
-    if (piece.empty() || piece == ".") return;
+void add_chunk(std::string_view chunk, std::vector<SentenceWord>& out) {
+    if (chunk.size() > 1 && chunk.back() == '.') chunk.remove_suffix(1);
+    while (!chunk.empty() && chunk.front() == '\'') chunk.remove_prefix(1);
+    while (!chunk.empty() && chunk.back() == '\'') chunk.remove_suffix(1);
+    if (chunk.empty() || chunk == ".") return;
 
     // 1600x1000 and 3X4: the window size and dimensions read as three words.
-    const std::size_t x = piece.find_first_of("xX");
-    if (x != std::string_view::npos && x != 0 && x + 1 != piece.size()) {
+    const std::size_t x = chunk.find_first_of("xX");
+    if (x != std::string_view::npos && x != 0 && x + 1 != chunk.size()) {
         bool digits = true;
-        for (std::size_t i = 0; i < piece.size() && digits; ++i)
-            if (i != x && !(piece[i] >= '0' && piece[i] <= '9')) digits = false;
+        for (std::size_t i = 0; i < chunk.size() && digits; ++i)
+            if (i != x && !(chunk[i] >= '0' && chunk[i] <= '9')) digits = false;
         if (digits) {
-            out.push_back(sentence_word(piece.substr(0, x)));
+            out.push_back(sentence_word(chunk.substr(0, x)));
             out.push_back({"x", "x"});
-            out.push_back(sentence_word(piece.substr(x + 1)));
+            out.push_back(sentence_word(chunk.substr(x + 1)));
             return;
         }
     }
 
-    const std::size_t prefix = numeric_prefix(piece);
-    if (prefix > 0 && prefix < piece.size() && is_plain_number(piece.substr(0, prefix))) {
+    const std::size_t prefix = numeric_prefix(chunk);
+    if (prefix > 0 && prefix < chunk.size() && is_plain_number(chunk.substr(0, prefix))) {
         bool unit = true;
-        const std::string_view rest = piece.substr(prefix);
+        const std::string_view rest = chunk.substr(prefix);
         for (std::size_t i = 0; i < rest.size() && unit;) {
             const TextChar c = char_at(rest, i);
             unit = unit_char(c.cp);
             i += c.len;
         }
         if (unit) {
-            out.push_back(sentence_word(piece.substr(0, prefix)));
+            out.push_back(sentence_word(chunk.substr(0, prefix)));
             out.push_back(sentence_word(rest));
             return;
         }
     }
-    out.push_back(sentence_word(piece));
+    out.push_back(sentence_word(chunk));
 }
 
 }  // namespace
@@ -128,7 +128,7 @@ std::string clean_sentence(std::string_view trimmed) {
 std::vector<SentenceWord> sentence_words(std::string_view trimmed) {
     const std::string cleaned = clean_sentence(trimmed);
     std::vector<SentenceWord> words;
-    for (std::string_view piece : collect_split(cleaned)) add_piece(piece, words);
+    for (std::string_view chunk : collect_split(cleaned)) add_chunk(chunk, words);
     return words;
 }
 
