@@ -4,6 +4,7 @@
 
 #include <any>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -25,11 +26,11 @@ struct StartPlan {
         Script script;
         std::string out;
     };
-    std::variant<Interactive, Control, Scripted> kind;
+    std::variant<Interactive, Control, Scripted> mode = Interactive{};
 };
 
 struct LaunchOptions {
-    std::optional<std::uint64_t> enlarge;
+    std::optional<std::size_t> enlarge;
     std::optional<std::string> open;
     std::optional<std::string> theme;
     std::optional<std::string> ask;

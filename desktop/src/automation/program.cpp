@@ -134,9 +134,9 @@ LaunchBuild build_launch_options(const Args& args, const ProgramHooks& hooks, st
         theme = script.theme;
         if (renderer) script.renderer = renderer;
         renderer = script.renderer;
-        options.plan.kind = StartPlan::Scripted{std::move(script), out};
+        options.plan.mode = StartPlan::Scripted{std::move(script), out};
     } else if (control) {
-        options.plan.kind = StartPlan::Control{out};
+        options.plan.mode = StartPlan::Control{out};
     } else if (sentence) {
         Script script;
         script.steps.push_back(default_step(Action::Intent{*sentence, !plan_only}));
@@ -144,11 +144,11 @@ LaunchBuild build_launch_options(const Args& args, const ProgramHooks& hooks, st
             if (screenshot) script.steps.push_back(default_step(Action::Screenshot{*screenshot, std::nullopt}));
             script.record = record;
         }
-        options.plan.kind = StartPlan::Scripted{std::move(script), out};
+        options.plan.mode = StartPlan::Scripted{std::move(script), out};
     } else if (screenshot) {
         Script script;
         script.steps.push_back(default_step(Action::Screenshot{*screenshot, std::nullopt}));
-        options.plan.kind = StartPlan::Scripted{std::move(script), "."};
+        options.plan.mode = StartPlan::Scripted{std::move(script), "."};
     }
 
     options.open = option_value(args, "--open");

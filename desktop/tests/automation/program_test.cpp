@@ -75,12 +75,12 @@ ProgramRun run_with(const Args& args, std::optional<std::string> narration_messa
 const Script& scripted(const ProgramRun& r) {
     static const Script none;
     if (!r.launched) return none;
-    const auto* s = std::get_if<StartPlan::Scripted>(&r.launched->plan.kind);
+    const auto* s = std::get_if<StartPlan::Scripted>(&r.launched->plan.mode);
     return s ? s->script : none;
 }
 
 std::string scripted_out(const ProgramRun& r) {
-    const auto* s = r.launched ? std::get_if<StartPlan::Scripted>(&r.launched->plan.kind) : nullptr;
+    const auto* s = r.launched ? std::get_if<StartPlan::Scripted>(&r.launched->plan.mode) : nullptr;
     return s ? s->out : "(not scripted)";
 }
 
@@ -153,7 +153,7 @@ TEST(ProgramModes, WindowOutcome) {
     EXIT_STATUS = 0;
     r = run_with({});
     EXPECT_EQ(r.status, 0);
-    EXPECT_TRUE(std::holds_alternative<StartPlan::Interactive>(r.launched->plan.kind));
+    EXPECT_TRUE(std::holds_alternative<StartPlan::Interactive>(r.launched->plan.mode));
 }
 
 TEST(ProgramModes, ScriptErrors) {
@@ -247,7 +247,7 @@ TEST(ProgramModes, SentenceScreenshotAndControl) {
     EXPECT_EQ(r.launched->enlarge, 2u);
 
     r = run_with({"--control", "--do", "x", "--out", "o", "--enlarge", "two", "--open", "m/c", "--ask", "q?"});
-    const auto* control = std::get_if<StartPlan::Control>(&r.launched->plan.kind);
+    const auto* control = std::get_if<StartPlan::Control>(&r.launched->plan.mode);
     ASSERT_TRUE(control);
     EXPECT_EQ(control->out, "o");
     EXPECT_FALSE(r.launched->enlarge);
