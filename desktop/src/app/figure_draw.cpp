@@ -11,6 +11,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <mutex>
@@ -334,8 +335,18 @@ std::optional<FigurePicture> rasterize_figure(std::string_view svg, bool dark, f
     pic.svg_width = static_cast<float>(doc_w);
     pic.svg_height = static_cast<float>(doc_h);
 
+    // cairo draws straight into the picture's own buffer, which is then converted in place: one
+    // zeroed canvas instead of a cairo surface and a second buffer, each freshly faulted in.
+    const int width = static_cast<int>(pic.width);
+    const int height = static_cast<int>(pic.height);
+    const int stride = width * 4;
+    if (cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width) != stride) {
+        g_object_unref(h);
+        return std::nullopt;
+    }
+    pic.rgba.resize(static_cast<std::size_t>(stride) * pic.height);  // zeroed: fully transparent
     cairo_surface_t* surface =
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(pic.width), static_cast<int>(pic.height));
+        cairo_image_surface_create_for_data(pic.rgba.data(), CAIRO_FORMAT_ARGB32, width, height, stride);
     cairo_t* cr = cairo_create(surface);
     cairo_scale(cr, scale, scale);
     RsvgRectangle viewport{0, 0, doc_w, doc_h};
@@ -343,36 +354,29 @@ std::optional<FigurePicture> rasterize_figure(std::string_view svg, bool dark, f
     if (err) g_error_free(err);
     cairo_destroy(cr);
     g_object_unref(h);
-    if (!drawn) {
-        cairo_surface_destroy(surface);
-        return std::nullopt;
-    }
     cairo_surface_flush(surface);
-
-    // cairo holds premultiplied native-endian ARGB words.
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    pic.rgba.resize(static_cast<std::size_t>(pic.width) * pic.height * 4);
-    std::uint8_t* out = pic.rgba.data();
-    for (std::uint32_t y = 0; y < pic.height; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::size_t>(y) * stride);
-        for (std::uint32_t x = 0; x < pic.width; ++x, out += 4) {
-            const std::uint32_t p = row[x];
-            const std::uint32_t a = p >> 24;
-            std::uint32_t rgb[3] = {(p >> 16) & 255u, (p >> 8) & 255u, p & 255u};
-            if (a == 0) {
-                rgb[0] = rgb[1] = rgb[2] = 0;
-            } else if (a < 255) {
-                // floor(c * 255 / a + 0.5) in integers.
-                for (auto& c : rgb) c = std::min<std::uint32_t>(255u, (510u * c + a) / (2u * a));
-            }
-            out[0] = static_cast<std::uint8_t>(rgb[0]);
-            out[1] = static_cast<std::uint8_t>(rgb[1]);
-            out[2] = static_cast<std::uint8_t>(rgb[2]);
-            out[3] = static_cast<std::uint8_t>(a);
-        }
-    }
     cairo_surface_destroy(surface);
+    if (!drawn) return std::nullopt;
+
+    // cairo holds premultiplied native-endian ARGB words; each becomes straight R, G, B, A bytes.
+    std::uint8_t* px = pic.rgba.data();
+    const std::size_t count = static_cast<std::size_t>(pic.width) * pic.height;
+    for (std::size_t i = 0; i < count; ++i, px += 4) {
+        std::uint32_t p;
+        std::memcpy(&p, px, 4);
+        const std::uint32_t a = p >> 24;
+        std::uint32_t rgb[3] = {(p >> 16) & 255u, (p >> 8) & 255u, p & 255u};
+        if (a == 0) {
+            rgb[0] = rgb[1] = rgb[2] = 0;
+        } else if (a < 255) {
+            // floor(c * 255 / a + 0.5) in integers.
+            for (auto& c : rgb) c = std::min<std::uint32_t>(255u, (510u * c + a) / (2u * a));
+        }
+        px[0] = static_cast<std::uint8_t>(rgb[0]);
+        px[1] = static_cast<std::uint8_t>(rgb[1]);
+        px[2] = static_cast<std::uint8_t>(rgb[2]);
+        px[3] = static_cast<std::uint8_t>(a);
+    }
     return pic;
 }
 
