@@ -17,7 +17,9 @@
 #include <mutex>
 #include <span>
 
+#include "app/answer_figures.hpp"
 #include "app/figure_clamp.hpp"
+#include "base/json.hpp"
 #include "resources/dejavu_sans.hpp"
 #include "resources/dejavu_sans_bold.hpp"
 #include "resources/dejavu_sans_mono.hpp"
@@ -378,6 +380,33 @@ std::optional<FigurePicture> rasterize_figure(std::string_view svg, bool dark, f
         px[3] = static_cast<std::uint8_t>(a);
     }
     return pic;
+}
+
+std::vector<DrawnFigure> draw_figure_list(std::string_view figures_json, bool dark, float scale) {
+    std::vector<DrawnFigure> figures;
+    const quorin::JsonParsed list = quorin::json_parse(figures_json);
+    if (!list || !list.value.is_array()) return figures;
+    auto text = [](const quorin::JsonValue& item, std::string_view key) {
+        const quorin::JsonValue* v = item.find(key);
+        return v && v->is_string() ? v->text() : std::string();
+    };
+    for (const quorin::JsonValue& item : list.value.items()) {
+        DrawnFigure f;
+        f.slug = text(item, "slug");
+        f.title = text(item, "title");
+        f.caption = text(item, "caption");
+        f.svg = text(item, "svg");
+        if (std::optional<FigurePicture> picture = rasterize_figure(f.svg, dark, scale)) {
+            f.picture = std::make_shared<const FigurePicture>(*std::move(picture));
+        }
+        figures.push_back(std::move(f));
+    }
+    return figures;
+}
+
+std::vector<DrawnFigure> draw_answer_figures(const quorin::Engine& (*engine)(), std::string_view request_text,
+                                             bool dark, float scale) {
+    return draw_figure_list(answer_figures_json(engine(), request_text), dark, scale);
 }
 
 }  // namespace kalvor::app
