@@ -16,7 +16,7 @@
 #include "core/solve.hpp"
 #include "core/solve_context.hpp"
 #include "lib.hpp"
-#include "model_figures/figures.hpp"
+#include "model_figures/capability_figures.hpp"
 
 namespace {
 

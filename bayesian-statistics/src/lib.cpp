@@ -7,7 +7,7 @@
 #include "core/pack.hpp"
 #include "diagnostics.hpp"
 #include "dispatch.hpp"
-#include "model_figures/figures.hpp"
+#include "model_figures/capability_figures.hpp"
 #include "once_slot.hpp"
 #include "resources/model_document.hpp"
 #include "resources/model_pack.hpp"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "model_figures/figures.hpp"
+#include "model_figures/builders.hpp"
 #include "model_figures/pieces.hpp"
 
 namespace bayes::figs {

@@ -1,6 +1,6 @@
 // The model's own figures of the first table, checked by their texts: slugs, kinds, titles,
 // headlines, captions and the nested solves they spend.
-#include "model_figures/figures.hpp"
+#include "model_figures/capability_figures.hpp"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "model_figures/figure_fixture.hpp"
-#include "model_figures/figures.hpp"
+#include "model_figures/capability_figures.hpp"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// Every capability of the first table, through the figures entry: its worked example draws its
+// Every capability of the first table, through the figures entry (figures_json): its worked example draws its
 // own figures first, and hostile but valid inputs never give a broken figure. Every figure is
 // well-formed SVG without a non-finite number that librsvg draws.
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@
 
 #include "base/json.hpp"
 #include "core/request.hpp"
-#include "figures/generic.hpp"
+#include "figures/entry.hpp"
 #include "lib.hpp"
 #include "model_figures/figure_fixture.hpp"
 #include "structured_example.hpp"
@@ -68,20 +68,27 @@ bool shows_non_finite_word(const std::string& text) {
     return false;
 }
 
-// The figures entry for one request, as the desktop calls it after a solve.
+// The figures entry for one request, as the desktop calls it after a solve. The clock is off
+// so that a slow machine draws the same figures.
 std::vector<Figure> figures_of(const std::string& request) {
     const Engine& engine = bayes::model_engine();
-    const std::string answer = solve_json(engine, request);
-    const JsonValue parsed = json_parse(request).value;
-    std::vector<InputEntry> inputs;
-    if (const JsonValue* in = parsed.find("inputs"); in && in->is_object())
-        for (const auto& [name, value] : in->members())
-            inputs.push_back(InputEntry{name, input_value_from_json(value)});
-    std::optional<CachedSolve> cached;
-    if (auto slot = cached_solved_answer(make_request_cache_key(parsed)))
-        cached = CachedSolve{std::move(slot->first), slot->second};
-    const std::string key = parsed.find("key") ? parsed.find("key")->text() : std::string();
-    return auto_figures(engine, key, inputs, std::nullopt, std::nullopt, std::nullopt, false, std::move(cached));
+    solve_json(engine, request);
+    JsonValue parsed = json_parse(request).value;
+    parsed.add("clock", JsonValue::boolean(false));
+    const std::string listed = figures_json(engine, json_write(parsed));
+    const JsonParsed list = json_parse(listed);
+    EXPECT_TRUE(list && list.value.is_array()) << listed.substr(0, 200);
+    std::vector<Figure> figures;
+    if (!list || !list.value.is_array()) return figures;
+    for (const JsonValue& item : list.value.items()) {
+        auto text = [&](const char* name) {
+            const JsonValue* v = item.find(name);
+            EXPECT_TRUE(v && v->is_string()) << name;
+            return v && v->is_string() ? v->text() : std::string();
+        };
+        figures.push_back(Figure{text("slug"), text("kind"), text("title"), text("svg"), text("caption")});
+    }
+    return figures;
 }
 
 void expect_sound(const std::vector<Figure>& figures, const std::string& name) {

@@ -1,4 +1,6 @@
-#include "model_figures/figures.hpp"
+#include "model_figures/capability_figures.hpp"
+
+#include "model_figures/builders.hpp"
 
 #include <string_view>
 
@@ -68,6 +70,7 @@ std::vector<Figure> capability_figures(SolveContext& context) {
     return more_capability_figures(context);
 }
 
+// The second table draws nothing of its own yet.
 std::vector<Figure> more_capability_figures(SolveContext&) { return {}; }
 
 }  // namespace bayes

@@ -1,22 +1,13 @@
-// The model's own figures: the figures function installed in the Engine, and the builders of
-// the first table of capabilities, each from a solve context to its figure slots.
+// The builders of the first table of capabilities, each from a solve context to one figure
+// slot; capability_figures runs them in slot order.
 #pragma once
 
 #include <optional>
-#include <vector>
 
 #include "core/solve_context.hpp"
 #include "figures/kit.hpp"
 
-namespace bayes {
-
-// Matches the capability id exactly (no folding, no trimming); any other id gets what
-// more_capability_figures gives.
-std::vector<quorin::Figure> capability_figures(quorin::SolveContext& context);
-// The second table's capabilities; none of them draws a figure of its own yet.
-std::vector<quorin::Figure> more_capability_figures(quorin::SolveContext& context);
-
-namespace figs {
+namespace bayes::figs {
 
 using Slot = std::optional<quorin::Figure>;
 
@@ -54,5 +45,4 @@ Slot kl_normal_figure(quorin::SolveContext& context);
 Slot gauss_hermite_figure(quorin::SolveContext& context);
 Slot measurement_intervals_figure(quorin::SolveContext& context);
 
-}  // namespace figs
-}  // namespace bayes
+}  // namespace bayes::figs
