@@ -1,14 +1,17 @@
 // What the model's own figures cost: each first-table capability's worked example, solved once
 // outside the timing as the compute job has done, then its figures drawn with every nested
-// solve they make.
+// solve they make; and the whole figures entry for it (the model's figures, then the generic
+// ones) as the desktop asks for it.
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <vector>
 
 #include "base/json.hpp"
+#include "core/request.hpp"
 #include "core/solve.hpp"
 #include "core/solve_context.hpp"
+#include "figures/entry.hpp"
 #include "lib.hpp"
 #include "model_figures/capability_figures.hpp"
 #include "structured_example.hpp"
@@ -67,6 +70,20 @@ void model_figures(benchmark::State& state, std::string key, std::vector<InputEn
     state.counters["solves"] = static_cast<double>(solves);
 }
 
+void figures_entry(benchmark::State& state, std::string request) {
+    const Engine& engine = bayes::model_engine();
+    std::size_t length = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        solve_json(engine, request);
+        state.ResumeTiming();
+        const std::string listed = figures_json(engine, request);
+        length = listed.size();
+        benchmark::DoNotOptimize(listed);
+    }
+    state.counters["bytes"] = static_cast<double>(length);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -82,6 +99,8 @@ int main(int argc, char** argv) {
                 for (const auto& [name, value] : in->members())
                     inputs.push_back(InputEntry{name, input_value_from_json(value)});
             benchmark::RegisterBenchmark(("BM_ModelFigures/" + c.key).c_str(), model_figures, c.key, inputs)
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(("BM_FiguresEntry/" + c.key).c_str(), figures_entry, *request)
                 ->Unit(benchmark::kMillisecond);
         }
     }

@@ -8,8 +8,8 @@
 #include <sstream>
 #include <string>
 
-#include "model_figures/figure_fixture.hpp"
 #include "model_figures/capability_figures.hpp"
+#include "model_figures/figure_fixture.hpp"
 
 namespace {
 

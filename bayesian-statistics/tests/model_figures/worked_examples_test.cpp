@@ -175,9 +175,9 @@ TEST(ModelFiguresOfWorkedExamples, HostileButValidInputs) {
         R"({"key": "inverse_variance_weighted_mean", "inputs": {"values": [1, 1], "uncertainties": [1e-300, 1e300]}})",
         R"({"key": "stratified_sampling_estimate", "inputs": {"weights": [1], "means": [0], "sds": [0], "sizes": [1]}})",
     };
-    for (const char* request : requests) {
-        SCOPED_TRACE(request);
-        expect_sound(figures_of(request), "hostile");
+    for (std::size_t i = 0; i < std::size(requests); ++i) {
+        SCOPED_TRACE(requests[i]);
+        expect_sound(figures_of(requests[i]), "hostile-" + std::to_string(i + 1));
     }
 }
 
