@@ -280,6 +280,31 @@ TEST(CountFigures, SequentialMarkers) {
     }
 }
 
+// The x of the document where the first band of a class starts, and where it ends.
+std::pair<double, double> band_ends(const std::string& svg, std::string_view cls) {
+    const std::string head = "<path class=\"" + std::string(cls) + "\" d=\"M";
+    const std::size_t at = svg.find(head);
+    if (at == std::string::npos) return {-1, -1};
+    const double first = std::stod(svg.substr(at + head.size()));
+    const std::size_t close = svg.find('Z', at);
+    const std::size_t last_move = svg.rfind(" L", close);
+    const double last = std::stod(svg.substr(last_move + 2));
+    return {first, last};
+}
+
+TEST(BetaComparisonFigures, PriorShadesMeanPlusMinusSd) {
+    auto prior = draw("beta_prior_from_mean_sd", R"({"mean": 0.3, "sd": 0.1})");
+    ASSERT_EQ(prior.figures.size(), 1u);
+    // The x axis runs over the density's own points; shading from 0.2 to 0.4 on it.
+    auto curve = bayes::figs::beta_density_points(*prior.solved->context, 6, 14);
+    ASSERT_TRUE(curve);
+    const double lo = curve->front().first, hi = curve->back().first;
+    auto pixel = [&](double x) { return 96 + (x - lo) / (hi - lo) * 408; };
+    const auto [from, to] = band_ends(prior.figures[0].svg, "quorinp-s");
+    EXPECT_NEAR(from, pixel(0.2), 0.051);
+    EXPECT_NEAR(to, pixel(0.4), 0.051);
+}
+
 TEST(BetaComparisonFigures, PriorLaplaceDivergenceAndAbTest) {
     auto prior = draw("beta_prior_from_mean_sd", R"({"mean": 0.3, "sd": 0.1})");
     ASSERT_EQ(prior.figures.size(), 1u);
