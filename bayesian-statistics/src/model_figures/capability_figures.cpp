@@ -1,12 +1,76 @@
 #include "model_figures/capability_figures.hpp"
 
+#include "model_figures/builders.hpp"
+
+#include <string_view>
+
 namespace bayes {
 
-// No capability draws figures of its own yet: every request gets the generic figures alone.
-std::vector<quorin::Figure> capability_figures(quorin::SolveContext& context) {
+using quorin::Figure;
+using quorin::SolveContext;
+
+namespace {
+
+using Builder = figs::Slot (*)(SolveContext&);
+
+struct Entry {
+    std::string_view id;
+    Builder first;
+    Builder second = nullptr;
+};
+
+// The first table: every id with its builders in slot order.
+constexpr Entry kFirstTable[] = {
+    {"ab_test_probability_beta", figs::ab_test_figure},
+    {"bayes_factor_binomial_simple", figs::bayes_factor_counts_figure},
+    {"bayes_factor_point_null_binomial", figs::bayes_factor_counts_figure},
+    {"beta_binomial_credible_interval", figs::beta_binomial_intervals_figure},
+    {"beta_binomial_evidence", figs::beta_binomial_evidence_figure},
+    {"beta_binomial_posterior", figs::beta_posterior_density_figure, figs::beta_posterior_mean_grid_figure},
+    {"beta_binomial_predictive", figs::beta_binomial_predictive_figure},
+    {"beta_credible_interval", figs::credible_interval_figure},
+    {"beta_hdi", figs::hdi_figure},
+    {"beta_posterior_tail_probability", figs::beta_tail_figure},
+    {"beta_prior_from_mean_sd", figs::beta_prior_figure},
+    {"gamma_credible_interval", figs::credible_interval_figure},
+    {"gamma_exponential_posterior", figs::gamma_posterior_figure},
+    {"gamma_hdi", figs::hdi_figure},
+    {"gamma_poisson_credible_interval", figs::gamma_poisson_intervals_figure},
+    {"gamma_poisson_posterior", figs::gamma_posterior_figure},
+    {"gamma_poisson_predictive", figs::gamma_poisson_predictive_figure},
+    {"gauss_hermite_rule", figs::gauss_hermite_figure},
+    {"inverse_variance_weighted_mean", figs::measurement_intervals_figure},
+    {"jeffreys_interval", figs::jeffreys_figure},
+    {"kl_divergence_beta", figs::kl_beta_figure},
+    {"kl_divergence_normal", figs::kl_normal_figure},
+    {"laplace_approximation_beta", figs::laplace_figure},
+    {"map_beta_binomial", figs::map_figure},
+    {"map_gamma_poisson", figs::map_figure},
+    {"normal_inverse_gamma_posterior", figs::normal_inverse_gamma_figure},
+    {"normal_normal_posterior", figs::normal_posterior_figure},
+    {"normal_posterior_predictive", figs::normal_predictive_figure},
+    {"probability_rate_greater_gamma", figs::rate_greater_figure},
+    {"sequential_test_posterior", figs::sequential_test_figure},
+    {"stratified_sampling_estimate", figs::measurement_intervals_figure},
+    {"uncertainty_sum", figs::measurement_intervals_figure},
+};
+
+}  // namespace
+
+std::vector<Figure> capability_figures(SolveContext& context) {
+    for (const Entry& e : kFirstTable) {
+        if (e.id != context.key) continue;
+        std::vector<Figure> figures;
+        for (Builder b : {e.first, e.second}) {
+            if (!b) continue;
+            if (auto f = b(context)) figures.push_back(std::move(*f));
+        }
+        return figures;
+    }
     return more_capability_figures(context);
 }
 
-std::vector<quorin::Figure> more_capability_figures(quorin::SolveContext&) { return {}; }
+// The second table draws nothing of its own yet.
+std::vector<Figure> more_capability_figures(SolveContext&) { return {}; }
 
 }  // namespace bayes

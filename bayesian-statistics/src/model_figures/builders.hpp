@@ -1,0 +1,48 @@
+// The builders of the first table of capabilities, each from a solve context to one figure
+// slot; capability_figures runs them in slot order.
+#pragma once
+
+#include <optional>
+
+#include "core/solve_context.hpp"
+#include "figures/kit.hpp"
+
+namespace bayes::figs {
+
+using Slot = std::optional<quorin::Figure>;
+
+// Beta side of the three shared builders, told apart from the gamma side by the id.
+Slot credible_interval_figure(quorin::SolveContext& context);
+Slot hdi_figure(quorin::SolveContext& context);
+Slot map_figure(quorin::SolveContext& context);
+
+Slot jeffreys_figure(quorin::SolveContext& context);
+Slot beta_binomial_intervals_figure(quorin::SolveContext& context);
+Slot beta_posterior_density_figure(quorin::SolveContext& context);
+Slot beta_posterior_mean_grid_figure(quorin::SolveContext& context);
+Slot beta_tail_figure(quorin::SolveContext& context);
+
+Slot beta_binomial_evidence_figure(quorin::SolveContext& context);
+Slot beta_binomial_predictive_figure(quorin::SolveContext& context);
+Slot bayes_factor_counts_figure(quorin::SolveContext& context);
+Slot sequential_test_figure(quorin::SolveContext& context);
+
+Slot beta_prior_figure(quorin::SolveContext& context);
+Slot laplace_figure(quorin::SolveContext& context);
+Slot kl_beta_figure(quorin::SolveContext& context);
+Slot ab_test_figure(quorin::SolveContext& context);
+
+Slot gamma_posterior_figure(quorin::SolveContext& context);
+Slot gamma_poisson_intervals_figure(quorin::SolveContext& context);
+Slot gamma_poisson_predictive_figure(quorin::SolveContext& context);
+Slot rate_greater_figure(quorin::SolveContext& context);
+
+Slot normal_posterior_figure(quorin::SolveContext& context);
+Slot normal_predictive_figure(quorin::SolveContext& context);
+Slot normal_inverse_gamma_figure(quorin::SolveContext& context);
+Slot kl_normal_figure(quorin::SolveContext& context);
+
+Slot gauss_hermite_figure(quorin::SolveContext& context);
+Slot measurement_intervals_figure(quorin::SolveContext& context);
+
+}  // namespace bayes::figs

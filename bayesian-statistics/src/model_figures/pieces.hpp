@@ -1,0 +1,133 @@
+// The drawing and text pieces that the model's own figure builders share: readers of the solved
+// request, densities made from the model's own quantiles or cumulative probabilities, the
+// density, interval-row, stem and matrix panels, and the small texts of titles and captions.
+// Nothing here fails: a piece that lacks what it needs gives nothing or an empty list.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/input.hpp"
+#include "core/solve.hpp"
+#include "core/solve_context.hpp"
+#include "figures/kit.hpp"
+
+namespace bayes::figs {
+
+using quorin::Answer;
+using quorin::Figure;
+using quorin::InputEntry;
+using quorin::InputValue;
+using quorin::Plot;
+using quorin::SolveContext;
+
+using Points = std::vector<std::pair<double, double>>;
+
+// ---- Reading the solved request ----
+
+// A numeric input of the solve, when finite.
+std::optional<double> number_input(const SolveContext& context, std::string_view name);
+// An output of the solved answer, when a finite number.
+std::optional<double> output(const SolveContext& context, std::string_view name);
+// An Integer input, or a Number input that is finite and whole.
+std::optional<std::int64_t> input_whole_number(const SolveContext& context, std::string_view name);
+// A raw list input for a nested solve: finite numbers in their shortest form, others null.
+InputValue vector_input_value(const std::vector<double>& numbers);
+
+InputEntry float_input(std::string_view name, double x);
+InputEntry int_input(std::string_view name, std::int64_t n);
+
+// ---- Texts ----
+
+// 4 significant digits.
+std::string f4(double x);
+// "95 % ": the trailing blank lets a word follow.
+std::string percent_text(double p);
+std::string beta_text(double a, double b);
+std::string gamma_text(double shape, double rate);
+std::string at_level_text(double level);
+std::string equal_tailed_note(double lower, double upper);
+std::string vector_text(const std::vector<double>& values);
+std::string join(const std::vector<std::string>& parts, std::string_view separator);
+// (u_product / |product|, u_quotient / |quotient|), when all four are there and neither is 0.
+std::optional<std::pair<double, double>> relative_uncertainties(Answer answer);
+
+// ---- Densities from the model's own numbers ----
+
+// The model's credible-interval capability at 30 levels: (cumulative probability, quantile)
+// points ascending in p, or nothing when fewer than 20 remain or the quantiles decrease.
+std::optional<Points> interval_quantiles(SolveContext& context, std::string_view capability,
+                                         const std::vector<InputEntry>& inputs);
+Points density_from_quantiles(const Points& quantiles);
+// Density from (x, F) points; a tiny decrease of F counts, clamped at 0.
+Points density_from_cdf(const Points& cumulative);
+std::optional<Points> beta_density_points(SolveContext& context, double alpha, double beta);
+std::optional<Points> gamma_density_points(SolveContext& context, double shape, double rate);
+// N(mean, sd²) from the normal-summary capability under a vanishingly weak observation.
+std::optional<Points> normal_density_points(SolveContext& context, double mean, double sd);
+std::optional<std::pair<double, double>> beta_interval_at_level(SolveContext& context, double alpha, double beta,
+                                                                double level);
+enum class Family { Beta, Gamma };
+std::optional<std::pair<double, double>> equal_tailed_interval(SolveContext& context, Family family, double p1,
+                                                               double p2, double level);
+bool values_decrease(const Points& points);
+
+double curve_value_at(const Points& points, double x);
+Points clip_curve(const Points& points, double a, double b);
+
+// ---- Panels ----
+
+struct NamedCurve {
+    std::string name;
+    Points points;
+};
+
+std::optional<Plot> density_panel(const std::vector<const Points*>& curves, const std::vector<double>& extra_x,
+                                  std::string_view x_label, std::string_view heading);
+void plot_named_curves(Plot& plot, const std::vector<NamedCurve>& curves);
+
+struct IntervalRow {
+    std::string label;
+    double lower = 0;
+    double upper = 0;
+    std::optional<double> point;
+    bool emphasised = false;
+};
+
+std::optional<std::string> interval_rows_body(const std::vector<IntervalRow>& rows, std::string_view x_label,
+                                              std::string_view heading, std::optional<double> reference);
+std::vector<std::string> interval_row_texts(const std::vector<IntervalRow>& rows);
+std::string exact_interval_clause(double lower, double upper);
+std::string coefficients_clause(const std::vector<double>& numbers);
+std::string not_defined_text();
+
+struct StemSeries {
+    std::string label;
+    Points points;
+};
+struct StemMarker {
+    double x = 0;
+    double y = 0;
+    std::string label;
+};
+
+std::optional<std::string> stems_chart_body(const std::vector<StemSeries>& series, std::string_view x_label,
+                                            std::string_view y_label, std::string_view heading,
+                                            const std::optional<StemMarker>& marker);
+std::vector<std::int64_t> count_grid(std::int64_t n, std::int64_t k);
+
+struct MatrixPanel {
+    std::string name;
+    std::vector<std::vector<double>> rows;
+    std::optional<std::pair<std::vector<std::string>, std::vector<std::string>>> labels;
+    bool computed = false;
+};
+// Heat-map panels side by side: the body and the figure's height.
+std::optional<std::pair<std::string, double>> matrix_panels_body(const std::vector<MatrixPanel>& panels,
+                                                                 std::string_view headline);
+
+}  // namespace bayes::figs

@@ -1,0 +1,40 @@
+// A solved request of the built-in model and the solve context the figures function gets for
+// it, plus the checks every drawn figure must pass (well-formed SVG that librsvg draws).
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/solve.hpp"
+#include "core/solve_context.hpp"
+#include "figures/kit.hpp"
+
+namespace bayes::figure_test {
+
+// One request: the key and its inputs as JSON text ({"alpha": 1, "level": 0.9}).
+struct Solved {
+    std::string key;
+    std::vector<quorin::InputEntry> inputs;
+    quorin::Answer answer;
+    std::unique_ptr<quorin::SolveContext> context;
+};
+
+// Solves the request; the context's key may differ from the solved one (`context_key`).
+std::unique_ptr<Solved> solve_request(std::string_view key, std::string_view inputs_json,
+                                      std::optional<std::string_view> context_key = std::nullopt);
+
+// The inputs of a request as JSON text, for tests that change one before building a context.
+std::vector<quorin::InputEntry> inputs_of(std::string_view inputs_json);
+
+bool well_formed_svg(const std::string& svg);
+// Draws the document with librsvg at its own size; false when it cannot be read or drawn.
+bool rasterises(const std::string& svg);
+// Writes the PNG when KALVOR_FIGURE_PNG_DIR names a folder (for looking at the figures).
+void save_png_if_asked(const std::string& svg, const std::string& name);
+// Number of occurrences of a text.
+std::size_t count_of(std::string_view text, std::string_view part);
+
+}  // namespace bayes::figure_test

@@ -1,0 +1,184 @@
+// Every capability of the first table, through the figures entry (figures_json): its worked example draws its
+// own figures first, and hostile but valid inputs never give a broken figure. Every figure is
+// well-formed SVG without a non-finite number that librsvg draws.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "base/json.hpp"
+#include "core/request.hpp"
+#include "figures/entry.hpp"
+#include "lib.hpp"
+#include "model_figures/figure_fixture.hpp"
+#include "structured_example.hpp"
+
+namespace {
+
+using namespace quorin;
+using bayes::figure_test::rasterises;
+using bayes::figure_test::well_formed_svg;
+
+const char* const kFirstTable[] = {
+    "ab_test_probability_beta",
+    "bayes_factor_binomial_simple",
+    "bayes_factor_point_null_binomial",
+    "beta_binomial_credible_interval",
+    "beta_binomial_evidence",
+    "beta_binomial_posterior",
+    "beta_binomial_predictive",
+    "beta_credible_interval",
+    "beta_hdi",
+    "beta_posterior_tail_probability",
+    "beta_prior_from_mean_sd",
+    "gamma_credible_interval",
+    "gamma_exponential_posterior",
+    "gamma_hdi",
+    "gamma_poisson_credible_interval",
+    "gamma_poisson_posterior",
+    "gamma_poisson_predictive",
+    "gauss_hermite_rule",
+    "inverse_variance_weighted_mean",
+    "jeffreys_interval",
+    "kl_divergence_beta",
+    "kl_divergence_normal",
+    "laplace_approximation_beta",
+    "map_beta_binomial",
+    "map_gamma_poisson",
+    "normal_inverse_gamma_posterior",
+    "normal_normal_posterior",
+    "normal_posterior_predictive",
+    "probability_rate_greater_gamma",
+    "sequential_test_posterior",
+    "stratified_sampling_estimate",
+    "uncertainty_sum",
+};
+
+// "nan" or "inf" standing alone, as a non-finite number is written.
+bool shows_non_finite_word(const std::string& text) {
+    for (const char* word : {"nan", "NaN", "inf"}) {
+        for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
+            const bool letter_before = at > 0 && std::isalpha(static_cast<unsigned char>(text[at - 1]));
+            const std::size_t end = at + 3;
+            const bool letter_after = end < text.size() && std::isalpha(static_cast<unsigned char>(text[end]));
+            if (!letter_before && !letter_after) return true;
+        }
+    }
+    return false;
+}
+
+// The figures entry for one request, as the desktop calls it after a solve. The clock is off
+// so that a slow machine draws the same figures.
+std::vector<Figure> figures_of(const std::string& request) {
+    const Engine& engine = bayes::model_engine();
+    solve_json(engine, request);
+    JsonValue parsed = json_parse(request).value;
+    parsed.add("clock", JsonValue::boolean(false));
+    const std::string listed = figures_json(engine, json_write(parsed));
+    const JsonParsed list = json_parse(listed);
+    EXPECT_TRUE(list && list.value.is_array()) << listed.substr(0, 200);
+    std::vector<Figure> figures;
+    if (!list || !list.value.is_array()) return figures;
+    for (const JsonValue& item : list.value.items()) {
+        auto text = [&](const char* name) {
+            const JsonValue* v = item.find(name);
+            EXPECT_TRUE(v && v->is_string()) << name;
+            return v && v->is_string() ? v->text() : std::string();
+        };
+        figures.push_back(Figure{text("slug"), text("kind"), text("title"), text("svg"), text("caption")});
+    }
+    return figures;
+}
+
+void expect_sound(const std::vector<Figure>& figures, const std::string& name) {
+    for (std::size_t i = 0; i < figures.size(); ++i) {
+        const Figure& f = figures[i];
+        SCOPED_TRACE(f.slug);
+        EXPECT_TRUE(well_formed_svg(f.svg));
+        EXPECT_FALSE(shows_non_finite_word(f.svg));
+        EXPECT_FALSE(shows_non_finite_word(f.caption)) << f.caption;
+        EXPECT_FALSE(shows_non_finite_word(f.title));
+        EXPECT_TRUE(rasterises(f.svg));
+        bayes::figure_test::save_png_if_asked(f.svg, name + "-" + std::to_string(i + 1));
+    }
+}
+
+TEST(ModelFiguresOfWorkedExamples, OwnFiguresFirstAndSound) {
+    const Engine& engine = bayes::model_engine();
+    for (const char* key : kFirstTable) {
+        SCOPED_TRACE(key);
+        const Capability* cap = nullptr;
+        for (const Capability& c : engine.procedures)
+            if (c.key == key) cap = &c;
+        ASSERT_TRUE(cap);
+        auto request = bayes::structured_example_request(cap->structured_example);
+        ASSERT_TRUE(request);
+        const auto figures = figures_of(*request);
+        ASSERT_FALSE(figures.empty());
+        // The model's own figures come before the generic ones, whose slugs hold "-live-".
+        const std::string prefix = [&] {
+            std::string s = key;
+            for (char& ch : s)
+                if (ch == '_') ch = '-';
+            return s + "-";
+        }();
+        EXPECT_TRUE(figures.front().slug.starts_with(prefix)) << figures.front().slug;
+        EXPECT_EQ(figures.front().slug.find("-live-"), std::string::npos) << figures.front().slug;
+        expect_sound(figures, key);
+    }
+}
+
+TEST(ModelFiguresOfWorkedExamples, HostileButValidInputs) {
+    const char* const requests[] = {
+        R"({"key": "beta_credible_interval", "inputs": {"alpha": 0.001, "beta": 1000000, "level": 0.9999}})",
+        R"({"key": "beta_credible_interval", "inputs": {"alpha": 1e6, "beta": 1e6}})",
+        R"({"key": "beta_hdi", "inputs": {"alpha": 0.5, "beta": 0.5, "level": 0.01}})",
+        R"({"key": "beta_hdi", "inputs": {"alpha": 1, "beta": 1}})",
+        R"({"key": "jeffreys_interval", "inputs": {"successes": 0, "trials": 0}})",
+        R"({"key": "jeffreys_interval", "inputs": {"successes": 1000000000000, "trials": 1000000000000}})",
+        R"({"key": "beta_binomial_credible_interval", "inputs": {"alpha": 1e-3, "beta": 1e-3, "successes": 0, "trials": 1000000}})",
+        R"({"key": "beta_binomial_posterior", "inputs": {"alpha": 1e-9, "beta": 1e9, "successes": 0, "trials": 0}})",
+        R"({"key": "beta_posterior_tail_probability", "inputs": {"alpha": 1e5, "beta": 1, "threshold": 0.9999}})",
+        R"({"key": "beta_posterior_tail_probability", "inputs": {"alpha": 1, "beta": 1, "threshold": 0}})",
+        R"({"key": "map_beta_binomial", "inputs": {"alpha": 1, "beta": 1, "successes": 0, "trials": 5}})",
+        R"({"key": "beta_binomial_evidence", "inputs": {"alpha": 1e-6, "beta": 1e-6, "successes": 0, "trials": 0}})",
+        R"({"key": "beta_binomial_evidence", "inputs": {"alpha": 1, "beta": 1, "successes": 500, "trials": 100000}})",
+        R"({"key": "beta_binomial_predictive", "inputs": {"alpha": 1, "beta": 1, "future_trials": 0, "future_successes": 0}})",
+        R"({"key": "bayes_factor_binomial_simple", "inputs": {"successes": 0, "trials": 0, "p0": 0.5, "p1": 0.5}})",
+        R"({"key": "bayes_factor_point_null_binomial", "inputs": {"successes": 1000, "trials": 1000, "p0": 0.001}})",
+        R"({"key": "sequential_test_posterior", "inputs": {"prevalence": 1e-12, "sensitivity": 1, "specificity": 1, "positives": 0}})",
+        R"({"key": "beta_prior_from_mean_sd", "inputs": {"mean": 0.999, "sd": 0.0001}})",
+        R"({"key": "laplace_approximation_beta", "inputs": {"alpha": 1.5, "beta": 1e6, "level": 0.5}})",
+        R"({"key": "kl_divergence_beta", "inputs": {"alpha1": 1e-3, "beta1": 1e3, "alpha2": 1e3, "beta2": 1e-3}})",
+        R"({"key": "ab_test_probability_beta", "inputs": {"alpha_a": 1e4, "beta_a": 1, "alpha_b": 1, "beta_b": 1e4}})",
+        R"({"key": "gamma_credible_interval", "inputs": {"shape": 1e-4, "rate": 1e8}})",
+        R"({"key": "gamma_hdi", "inputs": {"shape": 1e7, "rate": 1e-7, "level": 0.5}})",
+        R"({"key": "gamma_poisson_credible_interval", "inputs": {"shape": 1, "rate": 1, "counts": []}})",
+        R"({"key": "gamma_poisson_credible_interval", "inputs": {"shape": 1, "rate": 1, "counts": [0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0]}})",
+        R"({"key": "gamma_poisson_posterior", "inputs": {"shape": 1e-9, "rate": 1e-9, "counts": [1000000]}})",
+        R"({"key": "gamma_exponential_posterior", "inputs": {"shape": 1, "rate": 1, "times": [0]}})",
+        R"({"key": "gamma_poisson_predictive", "inputs": {"shape": 1e6, "rate": 1e-3, "events": 5}})",
+        R"({"key": "gamma_poisson_predictive", "inputs": {"shape": 1, "rate": 1, "events": 1000000000}})",
+        R"({"key": "map_gamma_poisson", "inputs": {"shape": 1, "rate": 1, "counts": [0]}})",
+        R"({"key": "probability_rate_greater_gamma", "inputs": {"shape1": 1e-3, "rate1": 1e3, "shape2": 1e3, "rate2": 1e-3}})",
+        R"({"key": "normal_normal_posterior", "inputs": {"prior_mean": 1e300, "prior_sd": 1e300, "sigma": 1e-300, "data": [1]}})",
+        R"({"key": "normal_normal_posterior", "inputs": {"prior_mean": 0, "prior_sd": 1e-9, "sigma": 1e9, "data": []}})",
+        R"({"key": "normal_posterior_predictive", "inputs": {"prior_mean": 0, "prior_sd": 1e-300, "sigma": 1e-300, "sample_mean": 0, "n": 1, "threshold": 1e300}})",
+        R"({"key": "normal_inverse_gamma_posterior", "inputs": {"mu0": 0, "kappa0": 1e-12, "alpha0": 1e-3, "beta0": 1e12, "data": [5]}})",
+        R"({"key": "kl_divergence_normal", "inputs": {"mean1": -1e200, "sd1": 1e-200, "mean2": 1e200, "sd2": 1e200}})",
+        R"({"key": "gauss_hermite_rule", "inputs": {"n": 64}})",
+        R"({"key": "gauss_hermite_rule", "inputs": {"n": 1000}})",
+        R"({"key": "uncertainty_sum", "inputs": {"values": [1], "uncertainties": [0]}})",
+        R"({"key": "uncertainty_sum", "inputs": {"values": [], "uncertainties": []}})",
+        R"({"key": "uncertainty_sum", "inputs": {"values": [1e308, 1e308], "uncertainties": [1e308, 1e308]}})",
+        R"({"key": "inverse_variance_weighted_mean", "inputs": {"values": [1, 1], "uncertainties": [1e-300, 1e300]}})",
+        R"({"key": "stratified_sampling_estimate", "inputs": {"weights": [1], "means": [0], "sds": [0], "sizes": [1]}})",
+    };
+    for (std::size_t i = 0; i < std::size(requests); ++i) {
+        SCOPED_TRACE(requests[i]);
+        expect_sound(figures_of(requests[i]), "hostile-" + std::to_string(i + 1));
+    }
+}
+
+}  // namespace
