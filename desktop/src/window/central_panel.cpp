@@ -111,9 +111,9 @@ void value_block(const Palette& p, std::string_view value, std::string_view unit
 void answer_header(Frame& f, const app::CapabilityPage& page) {
     const Palette& p = f.palette;
     Colour c = !page.result ? p.muted : page.result->solved ? p.good : p.bad;
-    std::string title = !page.result          ? "Computing"
-                        : page.result->solved ? "Answer"
-                                              : app::status_label(page.result->outcome);
+    std::string title = !page.result          ? std::string("Computing")
+                        : page.result->solved ? std::string("Answer")
+                                              : std::string(app::status_label(page.result->outcome));
     ImGui::SetCursorPosY(ImGui::GetCursorPosY() + 4);
     status_dot(c);
     ImGui::SameLine();

@@ -2,7 +2,7 @@
 #include <imgui_stdlib.h>
 
 #include "app/catalog.hpp"
-#include "app/core_pending.hpp"
+#include "app/window_core.hpp"
 #include "app/text_routines.hpp"
 #include "window/frame_parts.hpp"
 
