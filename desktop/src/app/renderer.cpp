@@ -20,18 +20,18 @@ struct Name {
 };
 
 // "opengl3" is the GL backend's own name.
-constexpr std::array<Name, 10> kNames{{{"dx12", kRendererDx12},
-                                       {"d3d12", kRendererDx12},
-                                       {"directx", kRendererDx12},
-                                       {"vulkan", kRendererVulkan},
-                                       {"vk", kRendererVulkan},
-                                       {"gl", kRendererGl},
-                                       {"gles", kRendererGl},
-                                       {"opengl3", kRendererGl},
-                                       {kDirectGlRenderer, kRendererDirectGl},
-                                       {"opengl", kRendererDirectGl}}};
+constexpr std::array<Name, 10> kNames{{{"dx12", RendererId::Dx12},
+                                       {"d3d12", RendererId::Dx12},
+                                       {"directx", RendererId::Dx12},
+                                       {"vulkan", RendererId::Vulkan},
+                                       {"vk", RendererId::Vulkan},
+                                       {"gl", RendererId::Gl},
+                                       {"gles", RendererId::Gl},
+                                       {"opengl3", RendererId::Gl},
+                                       {kDirectGlRenderer, RendererId::GlDirect},
+                                       {"opengl", RendererId::GlDirect}}};
 
-constexpr std::array<RendererId, 3> kDefaults{kRendererVulkan, kRendererGl, kRendererDirectGl};
+constexpr std::array<RendererId, 3> kDefaults{RendererId::Vulkan, RendererId::Gl, RendererId::GlDirect};
 
 // Length of the Unicode white-space character at the start of `s`, 0 when there is none.
 std::size_t space_at_front(std::string_view s) {
@@ -42,8 +42,8 @@ std::size_t space_at_front(std::string_view s) {
     if (s.size() < 3) return 0;
     const unsigned cp = ((b(0) & 0x0fu) << 12) | ((b(1) & 0x3fu) << 6) | (b(2) & 0x3fu);
     if ((b(0) & 0xf0) != 0xe0 || (b(1) & 0xc0) != 0x80 || (b(2) & 0xc0) != 0x80) return 0;
-    const bool space = cp == 0x1680 || (cp >= 0x2000 && cp <= 0x200a) || cp == 0x2028 || cp == 0x2029 ||
-                       cp == 0x202f || cp == 0x205f || cp == 0x3000;
+    const bool space = cp == 0x1680 || (cp >= 0x2000 && cp <= 0x200a) || cp == 0x2028 || cp == 0x2029 || cp == 0x202f ||
+                       cp == 0x205f || cp == 0x3000;
     return space ? 3 : 0;
 }
 
@@ -111,18 +111,19 @@ void reset_file(const std::filesystem::path& path) {
 }
 
 std::mutex g_current_mutex;
-RendererId g_current = kNoRenderer;
+RendererId g_current = RendererId::None;
 
 }  // namespace
 
 std::string_view renderer_short_name(RendererId id) {
     switch (id) {
-        case kRendererDx12: return "dx12";
-        case kRendererVulkan: return "vulkan";
-        case kRendererGl: return "gl";
-        case kRendererDirectGl: return kDirectGlRenderer;
-        default: return {};
+        case RendererId::Dx12: return "dx12";
+        case RendererId::Vulkan: return "vulkan";
+        case RendererId::Gl: return "gl";
+        case RendererId::GlDirect: return kDirectGlRenderer;
+        case RendererId::None: break;
     }
+    return {};
 }
 
 std::optional<RendererId> parse_renderer_name(std::string_view text) {

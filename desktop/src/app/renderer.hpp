@@ -9,14 +9,12 @@
 #include <string_view>
 #include <vector>
 
+#include "app/shell.hpp"
+
 namespace kalvor::app {
 
-using RendererId = std::uint8_t;
-inline constexpr RendererId kRendererDx12 = 0;
-inline constexpr RendererId kRendererVulkan = 1;
-inline constexpr RendererId kRendererGl = 2;  // OpenGL 3 through the GUI's own GL3 backend
-inline constexpr RendererId kRendererDirectGl = 3;
-inline constexpr RendererId kNoRenderer = 255;
+// RendererId (app/shell.hpp): Gl is OpenGL 3 through the GUI's GL3 backend; GlDirect is OpenGL 2
+// drawn straight through libGL, for machines whose drivers offer no OpenGL 3.
 
 // "dx12", "vulkan", "gl", "gldirect"; empty for an id that names no renderer.
 std::string_view renderer_short_name(RendererId id);

@@ -47,22 +47,24 @@ TEST(RendererNames, AcceptedNamesAndTheirIds) {
         const char* text;
         std::optional<RendererId> id;
     };
+    constexpr auto dx12 = RendererId::Dx12, vk = RendererId::Vulkan, gl = RendererId::Gl, direct = RendererId::GlDirect;
     const Case cases[] = {
-        {"dx12", 0},      {"d3d12", 0},     {"DirectX", 0},  {"vulkan", 1},    {" VK ", 1},      {"VULKAN\t", 1},
-        {"gl", 2},        {"GLES", 2},      {"opengl3", 2},  {"gldirect", 3},  {"OpenGL", 3},    {"\u00a0gl\u3000", 2},
-        {"", {}},         {"   ", {}},      {"metal", {}},   {"g l", {}},      {"vulkan,gl", {}}, {"opengl 3", {}},
-        {"\xc3\xa9gl", {}}, {"vulkan\xff", {}},
+        {"dx12", dx12},    {"d3d12", dx12},      {"DirectX", dx12},  {"vulkan", vk},
+        {" VK ", vk},      {"VULKAN\t", vk},     {"gl", gl},         {"GLES", gl},
+        {"opengl3", gl},   {"gldirect", direct}, {"OpenGL", direct}, {"\u00a0gl\u3000", gl},
+        {"", {}},          {"   ", {}},          {"metal", {}},      {"g l", {}},
+        {"vulkan,gl", {}}, {"opengl 3", {}},     {"\xc3\xa9gl", {}}, {"vulkan\xff", {}},
     };
     for (const Case& c : cases) EXPECT_EQ(parse_renderer_name(c.text), c.id) << '"' << c.text << '"';
-    for (RendererId id : {0, 1, 2, 3}) EXPECT_EQ(parse_renderer_name(renderer_short_name(id)), id);
-    EXPECT_EQ(renderer_short_name(kNoRenderer), "");
+    for (RendererId id : {dx12, vk, gl, direct}) EXPECT_EQ(parse_renderer_name(renderer_short_name(id)), id);
+    EXPECT_EQ(renderer_short_name(RendererId::None), "");
 }
 
 TEST(RendererNames, OptionBeforeEnvironment) {
     // An option that names nothing still hides the environment.
     EXPECT_EQ(requested_renderer(std::string("metal"), "gl"), std::nullopt);
-    EXPECT_EQ(requested_renderer(std::string("gl"), "vulkan"), kRendererGl);
-    EXPECT_EQ(requested_renderer(std::nullopt, "VULKAN "), kRendererVulkan);
+    EXPECT_EQ(requested_renderer(std::string("gl"), "vulkan"), RendererId::Gl);
+    EXPECT_EQ(requested_renderer(std::nullopt, "VULKAN "), RendererId::Vulkan);
     EXPECT_EQ(requested_renderer(std::nullopt, nullptr), std::nullopt);
     EXPECT_EQ(requested_renderer(std::nullopt, "gl\xff"), std::nullopt);
 }
@@ -72,16 +74,17 @@ TEST(RendererFile, AvoidLines) {
         const char* text;
         std::vector<RendererId> avoid;
     };
+    constexpr auto vk = RendererId::Vulkan, gl = RendererId::Gl, direct = RendererId::GlDirect;
     const Case cases[] = {
         {"", {}},
-        {"avoid=vulkan\n", {1}},
-        {"avoid= VK , gl\n", {1, 2}},
-        {"avoid=vulkan\r\navoid=opengl\r\n", {1, 3}},
-        {"avoid=metal,,gl,\n", {2}},
+        {"avoid=vulkan\n", {vk}},
+        {"avoid= VK , gl\n", {vk, gl}},
+        {"avoid=vulkan\r\navoid=opengl\r\n", {vk, direct}},
+        {"avoid=metal,,gl,\n", {gl}},
         {" avoid=vulkan\n", {}},  // a leading blank makes it another line
         {"AVOID=vulkan\n", {}},
         {"avoid = vulkan\n", {}},
-        {"# note\nprefer=gl\navoid=gldirect", {3}},  // the last line needs no line end
+        {"# note\nprefer=gl\navoid=gldirect", {direct}},  // the last line needs no line end
     };
     for (const Case& c : cases) EXPECT_EQ(parse_avoid_list(c.text), c.avoid) << '"' << c.text << '"';
 }
@@ -98,9 +101,9 @@ TEST(RendererOrder, ReportedInTheStartLine) {
         {"avoid=vulkan\n", {}, "gl, gldirect, vulkan"},
         {"avoid= VK , gl\n", {}, "gldirect, vulkan, gl"},
         {" avoid=vulkan\n", {}, "vulkan, gl, gldirect"},
-        {"avoid=vulkan\n", kRendererVulkan, "vulkan, gl, gldirect"},  // asked for, so first though avoided
-        {nullptr, kRendererDx12, "dx12, vulkan, gl, gldirect"},
-        {"avoid=gldirect\n", kRendererGl, "gl, vulkan, gldirect"},
+        {"avoid=vulkan\n", RendererId::Vulkan, "vulkan, gl, gldirect"},  // asked for, so first though avoided
+        {nullptr, RendererId::Dx12, "dx12, vulkan, gl, gldirect"},
+        {"avoid=gldirect\n", RendererId::Gl, "gl, vulkan, gldirect"},
         {"avoid=vulkan,gl,opengl\n", {}, "vulkan, gl, gldirect"},
     };
     for (const Case& c : cases) {
@@ -126,7 +129,7 @@ TEST(RendererFile, WrittenOnlyWhenEveryDefaultIsAvoided) {
     EXPECT_EQ(read(file), "avoid=\n");
 
     std::ofstream(file) << "avoid=vulkan\nkeep this\n";
-    plan_renderers_in(t.path, kRendererGl);
+    plan_renderers_in(t.path, RendererId::Gl);
     EXPECT_EQ(read(file), "avoid=vulkan\nkeep this\n");
 
     fs::remove(file);
@@ -152,10 +155,10 @@ TEST(RendererFile, PipeDoesNotHangTheStart) {
 }
 
 TEST(RendererCurrent, NamedInTheCrashReport) {
-    set_current_renderer(kRendererGl);
-    EXPECT_EQ(started_renderer(), kRendererGl);
-    set_current_renderer(kNoRenderer);
-    EXPECT_EQ(started_renderer(), kNoRenderer);
+    set_current_renderer(RendererId::Gl);
+    EXPECT_EQ(started_renderer(), RendererId::Gl);
+    set_current_renderer(RendererId::None);
+    EXPECT_EQ(started_renderer(), RendererId::None);
 }
 
 }  // namespace
