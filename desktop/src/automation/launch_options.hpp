@@ -1,7 +1,11 @@
-// What main hands to the window launch and, copied per start attempt, to the app creator.
+// What a window run is given: the window options of the command line and the plan that drives
+// the window (a person, the control channel, or a script).
 #pragma once
 
+#include <any>
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -10,6 +14,8 @@
 #include "automation/script.hpp"
 
 namespace kalvor {
+
+using RecordSettings = RecordOptions;
 
 struct StartPlan {
     struct Interactive {};
@@ -30,8 +36,17 @@ struct LaunchOptions {
     std::optional<std::string> ask;
     std::optional<std::string> renderer;
     StartPlan plan;
-    std::optional<float> scale;
+    std::optional<float> scale;  // 0.5 to 4
     std::optional<std::pair<float, float>> size;
+    // The scripted run's narration settings, as the recording layer's reader made them; held
+    // without naming their type, which belongs to a layer above this one.
+    std::any narration;
 };
+
+// A copy for one window start attempt.
+inline StartPlan clone_launch_options(const StartPlan& plan) { return plan; }
+
+// The exit status of an automation run; only the run writes it, main exits with it.
+extern std::atomic<std::int32_t> EXIT_STATUS;
 
 }  // namespace kalvor
