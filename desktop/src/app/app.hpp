@@ -59,8 +59,8 @@ struct App {
     bool about_open = false;
     std::optional<bool> navigation_shown;
     RendererId renderer = RendererId::None;
-    // Why the last question could not be started, shown in the ask bar until the next one.
-    std::optional<std::string> question_failure;
+    // Textures of pictures no longer shown, freed by the next frame.
+    std::vector<TextureId> retired_textures;
 
     App();
     ~App();

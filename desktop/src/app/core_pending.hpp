@@ -5,10 +5,14 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
+#include "app/figure_draw.hpp"
 #include "app/model_doc.hpp"
+#include "base/json.hpp"
 
 namespace kalvor::app {
 
@@ -89,5 +93,18 @@ using QuestionResult = std::variant<QuestionReading, QuestionRefusal>;
 struct ModelDescriptor {
     std::string_view id;
 };
+
+// The built-in model.
+const ModelDescriptor& builtin_descriptor();
+std::pair<ComputeResult, std::string> compute_answer(const ModelDescriptor& descriptor, const CapabilityForm& form);
+std::vector<DrawnFigure> draw_answer_figures(const ModelDescriptor& descriptor, std::string_view request, bool dark,
+                                             float scale);
+QuestionResult read_question(std::string_view question);
+std::vector<SearchHit> search_model(std::string_view query, std::size_t limit);
+std::optional<CapabilityForm> open_capability_record(std::string_view capability);
+std::string status_label(std::string_view outcome);
+std::pair<std::string, std::string> value_and_unit_text(const quorin::JsonValue& value);
+// Builds the engine and the search index (the result of one search is dropped).
+void warm_up_search();
 
 }  // namespace kalvor::app

@@ -50,8 +50,6 @@ struct CapabilityPage {
     PageTab tab = PageTab::Inputs;
     PageTab wide_tab = PageTab::Figures;  // figures or explanation only
     std::optional<std::string> scroll_to_input;
-    // Why the last computation could not be started, shown in the answer section.
-    std::optional<std::string> start_failure;
 };
 
 struct HomePage {};

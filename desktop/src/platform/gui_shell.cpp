@@ -14,7 +14,7 @@
 #include "automation/launch_options.hpp"
 #include "platform/backend.hpp"
 #include "window/frame.hpp"
-#include "window/hooks.hpp"
+#include "window/raw_input.hpp"
 #include "window/theme.hpp"
 
 namespace kalvor::platform {
@@ -239,6 +239,7 @@ std::optional<std::string> run_gui(const WindowSettings& settings, const LaunchO
     SdlShell shell(session.window, *backend);
     std::unique_ptr<app::App> app = window::create_app(shell, options, settings.renderer);
     std::optional<std::string> failure = backend->upload_fonts();
+    io.Fonts->ClearTexData();  // the renderer holds the atlas now; the copies in memory are tens of MB
     if (!failure) SDL_ShowWindow(session.window);
 
     // The clear colour: grey 12 at alpha 180, premultiplied.

@@ -7,11 +7,13 @@
 #include "app/renderer.hpp"
 #include "automation/launch_options.hpp"
 #include "platform/gui_shell.hpp"
+#include "window/hooks.hpp"
 
 namespace kalvor::platform {
 
 std::optional<std::string> launch_window(const LaunchOptions& options) {
     using namespace kalvor::app;
+    window::window_hooks().started_renderer = started_renderer;
     const auto requested = requested_renderer(options.renderer, std::getenv("KALVOR_RENDERER"));
     const std::vector<RendererId> order = plan_renderers_in(data_folder(), requested);
 

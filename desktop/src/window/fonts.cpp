@@ -3,6 +3,7 @@
 #include <array>
 #include <map>
 #include <utility>
+#include <vector>
 
 #include "resources/dejavu_sans.hpp"
 #include "resources/dejavu_sans_bold.hpp"
@@ -17,12 +18,12 @@
 namespace kalvor::window {
 namespace {
 
-using Face = std::span<const unsigned char> (*)();
+using FaceData = std::span<const unsigned char> (*)();
 
 // Each family's faces in order: a glyph missing from one face comes from the next.
-std::vector<Face> faces_of(FontFamily family) {
-    const std::vector<Face> proportional{resource_liberation_sans, resource_dejavu_sans};
-    std::vector<Face> out;
+std::vector<FaceData> faces_of(FontFamily family) {
+    const std::vector<FaceData> proportional{resource_liberation_sans, resource_dejavu_sans};
+    std::vector<FaceData> out;
     switch (family) {
         case FontFamily::Proportional: return proportional;
         case FontFamily::Monospace: return {resource_noto_sans_mono, resource_dejavu_sans_mono, resource_dejavu_sans};
@@ -37,10 +38,13 @@ std::vector<Face> faces_of(FontFamily family) {
     return out;
 }
 
-constexpr float kProportionalSizes[] = {11.5f, 12.5f, 13.0f, 13.5f, 14.0f, 14.5f, 16.0f, 18.0f, 22.0f};
-constexpr float kMonospaceSizes[] = {13.0f, 14.0f};
-constexpr float kBoldSizes[] = {11.5f, 13.0f, 14.5f, 16.0f, 18.0f, 22.0f};
+constexpr float kProportionalSizes[] = {11.5f, 13.0f, 14.5f, 15.5f, 18.0f, 22.0f, 24.0f, 30.0f};
+constexpr float kMonospaceSizes[] = {13.0f, 15.5f};
+constexpr float kBoldSizes[] = {11.5f, 13.0f, 14.5f, 15.5f, 18.0f, 22.0f, 24.0f, 30.0f};
 constexpr float kMathSizes[] = {15.5f, 21.0f};
+// A size within this much above a baked one is drawn from it rather than from the next.
+constexpr float kSizeSlack = 0.75f;
+constexpr float kBodySize = 15.5f;
 
 std::map<std::pair<FontFamily, float>, ImFont*>& installed() {
     static std::map<std::pair<FontFamily, float>, ImFont*> fonts;
@@ -70,7 +74,8 @@ const ImWchar* font_glyph_ranges() {
         0x2200, 0x22FF,  // mathematical operators
         0x2300, 0x23FF,  // technical: ceilings, floors, brackets
         0x25A0, 0x25FF,  // geometric shapes
-        0x2713, 0x2717,  // check and close marks
+        0x2600, 0x26FF,  // sun and moon of the theme switch
+        0x2700, 0x27BF,  // check and close marks
         0x27E8, 0x27EB,  // angle brackets
         0,
     };
@@ -83,7 +88,7 @@ void install_fonts(ImFontAtlas& atlas) {
     constexpr FontFamily kFamilies[] = {FontFamily::Proportional, FontFamily::Monospace,  FontFamily::Bold,
                                         FontFamily::Math,         FontFamily::MathItalic, FontFamily::MathBold};
     for (FontFamily family : kFamilies) {
-        const std::vector<Face> faces = faces_of(family);
+        const std::vector<FaceData> faces = faces_of(family);
         for (float size : font_sizes(family)) {
             ImFont* font = nullptr;
             for (std::size_t i = 0; i < faces.size(); ++i) {
@@ -100,8 +105,24 @@ void install_fonts(ImFontAtlas& atlas) {
             fonts[{family, size}] = font;
         }
     }
-    if (ImGui::GetCurrentContext() != nullptr) ImGui::GetIO().FontDefault = font_for(FontFamily::Proportional, 14.5f);
 }
+
+void install_fonts(ImGuiIO& io) {
+    io.Fonts->Clear();
+    install_fonts(*io.Fonts);
+    io.FontDefault = font_for(FontFamily::Proportional, kBodySize);
+}
+
+FontFamily family_of(Face face) {
+    switch (face) {
+        case Face::Bold: return FontFamily::Bold;
+        case Face::Mono: return FontFamily::Monospace;
+        case Face::Regular: break;
+    }
+    return FontFamily::Proportional;
+}
+
+ImFont* font_for(Face face, float size) { return font_for(family_of(face), size); }
 
 ImFont* font_for(FontFamily family, float size) {
     const auto& fonts = installed();
@@ -110,8 +131,9 @@ ImFont* font_for(FontFamily family, float size) {
     for (const auto& [key, font] : fonts) {
         if (key.first != family) continue;
         largest = font;
-        if (best == nullptr && key.second >= size) best = font;
+        if (best == nullptr && key.second >= size - kSizeSlack) best = font;
     }
+    if (largest == nullptr) return ImGui::GetCurrentContext() != nullptr ? ImGui::GetFont() : nullptr;
     return best != nullptr ? best : largest;
 }
 

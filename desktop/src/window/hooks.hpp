@@ -1,59 +1,31 @@
-// The App's answer to the shell's raw-input hook: while automation drives the window, the
-// person's own input is shut out, so that only the script acts on it.
+// What the automation runner installs in the window: making the run from the launch plan, and
+// its step in every frame. Without them a plan does nothing.
 #pragma once
 
-#include <cstddef>
-#include <string>
-#include <vector>
+#include <functional>
+#include <memory>
+#include <string_view>
 
-namespace kalvor::app {
-struct App;
+#include "app/app.hpp"
+#include "app/shell.hpp"
+
+namespace kalvor {
+struct LaunchOptions;
 }
 
 namespace kalvor::window {
 
-enum class InputKind {
-    Copy,
-    Cut,
-    Paste,
-    Text,
-    Key,
-    PointerMoved,
-    MouseMoved,
-    PointerButton,
-    PointerGone,
-    Zoom,
-    InputMethod,
-    Touch,
-    MouseWheel,
-    WindowFocused,
-    Screenshot,
+struct WindowHooks {
+    std::function<std::unique_ptr<app::AutomationSlot>(const LaunchOptions&, app::App&, app::Shell&)>
+        make_automation_run;
+    // One step of the run, taken out of the App for the call; false when the run has ended.
+    std::function<bool(app::AutomationSlot&, app::App&, app::Shell&)> automation_step;
+    // The renderer of the current or last start attempt (the window launch's record).
+    std::function<app::RendererId()> started_renderer;
 };
 
-struct InputEvent {
-    InputKind kind = InputKind::Key;
-    std::size_t source = 0;  // the shell's own reference to the native event
-};
+WindowHooks& window_hooks();
 
-struct Modifiers {
-    bool alt = false;
-    bool ctrl = false;
-    bool shift = false;
-    bool command = false;
-    bool operator==(const Modifiers&) const = default;
-};
-
-// One frame's input as the shell collected it, before the toolkit sees it.
-struct RawInput {
-    std::vector<InputEvent> events;  // in arrival order
-    Modifiers modifiers;
-    std::vector<std::string> hovered_files;
-    std::vector<std::string> dropped_files;
-};
-
-// Under automation keeps only the screenshot replies, takes the pointer out of the window,
-// releases the modifier keys and forgets hovered and dropped files; otherwise leaves the input.
-void filter_raw_input(bool automation_plan, RawInput& input);
-void filter_raw_input(const app::App& app, RawInput& input);
+std::string_view renderer_name(app::RendererId id);
 
 }  // namespace kalvor::window

@@ -6,27 +6,15 @@
 namespace kalvor::window {
 namespace {
 
-constexpr Rgba8 hex(std::uint32_t v) {
-    return Rgba8{static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v),
-                 255};
-}
-
-constexpr ThemeColours kDark{hex(0x0B0B10), hex(0x101017), hex(0x15151D), hex(0x1C1C26), hex(0x22222E),
-                             hex(0x262631), hex(0xEEEDF3), hex(0xA4A1AD), hex(0x6F6C7A), hex(0xF0347A),
-                             hex(0x3A1628), hex(0x3DDC97), hex(0xFF867A), hex(0x34181A)};
-constexpr ThemeColours kLight{hex(0xF6F4EF), hex(0xEFECE5), hex(0xFFFFFF), hex(0xF7F5F1), hex(0xECE8E0),
-                              hex(0xE2DED5), hex(0x19171F), hex(0x57545F), hex(0x8E8A95), hex(0xC8155A),
-                              hex(0xFBE4ED), hex(0x0F8055), hex(0xB03528), hex(0xFCECE9)};
-
-ImVec4 v(Rgba8 c) { return to_toolkit(c); }
+ImVec4 v(Colour c) { return to_toolkit(c); }
 
 void set_visuals(ImGuiStyle& style, bool dark) {
-    const ThemeColours& p = theme_colours(dark);
+    const Palette p = make_palette(dark);
     ImVec4* c = style.Colors;
     const ImVec4 none(0, 0, 0, 0);
     c[ImGuiCol_Text] = v(p.text);
-    c[ImGuiCol_TextDisabled] = v(p.text_faint);
-    c[ImGuiCol_WindowBg] = v(p.panel);  // panels; floating windows push `card`
+    c[ImGuiCol_TextDisabled] = v(p.faint);
+    c[ImGuiCol_WindowBg] = v(p.background);  // panels; floating windows push `card`
     c[ImGuiCol_ChildBg] = none;
     c[ImGuiCol_PopupBg] = v(p.card);
     c[ImGuiCol_Border] = v(p.border);
@@ -37,9 +25,9 @@ void set_visuals(ImGuiStyle& style, bool dark) {
     c[ImGuiCol_TitleBg] = v(p.card);
     c[ImGuiCol_TitleBgActive] = v(p.card);
     c[ImGuiCol_TitleBgCollapsed] = v(p.card);
-    c[ImGuiCol_MenuBarBg] = v(p.panel_faint);
+    c[ImGuiCol_MenuBarBg] = v(p.panel);
     // Scroll bars in the background colours, not the foreground ones.
-    c[ImGuiCol_ScrollbarBg] = v(p.panel_faint);
+    c[ImGuiCol_ScrollbarBg] = v(p.panel);
     c[ImGuiCol_ScrollbarGrab] = v(p.hover);
     c[ImGuiCol_ScrollbarGrabHovered] = v(p.border);
     c[ImGuiCol_ScrollbarGrabActive] = v(p.border);
@@ -53,10 +41,10 @@ void set_visuals(ImGuiStyle& style, bool dark) {
     c[ImGuiCol_HeaderHovered] = v(p.hover);
     c[ImGuiCol_HeaderActive] = v(p.hover);
     c[ImGuiCol_Separator] = v(p.border);
-    c[ImGuiCol_SeparatorHovered] = v(colour_at(p.accent, 60));
+    c[ImGuiCol_SeparatorHovered] = v(scaled(p.accent, 60));
     c[ImGuiCol_SeparatorActive] = v(p.accent);
     c[ImGuiCol_ResizeGrip] = v(p.border);
-    c[ImGuiCol_ResizeGripHovered] = v(colour_at(p.accent, 60));
+    c[ImGuiCol_ResizeGripHovered] = v(scaled(p.accent, 60));
     c[ImGuiCol_ResizeGripActive] = v(p.accent);
     c[ImGuiCol_Tab] = v(p.tile);
     c[ImGuiCol_TabHovered] = v(p.hover);
@@ -71,8 +59,8 @@ void set_visuals(ImGuiStyle& style, bool dark) {
     c[ImGuiCol_TableBorderStrong] = v(p.border);
     c[ImGuiCol_TableBorderLight] = v(p.border);
     c[ImGuiCol_TableRowBg] = none;
-    c[ImGuiCol_TableRowBgAlt] = v(p.panel_faint);
-    c[ImGuiCol_TextSelectedBg] = v(colour_at(p.accent, dark ? 40 : 22));
+    c[ImGuiCol_TableRowBgAlt] = v(p.panel);
+    c[ImGuiCol_TextSelectedBg] = v(scaled(p.accent, dark ? 40 : 22));
     c[ImGuiCol_DragDropTarget] = v(p.accent);
     c[ImGuiCol_NavHighlight] = v(p.accent);
     c[ImGuiCol_NavWindowingHighlight] = v(p.accent);
@@ -101,22 +89,12 @@ void set_sizes(ImGuiStyle& style) {
 
 }  // namespace
 
-Rgba8 colour_at(Rgba8 colour, int percent) {
-    const auto scale = [percent](std::uint8_t channel) {
-        const double scaled = std::round(channel * (percent / 100.0));
-        return static_cast<std::uint8_t>(std::clamp(scaled, 0.0, 255.0));
-    };
-    return Rgba8{scale(colour.r), scale(colour.g), scale(colour.b), scale(colour.a)};
-}
-
-ImVec4 to_toolkit(Rgba8 c) {
+ImVec4 to_toolkit(Colour c) {
     if (c.a == 0) return ImVec4(0, 0, 0, 0);
     const float a = c.a / 255.0f;
     const auto straight = [a](std::uint8_t channel) { return std::min(1.0f, channel / 255.0f / a); };
     return ImVec4(straight(c.r), straight(c.g), straight(c.b), a);
 }
-
-const ThemeColours& theme_colours(bool dark) { return dark ? kDark : kLight; }
 
 void apply_theme(ThemeStyles& styles, bool dark) {
     set_visuals(dark ? styles.dark : styles.light, dark);

@@ -1,28 +1,15 @@
-// The dark and light themes: the toolkit's style for each, kept side by side so that switching
-// back and forth never loses one of them.
+// The dark and light themes of the toolkit's own widgets: one style for each, kept side by side so
+// that switching back and forth never loses one of them. The colours are the Palette's.
 #pragma once
 
 #include <imgui.h>
 
-#include <cstdint>
+#include "window/palette.hpp"
 
 namespace kalvor::window {
 
-struct Rgba8 {
-    std::uint8_t r = 0, g = 0, b = 0, a = 255;
-    bool operator==(const Rgba8&) const = default;
-};
-
-// A colour at p %: every premultiplied channel times p/100, rounded, within 0..255.
-Rgba8 colour_at(Rgba8 colour, int percent);
-// The toolkit blends straight colours; a premultiplied one is turned back for it.
-ImVec4 to_toolkit(Rgba8 premultiplied);
-
-struct ThemeColours {
-    Rgba8 panel, panel_faint, card, tile, hover, border, text, text_secondary, text_faint, accent, accent_soft, success,
-        error, error_soft;
-};
-const ThemeColours& theme_colours(bool dark);
+// A palette colour (premultiplied) as the toolkit takes it: straight alpha.
+ImVec4 to_toolkit(Colour premultiplied_colour);
 
 struct ThemeStyles {
     ImGuiStyle dark;

@@ -128,7 +128,8 @@ std::optional<Picture> read_xwd(const std::string& data) {
     const std::size_t step = bits / 8;
     for (std::uint32_t y = 0; y < height; ++y) {
         for (std::uint32_t x = 0; x < width; ++x) {
-            const auto* p = reinterpret_cast<const unsigned char*>(data.data()) + offset + std::size_t{y} * line + x * step;
+            const auto* p =
+                reinterpret_cast<const unsigned char*>(data.data()) + offset + std::size_t{y} * line + x * step;
             const std::uint32_t b = byte_order == 0 ? p[0] : p[step - 1];
             const std::uint32_t g = p[1];
             const std::uint32_t r = byte_order == 0 ? p[2] : p[step - 3];
@@ -166,7 +167,8 @@ ColourCount colours_in_window(const Picture& pic) {
     std::map<std::uint32_t, std::size_t> counts;
     std::size_t total = 0;
     for (int y = 20; y < 20 + 860 && y < pic.height; ++y)
-        for (int x = 40; x < 40 + 1320 && x < pic.width; ++x, ++total) ++counts[pic.rgb[std::size_t(y) * pic.width + x]];
+        for (int x = 40; x < 40 + 1320 && x < pic.width; ++x, ++total)
+            ++counts[pic.rgb[std::size_t(y) * pic.width + x]];
     ColourCount c;
     c.distinct = counts.size();
     std::size_t largest = 0;
@@ -287,8 +289,8 @@ INSTANTIATE_TEST_SUITE_P(Renderers, WindowInside,
 TEST(WindowInsideFallback, Direct3DFailsAndVulkanFollows) {
     if (!inside_xvfb()) GTEST_SKIP() << "runs inside xvfb-run (see WindowInXvfb)";
     TempDir t;
-    const pid_t pid = spawn({KALVOR_PROGRAM, "--renderer", "dx12"}, {"XDG_DATA_HOME=" + t.path.string()},
-                            t.path / "out.log");
+    const pid_t pid =
+        spawn({KALVOR_PROGRAM, "--renderer", "dx12"}, {"XDG_DATA_HOME=" + t.path.string()}, t.path / "out.log");
     ASSERT_GT(pid, 0);
     const auto start = Clock::now();
     while (Clock::now() - start < std::chrono::seconds(20) &&
@@ -308,9 +310,9 @@ TEST(WindowInsideFallback, Direct3DFailsAndVulkanFollows) {
 TEST(WindowInsideFallback, CrashTestWritesTheReport) {
     if (!inside_xvfb()) GTEST_SKIP() << "runs inside xvfb-run (see WindowInXvfb)";
     TempDir t;
-    const int status = run({KALVOR_PROGRAM, "--renderer", "gl"},
-                           {"XDG_DATA_HOME=" + t.path.string(), "KALVOR_CRASH_TEST=panic"}, t.path / "out.log",
-                           std::chrono::seconds(20));
+    const int status =
+        run({KALVOR_PROGRAM, "--renderer", "gl"}, {"XDG_DATA_HOME=" + t.path.string(), "KALVOR_CRASH_TEST=panic"},
+            t.path / "out.log", std::chrono::seconds(20));
     EXPECT_NE(status, 0);
     EXPECT_NE(status, -2) << "still running";
     std::vector<fs::path> reports;

@@ -8,38 +8,21 @@ namespace {
 
 using namespace kalvor::window;
 
-bool same_colours(const ImGuiStyle& a, const ImGuiStyle& b) { return std::memcmp(a.Colors, b.Colors, sizeof a.Colors) == 0; }
-
-// Expected values worked by hand: round(channel * p / 100).
-TEST(Theme, ColourAtPercent) {
-    struct Case {
-        Rgba8 colour;
-        int percent;
-        Rgba8 expected;
-    };
-    const Case cases[] = {
-        {{0xF0, 0x34, 0x7A, 255}, 60, {144, 31, 73, 153}},   // the hover outline, dark accent
-        {{0xC8, 0x15, 0x5A, 255}, 22, {44, 5, 20, 56}},      // light selection: 44.0, 4.62, 19.8, 56.1
-        {{0xF0, 0x34, 0x7A, 255}, 40, {96, 21, 49, 102}},    // dark selection: 96, 20.8, 48.8, 102
-        {{0xC8, 0x15, 0x5A, 255}, 75, {150, 16, 68, 191}},   // disabled button label: 150, 15.75, 67.5, 191.25
-        {{1, 3, 5, 255}, 50, {1, 2, 3, 128}},                // halves round away from zero: 0.5, 1.5, 2.5, 127.5
-        {{10, 20, 30, 40}, 0, {0, 0, 0, 0}},
-        {{200, 200, 200, 255}, 200, {255, 255, 255, 255}},   // limited to 255
-    };
-    for (const Case& c : cases) {
-        const Rgba8 got = colour_at(c.colour, c.percent);
-        EXPECT_EQ(got, c.expected) << c.percent << "%: " << int(got.r) << ' ' << int(got.g) << ' ' << int(got.b) << ' '
-                                   << int(got.a);
-    }
+bool same_colours(const ImGuiStyle& a, const ImGuiStyle& b) {
+    return std::memcmp(a.Colors, b.Colors, sizeof a.Colors) == 0;
 }
 
+// Worked by hand: #F0347A at 60 % is round(240, 52, 122, 255 x 0.6) = (144, 31, 73, 153) premultiplied,
+// which the toolkit gets back as straight (240, 51.67, 121.67) at alpha 0.6.
 TEST(Theme, PremultipliedColourDrawnStraight) {
-    const ImVec4 v = to_toolkit(Rgba8{144, 31, 73, 153});
+    const Colour outline = scaled(Colour{0xF0, 0x34, 0x7A, 255}, 60);
+    EXPECT_EQ(outline, (Colour{144, 31, 73, 153}));
+    const ImVec4 v = to_toolkit(outline);
     EXPECT_NEAR(v.x * 255, 240, 0.01);
     EXPECT_NEAR(v.y * 255, 51.67, 0.01);
     EXPECT_NEAR(v.z * 255, 121.67, 0.01);
     EXPECT_NEAR(v.w, 0.6, 1e-6);
-    const ImVec4 clear = to_toolkit(Rgba8{0, 0, 0, 0});
+    const ImVec4 clear = to_toolkit(Colour{0, 0, 0, 0});
     EXPECT_EQ(clear.w, 0.0f);
 }
 

@@ -1,4 +1,4 @@
-#include "window/hooks.hpp"
+#include "window/raw_input.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@ using namespace kalvor::window;
 
 RawInput busy_frame() {
     RawInput in;
-    in.events = {{InputKind::Key, 1},        {InputKind::Screenshot, 2}, {InputKind::PointerButton, 3},
-                 {InputKind::Text, 4},       {InputKind::Screenshot, 5}, {InputKind::MouseWheel, 6},
+    in.events = {{InputKind::Key, 1},           {InputKind::Screenshot, 2}, {InputKind::PointerButton, 3},
+                 {InputKind::Text, 4},          {InputKind::Screenshot, 5}, {InputKind::MouseWheel, 6},
                  {InputKind::WindowFocused, 7}, {InputKind::Paste, 8}};
     in.modifiers = {true, true, true, true};
     in.hovered_files = {"/tmp/a.json"};

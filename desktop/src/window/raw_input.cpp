@@ -1,4 +1,4 @@
-#include "window/hooks.hpp"
+#include "window/raw_input.hpp"
 
 #include <algorithm>
 
