@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/core_pending.hpp"
+#include "app/window_core.hpp"
 #include "app/jobs.hpp"
 #include "app/page.hpp"
 #include "app/screen_record.hpp"

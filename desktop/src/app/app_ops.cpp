@@ -25,7 +25,7 @@ ComputedMessage run_compute_job(const ModelDescriptor& descriptor, const Capabil
     m.dark = dark;
     try {
         auto [result, request] = compute_answer(descriptor, form);
-        if (result.solved) m.figures = draw_answer_figures(descriptor, request, dark, 2.0f);
+        if (result.solved) m.figures = draw_answer_figures(descriptor.engine, request, dark, 2.0f);
         m.result = std::move(result);
     } catch (...) {
         m.result = fault_result();
@@ -207,14 +207,8 @@ void open_capability(App& app, Shell& shell, std::string_view model, std::string
     page->capability = std::string(capability);
     const CapData* cap = nullptr;
     if (auto index = builtin_model_index(model)) cap = model_data(*index).find_cap(capability);
-    if (cap) {
-        page->title = cap->name;
-    } else {
-        page->title = page->capability;
-        std::replace(page->title.begin(), page->title.end(), '_', ' ');
-    }
-    if (const IndexModel* entry = find_catalog_model("bayesian_statistics"))
-        if (const IndexTopic* topic = entry->topic_of(capability)) page->topic = topic->name;
+    page->title = capability_title(capability, cap);
+    page->topic = capability_topic(capability);
     page->form = std::move(*form);
     page->descriptor = &builtin_descriptor();
     page->cap_data = cap;

@@ -12,7 +12,7 @@
 #include <variant>
 #include <vector>
 
-#include "app/core_pending.hpp"
+#include "app/window_core.hpp"
 #include "app/figure_draw.hpp"
 
 namespace kalvor::app {

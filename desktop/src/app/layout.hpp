@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/core_pending.hpp"
+#include "app/window_core.hpp"
 #include "app/rect.hpp"
 
 namespace kalvor::app {

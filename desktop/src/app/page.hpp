@@ -9,10 +9,10 @@
 #include <variant>
 #include <vector>
 
-#include "app/core_pending.hpp"
 #include "app/figure_draw.hpp"
 #include "app/model_doc.hpp"
 #include "app/shell.hpp"
+#include "app/window_core.hpp"
 
 namespace kalvor::app {
 
@@ -70,6 +70,6 @@ inline const CapabilityPage* capability_page(const Page& page) {
 }
 
 // Whether an input row takes a unit: its quantity kind has one other than "1".
-inline bool row_has_unit(const InputRow& row) { return !row.kind_unit.empty() && row.kind_unit != "1"; }
+inline bool row_has_unit(const InputRow& row) { return !row.unitless(); }
 
 }  // namespace kalvor::app

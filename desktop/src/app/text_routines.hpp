@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/core_pending.hpp"
+#include "app/window_core.hpp"
 
 namespace kalvor::app {
 
