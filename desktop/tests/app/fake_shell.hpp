@@ -2,15 +2,38 @@
 #pragma once
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/shell.hpp"
 
+#include <unistd.h>
+
 namespace kalvor::test {
 
+// The window logs as it works; in a test process the log goes to a folder of its own, not to the
+// user's (when the data folder has not been fixed earlier in the process).
+inline void use_test_data_folder() {
+    struct Folder {
+        std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                    ("kalvor-window-test-" + std::to_string(static_cast<long>(::getpid())));
+        Folder() {
+            std::filesystem::create_directories(dir);
+            ::setenv("XDG_DATA_HOME", dir.c_str(), 1);
+        }
+        ~Folder() {
+            std::error_code ec;
+            std::filesystem::remove_all(dir, ec);
+        }
+    };
+    static Folder folder;
+}
+
 struct FakeShell : app::Shell {
+    FakeShell() { use_test_data_folder(); }
     app::Rect screen{0, 0, 1280, 800};
     int repaints = 0;
     std::vector<std::chrono::milliseconds> delayed_repaints;
