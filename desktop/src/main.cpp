@@ -11,6 +11,7 @@
 #include "app/command_line.hpp"
 #include "app/data_folder.hpp"
 #include "automation/program.hpp"
+#include "platform/launch.hpp"
 
 namespace {
 
@@ -28,8 +29,10 @@ void make_standard_streams_open() {
 }
 
 // The window launch. It opens the window, runs it until it closes, and gives the error text when
-// no renderer starts; the window layer puts its launch here.
-std::optional<std::string> launch_window(kalvor::LaunchOptions&) { return "no window in this build"; }
+// no renderer starts.
+std::optional<std::string> launch_window(kalvor::LaunchOptions& options) {
+    return kalvor::platform::launch_window(options);
+}
 
 int run_self_test() {
     std::fputs("the self-test is not in this build\n", stderr);
