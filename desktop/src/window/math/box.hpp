@@ -1,0 +1,83 @@
+// Laid-out formulas: boxes of drawing items measured from their baseline, and their painting.
+// Lengths are points of the GUI toolkit; y grows downward, so a point above the baseline has y < 0.
+#pragma once
+
+#include <imgui.h>
+
+#include <cstdint>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "base/json.hpp"
+
+namespace kalvor {
+
+// Handed down a formula tree by value.
+struct MathStyle {
+    float size = 21.0f;
+    // The size at the top of the tree: scripts never shrink below half of it.
+    float base_size = 21.0f;
+    bool display = true;
+};
+
+// The faces of one layout, each a toolkit font whose missing glyphs come from the next face.
+struct MathFonts {
+    ImFont* prose = nullptr;    // the interface's proportional family, for "t" words
+    ImFont* math = nullptr;     // upright
+    ImFont* math_it = nullptr;  // identifiers
+    ImFont* math_bf = nullptr;  // bold
+};
+
+struct MathContext {
+    MathFonts fonts;
+    ImU32 math_colour = IM_COL32_WHITE;
+    ImU32 prose_colour = IM_COL32_WHITE;
+};
+
+// One text run: glyphs, font and colour fixed at layout time; pos is the run's top-left corner.
+struct MathText {
+    ImVec2 pos;
+    const ImFont* font = nullptr;
+    float size = 0.0f;
+    ImU32 colour = 0;  // 0 takes the painter's colour
+    std::string text;
+};
+struct MathRect {
+    ImVec2 min, max;
+};
+struct MathPolyline {
+    std::vector<ImVec2> points;
+    float stroke = 0.0f;
+};
+struct MathDisc {
+    ImVec2 centre;
+    float radius = 0.0f;
+};
+struct MathRing {
+    ImVec2 centre;
+    float radius = 0.0f;
+    float stroke = 0.0f;
+};
+using MathItem = std::variant<MathText, MathRect, MathPolyline, MathDisc, MathRing>;
+
+struct MathBox {
+    std::vector<MathItem> items;
+    float width = 0.0f;
+    float ascent = 0.0f;
+    float descent = 0.0f;
+    // A lone italic letter: scripts, primes and accents leave room for its slant.
+    bool single_letter = false;
+};
+
+// Moves the source's items by (dx, dy) onto the target and widens the target's vertical extent to
+// hold them; the target's width is the caller's to set.
+void append_box(MathBox& target, MathBox&& source, float dx, float dy);
+
+// ["g", items]: a row node made of loose nodes.
+quorin::JsonValue make_row_node(std::vector<quorin::JsonValue> items);
+
+// Paints a box whose baseline starts at origin; shapes take the colour, text runs keep their own.
+void paint_formula_box(ImDrawList& painter, const std::vector<MathItem>& items, ImU32 colour, ImVec2 origin);
+
+}  // namespace kalvor

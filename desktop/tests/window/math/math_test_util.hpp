@@ -1,0 +1,115 @@
+// Shared by the typesetter's tests: the program's fonts in a GUI context with no renderer, trees
+// from JSON text, and the expected widths of texts from the font files (font_advances.inc).
+#pragma once
+
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/json.hpp"
+#include "base/utf8.hpp"
+#include "window/math/box.hpp"
+#include "window/math/fonts.hpp"
+#include "window/math/layout.hpp"
+
+namespace kalvor::math_test {
+
+#include "font_advances.inc"
+
+struct TestFonts {
+    ImGuiContext* context = nullptr;
+    FontSet fonts;
+};
+
+// One context for the whole test program, built on first use and never destroyed; each use makes
+// it current again, since other tests may create contexts of their own.
+inline const TestFonts& test_fonts() {
+    static const TestFonts made = [] {
+        TestFonts t;
+        ImGuiContext* previous = ImGui::GetCurrentContext();
+        t.context = ImGui::CreateContext();
+        ImGui::SetCurrentContext(t.context);
+        ImGuiIO& io = ImGui::GetIO();
+        io.IniFilename = nullptr;
+        t.fonts = install_fonts(io);
+        unsigned char* pixels = nullptr;
+        int w = 0, h = 0;
+        io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+        io.DisplaySize = ImVec2(800, 600);
+        io.DeltaTime = 1.0f / 60.0f;
+        ImGui::NewFrame();
+        ImGui::SetCurrentContext(previous);
+        return t;
+    }();
+    ImGui::SetCurrentContext(made.context);
+    return made;
+}
+
+inline MathContext test_context() {
+    return MathContext{test_fonts().fonts.math_fonts(), IM_COL32(10, 20, 30, 255), IM_COL32(40, 50, 60, 255)};
+}
+
+inline quorin::JsonValue tree(std::string_view json) {
+    auto parsed = quorin::json_parse(json);
+    EXPECT_TRUE(parsed) << json;
+    return std::move(parsed.value);
+}
+
+inline MathBox lay(std::string_view json, float size = 20.0f, bool display = true, float base = 0.0f) {
+    return layout_node(test_context(), tree(json), MathStyle{size, base > 0.0f ? base : size, display});
+}
+
+// Width of a text in a family at a size, from the advances read out of the font files.
+inline double font_width(std::string_view family, std::string_view text, double size) {
+    double total = 0.0;
+    for (std::size_t i = 0; i < text.size();) {
+        const char32_t c = quorin::utf8_next(text, i);
+        bool found = false;
+        for (const FontAdvance& a : kFontAdvances) {
+            if (a.family == family && a.c == c) {
+                total += a.per_size;
+                found = true;
+                break;
+            }
+        }
+        EXPECT_TRUE(found) << "no advance for U+" << std::hex << static_cast<unsigned>(c) << " in " << family;
+    }
+    return total * size;
+}
+
+// Where the toolkit puts a run's top-left corner above its baseline.
+inline double font_baseline(std::string_view family, double size) {
+    for (const FontBaseline& b : kFontBaselines) {
+        if (b.family == family) return b.per_size * size;
+    }
+    ADD_FAILURE() << family;
+    return 0.0;
+}
+
+inline std::vector<MathText> texts_of(const MathBox& box) {
+    std::vector<MathText> out;
+    for (const MathItem& item : box.items) {
+        if (const auto* t = std::get_if<MathText>(&item)) out.push_back(*t);
+    }
+    return out;
+}
+
+template <class T>
+std::vector<T> shapes_of(const MathBox& box) {
+    std::vector<T> out;
+    for (const MathItem& item : box.items) {
+        if (const auto* t = std::get_if<T>(&item)) out.push_back(*t);
+    }
+    return out;
+}
+
+// The baseline of a text run laid out in a family, from its top-left corner.
+inline double baseline_of(const MathText& t, std::string_view family) { return t.pos.y + font_baseline(family, t.size); }
+
+// Single-precision layout against double-precision expectations.
+inline constexpr double kTol = 2e-4;
+
+}  // namespace kalvor::math_test
