@@ -4,6 +4,7 @@
 #include <imgui.h>
 
 #include "app/model_doc.hpp"
+#include "window/fonts.hpp"
 #include "window/math/fonts.hpp"
 #include "window/math/layout.hpp"
 
@@ -11,7 +12,7 @@ namespace {
 
 struct Fonts {
     ImGuiContext* context;
-    kalvor::FontSet set;
+    kalvor::MathFonts set;
 };
 
 const Fonts& fonts() {
@@ -19,8 +20,9 @@ const Fonts& fonts() {
         Fonts f{ImGui::CreateContext(), {}};
         ImGuiIO& io = ImGui::GetIO();
         io.IniFilename = nullptr;
-        f.set = kalvor::install_fonts(io);
+        kalvor::window::install_fonts(*io.Fonts);
         io.Fonts->Build();
+        f.set = kalvor::installed_math_fonts();
         return f;
     }();
     return made;
@@ -28,7 +30,7 @@ const Fonts& fonts() {
 
 void BM_MeasureEveryFormulaOfTheModel(benchmark::State& state) {
     const kalvor::ModelData& model = kalvor::model_data(*kalvor::builtin_model_index("bayesian_statistics"));
-    const kalvor::MathFonts math = fonts().set.math_fonts();
+    const kalvor::MathFonts math = fonts().set;
     std::size_t trees = 0;
     for (auto _ : state) {
         trees = 0;
@@ -51,7 +53,8 @@ void BM_InstallFontsAndBuildAtlas(benchmark::State& state) {
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
     for (auto _ : state) {
-        kalvor::install_fonts(io);
+        io.Fonts->Clear();
+        kalvor::window::install_fonts(*io.Fonts);
         unsigned char* pixels = nullptr;
         int w = 0, h = 0;
         io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);

@@ -10,24 +10,25 @@
 
 #include "app/math_node.hpp"
 #include "base/json.hpp"
+#include "window/fonts.hpp"
 #include "window/math/fonts.hpp"
 #include "window/math/layout.hpp"
 
 namespace {
 
-const kalvor::FontSet& fonts() {
-    static const kalvor::FontSet set = [] {
+const kalvor::MathFonts& fonts() {
+    static const kalvor::MathFonts set = [] {
         ImGui::CreateContext();
         ImGuiIO& io = ImGui::GetIO();
         io.IniFilename = nullptr;
-        const kalvor::FontSet installed = kalvor::install_fonts(io);
+        kalvor::window::install_fonts(*io.Fonts);
         unsigned char* pixels = nullptr;
         int w = 0, h = 0;
         io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
         io.DisplaySize = ImVec2(800, 600);
         io.DeltaTime = 1.0f / 60.0f;
         ImGui::NewFrame();
-        return installed;
+        return kalvor::installed_math_fonts();
     }();
     return set;
 }
@@ -35,15 +36,15 @@ const kalvor::FontSet& fonts() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const kalvor::FontSet& set = fonts();
+    const kalvor::MathFonts& set = fonts();
     auto parsed = quorin::json_parse(std::string_view(reinterpret_cast<const char*>(data), size));
     if (!parsed) return 0;
     const auto fault = kalvor::validate_math_node(parsed.value);
-    const auto measured = kalvor::measure_formula(set.math_fonts(), parsed.value, 21.0f);
+    const auto measured = kalvor::measure_formula(set, parsed.value, 21.0f);
     if (fault.has_value() == measured.ok()) __builtin_trap();  // only the validator refuses a tree
     if (measured.ok() && !(measured->width > 0.0f && std::isfinite(measured->ascent))) __builtin_trap();
     if (fault) return 0;
-    const kalvor::MathContext context{set.math_fonts(), IM_COL32_WHITE, IM_COL32_WHITE};
+    const kalvor::MathContext context{set, IM_COL32_WHITE, IM_COL32_WHITE};
     for (bool display : {true, false}) {
         const float s = display ? 21.0f : 15.5f;
         kalvor::MathBox box = kalvor::layout_node(context, parsed.value, kalvor::MathStyle{s, s, display});

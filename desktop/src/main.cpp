@@ -4,11 +4,21 @@
 
 #include "app/command_line.hpp"
 #include "app/data_folder.hpp"
+#include "automation/launch_options.hpp"
+#include "platform/launch.hpp"
 
 namespace {
 
-// The window comes with its own layer; until then every attempt to open it fails.
-std::string launch_window() { return "no window in this build"; }
+// The window's options as far as the window reads them; the full command line comes with main's modes.
+kalvor::LaunchOptions window_options(const kalvor::app::Args& args) {
+    using kalvor::app::option_value;
+    kalvor::LaunchOptions options;
+    options.open = option_value(args, "--open");
+    options.theme = option_value(args, "--theme");
+    options.ask = option_value(args, "--ask");
+    options.renderer = option_value(args, "--renderer");
+    return options;
+}
 
 }  // namespace
 
@@ -32,7 +42,9 @@ int main(int argc, char** argv) {
     set_crash_title(app_title());
     install_panic_hook();
 
-    const std::string error = launch_window();
+    const auto failure = kalvor::platform::launch_window(window_options(args));
+    if (!failure) return 0;
+    const std::string& error = *failure;
     append_log("the window could not open: " + error);
     std::fprintf(stderr, "KALVOR could not open its window: %s\n", error.c_str());
     return 1;

@@ -51,13 +51,6 @@ bool paintable(const MathItem& item) {
         item);
 }
 
-const ImFont* font_of_class(const MathFonts& fonts, std::string_view glyph_class) {
-    if (glyph_class == "prose") return fonts.prose;
-    if (glyph_class == "math-it") return fonts.math_it;
-    if (glyph_class == "math-bf") return fonts.math_bf;
-    return fonts.math;
-}
-
 const std::string& text_arg(const std::vector<JsonValue>& items, std::size_t i) {
     static const std::string kEmpty;
     return i < items.size() && items[i].is_string() ? items[i].text() : kEmpty;
@@ -82,6 +75,17 @@ std::size_t arguments_needed(char tag) {
 }
 
 }  // namespace
+
+const ImFont* MathFonts::pick(std::string_view glyph_class, float size) const {
+    const auto& family = glyph_class == "prose"     ? prose
+                         : glyph_class == "math-it" ? math_it
+                         : glyph_class == "math-bf" ? math_bf
+                                                    : math;
+    for (const ImFont* font : family) {
+        if (font->FontSize >= size) return font;
+    }
+    return family.empty() ? nullptr : family.back();
+}
 
 void append_box(MathBox& target, MathBox&& source, float dx, float dy) {
     for (MathItem& item : source.items) {
@@ -137,7 +141,7 @@ void paint_formula_box(ImDrawList& painter, const std::vector<MathItem>& items, 
 
 MathBox layout_text_run(const MathContext& context, std::string_view text, std::string_view glyph_class, float size,
                         ImU32 colour) {
-    const ImFont* font = font_of_class(context.fonts, glyph_class);
+    const ImFont* font = context.fonts.pick(glyph_class, size);
     MathBox box;
     float baseline = 0.93f * size;
     if (font != nullptr && font->FontSize > 0.0f) {
@@ -195,11 +199,12 @@ MathBox layout_node(const MathContext& context, const JsonValue& node, const Mat
         case '_': return layout_scripts(context, items[1], &items[2], nullptr, style);
         case '^': return layout_scripts(context, items[1], nullptr, &items[2], style);
         case 'f':
-            return layout_fraction(context, items[1], items[2], fraction_has_bar(items.size() > 3 ? &items[3] : nullptr),
-                                   style);
+            return layout_fraction(context, items[1], items[2],
+                                   fraction_has_bar(items.size() > 3 ? &items[3] : nullptr), style);
         case 'q': return layout_radical(context, items[1], items.size() > 2 ? &items[2] : nullptr, style);
         case 'a': return layout_accent(context, text_arg(items, 1), items[2], style);
-        case 'L': return layout_big_operator(context, text_arg(items, 1), node_arg(items, 2), node_arg(items, 3), style);
+        case 'L':
+            return layout_big_operator(context, text_arg(items, 1), node_arg(items, 2), node_arg(items, 3), style);
         case 'd': return layout_fence(context, text_arg(items, 1), text_arg(items, 2), items[3], style);
         case 'm': {
             const std::string_view alignment = items.size() > 4 && items[4].is_string() ? items[4].text() : "c";

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -21,12 +22,17 @@ struct MathStyle {
     bool display = true;
 };
 
-// The faces of one layout, each a toolkit font whose missing glyphs come from the next face.
+// The fonts of one layout by glyph class: each a family (a toolkit font whose missing glyphs come
+// from its next face) prepared at a few sizes, smallest first. A run at any size draws from the
+// first prepared at least that large, else the largest, so that text is scaled down, not up.
 struct MathFonts {
-    ImFont* prose = nullptr;    // the interface's proportional family, for "t" words
-    ImFont* math = nullptr;     // upright
-    ImFont* math_it = nullptr;  // identifiers
-    ImFont* math_bf = nullptr;  // bold
+    std::vector<const ImFont*> prose;    // the interface's proportional family, for "t" words
+    std::vector<const ImFont*> math;     // upright
+    std::vector<const ImFont*> math_it;  // identifiers
+    std::vector<const ImFont*> math_bf;  // bold
+
+    // glyph_class: "prose", "math-it", "math-bf"; anything else is "math". Null when none.
+    const ImFont* pick(std::string_view glyph_class, float size) const;
 };
 
 struct MathContext {

@@ -42,8 +42,7 @@ std::vector<ImVec2> paren_curve_points(float top, float bottom, float W, bool mi
     return points;
 }
 
-MathBox stretchy_delimiter(const MathContext& context, std::string_view text, float A, float D, float s,
-                           ImU32 colour) {
+MathBox stretchy_delimiter(const MathContext& context, std::string_view text, float A, float D, float s, ImU32 colour) {
     const float W = 0.45f * s;
     const float top = -A, bottom = D, middle = (D - A) / 2.0f;
     const float stroke = std::max(0.075f * s, 1.3f);

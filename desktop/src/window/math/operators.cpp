@@ -102,9 +102,8 @@ MathBox layout_accent(const MathContext& context, std::string_view name, const J
     } else if (name == "vec") {
         const float y = -F - 0.08f * s;
         box.items.emplace_back(MathPolyline{{ImVec2(c - h, y), ImVec2(c + h, y)}, t});
-        box.items.emplace_back(MathPolyline{{ImVec2(c + h - 0.12f * s, y - 0.08f * s), ImVec2(c + h, y),
-                                             ImVec2(c + h - 0.12f * s, y + 0.08f * s)},
-                                            t});
+        box.items.emplace_back(MathPolyline{
+            {ImVec2(c + h - 0.12f * s, y - 0.08f * s), ImVec2(c + h, y), ImVec2(c + h - 0.12f * s, y + 0.08f * s)}, t});
     } else if (name == "dot") {
         box.items.emplace_back(MathDisc{ImVec2(c, -F - 0.06f * s), 0.055f * s});
     } else if (name == "ddot") {

@@ -79,9 +79,10 @@ MathBox layout_radical(const MathContext& context, const JsonValue& radicand, co
     }
     const float stroke = std::max(0.06f * s, 1.0f);
     const float rw = r.width;
-    box.items.emplace_back(MathPolyline{{ImVec2(o, -0.3f * T), ImVec2(o + 0.18f * k, -0.4f * T),
-                                         ImVec2(o + 0.48f * k, B), ImVec2(o + k, -T), ImVec2(o + k + rw + 0.1f * s, -T)},
-                                        stroke});
+    box.items.emplace_back(
+        MathPolyline{{ImVec2(o, -0.3f * T), ImVec2(o + 0.18f * k, -0.4f * T), ImVec2(o + 0.48f * k, B),
+                      ImVec2(o + k, -T), ImVec2(o + k + rw + 0.1f * s, -T)},
+                     stroke});
     append_box(box, std::move(r), o + k + 0.05f * s, 0.0f);
     box.width = o + k + rw + 0.16f * s;
     box.ascent = std::max(box.ascent, T + stroke);

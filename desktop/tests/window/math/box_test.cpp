@@ -13,7 +13,7 @@ struct LeafCase {
     const char* json;
     const char* family;  // glyph class of the run
     const char* text;
-    double size_factor;  // run size / node size
+    double size_factor;      // run size / node size
     double ascent, descent;  // per size
     bool single_letter;
 };
@@ -53,12 +53,7 @@ TEST(FormulaLeaves, TextRunsTakeTheirFontWidthAndEstimatedExtents) {
         } else {
             EXPECT_NEAR(runs[0].pos.y, -0.93 * 20.0, kTol);
         }
-        const auto& fonts = test_fonts().fonts;
-        const ImFont* want = std::string_view(c.family) == "prose"     ? fonts.proportional
-                             : std::string_view(c.family) == "math-it" ? fonts.math_it
-                             : std::string_view(c.family) == "math-bf" ? fonts.math_bf
-                                                                       : fonts.math;
-        EXPECT_EQ(runs[0].font, want);
+        EXPECT_EQ(runs[0].font, test_fonts().math.pick(c.family, runs[0].size));
         const MathContext context = test_context();
         EXPECT_EQ(runs[0].colour, std::string_view(c.family) == "prose" ? context.prose_colour : context.math_colour);
     }
@@ -70,12 +65,8 @@ TEST(FormulaLeaves, SpacesAndUnknownTagsAreEmptyBoxes) {
         float size;
         float width;
     } cases[] = {
-        {R"(["s",0.25])", 20.0f, 5.0f},
-        {R"(["s",1.0])", 21.0f, 21.0f},
-        {R"(["s",-0.25])", 20.0f, -5.0f},
-        {R"(["z","x"])", 20.0f, 0.0f},
-        {R"("x")", 20.0f, 0.0f},
-        {R"([])", 20.0f, 0.0f},
+        {R"(["s",0.25])", 20.0f, 5.0f},       {R"(["s",1.0])", 21.0f, 21.0f}, {R"(["s",-0.25])", 20.0f, -5.0f},
+        {R"(["z","x"])", 20.0f, 0.0f},        {R"("x")", 20.0f, 0.0f},        {R"([])", 20.0f, 0.0f},
         {R"(["^_",["i","x"]])", 20.0f, 0.0f},  // not validated: too few arguments is no node at all
     };
     for (const Case& c : cases) {
@@ -159,8 +150,10 @@ TEST(PaintFormulaBox, EveryKindOfItemDrawsAndDegenerateOnesDoNot) {
         MathItem item;
         bool draws;
     } cases[] = {
-        {"text", MathText{ImVec2(0, -16), context.fonts.math, 20.0f, 0, "x+1"}, true},
-        {"empty text", MathText{ImVec2(0, -16), context.fonts.math, 20.0f, 0, ""}, false},
+        {"text", MathText{ImVec2(0, -16), context.fonts.math.back(), 20.0f, 0, "x+1"}, true},
+        {"empty text", MathText{ImVec2(0, -16), context.fonts.math.back(), 20.0f, 0, ""}, false},
+        {"text at no place", MathText{ImVec2(0, std::nanf("")), context.fonts.math.back(), 20.0f, 0, "x"}, false},
+        {"disc of no size", MathDisc{ImVec2(0, 0), std::nanf("")}, false},
         {"rectangle", MathRect{ImVec2(0, -1), ImVec2(10, 0)}, true},
         {"polyline", MathPolyline{{ImVec2(0, 0), ImVec2(5, -5), ImVec2(10, 0)}, 1.2f}, true},
         {"polyline of width 0", MathPolyline{{ImVec2(0, 0), ImVec2(5, -5)}, 0.0f}, false},

@@ -156,15 +156,15 @@ TEST(LayoutMatrix, TwoColumnsWithAShortSecondRow) {
 }
 
 TEST(LayoutMatrix, AlignedColumnsRightThenLeft) {
-    const MathBox box = lay(R"(["m",[[["i","x"],["o","="],["n","1"]],[["i","yy"],["o","="],["n","22"]]],"","","rl"])",
-                            20.0f);
+    const MathBox box =
+        lay(R"(["m",[[["i","x"],["o","="],["n","1"]],[["i","yy"],["o","="],["n","22"]]],"","","rl"])", 20.0f);
     const auto runs = texts_of(box);
     ASSERT_EQ(runs.size(), 6u);
     const double c0 = std::max(font_width("math-it", "x", 20), font_width("math-it", "yy", 20));
     const double c1 = font_width("math", "=", 20);
     const double c2 = font_width("math", "22", 20);
-    EXPECT_NEAR(runs[0].pos.x, c0 - font_width("math-it", "x", 20), kTol * 20);  // right-aligned
-    EXPECT_NEAR(runs[1].pos.x, c0 + 20, kTol * 20);                             // then 1.0 s
+    EXPECT_NEAR(runs[0].pos.x, c0 - font_width("math-it", "x", 20), kTol * 20);              // right-aligned
+    EXPECT_NEAR(runs[1].pos.x, c0 + 20, kTol * 20);                                          // then 1.0 s
     EXPECT_NEAR(runs[2].pos.x, c0 + 20 + c1 + c2 - font_width("math", "1", 20), kTol * 20);  // no gap
     EXPECT_NEAR(box.width, c0 + 20 + c1 + c2, kTol * 20);
     EXPECT_TRUE(shapes_of<MathPolyline>(box).empty());

@@ -13,7 +13,7 @@ namespace {
 using namespace math_test;
 
 TEST(MeasureFormula, SizesAndMessages) {
-    const MathFonts fonts = test_fonts().fonts.math_fonts();
+    const MathFonts fonts = test_fonts().math;
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
     struct Case {
         const char* json;
@@ -61,42 +61,46 @@ TEST(MeasureFormula, ShortestFloatTexts) {
     EXPECT_EQ(shortest_float_text(-std::numeric_limits<float>::infinity()), "-inf");
 }
 
-TEST(InstallFonts, FamiliesAreFoundAgainInTheAtlas) {
-    const FontSet& set = test_fonts().fonts;
-    const FontSet again = installed_fonts(*ImGui::GetIO().Fonts);
-    EXPECT_EQ(again.proportional, set.proportional);
-    EXPECT_EQ(again.monospace, set.monospace);
-    EXPECT_EQ(again.bold, set.bold);
-    EXPECT_EQ(again.math, set.math);
-    EXPECT_EQ(again.math_it, set.math_it);
-    EXPECT_EQ(again.math_bf, set.math_bf);
-    EXPECT_EQ(ImGui::GetIO().FontDefault, set.proportional);
-    ImFontAtlas bare;
-    EXPECT_EQ(installed_fonts(bare).math, nullptr);
+TEST(MathFontsPick, TheSmallestPreparedAtLeastAsLargeElseTheLargest) {
+    const MathFonts& fonts = test_fonts().math;
+    for (const auto* family : {&fonts.prose, &fonts.math, &fonts.math_it, &fonts.math_bf}) {
+        ASSERT_FALSE(family->empty());
+        for (std::size_t i = 1; i < family->size(); ++i) EXPECT_LT((*family)[i - 1]->FontSize, (*family)[i]->FontSize);
+    }
+    const auto& math = fonts.math;
+    EXPECT_EQ(fonts.pick("math", math.front()->FontSize), math.front());
+    EXPECT_EQ(fonts.pick("math", 1.0f), math.front());
+    EXPECT_EQ(fonts.pick("math", 1000.0f), math.back());
+    EXPECT_EQ(fonts.pick("math", std::nanf("")), math.back());
+    EXPECT_EQ(fonts.pick("other", 10.0f), fonts.pick("math", 10.0f));
+    EXPECT_EQ(fonts.pick("prose", 10.0f), fonts.prose.front());
+    EXPECT_EQ(MathFonts{}.pick("math", 10.0f), nullptr);
 }
 
-TEST(InstallFonts, FamiliesFallBackFaceByFace) {
-    const FontSet& set = test_fonts().fonts;
+TEST(MathFontsPick, FamiliesFallBackFaceByFace) {
+    const MathFonts& set = test_fonts().math;
     // Each family's first face sets its Latin letters; the serif faces differ in width.
-    EXPECT_NEAR(set.math->CalcTextSizeA(20, FLT_MAX, 0, "x").x, font_width("math", "x", 20), kTol * 20);
-    EXPECT_NEAR(set.math_it->CalcTextSizeA(20, FLT_MAX, 0, "x").x, font_width("math-it", "x", 20), kTol * 20);
-    EXPECT_NEAR(set.math_bf->CalcTextSizeA(20, FLT_MAX, 0, "x").x, font_width("math-bf", "x", 20), kTol * 20);
-    EXPECT_NEAR(set.proportional->CalcTextSizeA(20, FLT_MAX, 0, "i").x, font_width("prose", "i", 20), kTol * 20);
+    struct Width {
+        const char* family;
+        const char* text;
+    } widths[] = {{"math", "x"}, {"math-it", "x"}, {"math-bf", "x"}, {"prose", "i"}, {"math", "∑"}, {"math-it", "θ"}};
+    for (const Width& w : widths) {
+        SCOPED_TRACE(w.text);
+        EXPECT_NEAR(set.pick(w.family, 20)->CalcTextSizeA(20, FLT_MAX, 0, w.text).x, font_width(w.family, w.text, 20),
+                    kTol * 20);
+    }
     // Symbols that the first face lacks come from a later one: a Greek letter in the italic
     // family, the menu triangle in the interface family (Liberation has none; DejaVu Sans has).
-    struct Case {
-        const ImFont* font;
+    struct Glyph {
         const char* family;
         ImWchar c;
-    } cases[] = {
-        {set.math_it, "math-it", u'θ'},    {set.math, "math", u'∑'},         {set.math, "math", u'⌈'},
-        {set.math, "math", u'′'},          {set.proportional, "prose", u'▾'}, {set.proportional, "prose", u'≤'},
-        {set.monospace, "mono", u'≤'},     {set.bold, "bold", u'θ'},          {set.math_bf, "math-bf", u'∑'},
-        {set.proportional, "prose", u'€'},
+    } glyphs[] = {
+        {"math-it", u'θ'}, {"math", u'∑'},  {"math", u'⌈'},    {"math", u'′'},    {"prose", u'▾'},
+        {"prose", u'≤'},   {"prose", u'€'}, {"math-bf", u'∑'}, {"math-it", u'∏'},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.family);
-        EXPECT_NE(c.font->FindGlyphNoFallback(c.c), nullptr) << "U+" << std::hex << c.c;
+    for (const Glyph& g : glyphs) {
+        SCOPED_TRACE(g.family);
+        EXPECT_NE(set.pick(g.family, 20)->FindGlyphNoFallback(g.c), nullptr) << "U+" << std::hex << g.c;
     }
 }
 
@@ -109,7 +113,8 @@ void collect_texts(const quorin::JsonValue& node, std::map<std::string, std::set
     auto add = [&](const std::string& family, const std::string& text) {
         for (std::size_t i = 0; i < text.size();) by_family[family].insert(quorin::utf8_next(text, i));
     };
-    if (tag.size() == 1 && std::string_view("nopr").find(tag[0]) != std::string_view::npos) add("math", items[1].text());
+    if (tag.size() == 1 && std::string_view("nopr").find(tag[0]) != std::string_view::npos)
+        add("math", items[1].text());
     if (tag == "i") add("math-it", items[1].text());
     if (tag == "k") add("math-bf", items[1].text());
     if (tag == "t") add("prose", items[1].text());
@@ -135,7 +140,7 @@ void collect_texts(const quorin::JsonValue& node, std::map<std::string, std::set
 TEST(MeasureFormula, EveryFormulaAndConditionOfTheModel) {
     const ModelData& model = model_data(*builtin_model_index("bayesian_statistics"));
     ASSERT_EQ(model.caps.size(), 78u);
-    const MathFonts fonts = test_fonts().fonts.math_fonts();
+    const MathFonts fonts = test_fonts().math;
     std::map<std::string, std::set<char32_t>> chars;
     int formulas = 0, conditions = 0;
     for (const auto& [id, cap] : model.caps) {
@@ -154,13 +159,13 @@ TEST(MeasureFormula, EveryFormulaAndConditionOfTheModel) {
     }
     EXPECT_EQ(formulas, 78);
     EXPECT_GT(conditions, 90);
-    const FontSet& set = test_fonts().fonts;
-    const std::map<std::string, const ImFont*> family = {
-        {"math", set.math}, {"math-it", set.math_it}, {"math-bf", set.math_bf}, {"prose", set.proportional}};
+    const MathFonts& set = test_fonts().math;
     for (const auto& [name, cs] : chars) {
         for (char32_t c : cs) {
-            EXPECT_NE(family.at(name)->FindGlyphNoFallback(static_cast<ImWchar>(c)), nullptr)
-                << name << " lacks U+" << std::hex << static_cast<unsigned>(c);
+            for (float size : {10.5f, 15.5f, 21.0f}) {
+                EXPECT_NE(set.pick(name, size)->FindGlyphNoFallback(static_cast<ImWchar>(c)), nullptr)
+                    << name << " lacks U+" << std::hex << static_cast<unsigned>(c);
+            }
         }
     }
 }

@@ -135,7 +135,7 @@ TEST(LayoutAccent, EveryMarkByName) {
         const char* name;
         int polylines, discs, rings, rects;
     } cases[] = {
-        {"hat", 1, 0, 0, 0}, {"bar", 0, 0, 0, 1},  {"vec", 2, 0, 0, 0},   {"dot", 0, 1, 0, 0},
+        {"hat", 1, 0, 0, 0},  {"bar", 0, 0, 0, 1},  {"vec", 2, 0, 0, 0},   {"dot", 0, 1, 0, 0},
         {"ddot", 0, 2, 0, 0}, {"ring", 0, 0, 1, 0}, {"tilde", 1, 0, 0, 0}, {"", 1, 0, 0, 0},
     };
     for (const Case& c : cases) {

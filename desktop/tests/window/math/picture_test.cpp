@@ -30,7 +30,8 @@ struct Picture {
         for (const ImDrawCmd& cmd : list.CmdBuffer) {
             for (unsigned e = 0; e + 2 < cmd.ElemCount; e += 3) {
                 const ImDrawVert* v[3];
-                for (int k = 0; k < 3; ++k) v[k] = &list.VtxBuffer[cmd.VtxOffset + list.IdxBuffer[cmd.IdxOffset + e + k]];
+                for (int k = 0; k < 3; ++k)
+                    v[k] = &list.VtxBuffer[cmd.VtxOffset + list.IdxBuffer[cmd.IdxOffset + e + k]];
                 triangle(v, tex, tw, th);
             }
         }
@@ -41,9 +42,11 @@ struct Picture {
                            (v[2]->pos.x - v[0]->pos.x) * (v[1]->pos.y - v[0]->pos.y);
         if (std::fabs(area) < 1e-12f) return;
         const int x0 = std::max(0, static_cast<int>(std::floor(std::min({v[0]->pos.x, v[1]->pos.x, v[2]->pos.x}))));
-        const int x1 = std::min(width - 1, static_cast<int>(std::ceil(std::max({v[0]->pos.x, v[1]->pos.x, v[2]->pos.x}))));
+        const int x1 =
+            std::min(width - 1, static_cast<int>(std::ceil(std::max({v[0]->pos.x, v[1]->pos.x, v[2]->pos.x}))));
         const int y0 = std::max(0, static_cast<int>(std::floor(std::min({v[0]->pos.y, v[1]->pos.y, v[2]->pos.y}))));
-        const int y1 = std::min(height - 1, static_cast<int>(std::ceil(std::max({v[0]->pos.y, v[1]->pos.y, v[2]->pos.y}))));
+        const int y1 =
+            std::min(height - 1, static_cast<int>(std::ceil(std::max({v[0]->pos.y, v[1]->pos.y, v[2]->pos.y}))));
         for (int y = y0; y <= y1; ++y) {
             for (int x = x0; x <= x1; ++x) {
                 const float px = x + 0.5f, py = y + 0.5f;

@@ -133,15 +133,14 @@ TEST(LayoutScripts, PlacementTable) {
     (void)x_asc;
     const ScriptCase cases[] = {
         {"subscript 0.02 s after x", R"(["_",["i","x"],["n","1"]])", "math-it", "x", nullptr, "1", 0, 0, 3.6},
-        {"superscript 0.06 s after a single letter", R"(["^",["i","x"],["n","2"]])", "math-it", "x", "2", nullptr,
-         1.2, 8.4, 0},
+        {"superscript 0.06 s after a single letter", R"(["^",["i","x"],["n","2"]])", "math-it", "x", "2", nullptr, 1.2,
+         8.4, 0},
         {"superscript 0.02 s after a number; raised above a tall base", R"(["^",["n","10"],["n","2"]])", "math", "10",
          "2", nullptr, 0.4, n_asc - 6, 0},
         {"both: subscript dropped to 0.25 s", R"(["^_",["i","x"],["n","1"],["n","2"]])", "math-it", "x", "2", "1", 1.2,
          8.4, 5},
-        {"both: a deep superscript pushes the subscript down for clearance",
-         R"(["^_",["i","x"],["n","1"],["i","y"]])", "math-it", "x", "y", "1", 1.2, 8.4,
-         5 + (2.4 - ((8.4 - 0.22 * 14.2) - (0.74 * 14.2 - 5)))},
+        {"both: a deep superscript pushes the subscript down for clearance", R"(["^_",["i","x"],["n","1"],["i","y"]])",
+         "math-it", "x", "y", "1", 1.2, 8.4, 5 + (2.4 - ((8.4 - 0.22 * 14.2) - (0.74 * 14.2 - 5)))},
         {"subscript pushed by a deep base", R"(["_",["i","y"],["i","a"]])", "math-it", "y", nullptr, "a", 0, 0,
          4.4 + 1.2},
     };
@@ -195,7 +194,7 @@ TEST(LayoutScripts, PrimeThenTheRestOfTheSuperscript) {
     ASSERT_EQ(runs.size(), 3u);
     EXPECT_EQ(runs[2].text, "2");
     EXPECT_FLOAT_EQ(runs[2].size, 14.2f);
-    EXPECT_NEAR(runs[2].pos.x, after_prime + 0.4, kTol * 20);  // the prime ends the letter's slant
+    EXPECT_NEAR(runs[2].pos.x, after_prime + 0.4, kTol * 20);           // the prime ends the letter's slant
     EXPECT_NEAR(baseline_of(runs[2], "math"), -(14.8 - 6), kTol * 20);  // f is tall
     EXPECT_NEAR(box.width, after_prime + 0.4 + font_width("math", "2", 14.2) + 0.8, kTol * 20);
     // A prime with a subscript: the subscript follows the prime.

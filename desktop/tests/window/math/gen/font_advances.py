@@ -4,14 +4,13 @@ font family, as a fraction of the size at which the family is drawn.
 
 The GUI toolkit sizes a face by the height from its hhea ascender to its descender, so a
 character of advance `adv` (font units) at size S is S * adv / (ascender - descender) wide, taken
-from the first face of the family that has the character. Also writes each family's baseline: the
-toolkit puts a glyph's top at round(floor(ascender * R / (ascender - descender) + 1)) pixels above
-the baseline at the raster size R, scaled by S / R when drawn at size S.
+from the first face of the family that has the character. (The window prepares each family at a
+few sizes R with advances rounded to whole pixels there; the tests apply that rounding.) Also
+writes the ascender of each family's first face over its height: the toolkit puts the top of a
+run round(floor(ascender * R / (ascender - descender) + 1)) pixels above the baseline at R.
 
 Run (Debian's python3-fonttools): /usr/bin/python3 font_advances.py > ../font_advances.inc
 """
-import math
-
 from fontTools.ttLib import TTFont
 
 DEJAVU = "/usr/share/fonts/truetype/dejavu/"
@@ -22,12 +21,12 @@ FACES = {
     "serif-it": DEJAVU + "DejaVuSerif-Italic.ttf",
     "serif-bf": DEJAVU + "DejaVuSerif-Bold.ttf",
 }
-# Family: (faces in order, raster size of the family in the program)
+# Family: faces in order
 FAMILIES = {
-    "prose": (["ui", "sans"], 16.0),
-    "math": (["serif", "ui", "sans"], 22.0),
-    "math-it": (["serif-it", "serif", "ui", "sans"], 22.0),
-    "math-bf": (["serif-bf", "serif", "ui", "sans"], 22.0),
+    "prose": ["ui", "sans"],
+    "math": ["serif", "ui", "sans"],
+    "math-it": ["serif-it", "serif", "ui", "sans"],
+    "math-bf": ["serif-bf", "serif", "ui", "sans"],
 }
 TEXTS = {
     "prose": "prior ",
@@ -44,7 +43,7 @@ def height(font):
 
 
 def advance(family, ch):
-    for face in FAMILIES[family][0]:
+    for face in FAMILIES[family]:
         font = fonts[face]
         glyph = font.getBestCmap().get(ord(ch))
         if glyph is not None:
@@ -59,10 +58,9 @@ for family, text in TEXTS.items():
     for ch in sorted(set(text)):
         print(f'    {{"{family}", U\'\\U{ord(ch):08X}\', {advance(family, ch)!r}}},')
 print("};")
-print("struct FontBaseline { const char* family; double per_size; };")
-print("inline constexpr FontBaseline kFontBaselines[] = {")
-for family, (faces, raster) in FAMILIES.items():
+print("struct FontAscent { const char* family; double per_size; };")
+print("inline constexpr FontAscent kFontAscents[] = {")
+for family, faces in FAMILIES.items():
     first = fonts[faces[0]]
-    ascent_px = math.floor(first["hhea"].ascent * raster / height(first) + 1)
-    print(f'    {{"{family}", {round(ascent_px) / raster!r}}},')
+    print(f'    {{"{family}", {first["hhea"].ascent / height(first)!r}}},')
 print("};")
