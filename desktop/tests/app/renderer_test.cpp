@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/command_line.hpp"
 #include "app/data_folder.hpp"
 
 namespace {

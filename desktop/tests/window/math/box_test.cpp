@@ -14,7 +14,7 @@ struct LeafCase {
     const char* family;  // glyph class of the run
     const char* text;
     double size_factor;      // run size / node size
-    double ascent, descent;  // per size
+    double ascent, descent;  // per run size
     bool single_letter;
 };
 
@@ -32,15 +32,15 @@ TEST(FormulaLeaves, TextRunsTakeTheirFontWidthAndEstimatedExtents) {
         {R"(["p",","])", "math", ",", 1.0, 0.54, 0.22, false},
         {R"(["r","ln"])", "math", "ln", 1.0, 0.74, 0.02, false},
         {R"(["k","x"])", "math-bf", "x", 1.0, 0.54, 0.02, false},
-        {R"(["t","prior "])", "prose", "prior ", 0.94, 0.74, 0.22, false},
+        {R"(["t","prior "])", "prose", "prior ", 0.94, 0.54, 0.22, false},
         {R"(["n","",5])", "math", "", 1.0, 0.54, 0.02, false},
     };
     for (const LeafCase& c : cases) {
         SCOPED_TRACE(c.json);
         const MathBox box = lay(c.json, 20.0f);
         EXPECT_NEAR(box.width, font_width(c.family, c.text, 20.0 * c.size_factor), kTol * 20);
-        EXPECT_NEAR(box.ascent, c.ascent * 20.0, kTol);
-        EXPECT_NEAR(box.descent, c.descent * 20.0, kTol);
+        EXPECT_NEAR(box.ascent, c.ascent * 20.0 * c.size_factor, kTol);
+        EXPECT_NEAR(box.descent, c.descent * 20.0 * c.size_factor, kTol);
         EXPECT_EQ(box.single_letter, c.single_letter);
         const auto runs = texts_of(box);
         ASSERT_EQ(runs.size(), 1u);

@@ -10,7 +10,7 @@ namespace {
 using namespace math_test;
 
 TEST(LayoutFence, ShortBodyKeepsTextBracketsWithNarrowMargins) {
-    const MathBox box = lay(R"(["d","(",")",["g",[["i","x"]]]])", 20.0f);
+    const MathBox box = lay(R"j(["d","(",")",["g",[["i","x"]]]])j", 20.0f);
     const auto runs = texts_of(box);
     ASSERT_EQ(runs.size(), 3u);
     EXPECT_TRUE(shapes_of<MathPolyline>(box).empty());
@@ -24,7 +24,7 @@ TEST(LayoutFence, ShortBodyKeepsTextBracketsWithNarrowMargins) {
 
 TEST(LayoutFence, TallBodyGetsDrawnParentheses) {
     const MathBox frac = lay(R"(["f",["n","1"],["n","2"]])", 20.0f);
-    const MathBox box = lay(R"(["d","(",")",["f",["n","1"],["n","2"]]])", 20.0f);
+    const MathBox box = lay(R"j(["d","(",")",["f",["n","1"],["n","2"]]])j", 20.0f);
     const auto curves = shapes_of<MathPolyline>(box);
     ASSERT_EQ(curves.size(), 2u);
     const double A = std::max(14.8, static_cast<double>(frac.ascent)) + 1.6;
@@ -131,7 +131,7 @@ TEST(StretchyDelimiter, ParenCurveIsMirroredForTheClosingOne) {
 }
 
 TEST(LayoutMatrix, TwoColumnsWithAShortSecondRow) {
-    const MathBox box = lay(R"(["m",[[["i","a"],["i","b"]],[["i","c"]]],"(",")"])", 20.0f);
+    const MathBox box = lay(R"j(["m",[[["i","a"],["i","b"]],[["i","c"]]],"(",")"])j", 20.0f);
     const auto runs = texts_of(box);
     ASSERT_EQ(runs.size(), 3u);
     const double wa = font_width("math-it", "a", 20), wb = font_width("math-it", "b", 20),

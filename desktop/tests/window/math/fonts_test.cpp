@@ -28,7 +28,8 @@ TEST(MeasureFormula, SizesAndMessages) {
         {R"("x")", 21, "not a node: \"x\""},
         {R"(["g",[["i","x"],["f",["n","1"],["x",1]]]])", 21, "unknown node x with 1 arguments"},
         {R"(["s",1])", inf, "empty or not finite: inf x 0+0"},
-        {R"(["n","1"])", nan, "empty or not finite: NaN x NaN+NaN"},
+        // The toolkit measures no width at a size that is not a number; the extents carry it.
+        {R"(["n","1"])", nan, "empty or not finite: 0 x NaN+NaN"},
         {R"(["s",1.0])", 21, nullptr},
         {R"(["n","1"])", 21, nullptr},
     };

@@ -43,6 +43,8 @@ inline const TestFonts& test_fonts() {
         io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
         io.DisplaySize = ImVec2(800, 600);
         io.DeltaTime = 1.0f / 60.0f;
+        // As the window's renderers do: a long draw list goes on past 65,536 vertices.
+        io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
         ImGui::NewFrame();
         ImGui::SetCurrentContext(previous);
         return t;

@@ -99,7 +99,8 @@ struct DrawList {
     ImDrawList list;
     DrawList() : list(ImGui::GetDrawListSharedData()) {
         list._ResetForNewFrame();
-        list.PushClipRectFullScreen();
+        // Text is clipped to this, and the test display is smaller than the pictures.
+        list.PushClipRect(ImVec2(0, 0), ImVec2(10000, 10000));
         list.PushTextureID(ImGui::GetIO().Fonts->TexID);
     }
 };
@@ -109,7 +110,7 @@ TEST(FormulaPicture, InkStaysInsideTheBoxAndFillsIt) {
         R"(["g",[["i","a"],["o","−"],["n","1"]]])",
         R"(["f",["n","1"],["g",[["i","n"],["o","+"],["n","2"]]]])",
         R"(["q",["g",[["i","x"],["o","+"],["n","1"]]]])",
-        R"(["d","(",")",["f",["i","a"],["i","b"]]])",
+        R"j(["d","(",")",["f",["i","a"],["i","b"]]])j",
         R"(["a","hat",["i","θ"]])",
     };
     for (const char* json : formulas) {
@@ -154,6 +155,9 @@ TEST(FormulaPicture, ModelFormulasToPng) {
     } else {
         for (const auto& [id, cap] : model.caps) ids.push_back(id);
         std::sort(ids.begin(), ids.end());
+        const std::size_t from =
+            std::strtoul(std::getenv("KALVOR_MATH_FROM") ? std::getenv("KALVOR_MATH_FROM") : "0", nullptr, 10);
+        ids.erase(ids.begin(), ids.begin() + std::min(from, ids.size()));
         ids.resize(std::min<std::size_t>(ids.size(), 14));
     }
     std::vector<MathBox> boxes;

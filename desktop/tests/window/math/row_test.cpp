@@ -44,7 +44,7 @@ TEST(LayoutRow, SpacingTable) {
          {{"math", "−", 0}, {"math", "1", 0}},
          0},
         {"sign after an opening bracket is tight",
-         R"(["g",[["r","("],["o","−"],["i","x"],["r",")"]]])",
+         R"j(["g",[["r","("],["o","−"],["i","x"],["r",")"]]])j",
          20,
          20,
          true,
@@ -118,7 +118,7 @@ TEST(LayoutRow, SpacingTable) {
           {"math-it", "c", 0.28}},
          0},
         {"word space before ln, none before the bracket",
-         R"(["g",[["i","x"],["r","ln"],["r","("],["i","x"],["r",")"]]])",
+         R"j(["g",[["i","x"],["r","ln"],["r","("],["i","x"],["r",")"]]])j",
          20,
          20,
          true,
@@ -132,7 +132,7 @@ TEST(LayoutRow, SpacingTable) {
          {{"math", "ln", 0}, {"math-it", "x", 0.2}},
          0},
         {"word space after a closing bracket, not in small sizes reduced",
-         R"(["g",[["r",")"],["r","max"]]])",
+         R"j(["g",[["r",")"],["r","max"]]])j",
          10,
          20,
          false,
@@ -173,7 +173,7 @@ TEST(LayoutRow, SpacingTable) {
 
 TEST(LayoutRow, WordSpaceBeforeAFence) {
     // "d" is an operand kind: Beta and its bracket are set apart by a word space.
-    const MathBox box = lay(R"(["g",[["r","Beta"],["d","(",")",["g",[["i","a"]]]]]])", 20.0f);
+    const MathBox box = lay(R"j(["g",[["r","Beta"],["d","(",")",["g",[["i","a"]]]]]])j", 20.0f);
     const auto runs = texts_of(box);
     ASSERT_EQ(runs.size(), 4u);
     EXPECT_EQ(runs[1].text, "(");
