@@ -41,7 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!parsed) return 0;
     const auto fault = kalvor::validate_math_node(parsed.value);
     const auto measured = kalvor::measure_formula(set, parsed.value, 21.0f);
-    if (fault.has_value() == measured.ok()) __builtin_trap();  // only the validator refuses a tree
+    // A refused tree is reported with the validator's words; a valid one is measured, or is empty.
+    if (fault && (measured.ok() || measured.error() != *fault)) __builtin_trap();
+    if (!fault && !measured.ok() && measured.error().rfind("empty or not finite: ", 0) != 0) __builtin_trap();
     if (measured.ok() && !(measured->width > 0.0f && std::isfinite(measured->ascent))) __builtin_trap();
     if (fault) return 0;
     const kalvor::MathContext context{set, IM_COL32_WHITE, IM_COL32_WHITE};

@@ -207,7 +207,9 @@ MathBox layout_node(const MathContext& context, const JsonValue& node, const Mat
             return layout_big_operator(context, text_arg(items, 1), node_arg(items, 2), node_arg(items, 3), style);
         case 'd': return layout_fence(context, text_arg(items, 1), text_arg(items, 2), items[3], style);
         case 'm': {
-            const std::string_view alignment = items.size() > 4 && items[4].is_string() ? items[4].text() : "c";
+            // Both branches as views: a std::string common type would leave the view dangling.
+            const std::string_view alignment =
+                items.size() > 4 && items[4].is_string() ? std::string_view(items[4].text()) : std::string_view("c");
             return layout_matrix(context, items[1], text_arg(items, 2), text_arg(items, 3), alignment, style);
         }
         default: return {};
