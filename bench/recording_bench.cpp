@@ -10,6 +10,7 @@
 
 #include "recording/captions.hpp"
 #include "recording/choreography.hpp"
+#include "recording/ffmpeg.hpp"
 #include "recording/overlays.hpp"
 
 namespace {

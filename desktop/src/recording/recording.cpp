@@ -213,6 +213,8 @@ Result<Recording> start_recording(const std::filesystem::path& video, std::uint3
             for (auto& a : pipe_arguments(picture.width, picture.height, fps, video)) args.push_back(std::move(a));
             auto child = spawn_child(args, SpawnPlan{Stdio::Pipe, Stdio::Null, Stdio::Inherit});
             if (!child) return Failure{"could not start ffmpeg: " + child.error().message};
+            // A frame is megabytes: a larger pipe lets ffmpeg take it in fewer turns. Only a hint.
+            (void)::fcntl(child->in, F_SETPIPE_SZ, 1 << 20);
             rec.output = std::make_unique<VideoOutput>(VideoOutput::Pipe{*child, video, false});
         } else {
             const std::filesystem::path folder = frames_folder_for(video);
