@@ -205,8 +205,9 @@ Result<Recording> start_recording(const std::filesystem::path& video, std::uint3
     fps = std::clamp<std::uint32_t>(fps, 1, 120);
     Recording rec;
     if (!video.empty()) {
-        auto ffmpeg = find_ffmpeg();
-        if (ffmpeg && !options.frames) {
+        // With frames asked for, ffmpeg is not needed, so it is not looked for.
+        const auto ffmpeg = options.frames ? std::nullopt : find_ffmpeg();
+        if (ffmpeg) {
             std::error_code ec;
             if (video.has_parent_path()) std::filesystem::create_directories(video.parent_path(), ec);
             std::vector<std::string> args{*ffmpeg};

@@ -36,7 +36,7 @@ TEST(RealFfmpeg, ShortRecordingProbes) {
     if (!find_ffmpeg()) GTEST_SKIP() << "ffmpeg is not installed";
     TempDir dir;
     const fs::path video = dir / "clips/intro.mp4";
-    auto rec = start_recording(video, 30, {}, false, gradient(160, 96));
+    auto rec = start_recording(video, 30, {}, false, gradient(161, 97));
     ASSERT_TRUE(rec.ok()) << rec.error().message;
     ASSERT_TRUE(title_card(*rec, "Intro", "a short test", 0.5f, std::string("Intro")).ok());  // 15 frames
     ASSERT_TRUE(show_caption(*rec, "A caption", 1).ok());
@@ -51,26 +51,13 @@ TEST(RealFfmpeg, ShortRecordingProbes) {
 
     auto p = probe(video);
     EXPECT_EQ(p["codec_name"], "h264");
-    EXPECT_EQ(p["width"], "160");
-    EXPECT_EQ(p["height"], "96");
+    // The odd size is padded to even for the encoder.
+    EXPECT_EQ(p["width"], "162");
+    EXPECT_EQ(p["height"], "98");
     EXPECT_EQ(p["pix_fmt"], "yuv420p");
     EXPECT_EQ(p["r_frame_rate"], "30/1");
     EXPECT_EQ(p["nb_read_frames"], "80");
     EXPECT_NEAR(std::stod(p["duration"].empty() ? "0" : p["duration"]), 80 / 30.0, 0.05);
-}
-
-TEST(RealFfmpeg, OddSizesArePaddedToEven) {
-    EnvVar env("KALVOR_FFMPEG", std::nullopt);
-    if (!find_ffmpeg()) GTEST_SKIP() << "ffmpeg is not installed";
-    TempDir dir;
-    auto rec = start_recording(dir / "odd.mp4", 10, {}, false, gradient(101, 61));
-    ASSERT_TRUE(rec.ok());
-    ASSERT_TRUE(hold_seconds(*rec, 0.5f).ok());
-    ASSERT_TRUE(finish_recording(std::move(*rec)).ok());
-    auto p = probe(dir / "odd.mp4");
-    EXPECT_EQ(p["width"], "102");
-    EXPECT_EQ(p["height"], "62");
-    EXPECT_EQ(p["nb_read_frames"], "5");
 }
 
 }  // namespace
