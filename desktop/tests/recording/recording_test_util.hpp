@@ -1,4 +1,4 @@
-// Shared pieces of the recording tests: a private folder, an environment variable set for one
+// Shared helpers of the recording tests: a private folder, an environment variable set for one
 // test, a stand-in ffmpeg that logs its arguments, and synthetic window pictures.
 #pragma once
 
