@@ -200,4 +200,12 @@ Result<NarrationSettings> parse_narration(const std::optional<JsonValue>& value,
     return s;
 }
 
+Result<NarrationSettings> narration_for_run(const std::optional<JsonValue>& value,
+                                            const std::filesystem::path& script_folder,
+                                            const std::filesystem::path& out_folder, const NarrationWorld& world) {
+    auto s = parse_narration(value, script_folder, world);
+    if (s && !s->cache) s->cache = (out_folder.empty() ? std::filesystem::path(".") : out_folder) / "tts-cache";
+    return s;
+}
+
 }  // namespace kalvor::recording

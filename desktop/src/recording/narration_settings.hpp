@@ -44,6 +44,12 @@ const NarrationWorld& real_world();
 Result<NarrationSettings> parse_narration(const std::optional<quorin::JsonValue>& value,
                                           const std::filesystem::path& script_folder,
                                           const NarrationWorld& world = real_world());
+// The settings of a script run (or of control mode, with no value): read as above, the cache
+// folder defaulting to "tts-cache" in the out folder.
+Result<NarrationSettings> narration_for_run(const std::optional<quorin::JsonValue>& value,
+                                            const std::filesystem::path& script_folder,
+                                            const std::filesystem::path& out_folder,
+                                            const NarrationWorld& world = real_world());
 Result<std::vector<Pronunciation>> read_pronunciations(const quorin::JsonValue& value);
 std::filesystem::path resolve_script_path(const std::filesystem::path& script_folder, const std::string& path);
 // The voice file's stem with every trailing ".onnx" removed; empty without a file name.

@@ -181,6 +181,19 @@ TEST(Narration, FindingPiperAndTheVoice) {
     EXPECT_EQ(s->voice_name, "a");
 }
 
+TEST(Narration, RunSettingsCacheInTheOutFolder) {
+    FakeWorld w;
+    auto s = narration_for_run(std::nullopt, "", "lessons/one", w.world());
+    ASSERT_TRUE(s.ok());
+    EXPECT_EQ(s->cache, std::filesystem::path("lessons/one/tts-cache"));
+    EXPECT_EQ(narration_for_run(std::nullopt, "", "", w.world())->cache, std::filesystem::path("./tts-cache"));
+    w.env["KALVOR_TTS_CACHE"] = "/var/cache/tts";
+    EXPECT_EQ(narration_for_run(std::nullopt, "", "out", w.world())->cache, std::filesystem::path("/var/cache/tts"));
+    auto bad = narration_for_run(json_parse("{\"pad\": 9}").value, "", "out", w.world());
+    ASSERT_FALSE(bad.ok());
+    EXPECT_EQ(bad.error().message, "\"pad\" is 0 to 5 seconds");
+}
+
 TEST(Narration, VoiceNames) {
     EXPECT_EQ(voice_name_of("en_US-amy-medium.onnx"), "en_US-amy-medium");
     EXPECT_EQ(voice_name_of("x.onnx.onnx.json"), "x");
