@@ -280,7 +280,7 @@ TEST_P(WindowInside, OpensACapability) {
 }
 
 TEST_P(WindowInside, ReadsAQuestion) {
-    show_page(GetParam(), {"--ask", "posterior of a beta prior 2 3 after 7 successes in 10 trials"},
+    show_page(GetParam(), {"--ask", "Beta-binomial posterior with alpha = 2, beta = 3, successes = 7, trials = 10."},
               std::string("ask-") + GetParam().name);
 }
 
