@@ -258,7 +258,8 @@ TEST(WindowInXvfb, RunsThisProgramsWindowTests) {
     const fs::path self = fs::read_symlink("/proc/self/exe");
     const int status = run({"xvfb-run", "-a", "-s", "-screen 0 1400x900x24", self.string(),
                             "--gtest_filter=*WindowInside*", "--gtest_brief=0"},
-                           {std::string(kInnerVariable) + "=1"}, t.path / "inner.log", std::chrono::minutes(4));
+                           {std::string(kInnerVariable) + "=1", "XDG_DATA_HOME=" + t.path.string()},
+                           t.path / "inner.log", std::chrono::minutes(4));
     const std::string out = read(t.path / "inner.log");
     std::fputs(out.c_str(), stdout);
     EXPECT_EQ(status, 0);
@@ -301,8 +302,6 @@ TEST_P(WindowInside, ReadsBackTheDrawnFrame) {
         if (frame == 3) shell.request_screenshot();
         if (auto taken = shell.take_screenshot()) picture = std::move(taken);
     };
-    TempDir t;
-    ::setenv("XDG_DATA_HOME", t.path.c_str(), 1);
     ASSERT_EQ(kalvor::platform::run_gui(settings, options, limits), std::nullopt);
     ASSERT_TRUE(picture.has_value());
     ASSERT_EQ(picture->width, 1320u);
