@@ -217,8 +217,14 @@ std::optional<std::string> run_gui(const WindowSettings& settings, const LaunchO
     });
 
     SdlSession session;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0)
-        return std::string("the window system did not start: ") + SDL_GetError();
+    // A busy display server can refuse a connection for a moment; a few tries keep that from
+    // counting as a renderer that does not work.
+    int init = -1;
+    for (int attempt = 0; attempt < 3 && init != 0; ++attempt) {
+        if (attempt > 0) SDL_Delay(300);
+        init = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS);
+    }
+    if (init != 0) return std::string("the window system did not start: ") + SDL_GetError();
     session.sdl = true;
 
     const Uint32 flags = backend->prepare() | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;

@@ -150,7 +150,8 @@ TEST(Program, HeadlessRelaunchUnderXvfbRun) {
     for (const char* display : {"DISPLAY=", "WAYLAND_DISPLAY=wayland-0"}) {
         r = box.run(args, {box.path_env(), display});
         EXPECT_EQ(r.status, 1) << display;
-        EXPECT_EQ(r.err, kWindowFailure);
+        // The window is tried on that display (there is none here) and fails with the shell's reason.
+        EXPECT_NE(r.err.find("KALVOR could not open its window: "), std::string::npos) << r.err;
         EXPECT_FALSE(fs::exists(box.dir / "args"));
     }
 
