@@ -91,7 +91,10 @@ struct Sandbox {
     std::string path_env() const { return "PATH=" + (dir / "bin").string(); }
 };
 
-const std::string kWindowFailure = "KALVOR could not open its window: no window in this build\n";
+// These runs must not open a real window: SDL's dummy video driver has no renderer, so every
+// start attempt fails and the program says so.
+const char* const kNoWindow = "SDL_VIDEODRIVER=dummy";
+const std::string kWindowFailure = "KALVOR could not open its window: ";
 
 TEST(Program, VersionUsageAndWindowFailure) {
     Sandbox box;
@@ -111,7 +114,7 @@ TEST(Program, VersionUsageAndWindowFailure) {
         {{"--headless"}, 1, false, false, true},  // nothing to automate: no relaunch
     };
     for (const auto& c : cases) {
-        const ProgramRun r = box.run(c.args, {box.path_env()});
+        const ProgramRun r = box.run(c.args, {box.path_env(), kNoWindow});
         SCOPED_TRACE(c.args.front());
         EXPECT_EQ(r.status, c.status);
         if (c.version) EXPECT_EQ(r.out, version);
@@ -122,13 +125,13 @@ TEST(Program, VersionUsageAndWindowFailure) {
         }
         if (c.window_failure) {
             EXPECT_EQ(r.out, "");
-            EXPECT_EQ(r.err, kWindowFailure);
+            EXPECT_TRUE(r.err.starts_with(kWindowFailure)) << r.err;
         } else {
             EXPECT_EQ(r.err, "");
         }
     }
     const std::string log = read(box.dir / "data" / "kalvor" / "kalvor.log");
-    EXPECT_NE(log.find(" UTC the window could not open: no window in this build\n"), std::string::npos);
+    EXPECT_NE(log.find(" UTC the window could not open: "), std::string::npos);
 }
 
 TEST(Program, HeadlessRelaunchUnderXvfbRun) {
@@ -148,10 +151,9 @@ TEST(Program, HeadlessRelaunchUnderXvfbRun) {
     // A display, even an empty one, means no relaunch.
     fs::remove(box.dir / "args");
     for (const char* display : {"DISPLAY=", "WAYLAND_DISPLAY=wayland-0"}) {
-        r = box.run(args, {box.path_env(), display});
+        r = box.run(args, {box.path_env(), display, kNoWindow});
         EXPECT_EQ(r.status, 1) << display;
-        // The window is tried on that display (there is none here) and fails with the shell's reason.
-        EXPECT_NE(r.err.find("KALVOR could not open its window: "), std::string::npos) << r.err;
+        EXPECT_TRUE(r.err.starts_with(kWindowFailure)) << r.err;
         EXPECT_FALSE(fs::exists(box.dir / "args"));
     }
 
