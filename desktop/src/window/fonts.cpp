@@ -78,21 +78,20 @@ std::span<const float> font_sizes(FontFamily family) {
 
 const ImWchar* font_glyph_ranges() {
     static const ImWchar ranges[] = {
-        0x0020, 0x017F,  // Latin, Latin-1, Latin Extended-A
-        0x0370, 0x03FF,  // Greek
-        0x2010, 0x205E,  // dashes, quotes, ellipsis, primes
-        0x2070, 0x209F,  // super- and subscripts
-        0x2100, 0x214F,  // letter-like symbols
-        0x2190, 0x21FF,  // arrows
-        0x2200, 0x22FF,  // mathematical operators
-        0x2308, 0x230B,  // ceilings and floors
-        0x239B, 0x23AD,  // pieces of tall brackets
-        0x25A0, 0x25CF,  // squares, triangles, circles
-        0x2600, 0x2600,  // sun and moon of the theme switch
-        0x263E, 0x263E,
-        0x2630, 0x2630,  // the menu mark
-        0x2713, 0x2718,  // check and close marks
-        0x27E8, 0x27EB,  // angle brackets
+        0x0020, 0x017F,                  // Latin, Latin-1, Latin Extended-A
+        0x0370, 0x03FF,                  // Greek
+        0x2010, 0x205E,                  // dashes, quotes, ellipsis, primes
+        0x2070, 0x209F,                  // super- and subscripts
+        0x2100, 0x214F,                  // letter-like symbols
+        0x2190, 0x21FF,                  // arrows
+        0x2200, 0x22FF,                  // mathematical operators
+        0x2308, 0x230B,                  // ceilings and floors
+        0x239B, 0x23AD,                  // pieces of tall brackets
+        0x25A0, 0x25CF,                  // squares, triangles, circles
+        0x2600, 0x2600,                  // sun and moon of the theme switch
+        0x263E, 0x263E, 0x2630, 0x2630,  // the menu mark
+        0x2713, 0x2718,                  // check and close marks
+        0x27E8, 0x27EB,                  // angle brackets
         0,
     };
     return ranges;
@@ -108,11 +107,7 @@ const ImWchar* font_text_ranges() {
         0x2211, 0x221E,  // sum, minus, root, infinity
         0x2248, 0x2248,  // almost equal
         0x2260, 0x2265,  // not equal, less and greater or equal
-        0x2600, 0x2600,
-        0x263E, 0x263E,
-        0x2630, 0x2630,
-        0x2713, 0x2718,
-        0,
+        0x2600, 0x2600, 0x263E, 0x263E, 0x2630, 0x2630, 0x2713, 0x2718, 0,
     };
     return ranges;
 }
