@@ -9,10 +9,12 @@
 #include <chrono>
 #include <cstdlib>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "automation/launch_options.hpp"
 #include "platform/backend.hpp"
+#include "window/fonts.hpp"
 #include "window/frame.hpp"
 #include "window/raw_input.hpp"
 #include "window/theme.hpp"
@@ -201,10 +203,28 @@ std::optional<std::string> run_gui(const WindowSettings& settings, const LaunchO
     ::setenv("SDL_VIDEO_X11_WMCLASS", settings.app_id.c_str(), 1);
     ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", settings.app_id.c_str(), 1);
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // With a display to show on, a window nobody sees (SDL's offscreen driver, its silent last
+    // resort) is a failure, not a start.
+    if (std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr)
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
+
+    // Baking the fonts is the longest step of the start; it runs while the window and the renderer
+    // are made. The thread is joined before the atlas goes and before any toolkit context exists.
+    auto atlas = std::make_unique<ImFontAtlas>();
+    std::jthread baker([a = atlas.get()] {
+        window::install_fonts(*a);
+        a->Build();
+    });
 
     SdlSession session;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0)
-        return std::string("the window system did not start: ") + SDL_GetError();
+    // A busy display server can refuse a connection for a moment; a few tries keep that from
+    // counting as a renderer that does not work.
+    int init = -1;
+    for (int attempt = 0; attempt < 3 && init != 0; ++attempt) {
+        if (attempt > 0) SDL_Delay(300);
+        init = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS);
+    }
+    if (init != 0) return std::string("the window system did not start: ") + SDL_GetError();
     session.sdl = true;
 
     const Uint32 flags = backend->prepare() | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
@@ -226,8 +246,9 @@ std::optional<std::string> run_gui(const WindowSettings& settings, const LaunchO
     }
 
     IMGUI_CHECKVERSION();
+    baker.join();
     ImGuiSession gui;
-    gui.context = ImGui::CreateContext();
+    gui.context = ImGui::CreateContext(atlas.get());
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;  // nothing outlives the run
     io.LogFilename = nullptr;
@@ -332,6 +353,7 @@ std::optional<std::string> run_gui(const WindowSettings& settings, const LaunchO
             if (io.MousePos.x > -FLT_MAX) io.MousePos = ImVec2(io.MousePos.x / zoom, io.MousePos.y / zoom);
         }
         ImGui::NewFrame();
+        if (limits.before_frame) limits.before_frame(*app, shell, frame + 1);
         window::frame_update(*app, shell);
         ImGui::Render();
 
@@ -350,7 +372,7 @@ std::optional<std::string> run_gui(const WindowSettings& settings, const LaunchO
         // after a change of size or content.
         if (io.WantTextInput && io.ConfigInputTextCursorBlink)
             shell.request_repaint_after(std::chrono::milliseconds(500));
-        if (frame < 3) draw_next = true;
+        if (frame < 3 || limits.continuous) draw_next = true;
     }
 
     shell.end();
