@@ -82,6 +82,7 @@ const ImWchar* font_glyph_ranges() {
         0x0370, 0x03FF,                  // Greek
         0x2010, 0x205E,                  // dashes, quotes, ellipsis, primes
         0x2070, 0x209F,                  // super- and subscripts
+        0x20A0, 0x20BF,                  // currency signs, for payoffs in euros and the like
         0x2100, 0x214F,                  // letter-like symbols
         0x2190, 0x21FF,                  // arrows
         0x2200, 0x22FF,                  // mathematical operators
@@ -103,6 +104,7 @@ const ImWchar* font_text_ranges() {
         0x0370, 0x03FF,  // Greek
         0x2010, 0x205E,  // dashes, quotes, ellipsis, primes
         0x2070, 0x209F,  // super- and subscripts
+        0x20A0, 0x20BF,  // currency signs
         0x2190, 0x2193,  // arrows
         0x2211, 0x221E,  // sum, minus, root, infinity
         0x2248, 0x2248,  // almost equal

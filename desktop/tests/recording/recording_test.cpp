@@ -181,7 +181,7 @@ TEST(Pipe, DroppedRecordingClosesAndWaitsForFfmpeg) {
     EXPECT_EQ(read_text(dir / "done"), "finished\n");
 }
 
-TEST(Frames, ARunOfEqualFramesIsOneFile) {
+TEST(FrameFiles, ARunOfEqualFramesIsOneFile) {
     TempDir dir;
     const RgbaImage a = solid(6, 4, 200, 10, 10), b = solid(6, 4, 10, 200, 10);
     auto rec = start_recording(dir / "out/intro.mp4", 25, {.pointer = true, .frames = true}, false, a);
@@ -215,7 +215,7 @@ TEST(Frames, ARunOfEqualFramesIsOneFile) {
     EXPECT_EQ(png->rgba, b.rgba);
 }
 
-TEST(Frames, HeldForFortyThenFifteen) {
+TEST(FrameFiles, HeldForFortyThenFifteen) {
     TempDir dir;
     auto rec = start_recording(dir / "v.mp4", 30, {.pointer = true, .frames = true}, false, solid(4, 4, 1, 1, 1));
     ASSERT_TRUE(rec.ok());
@@ -230,7 +230,7 @@ TEST(Frames, HeldForFortyThenFifteen) {
 
 // The frame list is written before the side files, so that their failure cannot make every frame
 // file useless.
-TEST(Frames, ListIsWrittenEvenWhenTheSideFilesFail) {
+TEST(FrameFiles, ListIsWrittenEvenWhenTheSideFilesFail) {
     TempDir dir;
     auto rec = start_recording(dir / "v.mp4", 30, {.pointer = true, .frames = true}, false, solid(4, 4, 1, 1, 1));
     ASSERT_TRUE(rec.ok());
@@ -246,7 +246,7 @@ TEST(Frames, ListIsWrittenEvenWhenTheSideFilesFail) {
               "ffconcat version 1.0\nfile 'f000001.png'\nduration 0.100000\nfile 'f000001.png'\n");
 }
 
-TEST(Frames, DroppedRecordingStillWritesItsList) {
+TEST(FrameFiles, DroppedRecordingStillWritesItsList) {
     TempDir dir;
     {
         auto rec = start_recording(dir / "v.mp4", 10, {.pointer = true, .frames = true}, false, solid(4, 4, 1, 1, 1));
@@ -257,7 +257,7 @@ TEST(Frames, DroppedRecordingStillWritesItsList) {
               "ffconcat version 1.0\nfile 'f000001.png'\nduration 0.500000\nfile 'f000001.png'\n");
 }
 
-TEST(Frames, FolderThatCannotBeMade) {
+TEST(FrameFiles, FolderThatCannotBeMade) {
     TempDir dir;
     write_text(dir / "v_frames", "a file in the way");
     auto rec = start_recording(dir / "v.mp4", 30, {.pointer = true, .frames = true}, false, solid(4, 4, 0, 0, 0));
@@ -266,7 +266,7 @@ TEST(Frames, FolderThatCannotBeMade) {
         << rec.error().message;
 }
 
-TEST(Frames, AFrameThatCannotBeWrittenIsNotCounted) {
+TEST(FrameFiles, AFrameThatCannotBeWrittenIsNotCounted) {
     TempDir dir;
     auto rec = start_recording(dir / "v.mp4", 30, {.pointer = true, .frames = true}, false, solid(4, 4, 0, 0, 0));
     ASSERT_TRUE(rec.ok());
