@@ -11,13 +11,16 @@
 #include <cstring>
 #include <filesystem>
 
+#include "app/catalog.hpp"
+
 extern char** environ;
 
 namespace kalvor::app {
 
-// The display name comes from the model catalog once that is built; the built-in model's name
-// stands in until then.
-std::string app_title() { return "KALVOR Bayesian Statistics"; }
+std::string app_title() {
+    const IndexModel* model = find_catalog_model(kModelId);
+    return model ? "KALVOR " + model->display : std::string("KALVOR");
+}
 
 std::string program_name() { return "kalvor-bayesian-statistics"; }
 

@@ -208,6 +208,24 @@ private:
     bool failed_ = false;
     const char* error_at_ = nullptr;
     const char* error_text_ = "";
+    // One list per nesting level, reused by every container at that level: a container's
+    // elements gather there and move into a vector of exactly their number, so a large document
+    // costs one allocation per container instead of a chain of growing ones.
+    std::vector<std::vector<JsonValue>> item_scratch_;
+    std::vector<std::vector<JsonMember>> member_scratch_;
+
+    template <typename T>
+    static void scratch(std::vector<std::vector<T>>& levels, std::size_t depth) {
+        if (levels.size() <= depth) levels.resize(depth + 1);
+        levels[depth].clear();
+    }
+
+    template <typename T>
+    static void settle(std::vector<T>& out, std::vector<T>& gathered) {
+        out.reserve(gathered.size());
+        for (T& element : gathered) out.push_back(std::move(element));
+        gathered.clear();
+    }
 
     bool fail(const char* text, const char* at) {
         if (!failed_) {
@@ -417,13 +435,17 @@ private:
             ++p_;
             return true;
         }
+        scratch(item_scratch_, depth);
         for (;;) {
-            v.items().emplace_back();
-            if (!parse_value(v.items().back(), depth)) return false;
+            // The level's vector is looked up again after each value: a deeper level may grow
+            // the list of levels and move it. Its elements stay where they are.
+            item_scratch_[depth].emplace_back();
+            if (!parse_value(item_scratch_[depth].back(), depth)) return false;
             skip_ws();
             if (p_ == end_) return fail("EOF while parsing a list", p_);
             if (*p_ == ']') {
                 ++p_;
+                settle(v.items(), item_scratch_[depth]);
                 return true;
             }
             if (*p_ != ',') return fail("expected `,` or `]`", p_);
@@ -443,12 +465,13 @@ private:
             ++p_;
             return true;
         }
+        scratch(member_scratch_, depth);
         for (;;) {
             if (p_ == end_) return fail("EOF while parsing an object", p_);
             if (*p_ != '"') return fail("key must be a string", p_);
-            v.members().emplace_back(std::string(),
-                                     JsonValue());  // explicit: clang 14 cannot default-construct the pair here
-            JsonMember& m = v.members().back();
+            member_scratch_[depth].emplace_back(
+                std::string(), JsonValue());  // explicit: clang 14 cannot default-construct the pair here
+            JsonMember& m = member_scratch_[depth].back();
             if (!parse_string(m.first)) return false;
             skip_ws();
             if (p_ == end_) return fail("EOF while parsing an object", p_);
@@ -460,6 +483,7 @@ private:
             if (p_ == end_) return fail("EOF while parsing an object", p_);
             if (*p_ == '}') {
                 ++p_;
+                settle(v.members(), member_scratch_[depth]);
                 return true;
             }
             if (*p_ != ',') return fail("expected `,` or `}`", p_);

@@ -270,7 +270,8 @@ Result<Relation> relation_reader(const JsonValue& element) {
 Result<Engine> load_pack(std::string_view pack_text) {
     JsonParsed parsed = json_parse(pack_text);
     if (parsed.error) return Failure{parsed.error->message()};
-    const JsonValue& root = parsed.value;
+    // Not const: the terms and forms are moved out of the parsed tree rather than copied.
+    JsonValue& root = parsed.value;
     // The runtime reaches symbolic values only through the table that the algebra installs.
     install_symbolic();
     Engine engine;
@@ -310,8 +311,10 @@ Result<Engine> load_pack(std::string_view pack_text) {
     engine.model = pack_text_field(root, "model");
     engine.distribution = pack_text_field(root, "distribution");
     engine.version = pack_text_field(root, "version");
-    if (const JsonValue* terms = root.is_object() ? root.find("terms") : nullptr) engine.terms = *terms;
-    if (const JsonValue& forms = member_or_null(root, "forms"); forms.is_array()) engine.forms = forms.items();
+    if (JsonValue* terms = root.is_object() ? root.find("terms") : nullptr) engine.terms = std::move(*terms);
+    if (JsonValue* forms = root.is_object() ? root.find("forms") : nullptr; forms && forms->is_array()) {
+        engine.forms = std::move(forms->items());
+    }
     return engine;
 }
 
