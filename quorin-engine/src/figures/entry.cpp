@@ -1,6 +1,7 @@
 #include "figures/entry.hpp"
 
 #include <cmath>
+#include <new>
 #include <utility>
 
 #include "base/json.hpp"
@@ -39,6 +40,8 @@ std::vector<InputEntry> read_inputs(const JsonValue* inputs) {
     return out;
 }
 
+std::string write_figures(const std::vector<Figure>& figures);
+
 }  // namespace
 
 std::optional<FigureRequest> read_figure_request(std::string_view text) {
@@ -63,6 +66,17 @@ std::optional<FigureRequest> read_figure_request(std::string_view text) {
 
 std::string figures_list_json(const std::vector<Figure>& figures) {
     if (figures.empty()) return "[]";
+    try {
+        return write_figures(figures);
+    } catch (const std::bad_alloc&) {
+        // A list too large to write is no list: the caller gets the empty one.
+        return "[]";
+    }
+}
+
+namespace {
+
+std::string write_figures(const std::vector<Figure>& figures) {
     std::string out;
     out.reserve(128);
     out += '[';
@@ -84,6 +98,8 @@ std::string figures_list_json(const std::vector<Figure>& figures) {
     out += ']';
     return out;
 }
+
+}  // namespace
 
 std::string figures_json(const Engine& engine, std::string_view request_text) {
     std::optional<FigureRequest> request = read_figure_request(request_text);

@@ -6,6 +6,7 @@
 #include <librsvg/rsvg.h>
 #include <libxml/parser.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "figures/generic.hpp"
 #include "figures/kit.hpp"
 #include "figures/plot_panel.hpp"
+#include "figures/shaped.hpp"
 #include "figures_test_util.hpp"
 
 namespace quorin {
@@ -130,6 +132,75 @@ std::vector<Figure> sample_figures() {
         for (Figure& f :
              auto_figures(engine(), key, request, std::nullopt, std::nullopt, std::nullopt, false, std::nullopt))
             out.push_back(std::move(f));
+    // The chart kit's panels.
+    std::vector<std::vector<std::optional<double>>> heat(6, std::vector<std::optional<double>>(5));
+    for (std::size_t i = 0; i < 6; ++i)
+        for (std::size_t j = 0; j < 5; ++j)
+            if (i + j != 4) heat[i][j] = std::sin(0.5 * static_cast<double>(i)) * static_cast<double>(j + 1);
+    out.push_back(make_figure(ctx, "heatmap", "A heat map", 340, "Heat.",
+                              heatmap_panel(value_grid(6, true, 0.1, 10), value_grid(5, false, 0, 1), heat, 1, 0.5,
+                                            "Rate", "Share", "heat map", true, false)));
+    out.push_back(make_figure(
+        ctx, "series", "Named curves", 340, "Curves.",
+        series_plot({NamedCurve{"up", {{1, 1}, {2, 4}, {3, 9}}}, NamedCurve{"down", {{1, 9}, {2, NAN}, {3, 1}}}}, "x",
+                    "y", "series", std::pair{2.0, 4.0}, "x = 2", false)));
+    out.push_back(make_figure(
+        ctx, "scores", "A score table", 340, "Scores.",
+        score_table_panel({"Action", "Expected", "Worst"}, {{"treat", "0.82", "-1"}, {"wait", "0.4", "0"}}, 0, "Scores")
+            .body));
+
+    // The shaped generic figures, from hand-made answers.
+    auto value_of = [](std::string name, std::string_view json, std::string meaning = "") {
+        return AnswerOutput{std::move(name), "1", std::move(meaning), json_parse(json).value};
+    };
+    auto decl_of = [](std::string symbol, std::string type) {
+        InputDecl d;
+        d.symbol = std::move(symbol);
+        d.type = std::move(type);
+        d.kind = "number";
+        d.required = false;
+        return d;
+    };
+    auto shaped = [&](std::vector<AnswerOutput> outputs, std::vector<InputDecl> decls, std::vector<InputEntry> in) {
+        AnswerContext c;
+        c.outputs = std::move(outputs);
+        c.inputs = std::move(decls);
+        c.input_units.assign(c.inputs.size(), "1");
+        c.request_inputs = std::move(in);
+        c.answer_label = "answer = 1";
+        return c;
+    };
+    std::vector<Figure> generic;
+    push_generic_figure(
+        "", "graph", generic, "graph",
+        graph_figure(shaped({value_of("nearest", "\"C\"")}, {decl_of("g", "edges"), decl_of("s", "text")},
+                            {text_input("g", "A-B 4, B-C 2, C-D 1.5, D-A 3, A-C 2.5"), text_input("s", "A")})));
+    push_generic_figure("", "points", generic, "points",
+                        vectors_figure(shaped({value_of("cls", R"(["yes","no","yes","no","yes"])")},
+                                              {decl_of("X", "matrix"), decl_of("w", "vector"), decl_of("b", "number"),
+                                               decl_of("q", "vector")},
+                                              {text_input("X", "0 0; 1 2; 2 1; 3 3; 0.5 2.5"), text_input("w", "1, -1"),
+                                               text_input("b", "0.5"), text_input("q", "2, 2")})));
+    EvalBudget no_sweep;
+    push_generic_figure("", "complex", generic, "complex",
+                        complex_candidate(no_sweep,
+                                          shaped({value_of("z1", R"({"re": 0.6, "im": 0.8})"),
+                                                  value_of("z2", R"({"re": 0.6, "im": -0.8})"),
+                                                  value_of("r", "1", "the spectral radius")},
+                                                 {}, {}),
+                                          {}));
+    push_generic_figure(
+        "", "against", generic, "series",
+        value_against_figure(shaped(
+            {value_of("grid", "[0, 0.25, 0.5, 0.75, 1]"), value_of("density", "[0.1, 0.8, 1.2, 0.8, 0.1]")}, {}, {})));
+    for (Figure& f : generic) out.push_back(std::move(f));
+    generic.clear();
+    push_generic_figure(
+        "", "named", generic, "bars",
+        named_numbers_figure(
+            shaped({value_of("p", R"({"red": 0.2, "green": 0.5, "blue": 0.3})", "probability by colour")}, {}, {}), 2));
+    for (Figure& f : generic) out.push_back(std::move(f));
+
     // Several documents of one capability keep their own names when written as pictures.
     for (std::size_t i = 0; i < out.size(); ++i) out[i].slug = std::to_string(i) + "-" + out[i].slug;
     return out;
