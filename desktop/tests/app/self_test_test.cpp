@@ -93,7 +93,7 @@ struct Fake {
         if (typesetter) {
             s.make_formula_measure = [] {
                 return FormulaMeasure([](const quorin::JsonValue& tree, float) -> std::optional<std::string> {
-                    if (tree.is_string() && tree.as_string() == "bad") return "unknown node \"bad\"";
+                    if (tree.is_string() && tree.text() == "bad") return "unknown node \"bad\"";
                     return std::nullopt;
                 });
             };
@@ -114,9 +114,9 @@ Fake base_fake() {
     f.add("a", {Outcome::Solved, true, {{"density", true}, {"interval", true}}});
     f.add("b", {Outcome::Solved, false, {}});
     CapData a;
-    a.math = quorin::JsonValue(std::string("frac"));
-    a.conditions = {quorin::JsonValue(std::string("n > 0")), quorin::JsonValue(std::string("x real"))};
-    a.cond_math = {quorin::JsonValue(std::string("gt")), std::nullopt};
+    a.math = quorin::JsonValue::string("frac");
+    a.conditions = {quorin::JsonValue::string("n > 0"), quorin::JsonValue::string("x real")};
+    a.cond_math = {quorin::JsonValue::string("gt"), std::nullopt};
     a.question = "what is a";
     CapData b;
     b.eq = {EqRun{"y = x", 0}};
@@ -131,14 +131,14 @@ Fake base_fake() {
     return f;
 }
 
-struct Run {
+struct Report {
     int status = -1;
     std::string out, err;
     std::vector<std::string> lines;
 };
 
-Run run(const SelfTestServices& services) {
-    Run r;
+Report run(const SelfTestServices& services) {
+    Report r;
     char *out_buf = nullptr, *err_buf = nullptr;
     std::size_t out_size = 0, err_size = 0;
     std::FILE* out = open_memstream(&out_buf, &out_size);
@@ -155,7 +155,7 @@ Run run(const SelfTestServices& services) {
     return r;
 }
 
-bool has_line(const Run& r, const std::string& line) {
+bool has_line(const Report& r, const std::string& line) {
     return std::find(r.lines.begin(), r.lines.end(), line) != r.lines.end();
 }
 
@@ -163,13 +163,12 @@ const std::string kHeader = "model                       caps  solved  figures  
 
 TEST(SelfTest, ReportOfAPassingRun) {
     Fake f = base_fake();
-    const Run r = run(f.services());
+    const Report r = run(f.services());
     EXPECT_EQ(r.status, 0) << r.out;
     ASSERT_GE(r.lines.size(), 6u) << r.out;
     EXPECT_EQ(r.lines[0], "KALVOR 1.5.0 self-test: 1 models");
     EXPECT_EQ(r.lines[1], kHeader);
-    EXPECT_TRUE(
-        std::regex_match(r.lines[2], std::regex("bayesian_statistics              2       2        2        1 +\\d+")))
+    EXPECT_TRUE(std::regex_match(r.lines[2], std::regex("bayesian_statistics {12}2 {7}2 {8}2 {8}1 +\\d+")))
         << r.lines[2];
     EXPECT_EQ(r.lines[2].size(), kHeader.size());
     EXPECT_EQ(r.lines[3], "ASK example_questions=2 read_as_own_capability=1 (50.0%) own_in_top6=2 (100.0%)");
@@ -202,9 +201,9 @@ TEST(SelfTest, WhatMakesItFail) {
         {"panics", [](Fake& f) { f.caps["a"].outcome = Outcome::Panics; }, "  crashed: bayesian_statistics/a"},
         {"figure not drawn", [](Fake& f) { f.caps["a"].figures[1].second = false; },
          "  figure not drawn: bayesian_statistics/a#interval"},
-        {"formula", [](Fake& f) { f.doc.caps["a"].math = quorin::JsonValue(std::string("bad")); },
+        {"formula", [](Fake& f) { f.doc.caps["a"].math = quorin::JsonValue::string("bad"); },
          "  formula not typeset: bayesian_statistics/a: unknown node \"bad\""},
-        {"condition", [](Fake& f) { f.doc.caps["a"].cond_math[0] = quorin::JsonValue(std::string("bad")); },
+        {"condition", [](Fake& f) { f.doc.caps["a"].cond_math[0] = quorin::JsonValue::string("bad"); },
          "  formula not typeset: bayesian_statistics/a (condition): unknown node \"bad\""},
         {"no typesetter", [](Fake& f) { f.typesetter = false; },
          "  formula not typeset: bayesian_statistics/a: no formula typesetter in this build"},
@@ -220,7 +219,7 @@ TEST(SelfTest, WhatMakesItFail) {
         SCOPED_TRACE(c.name);
         Fake f = base_fake();
         c.change(f);
-        const Run r = run(f.services());
+        const Report r = run(f.services());
         EXPECT_EQ(r.status, 1);
         EXPECT_TRUE(has_line(r, c.line)) << r.out;
         EXPECT_NE(r.out.find("=> FAIL\n"), std::string::npos) << r.out;
@@ -230,7 +229,7 @@ TEST(SelfTest, WhatMakesItFail) {
 TEST(SelfTest, NoModelsIsAFailure) {
     Fake f = base_fake();
     f.models.clear();
-    const Run r = run(f.services());
+    const Report r = run(f.services());
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.out.find("SUMMARY models=0 capabilities=0 solved=0 "), std::string::npos) << r.out;
 }
@@ -239,7 +238,7 @@ TEST(SelfTest, FormulaShownAsTextAloneStillPasses) {
     Fake f = base_fake();
     f.doc.caps["a"].math.reset();
     f.doc.caps["a"].eq = {EqRun{"p", 0}};
-    const Run r = run(f.services());
+    const Report r = run(f.services());
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_TRUE(has_line(r,
                          "MATH formulas=2 typeset=0 (0.00%) shown_as_text=2 conditions=2 "
@@ -250,7 +249,7 @@ TEST(SelfTest, FormulaShownAsTextAloneStillPasses) {
 TEST(SelfTest, ListsTheFirstFortyOfManyUnanswered) {
     Fake f = base_fake();
     for (int i = 0; i < 45; ++i) f.add("u" + std::to_string(i), {Outcome::Unsolved, false, {}});
-    const Run r = run(f.services());
+    const Report r = run(f.services());
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(std::count_if(r.lines.begin(), r.lines.end(),
                             [](const std::string& l) { return l.rfind("  not answered: ", 0) == 0; }),
@@ -263,7 +262,7 @@ TEST(SelfTest, ListsTheFirstFortyOfManyUnanswered) {
 TEST(SelfTest, AskSharesWithoutExampleQuestions) {
     Fake f = base_fake();
     for (auto& [id, cap] : f.doc.caps) cap.question.clear();
-    const Run r = run(f.services());
+    const Report r = run(f.services());
     EXPECT_TRUE(has_line(r, "ASK example_questions=0 read_as_own_capability=0 (0.0%) own_in_top6=0 (0.0%)")) << r.out;
 }
 
@@ -282,7 +281,7 @@ TEST(SelfTest, FaultsAreQuietUnlessVerbose) {
         f.caps["a"].outcome = Outcome::Panics;
         f.verbose = verbose;
         testing::internal::CaptureStderr();
-        const Run r = run(f.services());
+        const Report r = run(f.services());
         const std::string stderr_text = testing::internal::GetCapturedStderr();
         EXPECT_TRUE(has_line(r, "  crashed: bayesian_statistics/a"));
         EXPECT_EQ(stderr_text.find("the sum is finite") != std::string::npos, verbose) << stderr_text;
