@@ -10,6 +10,7 @@
 
 #include "app/command_line.hpp"
 #include "app/data_folder.hpp"
+#include "app/self_test.hpp"
 #include "automation/program.hpp"
 #include "platform/launch.hpp"
 
@@ -34,10 +35,8 @@ std::optional<std::string> launch_window(kalvor::LaunchOptions& options) {
     return kalvor::platform::launch_window(options);
 }
 
-int run_self_test() {
-    std::fputs("the self-test is not in this build\n", stderr);
-    return 1;
-}
+// The window layer gives the formula measure once its typesetter is in the build.
+int run_self_test() { return kalvor::run_self_test(kalvor::builtin_self_test_services({}), stdout, stderr); }
 
 int run_course(const kalvor::CourseRequest&) {
     std::fputs("course builds are not in this build\n", stderr);

@@ -251,6 +251,12 @@ void install_panic_hook() {
     g_previous_terminate = std::set_terminate(terminate_with_report);
 }
 
+void install_silent_panic_hook() {
+    current_hook() = [](const PanicInfo&) {};
+}
+
+void install_standard_panic_hook() { current_hook() = standard_hook; }
+
 void run_panic_hook(const PanicInfo& info) { current_hook()(info); }
 
 #ifdef __cpp_lib_source_location

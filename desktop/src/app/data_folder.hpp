@@ -78,6 +78,11 @@ struct PanicError : std::exception {
     const char* what() const noexcept override { return info.message.c_str(); }
 };
 
+// A hook that reports nothing, and the standard message on standard error put back (the
+// self-test keeps faults inside capabilities quiet while it runs).
+void install_silent_panic_hook();
+void install_standard_panic_hook();
+
 // The hook as installed, called for every panic; for tests.
 void run_panic_hook(const PanicInfo& info);
 
