@@ -13,6 +13,7 @@
 #include "app/self_test.hpp"
 #include "automation/program.hpp"
 #include "platform/launch.hpp"
+#include "window/math/self_test_measure.hpp"
 
 namespace {
 
@@ -35,8 +36,10 @@ std::optional<std::string> launch_window(kalvor::LaunchOptions& options) {
     return kalvor::platform::launch_window(options);
 }
 
-// The window layer gives the formula measure once its typesetter is in the build.
-int run_self_test() { return kalvor::run_self_test(kalvor::builtin_self_test_services({}), stdout, stderr); }
+int run_self_test() {
+    return kalvor::run_self_test(kalvor::builtin_self_test_services(kalvor::make_self_test_formula_measure), stdout,
+                                 stderr);
+}
 
 int run_course(const kalvor::CourseRequest&) {
     std::fputs("course builds are not in this build\n", stderr);
