@@ -14,6 +14,7 @@
 #include "automation/picture.hpp"
 #include "base/json.hpp"
 #include "recording/recording.hpp"
+#include "recording/side_files.hpp"
 
 namespace kalvor::recording {
 
@@ -60,7 +61,7 @@ Result<quorin::JsonValue> record_start(std::optional<Recording>& slot, const std
                                        const NarrationSettings& narration);
 // "record stop" and the end of a run: {"recording": the recording result}. The recording is
 // gone afterwards, whatever the outcome.
-Result<quorin::JsonValue> record_stop(std::optional<Recording>& slot, const FinishHooks& hooks = {});
+Result<quorin::JsonValue> record_stop(std::optional<Recording>& slot, const FinishHooks& hooks = finish_hooks());
 // After an action while recording: the new picture is shown and held.
 Status show_and_hold(std::optional<Recording>& slot, const RgbaImage& picture, bool dark, float hold);
 

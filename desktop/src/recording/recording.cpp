@@ -34,6 +34,8 @@ std::string duration_line(std::uint64_t count, std::uint32_t fps) {
     return buf;
 }
 
+}  // namespace
+
 // Replaces the file through a fresh file beside it, so that a reader never sees half a list and
 // a link planted at the name is replaced, not followed.
 Status replace_file(const std::filesystem::path& path, std::string_view text) {
@@ -56,8 +58,6 @@ Status replace_file(const std::filesystem::path& path, std::string_view text) {
     return done();
 }
 
-}  // namespace
-
 class VideoOutput {
 public:
     struct Pipe {
@@ -72,6 +72,7 @@ public:
         std::uint64_t files = 0;
         std::filesystem::path video;
         std::uint32_t fps = 30;
+        bool ffmpeg_missing = false;  // frames because ffmpeg was looked for and not found
     };
     std::variant<Pipe, Frames> v;
     bool finished = false;
@@ -226,6 +227,7 @@ Result<Recording> start_recording(const std::filesystem::path& video, std::uint3
             frames.folder = folder;
             frames.video = video;
             frames.fps = fps;
+            frames.ffmpeg_missing = !options.frames;
             rec.output = std::make_unique<VideoOutput>(std::move(frames));
         }
     }
@@ -373,15 +375,20 @@ JsonValue file_result(const std::filesystem::path& path) {
 }
 
 std::string make_video_command(std::uint32_t fps, const std::filesystem::path& video) {
-    const std::string name = has_file_name(video) ? path_text(video.filename()) : "video.mp4";
+    std::string name = has_file_name(video) ? path_text(video.filename()) : "video.mp4";
+    if (name.front() == '-') name = "./" + name;  // not an option to ffmpeg
     return "ffmpeg -f concat -safe 0 -i frames.txt -vf \"fps=" + std::to_string(fps) +
-           ",pad=ceil(iw/2)*2:ceil(ih/2)*2\" -c:v libx264 -crf 18 -pix_fmt yuv420p -movflags +faststart \"" + name +
-           "\"";
+           ",pad=ceil(iw/2)*2:ceil(ih/2)*2\" -c:v libx264 -crf 18 -pix_fmt yuv420p -movflags +faststart " +
+           shell_quote(name);
 }
 
 std::string mux_command(const std::filesystem::path& video, const std::filesystem::path& track) {
-    return "ffmpeg -i \"" + path_text(video) + "\" -i \"" + path_text(track) +
-           "\" -map 0:v -map 1:a -c:v copy -af loudnorm=I=-16:TP=-1.5:LRA=11,aresample=48000 -c:a aac -b:a 160k -ac 2 "
+    auto input = [](const std::filesystem::path& p) {
+        const std::string text = path_text(p);
+        return shell_quote(!text.empty() && text.front() == '-' ? "./" + text : text);
+    };
+    return "ffmpeg -i " + input(video) + " -i " + input(track) +
+           " -map 0:v -map 1:a -c:v copy -af loudnorm=I=-16:TP=-1.5:LRA=11,aresample=48000 -c:a aac -b:a 160k -ac 2 "
            "-shortest narrated.mp4";
 }
 
@@ -464,6 +471,7 @@ Result<JsonValue> finish_recording(Recording rec, const FinishHooks& hooks) {
     output->finished = true;
     const std::filesystem::path video = frames.video, folder = frames.folder;
     const std::uint64_t files = frames.files;
+    const bool ffmpeg_missing = frames.ffmpeg_missing;
     output.reset();  // the list is written; nothing is left to end
     if (!listed) return Failure{listed.error().message};
     if (hooks.side_files)
@@ -481,9 +489,10 @@ Result<JsonValue> finish_recording(Recording rec, const FinishHooks& hooks) {
     result.add("frames_folder", JsonValue::string(path_text(folder)));
     result.add("frames_written", JsonValue::number(files));
     result.add("make_video", JsonValue::string(make_video_command(rec.fps, video)));
-    result.add("note",
-               JsonValue::string("ffmpeg was not found: the frames and frames.txt are written; run make_video in that "
-                                 "folder"));
+    if (ffmpeg_missing)
+        result.add("note", JsonValue::string(
+                               "ffmpeg was not found: the frames and frames.txt are written; run make_video in that "
+                               "folder"));
     return result;
 }
 

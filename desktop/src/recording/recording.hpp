@@ -64,6 +64,12 @@ struct NarrationCue {
     std::uint64_t first = 0, last = 0;
     std::string text;
 };
+// A spoken text: mono 16-bit samples, placed at the frame at which it was spoken.
+struct NarrationClip {
+    std::uint64_t first = 0;
+    std::vector<std::int16_t> samples;
+    std::uint32_t rate = 0;
+};
 struct ChapterMark {
     std::uint64_t frame = 0;
     std::string title;
@@ -97,6 +103,7 @@ struct Recording {
     std::optional<FadeOverlay> fade;
     std::optional<FrameCache> cache;
 
+    std::vector<NarrationClip> clips;
     std::vector<NarrationCue> narration_cues;
     std::vector<CaptionCue> caption_cues;
     std::vector<ChapterMark> chapters;
@@ -133,6 +140,9 @@ void set_screen_pixels(Recording& rec, const RgbaImage& picture);
 Status start_chapter(Recording& rec, std::string_view title);
 // Adds a chapter at the current frame: trimmed, ignored when empty.
 void add_chapter(Recording& rec, std::string_view title);
+// Writes the whole file through a fresh file beside it, renamed over the name; gives the
+// system's error text.
+Status replace_file(const std::filesystem::path& path, std::string_view text);
 quorin::JsonValue file_result(const std::filesystem::path& path);
 
 std::vector<std::uint8_t> base_frame(const Recording& rec);

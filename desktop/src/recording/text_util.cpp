@@ -37,6 +37,17 @@ std::uint64_t frame_count(float seconds, std::uint32_t fps) {
     return round_count(static_cast<double>(seconds * static_cast<float>(fps)));
 }
 
+std::string shell_quote(std::string_view text) {
+    std::string out = "'";
+    for (char c : text) {
+        if (c == '\'')
+            out += "'\\''";
+        else
+            out += c;
+    }
+    return out + "'";
+}
+
 bool has_file_name(const std::filesystem::path& path) {
     const auto name = path.filename();
     return !name.empty() && name != "." && name != "..";

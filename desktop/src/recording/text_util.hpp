@@ -29,6 +29,8 @@ std::uint64_t frame_count(float seconds, std::uint32_t fps);
 // The file name without its last extension; the whole name when it has no "." or starts with
 // its only "."; "video" when the path has no file name.
 std::string file_stem_text(const std::filesystem::path& path);
+// One word for a POSIX shell, in single quotes: nothing inside is expanded when it is pasted.
+std::string shell_quote(std::string_view text);
 bool has_file_name(const std::filesystem::path& path);
 
 // The shortest decimal text that reads back as the same 32-bit float, whole numbers without a

@@ -207,8 +207,7 @@ TEST(FrameFiles, ARunOfEqualFramesIsOneFile) {
                   result->find("digest")->text() + "\",\"frames_folder\":\"" + folder.string() +
                   "\",\"frames_written\":2,\"make_video\":\"ffmpeg -f concat -safe 0 -i frames.txt -vf "
                   "\\\"fps=25,pad=ceil(iw/2)*2:ceil(ih/2)*2\\\" -c:v libx264 -crf 18 -pix_fmt yuv420p -movflags "
-                  "+faststart \\\"intro.mp4\\\"\",\"note\":\"ffmpeg was not found: the frames and frames.txt are "
-                  "written; run make_video in that folder\"}");
+                  "+faststart 'intro.mp4'\"}");
 
     auto png = read_png(folder / "f000002.png");
     ASSERT_TRUE(png.ok()) << png.error().message;
@@ -401,12 +400,50 @@ TEST(Finish, SecondsDigestAndClosingHold) {
 TEST(Finish, Commands) {
     EXPECT_EQ(make_video_command(30, "out/intro.mp4"),
               "ffmpeg -f concat -safe 0 -i frames.txt -vf \"fps=30,pad=ceil(iw/2)*2:ceil(ih/2)*2\" -c:v libx264 -crf "
-              "18 -pix_fmt yuv420p -movflags +faststart \"intro.mp4\"");
-    EXPECT_EQ(make_video_command(30, "out/").substr(make_video_command(30, "out/").size() - 11), "\"video.mp4\"");
+              "18 -pix_fmt yuv420p -movflags +faststart 'intro.mp4'");
+    EXPECT_EQ(make_video_command(30, "out/").substr(make_video_command(30, "out/").size() - 11), "'video.mp4'");
     EXPECT_EQ(mux_command("out/intro.mp4", "out/intro.narration.wav"),
-              "ffmpeg -i \"out/intro.mp4\" -i \"out/intro.narration.wav\" -map 0:v -map 1:a -c:v copy -af "
+              "ffmpeg -i 'out/intro.mp4' -i 'out/intro.narration.wav' -map 0:v -map 1:a -c:v copy -af "
               "loudnorm=I=-16:TP=-1.5:LRA=11,aresample=48000 -c:a aac -b:a 160k -ac 2 -shortest narrated.mp4");
     EXPECT_EQ(json_write(file_result("a/b.png")), "{\"file\":\"a/b.png\"}");
+}
+
+// File names pasted into a shell stay one word, whatever they hold.
+TEST(Finish, CommandsQuoteNamesForTheShell) {
+    const std::string nasty = "it's \"$(rm -rf x)\" `id` $HOME.mp4";
+    const std::string quoted = "'it'\\''s \"$(rm -rf x)\" `id` $HOME.mp4'";
+    const std::string make = make_video_command(30, "out/" + nasty);
+    EXPECT_EQ(make.substr(make.size() - quoted.size()), quoted);
+    EXPECT_EQ(mux_command(nasty, "-t.wav").substr(0, 10 + quoted.size() + 14),
+              "ffmpeg -i " + quoted + " -i './-t.wav'");
+    const std::string dash = make_video_command(30, "out/-y.mp4");
+    EXPECT_EQ(dash.substr(dash.size() - 11), " './-y.mp4'");
+    // What the shell makes of it: the name comes back as it was.
+    TempDir dir;
+    const std::string out = (dir / "echoed").string();
+    const std::string cmd = "printf %s " + shell_quote(nasty) + " > " + shell_quote(out);
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    EXPECT_EQ(read_text(out), nasty);
+}
+
+TEST(Finish, FramesNoteOnlyWhenFfmpegIsMissing) {
+    TempDir dir;
+    EnvVar env("KALVOR_FFMPEG", std::nullopt);
+    EnvVar path("PATH", dir.path.string());  // no ffmpeg anywhere
+    auto rec = start_recording(dir / "missing.mp4", 10, {}, false, solid(4, 4, 0, 0, 0));
+    ASSERT_TRUE(rec.ok());
+    ASSERT_TRUE(write_frames(*rec, 2).ok());
+    auto result = finish_recording(std::move(*rec));
+    ASSERT_TRUE(result.ok()) << result.error().message;
+    ASSERT_NE(result->find("note"), nullptr);
+    EXPECT_EQ(result->find("note")->text(),
+              "ffmpeg was not found: the frames and frames.txt are written; run make_video in that folder");
+    // Frames asked for: nothing was missing, so no note.
+    auto asked = start_recording(dir / "asked.mp4", 10, {.pointer = true, .frames = true}, false, solid(4, 4, 0, 0, 0));
+    ASSERT_TRUE(asked.ok());
+    auto asked_result = finish_recording(std::move(*asked));
+    ASSERT_TRUE(asked_result.ok());
+    EXPECT_EQ(asked_result->find("note"), nullptr);
     EXPECT_EQ(json_write(file_result(std::string("x\xff.png"))), "{\"file\":\"x\xef\xbf\xbd.png\"}");
 }
 
