@@ -14,7 +14,7 @@ namespace bayes::figs {
 namespace {
 constexpr int kEllipseSteps = 72;
 // The width over the height of the kit's plot frame (408 / 234): one unit is as long across as up.
-constexpr double kFrameAspect = 1.7435897435897436;
+constexpr double kFrameWidthOverHeight = 1.7435897435897436;
 
 std::optional<double> read_double(std::string_view text) {
     double x = 0;
@@ -93,7 +93,7 @@ Slot covariance_ellipse_figure(SolveContext& context) {
     if (!std::isfinite(r) || !(r > 0)) return std::nullopt;
     Plot plot =
         quorin::new_plot("First component", "Second component", "output uncertainties " + f4(u1) + ", " + f4(u2),
-                         -r * kFrameAspect, r * kFrameAspect, -r, r, false, false);
+                         -r * kFrameWidthOverHeight, r * kFrameWidthOverHeight, -r, r, false, false);
     quorin::plot_area(plot, *before, "quorinp-s3", "quorinp-c3");
     quorin::plot_area(plot, *after, "quorinp-s", "quorinp-c");
     quorin::plot_line(plot, {{-u1, 0}, {u1, 0}}, "quorinp-c2");
