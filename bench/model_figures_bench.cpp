@@ -20,7 +20,7 @@ namespace {
 
 using namespace quorin;
 
-const char* const kFirstTable[] = {
+const char* const kOwnFigures[] = {
     "ab_test_probability_beta",
     "bayes_factor_binomial_simple",
     "bayes_factor_point_null_binomial",
@@ -53,6 +53,18 @@ const char* const kFirstTable[] = {
     "sequential_test_posterior",
     "stratified_sampling_estimate",
     "uncertainty_sum",
+    "bayes_theorem",
+    "discrete_bayes_posterior",
+    "total_probability",
+    "bayes_action_minimum_expected_loss",
+    "break_even_probability",
+    "certainty_equivalent_exponential_utility",
+    "certainty_equivalent_log_utility",
+    "decision_criteria_under_uncertainty",
+    "expected_value_decision",
+    "expected_value_of_perfect_information",
+    "expected_value_of_sample_information",
+    "covariance_propagation_linear",
 };
 
 void model_figures(benchmark::State& state, std::string key, std::vector<InputEntry> inputs) {
@@ -88,7 +100,7 @@ void figures_entry(benchmark::State& state, std::string request) {
 
 int main(int argc, char** argv) {
     const Engine& engine = bayes::model_engine();
-    for (const char* key : kFirstTable) {
+    for (const char* key : kOwnFigures) {
         for (const Capability& c : engine.procedures) {
             if (c.key != key) continue;
             auto request = bayes::structured_example_request(c.structured_example);

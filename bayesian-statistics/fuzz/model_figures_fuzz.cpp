@@ -1,4 +1,4 @@
-// libFuzzer target: any inputs given to a capability of the model's first figure table. The
+// libFuzzer target: any inputs given to a capability with figures of the model's own. The
 // first byte picks the capability, the rest is the inputs object. A solved request gets a list
 // of figures within the 400 nested solves, each a well-formed SVG document showing no
 // non-finite number.
@@ -53,6 +53,19 @@ const char* const kIds[] = {
     "sequential_test_posterior",
     "stratified_sampling_estimate",
     "uncertainty_sum",
+    // The second table, after the first so that the stored seeds keep their capability.
+    "bayes_theorem",
+    "discrete_bayes_posterior",
+    "total_probability",
+    "bayes_action_minimum_expected_loss",
+    "break_even_probability",
+    "certainty_equivalent_exponential_utility",
+    "certainty_equivalent_log_utility",
+    "decision_criteria_under_uncertainty",
+    "expected_value_decision",
+    "expected_value_of_perfect_information",
+    "expected_value_of_sample_information",
+    "covariance_propagation_linear",
 };
 
 bool non_finite_word(const std::string& text) {

@@ -1,4 +1,4 @@
-// The builders of the first table of capabilities, each from a solve context to one figure
+// The builders of both tables of capabilities, each from a solve context to one figure
 // slot; capability_figures runs them in slot order.
 #pragma once
 
@@ -44,5 +44,20 @@ Slot kl_normal_figure(quorin::SolveContext& context);
 
 Slot gauss_hermite_figure(quorin::SolveContext& context);
 Slot measurement_intervals_figure(quorin::SolveContext& context);
+
+Slot bayes_theorem_figure(quorin::SolveContext& context);
+Slot total_probability_figure(quorin::SolveContext& context);
+Slot discrete_posterior_bars_figure(quorin::SolveContext& context);
+Slot discrete_posterior_updating_figure(quorin::SolveContext& context);
+
+Slot expected_loss_figure(quorin::SolveContext& context);
+Slot decision_matrix_figure(quorin::SolveContext& context);
+Slot criteria_table_figure(quorin::SolveContext& context);
+Slot evpi_figure(quorin::SolveContext& context);
+Slot evsi_bars_figure(quorin::SolveContext& context);
+Slot break_even_figure(quorin::SolveContext& context);
+Slot certainty_equivalent_figure(quorin::SolveContext& context);
+
+Slot covariance_ellipse_figure(quorin::SolveContext& context);
 
 }  // namespace bayes::figs

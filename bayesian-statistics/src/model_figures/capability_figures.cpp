@@ -2,6 +2,7 @@
 
 #include "model_figures/builders.hpp"
 
+#include <iterator>
 #include <string_view>
 
 namespace bayes {
@@ -55,22 +56,48 @@ constexpr Entry kFirstTable[] = {
     {"uncertainty_sum", figs::measurement_intervals_figure},
 };
 
-}  // namespace
+// The second table, filled as its builders arrive.
+constexpr Entry kSecondTable[] = {
+    {"bayes_action_minimum_expected_loss", figs::expected_loss_figure, figs::decision_matrix_figure},
+    {"bayes_theorem", figs::bayes_theorem_figure},
+    {"break_even_probability", figs::break_even_figure},
+    {"certainty_equivalent_exponential_utility", figs::certainty_equivalent_figure},
+    {"certainty_equivalent_log_utility", figs::certainty_equivalent_figure},
+    {"covariance_propagation_linear", figs::covariance_ellipse_figure},
+    {"decision_criteria_under_uncertainty", figs::criteria_table_figure},
+    {"discrete_bayes_posterior", figs::discrete_posterior_bars_figure, figs::discrete_posterior_updating_figure},
+    {"expected_value_decision", figs::expected_loss_figure, figs::decision_matrix_figure},
+    {"expected_value_of_perfect_information", figs::evpi_figure},
+    {"expected_value_of_sample_information", figs::evsi_bars_figure, figs::decision_matrix_figure},
+    {"total_probability", figs::total_probability_figure},
+};
 
-std::vector<Figure> capability_figures(SolveContext& context) {
-    for (const Entry& e : kFirstTable) {
-        if (e.id != context.key) continue;
+std::vector<Figure> run_table(const Entry* begin, const Entry* end, SolveContext& context, bool& found) {
+    found = false;
+    for (const Entry* e = begin; e != end; ++e) {
+        if (e->id != context.key) continue;
+        found = true;
         std::vector<Figure> figures;
-        for (Builder b : {e.first, e.second}) {
+        for (Builder b : {e->first, e->second}) {
             if (!b) continue;
             if (auto f = b(context)) figures.push_back(std::move(*f));
         }
         return figures;
     }
-    return more_capability_figures(context);
+    return {};
 }
 
-// The second table draws nothing of its own yet.
-std::vector<Figure> more_capability_figures(SolveContext&) { return {}; }
+}  // namespace
+
+std::vector<Figure> capability_figures(SolveContext& context) {
+    bool found = false;
+    auto figures = run_table(std::begin(kFirstTable), std::end(kFirstTable), context, found);
+    return found ? figures : more_capability_figures(context);
+}
+
+std::vector<Figure> more_capability_figures(SolveContext& context) {
+    bool found = false;
+    return run_table(std::begin(kSecondTable), std::end(kSecondTable), context, found);
+}
 
 }  // namespace bayes

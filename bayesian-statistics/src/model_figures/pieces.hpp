@@ -130,4 +130,19 @@ struct MatrixPanel {
 std::optional<std::pair<std::string, double>> matrix_panels_body(const std::vector<MatrixPanel>& panels,
                                                                  std::string_view headline);
 
+// Decision tables in captions and as inputs of nested solves.
+std::string matrix_text(const std::vector<std::vector<double>>& rows);
+InputValue matrix_input_value(const std::vector<std::vector<double>>& rows);
+std::string evsi_bound_clause(double with_perfect, double evpi);
+// Every vector of k whole numbers (at least 0) summing to n, the first part from n down to 0,
+// then the second likewise; partial comes back as it was given.
+void enumerate_count_vectors(std::int64_t n, std::int64_t k, std::vector<double>& partial,
+                             std::vector<std::vector<double>>& out);
+
+// Rows of numbers from a JSON array of arrays (other items skipped); none when an element is no array.
+std::optional<std::vector<std::vector<double>>> json_number_rows(const quorin::JsonValue& array);
+// The one-standard-deviation contour of a positive definite 2 x 2 covariance, 73 points closed.
+std::optional<Points> ellipse_points(const std::vector<std::vector<double>>& covariance);
+double largest_abs_coordinate(const Points& a, const Points& b);
+
 }  // namespace bayes::figs

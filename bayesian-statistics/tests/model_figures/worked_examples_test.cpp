@@ -1,6 +1,6 @@
-// Every capability of the first table, through the figures entry (figures_json): its worked example draws its
-// own figures first, and hostile but valid inputs never give a broken figure. Every figure is
-// well-formed SVG without a non-finite number that librsvg draws.
+// Every capability with figures of the model's own, through the figures entry (figures_json): its worked example draws
+// its own figures first, and hostile but valid inputs never give a broken figure. Every figure is well-formed SVG
+// without a non-finite number that librsvg draws.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -20,7 +20,7 @@ using namespace quorin;
 using bayes::figure_test::rasterises;
 using bayes::figure_test::well_formed_svg;
 
-const char* const kFirstTable[] = {
+const char* const kOwnFigures[] = {
     "ab_test_probability_beta",
     "bayes_factor_binomial_simple",
     "bayes_factor_point_null_binomial",
@@ -53,6 +53,18 @@ const char* const kFirstTable[] = {
     "sequential_test_posterior",
     "stratified_sampling_estimate",
     "uncertainty_sum",
+    "bayes_theorem",
+    "discrete_bayes_posterior",
+    "total_probability",
+    "covariance_propagation_linear",
+    "bayes_action_minimum_expected_loss",
+    "break_even_probability",
+    "certainty_equivalent_exponential_utility",
+    "certainty_equivalent_log_utility",
+    "decision_criteria_under_uncertainty",
+    "expected_value_decision",
+    "expected_value_of_perfect_information",
+    "expected_value_of_sample_information",
 };
 
 // "nan" or "inf" standing alone, as a non-finite number is written.
@@ -106,7 +118,7 @@ void expect_sound(const std::vector<Figure>& figures, const std::string& name) {
 
 TEST(ModelFiguresOfWorkedExamples, OwnFiguresFirstAndSound) {
     const Engine& engine = bayes::model_engine();
-    for (const char* key : kFirstTable) {
+    for (const char* key : kOwnFigures) {
         SCOPED_TRACE(key);
         const Capability* cap = nullptr;
         for (const Capability& c : engine.procedures)
@@ -174,6 +186,31 @@ TEST(ModelFiguresOfWorkedExamples, HostileButValidInputs) {
         R"({"key": "uncertainty_sum", "inputs": {"values": [1e308, 1e308], "uncertainties": [1e308, 1e308]}})",
         R"({"key": "inverse_variance_weighted_mean", "inputs": {"values": [1, 1], "uncertainties": [1e-300, 1e300]}})",
         R"({"key": "stratified_sampling_estimate", "inputs": {"weights": [1], "means": [0], "sds": [0], "sizes": [1]}})",
+        R"({"key": "bayes_theorem", "inputs": {"p_a": 0, "p_b_given_a": 0, "p_b_given_not_a": 1}})",
+        R"({"key": "bayes_theorem", "inputs": {"p_a": 1, "p_b_given_a": 1, "p_b_given_not_a": 0}})",
+        R"({"key": "bayes_theorem", "inputs": {"p_a": 1e-300, "p_b_given_a": 1e-300, "p_b_given_not_a": 1e-300}})",
+        R"({"key": "total_probability", "inputs": {"priors": [1], "conditionals": [0]}})",
+        R"({"key": "total_probability", "inputs": {"priors": [0.0625, 0.0625, 0.0625, 0.0625, 0.0625, 0.0625, 0.0625, 0.0625, 0.0625, 0.0625, 0.0625, 0.0625, 0.25], "conditionals": [1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1]}})",
+        R"({"key": "total_probability", "inputs": {"priors": [0.5, 0.5], "conditionals": [1]}})",
+        R"({"key": "discrete_bayes_posterior", "inputs": {"priors": [1], "likelihoods": [1e-300]}})",
+        R"({"key": "discrete_bayes_posterior", "inputs": {"priors": [0.5, 0.5], "likelihoods": [1, 0]}})",
+        R"({"key": "discrete_bayes_posterior", "inputs": {"priors": [0.125, 0.125, 0.125, 0.125, 0.125, 0.125, 0.25], "likelihoods": [1, 0.5, 0.25, 0.125, 0.1, 0.01, 0.001]}})",
+        R"({"key": "discrete_bayes_posterior", "inputs": {"priors": [0.5, 0.5], "likelihoods": [0.1, 0.2, 0.3]}})",
+        R"({"key": "expected_value_decision", "inputs": {"payoffs": [[1e308, -1e308], [1e308, 1e308]], "probabilities": [0.5, 0.5]}})",
+        R"({"key": "expected_value_decision", "inputs": {"payoffs": [[1, 0], [2, 0], [3, 0], [4, 0], [5, 0], [6, 0], [7, 0]], "probabilities": [0.5, 0.5]}})",
+        R"({"key": "expected_value_decision", "inputs": {"payoffs": [[1, 2, 3]], "probabilities": [1, 0, 0]}})",
+        R"({"key": "bayes_action_minimum_expected_loss", "inputs": {"losses": [[0, 0], [0, 0]], "probabilities": [1, 0]}})",
+        R"({"key": "decision_criteria_under_uncertainty", "inputs": {"payoffs": [[1, 0], [2, 0], [3, 0], [4, 0], [5, 0], [6, 0], [7, 0]], "criterion": "maximin"}})",
+        R"({"key": "decision_criteria_under_uncertainty", "inputs": {"payoffs": [[5]], "criterion": "HURWICZ", "optimism": 1}})",
+        R"({"key": "expected_value_of_perfect_information", "inputs": {"payoffs": [[0, 0], [0, 0]], "probabilities": [0, 1]}})",
+        R"({"key": "expected_value_of_sample_information", "inputs": {"payoffs": [[1, 0], [0, 1]], "priors": [0.5, 0.5], "likelihoods": [[1, 0], [0, 1]]}})",
+        R"({"key": "break_even_probability", "inputs": {"payoffs": [[1e-300, 0], [0, 1e-300]]}})",
+        R"({"key": "certainty_equivalent_exponential_utility", "inputs": {"outcomes": [1e6, -1e6], "probabilities": [0.5, 0.5], "risk_tolerance": 1e-3}})",
+        R"({"key": "certainty_equivalent_exponential_utility", "inputs": {"outcomes": [5, 5], "probabilities": [0.5, 0.5], "risk_tolerance": 1}})",
+        R"({"key": "certainty_equivalent_log_utility", "inputs": {"outcomes": [1e-300, 1e300], "probabilities": [0.5, 0.5]}})",
+        R"({"key": "certainty_equivalent_log_utility", "inputs": {"outcomes": [1, 100], "probabilities": [1, 0]}})",
+        R"({"key": "covariance_propagation_linear", "inputs": {"matrix": [[1e200, 0], [0, 1e-200]], "covariance": [[1e-300, 0], [0, 1e300]]}})",
+        R"({"key": "covariance_propagation_linear", "inputs": {"matrix": [[1, 0], [0, 1]], "covariance": [[1, 0.999999999], [0.999999999, 1]]}})",
     };
     for (std::size_t i = 0; i < std::size(requests); ++i) {
         SCOPED_TRACE(requests[i]);
