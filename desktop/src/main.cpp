@@ -1,39 +1,68 @@
-// The kalvor program: version line, usage text, headless relaunch, then the window.
+// The kalvor program: the process entry puts the real neighbours of every mode together and runs
+// the command line (automation/program.hpp holds the modes and their order).
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "app/command_line.hpp"
 #include "app/data_folder.hpp"
+#include "automation/program.hpp"
+#include "platform/launch.hpp"
 
 namespace {
 
-// The window comes with its own layer; until then every attempt to open it fails.
-std::string launch_window() { return "no window in this build"; }
+// Standard input, output and error are open whatever the caller left closed, so that no file the
+// program opens later takes their place.
+void make_standard_streams_open() {
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) >= 0) continue;
+        const int opened = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+        if (opened >= 0 && opened != fd) {
+            ::dup2(opened, fd);
+            ::close(opened);
+        }
+    }
+}
+
+// The window launch. It opens the window, runs it until it closes, and gives the error text when
+// no renderer starts.
+std::optional<std::string> launch_window(kalvor::LaunchOptions& options) {
+    return kalvor::platform::launch_window(options);
+}
+
+int run_self_test() {
+    std::fputs("the self-test is not in this build\n", stderr);
+    return 1;
+}
+
+int run_course(const kalvor::CourseRequest&) {
+    std::fputs("course builds are not in this build\n", stderr);
+    return 1;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    using namespace kalvor::app;
-    const Args args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    make_standard_streams_open();
+    std::signal(SIGPIPE, SIG_IGN);
+    const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
 
-    if (has_flag(args, "-V") || has_flag(args, "--version")) {
-        std::fputs(version_line().c_str(), stdout);
-        return 0;
-    }
-    if (has_flag(args, "-h") || has_flag(args, "--help")) {
-        std::fputs(usage_text().c_str(), stdout);
-        return 0;
-    }
+    kalvor::ProgramHooks hooks;
+    hooks.run_self_test = run_self_test;
+    hooks.run_course = run_course;
+    hooks.relaunch_headless = kalvor::app::relaunch_headless;
+    hooks.install_panic_hook = [] {
+        kalvor::app::set_crash_title(kalvor::app::app_title());
+        kalvor::app::install_panic_hook();
+    };
+    hooks.launch_window = launch_window;
+    hooks.append_log = [](std::string_view line) { kalvor::app::append_log(line); };
 
-    const bool automated = option_value(args, "--script") || has_flag(args, "--control") ||
-                           option_value(args, "--screenshot") || option_value(args, "--do");
-    if (automated && has_flag(args, "--headless")) relaunch_headless(args);
-
-    set_crash_title(app_title());
-    install_panic_hook();
-
-    const std::string error = launch_window();
-    append_log("the window could not open: " + error);
-    std::fprintf(stderr, "KALVOR could not open its window: %s\n", error.c_str());
-    return 1;
+    const int status = kalvor::run_program(args, hooks, stdout, stderr);
+    std::fflush(stdout);
+    std::exit(status);
 }

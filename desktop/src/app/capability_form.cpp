@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/catalog.hpp"
 #include "app/model_doc.hpp"
 #include "lib.hpp"
 
@@ -108,6 +109,17 @@ std::optional<CapabilityForm> open_capability_record(std::string_view capability
     const std::optional<std::size_t> index = builtin_model_index(bayes::kModelId);
     const CapData* cap_data = index ? model_data(*index).find_cap(capability) : nullptr;
     return build_capability_form(engine, cap_data, capability, bayes::kModelId);
+}
+
+std::string capability_title(std::string_view capability, const CapData* cap_data) {
+    if (cap_data) return cap_data->name;
+    return blanks_for_underscores(capability);
+}
+
+std::string capability_topic(std::string_view capability) {
+    const IndexModel* model = find_catalog_model(bayes::kModelId);
+    const IndexTopic* topic = model ? model->topic_of(capability) : nullptr;
+    return topic ? topic->name : std::string();
 }
 
 std::optional<std::pair<std::string_view, std::string_view>> split_capability_path(std::string_view path) {

@@ -58,6 +58,11 @@ struct CapData;
 std::optional<CapabilityForm> build_capability_form(const quorin::Engine& engine, const CapData* cap_data,
                                                     std::string_view capability, std::string_view model_id);
 
+// The title of a capability: its name in the model document, else the id with blanks for "_".
+std::string capability_title(std::string_view capability, const CapData* cap_data);
+// The first catalog topic of the built-in model that lists the capability, or "".
+std::string capability_topic(std::string_view capability);
+
 // "<model>/<capability>" split at its first "/"; none when there is no "/".
 std::optional<std::pair<std::string_view, std::string_view>> split_capability_path(std::string_view path);
 std::string capability_path(std::string_view model_id, std::string_view capability);

@@ -11,12 +11,15 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <mutex>
 #include <span>
 
+#include "app/answer_figures.hpp"
 #include "app/figure_clamp.hpp"
+#include "base/json.hpp"
 #include "resources/dejavu_sans.hpp"
 #include "resources/dejavu_sans_bold.hpp"
 #include "resources/dejavu_sans_mono.hpp"
@@ -334,8 +337,18 @@ std::optional<FigurePicture> rasterize_figure(std::string_view svg, bool dark, f
     pic.svg_width = static_cast<float>(doc_w);
     pic.svg_height = static_cast<float>(doc_h);
 
+    // cairo draws straight into the picture's own buffer, which is then converted in place: one
+    // zeroed canvas instead of a cairo surface and a second buffer, each freshly faulted in.
+    const int width = static_cast<int>(pic.width);
+    const int height = static_cast<int>(pic.height);
+    const int stride = width * 4;
+    if (cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width) != stride) {
+        g_object_unref(h);
+        return std::nullopt;
+    }
+    pic.rgba.resize(static_cast<std::size_t>(stride) * pic.height);  // zeroed: fully transparent
     cairo_surface_t* surface =
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(pic.width), static_cast<int>(pic.height));
+        cairo_image_surface_create_for_data(pic.rgba.data(), CAIRO_FORMAT_ARGB32, width, height, stride);
     cairo_t* cr = cairo_create(surface);
     cairo_scale(cr, scale, scale);
     RsvgRectangle viewport{0, 0, doc_w, doc_h};
@@ -343,37 +356,57 @@ std::optional<FigurePicture> rasterize_figure(std::string_view svg, bool dark, f
     if (err) g_error_free(err);
     cairo_destroy(cr);
     g_object_unref(h);
-    if (!drawn) {
-        cairo_surface_destroy(surface);
-        return std::nullopt;
-    }
     cairo_surface_flush(surface);
-
-    // cairo holds premultiplied native-endian ARGB words.
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    pic.rgba.resize(static_cast<std::size_t>(pic.width) * pic.height * 4);
-    std::uint8_t* out = pic.rgba.data();
-    for (std::uint32_t y = 0; y < pic.height; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::size_t>(y) * stride);
-        for (std::uint32_t x = 0; x < pic.width; ++x, out += 4) {
-            const std::uint32_t p = row[x];
-            const std::uint32_t a = p >> 24;
-            std::uint32_t rgb[3] = {(p >> 16) & 255u, (p >> 8) & 255u, p & 255u};
-            if (a == 0) {
-                rgb[0] = rgb[1] = rgb[2] = 0;
-            } else if (a < 255) {
-                // floor(c * 255 / a + 0.5) in integers.
-                for (auto& c : rgb) c = std::min<std::uint32_t>(255u, (510u * c + a) / (2u * a));
-            }
-            out[0] = static_cast<std::uint8_t>(rgb[0]);
-            out[1] = static_cast<std::uint8_t>(rgb[1]);
-            out[2] = static_cast<std::uint8_t>(rgb[2]);
-            out[3] = static_cast<std::uint8_t>(a);
-        }
-    }
     cairo_surface_destroy(surface);
+    if (!drawn) return std::nullopt;
+
+    // cairo holds premultiplied native-endian ARGB words; each becomes straight R, G, B, A bytes.
+    std::uint8_t* px = pic.rgba.data();
+    const std::size_t count = static_cast<std::size_t>(pic.width) * pic.height;
+    for (std::size_t i = 0; i < count; ++i, px += 4) {
+        std::uint32_t p;
+        std::memcpy(&p, px, 4);
+        const std::uint32_t a = p >> 24;
+        std::uint32_t rgb[3] = {(p >> 16) & 255u, (p >> 8) & 255u, p & 255u};
+        if (a == 0) {
+            rgb[0] = rgb[1] = rgb[2] = 0;
+        } else if (a < 255) {
+            // floor(c * 255 / a + 0.5) in integers.
+            for (auto& c : rgb) c = std::min<std::uint32_t>(255u, (510u * c + a) / (2u * a));
+        }
+        px[0] = static_cast<std::uint8_t>(rgb[0]);
+        px[1] = static_cast<std::uint8_t>(rgb[1]);
+        px[2] = static_cast<std::uint8_t>(rgb[2]);
+        px[3] = static_cast<std::uint8_t>(a);
+    }
     return pic;
+}
+
+std::vector<DrawnFigure> draw_figure_list(std::string_view figures_json, bool dark, float scale) {
+    std::vector<DrawnFigure> figures;
+    const quorin::JsonParsed list = quorin::json_parse(figures_json);
+    if (!list || !list.value.is_array()) return figures;
+    auto text = [](const quorin::JsonValue& item, std::string_view key) {
+        const quorin::JsonValue* v = item.find(key);
+        return v && v->is_string() ? v->text() : std::string();
+    };
+    for (const quorin::JsonValue& item : list.value.items()) {
+        DrawnFigure f;
+        f.slug = text(item, "slug");
+        f.title = text(item, "title");
+        f.caption = text(item, "caption");
+        f.svg = text(item, "svg");
+        if (std::optional<FigurePicture> picture = rasterize_figure(f.svg, dark, scale)) {
+            f.picture = std::make_shared<const FigurePicture>(*std::move(picture));
+        }
+        figures.push_back(std::move(f));
+    }
+    return figures;
+}
+
+std::vector<DrawnFigure> draw_answer_figures(const quorin::Engine& (*engine)(), std::string_view request_text,
+                                             bool dark, float scale) {
+    return draw_figure_list(answer_figures_json(engine(), request_text), dark, scale);
 }
 
 }  // namespace kalvor::app

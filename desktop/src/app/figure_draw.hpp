@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/engine.hpp"
+
 namespace kalvor::app {
 
 // Straight (not premultiplied) RGBA pixels, row by row from the top left.
@@ -40,5 +42,14 @@ std::uint32_t figure_pixel_side(double units, float scale);
 
 // Draws one SVG text; none when it is empty or does not read as SVG.
 std::optional<FigurePicture> rasterize_figure(std::string_view svg, bool dark, float scale);
+
+// Every figure of a figure list (the JSON array the figures entry gives), in its order, each with
+// its picture or without one when it could not be drawn. Text that is not an array gives none.
+std::vector<DrawnFigure> draw_figure_list(std::string_view figures_json, bool dark, float scale);
+
+// The figures of a solved request, asked of the engine on the calling thread, which must be the
+// one that computed the request (the figures entry then reuses its answer).
+std::vector<DrawnFigure> draw_answer_figures(const quorin::Engine& (*engine)(), std::string_view request_text,
+                                             bool dark, float scale);
 
 }  // namespace kalvor::app

@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "app/capability_page.hpp"
 #include "app/model_doc.hpp"
 #include "lib.hpp"
 
@@ -131,21 +130,13 @@ TEST(HitsWithInputs, Filter) {
               (std::vector<std::string>{"bayesian_statistics/beta_binomial_posterior"}));
 }
 
-TEST(CapabilityPage, Fresh) {
-    const auto page = make_capability_page("rule_of_succession");
-    ASSERT_TRUE(page);
-    EXPECT_EQ(page->title, "Laplace's rule of succession");
-    EXPECT_FALSE(page->topic.empty());
-    ASSERT_TRUE(page->cap_data);
-    ASSERT_TRUE(page->descriptor);
-    EXPECT_EQ(page->descriptor->id, "bayesian_statistics");
-    EXPECT_EQ(page->tab, PageTab::inputs);
-    EXPECT_EQ(page->wide_tab, PageTab::figures);
-    EXPECT_FALSE(page->result);
-    EXPECT_TRUE(page->figures.empty());
+TEST(CapabilityForm, TitleAndTopic) {
+    const ModelData& data = model_data(*builtin_model_index("bayesian_statistics"));
+    EXPECT_EQ(capability_title("rule_of_succession", data.find_cap("rule_of_succession")),
+              "Laplace's rule of succession");
     EXPECT_EQ(capability_title("some_thing_else", nullptr), "some thing else");
+    EXPECT_EQ(capability_topic("bayes_factor_normal_mean"), "Bayes factors and model comparison");
     EXPECT_EQ(capability_topic("no_such"), "");
-    EXPECT_FALSE(make_capability_page("no_such"));
 }
 
 }  // namespace

@@ -160,4 +160,19 @@ TEST(Program, HeadlessRelaunchUnderXvfbRun) {
     EXPECT_EQ(r.err, "--headless needs xvfb-run (package xvfb) when there is no display: No such file or directory\n");
 }
 
+TEST(Program, ScriptErrors) {
+    Sandbox box;
+    const std::string missing = (box.dir / "missing.json").string();
+    ProgramRun r = box.run({"--script", missing}, {box.path_env()});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "could not read the script " + missing + ": No such file or directory\n");
+
+    const fs::path bad = box.dir / "bad.json";
+    std::ofstream(bad) << "{\"steps\": [";
+    r = box.run({"--script", bad.string()}, {box.path_env()});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(r.err.starts_with(bad.string() + ": the script is not valid JSON: ")) << r.err;
+}
+
 }  // namespace

@@ -7,6 +7,8 @@
 
 #include "app/figure_draw.hpp"
 
+#include "base/json.hpp"
+
 namespace {
 
 using namespace kalvor::app;
@@ -153,6 +155,33 @@ TEST(FigureRasterize, SizesAndFailures) {
     EXPECT_FALSE(rasterize_figure("not xml at all", false, 2));
     EXPECT_FALSE(rasterize_figure("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"5\"", true, 2));
     EXPECT_FALSE(rasterize_figure("<html><body/></html>", false, 2));
+}
+
+TEST(FigureList, EveryFigureInOrder) {
+    std::string fixture;
+    quorin::json_write_string(fixture, kFixture);
+    const std::string list = R"([{"slug": "a", "title": "First", "caption": "c1", "kind": "k", "svg": )" + fixture +
+                             R"(}, {"slug": "b", "svg": ""}, {"slug": 3, "title": null, "svg": "<svg"},)"
+                             R"( "not an object", {"slug": "d", "svg": )" +
+                             fixture + "}]";
+    const std::vector<DrawnFigure> figures = draw_figure_list(list, false, 0.5f);
+    ASSERT_EQ(figures.size(), 5u);
+    EXPECT_EQ(figures[0].slug, "a");
+    EXPECT_EQ(figures[0].title, "First");
+    EXPECT_EQ(figures[0].caption, "c1");
+    EXPECT_EQ(figures[0].svg, kFixture);
+    ASSERT_TRUE(figures[0].picture);
+    EXPECT_EQ(figures[0].picture->width, 260u);
+    EXPECT_EQ(figures[0].picture->height, 170u);
+    EXPECT_FALSE(figures[1].picture);  // empty SVG
+    EXPECT_EQ(figures[2].slug, "");    // not a string
+    EXPECT_EQ(figures[2].title, "");
+    EXPECT_FALSE(figures[2].picture);  // not XML
+    EXPECT_EQ(figures[3].slug, "");
+    EXPECT_FALSE(figures[3].picture);
+    EXPECT_TRUE(figures[4].picture);  // drawn after the failures
+    for (const char* bad : {"", "{}", "null", "[", R"({"svg": "x"})"})
+        EXPECT_TRUE(draw_figure_list(bad, false, 1).empty());
 }
 
 }  // namespace

@@ -1,0 +1,218 @@
+#include "app/renderer.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <mutex>
+
+#include "app/command_line.hpp"
+#include "app/data_folder.hpp"
+
+namespace kalvor::app {
+namespace {
+
+struct Name {
+    std::string_view text;
+    RendererId id;
+};
+
+// "opengl3" is the GL backend's own name.
+constexpr std::array<Name, 10> kNames{{{"dx12", RendererId::Dx12},
+                                       {"d3d12", RendererId::Dx12},
+                                       {"directx", RendererId::Dx12},
+                                       {"vulkan", RendererId::Vulkan},
+                                       {"vk", RendererId::Vulkan},
+                                       {"gl", RendererId::Gl},
+                                       {"gles", RendererId::Gl},
+                                       {"opengl3", RendererId::Gl},
+                                       {kDirectGlRenderer, RendererId::GlDirect},
+                                       {"opengl", RendererId::GlDirect}}};
+
+constexpr std::array<RendererId, 3> kDefaults{RendererId::Vulkan, RendererId::Gl, RendererId::GlDirect};
+
+// Length of the Unicode white-space character at the start of `s`, 0 when there is none.
+std::size_t space_at_front(std::string_view s) {
+    if (s.empty()) return 0;
+    const auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+    if (b(0) == ' ' || (b(0) >= 0x09 && b(0) <= 0x0d)) return 1;
+    if (s.size() >= 2 && b(0) == 0xc2 && (b(1) == 0x85 || b(1) == 0xa0)) return 2;
+    if (s.size() < 3) return 0;
+    const unsigned cp = ((b(0) & 0x0fu) << 12) | ((b(1) & 0x3fu) << 6) | (b(2) & 0x3fu);
+    if ((b(0) & 0xf0) != 0xe0 || (b(1) & 0xc0) != 0x80 || (b(2) & 0xc0) != 0x80) return 0;
+    const bool space = cp == 0x1680 || (cp >= 0x2000 && cp <= 0x200a) || cp == 0x2028 || cp == 0x2029 || cp == 0x202f ||
+                       cp == 0x205f || cp == 0x3000;
+    return space ? 3 : 0;
+}
+
+std::size_t space_at_back(std::string_view s) {
+    for (std::size_t n = 1; n <= 3 && n <= s.size(); ++n) {
+        if (space_at_front(s.substr(s.size() - n)) == n) return n;
+    }
+    return 0;
+}
+
+std::string_view trim(std::string_view s) {
+    while (std::size_t n = space_at_front(s)) s.remove_prefix(n);
+    while (std::size_t n = space_at_back(s)) s.remove_suffix(n);
+    return s;
+}
+
+bool valid_utf8(std::string_view s) {
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        std::size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xe ? 3 : (c >> 3) == 0x1e ? 4 : 0;
+        if (n == 0 || i + n > s.size()) return false;
+        unsigned cp = n == 1 ? c : c & (0x7fu >> n);
+        for (std::size_t k = 1; k < n; ++k) {
+            const auto d = static_cast<unsigned char>(s[i + k]);
+            if ((d & 0xc0) != 0x80) return false;
+            cp = (cp << 6) | (d & 0x3fu);
+        }
+        constexpr unsigned kMin[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (cp < kMin[n] || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) return false;
+        i += n;
+    }
+    return true;
+}
+
+// The file is a few lines; anything past this is not a renderer file.
+constexpr std::size_t kMaxFileBytes = 1 << 20;
+
+std::string read_small_file(const std::filesystem::path& path) {
+    // Not a link, not a pipe: a file someone else placed there must not hang or redirect the start.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return {};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return {};
+    }
+    std::string text;
+    char buf[4096];
+    while (text.size() < kMaxFileBytes) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n <= 0) break;
+        text.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return text;
+}
+
+void reset_file(const std::filesystem::path& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return;
+    constexpr std::string_view kLine = "avoid=\n";
+    [[maybe_unused]] const ssize_t n = ::write(fd, kLine.data(), kLine.size());
+    ::close(fd);
+}
+
+std::mutex g_current_mutex;
+RendererId g_current = RendererId::None;
+
+}  // namespace
+
+std::string_view renderer_short_name(RendererId id) {
+    switch (id) {
+        case RendererId::Dx12: return "dx12";
+        case RendererId::Vulkan: return "vulkan";
+        case RendererId::Gl: return "gl";
+        case RendererId::GlDirect: return kDirectGlRenderer;
+        case RendererId::None: break;
+    }
+    return {};
+}
+
+std::optional<RendererId> parse_renderer_name(std::string_view text) {
+    std::string name(trim(text));
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    for (const Name& n : kNames)
+        if (n.text == name) return n.id;
+    return std::nullopt;
+}
+
+std::vector<RendererId> parse_avoid_list(std::string_view file_text) {
+    constexpr std::string_view kKey = "avoid=";
+    std::vector<RendererId> out;
+    while (!file_text.empty()) {
+        const std::size_t end = file_text.find('\n');
+        std::string_view line = file_text.substr(0, end);
+        file_text.remove_prefix(end == std::string_view::npos ? file_text.size() : end + 1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (!line.starts_with(kKey)) continue;
+        line.remove_prefix(kKey.size());
+        while (true) {
+            const std::size_t comma = line.find(',');
+            if (auto id = parse_renderer_name(line.substr(0, comma))) out.push_back(*id);
+            if (comma == std::string_view::npos) break;
+            line.remove_prefix(comma + 1);
+        }
+    }
+    return out;
+}
+
+std::optional<RendererId> requested_renderer(const std::optional<std::string>& option, const char* env_value) {
+    if (option) return parse_renderer_name(*option);
+    if (env_value == nullptr || !valid_utf8(env_value)) return std::nullopt;
+    return parse_renderer_name(env_value);
+}
+
+RendererOrder renderer_order(std::optional<RendererId> requested, const std::vector<RendererId>& avoid) {
+    RendererOrder result;
+    std::vector<RendererId> fresh;
+    for (RendererId id : kDefaults)
+        if (std::find(avoid.begin(), avoid.end(), id) == avoid.end()) fresh.push_back(id);
+    if (fresh.empty()) {
+        result.reset_file = true;
+        fresh.assign(kDefaults.begin(), kDefaults.end());
+    }
+    const auto take = [&](RendererId id) {
+        if (std::find(result.order.begin(), result.order.end(), id) == result.order.end()) result.order.push_back(id);
+    };
+    if (requested) take(*requested);
+    for (RendererId id : fresh) take(id);
+    for (RendererId id : kDefaults) take(id);
+    return result;
+}
+
+std::string start_log_line(const std::vector<RendererId>& order) {
+    std::string names;
+    for (RendererId id : order) {
+        if (!names.empty()) names += ", ";
+        names += renderer_short_name(id);
+    }
+    return "start " + app_title() + " " + std::string(kVersion) + "; renderers to try: " + names;
+}
+
+std::filesystem::path renderer_file_path() {
+    const auto& folder = data_folder();
+    return folder.empty() ? std::filesystem::path() : folder / kRendererFileName;
+}
+
+std::vector<RendererId> plan_renderers_in(const std::filesystem::path& folder, std::optional<RendererId> requested) {
+    const std::filesystem::path file = folder.empty() ? folder : folder / kRendererFileName;
+    const std::string text = file.empty() ? std::string() : read_small_file(file);
+    RendererOrder plan = renderer_order(requested, parse_avoid_list(text));
+    if (plan.reset_file && !file.empty()) reset_file(file);
+    append_log_in(folder, start_log_line(plan.order));
+    return std::move(plan.order);
+}
+
+void set_current_renderer(RendererId id) {
+    {
+        std::lock_guard lock(g_current_mutex);
+        g_current = id;
+    }
+    set_started_renderer(std::string(renderer_short_name(id)));
+}
+
+RendererId started_renderer() {
+    std::lock_guard lock(g_current_mutex);
+    return g_current;
+}
+
+}  // namespace kalvor::app

@@ -1,0 +1,108 @@
+#include "app/text_routines.hpp"
+
+#include <cmath>
+#include <cstdio>
+
+namespace kalvor::app {
+
+std::string trim_point_zero(std::string_view text) {
+    if (text.size() > 2 && text.ends_with(".0")) {
+        std::string_view head = text.substr(0, text.size() - 2);
+        std::string_view digits = head.starts_with('-') ? head.substr(1) : head;
+        bool all_digits = !digits.empty();
+        for (char c : digits) all_digits = all_digits && c >= '0' && c <= '9';
+        if (all_digits) return std::string(head);
+    }
+    return std::string(text);
+}
+
+std::vector<std::string> reading_value_lines(const std::vector<ReadInput>& inputs) {
+    std::vector<std::string> lines;
+    lines.reserve(inputs.size());
+    for (const ReadInput& in : inputs) {
+        std::string line = in.name + " = " + trim_point_zero(in.value);
+        if (!in.unit.empty()) line += " " + in.unit;
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+std::string group_thousands(std::uint64_t n) {
+    std::string digits = std::to_string(n);
+    std::string out;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return out;
+}
+
+std::string elapsed_text(double ms) {
+    char buf[64];
+    if (ms < 1)
+        std::snprintf(buf, sizeof buf, "%.2f ms", ms);
+    else if (ms < 100)
+        std::snprintf(buf, sizeof buf, "%.1f ms", ms);
+    else
+        std::snprintf(buf, sizeof buf, "%.0f ms", ms);
+    return buf;
+}
+
+namespace {
+bool starts_char(unsigned char c) { return (c & 0xC0) != 0x80; }
+}  // namespace
+
+std::size_t char_count(std::string_view text) {
+    std::size_t n = 0;
+    for (unsigned char c : text) n += starts_char(c);
+    return n;
+}
+
+std::string_view first_chars(std::string_view text, std::size_t n) {
+    std::size_t seen = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (starts_char(static_cast<unsigned char>(text[i]))) {
+            if (seen == n) return text.substr(0, i);
+            ++seen;
+        }
+    }
+    return text;
+}
+
+std::string display_value(std::string_view value, std::size_t limit) {
+    if (char_count(value) <= limit) return std::string(value);
+    return std::string(first_chars(value, limit)) + " \u2026";
+}
+
+namespace {
+
+// Length of the white-space character at the start of `s`, 0 when there is none.
+std::size_t space_at(std::string_view s) {
+    if (s.empty()) return 0;
+    unsigned char c = s[0];
+    if (c == ' ' || (c >= 0x09 && c <= 0x0D)) return 1;
+    if (c >= 0x1C && c <= 0x1F) return 1;
+    auto is = [&](std::string_view seq) { return s.starts_with(seq) ? seq.size() : 0; };
+    for (std::string_view seq :
+         {"\u0085", "\u00A0", "\u1680", "\u2000", "\u2001", "\u2002", "\u2003", "\u2004", "\u2005", "\u2006", "\u2007",
+          "\u2008", "\u2009", "\u200A", "\u2028", "\u2029", "\u202F", "\u205F", "\u3000"})
+        if (std::size_t n = is(seq)) return n;
+    return 0;
+}
+
+// Length of the white-space character ending `s`, 0 when there is none.
+std::size_t space_before_end(std::string_view s) {
+    for (std::size_t n = 1; n <= 3 && n <= s.size(); ++n)
+        if (space_at(s.substr(s.size() - n)) == n) return n;
+    return 0;
+}
+
+}  // namespace
+
+std::string_view trim_space(std::string_view text) {
+    while (std::size_t n = space_at(text)) text.remove_prefix(n);
+    while (std::size_t n = space_before_end(text)) text.remove_suffix(n);
+    return text;
+}
+
+}  // namespace kalvor::app

@@ -1,0 +1,39 @@
+// Small text routines of the pages: read values as shown, grouped counts, times, cut values.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/window_core.hpp"
+
+namespace kalvor::app {
+
+// "3.0" gives "3" and "-12.0" gives "-12"; any other text comes back unchanged.
+std::string trim_point_zero(std::string_view text);
+
+// "name = value unit" (or "name = value" without a unit) per read value, ".0" trimmed.
+std::vector<std::string> reading_value_lines(const std::vector<ReadInput>& inputs);
+
+// Digits grouped by three with commas: 1234567 gives "1,234,567".
+std::string group_thousands(std::uint64_t n);
+
+// "0.42 ms", "12.3 ms", "250 ms": two decimals below 1, one below 100, none above.
+std::string elapsed_text(double milliseconds);
+
+// The value as the answer shows it: at most `limit` characters, then a blank and "…".
+std::string display_value(std::string_view value, std::size_t limit = 1500);
+
+// Number of Unicode scalar values in UTF-8 text (bytes that do not start a character are
+// not counted).
+std::size_t char_count(std::string_view text);
+
+// The first `n` characters of UTF-8 text.
+std::string_view first_chars(std::string_view text, std::size_t n);
+
+// Trimmed of ASCII and Unicode white space at both ends.
+std::string_view trim_space(std::string_view text);
+
+}  // namespace kalvor::app

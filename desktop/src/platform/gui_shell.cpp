@@ -1,0 +1,363 @@
+#include "platform/gui_shell.hpp"
+
+#include <SDL.h>
+#include <imgui.h>
+#include <imgui_impl_sdl.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <chrono>
+#include <cstdlib>
+#include <mutex>
+#include <vector>
+
+#include "automation/launch_options.hpp"
+#include "platform/backend.hpp"
+#include "window/frame.hpp"
+#include "window/raw_input.hpp"
+#include "window/theme.hpp"
+
+namespace kalvor::platform {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Lets any thread wake the event loop, and turns into nothing once the loop has ended.
+struct Waker {
+    std::mutex mutex;
+    bool alive = true;
+    Uint32 event_type = 0;
+
+    void wake() {
+        std::lock_guard lock(mutex);
+        if (!alive) return;
+        SDL_Event e{};
+        e.type = event_type;
+        SDL_PushEvent(&e);
+    }
+    void end() {
+        std::lock_guard lock(mutex);
+        alive = false;
+    }
+};
+
+class SdlShell final : public app::Shell {
+public:
+    SdlShell(SDL_Window* window, Backend& backend) : window_(window), backend_(backend) {
+        waker_ = std::make_shared<Waker>();
+        waker_->event_type = SDL_RegisterEvents(1);
+    }
+
+    void request_repaint() override { repaint_at_ = Clock::now(); }
+    void request_repaint_after(std::chrono::milliseconds delay) override {
+        const auto at = Clock::now() + delay;
+        if (!repaint_at_ || at < *repaint_at_) repaint_at_ = at;
+    }
+    std::function<void()> repainter() override {
+        return [w = waker_] { w->wake(); };
+    }
+    void close_window() override { close_ = true; }
+    void set_inner_size(float width, float height) override {
+        SDL_SetWindowSize(window_, std::max(1, static_cast<int>(width * zoom_ + 0.5f)),
+                          std::max(1, static_cast<int>(height * zoom_ + 0.5f)));
+        request_repaint();
+    }
+    void request_screenshot() override {
+        screenshot_wanted_ = true;
+        request_repaint();
+    }
+    std::optional<app::RgbaImage> take_screenshot() override {
+        auto picture = std::move(screenshot_);
+        screenshot_.reset();
+        return picture;
+    }
+    void copy_text(std::string text) override { clipboard_ = std::move(text); }
+    void open_url(std::string url) override {
+        // Only web addresses: the text must never run a program or open a local file.
+        if (url.starts_with("https://") || url.starts_with("http://")) SDL_OpenURL(url.c_str());
+    }
+    app::TextureId upload_texture(std::string_view, std::uint32_t width, std::uint32_t height,
+                                  const std::uint8_t* rgba) override {
+        if (width == 0 || height == 0 || rgba == nullptr) return 0;
+        return backend_.upload_texture(width, height, rgba);
+    }
+    void free_texture(app::TextureId texture) override { backend_.free_texture(texture); }
+    app::Rect screen_rect() const override {
+        const ImVec2 size = ImGui::GetIO().DisplaySize;
+        return app::Rect{0, 0, size.x, size.y};
+    }
+    float pixels_per_point() const override {
+        int ww = 0, wh = 0, dw = 0, dh = 0;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        SDL_GetWindowSizeInPixels(window_, &dw, &dh);
+        return (ww > 0 ? static_cast<float>(dw) / ww : 1.0f) * zoom_;
+    }
+    float zoom_factor() const override { return zoom_; }
+    void set_zoom_factor(float zoom) override {
+        if (zoom > 0) next_zoom_ = zoom;
+        request_repaint();
+    }
+    std::optional<bool> system_prefers_dark() const override { return std::nullopt; }
+    void apply_theme(bool dark) override { window::apply_theme(dark); }
+    void reset_context_state() override { ImGui::GetIO().ConfigInputTextCursorBlink = false; }
+
+    // The loop's side.
+    void begin_frame() { zoom_ = next_zoom_; }
+    void end_frame() {
+        if (clipboard_) {
+            SDL_SetClipboardText(clipboard_->c_str());
+            clipboard_.reset();
+        }
+    }
+    bool wants_screenshot() const { return screenshot_wanted_; }
+    void deliver_screenshot(app::RgbaImage picture) {
+        screenshot_wanted_ = false;
+        screenshot_ = std::move(picture);
+        request_repaint();  // the picture is handed over in the next frame
+    }
+    bool closing() const { return close_; }
+    std::optional<Clock::time_point> next_repaint() const { return repaint_at_; }
+    bool repaint_due() {
+        if (!repaint_at_ || *repaint_at_ > Clock::now()) return false;
+        repaint_at_.reset();
+        return true;
+    }
+    Uint32 wake_event() const { return waker_->event_type; }
+    void end() { waker_->end(); }
+
+private:
+    SDL_Window* window_;
+    Backend& backend_;
+    std::shared_ptr<Waker> waker_;
+    std::optional<Clock::time_point> repaint_at_;
+    bool close_ = false;
+    bool screenshot_wanted_ = false;
+    std::optional<app::RgbaImage> screenshot_;
+    std::optional<std::string> clipboard_;
+    float zoom_ = 1.0f;
+    float next_zoom_ = 1.0f;
+};
+
+std::unique_ptr<Backend> make_backend(app::RendererId id) {
+    switch (id) {
+        case app::RendererId::Vulkan: return make_vulkan_backend();
+        case app::RendererId::Gl: return make_gl3_backend();
+        case app::RendererId::GlDirect: return make_gl2_backend();
+        default: return nullptr;
+    }
+}
+
+window::InputKind kind_of(const SDL_Event& e, bool& input) {
+    input = true;
+    switch (e.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: return window::InputKind::Key;
+        case SDL_TEXTINPUT: return window::InputKind::Text;
+        case SDL_TEXTEDITING: return window::InputKind::InputMethod;
+        case SDL_MOUSEMOTION: return window::InputKind::PointerMoved;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: return window::InputKind::PointerButton;
+        case SDL_MOUSEWHEEL: return window::InputKind::MouseWheel;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION: return window::InputKind::Touch;
+        case SDL_MULTIGESTURE: return window::InputKind::Zoom;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_LEAVE) return window::InputKind::PointerGone;
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                return window::InputKind::WindowFocused;
+            break;
+        default: break;
+    }
+    input = false;
+    return window::InputKind::Key;
+}
+
+struct SdlSession {
+    bool sdl = false;
+    SDL_Window* window = nullptr;
+    ~SdlSession() {
+        if (window != nullptr) SDL_DestroyWindow(window);
+        if (sdl) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS);
+    }
+};
+
+struct ImGuiSession {
+    ImGuiContext* context = nullptr;
+    ~ImGuiSession() {
+        if (context != nullptr) ImGui::DestroyContext(context);
+    }
+};
+
+}  // namespace
+
+std::optional<std::string> run_gui(const WindowSettings& settings, const LaunchOptions& options,
+                                   const RunLimits& limits) {
+    if (settings.renderer == app::RendererId::Dx12) return std::string("Direct3D 12 is not available on Linux");
+    std::unique_ptr<Backend> backend = make_backend(settings.renderer);
+    if (!backend) return std::string("no such renderer");
+
+    // The application id names the window to the desktop (X11 class, Wayland app id).
+    ::setenv("SDL_VIDEO_X11_WMCLASS", settings.app_id.c_str(), 1);
+    ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", settings.app_id.c_str(), 1);
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+
+    SdlSession session;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0)
+        return std::string("the window system did not start: ") + SDL_GetError();
+    session.sdl = true;
+
+    const Uint32 flags = backend->prepare() | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
+    session.window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                      static_cast<int>(settings.width), static_cast<int>(settings.height),
+                                      static_cast<Uint32>(flags));
+    if (session.window == nullptr) return std::string("the window could not be made: ") + SDL_GetError();
+    SDL_SetWindowMinimumSize(session.window, static_cast<int>(settings.min_width),
+                             static_cast<int>(settings.min_height));
+    if (settings.icon && settings.icon->width > 0) {
+        auto& icon = *settings.icon;
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<std::uint8_t*>(icon.pixels.data()), static_cast<int>(icon.width), static_cast<int>(icon.height),
+            32, static_cast<int>(icon.width * 4), SDL_PIXELFORMAT_RGBA32);
+        if (surface != nullptr) {
+            SDL_SetWindowIcon(session.window, surface);
+            SDL_FreeSurface(surface);
+        }
+    }
+
+    IMGUI_CHECKVERSION();
+    ImGuiSession gui;
+    gui.context = ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;  // nothing outlives the run
+    io.LogFilename = nullptr;
+
+    if (auto error = backend->init(session.window)) {
+        backend->shutdown();
+        return error;
+    }
+    SdlShell shell(session.window, *backend);
+    std::unique_ptr<app::App> app = window::create_app(shell, options, settings.renderer);
+    std::optional<std::string> failure = backend->upload_fonts();
+    io.Fonts->ClearTexData();  // the renderer holds the atlas now; the copies in memory are tens of MB
+    if (!failure) SDL_ShowWindow(session.window);
+
+    // The clear colour: grey 12 at alpha 180, premultiplied.
+    const float alpha = 180.0f / 255.0f;
+    const float grey = 12.0f / 255.0f * alpha;
+    const float clear[4] = {grey, grey, grey, alpha};
+
+    bool running = !failure.has_value();
+    int frame = 0;
+    bool draw_next = true;  // the first frame, and one more after every input
+    std::vector<SDL_Event> events;
+    while (running) {
+        events.clear();
+        SDL_Event e;
+        if (!draw_next) {
+            int timeout = 500;
+            if (const auto at = shell.next_repaint()) {
+                const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(*at - Clock::now()).count();
+                timeout = static_cast<int>(std::clamp<long long>(ms + 1, 0, 500));
+            }
+            if (SDL_WaitEventTimeout(&e, timeout) != 0) events.push_back(e);
+        }
+        while (SDL_PollEvent(&e) != 0) events.push_back(e);
+        if (shell.repaint_due()) draw_next = true;
+
+        window::RawInput raw;
+        const SDL_Keymod mods = SDL_GetModState();
+        raw.modifiers = {(mods & KMOD_ALT) != 0, (mods & KMOD_CTRL) != 0, (mods & KMOD_SHIFT) != 0,
+                         (mods & KMOD_GUI) != 0};
+        std::vector<bool> keep(events.size(), true);
+        for (std::size_t i = 0; i < events.size(); ++i) {
+            const SDL_Event& ev = events[i];
+            if (ev.type == SDL_QUIT || (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_CLOSE)) {
+                running = false;
+            }
+            if (ev.type == SDL_DROPFILE) {
+                if (ev.drop.file != nullptr) {
+                    raw.dropped_files.emplace_back(ev.drop.file);
+                    SDL_free(ev.drop.file);
+                }
+                keep[i] = false;
+                continue;
+            }
+            bool input = false;
+            const window::InputKind kind = kind_of(ev, input);
+            if (input) {
+                raw.events.push_back({kind, i});
+                keep[i] = false;
+            }
+            draw_next = true;
+        }
+        if (!running) break;
+        const window::Modifiers before = raw.modifiers;
+        window::filter_raw_input(*app, raw);
+        bool pointer_gone = false;
+        for (const window::InputEvent& ie : raw.events) {
+            if (ie.kind == window::InputKind::PointerGone && ie.source < events.size() &&
+                events[ie.source].type == SDL_WINDOWEVENT) {
+                keep[ie.source] = true;
+            } else if (ie.kind == window::InputKind::PointerGone) {
+                pointer_gone = true;
+            } else if (ie.kind != window::InputKind::Screenshot && ie.source < events.size()) {
+                keep[ie.source] = true;
+            }
+        }
+        for (std::size_t i = 0; i < events.size(); ++i)
+            if (keep[i]) ImGui_ImplSDL2_ProcessEvent(&events[i]);
+
+        if (!draw_next) continue;
+        draw_next = false;
+
+        shell.begin_frame();
+        backend->new_frame();
+        ImGui_ImplSDL2_NewFrame();
+        if (pointer_gone) {
+            io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
+            std::fill(std::begin(io.MouseDown), std::end(io.MouseDown), false);
+            io.MouseWheel = io.MouseWheelH = 0;
+        }
+        if (raw.modifiers != before) {
+            io.KeyAlt = raw.modifiers.alt;
+            io.KeyCtrl = raw.modifiers.ctrl;
+            io.KeyShift = raw.modifiers.shift;
+            io.KeySuper = raw.modifiers.command;
+        }
+        if (const float zoom = shell.zoom_factor(); zoom != 1.0f) {
+            io.DisplaySize = ImVec2(io.DisplaySize.x / zoom, io.DisplaySize.y / zoom);
+            io.DisplayFramebufferScale =
+                ImVec2(io.DisplayFramebufferScale.x * zoom, io.DisplayFramebufferScale.y * zoom);
+            if (io.MousePos.x > -FLT_MAX) io.MousePos = ImVec2(io.MousePos.x / zoom, io.MousePos.y / zoom);
+        }
+        ImGui::NewFrame();
+        window::frame_update(*app, shell);
+        ImGui::Render();
+
+        app::RgbaImage picture;
+        const bool want_picture = shell.wants_screenshot();
+        if (auto error = backend->render(ImGui::GetDrawData(), clear, want_picture ? &picture : nullptr)) {
+            failure = std::move(error);
+            break;
+        }
+        if (want_picture) shell.deliver_screenshot(std::move(picture));
+        shell.end_frame();
+        ++frame;
+        if (limits.after_frame) limits.after_frame(frame);
+        if (shell.closing() || (limits.max_frames > 0 && frame >= limits.max_frames)) break;
+        // Text fields keep their cursor blinking; the toolkit needs a second frame to settle
+        // after a change of size or content.
+        if (io.WantTextInput && io.ConfigInputTextCursorBlink)
+            shell.request_repaint_after(std::chrono::milliseconds(500));
+        if (frame < 3) draw_next = true;
+    }
+
+    shell.end();
+    if (app) window::close_app(*app, shell);
+    app.reset();
+    backend->shutdown();
+    return failure;
+}
+
+}  // namespace kalvor::platform

@@ -1,0 +1,63 @@
+// The widgets that give the pages their look, and painters of text at any size. Widgets take
+// their place in the toolkit's current layout and report what happened to them.
+#pragma once
+
+#include <imgui.h>
+
+#include <string>
+#include <string_view>
+
+#include "app/rect.hpp"
+#include "window/fonts.hpp"
+#include "window/palette.hpp"
+
+namespace kalvor::window {
+
+struct Response {
+    ImVec2 min, max;
+    bool hovered = false;
+    bool clicked = false;
+    app::Rect rect() const { return {min.x, min.y, max.x, max.y}; }
+};
+
+ImU32 im(Colour c);
+ImVec4 im4(Colour c);
+inline app::Rect to_rect(ImVec2 a, ImVec2 b) { return {a.x, a.y, b.x, b.y}; }
+inline app::Rect item_rect() { return to_rect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax()); }
+// The visible part of the current window (its clip rectangle).
+app::Rect clip_rect();
+
+ImVec2 text_size(Face face, float size, std::string_view text, float wrap_width = 0);
+// The text cut to one line of at most `max_width` points, ending in "…" when cut.
+std::string ellipsize(Face face, float size, std::string_view text, float max_width);
+
+// Paints one line with its top-left corner at (x, y), cut with "…" at max(max_width, 10).
+void paint_text_line(ImDrawList* draw, std::string_view text, Colour colour, bool bold, float x, float y, float size,
+                     float max_width);
+void paint_text(ImDrawList* draw, Face face, float size, ImVec2 pos, Colour colour, std::string_view text,
+                float wrap_width = 0);
+
+// A text item of the layout; `wrap_width` 0 keeps it on one line, a negative value wraps at the
+// available width.
+Response label(Face face, float size, Colour colour, std::string_view text, float wrap_width = 0);
+// One line cut with "…" at `max_width` (the available width when 0 or less).
+Response label_line(Face face, float size, Colour colour, std::string_view text, float max_width = 0);
+
+Response chip_button(const char* id, const Palette& p, std::string_view label, bool selected);
+Response outline_button(const char* id, std::string_view label, Colour stroke, Colour text_colour);
+Response primary_button(const char* id, const Palette& p, std::string_view label, bool enabled, float min_width,
+                        float min_height);
+// A clickable row of the full available width, 27 points high.
+Response list_row(const char* id, const Palette& p, std::string_view label, bool selected, bool highlighted);
+Response tab_button(const char* id, const Palette& p, std::string_view label, bool selected);
+// A button without background or outline.
+Response frameless_button(const char* id, Face face, float size, Colour colour, std::string_view label);
+// The text in capitals, bold, 11.5 points.
+void section_label(Colour colour, std::string_view text);
+
+std::string upper(std::string_view text);
+
+// Tooltip while the last item is hovered.
+void hover_text(std::string_view text);
+
+}  // namespace kalvor::window

@@ -1,0 +1,341 @@
+// The real program in a virtual X server, as a person starts it: each renderer of this machine,
+// a capability opened with --open and a question with --ask; a picture of the screen taken with
+// the X server's own tool must show the page. The outer test starts this program again under
+// xvfb-run, where the inner tests (skipped elsewhere) do the work.
+#include <cairo.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* kInnerVariable = "KALVOR_TEST_INSIDE_XVFB";
+
+struct TempDir {
+    fs::path path;
+    TempDir() {
+        std::string t = (fs::temp_directory_path() / "kalvor-window-XXXXXX").string();
+        path = ::mkdtemp(t.data());
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
+std::string read(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+bool on_path(const char* program) {
+    const char* path = std::getenv("PATH");
+    std::stringstream ss(path ? path : "");
+    for (std::string dir; std::getline(ss, dir, ':');)
+        if (!dir.empty() && ::access((fs::path(dir) / program).c_str(), X_OK) == 0) return true;
+    return false;
+}
+
+// Starts a program with extra environment entries ("NAME=value"); its output goes to `log`.
+pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& extra_env, const fs::path& log) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
+    for (const std::string& x : extra_env) {
+        const std::string name = x.substr(0, x.find('=') + 1);
+        std::erase_if(env, [&](const std::string& e) { return e.starts_with(name); });
+        env.push_back(x);
+    }
+    std::vector<char*> cargv, cenv;
+    for (const auto& a : argv) cargv.push_back(const_cast<char*>(a.c_str()));
+    cargv.push_back(nullptr);
+    for (const auto& e : env) cenv.push_back(const_cast<char*>(e.c_str()));
+    cenv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, cargv[0], &actions, nullptr, cargv.data(), cenv.data()) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+// The exit status, or none when the program is still running after the wait.
+std::optional<int> wait_for(pid_t pid, std::chrono::milliseconds limit) {
+    const auto end = Clock::now() + limit;
+    while (true) {
+        int status = 0;
+        const pid_t r = ::waitpid(pid, &status, WNOHANG);
+        if (r == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        if (r < 0 || Clock::now() > end) return std::nullopt;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+int run(const std::vector<std::string>& argv, const std::vector<std::string>& env, const fs::path& log,
+        std::chrono::milliseconds limit) {
+    const pid_t pid = spawn(argv, env, log);
+    if (pid < 0) return -1;
+    if (auto status = wait_for(pid, limit)) return *status;
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    return -2;
+}
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> rgb;  // 0xRRGGBB
+};
+
+// The screen as `xwd -root` writes it (ZPixmap, 24 or 32 bits a pixel).
+std::optional<Picture> read_xwd(const std::string& data) {
+    if (data.size() < 100) return std::nullopt;
+    const auto field = [&](int i) {
+        const auto* p = reinterpret_cast<const unsigned char*>(data.data()) + 4 * i;
+        return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+    };
+    const std::uint32_t header = field(0), width = field(4), height = field(5), byte_order = field(7);
+    const std::uint32_t bits = field(11), line = field(12), colours = field(19);
+    if (field(2) != 2 || (bits != 24 && bits != 32) || width == 0 || height == 0) return std::nullopt;
+    const std::size_t offset = header + std::size_t{colours} * 12;
+    if (data.size() < offset + std::size_t{line} * height) return std::nullopt;
+    Picture pic;
+    pic.width = static_cast<int>(width);
+    pic.height = static_cast<int>(height);
+    pic.rgb.resize(std::size_t{width} * height);
+    const std::size_t step = bits / 8;
+    for (std::uint32_t y = 0; y < height; ++y) {
+        for (std::uint32_t x = 0; x < width; ++x) {
+            const auto* p =
+                reinterpret_cast<const unsigned char*>(data.data()) + offset + std::size_t{y} * line + x * step;
+            const std::uint32_t b = byte_order == 0 ? p[0] : p[step - 1];
+            const std::uint32_t g = p[1];
+            const std::uint32_t r = byte_order == 0 ? p[2] : p[step - 3];
+            pic.rgb[std::size_t{y} * width + x] = (r << 16) | (g << 8) | b;
+        }
+    }
+    return pic;
+}
+
+std::optional<Picture> screenshot(const fs::path& dir) {
+    const fs::path file = dir / "screen.xwd";
+    if (run({"xwd", "-root", "-silent", "-out", file.string()}, {}, dir / "xwd.log", std::chrono::seconds(10)) != 0)
+        return std::nullopt;
+    return read_xwd(read(file));
+}
+
+void write_png(const Picture& pic, const fs::path& file) {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, pic.width, pic.height);
+    auto* data = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(s));
+    const int stride = cairo_image_surface_get_stride(s) / 4;
+    for (int y = 0; y < pic.height; ++y)
+        for (int x = 0; x < pic.width; ++x) data[y * stride + x] = pic.rgb[std::size_t(y) * pic.width + x];
+    cairo_surface_mark_dirty(s);
+    cairo_surface_write_to_png(s, file.c_str());
+    cairo_surface_destroy(s);
+}
+
+struct ColourCount {
+    std::size_t distinct = 0;
+    double largest_share = 1.0;
+};
+
+// Colours inside the window's rectangle, which is 1320 x 860 centred on the 1400 x 900 screen.
+ColourCount colours_in_window(const Picture& pic) {
+    std::map<std::uint32_t, std::size_t> counts;
+    std::size_t total = 0;
+    for (int y = 20; y < 20 + 860 && y < pic.height; ++y)
+        for (int x = 40; x < 40 + 1320 && x < pic.width; ++x, ++total)
+            ++counts[pic.rgb[std::size_t(y) * pic.width + x]];
+    ColourCount c;
+    c.distinct = counts.size();
+    std::size_t largest = 0;
+    for (const auto& [colour, n] : counts) largest = std::max(largest, n);
+    c.largest_share = total ? static_cast<double>(largest) / total : 1.0;
+    return c;
+}
+
+bool looks_drawn(const ColourCount& c) { return c.distinct >= 8 && c.largest_share < 0.995; }
+
+std::string log_entries(const fs::path& data_home) {
+    std::string log = read(data_home / "kalvor" / "kalvor.log");
+    std::string out;
+    std::stringstream ss(log);
+    for (std::string line; std::getline(ss, line);) {
+        const std::size_t at = line.find(" UTC ");
+        out += (at == std::string::npos ? line : line.substr(at + 5)) + "\n";
+    }
+    return out;
+}
+
+bool inside_xvfb() { return std::getenv(kInnerVariable) != nullptr && std::getenv("DISPLAY") != nullptr; }
+
+fs::path shots_folder() {
+    fs::path dir = fs::path(KALVOR_PROGRAM).parent_path() / "window-shots";
+    fs::create_directories(dir);
+    return dir;
+}
+
+struct Renderer {
+    const char* name;
+    const char* started;  // as the log names it
+};
+
+// The program with one renderer: the first frame must show the page; then it is asked to end.
+void show_page(const Renderer& r, const std::vector<std::string>& args, const std::string& shot_name) {
+    TempDir t;
+    std::vector<std::string> argv{KALVOR_PROGRAM, "--renderer", r.name};
+    argv.insert(argv.end(), args.begin(), args.end());
+    const auto start = Clock::now();
+    const pid_t pid = spawn(argv, {"XDG_DATA_HOME=" + t.path.string(), "KALVOR_RENDERER="}, t.path / "out.log");
+    ASSERT_GT(pid, 0);
+
+    std::optional<Picture> shot;
+    double first_frame_ms = -1;
+    while (Clock::now() - start < std::chrono::seconds(20)) {
+        shot = screenshot(t.path);
+        if (shot && looks_drawn(colours_in_window(*shot))) {
+            first_frame_ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            break;
+        }
+        if (wait_for(pid, std::chrono::milliseconds(0))) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+    // Give the page a moment to fill in the answer, then keep the picture for a person to look at.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    if (auto later = screenshot(t.path)) shot = later;
+    ::kill(pid, SIGTERM);
+    const auto status = wait_for(pid, std::chrono::seconds(10));
+    if (!status) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+    }
+
+    ASSERT_TRUE(shot.has_value()) << read(t.path / "out.log");
+    write_png(*shot, shots_folder() / (shot_name + ".png"));
+    const ColourCount colours = colours_in_window(*shot);
+    EXPECT_GE(first_frame_ms, 0) << "no drawn frame; " << colours.distinct << " colours; " << read(t.path / "out.log");
+    EXPECT_TRUE(looks_drawn(colours)) << colours.distinct << " colours, largest share " << colours.largest_share;
+    std::printf("[ renderer %s ] first drawn frame seen after %.0f ms (screenshot %s.png, %zu colours)\n", r.name,
+                first_frame_ms, shot_name.c_str(), colours.distinct);
+    EXPECT_EQ(status, 0) << read(t.path / "out.log");
+    const std::string log = log_entries(t.path);
+    EXPECT_NE(log.find(std::string("window open (renderer ") + r.started + ")"), std::string::npos) << log;
+    EXPECT_NE(log.find(std::string("closed normally (renderer ") + r.started + ")"), std::string::npos) << log;
+    EXPECT_EQ(log.find("did not start"), std::string::npos) << log;
+}
+
+TEST(WindowInXvfb, RunsThisProgramsWindowTests) {
+    if (inside_xvfb()) GTEST_SKIP() << "already inside";
+    if (!on_path("xvfb-run") || !on_path("xwd")) GTEST_SKIP() << "xvfb-run or xwd is not installed";
+    TempDir t;
+    const fs::path self = fs::read_symlink("/proc/self/exe");
+    const int status = run({"xvfb-run", "-a", "-s", "-screen 0 1400x900x24", self.string(),
+                            "--gtest_filter=*WindowInside*", "--gtest_brief=0"},
+                           {std::string(kInnerVariable) + "=1"}, t.path / "inner.log", std::chrono::minutes(4));
+    const std::string out = read(t.path / "inner.log");
+    std::fputs(out.c_str(), stdout);
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(out.find("[  PASSED  ]"), std::string::npos);
+    EXPECT_EQ(out.find("[  PASSED  ] 0 tests"), std::string::npos);
+    EXPECT_EQ(out.find("[  SKIPPED ]"), std::string::npos);
+}
+
+class WindowInside : public ::testing::TestWithParam<Renderer> {
+protected:
+    void SetUp() override {
+        if (!inside_xvfb()) GTEST_SKIP() << "runs inside xvfb-run (see WindowInXvfb)";
+    }
+};
+
+TEST_P(WindowInside, OpensACapability) {
+    show_page(GetParam(), {"--open", "bayesian_statistics/beta_credible_interval"},
+              std::string("open-") + GetParam().name);
+}
+
+TEST_P(WindowInside, ReadsAQuestion) {
+    show_page(GetParam(), {"--ask", "posterior of a beta prior 2 3 after 7 successes in 10 trials"},
+              std::string("ask-") + GetParam().name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderers, WindowInside,
+                         ::testing::Values(Renderer{"vulkan", "vulkan"}, Renderer{"gl", "gl"},
+                                           Renderer{"gldirect", "gldirect"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A renderer that cannot start here is logged and the next one opens the window.
+TEST(WindowInsideFallback, Direct3DFailsAndVulkanFollows) {
+    if (!inside_xvfb()) GTEST_SKIP() << "runs inside xvfb-run (see WindowInXvfb)";
+    TempDir t;
+    const pid_t pid =
+        spawn({KALVOR_PROGRAM, "--renderer", "dx12"}, {"XDG_DATA_HOME=" + t.path.string()}, t.path / "out.log");
+    ASSERT_GT(pid, 0);
+    const auto start = Clock::now();
+    while (Clock::now() - start < std::chrono::seconds(20) &&
+           log_entries(t.path).find("window open") == std::string::npos)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ::kill(pid, SIGTERM);
+    EXPECT_EQ(wait_for(pid, std::chrono::seconds(10)), 0);
+    const std::string log = log_entries(t.path);
+    EXPECT_NE(log.find("start KALVOR Bayesian Statistics 1.5.0; renderers to try: dx12, vulkan, gl, gldirect\n"
+                       "renderer dx12 did not start: Direct3D 12 is not available on Linux\n"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("closed normally (renderer vulkan)"), std::string::npos) << log;
+}
+
+// The crash test raises an internal fault as the window opens; the report names the renderer.
+TEST(WindowInsideFallback, CrashTestWritesTheReport) {
+    if (!inside_xvfb()) GTEST_SKIP() << "runs inside xvfb-run (see WindowInXvfb)";
+    TempDir t;
+    const int status =
+        run({KALVOR_PROGRAM, "--renderer", "gl"}, {"XDG_DATA_HOME=" + t.path.string(), "KALVOR_CRASH_TEST=panic"},
+            t.path / "out.log", std::chrono::seconds(20));
+    EXPECT_NE(status, 0);
+    EXPECT_NE(status, -2) << "still running";
+    std::vector<fs::path> reports;
+    for (const auto& e : fs::directory_iterator(t.path / "kalvor"))
+        if (e.path().filename().string().starts_with("crash-")) reports.push_back(e.path());
+    ASSERT_EQ(reports.size(), 1u) << log_entries(t.path);
+    const std::string report = read(reports[0]);
+    std::stringstream ss(report);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(ss, line);) lines.push_back(line);
+    ASSERT_GE(lines.size(), 10u) << report;
+    EXPECT_EQ(lines[0], "KALVOR Bayesian Statistics 1.5.0 (linux x86_64)");
+    EXPECT_EQ(lines[1], "renderer: gl");
+    EXPECT_TRUE(lines[2].starts_with("time: ")) << lines[2];
+    EXPECT_EQ(lines[3], "kind: panic");
+    EXPECT_EQ(lines[4], "thread: main");
+    EXPECT_EQ(lines[5], "message: crash test (KALVOR_CRASH_TEST=panic)");
+    EXPECT_TRUE(lines[6].starts_with("at: ")) << lines[6];
+    EXPECT_EQ(lines[7], "");
+    EXPECT_EQ(lines[8], "backtrace:");
+    const std::string log = log_entries(t.path);
+    EXPECT_NE(log.find("panic in thread main: crash test (KALVOR_CRASH_TEST=panic) ("), std::string::npos) << log;
+    EXPECT_NE(log.find("window open (renderer gl)"), std::string::npos) << log;
+}
+
+}  // namespace
