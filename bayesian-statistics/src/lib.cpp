@@ -7,6 +7,7 @@
 #include "core/pack.hpp"
 #include "diagnostics.hpp"
 #include "dispatch.hpp"
+#include "model_figures/capability_figures.hpp"
 #include "once_slot.hpp"
 #include "resources/model_document.hpp"
 #include "resources/model_pack.hpp"
@@ -28,8 +29,7 @@ std::unique_ptr<quorin::Engine> init_engine_from(std::string_view pack_text) {
     if (!read) quorin::internal_fault("the bundled model data is valid: " + quoted_literal(read.error().message));
     auto engine = std::make_unique<quorin::Engine>(std::move(read).value());
     engine->compute = &compute_capability;
-    // The figures function is installed once the figure records exist; until then the
-    // engine's figure code gets no figures from the model.
+    engine->figures = &capability_figures;
     return engine;
 }
 

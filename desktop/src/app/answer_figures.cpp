@@ -1,8 +1,11 @@
 #include "app/answer_figures.hpp"
 
+#include "figures/entry.hpp"
+
 namespace kalvor {
 
-// The figures entry joins the engine with the figures work in progress; until then no figures.
-std::string answer_figures_json(const quorin::Engine&, std::string_view) { return "[]"; }
+std::string answer_figures_json(const quorin::Engine& engine, std::string_view request_text) {
+    return quorin::figures_json(engine, request_text);
+}
 
 }  // namespace kalvor

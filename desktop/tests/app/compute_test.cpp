@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
+#include "app/figure_draw.hpp"
 #include "app/model_doc.hpp"
 #include "app/outcome_labels.hpp"
+#include "figure_png.hpp"
 #include "lib.hpp"
 
 namespace kalvor {
@@ -246,11 +250,14 @@ TEST(ComputeAnswer, ThroughTheEngine) {
     EXPECT_EQ(result.message, "unknown capability 'no_such_capability'");
 }
 
-// Every worked example solves, each row labelled from the document's outputs.
+// Every worked example solves, each row labelled from the document's outputs, and every figure
+// of it is drawn (at scale 1 in the light theme, on the thread that computed it). With
+// KALVOR_FIGURE_PNG_DIR set, the figures are written there as PNG files.
 TEST(ComputeAnswer, EveryWorkedExample) {
     const ModelData& data = model_data(*builtin_model_index("bayesian_statistics"));
     ASSERT_EQ(data.caps.size(), 78u);
-    int explained = 0;
+    const char* png_dir = std::getenv("KALVOR_FIGURE_PNG_DIR");
+    int explained = 0, with_figures = 0, figures = 0;
     for (const auto& [id, cap] : data.caps) {
         const std::optional<CapabilityForm> form = open_capability_record(id);
         ASSERT_TRUE(form) << id;
@@ -267,8 +274,21 @@ TEST(ComputeAnswer, EveryWorkedExample) {
         }
         EXPECT_EQ(result.explanation.has_value(), data.find_explain(id) != nullptr) << id;
         explained += result.explanation.has_value();
+
+        const std::vector<app::DrawnFigure> drawn = app::draw_answer_figures(descriptor().engine, request, false, 1.0f);
+        with_figures += !drawn.empty();
+        for (const app::DrawnFigure& f : drawn) {
+            ++figures;
+            ASSERT_TRUE(f.picture) << id << "#" << f.slug;
+            EXPECT_FALSE(f.slug.empty()) << id;
+            EXPECT_FALSE(f.title.empty()) << id << "#" << f.slug;
+            EXPECT_EQ(f.picture->width, app::figure_pixel_side(f.picture->svg_width, 1.0f)) << id << "#" << f.slug;
+            if (png_dir) write_figure_png(*f.picture, std::string(png_dir) + "/" + id + "-" + f.slug + ".png");
+        }
     }
     EXPECT_EQ(explained, 73);
+    EXPECT_EQ(with_figures, 78);
+    std::printf("%d figures drawn\n", figures);
 }
 
 }  // namespace

@@ -61,27 +61,6 @@ std::vector<InputEntry> take_inputs(JsonValue* inputs) {
     return out;
 }
 
-// An upper bound of the number of JSON values in a text, counted without reading it: every
-// value but the first follows a "," or opens a list or an object.
-std::size_t json_values_bound(std::string_view text) {
-    std::size_t n = 1;
-    bool in_string = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (in_string) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                in_string = false;
-        } else if (c == '"') {
-            in_string = true;
-        } else if (c == ',' || c == '[' || c == '{') {
-            ++n;
-        }
-    }
-    return n;
-}
-
 std::string refusal_json(std::string message) {
     return write_answer_json(answer_with_message(outcome::kInvalidInput, std::move(message)));
 }
@@ -175,6 +154,27 @@ void write_assumptions_field(std::string& out, const std::vector<std::string>& a
     out += ']';
 }
 
+// An upper bound of the number of JSON values in a text, counted without reading it: every
+// value but the first follows a "," or opens a list or an object.
+std::size_t request_values_bound(std::string_view text) {
+    std::size_t n = 1;
+    bool in_string = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (in_string) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                in_string = false;
+        } else if (c == '"') {
+            in_string = true;
+        } else if (c == ',' || c == '[' || c == '{') {
+            ++n;
+        }
+    }
+    return n;
+}
+
 std::string make_request_cache_key(const JsonValue& request) {
     static const JsonValue kNull;
     auto member = [&](std::string_view name) -> const JsonValue& {
@@ -198,7 +198,7 @@ std::string solve_json_unguarded(const Engine& engine, std::string_view request_
     if (request_text.size() > kRequestMaxBytes)
         return refusal_json("the request is too large: " + std::to_string(request_text.size()) + " bytes, at most " +
                             std::to_string(kRequestMaxBytes) + " are read");
-    if (json_values_bound(request_text) > kRequestMaxValues)
+    if (request_values_bound(request_text) > kRequestMaxValues)
         return refusal_json("the request is too large: it holds more than " + std::to_string(kRequestMaxValues) +
                             " values");
     JsonParsed parsed = json_parse(request_text);

@@ -26,6 +26,9 @@ inline constexpr std::size_t kRequestMaxValues = 1'000'000;
 // internal-error answer.
 std::string solve_json(const Engine& engine, std::string_view request_text);
 
+// An upper bound of the number of JSON values in a text, counted without reading it.
+std::size_t request_values_bound(std::string_view text);
+
 // The compact JSON text of [key, inputs, target] of a parsed request (null for an absent member).
 std::string make_request_cache_key(const JsonValue& request);
 

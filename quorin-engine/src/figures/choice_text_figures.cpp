@@ -5,7 +5,9 @@
 #include "base/textspan.hpp"
 #include "core/solve_context.hpp"
 #include "figures/generic.hpp"
+#include "figures/genotype.hpp"
 #include "figures/plot_panel.hpp"
+#include "figures/shaped.hpp"
 #include "runtime/number_text.hpp"
 #include "runtime/str_text.hpp"
 
@@ -144,10 +146,10 @@ std::optional<FigurePiece> letter_shifts_figure(const AnswerContext& ctx) {
 
 std::optional<FigurePiece> prefix_sweep_figure(EvalBudget& budget, const AnswerContext& ctx) {
     if (ctx.plotted.empty() || ctx.plotted.front().element) return std::nullopt;
-    const std::vector<TextInput> texts = text_inputs(ctx);
+    const std::vector<PrefixText> texts = prefix_text_inputs(ctx, 2);
     // Two text inputs get the grid of both prefixes instead.
     if (texts.empty() || texts.size() == 2) return std::nullopt;
-    const TextInput& t = texts.front();
+    const PrefixText& t = texts.front();
     const OutputRef& ref = ctx.plotted.front();
     const std::size_t chars = utf8_char_count(t.text);
     const std::uint64_t r = remaining_evaluations(budget);
@@ -163,7 +165,7 @@ std::optional<FigurePiece> prefix_sweep_figure(EvalBudget& budget, const AnswerC
         else
             y = value_of_answer(
                 budget,
-                budgeted_solve(budget, inputs_with_text(ctx.request_inputs, t.entry->name,
+                budgeted_solve(budget, inputs_with_text(ctx.request_inputs, t.name,
                                                         t.text.substr(0, text_byte_offset(t.text, len)))),
                 ref);
         values.push_back(y);
@@ -174,18 +176,18 @@ std::optional<FigurePiece> prefix_sweep_figure(EvalBudget& budget, const AnswerC
     const double x_lo = curve.points.front()->first;
     FigurePiece piece;
     piece.body =
-        plot_panel({curve}, {}, "Length of the prefix of " + t.entry->name, x_lo, static_cast<double>(chars), label,
+        plot_panel({curve}, {}, "Length of the prefix of " + t.name, x_lo, static_cast<double>(chars), label,
                    std::pair{static_cast<double>(chars), *full}, "your full input", ctx.answer_label, true, false);
-    piece.title = shorten_text(drop_parenthetical(label), 50) + " for growing prefixes of " + t.entry->name;
-    piece.caption = capitalise_first(drop_parenthetical(label)) + " for the first 1, 2, ... letters of " +
-                    t.entry->name + "; the last point is your full input (" + ref_short_name(ref) + " = " +
+    piece.title = shorten_text(drop_parenthetical(label), 50) + " for growing prefixes of " + t.name;
+    piece.caption = capitalise_first(drop_parenthetical(label)) + " for the first 1, 2, ... letters of " + t.name +
+                    "; the last point is your full input (" + ref_short_name(ref) + " = " +
                     format_significant(*full, 4) + ").";
     return piece;
 }
 
 std::optional<FigurePiece> prefix_grid_figure(EvalBudget& budget, const AnswerContext& ctx) {
     if (ctx.plotted.empty() || ctx.plotted.front().element) return std::nullopt;
-    const std::vector<TextInput> texts = text_inputs(ctx);
+    const std::vector<PrefixText> texts = prefix_text_inputs(ctx, 2);
     if (texts.size() != 2) return std::nullopt;
     const OutputRef& ref = ctx.plotted.front();
     const std::uint64_t r = remaining_evaluations(budget);
@@ -193,8 +195,8 @@ std::optional<FigurePiece> prefix_grid_figure(EvalBudget& budget, const AnswerCo
         std::min<std::uint64_t>(static_cast<std::uint64_t>(std::sqrt(static_cast<double>(r))), 10));
     if (g < 3) return std::nullopt;
     const auto full = plotted_output_value(ctx.outputs, ref);
-    const TextInput& a = texts[0];
-    const TextInput& b = texts[1];
+    const PrefixText& a = texts[0];
+    const PrefixText& b = texts[1];
     const std::size_t na = utf8_char_count(a.text), nb = utf8_char_count(b.text);
     const auto la = prefix_lengths(na, g), lb = prefix_lengths(nb, g);
     auto prefix = [](const std::string& t, std::size_t len) { return t.substr(0, text_byte_offset(t, len)); };
@@ -207,8 +209,8 @@ std::optional<FigurePiece> prefix_grid_figure(EvalBudget& budget, const AnswerCo
             if (i == na && j == nb) {
                 y = full;
             } else {
-                auto both = inputs_with_text(ctx.request_inputs, a.entry->name, prefix(a.text, i));
-                both = inputs_with_text(both, b.entry->name, prefix(b.text, j));
+                auto both = inputs_with_text(ctx.request_inputs, a.name, prefix(a.text, i));
+                both = inputs_with_text(both, b.name, prefix(b.text, j));
                 y = value_of_answer(budget, budgeted_solve(budget, both), ref);
             }
             if (y) ++finite;
@@ -218,14 +220,14 @@ std::optional<FigurePiece> prefix_grid_figure(EvalBudget& budget, const AnswerCo
     }
     if (finite < 4) return std::nullopt;
     std::vector<std::string> row_labels, column_labels;
-    for (std::size_t i : la) row_labels.push_back(tail_label(prefix(a.text, i), 10));
-    for (std::size_t j : lb) column_labels.push_back(prefix(b.text, j));
+    row_labels = prefix_labels(la, a.text);
+    column_labels = prefix_labels(lb, b.text);
     const std::string label = drop_parenthetical(plotted_output_label(ctx.outputs, ref));
     FigurePiece piece;
     piece.body = signed_heat_grid(rows, row_labels, column_labels, ctx.answer_label);
-    piece.title = shorten_text(label, 50) + " for the prefixes of " + a.entry->name + " and " + b.entry->name;
-    piece.caption = "Each cell: " + lowercase_first(label) + " for the first letters of " + a.entry->name +
-                    " (row, its last letters shown) and of " + b.entry->name +
+    piece.title = shorten_text(label, 50) + " for the prefixes of " + a.name + " and " + b.name;
+    piece.caption = "Each cell: " + lowercase_first(label) + " for the first letters of " + a.name +
+                    " (row, its last letters shown) and of " + b.name +
                     " (column); the bottom-right cell is your full input.";
     return piece;
 }
@@ -264,80 +266,37 @@ std::optional<FigurePiece> matrix_output_figure(const AnswerContext& ctx) {
 
 // ---- Genotypes ----
 
-namespace {
-
-bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
-// The genes of a genotype text ("AaBb" -> "Aa", "Bb"), or none.
-std::optional<std::vector<std::string>> genotype_genes(std::string_view raw) {
-    const std::string_view t = trim_unicode_white_space(raw);
-    if (t.size() < 2 || t.size() > 16 || t.size() % 2 != 0) return std::nullopt;
-    std::vector<std::string> genes;
-    for (std::size_t i = 0; i < t.size(); i += 2) {
-        const char a = t[i], b = t[i + 1];
-        if (!is_letter(a) || !is_letter(b) || lower_ascii(a) != lower_ascii(b)) return std::nullopt;
-        genes.push_back(std::string{a, b});
-    }
-    return genes;
-}
-
-std::vector<std::string> gene_genotypes(const std::string& gene) {
-    const char lo = lower_ascii(gene[0]);
-    const char up = static_cast<char>(lo - 'a' + 'A');
-    const std::string mixed = gene[0] != gene[1] ? gene : std::string{up, lo};
-    return {std::string{up, up}, mixed, std::string{lo, lo}};
-}
-
-std::string joined_genes(const std::vector<std::string>& genes) {
-    std::string out;
-    for (const auto& g : genes) out += g;
-    return out;
-}
-
-}  // namespace
-
 std::vector<FigurePiece> genotype_figure(EvalBudget& budget, const AnswerContext& ctx) {
     std::vector<FigurePiece> out;
     if (ctx.plotted.empty()) return out;
     const OutputRef& ref = ctx.plotted.front();
     const auto y0 = plotted_output_value(ctx.outputs, ref);
-    struct GenotypeInput {
-        const InputEntry* entry;
-        std::string text;
-        std::vector<std::string> genes;
-    };
     std::vector<GenotypeInput> inputs;
-    for (const TextInput& t : text_inputs(ctx))
-        if (auto genes = genotype_genes(t.text))
-            inputs.push_back(GenotypeInput{t.entry, std::string(trim_unicode_white_space(t.text)), *genes});
+    std::size_t position = 0;
+    while (auto g = next_genotype_input(ctx.request_inputs, ctx.inputs, position)) inputs.push_back(std::move(*g));
     if (inputs.size() < 2) return out;
-    auto letters = [](const std::vector<std::string>& genes) {
-        std::string s;
-        for (const auto& g : genes) s += lower_ascii(g[0]);
-        return s;
-    };
     for (const GenotypeInput& g : inputs)
-        if (letters(g.genes) != letters(inputs.front().genes)) return out;
+        if (gene_letters(g.pairs) != gene_letters(inputs.front().pairs)) return out;
     const std::string label = drop_parenthetical(plotted_output_label(ctx.outputs, ref));
 
     const GenotypeInput& last = inputs.back();
-    if (remaining_evaluations(budget) >= 2 * last.genes.size()) {
+    if (remaining_evaluations(budget) >= 2 * last.pairs.size()) {
         std::vector<std::string> categories;
         Series series;
         std::vector<std::size_t> highlight;
-        for (std::size_t gi = 0; gi < last.genes.size(); ++gi) {
-            for (const std::string& genotype : gene_genotypes(last.genes[gi])) {
+        for (std::size_t gi = 0; gi < last.pairs.size(); ++gi) {
+            const auto [first, second] = last.pairs[gi];
+            for (const std::string& genotype : gene_genotypes(first, second)) {
                 categories.push_back(genotype);
-                if (genotype == last.genes[gi]) {
+                if (genotype == std::string{first, second}) {
                     highlight.push_back(categories.size() - 1);
                     series.values.push_back(y0);
                     continue;
                 }
-                std::vector<std::string> genes = last.genes;
-                genes[gi] = genotype;
                 series.values.push_back(value_of_answer(
                     budget,
-                    budgeted_solve(budget, inputs_with_text(ctx.request_inputs, last.entry->name, joined_genes(genes))),
+                    budgeted_solve(budget, inputs_with_text(ctx.request_inputs, last.name,
+                                                            genotype_with_gene(last.pairs, gi, genotype))),
                     ref));
             }
         }
@@ -345,15 +304,13 @@ std::vector<FigurePiece> genotype_figure(EvalBudget& budget, const AnswerContext
             std::count_if(series.values.begin(), series.values.end(), [](const auto& v) { return v.has_value(); });
         if (present >= 2) {
             FigurePiece piece;
-            piece.body =
-                grouped_bar_chart(categories, {series}, highlight, "Genotype of one gene of " + last.entry->name,
-                                  plotted_output_label(ctx.outputs, ref), ctx.answer_label);
-            piece.title =
-                shorten_text(capitalise_first(label), 50) + " for each genotype of each gene of " + last.entry->name;
-            piece.caption = "Each bar: " + lowercase_first(label) + " with one gene of " + last.entry->name +
+            piece.body = grouped_bar_chart(categories, {series}, highlight, "Genotype of one gene of " + last.name,
+                                           plotted_output_label(ctx.outputs, ref), ctx.answer_label);
+            piece.title = shorten_text(capitalise_first(label), 50) + " for each genotype of each gene of " + last.name;
+            piece.caption = "Each bar: " + lowercase_first(label) + " with one gene of " + last.name +
                             " changed to the genotype under it, every other gene and input as you entered them. "
                             "Highlighted: your " +
-                            last.entry->name + " = " + last.text + ", which gives " + ref_short_name(ref) + " = " +
+                            last.name + " = " + last.text + ", which gives " + ref_short_name(ref) + " = " +
                             (y0 ? format_significant(*y0, 4) : std::string()) + ".";
             out.push_back(std::move(piece));
         }
@@ -362,22 +319,21 @@ std::vector<FigurePiece> genotype_figure(EvalBudget& budget, const AnswerContext
     if (remaining_evaluations(budget) >= 8) {
         const GenotypeInput& a = inputs[0];
         const GenotypeInput& b = inputs[1];
-        const auto row_types = gene_genotypes(a.genes[0]);
-        const auto column_types = gene_genotypes(b.genes[0]);
+        const auto row_types = gene_genotypes(a.pairs[0].first, a.pairs[0].second);
+        const auto column_types = gene_genotypes(b.pairs[0].first, b.pairs[0].second);
+        const std::string a_gene{a.pairs[0].first, a.pairs[0].second};
+        const std::string b_gene{b.pairs[0].first, b.pairs[0].second};
         std::vector<std::vector<double>> rows;
         std::size_t finite = 0;
         for (const std::string& rt : row_types) {
             std::vector<double> row;
             for (const std::string& ct : column_types) {
                 std::optional<double> y;
-                if (rt == a.genes[0] && ct == b.genes[0]) {
+                if (rt == a_gene && ct == b_gene) {
                     y = y0;
                 } else {
-                    std::vector<std::string> ga = a.genes, gb = b.genes;
-                    ga[0] = rt;
-                    gb[0] = ct;
-                    auto both = inputs_with_text(ctx.request_inputs, a.entry->name, joined_genes(ga));
-                    both = inputs_with_text(both, b.entry->name, joined_genes(gb));
+                    auto both = inputs_with_text(ctx.request_inputs, a.name, genotype_with_gene(a.pairs, 0, rt));
+                    both = inputs_with_text(both, b.name, genotype_with_gene(b.pairs, 0, ct));
                     y = value_of_answer(budget, budgeted_solve(budget, both), ref);
                 }
                 if (y) ++finite;
@@ -387,17 +343,17 @@ std::vector<FigurePiece> genotype_figure(EvalBudget& budget, const AnswerContext
         }
         if (finite > 3) {
             std::vector<std::string> row_labels, column_labels;
-            for (const std::string& t : row_types) row_labels.push_back(a.entry->name + " " + t);
-            for (const std::string& t : column_types) column_labels.push_back(b.entry->name + " " + t);
+            for (const std::string& t : row_types) row_labels.push_back(a.name + " " + t);
+            for (const std::string& t : column_types) column_labels.push_back(b.name + " " + t);
             FigurePiece piece;
             piece.body = signed_heat_grid(rows, row_labels, column_labels, ctx.answer_label);
             piece.title = shorten_text(capitalise_first(label), 40) + " for every genotype of the first gene of " +
-                          a.entry->name + " and " + b.entry->name;
-            piece.caption = "Each cell: " + lowercase_first(label) + " with the first gene of " + a.entry->name +
-                            " (row) and of " + b.entry->name +
-                            " (column) as labelled, every other gene and input as you entered them (your " +
-                            a.entry->name + " = " + a.text + ", " + b.entry->name + " = " + b.text + "; " +
-                            ref_short_name(ref) + " = " + (y0 ? format_significant(*y0, 4) : std::string()) + ").";
+                          a.name + " and " + b.name;
+            piece.caption = "Each cell: " + lowercase_first(label) + " with the first gene of " + a.name +
+                            " (row) and of " + b.name +
+                            " (column) as labelled, every other gene and input as you entered them (your " + a.name +
+                            " = " + a.text + ", " + b.name + " = " + b.text + "; " + ref_short_name(ref) + " = " +
+                            (y0 ? format_significant(*y0, 4) : std::string()) + ").";
             out.push_back(std::move(piece));
         }
     }

@@ -8,6 +8,7 @@
 #include "core/coerce.hpp"
 #include "core/solve_context.hpp"
 #include "figures/boolean_text.hpp"
+#include "figures/shaped.hpp"
 #include "runtime/number_text.hpp"
 
 namespace quorin {
@@ -555,6 +556,8 @@ std::vector<Figure> auto_figures(const Engine& engine, std::string_view key, con
     const std::string slug_base = slug_base_of(key);
     std::vector<Figure> generic;
     auto push = [&](std::string_view kind, std::optional<FigurePiece> piece) {
+        // A drawing that places something at a coordinate that is not finite shows nothing true.
+        if (piece && shows_non_finite(piece->body)) return;
         push_generic_figure(inputs_text, slug_base, generic, kind, std::move(piece));
     };
 
@@ -576,19 +579,29 @@ std::vector<Figure> auto_figures(const Engine& engine, std::string_view key, con
     for (FigurePiece& p : genotype_figure(budget, ctx)) push("punnett", std::move(p));
     // 3. The truth table.
     push("truth", truth_table_figure(budget, ctx));
-    // 5. At most two figures of shaped outputs, in their order: graph, points, complex plane,
-    // value against value, matrix grid, tuple bars, letter shifts. Of these, the matrix grid and
-    // the letter shifts are drawn here.
+    // 5. At most two figures of shaped inputs and outputs, the first two that exist in this
+    // order. The complex plane sweeps even when it is not filed, so every candidate is made.
     {
-        std::size_t shaped = 0;
-        auto push_shaped = [&](std::string_view kind, std::optional<FigurePiece> p) {
-            if (!p || shaped == 2) return;
-            ++shaped;
-            push(kind, std::move(p));
+        std::pair<std::string_view, std::optional<FigurePiece>> shaped[] = {
+            {"graph", graph_figure(ctx)},
+            {"points", vectors_figure(ctx)},
+            {"complex", complex_candidate(budget, ctx, ranked)},
+            {"series", value_against_figure(ctx)},
+            {"matrix", matrix_output_figure(ctx)},
+            {"bars", named_numbers_figure(ctx, 2)},
+            {"series", letter_shifts_figure(ctx)},
         };
-        push_shaped("matrix", matrix_output_figure(ctx));
-        push_shaped("series", letter_shifts_figure(ctx));
+        std::size_t filed = 0;
+        for (auto& [kind, piece] : shaped) {
+            if (!piece || filed == 2) continue;
+            ++filed;
+            push(kind, std::move(piece));
+        }
     }
+    // 6. A category answer over the two best-ranked quantities.
+    if (ranked.size() >= 2 && ranked[0].verdict && !ranked[0].element && !ranked[0].source && !ranked[1].element &&
+        !ranked[1].source)
+        push("decision", answer_map_figure(budget, ctx, ranked[0], ranked[1]));
     // 7. The answer curve of the next candidate.
     if (ranked.size() > curves_drawn && generic.size() <= 2) {
         const SweepSpec& next = ranked[curves_drawn];
@@ -599,6 +612,14 @@ std::vector<Figure> auto_figures(const Engine& engine, std::string_view key, con
     if (generic.size() < 2 && !ctx.plotted.empty() && !ctx.plotted.front().element) {
         auto grid = prefix_grid_figure(budget, ctx);
         push("series", grid ? std::move(grid) : prefix_sweep_figure(budget, ctx));
+    }
+
+    // 9. Plain numbers of one unit side by side, while fewer than two figures are filed.
+    if (generic.size() < 2) push("bars", side_by_side_figure(ctx, 2));
+    // 10. Something for every answer: its numbered members, or its single numbers.
+    if (generic.empty() && model.empty()) {
+        auto named = named_numbers_figure(ctx, 1);
+        push("bars", named ? std::move(named) : side_by_side_figure(ctx, 1));
     }
 
     std::vector<Figure> out = std::move(model);

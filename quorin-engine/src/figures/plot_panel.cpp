@@ -199,9 +199,11 @@ std::string plot_panel(const std::vector<Curve>& curves, const std::vector<BandS
                 if (taken == 64) break;
                 ++taken;
                 if (ya->log && !(p->second > 0)) continue;
-                out += "<circle class=\"" + std::string(kDotClasses[i % 4]) + "\" cx=\"" +
-                       svg_num1(axis_position(xa, p->first)) + "\" cy=\"" + svg_num1(axis_position(*ya, p->second)) +
-                       "\" r=\"3\"/>";
+                // A point with no place on a logarithmic x axis has no dot either.
+                const double px = axis_position(xa, p->first), py = axis_position(*ya, p->second);
+                if (!std::isfinite(px) || !std::isfinite(py)) continue;
+                out += "<circle class=\"" + std::string(kDotClasses[i % 4]) + "\" cx=\"" + svg_num1(px) + "\" cy=\"" +
+                       svg_num1(py) + "\" r=\"3\"/>";
             }
         }
     }
@@ -216,9 +218,11 @@ std::string plot_panel(const std::vector<Curve>& curves, const std::vector<BandS
     }
 
     // 12. marker
-    if (marker && (!ya->log || marker->second > 0)) {
-        const double px = axis_position(xa, marker->first);
-        const double py = axis_position(*ya, marker->second);
+    const double marker_px = marker ? axis_position(xa, marker->first) : NAN;
+    const double marker_py = marker ? axis_position(*ya, marker->second) : NAN;
+    if (marker && (!ya->log || marker->second > 0) && std::isfinite(marker_px) && std::isfinite(marker_py)) {
+        const double px = marker_px;
+        const double py = marker_py;
         const std::string label = shorten_text(marker_label, 40);
         const double w = 9.0 * static_cast<double>(utf8_char_count(label));
         double x;

@@ -74,4 +74,41 @@ std::string curve_path_data(const std::vector<std::optional<std::pair<double, do
 // Up to four items (the last four named), right-aligned above the frame.
 void push_legend(std::string& out, const std::vector<LegendEntry>& entries);
 
+// ---- The chart kit: ready-made panels for the model's own figures ----
+
+// One series of bars, every value present (the highlighted categories in the first colour and
+// the others grey when the list is not empty).
+std::string bar_chart(const std::vector<std::string>& categories, const std::vector<double>& values,
+                      const std::vector<std::size_t>& highlight, std::string_view x_label, std::string_view y_label,
+                      std::string_view title);
+// n points from lo to hi, both ends included: geometric when asked and both ends are positive,
+// else evenly spaced.
+std::vector<double> value_grid(std::size_t n, bool geometric, double lo, double hi);
+// Cells shaded by value over ascending x and y coordinates (grid[i][j] at x[i], y[j]; a
+// missing value leaves its cell empty), the axes over them, a ring at the marker and the
+// shading's range as a legend. Empty without two coordinates each way or a present value.
+std::string heatmap_panel(const std::vector<double>& xs, const std::vector<double>& ys,
+                          const std::vector<std::vector<std::optional<double>>>& grid, double marker_x, double marker_y,
+                          std::string_view x_label, std::string_view y_label, std::string_view title, bool log_x,
+                          bool log_y);
+// A named list of (x, y) pairs; a pair that is not finite breaks the curve.
+struct NamedCurve {
+    std::string name;
+    std::vector<std::pair<double, double>> points;
+};
+// The curves over the range of their finite x (and the marker's), as a plot panel. Empty
+// without a finite x.
+std::string series_plot(const std::vector<NamedCurve>& curves, std::string_view x_label, std::string_view y_label,
+                        std::string_view title, std::optional<std::pair<double, double>> marker,
+                        std::string_view marker_label, bool log_x);
+// A table of texts: headings, then rows (a label and one text per further column), one row
+// highlighted. The body and the height it needs.
+struct ScoreTable {
+    std::string body;
+    double height = 0;
+};
+ScoreTable score_table_panel(const std::vector<std::string>& headings,
+                             const std::vector<std::vector<std::string>>& rows, std::optional<std::size_t> highlight,
+                             std::string_view title);
+
 }  // namespace quorin

@@ -241,8 +241,7 @@ std::vector<std::size_t> prefix_lengths(std::size_t n, std::size_t count) {
         for (std::size_t i = 1; i <= n; ++i) out.push_back(i);
         return out;
     }
-    if (count == 0) return out;
-    if (count == 1) return {n};
+    if (count <= 1) return {n};
     for (std::size_t i = 0; i < count; ++i) {
         const std::size_t len = i * (n - 1) / (count - 1) + 1;
         if (out.empty() || out.back() != len) out.push_back(len);

@@ -432,18 +432,23 @@ TEST(AutoFigures, RequestsThatCannotBeAnswered) {
                     .empty());
     EXPECT_TRUE(
         auto_figures(engine(), "nothing", {}, std::nullopt, std::nullopt, std::nullopt, true, std::nullopt).empty());
-    // Budget 0: the answer's own solve is the one evaluation, so nothing is left to sweep.
-    EXPECT_TRUE(
-        auto_figures(engine(), "shape", {text_input("a", "3")}, std::nullopt, 0, std::nullopt, true, std::nullopt)
-            .empty());
+    // Budget 0: the answer's own solve is the one evaluation, so nothing is left to sweep; the
+    // answer's single number still gets its bar.
+    const auto unswept =
+        auto_figures(engine(), "shape", {text_input("a", "3")}, std::nullopt, 0, std::nullopt, true, std::nullopt);
+    ASSERT_EQ(unswept.size(), 1u);
+    EXPECT_EQ(unswept[0].kind, "bars");
+    EXPECT_EQ(unswept[0].title, "The size, as computed");
 }
 
 TEST(AutoFigures, ACachedAnswerCostsNoSolve) {
     const std::vector<InputEntry> inputs = {text_input("a", "3")};
     CachedSolve cached{solved("shape", inputs), 100};
-    // With a budget of 1 the one evaluation goes to the curve, whose two points are too few.
-    const auto none = auto_figures(engine(), "shape", inputs, std::nullopt, 1, std::nullopt, true, cached);
-    EXPECT_TRUE(none.empty());
+    // With a budget of 1 the one evaluation goes to the curve, whose two points are too few:
+    // only the bar of the answer's single number is left.
+    const auto no_curve = auto_figures(engine(), "shape", inputs, std::nullopt, 1, std::nullopt, true, cached);
+    ASSERT_EQ(no_curve.size(), 1u);
+    EXPECT_EQ(no_curve[0].kind, "bars");
     const auto figures = auto_figures(engine(), "shape", inputs, std::nullopt, std::nullopt, std::nullopt, true,
                                       CachedSolve{solved("shape", inputs), 100});
     ASSERT_FALSE(figures.empty());

@@ -1,0 +1,22 @@
+// The model's figures function: the figures a capability draws of its own, before the
+// engine's generic figures. The registration stores `capability_figures` in the Engine as its
+// FiguresFn; the engine's figures entry calls it once per figures request with the request's
+// SolveContext, whose nested solves (solve_again_with, solve_other, sweep_output, ...) all
+// count against the one limit of 400 for the request.
+#pragma once
+
+#include <vector>
+
+#include "core/solve_context.hpp"
+#include "figures/kit.hpp"
+
+namespace bayes {
+
+// The figures of the capability named by context.key, matched by exact id against the first
+// table; any other id is passed to `more_capability_figures`. Never fails: whatever a figure
+// lacks removes that figure; an unknown id gives an empty list.
+std::vector<quorin::Figure> capability_figures(quorin::SolveContext& context);
+// The second table of ids; an empty list for any other id.
+std::vector<quorin::Figure> more_capability_figures(quorin::SolveContext& context);
+
+}  // namespace bayes

@@ -1,0 +1,99 @@
+#include "figures/entry.hpp"
+
+#include <cmath>
+#include <utility>
+
+#include "base/json.hpp"
+#include "core/request.hpp"
+#include "figures/generic.hpp"
+
+namespace quorin {
+
+namespace {
+
+bool all_digits(std::string_view text) {
+    if (text.empty()) return false;
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+std::vector<InputEntry> read_inputs(const JsonValue* inputs) {
+    std::vector<InputEntry> out;
+    if (!inputs) return out;
+    if (inputs->is_object()) {
+        for (const auto& [name, value] : inputs->members()) {
+            if (out.size() == kFigureRequestMaxInputs) break;
+            out.push_back(InputEntry{name, input_value_from_json(value)});
+        }
+    } else if (inputs->is_array()) {
+        for (const JsonValue& item : inputs->items()) {
+            if (out.size() == kFigureRequestMaxInputs) break;
+            // An item of any other shape still takes its place, with no name and no value.
+            const std::vector<JsonValue>& pair = item.items();
+            std::string name = item.is_array() && !pair.empty() && pair[0].is_string() ? pair[0].text() : "";
+            InputValue value = item.is_array() && pair.size() > 1 ? input_value_from_json(pair[1]) : InputValue();
+            out.push_back(InputEntry{std::move(name), std::move(value)});
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::optional<FigureRequest> read_figure_request(std::string_view text) {
+    // The same bounds as the solve of the request: a text beyond them was never solved.
+    if (text.size() > kRequestMaxBytes || request_values_bound(text) > kRequestMaxValues) return std::nullopt;
+    JsonParsed parsed = json_parse(text);
+    if (!parsed || !parsed.value.is_object()) return std::nullopt;
+    const JsonValue& request = parsed.value;
+
+    FigureRequest r;
+    r.inputs = read_inputs(request.find("inputs"));
+    if (const JsonValue* b = request.find("budget"); b && b->is_number() && all_digits(b->text()))
+        r.budget = b->as_count();
+    if (const JsonValue* m = request.find("ms"); m && m->is_number())
+        if (auto v = m->as_f64(); v && std::isfinite(*v) && *v > 0) r.ms = v;
+    r.cache_key = make_request_cache_key(request);
+    if (const JsonValue* c = request.find("clock"); c && c->is_bool()) r.clock = c->as_bool();
+    if (const JsonValue* k = request.find("key"); k && k->is_string()) r.key = k->text();
+    if (const JsonValue* t = request.find("target"); t && t->is_string()) r.target = t->text();
+    return r;
+}
+
+std::string figures_list_json(const std::vector<Figure>& figures) {
+    if (figures.empty()) return "[]";
+    std::string out;
+    out.reserve(128);
+    out += '[';
+    for (std::size_t i = 0; i < figures.size(); ++i) {
+        const Figure& f = figures[i];
+        if (i) out += ',';
+        out += "{\"slug\":";
+        json_write_string(out, f.slug);
+        out += ",\"kind\":";
+        json_write_string(out, f.kind);
+        out += ",\"title\":";
+        json_write_string(out, f.title);
+        out += ",\"svg\":";
+        json_write_string(out, f.svg);
+        out += ",\"caption\":";
+        json_write_string(out, f.caption);
+        out += '}';
+    }
+    out += ']';
+    return out;
+}
+
+std::string figures_json(const Engine& engine, std::string_view request_text) {
+    std::optional<FigureRequest> request = read_figure_request(request_text);
+    if (!request) return "[]";
+    std::optional<CachedSolve> cached;
+    if (auto hit = cached_solved_answer(request->cache_key)) cached = CachedSolve{std::move(hit->first), hit->second};
+    std::vector<Figure> figures = auto_figures(engine, request->key, request->inputs, request->target, request->budget,
+                                               request->ms, request->clock, std::move(cached));
+    request.reset();
+    return figures_list_json(figures);
+}
+
+}  // namespace quorin
