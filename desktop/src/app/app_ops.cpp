@@ -213,6 +213,9 @@ void open_capability(App& app, Shell& shell, std::string_view model, std::string
     page->descriptor = &builtin_descriptor();
     page->cap_data = cap;
     retire_figures(app);
+    // Work started for the page being replaced must not land on the new one, even before the new
+    // page starts a computation of its own.
+    ++app.compute_generation;
     app.page = std::move(page);
     app.reveal = std::make_pair(std::string(model), std::string(capability));
     app.reading_capability.reset();

@@ -106,9 +106,10 @@ ActionResult set_input(App& app, const Action::Set& a) {
     if (a.unit) {
         value = std::string(app::trim_space(a.value));
         unit = std::string(app::trim_space(*a.unit));
-    } else if (!app::row_has_unit(*row)) {
+    } else if (!app::row_has_unit(*row) && (row->input_type == "choice" || row->input_type == "boolean")) {
         value = std::string(app::trim_space(a.value));
     } else {
+        // Also for a row without a unit: "5 kg" there is a unit it cannot take, not a value.
         std::tie(value, unit) = app::value_and_unit_text(quorin::JsonValue::string(a.value));
     }
     if (row->input_type == "choice" || row->input_type == "boolean") {

@@ -1,0 +1,298 @@
+// The window's state outside drawing: jobs and generations, the question history, the compute
+// delay, opening readings, and what happens when a job thread cannot start.
+#include "app/app_ops.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/data_folder.hpp"
+#include "app/fake_shell.hpp"
+
+namespace kalvor::app {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Job bodies are kept instead of run, or refused, as a test needs.
+struct JobStarter {
+    std::vector<std::function<void()>> bodies;
+    bool refuse = false;
+    JobStarter() {
+        set_job_thread_starter([this](std::function<void()> body) {
+            if (refuse) return false;
+            bodies.push_back(std::move(body));
+            return true;
+        });
+    }
+    ~JobStarter() { set_job_thread_starter({}); }
+    void run_all() {
+        auto b = std::move(bodies);
+        bodies.clear();
+        for (auto& f : b) f();
+    }
+};
+
+struct AppOps : ::testing::Test {
+    JobStarter jobs;
+    test::FakeShell shell;
+    App app;
+
+    CapabilityPage& open(std::string_view capability, bool compute = false) {
+        open_capability(app, shell, "bayesian_statistics", capability, compute);
+        CapabilityPage* page = capability_page(app.page);
+        EXPECT_NE(page, nullptr) << capability;
+        return *page;
+    }
+};
+
+ComputedMessage computed(std::uint64_t generation, std::string outcome) {
+    ComputedMessage m;
+    m.generation = generation;
+    m.result.outcome = std::move(outcome);
+    return m;
+}
+
+TEST_F(AppOps, StaleComputationsAreDropped) {
+    CapabilityPage& page = open("beta_credible_interval");
+    std::uint64_t g = app.compute_generation;
+    start_compute(app, shell);
+    start_compute(app, shell);
+    EXPECT_EQ(app.compute_generation, g + 2);
+    EXPECT_EQ(jobs.bodies.size(), 2u);
+    apply_job_message(app, shell, computed(g + 1, "FIRST"));
+    EXPECT_FALSE(page.result);
+    EXPECT_TRUE(page.computing);
+    apply_job_message(app, shell, computed(g + 2, "SECOND"));
+    ASSERT_TRUE(page.result);
+    EXPECT_EQ(page.result->outcome, "SECOND");
+    EXPECT_FALSE(page.computing);
+    apply_job_message(app, shell, computed(g + 1, "LATE"));
+    EXPECT_EQ(page.result->outcome, "SECOND");
+}
+
+TEST_F(AppOps, AComputationForAnotherPageLeavesTheNewPageAlone) {
+    open("beta_credible_interval", true);
+    std::uint64_t old = app.compute_generation;
+    CapabilityPage& next = open("rule_of_succession");
+    next.computing = true;
+    apply_job_message(app, shell, computed(old, "SOLVED"));
+    EXPECT_TRUE(next.computing);
+    EXPECT_FALSE(next.result);
+}
+
+TEST_F(AppOps, FiguresOfAStaleGenerationOrBeyondTheListAreDropped) {
+    CapabilityPage& page = open("beta_credible_interval");
+    app.compute_generation = 5;
+    ComputedMessage m = computed(5, "SOLVED");
+    m.figures.resize(2);
+    apply_job_message(app, shell, std::move(m));
+    ASSERT_EQ(page.figures.size(), 2u);
+    auto picture = std::make_shared<FigurePicture>();
+    picture->width = picture->height = 2;
+    picture->rgba.assign(16, 255);
+    apply_job_message(app, shell, FigureDrawnMessage{picture, 5, 2, 48, false, true});
+    apply_job_message(app, shell, FigureDrawnMessage{picture, 4, 1, 48, false, true});
+    EXPECT_EQ(page.figures[1].small.texture, 0u);
+    apply_job_message(app, shell, FigureDrawnMessage{picture, 5, 1, 48, true, true});
+    EXPECT_NE(page.figures[1].large.texture, 0u);
+    EXPECT_EQ(page.figures[1].large.drawn_width, 48u);
+}
+
+TEST_F(AppOps, PendingEnlargeOpensOnlyAFigureThatExists) {
+    open("beta_credible_interval");
+    for (std::size_t pending : {1u, 5u}) {
+        app.pending_enlarge = pending;
+        app.enlarged_figure.reset();
+        app.compute_generation = 7;
+        ComputedMessage m = computed(7, "SOLVED");
+        m.figures.resize(3);
+        apply_job_message(app, shell, std::move(m));
+        EXPECT_EQ(app.enlarged_figure, pending < 3 ? std::optional<std::size_t>(pending) : std::nullopt);
+        EXPECT_FALSE(app.pending_enlarge);
+    }
+}
+
+TEST(QuestionHistory, Rules) {
+    std::vector<std::string> h;
+    remember_question(h, "A");
+    remember_question(h, "A");
+    EXPECT_EQ(h, (std::vector<std::string>{"A"}));
+    remember_question(h, "B");
+    remember_question(h, "A");
+    EXPECT_EQ(h, (std::vector<std::string>{"A", "B", "A"}));
+    h.clear();
+    for (int i = 1; i <= 101; ++i) remember_question(h, "q" + std::to_string(i));
+    ASSERT_EQ(h.size(), 100u);
+    EXPECT_EQ(h.front(), "q2");
+    EXPECT_EQ(h.back(), "q101");
+}
+
+TEST_F(AppOps, QuestionsAreTrimmedAndBlanksStartNothing) {
+    app.ask_text = "   \t ";
+    start_question(app, shell);
+    EXPECT_EQ(app.ask_text, "   \t ");
+    EXPECT_TRUE(app.question_history.empty());
+    EXPECT_FALSE(app.reading_in_progress);
+    EXPECT_EQ(app.question_generation, 0u);
+
+    app.ask_text = "  what is a prior?  ";
+    app.history_position = 0;
+    start_question(app, shell);
+    EXPECT_EQ(app.question_history, (std::vector<std::string>{"what is a prior?"}));
+    EXPECT_TRUE(app.ask_text.empty());
+    EXPECT_FALSE(app.history_position);
+    EXPECT_TRUE(app.reading_in_progress);
+    EXPECT_EQ(app.question_generation, 1u);
+}
+
+TEST_F(AppOps, AnOlderReadingIsDropped) {
+    app.question_generation = 2;
+    app.reading_in_progress = true;
+    apply_job_message(app, shell, ReadMessage{"old", QuestionRefusal{"no", {}}, 1});
+    EXPECT_TRUE(app.reading_in_progress);
+    EXPECT_FALSE(app.refusal);
+    apply_job_message(app, shell, ReadMessage{"new", QuestionRefusal{"no", {}}, 2});
+    EXPECT_FALSE(app.reading_in_progress);
+    EXPECT_EQ(app.last_question, "new");
+    ASSERT_TRUE(app.refusal);
+    EXPECT_TRUE(std::holds_alternative<HomePage>(app.page));  // no closest capability: the page stays
+}
+
+TEST_F(AppOps, ARefusalOpensItsFirstClosestCapability) {
+    SearchHit hit{"bayesian_statistics", "Bayesian Statistics", "rule_of_succession", "Rule", "", 0};
+    app.question_generation = 1;
+    apply_job_message(app, shell, ReadMessage{"q", QuestionRefusal{"no", {hit}}, 1});
+    CapabilityPage* page = capability_page(app.page);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->capability, "rule_of_succession");
+    EXPECT_TRUE(page->computing);
+    EXPECT_TRUE(app.refusal);
+}
+
+TEST_F(AppOps, TheComputeDelayStartsExactlyOneComputation) {
+    CapabilityPage& page = open("beta_credible_interval");
+    const std::uint64_t g = app.compute_generation;
+    auto t0 = Clock::now();
+    // Three edits, 100 ms apart.
+    for (int i = 0; i < 3; ++i) {
+        note_input_change(app, shell, t0 + i * 100ms);
+        run_compute_delay(app, shell, t0 + i * 100ms + 1ms);
+    }
+    EXPECT_TRUE(page.edited);
+    EXPECT_EQ(app.compute_generation, g);
+    run_compute_delay(app, shell, t0 + 200ms + 349ms);
+    EXPECT_EQ(app.compute_generation, g);
+    EXPECT_EQ(shell.delayed_repaints.back(), 1ms);
+    run_compute_delay(app, shell, t0 + 200ms + 350ms);
+    EXPECT_EQ(app.compute_generation, g + 1);
+    EXPECT_FALSE(app.last_edit);
+    run_compute_delay(app, shell, t0 + 200ms + 400ms);
+    run_compute_delay(app, shell, t0 + 5s);
+    EXPECT_EQ(app.compute_generation, g + 1);
+    EXPECT_EQ(jobs.bodies.size(), 1u);
+}
+
+TEST_F(AppOps, ReadValuesFillTheRows) {
+    QuestionReading r;
+    r.capability = {"bayesian_statistics", "", "beta_credible_interval", "", "", 0};
+    CapabilityPage& before = open("beta_credible_interval");
+    ASSERT_GE(before.form.rows.size(), 2u);
+    std::string first = before.form.rows[0].name;
+    r.inputs = {{first, "3.0", "kg"}};
+    r.answered = false;
+    app.reading = r;
+    open_from_reading(app, shell, "bayesian_statistics", "beta_credible_interval");
+    CapabilityPage* page = capability_page(app.page);
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->edited);
+    EXPECT_EQ(page->form.rows[0].value, "3");
+    // A unitless row takes the value alone.
+    EXPECT_EQ(page->form.rows[0].unit, before.form.rows.empty() ? "" : page->form.rows[0].example_unit);
+    // Rows the question did not mention are emptied.
+    EXPECT_EQ(page->form.rows[1].value, "");
+    EXPECT_TRUE(page->computing);
+    ASSERT_TRUE(app.reading_capability);
+}
+
+TEST_F(AppOps, AReadingThatMatchesNoRowKeepsTheWorkedExample) {
+    QuestionReading r;
+    r.capability = {"bayesian_statistics", "", "rule_of_succession", "", "", 0};
+    r.inputs = {{"no_such_input", "4", ""}};
+    app.reading = r;
+    open_from_reading(app, shell, "bayesian_statistics", "beta_credible_interval");
+    CapabilityPage* page = capability_page(app.page);
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(page->edited);
+    for (const InputRow& row : page->form.rows) EXPECT_EQ(row.value, row.example_value);
+    EXPECT_TRUE(page->computing);
+}
+
+std::string last_log_line() {
+    const std::filesystem::path& folder = data_folder();
+    if (folder.empty()) return "";
+    std::ifstream in(folder / "kalvor.log");
+    std::string line, last;
+    while (std::getline(in, line)) last = line;
+    return last;
+}
+
+// A job thread that cannot start used to leave its page "computing" or "reading" for good.
+TEST_F(AppOps, AJobThatCannotStartShowsTheFault) {
+    jobs.refuse = true;
+    CapabilityPage& page = open("beta_credible_interval", true);
+    EXPECT_TRUE(page.computing);
+    if (!data_folder().empty()) EXPECT_NE(last_log_line().find("the compute job could not start"), std::string::npos);
+    drain_jobs(app, shell);
+    EXPECT_FALSE(page.computing);
+    ASSERT_TRUE(page.result);
+    EXPECT_EQ(page.result->outcome, "INTERNAL_ERROR");
+    EXPECT_EQ(page.result->message, kComputeFault);
+
+    app.ask_text = "a question";
+    start_question(app, shell);
+    if (!data_folder().empty()) EXPECT_NE(last_log_line().find("the question job could not start"), std::string::npos);
+    drain_jobs(app, shell);
+    EXPECT_FALSE(app.reading_in_progress);
+    ASSERT_TRUE(app.refusal);
+    EXPECT_EQ(app.refusal->message, kQuestionFault);
+}
+
+TEST_F(AppOps, AComputeJobDeliversItsAnswer) {
+    CapabilityPage& page = open("beta_credible_interval", true);
+    jobs.run_all();
+    drain_jobs(app, shell);
+    ASSERT_TRUE(page.result);
+    EXPECT_EQ(page.result->outcome, "SOLVED") << page.result->message;
+    EXPECT_FALSE(page.computing);
+}
+
+TEST_F(AppOps, OpeningAgainDropsEditsAndResults) {
+    CapabilityPage& page = open("beta_credible_interval");
+    page.form.rows[0].value = "999";
+    page.edited = true;
+    page.result = ComputeResult{};
+    app.last_edit = Clock::now();
+    CapabilityPage& again = open("beta_credible_interval");
+    EXPECT_EQ(again.form.rows[0].value, again.form.rows[0].example_value);
+    EXPECT_FALSE(again.edited);
+    EXPECT_FALSE(again.result);
+    EXPECT_FALSE(app.last_edit);
+    ASSERT_TRUE(app.reveal);
+    EXPECT_EQ(app.reveal->second, "beta_credible_interval");
+    // An unknown capability or another model leaves the page.
+    open_capability(app, shell, "bayesian_statistics", "no_such_capability", true);
+    open_capability(app, shell, "other", "beta_credible_interval", true);
+    EXPECT_EQ(capability_page(app.page), &again);
+}
+
+TEST_F(AppOps, ExampleQuestionFallsBackToTheModel) {
+    std::string home = example_question(app);
+    EXPECT_FALSE(home.empty());
+    EXPECT_EQ(model_example_question("bayesian_statistics"), home);
+    EXPECT_FALSE(model_example_question("other"));
+}
+
+}  // namespace
+}  // namespace kalvor::app

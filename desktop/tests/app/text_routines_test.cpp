@@ -1,0 +1,57 @@
+#include "app/text_routines.hpp"
+
+#include <gtest/gtest.h>
+
+namespace kalvor::app {
+namespace {
+
+TEST(TrimPointZero, OnlyAfterWholeNumbers) {
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {{"3.0", "3"},     {"-12.0", "-12"}, {"2.50", "2.50"}, {"1e5.0", "1e5.0"}, {".0", ".0"},
+                 {"-.0", "-.0"},   {"3.00", "3.00"}, {"", ""},         {"10.0", "10"},     {"--1.0", "--1.0"},
+                 {"+1.0", "+1.0"}, {"0.0", "0"},     {"a.0", "a.0"}};
+    for (const Case& c : cases) EXPECT_EQ(trim_point_zero(c.in), c.out) << c.in;
+}
+
+TEST(ReadingValueLines, UnitOnlyWhenGiven) {
+    std::vector<ReadInput> in{{"m", "2.0", "kg"}, {"n", "2.0", ""}, {"p", "0.25", ""}};
+    EXPECT_EQ(reading_value_lines(in), (std::vector<std::string>{"m = 2 kg", "n = 2", "p = 0.25"}));
+}
+
+TEST(GroupThousands, CommasEveryThreeDigits) {
+    EXPECT_EQ(group_thousands(0), "0");
+    EXPECT_EQ(group_thousands(999), "999");
+    EXPECT_EQ(group_thousands(1000), "1,000");
+    EXPECT_EQ(group_thousands(1234), "1,234");
+    EXPECT_EQ(group_thousands(1234567), "1,234,567");
+    EXPECT_EQ(group_thousands(18446744073709551615u), "18,446,744,073,709,551,615");
+}
+
+TEST(ElapsedText, DecimalsByMagnitude) {
+    EXPECT_EQ(elapsed_text(0.42), "0.42 ms");
+    EXPECT_EQ(elapsed_text(12.34), "12.3 ms");
+    EXPECT_EQ(elapsed_text(250), "250 ms");
+    EXPECT_EQ(elapsed_text(100), "100 ms");
+    EXPECT_EQ(elapsed_text(1), "1.0 ms");
+}
+
+TEST(DisplayValue, CutAfter1500Characters) {
+    EXPECT_EQ(display_value(std::string(1500, '9')), std::string(1500, '9'));
+    EXPECT_EQ(display_value(std::string(1501, '9')), std::string(1500, '9') + " \u2026");
+    // Characters, not bytes: 1500 two-byte letters stay whole.
+    std::string greek;
+    for (int i = 0; i < 1500; ++i) greek += "\u03b8";
+    EXPECT_EQ(display_value(greek), greek);
+    EXPECT_EQ(char_count(greek), 1500u);
+}
+
+TEST(TrimSpace, UnicodeBlanks) {
+    EXPECT_EQ(trim_space("  a b\t\n"), "a b");
+    EXPECT_EQ(trim_space("\u00a0x\u3000"), "x");
+    EXPECT_EQ(trim_space(" \u2003 "), "");
+}
+
+}  // namespace
+}  // namespace kalvor::app
