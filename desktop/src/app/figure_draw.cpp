@@ -23,6 +23,8 @@
 #include "resources/dejavu_sans.hpp"
 #include "resources/dejavu_sans_bold.hpp"
 #include "resources/dejavu_sans_mono.hpp"
+#include "resources/liberation_sans.hpp"
+#include "resources/liberation_sans_bold.hpp"
 
 namespace kalvor::app {
 namespace {
@@ -220,6 +222,8 @@ FcConfig* build_figure_fonts() {
             {"DejaVuSans.ttf", resource_dejavu_sans()},
             {"DejaVuSans-Bold.ttf", resource_dejavu_sans_bold()},
             {"DejaVuSansMono.ttf", resource_dejavu_sans_mono()},
+            {"LiberationSans-Regular.ttf", resource_liberation_sans()},
+            {"LiberationSans-Bold.ttf", resource_liberation_sans_bold()},
         };
         for (const auto& [name, bytes] : faces) {
             auto path = g_font_dir / name;
@@ -236,9 +240,11 @@ FcConfig* figure_fonts() {
     return cfg;
 }
 
+}  // namespace
+
 // librsvg takes its fonts from the calling thread's default font map, so every drawing thread
 // installs one over the shared configuration.
-void use_figure_fonts_on_this_thread() {
+void use_builtin_fonts_on_this_thread() {
     thread_local bool done = false;
     if (done) return;
     done = true;
@@ -250,6 +256,8 @@ void use_figure_fonts_on_this_thread() {
     pango_cairo_font_map_set_default(PANGO_CAIRO_FONT_MAP(fm));
     g_object_unref(fm);
 }
+
+namespace {
 
 bool document_size(RsvgHandle* h, double& w, double& hgt) {
     if (rsvg_handle_get_intrinsic_size_in_pixels(h, &w, &hgt)) return true;
@@ -318,7 +326,7 @@ std::optional<FigurePicture> rasterize_figure(std::string_view svg, bool dark, f
     if (svg.empty()) return std::nullopt;
     std::string text = safe_figure_svg(svg);
     if (dark) text = recolour_for_dark(text);
-    use_figure_fonts_on_this_thread();
+    use_builtin_fonts_on_this_thread();
 
     GError* err = nullptr;
     RsvgHandle* h = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(text.data()), text.size(), &err);

@@ -40,6 +40,9 @@ std::string recolour_for_dark(std::string_view svg);
 // One side of the picture for a document side of `units` at `scale`: rounded up, 1 to 4096.
 std::uint32_t figure_pixel_side(double units, float scale);
 
+// Makes the built-in faces, and only they, the fonts of SVG text drawn on the calling thread.
+void use_builtin_fonts_on_this_thread();
+
 // Draws one SVG text; none when it is empty or does not read as SVG.
 std::optional<FigurePicture> rasterize_figure(std::string_view svg, bool dark, float scale);
 

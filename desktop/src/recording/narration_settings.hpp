@@ -1,0 +1,52 @@
+// How narration is spoken: the text-to-speech command line (or why there is none), the
+// pronunciation list, the speech cache, the loudness target and the pause after each text.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "automation/pronunciations.hpp"
+#include "automation/result.hpp"
+#include "base/json.hpp"
+
+namespace kalvor::recording {
+
+struct NarrationSettings {
+    std::string voice_name;
+    std::vector<Pronunciation> pronunciations;  // longest written form first
+    // The program first; an argument "{wav}" stands for the file it must write.
+    std::optional<std::vector<std::string>> command;
+    std::optional<std::string> reason;  // why there is no command line
+    std::optional<std::filesystem::path> cache;
+    std::optional<float> loudness = -16.0f;  // LUFS; none: no normalisation
+    float pad = 0.45f;                       // seconds of silence after each text
+};
+
+inline NarrationSettings clone_narration(const NarrationSettings& s) { return s; }
+
+// What the reader asks of the world around it, so that it can be run without one.
+struct NarrationWorld {
+    std::function<std::optional<std::string>(const char*)> getenv;
+    std::function<bool(const std::filesystem::path&)> exists;  // links followed
+    // Reads a whole file, or gives the system's error text.
+    std::function<Result<std::string>(const std::filesystem::path&)> read_file;
+    // Whether "piper --help" from the PATH can be started at all.
+    std::function<bool()> piper_on_path;
+};
+// The process environment, the file system and the PATH.
+const NarrationWorld& real_world();
+
+// A missing value reads as an empty object. A malformed object is a message; a program or voice
+// that cannot be found only sets the reason.
+Result<NarrationSettings> parse_narration(const std::optional<quorin::JsonValue>& value,
+                                          const std::filesystem::path& script_folder,
+                                          const NarrationWorld& world = real_world());
+Result<std::vector<Pronunciation>> read_pronunciations(const quorin::JsonValue& value);
+std::filesystem::path resolve_script_path(const std::filesystem::path& script_folder, const std::string& path);
+// The voice file's stem with every trailing ".onnx" removed; empty without a file name.
+std::string voice_name_of(const std::filesystem::path& voice);
+
+}  // namespace kalvor::recording
