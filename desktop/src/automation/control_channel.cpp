@@ -7,7 +7,7 @@
 #include <thread>
 #include <utility>
 
-#include "base/utf8.hpp"
+#include "base/json.hpp"
 
 namespace kalvor {
 
@@ -94,6 +94,17 @@ void ControlChannel::close_receiver() {
     std::lock_guard lock(mutex_);
     receiver_gone_ = true;
     queue_.clear();
+}
+
+Result<Step> read_control_step(std::string_view line) {
+    if (!line.empty() && (line.front() == '{' || line.front() == '"')) {
+        quorin::JsonParsed parsed = quorin::json_parse(line);
+        if (!parsed) return Failure{"not valid JSON: " + parsed.error->message()};
+        return parse_step(parsed.value);
+    }
+    auto action = parse_action(line);
+    if (!action) return Failure{action.error().message};
+    return Step{std::move(*action), std::nullopt, true};
 }
 
 void start_control_input(std::shared_ptr<ControlChannel> channel, std::function<void()> wake, int fd) {

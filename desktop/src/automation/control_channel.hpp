@@ -11,6 +11,9 @@
 #include <string>
 #include <string_view>
 
+#include "automation/result.hpp"
+#include "automation/step.hpp"
+
 namespace kalvor {
 
 // Longer lines are refused whole: a client that sends megabytes without a line break is broken.
@@ -40,6 +43,10 @@ private:
     std::string line_;
     bool too_long_ = false;
 };
+
+// A control line, trimmed and not empty, as a step: JSON when it begins with "{" or a double
+// quote, else the one-line form.
+Result<Step> read_control_step(std::string_view line);
 
 class ControlChannel {
 public:

@@ -123,12 +123,16 @@ std::optional<std::string> action_region_id(const app::App& app, const Action& a
     std::visit(
         [&](const auto& a) {
             using A = std::decay_t<decltype(a)>;
-            if constexpr (std::is_same_v<A, Action::Home>) id = "home_button";
-            else if constexpr (std::is_same_v<A, Action::Search>) id = "search_box";
-            else if constexpr (std::is_same_v<A, Action::Choose>) id = "result:" + std::to_string(a.number);
+            if constexpr (std::is_same_v<A, Action::Home>)
+                id = "home_button";
+            else if constexpr (std::is_same_v<A, Action::Search>)
+                id = "search_box";
+            else if constexpr (std::is_same_v<A, Action::Choose>)
+                id = "result:" + std::to_string(a.number);
             else if constexpr (std::is_same_v<A, Action::Open>) {
                 if (a.capability) id = open_region(a);
-            } else if constexpr (std::is_same_v<A, Action::Ask>) id = "ask_box";
+            } else if constexpr (std::is_same_v<A, Action::Ask>)
+                id = "ask_box";
             else if constexpr (std::is_same_v<A, Action::Set>) {
                 id = "input:" + a.input;
                 std::string lowered = ascii_lower(a.input);
@@ -137,9 +141,12 @@ std::optional<std::string> action_region_id(const app::App& app, const Action& a
                         id = name;
                         break;
                     }
-            } else if constexpr (std::is_same_v<A, Action::Find>) id = "find";
-            else if constexpr (std::is_same_v<A, Action::Compute>) id = "compute_button";
-            else if constexpr (std::is_same_v<A, Action::Reset>) id = "reset_button";
+            } else if constexpr (std::is_same_v<A, Action::Find>)
+                id = "find";
+            else if constexpr (std::is_same_v<A, Action::Compute>)
+                id = "compute_button";
+            else if constexpr (std::is_same_v<A, Action::Reset>)
+                id = "reset_button";
             else if constexpr (std::is_same_v<A, Action::Tab>) {
                 id = std::string("tab:") + (a.tab == TabName::Inputs    ? "inputs"
                                             : a.tab == TabName::Figures ? "figures"
@@ -148,18 +155,25 @@ std::optional<std::string> action_region_id(const app::App& app, const Action& a
                 if (auto n = figure_number_on_page(app, a.which)) id = "figure_tab:" + std::to_string(*n);
             } else if constexpr (std::is_same_v<A, Action::Enlarge>) {
                 if (auto n = figure_number_on_page(app, a.which)) id = "figure:" + std::to_string(*n);
-            } else if constexpr (std::is_same_v<A, Action::NextFigure>) id = "next_button";
-            else if constexpr (std::is_same_v<A, Action::PreviousFigure>) id = "previous_button";
+            } else if constexpr (std::is_same_v<A, Action::NextFigure>)
+                id = "next_button";
+            else if constexpr (std::is_same_v<A, Action::PreviousFigure>)
+                id = "previous_button";
             else if constexpr (std::is_same_v<A, Action::Reading>) {
                 if (a.which.is_number()) {
                     std::string n = std::to_string(a.which.number());
                     id = regions.count("closest:" + n) ? "closest:" + n : "reading:" + n;
                 }
-            } else if constexpr (std::is_same_v<A, Action::Close>) id = "close_button";
-            else if constexpr (std::is_same_v<A, Action::About>) id = "about_button";
-            else if constexpr (std::is_same_v<A, Action::Theme>) id = "theme_button";
-            else if constexpr (std::is_same_v<A, Action::Nav>) id = "nav_button";
-            else if constexpr (std::is_same_v<A, Action::CopyAnswer>) id = "copy_button";
+            } else if constexpr (std::is_same_v<A, Action::Close>)
+                id = "close_button";
+            else if constexpr (std::is_same_v<A, Action::About>)
+                id = "about_button";
+            else if constexpr (std::is_same_v<A, Action::Theme>)
+                id = "theme_button";
+            else if constexpr (std::is_same_v<A, Action::Nav>)
+                id = "nav_button";
+            else if constexpr (std::is_same_v<A, Action::CopyAnswer>)
+                id = "copy_button";
         },
         action.kind);
     if (id && !regions.count(*id)) return std::nullopt;

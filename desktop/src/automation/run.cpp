@@ -73,8 +73,8 @@ Result<std::optional<JsonValue>> save_screenshot(const app::App& app, app::Shell
     if (!image) return Failure{image.error().message};
     RgbaImage kept = std::move(*image);
     if (s.region) {
-        auto rect = region_pixels(*s.region, app.previous_screen.regions, kept.width, kept.height,
-                                  shell.pixels_per_point());
+        auto rect =
+            region_pixels(*s.region, app.previous_screen.regions, kept.width, kept.height, shell.pixels_per_point());
         if (!rect) return Failure{rect.error().message};
         kept = crop_image(kept, *rect);
     }
@@ -153,8 +153,8 @@ void on_picture(AutomationRun& run, app::App& app, app::Shell& shell, AfterIdle 
     }
     const auto& hooks = runner_hooks();
     if (auto* start = std::get_if<AfterIdle::StartRecording>(&then.kind)) {
-        auto result = hooks.record_start(start->path, start->fps, run.recording_options, app.dark, *image,
-                                         run.narration);
+        auto result =
+            hooks.record_start(start->path, start->fps, run.recording_options, app.dark, *image, run.narration);
         if (!result)
             write_step_report(run, app, shell, Failure{result.error().message});
         else
@@ -315,8 +315,8 @@ bool window_idle(const app::App& app) {
 }
 
 std::filesystem::path output_path(const std::filesystem::path& out_folder, std::string_view file) {
-    std::filesystem::path path = !file.empty() && file.front() == '/' ? std::filesystem::path(file)
-                                                                      : out_folder / std::filesystem::path(file);
+    std::filesystem::path path =
+        !file.empty() && file.front() == '/' ? std::filesystem::path(file) : out_folder / std::filesystem::path(file);
     std::error_code ec;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
     return path;
@@ -338,17 +338,6 @@ Result<std::monostate> write_file_no_follow(const std::filesystem::path& path, s
     }
     if (::close(fd) != 0) return Failure{std::strerror(errno)};
     return std::monostate{};
-}
-
-Result<Step> read_control_step(std::string_view line) {
-    if (!line.empty() && (line.front() == '{' || line.front() == '"')) {
-        quorin::JsonParsed parsed = quorin::json_parse(line);
-        if (!parsed) return Failure{"not valid JSON: " + parsed.error->message()};
-        return parse_step(parsed.value);
-    }
-    auto action = parse_action(line);
-    if (!action) return Failure{action.error().message};
-    return Step{std::move(*action), std::nullopt, true};
 }
 
 std::string could_not_write(const std::filesystem::path& path, std::string_view error) {
@@ -384,7 +373,7 @@ void write_step_report(AutomationRun& run, app::App& app, app::Shell& shell,
         while (text.size() > 1 && text.back() == '0' && text[text.size() - 2] != '.') text.pop_back();
         report.add("video_seconds", JsonValue::number_text(text));
     }
-    if (!run.plan_run) report.add("state", screen_state(app, shell));
+    if (!run.plan_run) report.set("state", screen_state(app, shell));
     write_line(run.out, report);
     if (run.plan_run && !ok)
         finish_automation(run, shell);
@@ -465,8 +454,8 @@ void run_automation_step(AutomationRun& run, app::App& app, app::Shell& shell) {
                     r.add("width", float_json(std::round(w)));
                     r.add("height", float_json(std::round(h)));
                     if (!taken)
-                        r.add("note",
-                              JsonValue::string("the window could not take that size here (the screen may be smaller)"));
+                        r.add("note", JsonValue::string(
+                                          "the window could not take that size here (the screen may be smaller)"));
                     finish_step(run, true, std::move(r), p.hold);
                 }
             } else if constexpr (std::is_same_v<P, RunPhase::AwaitingPicture>) {

@@ -36,7 +36,7 @@ using RunClock = std::chrono::steady_clock;
 struct RunnerHooks {
     // A sentence read against the screen state: the planned actions and the interpreter's reply.
     std::function<Result<std::pair<std::vector<Action>, std::optional<std::string>>>(std::string_view sentence,
-                                                                                      const quorin::JsonValue& state)>
+                                                                                     const quorin::JsonValue& state)>
         interpret;
     // Starts the run's recording from the window's first picture; its result object.
     std::function<Result<quorin::JsonValue>(const std::filesystem::path& file, std::uint32_t fps,
@@ -45,8 +45,8 @@ struct RunnerHooks {
         record_start;
     // Finishes the recording in progress: {"recording": result}. Called on every way out of a run.
     std::function<Result<quorin::JsonValue>()> record_stop;
-    std::function<bool()> recording;              // a recording is in progress
-    std::function<double()> video_seconds;        // of the recording in progress
+    std::function<bool()> recording;        // a recording is in progress
+    std::function<double()> video_seconds;  // of the recording in progress
     // The steps that exist for videos (caption, title, narrate, chapter, zoom, highlight, and
     // "wait" while recording); nothing for the others.
     std::function<std::optional<Result<quorin::JsonValue>>(const Action& action, app::App& app, app::Shell& shell)>
@@ -160,9 +160,6 @@ void write_step_report(AutomationRun& run, app::App& app, app::Shell& shell,
 void finish_automation(AutomationRun& run, app::Shell& shell);
 quorin::JsonValue recording_result(quorin::JsonValue value);
 std::string could_not_write(const std::filesystem::path& path, std::string_view error);
-
-// A control line, trimmed and not empty, as a step.
-Result<Step> read_control_step(std::string_view line);
 
 // Writes text to a file that may sit in a shared folder: a link planted at the name is replaced,
 // never followed.

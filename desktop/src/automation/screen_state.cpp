@@ -100,8 +100,8 @@ JsonValue reading_object(const app::App& app, const app::CapabilityPage& page) {
     bool own = r->capability.model_id == model && r->capability.key == page.capability;
     JsonValue o = JsonValue::object();
     o.add("question", str(app.last_question));
-    bool closest = own && !r->answered &&
-                   (r->outcome.empty() || r->outcome == "AMBIGUOUS" || r->outcome == "NEEDS_INPUT");
+    bool closest =
+        own && !r->answered && (r->outcome.empty() || r->outcome == "AMBIGUOUS" || r->outcome == "NEEDS_INPUT");
     o.add("status", str(closest ? "closest match" : "read as"));
     o.add("capability", str(page.title));
     o.add("your_choice", boolean(!own));
@@ -115,8 +115,8 @@ JsonValue reading_object(const app::App& app, const app::CapabilityPage& page) {
             values.push(std::move(v));
         }
     o.add("values", std::move(values));
-    bool page_shows = page.result && !page.result->solved &&
-                      app::trim_space(page.result->message) == app::trim_space(r->message);
+    bool page_shows =
+        page.result && !page.result->solved && app::trim_space(page.result->message) == app::trim_space(r->message);
     o.add("message", own && !r->answered && !r->message.empty() && !page_shows ? str(r->message) : JsonValue::null());
     JsonValue others = JsonValue::array();
     std::vector<app::SearchHit> list = list_other_readings(*r, model, page.capability);

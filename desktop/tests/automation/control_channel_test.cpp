@@ -88,7 +88,8 @@ TEST(ControlLines, ThreadDeliversLinesThenTheEnd) {
     ASSERT_EQ(::pipe(fds), 0);
     auto channel = std::make_shared<ControlChannel>();
     std::atomic<int> wakes{0};
-    start_control_input(channel, [&] { ++wakes; }, fds[0]);
+    start_control_input(
+        channel, [&] { ++wakes; }, fds[0]);
     const char input[] = "home\r\ncompute";
     ASSERT_EQ(::write(fds[1], input, sizeof input - 1), static_cast<ssize_t>(sizeof input - 1));
     ::close(fds[1]);

@@ -29,8 +29,7 @@ TEST(RegionPixels, TextsAndNames) {
         {"5, 5, 0, 0", 1320, 800, 1, PixelRect{5, 5, 1, 1}, ""},
         // 10.2 points at 1.5 pixels a point: 15.3, rounded to 15; 100 points wide: 150.
         {"ask_box", 1320, 800, 1.5f, PixelRect{15, 30, 150, 45}, ""},
-        {"5000, 10, 100, 100", 1320, 800, 1, std::nullopt,
-         "the region \"5000, 10, 100, 100\" is outside the window"},
+        {"5000, 10, 100, 100", 1320, 800, 1, std::nullopt, "the region \"5000, 10, 100, 100\" is outside the window"},
         {"10, 900, 100, 100", 1320, 800, 1, std::nullopt, "the region \"10, 900, 100, 100\" is outside the window"},
         {"10,20,300", 1320, 800, 1, std::nullopt,
          "no region \"10,20,300\" on screen: give x,y,w,h in pixels or one of about_button, ask_box"},

@@ -97,7 +97,8 @@ TEST_F(Runner, FailedStepEndsThePlanAndSkipsTheRest) {
     auto got = lines();
     ASSERT_EQ(got.size(), 3u);
     EXPECT_EQ(text(got[0]), R"({"step":1,"action":"wait 0","ok":true})");
-    EXPECT_EQ(text(got[1]), R"({"step":2,"action":"open nowhere","ok":false,"error":"no model \"nowhere\" in this app"})");
+    EXPECT_EQ(text(got[1]),
+              R"({"step":2,"action":"open nowhere","ok":false,"error":"no model \"nowhere\" in this app"})");
     EXPECT_EQ(text(got[2]), R"({"done":true,"steps":2,"ok":false})");
     EXPECT_EQ(EXIT_STATUS.load(), 1);
 }
@@ -113,7 +114,8 @@ TEST_F(Runner, QuitReportsThenEnds) {
 }
 
 TEST_F(Runner, ScreenshotsAndStateFiles) {
-    auto run = plan({"screenshot shots/whole.png", "screenshot part.png 5, 5, 10, 8", "screenshot x.png 500, 5, 10, 8"});
+    auto run =
+        plan({"screenshot shots/whole.png", "screenshot part.png 5, 5, 10, 8", "screenshot x.png 500, 5, 10, 8"});
     drive(*run);
     auto got = lines();
     ASSERT_EQ(got.size(), 4u);
@@ -153,8 +155,9 @@ TEST_F(Runner, ResizeBeyondTheScreenGivesTheNote) {
     drive(*run);
     auto got = lines();
     ASSERT_EQ(got.size(), 2u);
-    EXPECT_EQ(text(got[0]),
-              R"x({"step":1,"action":"resize 5000x4000","ok":true,"width":1280.0,"height":800.0,"note":"the window could not take that size here (the screen may be smaller)"})x");
+    EXPECT_EQ(
+        text(got[0]),
+        R"x({"step":1,"action":"resize 5000x4000","ok":true,"width":1280.0,"height":800.0,"note":"the window could not take that size here (the screen may be smaller)"})x");
 }
 
 TEST_F(Runner, ControlLinesEachGetOneReportWithState) {
@@ -205,7 +208,8 @@ TEST_F(Runner, VideoStepsWithoutRecording) {
     drive(*run);
     auto got = lines();
     ASSERT_EQ(got.size(), 3u);
-    EXPECT_EQ(text(got[0]), R"({"step":1,"action":"caption hello","ok":true,"note":"not recording: this shows only in a video"})");
+    EXPECT_EQ(text(got[0]),
+              R"({"step":1,"action":"caption hello","ok":true,"note":"not recording: this shows only in a video"})");
     EXPECT_EQ(got[1].find("error")->text(), "nothing is being recorded");
 }
 

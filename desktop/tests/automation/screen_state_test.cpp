@@ -22,16 +22,20 @@ TEST(ScreenState, HomePage) {
     for (const auto& m : s.members()) keys.push_back(m.first);
     EXPECT_EQ(keys, (std::vector<std::string>{"app", "window", "view", "model", "path", "search", "navigation", "ask",
                                               "not_read", "model_page", "about", "idle", "rects"}));
-    EXPECT_EQ(quorin::json_write(*s.find("app")), R"({"title":"KALVOR Bayesian Statistics","version":"1.5.0","models":1})");
+    EXPECT_EQ(quorin::json_write(*s.find("app")),
+              R"({"title":"KALVOR Bayesian Statistics","version":"1.5.0","models":1})");
     EXPECT_EQ(s.find("view")->text(), "model");
-    EXPECT_EQ(quorin::json_write(*s.find("model")),
-              R"({"id":"bayesian_statistics","name":"Bayesian Statistics","field":"Mathematics & Statistics","version":"1.5.0"})");
+    EXPECT_EQ(
+        quorin::json_write(*s.find("model")),
+        R"({"id":"bayesian_statistics","name":"Bayesian Statistics","field":"Mathematics & Statistics","version":"1.5.0"})");
     const JsonValue& page = *s.find("model_page");
     EXPECT_EQ(page.find("topics")->items().size(), 12u);
     EXPECT_EQ(*page.find("capabilities")->as_count(), 78u);
-    EXPECT_EQ(quorin::json_write(*s.find("rects")), R"({"about_button":[1.0,2.0,2.0,2.0],"ask_box":[0.0,0.0,100.0,20.0]})");
-    EXPECT_EQ(quorin::json_write(*s.find("window")),
-              R"({"width":1280.0,"height":800.0,"pixels_per_point":1.0,"theme":"dark","navigation":true,"renderer":"none"})");
+    EXPECT_EQ(quorin::json_write(*s.find("rects")),
+              R"({"about_button":[1.0,2.0,2.0,2.0],"ask_box":[0.0,0.0,100.0,20.0]})");
+    EXPECT_EQ(
+        quorin::json_write(*s.find("window")),
+        R"({"width":1280.0,"height":800.0,"pixels_per_point":1.0,"theme":"dark","navigation":true,"renderer":"none"})");
     EXPECT_TRUE(s.find("idle")->as_bool());
     EXPECT_TRUE(s.find("search")->find("results")->items().empty());
 }
