@@ -9,10 +9,12 @@
 #include <chrono>
 #include <cstdlib>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "automation/launch_options.hpp"
 #include "platform/backend.hpp"
+#include "window/fonts.hpp"
 #include "window/frame.hpp"
 #include "window/raw_input.hpp"
 #include "window/theme.hpp"
@@ -201,6 +203,18 @@ std::optional<std::string> run_gui(const WindowSettings& settings, const LaunchO
     ::setenv("SDL_VIDEO_X11_WMCLASS", settings.app_id.c_str(), 1);
     ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", settings.app_id.c_str(), 1);
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // With a display to show on, a window nobody sees (SDL's offscreen driver, its silent last
+    // resort) is a failure, not a start.
+    if (std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr)
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
+
+    // Baking the fonts is the longest step of the start; it runs while the window and the renderer
+    // are made. The thread is joined before the atlas goes and before any toolkit context exists.
+    auto atlas = std::make_unique<ImFontAtlas>();
+    std::jthread baker([a = atlas.get()] {
+        window::install_fonts(*a);
+        a->Build();
+    });
 
     SdlSession session;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0)
@@ -226,8 +240,9 @@ std::optional<std::string> run_gui(const WindowSettings& settings, const LaunchO
     }
 
     IMGUI_CHECKVERSION();
+    baker.join();
     ImGuiSession gui;
-    gui.context = ImGui::CreateContext();
+    gui.context = ImGui::CreateContext(atlas.get());
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;  // nothing outlives the run
     io.LogFilename = nullptr;
@@ -332,6 +347,7 @@ std::optional<std::string> run_gui(const WindowSettings& settings, const LaunchO
             if (io.MousePos.x > -FLT_MAX) io.MousePos = ImVec2(io.MousePos.x / zoom, io.MousePos.y / zoom);
         }
         ImGui::NewFrame();
+        if (limits.before_frame) limits.before_frame(*app, shell, frame + 1);
         window::frame_update(*app, shell);
         ImGui::Render();
 
@@ -350,7 +366,7 @@ std::optional<std::string> run_gui(const WindowSettings& settings, const LaunchO
         // after a change of size or content.
         if (io.WantTextInput && io.ConfigInputTextCursorBlink)
             shell.request_repaint_after(std::chrono::milliseconds(500));
-        if (frame < 3) draw_next = true;
+        if (frame < 3 || limits.continuous) draw_next = true;
     }
 
     shell.end();

@@ -7,6 +7,10 @@
 
 #include "app/shell.hpp"
 
+namespace kalvor::app {
+struct App;
+}
+
 namespace kalvor {
 struct LaunchOptions;
 }
@@ -24,9 +28,12 @@ struct WindowSettings {
     app::RendererId renderer = app::RendererId::Vulkan;
 };
 
-// For tests and benchmarks: stop after a number of frames, and see each drawn frame.
+// For tests and benchmarks: stop after a number of frames, draw without waiting for input, act on
+// the App before a frame and see each drawn frame.
 struct RunLimits {
-    int max_frames = 0;  // 0: until the window is closed
+    int max_frames = 0;       // 0: until the window is closed
+    bool continuous = false;  // draw frame after frame
+    std::function<void(app::App&, app::Shell&, int frame)> before_frame;
     std::function<void(int frame)> after_frame;
 };
 

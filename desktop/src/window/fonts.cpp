@@ -38,20 +38,34 @@ std::vector<FaceData> faces_of(FontFamily family) {
     return out;
 }
 
-constexpr float kProportionalSizes[] = {11.5f, 13.0f, 14.5f, 15.5f, 18.0f, 22.0f, 24.0f, 30.0f};
-constexpr float kMonospaceSizes[] = {13.0f, 15.5f};
-constexpr float kBoldSizes[] = {11.5f, 13.0f, 14.5f, 15.5f, 18.0f, 22.0f, 24.0f, 30.0f};
+// The sizes the pages draw at; with the slack below, 12 comes from 11.5, 14 and 15 from 14.5, 16
+// from 15.5. Each baked font costs start-up time, so there are no more than needed.
+constexpr float kProportionalSizes[] = {11.5f, 13.0f, 14.5f, 15.5f};
+constexpr float kMonospaceSizes[] = {13.5f, 15.0f};
+constexpr float kBoldSizes[] = {11.5f, 13.0f, 14.5f, 16.0f, 18.0f, 24.0f};
 constexpr float kMathSizes[] = {15.5f, 21.0f};
 // A size within this much above a baked one is drawn from it rather than from the next.
 constexpr float kSizeSlack = 0.75f;
 constexpr float kBodySize = 15.5f;
+
+const ImFontAtlas* g_installed_atlas = nullptr;
 
 std::map<std::pair<FontFamily, float>, ImFont*>& installed() {
     static std::map<std::pair<FontFamily, float>, ImFont*> fonts;
     return fonts;
 }
 
+// Every symbol where formulas and values are set; titles and headings need only text.
+bool full_symbols(FontFamily family, float size) {
+    if (family == FontFamily::Bold) return false;
+    return size <= 21.0f;
+}
+
 }  // namespace
+
+const ImWchar* ranges_for(FontFamily family, float size) {
+    return full_symbols(family, size) ? font_glyph_ranges() : font_text_ranges();
+}
 
 std::span<const float> font_sizes(FontFamily family) {
     switch (family) {
@@ -64,19 +78,40 @@ std::span<const float> font_sizes(FontFamily family) {
 
 const ImWchar* font_glyph_ranges() {
     static const ImWchar ranges[] = {
-        0x0020, 0x024F,  // Latin, Latin-1, Latin Extended-A and B
+        0x0020, 0x017F,  // Latin, Latin-1, Latin Extended-A
         0x0370, 0x03FF,  // Greek
-        0x2000, 0x206F,  // punctuation: dashes, quotes, ellipsis, primes
+        0x2010, 0x205E,  // dashes, quotes, ellipsis, primes
         0x2070, 0x209F,  // super- and subscripts
-        0x20AC, 0x20AC,  // euro
         0x2100, 0x214F,  // letter-like symbols
         0x2190, 0x21FF,  // arrows
         0x2200, 0x22FF,  // mathematical operators
-        0x2300, 0x23FF,  // technical: ceilings, floors, brackets
-        0x25A0, 0x25FF,  // geometric shapes
-        0x2600, 0x26FF,  // sun and moon of the theme switch
-        0x2700, 0x27BF,  // check and close marks
+        0x2308, 0x230B,  // ceilings and floors
+        0x239B, 0x23AD,  // pieces of tall brackets
+        0x25A0, 0x25CF,  // squares, triangles, circles
+        0x2600, 0x2600,  // sun and moon of the theme switch
+        0x263E, 0x263E,
+        0x2630, 0x2630,  // the menu mark
+        0x2713, 0x2718,  // check and close marks
         0x27E8, 0x27EB,  // angle brackets
+        0,
+    };
+    return ranges;
+}
+
+const ImWchar* font_text_ranges() {
+    static const ImWchar ranges[] = {
+        0x0020, 0x017F,  // Latin, Latin-1, Latin Extended-A
+        0x0370, 0x03FF,  // Greek
+        0x2010, 0x205E,  // dashes, quotes, ellipsis, primes
+        0x2070, 0x209F,  // super- and subscripts
+        0x2190, 0x2193,  // arrows
+        0x2211, 0x221E,  // sum, minus, root, infinity
+        0x2248, 0x2248,  // almost equal
+        0x2260, 0x2265,  // not equal, less and greater or equal
+        0x2600, 0x2600,
+        0x263E, 0x263E,
+        0x2630, 0x2630,
+        0x2713, 0x2718,
         0,
     };
     return ranges;
@@ -85,6 +120,7 @@ const ImWchar* font_glyph_ranges() {
 void install_fonts(ImFontAtlas& atlas) {
     auto& fonts = installed();
     fonts.clear();
+    g_installed_atlas = &atlas;
     constexpr FontFamily kFamilies[] = {FontFamily::Proportional, FontFamily::Monospace,  FontFamily::Bold,
                                         FontFamily::Math,         FontFamily::MathItalic, FontFamily::MathBold};
     for (FontFamily family : kFamilies) {
@@ -100,7 +136,7 @@ void install_fonts(ImFontAtlas& atlas) {
                 cfg.OversampleV = 1;
                 cfg.PixelSnapH = true;
                 font = atlas.AddFontFromMemoryTTF(const_cast<unsigned char*>(data.data()),
-                                                  static_cast<int>(data.size()), size, &cfg, font_glyph_ranges());
+                                                  static_cast<int>(data.size()), size, &cfg, ranges_for(family, size));
             }
             fonts[{family, size}] = font;
         }
@@ -108,8 +144,11 @@ void install_fonts(ImFontAtlas& atlas) {
 }
 
 void install_fonts(ImGuiIO& io) {
-    io.Fonts->Clear();
-    install_fonts(*io.Fonts);
+    // The shell may have baked them already, while the window was being made.
+    if (g_installed_atlas != io.Fonts || !io.Fonts->IsBuilt()) {
+        io.Fonts->Clear();
+        install_fonts(*io.Fonts);
+    }
     io.FontDefault = font_for(FontFamily::Proportional, kBodySize);
 }
 

@@ -28,8 +28,11 @@ void install_fonts(ImGuiIO& io);
 ImFont* font_for(FontFamily family, float size);
 ImFont* font_for(Face face, float size);
 
-// The glyphs baked for every family: Latin, Greek, punctuation, letter-like symbols, arrows,
-// mathematical operators, shapes and the few marks the pages show.
+// The glyphs baked for the text families up to 21 points and the formula families: Latin, Greek,
+// punctuation, letter-like symbols, arrows, mathematical operators, shapes and the marks the
+// pages show; bold and larger text get Latin, Greek, punctuation and the common signs.
 const ImWchar* font_glyph_ranges();
+const ImWchar* font_text_ranges();
+const ImWchar* ranges_for(FontFamily family, float size);
 
 }  // namespace kalvor::window

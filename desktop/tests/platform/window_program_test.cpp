@@ -22,6 +22,10 @@
 #include <thread>
 #include <vector>
 
+#include "app/renderer.hpp"
+#include "automation/launch_options.hpp"
+#include "platform/gui_shell.hpp"
+
 extern char** environ;
 
 namespace {
@@ -254,7 +258,8 @@ TEST(WindowInXvfb, RunsThisProgramsWindowTests) {
     const fs::path self = fs::read_symlink("/proc/self/exe");
     const int status = run({"xvfb-run", "-a", "-s", "-screen 0 1400x900x24", self.string(),
                             "--gtest_filter=*WindowInside*", "--gtest_brief=0"},
-                           {std::string(kInnerVariable) + "=1"}, t.path / "inner.log", std::chrono::minutes(4));
+                           {std::string(kInnerVariable) + "=1", "XDG_DATA_HOME=" + t.path.string()},
+                           t.path / "inner.log", std::chrono::minutes(4));
     const std::string out = read(t.path / "inner.log");
     std::fputs(out.c_str(), stdout);
     EXPECT_EQ(status, 0);
@@ -276,8 +281,50 @@ TEST_P(WindowInside, OpensACapability) {
 }
 
 TEST_P(WindowInside, ReadsAQuestion) {
-    show_page(GetParam(), {"--ask", "posterior of a beta prior 2 3 after 7 successes in 10 trials"},
+    show_page(GetParam(), {"--ask", "Beta-binomial posterior with alpha = 2, beta = 3, successes = 7, trials = 10."},
               std::string("ask-") + GetParam().name);
+}
+
+// The renderer's own picture of the drawn frame, as scripts' screenshots take it.
+TEST_P(WindowInside, ReadsBackTheDrawnFrame) {
+    kalvor::LaunchOptions options;
+    options.open = "bayesian_statistics/beta_credible_interval";
+    options.theme = "dark";
+    kalvor::platform::WindowSettings settings;
+    settings.title = "KALVOR test";
+    settings.app_id = "kalvor-test";
+    settings.renderer = kalvor::app::parse_renderer_name(GetParam().name).value();
+    std::optional<kalvor::app::RgbaImage> picture;
+    kalvor::platform::RunLimits limits;
+    limits.continuous = true;
+    limits.max_frames = 8;
+    limits.before_frame = [&](kalvor::app::App&, kalvor::app::Shell& shell, int frame) {
+        if (frame == 3) shell.request_screenshot();
+        if (auto taken = shell.take_screenshot()) picture = std::move(taken);
+    };
+    ASSERT_EQ(kalvor::platform::run_gui(settings, options, limits), std::nullopt);
+    ASSERT_TRUE(picture.has_value());
+    ASSERT_EQ(picture->width, 1320u);
+    ASSERT_EQ(picture->height, 860u);
+    ASSERT_EQ(picture->pixels.size(), 1320u * 860u * 4u);
+    Picture pic;
+    pic.width = 1320 + 80;
+    pic.height = 860 + 40;
+    pic.rgb.assign(std::size_t(pic.width) * pic.height, 0);
+    std::size_t opaque = 0;
+    for (std::uint32_t y = 0; y < 860; ++y)
+        for (std::uint32_t x = 0; x < 1320; ++x) {
+            const std::uint8_t* p = &picture->pixels[(std::size_t(y) * 1320 + x) * 4];
+            opaque += p[3] == 255;
+            pic.rgb[std::size_t(y + 20) * pic.width + x + 40] = (std::uint32_t{p[0]} << 16) | (p[1] << 8) | p[2];
+        }
+    EXPECT_EQ(opaque, 1320u * 860u);
+    write_png(pic, shots_folder() / (std::string("readback-") + GetParam().name + ".png"));
+    EXPECT_TRUE(looks_drawn(colours_in_window(pic)));
+    // The window's own background, dark theme: #0B0B10 at the bottom right corner, below every panel.
+    const std::uint8_t* corner = &picture->pixels[(std::size_t(859) * 1320 + 1319) * 4];
+    EXPECT_LE(std::abs(corner[0] - 0x0B) + std::abs(corner[1] - 0x0B) + std::abs(corner[2] - 0x10), 24)
+        << int(corner[0]) << ' ' << int(corner[1]) << ' ' << int(corner[2]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, WindowInside,

@@ -41,8 +41,9 @@ TEST(Fonts, EveryFamilyHasItsSymbols) {
     // Between and beyond the prepared sizes.
     EXPECT_EQ(font_for(FontFamily::Bold, 12.0f)->FontSize, 11.5f);  // a little larger than baked
     EXPECT_EQ(font_for(FontFamily::Bold, 12.5f)->FontSize, 13.0f);
-    EXPECT_EQ(font_for(Face::Mono, 14.0f)->FontSize, 15.5f);
-    EXPECT_EQ(font_for(FontFamily::Bold, 40.0f)->FontSize, 30.0f);
+    EXPECT_EQ(font_for(Face::Mono, 14.0f)->FontSize, 13.5f);
+    EXPECT_EQ(font_for(Face::Regular, 14.0f)->FontSize, 14.5f);
+    EXPECT_EQ(font_for(FontFamily::Bold, 40.0f)->FontSize, 24.0f);
     EXPECT_EQ(font_for(FontFamily::Math, 1.0f)->FontSize, 15.5f);
     ImGui::DestroyContext(context);
 }

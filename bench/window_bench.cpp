@@ -1,0 +1,135 @@
+// What a person waits for in the window: the first drawn frame after start, the time of one frame
+// of a capability page, and the memory held after every capability was opened once. Run it on a
+// display, e.g. xvfb-run -a -s "-screen 0 1400x900x24" build/bench/window_bench
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "app/app_ops.hpp"
+#include "app/command_line.hpp"
+#include "app/model_doc.hpp"
+#include "automation/launch_options.hpp"
+#include "platform/gui_shell.hpp"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using kalvor::app::RendererId;
+
+constexpr const char* kCapability = "bayesian_statistics/beta_credible_interval";
+
+kalvor::platform::WindowSettings settings(RendererId renderer) {
+    kalvor::platform::WindowSettings s;
+    s.title = kalvor::app::app_title();
+    s.app_id = kalvor::app::program_name();
+    s.renderer = renderer;
+    return s;
+}
+
+double resident_mb() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("VmRSS:")) return std::stod(line.substr(6)) / 1024.0;
+    return 0;
+}
+
+// From entering the shell (no window yet) to the end of the first presented frame of a capability page.
+void BM_TimeToFirstFrame(benchmark::State& state) {
+    const auto renderer = static_cast<RendererId>(state.range(0));
+    kalvor::LaunchOptions options;
+    options.open = kCapability;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        double seconds = 0;
+        kalvor::platform::RunLimits limits;
+        limits.max_frames = 1;
+        limits.after_frame = [&](int) {
+            seconds = std::chrono::duration<double>(Clock::now() - start).count();
+            state.counters["resident_MB"] = resident_mb();
+        };
+        if (auto error = kalvor::platform::run_gui(settings(renderer), options, limits)) {
+            state.SkipWithError(error->c_str());
+            return;
+        }
+        state.SetIterationTime(seconds);
+    }
+}
+
+// Frames of the open capability page once it has settled (answer shown), drawn back to back.
+void BM_CapabilityPageFrame(benchmark::State& state) {
+    const auto renderer = static_cast<RendererId>(state.range(0));
+    kalvor::LaunchOptions options;
+    options.open = kCapability;
+    constexpr int kSettle = 30;
+    for (auto _ : state) {
+        std::vector<double> frames;
+        Clock::time_point last;
+        kalvor::platform::RunLimits limits;
+        limits.max_frames = kSettle + 200;
+        limits.continuous = true;
+        limits.after_frame = [&](int frame) {
+            const auto now = Clock::now();
+            if (frame > kSettle) frames.push_back(std::chrono::duration<double, std::milli>(now - last).count());
+            last = now;
+        };
+        if (auto error = kalvor::platform::run_gui(settings(renderer), options, limits)) {
+            state.SkipWithError(error->c_str());
+            return;
+        }
+        std::sort(frames.begin(), frames.end());
+        const double mean = std::accumulate(frames.begin(), frames.end(), 0.0) / frames.size();
+        state.SetIterationTime(mean / 1000.0);
+        state.counters["median_ms"] = frames[frames.size() / 2];
+        state.counters["p95_ms"] = frames[frames.size() * 95 / 100];
+    }
+}
+
+// Every capability opened in turn, one every few frames, then the process's resident memory.
+void BM_MemoryAfterEveryCapability(benchmark::State& state) {
+    const auto renderer = static_cast<RendererId>(state.range(0));
+    const auto& model = kalvor::model_data(0);
+    std::vector<std::string> ids;
+    for (const auto& [id, cap] : model.caps) ids.push_back(id);
+    std::sort(ids.begin(), ids.end());
+    constexpr int kFramesEach = 4;
+    for (auto _ : state) {
+        double rss = 0;
+        kalvor::platform::RunLimits limits;
+        limits.continuous = true;
+        limits.max_frames = static_cast<int>(ids.size()) * kFramesEach + 30;
+        limits.before_frame = [&](kalvor::app::App& app, kalvor::app::Shell& shell, int frame) {
+            const int i = (frame - 1) / kFramesEach;
+            if ((frame - 1) % kFramesEach == 0 && i < static_cast<int>(ids.size()))
+                kalvor::app::open_capability(app, shell, model.id, ids[i], true);
+        };
+        limits.after_frame = [&](int) { rss = resident_mb(); };
+        const auto start = Clock::now();
+        if (auto error = kalvor::platform::run_gui(settings(renderer), {}, limits)) {
+            state.SkipWithError(error->c_str());
+            return;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        state.counters["resident_MB"] = rss;
+        state.counters["capabilities"] = static_cast<double>(ids.size());
+    }
+}
+
+void renderers(benchmark::internal::Benchmark* b) {
+    b->ArgName("renderer");
+    for (RendererId r : {RendererId::Vulkan, RendererId::Gl, RendererId::GlDirect}) b->Arg(static_cast<int>(r));
+    b->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_TimeToFirstFrame)->Apply(renderers)->Iterations(5);
+BENCHMARK(BM_CapabilityPageFrame)->Apply(renderers)->Iterations(1);
+BENCHMARK(BM_MemoryAfterEveryCapability)->Apply(renderers)->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();
