@@ -1,0 +1,172 @@
+// Whole frames drawn by the toolkit without a renderer: which regions a page registers, the layout
+// it chooses, and the keys that act on the window.
+#include "window/frame.hpp"
+
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include "app/app_ops.hpp"
+#include "app/fake_shell.hpp"
+#include "automation/launch_options.hpp"
+
+namespace kalvor::window {
+namespace {
+
+constexpr int kEscape = 41;  // the key numbers the shell's input layer uses
+constexpr int kEnter = 40;
+
+struct Frames : ::testing::Test {
+    ImGuiContext* context = nullptr;
+    test::FakeShell shell;
+    std::unique_ptr<app::App> app;
+    int jobs = 0;
+
+    Frames() {
+        app::set_job_thread_starter([this](std::function<void()>) {
+            ++jobs;
+            return true;
+        });
+        context = ImGui::CreateContext();
+        ImGuiIO& io = ImGui::GetIO();
+        io.IniFilename = nullptr;
+        io.DeltaTime = 1.0f / 60;
+        io.KeyMap[ImGuiKey_Escape] = kEscape;
+        io.KeyMap[ImGuiKey_Enter] = kEnter;
+    }
+    ~Frames() override {
+        ImGui::DestroyContext(context);
+        app::set_job_thread_starter({});
+    }
+
+    void start(float width, float height, LaunchOptions options = {}) {
+        shell.screen = {0, 0, width, height};
+        app = create_app(shell, options, app::RendererId::Gl);
+        unsigned char* pixels = nullptr;
+        int w = 0, h = 0;
+        ImGui::GetIO().Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+    }
+    void frame() {
+        ImGuiIO& io = ImGui::GetIO();
+        io.DisplaySize = ImVec2(shell.screen.width(), shell.screen.height());
+        ImGui::NewFrame();
+        frame_update(*app, shell);
+        ImGui::Render();
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) frame();
+    }
+    bool has(std::string_view id) const { return app->screen.region(id) != nullptr; }
+};
+
+TEST_F(Frames, TheHomePageRegistersItsRegions) {
+    start(1280, 800);
+    frames(2);
+    for (const char* id : {"top_bar", "navigation", "content", "ask_box", "ask_button", "search_box", "nav_button",
+                           "home_button", "theme_button", "about_button", "model_header", "model"})
+        EXPECT_TRUE(has(id)) << id;
+    EXPECT_TRUE(app->screen.layout.empty());
+    // Every region lies on the screen.
+    for (const auto& [id, r] : app->screen.regions) {
+        EXPECT_GE(r.left, 0) << id;
+        EXPECT_LE(r.right, 1280) << id;
+        EXPECT_FALSE(r.empty()) << id;
+    }
+    // The navigation list records its overview and topic rows.
+    ASSERT_FALSE(app->screen.rows.empty());
+    EXPECT_EQ(app->screen.rows.front().kind, app::NavRowKind::Overview);
+}
+
+TEST_F(Frames, TheNavigationHidesBelow900Points) {
+    start(899, 800);
+    frames(2);
+    EXPECT_FALSE(has("navigation"));
+    EXPECT_TRUE(has("content"));
+}
+
+TEST_F(Frames, ACapabilityPageChoosesItsLayoutByWidth) {
+    LaunchOptions options;
+    options.open = "bayesian_statistics/beta_credible_interval";
+    start(1280, 800, options);
+    EXPECT_EQ(jobs, 2);  // the search warm-up, and the computation "--open" starts at once
+    frames(2);
+    // 1280 - 280 (navigation) - 36 (margins) = 964 points: wide.
+    EXPECT_EQ(app->screen.layout, "wide");
+    for (const char* id :
+         {"answer", "inputs", "explanation", "figures", "capability_name", "compute_button", "reset_button"})
+        EXPECT_TRUE(has(id)) << id;
+
+    shell.screen = {0, 0, 1100, 800};
+    frames(2);
+    EXPECT_EQ(app->screen.layout, "narrow");
+    EXPECT_TRUE(has("tab:inputs"));
+    EXPECT_TRUE(has("tab:explanation"));
+    EXPECT_TRUE(has("inputs"));
+    EXPECT_FALSE(has("explanation"));
+}
+
+TEST_F(Frames, EscapeClosesTheAboutWindow) {
+    start(1280, 800);
+    app->about_open = true;
+    frames(2);
+    EXPECT_TRUE(has("about"));
+    ImGui::GetIO().KeysDown[kEscape] = true;
+    frame();
+    ImGui::GetIO().KeysDown[kEscape] = false;
+    EXPECT_FALSE(app->about_open);
+    frame();
+    EXPECT_FALSE(has("about"));
+}
+
+TEST_F(Frames, CtrlEnterComputesOnACapabilityPage) {
+    LaunchOptions options;
+    options.open = "bayesian_statistics/rule_of_succession";
+    start(1280, 800, options);
+    frames(2);
+    std::uint64_t before = app->compute_generation;
+    ImGuiIO& io = ImGui::GetIO();
+    io.KeyCtrl = true;
+    io.KeysDown[kEnter] = true;
+    frame();
+    io.KeysDown[kEnter] = false;
+    io.KeyCtrl = false;
+    EXPECT_EQ(app->compute_generation, before + 1);
+    frame();
+    EXPECT_EQ(app->compute_generation, before + 1);
+}
+
+TEST_F(Frames, AnswerAndDelayFollowTheJobs) {
+    LaunchOptions options;
+    options.open = "bayesian_statistics/rule_of_succession";
+    start(1280, 800, options);
+    app::ComputedMessage m;
+    m.generation = app->compute_generation;
+    m.result.outcome = "SOLVED";
+    m.result.solved = true;
+    m.result.rows = {{"p", "probability", "0.5", "0.5", ""}};
+    app->jobs->send(m);
+    frames(2);
+    const app::CapabilityPage* page = app::capability_page(app->page);
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(page->computing);
+    EXPECT_TRUE(has("copy_button"));
+}
+
+TEST_F(Frames, ThemeAndAskOptions) {
+    LaunchOptions options;
+    options.theme = "Dark";  // not exactly "dark": the toolkit's default, which is dark here
+    options.ask = "   ";
+    start(1280, 800, options);
+    EXPECT_TRUE(app->dark);
+    EXPECT_TRUE(app->focus_ask);
+    EXPECT_EQ(app->question_generation, 0u);
+    options.theme = "light";
+    options.plan.mode = StartPlan::Control{"out"};
+    app = create_app(shell, options, app::RendererId::Vulkan);
+    EXPECT_FALSE(app->dark);
+    EXPECT_FALSE(app->focus_ask);
+    EXPECT_TRUE(app->automation_plan);
+    EXPECT_EQ(shell.context_resets, 1);
+}
+
+}  // namespace
+}  // namespace kalvor::window
