@@ -28,6 +28,7 @@ FracRect frame_rect(float x, float y, float w, float h, std::uint32_t width, std
 }
 
 Status point_at_target(Recording& rec, FracRect r, bool text_box) {
+    if (!rec.pointer_shown) return done();  // the recording option "pointer": false
     const float fx = text_box ? 0.86f : 0.5f, fy = text_box ? 0.6f : 0.5f;
     const FracPoint end{r.x + fx * r.w, r.y + fy * r.h};
     const FracPoint start = rec.pointer.value_or(FracPoint{0.5f, 0.62f});

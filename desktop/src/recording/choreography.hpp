@@ -27,7 +27,7 @@ float reading_seconds(std::string_view text);
 Status hold_for_wait(std::uint64_t milliseconds, Recording& rec);
 // A rectangle in pixels of a picture as fractions of it; a side of 0 counts as 1.
 FracRect frame_rect(float x, float y, float w, float h, std::uint32_t width, std::uint32_t height);
-// The pointer glides to the target (towards the right end of a text box for "search" and
+// With the pointer shown, the pointer glides to the target (towards the right end of a text box for "search" and
 // "ask", else its centre), rings it and clicks, writing the frames of 0.7 s and the click.
 Status point_at_target(Recording& rec, FracRect target, bool text_box);
 // Typing takes 1.6 s of video, shared by the prefixes typed.

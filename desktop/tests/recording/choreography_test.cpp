@@ -66,6 +66,15 @@ TEST(Choreography, GlideAtOneFrameASecond) {
     EXPECT_EQ(rec.click->frame, 1u);
 }
 
+TEST(Choreography, NoGlideWithoutThePointer) {
+    Recording rec = blank(30);
+    rec.pointer_shown = false;
+    ASSERT_TRUE(point_at_target(rec, FracRect{0, 0, 0.5f, 0.5f}, false).ok());
+    EXPECT_EQ(rec.frames_written, 0u);
+    EXPECT_FALSE(rec.ring);
+    EXPECT_FALSE(rec.pointer);
+}
+
 TEST(Choreography, GlideStartsFromTheMiddleBelowCentre) {
     Recording rec = blank(10);  // N = 7: the first position is e(1/7) of the way
     ASSERT_TRUE(point_at_target(rec, FracRect{0.9f, 0.9f, 0.1f, 0.1f}, false).ok());
