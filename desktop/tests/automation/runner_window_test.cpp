@@ -145,7 +145,8 @@ TEST(RunnerInside, ControlLines) {
     TempDir t;
     const std::string input =
         "home\r\n\n   \n{\"action\": \"wait\", \"ms\": 99999999}\nchoose 1\nclose\nclose\nclose\n"
-        "open bayesian_statistics/beta_credible_interval\nset alpha 5 kg\nscreenshot far.png 9000, 10, 50, 50\n"
+        "{\"action\": \"open\", \"model\": \"bayesian_statistics\", \"capability\": \"beta_credible_interval\", "
+        "\"wait\": false}\nset alpha 5 kg\nscreenshot far.png 9000, 10, 50, 50\n"
         "state\n";
     Outcome o = run_program({"--renderer", "gl", "--control", "--out", t.path.string()}, input, t.path);
     EXPECT_EQ(o.status, 0);
@@ -163,11 +164,14 @@ TEST(RunnerInside, ControlLines) {
     EXPECT_FALSE(home.find("capability"));
     EXPECT_FALSE(o.lines[1].find("ok")->as_bool());  // the wait is too long
     EXPECT_FALSE(o.lines[2].find("ok")->as_bool());  // nothing searched
-    for (int i : {3, 4, 5}) EXPECT_TRUE(o.lines[i].find("ok")) << i;
+    for (int i : {3, 4, 5}) EXPECT_EQ(error_of(o.lines[i]), "nothing to close (no enlarged figure, no About box)");
     // Right after opening, before the first result.
     const JsonValue& opened = *o.lines[6].find("state");
     EXPECT_EQ(opened.find("view")->text(), "capability");
     EXPECT_TRUE(o.lines[6].find("ok")->as_bool()) << error_of(o.lines[6]);
+    EXPECT_EQ(json(*opened.find("answer")), R"({"state":"computing","title":"Computing"})");
+    EXPECT_TRUE(opened.find("explanation")->find("text")->is_null());
+    EXPECT_FALSE(opened.find("idle")->as_bool());
     // A refused unit leaves the row as it was.
     EXPECT_FALSE(o.lines[7].find("ok")->as_bool());
     EXPECT_EQ(error_of(o.lines[7]), "alpha has no unit");
@@ -231,8 +235,11 @@ void tour(const std::string& renderer) {
         }
         fs::copy_file(png, shots() / (renderer + "-" + name + ".png"), fs::copy_options::overwrite_existing);
     }
+    // A display without a window manager lets the window grow past the screen; where it cannot,
+    // the report carries the note instead.
     const JsonValue& resized = o.lines[o.lines.size() - 2];
-    EXPECT_TRUE(resized.find("note")) << json(resized);
+    ASSERT_TRUE(resized.find("width")) << json(resized);
+    if (!resized.find("note")) EXPECT_EQ(json(*resized.find("width")), "5000.0");
 }
 
 TEST(RunnerInside, TourWithOpenGl) {
