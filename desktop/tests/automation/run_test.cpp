@@ -208,8 +208,9 @@ TEST_F(Runner, VideoStepsWithoutRecording) {
     drive(*run);
     auto got = lines();
     ASSERT_EQ(got.size(), 3u);
-    EXPECT_EQ(text(got[0]),
-              R"({"step":1,"action":"caption hello","ok":true,"note":"not recording: this shows only in a video"})");
+    EXPECT_EQ(
+        text(got[0]),
+        R"({"step":1,"action":"caption \"hello\"","ok":true,"note":"not recording: this shows only in a video"})");
     EXPECT_EQ(got[1].find("error")->text(), "nothing is being recorded");
 }
 
