@@ -12,7 +12,10 @@
 #include "app/data_folder.hpp"
 #include "app/self_test.hpp"
 #include "automation/program.hpp"
+#include "automation/run.hpp"
 #include "platform/launch.hpp"
+#include "sentences/interpreter.hpp"
+#include "window/hooks.hpp"
 #include "window/math/self_test_measure.hpp"
 
 namespace {
@@ -46,6 +49,25 @@ int run_course(const kalvor::CourseRequest&) {
     return 1;
 }
 
+// The runner lives below the window and the sentences; it reaches them through these hooks.
+void install_automation_hooks() {
+    auto& window = kalvor::window::window_hooks();
+    window.make_automation_run = [](const kalvor::LaunchOptions& options, kalvor::app::App& app,
+                                    kalvor::app::Shell& shell) -> std::unique_ptr<kalvor::app::AutomationSlot> {
+        return kalvor::make_automation_run(options, app, shell);
+    };
+    window.automation_step = [](kalvor::app::AutomationSlot& slot, kalvor::app::App& app, kalvor::app::Shell& shell) {
+        kalvor::run_automation_step(static_cast<kalvor::AutomationRun&>(slot), app, shell);
+        return true;
+    };
+    kalvor::runner_hooks().interpret = [](std::string_view sentence, const quorin::JsonValue& state)
+        -> kalvor::Result<std::pair<std::vector<kalvor::Action>, std::optional<std::string>>> {
+        auto plan = kalvor::interpret_sentence(sentence, state);
+        if (!plan) return kalvor::Failure{plan.error().message};
+        return std::make_pair(std::move(plan->actions), std::move(plan->reply));
+    };
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -53,6 +75,7 @@ int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
 
+    install_automation_hooks();
     kalvor::ProgramHooks hooks;
     hooks.run_self_test = run_self_test;
     hooks.run_course = run_course;

@@ -1,0 +1,256 @@
+// The real program driven by scripts and control lines in a virtual X server, as another program
+// or a person's script drives it: the step reports, the exit status, the state files and the
+// screenshots (kept in <build>/desktop/runner-shots for a person to look at). The outer test
+// starts this program again under xvfb-run, where the inner tests (skipped elsewhere) run.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "automation/picture.hpp"
+#include "base/json.hpp"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using quorin::JsonValue;
+
+constexpr const char* kInner = "KALVOR_TEST_RUNNER_IN_XVFB";
+
+bool inside() { return std::getenv(kInner) != nullptr && std::getenv("DISPLAY") != nullptr; }
+
+bool on_path(const char* program) {
+    std::stringstream ss(std::getenv("PATH") ? std::getenv("PATH") : "");
+    for (std::string dir; std::getline(ss, dir, ':');)
+        if (!dir.empty() && ::access((fs::path(dir) / program).c_str(), X_OK) == 0) return true;
+    return false;
+}
+
+std::string read(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+struct Outcome {
+    int status = -1;
+    std::vector<JsonValue> lines;
+    std::string text;
+};
+
+// Runs the program with its standard input from `input` and its output collected.
+Outcome run_program(const std::vector<std::string>& args, const std::string& input, const fs::path& dir,
+                    std::chrono::seconds limit = std::chrono::seconds(90)) {
+    std::ofstream(dir / "in.txt", std::ios::binary) << input;
+    std::vector<std::string> argv{KALVOR_PROGRAM};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> cargv;
+    for (auto& a : argv) cargv.push_back(a.data());
+    cargv.push_back(nullptr);
+    std::vector<std::string> env{"XDG_DATA_HOME=" + dir.string(), "KALVOR_RENDERER="};
+    for (char** e = environ; *e; ++e)
+        if (!std::string_view(*e).starts_with("XDG_DATA_HOME=") &&
+            !std::string_view(*e).starts_with("KALVOR_RENDERER="))
+            env.emplace_back(*e);
+    std::vector<char*> cenv;
+    for (auto& e : env) cenv.push_back(e.data());
+    cenv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, (dir / "in.txt").c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, (dir / "out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, (dir / "err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid = -1;
+    Outcome o;
+    if (posix_spawn(&pid, cargv[0], &actions, nullptr, cargv.data(), cenv.data()) != 0) return o;
+    posix_spawn_file_actions_destroy(&actions);
+    const auto end = std::chrono::steady_clock::now() + limit;
+    int status = 0;
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > end) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    o.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    o.text = read(dir / "out.txt");
+    std::stringstream ss(o.text);
+    for (std::string line; std::getline(ss, line);)
+        if (line.starts_with("{")) o.lines.push_back(quorin::json_parse(line).value);
+    return o;
+}
+
+struct TempDir {
+    fs::path path;
+    TempDir() {
+        std::string t = (fs::temp_directory_path() / "kalvor-runner-XXXXXX").string();
+        path = ::mkdtemp(t.data());
+    }
+    ~TempDir() { fs::remove_all(path); }
+};
+
+fs::path shots() {
+    fs::path d = fs::path(KALVOR_PROGRAM).parent_path() / "runner-shots";
+    fs::create_directories(d);
+    return d;
+}
+
+std::string json(const JsonValue& v) { return quorin::json_write(v); }
+std::string error_of(const JsonValue& v) { return v.find("error") ? v.find("error")->text() : std::string(); }
+
+TEST(RunnerInXvfb, RunsTheRunnerWindowTests) {
+    if (inside()) GTEST_SKIP() << "already inside";
+    if (!on_path("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+    std::string filter = "--gtest_filter=RunnerInside*";
+    std::string command = "env " + std::string(kInner) + "=1 xvfb-run -a -s '-screen 0 1400x900x24' '" +
+                          fs::read_symlink("/proc/self/exe").string() + "' " + filter;
+    EXPECT_EQ(std::system(command.c_str()), 0);
+}
+
+TEST(RunnerInside, EmptyPlanAndAFailingStep) {
+    if (!inside()) GTEST_SKIP() << "runs inside xvfb-run";
+    TempDir t;
+    std::ofstream(t.path / "empty.json") << "[]";
+    Outcome empty = run_program({"--renderer", "gl", "--script", (t.path / "empty.json").string()}, "", t.path);
+    EXPECT_EQ(empty.status, 0);
+    ASSERT_EQ(empty.lines.size(), 1u) << empty.text;
+    EXPECT_EQ(json(empty.lines[0]), R"({"done":true,"steps":0,"ok":true})");
+
+    std::ofstream(t.path / "fail.json") << R"(["wait idle", "open nowhere", "home"])";
+    Outcome fail = run_program({"--renderer", "gl", "--script", (t.path / "fail.json").string()}, "", t.path);
+    EXPECT_EQ(fail.status, 1);
+    ASSERT_EQ(fail.lines.size(), 3u) << fail.text;
+    EXPECT_EQ(json(fail.lines[0]), R"({"step":1,"action":"wait idle","ok":true})");
+    EXPECT_EQ(error_of(fail.lines[1]), "no model \"nowhere\" in this app");
+    EXPECT_EQ(json(fail.lines[2]), R"({"done":true,"steps":2,"ok":false})");
+}
+
+TEST(RunnerInside, ControlLines) {
+    if (!inside()) GTEST_SKIP() << "runs inside xvfb-run";
+    TempDir t;
+    const std::string input =
+        "home\r\n\n   \n{\"action\": \"wait\", \"ms\": 99999999}\nchoose 1\nclose\nclose\nclose\n"
+        "{\"action\": \"open\", \"model\": \"bayesian_statistics\", \"capability\": \"beta_credible_interval\", "
+        "\"wait\": false}\nset alpha 5 kg\nscreenshot far.png 9000, 10, 50, 50\n"
+        "state\n";
+    Outcome o = run_program({"--renderer", "gl", "--control", "--out", t.path.string()}, input, t.path);
+    EXPECT_EQ(o.status, 0);
+    ASSERT_EQ(o.lines.size(), 10u) << o.text;
+    for (std::size_t i = 0; i < o.lines.size(); ++i) {
+        EXPECT_EQ(*o.lines[i].find("step")->as_count(), i + 1);
+        ASSERT_TRUE(o.lines[i].find("state")) << i;
+    }
+    EXPECT_TRUE(o.lines[0].find("ok")->as_bool());
+    const JsonValue& home = *o.lines[0].find("state");
+    EXPECT_EQ(home.find("view")->text(), "model");
+    EXPECT_EQ(home.find("model")->find("id")->text(), "bayesian_statistics");
+    EXPECT_EQ(home.find("model_page")->find("topics")->items().size(), 12u);
+    EXPECT_EQ(*home.find("model_page")->find("capabilities")->as_count(), 78u);
+    EXPECT_FALSE(home.find("capability"));
+    EXPECT_FALSE(o.lines[1].find("ok")->as_bool());  // the wait is too long
+    EXPECT_FALSE(o.lines[2].find("ok")->as_bool());  // nothing searched
+    for (int i : {3, 4, 5}) EXPECT_EQ(error_of(o.lines[i]), "nothing to close (no enlarged figure, no About box)");
+    // Right after opening, before the first result.
+    const JsonValue& opened = *o.lines[6].find("state");
+    EXPECT_EQ(opened.find("view")->text(), "capability");
+    EXPECT_TRUE(o.lines[6].find("ok")->as_bool()) << error_of(o.lines[6]);
+    EXPECT_EQ(json(*opened.find("answer")), R"({"state":"computing","title":"Computing"})");
+    EXPECT_TRUE(opened.find("explanation")->find("text")->is_null());
+    EXPECT_FALSE(opened.find("idle")->as_bool());
+    // A refused unit leaves the row as it was.
+    EXPECT_FALSE(o.lines[7].find("ok")->as_bool());
+    EXPECT_EQ(error_of(o.lines[7]), "alpha has no unit");
+    const JsonValue* fields = o.lines[7].find("state")->find("inputs")->find("fields");
+    ASSERT_TRUE(fields);
+    for (const JsonValue& f : fields->items())
+        if (f.find("symbol")->text() == "alpha") EXPECT_NE(f.find("value")->text(), "5");
+    EXPECT_EQ(error_of(o.lines[8]), "the region \"9000, 10, 50, 50\" is outside the window");
+    EXPECT_FALSE(fs::exists(t.path / "far.png"));
+    EXPECT_TRUE(o.lines[9].find("ok")->as_bool());
+}
+
+TEST(RunnerInside, EmptyControlInputClosesAtOnce) {
+    if (!inside()) GTEST_SKIP() << "runs inside xvfb-run";
+    TempDir t;
+    Outcome o = run_program({"--renderer", "gl", "--control"}, "", t.path);
+    EXPECT_EQ(o.status, 0);
+    EXPECT_TRUE(o.lines.empty()) << o.text;
+}
+
+// A person's tour: home, a search, a question, an input edited, a figure enlarged, the theme
+// switched; each picture kept for looking at.
+void tour(const std::string& renderer) {
+    TempDir t;
+    std::ofstream(t.path / "tour.json") << R"({"size": "1280x800", "steps": [
+        "state home.json",
+        "screenshot home.png",
+        "search credible interval",
+        "screenshot search.png",
+        "ask What is the 95% credible interval of a beta distribution with alpha 3 and beta 5?",
+        "wait idle",
+        "screenshot asked.png",
+        "open bayesian_statistics/beta_credible_interval",
+        "set alpha 4",
+        "screenshot edited.png",
+        "enlarge 1",
+        "screenshot enlarged.png",
+        "close",
+        "theme light",
+        "screenshot light.png",
+        "screenshot light-ask.png ask_box",
+        "resize 5000x4000"
+    ]})";
+    Outcome o = run_program(
+        {"--renderer", renderer, "--script", (t.path / "tour.json").string(), "--out", t.path.string()}, "", t.path);
+    ASSERT_FALSE(o.lines.empty()) << read(t.path / "err.txt");
+    const JsonValue& last = o.lines.back();
+    EXPECT_EQ(json(last), R"({"done":true,"steps":17,"ok":true})") << o.text;
+    EXPECT_EQ(o.status, 0);
+    for (const JsonValue& line : o.lines)
+        if (const JsonValue* r = line.find("renderer")) EXPECT_EQ(r->text(), renderer);
+    std::string home = read(t.path / "home.json");
+    EXPECT_TRUE(home.starts_with("{\n  \"app\": {")) << home.substr(0, 40);
+    for (const char* name : {"home", "search", "asked", "edited", "enlarged", "light", "light-ask"}) {
+        fs::path png = t.path / (std::string(name) + ".png");
+        auto image = kalvor::read_png(png);
+        ASSERT_TRUE(image) << name;
+        if (std::string(name) != "light-ask") {
+            EXPECT_EQ(image->width, 1280u) << name;
+            EXPECT_EQ(image->height, 800u) << name;
+        }
+        fs::copy_file(png, shots() / (renderer + "-" + name + ".png"), fs::copy_options::overwrite_existing);
+    }
+    // A display without a window manager lets the window grow past the screen; where it cannot,
+    // the report carries the note instead.
+    const JsonValue& resized = o.lines[o.lines.size() - 2];
+    ASSERT_TRUE(resized.find("width")) << json(resized);
+    if (!resized.find("note")) EXPECT_EQ(json(*resized.find("width")), "5000.0");
+}
+
+TEST(RunnerInside, TourWithOpenGl) {
+    if (!inside()) GTEST_SKIP() << "runs inside xvfb-run";
+    tour("gl");
+}
+
+TEST(RunnerInside, TourWithVulkan) {
+    if (!inside()) GTEST_SKIP() << "runs inside xvfb-run";
+    if (!fs::exists("/usr/share/vulkan/icd.d/lvp_icd.x86_64.json")) GTEST_SKIP() << "no Vulkan driver";
+    tour("vulkan");
+}
+
+}  // namespace
