@@ -198,7 +198,9 @@ void ask_check(const SelfTestServices& services, std::FILE* out) {
             const QuestionResult read = services.read_question(cap->question);
             const auto* reading = std::get_if<QuestionReading>(&read);
             if (!reading) continue;
-            const auto is_own = [&](const SearchHit& hit) { return hit.model_id == model_id && hit.key == *id; };
+            // A named copy: clang 14 cannot capture a structured binding.
+            const auto& own_id = *id;
+            const auto is_own = [&](const SearchHit& hit) { return hit.model_id == model_id && hit.key == own_id; };
             if (is_own(reading->capability)) {
                 ++own;
                 ++own_top6;
