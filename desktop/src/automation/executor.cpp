@@ -6,6 +6,7 @@
 #include "app/app_ops.hpp"
 #include "app/catalog.hpp"
 #include "app/text_routines.hpp"
+#include "automation/screen_state.hpp"
 
 namespace kalvor {
 
@@ -54,28 +55,6 @@ Result<std::string> resolve_capability(std::string_view model, std::string_view 
         for (const CatalogCapability& c : t.caps)
             if (fold_name(c.name) == folded) return c.id;
     return Failure{"no capability \"" + std::string(text) + "\" in " + m->display};
-}
-
-// The reading whose banner is on screen, if any.
-const app::QuestionReading* reading_on_screen(const App& app) {
-    const CapabilityPage* page = app::capability_page(app.page);
-    if (!page || !app.reading || !app.reading_capability) return nullptr;
-    const std::string& model = page->form.model;
-    if (app.reading_capability->first != model || app.reading_capability->second != page->capability) return nullptr;
-    auto is_page = [&](const app::SearchHit& h) { return h.model_id == model && h.key == page->capability; };
-    const app::QuestionReading& r = *app.reading;
-    if (is_page(r.capability) || std::any_of(r.alternatives.begin(), r.alternatives.end(), is_page)) return &r;
-    return nullptr;
-}
-
-std::vector<app::SearchHit> other_readings(const app::QuestionReading& r, std::string_view model,
-                                           std::string_view capability) {
-    std::vector<app::SearchHit> out;
-    auto is_page = [&](const app::SearchHit& h) { return h.model_id == model && h.key == capability; };
-    if (!is_page(r.capability)) out.push_back(r.capability);
-    for (const app::SearchHit& h : r.alternatives)
-        if (!is_page(h)) out.push_back(h);
-    return out;
 }
 
 Result<std::vector<std::string>> figure_titles(const App& app) {
@@ -149,7 +128,7 @@ ActionResult choose_reading(App& app, Shell& shell, const Pick& pick) {
     const app::QuestionReading* r = reading_on_screen(app);
     if (!r) return fail("no question's reading is on screen");
     const CapabilityPage* page = app::capability_page(app.page);
-    std::vector<app::SearchHit> others = other_readings(*r, page->form.model, page->capability);
+    std::vector<app::SearchHit> others = list_other_readings(*r, page->form.model, page->capability);
     auto index = choose_item(pick, names_of(others));
     if (!index) return fail("other readings: " + index.error().message);
     app::SearchHit hit = others[*index];
