@@ -10,8 +10,11 @@
 #include <sstream>
 
 #include "app/command_line.hpp"
+#include "test_files.hpp"
 
 namespace {
+
+using kalvor::test::read;
 
 namespace fs = std::filesystem;
 using namespace kalvor::app;
@@ -28,13 +31,6 @@ TEST(CommandLine, OptionReaders) {
     EXPECT_FALSE(has_flag(Args{"--headless=1"}, "--headless"));
     EXPECT_EQ(relaunch_arguments(Args{"--headless", "--out", "--headless", "--do", "x y"}),
               (Args{"--out", "--do", "x y"}));
-}
-
-std::string read(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
 }
 
 struct ProgramRun {

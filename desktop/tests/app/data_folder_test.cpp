@@ -9,30 +9,15 @@
 #include <thread>
 
 #include "app/data_folder.hpp"
+#include "test_files.hpp"
 
 namespace {
 
+using kalvor::test::read;
+using kalvor::test::TempDir;
+
 namespace fs = std::filesystem;
 using namespace kalvor::app;
-
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        std::string t = (fs::temp_directory_path() / "kalvor-test-XXXXXX").string();
-        path = ::mkdtemp(t.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
-
-std::string read(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 TEST(DataFolder, WhereItLies) {
     EXPECT_EQ(data_folder_for("/x/data", "/home/u", "/t"), fs::path("/x/data/kalvor"));

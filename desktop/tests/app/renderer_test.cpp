@@ -9,30 +9,15 @@
 
 #include "app/command_line.hpp"
 #include "app/data_folder.hpp"
+#include "test_files.hpp"
 
 namespace {
 
+using kalvor::test::read;
+using kalvor::test::TempDir;
+
 namespace fs = std::filesystem;
 using namespace kalvor::app;
-
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        std::string t = (fs::temp_directory_path() / "kalvor-renderer-XXXXXX").string();
-        path = ::mkdtemp(t.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
-
-std::string read(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 // The text of the log's only entry, without its time stamp and line end.
 std::string only_log_entry(const fs::path& folder) {

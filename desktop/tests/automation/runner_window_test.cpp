@@ -19,10 +19,14 @@
 
 #include "automation/picture.hpp"
 #include "base/json.hpp"
+#include "test_files.hpp"
 
 extern char** environ;
 
 namespace {
+
+using kalvor::test::read;
+using kalvor::test::TempDir;
 
 namespace fs = std::filesystem;
 using quorin::JsonValue;
@@ -36,13 +40,6 @@ bool on_path(const char* program) {
     for (std::string dir; std::getline(ss, dir, ':');)
         if (!dir.empty() && ::access((fs::path(dir) / program).c_str(), X_OK) == 0) return true;
     return false;
-}
-
-std::string read(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
 }
 
 struct Outcome {
@@ -94,15 +91,6 @@ Outcome run_program(const std::vector<std::string>& args, const std::string& inp
         if (line.starts_with("{")) o.lines.push_back(quorin::json_parse(line).value);
     return o;
 }
-
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        std::string t = (fs::temp_directory_path() / "kalvor-runner-XXXXXX").string();
-        path = ::mkdtemp(t.data());
-    }
-    ~TempDir() { fs::remove_all(path); }
-};
 
 fs::path shots() {
     fs::path d = fs::path(KALVOR_PROGRAM).parent_path() / "runner-shots";

@@ -25,34 +25,19 @@
 #include "app/renderer.hpp"
 #include "automation/launch_options.hpp"
 #include "platform/gui_shell.hpp"
+#include "test_files.hpp"
 
 extern char** environ;
 
 namespace {
 
+using kalvor::test::read;
+using kalvor::test::TempDir;
+
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* kInnerVariable = "KALVOR_TEST_INSIDE_XVFB";
-
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        std::string t = (fs::temp_directory_path() / "kalvor-window-XXXXXX").string();
-        path = ::mkdtemp(t.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
-
-std::string read(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 bool on_path(const char* program) {
     const char* path = std::getenv("PATH");
