@@ -1,6 +1,7 @@
 // Values written with their input's symbol: "alpha = 2", "n: 20", "criterion = maximin".
 #include "ask/place.hpp"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 
@@ -116,6 +117,97 @@ void place_symbol_values(PlacementState& state) {
             it->second = std::move(*value);
         }
         for (std::size_t k = i; k <= v; ++k) state.used_tokens[k] = true;
+    }
+}
+
+}  // namespace quorin
+
+namespace quorin {
+
+namespace {
+
+struct Notation {
+    std::string_view word;                   // the distribution's name, lower case
+    std::array<std::string_view, 2> inputs;  // the inputs its parameters go to, in order
+};
+
+// How the model writes these families: a beta by (alpha, beta), a gamma by (shape, rate). A
+// normal's N(m, s) is left out: readers differ on whether s is a deviation or a variance.
+constexpr std::array<Notation, 2> kNotations = {{{"beta", {"alpha", "beta"}}, {"gamma", {"shape", "rate"}}}};
+
+const InputDecl* number_input(const Capability& capability, std::string_view symbol) {
+    for (const auto& input : capability.inputs)
+        if (input.symbol == symbol) return input.type == "number" ? &input : nullptr;
+    return nullptr;
+}
+
+void place(PlacementState& state, const InputDecl& input, InputValue value) {
+    auto [it, fresh] = state.placed_values.try_emplace(input.symbol, std::move(value));
+    if (!fresh) state.reading.doubts.push_back(input.symbol + " is given twice");
+}
+
+// "7 out of 25": successes out of trials, when the capability counts both.
+void place_out_of(PlacementState& state) {
+    const auto& tokens = state.tokens;
+    const InputDecl* successes = nullptr;
+    const InputDecl* trials = nullptr;
+    for (const auto& input : state.capability.inputs) {
+        if (input.symbol == "successes" && is_scalar_type(input.type)) successes = &input;
+        if (input.symbol == "trials" && is_scalar_type(input.type)) trials = &input;
+    }
+    if (!successes || !trials) return;
+    for (std::size_t i = 0; i + 3 < tokens.size(); ++i) {
+        if (tokens[i].kind != TokenKind::Number || tokens[i + 1].text != "out" || tokens[i + 2].text != "of" ||
+            tokens[i + 3].kind != TokenKind::Number || state.used_tokens[i] || state.used_tokens[i + 3])
+            continue;
+        // Counts are whole numbers as written; "7.5 out of 25" stays free and blocks the answer.
+        const auto k = exact_whole_number(tokens[i].raw);
+        const auto n = exact_whole_number(tokens[i + 3].raw);
+        if (!k || !n) continue;
+        auto count = [](const InputDecl& input, std::int64_t c) {
+            return input.type == "integer" ? InputValue::integer(c) : InputValue::real(static_cast<double>(c));
+        };
+        place(state, *successes, count(*successes, *k));
+        place(state, *trials, count(*trials, *n));
+        for (std::size_t j = i; j <= i + 3; ++j) state.used_tokens[j] = true;
+    }
+}
+
+}  // namespace
+
+void place_notation(PlacementState& state) {
+    place_out_of(state);
+    const auto& tokens = state.tokens;
+    for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
+        const Token& name = tokens[i];
+        const Token& group = tokens[i + 1];
+        if (name.kind != TokenKind::Word || group.kind != TokenKind::Group || group.spaced ||
+            !group.raw.starts_with('('))
+            continue;
+        const auto list = parse_list_text(group.raw);
+        if (!list || !list->is_array()) continue;
+        const auto& items = list->items();
+        if (name.text == "dirichlet") {
+            // Dirichlet(1, 2, 3): the prior concentrations, when the capability takes them as a list.
+            for (const auto& input : state.capability.inputs)
+                if (input.symbol == "alpha" && !is_scalar_type(input.type)) {
+                    place(state, input, InputValue::json_value(*list));
+                    state.used_tokens[i + 1] = true;
+                }
+            continue;
+        }
+        for (const auto& n : kNotations) {
+            if (name.text != n.word || items.size() != 2) continue;
+            const InputDecl* first = number_input(state.capability, n.inputs[0]);
+            const InputDecl* second = number_input(state.capability, n.inputs[1]);
+            const auto a = items[0].as_f64();
+            const auto b = items[1].as_f64();
+            // Another capability's parameters: the group stays unread and blocks the answer.
+            if (!first || !second || !a || !b) break;
+            place(state, *first, InputValue::real(*a));
+            place(state, *second, InputValue::real(*b));
+            state.used_tokens[i + 1] = true;
+        }
     }
 }
 
