@@ -71,6 +71,12 @@ const std::vector<Answered> kAnswered = {
     {"Dirichlet(a, b, c) as the prior concentrations",
      "With a Dirichlet(1, 1, 1) prior and counts [3, 5, 2], what are the posterior means?",
      "dirichlet_multinomial_posterior", R"({"alpha":[1,1,1],"counts":[3,5,2]})", ""},
+    {"values with their uncertainties go to each input and its 'u' partner in order",
+     "A length is 2.0 \u00b1 0.1 and a width is 3.0 \u00b1 0.2. What is the uncertainty of the area?",
+     "uncertainty_product_quotient", R"({"a":2.0,"ua":0.1,"b":3.0,"ub":0.2})", "u_product"},
+    {"several values with their uncertainties are the two lists",
+     "What is the weighted mean of 5.2 \u00b1 0.1, 5.5 \u00b1 0.2 and 5.4 \u00b1 0.3?",
+     "inverse_variance_weighted_mean", R"({"values":[5.2,5.5,5.4],"uncertainties":[0.1,0.2,0.3]})", "weighted_mean"},
 };
 
 // Notation that belongs to another capability's inputs, or is written twice, never gives an answer.
@@ -79,6 +85,8 @@ const std::vector<const char*> kNotationRefused = {
     "My prior is Beta(2, 2), later Beta(3, 3), and I observe 7 heads in 10 flips. What is the posterior mean?",
     "What is the Jeffreys interval for 7.5 out of 25?",
     "What is the probability of exactly 2 successes in 5 future trials with Gamma(3, 7)?",
+    // Three values with uncertainties for two inputs and their partners: no order says which.
+    "Sides 2.0 \u00b1 0.1, 3.0 \u00b1 0.2 and 4.0 \u00b1 0.1: what is the uncertainty of the product?",
 };
 
 TEST(ReaderRules, ReadAsIntended) {

@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "ask/lists.hpp"
 #include "core/engine.hpp"
@@ -173,10 +175,63 @@ void place_out_of(PlacementState& state) {
     }
 }
 
+// The position of the uncertainty in "v ± u" written from `i`, or 0.
+std::size_t plus_minus_at(const std::vector<Token>& tokens, std::size_t i) {
+    if (tokens[i].kind != TokenKind::Number || i + 2 >= tokens.size() || tokens[i + 1].raw != "\u00b1") return 0;
+    return tokens[i + 2].kind == TokenKind::Number ? i + 2 : 0;
+}
+
+// "2.0 ± 0.1": a value with its standard uncertainty. Several of them are the capability's
+// values and uncertainties lists; otherwise each goes to an input and its "u" partner (a and ua,
+// b and ub) in the order both are declared, when there are exactly as many as partners.
+void place_plus_minus(PlacementState& state) {
+    const auto& tokens = state.tokens;
+    std::vector<std::pair<std::size_t, std::size_t>> pairs;
+    for (std::size_t i = 0; i + 2 < tokens.size(); ++i)
+        if (const std::size_t u = plus_minus_at(tokens, i); u && !state.used_tokens[i] && !state.used_tokens[u]) {
+            pairs.emplace_back(i, u);
+            i = u;
+        }
+    if (pairs.empty()) return;
+    const InputDecl* values = nullptr;
+    const InputDecl* uncertainties = nullptr;
+    std::vector<std::pair<const InputDecl*, const InputDecl*>> partners;
+    for (const auto& input : state.capability.inputs) {
+        if (input.symbol == "values" && !is_scalar_type(input.type)) values = &input;
+        if (input.symbol == "uncertainties" && !is_scalar_type(input.type)) uncertainties = &input;
+        if (input.type != "number") continue;
+        for (const auto& partner : state.capability.inputs)
+            if (partner.type == "number" && partner.symbol == "u" + input.symbol)
+                partners.emplace_back(&input, &partner);
+    }
+    auto mark = [&](const std::pair<std::size_t, std::size_t>& p) {
+        for (std::size_t k = p.first; k <= p.second; ++k) state.used_tokens[k] = true;
+    };
+    if (values && uncertainties && pairs.size() >= 2) {
+        JsonValue xs = JsonValue::array();
+        JsonValue us = JsonValue::array();
+        for (const auto& p : pairs) {
+            xs.push(json_number_from_double(tokens[p.first].value));
+            us.push(json_number_from_double(tokens[p.second].value));
+            mark(p);
+        }
+        place(state, *values, InputValue::json_value(std::move(xs)));
+        place(state, *uncertainties, InputValue::json_value(std::move(us)));
+        return;
+    }
+    if (partners.size() != pairs.size()) return;
+    for (std::size_t k = 0; k < pairs.size(); ++k) {
+        place(state, *partners[k].first, InputValue::real(tokens[pairs[k].first].value));
+        place(state, *partners[k].second, InputValue::real(tokens[pairs[k].second].value));
+        mark(pairs[k]);
+    }
+}
+
 }  // namespace
 
 void place_notation(PlacementState& state) {
     place_out_of(state);
+    place_plus_minus(state);
     const auto& tokens = state.tokens;
     for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
         const Token& name = tokens[i];
