@@ -68,6 +68,8 @@ std::optional<Plan> model_probabilities_plan(SolveContext& context) {
     if (!posterior) return std::nullopt;
     auto priors = context.input_vector("priors");
     const double l1 = (*evidences)[0], l2 = (*evidences)[1];
+    // Log evidences far apart overflow the difference that the mark and the caption show.
+    if (!std::isfinite(l1 - l2)) return std::nullopt;
     Curve given{priors ? priors_label(*priors) : equal_priors_label(), {}};
     Curve leaning{"priors 0.8, 0.2", {}};
     auto first_posterior = [](const std::optional<quorin::Answer>& answer) -> std::optional<double> {
