@@ -65,8 +65,8 @@ TEST(SweepFigure, WorkedExamplesByTheirTexts) {
          R"({"sensitivity": 0.9, "specificity": 0.8})",
          "likelihood-ratios-curves",
          "Pre-test to post-test probability for both results",
-         {">LR+ = 4.5, LR- = 0.125<", ">after a positive re", ">after a negative re", ">no test<",
-          ">0.29 to 0.6476<", ">Pre-test probability<", ">Post-test probability<"},
+         {">LR+ = 4.5, LR- = 0.125<", ">after a positive re", ">after a negative re", ">no test<", ">0.29 to 0.6476<",
+          ">Pre-test probability<", ">Post-test probability<"},
          "How far a test result moves a probability: the computed likelihood ratios of a test with sensitivity 0.9 "
          "and specificity 0.8 (LR+ = 4.5, LR- = 0.125, diagnostic odds ratio 36) turned into post-test "
          "probabilities by the model's posterior-from-likelihood-ratio capability at 50 pre-test values. Marked: "
