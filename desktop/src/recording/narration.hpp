@@ -15,6 +15,7 @@
 #include "base/json.hpp"
 #include "recording/narration_settings.hpp"
 #include "recording/recording.hpp"
+#include "recording/speech_wav.hpp"
 
 namespace kalvor::recording {
 
@@ -31,18 +32,8 @@ struct NarrationRun {
 Result<quorin::JsonValue> narrate_step(Recording* rec, const NarrationSettings& settings, NarrationRun& run,
                                        std::string_view text, const std::optional<std::string>& caption, bool wait);
 
-struct SpeechWav {
-    std::vector<std::int16_t> samples;  // mono
-    std::uint32_t rate = 0;
-};
-// A 16-bit PCM WAV file's samples mixed down to mono; a problem is one of "not a WAV file", "no
-// fmt chunk", "bad fmt", "no data chunk", "only 16-bit PCM is read (format {}, {} bits)".
-Result<SpeechWav> parse_speech_wav(std::span<const std::uint8_t> bytes);
 // The file read and parsed; problems are "could not read {}: {}" and "{path}: {problem}".
 Result<SpeechWav> read_speech_wav(const std::filesystem::path& path);
-// Silence before the first and after the last loud sample cut down to 50 ms; all of it when
-// nothing is loud.
-std::vector<std::int16_t> trim_silence(const std::vector<std::int16_t>& samples, std::uint32_t rate);
 
 // The cache entry's name: FNV-1a 64 over the command line and the spoken text, 16 hex digits.
 std::string speech_digest(const std::vector<std::string>& command, std::string_view spoken);

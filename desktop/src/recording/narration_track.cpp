@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -49,8 +48,7 @@ NarrationTrack narration_track_samples(const Recording& rec) {
     const double fps = rec.fps ? rec.fps : 1;
     const double total = std::ceil(static_cast<double>(rec.frames_written) / fps * R);
     const std::size_t n_track = total > 0 ? static_cast<std::size_t>(total) : 0;
-    // 64-bit sums: as many clips as may overlap cannot overflow them.
-    std::vector<std::int64_t> sums(n_track, 0);
+    std::vector<std::int32_t> sums(n_track, 0);
     for (const NarrationClip& clip : rec.clips) {
         const std::size_t n = clip.samples.size();
         if (n == 0) continue;
@@ -78,12 +76,15 @@ NarrationTrack narration_track_samples(const Recording& rec) {
                                   std::clamp(rounded, static_cast<double>(std::numeric_limits<std::int32_t>::min()),
                                              static_cast<double>(std::numeric_limits<std::int32_t>::max())));
             }
-            sums[start + j] += value;
+            // Saturating, so that no pile of overlapping clips can wrap a sum around.
+            sums[start + j] = static_cast<std::int32_t>(std::clamp<std::int64_t>(
+                std::int64_t{sums[start + j]} + value, std::numeric_limits<std::int32_t>::min(),
+                std::numeric_limits<std::int32_t>::max()));
         }
     }
     track.samples.reserve(n_track);
-    for (std::int64_t s : sums)
-        track.samples.push_back(static_cast<std::int16_t>(std::clamp<std::int64_t>(s, -32768, 32767)));
+    for (std::int32_t s : sums)
+        track.samples.push_back(static_cast<std::int16_t>(std::clamp<std::int32_t>(s, -32768, 32767)));
     return track;
 }
 
@@ -178,29 +179,6 @@ Result<std::optional<double>> mix_narration(const std::string& ffmpeg, const std
     auto loudness = measurement_value(*block, "input_i");
     if (!loudness) return Failure{"loudnorm gave no measurement"};
     return std::optional<double>{*loudness};
-}
-
-std::optional<JsonValue> find_loudness_block(std::string_view text) {
-    const std::size_t open = text.rfind('{');
-    if (open == std::string_view::npos) return std::nullopt;
-    const std::size_t close = text.find('}', open);
-    if (close == std::string_view::npos) return std::nullopt;
-    auto parsed = quorin::json_parse(text.substr(open, close - open + 1));
-    if (!parsed) return std::nullopt;
-    return std::move(parsed.value);
-}
-
-std::optional<double> measurement_value(const JsonValue& object, std::string_view key) {
-    const JsonValue* v = object.find(key);
-    if (!v) return std::nullopt;
-    if (v->is_number()) return v->as_f64();
-    if (!v->is_string()) return std::nullopt;
-    const std::string_view t = trim(v->text());
-    if (t.empty()) return std::nullopt;
-    double d = 0;
-    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), d);
-    if (ec != std::errc() || end != t.data() + t.size() || !std::isfinite(d)) return std::nullopt;
-    return d;
 }
 
 }  // namespace kalvor::recording

@@ -11,6 +11,7 @@
 
 #include "base/json.hpp"
 #include "recording/recording.hpp"
+#include "recording/speech_wav.hpp"
 
 namespace kalvor::recording {
 
@@ -36,10 +37,5 @@ std::vector<std::string> mux_arguments(const std::filesystem::path& video, const
 // it replaces; the finished video's measured loudness when there is a target.
 Result<std::optional<double>> mix_narration(const std::string& ffmpeg, const std::filesystem::path& video,
                                             const std::filesystem::path& track, std::optional<float> target);
-
-// The last loudnorm measurement in ffmpeg's standard error, as a JSON object.
-std::optional<quorin::JsonValue> find_loudness_block(std::string_view text);
-// A member given as a number or as a text holding one.
-std::optional<double> measurement_value(const quorin::JsonValue& object, std::string_view key);
 
 }  // namespace kalvor::recording
