@@ -275,5 +275,51 @@ TEST(FinishNarrated, FramesFolderKeepsTheTrack) {
     EXPECT_EQ(static_cast<unsigned char>(track[44 + 4]), 100u);
 }
 
+// A stand-in ffmpeg for a whole recording: takes the frames of the pipe, makes the mux file, and
+// fails the mix when told to.
+fs::path fake_recording_ffmpeg(const fs::path& dir, bool mix_fails) {
+    const fs::path program = dir / "fake-ffmpeg";
+    std::string body = "#!/bin/sh\n{ printf '%s ' \"$@\"; echo; } >> '" + (dir / "runs").string() + "'\n";
+    body += "for last; do :; done\ncase \"$last\" in\n*.mux.mp4)";
+    body += mix_fails ? " echo 'Conversion failed!' >&2; exit 1;;\n" : " echo muxed > \"$last\";;\n";
+    body += "-version) ;;\n*) cat > /dev/null; echo video > \"$last\";;\nesac\n";
+    write_text(program, body);
+    ::chmod(program.c_str(), 0755);
+    return program;
+}
+
+TEST(FinishNarrated, VideoWithoutLoudnessTarget) {
+    for (bool mix_fails : {false, true}) {
+        SCOPED_TRACE(mix_fails ? "the mix fails" : "the mix works");
+        TempDir dir;
+        EnvVar env("KALVOR_FFMPEG", fake_recording_ffmpeg(dir.path, mix_fails).string());
+        const fs::path video = dir / "intro.mp4";
+        auto rec = start_recording(video, 10, {}, false, solid(8, 8, 1, 2, 3));
+        ASSERT_TRUE(rec.ok()) << rec.error().message;
+        rec->narration.loudness.reset();
+        ASSERT_TRUE(write_frames(*rec, 10).ok());
+        rec->clips.push_back({0, {100, 200, 300}, 10});
+        rec->narration_cues.push_back({0, 5, "Hello"});
+        auto result = finish_recording(std::move(*rec), finish_hooks());
+        auto runs = lines_of(read_text(dir / "runs"));
+        if (mix_fails) {
+            ASSERT_FALSE(result.ok());
+            EXPECT_EQ(result.error().message, "ffmpeg failed (1): Conversion failed!");
+            EXPECT_TRUE(fs::exists(dir / "intro.narration.wav"));  // kept for another try
+            EXPECT_EQ(read_text(video), "video\n");
+            continue;
+        }
+        ASSERT_TRUE(result.ok()) << result.error().message;
+        EXPECT_EQ(json_write(*result->find("audio")),
+                  "{\"codec\":\"aac\",\"rate\":48000,\"loudness_target_lufs\":null,\"loudness_lufs\":null}");
+        EXPECT_FALSE(fs::exists(dir / "intro.narration.wav"));
+        EXPECT_EQ(read_text(video), "muxed\n");
+        // The pipe, then one mux run with no loudness pass.
+        ASSERT_EQ(runs.size(), 2u);
+        EXPECT_NE(runs[1].find(" -af aresample=48000 "), std::string::npos) << runs[1];
+        EXPECT_NE(result->find("subtitles"), nullptr);
+    }
+}
+
 }  // namespace
 }  // namespace kalvor::recording
