@@ -11,9 +11,32 @@
 #include <string>
 #include <vector>
 
+// Version 1.86 of the backend binds the font atlas once per frame and draws every command with
+// it, whatever texture the command names, so a picture would show the atlas. Every draw the
+// backend records binds its own command's texture first (`pcmd` is the backend's name for the
+// command being drawn; a backend without it fails to build here rather than draw wrongly).
+static void kalvor_bind_command_texture(VkCommandBuffer cmd, ImTextureID texture);
+#define vkCmdDrawIndexed(cmd, ...) \
+    (kalvor_bind_command_texture((cmd), pcmd->TextureId), ::vkCmdDrawIndexed((cmd), __VA_ARGS__))
 // clang-format off
 #include "imgui_impl_vulkan.cpp"  // NOLINT: from the package's backend sources
 // clang-format on
+#undef vkCmdDrawIndexed
+
+#include <unordered_set>
+
+namespace {
+// The descriptor sets of the pictures that exist now; anything else a command names draws with the
+// font atlas rather than hand the driver a set that is gone.
+std::unordered_set<VkDescriptorSet> g_picture_sets;
+}  // namespace
+
+static void kalvor_bind_command_texture(VkCommandBuffer cmd, ImTextureID texture) {
+    ImGui_ImplVulkan_Data* bd = ImGui_ImplVulkan_GetBackendData();
+    auto set = reinterpret_cast<VkDescriptorSet>(texture);
+    if (!g_picture_sets.contains(set)) set = bd->DescriptorSet;
+    vkCmdBindDescriptorSets(cmd, VK_PIPELINE_BIND_POINT_GRAPHICS, bd->PipelineLayout, 0, 1, &set, 0, nullptr);
+}
 
 #include "platform/backend.hpp"
 
@@ -326,6 +349,7 @@ public:
         write.pImageInfo = &image_info;
         vkUpdateDescriptorSets(device_, 1, &write, 0, nullptr);
         pictures_[set] = pic;
+        g_picture_sets.insert(set);
         return reinterpret_cast<app::TextureId>(set);
     }
 
@@ -335,6 +359,7 @@ public:
         if (it == pictures_.end()) return;
         // A frame in flight may still sample it.
         vkDeviceWaitIdle(device_);
+        g_picture_sets.erase(set);
         vkFreeDescriptorSets(device_, pool_, 1, &set);
         destroy(it->second);
         pictures_.erase(it);
@@ -344,6 +369,7 @@ public:
         if (device_ != VK_NULL_HANDLE) vkDeviceWaitIdle(device_);
         for (auto& [set, pic] : pictures_) destroy(pic);
         pictures_.clear();
+        g_picture_sets.clear();
         if (renderer_ready_) {
             ImGui_ImplVulkan_Shutdown();
             renderer_ready_ = false;
