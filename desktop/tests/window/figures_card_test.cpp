@@ -33,7 +33,7 @@ struct FiguresFrames : ::testing::Test {
 
     // A capability page whose computation brought `count` figures, each with a picture drawn
     // 1040 pixels wide in the dark theme.
-    app::CapabilityPage& open_with_figures(float width, float height, std::size_t count) {
+    app::CapabilityPage& open_with_figures(float width, float height, std::size_t count, bool pictures = true) {
         shell.screen = {0, 0, width, height};
         LaunchOptions options;
         options.theme = "dark";
@@ -57,7 +57,7 @@ struct FiguresFrames : ::testing::Test {
             app::DrawnFigure f;
             f.title = "Figure number " + std::to_string(i + 1) + " with a title longer than thirty-four characters";
             f.svg = "<svg/>";
-            f.picture = picture;
+            if (pictures) f.picture = picture;
             m.figures.push_back(f);
         }
         app::apply_job_message(*app, shell, std::move(m));
@@ -116,6 +116,40 @@ TEST_F(FiguresFrames, TheEnlargedWindowAsksForItsLargePicture) {
     const app::Rect* r = app->screen.region("enlarged_figure");
     ASSERT_NE(r, nullptr);
     EXPECT_NEAR(r->width(), 914.6, 1);
+}
+
+TEST_F(FiguresFrames, AThemeChangeRedrawsTheEnlargedPictureAndKeepsTheOldOneMeanwhile) {
+    app::CapabilityPage& page = open_with_figures(1320, 860, 2);
+    app->enlarged_figure = 0;
+    frames(2);
+    app::FigureDrawnMessage reply;
+    reply.generation = app->compute_generation;
+    reply.enlarged = true;
+    reply.width = 960;
+    reply.dark = true;
+    reply.picture = page.figures[0].figure.picture;
+    app::apply_job_message(*app, shell, reply);
+    const app::TextureId dark_picture = page.figures[0].large.texture;
+    ASSERT_NE(dark_picture, 0u);
+    threads = 0;
+    app->dark = false;
+    frames(1);
+    ASSERT_TRUE(page.figures[0].large.redraw);
+    EXPECT_EQ(*page.figures[0].large.redraw, std::make_pair(960u, false));
+    EXPECT_EQ(page.figures[0].large.texture, dark_picture);
+    EXPECT_TRUE(has("enlarged_figure"));
+}
+
+TEST_F(FiguresFrames, AFigureWithoutAPictureSaysSo) {
+    app::CapabilityPage& page = open_with_figures(2400, 1400, 2, false);
+    EXPECT_FLOAT_EQ(page.figures[0].width, 520);
+    EXPECT_FLOAT_EQ(page.figures[0].height, 340);
+    frames(2);
+    EXPECT_TRUE(has("figure:1"));  // its tile still works
+    app->enlarged_figure = 0;
+    frames(2);
+    EXPECT_TRUE(has("enlarged"));
+    EXPECT_FALSE(has("enlarged_figure"));
 }
 
 TEST_F(FiguresFrames, OneFigureHasNoNextOrPrevious) {
