@@ -83,4 +83,11 @@ bool picture_pending(const PictureSlot& slot) {
     return !shows(slot, slot.wanted->first, slot.wanted->second) && slot.failed != slot.wanted;
 }
 
+void forget_picture_wishes(CapabilityPage& page) {
+    for (FigureEntry& f : page.figures) {
+        f.small.wanted.reset();
+        f.large.wanted.reset();
+    }
+}
+
 }  // namespace kalvor::app

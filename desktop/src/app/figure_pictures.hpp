@@ -47,4 +47,8 @@ TextureId apply_picture_reply(PictureSlot& slot, const FigureDrawnMessage& reply
 // wished a width and theme it neither shows nor failed at.
 bool picture_pending(const PictureSlot& slot);
 
+// Forgets what the page's pictures were wished in the last frame, before a frame is drawn, so
+// that a picture no longer on screen is not waited for.
+void forget_picture_wishes(CapabilityPage& page);
+
 }  // namespace kalvor::app

@@ -9,6 +9,7 @@
 #include "app/app_ops.hpp"
 #include "app/command_line.hpp"
 #include "app/data_folder.hpp"
+#include "app/figure_pictures.hpp"
 #include "app/layout.hpp"
 #include "app/text_routines.hpp"
 #include "automation/executor.hpp"
@@ -200,6 +201,7 @@ void frame_update(app::App& app, app::Shell& shell) {
             if (step(*run, app, shell)) app.automation = std::move(run);
         }
     }
+    if (app::CapabilityPage* page = app::capability_page(app.page)) app::forget_picture_wishes(*page);
 
     Frame f{app, shell, make_palette(app.dark), {}, shell.screen_rect()};
     const Palette& p = f.palette;

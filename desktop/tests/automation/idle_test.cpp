@@ -4,6 +4,7 @@
 
 #include "app/app_ops.hpp"
 #include "app/fake_shell.hpp"
+#include "app/figure_pictures.hpp"
 #include "automation/run.hpp"
 
 namespace kalvor {
@@ -32,6 +33,14 @@ TEST_F(Idle, PicturesStillToComeKeepTheWindowBusy) {
     page->figures[1].small.wanted = std::make_pair(480u, true);
     EXPECT_FALSE(window_idle(app));
     page->figures[1].small.failed = std::make_pair(480u, true);
+    EXPECT_TRUE(window_idle(app));
+}
+
+// A picture wished another width and then hidden (another tab) is not waited for: wishes last one frame.
+TEST_F(Idle, APictureNoLongerShownIsNotWaitedFor) {
+    page->figures[0].small.wanted = std::make_pair(528u, false);
+    EXPECT_FALSE(window_idle(app));
+    app::forget_picture_wishes(*page);
     EXPECT_TRUE(window_idle(app));
 }
 
