@@ -4,6 +4,7 @@
 
 #include "app/catalog.hpp"
 #include "app/data_folder.hpp"
+#include "app/figure_pictures.hpp"
 #include "app/model_doc.hpp"
 #include "app/text_routines.hpp"
 
@@ -147,15 +148,13 @@ void apply_figure(App& app, Shell& shell, FigureDrawnMessage m) {
     CapabilityPage* page = capability_page(app.page);
     if (!page || m.generation != app.compute_generation || m.index >= page->figures.size()) return;
     PictureSlot& slot = m.enlarged ? page->figures[m.index].large : page->figures[m.index].small;
-    slot.redraw.reset();
+    TextureId texture = 0;
     if (m.picture) {
-        if (slot.texture) app.retired_textures.push_back(slot.texture);
         std::string name = "fig-" + std::to_string(m.generation) + "-" + std::to_string(m.index) + "-" +
                            (m.enlarged ? "true" : "false");
-        slot.texture = shell.upload_texture(name, m.picture->width, m.picture->height, m.picture->rgba.data());
+        texture = shell.upload_texture(name, m.picture->width, m.picture->height, m.picture->rgba.data());
     }
-    slot.drawn_width = m.width;
-    slot.drawn_dark = m.dark;
+    if (TextureId old = apply_picture_reply(slot, m, texture)) app.retired_textures.push_back(old);
 }
 
 void apply_read(App& app, Shell& shell, ReadMessage m) {

@@ -25,6 +25,10 @@ struct PictureSlot {
     bool drawn_dark = false;
     // A redraw asked of the figure thread and not yet back: its width and theme.
     std::optional<std::pair<std::uint32_t, bool>> redraw;
+    // The width and theme asked for by the place that showed the picture in the last frame.
+    std::optional<std::pair<std::uint32_t, bool>> wanted;
+    // The width and theme whose drawing failed; not asked again until the wish changes.
+    std::optional<std::pair<std::uint32_t, bool>> failed;
 };
 
 struct FigureEntry {

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <system_error>
 
+#include "app/figure_pictures.hpp"
 #include "app/page.hpp"
 #include "app/renderer.hpp"
 #include "automation/executor.hpp"
@@ -309,7 +310,13 @@ bool window_idle(const app::App& app) {
     if (const app::CapabilityPage* page = app::capability_page(app.page)) {
         if (page->computing) return false;
         for (const app::FigureEntry& f : page->figures)
-            if (f.small.redraw || f.large.redraw) return false;
+            if (app::picture_pending(f.small) || app::picture_pending(f.large)) return false;
+        // The enlarged window asks for its picture only once drawn: until it has asked in this
+        // theme, its picture is still to come.
+        if (app.enlarged_figure && *app.enlarged_figure < page->figures.size()) {
+            const auto& wanted = page->figures[*app.enlarged_figure].large.wanted;
+            if (!wanted || wanted->second != app.dark) return false;
+        }
     }
     return true;
 }

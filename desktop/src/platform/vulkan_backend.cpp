@@ -6,14 +6,38 @@
 #include <imgui_impl_sdl.h>
 #include <vulkan/vulkan.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string>
 #include <vector>
 
+// Version 1.86 of the backend binds the font atlas once per frame and draws every command with
+// it, whatever texture the command names, so a picture would show the atlas. Every draw the
+// backend records binds its own command's texture first (`pcmd` is the backend's name for the
+// command being drawn; a backend without it fails to build here rather than draw wrongly).
+static void kalvor_bind_command_texture(VkCommandBuffer cmd, ImTextureID texture);
+#define vkCmdDrawIndexed(cmd, ...) \
+    (kalvor_bind_command_texture((cmd), pcmd->TextureId), ::vkCmdDrawIndexed((cmd), __VA_ARGS__))
 // clang-format off
 #include "imgui_impl_vulkan.cpp"  // NOLINT: from the package's backend sources
 // clang-format on
+#undef vkCmdDrawIndexed
+
+#include <unordered_set>
+
+namespace {
+// The descriptor sets of the pictures that exist now; anything else a command names draws with the
+// font atlas rather than hand the driver a set that is gone.
+std::unordered_set<VkDescriptorSet> g_picture_sets;
+}  // namespace
+
+static void kalvor_bind_command_texture(VkCommandBuffer cmd, ImTextureID texture) {
+    ImGui_ImplVulkan_Data* bd = ImGui_ImplVulkan_GetBackendData();
+    auto set = reinterpret_cast<VkDescriptorSet>(texture);
+    if (!g_picture_sets.contains(set)) set = bd->DescriptorSet;
+    vkCmdBindDescriptorSets(cmd, VK_PIPELINE_BIND_POINT_GRAPHICS, bd->PipelineLayout, 0, 1, &set, 0, nullptr);
+}
 
 #include "platform/backend.hpp"
 
@@ -172,6 +196,9 @@ public:
                                                        kMinImages);
                 wd_.FrameIndex = 0;
                 rebuild_ = false;
+                // The swap chain was rebuilt on an idle device: nothing is in flight.
+                frame_serials_.assign(wd_.ImageCount, 0);
+                note_finished(submitted_);
             }
         }
         ImGui_ImplVulkan_NewFrame();
@@ -190,6 +217,8 @@ public:
         if (err != VK_SUCCESS) return vk_error("no Vulkan image to draw on", err);
         ImGui_ImplVulkanH_Frame* fd = &wd_.Frames[wd_.FrameIndex];
         note_vk_result(vkWaitForFences(device_, 1, &fd->Fence, VK_TRUE, UINT64_MAX));
+        if (frame_serials_.size() < wd_.ImageCount) frame_serials_.resize(wd_.ImageCount, 0);
+        note_finished(frame_serials_[wd_.FrameIndex]);
         note_vk_result(vkResetFences(device_, 1, &fd->Fence));
         note_vk_result(vkResetCommandPool(device_, fd->CommandPool, 0));
         VkCommandBufferBeginInfo bi{};
@@ -222,7 +251,11 @@ public:
         si.pSignalSemaphores = &complete;
         note_vk_result(vkEndCommandBuffer(fd->CommandBuffer));
         note_vk_result(vkQueueSubmit(queue_, 1, &si, fd->Fence));
-        if (readback.buffer != VK_NULL_HANDLE) finish_read_back(fd->Fence, readback, *picture);
+        frame_serials_[wd_.FrameIndex] = ++submitted_;
+        if (readback.buffer != VK_NULL_HANDLE) {
+            finish_read_back(fd->Fence, readback, *picture);
+            note_finished(submitted_);
+        }
 
         VkPresentInfoKHR pi{};
         pi.sType = VK_STRUCTURE_TYPE_PRESENT_INFO_KHR;
@@ -326,6 +359,7 @@ public:
         write.pImageInfo = &image_info;
         vkUpdateDescriptorSets(device_, 1, &write, 0, nullptr);
         pictures_[set] = pic;
+        g_picture_sets.insert(set);
         return reinterpret_cast<app::TextureId>(set);
     }
 
@@ -333,17 +367,20 @@ public:
         const auto set = reinterpret_cast<VkDescriptorSet>(texture);
         auto it = pictures_.find(set);
         if (it == pictures_.end()) return;
-        // A frame in flight may still sample it.
-        vkDeviceWaitIdle(device_);
-        vkFreeDescriptorSets(device_, pool_, 1, &set);
-        destroy(it->second);
+        g_picture_sets.erase(set);
+        // Frames already submitted may still sample it: it goes once they have finished.
+        retired_.push_back({set, it->second, submitted_});
         pictures_.erase(it);
+        note_finished(completed_);
     }
 
     void shutdown() override {
         if (device_ != VK_NULL_HANDLE) vkDeviceWaitIdle(device_);
         for (auto& [set, pic] : pictures_) destroy(pic);
         pictures_.clear();
+        for (Retired& r : retired_) destroy(r.picture);
+        retired_.clear();
+        g_picture_sets.clear();
         if (renderer_ready_) {
             ImGui_ImplVulkan_Shutdown();
             renderer_ready_ = false;
@@ -376,6 +413,25 @@ private:
         VkBuffer buffer = VK_NULL_HANDLE;
         VkDeviceMemory memory = VK_NULL_HANDLE;
     };
+
+    // A picture no longer shown, kept until the frames submitted before it was let go have finished.
+    struct Retired {
+        VkDescriptorSet set = VK_NULL_HANDLE;
+        Picture picture;
+        std::uint64_t last_use = 0;  // the serial of the last frame that may draw it
+    };
+
+    // Every frame up to `serial` has finished (a queue's fences signal in submission order): frees
+    // the pictures that only those frames used.
+    void note_finished(std::uint64_t serial) {
+        completed_ = std::max(completed_, serial);
+        std::erase_if(retired_, [&](Retired& r) {
+            if (r.last_use > completed_) return false;
+            vkFreeDescriptorSets(device_, pool_, 1, &r.set);
+            destroy(r.picture);
+            return true;
+        });
+    }
 
     Error failure() const {
         if (g_vk_failure == VK_SUCCESS) return std::nullopt;
@@ -524,6 +580,10 @@ private:
     bool renderer_ready_ = false;
     bool rebuild_ = false;
     std::map<VkDescriptorSet, Picture> pictures_;
+    std::vector<Retired> retired_;
+    std::uint64_t submitted_ = 0;               // frames submitted so far, numbered from 1
+    std::uint64_t completed_ = 0;               // every frame up to this one has finished
+    std::vector<std::uint64_t> frame_serials_;  // per swap chain image: its last frame's number
 };
 
 }  // namespace

@@ -387,43 +387,6 @@ void explanation_body(Frame& f, const app::CapabilityPage& page) {
     }
 }
 
-void figures_card(Frame& f, const app::CapabilityPage& page, const app::Rect& r) {
-    if (r.empty()) return;
-    const Palette& p = f.palette;
-    f.region("figures", r, clip_rect());
-    frame_box(ImVec2(r.left, r.top), ImVec2(r.right, r.bottom), p.card, p.border, 14);
-    ImGui::SetCursorScreenPos(ImVec2(r.left + 18, r.top + 14));
-    ImGui::PushStyleColor(ImGuiCol_ChildBg, IM_COL32(0, 0, 0, 0));
-    ImGui::BeginChild("figures", ImVec2(std::max(r.width() - 36, 1.0f), std::max(r.height() - 28, 1.0f)), false);
-    label(Face::Bold, 15, p.text, "Figures");
-    ImGui::SameLine();
-    label(Face::Regular, 12, p.faint, std::to_string(page.figures.size()));
-    if (page.figures.empty()) {
-        label(Face::Regular, 14, p.faint,
-              page.computing ? "The figures are being drawn." : "No figures for this answer.");
-    }
-    float avail = ImGui::GetContentRegionAvail().x;
-    for (std::size_t i = 0; i < page.figures.size(); ++i) {
-        const app::FigureEntry& fig = page.figures[i];
-        label_line(Face::Bold, 13, p.muted, fig.figure.title);
-        float w = std::min(avail, 520.0f);
-        float h = w * fig.height / fig.width;
-        ImVec2 pos = ImGui::GetCursorScreenPos();
-        if (fig.small.texture) {
-            ImGui::Image(reinterpret_cast<ImTextureID>(fig.small.texture), ImVec2(w, h));
-        } else {
-            ImGui::Dummy(ImVec2(w, h));
-            frame_box(pos, ImVec2(pos.x + w, pos.y + h), p.tile, p.border, 10);
-        }
-        f.region("figure:" + std::to_string(i + 1), to_rect(pos, ImVec2(pos.x + w, pos.y + h)), clip_rect());
-        if (!fig.figure.caption.empty()) label(Face::Regular, 12.5f, p.faint, fig.figure.caption, avail);
-        ImGui::Dummy(ImVec2(0, 8));
-    }
-    f.app.screen.figures_one_at_a_time = false;
-    ImGui::EndChild();
-    ImGui::PopStyleColor();
-}
-
 void draw_section(Frame& f, app::PageTab which, app::CapabilityPage& page, const app::Rect& r,
                   const std::optional<std::string>& focus, PageOutput& out) {
     switch (which) {

@@ -9,6 +9,7 @@
 #include "app/app_ops.hpp"
 #include "app/command_line.hpp"
 #include "app/data_folder.hpp"
+#include "app/figure_pictures.hpp"
 #include "app/layout.hpp"
 #include "app/text_routines.hpp"
 #include "automation/executor.hpp"
@@ -140,8 +141,8 @@ ImGuiWindowFlags panel_flags() {
            ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoNavFocus;
 }
 
-// A window that covers the screen behind a modal window: dims it, takes every pointer event and
-// reports a primary click on itself.
+}  // namespace
+
 bool modal_backdrop(const char* id, const app::Rect& screen, Colour dim) {
     ImGui::SetNextWindowPos(ImVec2(screen.left, screen.top));
     ImGui::SetNextWindowSize(ImVec2(screen.width(), screen.height()));
@@ -157,6 +158,8 @@ bool modal_backdrop(const char* id, const app::Rect& screen, Colour dim) {
     ImGui::PopStyleVar(2);
     return clicked;
 }
+
+namespace {
 
 void about_window(Frame& f) {
     const Palette& p = f.palette;
@@ -183,48 +186,6 @@ void about_window(Frame& f) {
     if (close) f.actions.push_back(Action::Close{});
 }
 
-// Until the figures section comes, an enlarged figure shows its title and the keys still work.
-void enlarged_window(Frame& f) {
-    app::App& app = f.app;
-    app::CapabilityPage* page = app::capability_page(app.page);
-    if (!page || *app.enlarged_figure >= page->figures.size()) {
-        app.enlarged_figure.reset();
-        return;
-    }
-    std::optional<Action> chosen;
-    if (take_key(key_index(ImGuiKey_RightArrow))) chosen = Action::NextFigure{};
-    if (take_key(key_index(ImGuiKey_LeftArrow))) chosen = Action::PreviousFigure{};
-    const Palette& p = f.palette;
-    bool backdrop = modal_backdrop("##enlarged_backdrop", f.screen, Colour{0, 0, 0, static_cast<std::uint8_t>(p.dark ? 190 : 120)});
-    ImGui::SetNextWindowPos(ImVec2(f.screen.left + f.screen.width() / 2, f.screen.top + f.screen.height() / 2),
-                            ImGuiCond_Always, ImVec2(0.5f, 0.5f));
-    ImGui::SetNextWindowFocus();
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(20, 20));
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 16);
-    ImGui::PushStyleColor(ImGuiCol_WindowBg, im(p.card));
-    ImGui::PushStyleColor(ImGuiCol_Border, im(p.border));
-    ImGui::Begin("##enlarged", nullptr,
-                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
-                     ImGuiWindowFlags_AlwaysAutoResize);
-    const app::FigureEntry& fig = page->figures[*app.enlarged_figure];
-    label(Face::Bold, 16, p.text, fig.figure.title);
-    label(Face::Regular, 13, p.muted, fig.figure.caption, 520);
-    if (outline_button("close_button", "Close", p.border, p.muted).clicked) chosen = Action::Close{};
-    ImGui::SameLine();
-    if (outline_button("previous_button", "\u2039 Previous", p.border, p.muted).clicked)
-        chosen = Action::PreviousFigure{};
-    ImGui::SameLine();
-    if (outline_button("next_button", "Next \u203a", p.border, p.muted).clicked) chosen = Action::NextFigure{};
-    f.region("enlarged", to_rect(ImGui::GetWindowPos(), ImVec2(ImGui::GetWindowPos().x + ImGui::GetWindowWidth(),
-                                                               ImGui::GetWindowPos().y + ImGui::GetWindowHeight())));
-    bool escape = !ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId) && take_key(key_index(ImGuiKey_Escape));
-    ImGui::End();
-    ImGui::PopStyleColor(2);
-    ImGui::PopStyleVar(2);
-    if (!chosen && (backdrop || escape)) chosen = Action::Close{};
-    if (chosen) f.actions.push_back(std::move(*chosen));
-}
-
 }  // namespace
 
 void frame_update(app::App& app, app::Shell& shell) {
@@ -240,6 +201,7 @@ void frame_update(app::App& app, app::Shell& shell) {
             if (step(*run, app, shell)) app.automation = std::move(run);
         }
     }
+    if (app::CapabilityPage* page = app::capability_page(app.page)) app::forget_picture_wishes(*page);
 
     Frame f{app, shell, make_palette(app.dark), {}, shell.screen_rect()};
     const Palette& p = f.palette;

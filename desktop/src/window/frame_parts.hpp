@@ -48,6 +48,12 @@ bool ask_box_keys(Frame& f);
 float ask_bar_height(const Frame& f, bool compact);
 void ask_bar(Frame& f, app::Rect area, bool compact, bool& ask);
 void central_panel(Frame& f, app::Rect area);
+void figures_card(Frame& f, app::CapabilityPage& page, const app::Rect& r);
+// Draws the enlarged figure's window while the App names one of the page's figures.
+void enlarged_window(Frame& f);
+// A window that covers the screen behind a modal window: dims it, takes every pointer event and
+// reports a primary click on itself.
+bool modal_backdrop(const char* id, const app::Rect& screen, Colour dim);
 void model_page(Frame& f, std::string_view model, app::Rect rect);
 // Returns true when the window asks to close.
 bool about_contents(Frame& f);
