@@ -196,6 +196,39 @@ TEST(RecordingInside, AScriptRecordsTheWindow) {
     fs::copy_file(t.path / "film.mp4", shots() / "recording.mp4", fs::copy_options::overwrite_existing);
 }
 
+// A title card with narration and a narrate step spoken by espeak-ng: the video gets its sound.
+TEST(RecordingInside, NarrationIsSpokenIntoTheVideo) {
+    if (!inside()) GTEST_SKIP() << "runs inside xvfb-run";
+    if (!on_path("espeak-ng")) GTEST_SKIP() << "espeak-ng is not installed";
+    TempDir t;
+    std::ofstream(t.path / "said.json") << R"({"size": [960, 640],
+        "narration": {"command": ["espeak-ng", "--stdin", "-w", "{wav}"], "voice_name": "espeak-ng"},
+        "steps": [
+        "record start said.mp4",
+        {"action": "title", "title": "Credible intervals", "say": "Welcome.", "seconds": 1},
+        {"action": "narrate", "text": "Here is the answer.", "caption": true, "block": true},
+        "record stop"]})";
+    Child c({"--renderer", "gl", "--script", (t.path / "said.json").string(), "--out", t.path.string()}, t.path);
+    c.close_input();
+    ASSERT_EQ(c.wait(), 0) << read(t.path / "out.txt") << read(t.path / "err.txt");
+    auto got = c.lines();
+    ASSERT_EQ(got.size(), 5u);
+    for (int i : {1, 2}) {
+        EXPECT_TRUE(got[i].find("spoken")->as_bool()) << quorin::json_write(got[i]);
+        EXPECT_GT(*got[i].find("seconds")->as_f64(), 0.3);
+    }
+    std::FILE* p = ::popen(
+        ("ffprobe -v error -show_entries stream=codec_type -of csv=p=0 '" + (t.path / "said.mp4").string() + "'")
+            .c_str(),
+        "r");
+    ASSERT_TRUE(p);
+    std::string streams;
+    char buffer[64];
+    while (std::fgets(buffer, sizeof buffer, p)) streams += buffer;
+    ::pclose(p);
+    EXPECT_EQ(streams, "video\naudio\n");
+}
+
 // The window closed by the window system while recording: no more lines, but the video is whole.
 TEST(RecordingInside, ClosingTheWindowFinishesTheRecording) {
     if (!inside()) GTEST_SKIP() << "runs inside xvfb-run";
