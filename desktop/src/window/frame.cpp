@@ -283,7 +283,9 @@ void frame_update(app::App& app, app::Shell& shell) {
     if (app.enlarged_figure) enlarged_window(f);
     if (app.about_open) about_window(f);
 
+    app.queued_actions = f.actions.size();
     for (const Action& action : f.actions) {
+        --app.queued_actions;
         ActionResult result = execute_action(app, shell, action);
         if (const auto* failure = std::get_if<ActionFailure>(&result))
             app::append_log(action_text(action) + ": " + failure->message);
