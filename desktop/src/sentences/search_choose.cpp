@@ -2,6 +2,7 @@
 #include <string>
 #include <string_view>
 
+#include "automation/text.hpp"
 #include "sentences/figures.hpp"
 #include "sentences/input_words.hpp"
 #include "sentences/numbers.hpp"
@@ -63,9 +64,19 @@ std::string joined_names(const std::vector<std::string>& names) {
     return out;
 }
 
+// An ordinal, or else the first whole number: "choose 2" names the second entry although a bare
+// number names no figure ("plot 2").
+std::optional<std::uint64_t> list_position(const Clause& clause, std::uint64_t count) {
+    if (const std::optional<std::uint64_t> p = read_ordinal(clause, count)) return p;
+    for (const SentenceWord& w : clause)
+        if (!w.lower.empty() && w.lower[0] != '+')
+            if (const std::optional<std::uint64_t> n = read_unsigned(w.lower)) return n;
+    return std::nullopt;
+}
+
 RecognizerOutcome choose_reading(const Clause& clause, const std::vector<std::string>& list) {
     if (list.empty()) return RecognizerOutcome::refuse("no other reading is on screen (ask a question first)");
-    std::optional<std::uint64_t> position = read_ordinal(clause, list.size());
+    std::optional<std::uint64_t> position = list_position(clause, list.size());
     if (!position) {
         if (!has_any_word(clause, kOtherWords))
             return RecognizerOutcome::refuse("which reading: " + joined_names(list));
@@ -98,7 +109,7 @@ RecognizerOutcome recognize_choose(const Clause& clause, const PlannedScreen& sc
     if (!results) return RecognizerOutcome::not_mine();
     if (!screen.search_results.empty()) {
         const std::size_t n = screen.search_results.size();
-        const std::optional<std::uint64_t> position = read_ordinal(clause, n);
+        const std::optional<std::uint64_t> position = list_position(clause, n);
         if (!position) return RecognizerOutcome::not_mine();
         if (*position == 0 || *position > n)
             return RecognizerOutcome::refuse("there are " + std::to_string(n) + " search results, not " +
