@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "sentences/input_words.hpp"
+#include "sentences/numbers.hpp"
 #include "sentences/recognizers.hpp"
 #include "sentences/values.hpp"
 
@@ -60,6 +61,18 @@ bool list_type(std::string_view type) {
     return type != "number" && type != "integer" && type != "choice" && type != "boolean";
 }
 
+// A list of plain numbers as the input field shows one ("2, 1, 0"): a blank after the first number
+// would make the rest read as its unit. Anything else goes as said ("[[1 2] [3 4]]").
+std::string list_text(const Clause& words) {
+    std::string out;
+    for (const SentenceWord& w : words) {
+        if (!is_plain_number(w.lower)) return join_written(words);
+        if (!out.empty()) out += ", ";
+        out += w.written;
+    }
+    return out;
+}
+
 // No number phrase after the leading words: "switch the criterion to hurwicz", "set counts to 2 1 0".
 RecognizerOutcome link_form(const Clause& clause, std::size_t lead, bool verb, const PlannedScreen& screen) {
     std::optional<std::size_t> link;
@@ -79,7 +92,7 @@ RecognizerOutcome link_form(const Clause& clause, std::size_t lead, bool verb, c
         return one_of(input);
     }
     if (input.type == "number" || input.type == "integer" || value.empty()) return RecognizerOutcome::not_mine();
-    return RecognizerOutcome::plan(set_action(input.symbol, join_written(value), std::nullopt));
+    return RecognizerOutcome::plan(set_action(input.symbol, list_text(value), std::nullopt));
 }
 
 }  // namespace

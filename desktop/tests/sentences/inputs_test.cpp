@@ -184,8 +184,9 @@ TEST(SentenceInputs, Settings) {
         planned("set flag to yes", kChoiceReport, {"set flag true"}),
         refused("set flag to maybe", kChoiceReport, "flag is one of: true, false"),
         refused("set flag to 1", kChoiceReport, "flag is one of: true, false"),
-        // Lists take their numbers as said.
-        planned("set counts to 2 1 0", kListReport, {"set counts 2 1 0"}),
+        // Lists of numbers are written as the field shows them; other list texts go as said.
+        planned("set counts to 2 1 0", kListReport, {"set counts 2, 1, 0"}),
+        planned("set the alpha to 0.5 0.5 1e-3", kListReport, {"set alpha 0.5, 0.5, 1e-3"}),
         planned("set the counts to 4", kListReport, {"set counts 4"}),
         planned("set the payoffs to [[1 2] [3 4]]", kChoiceReport, {"set payoffs [[1 2] [3 4]]"}),
     });

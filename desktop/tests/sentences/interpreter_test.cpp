@@ -385,7 +385,7 @@ TEST(SentenceInterpreter, BuiltInPagesForLaterClauses) {
     EXPECT_EQ(lines("open decision criteria under uncertainty and set the criterion to bayes"),
               Lines{"refused: criterion is one of: maximin, maximax, laplace, minimax regret, hurwicz"});
     EXPECT_EQ(lines("open the dirichlet multinomial posterior and set counts to 2 1 0"),
-              (Lines{"open bayesian_statistics/dirichlet_multinomial_posterior", "set counts 2 1 0"}));
+              (Lines{"open bayesian_statistics/dirichlet_multinomial_posterior", "set counts 2, 1, 0"}));
     // The figure titles come from computing the opened page; their number is the model's.
     const std::string ninth = lines("open the beta binomial posterior and show the ninth figure").front();
     EXPECT_TRUE(ninth.starts_with("refused: there are ") && ninth.ends_with(" figures, not 9")) << ninth;
