@@ -24,6 +24,7 @@ using kalvor::JsonValue;
 const JsonValue& parsed(const char* text) {
     static std::vector<std::unique_ptr<JsonValue>> kept;
     kept.push_back(std::make_unique<JsonValue>(quorin::json_parse(text).value));
+    if (!kept.back()->is_object()) std::abort();  // a fixture that does not parse tests nothing
     return *kept.back();
 }
 
@@ -32,7 +33,7 @@ const JsonValue& parsed(const char* text) {
 // a choice and a yes-or-no input; a refused answer on a page without figures.
 const JsonValue& report(std::size_t size) {
     static const JsonValue* const reports[] = {
-        &parsed(R"({
+        &parsed(R"json({
       "view": "capability", "window": {"theme": "dark"}, "model": {"id": "bayesian_statistics"},
       "capability": {"open": "bayesian_statistics/beta_credible_interval", "name": "Credible interval", "tab": "inputs"},
       "inputs": {"find": {}, "fields": [
@@ -44,8 +45,8 @@ const JsonValue& report(std::size_t size) {
       "enlarged": {"index": 2}, "about": {}, "reading": {"other_readings": [{"name": "x"}]},
       "search": {"text": "beta", "results": [{"name": "Beta", "open": "bayesian_statistics/beta_hdi"}]},
       "rects": {"figures": {}, "inputs": {}}, "app": {"version": "1.0.0"}, "path": [{"name": "Bayesian Statistics"}]
-    })"),
-        &parsed(R"({
+    })json"),
+        &parsed(R"json({
       "view": "capability", "window": {"theme": "light"}, "model": {"id": "bayesian_statistics"},
       "capability": {"open": "bayesian_statistics/decision_criteria_under_uncertainty"},
       "inputs": {"fields": [
@@ -61,19 +62,16 @@ const JsonValue& report(std::size_t size) {
                                               {"symbol": "mean", "meaning": "posterior mean", "value": "1", "unit": ""}]},
       "figures": {"items": [{"title": "Prior density"}, {"title": "Prior and posterior density"}], "shown": "all"},
       "explanation": {"text": "Because."}, "rects": {"answer": {}, "figure:1": {}}, "app": {"version": "1.5.0"}
-    })"),
-        &parsed(R"({
+    })json"),
+        &parsed(R"json({
       "view": "capability", "model": {"id": "bayesian_statistics"},
       "capability": {"open": "bayesian_statistics/beta_credible_interval"},
       "inputs": {"fields": [{"symbol": "alpha", "meaning": "alpha (> 0)", "value": "-1", "type": "number"}]},
       "answer": {"state": "refused", "message": "alpha must be > 0"},
-      "not_read": {"closest": [{"name": "Beta HDI"}, {"name": "Gamma HDI"}]}, "app": {
-    "version" : "1.5.0"
-}
-})"),
-}
-;
-return *reports[size % 3];
+      "not_read": {"closest": [{"name": "Beta HDI"}, {"name": "Gamma HDI"}]}, "app": {"version": "1.5.0"}
+    })json"),
+    };
+    return *reports[size % 3];
 }
 
 const kalvor::SentenceServices& services() {
