@@ -65,6 +65,21 @@ const char* const kOwnFigures[] = {
     "expected_value_of_perfect_information",
     "expected_value_of_sample_information",
     "covariance_propagation_linear",
+
+    "diagnostic_test_predictive_values",
+    "likelihood_ratios",
+    "posterior_model_probabilities",
+    "posterior_from_likelihood_ratio",
+    "posterior_from_bayes_factor",
+    "dirichlet_multinomial_evidence",
+    "dirichlet_multinomial_posterior",
+    "normal_normal_summary",
+    "lognormal_propagation",
+    "uncertainty_product_correlated",
+    "product_of_normals_exact_moments",
+    "welch_satterthwaite_expanded_uncertainty",
+    "polynomial_of_normal_moments",
+    "monte_carlo_integration",
 };
 
 void model_figures(benchmark::State& state, std::string key, std::vector<InputEntry> inputs) {
