@@ -35,11 +35,11 @@ Result<SentencePlan> last_resort(std::string_view trimmed, const std::vector<Sen
     return Failure{"Not understood: \"" + std::string(trimmed) + "\". " + std::string(kHelpText)};
 }
 
-// The order decides between readings: fixed phrases first, opening by name (which searches) last.
-// Screenshots belong after About; computing, setting inputs, figures and scrolling between close and
-// resize; the quantity to solve for and searching just before opening.
-RecognizerOutcome run_chain(const Clause& clause, const PlannedScreen& screen,
-                            const std::vector<std::string>& later_symbols, const SentenceServices& services) {
+// The order decides between readings: fixed phrases first, then the page's own actions, questions
+// about the screen before changes and settings (which take numbers), opening by name (which
+// searches) last.
+RecognizerOutcome run_chain(const Clause& clause, PlannedScreen& screen, const std::vector<std::string>& later_symbols,
+                            const SentenceServices& services) {
     RecognizerOutcome out = recognize_help(clause);
     if (!out.is_not_mine()) return out;
     if (out = refuse_out_of_scope(clause); !out.is_not_mine()) return out;
@@ -48,10 +48,21 @@ RecognizerOutcome run_chain(const Clause& clause, const PlannedScreen& screen,
     if (out = recognize_navigation_panel(clause); !out.is_not_mine()) return out;
     if (out = recognize_theme(clause); !out.is_not_mine()) return out;
     if (out = recognize_about(clause, screen); !out.is_not_mine()) return out;
+    if (out = recognize_screenshot(clause, screen, services); !out.is_not_mine()) return out;
     if (out = recognize_copy(clause, screen); !out.is_not_mine()) return out;
     if (out = recognize_close(clause, screen); !out.is_not_mine()) return out;
+    if (out = recognize_compute_reset(clause, screen); !out.is_not_mine()) return out;
+    if (out = recognize_page_part(clause, screen); !out.is_not_mine()) return out;
+    if (out = recognize_screen_question(clause, screen, services); !out.is_not_mine()) return out;
+    if (out = recognize_choose(clause, screen); !out.is_not_mine()) return out;
+    if (out = plan_value_change(clause, screen); !out.is_not_mine()) return out;
+    if (out = recognize_set(clause, screen); !out.is_not_mine()) return out;
+    if (out = recognize_figure(clause, screen, services); !out.is_not_mine()) return out;
+    if (out = recognize_scroll(clause, screen.view); !out.is_not_mine()) return out;
     if (out = recognize_resize(clause); !out.is_not_mine()) return out;
     if (out = recognize_wait(clause); !out.is_not_mine()) return out;
+    if (out = recognize_target(clause, screen); !out.is_not_mine()) return out;
+    if (out = recognize_search(clause); !out.is_not_mine()) return out;
     return recognize_open(clause, later_symbols, services);
 }
 

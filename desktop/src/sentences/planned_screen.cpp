@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "app/capability_form.hpp"
+#include "app/model_doc.hpp"
 #include "automation/text.hpp"
 #include "sentences/words.hpp"
 
@@ -125,6 +126,14 @@ SentenceServices builtin_sentence_services() {
     s.refresh_figure_titles = [](PlannedScreen& screen) { refresh_figure_titles(screen); };
     s.hits_with_inputs = [](std::span<const SearchHit> hits, std::span<const std::string> names) {
         return hits_with_inputs(hits, names);
+    };
+    s.capability_outputs = [](std::string_view model, std::string_view capability) {
+        std::vector<PlannedValue> out;
+        const std::optional<std::size_t> index = builtin_model_index(model);
+        const CapData* data = index ? model_data(*index).find_cap(capability) : nullptr;
+        if (data)
+            for (const Output& o : data->outputs) out.push_back({o.symbol, o.meaning, "", o.unit});
+        return out;
     };
     return s;
 }

@@ -32,6 +32,8 @@ struct SentenceServices {
     std::function<void(PlannedScreen&)> refresh_figure_titles;
     // The hits whose capability has an input named by every symbol, in order.
     std::function<std::vector<SearchHit>(std::span<const SearchHit>, std::span<const std::string>)> hits_with_inputs;
+    // The declared outputs of a capability (symbol, meaning, unit; no value), in declaration order.
+    std::function<std::vector<PlannedValue>(std::string_view model, std::string_view capability)> capability_outputs;
 };
 
 SentenceServices builtin_sentence_services();

@@ -365,3 +365,32 @@ TEST(SentenceQuestionTest, LooksLikeQuestion) {
 
 }  // namespace
 }  // namespace kalvor
+
+namespace kalvor {
+namespace {
+
+// Later clauses see the real pages of the capabilities earlier clauses open: their worked example's
+// inputs, choices and, once computed, figures.
+TEST(SentenceInterpreter, BuiltInPagesForLaterClauses) {
+    const JsonValue home = report_of(testing::kHomeReport);
+    const auto lines = [&](std::string_view sentence) {
+        const Result<SentencePlan> r = interpret_sentence(sentence, home);
+        return r ? action_lines(r->actions) : Lines{"refused: " + r.error().message};
+    };
+    // The worked example has alpha = 2 and 10 trials.
+    EXPECT_EQ(lines("open the beta binomial posterior and double alpha, then halve trials"),
+              (Lines{"open bayesian_statistics/beta_binomial_posterior", "set alpha 4", "set trials 5"}));
+    EXPECT_EQ(lines("open decision criteria under uncertainty and switch to hurwicz"),
+              (Lines{"open bayesian_statistics/decision_criteria_under_uncertainty", "set criterion hurwicz"}));
+    EXPECT_EQ(lines("open decision criteria under uncertainty and set the criterion to bayes"),
+              Lines{"refused: criterion is one of: maximin, maximax, laplace, minimax regret, hurwicz"});
+    EXPECT_EQ(lines("open the dirichlet multinomial posterior and set counts to 2 1 0"),
+              (Lines{"open bayesian_statistics/dirichlet_multinomial_posterior", "set counts 2, 1, 0"}));
+    // The figure titles come from computing the opened page; their number is the model's.
+    const std::string ninth = lines("open the beta binomial posterior and show the ninth figure").front();
+    EXPECT_TRUE(ninth.starts_with("refused: there are ") && ninth.ends_with(" figures, not 9")) << ninth;
+    EXPECT_FALSE(ninth.starts_with("refused: there are 0 ")) << ninth;
+}
+
+}  // namespace
+}  // namespace kalvor

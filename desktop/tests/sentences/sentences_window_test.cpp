@@ -1,0 +1,158 @@
+// Sentences said to the real program in a virtual X server through a script's "do" steps: a
+// capability with a choice input and one with list inputs, the plans and replies in the step
+// reports, a refusal, and a screenshot of one region. The outer
+// test starts this program again under xvfb-run, where the inner test (skipped elsewhere) runs.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "automation/picture.hpp"
+#include "base/json.hpp"
+#include "test_files.hpp"
+
+extern char** environ;
+
+namespace {
+
+using kalvor::test::read;
+using kalvor::test::TempDir;
+using quorin::JsonValue;
+namespace fs = std::filesystem;
+
+constexpr const char* kInner = "KALVOR_TEST_SENTENCES_IN_XVFB";
+
+bool inside() { return std::getenv(kInner) != nullptr && std::getenv("DISPLAY") != nullptr; }
+
+bool on_path(const char* program) {
+    std::stringstream ss(std::getenv("PATH") ? std::getenv("PATH") : "");
+    for (std::string dir; std::getline(ss, dir, ':');)
+        if (!dir.empty() && ::access((fs::path(dir) / program).c_str(), X_OK) == 0) return true;
+    return false;
+}
+
+// The step reports of one run of the program; its data folder is the temporary folder.
+std::vector<JsonValue> run_script(const fs::path& dir, const std::string& script, int& status) {
+    std::ofstream(dir / "s.json") << script;
+    std::vector<std::string> argv{KALVOR_PROGRAM, "--renderer", "gl", "--script", (dir / "s.json").string(),
+                                  "--out",        dir.string()};
+    std::vector<char*> cargv;
+    for (auto& a : argv) cargv.push_back(a.data());
+    cargv.push_back(nullptr);
+    std::vector<std::string> env{"XDG_DATA_HOME=" + dir.string()};
+    for (char** e = environ; *e; ++e)
+        if (!std::string_view(*e).starts_with("XDG_DATA_HOME=")) env.emplace_back(*e);
+    std::vector<char*> cenv;
+    for (auto& e : env) cenv.push_back(e.data());
+    cenv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, (dir / "out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, (dir / "err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid = -1;
+    status = -1;
+    if (posix_spawn(&pid, cargv[0], &actions, nullptr, cargv.data(), cenv.data()) != 0) return {};
+    posix_spawn_file_actions_destroy(&actions);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    int raw = 0;
+    while (::waitpid(pid, &raw, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > end) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &raw, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+    std::vector<JsonValue> lines;
+    std::stringstream ss(read(dir / "out.txt"));
+    for (std::string line; std::getline(ss, line);)
+        if (line.starts_with("{")) lines.push_back(quorin::json_parse(line).value);
+    return lines;
+}
+
+// The report of the step whose action is this one-line form.
+const JsonValue* report_of(const std::vector<JsonValue>& lines, std::string_view action) {
+    for (const JsonValue& l : lines)
+        if (const JsonValue* a = l.find("action"); a && a->is_string() && a->text() == action) return &l;
+    return nullptr;
+}
+
+std::string member_text(const JsonValue* report, std::string_view key) {
+    const JsonValue* v = report ? report->find(key) : nullptr;
+    return v ? (v->is_string() ? v->text() : quorin::json_write(*v)) : std::string("(none)");
+}
+
+TEST(SentencesInXvfb, RunsTheSentenceWindowTests) {
+    if (inside()) GTEST_SKIP() << "already inside";
+    if (!on_path("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+    const std::string command = "env " + std::string(kInner) + "=1 xvfb-run -a -s '-screen 0 1600x1000x24' '" +
+                                fs::read_symlink("/proc/self/exe").string() + "' --gtest_filter=SentencesInside*";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+}
+
+TEST(SentencesInside, ChoiceAndListCapabilities) {
+    if (!inside()) GTEST_SKIP() << "runs inside xvfb-run";
+    TempDir t;
+    int status = 0;
+    const std::vector<JsonValue> lines = run_script(t.path, R"({"size": "1600x1000", "theme": "light", "steps": [
+        "do open decision criteria under uncertainty and switch to hurwicz",
+        "do set optimism to 0.3 and compute",
+        "do what is the answer",
+        "do take a screenshot of the inputs as choice-inputs.png",
+        "do open the dirichlet multinomial posterior, set counts to 2 1 0",
+        "do what is the answer",
+        "do what is the theme",
+        "do double alpha"
+    ]})",
+                                                    status);
+    // The run ends at the refused sentence, the last step.
+    EXPECT_EQ(status, 1) << read(t.path / "err.txt");
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(quorin::json_write(lines.back()), R"({"done":true,"steps":15,"ok":false})");
+    const JsonValue* refused = report_of(lines, "do double alpha");
+    EXPECT_EQ(member_text(refused, "error"), "alpha is \"1, 1, 1\" now: only a number can be made larger or smaller");
+
+    EXPECT_EQ(
+        member_text(report_of(lines, "do open decision criteria under uncertainty and switch to hurwicz"), "plan"),
+        R"(["open bayesian_statistics/decision_criteria_under_uncertainty","set criterion hurwicz"])");
+    EXPECT_EQ(member_text(report_of(lines, "set criterion hurwicz"), "ok"), "true");
+    // Hurwicz with optimism 0.3: 0.3 max + 0.7 min of each row of [[100, -20], [40, 30], [60, 10]].
+    const std::string scores = member_text(report_of(lines, "do what is the answer"), "say");
+    EXPECT_TRUE(scores.starts_with("Criterion score of each action")) << scores;
+    EXPECT_TRUE(scores.ends_with(" scores is [16, 33, 25].")) << scores;
+
+    EXPECT_EQ(member_text(report_of(lines, "set counts 2, 1, 0"), "ok"), "true");
+    // 1, 1, 1 plus the counts 2, 1, 0.
+    bool listed = false;
+    for (const JsonValue& l : lines)
+        listed = listed || member_text(&l, "say") == "Posterior concentrations alpha_j + n_j post_alpha is [3, 2, 1].";
+    EXPECT_TRUE(listed);
+    EXPECT_EQ(member_text(report_of(lines, "do what is the theme"), "say"), "The light theme.");
+
+    // The inputs region alone, in the light theme: smaller than the window and mostly light.
+    const auto image = kalvor::read_png(t.path / "choice-inputs.png");
+    ASSERT_TRUE(image) << image.error().message;
+    EXPECT_LT(image->width, 1600u);
+    EXPECT_LT(image->height, 1000u);
+    EXPECT_GT(image->width, 200u);
+    double light = 0;
+    for (std::size_t i = 0; i + 3 < image->rgba.size(); i += 4)
+        light += (image->rgba[i] + image->rgba[i + 1] + image->rgba[i + 2]) / 3.0;
+    EXPECT_GT(light / (image->rgba.size() / 4), 180.0);
+    fs::copy_file(t.path / "choice-inputs.png", fs::path(KALVOR_PROGRAM).parent_path() / "sentence-choice-inputs.png",
+                  fs::copy_options::overwrite_existing);
+}
+
+}  // namespace
