@@ -14,6 +14,7 @@
 #include "automation/program.hpp"
 #include "automation/run.hpp"
 #include "platform/launch.hpp"
+#include "recording/course.hpp"
 #include "sentences/interpreter.hpp"
 #include "window/hooks.hpp"
 #include "window/math/self_test_measure.hpp"
@@ -44,9 +45,9 @@ int run_self_test() {
                                  stderr);
 }
 
-int run_course(const kalvor::CourseRequest&) {
-    std::fputs("course builds are not in this build\n", stderr);
-    return 1;
+int run_course(const kalvor::CourseRequest& request) {
+    return kalvor::recording::run_course({request.course_file, request.out, request.headless, request.only}, stdout,
+                                         stderr);
 }
 
 // The runner lives below the window and the sentences; it reaches them through these hooks.
