@@ -73,7 +73,7 @@ JsonValue total_seconds(const std::vector<JsonValue>& results) {
         if (!s || !s->is_number()) continue;
         if (const std::optional<double> v = s->as_f64(); v && std::isfinite(*v)) sum += *v;
     }
-    return seconds_json(round_half_away(sum * 1000.0) / 1000.0);
+    return seconds_json(round_half_away(sum * 1000.0) / 1000.0 + 0.0);  // no "-0.0"
 }
 
 namespace {
