@@ -27,8 +27,8 @@ std::string contact_labels_svg(const std::array<std::uint64_t, kSheetFrames>& mi
     for (int k = 0; k < kSheetFrames; ++k) {
         const int c = k % 6, r = k / 6;
         svg += "<text x=\"" + std::to_string(c * 392 + 12) + "\" y=\"" + std::to_string(r * 254 + 246) +
-               "\" font-family=\"Liberation Sans\" font-size=\"20\" fill=\"#d6d4dd\">" +
-               contact_label_time(millis[k]) + "</text>";
+               "\" font-family=\"Liberation Sans\" font-size=\"20\" fill=\"#d6d4dd\">" + contact_label_time(millis[k]) +
+               "</text>";
     }
     svg += "</svg>";
     return svg;

@@ -125,8 +125,9 @@ int run_course(const CourseRun& run, std::FILE* out, std::FILE* err, const RunLe
     }
     const fs::path course_folder = absolute_or_given(fs::path(run.course_file).parent_path());
     if (summary_is_course_file(run.course_file, run.out)) {
-        print_error(err, name + ": the course summary course.json would replace the course file; give \"--out\" "
-                                "another folder");
+        print_error(err, name +
+                             ": the course summary course.json would replace the course file; give \"--out\" "
+                             "another folder");
         return 2;
     }
 

@@ -41,8 +41,18 @@ std::string ffmpeg_path_argument(const std::filesystem::path& path) {
 
 std::vector<std::string> grab_frame_arguments(const std::filesystem::path& video, double seconds,
                                               const std::string& scale, const std::filesystem::path& frame) {
-    return {"-y",        "-hide_banner", "-loglevel", "error", "-ss", three_decimals(seconds),
-            "-i",        ffmpeg_path_argument(video),  "-frames:v", "1",     "-vf", scale,
+    return {"-y",
+            "-hide_banner",
+            "-loglevel",
+            "error",
+            "-ss",
+            three_decimals(seconds),
+            "-i",
+            ffmpeg_path_argument(video),
+            "-frames:v",
+            "1",
+            "-vf",
+            scale,
             ffmpeg_path_argument(frame)};
 }
 

@@ -86,10 +86,15 @@ Result<JsonValue> write_lesson_metadata(const LessonFacts& f) {
     m.add("made_for_kids", JsonValue::boolean(false));
     m.add("duration_seconds", seconds_json(f.video_seconds));
     JsonValue files = JsonValue::object();
-    const std::pair<const char*, const char*> names[] = {
-        {"video", ".mp4"},          {"subtitles_srt", ".srt"},          {"subtitles_vtt", ".vtt"},
-        {"chapters", ".chapters.txt"}, {"narration_script", ".narration.txt"}, {"thumbnail", ".thumbnail.png"},
-        {"contact_sheet", ".contact.png"}, {"script", ".script.json"},      {"log", ".log.jsonl"}};
+    const std::pair<const char*, const char*> names[] = {{"video", ".mp4"},
+                                                         {"subtitles_srt", ".srt"},
+                                                         {"subtitles_vtt", ".vtt"},
+                                                         {"chapters", ".chapters.txt"},
+                                                         {"narration_script", ".narration.txt"},
+                                                         {"thumbnail", ".thumbnail.png"},
+                                                         {"contact_sheet", ".contact.png"},
+                                                         {"script", ".script.json"},
+                                                         {"log", ".log.jsonl"}};
     for (const auto& [key, ending] : names) files.add(key, present_file(f.folder, id + ending));
     m.add("files", std::move(files));
     m.add("thumbnail_bytes", JsonValue::number(thumbnail_bytes));

@@ -247,8 +247,8 @@ Result<JsonValue> run_lesson(const JsonValue& course, const JsonValue& lesson, s
     const std::string log_text = path_text(log_path);
     if (seen.failed_step) return Failure{"lesson " + id + ": " + *seen.failed_step + "; the log is " + log_text};
     if (!(WIFEXITED(*waited) && WEXITSTATUS(*waited) == 0) || !seen.recording)
-        return Failure{"lesson " + id + ": the script did not finish (" + wait_status_text(*waited) +
-                       "); the log is " + log_text};
+        return Failure{"lesson " + id + ": the script did not finish (" + wait_status_text(*waited) + "); the log is " +
+                       log_text};
 
     const double render_seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - render_start).count();
@@ -270,8 +270,8 @@ Result<JsonValue> run_lesson(const JsonValue& course, const JsonValue& lesson, s
     const std::string kicker = thumb_kicker && thumb_kicker->is_string()
                                    ? thumb_kicker->text()
                                    : "Lesson " + std::to_string(number) + " of " + std::to_string(count);
-    if (auto made = world.make_thumbnail(*ffmpeg, video, shown_title, at, kicker, folder,
-                                         folder / (id + ".thumbnail.png"));
+    if (auto made =
+            world.make_thumbnail(*ffmpeg, video, shown_title, at, kicker, folder, folder / (id + ".thumbnail.png"));
         !made)
         return Failure{made.error().message};
     if (auto made = world.make_contact_sheet(*ffmpeg, video, folder, video_seconds, folder / (id + ".contact.png"));
@@ -289,7 +289,8 @@ Result<JsonValue> run_lesson(const JsonValue& course, const JsonValue& lesson, s
     result.add("title", copy_or_null(metadata->find("title")));
     result.add("seconds", seconds_json(video_seconds));
     result.add("metadata", JsonValue::string(id + "/" + id + ".metadata.json"));
-    result.add("chapters_youtube_ok", JsonValue::boolean(chapters_ok && chapters_ok->is_bool() && chapters_ok->as_bool()));
+    result.add("chapters_youtube_ok",
+               JsonValue::boolean(chapters_ok && chapters_ok->is_bool() && chapters_ok->as_bool()));
     result.add("spoken", copy_or_null(member(member(&recording, "narration"), "spoken")));
     result.add("loudness_lufs", copy_or_null(member(member(&recording, "audio"), "loudness_lufs")));
     result.add("digest", copy_or_null(recording.find("digest")));

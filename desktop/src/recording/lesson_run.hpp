@@ -37,8 +37,8 @@ LessonWorld real_lesson_world();
 Result<std::string> this_program();
 
 // The child's arguments after the program.
-std::vector<std::string> lesson_child_arguments(const std::filesystem::path& script, const std::filesystem::path& folder,
-                                                bool headless);
+std::vector<std::string> lesson_child_arguments(const std::filesystem::path& script,
+                                                const std::filesystem::path& folder, bool headless);
 // "exit status: 1", or "signal: 9 (SIGKILL)" with " (core dumped)" when a core was dumped.
 std::string wait_status_text(int wait_status);
 // The thumbnail's time: "at" when a number, else 0.4 of the video, within 0 .. seconds - 0.1.

@@ -132,8 +132,8 @@ Result<JsonValue> compose_lesson_script(const JsonValue& course, const JsonValue
     }
 
     const JsonValue* source_record = member(&source, "record");
-    JsonValue record =
-        merge_objects(member(defaults, "record"), source_record && source_record->is_object() ? source_record : nullptr);
+    JsonValue record = merge_objects(member(defaults, "record"),
+                                     source_record && source_record->is_object() ? source_record : nullptr);
     record.set("file", JsonValue::string(id + ".mp4"));
     out.add("record", std::move(record));
 

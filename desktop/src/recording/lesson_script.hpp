@@ -20,9 +20,9 @@ quorin::JsonValue resolve_narration_paths(const quorin::JsonValue& narration, co
 quorin::JsonValue merge_objects(const quorin::JsonValue* base, const quorin::JsonValue* overlay);
 
 Result<quorin::JsonValue> compose_lesson_script(const quorin::JsonValue& course, const quorin::JsonValue& lesson,
-                                                 const std::string& lesson_id,
-                                                 const std::filesystem::path& course_folder,
-                                                 const std::filesystem::path& out_folder);
+                                                const std::string& lesson_id,
+                                                const std::filesystem::path& course_folder,
+                                                const std::filesystem::path& out_folder);
 
 // Two-space indented JSON with one newline at the end: the form of every file a course writes.
 std::string course_json_text(const quorin::JsonValue& value);

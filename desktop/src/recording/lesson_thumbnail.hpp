@@ -17,9 +17,9 @@ inline constexpr std::uint32_t kThumbnailHeight = 720;
 struct ThumbnailLayout {
     float font_size = 84;
     std::vector<std::string> lines;
-    float kicker_y = 0;                   // baseline
-    std::vector<float> line_y;            // baselines
-    float bar_y = 0;                      // top
+    float kicker_y = 0;         // baseline
+    std::vector<float> line_y;  // baselines
+    float bar_y = 0;            // top
 };
 
 // The title's size (84 down to 44 in steps of 4) and lines, and where everything stands.

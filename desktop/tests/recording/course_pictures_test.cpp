@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "course_test_util.hpp"
 #include "recording/contact_sheet.hpp"
 #include "recording/frame_grab.hpp"
 #include "recording/lesson_thumbnail.hpp"
-#include "course_test_util.hpp"
 
 namespace kalvor::recording {
 namespace {
@@ -62,8 +62,9 @@ TEST(PictureFiles, ReadSaveAndTheirMessages) {
     EXPECT_EQ(read_picture(dir / "none.png").error().message,
               "could not read " + (dir / "none.png").string() + ": No such file or directory");
     write_text(dir / "text.png", "not a picture");
-    EXPECT_EQ(read_picture(dir / "text.png").error().message.rfind("could not read " + (dir / "text.png").string() + ": ", 0),
-              0u);
+    EXPECT_EQ(
+        read_picture(dir / "text.png").error().message.rfind("could not read " + (dir / "text.png").string() + ": ", 0),
+        0u);
     Picture short_of_pixels = solid(4, 4, 1, 2, 3);
     short_of_pixels.rgba.resize(10);
     EXPECT_EQ(save_picture(short_of_pixels, dir / "s.png").error().message, "picture size");
@@ -212,8 +213,8 @@ TEST(Thumbnail, LayoutOfTheTitle) {
 TEST(Thumbnail, FrameDarkenedOnTheLeft) {
     TempDir dir;
     const fs::path ffmpeg = picture_ffmpeg(dir);
-    ASSERT_TRUE(make_thumbnail(ffmpeg.string(), dir / "v.mp4", "Beta priors", 4.8, "Lesson 1 of 2", dir.path,
-                               dir / "t.png"));
+    ASSERT_TRUE(
+        make_thumbnail(ffmpeg.string(), dir / "v.mp4", "Beta priors", 4.8, "Lesson 1 of 2", dir.path, dir / "t.png"));
     const auto c = calls(dir);
     ASSERT_EQ(c.size(), 1u);
     EXPECT_EQ(c[0][5], "4.800");

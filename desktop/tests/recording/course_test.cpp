@@ -27,9 +27,10 @@ TEST(LessonSlug, Table) {
     };
     for (const Case& c : {Case{"  Intro to Bayes!  ", "intro-to-bayes"}, Case{"Über", "ber"}, Case{"A_b--C", "a_b-c"},
                           Case{"!!!", "lesson"}, Case{"", "lesson"}, Case{"\u3000x\u00a0", "x"},
-                          Case{"Beta(2, 3) prior", "beta-2-3-prior"}, Case{"__", "__"}, Case{"a\xff"
-                                                                                                 "b",
-                                                                                             "a-b"},
+                          Case{"Beta(2, 3) prior", "beta-2-3-prior"}, Case{"__", "__"},
+                          Case{"a\xff"
+                               "b",
+                               "a-b"},
                           Case{"日本語", "lesson"}, Case{"Lesson 10", "lesson-10"}}) {
         EXPECT_EQ(lesson_slug(c.text), c.id) << c.text;
     }
@@ -125,12 +126,11 @@ TEST(Course, LessonsWithoutAnIdShareNoFolderAndAreNotRefused) {
     CourseBench b;
     Captured got = b.run(R"({"lessons":[{"title":"a"},5,{"id":"b","seconds":1.5},{"id":["x"]}]})", b.to("out"));
     EXPECT_EQ(got.status, 1);
-    EXPECT_EQ(got.out, (std::vector<std::string>{
-                           R"({"lesson":"lesson","ok":false,"error":"a lesson has no \"id\""})",
-                           R"({"lesson":"lesson","ok":false,"error":"a lesson has no \"id\""})",
-                           R"({"lesson":"b","ok":true,"result":{"id":"b","seconds":1.5}})",
-                           R"({"lesson":"lesson","ok":false,"error":"a lesson has no \"id\""})",
-                           R"({"done":true,"lessons":1,"total_seconds":1.5,"ok":false})"}));
+    EXPECT_EQ(got.out, (std::vector<std::string>{R"({"lesson":"lesson","ok":false,"error":"a lesson has no \"id\""})",
+                                                 R"({"lesson":"lesson","ok":false,"error":"a lesson has no \"id\""})",
+                                                 R"({"lesson":"b","ok":true,"result":{"id":"b","seconds":1.5}})",
+                                                 R"({"lesson":"lesson","ok":false,"error":"a lesson has no \"id\""})",
+                                                 R"({"done":true,"lessons":1,"total_seconds":1.5,"ok":false})"}));
     EXPECT_EQ(b.built, (std::vector<std::string>{"? 1/4", "? 2/4", "b 3/4", "? 4/4"}));
 }
 
@@ -158,14 +158,23 @@ TEST(Course, SelectionNumbersAndTotals) {
         const char* done;
     };
     for (const Case& c : {
-             Case{"all", {}, {"Intro 1/5", "two 2/5", "three 3/5", "four 4/5", "five 5/5"}, 1,
+             Case{"all",
+                  {},
+                  {"Intro 1/5", "two 2/5", "three 3/5", "four 4/5", "five 5/5"},
+                  1,
                   R"({"done":true,"lessons":4,"total_seconds":19.346,"ok":false})"},
-             Case{"only, repeated and in other case", {"intro", "Intro", "THREE"}, {"Intro 1/5", "three 3/5"}, 0,
+             Case{"only, repeated and in other case",
+                  {"intro", "Intro", "THREE"},
+                  {"Intro 1/5", "three 3/5"},
+                  0,
                   R"({"done":true,"lessons":2,"total_seconds":19.346,"ok":true})"},
-             Case{"only by its written form", {" Intro! "}, {"Intro 1/5"}, 0,
+             Case{"only by its written form",
+                  {" Intro! "},
+                  {"Intro 1/5"},
+                  0,
                   R"({"done":true,"lessons":1,"total_seconds":12.346,"ok":true})"},
-             Case{"only matching nothing", {"six"}, {}, 0,
-                  R"({"done":true,"lessons":0,"total_seconds":0.0,"ok":true})"},
+             Case{
+                 "only matching nothing", {"six"}, {}, 0, R"({"done":true,"lessons":0,"total_seconds":0.0,"ok":true})"},
          }) {
         CourseBench b;
         CourseRun how = b.to("out");
@@ -227,7 +236,8 @@ TEST(Course, SummaryWouldReplaceTheCourseFile) {
     fs::create_hard_link(b.dir / "course" / "course.json", b.dir / "other" / "mine.json");
     for (const Case& c : {
              Case{"same path", (b.dir / "course" / "course.json").string(), (b.dir / "course").string()},
-             Case{"through a link", (b.dir / "alias" / "course.json").string(), (b.dir / "course" / "sub" / "..").string()},
+             Case{"through a link", (b.dir / "alias" / "course.json").string(),
+                  (b.dir / "course" / "sub" / "..").string()},
              Case{"another name of the file", (b.dir / "other" / "mine.json").string(), (b.dir / "course").string()},
          }) {
         CourseRun how;

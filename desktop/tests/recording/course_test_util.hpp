@@ -19,11 +19,14 @@ inline fs::path picture_ffmpeg(const TempDir& dir, int fail_at = 0, int silent_a
     const std::string d = dir.path.string();
     std::string body = "#!/bin/sh\n";
     body += "n=$(( $(cat '" + d + "/count' 2>/dev/null || echo 0) + 1 )); echo $n > '" + d + "/count'\n";
-    body += "for a in \"$@\"; do printf '%s\\n' \"$a\"; done >> '" + d + "/calls.txt'; echo -- >> '" + d + "/calls.txt'\n";
-    body += "if [ $n = " + std::to_string(fail_at) + " ]; then printf 'first\\nframe %s failed\\n\\n\\n' $n >&2; exit 1; fi\n";
+    body +=
+        "for a in \"$@\"; do printf '%s\\n' \"$a\"; done >> '" + d + "/calls.txt'; echo -- >> '" + d + "/calls.txt'\n";
+    body += "if [ $n = " + std::to_string(fail_at) +
+            " ]; then printf 'first\\nframe %s failed\\n\\n\\n' $n >&2; exit 1; fi\n";
     body += "if [ $n = " + std::to_string(silent_at) + " ]; then exit 0; fi\n";
     body += "for last; do :; done\n";
-    body += "case \"${12}\" in scale=1280:720) cp '" + d + "/big.png' \"$last\";; *) cp '" + d + "/small.png' \"$last\";; esac\n";
+    body += "case \"${12}\" in scale=1280:720) cp '" + d + "/big.png' \"$last\";; *) cp '" + d +
+            "/small.png' \"$last\";; esac\n";
     const fs::path script = dir / "ffmpeg";
     write_text(script, body);
     ::chmod(script.c_str(), 0755);

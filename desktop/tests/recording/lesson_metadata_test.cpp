@@ -51,8 +51,8 @@ TEST(LessonMetadata, SecondsText) {
         double v;
         const char* want;
     };
-    for (const Case& c : {Case{30, "30.0"}, Case{12.3, "12.3"}, Case{0, "0.0"}, Case{2.6666666666666665, "2.6666666666666665"},
-                          Case{1e-7, "0.0000001"}}) {
+    for (const Case& c : {Case{30, "30.0"}, Case{12.3, "12.3"}, Case{0, "0.0"},
+                          Case{2.6666666666666665, "2.6666666666666665"}, Case{1e-7, "0.0000001"}}) {
         EXPECT_EQ(quorin::json_write(seconds_json(c.v)), c.want);
     }
     EXPECT_TRUE(seconds_json(HUGE_VAL).is_null());
@@ -74,23 +74,23 @@ TEST(LessonMetadata, EveryFieldOfANarratedLesson) {
     const JsonValue course =
         parse(R"({"course":"Bayes","footer":"Made offline.","tags":["a"],"language":"de","category_id":"22"})");
     const JsonValue lesson = parse(R"({"id":"Intro","description":"First steps.","tags":null})");
-    const JsonValue rec = parse(
-        R"({"seconds":42.5,"width":1280,"height":720,"fps":30,"frames":1275,"digest":"00ff",)"
-        R"("chapters":{"youtube_ok":true,"list":["0:00 Start"],"problems":[]},)"
-        R"("narration":{"spoken":2,"voice":"en"},"audio":{"loudness_lufs":-16.02}})");
+    const JsonValue rec = parse(R"({"seconds":42.5,"width":1280,"height":720,"fps":30,"frames":1275,"digest":"00ff",)"
+                                R"("chapters":{"youtube_ok":true,"list":["0:00 Start"],"problems":[]},)"
+                                R"("narration":{"spoken":2,"voice":"en"},"audio":{"loudness_lufs":-16.02}})");
     auto m = write_lesson_metadata(LessonFacts{course, lesson, 2, 5, "intro", "Intro", f.folder, rec, 42.5, 12.25});
     ASSERT_TRUE(m) << m.error().message;
-    const std::string want = R"({"course":"Bayes","lesson":2,"of":5,"id":"intro","title":"Intro",)"
-                             R"("description":"First steps.\n\nChapters\n0:00 Start\n0:12 Prior\n0:30 Posterior\n\nMade offline.",)"
-                             R"("summary":"First steps.","tags":null,"language":"de","category_id":"22",)"
-                             R"("privacy":"private","made_for_kids":false,"duration_seconds":42.5,)"
-                             R"("files":{"video":"intro.mp4","subtitles_srt":"intro.srt","subtitles_vtt":null,)"
-                             R"("chapters":"intro.chapters.txt","narration_script":null,"thumbnail":"intro.thumbnail.png",)"
-                             R"("contact_sheet":null,"script":"intro.script.json","log":null},"thumbnail_bytes":1234,)"
-                             R"("chapters":["0:00 Start"],"chapters_youtube_ok":true,"chapter_problems":[],)"
-                             R"("narration":{"spoken":2,"voice":"en"},"audio":{"loudness_lufs":-16.02},)"
-                             R"("video":{"width":1280,"height":720,"fps":30,"frames":1275,"digest":"00ff"},)"
-                             R"("render_seconds":12.3,"made_with":"KALVOR Bayesian Statistics 1.5.0"})";
+    const std::string want =
+        R"({"course":"Bayes","lesson":2,"of":5,"id":"intro","title":"Intro",)"
+        R"("description":"First steps.\n\nChapters\n0:00 Start\n0:12 Prior\n0:30 Posterior\n\nMade offline.",)"
+        R"("summary":"First steps.","tags":null,"language":"de","category_id":"22",)"
+        R"("privacy":"private","made_for_kids":false,"duration_seconds":42.5,)"
+        R"("files":{"video":"intro.mp4","subtitles_srt":"intro.srt","subtitles_vtt":null,)"
+        R"("chapters":"intro.chapters.txt","narration_script":null,"thumbnail":"intro.thumbnail.png",)"
+        R"("contact_sheet":null,"script":"intro.script.json","log":null},"thumbnail_bytes":1234,)"
+        R"("chapters":["0:00 Start"],"chapters_youtube_ok":true,"chapter_problems":[],)"
+        R"("narration":{"spoken":2,"voice":"en"},"audio":{"loudness_lufs":-16.02},)"
+        R"("video":{"width":1280,"height":720,"fps":30,"frames":1275,"digest":"00ff"},)"
+        R"("render_seconds":12.3,"made_with":"KALVOR Bayesian Statistics 1.5.0"})";
     EXPECT_EQ(quorin::json_write(*m), want);
     EXPECT_EQ(read_text(f.folder / "intro.metadata.json"), quorin::json_write_pretty(*m) + "\n");
 }
@@ -99,7 +99,8 @@ TEST(LessonMetadata, FallbacksOfABareLesson) {
     Folder f;
     const JsonValue course = parse(R"({"course":7,"category_id":22,"tags":["course tag"]})");
     const JsonValue lesson = parse(R"({"id":"b"})");
-    const JsonValue rec = parse(R"({"frames":10,"chapters":{"youtube_ok":false,"list":["0:00 A"],"problems":["short"]}})");
+    const JsonValue rec =
+        parse(R"({"frames":10,"chapters":{"youtube_ok":false,"list":["0:00 A"],"problems":["short"]}})");
     write_text(f.folder / "b.chapters.txt", "0:00 A\n");
     auto m = write_lesson_metadata(LessonFacts{course, lesson, 1, 1, "b", "b", f.folder, rec, 30, 12.24});
     ASSERT_TRUE(m);
@@ -115,7 +116,8 @@ TEST(LessonMetadata, FallbacksOfABareLesson) {
     EXPECT_FALSE(m->find("chapters_youtube_ok")->as_bool());
     EXPECT_TRUE(m->find("narration")->is_null());
     EXPECT_TRUE(m->find("audio")->is_null());
-    EXPECT_EQ(quorin::json_write(*m->find("video")), R"({"width":null,"height":null,"fps":null,"frames":10,"digest":null})");
+    EXPECT_EQ(quorin::json_write(*m->find("video")),
+              R"({"width":null,"height":null,"fps":null,"frames":10,"digest":null})");
     EXPECT_EQ(quorin::json_write(*m->find("thumbnail_bytes")), "0");
 
     const JsonValue none = parse(R"({"id":"c","tags":"text tag"})");

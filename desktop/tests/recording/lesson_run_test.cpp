@@ -45,16 +45,17 @@ struct Bench {
     // The child: the shell text of its body; it logs its arguments to args.txt first.
     explicit Bench(const std::string& body) {
         fs::create_directories(out);
-        write_text(child, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + (dir / "args.txt").string() +
-                              "'\n" + body);
+        write_text(child, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" +
+                              (dir / "args.txt").string() + "'\n" + body);
         ::chmod(child.c_str(), 0755);
         world.own_program = [this]() -> Result<std::string> { return child.string(); };
         world.find_ffmpeg = [] { return std::optional<std::string>("ffmpeg-stand-in"); };
         world.make_thumbnail = [this](const std::string& ffmpeg, const fs::path& video, std::string_view title,
                                       double seconds, std::string_view kicker, const fs::path& work,
                                       const fs::path& thumbnail) -> Status {
-            thumbnail_call = {ffmpeg, video.string(), std::string(title), three_decimals(seconds), std::string(kicker),
-                              work.string(), thumbnail.string()};
+            thumbnail_call = {
+                ffmpeg,        video.string(),    std::string(title), three_decimals(seconds), std::string(kicker),
+                work.string(), thumbnail.string()};
             return done();
         };
         world.make_contact_sheet = [this](const std::string& ffmpeg, const fs::path& video, const fs::path& work,
@@ -81,8 +82,9 @@ TEST(LessonRun, BuildsALesson) {
     auto r = b.run(R"({"id":"Intro","title":"Intro to Bayes","steps":["home"]})");
     ASSERT_TRUE(r) << r.error().message;
     const fs::path folder = b.folder("intro");
-    EXPECT_EQ(lines_of(read_text(b.dir / "args.txt")),
-              (std::vector<std::string>{"--script", (folder / "intro.script.json").string(), "--out", folder.string()}));
+    EXPECT_EQ(
+        lines_of(read_text(b.dir / "args.txt")),
+        (std::vector<std::string>{"--script", (folder / "intro.script.json").string(), "--out", folder.string()}));
     const JsonValue script = parse(read_text(folder / "intro.script.json"));
     EXPECT_EQ(script.find("record")->find("file")->text(), "intro.mp4");
     EXPECT_EQ(read_text(folder / "intro.log.jsonl"),
@@ -94,8 +96,9 @@ TEST(LessonRun, BuildsALesson) {
     EXPECT_EQ(b.thumbnail_call,
               (std::vector<std::string>{"ffmpeg-stand-in", (folder / "intro.mp4").string(), "Intro to Bayes", "4.800",
                                         "Lesson 1 of 2", folder.string(), (folder / "intro.thumbnail.png").string()}));
-    EXPECT_EQ(b.sheet_call, (std::vector<std::string>{"ffmpeg-stand-in", (folder / "intro.mp4").string(),
-                                                      folder.string(), "12.000", (folder / "intro.contact.png").string()}));
+    EXPECT_EQ(b.sheet_call,
+              (std::vector<std::string>{"ffmpeg-stand-in", (folder / "intro.mp4").string(), folder.string(), "12.000",
+                                        (folder / "intro.contact.png").string()}));
     JsonValue result = *r;
     ASSERT_TRUE(result.find("render_seconds") && result.find("render_seconds")->is_number());
     result.set("render_seconds", JsonValue::null());
@@ -105,8 +108,7 @@ TEST(LessonRun, BuildsALesson) {
               R"("render_seconds":null})");
     const JsonValue metadata = parse(read_text(folder / "intro.metadata.json"));
     EXPECT_EQ(metadata.find("title")->text(), "Intro to Bayes");
-    EXPECT_EQ(quorin::json_write(*metadata.find("render_seconds")),
-              quorin::json_write(*r->find("render_seconds")));
+    EXPECT_EQ(quorin::json_write(*metadata.find("render_seconds")), quorin::json_write(*r->find("render_seconds")));
 }
 
 TEST(LessonRun, HeadlessIsPassedOnLast) {
@@ -234,9 +236,12 @@ TEST(LessonRun, ThumbnailTimeAndKicker) {
     };
     for (const Case& c : {
              Case{R"({"id":"a","steps":[]})", "12.0", 2, 5, "4.800", "a", "Lesson 2 of 5"},
-             Case{R"({"id":"a","title":"T","steps":[],"thumbnail":{"at":100}})", "12.0", 1, 1, "11.900", "T", "Lesson 1 of 1"},
-             Case{R"({"id":"a","steps":[],"thumbnail":{"at":"3","kicker":"Start","title":"Shown"}})", "12.0", 3, 4, "4.800", "Shown", "Start"},
-             Case{R"({"id":"a","steps":[],"thumbnail":{"at":-5,"kicker":7}})", "12.0", 2, 5, "0.000", "a", "Lesson 2 of 5"},
+             Case{R"({"id":"a","title":"T","steps":[],"thumbnail":{"at":100}})", "12.0", 1, 1, "11.900", "T",
+                  "Lesson 1 of 1"},
+             Case{R"({"id":"a","steps":[],"thumbnail":{"at":"3","kicker":"Start","title":"Shown"}})", "12.0", 3, 4,
+                  "4.800", "Shown", "Start"},
+             Case{R"({"id":"a","steps":[],"thumbnail":{"at":-5,"kicker":7}})", "12.0", 2, 5, "0.000", "a",
+                  "Lesson 2 of 5"},
              Case{R"({"id":"a","steps":[],"thumbnail":{"at":1e999}})", "12.0", 2, 5, "11.900", "a", "Lesson 2 of 5"},
              Case{R"({"id":"a","steps":[]})", "0.05", 2, 5, "0.000", "a", "Lesson 2 of 5"},
              Case{R"({"id":"a","steps":[]})", "\"ten\"", 2, 5, "0.000", "a", "Lesson 2 of 5"},
