@@ -15,6 +15,8 @@
 #include "automation/run.hpp"
 #include "platform/launch.hpp"
 #include "recording/course.hpp"
+#include "recording/narration_settings.hpp"
+#include "recording/run_recording.hpp"
 #include "sentences/interpreter.hpp"
 #include "window/hooks.hpp"
 #include "window/math/self_test_measure.hpp"
@@ -67,6 +69,16 @@ void install_automation_hooks() {
         if (!plan) return kalvor::Failure{plan.error().message};
         return std::make_pair(std::move(plan->actions), std::move(plan->reply));
     };
+    kalvor::runner_hooks().make_recording = kalvor::recording::make_run_recording;
+}
+
+// A script's narration settings, read once before the window opens.
+std::optional<std::string> read_narration(const std::optional<quorin::JsonValue>& narration, const std::string& folder,
+                                          const std::string& out, kalvor::LaunchOptions& options) {
+    auto settings = kalvor::recording::narration_for_run(narration, folder, out);
+    if (!settings) return settings.error().message;
+    options.narration = std::move(*settings);
+    return std::nullopt;
 }
 
 }  // namespace
@@ -86,6 +98,7 @@ int main(int argc, char** argv) {
         kalvor::app::install_panic_hook();
     };
     hooks.launch_window = launch_window;
+    hooks.read_narration = read_narration;
     hooks.append_log = [](std::string_view line) { kalvor::app::append_log(line); };
 
     const int status = kalvor::run_program(args, hooks, stdout, stderr);

@@ -12,11 +12,11 @@
 #include <utility>
 #include <vector>
 
-#include "app/window_core.hpp"
 #include "app/jobs.hpp"
 #include "app/page.hpp"
 #include "app/screen_record.hpp"
 #include "app/shell.hpp"
+#include "app/window_core.hpp"
 
 namespace kalvor::app {
 
@@ -42,6 +42,8 @@ struct App {
     ScreenRecord screen;
     ScreenRecord previous_screen;
     std::optional<ScrollRequest> scroll_request;
+    // Actions the widgets chose in this frame and the executor has not performed yet.
+    std::size_t queued_actions = 0;
     bool automation_plan = false;
     std::optional<QuestionReading> reading;
     std::optional<QuestionRefusal> refusal;

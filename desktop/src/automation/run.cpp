@@ -44,21 +44,27 @@ void write_line(std::FILE* out, const JsonValue& value) {
     std::fflush(out);
 }
 
-bool recording(const AutomationRun&) {
-    const auto& hooks = runner_hooks();
-    return hooks.recording && hooks.recording();
-}
+bool recording(const AutomationRun& run) { return run.recording_active(); }
 
 void wait_idle_then(AutomationRun& run, AfterIdle then, bool settle = true) {
     auto now = RunClock::now();
     run.phase.state = RunPhase::WaitingForIdle{std::move(then), now, now, 0, settle};
 }
 
+// While recording, the window's picture is held in the video once it has settled.
 void finish_step(AutomationRun& run, bool wait, std::optional<JsonValue> result, float hold) {
-    if (recording(run) && runner_hooks().show_and_hold)
-        wait_idle_then(run, AfterIdle{AfterIdle::ShowAndHold{std::move(result), hold}}, true);
+    if (recording(run))
+        wait_idle_then(run, AfterIdle{AfterIdle::ShowAndHold{std::move(result), nullptr, hold}}, true);
     else
         wait_idle_then(run, AfterIdle{AfterIdle::Report{std::move(result)}}, wait);
+}
+
+// Fails the step on an error; true when it went well.
+template <typename T>
+bool report_failure(AutomationRun& run, app::App& app, app::Shell& shell, const Result<T>& result) {
+    if (result) return true;
+    write_step_report(run, app, shell, Failure{result.error().message});
+    return false;
 }
 
 std::string renderer_command_name(const app::App& app) {
@@ -151,10 +157,12 @@ void on_picture(AutomationRun& run, app::App& app, app::Shell& shell, AfterIdle 
         write_step_report(run, app, shell, Failure{image.error().message});
         return;
     }
-    const auto& hooks = runner_hooks();
     if (auto* start = std::get_if<AfterIdle::StartRecording>(&then.kind)) {
-        auto result =
-            hooks.record_start(start->path, start->fps, run.recording_options, app.dark, *image, run.narration);
+        if (!run.recording) {
+            write_step_report(run, app, shell, Failure{"recording is not available in this build"});
+            return;
+        }
+        auto result = run.recording->start(start->path, start->fps, run.recording_options, app.dark, *image);
         if (!result)
             write_step_report(run, app, shell, Failure{result.error().message});
         else
@@ -162,14 +170,12 @@ void on_picture(AutomationRun& run, app::App& app, app::Shell& shell, AfterIdle 
         return;
     }
     auto& show = std::get<AfterIdle::ShowAndHold>(then.kind);
-    if (hooks.show_and_hold) {
-        auto shown = hooks.show_and_hold(*image, app.dark, show.hold);
-        if (!shown) {
-            write_step_report(run, app, shell, Failure{shown.error().message});
-            return;
-        }
-    }
-    write_step_report(run, app, shell, std::move(show.value));
+    if (recording(run) && !report_failure(run, app, shell, run.recording->show_and_hold(*image, app.dark, show.hold)))
+        return;
+    if (show.resume)
+        run.phase.state = std::move(show.resume->state);
+    else
+        write_step_report(run, app, shell, std::move(show.value));
 }
 
 std::optional<Step> next_step(AutomationRun& run, app::App& app, app::Shell& shell) {
@@ -219,6 +225,93 @@ JsonValue not_recording_note() {
     return r;
 }
 
+bool video_only(const Action& action) {
+    return action.is<Action::Caption>() || action.is<Action::Title>() || action.is<Action::Narrate>() ||
+           action.is<Action::Chapter>() || action.is<Action::Zoom>() || action.is<Action::Highlight>();
+}
+
+// Before an action while recording: the pointer glides to the widget the action works on and
+// clicks it. Nothing when the pointer is hidden or the widget is not on screen.
+Result<std::monostate> point_at_target(AutomationRun& run, app::App& app, app::Shell& shell, const Action& action) {
+    if (!recording(run) || !run.recording->pointer_shown()) return std::monostate{};
+    std::optional<std::string> region = action_region_id(app, action);
+    if (!region) return std::monostate{};
+    auto rect = region_rect(app, shell, *region);
+    if (!rect) return Failure{rect.error().message};
+    return run.recording->point_at(*rect, action.is<Action::Search>() || action.is<Action::Ask>());
+}
+
+// A "set" whose row is not on screen is put back once: the page scrolls to the row and its
+// picture is held briefly, so that the pointer can then find the row.
+bool put_back_set(AutomationRun& run, app::App& app, const Step& step, const Action::Set& set) {
+    app::CapabilityPage* page = app::capability_page(app.page);
+    if (!page) return false;
+    const app::InputRow* row = nullptr;
+    for (const app::InputRow& r : page->form.rows)
+        if (ascii_lower(r.name) == ascii_lower(set.input)) {
+            row = &r;
+            break;
+        }
+    if (!row) return false;
+    const std::string text = action_text(step.action);
+    const bool on_screen = action_region_id(app, step.action).has_value();
+    if (on_screen || (run.last_put_back && *run.last_put_back == text)) return false;
+    page->scroll_to_input = row->name;
+    run.last_put_back = text;
+    --run.step_number;
+    run.pending.push_front(step);
+    wait_idle_then(run, AfterIdle{AfterIdle::ShowAndHold{std::nullopt, std::make_shared<RunPhase>(), 0.4f}});
+    return true;
+}
+
+// An action of the executor; while recording the pointer goes first and the picture is held after.
+void perform_action(AutomationRun& run, app::App& app, app::Shell& shell, const Step& step, float hold) {
+    if (!report_failure(run, app, shell, point_at_target(run, app, shell, step.action))) return;
+    ActionResult result = execute_action(app, shell, step.action);
+    if (auto* f = std::get_if<ActionFailure>(&result)) {
+        write_step_report(run, app, shell, Failure{f->message});
+    } else if (auto* ok = std::get_if<ActionSuccess>(&result)) {
+        if (recording(run)) run.recording->set_dark(app.dark);
+        finish_step(run, step.wait, std::move(ok->value), hold);
+    } else {
+        write_step_report(run, app, shell, Failure{"this action cannot be performed here"});
+    }
+}
+
+void start_typing(AutomationRun& run, app::App& app, app::Shell& shell, const Step& step, float hold,
+                  std::string_view text, bool ask) {
+    if (!report_failure(run, app, shell, point_at_target(run, app, shell, step.action))) return;
+    std::vector<std::string> prefixes = typing_prefixes(text);
+    const float per_text = 1.6f / static_cast<float>(std::max<std::size_t>(prefixes.size(), 1));
+    run.phase.state = RunPhase::Typing{
+        std::deque<std::string>(prefixes.begin(), prefixes.end()), step, hold, step.wait, per_text, ask};
+}
+
+void type_next(AutomationRun& run, app::App& app, app::Shell& shell, RunPhase::Typing typing) {
+    if (typing.texts.empty()) {
+        ActionResult result = execute_action(app, shell, typing.step.action);
+        if (auto* f = std::get_if<ActionFailure>(&result))
+            write_step_report(run, app, shell, Failure{f->message});
+        else if (auto* ok = std::get_if<ActionSuccess>(&result))
+            finish_step(run, typing.wait, std::move(ok->value), typing.hold);
+        else
+            write_step_report(run, app, shell, Failure{"this action cannot be performed here"});
+        return;
+    }
+    std::string prefix = std::move(typing.texts.front());
+    typing.texts.pop_front();
+    if (typing.into_ask_box) {
+        app.ask_text = std::move(prefix);
+    } else {
+        app.search_text = std::move(prefix);
+        app.search_selection = 0;
+    }
+    const float per_text = typing.per_text;
+    auto resume = std::make_shared<RunPhase>();
+    resume->state = std::move(typing);
+    wait_idle_then(run, AfterIdle{AfterIdle::ShowAndHold{std::nullopt, std::move(resume), per_text}});
+}
+
 void take_step(AutomationRun& run, app::App& app, app::Shell& shell) {
     std::optional<Step> taken = next_step(run, app, shell);
     if (!taken) return;
@@ -227,10 +320,10 @@ void take_step(AutomationRun& run, app::App& app, app::Shell& shell) {
     run.current_action = action_text(step.action);
     const float hold = step.hold.value_or(run.hold);
     const Action& action = step.action;
-    const auto& hooks = runner_hooks();
 
-    if (recording(run) && hooks.video_step) {
-        if (auto video = hooks.video_step(action, app, shell)) {
+    if (recording(run)) {
+        auto region = [&](const std::string& id) { return region_rect(app, shell, id); };
+        if (auto video = run.recording->video_step(action, app.dark, region)) {
             if (!*video)
                 write_step_report(run, app, shell, Failure{video->error().message});
             else
@@ -260,7 +353,7 @@ void take_step(AutomationRun& run, app::App& app, app::Shell& shell) {
     } else if (const auto* rs = action.get<Action::RecordStart>()) {
         if (recording(run))
             write_step_report(run, app, shell, Failure{"a recording is running already (record stop first)"});
-        else if (!hooks.record_start)
+        else if (!run.recording)
             write_step_report(run, app, shell, Failure{"recording is not available in this build"});
         else {
             if (rs->fps) run.fps = *rs->fps;
@@ -270,24 +363,24 @@ void take_step(AutomationRun& run, app::App& app, app::Shell& shell) {
         if (!recording(run)) {
             write_step_report(run, app, shell, Failure{"nothing is being recorded"});
         } else {
-            auto stopped = hooks.record_stop();
+            auto stopped = run.recording->stop();
             if (!stopped)
                 write_step_report(run, app, shell, Failure{stopped.error().message});
             else
                 write_step_report(run, app, shell, std::optional<JsonValue>(std::move(*stopped)));
         }
-    } else if (action.is<Action::Caption>() || action.is<Action::Title>() || action.is<Action::Narrate>() ||
-               action.is<Action::Chapter>() || action.is<Action::Zoom>() || action.is<Action::Highlight>()) {
+    } else if (video_only(action)) {
         // Without a recording these steps have nothing to show.
         write_step_report(run, app, shell, std::optional<JsonValue>(not_recording_note()));
+    } else if (const auto* search = action.get<Action::Search>();
+               search && recording(run) && !trim(search->query).empty()) {
+        start_typing(run, app, shell, step, hold, search->query, false);
+    } else if (const auto* ask = action.get<Action::Ask>(); ask && recording(run) && !trim(ask->question).empty()) {
+        start_typing(run, app, shell, step, hold, ask->question, true);
     } else {
-        ActionResult result = execute_action(app, shell, action);
-        if (auto* f = std::get_if<ActionFailure>(&result))
-            write_step_report(run, app, shell, Failure{f->message});
-        else if (auto* ok = std::get_if<ActionSuccess>(&result))
-            finish_step(run, step.wait, std::move(ok->value), hold);
-        else
-            write_step_report(run, app, shell, Failure{"this action cannot be performed here"});
+        if (const auto* set = action.get<Action::Set>(); set && recording(run) && put_back_set(run, app, step, *set))
+            return;
+        perform_action(run, app, shell, step, hold);
     }
 }
 
@@ -299,13 +392,17 @@ RunnerHooks& runner_hooks() {
 }
 
 AutomationRun::~AutomationRun() {
-    const auto& hooks = runner_hooks();
-    if (hooks.recording && hooks.recording() && hooks.record_stop) (void)hooks.record_stop();
+    // Nothing more goes to standard output once the window has closed another way, but the video,
+    // its frame list and side files are still finished.
+    if (recording_active()) {
+        auto stopped = recording->stop();
+        if (!stopped) std::fprintf(stderr, "recording: %s\n", stopped.error().message.c_str());
+    }
     if (channel) channel->close_receiver();
 }
 
 bool window_idle(const app::App& app) {
-    if (app.reading_in_progress || app.last_edit || app.scroll_request) return false;
+    if (app.reading_in_progress || app.last_edit || app.queued_actions > 0 || app.scroll_request) return false;
     if (const app::CapabilityPage* page = app::capability_page(app.page)) {
         if (page->computing) return false;
         for (const app::FigureEntry& f : page->figures)
@@ -320,6 +417,17 @@ std::filesystem::path output_path(const std::filesystem::path& out_folder, std::
     std::error_code ec;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
     return path;
+}
+
+Result<PixelBox> region_rect(const app::App& app, app::Shell& shell, const std::string& region) {
+    const app::Rect screen = shell.screen_rect();
+    const float ppp = shell.pixels_per_point();
+    auto side = [&](float points) { return static_cast<std::uint32_t>(std::max(0.0f, round_half_away(points * ppp))); };
+    auto rect = region_pixels(region, app.previous_screen.regions, side(screen.right - screen.left),
+                              side(screen.bottom - screen.top), ppp);
+    if (!rect) return Failure{rect.error().message};
+    return PixelBox{static_cast<float>(rect->x), static_cast<float>(rect->y), static_cast<float>(rect->width),
+                    static_cast<float>(rect->height)};
 }
 
 Result<std::monostate> write_file_no_follow(const std::filesystem::path& path, std::string_view text) {
@@ -365,8 +473,9 @@ void write_step_report(AutomationRun& run, app::App& app, app::Shell& shell,
         if (*result && (*result)->is_object())
             for (const auto& member : (*result)->members()) report.set(member.first, member.second);
     }
-    if (recording(run) && runner_hooks().video_seconds) {
-        double seconds = std::round(runner_hooks().video_seconds() * 1000.0) / 1000.0;
+    if (recording(run)) {
+        const double fps = std::max<std::uint32_t>(run.recording->fps(), 1);
+        double seconds = std::round(static_cast<double>(run.recording->frames_written()) / fps * 1000.0) / 1000.0;
         char buffer[64];
         std::snprintf(buffer, sizeof buffer, "%.3f", seconds);
         std::string text(buffer);
@@ -382,9 +491,8 @@ void write_step_report(AutomationRun& run, app::App& app, app::Shell& shell,
 }
 
 void finish_automation(AutomationRun& run, app::Shell& shell) {
-    const auto& hooks = runner_hooks();
-    if (hooks.recording && hooks.recording() && hooks.record_stop) {
-        auto stopped = hooks.record_stop();
+    if (recording(run)) {
+        auto stopped = run.recording->stop();
         JsonValue line = JsonValue::object();
         line.add("action", JsonValue::string("record stop"));
         if (stopped) {
@@ -472,11 +580,18 @@ void run_automation_step(AutomationRun& run, app::App& app, app::Shell& shell) {
                 } else {
                     on_picture(run, app, shell, std::move(p.then), *picture);
                 }
+            } else if constexpr (std::is_same_v<P, RunPhase::Typing>) {
+                type_next(run, app, shell, std::move(p));
             } else {
                 run.phase.state = RunPhase::Finished{};
             }
         },
         phase);
+
+    // A step whose report was written in this frame is followed by the next one at once, so that
+    // cheap steps take one frame each.
+    if (!std::holds_alternative<RunPhase::Ready>(phase) && std::holds_alternative<RunPhase::Ready>(run.phase.state))
+        take_step(run, app, shell);
 
     if (run.finished()) return;
     if (!std::holds_alternative<RunPhase::Ready>(run.phase.state) || run.plan_run)
@@ -510,6 +625,7 @@ std::unique_ptr<AutomationRun> make_automation_run(const LaunchOptions& options,
     } else {
         return nullptr;
     }
+    if (const auto& make = runner_hooks().make_recording) run->recording = make(run->narration, run->out_folder);
     return run;
 }
 

@@ -31,6 +31,37 @@ namespace kalvor {
 
 using RunClock = std::chrono::steady_clock;
 
+// A rectangle of the window's picture in pixels.
+struct PixelBox {
+    float x = 0, y = 0, width = 0, height = 0;
+};
+
+// The recording half of a run, lent by the recording layer above automation. The run owns it;
+// dropping it finishes a recording still in progress.
+class RunRecording {
+public:
+    virtual ~RunRecording() = default;
+    virtual bool active() const = 0;
+    virtual std::uint64_t frames_written() const = 0;
+    virtual std::uint32_t fps() const = 0;
+    // Whether the pointer glides to its targets (the recording option "pointer").
+    virtual bool pointer_shown() const = 0;
+    // {"recording", "width", "height", "fps"}; the picture fixes the video's size.
+    virtual Result<quorin::JsonValue> start(const std::filesystem::path& file, std::uint32_t fps,
+                                            const RecordOptions& options, bool dark, const RgbaImage& picture) = 0;
+    // {"recording": result}. The recording is gone afterwards, whatever the outcome.
+    virtual Result<quorin::JsonValue> stop() = 0;
+    // The steps that exist for videos, and "wait" while recording; nothing for the others. The
+    // region reader gives a region's rectangle in pixels of the window's picture.
+    virtual std::optional<Result<quorin::JsonValue>> video_step(
+        const Action& action, bool dark, const std::function<Result<PixelBox>(const std::string&)>& region) = 0;
+    // The pointer glides to the target, rings it and clicks.
+    virtual Result<std::monostate> point_at(const PixelBox& target, bool text_box) = 0;
+    // A new picture of the window, held in the video for `hold` seconds.
+    virtual Result<std::monostate> show_and_hold(const RgbaImage& picture, bool dark, float hold) = 0;
+    virtual void set_dark(bool dark) = 0;
+};
+
 // What the layers above automation lend the runner: sentences and recordings. Empty hooks mean
 // the feature is not in this build, and the steps that need it say so.
 struct RunnerHooks {
@@ -38,24 +69,15 @@ struct RunnerHooks {
     std::function<Result<std::pair<std::vector<Action>, std::optional<std::string>>>(std::string_view sentence,
                                                                                      const quorin::JsonValue& state)>
         interpret;
-    // Starts the run's recording from the window's first picture; its result object.
-    std::function<Result<quorin::JsonValue>(const std::filesystem::path& file, std::uint32_t fps,
-                                            const RecordOptions& options, bool dark, const RgbaImage& picture,
-                                            const std::any& narration)>
-        record_start;
-    // Finishes the recording in progress: {"recording": result}. Called on every way out of a run.
-    std::function<Result<quorin::JsonValue>()> record_stop;
-    std::function<bool()> recording;        // a recording is in progress
-    std::function<double()> video_seconds;  // of the recording in progress
-    // The steps that exist for videos (caption, title, narrate, chapter, zoom, highlight, and
-    // "wait" while recording); nothing for the others.
-    std::function<std::optional<Result<quorin::JsonValue>>(const Action& action, app::App& app, app::Shell& shell)>
-        video_step;
-    // After a performed step while recording: the new picture is shown and held.
-    std::function<Result<std::monostate>(const RgbaImage& picture, bool dark, float hold)> show_and_hold;
+    // The recording side of a new run, with the run's narration settings (empty in control mode)
+    // and its out folder.
+    std::function<std::unique_ptr<RunRecording>(const std::any& narration, const std::filesystem::path& out_folder)>
+        make_recording;
 };
 
 RunnerHooks& runner_hooks();
+
+struct RunPhase;
 
 struct AfterIdle {
     struct Report {
@@ -63,6 +85,7 @@ struct AfterIdle {
     };
     struct ShowAndHold {
         std::optional<quorin::JsonValue> value;
+        std::shared_ptr<RunPhase> resume;  // the phase to go on with instead of a report
         float hold = 0;
     };
     struct SaveScreenshot {
@@ -108,12 +131,23 @@ struct RunPhase {
         RunClock::time_point requested;
         bool asked = false;
     };
+    // Typing a text into the search or ask box one prefix at a time, while recording.
+    struct Typing {
+        std::deque<std::string> texts;
+        Step step;
+        float hold = 0;
+        bool wait = true;
+        float per_text = 0;
+        bool into_ask_box = false;
+    };
     struct Finished {};
-    using State = std::variant<Ready, WaitingForIdle, Sleeping, Resizing, AwaitingPicture, Finished>;
+    using State = std::variant<Ready, WaitingForIdle, Sleeping, Resizing, AwaitingPicture, Typing, Finished>;
     State state = Ready{};
 };
 
 struct AutomationRun : app::AutomationSlot {
+    // The recording side; none when this build cannot record.
+    std::unique_ptr<RunRecording> recording;
     std::deque<Step> pending;
     std::string current_action;
     std::filesystem::path out_folder = ".";
@@ -121,6 +155,7 @@ struct AutomationRun : app::AutomationSlot {
     // The plan, or the control channel when `plan_run` is false.
     std::deque<Step> plan;
     std::shared_ptr<ControlChannel> channel;
+    std::optional<std::string> last_put_back;
     RunPhase phase;
     std::uint64_t step_number = 0;
     std::uint32_t fps = 30;
@@ -138,6 +173,7 @@ struct AutomationRun : app::AutomationSlot {
     ~AutomationRun() override;
 
     bool finished() const { return std::holds_alternative<RunPhase::Finished>(phase.state); }
+    bool recording_active() const { return recording && recording->active(); }
 };
 
 // The run that the launch options ask for: none for an interactive window. A control run starts
@@ -147,12 +183,16 @@ std::unique_ptr<AutomationRun> make_automation_run(const LaunchOptions& options,
 void run_automation_step(AutomationRun& run, app::App& app, app::Shell& shell);
 
 // Whether the window has nothing left to do: no question read, no compute waiting or running, no
-// scroll request and no figure being redrawn.
+// widget action waiting, no scroll request and no figure being redrawn.
 bool window_idle(const app::App& app);
 
 // A file name beginning with "/" as it is, any other inside the out folder; missing folders are
 // created.
 std::filesystem::path output_path(const std::filesystem::path& out_folder, std::string_view file);
+
+// A region's rectangle in pixels of a picture of the whole window (a region name of the last
+// frame, or "x,y,w,h" in pixels).
+Result<PixelBox> region_rect(const app::App& app, app::Shell& shell, const std::string& region);
 
 // Step reports and the end of a run.
 void write_step_report(AutomationRun& run, app::App& app, app::Shell& shell,

@@ -195,7 +195,8 @@ void enlarged_window(Frame& f) {
     if (take_key(key_index(ImGuiKey_RightArrow))) chosen = Action::NextFigure{};
     if (take_key(key_index(ImGuiKey_LeftArrow))) chosen = Action::PreviousFigure{};
     const Palette& p = f.palette;
-    bool backdrop = modal_backdrop("##enlarged_backdrop", f.screen, Colour{0, 0, 0, static_cast<std::uint8_t>(p.dark ? 190 : 120)});
+    bool backdrop =
+        modal_backdrop("##enlarged_backdrop", f.screen, Colour{0, 0, 0, static_cast<std::uint8_t>(p.dark ? 190 : 120)});
     ImGui::SetNextWindowPos(ImVec2(f.screen.left + f.screen.width() / 2, f.screen.top + f.screen.height() / 2),
                             ImGuiCond_Always, ImVec2(0.5f, 0.5f));
     ImGui::SetNextWindowFocus();
@@ -321,7 +322,9 @@ void frame_update(app::App& app, app::Shell& shell) {
     if (app.enlarged_figure) enlarged_window(f);
     if (app.about_open) about_window(f);
 
+    app.queued_actions = f.actions.size();
     for (const Action& action : f.actions) {
+        --app.queued_actions;
         ActionResult result = execute_action(app, shell, action);
         if (const auto* failure = std::get_if<ActionFailure>(&result))
             app::append_log(action_text(action) + ": " + failure->message);

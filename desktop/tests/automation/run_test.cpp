@@ -185,22 +185,53 @@ TEST_F(Runner, ControlLinesEachGetOneReportWithState) {
     EXPECT_TRUE(shell.closed);
 }
 
+// Counts what the runner asks of a recording; frames are only counted.
+struct CountingRecording : RunRecording {
+    bool running = false;
+    int* stops = nullptr;
+    std::uint64_t frames = 0;
+    bool active() const override { return running; }
+    std::uint64_t frames_written() const override { return frames; }
+    std::uint32_t fps() const override { return 30; }
+    bool pointer_shown() const override { return true; }
+    Result<JsonValue> start(const fs::path&, std::uint32_t, const RecordOptions&, bool, const RgbaImage&) override {
+        running = true;
+        return JsonValue::object();
+    }
+    Result<JsonValue> stop() override {
+        ++*stops;
+        running = false;
+        return recording_result(JsonValue::null());
+    }
+    std::optional<Result<JsonValue>> video_step(const Action&, bool,
+                                                const std::function<Result<PixelBox>(const std::string&)>&) override {
+        return std::nullopt;
+    }
+    Result<std::monostate> point_at(const PixelBox&, bool) override { return std::monostate{}; }
+    Result<std::monostate> show_and_hold(const RgbaImage&, bool, float) override { return std::monostate{}; }
+    void set_dark(bool) override {}
+};
+
 TEST_F(Runner, RecordingIsFinishedWhenTheWindowClosesAnotherWay) {
     int stops = 0;
-    bool active = true;
-    runner_hooks().recording = [&] { return active; };
-    runner_hooks().record_stop = [&]() -> Result<JsonValue> {
-        ++stops;
-        active = false;
-        return recording_result(JsonValue::null());
-    };
     {
-        auto run = plan({"wait 100000"});
+        auto run = plan({"wait idle"});
+        auto rec = std::make_unique<CountingRecording>();
+        rec->running = true;
+        rec->stops = &stops;
+        run->recording = std::move(rec);
         run_automation_step(*run, app, shell);
         EXPECT_FALSE(run->finished());
     }  // the window closed with the run and its recording under way
     EXPECT_EQ(stops, 1);
-    runner_hooks() = RunnerHooks{};
+    EXPECT_TRUE(lines().empty());  // nothing more is written
+}
+
+TEST(WindowIdle, AQueuedWidgetActionIsBusy) {
+    app::App app;
+    EXPECT_TRUE(window_idle(app));
+    app.queued_actions = 1;
+    EXPECT_FALSE(window_idle(app));
 }
 
 TEST_F(Runner, VideoStepsWithoutRecording) {
