@@ -11,6 +11,7 @@
 
 #include "automation/run.hpp"
 #include "recording/choreography.hpp"
+#include "recording/narration.hpp"
 #include "recording/narration_settings.hpp"
 #include "recording/recording.hpp"
 
@@ -47,7 +48,7 @@ private:
     std::optional<Recording> slot_;
     std::optional<NarrationSettings> settings_;
     std::filesystem::path out_folder_;
-    Narrate narrate_;
+    NarrationRun narration_run_;
 };
 
 // The recorder of a new run, with the script's narration settings when the launch options carry them.
