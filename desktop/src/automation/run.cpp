@@ -246,17 +246,13 @@ Result<std::monostate> point_at_target(AutomationRun& run, app::App& app, app::S
 bool put_back_set(AutomationRun& run, app::App& app, const Step& step, const Action::Set& set) {
     app::CapabilityPage* page = app::capability_page(app.page);
     if (!page) return false;
-    const app::InputRow* row = nullptr;
-    for (const app::InputRow& r : page->form.rows)
-        if (ascii_lower(r.name) == ascii_lower(set.input)) {
-            row = &r;
-            break;
-        }
+    std::vector<std::string> names;
+    for (const app::InputRow& r : page->form.rows) names.push_back(r.name);
+    std::optional<std::size_t> row = find_row_ignoring_case(names, set.input);
     if (!row) return false;
     const std::string text = action_text(step.action);
-    const bool on_screen = action_region_id(app, step.action).has_value();
-    if (on_screen || (run.last_put_back && *run.last_put_back == text)) return false;
-    page->scroll_to_input = row->name;
+    if (!put_back_filter(action_region_id(app, step.action).has_value(), run.last_put_back, text)) return false;
+    page->scroll_to_input = names[*row];
     run.last_put_back = text;
     --run.step_number;
     run.pending.push_front(step);
@@ -282,7 +278,7 @@ void start_typing(AutomationRun& run, app::App& app, app::Shell& shell, const St
                   std::string_view text, bool ask) {
     if (!report_failure(run, app, shell, point_at_target(run, app, shell, step.action))) return;
     std::vector<std::string> prefixes = typing_prefixes(text);
-    const float per_text = 1.6f / static_cast<float>(std::max<std::size_t>(prefixes.size(), 1));
+    const float per_text = typing_seconds_per_prefix(prefixes.size());
     run.phase.state = RunPhase::Typing{
         std::deque<std::string>(prefixes.begin(), prefixes.end()), step, hold, step.wait, per_text, ask};
 }
@@ -417,6 +413,21 @@ std::filesystem::path output_path(const std::filesystem::path& out_folder, std::
     std::error_code ec;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
     return path;
+}
+
+float typing_seconds_per_prefix(std::size_t prefixes) {
+    return 1.6f / static_cast<float>(std::max<std::size_t>(prefixes, 1));
+}
+
+bool put_back_filter(bool has_region, const std::optional<std::string>& last_put_back, std::string_view action_text) {
+    return !has_region && (!last_put_back || *last_put_back != action_text);
+}
+
+std::optional<std::size_t> find_row_ignoring_case(const std::vector<std::string>& names, std::string_view name) {
+    const std::string wanted = ascii_lower(name);
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (ascii_lower(names[i]) == wanted) return i;
+    return std::nullopt;
 }
 
 Result<PixelBox> region_rect(const app::App& app, app::Shell& shell, const std::string& region) {

@@ -190,6 +190,14 @@ bool window_idle(const app::App& app);
 // created.
 std::filesystem::path output_path(const std::filesystem::path& out_folder, std::string_view file);
 
+// Typing takes 1.6 s of video, shared by the prefixes typed.
+float typing_seconds_per_prefix(std::size_t prefixes);
+// Whether a "set" whose row is not on screen is put back for one held picture first: only when it
+// has no region on screen and is not the step put back last.
+bool put_back_filter(bool has_region, const std::optional<std::string>& last_put_back, std::string_view action_text);
+// The first name equal to this one ignoring ASCII case.
+std::optional<std::size_t> find_row_ignoring_case(const std::vector<std::string>& names, std::string_view name);
+
 // A region's rectangle in pixels of a picture of the whole window (a region name of the last
 // frame, or "x,y,w,h" in pixels).
 Result<PixelBox> region_rect(const app::App& app, app::Shell& shell, const std::string& region);

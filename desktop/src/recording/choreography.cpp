@@ -45,21 +45,6 @@ Status point_at_target(Recording& rec, FracRect r, bool text_box) {
     return write_frames(rec, frame_count(0.35f, rec.fps));
 }
 
-float typing_seconds_per_prefix(std::size_t prefixes) {
-    return 1.6f / static_cast<float>(std::max<std::size_t>(prefixes, 1));
-}
-
-bool put_back_filter(bool has_region, const std::optional<std::string>& last_put_back, std::string_view action_text) {
-    return !has_region && (!last_put_back || *last_put_back != action_text);
-}
-
-std::optional<std::size_t> find_row_ignoring_case(const std::vector<std::string>& names, std::string_view name) {
-    const std::string wanted = ascii_lower(name);
-    for (std::size_t i = 0; i < names.size(); ++i)
-        if (ascii_lower(names[i]) == wanted) return i;
-    return std::nullopt;
-}
-
 namespace {
 
 Result<JsonValue> outcome(Status st) {

@@ -31,12 +31,6 @@ FracRect frame_rect(float x, float y, float w, float h, std::uint32_t width, std
 // With the pointer shown, the pointer glides to the target (towards the right end of a text box for "search" and
 // "ask", else its centre), rings it and clicks, writing the frames of 0.7 s and the click.
 Status point_at_target(Recording& rec, FracRect target, bool text_box);
-// Typing takes 1.6 s of video, shared by the prefixes typed.
-float typing_seconds_per_prefix(std::size_t prefixes);
-// Whether a "set" whose row is not on screen is put back for one held frame first.
-bool put_back_filter(bool has_region, const std::optional<std::string>& last_put_back, std::string_view action_text);
-// The first name equal to this one ignoring ASCII case.
-std::optional<std::size_t> find_row_ignoring_case(const std::vector<std::string>& names, std::string_view name);
 
 // The run's one recording, if any, and what the window tells the video steps.
 struct VideoStepContext {

@@ -39,14 +39,12 @@ FracRect RunRecorder::to_frame(const PixelBox& box) const {
 
 std::optional<Result<JsonValue>> RunRecorder::video_step(
     const Action& action, bool dark, const std::function<Result<PixelBox>(const std::string&)>& region) {
-    // The settings exist once a recording has started; without one the video steps only give
-    // their note and never speak.
-    auto narrate = [this](Recording& rec, const std::string& text, const std::optional<std::string>& caption,
-                          bool block) -> Result<JsonValue> {
+    VideoStepContext ctx{slot_, dark, nullptr, nullptr};
+    ctx.narrate = [this](Recording& rec, const std::string& text, const std::optional<std::string>& caption,
+                         bool wait) -> Result<JsonValue> {
         if (!settings_) return Failure{"narration is not available"};
-        return narrate_step(&rec, *settings_, narration_run_, text, caption, block);
+        return narrate_step(&rec, *settings_, narration_run_, text, caption, wait);
     };
-    VideoStepContext ctx{slot_, dark, nullptr, narrate};
     ctx.region = [&](const std::string& id) -> Result<FracRect> {
         auto box = region(id);
         if (!box) return Failure{box.error().message};

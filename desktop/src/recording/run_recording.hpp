@@ -19,9 +19,6 @@ namespace kalvor::recording {
 
 class RunRecorder final : public RunRecording {
 public:
-    using Narrate = std::function<Result<quorin::JsonValue>(Recording&, const std::string& text,
-                                                            const std::optional<std::string>& caption, bool block)>;
-
     // Without settings, those of a run without narration options are read when the first
     // recording starts (the speech cache in the out folder).
     RunRecorder(std::optional<NarrationSettings> settings, std::filesystem::path out_folder);
@@ -48,7 +45,7 @@ private:
     std::optional<Recording> slot_;
     std::optional<NarrationSettings> settings_;
     std::filesystem::path out_folder_;
-    NarrationRun narration_run_;
+    NarrationRun narration_run_;  // one silent-narration warning a run
 };
 
 // The recorder of a new run, with the script's narration settings when the launch options carry them.

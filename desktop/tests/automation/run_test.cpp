@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
 
+#include "app/app_ops.hpp"
 #include "app/fake_shell.hpp"
 #include "app/page.hpp"
 #include "automation/screen_state.hpp"
@@ -185,32 +187,181 @@ TEST_F(Runner, ControlLinesEachGetOneReportWithState) {
     EXPECT_TRUE(shell.closed);
 }
 
-// Counts what the runner asks of a recording; frames are only counted.
+// Logs what the runner asks of a recording; frames are only counted, at 30 a second.
 struct CountingRecording : RunRecording {
     bool running = false;
     int* stops = nullptr;
     std::uint64_t frames = 0;
+    std::vector<std::string> log;
     bool active() const override { return running; }
     std::uint64_t frames_written() const override { return frames; }
     std::uint32_t fps() const override { return 30; }
     bool pointer_shown() const override { return true; }
-    Result<JsonValue> start(const fs::path&, std::uint32_t, const RecordOptions&, bool, const RgbaImage&) override {
+    Result<JsonValue> start(const fs::path& file, std::uint32_t fps, const RecordOptions&, bool,
+                            const RgbaImage& picture) override {
         running = true;
-        return JsonValue::object();
+        log.push_back("start " + file.filename().string() + " " + std::to_string(fps) + " " +
+                      std::to_string(picture.width));
+        return JsonValue::object({{"recording", JsonValue::string(file.filename().string())}});
     }
     Result<JsonValue> stop() override {
-        ++*stops;
+        if (stops) ++*stops;
         running = false;
+        log.push_back("stop");
         return recording_result(JsonValue::null());
     }
-    std::optional<Result<JsonValue>> video_step(const Action&, bool,
+    std::optional<Result<JsonValue>> video_step(const Action& action, bool,
                                                 const std::function<Result<PixelBox>(const std::string&)>&) override {
+        if (const auto* w = action.get<Action::Wait>()) {
+            frames += w->milliseconds * 30 / 1000;
+            return JsonValue::null();
+        }
         return std::nullopt;
     }
-    Result<std::monostate> point_at(const PixelBox&, bool) override { return std::monostate{}; }
-    Result<std::monostate> show_and_hold(const RgbaImage&, bool, float) override { return std::monostate{}; }
+    Result<std::monostate> point_at(const PixelBox& box, bool text_box) override {
+        log.push_back("point " + std::to_string(static_cast<int>(box.x)) + (text_box ? " box" : ""));
+        frames += 32;
+        return std::monostate{};
+    }
+    Result<std::monostate> show_and_hold(const RgbaImage&, bool, float hold) override {
+        char text[32];
+        std::snprintf(text, sizeof text, "hold %.2f", hold);
+        log.push_back(text);
+        frames += static_cast<std::uint64_t>(std::lround(hold * 30));
+        return std::monostate{};
+    }
     void set_dark(bool) override {}
 };
+
+// A step that does not wait for the window to settle is reported in the frame after it was taken,
+// and the next step is taken in that same frame.
+TEST_F(Runner, CheapStepsTakeOneFrameEach) {
+    auto run = plan({});
+    for (int i = 0; i < 10; ++i)
+        run->plan.push_back(Step{*parse_action(i % 2 ? "nav show" : "home"), std::nullopt, false});
+    int frames = 0;
+    while (!run->finished() && frames < 100) {
+        run_automation_step(*run, app, shell);
+        ++frames;
+    }
+    EXPECT_EQ(frames, 11);
+    EXPECT_EQ(lines().size(), 11u);
+}
+
+// What the runner answers to the recording steps with and without a recording (and without a
+// recording layer at all), each the first step of its own plan.
+TEST_F(Runner, RecordingStepMessages) {
+    enum class Recorder { None, Idle, Running };
+    struct Case {
+        const char* line;
+        Recorder recorder;
+        const char* report;
+    };
+    const std::string note = R"("ok":true,"note":"not recording: this shows only in a video"})";
+    const Case cases[] = {
+        {"record start a.mp4", Recorder::None,
+         R"({"step":1,"action":"record start a.mp4","ok":false,"error":"recording is not available in this build"})"},
+        {"record stop", Recorder::None,
+         R"({"step":1,"action":"record stop","ok":false,"error":"nothing is being recorded"})"},
+        {"record stop", Recorder::Idle,
+         R"({"step":1,"action":"record stop","ok":false,"error":"nothing is being recorded"})"},
+        {"record start a.mp4", Recorder::Running,
+         R"x({"step":1,"action":"record start a.mp4","ok":false,"error":"a recording is running already (record stop first)","video_seconds":0.0})x"},
+        {"record stop", Recorder::Running, R"({"step":1,"action":"record stop","ok":true,"recording":null})"},
+        {"caption hello", Recorder::Idle, nullptr},
+        {"title Hello", Recorder::Idle, nullptr},
+        {"narrate hello", Recorder::None, nullptr},
+        {"chapter Two", Recorder::Idle, nullptr},
+        {"zoom out", Recorder::Idle, nullptr},
+        {"highlight content", Recorder::Idle, nullptr},
+    };
+    for (const Case& c : cases) {
+        std::fclose(out);
+        out = std::tmpfile();
+        auto run = plan({c.line});
+        if (c.recorder != Recorder::None) {
+            auto rec = std::make_unique<CountingRecording>();
+            rec->running = c.recorder == Recorder::Running;
+            run->recording = std::move(rec);
+        }
+        drive(*run);
+        auto got = lines();
+        ASSERT_FALSE(got.empty()) << c.line;
+        std::string want = c.report ? std::string(c.report)
+                                    : R"({"step":1,"action":)" +
+                                          quorin::json_write(JsonValue::string(action_text(*parse_action(c.line)))) +
+                                          "," + note;
+        EXPECT_EQ(text(got[0]), want) << c.line;
+    }
+}
+
+TEST_F(Runner, RecordStartTakesThePictureAndTheFps) {
+    auto run = plan({"record start clips/a.mp4 24", "wait 1500"});
+    auto rec = std::make_unique<CountingRecording>();
+    CountingRecording& film = *rec;
+    run->recording = std::move(rec);
+    drive(*run);
+    auto got = lines();
+    ASSERT_EQ(got.size(), 4u);
+    EXPECT_EQ(text(got[0]),
+              R"({"step":1,"action":"record start clips/a.mp4 24","ok":true,"recording":"a.mp4","video_seconds":0.0})");
+    EXPECT_EQ(run->fps, 24u);
+    EXPECT_TRUE(fs::is_directory(dir / "clips"));
+    // A wait while recording is video time: 45 frames at once, 1.5 s.
+    EXPECT_EQ(text(got[1]), R"({"step":2,"action":"wait 1500","ok":true,"video_seconds":1.5})");
+    EXPECT_EQ(text(got[2]), R"({"action":"record stop","ok":true,"recording":null})");
+    EXPECT_EQ(film.log, (std::vector<std::string>{"start a.mp4 24 40", "stop"}));
+}
+
+// Typing shows each prefix for an equal share of 1.6 s of video; the search runs once, at the end.
+TEST_F(Runner, SearchIsTypedWordByWordWhileRecording) {
+    auto run = plan({});
+    run->plan.push_back(Step{*parse_action("search credible interval"), 0.0f, true});
+    auto rec = std::make_unique<CountingRecording>();
+    rec->running = true;
+    CountingRecording& film = *rec;
+    run->recording = std::move(rec);
+    app.previous_screen.regions["search_box"] = app::Rect{10, 20, 210, 50};
+    drive(*run);
+    EXPECT_EQ(film.log, (std::vector<std::string>{"point 10 box", "hold 0.80", "hold 0.80", "hold 0.00", "stop"}));
+    EXPECT_EQ(app.search_text, "credible interval");
+    auto got = lines();
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_TRUE(got[0].find("ok")->as_bool()) << text(got[0]);
+    EXPECT_TRUE(got[0].find("results"));
+    EXPECT_EQ(*got[0].find("video_seconds")->as_f64(), 2.667);  // 32 + 24 + 24 frames
+}
+
+// A "set" whose row is not on screen is put back once: the page scrolls to it, its picture is
+// held 0.4 s, and the step is taken again under the same number.
+TEST_F(Runner, SetIsPutBackOnceWhenItsRowIsNotOnScreen) {
+    app::set_job_thread_starter([](std::function<void()>) { return true; });
+    auto run = plan({"open bayesian_statistics/beta_credible_interval", "set ALPHA 6"});
+    auto rec = std::make_unique<CountingRecording>();
+    rec->running = true;
+    CountingRecording& film = *rec;
+    run->recording = std::move(rec);
+    while (!run->finished() && run->step_number < 2) {
+        run_automation_step(*run, app, shell);
+        if (auto* page = app::capability_page(app.page)) {
+            page->computing = false;  // no compute job runs here
+            page->figures.clear();
+            app.last_edit.reset();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    drive(*run);
+    app::set_job_thread_starter({});
+    const app::CapabilityPage* page = app::capability_page(app.page);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->scroll_to_input, "alpha");
+    EXPECT_EQ(run->last_put_back, "set ALPHA 6");
+    EXPECT_EQ(film.log, (std::vector<std::string>{"hold 1.20", "hold 0.40", "hold 1.20", "stop"}));
+    auto got = lines();
+    ASSERT_EQ(got.size(), 4u);
+    EXPECT_EQ(*got[1].find("step")->as_count(), 2u);
+    EXPECT_TRUE(got[1].find("ok")->as_bool()) << text(got[1]);
+}
 
 TEST_F(Runner, RecordingIsFinishedWhenTheWindowClosesAnotherWay) {
     int stops = 0;

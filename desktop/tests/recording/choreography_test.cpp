@@ -1,5 +1,6 @@
 #include "recording/choreography.hpp"
 
+#include "automation/run.hpp"
 #include "automation/step.hpp"
 #include "recording/overlays.hpp"
 
