@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "automation/script.hpp"
 #include "recording/course.hpp"
+#include "recording/lesson_script.hpp"
 #include "recording_test_util.hpp"
 
 namespace kalvor::recording {
@@ -295,6 +297,29 @@ TEST(Course, TotalSecondsRounding) {
         for (const char* s : c.seconds) results.push_back(result(s));
         EXPECT_EQ(quorin::json_write(total_seconds(results)), c.want);
     }
+}
+
+// The course file of the automation guide reads, and each of its lessons with inline steps makes a
+// script that the program loads.
+TEST(Course, GuideExampleReads) {
+    const std::string guide = read_text(fs::path(KALVOR_SOURCE_DIR) / "docs/DESKTOP_AUTOMATION.md");
+    std::size_t courses = 0;
+    for (std::size_t at = 0; (at = guide.find("```course\n", at)) != std::string::npos;) {
+        at += 10;
+        const std::string text = guide.substr(at, guide.find("```", at) - at);
+        ++courses;
+        auto course = read_course(text, "guide");
+        ASSERT_TRUE(course) << course.error().message;
+        const auto& lessons = course->document.find("lessons")->items();
+        for (std::size_t i = 0; i < lessons.size(); ++i) {
+            if (!lessons[i].find("steps")) continue;
+            auto script = compose_lesson_script(course->document, lessons[i], course->ids[i], "/c", "/o");
+            ASSERT_TRUE(script) << script.error().message;
+            auto loaded = load_script(course_json_text(*script));
+            EXPECT_TRUE(loaded) << course->ids[i] << ": " << loaded.error().message;
+        }
+    }
+    EXPECT_GT(courses, 0u);
 }
 
 }  // namespace
