@@ -14,6 +14,7 @@
 #include "automation/program.hpp"
 #include "automation/run.hpp"
 #include "platform/launch.hpp"
+#include "recording/course.hpp"
 #include "recording/narration_settings.hpp"
 #include "recording/run_recording.hpp"
 #include "sentences/interpreter.hpp"
@@ -46,9 +47,9 @@ int run_self_test() {
                                  stderr);
 }
 
-int run_course(const kalvor::CourseRequest&) {
-    std::fputs("course builds are not in this build\n", stderr);
-    return 1;
+int run_course(const kalvor::CourseRequest& request) {
+    return kalvor::recording::run_course({request.course_file, request.out, request.headless, request.only}, stdout,
+                                         stderr);
 }
 
 // The runner lives below the window and the sentences; it reaches them through these hooks.

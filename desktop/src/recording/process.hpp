@@ -19,6 +19,9 @@ struct SpawnPlan {
     Stdio in = Stdio::Null;
     Stdio out = Stdio::Null;
     Stdio err = Stdio::Null;
+    // The child leads a process group of its own, so that it can be stopped with everything it
+    // started.
+    bool new_group = false;
 };
 
 struct Child {

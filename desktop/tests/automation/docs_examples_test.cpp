@@ -74,8 +74,10 @@ TEST(DesktopAutomationDoc, EveryExampleReads) {
                 continue;
             }
             for (const Step& step : script->steps) kinds.insert(step.action.index());
+        } else if (block.info == "course") {
+            continue;  // course files: read by the course tests
         } else {
-            ADD_FAILURE() << path << ":" << block.line << ": a block of examples is marked actions or json";
+            ADD_FAILURE() << path << ":" << block.line << ": a block of examples is marked actions, json or course";
         }
     }
     EXPECT_GT(examples, 0u);

@@ -1,0 +1,51 @@
+// The course build ("--course"): every selected lesson of a course file built in turn as a child
+// run of this program, one JSON line a lesson, the summary "course.json" and a done line.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "automation/result.hpp"
+#include "base/json.hpp"
+
+namespace kalvor::recording {
+
+// The lesson id of an "id" text: trimmed, ASCII letters lower-cased, digits and "_" kept, every
+// other character a "-", runs of "-" joined and none at the ends; "lesson" when nothing is left.
+std::string lesson_slug(std::string_view text);
+
+// A course file read and checked before anything is built.
+struct CourseFile {
+    quorin::JsonValue document;
+    // The id of each element of "lessons"; "lesson" for one without a text "id".
+    std::vector<std::string> ids;
+};
+// Messages name the course by `name`: "could not read the course {}: {}" for JSON faults,
+// "{}: the course has no \"lessons\" list", and two lessons with one id.
+Result<CourseFile> read_course(std::string_view text, const std::string& name);
+
+using RunLesson = std::function<Result<quorin::JsonValue>(
+    const quorin::JsonValue& course, const quorin::JsonValue& lesson, std::uint64_t number, std::uint64_t count,
+    const std::filesystem::path& course_folder, const std::filesystem::path& out_folder, bool headless)>;
+
+struct CourseRun {
+    std::string course_file;
+    std::string out = "course";
+    bool headless = false;
+    std::vector<std::string> only;
+};
+
+// The exit status: 0 when every lesson built, 1 when one failed or the summary could not be
+// written, 2 when nothing was built (unreadable course, no lessons list, the summary would replace
+// the course file, two lessons with one id, out folder not made).
+int run_course(const CourseRun& run, std::FILE* out, std::FILE* err, const RunLesson& run_lesson = {});
+
+// "total_seconds": the finite "seconds" of the results summed, rounded to milliseconds.
+quorin::JsonValue total_seconds(const std::vector<quorin::JsonValue>& results);
+
+}  // namespace kalvor::recording

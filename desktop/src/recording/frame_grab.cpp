@@ -1,0 +1,138 @@
+#include "recording/frame_grab.hpp"
+
+#include <png.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "recording/ffmpeg.hpp"
+#include "recording/process.hpp"
+
+namespace kalvor::recording {
+
+namespace {
+
+// Larger pictures than this are refused before their pixels are allocated: a small hostile file
+// can promise gigabytes.
+constexpr std::uint64_t kMaxPictureBytes = std::uint64_t{1} << 31;
+constexpr std::uint32_t kMaxPictureWidth = 536870911;
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+}  // namespace
+
+std::string three_decimals(double seconds) {
+    if (!std::isfinite(seconds)) seconds = 0;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.3f", seconds);
+    return buf;
+}
+
+std::string ffmpeg_path_argument(const std::filesystem::path& path) {
+    std::string text = path_text(path);
+    if (!text.empty() && text.front() == '-') text = "./" + text;
+    return text;
+}
+
+std::vector<std::string> grab_frame_arguments(const std::filesystem::path& video, double seconds,
+                                              const std::string& scale, const std::filesystem::path& frame) {
+    return {"-y",
+            "-hide_banner",
+            "-loglevel",
+            "error",
+            "-ss",
+            three_decimals(seconds),
+            "-i",
+            ffmpeg_path_argument(video),
+            "-frames:v",
+            "1",
+            "-vf",
+            scale,
+            ffmpeg_path_argument(frame)};
+}
+
+Status grab_frame(const std::string& ffmpeg, const std::filesystem::path& video, double seconds,
+                  const std::string& scale, const std::filesystem::path& frame) {
+    std::vector<std::string> argv{ffmpeg};
+    for (auto& a : grab_frame_arguments(video, seconds, scale, frame)) argv.push_back(std::move(a));
+    auto run = run_child(argv, SpawnPlan{Stdio::Null, Stdio::Null, Stdio::Pipe});
+    if (!run) return Failure{"could not start ffmpeg: " + run.error().message};
+    if (!run->status.success()) return Failure{"ffmpeg failed: " + last_line(lossy_utf8(run->err))};
+    return done();
+}
+
+Result<Picture> read_picture(const std::filesystem::path& path) {
+    const std::string where = "could not read " + path_text(path) + ": ";
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rbe"));
+    if (!file) return Failure{where + system_error_text(errno)};
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_stdio(&png, file.get())) {
+        std::string message = png.message;
+        png_image_free(&png);
+        return Failure{where + message};
+    }
+    if (png.width == 0 || png.height == 0) {
+        png_image_free(&png);
+        return Failure{"empty picture"};
+    }
+    const std::uint64_t bytes = std::uint64_t{png.width} * png.height * 4;
+    if (png.width > kMaxPictureWidth || bytes > kMaxPictureBytes) {
+        png_image_free(&png);
+        return Failure{"picture"};
+    }
+    png.format = PNG_FORMAT_RGBA;
+    Picture picture;
+    picture.width = png.width;
+    picture.height = png.height;
+    picture.rgba.resize(static_cast<std::size_t>(bytes));
+    if (!png_image_finish_read(&png, nullptr, picture.rgba.data(), 0, nullptr)) {
+        std::string message = png.message;
+        png_image_free(&png);
+        return Failure{where + message};
+    }
+    if (picture.rgba.size() != picture.byte_size()) return Failure{"picture"};
+    return picture;
+}
+
+Status save_picture(const Picture& picture, const std::filesystem::path& path) {
+    if (picture.rgba.empty() || !picture.complete()) return Failure{"picture size"};
+    auto written = write_png(path, picture);
+    if (!written) return Failure{"could not write " + path_text(path) + ": " + written.error().message};
+    return done();
+}
+
+void draw_over(Picture& dst, const Picture& src, std::int64_t x, std::int64_t y) {
+    if (!dst.complete() || !src.complete()) return;
+    const std::int64_t x0 = std::max<std::int64_t>(x, 0), y0 = std::max<std::int64_t>(y, 0);
+    const std::int64_t x1 = std::min<std::int64_t>(x + src.width, dst.width);
+    const std::int64_t y1 = std::min<std::int64_t>(y + src.height, dst.height);
+    for (std::int64_t row = y0; row < y1; ++row) {
+        for (std::int64_t col = x0; col < x1; ++col) {
+            const std::uint8_t* s = &src.rgba[(static_cast<std::size_t>(row - y) * src.width + (col - x)) * 4];
+            std::uint8_t* d = &dst.rgba[(static_cast<std::size_t>(row) * dst.width + col) * 4];
+            const std::uint32_t sa = s[3];
+            if (sa == 0) continue;
+            if (sa == 255) {
+                std::memcpy(d, s, 4);
+                continue;
+            }
+            // In 255ths: out_a = sa + da (255 - sa) / 255, colours weighted by their coverage.
+            const std::uint32_t da = d[3];
+            const std::uint32_t dw = da * (255 - sa);  // in 255^2ths
+            const std::uint32_t oa2 = sa * 255 + dw;   // out alpha in 255^2ths
+            for (int c = 0; c < 3; ++c) {
+                const std::uint32_t num = s[c] * sa * 255 + d[c] * dw;
+                d[c] = static_cast<std::uint8_t>((num + oa2 / 2) / oa2);
+            }
+            d[3] = static_cast<std::uint8_t>((oa2 + 127) / 255);
+        }
+    }
+}
+
+}  // namespace kalvor::recording

@@ -1,0 +1,163 @@
+// A real course of two short lessons built by the real program: each lesson a child run under
+// xvfb-run that records the window through ffmpeg and speaks with espeak-ng; then every file of
+// every lesson is checked, the pictures by size and the video with ffprobe.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/json.hpp"
+#include "recording/frame_grab.hpp"
+#include "recording/process.hpp"
+#include "recording_test_util.hpp"
+
+extern char** environ;
+
+namespace kalvor::recording {
+namespace {
+
+namespace fs = std::filesystem;
+using quorin::JsonValue;
+using testing::lines_of;
+using testing::read_text;
+using testing::TempDir;
+
+bool on_path(const char* program) {
+    const char* path = std::getenv("PATH");
+    std::stringstream ss(path ? path : "");
+    for (std::string dir; std::getline(ss, dir, ':');)
+        if (!dir.empty() && ::access((fs::path(dir) / program).c_str(), X_OK) == 0) return true;
+    return false;
+}
+
+// Runs the program with no display, so that every lesson child starts its own virtual one.
+int run_without_display(const std::vector<std::string>& args, const fs::path& out, const fs::path& err) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        if (entry.starts_with("DISPLAY=") || entry.starts_with("WAYLAND_DISPLAY=")) continue;
+        env.push_back(entry);
+    }
+    std::vector<char*> cargv, cenv;
+    for (const auto& a : args) cargv.push_back(const_cast<char*>(a.c_str()));
+    cargv.push_back(nullptr);
+    for (const auto& e : env) cenv.push_back(const_cast<char*>(e.c_str()));
+    cenv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = -1;
+    const int rc = ::posix_spawn(&pid, cargv[0], &actions, nullptr, cargv.data(), cenv.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) return -1;
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0) {}
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+JsonValue parse(const std::string& text) {
+    auto p = quorin::json_parse(text);
+    EXPECT_TRUE(p) << text;
+    return p.value;
+}
+
+// ffprobe's answer for the video's streams: "codec_type,width,height" lines and the duration.
+std::string probe(const fs::path& video) {
+    auto child = spawn_child({"ffprobe", "-v", "error", "-show_entries",
+                              "stream=codec_type,width,height:format=duration", "-of", "csv=p=0", video.string()},
+                             SpawnPlan{Stdio::Null, Stdio::Pipe, Stdio::Null});
+    if (!child) return "";
+    std::string text = read_all(child->out);
+    wait_child(child->pid);
+    return text;
+}
+
+TEST(RealCourse, TwoLessonsRecordedNarratedAndPictured) {
+    for (const char* program : {"ffmpeg", "ffprobe", "xvfb-run", "espeak-ng"})
+        if (!on_path(program)) GTEST_SKIP() << program << " is not installed";
+    TempDir dir;
+    const fs::path fixture = fs::path(KALVOR_SOURCE_DIR) / "desktop/tests/recording/fixtures/course";
+    fs::copy(fixture, dir / "course", fs::copy_options::recursive);
+    const fs::path out = dir / "built";
+    const int status = run_without_display(
+        {KALVOR_PROGRAM, "--course", (dir / "course" / "course.json").string(), "--out", out.string(), "--headless"},
+        dir / "stdout.txt", dir / "stderr.txt");
+    if (const char* keep = std::getenv("KALVOR_KEEP_COURSE")) {
+        fs::remove_all(keep);
+        fs::copy(dir.path, keep, fs::copy_options::recursive);
+    }
+    const std::vector<std::string> lines = lines_of(read_text(dir / "stdout.txt"));
+    ASSERT_EQ(status, 0) << read_text(dir / "stdout.txt") << read_text(dir / "stderr.txt");
+    ASSERT_EQ(lines.size(), 3u);
+
+    const JsonValue summary = parse(read_text(out / "course.json"));
+    EXPECT_EQ(summary.find("course")->text(), "Bayes on one screen");
+    ASSERT_EQ(summary.find("lessons")->size(), 2u);
+    EXPECT_TRUE(summary.find("ok")->as_bool());
+    const JsonValue done = parse(lines[2]);
+    EXPECT_EQ(quorin::json_write(*done.find("total_seconds")), quorin::json_write(*summary.find("total_seconds")));
+    EXPECT_EQ(done.find("lessons")->as_count(), 2u);
+
+    const std::vector<std::string> ids = {"beta-interval", "bayes-theorem"};
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        const std::string& id = ids[i];
+        SCOPED_TRACE(id);
+        const JsonValue line = parse(lines[i]);
+        EXPECT_EQ(line.find("lesson")->text(), id);
+        ASSERT_TRUE(line.find("ok")->as_bool()) << lines[i];
+        const JsonValue& result = *line.find("result");
+        const fs::path folder = out / id;
+        for (const char* ending : {".script.json", ".log.jsonl", ".mp4", ".srt", ".vtt", ".narration.txt",
+                                   ".thumbnail.png", ".contact.png", ".metadata.json"})
+            EXPECT_TRUE(fs::is_regular_file(folder / (id + ending))) << ending;
+        EXPECT_FALSE(fs::exists(folder / "thumb-frame.png"));
+        EXPECT_FALSE(fs::exists(folder / "sheet00.png"));
+        EXPECT_TRUE(fs::is_directory(out / "tts-cache"));
+
+        const double seconds = result.find("seconds")->as_f64().value_or(0);
+        EXPECT_GT(seconds, 3.0);
+        EXPECT_LT(seconds, 60.0);
+        EXPECT_EQ(result.find("spoken")->as_count(), 1u);
+
+        const auto thumbnail = read_picture(folder / (id + ".thumbnail.png"));
+        ASSERT_TRUE(thumbnail);
+        EXPECT_EQ(thumbnail->width, 1280u);
+        EXPECT_EQ(thumbnail->height, 720u);
+        const auto sheet = read_picture(folder / (id + ".contact.png"));
+        ASSERT_TRUE(sheet);
+        EXPECT_EQ(sheet->width, 2360u);
+        EXPECT_EQ(sheet->height, 1024u);
+
+        const std::string probed = probe(folder / (id + ".mp4"));
+        EXPECT_NE(probed.find("video,1280,800"), std::string::npos) << probed;
+        EXPECT_NE(probed.find("audio"), std::string::npos) << probed;
+
+        const JsonValue metadata = parse(read_text(folder / (id + ".metadata.json")));
+        EXPECT_EQ(metadata.find("lesson")->as_count(), i + 1);
+        EXPECT_EQ(metadata.find("of")->as_count(), 2u);
+        EXPECT_EQ(metadata.find("course")->text(), "Bayes on one screen");
+        EXPECT_NE(metadata.find("description")->text().find("Made offline with KALVOR."), std::string::npos);
+        EXPECT_EQ(metadata.find("video")->find("width")->as_count(), 1280u);
+        EXPECT_EQ(metadata.find("video")->find("height")->as_count(), 800u);
+        EXPECT_EQ(metadata.find("video")->find("fps")->as_count(), 15u);
+        EXPECT_EQ(metadata.find("files")->find("video")->text(), id + ".mp4");
+        EXPECT_EQ(metadata.find("thumbnail_bytes")->as_count(), fs::file_size(folder / (id + ".thumbnail.png")));
+        const JsonValue script = parse(read_text(folder / (id + ".script.json")));
+        EXPECT_EQ(script.find("record")->find("file")->text(), id + ".mp4");
+        EXPECT_EQ(script.find("narration")->find("cache")->text(), (fs::canonical(out) / "tts-cache").string());
+        EXPECT_NE(read_text(folder / (id + ".srt")).find("-->"), std::string::npos);
+    }
+    const JsonValue second = parse(read_text(out / "bayes-theorem" / "bayes-theorem.metadata.json"));
+    EXPECT_EQ(quorin::json_write(*second.find("tags")), R"(["bayes theorem"])");
+}
+
+}  // namespace
+}  // namespace kalvor::recording
