@@ -70,6 +70,19 @@ constexpr Entry kSecondTable[] = {
     {"expected_value_of_perfect_information", figs::evpi_figure},
     {"expected_value_of_sample_information", figs::evsi_bars_figure, figs::decision_matrix_figure},
     {"total_probability", figs::total_probability_figure},
+
+    {"control_variate_estimate", figs::control_variate_figure},
+    {"halton_point", figs::halton_figure},
+    {"importance_sampling_estimate", figs::importance_sampling_figure},
+    {"morris_elementary_effects", figs::decision_matrix_figure},
+    {"sobol_indices_g_function", figs::g_function_figure},
+    {"sobol_indices_interaction_model", figs::sobol_figure},
+    {"sobol_indices_ishigami", figs::sobol_figure},
+    {"sobol_indices_linear_model", figs::sobol_figure},
+    {"uncertainty_function", figs::slope_figure},
+    {"uncertainty_power", figs::slope_figure},
+    {"uncertainty_power_law", figs::power_law_figure},
+    {"uncertainty_product_quotient", figs::product_quotient_figure},
 };
 
 std::vector<Figure> run_table(const Entry* begin, const Entry* end, SolveContext& context, bool& found) {
