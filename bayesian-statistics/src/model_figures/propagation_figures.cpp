@@ -40,11 +40,12 @@ Slot slope_figure(SolveContext& context) {
     }
     const double x0 = points.front().first, xn = points.back().first;
     Plot plot = quorin::new_plot("x", "f(x)", "f = " + f4(*f) + " ± " + f4(*uf), x0, xn, ymin, ymax, false, true);
-    // Each band reaches past the frame, which clips it.
-    const double d = std::fabs(ymax - ymin) * 10 + 1;
-    quorin::plot_area(plot, {{*x - *u, ymin - d}, {*x + *u, ymin - d}, {*x + *u, ymax + d}, {*x - *u, ymax + d}},
+    // Each band spans the frame across. Its ends are the frame's own edges: an overhang measured in
+    // the other axis' units can map to millions of pixels, and the renderer then drops the band.
+    quorin::plot_area(plot, {{*x - *u, plot.y.lo}, {*x + *u, plot.y.lo}, {*x + *u, plot.y.hi}, {*x - *u, plot.y.hi}},
                       "quorinp-s3", "");
-    quorin::plot_area(plot, {{x0 - d, *f - *uf}, {xn + d, *f - *uf}, {xn + d, *f + *uf}, {x0 - d, *f + *uf}},
+    quorin::plot_area(plot,
+                      {{plot.x.lo, *f - *uf}, {plot.x.hi, *f - *uf}, {plot.x.hi, *f + *uf}, {plot.x.lo, *f + *uf}},
                       "quorinp-s2", "");
     quorin::plot_line(plot, points, "quorinp-c");
     quorin::plot_marker(plot, "x = " + f4(*x) + " ± " + f4(*u), *x, *f);
