@@ -66,6 +66,19 @@ const char* const kIds[] = {
     "expected_value_of_perfect_information",
     "expected_value_of_sample_information",
     "covariance_propagation_linear",
+
+    "control_variate_estimate",
+    "halton_point",
+    "importance_sampling_estimate",
+    "morris_elementary_effects",
+    "sobol_indices_g_function",
+    "sobol_indices_interaction_model",
+    "sobol_indices_ishigami",
+    "sobol_indices_linear_model",
+    "uncertainty_function",
+    "uncertainty_power",
+    "uncertainty_power_law",
+    "uncertainty_product_quotient",
 };
 
 bool non_finite_word(const std::string& text) {
