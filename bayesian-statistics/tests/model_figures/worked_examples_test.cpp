@@ -11,6 +11,7 @@
 #include "core/request.hpp"
 #include "figures/entry.hpp"
 #include "lib.hpp"
+#include "model_figures/capability_figures.hpp"
 #include "model_figures/figure_fixture.hpp"
 #include "structured_example.hpp"
 
@@ -265,6 +266,24 @@ TEST(ModelFiguresOfWorkedExamples, HostileButValidInputs) {
     for (std::size_t i = 0; i < std::size(requests); ++i) {
         SCOPED_TRACE(requests[i]);
         expect_sound(figures_of(requests[i]), "hostile-" + std::to_string(i + 1));
+    }
+}
+
+// Found by fuzzing: the model's own figures straight from the solve, for inputs that once wrote a non-finite
+// number. Repeated updating drives two posteriors to 1.976e-323 and below, under the logarithmic axis's ticks.
+TEST(ModelFiguresOfWorkedExamples, FoundByFuzzing) {
+    const std::pair<const char*, const char*> requests[] = {
+        {"discrete_bayes_posterior", R"({"priors": [0.5, 0.3, 0.2], "likelihoods": [2.222224444444444e54, 4, 20.7]})"},
+        // A duplicated input whose first value overflows: the solve takes the second, the caption shows both.
+        {"beta_credible_interval", R"({"alpha": 3, "beta": 7777e777777777777, "beta": 7.8e29})"},
+    };
+    for (const auto& [key, inputs] : requests) {
+        SCOPED_TRACE(inputs);
+        auto s = bayes::figure_test::solve_request(key, inputs);
+        ASSERT_EQ(s->answer.outcome, "SOLVED");
+        const auto figures = bayes::capability_figures(*s->context);
+        EXPECT_FALSE(figures.empty());
+        expect_sound(figures, std::string("fuzz-") + key);
     }
 }
 

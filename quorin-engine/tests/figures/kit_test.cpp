@@ -169,6 +169,17 @@ TEST(PlotAxes, TickLabelsOfTheTable) {
     EXPECT_EQ(count_of(padded.axes, ">-0<"), 0);
 }
 
+// A logarithmic range whose low end underflows to 0 (posteriors of 1e-323 and below): ticks whose
+// position is not finite are left out instead of writing "inf" into the markup.
+TEST(PlotAxes, LogRangeDownToZeroDrawsNoNonFiniteTick) {
+    for (double lo : {0.0, 4.9e-324}) {
+        std::string out;
+        draw_axes(out, PlotAxis{lo, 1, 96, 504, true}, PlotAxis{lo, 1, 278, 44, true}, "", "", "");
+        EXPECT_EQ(out.find("inf"), std::string::npos) << lo << out;
+        EXPECT_EQ(out.find("nan"), std::string::npos) << lo << out;
+    }
+}
+
 TEST(PlotAxes, NewPlotAxesMarkup) {
     Plot p = new_plot("", "", "", 0, 10, 0, 1, false, false);
     EXPECT_NE(p.axes.find("<line class=\"quorinp-g\" x1=\"96.0\" y1=\"44\" x2=\"96.0\" y2=\"278\"/>"
