@@ -226,3 +226,11 @@ for key in ("bayes_factor_binomial_simple", "bayes_factor_point_null_binomial"):
 # probabilities", even one asking for all of them.
 MEANINGS[("discrete_bayes_posterior", "out", "map_probability")] = "posterior probability of the most probable hypothesis"
 MEANINGS[("posterior_model_probabilities", "out", "best_probability")] = "posterior probability of the most probable model"
+# Measurements are combined into a weighted mean; an approximate interval has ends; a sample size
+# is asked as the accuracy to which a mean is estimated.
+KEYWORDS["inverse_variance_weighted_mean"] += ["combine measurements"]
+MEANINGS[("inverse_variance_weighted_mean", "in", "values")] = "measured values, the measurements"
+MEANINGS[("laplace_approximation_beta", "out", "lower")] = "lower end (limit) of the approximate interval"
+MEANINGS[("laplace_approximation_beta", "out", "upper")] = "upper end (limit) of the approximate interval"
+MEANINGS[("monte_carlo_sample_size", "in", "sigma")] = "standard deviation (sigma) of one draw (> 0)"
+MEANINGS[("monte_carlo_sample_size", "in", "half_width")] = "target half-width, the accuracy to within which the mean is estimated (> 0)"

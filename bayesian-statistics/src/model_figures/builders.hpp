@@ -61,6 +61,16 @@ Slot certainty_equivalent_figure(quorin::SolveContext& context);
 
 Slot covariance_ellipse_figure(quorin::SolveContext& context);
 
+// Fields over two inputs (sweeps.hpp has the curves over one input, `sweep_figure`).
+Slot bayes_factor_field_figure(quorin::SolveContext& context);
+Slot likelihood_ratio_field_figure(quorin::SolveContext& context);
+Slot polynomial_moments_field_figure(quorin::SolveContext& context);
+Slot integration_limits_field_figure(quorin::SolveContext& context);
+Slot dirichlet_evidence_figure(quorin::SolveContext& context);
+Slot dirichlet_whiskers_figure(quorin::SolveContext& context);
+Slot dirichlet_means_figure(quorin::SolveContext& context);
+Slot normal_summary_figure(quorin::SolveContext& context);
+
 Slot control_variate_figure(quorin::SolveContext& context);
 Slot halton_figure(quorin::SolveContext& context);
 Slot importance_sampling_figure(quorin::SolveContext& context);

@@ -1,6 +1,7 @@
 #include "model_figures/capability_figures.hpp"
 
 #include "model_figures/builders.hpp"
+#include "model_figures/sweeps.hpp"
 
 #include <iterator>
 #include <string_view>
@@ -70,6 +71,21 @@ constexpr Entry kSecondTable[] = {
     {"expected_value_of_perfect_information", figs::evpi_figure},
     {"expected_value_of_sample_information", figs::evsi_bars_figure, figs::decision_matrix_figure},
     {"total_probability", figs::total_probability_figure},
+
+    {"diagnostic_test_predictive_values", figs::sweep_figure},
+    {"dirichlet_multinomial_evidence", figs::dirichlet_evidence_figure},
+    {"dirichlet_multinomial_posterior", figs::dirichlet_whiskers_figure, figs::dirichlet_means_figure},
+    {"likelihood_ratios", figs::sweep_figure},
+    {"lognormal_propagation", figs::sweep_figure},
+    {"monte_carlo_integration", figs::integration_limits_field_figure},
+    {"normal_normal_summary", figs::normal_summary_figure},
+    {"polynomial_of_normal_moments", figs::polynomial_moments_field_figure},
+    {"posterior_from_bayes_factor", figs::bayes_factor_field_figure},
+    {"posterior_from_likelihood_ratio", figs::likelihood_ratio_field_figure},
+    {"posterior_model_probabilities", figs::sweep_figure},
+    {"product_of_normals_exact_moments", figs::sweep_figure},
+    {"uncertainty_product_correlated", figs::sweep_figure},
+    {"welch_satterthwaite_expanded_uncertainty", figs::sweep_figure},
 
     {"control_variate_estimate", figs::control_variate_figure},
     {"halton_point", figs::halton_figure},

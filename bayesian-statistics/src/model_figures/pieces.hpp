@@ -138,6 +138,7 @@ std::string evsi_bound_clause(double with_perfect, double evpi);
 // then the second likewise; partial comes back as it was given.
 void enumerate_count_vectors(std::int64_t n, std::int64_t k, std::vector<double>& partial,
                              std::vector<std::vector<double>>& out);
+std::vector<double> ones_vector(std::size_t n);
 
 // Rows of numbers from a JSON array of arrays (other items skipped); none when an element is no array.
 std::optional<std::vector<std::vector<double>>> json_number_rows(const quorin::JsonValue& array);

@@ -60,6 +60,36 @@ const std::vector<Answered> kAnswered = {
     {"the optional input's meaning sharing the capability's own words raises no doubt",
      "What is the lower limit of the Jeffreys interval for 3 successes in 20 trials?", "jeffreys_interval",
      R"({"successes":3,"trials":20})", "lower"},
+    {"a prior written Beta(a, b) outside a documented form",
+     "My prior is Beta(2, 2) and I observe 7 heads in 10 flips. What is the posterior mean?", "beta_binomial_posterior",
+     R"({"alpha":2.0,"beta":2.0,"successes":7,"trials":10})", "posterior_mean"},
+    {"Gamma(a, b) as shape and rate, and a last sentence without a verb that names the result",
+     "Gamma(3, 2) prior on a Poisson rate, observed counts 4, 6, 5 and 3. Posterior mean of the rate?",
+     "gamma_poisson_posterior", R"({"shape":3.0,"rate":2.0,"counts":[4.0,6.0,5.0,3.0]})", "posterior_mean"},
+    {"'k out of n' as successes and trials", "What is the Jeffreys interval for 7 out of 25?", "jeffreys_interval",
+     R"({"successes":7,"trials":25})", "lower"},
+    {"Dirichlet(a, b, c) as the prior concentrations",
+     "With a Dirichlet(1, 1, 1) prior and counts [3, 5, 2], what are the posterior means?",
+     "dirichlet_multinomial_posterior", R"({"alpha":[1,1,1],"counts":[3,5,2]})", ""},
+    {"values with their uncertainties go to each input and its 'u' partner in order",
+     "A length is 2.0 \u00b1 0.1 and a width is 3.0 \u00b1 0.2. What is the uncertainty of the area?",
+     "uncertainty_product_quotient", R"({"a":2.0,"ua":0.1,"b":3.0,"ub":0.2})", "u_product"},
+    {"an interval asked by name, from a capability whose primary result is not one of its ends",
+     "What is the 90% interval of the Laplace approximation of a beta posterior with alpha 20 and beta 10?",
+     "laplace_approximation_beta", R"({"alpha":20.0,"beta":10.0,"level":0.9})", "lower"},
+    {"several values with their uncertainties are the two lists",
+     "What is the weighted mean of 5.2 \u00b1 0.1, 5.5 \u00b1 0.2 and 5.4 \u00b1 0.3?",
+     "inverse_variance_weighted_mean", R"({"values":[5.2,5.5,5.4],"uncertainties":[0.1,0.2,0.3]})", "weighted_mean"},
+};
+
+// Notation that belongs to another capability's inputs, or is written twice, never gives an answer.
+const std::vector<const char*> kNotationRefused = {
+    "What is the probability that rate 1 exceeds rate 2 with Gamma(3, 2) and Gamma(5, 4)?",
+    "My prior is Beta(2, 2), later Beta(3, 3), and I observe 7 heads in 10 flips. What is the posterior mean?",
+    "What is the Jeffreys interval for 7.5 out of 25?",
+    "What is the probability of exactly 2 successes in 5 future trials with Gamma(3, 7)?",
+    // Three values with uncertainties for two inputs and their partners: no order says which.
+    "Sides 2.0 \u00b1 0.1, 3.0 \u00b1 0.2 and 4.0 \u00b1 0.1: what is the uncertainty of the product?",
 };
 
 TEST(ReaderRules, ReadAsIntended) {
@@ -71,6 +101,13 @@ TEST(ReaderRules, ReadAsIntended) {
         EXPECT_EQ(member(r, "capability"), std::string("\"") + a.key + "\"");
         EXPECT_EQ(member(r, "inputs"), a.inputs);
         if (*a.target) EXPECT_EQ(member(r, "target"), std::string("\"") + a.target + "\"");
+    }
+}
+
+TEST(ReaderRules, NotationForOtherInputsIsNotAnswered) {
+    for (const char* q : kNotationRefused) {
+        const quorin::JsonValue r = quorin::ask_question(bayes::model_engine(), q);
+        EXPECT_NE(member(r, "outcome"), "\"SOLVED\"") << q << "\n" << quorin::json_write(r);
     }
 }
 

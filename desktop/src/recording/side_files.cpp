@@ -6,6 +6,7 @@
 
 #include "automation/pronunciations.hpp"
 #include "base/utf8.hpp"
+#include "recording/narration_track.hpp"
 #include "recording/subtitles.hpp"
 
 namespace kalvor::recording {
@@ -190,6 +191,8 @@ Status write_side_files(const Recording& rec, const std::filesystem::path& video
 FinishHooks finish_hooks() {
     FinishHooks hooks;
     hooks.side_files = write_side_files;
+    hooks.narration_track = write_narration_track;
+    hooks.mix = mix_narration;
     return hooks;
 }
 

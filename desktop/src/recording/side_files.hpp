@@ -23,7 +23,7 @@ std::string break_cue_line(std::string_view text);
 // Writes the files and adds "subtitles", "chapters" and "narration" to the result.
 Status write_side_files(const Recording& rec, const std::filesystem::path& video, quorin::JsonValue& result);
 
-// The finishing steps built so far, for `finish_recording`.
+// The finishing steps: side files, the narration track and the mix, for `finish_recording`.
 FinishHooks finish_hooks();
 
 }  // namespace kalvor::recording

@@ -14,6 +14,7 @@ Reading place_values(const CapabilityIndex& index, const Engine& engine, const C
                      const std::vector<Token>& tokens) {
     PlacementState state{index, engine, capability, tokens, std::vector<bool>(tokens.size(), false), {}, {}, false};
     state.reading.key = capability.key;
+    place_notation(state);
     place_symbol_values(state);
     place_lists(state);
     place_numbers(state);

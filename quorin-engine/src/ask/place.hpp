@@ -36,6 +36,7 @@ Reading place_values(const CapabilityIndex& index, const Engine& engine, const C
                      const std::vector<Token>& tokens);
 
 // The stages, in the order place_values runs them.
+void place_notation(PlacementState& state);                // Beta(2, 3), Gamma(4, 2), Dirichlet(1, 1, 1)
 void place_symbol_values(PlacementState& state);           // alpha = 2, n: 20
 void place_lists(PlacementState& state);                   // [1, 2], counts 3, 5 and 7
 void place_numbers(PlacementState& state);                 // free numbers by the words around them

@@ -144,6 +144,18 @@ bool asks_for_whole_result(const Capability& capability, const std::vector<Token
     return true;
 }
 
+// "What is the 95% interval" of a capability that gives an interval's two ends besides its
+// primary result: the interval is asked, both ends answer it, led by the lower.
+bool asks_for_interval(const Capability& capability, const std::vector<Token>& tokens) {
+    const auto head = asked_phrase(tokens);
+    if (head.empty() || fold_word(head.back()) != "interval") return false;
+    const auto ends_interval = [&](const char* symbol) {
+        const OutputDecl* out = find_output(capability, symbol);
+        return out && word_set_from_words(text_words(out->meaning)).contains("interval");
+    };
+    return ends_interval("lower") && ends_interval("upper");
+}
+
 }  // namespace
 
 void check_target(PlacementState& state) {
@@ -152,6 +164,11 @@ void check_target(PlacementState& state) {
     if ((!reading.target || *reading.target == state.capability.primary) &&
         asks_for_whole_result(state.capability, state.tokens)) {
         reading.target = state.capability.primary;
+        state.whole_result = true;
+        return;
+    }
+    if (!reading.target && asks_for_interval(state.capability, state.tokens)) {
+        reading.target = "lower";
         state.whole_result = true;
         return;
     }

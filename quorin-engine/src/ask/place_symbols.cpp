@@ -1,8 +1,11 @@
 // Values written with their input's symbol: "alpha = 2", "n: 20", "criterion = maximin".
 #include "ask/place.hpp"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "ask/lists.hpp"
 #include "core/engine.hpp"
@@ -116,6 +119,150 @@ void place_symbol_values(PlacementState& state) {
             it->second = std::move(*value);
         }
         for (std::size_t k = i; k <= v; ++k) state.used_tokens[k] = true;
+    }
+}
+
+}  // namespace quorin
+
+namespace quorin {
+
+namespace {
+
+struct Notation {
+    std::string_view word;                   // the distribution's name, lower case
+    std::array<std::string_view, 2> inputs;  // the inputs its parameters go to, in order
+};
+
+// How the model writes these families: a beta by (alpha, beta), a gamma by (shape, rate). A
+// normal's N(m, s) is left out: readers differ on whether s is a deviation or a variance.
+constexpr std::array<Notation, 2> kNotations = {{{"beta", {"alpha", "beta"}}, {"gamma", {"shape", "rate"}}}};
+
+const InputDecl* number_input(const Capability& capability, std::string_view symbol) {
+    for (const auto& input : capability.inputs)
+        if (input.symbol == symbol) return input.type == "number" ? &input : nullptr;
+    return nullptr;
+}
+
+void place(PlacementState& state, const InputDecl& input, InputValue value) {
+    auto [it, fresh] = state.placed_values.try_emplace(input.symbol, std::move(value));
+    if (!fresh) state.reading.doubts.push_back(input.symbol + " is given twice");
+}
+
+// "7 out of 25": successes out of trials, when the capability counts both.
+void place_out_of(PlacementState& state) {
+    const auto& tokens = state.tokens;
+    const InputDecl* successes = nullptr;
+    const InputDecl* trials = nullptr;
+    for (const auto& input : state.capability.inputs) {
+        if (input.symbol == "successes" && is_scalar_type(input.type)) successes = &input;
+        if (input.symbol == "trials" && is_scalar_type(input.type)) trials = &input;
+    }
+    if (!successes || !trials) return;
+    for (std::size_t i = 0; i + 3 < tokens.size(); ++i) {
+        if (tokens[i].kind != TokenKind::Number || tokens[i + 1].text != "out" || tokens[i + 2].text != "of" ||
+            tokens[i + 3].kind != TokenKind::Number || state.used_tokens[i] || state.used_tokens[i + 3])
+            continue;
+        // Counts are whole numbers as written; "7.5 out of 25" stays free and blocks the answer.
+        const auto k = exact_whole_number(tokens[i].raw);
+        const auto n = exact_whole_number(tokens[i + 3].raw);
+        if (!k || !n) continue;
+        auto count = [](const InputDecl& input, std::int64_t c) {
+            return input.type == "integer" ? InputValue::integer(c) : InputValue::real(static_cast<double>(c));
+        };
+        place(state, *successes, count(*successes, *k));
+        place(state, *trials, count(*trials, *n));
+        for (std::size_t j = i; j <= i + 3; ++j) state.used_tokens[j] = true;
+    }
+}
+
+// The position of the uncertainty in "v ± u" written from `i`, or 0.
+std::size_t plus_minus_at(const std::vector<Token>& tokens, std::size_t i) {
+    if (tokens[i].kind != TokenKind::Number || i + 2 >= tokens.size() || tokens[i + 1].raw != "\u00b1") return 0;
+    return tokens[i + 2].kind == TokenKind::Number ? i + 2 : 0;
+}
+
+// "2.0 ± 0.1": a value with its standard uncertainty. Several of them are the capability's
+// values and uncertainties lists; otherwise each goes to an input and its "u" partner (a and ua,
+// b and ub) in the order both are declared, when there are exactly as many as partners.
+void place_plus_minus(PlacementState& state) {
+    const auto& tokens = state.tokens;
+    std::vector<std::pair<std::size_t, std::size_t>> pairs;
+    for (std::size_t i = 0; i + 2 < tokens.size(); ++i)
+        if (const std::size_t u = plus_minus_at(tokens, i); u && !state.used_tokens[i] && !state.used_tokens[u]) {
+            pairs.emplace_back(i, u);
+            i = u;
+        }
+    if (pairs.empty()) return;
+    const InputDecl* values = nullptr;
+    const InputDecl* uncertainties = nullptr;
+    std::vector<std::pair<const InputDecl*, const InputDecl*>> partners;
+    for (const auto& input : state.capability.inputs) {
+        if (input.symbol == "values" && !is_scalar_type(input.type)) values = &input;
+        if (input.symbol == "uncertainties" && !is_scalar_type(input.type)) uncertainties = &input;
+        if (input.type != "number") continue;
+        for (const auto& partner : state.capability.inputs)
+            if (partner.type == "number" && partner.symbol == "u" + input.symbol)
+                partners.emplace_back(&input, &partner);
+    }
+    auto mark = [&](const std::pair<std::size_t, std::size_t>& p) {
+        for (std::size_t k = p.first; k <= p.second; ++k) state.used_tokens[k] = true;
+    };
+    if (values && uncertainties && pairs.size() >= 2) {
+        JsonValue xs = JsonValue::array();
+        JsonValue us = JsonValue::array();
+        for (const auto& p : pairs) {
+            xs.push(json_number_from_double(tokens[p.first].value));
+            us.push(json_number_from_double(tokens[p.second].value));
+            mark(p);
+        }
+        place(state, *values, InputValue::json_value(std::move(xs)));
+        place(state, *uncertainties, InputValue::json_value(std::move(us)));
+        return;
+    }
+    if (partners.size() != pairs.size()) return;
+    for (std::size_t k = 0; k < pairs.size(); ++k) {
+        place(state, *partners[k].first, InputValue::real(tokens[pairs[k].first].value));
+        place(state, *partners[k].second, InputValue::real(tokens[pairs[k].second].value));
+        mark(pairs[k]);
+    }
+}
+
+}  // namespace
+
+void place_notation(PlacementState& state) {
+    place_out_of(state);
+    place_plus_minus(state);
+    const auto& tokens = state.tokens;
+    for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
+        const Token& name = tokens[i];
+        const Token& group = tokens[i + 1];
+        if (name.kind != TokenKind::Word || group.kind != TokenKind::Group || group.spaced ||
+            !group.raw.starts_with('('))
+            continue;
+        const auto list = parse_list_text(group.raw);
+        if (!list || !list->is_array()) continue;
+        const auto& items = list->items();
+        if (name.text == "dirichlet") {
+            // Dirichlet(1, 2, 3): the prior concentrations, when the capability takes them as a list.
+            for (const auto& input : state.capability.inputs)
+                if (input.symbol == "alpha" && !is_scalar_type(input.type)) {
+                    place(state, input, InputValue::json_value(*list));
+                    state.used_tokens[i + 1] = true;
+                }
+            continue;
+        }
+        for (const auto& n : kNotations) {
+            if (name.text != n.word || items.size() != 2) continue;
+            const InputDecl* first = number_input(state.capability, n.inputs[0]);
+            const InputDecl* second = number_input(state.capability, n.inputs[1]);
+            const auto a = items[0].as_f64();
+            const auto b = items[1].as_f64();
+            // Another capability's parameters: the group stays unread and blocks the answer.
+            if (!first || !second || !a || !b) break;
+            place(state, *first, InputValue::real(*a));
+            place(state, *second, InputValue::real(*b));
+            state.used_tokens[i + 1] = true;
+        }
     }
 }
 

@@ -137,9 +137,18 @@ std::pair<std::size_t, std::size_t> find_question_verb(const std::vector<Token>&
         if (i == 0 || tokens[i - 1].kind != TokenKind::Word) return false;
         return std::find(kBeforeNoun.begin(), kBeforeNoun.end(), tokens[i - 1].text) != kBeforeNoun.end();
     };
+    // Without a verb the question is its last sentence, as in "Gamma(3, 2) prior, counts 4 and 6.
+    // Posterior mean of the rate?", whose first sentence only states the data.
     std::size_t v = 0;
+    for (std::size_t i = 0; i + 1 < tokens.size(); ++i)
+        if (is_clause_end_symbol(tokens[i])) v = i + 1;
+    bool verb = false;
     for (std::size_t i = 0; i < tokens.size(); ++i)
-        if (tokens[i].kind == TokenKind::Word && is_question_verb(tokens[i].text) && !noun(i)) v = i;
+        if (tokens[i].kind == TokenKind::Word && is_question_verb(tokens[i].text) && !noun(i)) {
+            v = i;
+            verb = true;
+        }
+    if (!verb && v + 1 >= tokens.size()) v = 0;
     std::size_t e = tokens.size();
     for (std::size_t i = v + 1; i < tokens.size(); ++i)
         if (is_clause_end_symbol(tokens[i])) {
@@ -201,8 +210,8 @@ std::vector<std::string> asked_phrase(const std::vector<Token>& tokens) {
     if (tokens[v].kind == TokenKind::Word && is_question_verb(tokens[v].text)) {
         start = v + 1;
     } else {
-        if (tokens[0].kind != TokenKind::Word || is_statement_opener(tokens[0].text)) return {};
-        start = 0;
+        if (tokens[v].kind != TokenKind::Word || is_statement_opener(tokens[v].text)) return {};
+        start = v;
     }
     return read_quantity_phrase(tokens, start, e).head;
 }

@@ -41,7 +41,9 @@ PlotAxis heat_axis(const std::vector<double>& c, bool log, double pixel_lo, doub
 // The edges of cell i: midpoints to the neighbours (geometric means on a logarithmic axis),
 // the coordinate itself at either end.
 std::pair<double, double> cell_edges(const std::vector<double>& c, std::size_t i, bool log) {
-    auto mid = [&](double a, double b) { return log ? std::sqrt(a * b) : (a + b) / 2; };
+    // Each root on its own: the product of two coordinates near the ends of the double range
+    // overflows (or underflows to 0), which would leave the cell without a place.
+    auto mid = [&](double a, double b) { return log ? std::sqrt(a) * std::sqrt(b) : (a + b) / 2; };
     const double lo = i == 0 ? c[0] : mid(c[i - 1], c[i]);
     const double hi = i + 1 == c.size() ? c[i] : mid(c[i], c[i + 1]);
     return {lo, hi};

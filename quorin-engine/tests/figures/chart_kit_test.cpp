@@ -77,6 +77,12 @@ TEST(ChartKit, HeatMapShadesAndLegend) {
     EXPECT_EQ(heatmap_panel({0, 1}, {0, 1}, {{std::nullopt}}, 0, 0, "", "", "", false, false), "");
     // A marker without a place on the axes is left out rather than written as NaN.
     EXPECT_FALSE(has(heatmap_panel({1, 2}, {1, 2}, {{1.0}}, -1, 1, "", "", "", true, false), "NaN"));
+    // Coordinates near either end of the doubles still have cell edges on a logarithmic axis.
+    for (double scale : {1e300, 1e-300}) {
+        const std::string far = heatmap_panel({1, 2}, {scale, 10 * scale, 100 * scale},
+                                              {{1.0, 2.0, 3.0}, {1.0, 2.0, 3.0}}, 1, scale, "", "", "", false, true);
+        EXPECT_EQ(count_of(far, "<rect class=\"quorinp-hp\""), 6u) << scale;
+    }
 }
 
 TEST(ChartKit, SeriesPlot) {

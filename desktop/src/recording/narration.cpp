@@ -1,0 +1,244 @@
+#include "recording/narration.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <thread>
+
+#include "automation/pronunciations.hpp"
+#include "automation/text.hpp"
+#include "base/utf8.hpp"
+#include "recording/captions.hpp"
+#include "recording/ffmpeg.hpp"
+#include "recording/process.hpp"
+#include "recording/subtitles.hpp"
+#include "recording/text_util.hpp"
+
+namespace kalvor::recording {
+
+using quorin::JsonValue;
+
+namespace {
+
+Result<std::string> read_whole(const std::filesystem::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return Failure{system_error_text(errno)};
+    std::string out;
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n > 0) {
+            out.append(buf, static_cast<std::size_t>(n));
+        } else if (n == 0) {
+            break;
+        } else if (errno != EINTR) {
+            const int e = errno;
+            ::close(fd);
+            return Failure{system_error_text(e)};
+        }
+    }
+    ::close(fd);
+    return out;
+}
+
+std::string replace_all(std::string text, std::string_view from, std::string_view to) {
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+// The default folder lies in a folder every user can write to: it must be a real folder of this
+// user that nobody else can write into, or another user could plant the speech of any text.
+Status check_private_folder(const std::filesystem::path& folder) {
+    struct stat st;
+    if (::lstat(folder.c_str(), &st) != 0) return Failure{system_error_text(errno)};
+    if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() || (st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        return Failure{"it is not a private folder of this user"};
+    return done();
+}
+
+Status make_cache_folder(const std::filesystem::path& folder, bool private_cache) {
+    if (private_cache) {
+        if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+            return Failure{"could not make " + path_text(folder) + ": " + system_error_text(errno)};
+        if (auto st = check_private_folder(folder); !st)
+            return Failure{"could not make " + path_text(folder) + ": " + st.error().message};
+        return done();
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) return Failure{"could not make " + path_text(folder) + ": " + ec.message()};
+    return done();
+}
+
+// Runs the program with the text on its standard input. The part file lies in a fresh folder
+// of its own, so that two runs sharing the cache never write into one file and no link planted
+// at the name is followed; it is moved into the cache only when complete.
+Status run_speech_program(const std::vector<std::string>& command, const std::filesystem::path& cache,
+                          const std::string& digest, std::string_view spoken) {
+    const std::filesystem::path entry = cache / (digest + ".wav");
+    std::string tmpl = (cache / (digest + ".XXXXXX")).native();
+    if (::mkdtemp(tmpl.data()) == nullptr)
+        return Failure{"could not make " + lossy_utf8(tmpl) + ": " + system_error_text(errno)};
+    const std::filesystem::path part = std::filesystem::path(tmpl) / (digest + ".part.wav");
+
+    std::vector<std::string> args{command.front()};
+    for (std::size_t i = 1; i < command.size(); ++i) args.push_back(replace_all(command[i], "{wav}", path_text(part)));
+    auto child = spawn_child(args, SpawnPlan{Stdio::Pipe, Stdio::Null, Stdio::Pipe});
+    if (!child)
+        return Failure{"could not start the text-to-speech program " + lossy_utf8(command.front()) + ": " +
+                       child.error().message};
+    // Standard error is read alongside, so a program that writes much there before it has read
+    // the whole text cannot stall both sides.
+    std::string err;
+    std::thread reader([&err, fd = child->err]() mutable { err = read_all(fd); });
+    std::string input(spoken);
+    input += '\n';
+    const bool taken = write_all(child->in, input.data(), input.size());
+    const int write_error = errno;
+    close_fd(child->in);
+    auto status = wait_child(child->pid);
+    reader.join();
+    if (!taken) return Failure{"the text-to-speech program did not take the text: " + system_error_text(write_error)};
+    if (!status) return Failure{"text-to-speech: " + status.error().message};
+    struct stat st;
+    if (status->success() && ::stat(part.c_str(), &st) == 0) {
+        if (::rename(part.c_str(), entry.c_str()) != 0)
+            return Failure{"could not keep " + path_text(entry) + ": " + system_error_text(errno)};
+        ::rmdir(tmpl.c_str());
+        return done();
+    }
+    return Failure{"the text-to-speech program failed (" + status->text() + "): " + last_line(lossy_utf8(err))};
+}
+
+std::string seconds_text(float t) {
+    const double ms = std::round(static_cast<double>(t) * 1000.0);
+    std::string text = plain_number(ms / 1000.0);
+    if (text.find_first_of(".eE") == std::string::npos) text += ".0";
+    return text;
+}
+
+}  // namespace
+
+Result<SpeechWav> read_speech_wav(const std::filesystem::path& path) {
+    auto bytes = read_whole(path);
+    if (!bytes) return Failure{"could not read " + path_text(path) + ": " + bytes.error().message};
+    auto wav = parse_speech_wav(std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()));
+    if (!wav) return Failure{path_text(path) + ": " + wav.error().message};
+    return wav;
+}
+
+std::string speech_digest(const std::vector<std::string>& command, std::string_view spoken) {
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    auto eat = [&h](std::string_view bytes) {
+        for (unsigned char c : bytes) {
+            h ^= c;
+            h *= 0x100000001b3ull;
+        }
+    };
+    for (std::size_t i = 0; i < command.size(); ++i) {
+        if (i > 0) eat("\x01");
+        eat(command[i]);
+    }
+    eat("\x01");
+    eat(spoken);
+    char buf[17];
+    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(h));
+    return buf;
+}
+
+std::filesystem::path speech_cache_folder(const NarrationSettings& settings) {
+    if (settings.cache) return *settings.cache;
+    const char* tmp = std::getenv("TMPDIR");
+    return std::filesystem::path(tmp && *tmp ? tmp : "/tmp") / "kalvor-tts-cache";
+}
+
+Result<SpeechWav> speak_text(const std::vector<std::string>& command, const std::filesystem::path& cache,
+                             bool private_cache, std::string_view spoken) {
+    const std::string digest = speech_digest(command, spoken);
+    if (auto st = make_cache_folder(cache, private_cache); !st) return Failure{st.error().message};
+    const std::filesystem::path entry = cache / (digest + ".wav");
+    struct stat st;
+    if (::stat(entry.c_str(), &st) != 0)
+        if (auto ran = run_speech_program(command, cache, digest, spoken); !ran) return Failure{ran.error().message};
+    return read_speech_wav(entry);
+}
+
+std::size_t count_words(std::string_view text) {
+    std::size_t words = 0;
+    bool in_word = false;
+    for (std::size_t i = 0; i < text.size();) {
+        const quorin::Utf8Char c = quorin::utf8_char_at(text, i);
+        i += c.len ? c.len : 1;
+        const bool white = is_white_space(c.cp);
+        if (!white && !in_word) ++words;
+        in_word = !white;
+    }
+    return words;
+}
+
+Result<JsonValue> narrate_step(Recording* rec, const NarrationSettings& settings, NarrationRun& run,
+                               std::string_view text, const std::optional<std::string>& caption, bool wait) {
+    std::optional<SpeechWav> clip;
+    if (settings.command && !settings.command->empty()) {
+        const std::string spoken = apply_pronunciations(settings.pronunciations, text);
+        auto wav = speak_text(*settings.command, speech_cache_folder(settings), !settings.cache, spoken);
+        if (!wav) return Failure{wav.error().message};
+        clip = SpeechWav{trim_silence(wav->samples, wav->rate), wav->rate};
+    }
+    if (!rec) return Failure{"nothing is being recorded"};
+
+    while (rec->frames_written < rec->narration_mark || (rec->caption && rec->frames_written < rec->caption->end))
+        if (auto st = write_frame(*rec); !st) return Failure{st.error().message};
+
+    float d;
+    if (clip) {
+        d = static_cast<float>(clip->samples.size()) / static_cast<float>(clip->rate ? clip->rate : 1);
+    } else {
+        d = std::max(0.8f, static_cast<float>(count_words(text)) / 2.5f);
+        ++rec->unspoken;
+    }
+    const float pad = rec->narration.pad;
+    const float t = d + pad;
+    const std::uint64_t now = rec->frames_written;
+    rec->narration_mark = now + std::max<std::uint64_t>(1, frame_count(t, rec->fps));
+    rec->narration_cues.push_back(
+        NarrationCue{now, now + std::max<std::uint64_t>(1, frame_count(std::min(pad, 0.3f) + d, rec->fps)),
+                     std::string(trim(text))});
+    if (clip) rec->clips.push_back(NarrationClip{now, std::move(clip->samples), clip->rate});
+
+    if (caption && !trim(*caption).empty())
+        if (auto st = show_caption(*rec, *caption, t); !st) return Failure{st.error().message};
+    if (wait)
+        while (rec->frames_written < rec->narration_mark)
+            if (auto st = write_frame(*rec); !st) return Failure{st.error().message};
+
+    JsonValue result = JsonValue::object();
+    result.add("seconds", JsonValue::number_text(seconds_text(t)));
+    result.add("spoken", JsonValue::boolean(static_cast<bool>(clip)));
+    if (!clip) {
+        const std::string reason = settings.reason.value_or("no text-to-speech program");
+        result.add("note",
+                   JsonValue::string(reason + ": the video stays silent here; the text goes into the subtitles and the "
+                                              "narration script"));
+        if (!run.warned) {
+            const std::string line =
+                "narration: " + reason + "; the video is made silent, with subtitles and a narration script\n";
+            if (run.warn)
+                run.warn(line);
+            else
+                std::cerr << line << std::flush;
+            run.warned = true;
+        }
+    }
+    return result;
+}
+
+}  // namespace kalvor::recording

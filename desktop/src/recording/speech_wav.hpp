@@ -1,0 +1,32 @@
+// Readers of what outside programs write: the speech program's WAV files and the loudness
+// measurement that ffmpeg prints. Kept apart from the running of those programs.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "automation/result.hpp"
+#include "base/json.hpp"
+
+namespace kalvor::recording {
+
+struct SpeechWav {
+    std::vector<std::int16_t> samples;  // mono
+    std::uint32_t rate = 0;
+};
+// A 16-bit PCM WAV file's samples mixed down to mono; a problem is one of "not a WAV file", "no
+// fmt chunk", "bad fmt", "no data chunk", "only 16-bit PCM is read (format {}, {} bits)".
+Result<SpeechWav> parse_speech_wav(std::span<const std::uint8_t> bytes);
+// Silence before the first and after the last loud sample cut down to 50 ms; all of it when
+// nothing is loud.
+std::vector<std::int16_t> trim_silence(const std::vector<std::int16_t>& samples, std::uint32_t rate);
+
+// The last loudnorm measurement in ffmpeg's standard error, as a JSON object.
+std::optional<quorin::JsonValue> find_loudness_block(std::string_view text);
+// A member given as a number or as a text holding one.
+std::optional<double> measurement_value(const quorin::JsonValue& object, std::string_view key);
+
+}  // namespace kalvor::recording
