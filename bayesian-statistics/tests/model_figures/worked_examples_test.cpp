@@ -332,6 +332,8 @@ TEST(ModelFiguresOfWorkedExamples, FoundByFuzzing) {
         {"discrete_bayes_posterior", R"({"priors": [0.5, 0.3, 0.2], "likelihoods": [2.222224444444444e54, 4, 20.7]})"},
         // A duplicated input whose first value overflows: the solve takes the second, the caption shows both.
         {"beta_credible_interval", R"({"alpha": 3, "beta": 7777e777777777777, "beta": 7.8e29})"},
+        // A form feed inside a list typed as text: the caption in the SVG's description must stay XML.
+        {"map_gamma_poisson", R"({"shape": 2, "rate": 1, "counts": "05. \f0"})"},
     };
     for (const auto& [key, inputs] : requests) {
         SCOPED_TRACE(inputs);

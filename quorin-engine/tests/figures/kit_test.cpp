@@ -22,6 +22,9 @@ TEST(FigureDocument, XmlEscapeKeepsApostropheAndEscapesAmpersandOnce) {
     EXPECT_EQ(xml_escape("<&\""), "&lt;&amp;&quot;");
     EXPECT_EQ(xml_escape("a > b's"), "a &gt; b's");
     EXPECT_EQ(xml_escape("&amp;"), "&amp;amp;");
+    // Characters XML forbids become blanks; tab, line feed, carriage return and other text stay.
+    EXPECT_EQ(xml_escape("05. \f0\x01\x1f|\t\n\r|\xEF\xBF\xBE\xEF\xBF\xBF|\xEF\xBF\xBD\xC3\xA9"),
+              "05.  0  |\t\n\r|  |\xEF\xBF\xBD\xC3\xA9");
 }
 
 TEST(FigureDocument, NumberTexts) {
