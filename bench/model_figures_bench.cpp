@@ -1,4 +1,4 @@
-// What the model's own figures cost: each first-table capability's worked example, solved once
+// What the model's own figures cost: each capability's worked example, solved once
 // outside the timing as the compute job has done, then its figures drawn with every nested
 // solve they make; and the whole figures entry for it (the model's figures, then the generic
 // ones) as the desktop asks for it.
@@ -80,6 +80,19 @@ const char* const kOwnFigures[] = {
     "welch_satterthwaite_expanded_uncertainty",
     "polynomial_of_normal_moments",
     "monte_carlo_integration",
+
+    "control_variate_estimate",
+    "halton_point",
+    "importance_sampling_estimate",
+    "morris_elementary_effects",
+    "sobol_indices_g_function",
+    "sobol_indices_interaction_model",
+    "sobol_indices_ishigami",
+    "sobol_indices_linear_model",
+    "uncertainty_function",
+    "uncertainty_power",
+    "uncertainty_power_law",
+    "uncertainty_product_quotient",
 };
 
 void model_figures(benchmark::State& state, std::string key, std::vector<InputEntry> inputs) {

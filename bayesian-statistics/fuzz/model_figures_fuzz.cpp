@@ -81,6 +81,19 @@ const char* const kIds[] = {
     "welch_satterthwaite_expanded_uncertainty",
     "polynomial_of_normal_moments",
     "monte_carlo_integration",
+
+    "control_variate_estimate",
+    "halton_point",
+    "importance_sampling_estimate",
+    "morris_elementary_effects",
+    "sobol_indices_g_function",
+    "sobol_indices_interaction_model",
+    "sobol_indices_ishigami",
+    "sobol_indices_linear_model",
+    "uncertainty_function",
+    "uncertainty_power",
+    "uncertainty_power_law",
+    "uncertainty_product_quotient",
 };
 
 bool non_finite_word(const std::string& text) {

@@ -51,6 +51,7 @@ Slot discrete_posterior_bars_figure(quorin::SolveContext& context);
 Slot discrete_posterior_updating_figure(quorin::SolveContext& context);
 
 Slot expected_loss_figure(quorin::SolveContext& context);
+// The three decision ids by name; Morris screening for any other id.
 Slot decision_matrix_figure(quorin::SolveContext& context);
 Slot criteria_table_figure(quorin::SolveContext& context);
 Slot evpi_figure(quorin::SolveContext& context);
@@ -69,5 +70,16 @@ Slot dirichlet_evidence_figure(quorin::SolveContext& context);
 Slot dirichlet_whiskers_figure(quorin::SolveContext& context);
 Slot dirichlet_means_figure(quorin::SolveContext& context);
 Slot normal_summary_figure(quorin::SolveContext& context);
+
+Slot control_variate_figure(quorin::SolveContext& context);
+Slot halton_figure(quorin::SolveContext& context);
+Slot importance_sampling_figure(quorin::SolveContext& context);
+// uncertainty_power and (any other id) uncertainty_function.
+Slot slope_figure(quorin::SolveContext& context);
+Slot power_law_figure(quorin::SolveContext& context);
+Slot product_quotient_figure(quorin::SolveContext& context);
+// The Ishigami and interaction-model ids, and the linear model for any other id.
+Slot sobol_figure(quorin::SolveContext& context);
+Slot g_function_figure(quorin::SolveContext& context);
 
 }  // namespace bayes::figs

@@ -86,6 +86,19 @@ constexpr Entry kSecondTable[] = {
     {"product_of_normals_exact_moments", figs::sweep_figure},
     {"uncertainty_product_correlated", figs::sweep_figure},
     {"welch_satterthwaite_expanded_uncertainty", figs::sweep_figure},
+
+    {"control_variate_estimate", figs::control_variate_figure},
+    {"halton_point", figs::halton_figure},
+    {"importance_sampling_estimate", figs::importance_sampling_figure},
+    {"morris_elementary_effects", figs::decision_matrix_figure},
+    {"sobol_indices_g_function", figs::g_function_figure},
+    {"sobol_indices_interaction_model", figs::sobol_figure},
+    {"sobol_indices_ishigami", figs::sobol_figure},
+    {"sobol_indices_linear_model", figs::sobol_figure},
+    {"uncertainty_function", figs::slope_figure},
+    {"uncertainty_power", figs::slope_figure},
+    {"uncertainty_power_law", figs::power_law_figure},
+    {"uncertainty_product_quotient", figs::product_quotient_figure},
 };
 
 std::vector<Figure> run_table(const Entry* begin, const Entry* end, SolveContext& context, bool& found) {

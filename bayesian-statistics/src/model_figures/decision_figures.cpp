@@ -165,6 +165,21 @@ Slot decision_matrix_figure(SolveContext& context) {
         summary = "evsi = " + f4(*evsi) + ", ev_with_information = " + f4(*with) +
                   ", ev_without_information = " + f4(*without) + "; priors given: " + vector_text(*priors);
         title = "Expected value of sample information: the matrices";
+    } else if (context.key != "bayes_action_minimum_expected_loss" && context.key != "expected_value_decision") {
+        // Morris screening: the trajectory outputs, and the three computed lists as rows when they line up.
+        auto outputs = context.input_matrix("outputs");
+        auto mu = list_output(context.answer, "mu"), mu_star = list_output(context.answer, "mu_star"),
+             sigma = list_output(context.answer, "sigma");
+        if (!outputs || !mu || !mu_star || !sigma) return std::nullopt;
+        panels.push_back({"outputs", *outputs, std::nullopt, false});
+        if (mu->size() == mu_star->size() && mu->size() == sigma->size())
+            panels.push_back({"mu, mu_star, sigma", {*mu, *mu_star, *sigma}, std::nullopt, true});
+        auto delta = number_input(context, "delta");
+        if (!delta) return std::nullopt;
+        headline = "mu* = " + vector_text(*mu_star);
+        summary = "mu = " + vector_text(*mu) + ", mu_star = " + vector_text(*mu_star) +
+                  ", sigma = " + vector_text(*sigma) + "; delta given: " + f4(*delta);
+        title = "Morris elementary-effects screening: the matrices";
     } else {
         const bool loss = context.key == "bayes_action_minimum_expected_loss";
         const std::string action_name = loss ? "bayes_action" : "best_action";

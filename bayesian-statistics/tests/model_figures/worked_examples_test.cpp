@@ -11,6 +11,7 @@
 #include "core/request.hpp"
 #include "figures/entry.hpp"
 #include "lib.hpp"
+#include "model_figures/capability_figures.hpp"
 #include "model_figures/figure_fixture.hpp"
 #include "structured_example.hpp"
 
@@ -80,6 +81,19 @@ const char* const kOwnFigures[] = {
     "welch_satterthwaite_expanded_uncertainty",
     "polynomial_of_normal_moments",
     "monte_carlo_integration",
+
+    "control_variate_estimate",
+    "halton_point",
+    "importance_sampling_estimate",
+    "morris_elementary_effects",
+    "sobol_indices_g_function",
+    "sobol_indices_interaction_model",
+    "sobol_indices_ishigami",
+    "sobol_indices_linear_model",
+    "uncertainty_function",
+    "uncertainty_power",
+    "uncertainty_power_law",
+    "uncertainty_product_quotient",
 };
 
 // "nan" or "inf" standing alone, as a non-finite number is written.
@@ -267,10 +281,67 @@ TEST(ModelFiguresOfWorkedExamples, HostileButValidInputs) {
         R"({"key": "monte_carlo_integration", "inputs": {"values": [1], "lower": -1e308, "upper": 1e308}})",
         R"({"key": "monte_carlo_integration", "inputs": {"values": [0, 0], "lower": 0, "upper": 1e-300}})",
         R"({"key": "monte_carlo_integration", "inputs": {"values": [-1e300, 1e300], "lower": -1, "upper": 0}})",
+
+        R"({"key": "control_variate_estimate", "inputs": {"y": [1e150, -1e150, 0], "c": [-1e150, 1e150, 1], "control_mean": 0}})",
+        R"({"key": "control_variate_estimate", "inputs": {"y": [1, 2, 3], "c": [1, 1, 1.000000000000001], "control_mean": 1e6}})",
+        R"({"key": "control_variate_estimate", "inputs": {"y": [1e-300, 2e-300, 4e-300], "c": [1e-300, 3e-300, 2e-300], "control_mean": 0}})",
+        R"({"key": "halton_point", "inputs": {"index": 0, "dimension": 20}})",
+        R"({"key": "halton_point", "inputs": {"index": 10000000, "dimension": 1}})",
+        R"({"key": "importance_sampling_estimate", "inputs": {"values": [1e150, -1e150], "target_density": [1e-100, 1e100], "proposal_density": [1e100, 1e-100]}})",
+        R"({"key": "importance_sampling_estimate", "inputs": {"values": [0, 1, 2], "target_density": [0, 0, 1], "proposal_density": [1, 1, 1]}})",
+        R"({"key": "importance_sampling_estimate", "inputs": {"values": [1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13], "target_density": [1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1], "proposal_density": [1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1]}})",
+        R"({"key": "importance_sampling_estimate", "inputs": {"values": [0, 1], "target_density": [0.5], "proposal_density": [0.25, 0.75]}})",
+        R"({"key": "morris_elementary_effects", "inputs": {"outputs": [[1e100, -1e100], [-1e100, 1e100]], "delta": 1e-10}})",
+        R"({"key": "morris_elementary_effects", "inputs": {"outputs": [[0, 0], [0, 0]], "delta": 1}})",
+        R"({"key": "morris_elementary_effects", "inputs": {"outputs": [[0, 1], [0, 2], [0, 3], [0, 4], [0, 5], [0, 6], [0, 7], [0, 8], [0, 9], [0, 10], [0, 11], [0, 12], [0, 13], [0, 14], [0, 15], [0, 16], [0, 17]], "delta": 1}})",
+        R"({"key": "morris_elementary_effects", "inputs": {"outputs": [[0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23], [1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24]], "delta": 1}})",
+        R"({"key": "sobol_indices_g_function", "inputs": {"a": [1e308, 0]}})",
+        R"({"key": "sobol_indices_g_function", "inputs": {"a": [0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0]}})",
+        R"({"key": "sobol_indices_interaction_model", "inputs": {"a1": 1e50, "a2": 1e-50, "a12": 1e50, "mean1": 1e20, "sd1": 1e-50, "mean2": 0, "sd2": 1e50}})",
+        R"({"key": "sobol_indices_interaction_model", "inputs": {"a1": 0, "a2": 0, "a12": 0, "mean1": 0, "sd1": 1, "mean2": 0, "sd2": 1}})",
+        R"({"key": "sobol_indices_ishigami", "inputs": {"a": 0, "b": 0}})",
+        R"({"key": "sobol_indices_ishigami", "inputs": {"a": 1e100, "b": 1e10}})",
+        R"({"key": "sobol_indices_linear_model", "inputs": {"coefficients": [0, 0], "sds": [1, 1]}})",
+        R"({"key": "sobol_indices_linear_model", "inputs": {"coefficients": [1e100, 1e-100], "sds": [1e50, 1e-50]}})",
+        R"({"key": "sobol_indices_linear_model", "inputs": {"coefficients": [1, 1, 1, 1, 1, 1, 1, 1, 1], "sds": [1, 1, 1, 1, 1, 1, 1, 1, 1]}})",
+        R"({"key": "uncertainty_function", "inputs": {"x": 1.5, "ux": 0.1, "function": "tan"}})",
+        R"({"key": "uncertainty_function", "inputs": {"x": 0.2, "ux": 0.1, "function": "ln"}})",
+        R"({"key": "uncertainty_function", "inputs": {"x": 1, "ux": 0, "function": "exp"}})",
+        R"({"key": "uncertainty_function", "inputs": {"x": 700, "ux": 100, "function": "exp"}})",
+        R"({"key": "uncertainty_function", "inputs": {"x": 1e-300, "ux": 1e-300, "function": "reciprocal"}})",
+        R"({"key": "uncertainty_power", "inputs": {"x": 1e100, "ux": 1e100, "exponent": 3}})",
+        R"({"key": "uncertainty_power", "inputs": {"x": 1, "ux": 1e-300, "exponent": 1e6}})",
+        R"({"key": "uncertainty_power", "inputs": {"x": 2, "ux": 1, "exponent": -1}})",
+        R"({"key": "uncertainty_power_law", "inputs": {"coefficient": 1, "values": [1e30, 2], "exponents": [10, 1], "uncertainties": [1e30, 0]}})",
+        R"({"key": "uncertainty_power_law", "inputs": {"coefficient": 1, "values": [1, 2], "exponents": [1, 1], "uncertainties": [0, 0]}})",
+        R"({"key": "uncertainty_power_law", "inputs": {"coefficient": 1, "values": [1, 2, 3], "exponents": [1, 1], "uncertainties": [0.1, 0.1, 0.1]}})",
+        R"({"key": "uncertainty_power_law", "inputs": {"coefficient": 1, "values": [1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1], "exponents": [1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1], "uncertainties": [1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1]}})",
+        R"({"key": "uncertainty_product_quotient", "inputs": {"a": 1, "ua": 0, "b": 1, "ub": 0}})",
+        R"({"key": "uncertainty_product_quotient", "inputs": {"a": 1e-150, "ua": 1e150, "b": 1e150, "ub": 1e-150}})",
     };
     for (std::size_t i = 0; i < std::size(requests); ++i) {
         SCOPED_TRACE(requests[i]);
         expect_sound(figures_of(requests[i]), "hostile-" + std::to_string(i + 1));
+    }
+}
+
+// Found by fuzzing: the model's own figures straight from the solve, for inputs that once wrote a non-finite
+// number. Repeated updating drives two posteriors to 1.976e-323 and below, under the logarithmic axis's ticks.
+TEST(ModelFiguresOfWorkedExamples, FoundByFuzzing) {
+    const std::pair<const char*, const char*> requests[] = {
+        {"discrete_bayes_posterior", R"({"priors": [0.5, 0.3, 0.2], "likelihoods": [2.222224444444444e54, 4, 20.7]})"},
+        // A duplicated input whose first value overflows: the solve takes the second, the caption shows both.
+        {"beta_credible_interval", R"({"alpha": 3, "beta": 7777e777777777777, "beta": 7.8e29})"},
+        // A form feed inside a list typed as text: the caption in the SVG's description must stay XML.
+        {"map_gamma_poisson", R"({"shape": 2, "rate": 1, "counts": "05. \f0"})"},
+    };
+    for (const auto& [key, inputs] : requests) {
+        SCOPED_TRACE(inputs);
+        auto s = bayes::figure_test::solve_request(key, inputs);
+        ASSERT_EQ(s->answer.outcome, "SOLVED");
+        const auto figures = bayes::capability_figures(*s->context);
+        EXPECT_FALSE(figures.empty());
+        expect_sound(figures, std::string("fuzz-") + key);
     }
 }
 

@@ -175,7 +175,11 @@ std::optional<std::string> display_text_of_input(const InputValue& value) {
     switch (value.kind()) {
         case InputKind::Text: return value.text_value();
         case InputKind::Int: return std::to_string(value.int_value());
-        case InputKind::Float: return float_repr(value.float_value());
+        case InputKind::Float:
+            // A number too large for a double reads as a non-finite one; its repr would put "nan" or
+            // "inf" into a caption.
+            if (!std::isfinite(value.float_value())) return std::string("(not finite)");
+            return float_repr(value.float_value());
         case InputKind::Bool: return std::string(value.json().as_bool() ? "true" : "false");
         case InputKind::String: return value.json().text();
         default: return std::nullopt;

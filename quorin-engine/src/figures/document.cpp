@@ -11,13 +11,27 @@ namespace quorin {
 std::string xml_escape(std::string_view text) {
     std::string out;
     out.reserve(text.size() + 8);
-    for (char c : text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
         switch (c) {
             case '&': out += "&amp;"; break;
             case '<': out += "&lt;"; break;
             case '>': out += "&gt;"; break;
             case '"': out += "&quot;"; break;
-            default: out += c;
+            default:
+                // Characters XML forbids even when escaped (control characters other than tab, line
+                // feed and carriage return, and U+FFFE, U+FFFF) would make the document unreadable;
+                // a typed input can carry them into a caption.
+                if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') {
+                    out += ' ';
+                } else if (static_cast<unsigned char>(c) == 0xEF && i + 2 < text.size() &&
+                           static_cast<unsigned char>(text[i + 1]) == 0xBF &&
+                           (static_cast<unsigned char>(text[i + 2]) & 0xFE) == 0xBE) {
+                    out += ' ';
+                    i += 2;
+                } else {
+                    out += c;
+                }
         }
     }
     return out;

@@ -158,6 +158,8 @@ void draw_axes(std::string& out, const std::optional<PlotAxis>& x_axis, const st
                std::string_view x_label, std::string_view y_label, std::string_view heading) {
     if (x_axis) {
         for (double v : tick_values(*x_axis)) {
+            // A logarithmic range reaching below the smallest double has ticks that underflow to 0.
+            if (!std::isfinite(axis_position(*x_axis, v))) continue;
             const std::string X = svg_num1(axis_position(*x_axis, v));
             out += "<line class=\"quorinp-g\" x1=\"" + X + "\" y1=\"44\" x2=\"" + X + "\" y2=\"278\"/>";
             text_element(out, "quorinp-t", X, "298", "middle", format_significant(v, 4));
@@ -166,6 +168,7 @@ void draw_axes(std::string& out, const std::optional<PlotAxis>& x_axis, const st
     if (y_axis) {
         for (double v : tick_values(*y_axis)) {
             const double Y = axis_position(*y_axis, v);
+            if (!std::isfinite(Y)) continue;
             const std::string ys = svg_num1(Y);
             out += "<line class=\"quorinp-g\" x1=\"96\" y1=\"" + ys + "\" x2=\"504\" y2=\"" + ys + "\"/>";
             text_element(out, "quorinp-t", "90", svg_num1(Y + 5), "end", format_significant(v, 4));

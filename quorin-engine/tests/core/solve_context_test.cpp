@@ -247,6 +247,8 @@ TEST(SolveContext, DisplayTexts) {
         {InputValue::real(0.1), "0.1"},
         {InputValue::real(2.0), "2.0"},
         {InputValue::real(1e16), "1e+16"},
+        {InputValue::real(std::numeric_limits<double>::infinity()), "(not finite)"},
+        {InputValue::real(std::nan("")), "(not finite)"},
         {InputValue::json_value(JsonValue::boolean(true)), "true"},
         {InputValue::json_value(JsonValue::boolean(false)), "false"},
         {InputValue::json_value(JsonValue::string("word")), "word"},

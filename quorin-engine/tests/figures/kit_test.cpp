@@ -22,6 +22,9 @@ TEST(FigureDocument, XmlEscapeKeepsApostropheAndEscapesAmpersandOnce) {
     EXPECT_EQ(xml_escape("<&\""), "&lt;&amp;&quot;");
     EXPECT_EQ(xml_escape("a > b's"), "a &gt; b's");
     EXPECT_EQ(xml_escape("&amp;"), "&amp;amp;");
+    // Characters XML forbids become blanks; tab, line feed, carriage return and other text stay.
+    EXPECT_EQ(xml_escape("05. \f0\x01\x1f|\t\n\r|\xEF\xBF\xBE\xEF\xBF\xBF|\xEF\xBF\xBD\xC3\xA9"),
+              "05.  0  |\t\n\r|  |\xEF\xBF\xBD\xC3\xA9");
 }
 
 TEST(FigureDocument, NumberTexts) {
@@ -167,6 +170,17 @@ TEST(PlotAxes, TickLabelsOfTheTable) {
     // Padded 0..10 puts a tick at 0 that reads "0", not "-0".
     Plot padded = new_plot("", "", "", 0, 10, 0, 1, false, true);
     EXPECT_EQ(count_of(padded.axes, ">-0<"), 0);
+}
+
+// A logarithmic range whose low end underflows to 0 (posteriors of 1e-323 and below): ticks whose
+// position is not finite are left out instead of writing "inf" into the markup.
+TEST(PlotAxes, LogRangeDownToZeroDrawsNoNonFiniteTick) {
+    for (double lo : {0.0, 4.9e-324}) {
+        std::string out;
+        draw_axes(out, PlotAxis{lo, 1, 96, 504, true}, PlotAxis{lo, 1, 278, 44, true}, "", "", "");
+        EXPECT_EQ(out.find("inf"), std::string::npos) << lo << out;
+        EXPECT_EQ(out.find("nan"), std::string::npos) << lo << out;
+    }
 }
 
 TEST(PlotAxes, NewPlotAxesMarkup) {
