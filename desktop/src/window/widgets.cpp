@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "app/text_routines.hpp"
+
 namespace kalvor::window {
 
 ImU32 im(Colour c) { return IM_COL32(c.r, c.g, c.b, c.a); }
@@ -16,8 +18,24 @@ app::Rect clip_rect() {
     return to_rect(a, b);
 }
 
+namespace {
+
+// Wrapped text with its breaks placed between words; the toolkit would also break after a point
+// or comma, splitting numbers. The toolkit still breaks a word longer than the width.
+std::string words_wrapped(ImFont* f, float size, std::string_view text, float wrap_width) {
+    return app::wrap_between_words(text, wrap_width - 1, [&](std::string_view line) {
+        return f->CalcTextSizeA(size, FLT_MAX, 0, line.data(), line.data() + line.size()).x;
+    });
+}
+
+}  // namespace
+
 ImVec2 text_size(Face face, float size, std::string_view text, float wrap_width) {
     ImFont* f = font_for(face, size);
+    if (wrap_width > 0) {
+        std::string wrapped = words_wrapped(f, size, text, wrap_width);
+        return f->CalcTextSizeA(size, FLT_MAX, wrap_width, wrapped.data(), wrapped.data() + wrapped.size());
+    }
     return f->CalcTextSizeA(size, FLT_MAX, wrap_width, text.data(), text.data() + text.size());
 }
 
@@ -47,7 +65,13 @@ std::string ellipsize(Face face, float size, std::string_view text, float max_wi
 void paint_text(ImDrawList* draw, Face face, float size, ImVec2 pos, Colour colour, std::string_view text,
                 float wrap_width) {
     if (text.empty()) return;
-    draw->AddText(font_for(face, size), size, pos, im(colour), text.data(), text.data() + text.size(), wrap_width);
+    ImFont* f = font_for(face, size);
+    if (wrap_width > 0) {
+        std::string wrapped = words_wrapped(f, size, text, wrap_width);
+        draw->AddText(f, size, pos, im(colour), wrapped.data(), wrapped.data() + wrapped.size(), wrap_width);
+        return;
+    }
+    draw->AddText(f, size, pos, im(colour), text.data(), text.data() + text.size(), wrap_width);
 }
 
 void paint_text_line(ImDrawList* draw, std::string_view text, Colour colour, bool bold, float x, float y, float size,
