@@ -2,6 +2,7 @@
 // of a capability page, and the memory held after every capability was opened once. Run it on a
 // display, e.g. xvfb-run -a -s "-screen 0 1400x900x24" build/bench/window_bench
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -90,7 +91,8 @@ void BM_CapabilityPageFrame(benchmark::State& state) {
     }
 }
 
-// Every capability opened in turn, one every few frames, then the process's resident memory.
+// Every capability opened in turn, one every few frames, then the process's resident memory and
+// what of it the allocator holds (in use, and in use plus free blocks kept).
 void BM_MemoryAfterEveryCapability(benchmark::State& state) {
     const auto renderer = static_cast<RendererId>(state.range(0));
     const auto& model = kalvor::model_data(0);
@@ -108,7 +110,13 @@ void BM_MemoryAfterEveryCapability(benchmark::State& state) {
             if ((frame - 1) % kFramesEach == 0 && i < static_cast<int>(ids.size()))
                 kalvor::app::open_capability(app, shell, model.id, ids[i], true);
         };
-        limits.after_frame = [&](int) { rss = resident_mb(); };
+        double malloc_in_use_mb = 0, malloc_held_mb = 0;
+        limits.after_frame = [&](int) {
+            rss = resident_mb();
+            const struct mallinfo2 m = mallinfo2();
+            malloc_in_use_mb = static_cast<double>(m.uordblks + m.hblkhd) / (1 << 20);
+            malloc_held_mb = static_cast<double>(m.arena + m.hblkhd) / (1 << 20);
+        };
         const auto start = Clock::now();
         if (auto error = kalvor::platform::run_gui(settings(renderer), {}, limits)) {
             state.SkipWithError(error->c_str());
@@ -116,6 +124,8 @@ void BM_MemoryAfterEveryCapability(benchmark::State& state) {
         }
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
         state.counters["resident_MB"] = rss;
+        state.counters["malloc_in_use_MB"] = malloc_in_use_mb;
+        state.counters["malloc_held_MB"] = malloc_held_mb;
         state.counters["capabilities"] = static_cast<double>(ids.size());
     }
 }

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <imgui.h>
 #include <imgui_impl_sdl.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cfloat>
@@ -191,6 +192,33 @@ struct ImGuiSession {
     }
 };
 
+// Figure pictures and rasters are large and short-lived, and made on job threads. With glibc's
+// defaults every job thread's arena keeps what it freed and the mmap threshold rises to the largest
+// block freed, so the window's memory only grows. A fixed threshold hands large blocks back when
+// they are freed, two arenas bound what threads keep, and a trim returns the free pages.
+void tune_allocator() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+        mallopt(M_ARENA_MAX, 2);
+    });
+}
+
+// Gives freed memory back to the system, at most about once a second while frames are drawn.
+class Trimmer {
+public:
+    // `busy`: another frame follows at once or soon.
+    void after_frame(bool busy) {
+        const auto now = Clock::now();
+        if (busy && now - last_ < std::chrono::seconds(1)) return;
+        malloc_trim(0);
+        last_ = now;
+    }
+
+private:
+    Clock::time_point last_ = Clock::now();
+};
+
 }  // namespace
 
 std::optional<std::string> run_gui(const WindowSettings& settings, const LaunchOptions& options,
@@ -198,6 +226,7 @@ std::optional<std::string> run_gui(const WindowSettings& settings, const LaunchO
     if (settings.renderer == app::RendererId::Dx12) return std::string("Direct3D 12 is not available on Linux");
     std::unique_ptr<Backend> backend = make_backend(settings.renderer);
     if (!backend) return std::string("no such renderer");
+    tune_allocator();
 
     // The application id names the window to the desktop (X11 class, Wayland app id).
     ::setenv("SDL_VIDEO_X11_WMCLASS", settings.app_id.c_str(), 1);
@@ -260,7 +289,10 @@ std::optional<std::string> run_gui(const WindowSettings& settings, const LaunchO
     SdlShell shell(session.window, *backend);
     std::unique_ptr<app::App> app = window::create_app(shell, options, settings.renderer);
     std::optional<std::string> failure = backend->upload_fonts();
-    io.Fonts->ClearTexData();  // the renderer holds the atlas now; the copies in memory are tens of MB
+    // The renderer holds the atlas now, and the glyphs are measured from the baked fonts: the pixels
+    // and the copies of the font files that the toolkit made (tens of MB) are not needed again.
+    io.Fonts->ClearTexData();
+    io.Fonts->ClearInputData();
     if (!failure) SDL_ShowWindow(session.window);
 
     // The clear colour: grey 12 at alpha 180, premultiplied.
@@ -269,6 +301,7 @@ std::optional<std::string> run_gui(const WindowSettings& settings, const LaunchO
     const float clear[4] = {grey, grey, grey, alpha};
 
     bool running = !failure.has_value();
+    Trimmer trimmer;
     int frame = 0;
     bool draw_next = true;  // the first frame, and one more after every input
     std::vector<SDL_Event> events;
@@ -373,12 +406,14 @@ std::optional<std::string> run_gui(const WindowSettings& settings, const LaunchO
         if (io.WantTextInput && io.ConfigInputTextCursorBlink)
             shell.request_repaint_after(std::chrono::milliseconds(500));
         if (frame < 3 || limits.continuous) draw_next = true;
+        trimmer.after_frame(draw_next || shell.next_repaint().has_value());
     }
 
     shell.end();
     if (app) window::close_app(*app, shell);
     app.reset();
     backend->shutdown();
+    malloc_trim(0);
     return failure;
 }
 
