@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "automation/launch_options.hpp"
@@ -82,9 +83,15 @@ public:
     app::TextureId upload_texture(std::string_view, std::uint32_t width, std::uint32_t height,
                                   const std::uint8_t* rgba) override {
         if (width == 0 || height == 0 || rgba == nullptr) return 0;
+        pictures_changed_ = true;
         return backend_.upload_texture(width, height, rgba);
     }
-    void free_texture(app::TextureId texture) override { backend_.free_texture(texture); }
+    void free_texture(app::TextureId texture) override {
+        pictures_changed_ = true;
+        backend_.free_texture(texture);
+    }
+    // Whether pictures came or went since the last call: their pixels have just been freed.
+    bool take_pictures_changed() { return std::exchange(pictures_changed_, false); }
     app::Rect screen_rect() const override {
         const ImVec2 size = ImGui::GetIO().DisplaySize;
         return app::Rect{0, 0, size.x, size.y};
@@ -129,6 +136,7 @@ public:
     void end() { waker_->end(); }
 
 private:
+    bool pictures_changed_ = false;
     SDL_Window* window_;
     Backend& backend_;
     std::shared_ptr<Waker> waker_;
@@ -192,31 +200,40 @@ struct ImGuiSession {
     }
 };
 
-// Figure pictures and rasters are large and short-lived, and made on job threads. With glibc's
-// defaults every job thread's arena keeps what it freed and the mmap threshold rises to the largest
-// block freed, so the window's memory only grows. A fixed threshold hands large blocks back when
-// they are freed, two arenas bound what threads keep, and a trim returns the free pages.
+// Figure pictures and rasters are large and short-lived, and made on job threads; glibc keeps what
+// was freed in each thread's arena, so the window's memory would only grow (to 200 MB with eight
+// arenas). The threads share one arena (small blocks come from each thread's own cache anyway), and
+// trims return the free pages. (A fixed mmap threshold
+// would return large blocks at once, but the software renderers allocate large blocks every frame,
+// and mapping them anew made a GL frame ten times slower.)
 void tune_allocator() {
     static std::once_flag once;
-    std::call_once(once, [] {
-        mallopt(M_MMAP_THRESHOLD, 256 * 1024);
-        mallopt(M_ARENA_MAX, 2);
-    });
+    std::call_once(once, [] { mallopt(M_ARENA_MAX, 1); });
 }
 
-// Gives freed memory back to the system, at most about once a second while frames are drawn.
+// Gives freed memory back to the system: when the window goes idle, soon after pictures changed,
+// and now and then while frames follow each other.
 class Trimmer {
 public:
     // `busy`: another frame follows at once or soon.
-    void after_frame(bool busy) {
-        const auto now = Clock::now();
-        if (busy && now - last_ < std::chrono::seconds(1)) return;
+    void after_frame(bool busy, bool pictures_changed) {
+        pictures_ = pictures_ || pictures_changed;
+        const auto since = Clock::now() - last_;
+        const auto wait = !busy       ? std::chrono::milliseconds(0)
+                          : pictures_ ? std::chrono::milliseconds(250)
+                                      : std::chrono::milliseconds(1000);
+        if (since < wait) return;
+        const auto start = Clock::now();
         malloc_trim(0);
-        last_ = now;
+        last_ = Clock::now();
+        // A trim of a large heap can take a while; never let trimming take more than a few percent.
+        last_ += (last_ - start) * 30;
+        pictures_ = false;
     }
 
 private:
     Clock::time_point last_ = Clock::now();
+    bool pictures_ = true;
 };
 
 }  // namespace
@@ -406,7 +423,7 @@ std::optional<std::string> run_gui(const WindowSettings& settings, const LaunchO
         if (io.WantTextInput && io.ConfigInputTextCursorBlink)
             shell.request_repaint_after(std::chrono::milliseconds(500));
         if (frame < 3 || limits.continuous) draw_next = true;
-        trimmer.after_frame(draw_next || shell.next_repaint().has_value());
+        trimmer.after_frame(draw_next || shell.next_repaint().has_value(), shell.take_pictures_changed());
     }
 
     shell.end();
