@@ -64,16 +64,6 @@ void status_dot(Colour c) {
     ImGui::GetWindowDrawList()->AddCircleFilled(ImVec2(pos.x + 5, pos.y + 5), 4.5f, im(c), 16);
 }
 
-void spinner(const Palette& p, app::Shell& shell) {
-    ImVec2 c = ImGui::GetCursorScreenPos();
-    float t = static_cast<float>(ImGui::GetTime());
-    ImDrawList* d = ImGui::GetWindowDrawList();
-    d->PathArcTo(ImVec2(c.x + 9, c.y + 9), 7, t * 6, t * 6 + 4.2f, 16);
-    d->PathStroke(im(p.muted), 0, 2);
-    ImGui::Dummy(ImVec2(18, 18));
-    shell.request_repaint();
-}
-
 // Items of a row placed from the right end: the cursor moves to where an item of this width
 // ends at the right edge.
 void align_right(float width) {
@@ -126,7 +116,8 @@ void answer_header(Frame& f, const app::CapabilityPage& page) {
     }
     if (page.computing) {
         align_right(18);
-        spinner(p, f.shell);
+        spinner(p.muted);
+        f.shell.request_repaint();
     } else if (page.result && page.result->solved && !f.app.automation_plan) {
         std::string t = app::elapsed_text(page.result->elapsed_ms) + " on this computer";
         align_right(text_size(Face::Regular, 12, t).x);

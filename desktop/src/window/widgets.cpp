@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "app/text_routines.hpp"
 
@@ -204,6 +205,20 @@ void hover_text(std::string_view text) {
         ImGui::PopTextWrapPos();
         ImGui::EndTooltip();
     }
+}
+
+Response spinner(Colour colour, float size) {
+    ImVec2 pos = ImGui::GetCursorScreenPos();
+    ImGui::Dummy(ImVec2(size, size));
+    const float t = static_cast<float>(ImGui::GetTime());
+    const float start = t * 2 * IM_PI;
+    const float sweep = 240.0f / 180.0f * IM_PI * std::sin(t);
+    const float radius = size / 2 - 1;
+    ImDrawList* d = ImGui::GetWindowDrawList();
+    const ImVec2 centre(pos.x + size / 2, pos.y + size / 2);
+    d->PathArcTo(centre, radius, std::min(start, start + sweep), std::max(start, start + sweep), 24);
+    d->PathStroke(im(colour), 0, std::max(size / 9, 1.5f));
+    return {pos, ImVec2(pos.x + size, pos.y + size), ImGui::IsItemHovered(), false};
 }
 
 }  // namespace kalvor::window

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <imgui.h>
+#include <algorithm>
 
 #include "app/app_ops.hpp"
 #include "app/fake_shell.hpp"
@@ -74,6 +75,31 @@ TEST_F(Frames, TheHomePageRegistersItsRegions) {
     // The navigation list records its overview and topic rows.
     ASSERT_FALSE(app->screen.rows.empty());
     EXPECT_EQ(app->screen.rows.front().kind, app::NavRowKind::Overview);
+}
+
+// At 60 frames a second the slide takes five frames (1/12 s); the ask bar starts where the panel ends.
+TEST_F(Frames, TheNavigationSlidesOut) {
+    start(1280, 800);
+    frames(2);
+    ASSERT_TRUE(has("navigation"));
+    const float shown = app->screen.region("ask_box")->left;
+    app->navigation_shown = false;
+    std::vector<float> lefts;
+    for (int i = 0; i < 6; ++i) {
+        frame();
+        EXPECT_FALSE(has("navigation"));
+        lefts.push_back(app->screen.region("ask_box")->left);
+    }
+    EXPECT_LT(lefts.front(), shown);
+    EXPECT_GT(lefts.front(), lefts.back());
+    EXPECT_TRUE(std::is_sorted(lefts.rbegin(), lefts.rend()));
+    EXPECT_FLOAT_EQ(lefts[4], lefts[5]);  // settled after five frames
+    app->navigation_shown = true;
+    frame();
+    EXPECT_FALSE(has("navigation"));  // an empty panel while it slides in
+    frames(5);
+    EXPECT_TRUE(has("navigation"));
+    EXPECT_FLOAT_EQ(app->screen.region("ask_box")->left, shown);
 }
 
 TEST_F(Frames, TheNavigationHidesBelow900Points) {
