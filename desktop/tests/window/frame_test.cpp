@@ -194,5 +194,58 @@ TEST_F(Frames, ThemeAndAskOptions) {
     EXPECT_EQ(shell.context_resets, 1);
 }
 
+app::SearchHit hit(std::string key, std::string name) {
+    return {"bayesian_statistics", "Bayesian Statistics", std::move(key), std::move(name), "", 0};
+}
+
+// A question read into the open page, with other readings whose titles fit on the row or not.
+TEST_F(Frames, OtherReadingsInlineOrAsAMenu) {
+    start(1280, 800);
+    app::open_capability(*app, shell, "bayesian_statistics", "beta_hdi", false);
+    app::QuestionReading r;
+    r.capability = hit("beta_hdi", "Highest-density interval of a beta distribution");
+    r.alternatives = {hit("beta_credible_interval", "Short one"), hit("beta_mean", "Other")};
+    r.outcome = "SOLVED";
+    app->reading = r;
+    app->reading_capability = {"bayesian_statistics", "beta_hdi"};
+    app->last_question = "hdi of beta 2 2";
+    frames(2);
+    EXPECT_TRUE(has("reading"));
+    EXPECT_TRUE(has("reading:1"));
+    EXPECT_TRUE(has("reading:2"));
+    EXPECT_FALSE(has("readings_menu"));
+
+    // Six long titles cannot fit beside each other: one menu button stands for them.
+    for (int i = 0; i < 4; ++i)
+        app->reading->alternatives.push_back(hit("cap" + std::to_string(i), std::string(60, 'x')));
+    frames(1);
+    EXPECT_TRUE(has("readings_menu"));
+    EXPECT_FALSE(has("reading:1"));
+
+    app->reading->alternatives.clear();
+    frames(1);
+    EXPECT_TRUE(has("reading"));
+    EXPECT_FALSE(has("readings_menu"));
+    EXPECT_FALSE(has("reading:1"));
+}
+
+TEST_F(Frames, NotReadNoticeOffersTheClosestCapabilities) {
+    start(1280, 800);
+    app::open_capability(*app, shell, "bayesian_statistics", "beta_hdi", false);
+    app->last_question = "purple elephants";
+    app->refusal = app::QuestionRefusal{"No model reads this question.",
+                                        {hit("beta_hdi", "Highest-density interval"), hit("beta_mean", "Beta mean")}};
+    frames(2);
+    EXPECT_TRUE(has("not_read"));
+    EXPECT_TRUE(has("closest:1"));
+    EXPECT_TRUE(has("closest:2"));
+    EXPECT_FALSE(has("closest:3"));
+
+    app->refusal->closest.clear();
+    frames(1);
+    EXPECT_TRUE(has("not_read"));
+    EXPECT_FALSE(has("closest:1"));
+}
+
 }  // namespace
 }  // namespace kalvor::window
