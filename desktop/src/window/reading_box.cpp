@@ -14,6 +14,8 @@ namespace kalvor::window {
 
 namespace {
 
+constexpr float kCloseButtonHeight = 28;  // the least height of a frameless button
+
 void frame_box(ImVec2 a, ImVec2 b, Colour fill, Colour stroke, float radius) {
     ImDrawList* d = ImGui::GetWindowDrawList();
     d->AddRectFilled(a, b, im(fill), radius);
@@ -116,11 +118,14 @@ void not_read_notice(Frame& f) {
     ImGui::Dummy(ImVec2(inner, 0));
     bool close = false;
     std::optional<std::size_t> chosen;
-    label(Face::Bold, 15, p.bad, app::kNotReadHeader);
+    Response header = label(Face::Bold, 15, p.bad, app::kNotReadHeader);
+    // The close button is taller than the header: centred on it, it does not push the next line down.
     ImGui::SameLine();
-    ImGui::SetCursorScreenPos(ImVec2(pos.x + 16 + inner - 20, ImGui::GetCursorScreenPos().y));
+    ImGui::SetCursorScreenPos(
+        ImVec2(pos.x + 16 + inner - 20, (header.min.y + header.max.y) / 2 - kCloseButtonHeight / 2));
     if (frameless_button("close_not_read", Face::Regular, 14, p.muted, "\u2715").clicked) close = true;
     hover_text("Close");
+    ImGui::SetCursorScreenPos(ImVec2(header.min.x, header.max.y + ImGui::GetStyle().ItemSpacing.y));
     question_line(p, app.last_question, inner);
     label(Face::Regular, 15.5f, p.text, refusal.message, inner);
     if (!refusal.closest.empty()) {
