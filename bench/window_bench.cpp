@@ -2,12 +2,15 @@
 // of a capability page, and the memory held after every capability was opened once. Run it on a
 // display, e.g. xvfb-run -a -s "-screen 0 1400x900x24" build/bench/window_bench
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <numeric>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +42,13 @@ double resident_mb() {
     return 0;
 }
 
+// CPU time of the calling thread: unlike wall time, other processes on the machine barely change it.
+double thread_cpu_ms() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 // From entering the shell (no window yet) to the end of the first presented frame of a capability page.
 void BM_TimeToFirstFrame(benchmark::State& state) {
     const auto renderer = static_cast<RendererId>(state.range(0));
@@ -68,15 +78,21 @@ void BM_CapabilityPageFrame(benchmark::State& state) {
     options.open = kCapability;
     constexpr int kSettle = 30;
     for (auto _ : state) {
-        std::vector<double> frames;
+        std::vector<double> frames, cpu;
         Clock::time_point last;
+        double last_cpu = 0;
         kalvor::platform::RunLimits limits;
         limits.max_frames = kSettle + 200;
         limits.continuous = true;
         limits.after_frame = [&](int frame) {
             const auto now = Clock::now();
-            if (frame > kSettle) frames.push_back(std::chrono::duration<double, std::milli>(now - last).count());
+            const double now_cpu = thread_cpu_ms();
+            if (frame > kSettle) {
+                frames.push_back(std::chrono::duration<double, std::milli>(now - last).count());
+                cpu.push_back(now_cpu - last_cpu);
+            }
             last = now;
+            last_cpu = now_cpu;
         };
         if (auto error = kalvor::platform::run_gui(settings(renderer), options, limits)) {
             state.SkipWithError(error->c_str());
@@ -87,10 +103,14 @@ void BM_CapabilityPageFrame(benchmark::State& state) {
         state.SetIterationTime(mean / 1000.0);
         state.counters["median_ms"] = frames[frames.size() / 2];
         state.counters["p95_ms"] = frames[frames.size() * 95 / 100];
+        std::sort(cpu.begin(), cpu.end());
+        state.counters["window_thread_cpu_ms"] = cpu[cpu.size() / 2];
     }
 }
 
-// Every capability opened in turn, one every few frames, then the process's resident memory.
+// Every capability opened in turn, one every few frames; once the last page shows its answer and
+// the window has had a moment to settle, the process's resident memory and what of it the
+// allocator holds (in use, and in use plus free blocks kept).
 void BM_MemoryAfterEveryCapability(benchmark::State& state) {
     const auto renderer = static_cast<RendererId>(state.range(0));
     const auto& model = kalvor::model_data(0);
@@ -98,17 +118,29 @@ void BM_MemoryAfterEveryCapability(benchmark::State& state) {
     for (const auto& [id, cap] : model.caps) ids.push_back(id);
     std::sort(ids.begin(), ids.end());
     constexpr int kFramesEach = 4;
+    constexpr auto kSettle = std::chrono::milliseconds(1500);
     for (auto _ : state) {
-        double rss = 0;
+        double rss = 0, malloc_in_use_mb = 0, malloc_held_mb = 0;
+        std::optional<Clock::time_point> answered;
         kalvor::platform::RunLimits limits;
         limits.continuous = true;
-        limits.max_frames = static_cast<int>(ids.size()) * kFramesEach + 30;
         limits.before_frame = [&](kalvor::app::App& app, kalvor::app::Shell& shell, int frame) {
             const int i = (frame - 1) / kFramesEach;
-            if ((frame - 1) % kFramesEach == 0 && i < static_cast<int>(ids.size()))
+            if ((frame - 1) % kFramesEach == 0 && i < static_cast<int>(ids.size())) {
                 kalvor::app::open_capability(app, shell, model.id, ids[i], true);
+                return;
+            }
+            const kalvor::app::CapabilityPage* page = kalvor::app::capability_page(app.page);
+            if (i < static_cast<int>(ids.size()) || !page || page->computing) return;
+            if (!answered) answered = Clock::now();
+            if (Clock::now() - *answered >= kSettle) shell.close_window();
         };
-        limits.after_frame = [&](int) { rss = resident_mb(); };
+        limits.after_frame = [&](int) {
+            rss = resident_mb();
+            const struct mallinfo2 m = mallinfo2();
+            malloc_in_use_mb = static_cast<double>(m.uordblks + m.hblkhd) / (1 << 20);
+            malloc_held_mb = static_cast<double>(m.arena + m.hblkhd) / (1 << 20);
+        };
         const auto start = Clock::now();
         if (auto error = kalvor::platform::run_gui(settings(renderer), {}, limits)) {
             state.SkipWithError(error->c_str());
@@ -116,6 +148,8 @@ void BM_MemoryAfterEveryCapability(benchmark::State& state) {
         }
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
         state.counters["resident_MB"] = rss;
+        state.counters["malloc_in_use_MB"] = malloc_in_use_mb;
+        state.counters["malloc_held_MB"] = malloc_held_mb;
         state.counters["capabilities"] = static_cast<double>(ids.size());
     }
 }

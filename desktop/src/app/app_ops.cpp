@@ -135,6 +135,8 @@ void apply_computed(App& app, Shell& shell, ComputedMessage m) {
             entry.small.drawn_width = pic->width;
             entry.width = std::max(pic->svg_width, 1.0f);
             entry.height = std::max(pic->svg_height, 1.0f);
+            // The texture holds the picture now; redraws start again from the SVG.
+            entry.figure.picture.reset();
         }
         entry.small.drawn_dark = m.dark;
         page->figures.push_back(std::move(entry));

@@ -105,4 +105,39 @@ std::string_view trim_space(std::string_view text) {
     return text;
 }
 
+std::string wrap_between_words(std::string_view text, float width,
+                               const std::function<float(std::string_view)>& measure) {
+    std::string out;
+    out.reserve(text.size());
+    while (true) {
+        std::size_t nl = text.find('\n');
+        std::string_view para = text.substr(0, nl);
+        std::size_t line_start = out.size();
+        std::size_t pos = 0;
+        bool first = true;
+        while (pos <= para.size()) {
+            std::size_t blank = para.find(' ', pos);
+            if (blank == std::string_view::npos) blank = para.size();
+            std::string_view word = para.substr(pos, blank - pos);
+            if (!first) {
+                std::size_t before = out.size();
+                out += ' ';
+                out += word;
+                if (!word.empty() && before > line_start && measure(std::string_view(out).substr(line_start)) > width) {
+                    out[before] = '\n';
+                    line_start = before + 1;
+                }
+            } else {
+                out += word;
+                first = false;
+            }
+            pos = blank + 1;
+        }
+        if (nl == std::string_view::npos) break;
+        out += '\n';
+        text.remove_prefix(nl + 1);
+    }
+    return out;
+}
+
 }  // namespace kalvor::app

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,12 @@ std::size_t char_count(std::string_view text);
 
 // The first `n` characters of UTF-8 text.
 std::string_view first_chars(std::string_view text, std::size_t n);
+
+// The text with its blanks turned into line breaks where a line would grow wider than `width` by
+// `measure`, so that lines break between words only (never inside a number such as 0.347296). A
+// word wider than the width keeps a line of its own.
+std::string wrap_between_words(std::string_view text, float width,
+                               const std::function<float(std::string_view)>& measure);
 
 // Trimmed of ASCII and Unicode white space at both ends.
 std::string_view trim_space(std::string_view text);

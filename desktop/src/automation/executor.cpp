@@ -7,6 +7,7 @@
 #include "app/catalog.hpp"
 #include "app/text_routines.hpp"
 #include "automation/screen_state.hpp"
+#include "runtime/str_text.hpp"
 
 namespace kalvor {
 
@@ -342,11 +343,10 @@ struct Executor {
 }  // namespace
 
 std::string fold_name(std::string_view text) {
-    std::string s(app::trim_space(text));
-    for (char& c : s) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    // Full Unicode lower case, so that "ÉTUDE" finds "étude" as "ETUDE" finds "etude".
+    std::string s = quorin::text_lower(app::trim_space(text));
+    for (char& c : s)
         if (c == '-' || c == ' ') c = '_';
-    }
     return s;
 }
 

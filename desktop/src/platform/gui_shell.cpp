@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <imgui.h>
 #include <imgui_impl_sdl.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cfloat>
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "automation/launch_options.hpp"
@@ -81,9 +83,15 @@ public:
     app::TextureId upload_texture(std::string_view, std::uint32_t width, std::uint32_t height,
                                   const std::uint8_t* rgba) override {
         if (width == 0 || height == 0 || rgba == nullptr) return 0;
+        pictures_changed_ = true;
         return backend_.upload_texture(width, height, rgba);
     }
-    void free_texture(app::TextureId texture) override { backend_.free_texture(texture); }
+    void free_texture(app::TextureId texture) override {
+        pictures_changed_ = true;
+        backend_.free_texture(texture);
+    }
+    // Whether pictures came or went since the last call: their pixels have just been freed.
+    bool take_pictures_changed() { return std::exchange(pictures_changed_, false); }
     app::Rect screen_rect() const override {
         const ImVec2 size = ImGui::GetIO().DisplaySize;
         return app::Rect{0, 0, size.x, size.y};
@@ -128,6 +136,7 @@ public:
     void end() { waker_->end(); }
 
 private:
+    bool pictures_changed_ = false;
     SDL_Window* window_;
     Backend& backend_;
     std::shared_ptr<Waker> waker_;
@@ -191,6 +200,42 @@ struct ImGuiSession {
     }
 };
 
+// Figure pictures and rasters are large and short-lived, and made on job threads; glibc keeps what
+// was freed in each thread's arena, so the window's memory would only grow (to 200 MB with eight
+// arenas). The threads share one arena (small blocks come from each thread's own cache anyway), and
+// trims return the free pages. (A fixed mmap threshold
+// would return large blocks at once, but the software renderers allocate large blocks every frame,
+// and mapping them anew made a GL frame ten times slower.)
+void tune_allocator() {
+    static std::once_flag once;
+    std::call_once(once, [] { mallopt(M_ARENA_MAX, 1); });
+}
+
+// Gives freed memory back to the system: when the window goes idle, soon after pictures changed,
+// and now and then while frames follow each other.
+class Trimmer {
+public:
+    // `busy`: another frame follows at once or soon.
+    void after_frame(bool busy, bool pictures_changed) {
+        pictures_ = pictures_ || pictures_changed;
+        const auto since = Clock::now() - last_;
+        const auto wait = !busy       ? std::chrono::milliseconds(0)
+                          : pictures_ ? std::chrono::milliseconds(250)
+                                      : std::chrono::milliseconds(1000);
+        if (since < wait) return;
+        const auto start = Clock::now();
+        malloc_trim(0);
+        last_ = Clock::now();
+        // A trim of a large heap can take a while; never let trimming take more than a few percent.
+        last_ += (last_ - start) * 30;
+        pictures_ = false;
+    }
+
+private:
+    Clock::time_point last_ = Clock::now();
+    bool pictures_ = true;
+};
+
 }  // namespace
 
 std::optional<std::string> run_gui(const WindowSettings& settings, const LaunchOptions& options,
@@ -198,6 +243,7 @@ std::optional<std::string> run_gui(const WindowSettings& settings, const LaunchO
     if (settings.renderer == app::RendererId::Dx12) return std::string("Direct3D 12 is not available on Linux");
     std::unique_ptr<Backend> backend = make_backend(settings.renderer);
     if (!backend) return std::string("no such renderer");
+    tune_allocator();
 
     // The application id names the window to the desktop (X11 class, Wayland app id).
     ::setenv("SDL_VIDEO_X11_WMCLASS", settings.app_id.c_str(), 1);
@@ -260,7 +306,10 @@ std::optional<std::string> run_gui(const WindowSettings& settings, const LaunchO
     SdlShell shell(session.window, *backend);
     std::unique_ptr<app::App> app = window::create_app(shell, options, settings.renderer);
     std::optional<std::string> failure = backend->upload_fonts();
-    io.Fonts->ClearTexData();  // the renderer holds the atlas now; the copies in memory are tens of MB
+    // The renderer holds the atlas now, and the glyphs are measured from the baked fonts: the pixels
+    // and the copies of the font files that the toolkit made (tens of MB) are not needed again.
+    io.Fonts->ClearTexData();
+    io.Fonts->ClearInputData();
     if (!failure) SDL_ShowWindow(session.window);
 
     // The clear colour: grey 12 at alpha 180, premultiplied.
@@ -269,6 +318,7 @@ std::optional<std::string> run_gui(const WindowSettings& settings, const LaunchO
     const float clear[4] = {grey, grey, grey, alpha};
 
     bool running = !failure.has_value();
+    Trimmer trimmer;
     int frame = 0;
     bool draw_next = true;  // the first frame, and one more after every input
     std::vector<SDL_Event> events;
@@ -373,12 +423,14 @@ std::optional<std::string> run_gui(const WindowSettings& settings, const LaunchO
         if (io.WantTextInput && io.ConfigInputTextCursorBlink)
             shell.request_repaint_after(std::chrono::milliseconds(500));
         if (frame < 3 || limits.continuous) draw_next = true;
+        trimmer.after_frame(draw_next || shell.next_repaint().has_value(), shell.take_pictures_changed());
     }
 
     shell.end();
     if (app) window::close_app(*app, shell);
     app.reset();
     backend->shutdown();
+    malloc_trim(0);
     return failure;
 }
 

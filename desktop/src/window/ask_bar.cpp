@@ -130,12 +130,7 @@ void ask_bar(Frame& f, app::Rect area, bool compact, bool& ask) {
     if (!compact || app.reading_in_progress) {
         ImGui::SetCursorPosX(ImGui::GetCursorPosX() + 6);
         if (app.reading_in_progress) {
-            // A small turning arc stands for the spinner.
-            ImVec2 c = ImGui::GetCursorScreenPos();
-            float t = static_cast<float>(ImGui::GetTime());
-            d->PathArcTo(ImVec2(c.x + 8, c.y + 9), 6, t * 6, t * 6 + 4.2f, 16);
-            d->PathStroke(im(p.muted), 0, 2);
-            ImGui::Dummy(ImVec2(18, 18));
+            spinner(p.muted);
             ImGui::SameLine();
             label(Face::Regular, 12, p.muted, "Reading the question");
             f.shell.request_repaint();

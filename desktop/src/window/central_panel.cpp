@@ -11,6 +11,7 @@
 #include "app/text_routines.hpp"
 #include "window/frame_parts.hpp"
 #include "window/hooks.hpp"
+#include "window/page_sections.hpp"
 
 namespace kalvor::window {
 
@@ -61,16 +62,6 @@ void status_dot(Colour c) {
     ImVec2 pos = ImGui::GetCursorScreenPos();
     ImGui::Dummy(ImVec2(10, 10));
     ImGui::GetWindowDrawList()->AddCircleFilled(ImVec2(pos.x + 5, pos.y + 5), 4.5f, im(c), 16);
-}
-
-void spinner(const Palette& p, app::Shell& shell) {
-    ImVec2 c = ImGui::GetCursorScreenPos();
-    float t = static_cast<float>(ImGui::GetTime());
-    ImDrawList* d = ImGui::GetWindowDrawList();
-    d->PathArcTo(ImVec2(c.x + 9, c.y + 9), 7, t * 6, t * 6 + 4.2f, 16);
-    d->PathStroke(im(p.muted), 0, 2);
-    ImGui::Dummy(ImVec2(18, 18));
-    shell.request_repaint();
 }
 
 // Items of a row placed from the right end: the cursor moves to where an item of this width
@@ -125,7 +116,8 @@ void answer_header(Frame& f, const app::CapabilityPage& page) {
     }
     if (page.computing) {
         align_right(18);
-        spinner(p, f.shell);
+        spinner(p.muted);
+        f.shell.request_repaint();
     } else if (page.result && page.result->solved && !f.app.automation_plan) {
         std::string t = app::elapsed_text(page.result->elapsed_ms) + " on this computer";
         align_right(text_size(Face::Regular, 12, t).x);
@@ -371,22 +363,6 @@ void inputs_body(Frame& f, app::CapabilityPage& page, const std::optional<std::s
     }
 }
 
-void explanation_body(Frame& f, const app::CapabilityPage& page) {
-    const Palette& p = f.palette;
-    if (page.cap_data && !page.cap_data->eq.empty()) {
-        section_label(p.faint, "Formula");
-        label(Face::Mono, 14, p.text, eq_plain_text(page.cap_data->eq), -1);
-        ImGui::Dummy(ImVec2(0, 6));
-    }
-    if (page.result && page.result->explanation && !page.result->explanation->empty()) {
-        label(Face::Regular, 14.5f, p.text, *page.result->explanation, -1);
-    } else if (page.cap_data && !page.cap_data->purpose.empty()) {
-        label(Face::Regular, 14.5f, p.muted, page.cap_data->purpose, -1);
-    } else {
-        label(Face::Regular, 14.5f, p.faint, "The explanation appears here.");
-    }
-}
-
 void draw_section(Frame& f, app::PageTab which, app::CapabilityPage& page, const app::Rect& r,
                   const std::optional<std::string>& focus, PageOutput& out) {
     switch (which) {
@@ -419,107 +395,6 @@ void draw_section(Frame& f, app::PageTab which, app::CapabilityPage& page, const
     }
 }
 
-void not_read_notice(Frame& f) {
-    const Palette& p = f.palette;
-    app::App& app = f.app;
-    app::QuestionRefusal refusal = *app.refusal;
-    ImVec2 pos = ImGui::GetCursorScreenPos();
-    float w = ImGui::GetContentRegionAvail().x;
-    ImDrawList* d = ImGui::GetWindowDrawList();
-    d->ChannelsSplit(2);
-    d->ChannelsSetCurrent(1);
-    ImGui::SetCursorScreenPos(ImVec2(pos.x + 16, pos.y + 12));
-    ImGui::BeginGroup();
-    ImGui::PushItemWidth(w - 32);
-    bool close = false;
-    std::optional<std::size_t> chosen;
-    label(Face::Bold, 14.5f, p.text, "This question was not read into a capability");
-    ImGui::SameLine();
-    align_right(20);
-    if (frameless_button("close_not_read", Face::Regular, 14, p.muted, "\u2715").clicked) close = true;
-    hover_text("Close");
-    if (!app.last_question.empty()) label(Face::Regular, 13, p.muted, "\u201c" + app.last_question + "\u201d", w - 32);
-    label(Face::Regular, 13.5f, p.bad, refusal.message, w - 32);
-    const app::CapabilityPage* page = app::capability_page(app.page);
-    for (std::size_t i = 0; i < refusal.closest.size(); ++i) {
-        const app::SearchHit& hit = refusal.closest[i];
-        if (i > 0) ImGui::SameLine();
-        if (ImGui::GetContentRegionAvail().x < text_size(Face::Regular, 13, hit.name).x + 30) ImGui::NewLine();
-        bool open = page && page->capability == hit.key;
-        std::string id = "closest:" + std::to_string(i + 1);
-        Response chip = chip_button(id.c_str(), p, hit.name, open);
-        f.region(id, chip.rect(), clip_rect());
-        if (chip.clicked) chosen = i + 1;
-    }
-    ImGui::PopItemWidth();
-    ImGui::EndGroup();
-    ImVec2 end(pos.x + w, ImGui::GetItemRectMax().y + 12);
-    d->ChannelsSetCurrent(0);
-    frame_box(pos, end, p.bad_soft, scaled(p.bad, 35), 12);
-    d->ChannelsMerge();
-    ImGui::SetCursorScreenPos(ImVec2(pos.x, end.y));
-    ImGui::Dummy(ImVec2(0, 0));
-    f.region("not_read", to_rect(pos, end), clip_rect());
-    ImGui::Dummy(ImVec2(0, 10 - ImGui::GetStyle().ItemSpacing.y));
-    if (close) f.actions.push_back(Action::CloseReading{});
-    if (chosen) f.actions.push_back(Action::Reading{Pick::number(*chosen)});
-}
-
-void reading_box(Frame& f, const app::CapabilityPage& page, bool own, PageOutput& out) {
-    const Palette& p = f.palette;
-    const app::QuestionReading& r = *f.app.reading;
-    ImVec2 pos = ImGui::GetCursorScreenPos();
-    float w = ImGui::GetContentRegionAvail().x;
-    ImDrawList* d = ImGui::GetWindowDrawList();
-    d->ChannelsSplit(2);
-    d->ChannelsSetCurrent(1);
-    ImGui::SetCursorScreenPos(ImVec2(pos.x + 16, pos.y + 8));
-    ImGui::BeginGroup();
-    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(8, 4));
-    label(Face::Regular, 12.5f, p.faint, "Your question");
-    ImGui::SameLine();
-    float room = std::max(w - 32 - ImGui::GetCursorPosX() + pos.x - ImGui::GetWindowPos().x - 34, 40.0f);
-    label_line(Face::Regular, 14, p.text, f.app.last_question, room);
-    hover_text(f.app.last_question);
-    align_right(24);
-    if (frameless_button("close_reading", Face::Regular, 14, p.muted, "\u2715").clicked)
-        out.actions.push_back(Action::CloseReading{});
-    hover_text("Close");
-    std::vector<std::string> lines = app::reading_value_lines(r.inputs);
-    std::string values;
-    for (const std::string& l : lines) values += (values.empty() ? "" : "   ") + l;
-    label(Face::Regular, 13, p.muted, values.empty() ? std::string("No values were read from the question.") : values,
-          w - 32);
-    bool show_message =
-        !r.message.empty() && own && !r.answered &&
-        (!page.result || page.result->solved || app::trim_space(page.result->message) != app::trim_space(r.message));
-    if (show_message) label(Face::Regular, 13, p.bad, r.message, w - 32);
-    std::vector<app::SearchHit> others;
-    auto is_page = [&](const app::SearchHit& h) { return h.model_id == page.form.model && h.key == page.capability; };
-    if (!is_page(r.capability)) others.push_back(r.capability);
-    for (const app::SearchHit& h : r.alternatives)
-        if (!is_page(h)) others.push_back(h);
-    for (std::size_t i = 0; i < others.size(); ++i) {
-        if (i == 0) label(Face::Regular, 12.5f, p.faint, "Other readings");
-        ImGui::SameLine();
-        if (ImGui::GetContentRegionAvail().x < text_size(Face::Regular, 13, others[i].name).x + 30) ImGui::NewLine();
-        std::string id = "reading:" + std::to_string(i + 1);
-        Response chip = chip_button(id.c_str(), p, others[i].name, false);
-        f.region(id, chip.rect(), clip_rect());
-        if (chip.clicked) out.actions.push_back(Action::Reading{Pick::number(i + 1)});
-    }
-    ImGui::PopStyleVar();
-    ImGui::EndGroup();
-    ImVec2 end(pos.x + w, ImGui::GetItemRectMax().y + 8);
-    d->ChannelsSetCurrent(0);
-    frame_box(pos, end, p.card, p.border, 12);
-    d->ChannelsMerge();
-    ImGui::SetCursorScreenPos(ImVec2(pos.x, end.y));
-    ImGui::Dummy(ImVec2(0, 0));
-    f.region("reading", to_rect(pos, end), clip_rect());
-    ImGui::Dummy(ImVec2(0, 10 - ImGui::GetStyle().ItemSpacing.y));
-}
-
 void capability_page_contents(Frame& f, app::CapabilityPage& page, const app::Rect& area) {
     const Palette& p = f.palette;
     app::App& app = f.app;
@@ -544,7 +419,7 @@ void capability_page_contents(Frame& f, app::CapabilityPage& page, const app::Re
         hover_text(page.cap_data->purpose);
     }
     ImGui::Dummy(ImVec2(0, 6 - ImGui::GetStyle().ItemSpacing.y));
-    if (applies) reading_box(f, page, own, out);
+    if (applies) reading_box(f, page, own, out.actions);
 
     float y0 = ImGui::GetCursorScreenPos().y;
     float aspect = page.figures.empty() ? 1 : page.figures.front().height / page.figures.front().width;

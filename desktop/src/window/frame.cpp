@@ -3,6 +3,8 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 
@@ -136,6 +138,33 @@ void window_keys(Frame& f) {
     }
 }
 
+// The navigation panel's slide, kept in the toolkit's state like its other animations: a factor
+// from 0 (hidden) to 1 (shown) that follows the panel's visibility within the animation time, and
+// the panel's width when last shown.
+struct NavigationSlide {
+    float factor = 1;
+    float full_width = 280;
+};
+
+constexpr float kSlideSeconds = 1.0f / 12;
+
+NavigationSlide navigation_slide(bool shown, float dt) {
+    ImGuiStorage* state = ImGui::GetStateStorage();
+    const ImGuiID factor_id = ImGui::GetID("##navigation_slide_factor");
+    const ImGuiID width_id = ImGui::GetID("##navigation_slide_width");
+    const float target = shown ? 1.0f : 0.0f;
+    // The first frame shows the panel as it is, without sliding in.
+    float factor = state->GetFloat(factor_id, target);
+    const float step = dt > 0 ? dt / kSlideSeconds : 1.0f;
+    factor = factor < target ? std::min(factor + step, target) : std::max(factor - step, target);
+    state->SetFloat(factor_id, factor);
+    return {factor, state->GetFloat(width_id, 280)};
+}
+
+void remember_navigation_width(float width) {
+    ImGui::GetStateStorage()->SetFloat(ImGui::GetID("##navigation_slide_width"), width);
+}
+
 ImGuiWindowFlags panel_flags() {
     return ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
            ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoNavFocus;
@@ -223,9 +252,11 @@ void frame_update(app::App& app, app::Shell& shell) {
     ImGui::End();
     f.region("top_bar", top);
 
-    // Navigation panel.
+    // Navigation panel: it slides in and out; while it moves an empty panel of its frame stands in.
     float left = f.screen.left;
-    if (nav) {
+    const NavigationSlide slide = navigation_slide(nav, ImGui::GetIO().DeltaTime);
+    if (slide.factor > 0 && slide.factor < 1) shell.request_repaint();
+    if (slide.factor >= 1) {
         float h = f.screen.bottom - top.bottom;
         ImGui::SetNextWindowPos(ImVec2(f.screen.left, top.bottom));
         ImGui::SetNextWindowSize(ImVec2(280, h), ImGuiCond_FirstUseEver);
@@ -242,6 +273,14 @@ void frame_update(app::App& app, app::Shell& shell) {
         ImGui::PopStyleVar();
         f.region("navigation", area);
         left = area.right;
+        remember_navigation_width(size.x);
+    } else if (slide.factor > 0) {
+        float w = std::floor(slide.factor * slide.full_width);
+        ImGui::SetNextWindowPos(ImVec2(f.screen.left, top.bottom));
+        ImGui::SetNextWindowSize(ImVec2(w, f.screen.bottom - top.bottom));
+        ImGui::Begin("##navigation_slide", nullptr, panel_flags() | ImGuiWindowFlags_NoInputs);
+        ImGui::End();
+        left = f.screen.left + w;
     }
 
     // Ask bar.

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+
+#include "app/text_routines.hpp"
 
 namespace kalvor::window {
 
@@ -16,8 +19,24 @@ app::Rect clip_rect() {
     return to_rect(a, b);
 }
 
+namespace {
+
+// Wrapped text with its breaks placed between words; the toolkit would also break after a point
+// or comma, splitting numbers. The toolkit still breaks a word longer than the width.
+std::string words_wrapped(ImFont* f, float size, std::string_view text, float wrap_width) {
+    return app::wrap_between_words(text, wrap_width - 1, [&](std::string_view line) {
+        return f->CalcTextSizeA(size, FLT_MAX, 0, line.data(), line.data() + line.size()).x;
+    });
+}
+
+}  // namespace
+
 ImVec2 text_size(Face face, float size, std::string_view text, float wrap_width) {
     ImFont* f = font_for(face, size);
+    if (wrap_width > 0) {
+        std::string wrapped = words_wrapped(f, size, text, wrap_width);
+        return f->CalcTextSizeA(size, FLT_MAX, wrap_width, wrapped.data(), wrapped.data() + wrapped.size());
+    }
     return f->CalcTextSizeA(size, FLT_MAX, wrap_width, text.data(), text.data() + text.size());
 }
 
@@ -47,7 +66,13 @@ std::string ellipsize(Face face, float size, std::string_view text, float max_wi
 void paint_text(ImDrawList* draw, Face face, float size, ImVec2 pos, Colour colour, std::string_view text,
                 float wrap_width) {
     if (text.empty()) return;
-    draw->AddText(font_for(face, size), size, pos, im(colour), text.data(), text.data() + text.size(), wrap_width);
+    ImFont* f = font_for(face, size);
+    if (wrap_width > 0) {
+        std::string wrapped = words_wrapped(f, size, text, wrap_width);
+        draw->AddText(f, size, pos, im(colour), wrapped.data(), wrapped.data() + wrapped.size(), wrap_width);
+        return;
+    }
+    draw->AddText(f, size, pos, im(colour), text.data(), text.data() + text.size(), wrap_width);
 }
 
 void paint_text_line(ImDrawList* draw, std::string_view text, Colour colour, bool bold, float x, float y, float size,
@@ -180,6 +205,20 @@ void hover_text(std::string_view text) {
         ImGui::PopTextWrapPos();
         ImGui::EndTooltip();
     }
+}
+
+Response spinner(Colour colour, float size) {
+    ImVec2 pos = ImGui::GetCursorScreenPos();
+    ImGui::Dummy(ImVec2(size, size));
+    const float t = static_cast<float>(ImGui::GetTime());
+    const float start = t * 2 * IM_PI;
+    const float sweep = 240.0f / 180.0f * IM_PI * std::sin(t);
+    const float radius = size / 2 - 1;
+    ImDrawList* d = ImGui::GetWindowDrawList();
+    const ImVec2 centre(pos.x + size / 2, pos.y + size / 2);
+    d->PathArcTo(centre, radius, std::min(start, start + sweep), std::max(start, start + sweep), 24);
+    d->PathStroke(im(colour), 0, std::max(size / 9, 1.5f));
+    return {pos, ImVec2(pos.x + size, pos.y + size), ImGui::IsItemHovered(), false};
 }
 
 }  // namespace kalvor::window

@@ -52,6 +52,10 @@ Response list_row(const char* id, const Palette& p, std::string_view label, bool
 Response tab_button(const char* id, const Palette& p, std::string_view label, bool selected);
 // A button without background or outline.
 Response frameless_button(const char* id, Face face, float size, Colour colour, std::string_view label);
+// The toolkit's spinner: an arc turning once a second whose length swings, `size` points square
+// (18, the height of a widget, by default). The caller keeps the frames coming while it shows.
+Response spinner(Colour colour, float size = 18);
+
 // The text in capitals, bold, 11.5 points.
 void section_label(Colour colour, std::string_view text);
 

@@ -53,5 +53,28 @@ TEST(TrimSpace, UnicodeBlanks) {
     EXPECT_EQ(trim_space(" \u2003 "), "");
 }
 
+// Widths by hand: every character is 1 point wide, so a line of n characters is n wide.
+TEST(WrapBetweenWords, BreaksOnlyAtBlanks) {
+    auto measure = [](std::string_view s) { return static_cast<float>(s.size()); };
+    struct Case {
+        const char* text;
+        float width;
+        const char* wrapped;
+    } cases[] = {
+        // The number that used to split after "0.": it moves whole to the next line.
+        {"width 0.347296 for Beta", 10, "width\n0.347296\nfor Beta"},
+        {"a b c", 3, "a b\nc"},
+        {"a b c", 5, "a b c"},
+        // A word wider than the line keeps a line of its own.
+        {"x 0123456789 y", 4, "x\n0123456789\ny"},
+        // Breaks already in the text start a new measure.
+        {"ab cd\nef gh", 5, "ab cd\nef gh"},
+        {"ab cd ef\ngh", 5, "ab cd\nef\ngh"},
+        {"", 5, ""},
+        {"one", 0, "one"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(wrap_between_words(c.text, c.width, measure), c.wrapped) << c.text;
+}
+
 }  // namespace
 }  // namespace kalvor::app

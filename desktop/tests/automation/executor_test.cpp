@@ -240,5 +240,12 @@ TEST(FoldName, BlanksAndDashes) {
     EXPECT_EQ(fold_name("beta credible interval"), "beta_credible_interval");
 }
 
+// Expected texts from CPython's str.lower, then blanks and dashes turned to underscores.
+TEST(FoldName, LowersBeyondAscii) {
+    EXPECT_EQ(fold_name("\u00c9TUDE \u03a9-\u03a3"), "\u00e9tude_\u03c9_\u03c3");
+    EXPECT_EQ(fold_name("STRASSE \u0130"), "strasse_i\u0307");
+    EXPECT_EQ(fold_name("\u00a0Beta\u3000"), "beta");  // Unicode blanks trimmed
+}
+
 }  // namespace
 }  // namespace kalvor

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <imgui.h>
+#include <algorithm>
 
 #include "app/app_ops.hpp"
 #include "app/fake_shell.hpp"
@@ -74,6 +75,31 @@ TEST_F(Frames, TheHomePageRegistersItsRegions) {
     // The navigation list records its overview and topic rows.
     ASSERT_FALSE(app->screen.rows.empty());
     EXPECT_EQ(app->screen.rows.front().kind, app::NavRowKind::Overview);
+}
+
+// At 60 frames a second the slide takes five frames (1/12 s); the ask bar starts where the panel ends.
+TEST_F(Frames, TheNavigationSlidesOut) {
+    start(1280, 800);
+    frames(2);
+    ASSERT_TRUE(has("navigation"));
+    const float shown = app->screen.region("ask_box")->left;
+    app->navigation_shown = false;
+    std::vector<float> lefts;
+    for (int i = 0; i < 6; ++i) {
+        frame();
+        EXPECT_FALSE(has("navigation"));
+        lefts.push_back(app->screen.region("ask_box")->left);
+    }
+    EXPECT_LT(lefts.front(), shown);
+    EXPECT_GT(lefts.front(), lefts.back());
+    EXPECT_TRUE(std::is_sorted(lefts.rbegin(), lefts.rend()));
+    EXPECT_FLOAT_EQ(lefts[4], lefts[5]);  // settled after five frames
+    app->navigation_shown = true;
+    frame();
+    EXPECT_FALSE(has("navigation"));  // an empty panel while it slides in
+    frames(5);
+    EXPECT_TRUE(has("navigation"));
+    EXPECT_FLOAT_EQ(app->screen.region("ask_box")->left, shown);
 }
 
 TEST_F(Frames, TheNavigationHidesBelow900Points) {
@@ -166,6 +192,59 @@ TEST_F(Frames, ThemeAndAskOptions) {
     EXPECT_FALSE(app->focus_ask);
     EXPECT_TRUE(app->automation_plan);
     EXPECT_EQ(shell.context_resets, 1);
+}
+
+app::SearchHit hit(std::string key, std::string name) {
+    return {"bayesian_statistics", "Bayesian Statistics", std::move(key), std::move(name), "", 0};
+}
+
+// A question read into the open page, with other readings whose titles fit on the row or not.
+TEST_F(Frames, OtherReadingsInlineOrAsAMenu) {
+    start(1280, 800);
+    app::open_capability(*app, shell, "bayesian_statistics", "beta_hdi", false);
+    app::QuestionReading r;
+    r.capability = hit("beta_hdi", "Highest-density interval of a beta distribution");
+    r.alternatives = {hit("beta_credible_interval", "Short one"), hit("beta_mean", "Other")};
+    r.outcome = "SOLVED";
+    app->reading = r;
+    app->reading_capability = {"bayesian_statistics", "beta_hdi"};
+    app->last_question = "hdi of beta 2 2";
+    frames(2);
+    EXPECT_TRUE(has("reading"));
+    EXPECT_TRUE(has("reading:1"));
+    EXPECT_TRUE(has("reading:2"));
+    EXPECT_FALSE(has("readings_menu"));
+
+    // Six long titles cannot fit beside each other: one menu button stands for them.
+    for (int i = 0; i < 4; ++i)
+        app->reading->alternatives.push_back(hit("cap" + std::to_string(i), std::string(60, 'x')));
+    frames(1);
+    EXPECT_TRUE(has("readings_menu"));
+    EXPECT_FALSE(has("reading:1"));
+
+    app->reading->alternatives.clear();
+    frames(1);
+    EXPECT_TRUE(has("reading"));
+    EXPECT_FALSE(has("readings_menu"));
+    EXPECT_FALSE(has("reading:1"));
+}
+
+TEST_F(Frames, NotReadNoticeOffersTheClosestCapabilities) {
+    start(1280, 800);
+    app::open_capability(*app, shell, "bayesian_statistics", "beta_hdi", false);
+    app->last_question = "purple elephants";
+    app->refusal = app::QuestionRefusal{"No model reads this question.",
+                                        {hit("beta_hdi", "Highest-density interval"), hit("beta_mean", "Beta mean")}};
+    frames(2);
+    EXPECT_TRUE(has("not_read"));
+    EXPECT_TRUE(has("closest:1"));
+    EXPECT_TRUE(has("closest:2"));
+    EXPECT_FALSE(has("closest:3"));
+
+    app->refusal->closest.clear();
+    frames(1);
+    EXPECT_TRUE(has("not_read"));
+    EXPECT_FALSE(has("closest:1"));
 }
 
 }  // namespace
