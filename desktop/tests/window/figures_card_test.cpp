@@ -120,6 +120,13 @@ TEST_F(FiguresFrames, TheEnlargedWindowAsksForItsLargePicture) {
 
 TEST_F(FiguresFrames, AThemeChangeRedrawsTheEnlargedPictureAndKeepsTheOldOneMeanwhile) {
     app::CapabilityPage& page = open_with_figures(1320, 860, 2);
+    // The page lets go of its first pictures once their textures hold them: the reply brings its own.
+    auto picture = std::make_shared<app::FigurePicture>();
+    picture->width = 1920;
+    picture->height = 1256;
+    picture->svg_width = 520;
+    picture->svg_height = 340;
+    picture->rgba.assign(1920u * 1256u * 4u, 255);
     app->enlarged_figure = 0;
     frames(2);
     app::FigureDrawnMessage reply;
@@ -127,7 +134,7 @@ TEST_F(FiguresFrames, AThemeChangeRedrawsTheEnlargedPictureAndKeepsTheOldOneMean
     reply.enlarged = true;
     reply.width = 960;
     reply.dark = true;
-    reply.picture = page.figures[0].figure.picture;
+    reply.picture = picture;
     app::apply_job_message(*app, shell, reply);
     const app::TextureId dark_picture = page.figures[0].large.texture;
     ASSERT_NE(dark_picture, 0u);
