@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
+
 #include <sys/stat.h>
 #include <unistd.h>
-
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -135,9 +136,10 @@ TEST(CrashReport, LinesAndNeverReplaced) {
     EXPECT_FALSE(write_crash_report(t.path / "missing", d.stamp, "x"));
 }
 
-// The only test that touches the process's data folder: it points XDG_DATA_HOME at a fresh
-// folder before the first use.
-TEST(CrashReport, PanicHookWritesReportAndLogLine) {
+// The only test that touches the process's data folder, which is fixed at its first use: it runs
+// in a freshly started copy of this program that points XDG_DATA_HOME at a new folder first, so
+// other tests in one process cannot have fixed it already.
+void panic_hook_writes_report_and_log_line() {
     TempDir t;
     ::setenv("XDG_DATA_HOME", t.path.c_str(), 1);
     ASSERT_EQ(data_folder(), t.path / "kalvor");
@@ -172,6 +174,17 @@ TEST(CrashReport, PanicHookWritesReportAndLogLine) {
     EXPECT_NE(log.find("panic in thread unnamed: worker fault ("), std::string::npos);
     EXPECT_NE(log.find("); report " + data_folder().string() + "/crash-"), std::string::npos);
     EXPECT_EQ(current_thread_name(), "main");
+}
+
+TEST(CrashReportDeathTest, PanicHookWritesReportAndLogLine) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            panic_hook_writes_report_and_log_line();
+            std::fflush(stdout);
+            std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
