@@ -14,10 +14,9 @@
 namespace {
 
 using bayes::capability_figures;
+using bayes::figure_test::has;
 using bayes::figure_test::solve_request;
 using quorin::Figure;
-
-bool has(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
 
 TEST(CovarianceEllipse, PointsFromTheCholeskyFactor) {
     auto e = bayes::figs::ellipse_points({{4, 0}, {0, 1}});

@@ -12,6 +12,7 @@
 namespace {
 
 using bayes::capability_figures;
+using bayes::figure_test::has;
 using bayes::figure_test::solve_request;
 using quorin::Figure;
 
@@ -36,8 +37,6 @@ std::vector<std::string> slugs(const Drawn& d) {
     for (const Figure& f : d.figures) out.push_back(f.slug);
     return out;
 }
-
-bool has(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
 
 constexpr const char* kPayoffs = R"("payoffs": [[100, -20], [40, 30]])";
 

@@ -12,6 +12,7 @@ namespace {
 
 using bayes::capability_figures;
 using bayes::figure_test::count_of;
+using bayes::figure_test::has;
 using bayes::figure_test::solve_request;
 using quorin::Figure;
 
@@ -32,8 +33,6 @@ Drawn draw(std::string_view key, std::string_view inputs, std::string_view drop_
     }
     return d;
 }
-
-bool has(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
 
 std::vector<std::string> slugs_of(const Drawn& d) {
     std::vector<std::string> slugs;

@@ -1,5 +1,7 @@
 #include "model_figures/figure_fixture.hpp"
 
+#include <gtest/gtest.h>
+
 #include <cairo.h>
 #include <librsvg/rsvg.h>
 #include <libxml/parser.h>
@@ -92,6 +94,11 @@ std::size_t count_of(std::string_view text, std::string_view part) {
     std::size_t n = 0;
     for (std::size_t at = text.find(part); at != std::string_view::npos; at = text.find(part, at + part.size())) ++n;
     return n;
+}
+
+void expect_drawable(const quorin::Figure& f) {
+    EXPECT_TRUE(well_formed_svg(f.svg)) << f.slug;
+    EXPECT_TRUE(rasterises(f.svg)) << f.slug;
 }
 
 }  // namespace bayes::figure_test

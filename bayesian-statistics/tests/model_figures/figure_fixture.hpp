@@ -36,5 +36,8 @@ bool rasterises(const std::string& svg);
 void save_png_if_asked(const std::string& svg, const std::string& name);
 // Number of occurrences of a text.
 std::size_t count_of(std::string_view text, std::string_view part);
+inline bool has(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+// Expects a well-formed document that librsvg draws.
+void expect_drawable(const quorin::Figure& f);
 
 }  // namespace bayes::figure_test

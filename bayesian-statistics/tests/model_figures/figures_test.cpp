@@ -14,6 +14,7 @@ namespace {
 
 using bayes::capability_figures;
 using bayes::figure_test::count_of;
+using bayes::figure_test::has;
 using bayes::figure_test::solve_request;
 using bayes::figure_test::Solved;
 using quorin::Figure;
@@ -36,8 +37,6 @@ Drawn draw(std::string_view key, std::string_view inputs) {
     }
     return d;
 }
-
-bool has(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
 
 TEST(ModelFiguresDispatch, ExactIdsOnly) {
     const char* others[] = {"rule_of_succession",

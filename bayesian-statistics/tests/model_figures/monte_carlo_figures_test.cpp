@@ -12,15 +12,10 @@ namespace {
 
 using bayes::capability_figures;
 using bayes::figure_test::count_of;
+using bayes::figure_test::expect_drawable;
+using bayes::figure_test::has;
 using bayes::figure_test::solve_request;
 using quorin::Figure;
-
-bool has(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
-
-void expect_drawable(const Figure& f) {
-    EXPECT_TRUE(bayes::figure_test::well_formed_svg(f.svg));
-    EXPECT_TRUE(bayes::figure_test::rasterises(f.svg));
-}
 
 TEST(ControlVariateFigure, WorkedExample) {
     auto s = solve_request("control_variate_estimate", R"({"y": [1, 2, 3], "c": [1, 2, 3], "control_mean": 2.5})");

@@ -11,6 +11,7 @@
 namespace {
 
 using bayes::capability_figures;
+using bayes::figure_test::has;
 using bayes::figure_test::solve_request;
 using quorin::Figure;
 
@@ -29,8 +30,6 @@ Drawn draw(std::string_view key, std::string_view inputs) {
     }
     return d;
 }
-
-bool has(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
 
 TEST(BayesTheoremFigure, WorkedExampleToScale) {
     auto d = draw("bayes_theorem", R"({"p_a": 0.3, "p_b_given_a": 0.8, "p_b_given_not_a": 0.1})");

@@ -14,15 +14,10 @@ namespace {
 
 using bayes::capability_figures;
 using bayes::figure_test::count_of;
+using bayes::figure_test::expect_drawable;
+using bayes::figure_test::has;
 using bayes::figure_test::solve_request;
 using quorin::Figure;
-
-bool has(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
-
-void expect_drawable(const Figure& f) {
-    EXPECT_TRUE(bayes::figure_test::well_formed_svg(f.svg));
-    EXPECT_TRUE(bayes::figure_test::rasterises(f.svg));
-}
 
 // The path data of the curve (class "quorinp-c").
 std::string curve_path(const std::string& svg) {

@@ -14,6 +14,7 @@ namespace {
 
 using bayes::capability_figures;
 using bayes::figure_test::count_of;
+using bayes::figure_test::has;
 using bayes::figure_test::solve_request;
 using bayes::figure_test::Solved;
 using quorin::Figure;
@@ -46,8 +47,6 @@ Drawn draw_without_number(std::string_view key, std::string_view inputs, std::st
     std::erase_if(solved->answer.si, [&](const auto& entry) { return entry.first == name; });
     return {capability_figures(*solved->context), solved->context->solves};
 }
-
-bool has(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
 
 // ---- Curves over one input ----
 
