@@ -430,7 +430,6 @@ std::optional<std::string> run_gui(const WindowSettings& settings, const LaunchO
     if (app) window::close_app(*app, shell);
     app.reset();
     backend->shutdown();
-    malloc_trim(0);
     return failure;
 }
 
