@@ -88,6 +88,8 @@ const std::vector<const char*> kNotationRefused = {
     "My prior is Beta(2, 2), later Beta(3, 3), and I observe 7 heads in 10 flips. What is the posterior mean?",
     "What is the Jeffreys interval for 7.5 out of 25?",
     "What is the probability of exactly 2 successes in 5 future trials with Gamma(3, 7)?",
+    // A relative uncertainty is no standard uncertainty.
+    "What is the uncertainty of ln(x) for 5 \u00b1 4%?",
     // Three values with uncertainties for two inputs and their partners: no order says which.
     "Sides 2.0 \u00b1 0.1, 3.0 \u00b1 0.2 and 4.0 \u00b1 0.1: what is the uncertainty of the product?",
 };

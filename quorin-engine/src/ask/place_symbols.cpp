@@ -178,7 +178,10 @@ void place_out_of(PlacementState& state) {
 // The position of the uncertainty in "v ± u" written from `i`, or 0.
 std::size_t plus_minus_at(const std::vector<Token>& tokens, std::size_t i) {
     if (tokens[i].kind != TokenKind::Number || i + 2 >= tokens.size() || tokens[i + 1].raw != "\u00b1") return 0;
-    return tokens[i + 2].kind == TokenKind::Number ? i + 2 : 0;
+    if (tokens[i + 2].kind != TokenKind::Number) return 0;
+    // "2.0 ± 0.1%" is a relative uncertainty, not the standard one.
+    if (i + 3 < tokens.size() && tokens[i + 3].raw == "%") return 0;
+    return i + 2;
 }
 
 // "2.0 ± 0.1": a value with its standard uncertainty. Several of them are the capability's
@@ -197,11 +200,14 @@ void place_plus_minus(PlacementState& state) {
     const InputDecl* uncertainties = nullptr;
     std::vector<std::pair<const InputDecl*, const InputDecl*>> partners;
     for (const auto& input : state.capability.inputs) {
+        // A quantity with a unit is read only with its unit, as "mass = 3 kg" is.
+        if (dimensioned_kind(state.engine, input.kind)) continue;
         if (input.symbol == "values" && !is_scalar_type(input.type)) values = &input;
         if (input.symbol == "uncertainties" && !is_scalar_type(input.type)) uncertainties = &input;
         if (input.type != "number") continue;
         for (const auto& partner : state.capability.inputs)
-            if (partner.type == "number" && partner.symbol == "u" + input.symbol)
+            if (partner.type == "number" && partner.symbol == "u" + input.symbol &&
+                !dimensioned_kind(state.engine, partner.kind))
                 partners.emplace_back(&input, &partner);
     }
     auto mark = [&](const std::pair<std::size_t, std::size_t>& p) {
