@@ -392,7 +392,7 @@ const std::vector<Question> kHeldOut = {
 };
 
 // What the reader reached when this was last measured: it may only grow.
-constexpr int kTuningFloor = 39;
+constexpr int kTuningFloor = 40;
 constexpr int kHeldOutFloor = 24;
 
 enum class Verdict { Answered, Refused, Wrong };

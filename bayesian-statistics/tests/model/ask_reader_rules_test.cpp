@@ -77,6 +77,10 @@ const std::vector<Answered> kAnswered = {
     {"an interval asked by name, from a capability whose primary result is not one of its ends",
      "What is the 90% interval of the Laplace approximation of a beta posterior with alpha 20 and beta 10?",
      "laplace_approximation_beta", R"({"alpha":20.0,"beta":10.0,"level":0.9})", "lower"},
+    {"odds written as a ratio", "What is the probability for odds of 3 to 2?", "odds_to_probability", R"({"odds":1.5})",
+     "probability"},
+    {"'squared' as the exponent of a power", "What is the uncertainty of x squared with x = 3.0 and ux = 0.1?",
+     "uncertainty_power", R"({"x":3.0,"ux":0.1,"exponent":2.0})", "uncertainty"},
     {"several values with their uncertainties are the two lists",
      "What is the weighted mean of 5.2 \u00b1 0.1, 5.5 \u00b1 0.2 and 5.4 \u00b1 0.3?",
      "inverse_variance_weighted_mean", R"({"values":[5.2,5.5,5.4],"uncertainties":[0.1,0.2,0.3]})", "weighted_mean"},
@@ -88,6 +92,8 @@ const std::vector<const char*> kNotationRefused = {
     "My prior is Beta(2, 2), later Beta(3, 3), and I observe 7 heads in 10 flips. What is the posterior mean?",
     "What is the Jeffreys interval for 7.5 out of 25?",
     "What is the probability of exactly 2 successes in 5 future trials with Gamma(3, 7)?",
+    // Odds against are the other way round.
+    "What is the probability for odds of 3 to 2 against?",
     // A relative uncertainty is no standard uncertainty.
     "What is the uncertainty of ln(x) for 5 \u00b1 4%?",
     // Three values with uncertainties for two inputs and their partners: no order says which.

@@ -233,11 +233,43 @@ void place_plus_minus(PlacementState& state) {
     }
 }
 
+// "odds of 4 to 1": the odds in favour, 4/1. Odds "against" turn the other way round, so a ratio
+// followed by "against" is left unread.
+void place_odds_ratio(PlacementState& state) {
+    const InputDecl* odds = number_input(state.capability, "odds");
+    if (!odds) return;
+    const auto& tokens = state.tokens;
+    for (std::size_t i = 1; i + 2 < tokens.size(); ++i) {
+        if (tokens[i].kind != TokenKind::Number || tokens[i + 1].text != "to" ||
+            tokens[i + 2].kind != TokenKind::Number || state.used_tokens[i] || state.used_tokens[i + 2])
+            continue;
+        const bool named = tokens[i - 1].text == "odds" || (i >= 2 && tokens[i - 2].text == "odds");
+        const bool against = i + 3 < tokens.size() && tokens[i + 3].text == "against";
+        const double in_favour = tokens[i].value;
+        const double of = tokens[i + 2].value;
+        if (!named || against || !(of > 0) || !std::isfinite(in_favour / of)) continue;
+        place(state, *odds, InputValue::real(in_favour / of));
+        for (std::size_t k = i; k <= i + 2; ++k) state.used_tokens[k] = true;
+    }
+}
+
+// "x squared", "x cubed": the exponent of a power.
+void place_power_word(PlacementState& state) {
+    const InputDecl* exponent = number_input(state.capability, "exponent");
+    if (!exponent) return;
+    for (std::size_t i = 0; i < state.tokens.size(); ++i) {
+        const std::string& w = state.tokens[i].text;
+        if (w == "squared" || w == "cubed") place(state, *exponent, InputValue::real(w == "squared" ? 2.0 : 3.0));
+    }
+}
+
 }  // namespace
 
 void place_notation(PlacementState& state) {
     place_out_of(state);
     place_plus_minus(state);
+    place_odds_ratio(state);
+    place_power_word(state);
     const auto& tokens = state.tokens;
     for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
         const Token& name = tokens[i];
