@@ -206,6 +206,98 @@ const std::vector<Question> kTuning = {
      "expanded_uncertainty"},
 };
 
+// A second tuning set, written later in the same way (from the capability list only, before any
+// of it was tuned on), to tune on without touching the held-out half.
+const std::vector<Question> kTuningTwo = {
+    {"Bayes' theorem and conditional probability", "About 30% of the emails I get are spam. The word 'free' shows up in 60% of spam emails but only 5% of normal ones. If an email contains 'free', what's the probability it's spam?", "bayes_theorem", R"({"p_a":0.3,"p_b_given_a":0.6,"p_b_given_not_a":0.05})", ""},
+    {"Bayes' theorem and conditional probability", "A rapid test for a disease that 2% of the population has: sensitivity 85%, specificity 90%. "
+     "If you test negative, what's the probability you are actually disease-free?", "diagnostic_test_predictive_values", R"({"prevalence":0.02,"sensitivity":0.85,"specificity":0.9})", "npv"},
+    {"Bayes' theorem and conditional probability", "Three hypotheses about a coin: fair (prior 0.4), biased with P(heads) = 0.8 (prior 0.4), and two-headed (prior 0.2). "
+     "I flip it once and get heads. Update the probabilities of the three hypotheses.", "discrete_bayes_posterior", R"({"priors":[0.4,0.4,0.2],"likelihoods":[0.5,0.8,1.0]})", "posterior"},
+    {"Bayes' theorem and conditional probability", "Pretest probability of strep is 10%. The patient is tested three times with a test that has sensitivity 80% and specificity 95%, "
+     "results positive, negative, positive. Assuming the tests are independent, what's the probability they have strep now?", "sequential_test_posterior", R"({"prevalence":0.1,"sensitivity":0.8,"specificity":0.95,"positives":2,"negatives":1})", ""},
+    {"Bayes' theorem and conditional probability", "A factory has three machines producing 50%, 30% and 20% of its output, with defect rates of 2%, 3% and 5% respectively. "
+     "What fraction of all items are defective?", "total_probability", R"({"priors":[0.5,0.3,0.2],"conditionals":[0.02,0.03,0.05]})", ""},
+
+    {"Bayes factors and model comparison", "I flipped a coin 20 times and got 14 heads. What's the Bayes factor for H1: p = 0.7 against H0: p = 0.5?", "bayes_factor_binomial_simple", R"({"successes":14,"trials":20,"p0":0.5,"p1":0.7})", ""},
+    {"Bayes factors and model comparison", "Measurements have a known sd of 2. A sample of 25 gives a mean of 10.8. Test H0: mu = 10 against H1 where mu has a normal prior centred at 10 with standard deviation 1. "
+     "What is BF01?", "bayes_factor_normal_mean", R"({"sample_mean":10.8,"n":25,"sigma":2,"mu0":10,"prior_sd":1})", "bf01"},
+    {"Bayes factors and model comparison", "38 out of 60 patients responded to treatment. Compute the Bayes factor BF10 for H0: p = 0.5 versus H1: p ~ Beta(1, 1).", "bayes_factor_point_null_binomial", R"({"successes":38,"trials":60,"p0":0.5,"alpha":1,"beta":1})", ""},
+    {"Bayes factors and model comparison", "the bayes factor in favour of the alternative is 4.5 and I gave H1 a prior probability of 0.2. what's the posterior probability of H1?", "posterior_from_bayes_factor", R"({"bayes_factor":4.5,"prior":0.2})", ""},
+    {"Bayes factors and model comparison", "Three candidate models have log marginal likelihoods of -120.4, -118.9 and -121.7. What are their posterior model probabilities?", "posterior_model_probabilities", R"({"log_evidences":[-120.4,-118.9,-121.7]})", "posterior"},
+
+    {"Monte Carlo estimation", "I drew 5 points uniformly on [0, 2] and got f(x) = 1.2, 0.8, 1.5, 2.1 and 0.9. Estimate the integral of f from 0 to 2.", "monte_carlo_integration", R"({"values":[1.2,0.8,1.5,2.1,0.9],"lower":0,"upper":2})", ""},
+    {"Monte Carlo estimation", "How many Monte Carlo draws do I need to pin down a mean to within 0.01 with 99% confidence, if one draw has a standard deviation of about 0.5?", "monte_carlo_sample_size", R"({"sigma":0.5,"half_width":0.01,"level":0.99})", ""},
+    {"Monte Carlo estimation", "Stratified sample with three strata: weights 0.5, 0.3, 0.2; sample means 12, 15, 20; sample sds 3, 4, 6; sample sizes 50, 30, 20. "
+     "Compute the stratified estimate of the mean and its standard error.", "stratified_sampling_estimate", R"({"weights":[0.5,0.3,0.2],"means":[12,15,20],"sds":[3,4,6],"sizes":[50,30,20]})", ""},
+    {"Monte Carlo estimation", "Importance sampling with four draws: f(x) = 2.0, 3.5, 1.0, 4.2; target density p(x) = 0.3, 0.1, 0.4, 0.2; proposal density q(x) = 0.25, 0.25, 0.25, 0.25. "
+     "Find the self-normalised estimate and the effective sample size.", "importance_sampling_estimate", R"({"values":[2.0,3.5,1.0,4.2],"target_density":[0.3,0.1,0.4,0.2],"proposal_density":[0.25,0.25,0.25,0.25]})", ""},
+    {"Monte Carlo estimation", "Control variate question: simulated outputs y = 1.1, 1.4, 0.9, 1.6, 1.2 and control values c = 0.4, 0.7, 0.3, 0.8, 0.5 from the same draws. "
+     "The control has known mean 0.5. What's the control-variate estimate of E[Y]?", "control_variate_estimate", R"({"y":[1.1,1.4,0.9,1.6,1.2],"c":[0.4,0.7,0.3,0.8,0.5],"control_mean":0.5})", ""},
+
+    {"conjugate priors", "Prior Beta(2, 8) on the click-through rate, then 7 clicks out of 20 impressions. What's the posterior mean?", "beta_binomial_posterior", R"({"alpha":2,"beta":8,"successes":7,"trials":20})", ""},
+    {"conjugate priors", "Calls per hour follow a Poisson distribution. My prior on the rate is a gamma with shape 3 and rate 1. Over five hours I counted 4, 6, 2, 5 and 3 calls. "
+     "What is the posterior for the rate?", "gamma_poisson_posterior", R"({"shape":3,"rate":1,"counts":[4,6,2,5,3]})", ""},
+    {"conjugate priors", "The measurement sd is known to be 4. Prior for mu is normal with mean 50 and sd 5. A sample of 16 has mean 53. "
+     "Give the posterior mean and a 90% credible interval for mu.", "normal_normal_summary", R"({"prior_mean":50,"prior_sd":5,"sigma":4,"sample_mean":53,"n":16,"level":0.9})", ""},
+    {"conjugate priors", "In an A/B test the posteriors are Beta(121, 881) for version A and Beta(141, 861) for version B. What's the probability that B has the higher conversion rate?", "ab_test_probability_beta", R"({"alpha_a":121,"beta_a":881,"alpha_b":141,"beta_b":861})", ""},
+    {"conjugate priors", "My belief about a player's free-throw percentage is Beta(15, 5). What's the probability she makes exactly 8 of her next 10 free throws?", "beta_binomial_predictive", R"({"alpha":15,"beta":5,"future_trials":10,"future_successes":8})", ""},
+
+    {"credible intervals", "Starting from a uniform Beta(1, 1) prior, I saw 12 successes in 40 trials. Give the 95% credible interval for p.", "beta_binomial_credible_interval", R"({"alpha":1,"beta":1,"successes":12,"trials":40,"level":0.95})", ""},
+    {"credible intervals", "Find the 90% highest density interval of a Beta(5, 15) distribution.", "beta_hdi", R"({"alpha":5,"beta":15,"level":0.9})", ""},
+    {"credible intervals", "3 of 150 inspected items were defective. Compute the 95% Jeffreys interval for the defect rate.", "jeffreys_interval", R"({"successes":3,"trials":150,"level":0.95})", ""},
+    {"credible intervals", "With a Beta(2, 2) prior and 18 successes in 25 trials, what's the posterior probability that the true rate is above 60%?", "beta_posterior_tail_probability", R"({"alpha":2,"beta":2,"threshold":0.6,"successes":18,"trials":25})", ""},
+    {"credible intervals", "Accidents per month are Poisson; prior on the rate is gamma with shape 2 and rate 0.5. Over four months we saw 3, 1, 4 and 2 accidents. "
+     "What's the 95% credible interval for the monthly rate?", "gamma_poisson_credible_interval", R"({"shape":2,"rate":0.5,"counts":[3,1,4,2],"level":0.95})", ""},
+
+    {"decision analysis", "Market goes up with probability 0.6 and down with probability 0.4. Stocks pay 100 if up and -40 if down, bonds pay 50 and 20, cash pays 10 either way. "
+     "Which option has the highest expected value?", "expected_value_decision", R"({"payoffs":[[100,-40],[50,20],[10,10]],"probabilities":[0.6,0.4]})", "best_action"},
+    {"decision analysis", "Payoff table: action A gives 200 in state 1 and -50 in state 2, action B gives 80 in both states. The state probabilities are 0.3 and 0.7. "
+     "What is the expected value of perfect information?", "expected_value_of_perfect_information", R"({"payoffs":[[200,-50],[80,80]],"probabilities":[0.3,0.7]})", ""},
+    {"decision analysis", "Using the minimax regret criterion, which action should I pick? Payoffs, rows = actions and columns = states: [[30, 10, -5], [20, 15, 5], [10, 10, 10]].", "decision_criteria_under_uncertainty", R"({"payoffs":[[30,10,-5],[20,15,5],[10,10,10]],"criterion":"minimax regret"})", "best_action"},
+    {"decision analysis", "Treating a patient who doesn't have the disease has a loss of 5; not treating a patient who does have it has a loss of 45. "
+     "Above what probability of disease should we treat?", "treatment_threshold", R"({"loss_fp":5,"loss_fn":45})", ""},
+    {"decision analysis", "A gamble pays $1000 with probability 0.5 and $0 with probability 0.5. With an exponential utility and a risk tolerance of $500, what is the certainty equivalent?", "certainty_equivalent_exponential_utility", R"({"outcomes":[1000,0],"probabilities":[0.5,0.5],"risk_tolerance":500})", ""},
+
+    {"information and quadrature for Bayesian computation", "Compute KL(P || Q) where P = N(0, 1) and Q is a normal with mean 1 and standard deviation 2.", "kl_divergence_normal", R"({"mean1":0,"sd1":1,"mean2":1,"sd2":2})", ""},
+    {"information and quadrature for Bayesian computation", "The prior for a parameter is normal with mean 0 and sd 10, the posterior is normal with mean 2.3 and sd 0.8. "
+     "How much information was gained, measured as KL(posterior || prior) in nats?", "kl_divergence_normal", R"({"mean1":2.3,"sd1":0.8,"mean2":0,"sd2":10})", ""},
+    {"information and quadrature for Bayesian computation", "What is the Kullback-Leibler divergence KL(Beta(12, 8) || Beta(2, 2))?", "kl_divergence_beta", R"({"alpha1":12,"beta1":8,"alpha2":2,"beta2":2})", ""},
+    {"information and quadrature for Bayesian computation", "my prior was Beta(5, 5) and my posterior is Beta(30, 10). compute D_KL(posterior || prior)", "kl_divergence_beta", R"({"alpha1":30,"beta1":10,"alpha2":5,"beta2":5})", ""},
+    {"information and quadrature for Bayesian computation", "Give me the nodes and weights of a 5-point Gauss-Hermite rule for computing expectations under a normal distribution.", "gauss_hermite_rule", R"({"n":5})", ""},
+
+    {"odds and likelihood ratios", "Convert a probability of 0.2 into odds.", "probability_to_odds", R"({"probability":0.2})", ""},
+    {"odds and likelihood ratios", "The odds are 3 to 1 in favour of the home team winning. What probability does that correspond to?", "odds_to_probability", R"({"odds":3})", ""},
+    {"odds and likelihood ratios", "A test has 90% sensitivity and 80% specificity. What are its positive and negative likelihood ratios?", "likelihood_ratios", R"({"sensitivity":0.9,"specificity":0.8})", ""},
+    {"odds and likelihood ratios", "Pre-test probability is 15% and the test result carries a likelihood ratio of 6. What's the post-test probability?", "posterior_from_likelihood_ratio", R"({"prior":0.15,"likelihood_ratio":6})", ""},
+    {"odds and likelihood ratios", "What are the log-odds of p = 0.75?", "probability_to_odds", R"({"probability":0.75})", "log_odds"},
+
+    {"posterior approximation", "Use a Laplace approximation for a Beta(10, 4) posterior: what are the mode and the sd of the approximating normal?", "laplace_approximation_beta", R"({"alpha":10,"beta":4})", ""},
+    {"posterior approximation", "Approximate Beta(25, 75) by a normal centred at its mode (Laplace approximation) and give the approximate 95% interval.", "laplace_approximation_beta", R"({"alpha":25,"beta":75,"level":0.95})", ""},
+    {"posterior approximation", "What's the standard deviation of the Laplace approximation to a Beta(6, 6) distribution?", "laplace_approximation_beta", R"({"alpha":6,"beta":6})", "laplace_sd"},
+    {"posterior approximation", "My posterior for a conversion rate is Beta(40, 160). Using Laplace's method (normal approximation at the posterior mode), what's the 90% interval?", "laplace_approximation_beta", R"({"alpha":40,"beta":160,"level":0.9})", ""},
+    {"posterior approximation", "Laplace approximation of Beta(3, 9): where is the mode?", "laplace_approximation_beta", R"({"alpha":3,"beta":9})", "mode"},
+
+    {"prior elicitation", "I believe the success rate is around 0.3 with a standard deviation of 0.1. What Beta prior matches that?", "beta_prior_from_mean_sd", R"({"mean":0.3,"sd":0.1})", ""},
+    {"prior elicitation", "Find alpha and beta for a beta distribution with mean 0.8 and standard deviation 0.05.", "beta_prior_from_mean_sd", R"({"mean":0.8,"sd":0.05})", ""},
+    {"prior elicitation", "An expert says the defect rate is about 5% on average, with a standard deviation of 2%. Turn that into a beta prior.", "beta_prior_from_mean_sd", R"({"mean":0.05,"sd":0.02})", ""},
+    {"prior elicitation", "What prior sample size (alpha + beta) corresponds to a beta prior with mean 0.6 and sd 0.15?", "beta_prior_from_mean_sd", R"({"mean":0.6,"sd":0.15})", "prior_sample_size"},
+    {"prior elicitation", "Elicit a beta prior for a proportion: my best guess (prior mean) is 40%, with a prior standard deviation of 12 percentage points.", "beta_prior_from_mean_sd", R"({"mean":0.4,"sd":0.12})", ""},
+
+    {"sensitivity analysis", "Compute the first-order Sobol indices of the Ishigami function with a = 7 and b = 0.1.", "sobol_indices_ishigami", R"({"a":7,"b":0.1})", ""},
+    {"sensitivity analysis", "For the linear model y = 2 x1 + 3 x2 - x3 with independent inputs whose standard deviations are 1, 0.5 and 2, what are the first-order Sobol indices?", "sobol_indices_linear_model", R"({"coefficients":[2,3,-1],"sds":[1,0.5,2]})", "first_order"},
+    {"sensitivity analysis", "Sobol's G-function with parameters a = (0, 1, 4.5, 9): compute the total-effect indices.", "sobol_indices_g_function", R"({"a":[0,1,4.5,9]})", "total_order"},
+    {"sensitivity analysis", "Model y = 2*x1 + 1*x2 + 0.5*x1*x2 with independent inputs: x1 has mean 1 and sd 0.5, x2 has mean 2 and sd 1. What are the Sobol indices?", "sobol_indices_interaction_model", R"({"a1":2,"a2":1,"a12":0.5,"mean1":1,"sd1":0.5,"mean2":2,"sd2":1})", ""},
+    {"sensitivity analysis", "Morris screening with step delta = 0.25 and three inputs, two trajectories. Model outputs along trajectory 1: 10, 12, 11, 15; along trajectory 2: 8, 9, 9.5, 12 "
+     "(base point first, then each input raised in turn). Compute mu* for each input.", "morris_elementary_effects", R"({"outputs":[[10,12,11,15],[8,9,9.5,12]],"delta":0.25})", ""},
+
+    {"uncertainty propagation", "I'm adding three lengths: 12.3 cm, 4.5 cm and 7.8 cm with independent standard uncertainties 0.2, 0.1 and 0.3 cm. What's the total and its uncertainty?", "uncertainty_sum", R"({"values":[12.3,4.5,7.8],"uncertainties":[0.2,0.1,0.3]})", ""},
+    {"uncertainty propagation", "A rectangle is 4.2 m by 3.1 m, with independent standard uncertainties of 0.1 m and 0.05 m. What is the uncertainty in its area?", "uncertainty_product_quotient", R"({"a":4.2,"ua":0.1,"b":3.1,"ub":0.05})", ""},
+    {"uncertainty propagation", "x = 2.50 with standard uncertainty 0.02. Propagate the uncertainty to x^3.", "uncertainty_power", R"({"x":2.5,"ux":0.02,"exponent":3})", ""},
+    {"uncertainty propagation", "A calibration certificate says the value lies within ±0.5 mV, rectangular distribution. What's the standard uncertainty?", "type_b_standard_uncertainty", R"({"half_width":0.5,"distribution":"rectangular"})", ""},
+    {"uncertainty propagation", "Three labs measured g as 9.79, 9.82 and 9.80 m/s^2 with standard uncertainties 0.02, 0.03 and 0.01. Combine them with an inverse-variance weighted mean.", "inverse_variance_weighted_mean", R"({"values":[9.79,9.82,9.80],"uncertainties":[0.02,0.03,0.01]})", ""},
+};
+
 // Held-out half: never tuned on; its figure is the one reported.
 const std::vector<Question> kHeldOut = {
     {"bayes factors", "Out of 50 patients 32 responded. Compare H0: p = 0.5 with H1: p = 0.7 using a Bayes factor.",
@@ -394,6 +486,7 @@ const std::vector<Question> kHeldOut = {
 // What the reader reached when this was last measured: it may only grow.
 constexpr int kTuningFloor = 40;
 constexpr int kHeldOutFloor = 24;
+constexpr int kTuningTwoFloor = 0;
 
 enum class Verdict { Answered, Refused, Wrong };
 
@@ -477,6 +570,12 @@ TEST(HeldOutQuestions, TuningHalf) {
     const Tally t = measure(kTuning, "tuning");
     EXPECT_EQ(t.wrong, 0);
     EXPECT_GE(t.answered, kTuningFloor);
+}
+
+TEST(HeldOutQuestions, TuningSetTwo) {
+    const Tally t = measure(kTuningTwo, "tuning two");
+    EXPECT_EQ(t.wrong, 0);
+    EXPECT_GE(t.answered, kTuningTwoFloor);
 }
 
 TEST(HeldOutQuestions, HeldOutHalf) {

@@ -120,6 +120,18 @@ std::optional<std::string> asked_output(const Capability& c, const std::vector<T
             }
     }
     if (!selected) return clause_rule(c, tokens);
+    // The asked phrase is an output's own symbol ("BF10", "S12"): that output, though other
+    // meanings mention it ("1/BF10").
+    if (asked.size() == 1) {
+        const OutputDecl* by_symbol = nullptr;
+        std::size_t count = 0;
+        for (const auto& out : c.outputs)
+            if (fold_word(to_lower(out.symbol)) == *selected) {
+                by_symbol = &out;
+                ++count;
+            }
+        if (count == 1) return by_symbol->symbol;
+    }
 
     std::vector<WordSet> records;
     records.reserve(c.outputs.size());

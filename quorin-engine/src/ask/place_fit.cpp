@@ -130,6 +130,10 @@ void check_neighbour_capabilities(PlacementState& state) {
         return said_pieces.contains(d.word);
     };
 
+    // Asked for by an output's own symbol ("BF10"), the capability is told from any that lacks it.
+    const auto asked = asked_words(asked_phrase(state.tokens));
+    const bool by_symbol = state.reading.target && asked.size() == 1 && asked[0] == fold_word(to_lower(*state.reading.target));
+
     const std::vector<ContentWord> own = content_words_of_text(state.capability.name);
     std::size_t compared = 0;
     for (const auto& key : keys) {
@@ -137,6 +141,9 @@ void check_neighbour_capabilities(PlacementState& state) {
         if (compared++ == kMaxNeighbours) break;
         const Capability* neighbour = find_capability(state.engine.procedures, key);
         if (!neighbour) continue;
+        if (by_symbol && std::none_of(neighbour->outputs.begin(), neighbour->outputs.end(),
+                                      [&](const OutputDecl& o) { return o.symbol == *state.reading.target; }))
+            continue;
         WordSet theirs;
         for (auto& c : content_words_of_text(neighbour->name)) theirs.insert(std::move(c.word));
         std::vector<ContentWord> telling;

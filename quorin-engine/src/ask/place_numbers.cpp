@@ -108,6 +108,39 @@ std::vector<ContextWord> own_context_words(const std::vector<Token>& tokens, std
     return words;
 }
 
+// "a normal with mean 0 and sd 2 to one with mean 0 and sd 1": inputs numbered 1 and 2 that the
+// words cannot tell apart (mean1, mean2) take the two numbers best named by them in the order
+// written. Not when the question itself orders them otherwise ("second ... first").
+void split_numbered_twins(const std::vector<Token>& tokens, const std::vector<FreeNumber>& numbers,
+                          const std::vector<const InputDecl*>& columns, std::vector<std::vector<float>>& scores) {
+    std::size_t first_word = tokens.size(), second_word = tokens.size();
+    for (std::size_t k = 0; k < tokens.size(); ++k) {
+        if (tokens[k].text == "first" && first_word == tokens.size()) first_word = k;
+        if (tokens[k].text == "second" && second_word == tokens.size()) second_word = k;
+    }
+    if (second_word < first_word) return;
+    for (std::size_t c1 = 0; c1 < columns.size(); ++c1) {
+        const std::string& s1 = columns[c1]->symbol;
+        if (s1.size() < 2 || s1.back() != '1') continue;
+        const std::string s2 = s1.substr(0, s1.size() - 1) + "2";
+        std::size_t c2 = columns.size();
+        for (std::size_t c = 0; c < columns.size(); ++c)
+            if (columns[c]->symbol == s2 && columns[c]->type == columns[c1]->type) c2 = c;
+        if (c2 == columns.size()) continue;
+        std::vector<std::size_t> rows;
+        for (std::size_t r = 0; r < numbers.size(); ++r) {
+            const float s = scores[r][c1];
+            if (!(s > 0.0f) || s != scores[r][c2]) continue;
+            bool best = true;
+            for (std::size_t c = 0; c < columns.size(); ++c) best = best && !(scores[r][c] > s);
+            if (best) rows.push_back(r);
+        }
+        if (rows.size() != 2) continue;
+        scores[rows[0]][c2] = 0.0f;
+        scores[rows[1]][c1] = 0.0f;
+    }
+}
+
 }  // namespace
 
 void place_numbers(PlacementState& state) {
@@ -154,6 +187,7 @@ void place_numbers(PlacementState& state) {
         for (std::size_t c = 0; c < columns.size(); ++c)
             if (admissible(numbers[r], c)) scores[r][c] = context_score(numbers[r].context, column_words[c], weights);
 
+    split_numbered_twins(tokens, numbers, columns, scores);
     MarginAssignment m = assign_by_margin(scores, 1.5f);
 
     std::vector<std::size_t> missing;

@@ -263,6 +263,59 @@ void place_power_word(PlacementState& state) {
     }
 }
 
+// "from 0 to 2", "between 0 and 2": the ends of a range, for a capability that takes a lower and
+// an upper end.
+void place_range(PlacementState& state) {
+    const InputDecl* lower = number_input(state.capability, "lower");
+    const InputDecl* upper = number_input(state.capability, "upper");
+    if (!lower || !upper) return;
+    const auto& tokens = state.tokens;
+    for (std::size_t i = 0; i + 3 < tokens.size(); ++i) {
+        const bool from = tokens[i].text == "from" && tokens[i + 2].text == "to";
+        const bool between = tokens[i].text == "between" && tokens[i + 2].text == "and";
+        if ((!from && !between) || tokens[i + 1].kind != TokenKind::Number || tokens[i + 3].kind != TokenKind::Number ||
+            state.used_tokens[i + 1] || state.used_tokens[i + 3])
+            continue;
+        if (i + 4 < tokens.size() && tokens[i + 4].raw == "%") continue;  // "from 1 to 5%" is no plain range
+        place(state, *lower, InputValue::real(tokens[i + 1].value));
+        place(state, *upper, InputValue::real(tokens[i + 3].value));
+        state.used_tokens[i + 1] = state.used_tokens[i + 3] = true;
+    }
+}
+
+// Two of one family, "Beta(4, 4) and Beta(2, 6)", for a capability that takes two numbered sets
+// of its parameters (alpha1 .. beta2, alpha_a .. beta_b): in the order written. Labelled groups
+// must be written A before B ("A ~ Beta(3, 5), B ~ Beta(4, 4)"); any other order stays unread.
+bool place_numbered_pair(PlacementState& state, const Notation& n, const std::array<std::size_t, 2>& at,
+                         const std::array<std::array<double, 2>, 2>& values) {
+    const auto& tokens = state.tokens;
+    for (const auto& [one, two] : {std::pair<std::string_view, std::string_view>{"1", "2"}, {"_a", "_b"}}) {
+        const InputDecl* first[2] = {number_input(state.capability, std::string(n.inputs[0]) + std::string(one)),
+                                     number_input(state.capability, std::string(n.inputs[1]) + std::string(one))};
+        const InputDecl* second[2] = {number_input(state.capability, std::string(n.inputs[0]) + std::string(two)),
+                                      number_input(state.capability, std::string(n.inputs[1]) + std::string(two))};
+        if (!first[0] || !first[1] || !second[0] || !second[1]) continue;
+        if (one == "_a") {
+            // The labels A and B near the groups, in the order written: only A then B.
+            const std::size_t from = at[0] >= 4 ? at[0] - 4 : 0;
+            const std::size_t to = std::min(tokens.size(), at[1] + 5);
+            bool seen_b = false;
+            for (std::size_t k = from; k < to; ++k) {
+                if (tokens[k].kind != TokenKind::Word) continue;
+                if (tokens[k].raw == "B") seen_b = true;
+                if (tokens[k].raw == "A" && seen_b) return false;
+            }
+        }
+        place(state, *first[0], InputValue::real(values[0][0]));
+        place(state, *first[1], InputValue::real(values[0][1]));
+        place(state, *second[0], InputValue::real(values[1][0]));
+        place(state, *second[1], InputValue::real(values[1][1]));
+        state.used_tokens[at[0]] = state.used_tokens[at[1]] = true;
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void place_notation(PlacementState& state) {
@@ -270,7 +323,9 @@ void place_notation(PlacementState& state) {
     place_plus_minus(state);
     place_odds_ratio(state);
     place_power_word(state);
+    place_range(state);
     const auto& tokens = state.tokens;
+    std::array<std::vector<std::pair<std::size_t, std::array<double, 2>>>, kNotations.size()> written;
     for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
         const Token& name = tokens[i];
         const Token& group = tokens[i + 1];
@@ -289,18 +344,28 @@ void place_notation(PlacementState& state) {
                 }
             continue;
         }
-        for (const auto& n : kNotations) {
-            if (name.text != n.word || items.size() != 2) continue;
-            const InputDecl* first = number_input(state.capability, n.inputs[0]);
-            const InputDecl* second = number_input(state.capability, n.inputs[1]);
+        for (std::size_t f = 0; f < kNotations.size(); ++f) {
+            if (name.text != kNotations[f].word || items.size() != 2) continue;
             const auto a = items[0].as_f64();
             const auto b = items[1].as_f64();
-            // Another capability's parameters: the group stays unread and blocks the answer.
-            if (!first || !second || !a || !b) break;
-            place(state, *first, InputValue::real(*a));
-            place(state, *second, InputValue::real(*b));
-            state.used_tokens[i + 1] = true;
+            if (a && b) written[f].push_back({i + 1, {*a, *b}});
         }
+    }
+    for (std::size_t f = 0; f < kNotations.size(); ++f) {
+        const Notation& n = kNotations[f];
+        const InputDecl* first = number_input(state.capability, n.inputs[0]);
+        const InputDecl* second = number_input(state.capability, n.inputs[1]);
+        if (first && second) {
+            for (const auto& [at, v] : written[f]) {
+                place(state, *first, InputValue::real(v[0]));
+                place(state, *second, InputValue::real(v[1]));
+                state.used_tokens[at] = true;
+            }
+        } else if (written[f].size() == 2) {
+            place_numbered_pair(state, n, {written[f][0].first, written[f][1].first},
+                                {written[f][0].second, written[f][1].second});
+        }
+        // Otherwise another capability's parameters: the groups stay unread and block the answer.
     }
 }
 
