@@ -234,3 +234,13 @@ MEANINGS[("laplace_approximation_beta", "out", "lower")] = "lower end (limit) of
 MEANINGS[("laplace_approximation_beta", "out", "upper")] = "upper end (limit) of the approximate interval"
 MEANINGS[("monte_carlo_sample_size", "in", "sigma")] = "standard deviation (sigma) of one draw (> 0)"
 MEANINGS[("monte_carlo_sample_size", "in", "half_width")] = "target half-width, the accuracy to within which the mean is estimated (> 0)"
+# A known sd is said of a measurement as often as of an observation; a threshold compared with a
+# proportion may be written as a percentage; the matched prior's parameters are asked by name.
+for key in ("normal_normal_summary", "bayes_factor_normal_mean"):
+    MEANINGS[(key, "in", "sigma")] = "known standard deviation (sigma) of one observation or measurement (> 0)"
+MEANINGS[("beta_posterior_tail_probability", "in", "threshold")] = "threshold c, a proportion strictly between 0 and 1"
+MEANINGS[("beta_prior_from_mean_sd", "out", "alpha")] = "alpha, the first shape parameter of the matching beta prior"
+MEANINGS[("beta_prior_from_mean_sd", "out", "beta")] = "beta, the second shape parameter of the matching beta prior"
+KEYWORDS["beta_prior_from_mean_sd"] += ["turn a belief into a beta prior", "which beta prior to use"]
+KEYWORDS["ab_test_probability_beta"] += ["probability that B has the higher conversion rate"]
+KEYWORDS["jeffreys_interval"] += ["interval for a rate or proportion"]

@@ -155,13 +155,13 @@ TEST(ReaderRules, APercentageIsNeverAHalfWidth) {
 TEST(ReaderRules, MessagesSayEachDoubtOnceInWords) {
     const quorin::Engine& e = bayes::model_engine();
     const std::string pairs =
-        member(quorin::ask_question(e, "How different are Beta(4, 4) and Beta(2, 6) in KL divergence?"), "message");
+        member(quorin::ask_question(e, "How different are Beta(4, 4), Beta(2, 6) and Beta(1, 1) in KL divergence?"), "message");
     EXPECT_EQ(count_of(pairs, "points written as pairs"), 1u) << pairs;
 
     const std::string said = member(
         quorin::ask_question(e,
                              "The sample mean is 1.2 from n = 25 observations with known sigma 2. Test mu0 = 0 with a "
-                             "normal prior of sd 1 on the mean under the alternative. What is BF10?"),
+                             "normal prior of sd 1 on the mean under the alternative. What is the evidence ratio?"),
         "message");
     EXPECT_NE(said.find("'bayes'"), std::string::npos) << said;
     EXPECT_EQ(said.find("'baye'"), std::string::npos) << said;

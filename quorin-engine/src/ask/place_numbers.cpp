@@ -110,7 +110,7 @@ std::vector<ContextWord> own_context_words(const std::vector<Token>& tokens, std
 
 // "a normal with mean 0 and sd 2 to one with mean 0 and sd 1": inputs numbered 1 and 2 that the
 // words cannot tell apart (mean1, mean2) take the two numbers best named by them in the order
-// written. Not when the question itself orders them otherwise ("second ... first").
+// written. Not when the question itself orders them otherwise ("second ... first", "from").
 void split_numbered_twins(const std::vector<Token>& tokens, const std::vector<FreeNumber>& numbers,
                           const std::vector<const InputDecl*>& columns, std::vector<std::vector<float>>& scores) {
     std::size_t first_word = tokens.size(), second_word = tokens.size();
@@ -136,6 +136,11 @@ void split_numbered_twins(const std::vector<Token>& tokens, const std::vector<Fr
             if (best) rows.push_back(r);
         }
         if (rows.size() != 2) continue;
+        // "to one with mean 0 from one with mean 1" names the first one second.
+        bool from_between = false;
+        for (std::size_t k = numbers[rows[0]].position + 1; k < numbers[rows[1]].position; ++k)
+            from_between = from_between || tokens[k].text == "from";
+        if (from_between) continue;
         scores[rows[0]][c2] = 0.0f;
         scores[rows[1]][c1] = 0.0f;
     }

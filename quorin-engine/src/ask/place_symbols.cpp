@@ -148,7 +148,8 @@ void place(PlacementState& state, const InputDecl& input, InputValue value) {
     if (!fresh) state.reading.doubts.push_back(input.symbol + " is given twice");
 }
 
-// "7 out of 25": successes out of trials, when the capability counts both.
+// "7 out of 25", "7 heads out of 25", "3 of 150": successes out of trials, when the capability
+// counts both.
 void place_out_of(PlacementState& state) {
     const auto& tokens = state.tokens;
     const InputDecl* successes = nullptr;
@@ -158,20 +159,30 @@ void place_out_of(PlacementState& state) {
         if (input.symbol == "trials" && is_scalar_type(input.type)) trials = &input;
     }
     if (!successes || !trials) return;
-    for (std::size_t i = 0; i + 3 < tokens.size(); ++i) {
-        if (tokens[i].kind != TokenKind::Number || tokens[i + 1].text != "out" || tokens[i + 2].text != "of" ||
-            tokens[i + 3].kind != TokenKind::Number || state.used_tokens[i] || state.used_tokens[i + 3])
+    for (std::size_t i = 0; i + 2 < tokens.size(); ++i) {
+        if (tokens[i].kind != TokenKind::Number || state.used_tokens[i]) continue;
+        std::size_t j = i + 1;
+        if (tokens[j].kind == TokenKind::Word && tokens[j].text != "out" && tokens[j].text != "of") ++j;  // a noun
+        if (j + 1 < tokens.size() && tokens[j].text == "out") ++j;
+        if (j + 1 >= tokens.size() || tokens[j].text != "of" || tokens[j + 1].kind != TokenKind::Number ||
+            state.used_tokens[j + 1])
             continue;
-        // Counts are whole numbers as written; "7.5 out of 25" stays free and blocks the answer.
+        const std::size_t t = j + 1;
+        // "3 of 150" alone, without "out", only right after the count: "2 of the 5" is no fraction.
+        if (tokens[j - 1].text != "out" && j != i + 1) continue;
+        // "the 5th of 10" or "3 of 4.5%" is no count out of trials.
+        if (t + 1 < tokens.size() && tokens[t + 1].raw == "%") continue;
+        // Counts are whole numbers as written, no more successes than trials; otherwise the numbers
+        // stay free and block the answer.
         const auto k = exact_whole_number(tokens[i].raw);
-        const auto n = exact_whole_number(tokens[i + 3].raw);
-        if (!k || !n) continue;
+        const auto n = exact_whole_number(tokens[t].raw);
+        if (!k || !n || *k < 0 || *k > *n) continue;
         auto count = [](const InputDecl& input, std::int64_t c) {
             return input.type == "integer" ? InputValue::integer(c) : InputValue::real(static_cast<double>(c));
         };
         place(state, *successes, count(*successes, *k));
         place(state, *trials, count(*trials, *n));
-        for (std::size_t j = i; j <= i + 3; ++j) state.used_tokens[j] = true;
+        for (std::size_t m = i; m <= t; ++m) state.used_tokens[m] = true;
     }
 }
 
@@ -281,6 +292,21 @@ void place_range(PlacementState& state) {
         place(state, *upper, InputValue::real(tokens[i + 3].value));
         state.used_tokens[i + 1] = state.used_tokens[i + 3] = true;
     }
+    // "uniformly on [0, 2]", "over [0, 1]": an interval written as a bracketed pair.
+    for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
+        const Token& group = tokens[i + 1];
+        if ((tokens[i].text != "on" && tokens[i].text != "over") || group.kind != TokenKind::Group ||
+            !group.raw.starts_with('[') || state.used_tokens[i + 1])
+            continue;
+        const auto list = parse_list_text(group.raw);
+        if (!list || !list->is_array() || list->size() != 2) continue;
+        const auto a = list->items()[0].as_f64();
+        const auto b = list->items()[1].as_f64();
+        if (!a || !b) continue;
+        place(state, *lower, InputValue::real(*a));
+        place(state, *upper, InputValue::real(*b));
+        state.used_tokens[i + 1] = true;
+    }
 }
 
 // Two of one family, "Beta(4, 4) and Beta(2, 6)", for a capability that takes two numbered sets
@@ -295,6 +321,9 @@ bool place_numbered_pair(PlacementState& state, const Notation& n, const std::ar
         const InputDecl* second[2] = {number_input(state.capability, std::string(n.inputs[0]) + std::string(two)),
                                       number_input(state.capability, std::string(n.inputs[1]) + std::string(two))};
         if (!first[0] || !first[1] || !second[0] || !second[1]) continue;
+        // "the divergence of Beta(2, 6) from Beta(4, 4)" names the first one second.
+        for (std::size_t k = at[0] + 1; k < at[1]; ++k)
+            if (tokens[k].text == "from") return false;
         if (one == "_a") {
             // The labels A and B near the groups, in the order written: only A then B.
             const std::size_t from = at[0] >= 4 ? at[0] - 4 : 0;

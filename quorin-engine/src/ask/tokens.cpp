@@ -389,9 +389,16 @@ std::string fold_word(std::string_view w) {
 
 std::vector<std::string> text_words(std::string_view text) {
     std::vector<std::string> out;
+    bool after_standard = false;
     for (const auto& t : tokenize_text(text)) {
-        if (t.kind != TokenKind::Word) continue;
+        if (t.kind != TokenKind::Word) {
+            after_standard = false;
+            continue;
+        }
         std::string w = without_apostrophes(t.text);
+        // People write a standard deviation "sd" as often as in full.
+        if (after_standard && (w == "deviation" || w == "deviations")) out.push_back(fold_word("sd"));
+        after_standard = w == "standard";
         std::string f = fold_word(w);
         if (!is_stop_word(w) && !is_stop_word(f)) out.push_back(std::move(f));
         if (w.find('-') != std::string::npos) {
