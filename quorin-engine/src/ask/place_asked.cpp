@@ -156,10 +156,51 @@ bool asks_for_interval(const Capability& capability, const std::vector<Token>& t
     return ends_interval("lower") && ends_interval("upper");
 }
 
+// "Combine the measurements into a weighted mean", "Use a Laplace approximation for Beta(4, 6)":
+// a sentence opened by an order that names what the capability is named for, after "into" where
+// it says one, orders that result: the whole, led by the primary one, unless the word names
+// exactly one other output ("weighted mean" of a capability whose primary result is its
+// uncertainty).
+std::optional<std::string> ordered_result(const Capability& capability, const std::vector<Token>& tokens) {
+    const auto [v, e] = find_question_verb(tokens);
+    if (v >= tokens.size() || tokens[v].kind != TokenKind::Word || !is_imperative_verb(tokens[v].text))
+        return std::nullopt;
+    if (!find_output(capability, capability.primary)) return std::nullopt;
+    WordSet heads;
+    for (const std::string& w : {last_head_word(capability.name)})
+        if (utf8_char_count(w) >= 3 && !passed_over(w)) heads.insert(w);
+    for (const auto& k : capability.keywords)
+        if (std::string w = last_head_word(k); utf8_char_count(w) >= 3 && !passed_over(w)) heads.insert(std::move(w));
+    std::size_t from = v + 1;
+    for (std::size_t k = v + 1; k < e && k < tokens.size(); ++k)
+        if (tokens[k].text == "into") from = k + 1;
+    for (std::size_t k = from; k < e && k < tokens.size(); ++k) {
+        if (tokens[k].kind != TokenKind::Word) continue;
+        const std::string w = fold_word(without_apostrophes(tokens[k].text));
+        if (!heads.contains(w)) continue;
+        const auto named = outputs_named_by(capability, w);
+        std::optional<std::string> other;
+        for (std::size_t o : named) {
+            if (capability.outputs[o].symbol == capability.primary) return capability.primary;
+            if (other) return std::nullopt;
+            other = capability.outputs[o].symbol;
+        }
+        return other ? other : capability.primary;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 void check_target(PlacementState& state) {
     auto& reading = state.reading;
+    // An order names its result by the capability's own words; the words of its inputs that it
+    // also says ("with uncertainties 0.2 and 0.1") do not ask for another.
+    if (auto ordered = ordered_result(state.capability, state.tokens)) {
+        reading.target = std::move(ordered);
+        state.whole_result = true;
+        return;
+    }
     reading.target = asked_output(state.capability, state.tokens);
     if ((!reading.target || *reading.target == state.capability.primary) &&
         asks_for_whole_result(state.capability, state.tokens)) {

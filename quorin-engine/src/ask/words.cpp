@@ -47,7 +47,13 @@ bool is_question_verb(std::string_view w) {
     for (std::string_view s : {std::string_view("'s"), std::string_view("\u2019s")})
         if (w.size() > s.size() && w.substr(w.size() - s.size()) == s) w.remove_suffix(s.size());
     return in_list(w, {"how", "what", "find", "give", "which", "state", "obtain", "compute", "express", "predict",
-                       "estimate", "evaluate", "calculate", "determine"});
+                       "estimate", "evaluate", "calculate", "determine"}) ||
+           is_imperative_verb(w);
+}
+
+bool is_imperative_verb(std::string_view w) {
+    return in_list(w, {"use", "turn", "apply", "match", "update", "elicit", "combine", "convert", "summarize",
+                       "propagate", "approximate"});
 }
 
 bool is_statement_opener(std::string_view w) {
@@ -143,8 +149,12 @@ std::pair<std::size_t, std::size_t> find_question_verb(const std::vector<Token>&
     for (std::size_t i = 0; i + 1 < tokens.size(); ++i)
         if (is_clause_end_symbol(tokens[i])) v = i + 1;
     bool verb = false;
+    // "Use", "combine" and the like order something only when they open a sentence: "if I use a
+    // flat prior" states how the data were treated.
+    auto opens_sentence = [&](std::size_t i) { return i == 0 || is_clause_end_symbol(tokens[i - 1]); };
     for (std::size_t i = 0; i < tokens.size(); ++i)
-        if (tokens[i].kind == TokenKind::Word && is_question_verb(tokens[i].text) && !noun(i)) {
+        if (tokens[i].kind == TokenKind::Word && is_question_verb(tokens[i].text) && !noun(i) &&
+            (!is_imperative_verb(tokens[i].text) || opens_sentence(i))) {
             v = i;
             verb = true;
         }

@@ -29,6 +29,8 @@ bool is_phrase_filler_word(std::string_view w);
 bool is_phrase_connector(std::string_view w);
 bool is_of_phrase_skip_word(std::string_view w);
 bool is_question_verb(std::string_view w);
+// A verb that orders a result when it opens a sentence: "Combine the measurements into ...".
+bool is_imperative_verb(std::string_view w);
 bool is_statement_opener(std::string_view w);
 bool is_dataset_word(std::string_view w);
 bool is_clause_end_symbol(const Token& t);
