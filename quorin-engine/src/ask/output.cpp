@@ -167,6 +167,11 @@ std::optional<std::string> asked_output(const Capability& c, const std::vector<T
     return std::nullopt;
 }
 
+bool asked_by_symbol(const std::vector<Token>& tokens, std::string_view symbol) {
+    const auto asked = asked_words(asked_phrase(tokens));
+    return asked.size() == 1 && asked[0] == fold_word(to_lower(symbol));
+}
+
 namespace {
 
 const InputDecl* next_of(const std::vector<InputDecl>& inputs, std::size_t& pos, const WordSet& filled,

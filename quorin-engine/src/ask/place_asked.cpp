@@ -96,7 +96,8 @@ std::optional<std::string> head_word_doubt(const std::vector<std::string>& head,
 std::optional<std::string> of_word_doubt(const std::vector<std::string>& of_words, const WordSet& ns) {
     for (const auto& o : of_words)
         for (const auto& piece : split_folded_words(o, '-')) {
-            if (passed_over(piece)) continue;
+            // A one-letter symbol names the quantity ("the interval for p"), not another result.
+            if (passed_over(piece) || utf8_char_count(piece) < 2) continue;
             if (!ns.contains(piece))
                 return "the question asks about a result of '" + written_word(piece, o) +
                        "', which this capability does not name";
@@ -190,6 +191,14 @@ std::optional<std::string> ordered_result(const Capability& capability, const st
     return std::nullopt;
 }
 
+bool orders_into(const std::vector<Token>& tokens) {
+    const auto [v, e] = find_question_verb(tokens);
+    if (v >= tokens.size() || tokens[v].kind != TokenKind::Word || !is_imperative_verb(tokens[v].text)) return false;
+    for (std::size_t k = v + 1; k < e && k < tokens.size(); ++k)
+        if (tokens[k].text == "into") return true;
+    return false;
+}
+
 }  // namespace
 
 void check_target(PlacementState& state) {
@@ -199,6 +208,11 @@ void check_target(PlacementState& state) {
     if (auto ordered = ordered_result(state.capability, state.tokens)) {
         reading.target = std::move(ordered);
         state.whole_result = true;
+        return;
+    }
+    if (orders_into(state.tokens)) {
+        // "Convert a probability of 0.2 into odds": what follows "into" is not this capability's.
+        reading.doubts.emplace_back("the question asks for a result this capability does not give");
         return;
     }
     reading.target = asked_output(state.capability, state.tokens);
@@ -219,6 +233,8 @@ void check_target(PlacementState& state) {
     }
     const OutputDecl* out = find_output(state.capability, *reading.target);
     if (!out) return;
+    // Asked by its own symbol ("BF01"), the result is named exactly.
+    if (asked_by_symbol(state.tokens, out->symbol)) return;
     const auto meaning = tokenize_text(out->meaning);
     const auto head = read_quantity_phrase(meaning, 0, meaning.size()).head;
     if (head.size() < 2) return;

@@ -68,10 +68,15 @@ std::optional<std::string> other_capability_word(const PlacementState& state, st
     const auto& tokens = state.tokens;
     const auto lacks = [&](std::string_view w) { return !any_word_set_contains(entries, pos, w); };
 
+    // The capability's own output symbols ("S12", "BF01") are its words too.
+    const auto own_symbol = [&](std::string_view w) {
+        return std::any_of(state.capability.outputs.begin(), state.capability.outputs.end(),
+                           [&](const OutputDecl& o) { return fold_word(to_lower(o.symbol)) == w; });
+    };
     for (const auto& t : tokens) {
         if (!is_acronym(t) || !has_letter(t.raw)) continue;
         std::string w = fold_word(t.text);
-        if (weights.contains(w) && lacks(w)) return w;
+        if (weights.contains(w) && lacks(w) && !own_symbol(w)) return w;
     }
 
     const float t = rare_word_threshold(state.index);
@@ -79,10 +84,16 @@ std::optional<std::string> other_capability_word(const PlacementState& state, st
     for (std::size_t i = v; i < e && i < tokens.size(); ++i) {
         const Token& tok = tokens[i];
         if (tok.kind == TokenKind::Symbol) {
-            if (tok.raw == "/" || tok.raw == "+" || tok.raw == "*" || tok.raw == "|") return tok.raw;
+            // "KL(P || Q)": a double bar separates a divergence's arguments, it conditions nothing.
+            const bool double_bar = tok.raw == "|" && ((i > 0 && tokens[i - 1].raw == "|") ||
+                                                       (i + 1 < tokens.size() && tokens[i + 1].raw == "|"));
+            if (tok.raw == "/" || tok.raw == "+" || tok.raw == "*" || (tok.raw == "|" && !double_bar)) return tok.raw;
             continue;
         }
         if (tok.kind != TokenKind::Word) continue;
+        // An order's own verb ("Propagate ...") asks nothing of its own.
+        if (i == v && is_imperative_verb(tok.text)) continue;
+        if (own_symbol(fold_word(tok.text))) continue;
         const bool acronym = is_acronym(tok);
         for (auto piece : split_on(tok.text, '-')) {
             std::string w = fold_word(without_apostrophes(piece));
@@ -131,8 +142,7 @@ void check_neighbour_capabilities(PlacementState& state) {
     };
 
     // Asked for by an output's own symbol ("BF10"), the capability is told from any that lacks it.
-    const auto asked = asked_words(asked_phrase(state.tokens));
-    const bool by_symbol = state.reading.target && asked.size() == 1 && asked[0] == fold_word(to_lower(*state.reading.target));
+    const bool by_symbol = state.reading.target && asked_by_symbol(state.tokens, *state.reading.target);
 
     const std::vector<ContentWord> own = content_words_of_text(state.capability.name);
     std::size_t compared = 0;

@@ -264,13 +264,19 @@ void place_odds_ratio(PlacementState& state) {
     }
 }
 
-// "x squared", "x cubed": the exponent of a power.
+// "x squared", "x cubed", "x^3": the exponent of a power.
 void place_power_word(PlacementState& state) {
     const InputDecl* exponent = number_input(state.capability, "exponent");
     if (!exponent) return;
-    for (std::size_t i = 0; i < state.tokens.size(); ++i) {
-        const std::string& w = state.tokens[i].text;
+    const auto& tokens = state.tokens;
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        const std::string& w = tokens[i].text;
         if (w == "squared" || w == "cubed") place(state, *exponent, InputValue::real(w == "squared" ? 2.0 : 3.0));
+        if (tokens[i].raw == "^" && i > 0 && tokens[i - 1].kind == TokenKind::Word && i + 1 < tokens.size() &&
+            tokens[i + 1].kind == TokenKind::Number && !state.used_tokens[i + 1]) {
+            place(state, *exponent, InputValue::real(tokens[i + 1].value));
+            state.used_tokens[i + 1] = true;
+        }
     }
 }
 
