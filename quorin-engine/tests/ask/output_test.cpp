@@ -92,7 +92,7 @@ TEST(AskInputs, CursorsAndWordSets) {
     EXPECT_EQ(next_list_input(c->inputs, pos, filled), nullptr);
     pos = 0;
     EXPECT_EQ(next_choice_input(c->inputs, pos, WordSet{})->symbol, "c");
-    EXPECT_EQ(input_word_set(c->inputs[4]), (WordSet{"prior", "standard", "deviation", "sigma"}));
+    EXPECT_EQ(input_word_set(c->inputs[4]), (WordSet{"prior", "standard", "deviation", "sd", "sigma"}));
 }
 
 }  // namespace
