@@ -106,6 +106,7 @@ std::vector<std::size_t> outputs_named_by(const Capability& capability, const st
 }
 
 std::optional<std::string> asked_output(const Capability& c, const std::vector<Token>& tokens) {
+    if (auto starred = starred_output(c, tokens)) return starred;
     const auto asked = asked_words(asked_phrase(tokens));
     const WordSet asked_set(asked.begin(), asked.end());
 
@@ -163,6 +164,16 @@ std::optional<std::string> asked_output(const Capability& c, const std::vector<T
         for (const auto& out : c.outputs)
             if (out.symbol == c.primary) return c.primary;
         if (c.outputs.size() == 1) return c.outputs[0].symbol;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> starred_output(const Capability& capability, const std::vector<Token>& tokens) {
+    for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
+        if (tokens[i].kind != TokenKind::Word || tokens[i + 1].raw != "*" || tokens[i + 1].spaced) continue;
+        const std::string symbol = to_lower(tokens[i].text) + "_star";
+        for (const auto& out : capability.outputs)
+            if (to_lower(out.symbol) == symbol) return out.symbol;
     }
     return std::nullopt;
 }

@@ -32,6 +32,8 @@ std::vector<std::size_t> outputs_named_by(const Capability& capability, const st
 std::optional<std::string> asked_output(const Capability& capability, const std::vector<Token>& tokens);
 // The asked phrase is the output's own symbol and nothing else ("what is BF10?").
 bool asked_by_symbol(const std::vector<Token>& tokens, std::string_view symbol);
+// An output written with a star for its "_star" symbol ("mu*" for mu_star), if the question has one.
+std::optional<std::string> starred_output(const Capability& capability, const std::vector<Token>& tokens);
 
 // Input cursors: the next input of a type group whose symbol is not yet filled.
 const InputDecl* next_scalar_input(const std::vector<InputDecl>& inputs, std::size_t& pos, const WordSet& filled);

@@ -97,7 +97,9 @@ std::optional<std::string> of_word_doubt(const std::vector<std::string>& of_word
     for (const auto& o : of_words)
         for (const auto& piece : split_folded_words(o, '-')) {
             // A one-letter symbol names the quantity ("the interval for p"), not another result.
-            if (passed_over(piece) || utf8_char_count(piece) < 2) continue;
+            if (passed_over(piece) || utf8_char_count(piece) < 2 || piece == "mu" || piece == "theta" ||
+                piece == "lambda")
+                continue;
             if (!ns.contains(piece))
                 return "the question asks about a result of '" + written_word(piece, o) +
                        "', which this capability does not name";
@@ -234,7 +236,8 @@ void check_target(PlacementState& state) {
     const OutputDecl* out = find_output(state.capability, *reading.target);
     if (!out) return;
     // Asked by its own symbol ("BF01"), the result is named exactly.
-    if (asked_by_symbol(state.tokens, out->symbol)) return;
+    if (asked_by_symbol(state.tokens, out->symbol) || starred_output(state.capability, state.tokens) == out->symbol)
+        return;
     const auto meaning = tokenize_text(out->meaning);
     const auto head = read_quantity_phrase(meaning, 0, meaning.size()).head;
     if (head.size() < 2) return;

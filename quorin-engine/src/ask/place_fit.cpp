@@ -31,6 +31,9 @@ constexpr std::array<std::string_view, 30> OPERATION_WORDS = {
 // Neighbours compared at most, so that a crowded input shape costs a bounded amount.
 constexpr std::size_t kMaxNeighbours = 64;
 
+// The letter a parameter is written with ("the interval for mu") names no other capability.
+bool is_parameter_letter(std::string_view w) { return w == "mu" || w == "theta" || w == "lambda"; }
+
 bool is_operation_word(std::string_view w) {
     return std::find(OPERATION_WORDS.begin(), OPERATION_WORDS.end(), w) != OPERATION_WORDS.end();
 }
@@ -87,7 +90,10 @@ std::optional<std::string> other_capability_word(const PlacementState& state, st
             // "KL(P || Q)": a double bar separates a divergence's arguments, it conditions nothing.
             const bool double_bar = tok.raw == "|" && ((i > 0 && tokens[i - 1].raw == "|") ||
                                                        (i + 1 < tokens.size() && tokens[i + 1].raw == "|"));
-            if (tok.raw == "/" || tok.raw == "+" || tok.raw == "*" || (tok.raw == "|" && !double_bar)) return tok.raw;
+            // "mu*": the star belongs to the symbol it follows.
+            const bool star = tok.raw == "*" && !tok.spaced && i > 0 && tokens[i - 1].kind == TokenKind::Word;
+            if (tok.raw == "/" || tok.raw == "+" || (tok.raw == "*" && !star) || (tok.raw == "|" && !double_bar))
+                return tok.raw;
             continue;
         }
         if (tok.kind != TokenKind::Word) continue;
@@ -97,7 +103,7 @@ std::optional<std::string> other_capability_word(const PlacementState& state, st
         const bool acronym = is_acronym(tok);
         for (auto piece : split_on(tok.text, '-')) {
             std::string w = fold_word(without_apostrophes(piece));
-            if (is_stop_word(w) || utf8_char_count(w) < 2) continue;
+            if (is_stop_word(w) || utf8_char_count(w) < 2 || is_parameter_letter(w)) continue;
             if (acronym || is_operation_word(w)) {
                 if (lacks(w)) return w;
                 continue;

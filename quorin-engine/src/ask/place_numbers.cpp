@@ -146,6 +146,28 @@ void split_numbered_twins(const std::vector<Token>& tokens, const std::vector<Fr
     }
 }
 
+// "a normal prior with mean 100 and sd 10": every value listed after "with" belongs to the prior,
+// though "sd 10" past the "and" no longer sees the word. Not past a comma, where the list may
+// have moved on ("..., data mean 53").
+bool described_as_prior(const std::vector<Token>& tokens, std::size_t position) {
+    std::size_t k = position;
+    for (std::size_t steps = 0; k > 0 && steps < 12; ++steps) {
+        const Token& t = tokens[--k];
+        if (t.kind == TokenKind::Word && t.text == "with") {
+            for (std::size_t j = k, words = 0; j > 0 && words < 5; ++words) {
+                const Token& o = tokens[--j];
+                if (o.kind != TokenKind::Word) break;
+                if (o.text == "prior") return true;
+            }
+            return false;
+        }
+        if (t.kind == TokenKind::Number || (t.kind == TokenKind::Word && t.text != "of" && t.text != "for"))
+            continue;
+        return false;
+    }
+    return false;
+}
+
 }  // namespace
 
 void place_numbers(PlacementState& state) {
@@ -162,6 +184,7 @@ void place_numbers(PlacementState& state) {
             p, scan_unit_after(tokens, tokens.size(), p), p + 1 < tokens.size() && tokens[p + 1].raw == "%", {}};
         const std::size_t span = n.percent ? 1 : n.unit ? n.unit->span : 0;
         n.context = own_context_words(tokens, scratch, p, span);
+        if (described_as_prior(tokens, p)) n.context.push_back({"prior", 0.8f});
         numbers.push_back(std::move(n));
     }
 
