@@ -217,11 +217,11 @@ for key in ("bayes_factor_binomial_simple", "bayes_factor_point_null_binomial", 
             "beta_binomial_evidence", "beta_binomial_posterior", "jeffreys_interval", "map_beta_binomial",
             "rule_of_succession"):
     MEANINGS[(key, "in", "successes")] = "number of successes k (heads, hits)"
-    MEANINGS[(key, "in", "trials")] = "number of trials n (tosses, flips, attempts)"
+    MEANINGS[(key, "in", "trials")] = "number of trials n (times tossed or flipped, tosses, flips, attempts)"
 MEANINGS[("beta_posterior_tail_probability", "in", "successes")] = "number of successes k (heads, hits; default 0)"
-MEANINGS[("beta_posterior_tail_probability", "in", "trials")] = "number of trials n (tosses, flips, attempts; default 0)"
+MEANINGS[("beta_posterior_tail_probability", "in", "trials")] = "number of trials n (times tossed or flipped, tosses, flips, attempts; default 0)"
 for key in ("bayes_factor_binomial_simple", "bayes_factor_point_null_binomial"):
-    MEANINGS[(key, "in", "trials")] = "number of trials n (tosses, flips, attempts; at least 1)"
+    MEANINGS[(key, "in", "trials")] = "number of trials n (times tossed or flipped, tosses, flips, attempts; at least 1)"
 # "its posterior probability" carried no other word, so it won every question that said "posterior
 # probabilities", even one asking for all of them.
 MEANINGS[("discrete_bayes_posterior", "out", "map_probability")] = "posterior probability of the most probable hypothesis"

@@ -298,6 +298,94 @@ const std::vector<Question> kTuningTwo = {
     {"uncertainty propagation", "Three labs measured g as 9.79, 9.82 and 9.80 m/s^2 with standard uncertainties 0.02, 0.03 and 0.01. Combine them with an inverse-variance weighted mean.", "inverse_variance_weighted_mean", R"({"values":[9.79,9.82,9.80],"uncertainties":[0.02,0.03,0.01]})", ""},
 };
 
+// A third set, written the same way after the reader had been tuned on the first two; its first
+// figure, before any tuning on it, showed how far that tuning carried over.
+const std::vector<Question> kTuningThree = {
+    {"Bayes factors and model comparison", "I tossed a coin 20 times and got 14 heads. How strongly does that favour p = 0.7 over a fair coin (p = 0.5)? Give me the Bayes factor.", "bayes_factor_binomial_simple", R"({"successes":14,"trials":20,"p0":0.5,"p1":0.7})", ""},
+    {"Bayes factors and model comparison", "25 readings average 10.8, and the instrument's standard deviation is known to be 2. Test H0: mu = 10 against H1 where mu has a normal prior centred at 10 with prior sd 1. What is BF01?", "bayes_factor_normal_mean", R"({"sample_mean":10.8,"n":25,"sigma":2,"mu0":10,"prior_sd":1})", "bf01"},
+    {"Bayes factors and model comparison", "Testing p = 0.5 against p != 0.5: 62 out of 100 people preferred the new logo. With a uniform Beta(1, 1) prior on p under the alternative and equal prior odds, what is P(H1 | data)?", "bayes_factor_point_null_binomial", R"({"successes":62,"trials":100,"p0":0.5,"alpha":1,"beta":1})", "posterior_h1"},
+    {"Bayes factors and model comparison", "The Bayes factor for H1 over H0 came out as 6. If I gave H1 only a 20% chance beforehand, how probable is it now?", "posterior_from_bayes_factor", R"({"bayes_factor":6,"prior":0.2})", ""},
+    {"Bayes factors and model comparison", "Three candidate models have log marginal likelihoods of -102.3, -100.1 and -101.7 (natural logs) and prior probabilities 0.5, 0.3 and 0.2. "
+     "Compute the posterior probability of each model.", "posterior_model_probabilities", R"({"log_evidences":[-102.3,-100.1,-101.7],"priors":[0.5,0.3,0.2]})", "posterior"},
+
+    {"Bayes' theorem and conditional probability", "It rains on 30% of days here. On rainy days the forecast had predicted rain 80% of the time, but on dry days it still predicts rain 10% of the time. "
+     "The forecast says rain tomorrow - what's the probability it actually rains?", "bayes_theorem", R"({"p_a":0.3,"p_b_given_a":0.8,"p_b_given_not_a":0.1})", ""},
+    {"Bayes' theorem and conditional probability", "A screening test has 92% sensitivity and 97% specificity, and the disease affects 2 in 1000 people. If someone tests negative, how sure can we be that they don't have it?", "diagnostic_test_predictive_values", R"({"prevalence":0.002,"sensitivity":0.92,"specificity":0.97})", "npv"},
+    {"Bayes' theorem and conditional probability", "One of three urns is picked with probabilities 0.5, 0.3 and 0.2. The chance of drawing a red ball from them is 0.1, 0.4 and 0.7 respectively. "
+     "A red ball comes out. Find the posterior probability of each urn.", "discrete_bayes_posterior", R"({"priors":[0.5,0.3,0.2],"likelihoods":[0.1,0.4,0.7]})", "posterior"},
+    {"Bayes' theorem and conditional probability", "Prevalence is 5%. The test has sensitivity 0.9 and specificity 0.95. A patient gets two positive results and one negative result from independent runs of the test. "
+     "What's the probability they have the disease now?", "sequential_test_posterior", R"({"prevalence":0.05,"sensitivity":0.9,"specificity":0.95,"positives":2,"negatives":1})", ""},
+    {"Bayes' theorem and conditional probability", "Parts come from three suppliers who provide 50%, 30% and 20% of our stock, with defect rates of 1%, 2% and 3%. What's the probability that a randomly picked part is defective?", "total_probability", R"({"priors":[0.5,0.3,0.2],"conditionals":[0.01,0.02,0.03]})", ""},
+
+    {"Monte Carlo estimation", "Give me the point at index 10 of the 3-dimensional Halton sequence (index counting from 0).", "halton_point", R"({"index":10,"dimension":3})", ""},
+    {"Monte Carlo estimation", "Importance sampling with 4 draws: f(x) = 1.2, 0.8, 2.5, 1.9; target density p(x) = 0.30, 0.25, 0.10, 0.20; proposal density q(x) = 0.20, 0.30, 0.15, 0.25. "
+     "What's the effective sample size?", "importance_sampling_estimate", R"({"values":[1.2,0.8,2.5,1.9],"target_density":[0.30,0.25,0.10,0.20],"proposal_density":[0.20,0.30,0.15,0.25]})", "effective_sample_size"},
+    {"Monte Carlo estimation", "I evaluated f at six uniformly random points on [0, 2] and got 0.51, 1.22, 0.87, 1.65, 0.33 and 1.04. Estimate the integral of f over [0, 2].", "monte_carlo_integration", R"({"values":[0.51,1.22,0.87,1.65,0.33,1.04],"lower":0,"upper":2})", ""},
+    {"Monte Carlo estimation", "Each simulation draw has a standard deviation of about 4.5. How many draws do I need to pin the mean down to within +/-0.1 with 99% confidence?", "monte_carlo_sample_size", R"({"sigma":4.5,"half_width":0.1,"level":0.99})", ""},
+    {"Monte Carlo estimation", "Stratified sample with three strata: weights 0.5, 0.3, 0.2; sample means 12.1, 15.4, 9.8; sample SDs 2.0, 3.1, 1.5; sample sizes 40, 25, 15. "
+     "What's the standard error of the stratified mean?", "stratified_sampling_estimate", R"({"weights":[0.5,0.3,0.2],"means":[12.1,15.4,9.8],"sds":[2.0,3.1,1.5],"sizes":[40,25,15]})", ""},
+
+    {"conjugate priors", "Times between bus arrivals (minutes): 4.2, 7.5, 3.1, 9.8 and 5.4. Assuming exponential waiting times and a gamma prior on the arrival rate with shape 2 and rate 10, "
+     "what's the posterior mean of the rate?", "gamma_exponential_posterior", R"({"shape":2,"rate":10,"times":[4.2,7.5,3.1,9.8,5.4]})", ""},
+    {"conjugate priors", "Ice cream survey: 12 chose chocolate, 7 vanilla and 21 strawberry. Using a symmetric Dirichlet prior with every concentration equal to 2, "
+     "what are the posterior mean probabilities of the three flavours?", "dirichlet_multinomial_posterior", R"({"alpha":[2,2,2],"counts":[12,7,21]})", ""},
+    {"conjugate priors", "Data 5.1, 4.8, 6.2, 5.5, 5.9, 4.6 come from a normal with unknown mean and unknown variance. With a normal-inverse-gamma prior mu0 = 5, kappa0 = 1, alpha0 = 2, beta0 = 1, "
+     "what's the posterior mean of sigma^2?", "normal_inverse_gamma_posterior", R"({"mu0":5,"kappa0":1,"alpha0":2,"beta0":1,"data":[5.1,4.8,6.2,5.5,5.9,4.6]})", "sigma2_mean"},
+    {"conjugate priors", "Call centre A's call rate has a gamma posterior with shape 45 and rate 10; centre B's has shape 38 and rate 9. What's the probability that A's rate is higher than B's?", "probability_rate_greater_gamma", R"({"shape1":45,"rate1":10,"shape2":38,"rate2":9})", ""},
+    {"conjugate priors", "My belief about a player's free-throw percentage is Beta(18, 7). If she shoots 10 more free throws, what's the chance she makes at most 6 of them?", "beta_binomial_predictive", R"({"alpha":18,"beta":7,"future_trials":10,"future_successes":6})", "prob_at_most"},
+
+    {"credible intervals", "Jeffreys interval, 90%, for 7 out of 20 patients responding?", "jeffreys_interval", R"({"successes":7,"trials":20,"level":0.9})", ""},
+    {"credible intervals", "Accidents per month at a junction over six months: 3, 1, 4, 2, 0, 3. With a gamma prior of shape 1 and rate 0.5, find a 95% credible interval for the monthly accident rate.", "gamma_poisson_credible_interval", R"({"shape":1,"rate":0.5,"counts":[3,1,4,2,0,3],"level":0.95})", ""},
+    {"credible intervals", "What's the 89% HDI of a Beta(12, 30)?", "beta_hdi", R"({"alpha":12,"beta":30,"level":0.89})", ""},
+    {"credible intervals", "We put a Beta(2, 2) prior on the conversion rate and then saw 27 conversions from 150 visitors. What's the posterior probability that the rate is above 15%?", "beta_posterior_tail_probability", R"({"alpha":2,"beta":2,"threshold":0.15,"successes":27,"trials":150})", ""},
+    {"credible intervals", "My posterior for a rate is a gamma distribution with shape 8.5 and rate 2.3. Find the equal-tailed 99% credible interval.", "gamma_credible_interval", R"({"shape":8.5,"rate":2.3,"level":0.99})", ""},
+
+    {"decision analysis", "Loss table (rows are actions, columns are states): action 1: 0, 10, 4; action 2: 6, 2, 3; action 3: 3, 5, 1. The states have posterior probabilities 0.2, 0.5 and 0.3. "
+     "Which action is the Bayes action and what is its expected loss?", "bayes_action_minimum_expected_loss", R"({"losses":[[0,10,4],[6,2,3],[3,5,1]],"probabilities":[0.2,0.5,0.3]})", ""},
+    {"decision analysis", "Launching a product gains 50 if demand is high and loses 20 if it's low (in $1000s); not launching gives 5 either way. Above what probability of high demand should I launch?", "break_even_probability", R"({"payoffs":[[50,-20],[5,5]]})", ""},
+    {"decision analysis", "A gamble pays $1000 with probability 0.6 or loses $200 with probability 0.4. For an exponential utility with risk tolerance $500, what's the certainty equivalent?", "certainty_equivalent_exponential_utility", R"({"outcomes":[1000,-200],"probabilities":[0.6,0.4],"risk_tolerance":500})", ""},
+    {"decision analysis", "Payoff matrix, one row per strategy: [20, 60, -10], [35, 30, 25], [50, 10, 0]. Using the Hurwicz criterion with optimism coefficient 0.3, which strategy should we pick?", "decision_criteria_under_uncertainty", R"({"payoffs":[[20,60,-10],[35,30,25],[50,10,0]],"criterion":"hurwicz","optimism":0.3})", "best_action"},
+    {"decision analysis", "Invest or don't: investing pays 100 in a good market and -40 in a bad one; not investing pays 0 either way. P(good market) = 0.4. "
+     "A market survey comes back favourable with probability 0.8 in a good market and 0.3 in a bad one (unfavourable otherwise). How much is the survey worth, i.e. the EVSI?", "expected_value_of_sample_information", R"({"payoffs":[[100,-40],[0,0]],"priors":[0.4,0.6],"likelihoods":[[0.8,0.3],[0.2,0.7]]})", ""},
+
+    {"information and quadrature for Bayesian computation", "What are the nodes and weights of the 5-point Gauss-Hermite rule for expectations under a normal distribution?", "gauss_hermite_rule", R"({"n":5})", ""},
+    {"information and quadrature for Bayesian computation", "I need the weights for 8-point Gauss-Hermite quadrature.", "gauss_hermite_rule", R"({"n":8})", "weights"},
+    {"information and quadrature for Bayesian computation", "Compute KL(Beta(3, 7) || Beta(2, 2)) in nats.", "kl_divergence_beta", R"({"alpha1":3,"beta1":7,"alpha2":2,"beta2":2})", ""},
+    {"information and quadrature for Bayesian computation", "What is the KL divergence D(P || Q) when P is normal with mean 1 and sd 2 and Q is the standard normal?", "kl_divergence_normal", R"({"mean1":1,"sd1":2,"mean2":0,"sd2":1})", ""},
+    {"information and quadrature for Bayesian computation", "My prior was Beta(1, 1) and my posterior is Beta(15, 9). How many nats of information did I gain, measured as KL(posterior || prior)?", "kl_divergence_beta", R"({"alpha1":15,"beta1":9,"alpha2":1,"beta2":1})", ""},
+
+    {"odds and likelihood ratios", "Find the diagnostic odds ratio for a test with 85% sensitivity and 90% specificity.", "likelihood_ratios", R"({"sensitivity":0.85,"specificity":0.9})", "diagnostic_odds_ratio"},
+    {"odds and likelihood ratios", "If the odds in favour of an event are 3 to 1, what is its probability?", "odds_to_probability", R"({"odds":3})", ""},
+    {"odds and likelihood ratios", "Pre-test probability is 15% and the test comes back positive; its LR+ is 6. What's the post-test probability?", "posterior_from_likelihood_ratio", R"({"prior":0.15,"likelihood_ratio":6})", ""},
+    {"odds and likelihood ratios", "Convert a probability of 0.8 into log-odds.", "probability_to_odds", R"({"probability":0.8})", "log_odds"},
+    {"odds and likelihood ratios", "The doctor puts the chance of appendicitis at 40%. The ultrasound is negative, and a negative result has a likelihood ratio of 0.1. What's the chance of appendicitis now?", "posterior_from_likelihood_ratio", R"({"prior":0.4,"likelihood_ratio":0.1})", ""},
+
+    {"posterior approximation", "Laplace approximation of a Beta(10, 4) posterior: what's the mode and the approximate sd?", "laplace_approximation_beta", R"({"alpha":10,"beta":4})", ""},
+    {"posterior approximation", "Approximate a Beta(30, 70) posterior by a normal centred at its mode. What standard deviation does that normal have?", "laplace_approximation_beta", R"({"alpha":30,"beta":70})", "laplace_sd"},
+    {"posterior approximation", "Using the normal (Laplace) approximation to Beta(6, 15), give an approximate 90% interval.", "laplace_approximation_beta", R"({"alpha":6,"beta":15,"level":0.9})", ""},
+    {"posterior approximation", "Find the posterior mode of Beta(3.5, 2.5) with the Laplace approximation.", "laplace_approximation_beta", R"({"alpha":3.5,"beta":2.5})", ""},
+    {"posterior approximation", "With a uniform prior and 18 successes out of 25, my posterior is Beta(19, 8). Use a Laplace approximation to get a 95% interval for the proportion.", "laplace_approximation_beta", R"({"alpha":19,"beta":8,"level":0.95})", ""},
+
+    {"prior elicitation", "An expert reckons the success rate is 0.3 ± 0.05 (mean ± sd). Which Beta prior matches that?", "beta_prior_from_mean_sd", R"({"mean":0.3,"sd":0.05})", ""},
+    {"prior elicitation", "Find Beta parameters with a mean of 0.7 and a standard deviation of 0.1.", "beta_prior_from_mean_sd", R"({"mean":0.7,"sd":0.1})", ""},
+    {"prior elicitation", "I believe about 12% of customers churn, give or take 4 percentage points (one standard deviation). Which beta distribution encodes that?", "beta_prior_from_mean_sd", R"({"mean":0.12,"sd":0.04})", ""},
+    {"prior elicitation", "What's the prior sample size (alpha + beta) of a beta prior with mean 0.5 and sd 0.15?", "beta_prior_from_mean_sd", R"({"mean":0.5,"sd":0.15})", "prior_sample_size"},
+    {"prior elicitation", "Elicit a beta prior with mean 0.85 and SD 0.05 - what's its beta parameter?", "beta_prior_from_mean_sd", R"({"mean":0.85,"sd":0.05})", "beta"},
+
+    {"sensitivity analysis", "Morris screening with delta = 0.25 and two trajectories for a 3-input model. Outputs of trajectory 1: 2.0, 2.6, 2.4, 3.1; trajectory 2: 1.5, 2.2, 1.9, 2.3 "
+     "(base point first, then after raising input 1, 2 and 3 in turn). Compute mu* for each input.", "morris_elementary_effects", R"({"outputs":[[2.0,2.6,2.4,3.1],[1.5,2.2,1.9,2.3]],"delta":0.25})", ""},
+    {"sensitivity analysis", "For Sobol's G-function with a = (0, 1, 4.5, 9), compute the first-order Sobol indices.", "sobol_indices_g_function", R"({"a":[0,1,4.5,9]})", "first_order"},
+    {"sensitivity analysis", "For y = 2*x1 + 3*x2 + 1.5*x1*x2 with independent inputs, x1 having mean 1 and sd 0.5 and x2 mean 2 and sd 0.3, what's the first-order Sobol index of x1?", "sobol_indices_interaction_model", R"({"a1":2,"a2":3,"a12":1.5,"mean1":1,"sd1":0.5,"mean2":2,"sd2":0.3})", ""},
+    {"sensitivity analysis", "Total-effect index of x3 for the Ishigami function with a = 7 and b = 0.05?", "sobol_indices_ishigami", R"({"a":7,"b":0.05})", "ST3"},
+    {"sensitivity analysis", "Linear model y = 4*x1 - 2*x2 + 0.5*x3 with independent inputs whose standard deviations are 1, 3 and 2. What fraction of the output variance is due to each input?", "sobol_indices_linear_model", R"({"coefficients":[4,-2,0.5],"sds":[1,3,2]})", "first_order"},
+
+    {"uncertainty propagation", "A calibration certificate states ±0.5 °C, to be treated as a rectangular distribution. What's the standard uncertainty?", "type_b_standard_uncertainty", R"({"half_width":0.5,"distribution":"rectangular"})", ""},
+    {"uncertainty propagation", "Uncertainty budget: three components of 0.12, 0.08 and 0.05 with 9, 4 and 50 degrees of freedom. Compute the effective degrees of freedom and the expanded uncertainty at 95% coverage.", "welch_satterthwaite_expanded_uncertainty", R"({"uncertainties":[0.12,0.08,0.05],"dof":[9,4,50],"level":0.95})", ""},
+    {"uncertainty propagation", "y1 = x1 + x2 and y2 = x1 - 2*x2, with the covariance matrix of (x1, x2) equal to [[0.04, 0.01], [0.01, 0.09]]. What are the standard uncertainties of y1 and y2?", "covariance_propagation_linear", R"({"matrix":[[1,1],[1,-2]],"covariance":[[0.04,0.01],[0.01,0.09]]})", ""},
+    {"uncertainty propagation", "X is normal with mean 2 and sd 0.5. What is the exact variance of Y = 1 + 3X + X^2?", "polynomial_of_normal_moments", R"({"coefficients":[1,3,1],"mean":2,"sd":0.5})", ""},
+    {"uncertainty propagation", "Kinetic energy E = 0.5 m v^2, with m = 2.00 kg (standard uncertainty 0.02 kg) and v = 3.0 m/s (standard uncertainty 0.1 m/s). What is the uncertainty of E?", "uncertainty_power_law", R"({"coefficient":0.5,"values":[2.0,3.0],"exponents":[1,2],"uncertainties":[0.02,0.1]})", ""},
+};
+
 // Held-out half: never tuned on; its figure is the one reported.
 const std::vector<Question> kHeldOut = {
     {"bayes factors", "Out of 50 patients 32 responded. Compare H0: p = 0.5 with H1: p = 0.7 using a Bayes factor.",
@@ -487,6 +575,7 @@ const std::vector<Question> kHeldOut = {
 constexpr int kTuningFloor = 40;
 constexpr int kHeldOutFloor = 24;
 constexpr int kTuningTwoFloor = 0;
+constexpr int kTuningThreeFloor = 0;
 
 enum class Verdict { Answered, Refused, Wrong };
 
@@ -576,6 +665,12 @@ TEST(HeldOutQuestions, TuningSetTwo) {
     const Tally t = measure(kTuningTwo, "tuning two");
     EXPECT_EQ(t.wrong, 0);
     EXPECT_GE(t.answered, kTuningTwoFloor);
+}
+
+TEST(HeldOutQuestions, TuningSetThree) {
+    const Tally t = measure(kTuningThree, "tuning three");
+    EXPECT_EQ(t.wrong, 0);
+    EXPECT_GE(t.answered, kTuningThreeFloor);
 }
 
 TEST(HeldOutQuestions, HeldOutHalf) {

@@ -108,7 +108,16 @@ std::vector<std::size_t> outputs_named_by(const Capability& capability, const st
 std::optional<std::string> asked_output(const Capability& c, const std::vector<Token>& tokens) {
     if (auto starred = starred_output(c, tokens)) return starred;
     const auto asked = asked_words(asked_phrase(tokens));
-    const WordSet asked_set(asked.begin(), asked.end());
+    WordSet asked_set(asked.begin(), asked.end());
+    // What the asked quantity is "of" is asked too: "the posterior probability of each model" says
+    // nothing that "posterior model probabilities" leaves out, all that "the most probable model's"
+    // would add.
+    if (!asked.empty()) {
+        const auto [v, e] = find_question_verb(tokens);
+        const bool verb = tokens[v].kind == TokenKind::Word && is_question_verb(tokens[v].text);
+        for (const auto& o : read_quantity_phrase(tokens, verb ? v + 1 : v, e).of_words)
+            for (auto& w : asked_words({o})) asked_set.insert(std::move(w));
+    }
 
     std::optional<std::string> selected;
     if (asked.size() == 1) {

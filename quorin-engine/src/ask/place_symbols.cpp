@@ -315,6 +315,23 @@ void place_range(PlacementState& state) {
     }
 }
 
+// "H0: p = 0.5", "H1: mu = 2": the value of a hypothesis, for the input named by the symbol and
+// the hypothesis' number (p0, p1, mu0).
+void place_hypothesis_values(PlacementState& state) {
+    const auto& tokens = state.tokens;
+    for (std::size_t i = 0; i + 4 < tokens.size(); ++i) {
+        const std::string& h = tokens[i].text;
+        if (tokens[i].kind != TokenKind::Word || (h != "h0" && h != "h1") || tokens[i + 1].raw != ":" ||
+            tokens[i + 2].kind != TokenKind::Word || tokens[i + 3].raw != "=" || tokens[i + 4].kind != TokenKind::Number ||
+            state.used_tokens[i + 4])
+            continue;
+        const InputDecl* input = number_input(state.capability, to_lower(tokens[i + 2].text) + h.substr(1));
+        if (!input) continue;
+        place(state, *input, InputValue::real(tokens[i + 4].value));
+        state.used_tokens[i + 4] = true;
+    }
+}
+
 // Two of one family, "Beta(4, 4) and Beta(2, 6)", for a capability that takes two numbered sets
 // of its parameters (alpha1 .. beta2, alpha_a .. beta_b): in the order written. Labelled groups
 // must be written A before B ("A ~ Beta(3, 5), B ~ Beta(4, 4)"); any other order stays unread.
@@ -359,6 +376,7 @@ void place_notation(PlacementState& state) {
     place_odds_ratio(state);
     place_power_word(state);
     place_range(state);
+    place_hypothesis_values(state);
     const auto& tokens = state.tokens;
     std::array<std::vector<std::pair<std::size_t, std::array<double, 2>>>, kNotations.size()> written;
     for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
