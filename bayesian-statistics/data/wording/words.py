@@ -239,8 +239,19 @@ MEANINGS[("monte_carlo_sample_size", "in", "half_width")] = "target half-width, 
 for key in ("normal_normal_summary", "bayes_factor_normal_mean"):
     MEANINGS[(key, "in", "sigma")] = "known standard deviation (sigma) of one observation or measurement (> 0)"
 MEANINGS[("beta_posterior_tail_probability", "in", "threshold")] = "threshold c, a proportion strictly between 0 and 1"
-MEANINGS[("beta_prior_from_mean_sd", "out", "alpha")] = "alpha, the first shape parameter of the matching beta prior"
-MEANINGS[("beta_prior_from_mean_sd", "out", "beta")] = "beta, the second shape parameter of the matching beta prior"
+MEANINGS[("beta_prior_from_mean_sd", "out", "alpha")] = "alpha, the first shape parameter of the matching prior"
+MEANINGS[("beta_prior_from_mean_sd", "out", "beta")] = "beta, the second shape parameter of the matching prior"
 KEYWORDS["beta_prior_from_mean_sd"] += ["turn a belief into a beta prior", "which beta prior to use"]
 KEYWORDS["ab_test_probability_beta"] += ["probability that B has the higher conversion rate"]
 KEYWORDS["jeffreys_interval"] += ["interval for a rate or proportion"]
+# "total-effect" is the other name of a total index; "approximate" belongs to the result,
+# not to the level; a belief's mean and sd are proportions and may be written in percent.
+for key, n in (("sobol_indices_interaction_model", 2), ("sobol_indices_ishigami", 3)):
+    for k in range(1, n + 1):
+        MEANINGS[(key, "out", "ST%d" % k)] = "total (total-effect) index of x%d" % k
+MEANINGS[("sobol_indices_g_function", "out", "total_order")] = "total (total-effect) indices ST_i"
+MEANINGS[("laplace_approximation_beta", "in", "level")] = "level of the interval as a fraction (0.95 for a 95% interval; default 0.95)"
+MEANINGS[("beta_prior_from_mean_sd", "in", "mean")] = "prior mean m of the proportion, 0 < m < 1"
+MEANINGS[("beta_prior_from_mean_sd", "in", "sd")] = "prior standard deviation s of the proportion, with s squared below m(1 - m)"
+KEYWORDS["beta_prior_from_mean_sd"] += ["beta parameters from a mean and sd", "beta distribution that encodes a belief"]
+KEYWORDS["posterior_from_likelihood_ratio"] += ["LR+", "LR-"]

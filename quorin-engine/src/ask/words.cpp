@@ -174,6 +174,12 @@ QuantityPhrase read_quantity_phrase(const std::vector<Token>& tokens, std::size_
     std::size_t i = start;
     while (i < limit) {
         const Token& t = tokens[i];
+        // "the equal-tailed 99% credible interval": a level inside the phrase does not end it.
+        if (!q.head.empty() && t.kind == TokenKind::Number && i + 2 < limit && tokens[i + 1].raw == "%" &&
+            tokens[i + 2].kind == TokenKind::Word) {
+            i += 2;
+            continue;
+        }
         if (t.kind != TokenKind::Word) {
             if (!q.head.empty()) break;
             if (t.kind == TokenKind::Number || t.raw == "'" || t.raw == "%") {
