@@ -84,9 +84,18 @@ std::optional<std::string> other_capability_word(const PlacementState& state, st
 
     const float t = rare_word_threshold(state.index);
     const auto [v, e] = find_question_verb(tokens);
+    std::size_t depth = 0;  // inside parentheses: an aside ("the prior sample size (alpha + beta)")
     for (std::size_t i = v; i < e && i < tokens.size(); ++i) {
         const Token& tok = tokens[i];
+        if (tok.raw == "(") ++depth;
+        if (tok.raw == ")" && depth > 0) --depth;
         if (tok.kind == TokenKind::Symbol) {
+            if (depth > 0) continue;
+            // "+/-" is a plus-minus sign.
+            const auto joined = [&](std::size_t a, const char* x, const char* y) {
+                return a + 1 < tokens.size() && tokens[a].raw == x && tokens[a + 1].raw == y && !tokens[a + 1].spaced;
+            };
+            if (joined(i, "+", "/") || (i > 0 && joined(i - 1, "+", "/"))) continue;
             // "KL(P || Q)": a double bar separates a divergence's arguments, it conditions nothing.
             const bool double_bar = tok.raw == "|" && ((i > 0 && tokens[i - 1].raw == "|") ||
                                                        (i + 1 < tokens.size() && tokens[i + 1].raw == "|"));

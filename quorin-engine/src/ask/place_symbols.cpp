@@ -144,8 +144,9 @@ const InputDecl* number_input(const Capability& capability, std::string_view sym
 }
 
 void place(PlacementState& state, const InputDecl& input, InputValue value) {
-    auto [it, fresh] = state.placed_values.try_emplace(input.symbol, std::move(value));
-    if (!fresh) state.reading.doubts.push_back(input.symbol + " is given twice");
+    auto [it, fresh] = state.placed_values.try_emplace(input.symbol, value);
+    // "points on [0, 2] ... the integral over [0, 2]" says one range twice.
+    if (!fresh && !(it->second == value)) state.reading.doubts.push_back(input.symbol + " is given twice");
 }
 
 // "7 out of 25", "7 heads out of 25", "3 of 150": successes out of trials, when the capability
