@@ -115,7 +115,7 @@ std::optional<std::string> asked_output(const Capability& c, const std::vector<T
     if (!asked.empty()) {
         const auto [v, e] = find_question_verb(tokens);
         const bool verb = tokens[v].kind == TokenKind::Word && is_question_verb(tokens[v].text);
-        for (const auto& o : read_quantity_phrase(tokens, verb ? v + 1 : v, e).of_words)
+        for (const auto& o : read_quantity_phrase(tokens, verb ? asked_phrase_start(tokens, v, e) : v, e).of_words)
             for (auto& w : asked_words({o})) asked_set.insert(std::move(w));
     }
 

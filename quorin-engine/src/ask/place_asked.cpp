@@ -67,7 +67,7 @@ QuantityPhrase question_asked_phrase(const std::vector<Token>& tokens) {
     if (asked_phrase(tokens).empty()) return {};
     auto [v, e] = find_question_verb(tokens);
     const bool verb = tokens[v].kind == TokenKind::Word && is_question_verb(tokens[v].text);
-    return read_quantity_phrase(tokens, verb ? v + 1 : v, e);
+    return read_quantity_phrase(tokens, verb ? asked_phrase_start(tokens, v, e) : v, e);
 }
 
 // The doubt about the first head word the capability does not answer to, if any.
@@ -205,19 +205,19 @@ bool orders_into(const std::vector<Token>& tokens) {
 
 void check_target(PlacementState& state) {
     auto& reading = state.reading;
-    // An order names its result by the capability's own words; the words of its inputs that it
-    // also says ("with uncertainties 0.2 and 0.1") do not ask for another.
-    if (auto ordered = ordered_result(state.capability, state.tokens)) {
-        reading.target = std::move(ordered);
-        state.whole_result = true;
-        return;
-    }
-    if (orders_into(state.tokens)) {
+    reading.target = asked_output(state.capability, state.tokens);
+    // An order names its result by the capability's own words.
+    if (!reading.target)
+        if (auto ordered = ordered_result(state.capability, state.tokens)) {
+            reading.target = std::move(ordered);
+            state.whole_result = true;
+            return;
+        }
+    if (!reading.target && orders_into(state.tokens)) {
         // "Convert a probability of 0.2 into odds": what follows "into" is not this capability's.
         reading.doubts.emplace_back("the question asks for a result this capability does not give");
         return;
     }
-    reading.target = asked_output(state.capability, state.tokens);
     if ((!reading.target || *reading.target == state.capability.primary) &&
         asks_for_whole_result(state.capability, state.tokens)) {
         reading.target = state.capability.primary;

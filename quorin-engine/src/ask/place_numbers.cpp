@@ -64,7 +64,7 @@ std::vector<Token> without_asked_phrase(const std::vector<Token>& tokens) {
     const bool verb = tokens[v].kind == TokenKind::Word && is_question_verb(tokens[v].text);
     if (!verb) return out;
     std::size_t j = 0;
-    for (std::size_t k = verb ? v + 1 : v; k < e && k < tokens.size() && j < head.size(); ++k) {
+    for (std::size_t k = verb ? asked_phrase_start(tokens, v, e) : v; k < e && k < tokens.size() && j < head.size(); ++k) {
         if (tokens[k].kind == TokenKind::Word && without_apostrophes(tokens[k].text) == head[j]) {
             out[k] = Token{"\u00b7", "\u00b7", tokens[k].value, tokens[k].spaced, TokenKind::Symbol};
             ++j;

@@ -149,8 +149,8 @@ void place(PlacementState& state, const InputDecl& input, InputValue value) {
     if (!fresh && !(it->second == value)) state.reading.doubts.push_back(input.symbol + " is given twice");
 }
 
-// "7 out of 25", "7 heads out of 25", "3 of 150": successes out of trials, when the capability
-// counts both.
+// "7 out of 25", "7 heads out of 25", "3 of 150", "27 conversions from 150": successes out of trials,
+// when the capability counts both.
 void place_out_of(PlacementState& state) {
     const auto& tokens = state.tokens;
     const InputDecl* successes = nullptr;
@@ -163,14 +163,18 @@ void place_out_of(PlacementState& state) {
     for (std::size_t i = 0; i + 2 < tokens.size(); ++i) {
         if (tokens[i].kind != TokenKind::Number || state.used_tokens[i]) continue;
         std::size_t j = i + 1;
-        if (tokens[j].kind == TokenKind::Word && tokens[j].text != "out" && tokens[j].text != "of") ++j;  // a noun
+        if (tokens[j].kind == TokenKind::Word && tokens[j].text != "out" && tokens[j].text != "of" &&
+            tokens[j].text != "from")
+            ++j;  // a noun
         if (j + 1 < tokens.size() && tokens[j].text == "out") ++j;
-        if (j + 1 >= tokens.size() || tokens[j].text != "of" || tokens[j + 1].kind != TokenKind::Number ||
+        // "27 conversions from 150 visitors": "from" only after the thing counted.
+        const bool from = tokens[j].text == "from" && j == i + 2;
+        if (j + 1 >= tokens.size() || (tokens[j].text != "of" && !from) || tokens[j + 1].kind != TokenKind::Number ||
             state.used_tokens[j + 1])
             continue;
         const std::size_t t = j + 1;
         // "3 of 150" alone, without "out", only right after the count: "2 of the 5" is no fraction.
-        if (tokens[j - 1].text != "out" && j != i + 1) continue;
+        if (!from && tokens[j - 1].text != "out" && j != i + 1) continue;
         // "the 5th of 10" or "3 of 4.5%" is no count out of trials.
         if (t + 1 < tokens.size() && tokens[t + 1].raw == "%") continue;
         // Counts are whole numbers as written, no more successes than trials; otherwise the numbers
@@ -255,7 +259,10 @@ void place_odds_ratio(PlacementState& state) {
         if (tokens[i].kind != TokenKind::Number || tokens[i + 1].text != "to" ||
             tokens[i + 2].kind != TokenKind::Number || state.used_tokens[i] || state.used_tokens[i + 2])
             continue;
-        const bool named = tokens[i - 1].text == "odds" || (i >= 2 && tokens[i - 2].text == "odds");
+        // "odds of 4 to 1", "the odds in favour of the event are 4 to 1": named earlier in its clause.
+        bool named = false;
+        for (std::size_t k = i; k-- > 0 && i - k <= 8 && !is_clause_end_symbol(tokens[k]);)
+            named = named || tokens[k].text == "odds";
         const bool against = i + 3 < tokens.size() && tokens[i + 3].text == "against";
         const double in_favour = tokens[i].value;
         const double of = tokens[i + 2].value;

@@ -219,12 +219,21 @@ QuantityPhrase read_quantity_phrase(const std::vector<Token>& tokens, std::size_
     return q;
 }
 
+std::size_t asked_phrase_start(const std::vector<Token>& tokens, std::size_t v, std::size_t e) {
+    if (tokens[v].kind != TokenKind::Word || !is_question_verb(tokens[v].text)) return v;
+    // "Convert a probability of 0.8 into log-odds" orders what follows "into".
+    if (is_imperative_verb(tokens[v].text))
+        for (std::size_t k = v + 1; k + 1 < e && k + 1 < tokens.size(); ++k)
+            if (tokens[k].text == "into") return k + 1;
+    return v + 1;
+}
+
 std::vector<std::string> asked_phrase(const std::vector<Token>& tokens) {
     if (tokens.empty()) return {};
     auto [v, e] = find_question_verb(tokens);
     std::size_t start;
     if (tokens[v].kind == TokenKind::Word && is_question_verb(tokens[v].text)) {
-        start = v + 1;
+        start = asked_phrase_start(tokens, v, e);
     } else {
         if (tokens[v].kind != TokenKind::Word || is_statement_opener(tokens[v].text)) return {};
         start = v;

@@ -31,6 +31,8 @@ bool is_of_phrase_skip_word(std::string_view w);
 bool is_question_verb(std::string_view w);
 // A verb that orders a result when it opens a sentence: "Combine the measurements into ...".
 bool is_imperative_verb(std::string_view w);
+// Where the asked phrase starts, for the clause [v, e) that find_question_verb gives.
+std::size_t asked_phrase_start(const std::vector<Token>& tokens, std::size_t v, std::size_t e);
 bool is_statement_opener(std::string_view w);
 bool is_dataset_word(std::string_view w);
 bool is_clause_end_symbol(const Token& t);
