@@ -93,9 +93,12 @@ std::optional<std::string> head_word_doubt(const std::vector<std::string>& head,
     return std::nullopt;
 }
 
-std::optional<std::string> of_word_doubt(const std::vector<std::string>& of_words, const WordSet& ns) {
+// A word no capability uses ("the monthly rate") points to no other result: only known words count.
+std::optional<std::string> of_word_doubt(const std::vector<std::string>& of_words, const WordSet& ns,
+                                         const WordWeights& known) {
     for (const auto& o : of_words)
         for (const auto& piece : split_folded_words(o, '-')) {
+            if (!known.contains(piece)) continue;
             // A one-letter symbol names the quantity ("the interval for p"), not another result.
             if (passed_over(piece) || utf8_char_count(piece) < 2 || piece == "mu" || piece == "theta" ||
                 piece == "lambda")
@@ -285,7 +288,7 @@ void check_asked_quantity(PlacementState& state) {
         if (auto doubt = head_word_doubt(phrase.head, capability_words(capability, reading.target)))
             reading.doubts.push_back(std::move(*doubt));
     if (!phrase.of_words.empty())
-        if (auto doubt = of_word_doubt(phrase.of_words, capability_vocabulary(capability)))
+        if (auto doubt = of_word_doubt(phrase.of_words, capability_vocabulary(capability), state.index.word_weights))
             reading.doubts.push_back(std::move(*doubt));
 }
 
