@@ -124,6 +124,15 @@ std::optional<std::string> other_capability_word(const PlacementState& state, st
     return std::nullopt;
 }
 
+// An output's meaning words and the pieces of its symbol.
+WordSet output_words(const OutputDecl& out) {
+    WordSet w = word_set_from_words(text_words(out.meaning));
+    const std::string low = to_lower(out.symbol);
+    for (auto piece : split_on(low, '_'))
+        if (!piece.empty()) w.insert(fold_word(piece));
+    return w;
+}
+
 }  // namespace
 
 void check_other_capability_words(PlacementState& state) {
@@ -158,6 +167,16 @@ void check_neighbour_capabilities(PlacementState& state) {
 
     // Asked for by an output's own symbol ("BF10"), the capability is told from any that lacks it.
     const bool by_symbol = state.reading.target && asked_by_symbol(state.tokens, *state.reading.target);
+    // The asked result's last word, when this capability's asked output says it: a neighbour none
+    // of whose outputs say it cannot give what is asked ("the diagnostic odds ratio").
+    std::string asked_last;
+    if (state.reading.target && !state.whole_result) {
+        const auto asked = asked_words(asked_phrase(state.tokens));
+        for (const auto& out : state.capability.outputs)
+            if (!asked.empty() && out.symbol == *state.reading.target &&
+                output_words(out).contains(asked.back()))
+                asked_last = asked.back();
+    }
 
     const std::vector<ContentWord> own = content_words_of_text(state.capability.name);
     std::size_t compared = 0;
@@ -168,6 +187,9 @@ void check_neighbour_capabilities(PlacementState& state) {
         if (!neighbour) continue;
         if (by_symbol && std::none_of(neighbour->outputs.begin(), neighbour->outputs.end(),
                                       [&](const OutputDecl& o) { return o.symbol == *state.reading.target; }))
+            continue;
+        if (!asked_last.empty() && std::none_of(neighbour->outputs.begin(), neighbour->outputs.end(),
+                                                [&](const OutputDecl& o) { return output_words(o).contains(asked_last); }))
             continue;
         WordSet theirs;
         for (auto& c : content_words_of_text(neighbour->name)) theirs.insert(std::move(c.word));
