@@ -248,8 +248,8 @@ KEYWORDS["jeffreys_interval"] += ["interval for a rate or proportion"]
 # not to the level; a belief's mean and sd are proportions and may be written in percent.
 for key, n in (("sobol_indices_interaction_model", 2), ("sobol_indices_ishigami", 3)):
     for k in range(1, n + 1):
-        MEANINGS[(key, "out", "ST%d" % k)] = "total (total-effect) index of x%d" % k
-MEANINGS[("sobol_indices_g_function", "out", "total_order")] = "total (total-effect) indices ST_i"
+        MEANINGS[(key, "out", "ST%d" % k)] = "total index of x%d (total-effect index)" % k
+MEANINGS[("sobol_indices_g_function", "out", "total_order")] = "total indices ST_i (total-effect indices)"
 MEANINGS[("laplace_approximation_beta", "in", "level")] = "level of the interval as a fraction (0.95 for a 95% interval; default 0.95)"
 MEANINGS[("beta_prior_from_mean_sd", "in", "mean")] = "prior mean m of the proportion, 0 < m < 1"
 MEANINGS[("beta_prior_from_mean_sd", "in", "sd")] = "prior standard deviation s of the proportion, with s squared below m(1 - m)"

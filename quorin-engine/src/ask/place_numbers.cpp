@@ -252,6 +252,8 @@ void place_numbers(PlacementState& state) {
     std::optional<std::vector<Token>> unasked_scratch;
     for (const auto& [r, c] : m.pairs) {
         const FreeNumber& n = numbers[r];
+        // "the approximate 95% interval": a level is always said with the result it belongs to.
+        if (n.percent && columns[c]->symbol == "level") continue;
         const float own = context_score(n.context, column_words[c], weights);
         const std::size_t span = n.percent ? 1 : n.unit ? n.unit->span : 0;
         const auto around = own_context_words(unasked, unasked_scratch, n.position, span);
