@@ -255,3 +255,5 @@ MEANINGS[("beta_prior_from_mean_sd", "in", "mean")] = "prior mean m of the propo
 MEANINGS[("beta_prior_from_mean_sd", "in", "sd")] = "prior standard deviation s of the proportion, with s squared below m(1 - m)"
 KEYWORDS["beta_prior_from_mean_sd"] += ["beta parameters from a mean and sd", "beta distribution that encodes a belief"]
 KEYWORDS["posterior_from_likelihood_ratio"] += ["LR+", "LR-"]
+MEANINGS[("beta_prior_from_mean_sd", "in", "mean")] = "prior mean m (average) of the proportion or rate, 0 < m < 1"
+MEANINGS[("posterior_from_likelihood_ratio", "in", "likelihood_ratio")] = "likelihood ratio (LR+ or LR- of the result, >= 0)"

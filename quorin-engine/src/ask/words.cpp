@@ -24,7 +24,9 @@ bool is_phrase_break_word(std::string_view w) {
          "from",   "of",   "in",     "at",     "to",     "by",    "on",     "after", "before", "under",    "between",
          "while",  "as",   "than",   "and",    "or",     "is",    "are",    "was",   "were",   "be",       "will",
          "does",   "do",   "would",  "should", "can",    "could", "must",   "has",   "have",   "had",      "about",
-         "around", "over", "across", "among",  "within", "per",   "versus", "vs",    "into",   "onto",     "through"});
+         "around", "over", "across", "among",  "within", "per",   "versus", "vs",    "into",   "onto",     "through",
+         // Verbs that end the asked noun phrase: "which beta prior matches that?"
+         "matches", "encodes", "corresponds", "fits", "describes", "represents", "yields", "gives"});
 }
 
 bool is_phrase_filler_word(std::string_view w) {
