@@ -245,6 +245,20 @@ void place_numbers(PlacementState& state) {
         }
     }
 
+    // "Jeffreys interval, 90%, for 7 out of 20": a percentage that no word describes, the only
+    // number left, is the level when the level is not given otherwise.
+    if (m.free_rows.size() == 1 && numbers[m.free_rows.front()].percent) {
+        const std::size_t r = m.free_rows.front();
+        bool wordless = true;
+        for (float s : scores[r]) wordless = wordless && s == 0.0f;
+        for (std::size_t c : m.free_columns)
+            if (wordless && columns[c]->symbol == "level" && admissible(numbers[r], c)) {
+                m.pairs.emplace_back(r, c);
+                m.free_rows.clear();
+                break;
+            }
+    }
+
     // A number taken for an input while the words around it name a result: say so, keep it.
     // The words of what the question asks for ("what are the odds for a probability of 0.2")
     // name the result asked, not the number.
