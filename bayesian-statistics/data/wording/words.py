@@ -257,3 +257,7 @@ KEYWORDS["beta_prior_from_mean_sd"] += ["beta parameters from a mean and sd", "b
 KEYWORDS["posterior_from_likelihood_ratio"] += ["LR+", "LR-"]
 MEANINGS[("beta_prior_from_mean_sd", "in", "mean")] = "prior mean m (average) of the proportion or rate, 0 < m < 1"
 MEANINGS[("posterior_from_likelihood_ratio", "in", "likelihood_ratio")] = "likelihood ratio (LR+ or LR- of the result, >= 0)"
+# A shape said "of rate 1" took every number that "rate" described.
+for k, nth in ((1, "first"), (2, "second")):
+    MEANINGS[("probability_rate_greater_gamma", "in", "shape%d" % k)] = "posterior shape of the %s gamma posterior (lambda_%d)" % (nth, k)
+    MEANINGS[("probability_rate_greater_gamma", "in", "rate%d" % k)] = "posterior rate parameter of the %s gamma posterior (lambda_%d)" % (nth, k)
