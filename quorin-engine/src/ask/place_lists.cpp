@@ -20,6 +20,7 @@ constexpr std::size_t kMaxRunNumbers = 2000;
 struct StatedList {
     std::size_t position;  // the group token, or the first number of the run
     JsonValue value;
+    std::size_t end = position;  // the group token, or the last number of the run
 };
 
 bool is_list_type(std::string_view type) { return type == "vector" || type == "matrix" || type == "edges"; }
@@ -126,7 +127,7 @@ std::vector<StatedList> find_lists(PlacementState& state) {
                     value.push(json_number_from_double(tokens[k].value));
                     state.used_tokens[k] = true;
                 }
-                lists.push_back({p, std::move(value)});
+                lists.push_back({p, std::move(value), run.back()});
                 p = run.back() + 1;
                 continue;
             }
@@ -147,7 +148,8 @@ bool place_by_words(PlacementState& state, const std::vector<StatedList>& lists,
     std::vector<std::vector<float>> rows;
     bool any_score = false;
     for (const auto& list : lists) {
-        const auto context = value_context_words(state.tokens, list.position, 0);
+        // The words before the list and those right after it ("4 and 10 degrees of freedom").
+        const auto context = value_context_words(state.tokens, list.position, list.end - list.position);
         auto& row = rows.emplace_back();
         for (std::size_t c = 0; c < inputs.size(); ++c) {
             const float s =
