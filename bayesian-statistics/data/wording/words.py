@@ -261,3 +261,8 @@ MEANINGS[("posterior_from_likelihood_ratio", "in", "likelihood_ratio")] = "likel
 for k, nth in ((1, "first"), (2, "second")):
     MEANINGS[("probability_rate_greater_gamma", "in", "shape%d" % k)] = "posterior shape of the %s gamma posterior (lambda_%d)" % (nth, k)
     MEANINGS[("probability_rate_greater_gamma", "in", "rate%d" % k)] = "posterior rate parameter of the %s gamma posterior (lambda_%d)" % (nth, k)
+# "the probability they have the disease" asks for the PPV by its head word; a share of positive
+# results is the probability of a positive test; "healthy" after a negative one asks for the NPV.
+MEANINGS[("diagnostic_test_predictive_values", "out", "ppv")] = "probability of the condition (disease) given a positive result, the positive predictive value P(condition|positive)"
+MEANINGS[("diagnostic_test_predictive_values", "out", "npv")] = "probability of no condition (healthy, disease-free) given a negative result, the negative predictive value P(no condition|negative)"
+MEANINGS[("diagnostic_test_predictive_values", "out", "p_positive")] = "probability of a positive test result P(+), the share of all results that are positive"

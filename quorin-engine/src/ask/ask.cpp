@@ -149,6 +149,37 @@ std::vector<std::string> question_search_terms(const std::vector<Token>& core) {
 
 namespace {
 
+bool is_spelled_count(std::string_view w) {
+    static constexpr std::array<std::string_view, 14> kWords = {"two",   "three", "four", "five",  "six",
+                                                                "seven", "eight", "nine", "ten",   "eleven",
+                                                                "twelve", "once", "twice", "thrice"};
+    return w == "one" || std::find(kWords.begin(), kWords.end(), w) != kWords.end();
+}
+
+// Counts written as words ("three times", "two positive results"): a number word followed within
+// two words by a word of some capability's whole-number input.
+std::size_t spelled_counts(const Engine& engine, const std::vector<Token>& tokens) {
+    bool any = false;
+    for (const auto& t : tokens) any = any || (t.kind == TokenKind::Word && is_spelled_count(t.text));
+    if (!any) return 0;
+    WordSet count_words;
+    for (const auto& c : engine.procedures)
+        for (const auto& input : c.inputs)
+            if (input.type == "integer")
+                for (auto& w : text_words(input.meaning))
+                    if (!is_dataset_word(w) && utf8_char_count(w) >= 3) count_words.insert(std::move(w));
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        if (tokens[i].kind != TokenKind::Word || !is_spelled_count(tokens[i].text)) continue;
+        for (std::size_t k = i + 1; k < tokens.size() && k <= i + 2 && tokens[k].kind == TokenKind::Word; ++k)
+            if (count_words.contains(fold_word(without_apostrophes(tokens[k].text)))) {
+                ++n;
+                break;
+            }
+    }
+    return n;
+}
+
 JsonValue read_question(const Engine& engine, std::string_view question) {
     if (utf8_char_count(question) > kMaxQuestionChars)
         return short_reply(outcome::kInvalidInput,
@@ -194,6 +225,11 @@ JsonValue read_question(const Engine& engine, std::string_view question) {
         readings.push_back(std::move(r));
     }
     sort_readings(readings);
+
+    // "two positive results and one negative": a count written as a word is a stated value that
+    // no placement reads, so no reading may answer as if it were not there.
+    if (const std::size_t spelled = spelled_counts(engine, tokens))
+        for (auto& r : readings) r.unread += spelled;
 
     for (const auto& piece : word_pieces(tokens)) {
         if (!is_negation_word(piece)) continue;

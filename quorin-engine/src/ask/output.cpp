@@ -166,6 +166,36 @@ std::optional<std::string> asked_output(const Capability& c, const std::vector<T
         for (auto* e : best)
             if (e->other_words == 0) zero.push_back(e);
         if (zero.size() == 1) return zero[0]->symbol;
+        // The rest of the asked clause may tell them apart: "the probability they have the disease".
+        // Whole words on both sides, so that "disease-free" is not "disease".
+        const auto whole_words = [](const std::vector<Token>& ts, std::size_t from, std::size_t to) {
+            WordSet w;
+            for (std::size_t k = from; k < to && k < ts.size(); ++k)
+                if (ts[k].kind == TokenKind::Word) {
+                    std::string f = fold_word(without_apostrophes(ts[k].text));
+                    if (!is_stop_word(f)) w.insert(std::move(f));
+                }
+            return w;
+        };
+        const auto [v, e] = find_question_verb(tokens);
+        const WordSet clause = whole_words(tokens, v, e);
+        const OutputEvidence* told = nullptr;
+        std::size_t most = 0, ties = 0;
+        for (auto* b : best) {
+            const OutputDecl* out = nullptr;
+            for (const auto& o : c.outputs)
+                if (o.symbol == b->symbol) out = &o;
+            const auto meaning = out ? tokenize_text(out->meaning) : std::vector<Token>();
+            const std::size_t n = shared_word_count(whole_words(meaning, 0, meaning.size()), clause);
+            if (n > most) {
+                most = n;
+                told = b;
+                ties = 1;
+            } else if (n == most) {
+                ++ties;
+            }
+        }
+        if (told && ties == 1 && most > m) return told->symbol;
         return std::nullopt;
     }
     // The name rule: the question asks for what the capability's name says it computes.
