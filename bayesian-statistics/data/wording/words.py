@@ -122,7 +122,7 @@ NAMES = {
 # Sensitivity and specificity said without "positive"/"negative", which name the counts of results.
 SENS = "sensitivity, the rate at which the test detects the condition when it is present P(+|condition)"
 SPEC = "specificity, the rate at which the test clears those without the condition P(-|no condition)"
-PREV = "prevalence, the share of people with the condition, its prior or pretest probability"
+PREV = "prevalence, the share of people with the condition (disease), its prior or pretest probability"
 for key in ("diagnostic_test_predictive_values", "sequential_test_posterior", "likelihood_ratios"):
     MEANINGS[(key, "in", "sensitivity")] = SENS
     MEANINGS[(key, "in", "specificity")] = SPEC
@@ -266,3 +266,5 @@ for k, nth in ((1, "first"), (2, "second")):
 MEANINGS[("diagnostic_test_predictive_values", "out", "ppv")] = "probability of the condition (disease) given a positive result, the positive predictive value P(condition|positive)"
 MEANINGS[("diagnostic_test_predictive_values", "out", "npv")] = "probability of no condition (healthy, disease-free) given a negative result, the negative predictive value P(no condition|negative)"
 MEANINGS[("diagnostic_test_predictive_values", "out", "p_positive")] = "probability of a positive test result P(+), the share of all results that are positive"
+MEANINGS[("monte_carlo_sample_size", "out", "draws")] = "required number of Monte Carlo draws (samples, simulations), rounded up"
+KEYWORDS["monte_carlo_sample_size"] += ["samples needed to estimate a mean"]

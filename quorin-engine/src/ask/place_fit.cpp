@@ -84,10 +84,12 @@ std::optional<std::string> other_capability_word(const PlacementState& state, st
 
     const float t = rare_word_threshold(state.index);
     const auto [v, e] = find_question_verb(tokens);
-    std::size_t depth = 0;  // inside parentheses: an aside ("the prior sample size (alpha + beta)")
+    // Inside parentheses opened after a space: an aside ("the prior sample size (alpha + beta)"),
+    // not a function's arguments as in P(A|B).
+    std::size_t depth = 0;
     for (std::size_t i = v; i < e && i < tokens.size(); ++i) {
         const Token& tok = tokens[i];
-        if (tok.raw == "(") ++depth;
+        if (tok.raw == "(" && (tok.spaced || depth > 0)) ++depth;
         if (tok.raw == ")" && depth > 0) --depth;
         if (tok.kind == TokenKind::Symbol) {
             if (depth > 0) continue;

@@ -141,6 +141,8 @@ std::pair<std::size_t, std::size_t> find_question_verb(const std::vector<Token>&
         "their", "our", "my",  "your", "first", "second", "third", "final"};
     // So is a verb left without an object: "what is the control-variate estimate?".
     auto noun = [&](std::size_t i) {
+        // "how many draws do I need to estimate a mean": a verb after "to" is not the one that asks.
+        if (i > 0 && tokens[i - 1].text == "to") return true;
         if (i + 1 == tokens.size() || is_clause_end_symbol(tokens[i + 1]) || tokens[i + 1].raw == ",") return i > 0;
         if (i == 0 || tokens[i - 1].kind != TokenKind::Word) return false;
         return std::find(kBeforeNoun.begin(), kBeforeNoun.end(), tokens[i - 1].text) != kBeforeNoun.end();
@@ -256,7 +258,8 @@ void append_context_word(std::vector<ContextWord>& out, const Token& t, float we
 bool ends_context_scan(const Token& t) {
     if (t.kind == TokenKind::Number || t.kind == TokenKind::Group) return true;
     if (is_context_end_symbol(t)) return true;
-    return t.text == "and";
+    // "... with 95% confidence if the standard deviation is 1.5": a new clause begins.
+    return t.text == "and" || t.text == "if" || t.text == "when" || t.text == "where";
 }
 
 }  // namespace

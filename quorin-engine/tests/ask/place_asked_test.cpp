@@ -105,12 +105,14 @@ INSTANTIATE_TEST_SUITE_P(
                   {kNoTarget, "the asked 'kurtosis' is not a word of this capability"}},
         // the keyword words count for the asked word
         AskedCase{"normal", "What is the conjugate posterior mean?", "mean", 3.5f, {}},
-        // of-words: every piece must be named somewhere by the capability
+        // of-words: every piece that some capability uses must be named by this one
         AskedCase{"normal",
-                  "What is the posterior mean of the gamma distribution?",
+                  "What is the posterior mean of the beta distribution?",
                   "mean",
                   3.5f,
-                  {"the question asks about a result of 'gamma', which this capability does not name"}},
+                  {"the question asks about a result of 'beta', which this capability does not name"}},
+        // a word that no capability uses points to no other result
+        AskedCase{"normal", "What is the posterior mean of the monthly distribution?", "mean", 3.5f, {}},
         AskedCase{"normal", "What is the posterior mean of the prior?", "mean", 3.5f, {}},
         // a statement has no asked phrase: no head or of-word doubts
         AskedCase{"normal", "Suppose alpha is 2 and beta is 3.", std::nullopt, 0.0f, {kNoTarget, kNoPhrase}},
