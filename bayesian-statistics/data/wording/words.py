@@ -268,3 +268,9 @@ MEANINGS[("diagnostic_test_predictive_values", "out", "npv")] = "probability of 
 MEANINGS[("diagnostic_test_predictive_values", "out", "p_positive")] = "probability of a positive test result P(+), the share of all results that are positive"
 MEANINGS[("monte_carlo_sample_size", "out", "draws")] = "required number of Monte Carlo draws (samples, simulations), rounded up"
 KEYWORDS["monte_carlo_sample_size"] += ["samples needed to estimate a mean"]
+# "the probability of exactly 2 successes in the next 5 trials": "exactly" says how many
+# successes, so it belongs to that input and not to the result.
+MEANINGS[("beta_binomial_predictive", "out", "probability")] = "P(J = j), the probability of that many future successes"
+MEANINGS[("beta_binomial_predictive", "in", "future_successes")] = "number of future successes j (exactly j)"
+KEYWORDS["beta_binomial_predictive"] += ["probability of successes in the next trials"]
+MEANINGS[("beta_binomial_predictive", "in", "future_trials")] = "number of future (next) trials m"
