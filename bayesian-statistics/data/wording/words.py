@@ -274,3 +274,9 @@ MEANINGS[("beta_binomial_predictive", "out", "probability")] = "P(J = j), the pr
 MEANINGS[("beta_binomial_predictive", "in", "future_successes")] = "number of future successes j (exactly j)"
 KEYWORDS["beta_binomial_predictive"] += ["probability of successes in the next trials"]
 MEANINGS[("beta_binomial_predictive", "in", "future_trials")] = "number of future (next) trials m"
+# An sd said only as "sd" missed every "standard deviation".
+for key, pairs in (("kl_divergence_normal", (("sd1", "distribution 1"), ("sd2", "distribution 2"))),
+                   ("product_of_normals_exact_moments", (("sd_x", "X"), ("sd_y", "Y"))),
+                   ("sobol_indices_interaction_model", (("sd1", "x1"), ("sd2", "x2")))):
+    for sym, of in pairs:
+        MEANINGS[(key, "in", sym)] = "standard deviation (sd) of %s (> 0)" % of

@@ -340,6 +340,49 @@ void place_hypothesis_values(PlacementState& state) {
     }
 }
 
+// "N(0, 1)", "N(2, 1)", "the standard normal": a normal whose second parameter is 1, which is its
+// sd whether the writer meant a deviation or a variance. For a capability with a mean and an sd, or
+// two numbered ones: the first when no number comes before it, the second when none comes after.
+void place_unit_normal(PlacementState& state) {
+    const auto& tokens = state.tokens;
+    for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
+        double mean = 0.0;
+        std::size_t last = i + 1;  // the notation's last token
+        if (tokens[i].text == "standard" && tokens[i + 1].text == "normal") {
+            // "a standard normal variate with mean 3" is no longer one.
+        } else if (tokens[i].raw == "N" && tokens[i + 1].kind == TokenKind::Group && !tokens[i + 1].spaced &&
+                   tokens[i + 1].raw.starts_with('(')) {
+            const auto list = parse_list_text(tokens[i + 1].raw);
+            if (!list || !list->is_array() || list->size() != 2) continue;
+            const auto m = list->items()[0].as_f64();
+            const auto s = list->items()[1].as_f64();
+            if (!m || !s || *s != 1.0) continue;
+            mean = *m;
+        } else {
+            continue;
+        }
+        if (state.used_tokens[last]) continue;
+        const InputDecl* plain[2] = {number_input(state.capability, "mean"), number_input(state.capability, "sd")};
+        const InputDecl* first[2] = {number_input(state.capability, "mean1"), number_input(state.capability, "sd1")};
+        const InputDecl* second[2] = {number_input(state.capability, "mean2"), number_input(state.capability, "sd2")};
+        const InputDecl** into = nullptr;
+        if (plain[0] && plain[1]) {
+            into = plain;
+        } else if (first[0] && first[1] && second[0] && second[1]) {
+            bool before = false, after = false;
+            for (std::size_t k = 0; k < tokens.size(); ++k)
+                if (k != last && (tokens[k].kind == TokenKind::Number || tokens[k].kind == TokenKind::Group))
+                    (k < i ? before : after) = true;
+            if (!before) into = first;
+            else if (!after) into = second;
+        }
+        if (!into) continue;
+        place(state, *into[0], InputValue::real(mean));
+        place(state, *into[1], InputValue::real(1.0));
+        state.used_tokens[last] = true;
+    }
+}
+
 // Two of one family, "Beta(4, 4) and Beta(2, 6)", for a capability that takes two numbered sets
 // of its parameters (alpha1 .. beta2, alpha_a .. beta_b): in the order written. Labelled groups
 // must be written A before B ("A ~ Beta(3, 5), B ~ Beta(4, 4)"); any other order stays unread.
@@ -385,6 +428,7 @@ void place_notation(PlacementState& state) {
     place_power_word(state);
     place_range(state);
     place_hypothesis_values(state);
+    place_unit_normal(state);
     const auto& tokens = state.tokens;
     std::array<std::vector<std::pair<std::size_t, std::array<double, 2>>>, kNotations.size()> written;
     for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
