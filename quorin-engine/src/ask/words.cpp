@@ -278,6 +278,10 @@ std::vector<ContextWord> value_context_words(const std::vector<Token>& tokens, s
     for (std::size_t k = position + span + 1; k < tokens.size() && m < 3; ++k) {
         const Token& t = tokens[k];
         if (ends_context_scan(t)) break;
+        // "a sample of 16 has mean 53": after its verb the words describe something else.
+        if (t.text == "has" || t.text == "have" || t.text == "had" || t.text == "is" || t.text == "are" ||
+            t.text == "was" || t.text == "were" || t.text == "gives" || t.text == "gave")
+            break;
         if (t.kind == TokenKind::Symbol) continue;
         append_context_word(out, t, m == 0 ? 1.5f : 0.5f);
         ++m;
