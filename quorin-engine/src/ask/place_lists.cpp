@@ -1,5 +1,6 @@
 // Lists stated in a question: bracketed or parenthesised groups and runs of numbers, given to
 // the capability's list inputs by the words before them, or else in order.
+#include <algorithm>
 #include <cstddef>
 #include <string_view>
 #include <vector>
@@ -192,10 +193,43 @@ void place_in_order(PlacementState& state, const std::vector<StatedList>& lists,
     }
 }
 
+// "Payoffs, one row per action: [20, 60], [35, 30], [50, 10]": bracketed rows of one length written
+// one after another are the rows of one matrix, for a capability that takes one.
+std::vector<StatedList> join_rows(const PlacementState& state, std::vector<StatedList> lists) {
+    const bool takes_matrix = std::any_of(state.capability.inputs.begin(), state.capability.inputs.end(),
+                                          [](const InputDecl& in) { return in.type == "matrix"; });
+    if (!takes_matrix) return lists;
+    const auto& tokens = state.tokens;
+    const auto row = [&](const StatedList& l) {
+        return tokens[l.position].kind == TokenKind::Group && tokens[l.position].raw.starts_with('[') &&
+               list_depth(l.value) == 1;
+    };
+    std::vector<StatedList> out;
+    for (std::size_t i = 0; i < lists.size();) {
+        std::size_t j = i + 1;
+        while (j < lists.size() && row(lists[i]) && row(lists[j]) && lists[j].value.size() == lists[i].value.size()) {
+            bool joined = true;  // only commas and "and" between them
+            for (std::size_t k = lists[j - 1].end + 1; k < lists[j].position; ++k)
+                joined = joined && (tokens[k].raw == "," || tokens[k].text == "and");
+            if (!joined) break;
+            ++j;
+        }
+        if (j - i >= 2) {
+            JsonValue rows = JsonValue::array();
+            for (std::size_t k = i; k < j; ++k) rows.push(lists[k].value);
+            out.push_back({lists[i].position, std::move(rows), lists[j - 1].end});
+        } else {
+            out.push_back(std::move(lists[i]));
+        }
+        i = j;
+    }
+    return out;
+}
+
 }  // namespace
 
 void place_lists(PlacementState& state) {
-    const auto lists = find_lists(state);
+    const auto lists = join_rows(state, find_lists(state));
     if (lists.empty()) return;
 
     WordSet placed;
