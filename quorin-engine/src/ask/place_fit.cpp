@@ -108,6 +108,10 @@ std::optional<std::string> other_capability_word(const PlacementState& state, st
             continue;
         }
         if (tok.kind != TokenKind::Word) continue;
+        // "20 percent" is a number's percent sign, not an operation asked for.
+        if (i > 0 && tokens[i - 1].kind == TokenKind::Number && (tok.text == "percent" || tok.text == "percentage"))
+            continue;
+        if (i > 1 && tokens[i - 2].kind == TokenKind::Number && tokens[i - 1].text == "percentage") continue;
         // An order's own verb ("Propagate ...") asks nothing of its own.
         if (i == v && is_imperative_verb(tok.text)) continue;
         if (own_symbol(fold_word(tok.text))) continue;

@@ -37,6 +37,16 @@ WordSet output_result_words(const OutputDecl& output) {
     return set;
 }
 
+// How many tokens after the number at p say it is a percentage: "%", "percent", "percentage points".
+std::size_t percent_after(const std::vector<Token>& tokens, std::size_t p) {
+    if (p + 1 >= tokens.size()) return 0;
+    if (tokens[p + 1].raw == "%" || tokens[p + 1].text == "percent") return 1;
+    if (tokens[p + 1].text == "percentage" && p + 2 < tokens.size() &&
+        (tokens[p + 2].text == "points" || tokens[p + 2].text == "point"))
+        return 2;
+    return 0;
+}
+
 // A percentage stands for a share, a rate, a probability or a level, never for a half-width or a
 // mean ("a 95% half-width of 0.01" gives the 95% to the level or to nothing).
 bool takes_percent(const InputDecl& input) {
@@ -180,9 +190,10 @@ void place_numbers(PlacementState& state) {
     for (std::size_t p = 0; p < tokens.size(); ++p) {
         if (tokens[p].kind != TokenKind::Number || state.used_tokens[p]) continue;
         if (p > 0 && tokens[p - 1].raw == "^") continue;  // an exponent, as in x^2
-        FreeNumber n{
-            p, scan_unit_after(tokens, tokens.size(), p), p + 1 < tokens.size() && tokens[p + 1].raw == "%", {}};
-        const std::size_t span = n.percent ? 1 : n.unit ? n.unit->span : 0;
+        // "20%", "20 percent", "12 percentage points".
+        const std::size_t percent_span = percent_after(tokens, p);
+        FreeNumber n{p, scan_unit_after(tokens, tokens.size(), p), percent_span > 0, {}};
+        const std::size_t span = n.percent ? percent_span : n.unit ? n.unit->span : 0;
         n.context = own_context_words(tokens, scratch, p, span);
         if (described_as_prior(tokens, p)) n.context.push_back({"prior", 0.8f});
         numbers.push_back(std::move(n));
@@ -269,7 +280,7 @@ void place_numbers(PlacementState& state) {
         // "the approximate 95% interval": a level is always said with the result it belongs to.
         if (n.percent && columns[c]->symbol == "level") continue;
         const float own = context_score(n.context, column_words[c], weights);
-        const std::size_t span = n.percent ? 1 : n.unit ? n.unit->span : 0;
+        const std::size_t span = n.percent ? percent_after(tokens, n.position) : n.unit ? n.unit->span : 0;
         const auto around = own_context_words(unasked, unasked_scratch, n.position, span);
         for (const auto& output : state.capability.outputs) {
             if (context_score(around, output_result_words(output), weights) > own) {
