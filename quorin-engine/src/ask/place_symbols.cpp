@@ -249,6 +249,20 @@ void place_plus_minus(PlacementState& state) {
     }
 }
 
+// "within ±0.5 mV": a half-width written alone after its sign, for a capability that takes one.
+void place_half_width(PlacementState& state) {
+    const InputDecl* half_width = number_input(state.capability, "half_width");
+    if (!half_width || dimensioned_kind(state.engine, half_width->kind)) return;
+    const auto& tokens = state.tokens;
+    for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
+        if (tokens[i].raw != "\u00b1" || tokens[i + 1].kind != TokenKind::Number || state.used_tokens[i + 1]) continue;
+        if (i > 0 && tokens[i - 1].kind == TokenKind::Number) continue;  // "2.0 ± 0.1" is a value and its uncertainty
+        if (i + 2 < tokens.size() && tokens[i + 2].raw == "%") continue;
+        place(state, *half_width, InputValue::real(tokens[i + 1].value));
+        state.used_tokens[i + 1] = true;
+    }
+}
+
 // "odds of 4 to 1": the odds in favour, 4/1. Odds "against" turn the other way round, so a ratio
 // followed by "against" is left unread.
 void place_odds_ratio(PlacementState& state) {
@@ -429,6 +443,7 @@ void place_notation(PlacementState& state) {
     place_range(state);
     place_hypothesis_values(state);
     place_unit_normal(state);
+    place_half_width(state);
     const auto& tokens = state.tokens;
     std::array<std::vector<std::pair<std::size_t, std::array<double, 2>>>, kNotations.size()> written;
     for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
