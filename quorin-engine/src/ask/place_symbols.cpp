@@ -249,6 +249,31 @@ void place_plus_minus(PlacementState& state) {
     }
 }
 
+// "a sample of 16", "25 observations": the sample size, for a capability that counts one.
+void place_sample_size(PlacementState& state) {
+    const InputDecl* n = nullptr;
+    for (const auto& input : state.capability.inputs)
+        if (input.symbol == "n" && input.type == "integer" &&
+            word_set_from_words(text_words(input.meaning)).contains(fold_word("sample")))
+            n = &input;
+    if (!n) return;
+    const auto& tokens = state.tokens;
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        if (tokens[i].kind != TokenKind::Number || state.used_tokens[i]) continue;
+        const bool of_sample = i >= 2 && tokens[i - 1].text == "of" &&
+                               (tokens[i - 2].text == "sample" || tokens[i - 2].text == "samples");
+        const bool counted = i + 1 < tokens.size() &&
+                             (tokens[i + 1].text == "observations" || tokens[i + 1].text == "readings" ||
+                              tokens[i + 1].text == "measurements" || tokens[i + 1].text == "data");
+        // "n = 25 observations" is read with its symbol.
+        if ((!of_sample && !counted) || (i > 0 && (tokens[i - 1].raw == "=" || tokens[i - 1].raw == ":"))) continue;
+        const auto count = exact_whole_number(tokens[i].raw);
+        if (!count || *count < 1) continue;
+        place(state, *n, InputValue::integer(*count));
+        state.used_tokens[i] = true;
+    }
+}
+
 // "within ±0.5 mV": a half-width written alone after its sign, for a capability that takes one.
 void place_half_width(PlacementState& state) {
     const InputDecl* half_width = number_input(state.capability, "half_width");
@@ -444,6 +469,7 @@ void place_notation(PlacementState& state) {
     place_hypothesis_values(state);
     place_unit_normal(state);
     place_half_width(state);
+    place_sample_size(state);
     const auto& tokens = state.tokens;
     std::array<std::vector<std::pair<std::size_t, std::array<double, 2>>>, kNotations.size()> written;
     for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
