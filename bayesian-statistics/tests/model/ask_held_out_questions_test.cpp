@@ -572,10 +572,10 @@ const std::vector<Question> kHeldOut = {
 };
 
 // What the reader reached when this was last measured: it may only grow.
-constexpr int kTuningFloor = 40;
-constexpr int kHeldOutFloor = 24;
-constexpr int kTuningTwoFloor = 0;
-constexpr int kTuningThreeFloor = 0;
+constexpr int kTuningFloor = 53;
+constexpr int kHeldOutFloor = 33;
+constexpr int kTuningTwoFloor = 34;
+constexpr int kTuningThreeFloor = 29;
 
 enum class Verdict { Answered, Refused, Wrong };
 
