@@ -1,7 +1,8 @@
 // Questions worded as students, teachers and analysts write them, each with the capability and the
 // inputs worked out by hand. Two halves: the reader's data is tuned on the first only; the second
-// is held out and its figure is the one that counts. A wrong answer is worse than a refusal, so
-// the two are counted apart and no question of either half may be answered wrongly.
+// is held out and its figure is the one that counts. Two later sets, written the same way, are
+// tuned on as well. A wrong answer is worse than a refusal, so the two are counted apart and no
+// question of any set may be answered wrongly.
 #include <gtest/gtest.h>
 
 #include <cmath>
