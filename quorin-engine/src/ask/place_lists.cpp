@@ -44,10 +44,11 @@ bool opens_pair(const Token& t) { return t.kind == TokenKind::Group && t.raw.sta
 // before them name a list input of the capability: "between 0 and 3" stays two numbers.
 bool pair_named_as_list(const PlacementState& state, std::size_t first) {
     const auto& tokens = state.tokens;
-    if (first + 2 >= tokens.size() || tokens[first + 1].text != "and") return false;
+    const std::size_t sign = first + 1 < tokens.size() && tokens[first + 1].raw == "%" ? 1 : 0;  // "60% and 40%"
+    if (first + 2 + 2 * sign >= tokens.size() || tokens[first + 1 + sign].text != "and") return false;
     // The words before the pair (weights 1 and 0.8) and the one right after it (weight 1.5).
     std::vector<ContextWord> before;
-    for (auto& w : value_context_words(tokens, first, 2))
+    for (auto& w : value_context_words(tokens, first, 2 + 2 * sign))
         if (w.weight != 0.5f) before.push_back(std::move(w));
     if (before.empty()) return false;
     const WordSet filled = [&] {
@@ -69,8 +70,11 @@ std::vector<std::size_t> number_run(const std::vector<Token>& tokens, const std:
                                     std::size_t first) {
     const std::size_t n = tokens.size();
     std::vector<std::size_t> run{first};
+    // "50%, 30% and 20%": every number of the run has its percent sign, or none has.
+    const bool percent = first + 1 < n && tokens[first + 1].raw == "%";
     for (;;) {
         std::size_t q = run.back() + 1;
+        if (percent) ++q;
         bool passed = false;
         if (q < n && tokens[q].raw == ",") {
             ++q;
@@ -84,6 +88,7 @@ std::vector<std::size_t> number_run(const std::vector<Token>& tokens, const std:
         }
         if (!passed) break;
         if (q >= n || tokens[q].kind != TokenKind::Number || used[q]) break;
+        if (percent != (q + 1 < n && tokens[q + 1].raw == "%")) break;
         if (run.size() == kMaxRunNumbers) break;
         run.push_back(q);
         if (and_passed) break;
@@ -124,11 +129,12 @@ std::vector<StatedList> find_lists(PlacementState& state) {
             auto run = number_run(tokens, state.used_tokens, p);
             if (run.size() >= 3 || (run.size() == 2 && pair_named_as_list(state, p))) {
                 JsonValue value = JsonValue::array();
+                const bool percent = p + 1 < tokens.size() && tokens[p + 1].raw == "%";
                 for (auto k : run) {
-                    value.push(json_number_from_double(tokens[k].value));
+                    value.push(json_number_from_double(percent ? tokens[k].value / 100.0 : tokens[k].value));
                     state.used_tokens[k] = true;
                 }
-                lists.push_back({p, std::move(value), run.back()});
+                lists.push_back({p, std::move(value), percent ? run.back() + 1 : run.back()});
                 p = run.back() + 1;
                 continue;
             }
