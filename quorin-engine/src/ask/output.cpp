@@ -21,12 +21,10 @@ struct OutputRecordWords {
     const std::string* symbol;
 };
 
-WordSet output_word_set(const OutputDecl& out) {
-    WordSet s = word_set_from_words(text_words(out.meaning));
-    std::string low = to_lower(out.symbol);
-    for (auto piece : split_on(low, '_'))
-        if (!piece.empty()) s.insert(fold_word(piece));
-    s.insert(fold_word(low));
+// An output's words with its whole symbol too ("bf10").
+WordSet output_record_words(const OutputDecl& out) {
+    WordSet s = output_word_set(out);
+    s.insert(fold_word(to_lower(out.symbol)));
     return s;
 }
 
@@ -145,7 +143,7 @@ std::optional<std::string> asked_output(const Capability& c, const std::vector<T
 
     std::vector<WordSet> records;
     records.reserve(c.outputs.size());
-    for (const auto& out : c.outputs) records.push_back(output_word_set(out));
+    for (const auto& out : c.outputs) records.push_back(output_record_words(out));
 
     auto positions = outputs_named_by(c, *selected);
     if (positions.empty())
@@ -249,13 +247,22 @@ const InputDecl* next_choice_input(const std::vector<InputDecl>& inputs, std::si
     return next_of(inputs, pos, filled, {"choice"});
 }
 
-WordSet input_word_set(const InputDecl& input) {
-    WordSet s = word_set_from_words(text_words(input.meaning));
-    const std::string low = to_lower(input.symbol);  // the pieces are views into it
+namespace {
+
+// A meaning's words and the pieces of its symbol.
+WordSet meaning_and_symbol_words(std::string_view meaning, std::string_view symbol) {
+    WordSet s = word_set_from_words(text_words(meaning));
+    const std::string low = to_lower(symbol);  // the pieces are views into it
     for (auto piece : split_on(low, '_'))
         if (!piece.empty()) s.insert(fold_word(piece));
     return s;
 }
+
+}  // namespace
+
+WordSet input_word_set(const InputDecl& input) { return meaning_and_symbol_words(input.meaning, input.symbol); }
+
+WordSet output_word_set(const OutputDecl& output) { return meaning_and_symbol_words(output.meaning, output.symbol); }
 
 bool any_word_set_contains(const std::vector<IndexEntry>& entries, std::size_t position, std::string_view word) {
     for (const auto& g : entries[position].groups)

@@ -14,6 +14,7 @@ namespace quorin {
 
 struct Capability;
 struct InputDecl;
+struct OutputDecl;
 
 struct OutputEvidence {
     std::size_t matched = 0;
@@ -40,6 +41,8 @@ const InputDecl* next_scalar_input(const std::vector<InputDecl>& inputs, std::si
 const InputDecl* next_list_input(const std::vector<InputDecl>& inputs, std::size_t& pos, const WordSet& filled);
 const InputDecl* next_choice_input(const std::vector<InputDecl>& inputs, std::size_t& pos, const WordSet& filled);
 WordSet input_word_set(const InputDecl& input);
+// An output's meaning words and the pieces of its symbol.
+WordSet output_word_set(const OutputDecl& output);
 // Whether one of the term groups of the index entry at `position` holds the word.
 struct IndexEntry;
 bool any_word_set_contains(const std::vector<IndexEntry>& entries, std::size_t position, std::string_view word);

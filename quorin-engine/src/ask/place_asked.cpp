@@ -125,13 +125,7 @@ bool asks_for_whole_result(const Capability& capability, const std::vector<Token
     if (!named) return false;
 
     std::vector<WordSet> words;  // per output: its meaning's words and its symbol's pieces
-    for (const auto& out : capability.outputs) {
-        WordSet w = word_set_from_words(text_words(out.meaning));
-        const std::string low = to_lower(out.symbol);
-        for (auto piece : split_on(low, '_'))
-            if (!piece.empty()) w.insert(fold_word(piece));
-        words.push_back(std::move(w));
-    }
+    for (const auto& out : capability.outputs) words.push_back(output_word_set(out));
     // A word of some outputs but not of the primary one asks for those: "the Sobol indices" of a
     // capability whose primary result is the variance, "the uncertainty of the quotient" of one
     // whose primary result is the uncertainty of the product.

@@ -130,15 +130,6 @@ std::optional<std::string> other_capability_word(const PlacementState& state, st
     return std::nullopt;
 }
 
-// An output's meaning words and the pieces of its symbol.
-WordSet output_words(const OutputDecl& out) {
-    WordSet w = word_set_from_words(text_words(out.meaning));
-    const std::string low = to_lower(out.symbol);
-    for (auto piece : split_on(low, '_'))
-        if (!piece.empty()) w.insert(fold_word(piece));
-    return w;
-}
-
 }  // namespace
 
 void check_other_capability_words(PlacementState& state) {
@@ -180,7 +171,7 @@ void check_neighbour_capabilities(PlacementState& state) {
         const auto asked = asked_words(asked_phrase(state.tokens));
         for (const auto& out : state.capability.outputs)
             if (!asked.empty() && out.symbol == *state.reading.target &&
-                output_words(out).contains(asked.back()))
+                output_word_set(out).contains(asked.back()))
                 asked_last = asked.back();
     }
 
@@ -195,7 +186,7 @@ void check_neighbour_capabilities(PlacementState& state) {
                                       [&](const OutputDecl& o) { return o.symbol == *state.reading.target; }))
             continue;
         if (!asked_last.empty() && std::none_of(neighbour->outputs.begin(), neighbour->outputs.end(),
-                                                [&](const OutputDecl& o) { return output_words(o).contains(asked_last); }))
+                                                [&](const OutputDecl& o) { return output_word_set(o).contains(asked_last); }))
             continue;
         WordSet theirs;
         for (auto& c : content_words_of_text(neighbour->name)) theirs.insert(std::move(c.word));

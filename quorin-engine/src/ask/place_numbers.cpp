@@ -29,14 +29,6 @@ WordSet filled_symbols(const PlacedValues& placed) {
     return filled;
 }
 
-WordSet output_result_words(const OutputDecl& output) {
-    WordSet set = word_set_from_words(text_words(output.meaning));
-    const std::string low = to_lower(output.symbol);
-    for (auto piece : split_on(low, '_'))
-        if (!piece.empty()) set.insert(fold_word(piece));
-    return set;
-}
-
 // How many tokens after the number at p say it is a percentage: "%", "percent", "percentage points".
 std::size_t percent_after(const std::vector<Token>& tokens, std::size_t p) {
     if (p + 1 >= tokens.size()) return 0;
@@ -283,7 +275,7 @@ void place_numbers(PlacementState& state) {
         const std::size_t span = n.percent ? percent_after(tokens, n.position) : n.unit ? n.unit->span : 0;
         const auto around = own_context_words(unasked, unasked_scratch, n.position, span);
         for (const auto& output : state.capability.outputs) {
-            if (context_score(around, output_result_words(output), weights) > own) {
+            if (context_score(around, output_word_set(output), weights) > own) {
                 state.reading.doubts.push_back("the words before " + tokens[n.position].raw +
                                                " describe a result, not " + columns[c]->symbol);
                 break;
