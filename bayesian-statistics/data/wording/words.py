@@ -285,3 +285,9 @@ MEANINGS[("decision_criteria_under_uncertainty", "out", "best_action")] = "numbe
 MEANINGS[("expected_value_decision", "out", "best_action")] = "number (1-based) of the best action (strategy, option), first if tied"
 for key in ("normal_normal_summary", "bayes_factor_normal_mean", "normal_posterior_predictive"):
     MEANINGS[(key, "in", "sample_mean")] = "sample mean x̄, the average of the data"
+# A probability before and after a test is said as a chance too; the divergence of a posterior
+# from its prior is the information gained; a Laplace approximation is of a beta distribution.
+MEANINGS[("posterior_from_likelihood_ratio", "in", "prior")] = "pre-test (prior) probability or chance, 0 < p < 1"
+KEYWORDS["kl_divergence_beta"] += ["information gained from prior to posterior"]
+KEYWORDS["kl_divergence_normal"] += ["information gained from prior to posterior"]
+KEYWORDS["laplace_approximation_beta"] += ["Laplace approximation to a beta distribution"]

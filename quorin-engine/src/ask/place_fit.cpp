@@ -115,6 +115,7 @@ std::optional<std::string> other_capability_word(const PlacementState& state, st
         // An order's own verb ("Propagate ...") asks nothing of its own.
         if (i == v && is_imperative_verb(tok.text)) continue;
         if (own_symbol(fold_word(tok.text))) continue;
+        if (i > 0 && tokens[i - 1].text == "how" && (tok.text == "many" || tok.text == "much")) continue;
         const bool acronym = is_acronym(tok);
         for (auto piece : split_on(tok.text, '-')) {
             std::string w = fold_word(without_apostrophes(piece));
