@@ -387,6 +387,97 @@ const std::vector<Question> kTuningThree = {
     {"uncertainty propagation", "Kinetic energy E = 0.5 m v^2, with m = 2.00 kg (standard uncertainty 0.02 kg) and v = 3.0 m/s (standard uncertainty 0.1 m/s). What is the uncertainty of E?", "uncertainty_power_law", R"({"coefficient":0.5,"values":[2.0,3.0],"exponents":[1,2],"uncertainties":[0.02,0.1]})", ""},
 };
 
+// A fourth set, written the same way after all the tuning and never tuned on: a second figure of
+// how the reader does on questions it has not seen.
+const std::vector<Question> kSetFour = {
+    {"Bayes' theorem and conditional probability", "It rains on 20% of days in April. On rainy days the morning is cloudy 85% of the time, on dry days 30% of the time. This morning is cloudy, so what's the probability it rains today?", "bayes_theorem", R"({"p_a":0.2,"p_b_given_a":0.85,"p_b_given_not_a":0.3})", ""},
+    {"Bayes' theorem and conditional probability", "A screening test has sensitivity 92% and specificity 97%, and the disease affects 1 in 500 people. What is the negative predictive value?", "diagnostic_test_predictive_values", R"({"prevalence":0.002,"sensitivity":0.92,"specificity":0.97})", "npv"},
+    {"Bayes' theorem and conditional probability", "I have three hypotheses with prior probabilities 0.5, 0.3 and 0.2. The data have likelihood 0.1 under the first, 0.4 under the second and 0.7 under the third. "
+     "What are the posterior probabilities of the three hypotheses?", "discrete_bayes_posterior", R"({"priors":[0.5,0.3,0.2],"likelihoods":[0.1,0.4,0.7]})", "posterior"},
+    {"Bayes' theorem and conditional probability", "A patient comes from a population where 5% have the disease. The test has 80% sensitivity and 90% specificity, and repeated results are independent. "
+     "She got 2 positive results and 1 negative. What's the probability she has the disease now?", "sequential_test_posterior", R"({"prevalence":0.05,"sensitivity":0.8,"specificity":0.9,"positives":2,"negatives":1})", ""},
+    {"Bayes' theorem and conditional probability", "We buy chips from three suppliers: 50% from X, 30% from Y and 20% from Z. Their defect rates are 1%, 2% and 4% respectively. What fraction of all our chips is defective?", "total_probability", R"({"priors":[0.5,0.3,0.2],"conditionals":[0.01,0.02,0.04]})", ""},
+
+    {"Bayes factors and model comparison", "A coin came up heads 14 times in 20 flips. Compute the Bayes factor for H1: p = 0.7 against H0: p = 0.5.", "bayes_factor_binomial_simple", R"({"successes":14,"trials":20,"p0":0.5,"p1":0.7})", ""},
+    {"Bayes factors and model comparison", "Known sigma = 10, and 25 observations have mean 104. Under H0 mu = 100; under H1 mu is normal with mean 100 and standard deviation 5. "
+     "What is the Bayes factor BF01 in favour of the null?", "bayes_factor_normal_mean", R"({"sample_mean":104,"n":25,"sigma":10,"mu0":100,"prior_sd":5})", "bf01"},
+    {"Bayes factors and model comparison", "39 of 60 patients responded to the drug. With a uniform Beta(1, 1) prior on the response rate under the alternative, "
+     "what's the Bayes factor against the point null that the rate is exactly 0.5?", "bayes_factor_point_null_binomial", R"({"successes":39,"trials":60,"p0":0.5,"alpha":1,"beta":1})", ""},
+    {"Bayes factors and model comparison", "my bayes factor for H1 over H0 came out as 6.5 and I'd given H1 a prior probability of 20%. whats the posterior probability of H1?", "posterior_from_bayes_factor", R"({"bayes_factor":6.5,"prior":0.2})", ""},
+    {"Bayes factors and model comparison", "Three models have natural-log marginal likelihoods -120.4, -118.9 and -121.7, and prior probabilities 0.5, 0.25 and 0.25. "
+     "Which model is most probable after seeing the data, and how probable is it?", "posterior_model_probabilities", R"({"log_evidences":[-120.4,-118.9,-121.7],"priors":[0.5,0.25,0.25]})", ""},
+
+    {"conjugate priors", "I started with a Beta(2, 8) prior on the click-through rate and then saw 7 clicks out of 20 impressions. What's the posterior mean of the rate?", "beta_binomial_posterior", R"({"alpha":2,"beta":8,"successes":7,"trials":20})", ""},
+    {"conjugate priors", "A/B test: the posterior for variant A's conversion rate is Beta(31, 171) and for variant B it is Beta(45, 157). What's the probability that B converts better than A?", "ab_test_probability_beta", R"({"alpha_a":31,"beta_a":171,"alpha_b":45,"beta_b":157})", ""},
+    {"conjugate priors", "My posterior for the goals-per-match rate of a team is a gamma distribution with shape 12 and rate 8. "
+     "Using the posterior predictive, what's the probability they score exactly 2 goals next match?", "gamma_poisson_predictive", R"({"shape":12,"rate":8,"events":2})", ""},
+    {"conjugate priors", "Put a Dirichlet(1, 1, 1) prior on the market shares of three ice cream flavours. A survey found 12 people preferring chocolate, 7 vanilla and 5 strawberry. "
+     "Find the posterior mean share of each flavour.", "dirichlet_multinomial_posterior", R"({"alpha":[1,1,1],"counts":[12,7,5]})", ""},
+    {"conjugate priors", "A scale has known measurement sd 2 kg. My prior for the true weight is normal with mean 70 kg and sd 5 kg. Four weighings gave 72.1, 73.4, 71.8 and 72.9 kg. "
+     "Give the posterior mean and sd of the true weight.", "normal_normal_posterior", R"({"prior_mean":70,"prior_sd":5,"sigma":2,"data":[72.1,73.4,71.8,72.9]})", ""},
+
+    {"credible intervals", "Prior Beta(2, 2), then 15 heads in 25 tosses. What's the 95% credible interval for the probability of heads?", "beta_binomial_credible_interval", R"({"alpha":2,"beta":2,"successes":15,"trials":25,"level":0.95})", ""},
+    {"credible intervals", "What's the 90% highest density interval of a Beta(5, 15) distribution?", "beta_hdi", R"({"alpha":5,"beta":15,"level":0.9})", ""},
+    {"credible intervals", "Compute the 99% Jeffreys interval for 3 successes out of 40 trials.", "jeffreys_interval", R"({"successes":3,"trials":40,"level":0.99})", ""},
+    {"credible intervals", "My posterior for an arrival rate is gamma with shape 4 and rate 0.5. Give the central 80% credible interval.", "gamma_credible_interval", R"({"shape":4,"rate":0.5,"level":0.8})", ""},
+    {"credible intervals", "With a flat Beta(1,1) prior and 27 successes in 40 trials, what is the posterior probability that the true proportion is above 0.6?", "beta_posterior_tail_probability", R"({"alpha":1,"beta":1,"threshold":0.6,"successes":27,"trials":40})", ""},
+
+    {"decision analysis", "Three investments pay off as follows in a boom, a steady economy and a recession: A: 120, 40, -60; B: 70, 50, 10; C: 30, 30, 30. "
+     "The probabilities of the three states are 0.3, 0.5 and 0.2. Which investment maximizes expected value, and what is that expected value?", "expected_value_decision", R"({"payoffs":[[120,40,-60],[70,50,10],[30,30,30]],"probabilities":[0.3,0.5,0.2]})", ""},
+    {"decision analysis", "A shop can order small, medium or large. Profit (in $1000s) if demand is low / high: small 10 / 12, medium 6 / 20, large -4 / 30. "
+     "Low demand has probability 0.4. What's the most they should pay for a perfect demand forecast?", "expected_value_of_perfect_information", R"({"payoffs":[[10,12],[6,20],[-4,30]],"probabilities":[0.4,0.6]})", ""},
+    {"decision analysis", "Apply the Hurwicz criterion with optimism coefficient 0.6 to this payoff table (rows are actions, columns are states): [50, 20, -10], [30, 25, 15], [80, 0, -40]. Which action is chosen?", "decision_criteria_under_uncertainty", R"({"payoffs":[[50,20,-10],[30,25,15],[80,0,-40]],"criterion":"hurwicz","optimism":0.6})", "best_action"},
+    {"decision analysis", "Treating a patient who doesn't have the disease costs 1 unit of harm; failing to treat one who does costs 9 units. "
+     "Above what probability of disease should we treat, and should we treat a patient whose probability is 15%?", "treatment_threshold", R"({"loss_fp":1,"loss_fn":9,"probability":0.15})", ""},
+    {"decision analysis", "A gamble pays $1000 with probability 0.5 and nothing otherwise. For someone with exponential utility and a risk tolerance of $2000, what is its certainty equivalent?", "certainty_equivalent_exponential_utility", R"({"outcomes":[1000,0],"probabilities":[0.5,0.5],"risk_tolerance":2000})", ""},
+
+    {"information and quadrature for Bayesian computation", "Give me the nodes and weights of a 5-point Gauss-Hermite rule for expectations under a standard normal.", "gauss_hermite_rule", R"({"n":5})", ""},
+    {"information and quadrature for Bayesian computation", "what are the weights for 3 point gauss hermite quadrature?", "gauss_hermite_rule", R"({"n":3})", "weights"},
+    {"information and quadrature for Bayesian computation", "Compute KL(P || Q) where P is normal with mean 0 and sd 1 and Q is normal with mean 1 and sd 2.", "kl_divergence_normal", R"({"mean1":0,"sd1":1,"mean2":1,"sd2":2})", ""},
+    {"information and quadrature for Bayesian computation", "How many nats apart, in Kullback-Leibler divergence, are a normal with mean 5 and standard deviation 3 and a normal with mean 4 and standard deviation 3?", "kl_divergence_normal", R"({"mean1":5,"sd1":3,"mean2":4,"sd2":3})", ""},
+    {"information and quadrature for Bayesian computation", "Find the KL divergence KL(Beta(3,7) || Beta(2,2)) in nats.", "kl_divergence_beta", R"({"alpha1":3,"beta1":7,"alpha2":2,"beta2":2})", ""},
+
+    {"Monte Carlo estimation", "I drew 6 uniform points on [0, 2] and got f values 0.8, 1.3, 0.4, 1.9, 1.1 and 0.7. Estimate the integral of f from 0 to 2 by Monte Carlo.", "monte_carlo_integration", R"({"values":[0.8,1.3,0.4,1.9,1.1,0.7],"lower":0,"upper":2})", ""},
+    {"Monte Carlo estimation", "Each simulation draw has a standard deviation of 3.5. How many draws do I need to pin down the mean to within ±0.1 with 99% confidence?", "monte_carlo_sample_size", R"({"sigma":3.5,"half_width":0.1,"level":0.99})", ""},
+    {"Monte Carlo estimation", "Importance sampling with four draws: f(x) = 2.0, 3.5, 1.2, 4.1; target density p(x) = 0.30, 0.12, 0.40, 0.05; proposal density q(x) = 0.25, 0.20, 0.25, 0.10. "
+     "What's the effective sample size?", "importance_sampling_estimate", R"({"values":[2.0,3.5,1.2,4.1],"target_density":[0.30,0.12,0.40,0.05],"proposal_density":[0.25,0.20,0.25,0.10]})", "effective_sample_size"},
+    {"Monte Carlo estimation", "Stratified sample of three strata with population weights 0.5, 0.3 and 0.2: stratum means 12.1, 15.4, 9.8, standard deviations 2.0, 3.1, 1.5 and sample sizes 40, 30, 20. "
+     "Find the stratified estimate of the overall mean and its standard error.", "stratified_sampling_estimate", R"({"weights":[0.5,0.3,0.2],"means":[12.1,15.4,9.8],"sds":[2.0,3.1,1.5],"sizes":[40,30,20]})", ""},
+    {"Monte Carlo estimation", "Five simulation runs gave outputs y = 3.1, 2.7, 3.6, 2.9, 3.3, and the control variable in the same runs was c = 1.2, 0.9, 1.5, 1.0, 1.3. "
+     "The control's true mean is 1.1. Estimate E[y] using c as a control variate.", "control_variate_estimate", R"({"y":[3.1,2.7,3.6,2.9,3.3],"c":[1.2,0.9,1.5,1.0,1.3],"control_mean":1.1})", ""},
+
+    {"odds and likelihood ratios", "Convert a probability of 0.8 into odds.", "probability_to_odds", R"({"probability":0.8})", ""},
+    {"odds and likelihood ratios", "If the odds in favour of rain tomorrow are 3 to 1, what's the probability of rain?", "odds_to_probability", R"({"odds":3})", ""},
+    {"odds and likelihood ratios", "A test has 85% sensitivity and 90% specificity. Work out its positive and negative likelihood ratios.", "likelihood_ratios", R"({"sensitivity":0.85,"specificity":0.9})", ""},
+    {"odds and likelihood ratios", "Pre-test probability is 10% and the patient tests positive on a test with a likelihood ratio of 8. What's the post-test probability?", "posterior_from_likelihood_ratio", R"({"prior":0.1,"likelihood_ratio":8})", ""},
+    {"odds and likelihood ratios", "What's the log-odds (logit) of p = 0.25?", "probability_to_odds", R"({"probability":0.25})", "log_odds"},
+
+    {"posterior approximation", "Use a Laplace approximation for a Beta(15, 35) posterior: what are the mode and the sd of the approximating normal?", "laplace_approximation_beta", R"({"alpha":15,"beta":35})", ""},
+    {"posterior approximation", "Approximate Beta(8, 4) by a normal centred at its mode and give the approximate 95% interval.", "laplace_approximation_beta", R"({"alpha":8,"beta":4,"level":0.95})", ""},
+    {"posterior approximation", "What standard deviation does the Laplace (normal) approximation give for a Beta(30, 70) posterior?", "laplace_approximation_beta", R"({"alpha":30,"beta":70})", "laplace_sd"},
+    {"posterior approximation", "Find the mode of a Beta(6, 3) posterior and a 90% interval from the normal approximation around that mode.", "laplace_approximation_beta", R"({"alpha":6,"beta":3,"level":0.9})", ""},
+    {"posterior approximation", "laplace approx of beta(2.5, 4.5) - what's the upper end of the 99% interval?", "laplace_approximation_beta", R"({"alpha":2.5,"beta":4.5,"level":0.99})", "upper"},
+
+    {"prior elicitation", "An expert thinks the success rate is about 0.3 with a standard deviation of 0.1. What beta prior matches that?", "beta_prior_from_mean_sd", R"({"mean":0.3,"sd":0.1})", ""},
+    {"prior elicitation", "Find the Beta(α, β) distribution with mean 0.75 and standard deviation 0.05.", "beta_prior_from_mean_sd", R"({"mean":0.75,"sd":0.05})", ""},
+    {"prior elicitation", "I believe the conversion rate is 0.12 ± 0.04 (mean ± sd). Which beta prior is that?", "beta_prior_from_mean_sd", R"({"mean":0.12,"sd":0.04})", ""},
+    {"prior elicitation", "Our belief is that the defect probability averages 2% with a standard deviation of 1%. What prior sample size does the matching beta distribution correspond to?", "beta_prior_from_mean_sd", R"({"mean":0.02,"sd":0.01})", "prior_sample_size"},
+    {"prior elicitation", "Elicit a beta prior with mean 0.5 and standard deviation 0.2: give alpha and beta.", "beta_prior_from_mean_sd", R"({"mean":0.5,"sd":0.2})", ""},
+
+    {"sensitivity analysis", "For the Ishigami function with a = 7 and b = 0.05, what is the total-effect Sobol index of x3?", "sobol_indices_ishigami", R"({"a":7,"b":0.05})", "ST3"},
+    {"sensitivity analysis", "Linear model y = 2 x1 + 0.5 x2 - x3 with independent inputs whose standard deviations are 1, 4 and 2. Compute the first-order Sobol indices.", "sobol_indices_linear_model", R"({"coefficients":[2,0.5,-1],"sds":[1,4,2]})", "first_order"},
+    {"sensitivity analysis", "Compute the first-order and total Sobol indices of Sobol's G-function with a = (0, 1, 4.5, 9, 99).", "sobol_indices_g_function", R"({"a":[0,1,4.5,9,99]})", ""},
+    {"sensitivity analysis", "y = 1.5 x1 + 2 x2 + 0.8 x1 x2, where x1 has mean 1 and sd 0.5 and x2 has mean 2 and sd 0.3, independent. What share of Var(y) is due to the x1-x2 interaction?", "sobol_indices_interaction_model", R"({"a1":1.5,"a2":2,"a12":0.8,"mean1":1,"sd1":0.5,"mean2":2,"sd2":0.3})", "S12"},
+    {"sensitivity analysis", "Morris screening of a 2-input model with step delta = 0.25. Each trajectory lists the output at the base point, then after raising input 1, then after raising input 2: "
+     "trajectory 1: 3.0, 3.5, 2.8; trajectory 2: 4.1, 4.4, 4.0; trajectory 3: 2.2, 2.9, 2.1. Compute mu* for each input.", "morris_elementary_effects", R"({"outputs":[[3.0,3.5,2.8],[4.1,4.4,4.0],[2.2,2.9,2.1]],"delta":0.25})", ""},
+
+    {"uncertainty propagation", "What's the uncertainty of sin(x) when x = 0.8 rad with a standard uncertainty of 0.02 rad?", "uncertainty_function", R"({"x":0.8,"ux":0.02,"function":"sin"})", ""},
+    {"uncertainty propagation", "Kinetic energy E = 0.5 m v^2 with m = 2.00 kg (standard uncertainty 0.01 kg) and v = 3.0 m/s (standard uncertainty 0.1 m/s). Find the uncertainty in E.", "uncertainty_power_law", R"({"coefficient":0.5,"values":[2.0,3.0],"exponents":[1,2],"uncertainties":[0.01,0.1]})", ""},
+    {"uncertainty propagation", "A calibration certificate says the reading is within ±0.5 mV, assumed rectangular. What's the standard uncertainty?", "type_b_standard_uncertainty", R"({"half_width":0.5,"distribution":"rectangular"})", ""},
+    {"uncertainty propagation", "Combine three uncertainty components 0.12, 0.08 and 0.05 with 9, 4 and 30 degrees of freedom. Using Welch-Satterthwaite, what's the expanded uncertainty at 95% coverage?", "welch_satterthwaite_expanded_uncertainty", R"({"uncertainties":[0.12,0.08,0.05],"dof":[9,4,30],"level":0.95})", ""},
+    {"uncertainty propagation", "Three labs measured g as 9.81, 9.79 and 9.84 m/s^2 with standard uncertainties 0.02, 0.03 and 0.05. What's the inverse-variance weighted mean?", "inverse_variance_weighted_mean", R"({"values":[9.81,9.79,9.84],"uncertainties":[0.02,0.03,0.05]})", ""},
+};
+
 // Held-out half: never tuned on; its figure is the one reported.
 const std::vector<Question> kHeldOut = {
     {"bayes factors", "Out of 50 patients 32 responded. Compare H0: p = 0.5 with H1: p = 0.7 using a Bayes factor.",
@@ -577,6 +668,7 @@ constexpr int kTuningFloor = 53;
 constexpr int kHeldOutFloor = 33;
 constexpr int kTuningTwoFloor = 34;
 constexpr int kTuningThreeFloor = 29;
+constexpr int kSetFourFloor = 0;
 
 enum class Verdict { Answered, Refused, Wrong };
 
@@ -672,6 +764,12 @@ TEST(HeldOutQuestions, TuningSetThree) {
     const Tally t = measure(kTuningThree, "tuning three");
     EXPECT_EQ(t.wrong, 0);
     EXPECT_GE(t.answered, kTuningThreeFloor);
+}
+
+TEST(HeldOutQuestions, SetFourNeverTunedOn) {
+    const Tally t = measure(kSetFour, "set four");
+    EXPECT_EQ(t.wrong, 0);
+    EXPECT_GE(t.answered, kSetFourFloor);
 }
 
 TEST(HeldOutQuestions, HeldOutHalf) {

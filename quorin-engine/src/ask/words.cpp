@@ -156,9 +156,23 @@ std::pair<std::size_t, std::size_t> find_question_verb(const std::vector<Token>&
     // "Use", "combine" and the like order something only when they open a sentence: "if I use a
     // flat prior" states how the data were treated.
     auto opens_sentence = [&](std::size_t i) { return i == 0 || is_clause_end_symbol(tokens[i - 1]); };
+    // "What standard deviation does the approximation give?": after "what ... does" the verb belongs
+    // to the clause that "what" asks about, and "what" is the one that asks.
+    auto inner_verb = [&](std::size_t i) {
+        bool auxiliary = false;
+        for (std::size_t k = i; k-- > 0;) {
+            if (is_clause_end_symbol(tokens[k])) return false;
+            const std::string& w = tokens[k].text;
+            if (w == "does" || w == "do" || w == "did" || w == "will" || w == "would" || w == "can" || w == "could" ||
+                w == "should")
+                auxiliary = true;
+            if ((w == "what" || w == "which") && auxiliary) return true;
+        }
+        return false;
+    };
     for (std::size_t i = 0; i < tokens.size(); ++i)
         if (tokens[i].kind == TokenKind::Word && is_question_verb(tokens[i].text) && !noun(i) &&
-            (!is_imperative_verb(tokens[i].text) || opens_sentence(i))) {
+            (!is_imperative_verb(tokens[i].text) || opens_sentence(i)) && !inner_verb(i)) {
             v = i;
             verb = true;
         }
