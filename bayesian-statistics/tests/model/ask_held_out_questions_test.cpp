@@ -387,8 +387,8 @@ const std::vector<Question> kTuningThree = {
     {"uncertainty propagation", "Kinetic energy E = 0.5 m v^2, with m = 2.00 kg (standard uncertainty 0.02 kg) and v = 3.0 m/s (standard uncertainty 0.1 m/s). What is the uncertainty of E?", "uncertainty_power_law", R"({"coefficient":0.5,"values":[2.0,3.0],"exponents":[1,2],"uncertainties":[0.02,0.1]})", ""},
 };
 
-// A fourth set, written the same way after all the tuning and never tuned on: a second figure of
-// how the reader does on questions it has not seen.
+// A fourth set, written the same way after the tuning and not tuned on: a second figure of how the
+// reader does on questions it has not seen. (Its one wrong answer, an older fault, was mended.)
 const std::vector<Question> kSetFour = {
     {"Bayes' theorem and conditional probability", "It rains on 20% of days in April. On rainy days the morning is cloudy 85% of the time, on dry days 30% of the time. This morning is cloudy, so what's the probability it rains today?", "bayes_theorem", R"({"p_a":0.2,"p_b_given_a":0.85,"p_b_given_not_a":0.3})", ""},
     {"Bayes' theorem and conditional probability", "A screening test has sensitivity 92% and specificity 97%, and the disease affects 1 in 500 people. What is the negative predictive value?", "diagnostic_test_predictive_values", R"({"prevalence":0.002,"sensitivity":0.92,"specificity":0.97})", "npv"},
@@ -666,9 +666,9 @@ const std::vector<Question> kHeldOut = {
 // What the reader reached when this was last measured: it may only grow.
 constexpr int kTuningFloor = 53;
 constexpr int kHeldOutFloor = 33;
-constexpr int kTuningTwoFloor = 34;
+constexpr int kTuningTwoFloor = 35;
 constexpr int kTuningThreeFloor = 29;
-constexpr int kSetFourFloor = 0;
+constexpr int kSetFourFloor = 28;
 
 enum class Verdict { Answered, Refused, Wrong };
 

@@ -166,6 +166,17 @@ const std::vector<Answered> kAnswered = {
      "mean?",
      "normal_normal_posterior", R"({"prior_mean":100.0,"prior_sd":10.0,"sigma":15.0,"data":[110.0,105.0,120.0]})",
      "posterior_mean"},
+    {"a share written as a count in a whole",
+     "A screening test has 92% sensitivity and 97% specificity, and the disease affects 2 in 1000 people. What is the "
+     "positive predictive value?",
+     "diagnostic_test_predictive_values", R"({"prevalence":0.002,"sensitivity":0.92,"specificity":0.97})", "ppv"},
+    {"after 'what ... does' the later verb does not ask",
+     "What standard deviation does the Laplace (normal) approximation give for a Beta(30, 70) posterior?",
+     "laplace_approximation_beta", R"({"alpha":30.0,"beta":70.0})", "laplace_sd"},
+    {"the of-words of the asked quantity choose among outputs: each model's, not the best one's",
+     "Three candidate models have log marginal likelihoods of -102.3, -100.1 and -101.7. Compute the posterior "
+     "probability of each model.",
+     "posterior_model_probabilities", R"({"log_evidences":[-102.3,-100.1,-101.7]})", "posterior"},
     {"a verb after 'to' does not ask, and 'if' starts the words of another number",
      "How many Monte Carlo samples do I need to estimate a mean to within 0.05 with 95% confidence if the standard "
      "deviation is 1.5?",

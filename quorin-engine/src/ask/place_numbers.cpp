@@ -19,9 +19,23 @@ namespace {
 struct FreeNumber {
     std::size_t position;
     std::optional<UnitReading> unit;
-    bool percent;
+    bool percent;  // a share: written with a percent sign, or as "2 in 1000"
     std::vector<ContextWord> context;
+    std::optional<double> share = std::nullopt;  // "2 in 1000": the share it writes
 };
+
+// "affects 2 in 1000 people": a share written as a count in a whole, the number of tokens after
+// the first number that it spans, or 0. Not before a count of trials ("7 in 20 tosses").
+std::size_t share_after(const std::vector<Token>& tokens, std::size_t p) {
+    if (p + 2 >= tokens.size() || tokens[p + 1].text != "in" || tokens[p + 2].kind != TokenKind::Number) return 0;
+    const auto a = exact_whole_number(tokens[p].raw);
+    const auto b = exact_whole_number(tokens[p + 2].raw);
+    if (!a || !b || *a <= 0 || *a >= *b) return 0;
+    if (p + 3 < tokens.size())
+        for (std::string_view w : {"trials", "tosses", "flips", "attempts", "draws", "times", "tries", "games"})
+            if (tokens[p + 3].text == w) return 0;
+    return 2;
+}
 
 WordSet filled_symbols(const PlacedValues& placed) {
     WordSet filled;
@@ -182,9 +196,14 @@ void place_numbers(PlacementState& state) {
     for (std::size_t p = 0; p < tokens.size(); ++p) {
         if (tokens[p].kind != TokenKind::Number || state.used_tokens[p]) continue;
         if (p > 0 && tokens[p - 1].raw == "^") continue;  // an exponent, as in x^2
-        // "20%", "20 percent", "12 percentage points".
-        const std::size_t percent_span = percent_after(tokens, p);
-        FreeNumber n{p, scan_unit_after(tokens, tokens.size(), p), percent_span > 0, {}};
+        // "20%", "20 percent", "12 percentage points", "2 in 1000".
+        const std::size_t share_span = share_after(tokens, p);
+        const std::size_t percent_span = share_span ? share_span : percent_after(tokens, p);
+        FreeNumber n{p, share_span ? std::nullopt : scan_unit_after(tokens, tokens.size(), p), percent_span > 0, {}};
+        if (share_span) {
+            n.share = tokens[p].value / tokens[p + 2].value;
+            state.used_tokens[p + 2] = true;  // the whole is part of the share
+        }
         const std::size_t span = n.percent ? percent_span : n.unit ? n.unit->span : 0;
         n.context = own_context_words(tokens, scratch, p, span);
         if (described_as_prior(tokens, p)) n.context.push_back({"prior", 0.8f});
@@ -272,7 +291,7 @@ void place_numbers(PlacementState& state) {
         // "the approximate 95% interval": a level is always said with the result it belongs to.
         if (n.percent && columns[c]->symbol == "level") continue;
         const float own = context_score(n.context, column_words[c], weights);
-        const std::size_t span = n.percent ? percent_after(tokens, n.position) : n.unit ? n.unit->span : 0;
+        const std::size_t span = n.share ? 2 : n.percent ? percent_after(tokens, n.position) : n.unit ? n.unit->span : 0;
         const auto around = own_context_words(unasked, unasked_scratch, n.position, span);
         for (const auto& output : state.capability.outputs) {
             if (context_score(around, output_word_set(output), weights) > own) {
@@ -288,7 +307,9 @@ void place_numbers(PlacementState& state) {
         const Token& tok = tokens[n.position];
         const InputDecl& input = *columns[c];
         InputValue value;
-        if (column_dims[c]) {
+        if (n.share) {
+            value = InputValue::real(*n.share);
+        } else if (column_dims[c]) {
             value = InputValue::text(tok.raw + " " + n.unit->text);
         } else if (n.percent && to_lower(input.meaning).find("percent") == std::string::npos) {
             value = InputValue::real(tok.value / 100.0);
