@@ -291,3 +291,4 @@ MEANINGS[("posterior_from_likelihood_ratio", "in", "prior")] = "pre-test (prior)
 KEYWORDS["kl_divergence_beta"] += ["information gained from prior to posterior"]
 KEYWORDS["kl_divergence_normal"] += ["information gained from prior to posterior"]
 KEYWORDS["laplace_approximation_beta"] += ["Laplace approximation to a beta distribution"]
+MEANINGS[("beta_posterior_tail_probability", "in", "threshold")] = "threshold c, the proportion the rate is compared with (above or below), strictly between 0 and 1"

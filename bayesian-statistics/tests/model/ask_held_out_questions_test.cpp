@@ -665,10 +665,10 @@ const std::vector<Question> kHeldOut = {
 
 // What the reader reached when this was last measured: it may only grow.
 constexpr int kTuningFloor = 53;
-constexpr int kHeldOutFloor = 33;
-constexpr int kTuningTwoFloor = 35;
-constexpr int kTuningThreeFloor = 29;
-constexpr int kSetFourFloor = 28;
+constexpr int kHeldOutFloor = 34;
+constexpr int kTuningTwoFloor = 36;
+constexpr int kTuningThreeFloor = 30;
+constexpr int kSetFourFloor = 29;
 
 enum class Verdict { Answered, Refused, Wrong };
 
