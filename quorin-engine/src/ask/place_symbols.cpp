@@ -422,6 +422,38 @@ void place_unit_normal(PlacementState& state) {
     }
 }
 
+// "the Bayes factor for p = 0.6 against p = 0.5": two values of one symbol set against each other,
+// the first for the alternative (p1) and the second for the null (p0), when the capability takes
+// both and not the symbol itself.
+void place_hypotheses_against(PlacementState& state) {
+    const auto& tokens = state.tokens;
+    std::vector<std::size_t> at;  // the values written "s = v"
+    std::string symbol;
+    for (std::size_t i = 0; i + 2 < tokens.size(); ++i) {
+        if (tokens[i].kind != TokenKind::Word || tokens[i + 1].raw != "=" || tokens[i + 2].kind != TokenKind::Number ||
+            state.used_tokens[i + 2])
+            continue;
+        const std::string s = to_lower(tokens[i].text);
+        if (!symbol.empty() && s != symbol) continue;
+        symbol = s;
+        at.push_back(i + 2);
+    }
+    if (at.size() != 2 || number_input(state.capability, symbol) != nullptr) return;
+    const InputDecl* alternative = number_input(state.capability, symbol + "1");
+    const InputDecl* null = number_input(state.capability, symbol + "0");
+    if (!alternative || !null) return;
+    bool against = false;
+    for (std::size_t k = at[0] + 1; k + 2 < at[1]; ++k) {
+        const std::string& w = tokens[k].text;
+        if (is_clause_end_symbol(tokens[k])) return;
+        against = against || w == "against" || w == "versus" || w == "vs" || w == "over";
+    }
+    if (!against || at[1] - at[0] > 10) return;
+    place(state, *alternative, InputValue::real(tokens[at[0]].value));
+    place(state, *null, InputValue::real(tokens[at[1]].value));
+    state.used_tokens[at[0]] = state.used_tokens[at[1]] = true;
+}
+
 // Two of one family, "Beta(4, 4) and Beta(2, 6)", for a capability that takes two numbered sets
 // of its parameters (alpha1 .. beta2, alpha_a .. beta_b): in the order written. Labelled groups
 // must be written A before B ("A ~ Beta(3, 5), B ~ Beta(4, 4)"); any other order stays unread.
@@ -467,6 +499,7 @@ void place_notation(PlacementState& state) {
     place_power_word(state);
     place_range(state);
     place_hypothesis_values(state);
+    place_hypotheses_against(state);
     place_unit_normal(state);
     place_half_width(state);
     place_sample_size(state);
