@@ -292,3 +292,6 @@ KEYWORDS["kl_divergence_beta"] += ["information gained from prior to posterior"]
 KEYWORDS["kl_divergence_normal"] += ["information gained from prior to posterior"]
 KEYWORDS["laplace_approximation_beta"] += ["Laplace approximation to a beta distribution"]
 MEANINGS[("beta_posterior_tail_probability", "in", "threshold")] = "threshold c, the proportion the rate is compared with (above or below), strictly between 0 and 1"
+# The joint probabilities are listed by the parts of the partition, not by "parts" a question counts.
+MEANINGS[("total_probability", "out", "p_b")] = "total (overall) probability P(B)"
+MEANINGS[("total_probability", "out", "joint")] = "joint probabilities P(B and A_i), in the order of the partition"
