@@ -136,6 +136,11 @@ const std::vector<Answered> kAnswered = {
     {"two values of one symbol set against each other: the alternative first, the null second",
      "I flipped a coin 100 times and got 62 heads. What is the Bayes factor for p = 0.6 against p = 0.5?",
      "bayes_factor_binomial_simple", R"({"successes":62,"trials":100,"p0":0.5,"p1":0.6})", "bf10"},
+    {"the subject of 'has' says whose mean it is; 'a sample of 16' is the sample size",
+     "The measurement sd is known to be 4. Prior for mu is normal with mean 50 and sd 5. A sample of 16 has mean 53. "
+     "Give the posterior mean and a 90% credible interval for mu.",
+     "normal_normal_summary",
+     R"({"prior_mean":50.0,"prior_sd":5.0,"sigma":4.0,"sample_mean":53.0,"n":16,"level":0.9})", "posterior_mean"},
     {"a level inside the asked phrase does not end it",
      "Find the equal-tailed 99% credible interval of a gamma distribution with shape 8.5 and rate 2.3.",
      "gamma_credible_interval", R"({"shape":8.5,"rate":2.3,"level":0.99})", "lower"},

@@ -184,6 +184,27 @@ bool described_as_prior(const std::vector<Token>& tokens, std::size_t position) 
     return false;
 }
 
+// "A sample of 16 has mean 53": the subject of "has" says whose mean it is, though "16" stops the
+// words around 53 before it. Only the words that name a whose: sample, prior, posterior.
+std::optional<std::string> owner_with_has(const std::vector<Token>& tokens, std::size_t position) {
+    std::size_t k = position;
+    for (std::size_t words = 0; k > 0 && words < 3; ++words) {
+        const Token& t = tokens[--k];
+        if (t.kind != TokenKind::Word) return std::nullopt;
+        if (t.text == "has" || t.text == "have" || t.text == "had") {
+            for (std::size_t j = k, seen = 0; j > 0 && seen < 5; ++seen) {
+                const Token& o = tokens[--j];
+                if (o.kind == TokenKind::Number) continue;  // "a sample of 16 has"
+                if (o.kind != TokenKind::Word) return std::nullopt;
+                for (const char* w : {"sample", "prior", "posterior"})
+                    if (o.text == w) return fold_word(w);
+            }
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 void place_numbers(PlacementState& state) {
@@ -207,6 +228,7 @@ void place_numbers(PlacementState& state) {
         const std::size_t span = n.percent ? percent_span : n.unit ? n.unit->span : 0;
         n.context = own_context_words(tokens, scratch, p, span);
         if (described_as_prior(tokens, p)) n.context.push_back({"prior", 0.8f});
+        if (auto owner = owner_with_has(tokens, p)) n.context.push_back({std::move(*owner), 0.8f});
         numbers.push_back(std::move(n));
     }
 
