@@ -191,6 +191,41 @@ void place_out_of(PlacementState& state) {
     }
 }
 
+// "exactly 8 of her next 10 free throws", "3 out of the next 5": future successes out of future
+// trials, when the capability predicts both.
+void place_out_of_next(PlacementState& state) {
+    const InputDecl* successes = nullptr;
+    const InputDecl* trials = nullptr;
+    for (const auto& input : state.capability.inputs) {
+        if (input.symbol == "future_successes" && is_scalar_type(input.type)) successes = &input;
+        if (input.symbol == "future_trials" && is_scalar_type(input.type)) trials = &input;
+    }
+    if (!successes || !trials) return;
+    const auto& tokens = state.tokens;
+    for (std::size_t i = 0; i + 3 < tokens.size(); ++i) {
+        if (tokens[i].kind != TokenKind::Number || state.used_tokens[i]) continue;
+        std::size_t j = i + 1;
+        if (tokens[j].text == "out") ++j;
+        if (j >= tokens.size() || tokens[j].text != "of") continue;
+        ++j;
+        if (j < tokens.size() && (tokens[j].text == "the" || tokens[j].text == "her" || tokens[j].text == "his" ||
+                                  tokens[j].text == "their" || tokens[j].text == "my" || tokens[j].text == "your"))
+            ++j;
+        if (j + 1 >= tokens.size() || tokens[j].text != "next" || tokens[j + 1].kind != TokenKind::Number ||
+            state.used_tokens[j + 1])
+            continue;
+        const auto k = exact_whole_number(tokens[i].raw);
+        const auto n = exact_whole_number(tokens[j + 1].raw);
+        if (!k || !n || *k < 0 || *k > *n) continue;
+        auto count = [](const InputDecl& input, std::int64_t c) {
+            return input.type == "integer" ? InputValue::integer(c) : InputValue::real(static_cast<double>(c));
+        };
+        place(state, *successes, count(*successes, *k));
+        place(state, *trials, count(*trials, *n));
+        state.used_tokens[i] = state.used_tokens[j + 1] = true;
+    }
+}
+
 // The position of the uncertainty in "v ± u" written from `i`, or 0.
 std::size_t plus_minus_at(const std::vector<Token>& tokens, std::size_t i) {
     if (tokens[i].kind != TokenKind::Number || i + 2 >= tokens.size() || tokens[i + 1].raw != "\u00b1") return 0;
@@ -494,6 +529,7 @@ bool place_numbered_pair(PlacementState& state, const Notation& n, const std::ar
 
 void place_notation(PlacementState& state) {
     place_out_of(state);
+    place_out_of_next(state);
     place_plus_minus(state);
     place_odds_ratio(state);
     place_power_word(state);

@@ -26,7 +26,7 @@ bool is_phrase_break_word(std::string_view w) {
          "does",   "do",   "would",  "should", "can",    "could", "must",   "has",   "have",   "had",      "about",
          "around", "over", "across", "among",  "within", "per",   "versus", "vs",    "into",   "onto",     "through",
          // Verbs that end the asked noun phrase: "which beta prior matches that?"
-         "matches", "encodes", "corresponds", "fits", "describes", "represents", "yields", "gives"});
+         "matches", "encodes", "corresponds", "fits", "describes", "represents", "yields", "gives", "makes", "gets"});
 }
 
 bool is_phrase_filler_word(std::string_view w) {
