@@ -664,7 +664,7 @@ const std::vector<Question> kHeldOut = {
 };
 
 // What the reader reached when this was last measured: it may only grow.
-constexpr int kTuningFloor = 54;
+constexpr int kTuningFloor = 55;
 constexpr int kHeldOutFloor = 34;
 constexpr int kTuningTwoFloor = 37;
 constexpr int kTuningThreeFloor = 30;

@@ -144,6 +144,11 @@ const std::vector<Answered> kAnswered = {
     {"'k out of the next n' as future successes and trials",
      "With a Beta(15, 5) belief, what's the probability of 8 successes out of the next 10?", "beta_binomial_predictive",
      R"({"alpha":15.0,"beta":5.0,"future_trials":10,"future_successes":8})", "probability"},
+    {"a connector right before a number, with words after it, starts the number's own phrase",
+     "Prevalence is 1%, sensitivity 0.99 and specificity 0.95. What is the probability of disease after 2 positive "
+     "tests?",
+     "sequential_test_posterior", R"({"prevalence":0.01,"sensitivity":0.99,"specificity":0.95,"positives":2})",
+     "posterior"},
     {"a level inside the asked phrase does not end it",
      "Find the equal-tailed 99% credible interval of a gamma distribution with shape 8.5 and rate 2.3.",
      "gamma_credible_interval", R"({"shape":8.5,"rate":2.3,"level":0.99})", "lower"},

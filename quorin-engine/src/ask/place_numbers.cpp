@@ -98,6 +98,13 @@ std::vector<Token> without_asked_phrase(const std::vector<Token>& tokens) {
 std::optional<std::size_t> phrase_start(const std::vector<Token>& tokens, std::size_t position) {
     static constexpr std::array<std::string_view, 13> kConnectors = {
         "with", "of", "for", "from", "given", "under", "after", "before", "in", "at", "on", "to", "by"};
+    // "the probability of disease after 2 positive tests": a connector right before the number, with
+    // the words after it naming it, starts its phrase; the asked words before are not its own.
+    const std::size_t next = position + 1 + percent_after(tokens, position);  // past "%" or "percent"
+    if (position > 0 && next < tokens.size() && tokens[next].kind == TokenKind::Word &&
+        std::find(kConnectors.begin(), kConnectors.end(), tokens[position - 1].text) != kConnectors.end() &&
+        !is_phrase_break_word(tokens[next].text) && is_content_word(fold_word(without_apostrophes(tokens[next].text))))
+        return position - 1;
     bool own_word = false;
     for (std::size_t k = position; k-- > 0;) {
         if (tokens[k].kind == TokenKind::Number || tokens[k].kind == TokenKind::Group) break;
