@@ -667,8 +667,8 @@ const std::vector<Question> kHeldOut = {
 constexpr int kTuningFloor = 55;
 constexpr int kHeldOutFloor = 34;
 constexpr int kTuningTwoFloor = 37;
-constexpr int kTuningThreeFloor = 30;
-constexpr int kSetFourFloor = 29;
+constexpr int kTuningThreeFloor = 31;
+constexpr int kSetFourFloor = 30;
 
 enum class Verdict { Answered, Refused, Wrong };
 

@@ -226,13 +226,17 @@ void place_out_of_next(PlacementState& state) {
     }
 }
 
-// The position of the uncertainty in "v ± u" written from `i`, or 0.
+// The position of the uncertainty in "v ± u" or "v give or take u" written from `i`, or 0.
 std::size_t plus_minus_at(const std::vector<Token>& tokens, std::size_t i) {
-    if (tokens[i].kind != TokenKind::Number || i + 2 >= tokens.size() || tokens[i + 1].raw != "\u00b1") return 0;
-    if (tokens[i + 2].kind != TokenKind::Number) return 0;
+    if (tokens[i].kind != TokenKind::Number || i + 2 >= tokens.size()) return 0;
+    std::size_t u = 0;
+    if (tokens[i + 1].raw == "\u00b1") u = i + 2;
+    if (i + 4 < tokens.size() && tokens[i + 1].text == "give" && tokens[i + 2].text == "or" && tokens[i + 3].text == "take")
+        u = i + 4;
+    if (u == 0 || tokens[u].kind != TokenKind::Number) return 0;
     // "2.0 ± 0.1%" is a relative uncertainty, not the standard one.
-    if (i + 3 < tokens.size() && tokens[i + 3].raw == "%") return 0;
-    return i + 2;
+    if (u + 1 < tokens.size() && tokens[u + 1].raw == "%") return 0;
+    return u;
 }
 
 // "2.0 ± 0.1": a value with its standard uncertainty. Several of them are the capability's
@@ -274,6 +278,15 @@ void place_plus_minus(PlacementState& state) {
         }
         place(state, *values, InputValue::json_value(std::move(xs)));
         place(state, *uncertainties, InputValue::json_value(std::move(us)));
+        return;
+    }
+    // "a rate of about 0.3 give or take 0.1" for a capability that takes a mean and an sd.
+    const InputDecl* mean = number_input(state.capability, "mean");
+    const InputDecl* sd = number_input(state.capability, "sd");
+    if (partners.empty() && pairs.size() == 1 && mean && sd) {
+        place(state, *mean, InputValue::real(tokens[pairs[0].first].value));
+        place(state, *sd, InputValue::real(tokens[pairs[0].second].value));
+        mark(pairs[0]);
         return;
     }
     if (partners.size() != pairs.size()) return;
