@@ -666,9 +666,9 @@ const std::vector<Question> kHeldOut = {
 // What the reader reached when this was last measured: it may only grow.
 constexpr int kTuningFloor = 55;
 constexpr int kHeldOutFloor = 34;
-constexpr int kTuningTwoFloor = 37;
-constexpr int kTuningThreeFloor = 31;
-constexpr int kSetFourFloor = 30;
+constexpr int kTuningTwoFloor = 38;
+constexpr int kTuningThreeFloor = 32;
+constexpr int kSetFourFloor = 31;
 
 enum class Verdict { Answered, Refused, Wrong };
 

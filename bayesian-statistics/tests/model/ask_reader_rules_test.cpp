@@ -152,6 +152,12 @@ const std::vector<Answered> kAnswered = {
     {"'m ± s' for a capability that takes a mean and an sd",
      "An expert reckons the success rate is 0.3 \u00b1 0.05 (mean \u00b1 sd). Which Beta prior matches that?",
      "beta_prior_from_mean_sd", R"({"mean":0.3,"sd":0.05})", "prior_sample_size"},
+    {"a whole number as long as a list counts its items",
+     "Importance sampling with 4 draws: f(x) = 1.2, 0.8, 2.5, 1.9; target density p(x) = 0.30, 0.25, 0.10, 0.20; "
+     "proposal density q(x) = 0.20, 0.30, 0.15, 0.25. What's the effective sample size?",
+     "importance_sampling_estimate",
+     R"({"values":[1.2,0.8,2.5,1.9],"target_density":[0.3,0.25,0.1,0.2],"proposal_density":[0.2,0.3,0.15,0.25]})",
+     "effective_sample_size"},
     {"a level inside the asked phrase does not end it",
      "Find the equal-tailed 99% credible interval of a gamma distribution with shape 8.5 and rate 2.3.",
      "gamma_credible_interval", R"({"shape":8.5,"rate":2.3,"level":0.99})", "lower"},
@@ -219,6 +225,9 @@ const std::vector<const char*> kNotationRefused = {
     // Counts written as words are stated values that nothing reads.
     "Prevalence is 5%. The test has sensitivity 0.9 and specificity 0.95. A patient gets two positive results and one "
     "negative result. What's the probability they have the disease now?",
+    // A count that no list of the question matches is a stated value that nothing reads.
+    "Importance sampling with 5 draws: f(x) = 1.2, 0.8, 2.5, 1.9; target density p(x) = 0.30, 0.25, 0.10, 0.20; "
+    "proposal density q(x) = 0.20, 0.30, 0.15, 0.25. What's the effective sample size?",
     // An order into a result that the capability reading the numbers does not give.
     "Convert odds of 4 to 1 into log-odds.",
     "My prior is Beta(2, 2), later Beta(3, 3), and I observe 7 heads in 10 flips. What is the posterior mean?",

@@ -219,11 +219,28 @@ void place_numbers(PlacementState& state) {
     const auto& weights = state.index.word_weights;
     const auto& inputs = state.capability.inputs;
 
+    // "Importance sampling with 4 draws: values 1.2, 0.8, 2.5 and 1.9 ...": a whole number before a
+    // word, as long as a list the question gives, counts that list's items.
+    std::vector<std::size_t> list_lengths;
+    for (const auto& [symbol, value] : state.placed_values)
+        if (value.is_json() && value.json().is_array()) list_lengths.push_back(value.json().size());
+    const auto counts_a_list = [&](std::size_t p) {
+        const auto n = exact_whole_number(tokens[p].raw);
+        if (!n || *n < 2 || p + 1 >= tokens.size() || tokens[p + 1].kind != TokenKind::Word ||
+            is_phrase_break_word(tokens[p + 1].text))
+            return false;
+        return std::find(list_lengths.begin(), list_lengths.end(), static_cast<std::size_t>(*n)) != list_lengths.end();
+    };
+
     std::optional<std::vector<Token>> scratch;
     std::vector<FreeNumber> numbers;
     for (std::size_t p = 0; p < tokens.size(); ++p) {
         if (tokens[p].kind != TokenKind::Number || state.used_tokens[p]) continue;
         if (p > 0 && tokens[p - 1].raw == "^") continue;  // an exponent, as in x^2
+        if (counts_a_list(p)) {
+            state.used_tokens[p] = true;
+            continue;
+        }
         // "20%", "20 percent", "12 percentage points", "2 in 1000".
         const std::size_t share_span = share_after(tokens, p);
         const std::size_t percent_span = share_span ? share_span : percent_after(tokens, p);
