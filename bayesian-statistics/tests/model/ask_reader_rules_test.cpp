@@ -158,6 +158,10 @@ const std::vector<Answered> kAnswered = {
      "importance_sampling_estimate",
      R"({"values":[1.2,0.8,2.5,1.9],"target_density":[0.3,0.25,0.1,0.2],"proposal_density":[0.2,0.3,0.15,0.25]})",
      "effective_sample_size"},
+    {"rows labelled in order are one matrix, their labels read",
+     "Morris screening with delta = 0.25. Outputs of trajectory 1: 2.0, 2.6, 2.4, 3.1; trajectory 2: 1.5, 2.2, 1.9, "
+     "2.3. Compute mu* for each input.",
+     "morris_elementary_effects", R"({"outputs":[[2.0,2.6,2.4,3.1],[1.5,2.2,1.9,2.3]],"delta":0.25})", "mu_star"},
     {"a level inside the asked phrase does not end it",
      "Find the equal-tailed 99% credible interval of a gamma distribution with shape 8.5 and rate 2.3.",
      "gamma_credible_interval", R"({"shape":8.5,"rate":2.3,"level":0.99})", "lower"},

@@ -175,6 +175,25 @@ bool place_by_words(PlacementState& state, const std::vector<StatedList>& lists,
     return false;
 }
 
+// A matrix and a vector for a capability that takes one of each: their shapes say which is which.
+bool place_by_shape(PlacementState& state, const std::vector<StatedList>& lists,
+                    const std::vector<const InputDecl*>& inputs) {
+    std::vector<const InputDecl*> into;
+    for (const auto& list : lists) {
+        const InputDecl* only = nullptr;
+        for (const auto* input : inputs) {
+            if (!fits(list.value, *input)) continue;
+            if (only) return false;
+            only = input;
+        }
+        if (!only || std::find(into.begin(), into.end(), only) != into.end()) return false;
+        into.push_back(only);
+    }
+    for (std::size_t k = 0; k < lists.size(); ++k)
+        state.placed_values.insert_or_assign(into[k]->symbol, InputValue::json_value(lists[k].value));
+    return true;
+}
+
 void place_in_order(PlacementState& state, const std::vector<StatedList>& lists,
                     const std::vector<const InputDecl*>& inputs) {
     std::size_t k = 0;
@@ -200,29 +219,53 @@ void place_in_order(PlacementState& state, const std::vector<StatedList>& lists,
 }
 
 // "Payoffs, one row per action: [20, 60], [35, 30], [50, 10]": bracketed rows of one length written
-// one after another are the rows of one matrix, for a capability that takes one.
-std::vector<StatedList> join_rows(const PlacementState& state, std::vector<StatedList> lists) {
+// one after another are the rows of one matrix, for a capability that takes one. So are rows
+// labelled in order, "action 1: 0, 10, 4; action 2: 6, 2, 3", whose labels are then read.
+std::vector<StatedList> join_rows(PlacementState& state, std::vector<StatedList> lists) {
     const bool takes_matrix = std::any_of(state.capability.inputs.begin(), state.capability.inputs.end(),
                                           [](const InputDecl& in) { return in.type == "matrix"; });
     if (!takes_matrix) return lists;
     const auto& tokens = state.tokens;
-    const auto row = [&](const StatedList& l) {
+    const auto bracketed = [&](const StatedList& l) {
         return tokens[l.position].kind == TokenKind::Group && tokens[l.position].raw.starts_with('[') &&
                list_depth(l.value) == 1;
     };
+    // The number k of a row written "word k: ...", or 0.
+    const auto label = [&](const StatedList& l) -> std::int64_t {
+        const std::size_t p = l.position;
+        if (list_depth(l.value) != 1 || p < 3 || tokens[p - 1].raw != ":" || tokens[p - 2].kind != TokenKind::Number ||
+            tokens[p - 3].kind != TokenKind::Word)
+            return 0;
+        const auto k = exact_whole_number(tokens[p - 2].raw);
+        return k && *k >= 1 ? *k : 0;
+    };
+    const auto separator = [&](std::size_t k) {
+        return tokens[k].raw == "," || tokens[k].raw == ";" || tokens[k].text == "and";
+    };
     std::vector<StatedList> out;
     for (std::size_t i = 0; i < lists.size();) {
+        const bool labelled = label(lists[i]) == 1;
         std::size_t j = i + 1;
-        while (j < lists.size() && row(lists[i]) && row(lists[j]) && lists[j].value.size() == lists[i].value.size()) {
-            bool joined = true;  // only commas and "and" between them
-            for (std::size_t k = lists[j - 1].end + 1; k < lists[j].position; ++k)
-                joined = joined && (tokens[k].raw == "," || tokens[k].text == "and");
+        while (j < lists.size() && lists[j].value.size() == lists[i].value.size()) {
+            bool joined = false;
+            if (labelled && label(lists[j]) == static_cast<std::int64_t>(j - i + 1) &&
+                tokens[lists[j].position - 3].text == tokens[lists[i].position - 3].text) {
+                joined = true;  // separators, then the next row's label
+                for (std::size_t k = lists[j - 1].end + 1; k + 3 < lists[j].position; ++k)
+                    joined = joined && separator(k);
+            } else if (!labelled && bracketed(lists[i]) && bracketed(lists[j])) {
+                joined = true;  // only commas and "and" between them
+                for (std::size_t k = lists[j - 1].end + 1; k < lists[j].position; ++k) joined = joined && separator(k);
+            }
             if (!joined) break;
             ++j;
         }
         if (j - i >= 2) {
             JsonValue rows = JsonValue::array();
-            for (std::size_t k = i; k < j; ++k) rows.push(lists[k].value);
+            for (std::size_t k = i; k < j; ++k) {
+                rows.push(lists[k].value);
+                if (labelled) state.used_tokens[lists[k].position - 2] = true;
+            }
             out.push_back({lists[i].position, std::move(rows), lists[j - 1].end});
         } else {
             out.push_back(std::move(lists[i]));
@@ -244,6 +287,7 @@ void place_lists(PlacementState& state) {
     std::size_t pos = 0;
     while (const InputDecl* input = next_list_input(state.capability.inputs, pos, placed)) inputs.push_back(input);
 
+    if (lists.size() >= 2 && inputs.size() >= 2 && place_by_shape(state, lists, inputs)) return;
     if (lists.size() >= 2 && inputs.size() >= 2 && place_by_words(state, lists, inputs)) return;
     place_in_order(state, lists, inputs);
 }
