@@ -667,7 +667,7 @@ const std::vector<Question> kHeldOut = {
 constexpr int kTuningFloor = 55;
 constexpr int kHeldOutFloor = 34;
 constexpr int kTuningTwoFloor = 38;
-constexpr int kTuningThreeFloor = 32;
+constexpr int kTuningThreeFloor = 33;
 constexpr int kSetFourFloor = 31;
 
 enum class Verdict { Answered, Refused, Wrong };

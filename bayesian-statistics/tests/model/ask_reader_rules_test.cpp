@@ -162,6 +162,8 @@ const std::vector<Answered> kAnswered = {
      "Morris screening with delta = 0.25. Outputs of trajectory 1: 2.0, 2.6, 2.4, 3.1; trajectory 2: 1.5, 2.2, 1.9, "
      "2.3. Compute mu* for each input.",
      "morris_elementary_effects", R"({"outputs":[[2.0,2.6,2.4,3.1],[1.5,2.2,1.9,2.3]],"delta":0.25})", "mu_star"},
+    {"'I need the X' asks for X", "I need the weights for 8-point Gauss-Hermite quadrature.", "gauss_hermite_rule",
+     R"({"n":8})", "weights"},
     {"a level inside the asked phrase does not end it",
      "Find the equal-tailed 99% credible interval of a gamma distribution with shape 8.5 and rate 2.3.",
      "gamma_credible_interval", R"({"shape":8.5,"rate":2.3,"level":0.99})", "lower"},

@@ -55,7 +55,7 @@ bool is_question_verb(std::string_view w) {
 
 bool is_imperative_verb(std::string_view w) {
     return in_list(w, {"use", "turn", "apply", "match", "update", "elicit", "combine", "convert", "summarize",
-                       "propagate", "approximate"});
+                       "propagate", "approximate", "need", "want"});
 }
 
 bool is_statement_opener(std::string_view w) {
@@ -155,7 +155,11 @@ std::pair<std::size_t, std::size_t> find_question_verb(const std::vector<Token>&
     bool verb = false;
     // "Use", "combine" and the like order something only when they open a sentence: "if I use a
     // flat prior" states how the data were treated.
-    auto opens_sentence = [&](std::size_t i) { return i == 0 || is_clause_end_symbol(tokens[i - 1]); };
+    // "I need the weights ...": an order may also follow "I" or "we".
+    auto opens_sentence = [&](std::size_t i) {
+        if (i > 0 && (tokens[i - 1].text == "i" || tokens[i - 1].text == "we")) --i;
+        return i == 0 || is_clause_end_symbol(tokens[i - 1]);
+    };
     // "What standard deviation does the approximation give?": after "what ... does" the verb belongs
     // to the clause that "what" asks about, and "what" is the one that asks.
     auto inner_verb = [&](std::size_t i) {
