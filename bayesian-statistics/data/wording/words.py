@@ -295,3 +295,5 @@ MEANINGS[("beta_posterior_tail_probability", "in", "threshold")] = "threshold c,
 # The joint probabilities are listed by the parts of the partition, not by "parts" a question counts.
 MEANINGS[("total_probability", "out", "p_b")] = "total (overall) probability P(B)"
 MEANINGS[("total_probability", "out", "joint")] = "joint probabilities P(B and A_i), in the order of the partition"
+KEYWORDS["kl_divergence_beta"] += ["KL"]
+KEYWORDS["kl_divergence_normal"] += ["KL"]

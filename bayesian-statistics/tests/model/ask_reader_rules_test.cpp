@@ -164,6 +164,8 @@ const std::vector<Answered> kAnswered = {
      "morris_elementary_effects", R"({"outputs":[[2.0,2.6,2.4,3.1],[1.5,2.2,1.9,2.3]],"delta":0.25})", "mu_star"},
     {"'I need the X' asks for X", "I need the weights for 8-point Gauss-Hermite quadrature.", "gauss_hermite_rule",
      R"({"n":8})", "weights"},
+    {"a short keyword ('KL') asks for the whole result", "What is KL(Beta(12, 8) || Beta(2, 2))?", "kl_divergence_beta",
+     R"({"alpha1":12.0,"beta1":8.0,"alpha2":2.0,"beta2":2.0})", "kl"},
     {"a level inside the asked phrase does not end it",
      "Find the equal-tailed 99% credible interval of a gamma distribution with shape 8.5 and rate 2.3.",
      "gamma_credible_interval", R"({"shape":8.5,"rate":2.3,"level":0.99})", "lower"},

@@ -1,6 +1,7 @@
 // Whether the capability gives the quantity the question asks for: the asked output, its
 // qualifiers, the asked phrase against the target and the inputs, and the asked words against
 // the capability's own words.
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -117,7 +118,10 @@ bool asks_for_whole_result(const Capability& capability, const std::vector<Token
     const auto head = asked_phrase(tokens);
     if (head.empty()) return false;
     const std::string last = fold_word(head.back());
-    if (utf8_char_count(last) < 3 || passed_over(last)) return false;
+    // A short name is the whole result only when it is one of the capability's keywords ("KL").
+    const bool short_keyword = std::any_of(capability.keywords.begin(), capability.keywords.end(),
+                                           [&](const std::string& k) { return fold_word(to_lower(k)) == last; });
+    if ((utf8_char_count(last) < 3 && !short_keyword) || passed_over(last)) return false;
     if (!find_output(capability, capability.primary)) return false;
     bool named = last_head_word(capability.name) == last;
     for (std::size_t k = 0; !named && k < capability.keywords.size(); ++k)
