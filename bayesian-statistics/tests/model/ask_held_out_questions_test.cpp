@@ -665,8 +665,8 @@ const std::vector<Question> kHeldOut = {
 
 // What the reader reached when this was last measured: it may only grow.
 constexpr int kTuningFloor = 55;
-constexpr int kHeldOutFloor = 34;
-constexpr int kTuningTwoFloor = 38;
+constexpr int kHeldOutFloor = 35;
+constexpr int kTuningTwoFloor = 39;
 constexpr int kTuningThreeFloor = 33;
 constexpr int kSetFourFloor = 31;
 

@@ -166,6 +166,10 @@ const std::vector<Answered> kAnswered = {
      R"({"n":8})", "weights"},
     {"a short keyword ('KL') asks for the whole result", "What is KL(Beta(12, 8) || Beta(2, 2))?", "kl_divergence_beta",
      R"({"alpha1":12.0,"beta1":8.0,"alpha2":2.0,"beta2":2.0})", "kl"},
+    {"'versus' names no capability of its own",
+     "38 out of 60 patients responded to treatment. Compute the Bayes factor BF10 for H0: p = 0.5 versus H1: p ~ "
+     "Beta(1, 1).",
+     "bayes_factor_point_null_binomial", R"({"successes":38,"trials":60,"p0":0.5,"alpha":1.0,"beta":1.0})", "bf10"},
     {"a level inside the asked phrase does not end it",
      "Find the equal-tailed 99% credible interval of a gamma distribution with shape 8.5 and rate 2.3.",
      "gamma_credible_interval", R"({"shape":8.5,"rate":2.3,"level":0.99})", "lower"},

@@ -32,7 +32,10 @@ constexpr std::array<std::string_view, 30> OPERATION_WORDS = {
 constexpr std::size_t kMaxNeighbours = 64;
 
 // The letter a parameter is written with ("the interval for mu") names no other capability.
-bool is_parameter_letter(std::string_view w) { return w == "mu" || w == "theta" || w == "lambda"; }
+// So does "versus", which only sets two things against each other.
+bool names_no_capability(std::string_view w) {
+    return w == "mu" || w == "theta" || w == "lambda" || w == "versus" || w == "vs";
+}
 
 bool is_operation_word(std::string_view w) {
     return std::find(OPERATION_WORDS.begin(), OPERATION_WORDS.end(), w) != OPERATION_WORDS.end();
@@ -119,7 +122,7 @@ std::optional<std::string> other_capability_word(const PlacementState& state, st
         const bool acronym = is_acronym(tok);
         for (auto piece : split_on(tok.text, '-')) {
             std::string w = fold_word(without_apostrophes(piece));
-            if (is_stop_word(w) || utf8_char_count(w) < 2 || is_parameter_letter(w)) continue;
+            if (is_stop_word(w) || utf8_char_count(w) < 2 || names_no_capability(w)) continue;
             if (acronym || is_operation_word(w)) {
                 if (lacks(w)) return w;
                 continue;
