@@ -288,8 +288,8 @@ for key in ("normal_normal_summary", "bayes_factor_normal_mean", "normal_posteri
 # A probability before and after a test is said as a chance too; the divergence of a posterior
 # from its prior is the information gained; a Laplace approximation is of a beta distribution.
 MEANINGS[("posterior_from_likelihood_ratio", "in", "prior")] = "pre-test (prior) probability or chance, 0 < p < 1"
-KEYWORDS["kl_divergence_beta"] += ["information gained from prior to posterior"]
-KEYWORDS["kl_divergence_normal"] += ["information gained from prior to posterior"]
+KEYWORDS["kl_divergence_beta"] += ["information, in nats, gained from prior to posterior"]
+KEYWORDS["kl_divergence_normal"] += ["information, in nats, gained from prior to posterior"]
 KEYWORDS["laplace_approximation_beta"] += ["Laplace approximation to a beta distribution"]
 MEANINGS[("beta_posterior_tail_probability", "in", "threshold")] = "threshold c, the proportion the rate is compared with (above or below), strictly between 0 and 1"
 # The joint probabilities are listed by the parts of the partition, not by "parts" a question counts.

@@ -666,7 +666,7 @@ const std::vector<Question> kHeldOut = {
 // What the reader reached when this was last measured: it may only grow.
 constexpr int kTuningFloor = 55;
 constexpr int kHeldOutFloor = 35;
-constexpr int kTuningTwoFloor = 39;
+constexpr int kTuningTwoFloor = 40;
 constexpr int kTuningThreeFloor = 33;
 constexpr int kSetFourFloor = 31;
 

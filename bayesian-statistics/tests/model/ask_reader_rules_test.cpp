@@ -240,6 +240,8 @@ const std::vector<const char*> kNotationRefused = {
     // A count that no list of the question matches is a stated value that nothing reads.
     "Importance sampling with 5 draws: f(x) = 1.2, 0.8, 2.5, 1.9; target density p(x) = 0.30, 0.25, 0.10, 0.20; "
     "proposal density q(x) = 0.20, 0.30, 0.15, 0.25. What's the effective sample size?",
+    // The bar names the order, not the place of mention: read in order this would swap them.
+    "My prior was Beta(1, 1) and my posterior is Beta(15, 9). What is KL(posterior || prior)?",
     // An order into a result that the capability reading the numbers does not give.
     "Convert odds of 4 to 1 into log-odds.",
     "My prior is Beta(2, 2), later Beta(3, 3), and I observe 7 heads in 10 flips. What is the posterior mean?",

@@ -32,9 +32,10 @@ constexpr std::array<std::string_view, 30> OPERATION_WORDS = {
 constexpr std::size_t kMaxNeighbours = 64;
 
 // The letter a parameter is written with ("the interval for mu") names no other capability.
-// So does "versus", which only sets two things against each other.
+// So do "versus", which only sets two things against each other, and "measured", which only says
+// how a result is given.
 bool names_no_capability(std::string_view w) {
-    return w == "mu" || w == "theta" || w == "lambda" || w == "versus" || w == "vs";
+    return w == "mu" || w == "theta" || w == "lambda" || w == "versus" || w == "vs" || w == fold_word("measured");
 }
 
 bool is_operation_word(std::string_view w) {
@@ -119,6 +120,7 @@ std::optional<std::string> other_capability_word(const PlacementState& state, st
         if (i == v && is_imperative_verb(tok.text)) continue;
         if (own_symbol(fold_word(tok.text))) continue;
         if (i > 0 && tokens[i - 1].text == "how" && (tok.text == "many" || tok.text == "much")) continue;
+        if (tok.text == "best" && i + 1 < tokens.size() && tokens[i + 1].text == "guess") continue;  // an estimate
         const bool acronym = is_acronym(tok);
         for (auto piece : split_on(tok.text, '-')) {
             std::string w = fold_word(without_apostrophes(piece));

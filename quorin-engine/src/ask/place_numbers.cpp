@@ -159,11 +159,14 @@ void split_numbered_twins(const std::vector<Token>& tokens, const std::vector<Fr
             if (best) rows.push_back(r);
         }
         if (rows.size() != 2) continue;
-        // "to one with mean 0 from one with mean 1" names the first one second.
+        // "to one with mean 0 from one with mean 1" names the first one second; "KL(posterior ||
+        // prior)" names the order by its bar, not by the place of mention.
         bool from_between = false;
         for (std::size_t k = numbers[rows[0]].position + 1; k < numbers[rows[1]].position; ++k)
             from_between = from_between || tokens[k].text == "from";
-        if (from_between) continue;
+        bool bar = false;
+        for (const auto& t : tokens) bar = bar || t.raw == "|";
+        if (from_between || bar) continue;
         scores[rows[0]][c2] = 0.0f;
         scores[rows[1]][c1] = 0.0f;
     }

@@ -143,6 +143,14 @@ const InputDecl* number_input(const Capability& capability, std::string_view sym
     return nullptr;
 }
 
+// "KL(posterior || prior)" names which comes first by the bar, whatever order the values are
+// written in: an order of mention says nothing then, unless the bar stands between the two.
+bool bar_elsewhere(const std::vector<Token>& tokens, std::size_t first, std::size_t second) {
+    for (std::size_t k = 0; k < tokens.size(); ++k)
+        if (tokens[k].raw == "|" && (k < first || k > second)) return true;
+    return false;
+}
+
 void place(PlacementState& state, const InputDecl& input, InputValue value) {
     auto [it, fresh] = state.placed_values.try_emplace(input.symbol, value);
     // "points on [0, 2] ... the integral over [0, 2]" says one range twice.
@@ -460,8 +468,13 @@ void place_unit_normal(PlacementState& state) {
             for (std::size_t k = 0; k < tokens.size(); ++k)
                 if (k != last && (tokens[k].kind == TokenKind::Number || tokens[k].kind == TokenKind::Group))
                     (k < i ? before : after) = true;
-            if (!before) into = first;
-            else if (!after) into = second;
+            if (bar_elsewhere(tokens, i, i)) {
+                // the bar says the order, not the place of mention
+            } else if (!before) {
+                into = first;
+            } else if (!after) {
+                into = second;
+            }
         }
         if (!into) continue;
         place(state, *into[0], InputValue::real(mean));
@@ -517,6 +530,7 @@ bool place_numbered_pair(PlacementState& state, const Notation& n, const std::ar
         // "the divergence of Beta(2, 6) from Beta(4, 4)" names the first one second.
         for (std::size_t k = at[0] + 1; k < at[1]; ++k)
             if (tokens[k].text == "from") return false;
+        if (bar_elsewhere(tokens, at[0], at[1])) return false;
         if (one == "_a") {
             // The labels A and B near the groups, in the order written: only A then B.
             const std::size_t from = at[0] >= 4 ? at[0] - 4 : 0;
