@@ -157,17 +157,43 @@ void place(PlacementState& state, const InputDecl& input, InputValue value) {
     if (!fresh && !(it->second == value)) state.reading.doubts.push_back(input.symbol + " is given twice");
 }
 
+// A count and its whole ("7 out of 25") for the two scalar inputs that take them, when the
+// capability has both: whole numbers as written, the count no more than the whole; otherwise the
+// numbers stay free and block the answer.
+bool place_count_of(PlacementState& state, std::string_view count_symbol, std::string_view whole_symbol,
+                    std::size_t count_at, std::size_t whole_at) {
+    const InputDecl* count_input = nullptr;
+    const InputDecl* whole_input = nullptr;
+    for (const auto& input : state.capability.inputs) {
+        if (input.symbol == count_symbol && is_scalar_type(input.type)) count_input = &input;
+        if (input.symbol == whole_symbol && is_scalar_type(input.type)) whole_input = &input;
+    }
+    if (!count_input || !whole_input) return false;
+    const auto k = exact_whole_number(state.tokens[count_at].raw);
+    const auto n = exact_whole_number(state.tokens[whole_at].raw);
+    if (!k || !n || *k < 0 || *k > *n) return false;
+    auto value = [](const InputDecl& input, std::int64_t c) {
+        return input.type == "integer" ? InputValue::integer(c) : InputValue::real(static_cast<double>(c));
+    };
+    place(state, *count_input, value(*count_input, *k));
+    place(state, *whole_input, value(*whole_input, *n));
+    return true;
+}
+
+bool has_scalar_inputs(const Capability& capability, std::string_view a, std::string_view b) {
+    bool has_a = false, has_b = false;
+    for (const auto& input : capability.inputs) {
+        has_a = has_a || (input.symbol == a && is_scalar_type(input.type));
+        has_b = has_b || (input.symbol == b && is_scalar_type(input.type));
+    }
+    return has_a && has_b;
+}
+
 // "7 out of 25", "7 heads out of 25", "3 of 150", "27 conversions from 150": successes out of trials,
 // when the capability counts both.
 void place_out_of(PlacementState& state) {
     const auto& tokens = state.tokens;
-    const InputDecl* successes = nullptr;
-    const InputDecl* trials = nullptr;
-    for (const auto& input : state.capability.inputs) {
-        if (input.symbol == "successes" && is_scalar_type(input.type)) successes = &input;
-        if (input.symbol == "trials" && is_scalar_type(input.type)) trials = &input;
-    }
-    if (!successes || !trials) return;
+    if (!has_scalar_inputs(state.capability, "successes", "trials")) return;
     for (std::size_t i = 0; i + 2 < tokens.size(); ++i) {
         if (tokens[i].kind != TokenKind::Number || state.used_tokens[i]) continue;
         std::size_t j = i + 1;
@@ -185,16 +211,7 @@ void place_out_of(PlacementState& state) {
         if (!from && tokens[j - 1].text != "out" && j != i + 1) continue;
         // "the 5th of 10" or "3 of 4.5%" is no count out of trials.
         if (t + 1 < tokens.size() && tokens[t + 1].raw == "%") continue;
-        // Counts are whole numbers as written, no more successes than trials; otherwise the numbers
-        // stay free and block the answer.
-        const auto k = exact_whole_number(tokens[i].raw);
-        const auto n = exact_whole_number(tokens[t].raw);
-        if (!k || !n || *k < 0 || *k > *n) continue;
-        auto count = [](const InputDecl& input, std::int64_t c) {
-            return input.type == "integer" ? InputValue::integer(c) : InputValue::real(static_cast<double>(c));
-        };
-        place(state, *successes, count(*successes, *k));
-        place(state, *trials, count(*trials, *n));
+        if (!place_count_of(state, "successes", "trials", i, t)) continue;
         for (std::size_t m = i; m <= t; ++m) state.used_tokens[m] = true;
     }
 }
@@ -202,13 +219,7 @@ void place_out_of(PlacementState& state) {
 // "exactly 8 of her next 10 free throws", "3 out of the next 5": future successes out of future
 // trials, when the capability predicts both.
 void place_out_of_next(PlacementState& state) {
-    const InputDecl* successes = nullptr;
-    const InputDecl* trials = nullptr;
-    for (const auto& input : state.capability.inputs) {
-        if (input.symbol == "future_successes" && is_scalar_type(input.type)) successes = &input;
-        if (input.symbol == "future_trials" && is_scalar_type(input.type)) trials = &input;
-    }
-    if (!successes || !trials) return;
+    if (!has_scalar_inputs(state.capability, "future_successes", "future_trials")) return;
     const auto& tokens = state.tokens;
     for (std::size_t i = 0; i + 3 < tokens.size(); ++i) {
         if (tokens[i].kind != TokenKind::Number || state.used_tokens[i]) continue;
@@ -222,14 +233,7 @@ void place_out_of_next(PlacementState& state) {
         if (j + 1 >= tokens.size() || tokens[j].text != "next" || tokens[j + 1].kind != TokenKind::Number ||
             state.used_tokens[j + 1])
             continue;
-        const auto k = exact_whole_number(tokens[i].raw);
-        const auto n = exact_whole_number(tokens[j + 1].raw);
-        if (!k || !n || *k < 0 || *k > *n) continue;
-        auto count = [](const InputDecl& input, std::int64_t c) {
-            return input.type == "integer" ? InputValue::integer(c) : InputValue::real(static_cast<double>(c));
-        };
-        place(state, *successes, count(*successes, *k));
-        place(state, *trials, count(*trials, *n));
+        if (!place_count_of(state, "future_successes", "future_trials", i, j + 1)) continue;
         state.used_tokens[i] = state.used_tokens[j + 1] = true;
     }
 }
