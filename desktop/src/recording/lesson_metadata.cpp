@@ -12,13 +12,10 @@
 
 namespace kalvor::recording {
 
+using quorin::json_member;
 using quorin::JsonValue;
 
 namespace {
-
-const JsonValue* member(const JsonValue* v, std::string_view key) {
-    return v && v->is_object() ? v->find(key) : nullptr;
-}
 
 std::string text_or(const JsonValue* v, std::string_view fallback) {
     return v && v->is_string() ? v->text() : std::string(fallback);
@@ -59,29 +56,29 @@ Result<JsonValue> write_lesson_metadata(const LessonFacts& f) {
     const std::string& id = f.id;
     std::string chapters_text;
     if (auto read = read_text_file(f.folder / (id + ".chapters.txt"))) chapters_text = *read;
-    const JsonValue* rec_chapters = member(&f.recording, "chapters");
-    const JsonValue* ok_flag = member(rec_chapters, "youtube_ok");
+    const JsonValue* rec_chapters = json_member(&f.recording, "chapters");
+    const JsonValue* ok_flag = json_member(rec_chapters, "youtube_ok");
     const bool chapters_ok = ok_flag && ok_flag->is_bool() && ok_flag->as_bool();
-    const std::string footer = text_or(member(&f.course, "footer"), "");
-    const std::string description = text_or(member(&f.lesson, "description"), "");
+    const std::string footer = text_or(json_member(&f.course, "footer"), "");
+    const std::string description = text_or(json_member(&f.lesson, "description"), "");
     std::uint64_t thumbnail_bytes = 0;
     struct stat st;
     if (::stat((f.folder / (id + ".thumbnail.png")).c_str(), &st) == 0)
         thumbnail_bytes = static_cast<std::uint64_t>(st.st_size);
 
     JsonValue m = JsonValue::object();
-    m.add("course", JsonValue::string(text_or(member(&f.course, "course"), "")));
+    m.add("course", JsonValue::string(text_or(json_member(&f.course, "course"), "")));
     m.add("lesson", JsonValue::number(f.number));
     m.add("of", JsonValue::number(f.count));
     m.add("id", JsonValue::string(id));
     m.add("title", JsonValue::string(f.title));
     m.add("description", JsonValue::string(lesson_description(description, chapters_text, chapters_ok, footer)));
     m.add("summary", JsonValue::string(description));
-    const JsonValue* tags = member(&f.lesson, "tags");
-    if (!tags) tags = member(&f.course, "tags");
+    const JsonValue* tags = json_member(&f.lesson, "tags");
+    if (!tags) tags = json_member(&f.course, "tags");
     m.add("tags", copy_or(tags, JsonValue::array()));
-    m.add("language", JsonValue::string(text_or(member(&f.course, "language"), "en")));
-    m.add("category_id", JsonValue::string(text_or(member(&f.course, "category_id"), "27")));
+    m.add("language", JsonValue::string(text_or(json_member(&f.course, "language"), "en")));
+    m.add("category_id", JsonValue::string(text_or(json_member(&f.course, "category_id"), "27")));
     m.add("privacy", JsonValue::string("private"));
     m.add("made_for_kids", JsonValue::boolean(false));
     m.add("duration_seconds", seconds_json(f.video_seconds));
@@ -98,14 +95,14 @@ Result<JsonValue> write_lesson_metadata(const LessonFacts& f) {
     for (const auto& [key, ending] : names) files.add(key, present_file(f.folder, id + ending));
     m.add("files", std::move(files));
     m.add("thumbnail_bytes", JsonValue::number(thumbnail_bytes));
-    m.add("chapters", copy_or(member(rec_chapters, "list"), JsonValue::array()));
+    m.add("chapters", copy_or(json_member(rec_chapters, "list"), JsonValue::array()));
     m.add("chapters_youtube_ok", JsonValue::boolean(chapters_ok));
-    m.add("chapter_problems", copy_or(member(rec_chapters, "problems"), JsonValue::array()));
-    m.add("narration", copy_or(member(&f.recording, "narration"), JsonValue::null()));
-    m.add("audio", copy_or(member(&f.recording, "audio"), JsonValue::null()));
+    m.add("chapter_problems", copy_or(json_member(rec_chapters, "problems"), JsonValue::array()));
+    m.add("narration", copy_or(json_member(&f.recording, "narration"), JsonValue::null()));
+    m.add("audio", copy_or(json_member(&f.recording, "audio"), JsonValue::null()));
     JsonValue video = JsonValue::object();
     for (const char* key : {"width", "height", "fps", "frames", "digest"})
-        video.add(key, copy_or(member(&f.recording, key), JsonValue::null()));
+        video.add(key, copy_or(json_member(&f.recording, key), JsonValue::null()));
     m.add("video", std::move(video));
     m.add("render_seconds", seconds_json(round_half_away(f.render_seconds * 10.0) / 10.0));
     m.add("made_with", JsonValue::string(app::app_title() + " " + std::string(app::kVersion)));

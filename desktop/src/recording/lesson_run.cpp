@@ -13,7 +13,6 @@
 #include <cmath>
 #include <thread>
 
-#include "base/utf8.hpp"
 #include "recording/contact_sheet.hpp"
 #include "recording/course.hpp"
 #include "recording/ffmpeg.hpp"
@@ -21,10 +20,12 @@
 #include "recording/lesson_script.hpp"
 #include "recording/lesson_thumbnail.hpp"
 #include "recording/process.hpp"
+#include "recording/text_util.hpp"
 #include "recording/recording.hpp"
 
 namespace kalvor::recording {
 
+using quorin::json_member;
 using quorin::JsonValue;
 namespace fs = std::filesystem;
 
@@ -32,19 +33,6 @@ namespace {
 
 // The process group of the lesson child that runs now, 0 when none; read by the signal handler.
 std::atomic<pid_t> g_child_group{0};
-
-const JsonValue* member(const JsonValue* v, std::string_view key) {
-    return v && v->is_object() ? v->find(key) : nullptr;
-}
-
-bool valid_utf8(std::string_view s) {
-    for (std::size_t i = 0; i < s.size();) {
-        const quorin::Utf8Char c = quorin::utf8_char_at(s, i);
-        if (c.cp == 0xFFFD && c.len == 1 && static_cast<unsigned char>(s[i]) >= 0x80) return false;
-        i += c.len;
-    }
-    return true;
-}
 
 // The started child of a lesson: stopped with its whole process group and waited for on every
 // way out that has not waited for it already.
@@ -105,13 +93,13 @@ void examine_line(const std::string& line, ChildOutput& seen) {
     const quorin::JsonParsed parsed = quorin::json_parse(line);
     if (!parsed) return;
     const JsonValue& v = parsed.value;
-    if (const JsonValue* rec = member(&v, "recording"); rec && rec->is_object() && rec->find("frames"))
+    if (const JsonValue* rec = json_member(&v, "recording"); rec && rec->is_object() && rec->find("frames"))
         seen.recording = *rec;
-    const JsonValue* ok = member(&v, "ok");
+    const JsonValue* ok = json_member(&v, "ok");
     if (ok && ok->is_bool() && !ok->as_bool() && !seen.failed_step) {
-        const JsonValue* step = member(&v, "step");
-        const JsonValue* action = member(&v, "action");
-        const JsonValue* error = member(&v, "error");
+        const JsonValue* step = json_member(&v, "step");
+        const JsonValue* action = json_member(&v, "action");
+        const JsonValue* error = json_member(&v, "error");
         seen.failed_step = "step " + (step ? quorin::json_write(*step) : std::string("null")) + ": " +
                            (action && action->is_string() ? action->text() : std::string()) + " (" +
                            (error && error->is_string() ? error->text() : std::string()) + ")";
@@ -125,7 +113,7 @@ ChildOutput read_child_output(int fd, int log) {
     char buf[16384];
     auto take_line = [&](std::string line) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (!valid_utf8(line)) return false;
+        if (!is_utf8(line)) return false;
         line.push_back('\n');
         write_all(log, line.data(), line.size());  // a failed log write loses the line, not the lesson
         line.pop_back();
@@ -191,7 +179,7 @@ std::string wait_status_text(int status) {
 
 double thumbnail_seconds(const JsonValue& lesson, double video) {
     double at = video * 0.4;
-    if (const JsonValue* a = member(member(&lesson, "thumbnail"), "at"); a && a->is_number()) {
+    if (const JsonValue* a = json_member(json_member(&lesson, "thumbnail"), "at"); a && a->is_number()) {
         // A number too large for a double reads as the end of the video.
         at = a->as_f64().value_or(a->text().front() == '-' ? 0.0 : HUGE_VAL);
     }
@@ -203,7 +191,7 @@ double thumbnail_seconds(const JsonValue& lesson, double video) {
 Result<JsonValue> run_lesson(const JsonValue& course, const JsonValue& lesson, std::uint64_t number,
                              std::uint64_t count, const fs::path& course_folder, const fs::path& out_folder,
                              bool headless, const LessonWorld& world) {
-    const JsonValue* id_value = member(&lesson, "id");
+    const JsonValue* id_value = json_member(&lesson, "id");
     if (!id_value || !id_value->is_string()) return Failure{"a lesson has no \"id\""};
     const std::string id = lesson_slug(id_value->text());
 
@@ -260,12 +248,12 @@ Result<JsonValue> run_lesson(const JsonValue& course, const JsonValue& lesson, s
     const std::optional<std::string> ffmpeg = world.find_ffmpeg();
     if (!ffmpeg) return Failure{"ffmpeg is needed for a course (thumbnails, contact sheets)"};
 
-    const JsonValue* title_value = member(&lesson, "title");
+    const JsonValue* title_value = json_member(&lesson, "title");
     const std::string title = title_value && title_value->is_string() ? title_value->text() : id;
     const double at = thumbnail_seconds(lesson, video_seconds);
-    const JsonValue* thumb = member(&lesson, "thumbnail");
-    const JsonValue* thumb_title = member(thumb, "title");
-    const JsonValue* thumb_kicker = member(thumb, "kicker");
+    const JsonValue* thumb = json_member(&lesson, "thumbnail");
+    const JsonValue* thumb_title = json_member(thumb, "title");
+    const JsonValue* thumb_kicker = json_member(thumb, "kicker");
     const std::string shown_title = thumb_title && thumb_title->is_string() ? thumb_title->text() : title;
     const std::string kicker = thumb_kicker && thumb_kicker->is_string()
                                    ? thumb_kicker->text()
@@ -283,7 +271,7 @@ Result<JsonValue> run_lesson(const JsonValue& course, const JsonValue& lesson, s
     if (!metadata) return Failure{metadata.error().message};
 
     auto copy_or_null = [](const JsonValue* v) { return v ? *v : JsonValue::null(); };
-    const JsonValue* chapters_ok = member(member(&recording, "chapters"), "youtube_ok");
+    const JsonValue* chapters_ok = json_member(json_member(&recording, "chapters"), "youtube_ok");
     JsonValue result = JsonValue::object();
     result.add("id", JsonValue::string(id));
     result.add("title", copy_or_null(metadata->find("title")));
@@ -291,8 +279,8 @@ Result<JsonValue> run_lesson(const JsonValue& course, const JsonValue& lesson, s
     result.add("metadata", JsonValue::string(id + "/" + id + ".metadata.json"));
     result.add("chapters_youtube_ok",
                JsonValue::boolean(chapters_ok && chapters_ok->is_bool() && chapters_ok->as_bool()));
-    result.add("spoken", copy_or_null(member(member(&recording, "narration"), "spoken")));
-    result.add("loudness_lufs", copy_or_null(member(member(&recording, "audio"), "loudness_lufs")));
+    result.add("spoken", copy_or_null(json_member(json_member(&recording, "narration"), "spoken")));
+    result.add("loudness_lufs", copy_or_null(json_member(json_member(&recording, "audio"), "loudness_lufs")));
     result.add("digest", copy_or_null(recording.find("digest")));
     result.add("render_seconds", copy_or_null(metadata->find("render_seconds")));
     return result;

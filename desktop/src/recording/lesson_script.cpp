@@ -1,61 +1,23 @@
 #include "recording/lesson_script.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-
-#include "base/utf8.hpp"
 #include "recording/process.hpp"
 #include "recording/text_util.hpp"
 
 namespace kalvor::recording {
 
+using quorin::json_member;
 using quorin::JsonValue;
 
 namespace {
 
 constexpr std::size_t kMaxTextFileBytes = std::size_t{64} << 20;
 
-const JsonValue* member(const JsonValue* v, std::string_view key) {
-    return v && v->is_object() ? v->find(key) : nullptr;
-}
-
-bool valid_utf8(std::string_view s) {
-    for (std::size_t i = 0; i < s.size();) {
-        const quorin::Utf8Char c = quorin::utf8_char_at(s, i);
-        if (c.cp == 0xFFFD && c.len == 1 && static_cast<unsigned char>(s[i]) >= 0x80) return false;
-        i += c.len;
-    }
-    return true;
-}
-
 }  // namespace
 
 Result<std::string> read_text_file(const std::filesystem::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return Failure{system_error_text(errno)};
-    std::string text;
-    char buf[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n > 0) {
-            // A device that never ends (a script named /dev/zero) must not take all memory.
-            if (text.size() + static_cast<std::size_t>(n) > kMaxTextFileBytes) {
-                ::close(fd);
-                return Failure{"the file is larger than 64 MiB"};
-            }
-            text.append(buf, static_cast<std::size_t>(n));
-        } else if (n == 0) {
-            break;
-        } else if (errno != EINTR) {
-            const int e = errno;
-            ::close(fd);
-            return Failure{system_error_text(e)};
-        }
-    }
-    ::close(fd);
-    if (!valid_utf8(text)) return Failure{"the file is not UTF-8 text"};
+    auto text = read_file(path, kMaxTextFileBytes, "the file is larger than 64 MiB");
+    if (!text) return text;
+    if (!is_utf8(*text)) return Failure{"the file is not UTF-8 text"};
     return text;
 }
 
@@ -97,8 +59,8 @@ Result<JsonValue> compose_lesson_script(const JsonValue& course, const JsonValue
     const std::string lesson_name = "lesson " + id + ": ";
     JsonValue source;
     std::filesystem::path script_folder = course_folder;
-    const JsonValue* script = member(&lesson, "script");
-    const JsonValue* steps = member(&lesson, "steps");
+    const JsonValue* script = json_member(&lesson, "script");
+    const JsonValue* steps = json_member(&lesson, "steps");
     if (script && script->is_string()) {
         const std::string path = resolve_path(course_folder, script->text());
         auto text = read_text_file(path);
@@ -120,32 +82,32 @@ Result<JsonValue> compose_lesson_script(const JsonValue& course, const JsonValue
     }
 
     static const JsonValue kNoDefaults = JsonValue::object();
-    const JsonValue* found_defaults = member(&course, "defaults");
+    const JsonValue* found_defaults = json_member(&course, "defaults");
     const JsonValue* defaults = found_defaults ? found_defaults : &kNoDefaults;
 
     JsonValue out = JsonValue::object();
     for (const char* key : {"size", "theme", "renderer", "scale"}) {
-        if (const JsonValue* v = member(&source, key))
+        if (const JsonValue* v = json_member(&source, key))
             out.add(key, *v);
-        else if (const JsonValue* d = member(defaults, key))
+        else if (const JsonValue* d = json_member(defaults, key))
             out.add(key, *d);
     }
 
-    const JsonValue* source_record = member(&source, "record");
-    JsonValue record = merge_objects(member(defaults, "record"),
+    const JsonValue* source_record = json_member(&source, "record");
+    JsonValue record = merge_objects(json_member(defaults, "record"),
                                      source_record && source_record->is_object() ? source_record : nullptr);
     record.set("file", JsonValue::string(id + ".mp4"));
     out.add("record", std::move(record));
 
-    const JsonValue* dn = member(defaults, "narration");
-    const JsonValue* sn = member(&source, "narration");
+    const JsonValue* dn = json_member(defaults, "narration");
+    const JsonValue* sn = json_member(&source, "narration");
     const JsonValue a = resolve_narration_paths(dn ? *dn : JsonValue::object(), course_folder);
     const JsonValue b = resolve_narration_paths(sn ? *sn : JsonValue::object(), script_folder);
     JsonValue narration = merge_objects(&a, &b);
     if (!narration.find("cache")) narration.add("cache", JsonValue::string(path_text(out_folder / "tts-cache")));
     out.add("narration", std::move(narration));
 
-    const JsonValue* source_steps = member(&source, "steps");
+    const JsonValue* source_steps = json_member(&source, "steps");
     if (!source_steps) return Failure{lesson_name + "the script has no \"steps\""};
     out.add("steps", *source_steps);
     return out;

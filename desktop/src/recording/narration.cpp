@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <limits>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -26,27 +27,6 @@ namespace kalvor::recording {
 using quorin::JsonValue;
 
 namespace {
-
-Result<std::string> read_whole(const std::filesystem::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return Failure{system_error_text(errno)};
-    std::string out;
-    char buf[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n > 0) {
-            out.append(buf, static_cast<std::size_t>(n));
-        } else if (n == 0) {
-            break;
-        } else if (errno != EINTR) {
-            const int e = errno;
-            ::close(fd);
-            return Failure{system_error_text(e)};
-        }
-    }
-    ::close(fd);
-    return out;
-}
 
 std::string replace_all(std::string text, std::string_view from, std::string_view to) {
     for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
@@ -128,7 +108,7 @@ std::string seconds_text(float t) {
 }  // namespace
 
 Result<SpeechWav> read_speech_wav(const std::filesystem::path& path) {
-    auto bytes = read_whole(path);
+    auto bytes = read_file(path, std::numeric_limits<std::size_t>::max(), "");
     if (!bytes) return Failure{"could not read " + path_text(path) + ": " + bytes.error().message};
     auto wav = parse_speech_wav(std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()));
     if (!wav) return Failure{path_text(path) + ": " + wav.error().message};

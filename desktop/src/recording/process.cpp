@@ -16,6 +16,31 @@ namespace kalvor::recording {
 
 std::string system_error_text(int error) { return std::strerror(error); }
 
+Result<std::string> read_file(const std::filesystem::path& path, std::size_t max_bytes, std::string_view too_large) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return Failure{system_error_text(errno)};
+    std::string out;
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n > 0) {
+            if (out.size() + static_cast<std::size_t>(n) > max_bytes) {
+                ::close(fd);
+                return Failure{std::string(too_large)};
+            }
+            out.append(buf, static_cast<std::size_t>(n));
+        } else if (n == 0) {
+            break;
+        } else if (errno != EINTR) {
+            const int e = errno;
+            ::close(fd);
+            return Failure{system_error_text(e)};
+        }
+    }
+    ::close(fd);
+    return out;
+}
+
 std::string ExitStatus::text() const { return exited ? std::to_string(code) : "signal " + std::to_string(code); }
 
 void close_fd(int& fd) {

@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,6 +52,9 @@ std::string read_all(int fd);
 bool write_all(int fd, const void* data, std::size_t size);
 void close_fd(int& fd);
 std::string system_error_text(int error);
+// A whole file, or `too_large` when it holds more than `max_bytes` (a device that never ends,
+// such as /dev/zero, must not take all memory).
+Result<std::string> read_file(const std::filesystem::path& path, std::size_t max_bytes, std::string_view too_large);
 
 // Runs the program to its end with its streams as given (a pipe on standard error is read
 // whole). Fails only when it cannot be started.

@@ -10,6 +10,15 @@
 
 namespace kalvor::recording {
 
+bool is_utf8(std::string_view bytes) {
+    for (std::size_t i = 0; i < bytes.size();) {
+        const quorin::Utf8Char c = quorin::utf8_char_at(bytes, i);
+        if (c.cp == 0xFFFD && c.len == 1 && static_cast<unsigned char>(bytes[i]) >= 0x80) return false;
+        i += c.len;
+    }
+    return true;
+}
+
 std::string lossy_utf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());

@@ -15,6 +15,8 @@ namespace kalvor::recording {
 using Status = Result<std::monostate>;
 inline Status done() { return std::monostate{}; }
 
+// Whether the bytes are UTF-8 text throughout.
+bool is_utf8(std::string_view bytes);
 // Bytes that are not UTF-8 become U+FFFD.
 std::string lossy_utf8(std::string_view bytes);
 inline std::string path_text(const std::filesystem::path& p) { return lossy_utf8(p.native()); }

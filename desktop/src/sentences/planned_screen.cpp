@@ -12,13 +12,11 @@ namespace kalvor {
 
 namespace {
 
-const JsonValue* member(const JsonValue* v, std::string_view key) {
-    return v && v->is_object() ? v->find(key) : nullptr;
-}
+using quorin::json_member;
 
 const JsonValue* at(const JsonValue& report, std::string_view a, std::string_view b = {}) {
-    const JsonValue* v = member(&report, a);
-    return b.empty() ? v : member(v, b);
+    const JsonValue* v = json_member(&report, a);
+    return b.empty() ? v : json_member(v, b);
 }
 
 bool is_string(const JsonValue* v, std::string_view text) { return v && v->is_string() && v->text() == text; }
@@ -45,21 +43,21 @@ const std::vector<JsonValue>& array_items(const JsonValue* v) {
 
 std::vector<std::string> names_of(const JsonValue* array, std::string_view key) {
     std::vector<std::string> out;
-    for (const JsonValue& item : array_items(array)) out.push_back(json_text(member(&item, key)));
+    for (const JsonValue& item : array_items(array)) out.push_back(json_text(json_member(&item, key)));
     return out;
 }
 
 PlannedInput planned_input(const JsonValue& field) {
     PlannedInput in;
-    in.symbol = json_text(member(&field, "symbol"));
-    in.meaning = json_text(member(&field, "meaning"));
-    in.value = json_text(member(&field, "value"));
-    const std::string unit = json_text(member(&field, "unit"));
-    const std::string unit_default = json_text(member(&field, "unit_default"));
+    in.symbol = json_text(json_member(&field, "symbol"));
+    in.meaning = json_text(json_member(&field, "meaning"));
+    in.value = json_text(json_member(&field, "value"));
+    const std::string unit = json_text(json_member(&field, "unit"));
+    const std::string unit_default = json_text(json_member(&field, "unit_default"));
     in.unit = unit.empty() ? unit_default : unit;
     in.has_unit = !unit.empty() || !unit_default.empty();
-    in.type = json_text(member(&field, "type"));
-    const JsonValue* choices = member(&field, "choices");
+    in.type = json_text(json_member(&field, "type"));
+    const JsonValue* choices = json_member(&field, "choices");
     if (choices && choices->is_array() && !choices->items().empty())
         for (const JsonValue& c : choices->items()) in.choices.push_back(json_text(c));
     return in;
@@ -89,8 +87,8 @@ PlannedScreen build_planned_screen(const JsonValue& report) {
     for (const JsonValue& field : array_items(at(report, "inputs", "fields"))) s.inputs.push_back(planned_input(field));
     s.answer_state = json_text(at(report, "answer", "state"));
     for (const JsonValue& v : array_items(at(report, "answer", "values")))
-        s.answer_values.push_back({json_text(member(&v, "symbol")), json_text(member(&v, "meaning")),
-                                   json_text(member(&v, "value")), json_text(member(&v, "unit"))});
+        s.answer_values.push_back({json_text(json_member(&v, "symbol")), json_text(json_member(&v, "meaning")),
+                                   json_text(json_member(&v, "value")), json_text(json_member(&v, "unit"))});
     s.answer_message = json_text(at(report, "answer", "message"));
     s.figure_titles = names_of(at(report, "figures", "items"), "title");
     s.figures_one_at_a_time = is_string(at(report, "figures", "shown"), "one at a time");
@@ -100,7 +98,7 @@ PlannedScreen build_planned_screen(const JsonValue& report) {
     s.about_open = about && about->is_object();
     s.search_text = json_text(at(report, "search", "text"));
     for (const JsonValue& r : array_items(at(report, "search", "results")))
-        s.search_results.push_back({json_text(member(&r, "name")), json_text(member(&r, "open"))});
+        s.search_results.push_back({json_text(json_member(&r, "name")), json_text(json_member(&r, "open"))});
     s.other_readings = names_of(at(report, "reading", "other_readings"), "name");
     s.closest = names_of(at(report, "not_read", "closest"), "name");
     const JsonValue* reading = at(report, "reading");

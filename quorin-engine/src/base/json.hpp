@@ -148,4 +148,9 @@ void json_write_string(std::string& out, std::string_view s);
 // Whether a text is a JSON number.
 bool json_is_number_text(std::string_view s);
 
+// The member of an object that may be absent: none when `v` is null or no object.
+inline const JsonValue* json_member(const JsonValue* v, std::string_view key) {
+    return v && v->is_object() ? v->find(key) : nullptr;
+}
+
 }  // namespace quorin
