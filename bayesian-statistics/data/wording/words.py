@@ -297,3 +297,5 @@ MEANINGS[("total_probability", "out", "p_b")] = "total (overall) probability P(B
 MEANINGS[("total_probability", "out", "joint")] = "joint probabilities P(B and A_i), in the order of the partition"
 KEYWORDS["kl_divergence_beta"] += ["KL"]
 KEYWORDS["kl_divergence_normal"] += ["KL"]
+KEYWORDS["kl_divergence_beta"] += ["D_KL"]
+KEYWORDS["kl_divergence_normal"] += ["D_KL"]

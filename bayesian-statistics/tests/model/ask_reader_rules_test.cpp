@@ -218,6 +218,24 @@ const std::vector<Answered> kAnswered = {
      "How many Monte Carlo samples do I need to estimate a mean to within 0.05 with 95% confidence if the standard "
      "deviation is 1.5?",
      "monte_carlo_sample_size", R"({"sigma":1.5,"half_width":0.05,"level":0.95})", "draws"},
+    // Divergences written with a bar, each name described where it is named. Values: mpmath.
+    {"the bar names the order; each name's own description gives its values",
+     "My prior was Beta(1, 1) and my posterior is Beta(15, 9). What is KL(posterior || prior)?",
+     "kl_divergence_beta", R"({"alpha1":15.0,"beta1":9.0,"alpha2":1.0,"beta2":1.0})", "kl"},
+    {"a normal described in words and by N(0, 1)",
+     "Compute KL(P || Q) where P = N(0, 1) and Q is a normal with mean 1 and standard deviation 2.",
+     "kl_divergence_normal", R"({"mean1":0.0,"sd1":1.0,"mean2":1.0,"sd2":2.0})", "kl_1_to_2"},
+    {"the divergence's letter after its name, and the standard normal",
+     "What is the KL divergence D(P || Q) when P is normal with mean 1 and sd 2 and Q is the standard normal?",
+     "kl_divergence_normal", R"({"mean1":1.0,"sd1":2.0,"mean2":0.0,"sd2":1.0})", "kl_1_to_2"},
+    {"D_KL as the divergence's name",
+     "my prior was Beta(5, 5) and my posterior is Beta(30, 10). compute D_KL(posterior || prior)",
+     "kl_divergence_beta", R"({"alpha1":30.0,"beta1":10.0,"alpha2":5.0,"beta2":5.0})", "kl"},
+    {"E[Y] after 'estimate of' is notation, not a list, and 'estimate' before 'of' is no verb",
+     "Simulated outputs y = 1.1, 1.4, 0.9, 1.6, 1.2 and control values c = 0.4, 0.7, 0.3, 0.8, 0.5 from the same "
+     "draws. The control has known mean 0.5. What's the control-variate estimate of E[Y]?",
+     "control_variate_estimate", R"({"y":[1.1,1.4,0.9,1.6,1.2],"c":[0.4,0.7,0.3,0.8,0.5],"control_mean":0.5})",
+     "estimate"},
 };
 
 // Notation that belongs to another capability's inputs, or is written twice, or in an order that
@@ -240,8 +258,15 @@ const std::vector<const char*> kNotationRefused = {
     // A count that no list of the question matches is a stated value that nothing reads.
     "Importance sampling with 5 draws: f(x) = 1.2, 0.8, 2.5, 1.9; target density p(x) = 0.30, 0.25, 0.10, 0.20; "
     "proposal density q(x) = 0.20, 0.30, 0.15, 0.25. What's the effective sample size?",
-    // The bar names the order, not the place of mention: read in order this would swap them.
-    "My prior was Beta(1, 1) and my posterior is Beta(15, 9). What is KL(posterior || prior)?",
+    // The bar names the order, not the place of mention, and here names what nothing describes.
+    "My prior was Beta(1, 1) and my posterior is Beta(15, 9). What is KL(P || Q)?",
+    // A name described twice.
+    "P is Beta(2, 2), later P is Beta(3, 3) and Q is Beta(1, 1). What is KL(P || Q)?",
+    // A normal's second parameter that may be a variance, and a number no word of the description
+    // reads.
+    "P = N(0, 4) and Q = N(1, 1). What is KL(P || Q)?",
+    "P is normal with mean 0 and variance 4 and Q is the standard normal. What is KL(P || Q)?",
+    "The prior was Beta(2, 2) before 18 successes, the posterior is Beta(20, 4). What is KL(posterior || prior)?",
     // An order into a result that the capability reading the numbers does not give.
     "Convert odds of 4 to 1 into log-odds.",
     "My prior is Beta(2, 2), later Beta(3, 3), and I observe 7 heads in 10 flips. What is the posterior mean?",

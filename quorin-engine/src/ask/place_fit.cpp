@@ -181,6 +181,29 @@ void check_neighbour_capabilities(PlacementState& state) {
                 asked_last = asked.back();
     }
 
+    // An acronym among this capability's keywords ("KL"), said as a word: too short to be a content
+    // word of any name, it still tells the capability from a neighbour that does not hold it.
+    std::vector<std::string> acronyms_said;
+    for (const auto& keyword : state.capability.keywords) {
+        const auto kt = tokenize_text(keyword);
+        // "KL", "D_KL": letters, none lower case.
+        if (kt.size() != 1 || kt[0].kind != TokenKind::Word || !has_letter(kt[0].raw)) continue;
+        const std::u32string chars = utf8_decode(kt[0].raw);
+        if (std::any_of(chars.begin(), chars.end(), [](char32_t c) { return is_letter(c) && !is_upper_letter(c); }))
+            continue;
+        if (std::any_of(state.tokens.begin(), state.tokens.end(),
+                        [&](const Token& t) { return t.kind == TokenKind::Word && t.text == kt[0].text; }))
+            acronyms_said.push_back(kt[0].text);
+    }
+    const auto holds_acronym = [](const Capability& c, const std::string& a) {
+        for (const auto& keyword : c.keywords)
+            for (const auto& t : tokenize_text(keyword))
+                if (t.text == a) return true;
+        for (const auto& t : tokenize_text(c.name))
+            if (t.text == a) return true;
+        return false;
+    };
+
     const std::vector<ContentWord> own = content_words_of_text(state.capability.name);
     std::size_t compared = 0;
     for (const auto& key : keys) {
@@ -193,6 +216,9 @@ void check_neighbour_capabilities(PlacementState& state) {
             continue;
         if (!asked_last.empty() && std::none_of(neighbour->outputs.begin(), neighbour->outputs.end(),
                                                 [&](const OutputDecl& o) { return output_word_set(o).contains(asked_last); }))
+            continue;
+        if (std::any_of(acronyms_said.begin(), acronyms_said.end(),
+                        [&](const std::string& a) { return !holds_acronym(*neighbour, a); }))
             continue;
         WordSet theirs;
         for (auto& c : content_words_of_text(neighbour->name)) theirs.insert(std::move(c.word));

@@ -15,6 +15,16 @@ namespace quorin {
 
 namespace {
 
+// "E[Y]": a bracket right after a one- or two-letter word, with no digit in it, writes an
+// expectation, not a list.
+bool names_expectation(const std::vector<Token>& tokens, std::size_t p) {
+    const Token& t = tokens[p];
+    if (p == 0 || t.spaced || !t.raw.starts_with('[') || tokens[p - 1].kind != TokenKind::Word ||
+        tokens[p - 1].raw.size() > 2)
+        return false;
+    return std::none_of(t.raw.begin(), t.raw.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 // A bound that a question of at most 400 tokens never reaches.
 constexpr std::size_t kMaxRunNumbers = 2000;
 
@@ -119,7 +129,7 @@ std::vector<StatedList> find_lists(PlacementState& state) {
             }
             if (auto list = parse_list_text(t.raw))
                 lists.push_back({p, std::move(*list)});
-            else
+            else if (!names_expectation(tokens, p))
                 state.reading.doubts.emplace_back("a list that is not a list of numbers");
             state.used_tokens[p] = true;
             ++p;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -556,9 +557,146 @@ bool place_numbered_pair(PlacementState& state, const Notation& n, const std::ar
     return false;
 }
 
+
+// "KL(posterior || prior)": the bar names which distribution comes first. The names' positions in
+// the expression: where it starts and ends, and the two names.
+struct BarNames {
+    std::size_t start = 0, end = 0;  // [start, end]: the divergence's name to the closing bracket
+    std::size_t first = 0, second = 0;
+};
+
+std::optional<BarNames> divergence_bar(const std::vector<Token>& tokens) {
+    std::optional<BarNames> found;
+    for (std::size_t i = 0; i + 5 < tokens.size(); ++i) {
+        if (tokens[i].kind != TokenKind::Word || tokens[i + 1].raw != "(" || tokens[i + 1].spaced ||
+            tokens[i + 2].kind != TokenKind::Word)
+            continue;
+        std::size_t k = i + 3;
+        if (tokens[k].raw == "‖") {
+            ++k;
+        } else if (tokens[k].raw == "|" && k + 1 < tokens.size() && tokens[k + 1].raw == "|") {
+            k += 2;
+        } else {
+            continue;
+        }
+        if (k + 1 >= tokens.size() || tokens[k].kind != TokenKind::Word || tokens[k + 1].raw != ")") continue;
+        if (found || tokens[i + 2].text == tokens[k].text) return std::nullopt;  // two bars say no one order
+        found = BarNames{i, k + 1, i + 2, k};
+    }
+    return found;
+}
+
+// A normal's mean and sd from "normal with mean 1 and sd 2", "the standard normal" or "N(3, 1)",
+// or a family's two parameters from "Beta(4, 4)", in the tokens [from, to); every number in them
+// must be one of those values. The family is "normal" or a notation's word.
+struct Described {
+    std::string family;
+    std::array<double, 2> values{};
+    std::vector<std::size_t> used;
+};
+
+std::optional<Described> described_distribution(const std::vector<Token>& tokens, std::size_t from, std::size_t to) {
+    Described d;
+    std::optional<double> mean, sd;
+    for (std::size_t k = from; k < to; ++k) {
+        const Token& t = tokens[k];
+        if (t.kind == TokenKind::Group) {
+            if (k == from || tokens[k - 1].kind != TokenKind::Word || t.spaced || !t.raw.starts_with('(') ||
+                !d.family.empty())
+                return std::nullopt;
+            const auto list = parse_list_text(t.raw);
+            if (!list || !list->is_array() || list->size() != 2) return std::nullopt;
+            const auto a = list->items()[0].as_f64();
+            const auto b = list->items()[1].as_f64();
+            if (!a || !b) return std::nullopt;
+            const std::string& name = tokens[k - 1].raw;
+            if (name == "N" && *b == 1.0) {
+                d.family = "normal";
+            } else {
+                for (const auto& n : kNotations)
+                    if (tokens[k - 1].text == n.word) d.family = n.word;
+                if (d.family.empty()) return std::nullopt;
+            }
+            d.values = {*a, *b};
+            d.used.push_back(k);
+        } else if (t.kind == TokenKind::Number) {
+            // The number belongs to the nearest word before it, past "of", "=", "is".
+            std::size_t w = k;
+            while (w > from && (tokens[w - 1].text == "of" || tokens[w - 1].raw == "=" || tokens[w - 1].text == "is" ||
+                                tokens[w - 1].raw == ":"))
+                --w;
+            if (w == from) return std::nullopt;
+            const std::string& word = tokens[w - 1].text;
+            if (word == "mean" && !mean) {
+                mean = t.value;
+            } else if ((word == "sd" || word == "deviation") && !sd) {
+                sd = t.value;
+            } else {
+                return std::nullopt;
+            }
+            d.used.push_back(k);
+        } else if (t.kind == TokenKind::Word && t.text == "normal" && k > from && tokens[k - 1].text == "standard") {
+            mean = 0.0;
+            sd = 1.0;
+        } else if (t.kind == TokenKind::Word && (t.text == "variance" || t.text == "precision")) {
+            return std::nullopt;
+        }
+    }
+    if (mean || sd) {
+        if (!d.family.empty() || !mean || !sd) return std::nullopt;
+        bool normal = false;
+        for (std::size_t k = from; k < to; ++k) normal = normal || tokens[k].text == "normal";
+        if (!normal) return std::nullopt;
+        d.family = "normal";
+        d.values = {*mean, *sd};
+    }
+    if (d.family.empty()) return std::nullopt;
+    return d;
+}
+
+// "KL(P || Q) where P = N(0, 1) and Q is a normal with mean 1 and sd 2", "my prior was Beta(1, 1)
+// and my posterior is Beta(15, 9) ... KL(posterior || prior)": each name of the bar described once,
+// by the words from the name to the next name, clause end or the bar. The first name is
+// distribution 1, the second distribution 2.
+void place_divergence_pair(PlacementState& state) {
+    const auto& tokens = state.tokens;
+    const auto bar = divergence_bar(tokens);
+    if (!bar) return;
+    const std::array<std::string, 2> names = {tokens[bar->first].text, tokens[bar->second].text};
+    std::array<std::optional<Described>, 2> described;
+    for (int which = 0; which < 2; ++which) {
+        for (std::size_t k = 0; k < tokens.size(); ++k) {
+            if (k >= bar->start && k <= bar->end) continue;
+            if (tokens[k].kind != TokenKind::Word || tokens[k].text != names[which]) continue;
+            std::size_t to = k + 1;
+            while (to < tokens.size() && !is_clause_end_symbol(tokens[to]) && to != bar->start &&
+                   tokens[to].text != names[0] && tokens[to].text != names[1])
+                ++to;
+            auto d = described_distribution(tokens, k + 1, to);
+            if (!d) continue;
+            if (described[which]) return;  // described twice
+            described[which] = std::move(d);
+        }
+    }
+    if (!described[0] || !described[1] || described[0]->family != described[1]->family) return;
+    std::array<std::string_view, 2> inputs = {"mean", "sd"};
+    for (const auto& n : kNotations)
+        if (described[0]->family == n.word) inputs = n.inputs;
+    const InputDecl* into[2][2];
+    for (int which = 0; which < 2; ++which)
+        for (int p = 0; p < 2; ++p) {
+            into[which][p] = number_input(state.capability, std::string(inputs[p]) + (which == 0 ? "1" : "2"));
+            if (!into[which][p]) return;
+        }
+    for (int which = 0; which < 2; ++which) {
+        for (int p = 0; p < 2; ++p) place(state, *into[which][p], InputValue::real(described[which]->values[p]));
+        for (const std::size_t k : described[which]->used) state.used_tokens[k] = true;
+    }
+}
 }  // namespace
 
 void place_notation(PlacementState& state) {
+    place_divergence_pair(state);
     place_out_of(state);
     place_out_of_next(state);
     place_plus_minus(state);
@@ -576,7 +714,7 @@ void place_notation(PlacementState& state) {
         const Token& name = tokens[i];
         const Token& group = tokens[i + 1];
         if (name.kind != TokenKind::Word || group.kind != TokenKind::Group || group.spaced ||
-            !group.raw.starts_with('('))
+            !group.raw.starts_with('(') || state.used_tokens[i + 1])
             continue;
         const auto list = parse_list_text(group.raw);
         if (!list || !list->is_array()) continue;

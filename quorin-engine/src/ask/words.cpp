@@ -144,6 +144,8 @@ std::pair<std::size_t, std::size_t> find_question_verb(const std::vector<Token>&
         // "how many draws do I need to estimate a mean": a verb after "to" is not the one that asks.
         if (i > 0 && tokens[i - 1].text == "to") return true;
         if (i + 1 == tokens.size() || is_clause_end_symbol(tokens[i + 1]) || tokens[i + 1].raw == ",") return i > 0;
+        // "the control-variate estimate of E[Y]": a verb takes no "of".
+        if (i > 0 && tokens[i + 1].text == "of") return true;
         if (i == 0 || tokens[i - 1].kind != TokenKind::Word) return false;
         return std::find(kBeforeNoun.begin(), kBeforeNoun.end(), tokens[i - 1].text) != kBeforeNoun.end();
     };
@@ -190,6 +192,18 @@ std::pair<std::size_t, std::size_t> find_question_verb(const std::vector<Token>&
     return {v, e};
 }
 
+namespace {
+
+// "the KL divergence D(P || Q)", "the estimate of E[Y]": a short word right before a bracket writes
+// in notation what the words say, and is no word of the asked result.
+bool names_by_notation(const std::vector<Token>& tokens, std::size_t i) {
+    if (i + 1 >= tokens.size() || tokens[i + 1].spaced || utf8_char_count(tokens[i].text) > 2) return false;
+    const Token& next = tokens[i + 1];
+    return next.raw == "(" || next.raw == "[" || (next.kind == TokenKind::Group && next.raw.starts_with('['));
+}
+
+}  // namespace
+
 QuantityPhrase read_quantity_phrase(const std::vector<Token>& tokens, std::size_t start, std::size_t end) {
     QuantityPhrase q;
     const std::size_t limit = std::min(end, tokens.size());
@@ -216,7 +230,7 @@ QuantityPhrase read_quantity_phrase(const std::vector<Token>& tokens, std::size_
                 ++i;
                 continue;
             }
-        } else if (is_phrase_break_word(w)) {
+        } else if (is_phrase_break_word(w) || names_by_notation(tokens, i)) {
             break;
         }
         q.head.push_back(std::move(w));
@@ -233,7 +247,7 @@ QuantityPhrase read_quantity_phrase(const std::vector<Token>& tokens, std::size_
                 ++i;
                 continue;
             }
-            if (is_phrase_break_word(w)) break;
+            if (is_phrase_break_word(w) || names_by_notation(tokens, i)) break;
             q.of_words.push_back(std::move(w));
             ++i;
         }
