@@ -236,6 +236,19 @@ const std::vector<Answered> kAnswered = {
      "draws. The control has known mean 0.5. What's the control-variate estimate of E[Y]?",
      "control_variate_estimate", R"({"y":[1.1,1.4,0.9,1.6,1.2],"c":[0.4,0.7,0.3,0.8,0.5],"control_mean":0.5})",
      "estimate"},
+    // Models written as formulas.
+    {"a linear model's coefficients by the inputs' numbers; a list ended by a comma",
+     "For the linear model y = 2 x1 + 3 x2 - x3 with independent inputs whose standard deviations are 1, 0.5 and 2, "
+     "what are the first-order Sobol indices?",
+     "sobol_indices_linear_model", R"({"coefficients":[2.0,3.0,-1.0],"sds":[1.0,0.5,2.0]})", "first_order"},
+    {"an interaction model's coefficients, and each input's label saying whose mean and sd follow",
+     "For y = 2*x1 + 3*x2 + 1.5*x1*x2 with independent inputs, x1 having mean 1 and sd 0.5 and x2 mean 2 and sd 0.3, "
+     "what's the first-order Sobol index of x1?",
+     "sobol_indices_interaction_model",
+     R"({"a1":2.0,"a2":3.0,"a12":1.5,"mean1":1.0,"sd1":0.5,"mean2":2.0,"sd2":0.3})", "S1"},
+    {"a polynomial, constant first, its signs no operation asked for",
+     "X is normal with mean 2 and sd 0.5. What is the exact variance of Y = 1 + 3X + X^2?",
+     "polynomial_of_normal_moments", R"({"coefficients":[1.0,3.0,1.0],"mean":2.0,"sd":0.5})", "variance"},
 };
 
 // Notation that belongs to another capability's inputs, or is written twice, or in an order that
@@ -262,6 +275,15 @@ const std::vector<const char*> kNotationRefused = {
     "My prior was Beta(1, 1) and my posterior is Beta(15, 9). What is KL(P || Q)?",
     // A name described twice.
     "P is Beta(2, 2), later P is Beta(3, 3) and Q is Beta(1, 1). What is KL(P || Q)?",
+    // A constant that a linear model has no input for, an input written twice, two formulas, a
+    // polynomial in two variables.
+    "For the linear model y = 1 + 2*x1 + 3*x2 with input standard deviations 1 and 2, what are the first-order "
+    "Sobol indices?",
+    "For the linear model y = 2*x1 + 3*x1 with input standard deviations 1 and 2, what are the first-order Sobol "
+    "indices?",
+    "For y = 2*x1 + 3*x2 + x1*x2 and y = x1 + x2 + x1*x2 with x1 having mean 1 and sd 0.5 and x2 mean 2 and sd 0.3, "
+    "what's the first-order Sobol index of x1?",
+    "X is normal with mean 2 and sd 0.5. What is the exact variance of Y = 1 + 3X + Z^2?",
     // A normal's second parameter that may be a variance, and a number no word of the description
     // reads.
     "P = N(0, 4) and Q = N(1, 1). What is KL(P || Q)?",

@@ -92,6 +92,7 @@ std::optional<std::string> other_capability_word(const PlacementState& state, st
     // not a function's arguments as in P(A|B).
     std::size_t depth = 0;
     for (std::size_t i = v; i < e && i < tokens.size(); ++i) {
+        if (state.used_tokens[i]) continue;  // read as a value or a formula
         const Token& tok = tokens[i];
         if (tok.raw == "(" && (tok.spaced || depth > 0)) ++depth;
         if (tok.raw == ")" && depth > 0) --depth;

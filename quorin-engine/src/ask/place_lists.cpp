@@ -94,7 +94,8 @@ std::vector<std::size_t> number_run(const std::vector<Token>& tokens, const std:
         if (q < n && tokens[q].text == "and") {
             ++q;
             passed = and_passed = true;
-            if (q + 1 < n && tokens[q + 1].raw == ",") break;
+            // "1, 2 and 3, 4" says no one list; "1, 0.5 and 2, what ..." ends its list there.
+            if (q + 2 < n && tokens[q + 1].raw == "," && tokens[q + 2].kind == TokenKind::Number) break;
         }
         if (!passed) break;
         if (q >= n || tokens[q].kind != TokenKind::Number || used[q]) break;

@@ -1,7 +1,9 @@
 // Values written with their input's symbol: "alpha = 2", "n: 20", "criterion = maximin".
 #include "ask/place.hpp"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -105,7 +107,7 @@ void place_symbol_values(PlacementState& state) {
         if (!input) {
             // Another capability's input: the value is this reading's loss, not a free number.
             const TokenKind k = tokens[v].kind;
-            if (state.index.input_symbols.contains(tokens[i].text) &&
+            if (state.index.input_symbols.contains(tokens[i].text) && !state.used_tokens[v] &&
                 (k == TokenKind::Number || k == TokenKind::Group)) {
                 state.used_tokens[v] = true;
                 ++state.reading.unread;
@@ -595,60 +597,77 @@ struct Described {
     std::vector<std::size_t> used;
 };
 
-std::optional<Described> described_distribution(const std::vector<Token>& tokens, std::size_t from, std::size_t to) {
-    Described d;
+// A mean and an sd written "mean 1 and sd 2", "mean of 1, standard deviation 2" in the tokens
+// [from, to): each number belongs to the word before it, past "of", "=", "is", ":". Any other
+// number, or a variance, and there is none.
+struct Moments {
     std::optional<double> mean, sd;
+    std::vector<std::size_t> used;
+};
+
+std::optional<Moments> moments_in(const std::vector<Token>& tokens, std::size_t from, std::size_t to) {
+    Moments m;
     for (std::size_t k = from; k < to; ++k) {
         const Token& t = tokens[k];
-        if (t.kind == TokenKind::Group) {
-            if (k == from || tokens[k - 1].kind != TokenKind::Word || t.spaced || !t.raw.starts_with('(') ||
-                !d.family.empty())
-                return std::nullopt;
-            const auto list = parse_list_text(t.raw);
-            if (!list || !list->is_array() || list->size() != 2) return std::nullopt;
-            const auto a = list->items()[0].as_f64();
-            const auto b = list->items()[1].as_f64();
-            if (!a || !b) return std::nullopt;
-            const std::string& name = tokens[k - 1].raw;
-            if (name == "N" && *b == 1.0) {
-                d.family = "normal";
-            } else {
-                for (const auto& n : kNotations)
-                    if (tokens[k - 1].text == n.word) d.family = n.word;
-                if (d.family.empty()) return std::nullopt;
-            }
-            d.values = {*a, *b};
-            d.used.push_back(k);
-        } else if (t.kind == TokenKind::Number) {
-            // The number belongs to the nearest word before it, past "of", "=", "is".
-            std::size_t w = k;
-            while (w > from && (tokens[w - 1].text == "of" || tokens[w - 1].raw == "=" || tokens[w - 1].text == "is" ||
-                                tokens[w - 1].raw == ":"))
-                --w;
-            if (w == from) return std::nullopt;
-            const std::string& word = tokens[w - 1].text;
-            if (word == "mean" && !mean) {
-                mean = t.value;
-            } else if ((word == "sd" || word == "deviation") && !sd) {
-                sd = t.value;
-            } else {
-                return std::nullopt;
-            }
-            d.used.push_back(k);
-        } else if (t.kind == TokenKind::Word && t.text == "normal" && k > from && tokens[k - 1].text == "standard") {
-            mean = 0.0;
-            sd = 1.0;
-        } else if (t.kind == TokenKind::Word && (t.text == "variance" || t.text == "precision")) {
+        if (t.kind == TokenKind::Word && (t.text == "variance" || t.text == "precision")) return std::nullopt;
+        if (t.kind != TokenKind::Number) continue;
+        std::size_t w = k;
+        while (w > from && (tokens[w - 1].text == "of" || tokens[w - 1].raw == "=" || tokens[w - 1].text == "is" ||
+                            tokens[w - 1].raw == ":"))
+            --w;
+        if (w == from) return std::nullopt;
+        const std::string& word = tokens[w - 1].text;
+        if (word == "mean" && !m.mean) {
+            m.mean = t.value;
+        } else if ((word == "sd" || word == "deviation") && !m.sd) {
+            m.sd = t.value;
+        } else {
             return std::nullopt;
         }
+        m.used.push_back(k);
     }
-    if (mean || sd) {
-        if (!d.family.empty() || !mean || !sd) return std::nullopt;
-        bool normal = false;
-        for (std::size_t k = from; k < to; ++k) normal = normal || tokens[k].text == "normal";
-        if (!normal) return std::nullopt;
+    return m;
+}
+
+std::optional<Described> described_distribution(const std::vector<Token>& tokens, std::size_t from, std::size_t to) {
+    Described d;
+    bool normal = false, standard_normal = false;
+    std::size_t groups = 0;
+    for (std::size_t k = from; k < to; ++k) {
+        const Token& t = tokens[k];
+        if (t.kind == TokenKind::Word && t.text == "normal") {
+            normal = true;
+            standard_normal = standard_normal || (k > from && tokens[k - 1].text == "standard");
+        }
+        if (t.kind != TokenKind::Group) continue;
+        if (++groups > 1 || k == from || tokens[k - 1].kind != TokenKind::Word || t.spaced || !t.raw.starts_with('('))
+            return std::nullopt;
+        const auto list = parse_list_text(t.raw);
+        if (!list || !list->is_array() || list->size() != 2) return std::nullopt;
+        const auto a = list->items()[0].as_f64();
+        const auto b = list->items()[1].as_f64();
+        if (!a || !b) return std::nullopt;
+        if (tokens[k - 1].raw == "N" && *b == 1.0) {
+            d.family = "normal";
+        } else {
+            for (const auto& n : kNotations)
+                if (tokens[k - 1].text == n.word) d.family = n.word;
+            if (d.family.empty()) return std::nullopt;
+        }
+        d.values = {*a, *b};
+        d.used.push_back(k);
+    }
+    const auto m = moments_in(tokens, from, to);
+    if (!m) return std::nullopt;
+    if (m->mean || m->sd) {
+        if (!d.family.empty() || !m->mean || !m->sd || !normal || standard_normal) return std::nullopt;
         d.family = "normal";
-        d.values = {*mean, *sd};
+        d.values = {*m->mean, *m->sd};
+        d.used = m->used;
+    } else if (standard_normal) {
+        if (!d.family.empty()) return std::nullopt;
+        d.family = "normal";
+        d.values = {0.0, 1.0};
     }
     if (d.family.empty()) return std::nullopt;
     return d;
@@ -693,10 +712,241 @@ void place_divergence_pair(PlacementState& state) {
         for (const std::size_t k : described[which]->used) state.used_tokens[k] = true;
     }
 }
+
+// A model written as a formula: "y = 2*x1 + 3*x2 - x3", "y = 2 x1 + x2 + 0.5*x1*x2",
+// "Y = 1 + 3X + X^2". Each term is a coefficient (1 when none is written) times variables, each
+// with a whole power.
+struct FormulaTerm {
+    double coefficient = 1.0;
+    std::vector<std::pair<std::string, int>> factors;  // variable, power
+};
+
+struct Formula {
+    std::vector<FormulaTerm> terms;
+    std::vector<std::size_t> used;  // the number tokens it takes
+    std::size_t end = 0;            // one past its last token
+};
+
+bool is_variable_name(const Token& t) {
+    if (t.kind != TokenKind::Word || t.raw.empty() || t.raw.size() > 3) return false;
+    const unsigned char first = static_cast<unsigned char>(t.raw[0]);
+    if (!std::isalpha(first)) return false;
+    for (std::size_t k = 1; k < t.raw.size(); ++k)
+        if (!std::isdigit(static_cast<unsigned char>(t.raw[k]))) return false;
+    // One letter alone names a variable; "a" and "I" are words.
+    return t.raw.size() > 1 || (t.raw != "a" && t.raw != "A" && t.raw != "I");
+}
+
+bool is_times(const Token& t) { return t.raw == "*" || t.raw == "\u00b7" || t.raw == "\u00d7"; }
+
+// The formula whose "=" is at tokens[eq], or nothing when what follows is no sum of such terms.
+std::optional<Formula> read_formula(const std::vector<Token>& tokens, std::size_t eq) {
+    Formula f;
+    std::size_t k = eq + 1;
+    bool first = true;
+    while (k < tokens.size()) {
+        FormulaTerm term;
+        if (tokens[k].raw == "+" || tokens[k].raw == "-" || tokens[k].raw == "\u2212") {
+            if (tokens[k].raw != "+") term.coefficient = -1.0;
+            ++k;
+        } else if (!first) {
+            break;
+        }
+        if (k < tokens.size() && tokens[k].kind == TokenKind::Number) {
+            if (tokens[k].value < 0) return std::nullopt;  // "+ -2" and the like
+            term.coefficient *= tokens[k].value;
+            f.used.push_back(k);
+            ++k;
+            if (k < tokens.size() && is_times(tokens[k])) ++k;
+        }
+        while (k < tokens.size() && is_variable_name(tokens[k])) {
+            int power = 1;
+            std::size_t next = k + 1;
+            if (next + 1 < tokens.size() && tokens[next].raw == "^" && tokens[next + 1].kind == TokenKind::Number) {
+                const double p = tokens[next + 1].value;
+                if (p < 1 || p > 6 || std::trunc(p) != p) return std::nullopt;
+                power = static_cast<int>(p);
+                f.used.push_back(next + 1);
+                next += 2;
+            }
+            term.factors.emplace_back(tokens[k].raw, power);
+            k = next;
+            if (k + 1 < tokens.size() && is_times(tokens[k]) && is_variable_name(tokens[k + 1])) {
+                ++k;
+            } else {
+                break;
+            }
+        }
+        if (term.factors.empty() && (f.used.empty() || f.used.back() != k - 1)) return std::nullopt;
+        f.terms.push_back(std::move(term));
+        first = false;
+    }
+    if (f.terms.size() < 2) return std::nullopt;
+    f.end = k;
+    return f;
+}
+
+const InputDecl* vector_input(const Capability& capability, std::string_view symbol) {
+    for (const auto& input : capability.inputs)
+        if (input.symbol == symbol) return input.type == "vector" ? &input : nullptr;
+    return nullptr;
+}
+
+// The coefficients of one variable's polynomial, constant first, or nothing.
+std::optional<std::vector<double>> polynomial_coefficients(const Formula& f) {
+    std::vector<double> c;
+    std::string variable;
+    for (const auto& term : f.terms) {
+        int power = 0;
+        if (term.factors.size() > 1) return std::nullopt;
+        if (!term.factors.empty()) {
+            if (!variable.empty() && term.factors[0].first != variable) return std::nullopt;
+            variable = term.factors[0].first;
+            power = term.factors[0].second;
+        }
+        if (c.size() <= static_cast<std::size_t>(power)) c.resize(power + 1, 0.0);
+        if (c[power] != 0.0) return std::nullopt;  // one power written twice
+        c[power] = term.coefficient;
+    }
+    if (variable.empty() || variable.size() > 1) return std::nullopt;
+    return c;
+}
+
+// The numbered variables x1 .. xn of a formula's terms, each written once: 1-based index by term.
+std::optional<int> variable_number(const std::string& name, char& letter) {
+    if (name.size() < 2 || name.size() > 3) return std::nullopt;
+    if (letter && std::tolower(static_cast<unsigned char>(name[0])) != letter) return std::nullopt;
+    letter = static_cast<char>(std::tolower(static_cast<unsigned char>(name[0])));
+    const int n = std::stoi(name.substr(1));
+    if (n < 1) return std::nullopt;
+    return n;
+}
+
+// "y = 2*x1 + 3*x2 - x3": a linear model's coefficients, by the inputs' numbers. "y = 2 x1 + x2 +
+// 0.5*x1*x2": two inputs and their interaction. "Y = 1 + 3X + X^2": a polynomial, constant first.
+void place_model_formula(PlacementState& state) {
+    const auto& tokens = state.tokens;
+    std::optional<Formula> formula;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
+        if (tokens[i].raw != "=" || i == 0 || tokens[i - 1].kind != TokenKind::Word) continue;
+        auto f = read_formula(tokens, i);
+        if (!f) continue;
+        if (formula) return;  // two formulas: which is the model is not read
+        formula = std::move(f);
+        start = i - 1;
+    }
+    if (!formula) return;
+    const Capability& c = state.capability;
+    bool placed = false;
+    if (const InputDecl* coefficients = vector_input(c, "coefficients")) {
+        if (number_input(c, "mean") && number_input(c, "sd")) {
+            if (const auto poly = polynomial_coefficients(*formula)) {
+                JsonValue list = JsonValue::array();
+                for (const double v : *poly) list.push(json_number_from_double(v));
+                place(state, *coefficients, InputValue::json_value(list));
+                placed = true;
+            }
+        } else {
+            // Linear: one term per numbered input, no constant, no product.
+            std::vector<double> by_number(formula->terms.size(), 0.0);
+            std::vector<bool> seen(formula->terms.size(), false);
+            char letter = 0;
+            bool linear = true;
+            for (const auto& term : formula->terms) {
+                if (term.factors.size() != 1 || term.factors[0].second != 1) {
+                    linear = false;
+                    break;
+                }
+                const auto n = variable_number(term.factors[0].first, letter);
+                if (!n || static_cast<std::size_t>(*n) > seen.size() || seen[*n - 1]) {
+                    linear = false;
+                    break;
+                }
+                seen[*n - 1] = true;
+                by_number[*n - 1] = term.coefficient;
+            }
+            if (linear) {
+                JsonValue list = JsonValue::array();
+                for (const double v : by_number) list.push(json_number_from_double(v));
+                place(state, *coefficients, InputValue::json_value(list));
+                placed = true;
+            }
+        }
+    } else if (const InputDecl *a1 = number_input(c, "a1"), *a2 = number_input(c, "a2"), *a12 = number_input(c, "a12");
+               a1 && a2 && a12 && formula->terms.size() == 3) {
+        std::array<std::optional<double>, 3> a;  // x1, x2, x1*x2
+        char letter = 0;
+        for (const auto& term : formula->terms) {
+            std::vector<int> numbers;
+            for (const auto& [name, power] : term.factors) {
+                const auto n = variable_number(name, letter);
+                if (!n || power != 1) return;
+                numbers.push_back(*n);
+            }
+            std::sort(numbers.begin(), numbers.end());
+            std::size_t slot;
+            if (numbers == std::vector<int>{1}) {
+                slot = 0;
+            } else if (numbers == std::vector<int>{2}) {
+                slot = 1;
+            } else if (numbers == std::vector<int>{1, 2}) {
+                slot = 2;
+            } else {
+                return;
+            }
+            if (a[slot]) return;
+            a[slot] = term.coefficient;
+        }
+        place(state, *a1, InputValue::real(*a[0]));
+        place(state, *a2, InputValue::real(*a[1]));
+        place(state, *a12, InputValue::real(*a[2]));
+        placed = true;
+    }
+    // Its signs and variables are read with it: they ask for no operation.
+    if (placed)
+        for (std::size_t k = start; k < formula->end; ++k) state.used_tokens[k] = true;
+}
+
+// "x1 has mean 1 and sd 0.5, x2 has mean 2 and sd 1": a numbered variable's label says whose
+// mean and sd follow, up to the next label or the end of the clause.
+void place_labelled_moments(PlacementState& state) {
+    const auto& tokens = state.tokens;
+    const Capability& c = state.capability;
+    const InputDecl* into[2][2] = {{number_input(c, "mean1"), number_input(c, "sd1")},
+                                   {number_input(c, "mean2"), number_input(c, "sd2")}};
+    for (const auto& row : into)
+        for (const InputDecl* input : row)
+            if (!input) return;
+    const auto label = [&](std::size_t k) -> int {
+        const Token& t = tokens[k];
+        if (!is_variable_name(t) || t.raw.size() != 2) return 0;
+        return t.raw[1] == '1' ? 1 : t.raw[1] == '2' ? 2 : 0;
+    };
+    std::array<std::optional<Moments>, 2> found;
+    for (std::size_t k = 0; k < tokens.size(); ++k) {
+        const int n = label(k);
+        if (!n) continue;
+        std::size_t to = k + 1;
+        while (to < tokens.size() && !is_clause_end_symbol(tokens[to]) && !label(to)) ++to;
+        auto m = moments_in(tokens, k + 1, to);
+        if (!m || m->used.empty()) continue;
+        if (found[n - 1]) return;  // said twice
+        found[n - 1] = std::move(m);
+    }
+    for (int n = 0; n < 2; ++n) {
+        if (!found[n]) continue;
+        if (found[n]->mean) place(state, *into[n][0], InputValue::real(*found[n]->mean));
+        if (found[n]->sd) place(state, *into[n][1], InputValue::real(*found[n]->sd));
+        for (const std::size_t k : found[n]->used) state.used_tokens[k] = true;
+    }
+}
 }  // namespace
 
 void place_notation(PlacementState& state) {
     place_divergence_pair(state);
+    place_model_formula(state);
+    place_labelled_moments(state);
     place_out_of(state);
     place_out_of_next(state);
     place_plus_minus(state);
