@@ -249,6 +249,13 @@ const std::vector<Answered> kAnswered = {
     {"a polynomial, constant first, its signs no operation asked for",
      "X is normal with mean 2 and sd 0.5. What is the exact variance of Y = 1 + 3X + X^2?",
      "polynomial_of_normal_moments", R"({"coefficients":[1.0,3.0,1.0],"mean":2.0,"sd":0.5})", "variance"},
+    {"of two lists, only the one that sums to 1 can be the partition's probabilities, whatever the order",
+     "Use the law of total probability: defect rates 0.02, 0.03 and 0.05 for parts whose shares are 0.5, 0.3 and 0.2.",
+     "total_probability", R"({"priors":[0.5,0.3,0.2],"conditionals":[0.02,0.03,0.05]})", "p_b"},
+    {"a plural asks for the output whose meaning is plural",
+     "Three hypotheses have prior probabilities 0.2, 0.5 and 0.3 and the data have likelihoods 0.6, 0.1 and 0.3 under "
+     "them. What are the posterior probabilities?",
+     "discrete_bayes_posterior", R"({"priors":[0.2,0.5,0.3],"likelihoods":[0.6,0.1,0.3]})", "posterior"},
 };
 
 // Notation that belongs to another capability's inputs, or is written twice, or in an order that
@@ -275,6 +282,8 @@ const std::vector<const char*> kNotationRefused = {
     "My prior was Beta(1, 1) and my posterior is Beta(15, 9). What is KL(P || Q)?",
     // A name described twice.
     "P is Beta(2, 2), later P is Beta(3, 3) and Q is Beta(1, 1). What is KL(P || Q)?",
+    // Both lists sum to 1: the sum cannot tell the partition's probabilities from the others.
+    "Use the law of total probability with 0.5, 0.3 and 0.2 and 0.4, 0.3 and 0.3.",
     // A constant that a linear model has no input for, an input written twice, two formulas, a
     // polynomial in two variables.
     "For the linear model y = 1 + 2*x1 + 3*x2 with input standard deviations 1 and 2, what are the first-order "

@@ -164,6 +164,25 @@ std::optional<std::string> asked_output(const Capability& c, const std::vector<T
         for (auto* e : best)
             if (e->other_words == 0) zero.push_back(e);
         if (zero.size() == 1) return zero[0]->symbol;
+        // "the posterior probabilities": a plural asks for the output whose meaning says it so.
+        if (const auto head = asked_phrase(tokens); !head.empty()) {
+            const std::string& written = head.back();
+            if (fold_word(written) == *selected && written != *selected) {
+                const OutputEvidence* plural = nullptr;
+                std::size_t count = 0;
+                for (auto* b : best)
+                    for (const auto& o : c.outputs)
+                        if (o.symbol == b->symbol) {
+                            const auto meaning = tokenize_text(o.meaning);
+                            if (std::any_of(meaning.begin(), meaning.end(),
+                                            [&](const Token& t) { return t.text == written; })) {
+                                plural = b;
+                                ++count;
+                            }
+                        }
+                if (count == 1) return plural->symbol;
+            }
+        }
         // The rest of the asked clause may tell them apart: "the probability they have the disease".
         // Whole words on both sides, so that "disease-free" is not "disease".
         const auto whole_words = [](const std::vector<Token>& ts, std::size_t from, std::size_t to) {
