@@ -307,3 +307,4 @@ MEANINGS[("total_probability", "out", "p_b")] = "total (overall) probability P(B
 KEYWORDS["total_probability"] += ["overall defect rate from several machines or suppliers"]
 MEANINGS[("discrete_bayes_posterior", "in", "likelihoods")] = "likelihood of the data under each hypothesis (the chance of the observation from each)"
 KEYWORDS["discrete_bayes_posterior"] += ["which urn, machine or source, after an observation"]
+KEYWORDS["jeffreys_interval"] += ["interval for a defect, conversion or success rate"]

@@ -256,6 +256,14 @@ const std::vector<Answered> kAnswered = {
      "Three hypotheses have prior probabilities 0.2, 0.5 and 0.3 and the data have likelihoods 0.6, 0.1 and 0.3 under "
      "them. What are the posterior probabilities?",
      "discrete_bayes_posterior", R"({"priors":[0.2,0.5,0.3],"likelihoods":[0.6,0.1,0.3]})", "posterior"},
+    {"each outcome with its chance, a loss negative",
+     "A gamble pays $1000 with probability 0.6 or loses $200 with probability 0.4. For an exponential utility with "
+     "risk tolerance $500, what's the certainty equivalent?",
+     "certainty_equivalent_exponential_utility",
+     R"({"outcomes":[1000.0,-200.0],"probabilities":[0.6,0.4],"risk_tolerance":500.0})", "certainty_equivalent"},
+    {"a Jeffreys interval for a defect rate",
+     "3 of 150 inspected items were defective. Compute the 95% Jeffreys interval for the defect rate.",
+     "jeffreys_interval", R"({"successes":3,"trials":150,"level":0.95})", "lower"},
 };
 
 // Notation that belongs to another capability's inputs, or is written twice, or in an order that
@@ -282,6 +290,9 @@ const std::vector<const char*> kNotationRefused = {
     "My prior was Beta(1, 1) and my posterior is Beta(15, 9). What is KL(P || Q)?",
     // A name described twice.
     "P is Beta(2, 2), later P is Beta(3, 3) and Q is Beta(1, 1). What is KL(P || Q)?",
+    // A loss written with a minus sign: which sign is meant is not read.
+    "A gamble pays $1000 with probability 0.6 or loses $-200 with probability 0.4. For an exponential utility with "
+    "risk tolerance $500, what's the certainty equivalent?",
     // Both lists sum to 1: the sum cannot tell the partition's probabilities from the others.
     "Use the law of total probability with 0.5, 0.3 and 0.2 and 0.4, 0.3 and 0.3.",
     // A constant that a linear model has no input for, an input written twice, two formulas, a

@@ -941,12 +941,56 @@ void place_labelled_moments(PlacementState& state) {
         for (const std::size_t k : found[n]->used) state.used_tokens[k] = true;
     }
 }
+
+// "pays $1000 with probability 0.6 or loses $200 with probability 0.4": each outcome with its
+// chance, for a capability that takes the outcomes and their probabilities as two lists.
+void place_outcome_chances(PlacementState& state) {
+    const auto& tokens = state.tokens;
+    const InputDecl* outcomes = vector_input(state.capability, "outcomes");
+    const InputDecl* probabilities = vector_input(state.capability, "probabilities");
+    if (!outcomes || !probabilities) return;
+    JsonValue values = JsonValue::array(), chances = JsonValue::array();
+    std::vector<std::size_t> used;
+    for (std::size_t i = 0; i + 3 < tokens.size(); ++i) {
+        if (tokens[i].kind != TokenKind::Number || state.used_tokens[i] || tokens[i + 1].text != "with") continue;
+        std::size_t k = i + 2;
+        if (tokens[k].text != "probability" && tokens[k].text != "chance") continue;
+        ++k;
+        if (k < tokens.size() && tokens[k].text == "of") ++k;
+        if (k >= tokens.size() || tokens[k].kind != TokenKind::Number || state.used_tokens[k]) continue;
+        const bool percent = k + 1 < tokens.size() && tokens[k + 1].raw == "%";
+        // "loses $200": a loss is a negative outcome. "-$200" and "$-200" are, too.
+        std::size_t w = i;
+        bool minus = tokens[i].value < 0;
+        while (w > 0 && (tokens[w - 1].raw == "$" || tokens[w - 1].raw == "-" || tokens[w - 1].raw == "\u2212" ||
+                         tokens[w - 1].text == "a" || tokens[w - 1].text == "an")) {
+            if (tokens[w - 1].raw != "$" && tokens[w - 1].kind == TokenKind::Symbol) {
+                if (minus) return;
+                minus = true;
+            }
+            --w;
+        }
+        const std::string& verb = w > 0 ? tokens[w - 1].text : std::string();
+        const bool loss = verb == "lose" || verb == "loses" || verb == "losing" || verb == "lost";
+        if (loss && minus) return;  // "loses -200" says no one sign
+        const double magnitude = std::fabs(tokens[i].value);
+        values.push(json_number_from_double(loss || minus ? -magnitude : magnitude));
+        chances.push(json_number_from_double(percent ? tokens[k].value / 100.0 : tokens[k].value));
+        used.push_back(i);
+        used.push_back(k);
+    }
+    if (values.size() < 2) return;
+    place(state, *outcomes, InputValue::json_value(values));
+    place(state, *probabilities, InputValue::json_value(chances));
+    for (const std::size_t k : used) state.used_tokens[k] = true;
+}
 }  // namespace
 
 void place_notation(PlacementState& state) {
     place_divergence_pair(state);
     place_model_formula(state);
     place_labelled_moments(state);
+    place_outcome_chances(state);
     place_out_of(state);
     place_out_of_next(state);
     place_plus_minus(state);
