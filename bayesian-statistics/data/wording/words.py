@@ -118,6 +118,9 @@ MEANINGS[("sequential_test_posterior", "in", "prevalence")] = "prevalence (prior
 NAMES = {
  # "Odds and log-odds of a probability" told itself from "Probability from odds" only by "log".
  "probability_to_odds": "Odds from a probability",
+ # Its results are probabilities: without the word in its name, "probability" alone told the
+ # posterior model probabilities from it, and likelihoods were read as log evidences.
+ "discrete_bayes_posterior": "Posterior probabilities over several discrete hypotheses",
 }
 # Sensitivity and specificity said without "positive"/"negative", which name the counts of results.
 SENS = "sensitivity, the rate at which the test detects the condition when it is present P(+|condition)"

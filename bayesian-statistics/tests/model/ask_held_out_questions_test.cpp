@@ -663,12 +663,164 @@ const std::vector<Question> kHeldOut = {
      "uncertainty_sum", R"({"values":[1.5,2.5,3.0],"uncertainties":[0.1,0.2,0.15]})", "uncertainty"},
 };
 
+// Two more sets of 60, written the same way after most of the tuning: set five is tuned on, set six
+// is not, a third figure of how the reader does on questions it has not seen.
+const std::vector<Question> kSetFive = {
+    {"Bayes' theorem and conditional probability", "A spam filter catches 92% of spam but also flags 3% of legitimate emails. About 40% of what I receive is spam. If a message gets flagged, what's the probability it really is spam?", "bayes_theorem", R"({"p_b_given_a": 0.92, "p_b_given_not_a": 0.03, "p_a": 0.4})", ""},
+    {"Bayes' theorem and conditional probability", "disease prevalence is 1 in 500, the test has 99% sensitivity and 97% specificity. if i test positive how likely is it that i actually have the disease?", "diagnostic_test_predictive_values", R"({"prevalence": 0.002, "sensitivity": 0.99, "specificity": 0.97})", ""},
+    {"Bayes' theorem and conditional probability", "Hypotheses with prior probabilities 0.5, 0.3 and 0.2; the data have likelihood 0.1, 0.4 and 0.7 under them respectively. Which hypothesis ends up most probable, and with what posterior probability?", "discrete_bayes_posterior", R"({"priors": [0.5, 0.3, 0.2], "likelihoods": [0.1, 0.4, 0.7]})", ""},
+    {"Bayes' theorem and conditional probability", "Pretest probability of 10%, and we ran independent tests with sensitivity 0.85 and specificity 0.90: 2 came back positive and 1 negative. What's the probability of disease after all of them?", "sequential_test_posterior", R"({"prevalence": 0.1, "sensitivity": 0.85, "specificity": 0.9, "positives": 2, "negatives": 1})", ""},
+    {"Bayes' theorem and conditional probability", "Machines A, B and C make 45%, 35% and 20% of a factory's output, with defect rates of 2%, 3% and 6% respectively. What is the overall probability that a randomly picked item is defective?", "total_probability", R"({"priors": [0.45, 0.35, 0.2], "conditionals": [0.02, 0.03, 0.06]})", ""},
+
+    {"Bayes factors and model comparison", "I flipped a coin 20 times and got 15 heads. What's the Bayes factor for p = 0.75 against p = 0.5?", "bayes_factor_binomial_simple", R"({"successes": 15, "trials": 20, "p1": 0.75, "p0": 0.5})", ""},
+    {"Bayes factors and model comparison", "Bayes factor for a normal mean: sample mean 103.2 from n = 25, known σ = 15, null μ = 100, and under the alternative μ gets a normal prior centred on the null value with sd 10.", "bayes_factor_normal_mean", R"({"sample_mean": 103.2, "n": 25, "sigma": 15, "mu0": 100, "prior_sd": 10})", ""},
+    {"Bayes factors and model comparison", "62 successes out of 100 trials. Compute the Bayes factor of the alternative against the point null p = 0.5, using a Beta(1, 1) prior on p under the alternative.", "bayes_factor_point_null_binomial", R"({"successes": 62, "trials": 100, "p0": 0.5, "alpha": 1, "beta": 1})", ""},
+    {"Bayes factors and model comparison", "My Bayes factor is 4.2 in favour of the alternative and I gave the alternative a prior probability of 0.25. What is its posterior probability now?", "posterior_from_bayes_factor", R"({"bayes_factor": 4.2, "prior": 0.25})", ""},
+    {"Bayes factors and model comparison", "log marginal likelihoods of my candidate models are -1043.2, -1040.8 and -1041.5. with equal prior weight, how probable is the best one?", "posterior_model_probabilities", R"({"log_evidences": [-1043.2, -1040.8, -1041.5]})", ""},
+
+    {"conjugate priors", "A/B test: variant A's conversion rate has posterior Beta(45, 955) and variant B's has Beta(60, 940). What's the probability that B beats A?", "ab_test_probability_beta", R"({"alpha_a": 45, "beta_a": 955, "alpha_b": 60, "beta_b": 940})", ""},
+    {"conjugate priors", "my belief about her free throw percentage is Beta(8, 3). what's the chance she makes exactly 4 of her next 5 shots?", "beta_binomial_predictive", R"({"alpha": 8, "beta": 3, "future_successes": 4, "future_trials": 5})", ""},
+    {"conjugate priors", "Gamma prior with shape 2 and rate 10 on a failure rate; the observed times between failures were 3.2, 5.1, 1.7 and 4.4 hours. What's the posterior mean of the rate?", "gamma_exponential_posterior", R"({"shape": 2, "rate": 10, "times": [3.2, 5.1, 1.7, 4.4]})", ""},
+    {"conjugate priors", "Normal data with unknown mean and variance. Normal-inverse-gamma prior: location 20, κ = 1, shape α = 2, scale β = 3. Observations: 21.4, 19.8, 22.1, 20.6, 23.0. Update the prior and give me the posterior parameters.", "normal_inverse_gamma_posterior", R"({"mu0": 20, "kappa0": 1, "alpha0": 2, "beta0": 3, "data": [21.4, 19.8, 22.1, 20.6, 23.0]})", ""},
+    {"conjugate priors", "Weekly complaint rates: the downtown store's posterior is Gamma(shape 34, rate 12), the airport store's is Gamma(shape 21, rate 10). How likely is it that downtown has the higher rate?", "probability_rate_greater_gamma", R"({"shape1": 34, "rate1": 12, "shape2": 21, "rate2": 10})", ""},
+
+    {"credible intervals", "With a uniform Beta(1, 1) prior and 7 out of 20 successes, what's the 95% credible interval for p?", "beta_binomial_credible_interval", R"({"alpha": 1, "beta": 1, "successes": 7, "trials": 20, "level": 0.95})", ""},
+    {"credible intervals", "equal-tailed 90% credible interval for Beta(12, 30)", "beta_credible_interval", R"({"alpha": 12, "beta": 30, "level": 0.9})", ""},
+    {"credible intervals", "Posterior for λ is Gamma(shape = 15, rate = 4). Give the central 99% credible interval.", "gamma_credible_interval", R"({"shape": 15, "rate": 4, "level": 0.99})", ""},
+    {"credible intervals", "3 defective units out of 50 inspected - what's the Jeffreys interval for the defect rate?", "jeffreys_interval", R"({"successes": 3, "trials": 50})", ""},
+    {"credible intervals", "Starting from Beta(2, 2), we saw 14 conversions among 40 visitors. What's the posterior probability that the conversion rate is above 0.3?", "beta_posterior_tail_probability", R"({"alpha": 2, "beta": 2, "successes": 14, "trials": 40, "threshold": 0.3})", ""},
+
+    {"odds and likelihood ratios", "A test has sensitivity 0.9 and specificity 0.8. What is its positive likelihood ratio?", "likelihood_ratios", R"({"sensitivity": 0.9, "specificity": 0.8})", ""},
+    {"odds and likelihood ratios", "pre-test probability 20%, LR+ = 6. post-test probability?", "posterior_from_likelihood_ratio", R"({"prior": 0.2, "likelihood_ratio": 6})", ""},
+    {"odds and likelihood ratios", "Convert a probability of 0.75 into odds.", "probability_to_odds", R"({"probability": 0.75})", ""},
+    {"odds and likelihood ratios", "If the odds in favour are 2.5, what's the probability?", "odds_to_probability", R"({"odds": 2.5})", ""},
+    {"odds and likelihood ratios", "What's the negative likelihood ratio for a test with 75% sensitivity and 96% specificity?", "likelihood_ratios", R"({"sensitivity": 0.75, "specificity": 0.96})", "lr_negative"},
+
+    {"posterior approximation", "Laplace approximation of a Beta(10, 4) posterior", "laplace_approximation_beta", R"({"alpha": 10, "beta": 4})", ""},
+    {"posterior approximation", "If I approximate a Beta(30, 70) posterior by a normal centred at its mode, what standard deviation does that normal have?", "laplace_approximation_beta", R"({"alpha": 30, "beta": 70})", "laplace_sd"},
+    {"posterior approximation", "lower end of the approximate 90% interval from the laplace approximation of beta(8, 12)", "laplace_approximation_beta", R"({"alpha": 8, "beta": 12, "level": 0.9})", "lower"},
+    {"posterior approximation", "Where is the mode of Beta(5.5, 2.5)? I want to approximate it with a Gaussian there.", "laplace_approximation_beta", R"({"alpha": 5.5, "beta": 2.5})", ""},
+    {"posterior approximation", "Quadratic approximation to the log posterior of Beta(21, 41) at its peak: what is the upper limit of the resulting 95% interval?", "laplace_approximation_beta", R"({"alpha": 21, "beta": 41, "level": 0.95})", "upper"},
+
+    {"prior elicitation", "Find a beta prior with mean 0.3 and standard deviation 0.1.", "beta_prior_from_mean_sd", R"({"mean": 0.3, "sd": 0.1})", ""},
+    {"prior elicitation", "Our expert thinks the cure rate is about 60%, with a standard deviation of 15 percentage points. Which Beta parameters match that?", "beta_prior_from_mean_sd", R"({"mean": 0.6, "sd": 0.15})", ""},
+    {"prior elicitation", "mean 0.05 sd 0.02 -> beta prior?", "beta_prior_from_mean_sd", R"({"mean": 0.05, "sd": 0.02})", ""},
+    {"prior elicitation", "What is the prior sample size (alpha + beta) of the beta prior matched to a mean of 0.4 and an sd of 0.05?", "beta_prior_from_mean_sd", R"({"mean": 0.4, "sd": 0.05})", "prior_sample_size"},
+    {"prior elicitation", "Elicited p is 0.8 ± 0.1, the ± being a standard deviation. What's the β parameter of the matching beta prior?", "beta_prior_from_mean_sd", R"({"mean": 0.8, "sd": 0.1})", "beta"},
+
+    {"decision analysis", "Launching pays 200 in a boom and -50 in a bust; holding back pays 80 in a boom and 30 in a bust. A boom has probability 0.6 and a bust 0.4. Which action has the highest expected value, and what is it?", "expected_value_decision", R"({"payoffs": [[200, -50], [80, 30]], "probabilities": [0.6, 0.4]})", ""},
+    {"decision analysis", "Payoff table (rows are actions, columns are states): [[100, 20, -40], [60, 50, 10], [30, 30, 30]]; state probabilities 0.3, 0.5, 0.2. What is the expected value of perfect information?", "expected_value_of_perfect_information", R"({"payoffs": [[100, 20, -40], [60, 50, 10], [30, 30, 30]], "probabilities": [0.3, 0.5, 0.2]})", ""},
+    {"decision analysis", "loss matrix with actions as rows: [[0, 10], [4, 2], [6, 0]], posterior probabilities of the states 0.35 and 0.65. which action minimizes posterior expected loss, and what's that loss?", "bayes_action_minimum_expected_loss", R"({"losses": [[0, 10], [4, 2], [6, 0]], "probabilities": [0.35, 0.65]})", ""},
+    {"decision analysis", "A gamble wins $1000 with probability 0.5 and loses $200 with probability 0.5. With exponential utility and a risk tolerance of $800, what's the certainty equivalent?", "certainty_equivalent_exponential_utility", R"({"outcomes": [1000, -200], "probabilities": [0.5, 0.5], "risk_tolerance": 800})", ""},
+    {"decision analysis", "Treating someone who doesn't have the disease costs 1 unit, failing to treat someone who has it costs 9 units. Her probability of disease is 0.15. Should we treat?", "treatment_threshold", R"({"loss_fp": 1, "loss_fn": 9, "probability": 0.15})", "decision"},
+
+    {"Monte Carlo estimation", "I evaluated f at uniform random points on [0, 2] and got 0.8, 1.3, 0.5, 1.9, 1.1, 0.7. Estimate the integral of f over that interval.", "monte_carlo_integration", R"({"values": [0.8, 1.3, 0.5, 1.9, 1.1, 0.7], "lower": 0, "upper": 2})", ""},
+    {"Monte Carlo estimation", "How many Monte Carlo draws do I need to pin the mean down to within ±0.01 at 95% confidence if a single draw has sd 0.5?", "monte_carlo_sample_size", R"({"half_width": 0.01, "level": 0.95, "sigma": 0.5})", ""},
+    {"Monte Carlo estimation", "Importance sampling with f(x_i) = 2.1, 0.4, 1.7, 3.0, target density 0.3, 0.1, 0.25, 0.05 and proposal density 0.2, 0.2, 0.2, 0.2. What's the self-normalized estimate?", "importance_sampling_estimate", R"({"values": [2.1, 0.4, 1.7, 3.0], "target_density": [0.3, 0.1, 0.25, 0.05], "proposal_density": [0.2, 0.2, 0.2, 0.2]})", ""},
+    {"Monte Carlo estimation", "Stratified sample: weights 0.6 and 0.4, stratum means 12.3 and 18.7, sds 2.1 and 3.4, sizes 30 and 20. What's the standard error of the stratified estimate?", "stratified_sampling_estimate", R"({"weights": [0.6, 0.4], "means": [12.3, 18.7], "sds": [2.1, 3.4], "sizes": [30, 20]})", ""},
+    {"Monte Carlo estimation", "point with index 5 of the halton sequence in dimension 2", "halton_point", R"({"index": 5, "dimension": 2})", ""},
+
+    {"information and quadrature for Bayesian computation", "Nodes of the 5-point Gauss-Hermite rule for expectations under a normal distribution?", "gauss_hermite_rule", R"({"n": 5})", ""},
+    {"information and quadrature for Bayesian computation", "KL(P‖Q) where P is normal with mean 0 and sd 1 and Q is normal with mean 1 and sd 2", "kl_divergence_normal", R"({"mean1": 0, "sd1": 1, "mean2": 1, "sd2": 2})", ""},
+    {"information and quadrature for Bayesian computation", "How many nats is KL(Beta(2, 5) ‖ Beta(3, 3))?", "kl_divergence_beta", R"({"alpha1": 2, "beta1": 5, "alpha2": 3, "beta2": 3})", ""},
+    {"information and quadrature for Bayesian computation", "weights of Gauss-Hermite quadrature with 8 nodes, normalized for a standard normal", "gauss_hermite_rule", R"({"n": 8})", "weights"},
+    {"information and quadrature for Bayesian computation", "Prior N(0, 3) and posterior N(1.2, 0.8), both written as (mean, sd). What is KL(posterior ‖ prior), the information gained?", "kl_divergence_normal", R"({"mean1": 1.2, "sd1": 0.8, "mean2": 0, "sd2": 3})", ""},
+
+    {"sensitivity analysis", "First-order Sobol index of the first input for the Ishigami function with a = 7 and b = 0.1?", "sobol_indices_ishigami", R"({"a": 7, "b": 0.1})", ""},
+    {"sensitivity analysis", "Sobol indices and output variance for an additive linear model with coefficients 2, 0.5 and -1.5 and independent inputs with standard deviations 1, 4 and 0.5.", "sobol_indices_linear_model", R"({"coefficients": [2, 0.5, -1.5], "sds": [1, 4, 0.5]})", ""},
+    {"sensitivity analysis", "Sobol's G-function with a = 0, 1, 4.5, 9, 99: what are the first-order indices?", "sobol_indices_g_function", R"({"a": [0, 1, 4.5, 9, 99]})", "first_order"},
+    {"sensitivity analysis", "Morris screening, step delta 0.25. Each row is a trajectory (base point, then each input raised in turn): [[1.2, 1.8, 1.5], [0.9, 1.6, 1.0], [1.4, 2.3, 2.1]]. What is μ* for each input?", "morris_elementary_effects", R"({"delta": 0.25, "outputs": [[1.2, 1.8, 1.5], [0.9, 1.6, 1.0], [1.4, 2.3, 2.1]]})", ""},
+    {"sensitivity analysis", "For y = 3u + 2v + 1.5uv, with u having mean 1 and sd 0.5 and v having mean 2 and sd 1 (independent), what's the first-order Sobol index of u?", "sobol_indices_interaction_model", R"({"a1": 3, "a2": 2, "a12": 1.5, "mean1": 1, "sd1": 0.5, "mean2": 2, "sd2": 1})", ""},
+
+    {"uncertainty propagation", "Combine the measurements 9.81 ± 0.02, 9.79 ± 0.03 and 9.84 ± 0.05 with an inverse-variance weighted mean.", "inverse_variance_weighted_mean", R"({"values": [9.81, 9.79, 9.84], "uncertainties": [0.02, 0.03, 0.05]})", ""},
+    {"uncertainty propagation", "The calibration certificate quotes ±0.05 mm, rectangular distribution. What's the standard uncertainty?", "type_b_standard_uncertainty", R"({"half_width": 0.05, "distribution": "rectangular"})", ""},
+    {"uncertainty propagation", "x = 2.5 ± 0.1. what's the uncertainty of ln(x)?", "uncertainty_function", R"({"x": 2.5, "ux": 0.1, "function": "ln"})", ""},
+    {"uncertainty propagation", "Uncertainty budget: components 0.12, 0.08 and 0.05 with 9, 4 and 50 degrees of freedom. What's the 95% expanded uncertainty, using Welch-Satterthwaite for the effective degrees of freedom?", "welch_satterthwaite_expanded_uncertainty", R"({"uncertainties": [0.12, 0.08, 0.05], "dof": [9, 4, 50], "level": 0.95})", ""},
+    {"uncertainty propagation", "X has mean 10 and sd 2, Y has mean 5 and sd 1, independent normals. What's the exact standard deviation of the product XY?", "product_of_normals_exact_moments", R"({"mean_x": 10, "sd_x": 2, "mean_y": 5, "sd_y": 1})", ""},
+};
+
+const std::vector<Question> kSetSix = {
+    {"Bayes' theorem and conditional probability", "Given P(A) = 0.3, P(B|A) = 0.8 and P(B|¬A) = 0.25, find P(not A | B).", "bayes_theorem", R"({"p_a": 0.3, "p_b_given_a": 0.8, "p_b_given_not_a": 0.25})", "p_not_a_given_b"},
+    {"Bayes' theorem and conditional probability", "About 30% of kids who come in with a sore throat have strep. The rapid test has sensitivity 86% and specificity 95%. If a child's test is negative, what's the chance they truly don't have strep?", "diagnostic_test_predictive_values", R"({"prevalence": 0.3, "sensitivity": 0.86, "specificity": 0.95})", "npv"},
+    {"Bayes' theorem and conditional probability", "Suppliers A, B, C and D have prior probabilities 0.4, 0.3, 0.2 and 0.1 of having shipped a batch. The chance a batch fails inspection is 0.02, 0.05, 0.1 and 0.2 for each supplier. This batch failed. Posterior probability for each supplier?", "discrete_bayes_posterior", R"({"priors": [0.4, 0.3, 0.2, 0.1], "likelihoods": [0.02, 0.05, 0.1, 0.2]})", "posterior"},
+    {"Bayes' theorem and conditional probability", "prevalence 0.5%, sensitivity 0.95, specificity 0.98; the patient is positive on 2 independent tests. what are the posterior odds of disease?", "sequential_test_posterior", R"({"prevalence": 0.005, "sensitivity": 0.95, "specificity": 0.98, "positives": 2})", "posterior_odds"},
+    {"Bayes' theorem and conditional probability", "It's sunny 50% of days, cloudy 30% and rainy 20%. I'm late to work with probability 0.05, 0.1 and 0.4 on those days. What are the joint probabilities of being late and each kind of weather?", "total_probability", R"({"priors": [0.5, 0.3, 0.2], "conditionals": [0.05, 0.1, 0.4]})", "joint"},
+
+    {"Bayes factors and model comparison", "She made 31 of 40 free throws. Hypothesis A says her make rate is 0.8, hypothesis B says 0.6. At even prior odds, what is the posterior probability of A?", "bayes_factor_binomial_simple", R"({"successes": 31, "trials": 40, "p1": 0.8, "p0": 0.6})", "posterior_h1"},
+    {"Bayes factors and model comparison", "How strongly do the data favour μ = 0? x̄ = 0.12, n = 50, σ = 1 known, and under the alternative μ is normal around 0 with sd 0.5. Give the Bayes factor in favour of the null.", "bayes_factor_normal_mean", R"({"sample_mean": 0.12, "n": 50, "sigma": 1, "mu0": 0, "prior_sd": 0.5})", "bf01"},
+    {"Bayes factors and model comparison", "The historical response rate was 0.3. In a new trial 18 of 40 patients responded. Bayes factor for the rate being different from 0.3 versus exactly 0.3?", "bayes_factor_point_null_binomial", R"({"successes": 18, "trials": 40, "p0": 0.3})", ""},
+    {"Bayes factors and model comparison", "A Bayes factor of 0.2 for the alternative, equal prior odds: what's the probability the null hypothesis is true?", "posterior_from_bayes_factor", R"({"bayes_factor": 0.2})", "posterior_h0"},
+    {"Bayes factors and model comparison", "Posterior model probabilities please: log evidences -250.3, -248.1, -249.0 with prior probabilities 0.5, 0.25 and 0.25.", "posterior_model_probabilities", R"({"log_evidences": [-250.3, -248.1, -249.0], "priors": [0.5, 0.25, 0.25]})", "posterior"},
+
+    {"conjugate priors", "Under a Dirichlet(1, 1, 1) prior, what is the marginal probability of observing category counts 4, 2 and 6?", "dirichlet_multinomial_evidence", R"({"alpha": [1, 1, 1], "counts": [4, 2, 6]})", ""},
+    {"conjugate priors", "The posterior for a team's goals-per-match rate is gamma with shape 18 and rate 12. Probability they score at most 2 goals next match?", "gamma_poisson_predictive", R"({"shape": 18, "rate": 12, "events": 2})", "prob_at_most"},
+    {"conjugate priors", "gamma prior shape 3 rate 1 on a poisson rate, observed counts 4 6 2 5 3. MAP estimate of the rate?", "map_gamma_poisson", R"({"shape": 3, "rate": 1, "counts": [4, 6, 2, 5, 3]})", ""},
+    {"conjugate priors", "Fill weights: my prior on the mean is normal with mean 500 g and sd 4 g, the process sd is known to be 3 g, and 16 bottles averaged 498.5 g. What's the probability the next bottle weighs more than 503 g?", "normal_posterior_predictive", R"({"prior_mean": 500, "prior_sd": 4, "sigma": 3, "n": 16, "sample_mean": 498.5, "threshold": 503})", "prob_above"},
+    {"conjugate priors", "The machine started fine on 17 of its 18 attempts. By Laplace's rule of succession, what's the chance it starts next time?", "rule_of_succession", R"({"successes": 17, "trials": 18})", ""},
+
+    {"credible intervals", "Click-through rate: prior Beta(3, 7), then 12 clicks in 150 impressions. What's the upper limit of the 80% credible interval?", "beta_binomial_credible_interval", R"({"alpha": 3, "beta": 7, "successes": 12, "trials": 150, "level": 0.8})", "upper"},
+    {"credible intervals", "95% highest density interval of a Beta(5, 15)?", "beta_hdi", R"({"alpha": 5, "beta": 15, "level": 0.95})", ""},
+    {"credible intervals", "How wide is the highest-density interval of a gamma distribution with shape 6 and rate 2?", "gamma_hdi", R"({"shape": 6, "rate": 2})", "width"},
+    {"credible intervals", "Daily counts 3, 5, 4, 6 with a gamma prior (shape 2, rate 1) on the Poisson rate. 90% credible interval for the rate?", "gamma_poisson_credible_interval", R"({"counts": [3, 5, 4, 6], "shape": 2, "rate": 1, "level": 0.9})", ""},
+    {"credible intervals", "jeffreys 99% interval for 45 heads in 80 tosses", "jeffreys_interval", R"({"successes": 45, "trials": 80, "level": 0.99})", ""},
+
+    {"odds and likelihood ratios", "Starting at a prior probability of 0.05, a finding with likelihood ratio 12 comes in. What are the posterior odds?", "posterior_from_likelihood_ratio", R"({"prior": 0.05, "likelihood_ratio": 12})", "posterior_odds"},
+    {"odds and likelihood ratios", "diagnostic odds ratio for a test with 88% sensitivity and 91% specificity?", "likelihood_ratios", R"({"sensitivity": 0.88, "specificity": 0.91})", "diagnostic_odds_ratio"},
+    {"odds and likelihood ratios", "What is the log-odds (logit) of p = 0.15?", "probability_to_odds", R"({"probability": 0.15})", "log_odds"},
+    {"odds and likelihood ratios", "The odds on this horse winning are 0.4 in favour. What probability does that imply?", "odds_to_probability", R"({"odds": 0.4})", ""},
+    {"odds and likelihood ratios", "I'd put the chance of DVT at 35% before the ultrasound. The result has a likelihood ratio of 0.1. How likely is DVT now?", "posterior_from_likelihood_ratio", R"({"prior": 0.35, "likelihood_ratio": 0.1})", ""},
+
+    {"posterior approximation", "My posterior is Beta(3, 9). What's the mode using Laplace's method?", "laplace_approximation_beta", R"({"alpha": 3, "beta": 9})", ""},
+    {"posterior approximation", "Approximate Beta(50, 50) with a normal via Laplace's method and include a 99% interval.", "laplace_approximation_beta", R"({"alpha": 50, "beta": 50, "level": 0.99})", ""},
+    {"posterior approximation", "laplace approx of a beta(2.5, 6) density - sd of the approximating normal?", "laplace_approximation_beta", R"({"alpha": 2.5, "beta": 6})", "laplace_sd"},
+    {"posterior approximation", "I've got a Beta(14, 6) posterior for a success rate. Could you give me its Laplace approximation, mode and spread?", "laplace_approximation_beta", R"({"alpha": 14, "beta": 6})", ""},
+    {"posterior approximation", "Gaussian approximation of Beta(40, 15) at the mode: lower bound of the 80% interval?", "laplace_approximation_beta", R"({"alpha": 40, "beta": 15, "level": 0.8})", "lower"},
+
+    {"prior elicitation", "A colleague believes the defect proportion averages 2% with a standard deviation of 1%. Which beta distribution encodes that belief?", "beta_prior_from_mean_sd", R"({"mean": 0.02, "sd": 0.01})", ""},
+    {"prior elicitation", "moment-match a Beta to mean = 0.5, sd = 0.2", "beta_prior_from_mean_sd", R"({"mean": 0.5, "sd": 0.2})", ""},
+    {"prior elicitation", "Beta prior with mean 0.25 and SD 0.08: what's alpha?", "beta_prior_from_mean_sd", R"({"mean": 0.25, "sd": 0.08})", ""},
+    {"prior elicitation", "How many pseudo-observations is a beta prior with mean 0.7 and sd 0.12 worth?", "beta_prior_from_mean_sd", R"({"mean": 0.7, "sd": 0.12})", "prior_sample_size"},
+    {"prior elicitation", "Turn my prior guess for the response rate, 35% ± 5% (standard deviation), into Beta(α, β).", "beta_prior_from_mean_sd", R"({"mean": 0.35, "sd": 0.05})", ""},
+
+    {"decision analysis", "Action A pays 50 if it rains and 10 if it stays dry; action B pays 20 if it rains and 40 if it's dry. At what probability of rain am I indifferent between them?", "break_even_probability", R"({"payoffs": [[50, 10], [20, 40]]})", ""},
+    {"decision analysis", "With log utility, what's the certainty equivalent of ending up with wealth 50000 or 150000, probability 0.5 each?", "certainty_equivalent_log_utility", R"({"outcomes": [50000, 150000], "probabilities": [0.5, 0.5]})", ""},
+    {"decision analysis", "Hurwicz criterion with optimism 0.6 for the payoff matrix [[40, 10, -5], [25, 20, 15], [60, -10, -20]] (rows = actions). Which action wins?", "decision_criteria_under_uncertainty", R"({"payoffs": [[40, 10, -5], [25, 20, 15], [60, -10, -20]], "criterion": "hurwicz", "optimism": 0.6})", "best_action"},
+    {"decision analysis", "Oil drilling: the prior chance the site is wet is 0.3, dry 0.7. Drilling pays 500 if wet and -100 if dry; not drilling pays 0 either way. A seismic test comes out good with probability 0.8 if wet and 0.2 if dry, and bad with 0.2 if wet and 0.8 if dry. What is the expected value of the sample information?", "expected_value_of_sample_information", R"({"payoffs": [[500, -100], [0, 0]], "priors": [0.3, 0.7], "likelihoods": [[0.8, 0.2], [0.2, 0.8]]})", ""},
+    {"decision analysis", "expected payoff of each option: option A pays 12, 8 or 3 and option B pays 9, 9 or 6 under low, medium and high demand, which have probabilities 0.2, 0.5 and 0.3", "expected_value_decision", R"({"payoffs": [[12, 8, 3], [9, 9, 6]], "probabilities": [0.2, 0.5, 0.3]})", "expected_values"},
+
+    {"Monte Carlo estimation", "Monte Carlo integration over [1, 3]: the sampled values of f are 2.2, 2.9, 3.5, 2.4, 3.1. What's the standard error of the integral estimate?", "monte_carlo_integration", R"({"values": [2.2, 2.9, 3.5, 2.4, 3.1], "lower": 1, "upper": 3})", "standard_error"},
+    {"Monte Carlo estimation", "sd of a single simulation run is 12 and I want the mean to within a half-width of 0.5. how many runs do i need?", "monte_carlo_sample_size", R"({"sigma": 12, "half_width": 0.5})", ""},
+    {"Monte Carlo estimation", "What's the effective sample size of my importance sampler? Target p(x) = 0.4, 0.35, 0.1; proposal q(x) = 0.3, 0.3, 0.3; f(x) = 1.2, 0.8, 2.5.", "importance_sampling_estimate", R"({"values": [1.2, 0.8, 2.5], "target_density": [0.4, 0.35, 0.1], "proposal_density": [0.3, 0.3, 0.3]})", "effective_sample_size"},
+    {"Monte Carlo estimation", "Stratified survey estimate of the population mean: stratum weights 0.5, 0.3, 0.2, means 40, 55, 70, standard deviations 8, 10, 15, sample sizes 25, 15, 10.", "stratified_sampling_estimate", R"({"weights": [0.5, 0.3, 0.2], "means": [40, 55, 70], "sds": [8, 10, 15], "sizes": [25, 15, 10]})", "estimate"},
+    {"Monte Carlo estimation", "Using c as a control variate with known mean 1: y = 3.1, 2.8, 3.6, 3.3, 2.9 and c = 1.05, 0.92, 1.21, 1.10, 0.95. What's the control-variate estimate of E[y]?", "control_variate_estimate", R"({"y": [3.1, 2.8, 3.6, 3.3, 2.9], "c": [1.05, 0.92, 1.21, 1.1, 0.95], "control_mean": 1})", ""},
+
+    {"information and quadrature for Bayesian computation", "I want E[g(X)] for normal X with 12 quadrature points. Give me the Gauss-Hermite nodes and weights.", "gauss_hermite_rule", R"({"n": 12})", ""},
+    {"information and quadrature for Bayesian computation", "Information gained going from a Beta(1, 1) prior to a Beta(9, 4) posterior, measured as KL(posterior ‖ prior).", "kl_divergence_beta", R"({"alpha1": 9, "beta1": 4, "alpha2": 1, "beta2": 1})", ""},
+    {"information and quadrature for Bayesian computation", "kl divergence between normal(mean -1, sd 0.5) and normal(mean 0, sd 1), in that order", "kl_divergence_normal", R"({"mean1": -1, "sd1": 0.5, "mean2": 0, "sd2": 1})", ""},
+    {"information and quadrature for Bayesian computation", "kl(beta(0.5, 0.5) || beta(2, 2))", "kl_divergence_beta", R"({"alpha1": 0.5, "beta1": 0.5, "alpha2": 2, "beta2": 2})", ""},
+    {"information and quadrature for Bayesian computation", "First normal: mean 2, sd 1. Second normal: mean 2.5, sd 1.5. What is the reverse KL divergence, KL(second ‖ first)?", "kl_divergence_normal", R"({"mean1": 2, "sd1": 1, "mean2": 2.5, "sd2": 1.5})", "kl_2_to_1"},
+
+    {"sensitivity analysis", "Ishigami function, a = 5, b = 0.2: total-effect index of the third input?", "sobol_indices_ishigami", R"({"a": 5, "b": 0.2})", "ST3"},
+    {"sensitivity analysis", "variance-based sensitivity for y = 4s + 0.8t, where s has sd 0.3 and t has sd 2. first-order indices?", "sobol_indices_linear_model", R"({"coefficients": [4, 0.8], "sds": [0.3, 2]})", "first_order"},
+    {"sensitivity analysis", "What's the variance of Sobol's G function with parameters a_i = 0.5, 2, 6?", "sobol_indices_g_function", R"({"a": [0.5, 2, 6]})", ""},
+    {"sensitivity analysis", "Elementary effects with Δ = 0.1. Trajectory outputs: 5.0, 5.4, 4.9, 6.1 and 4.8, 5.3, 4.6, 5.8 (base point first, then the inputs raised in turn). What's the standard deviation of the effects for each input?", "morris_elementary_effects", R"({"delta": 0.1, "outputs": [[5.0, 5.4, 4.9, 6.1], [4.8, 5.3, 4.6, 5.8]]})", "sigma"},
+    {"sensitivity analysis", "Model y = 1.5p + 2q + 0.5pq with independent p (mean 0, sd 1) and q (mean 3, sd 0.5). How big is the interaction Sobol index?", "sobol_indices_interaction_model", R"({"a1": 1.5, "a2": 2, "a12": 0.5, "mean1": 0, "sd1": 1, "mean2": 3, "sd2": 0.5})", "S12"},
+
+    {"uncertainty propagation", "If X is normal with mean 1 and sd 0.4, what's the exact mean of exp(X)?", "lognormal_propagation", R"({"mu": 1, "sigma": 0.4})", "exact_mean"},
+    {"uncertainty propagation", "Y is a polynomial in X with coefficients 2, 3, 0.5 (constant term first), and X ~ normal with mean 1 and sd 0.2. Exact variance of Y?", "polynomial_of_normal_moments", R"({"coefficients": [2, 3, 0.5], "mean": 1, "sd": 0.2})", ""},
+    {"uncertainty propagation", "Values 12.4 and 8.7 with standard uncertainties 0.3 and 0.2, correlation matrix [[1, 0.6], [0.6, 1]], coefficients 1 and -1. What is the uncertainty of y = Σ c_i x_i?", "uncertainty_linear_correlated", R"({"values": [12.4, 8.7], "uncertainties": [0.3, 0.2], "correlation": [[1, 0.6], [0.6, 1]], "coefficients": [1, -1]})", ""},
+    {"uncertainty propagation", "Power law y = k x^p z^q with k = 0.5, p = 1, q = 2, x = 1.20 ± 0.01 and z = 3.4 ± 0.1. Relative uncertainty of y?", "uncertainty_power_law", R"({"coefficient": 0.5, "values": [1.2, 3.4], "exponents": [1, 2], "uncertainties": [0.01, 0.1]})", "relative_uncertainty"},
+    {"uncertainty propagation", "Propagate the input covariance [[0.04, 0.01], [0.01, 0.09]] through y = A x with A = [[1, 1], [1, -1]]. Standard uncertainties of the outputs?", "covariance_propagation_linear", R"({"matrix": [[1, 1], [1, -1]], "covariance": [[0.04, 0.01], [0.01, 0.09]]})", ""},
+};
+
 // What the reader reached when this was last measured: it may only grow.
 constexpr int kTuningFloor = 55;
 constexpr int kHeldOutFloor = 35;
 constexpr int kTuningTwoFloor = 40;
 constexpr int kTuningThreeFloor = 33;
 constexpr int kSetFourFloor = 31;
+constexpr int kSetFiveFloor = 32;
+constexpr int kSetSixFloor = 15;
 
 enum class Verdict { Answered, Refused, Wrong };
 
@@ -770,6 +922,18 @@ TEST(HeldOutQuestions, SetFourNeverTunedOn) {
     const Tally t = measure(kSetFour, "set four");
     EXPECT_EQ(t.wrong, 0);
     EXPECT_GE(t.answered, kSetFourFloor);
+}
+
+TEST(HeldOutQuestions, TuningSetFive) {
+    const Tally t = measure(kSetFive, "set five");
+    EXPECT_EQ(t.wrong, 0);
+    EXPECT_GE(t.answered, kSetFiveFloor);
+}
+
+TEST(HeldOutQuestions, SetSixNeverTunedOn) {
+    const Tally t = measure(kSetSix, "set six");
+    EXPECT_EQ(t.wrong, 0);
+    EXPECT_GE(t.answered, kSetSixFloor);
 }
 
 TEST(HeldOutQuestions, HeldOutHalf) {
