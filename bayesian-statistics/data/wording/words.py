@@ -311,3 +311,4 @@ KEYWORDS["total_probability"] += ["overall defect rate from several machines or 
 MEANINGS[("discrete_bayes_posterior", "in", "likelihoods")] = "likelihood of the data under each hypothesis (the chance of the observation from each)"
 KEYWORDS["discrete_bayes_posterior"] += ["which urn, machine or source, after an observation"]
 KEYWORDS["jeffreys_interval"] += ["interval for a defect, conversion or success rate"]
+KEYWORDS["beta_posterior_tail_probability"] += ["probability that a conversion or success rate is above a value"]

@@ -264,6 +264,29 @@ const std::vector<Answered> kAnswered = {
     {"a Jeffreys interval for a defect rate",
      "3 of 150 inspected items were defective. Compute the 95% Jeffreys interval for the defect rate.",
      "jeffreys_interval", R"({"successes":3,"trials":150,"level":0.95})", "lower"},
+    {"a count of things described in two words, out of a whole",
+     "3 defective units out of 50 inspected - what's the Jeffreys interval for the defect rate?", "jeffreys_interval",
+     R"({"successes":3,"trials":50})", "lower"},
+    {"a count among a whole",
+     "Starting from Beta(2, 2), we saw 14 conversions among 40 visitors. What's the posterior probability that the "
+     "conversion rate is above 0.3?",
+     "beta_posterior_tail_probability", R"({"alpha":2.0,"beta":2.0,"threshold":0.3,"successes":14,"trials":40})",
+     "prob_above"},
+    {"the null's value written after 'null'",
+     "62 successes out of 100 trials. What is the Bayes factor BF10 for the point null p = 0.5 with a Beta(1, 1) prior "
+     "under the alternative?",
+     "bayes_factor_point_null_binomial", R"({"successes":62,"trials":100,"p0":0.5,"alpha":1.0,"beta":1.0})", ""},
+    {"X and Y label whose mean and sd follow",
+     "X has mean 10 and sd 2, Y has mean 5 and sd 1, independent normals. What is the exact sd of the product?",
+     "product_of_normals_exact_moments", R"({"mean_x":10.0,"sd_x":2.0,"mean_y":5.0,"sd_y":1.0})", ""},
+    {"'how likely' asks for a probability; 'i' starts what it is about",
+     "disease prevalence is 1 in 500, the test has 99% sensitivity and 97% specificity. if i test positive how likely "
+     "is it that i actually have the disease?",
+     "diagnostic_test_predictive_values", R"({"prevalence":0.002,"sensitivity":0.99,"specificity":0.97})", "ppv"},
+    {"'the chance' asks for a probability, and a pronoun ends the asked phrase",
+     "my belief about her free throw percentage is Beta(8, 3). what's the chance she makes exactly 4 of her next 5 "
+     "shots?",
+     "beta_binomial_predictive", R"({"alpha":8.0,"beta":3.0,"future_trials":5,"future_successes":4})", "probability"},
 };
 
 // Notation that belongs to another capability's inputs, or is written twice, or in an order that

@@ -82,9 +82,15 @@ std::optional<std::string> clause_rule(const Capability& c, const std::vector<To
 
 }  // namespace
 
+std::string asked_synonym(std::string folded) {
+    if (folded == "likely" || folded == "probable" || folded == "chance") return "probability";
+    return folded;
+}
+
 std::vector<std::string> asked_words(const std::vector<std::string>& head) {
     std::vector<std::string> out;
     auto keep = [&](std::string w) {
+        w = asked_synonym(std::move(w));
         if (!is_stop_word(w) && !is_dataset_word(w)) out.push_back(std::move(w));
     };
     for (const auto& w : head) {
@@ -189,7 +195,7 @@ std::optional<std::string> asked_output(const Capability& c, const std::vector<T
             WordSet w;
             for (std::size_t k = from; k < to && k < ts.size(); ++k)
                 if (ts[k].kind == TokenKind::Word) {
-                    std::string f = fold_word(without_apostrophes(ts[k].text));
+                    std::string f = asked_synonym(fold_word(without_apostrophes(ts[k].text)));
                     if (!is_stop_word(f)) w.insert(std::move(f));
                 }
             return w;

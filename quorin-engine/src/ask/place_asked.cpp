@@ -74,7 +74,7 @@ QuantityPhrase question_asked_phrase(const std::vector<Token>& tokens) {
 // The doubt about the first head word the capability does not answer to, if any.
 std::optional<std::string> head_word_doubt(const std::vector<std::string>& head, const WordSet& cw) {
     for (const auto& h : head) {
-        const std::string w = fold_word(h);
+        const std::string w = asked_synonym(fold_word(h));
         if (passed_over(w)) continue;
         // A short word the capability itself uses ("KL", "sd") is no bare symbol.
         if (utf8_char_count(w) < 3 && !cw.contains(w)) return "the asked quantity is written as the symbol '" + h + "'";

@@ -124,7 +124,7 @@ std::optional<std::string> other_capability_word(const PlacementState& state, st
         if (tok.text == "best" && i + 1 < tokens.size() && tokens[i + 1].text == "guess") continue;  // an estimate
         const bool acronym = is_acronym(tok);
         for (auto piece : split_on(tok.text, '-')) {
-            std::string w = fold_word(without_apostrophes(piece));
+            std::string w = asked_synonym(fold_word(without_apostrophes(piece)));
             if (is_stop_word(w) || utf8_char_count(w) < 2 || names_no_capability(w)) continue;
             if (acronym || is_operation_word(w)) {
                 if (lacks(w)) return w;

@@ -200,12 +200,18 @@ void place_out_of(PlacementState& state) {
     for (std::size_t i = 0; i + 2 < tokens.size(); ++i) {
         if (tokens[i].kind != TokenKind::Number || state.used_tokens[i]) continue;
         std::size_t j = i + 1;
-        if (tokens[j].kind == TokenKind::Word && tokens[j].text != "out" && tokens[j].text != "of" &&
-            tokens[j].text != "from")
-            ++j;  // a noun
+        const auto joins = [](const Token& t) {
+            return t.text == "out" || t.text == "of" || t.text == "from" || t.text == "among";
+        };
+        if (tokens[j].kind == TokenKind::Word && !joins(tokens[j])) ++j;  // a noun
+        // "3 defective units out of 50": two words, only before "out of".
+        if (j + 2 < tokens.size() && j == i + 2 && tokens[j].kind == TokenKind::Word && !joins(tokens[j]) &&
+            tokens[j + 1].text == "out")
+            ++j;
         if (j + 1 < tokens.size() && tokens[j].text == "out") ++j;
-        // "27 conversions from 150 visitors": "from" only after the thing counted.
-        const bool from = tokens[j].text == "from" && j == i + 2;
+        // "27 conversions from 150 visitors", "14 conversions among 40 visitors": only after the
+        // thing counted.
+        const bool from = (tokens[j].text == "from" || tokens[j].text == "among") && j == i + 2;
         if (j + 1 >= tokens.size() || (tokens[j].text != "of" && !from) || tokens[j + 1].kind != TokenKind::Number ||
             state.used_tokens[j + 1])
             continue;
@@ -429,6 +435,16 @@ void place_range(PlacementState& state) {
 // the hypothesis' number (p0, p1, mu0).
 void place_hypothesis_values(PlacementState& state) {
     const auto& tokens = state.tokens;
+    // "the point null p = 0.5", "null μ = 100": the null's value.
+    for (std::size_t i = 0; i + 3 < tokens.size(); ++i) {
+        if (tokens[i].text != "null" || tokens[i + 1].kind != TokenKind::Word || tokens[i + 2].raw != "=" ||
+            tokens[i + 3].kind != TokenKind::Number || state.used_tokens[i + 3])
+            continue;
+        const InputDecl* input = number_input(state.capability, fold_word(to_lower(tokens[i + 1].text)) + "0");
+        if (!input) continue;
+        place(state, *input, InputValue::real(tokens[i + 3].value));
+        state.used_tokens[i + 3] = true;
+    }
     for (std::size_t i = 0; i + 4 < tokens.size(); ++i) {
         const std::string& h = tokens[i].text;
         if (tokens[i].kind != TokenKind::Word || (h != "h0" && h != "h1") || tokens[i + 1].raw != ":" ||
@@ -908,19 +924,25 @@ void place_model_formula(PlacementState& state) {
         for (std::size_t k = start; k < formula->end; ++k) state.used_tokens[k] = true;
 }
 
-// "x1 has mean 1 and sd 0.5, x2 has mean 2 and sd 1": a numbered variable's label says whose
-// mean and sd follow, up to the next label or the end of the clause.
+// "x1 has mean 1 and sd 0.5, x2 has mean 2 and sd 1", "X has mean 10 and sd 2, Y ...": a
+// variable's label says whose mean and sd follow, up to the next label or the end of the clause.
 void place_labelled_moments(PlacementState& state) {
     const auto& tokens = state.tokens;
     const Capability& c = state.capability;
-    const InputDecl* into[2][2] = {{number_input(c, "mean1"), number_input(c, "sd1")},
-                                   {number_input(c, "mean2"), number_input(c, "sd2")}};
-    for (const auto& row : into)
-        for (const InputDecl* input : row)
-            if (!input) return;
+    // Numbered inputs are labelled x1 and x2; inputs named for X and Y by those letters.
+    const bool numbered = number_input(c, "mean1") != nullptr;
+    const char* suffix[2] = {numbered ? "1" : "_x", numbered ? "2" : "_y"};
+    const InputDecl* into[2][2];
+    for (int n = 0; n < 2; ++n) {
+        into[n][0] = number_input(c, std::string("mean") + suffix[n]);
+        into[n][1] = number_input(c, std::string("sd") + suffix[n]);
+        if (!into[n][0] || !into[n][1]) return;
+    }
     const auto label = [&](std::size_t k) -> int {
         const Token& t = tokens[k];
-        if (!is_variable_name(t) || t.raw.size() != 2) return 0;
+        if (!is_variable_name(t)) return 0;
+        if (!numbered) return t.text == "x" ? 1 : t.text == "y" ? 2 : 0;
+        if (t.raw.size() != 2) return 0;
         return t.raw[1] == '1' ? 1 : t.raw[1] == '2' ? 2 : 0;
     };
     std::array<std::optional<Moments>, 2> found;

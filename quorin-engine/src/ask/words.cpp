@@ -26,7 +26,12 @@ bool is_phrase_break_word(std::string_view w) {
          "does",   "do",   "would",  "should", "can",    "could", "must",   "has",   "have",   "had",      "about",
          "around", "over", "across", "among",  "within", "per",   "versus", "vs",    "into",   "onto",     "through",
          // Verbs that end the asked noun phrase: "which beta prior matches that?"
-         "matches", "encodes", "corresponds", "fits", "describes", "represents", "yields", "gives", "makes", "gets"});
+         "matches", "encodes", "corresponds", "fits", "describes", "represents", "yields", "gives", "makes", "gets",
+         "match", "encode", "correspond",
+         // "what is its posterior probability now?"
+         "now",
+         // "the chance she makes 4 of 5": a pronoun starts what the quantity is about.
+         "she", "he", "they", "it", "we", "you", "someone"});
 }
 
 bool is_phrase_filler_word(std::string_view w) {
