@@ -114,6 +114,7 @@ void place_symbol_values(PlacementState& state) {
             }
             continue;
         }
+        if (state.used_tokens[v]) continue;  // read with its notation: "Gamma(shape = 15, rate = 4)"
         auto value = symbol_value(state, *input, v);
         if (!value) continue;
         auto [it, fresh] = state.placed_values.try_emplace(input->symbol, *value);
@@ -1006,6 +1007,34 @@ void place_outcome_chances(PlacementState& state) {
     place(state, *probabilities, InputValue::json_value(chances));
     for (const std::size_t k : used) state.used_tokens[k] = true;
 }
+
+// "Gamma(shape 34, rate 12)", "Beta(α = 2, β = 3)": a family's parameters each written with its
+// name, in the family's own order, from the bracket at tokens[open]: the two values and where
+// their numbers stand, or nothing.
+struct Labelled {
+    std::array<double, 2> values{};
+    std::array<std::size_t, 2> numbers{};
+};
+
+std::optional<Labelled> labelled_parameters(const std::vector<Token>& tokens, const Notation& n, std::size_t open) {
+    if (open + 1 >= tokens.size() || tokens[open].raw != "(" || tokens[open].spaced) return std::nullopt;
+    Labelled l;
+    std::size_t k = open + 1;
+    for (std::size_t p = 0; p < 2; ++p) {
+        if (k >= tokens.size() || tokens[k].kind != TokenKind::Word || fold_word(tokens[k].text) != n.inputs[p])
+            return std::nullopt;
+        ++k;
+        if (k < tokens.size() && (tokens[k].raw == "=" || tokens[k].raw == ":")) ++k;
+        if (k >= tokens.size() || tokens[k].kind != TokenKind::Number) return std::nullopt;
+        l.values[p] = tokens[k].value;
+        l.numbers[p] = k;
+        ++k;
+        if (k >= tokens.size() || tokens[k].raw != (p == 0 ? "," : ")")) return std::nullopt;
+        ++k;
+    }
+    return l;
+}
+
 }  // namespace
 
 void place_notation(PlacementState& state) {
@@ -1026,9 +1055,21 @@ void place_notation(PlacementState& state) {
     place_sample_size(state);
     const auto& tokens = state.tokens;
     std::array<std::vector<std::pair<std::size_t, std::array<double, 2>>>, kNotations.size()> written;
+    // The numbers of labelled notation, read with it.
+    std::vector<std::pair<std::size_t, std::size_t>> labelled_numbers;  // (notation's position, number)
     for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
         const Token& name = tokens[i];
         const Token& group = tokens[i + 1];
+        if (name.kind == TokenKind::Word && group.raw == "(" && !state.used_tokens[i + 1]) {
+            for (std::size_t f = 0; f < kNotations.size(); ++f) {
+                if (name.text != kNotations[f].word) continue;
+                if (const auto l = labelled_parameters(tokens, kNotations[f], i + 1)) {
+                    written[f].push_back({i + 1, l->values});
+                    for (const std::size_t k : l->numbers) labelled_numbers.emplace_back(i + 1, k);
+                }
+            }
+            continue;
+        }
         if (name.kind != TokenKind::Word || group.kind != TokenKind::Group || group.spaced ||
             !group.raw.starts_with('(') || state.used_tokens[i + 1])
             continue;
@@ -1067,6 +1108,8 @@ void place_notation(PlacementState& state) {
         }
         // Otherwise another capability's parameters: the groups stay unread and block the answer.
     }
+    for (const auto& [at, number] : labelled_numbers)
+        if (state.used_tokens[at]) state.used_tokens[number] = true;
 }
 
 }  // namespace quorin
