@@ -290,6 +290,9 @@ const std::vector<Answered> kAnswered = {
     {"a family's parameters written with their names inside the bracket",
      "Posterior for λ is Gamma(shape 15, rate 4). Give the central 99% credible interval.", "gamma_credible_interval",
      R"({"shape":15.0,"rate":4.0,"level":0.99})", "lower"},
+    {"named out of the family's order, each number goes by its own name",
+     "Posterior for λ is Gamma(rate 4, shape 15). Give the central 99% credible interval.", "gamma_credible_interval",
+     R"({"shape":15.0,"rate":4.0,"level":0.99})", "lower"},
     {"the same with '=', which the symbol rule does not read a second time",
      "Posterior for λ is Gamma(shape = 15, rate = 4). Give the central 99% credible interval.",
      "gamma_credible_interval", R"({"shape":15.0,"rate":4.0,"level":0.99})", "lower"},
@@ -322,8 +325,6 @@ const std::vector<const char*> kNotationRefused = {
     // A loss written with a minus sign: which sign is meant is not read.
     "A gamble pays $1000 with probability 0.6 or loses $-200 with probability 0.4. For an exponential utility with "
     "risk tolerance $500, what's the certainty equivalent?",
-    // Named parameters out of the family's order, without "=": which is which is not read.
-    "Posterior for λ is Gamma(rate 4, shape 15). Give the central 99% credible interval.",
     // Both lists sum to 1: the sum cannot tell the partition's probabilities from the others.
     "Use the law of total probability with 0.5, 0.3 and 0.2 and 0.4, 0.3 and 0.3.",
     // A constant that a linear model has no input for, an input written twice, two formulas, a
