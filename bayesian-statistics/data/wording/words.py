@@ -312,3 +312,4 @@ MEANINGS[("discrete_bayes_posterior", "in", "likelihoods")] = "likelihood of the
 KEYWORDS["discrete_bayes_posterior"] += ["which urn, machine or source, after an observation"]
 KEYWORDS["jeffreys_interval"] += ["interval for a defect, conversion or success rate"]
 KEYWORDS["beta_posterior_tail_probability"] += ["probability that a conversion or success rate is above a value"]
+KEYWORDS["gauss_hermite_rule"] += ["weights normalized for a standard normal"]

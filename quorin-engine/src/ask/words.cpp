@@ -156,9 +156,18 @@ std::pair<std::size_t, std::size_t> find_question_verb(const std::vector<Token>&
     };
     // Without a verb the question is its last sentence, as in "Gamma(3, 2) prior, counts 4 and 6.
     // Posterior mean of the rate?", whose first sentence only states the data.
+    // "Ishigami function, a = 5, b = 0.2: total-effect index of the third input?": so is what
+    // follows the last colon, when it states no value.
     std::size_t v = 0;
     for (std::size_t i = 0; i + 1 < tokens.size(); ++i)
         if (is_clause_end_symbol(tokens[i])) v = i + 1;
+    for (std::size_t i = tokens.size(); i-- > v;) {
+        if (tokens[i].kind == TokenKind::Number || tokens[i].kind == TokenKind::Group) break;
+        if (tokens[i].raw == ":" && i + 1 < tokens.size() && tokens[i + 1].kind == TokenKind::Word) {
+            v = i + 1;
+            break;
+        }
+    }
     bool verb = false;
     // "Use", "combine" and the like order something only when they open a sentence: "if I use a
     // flat prior" states how the data were treated.
