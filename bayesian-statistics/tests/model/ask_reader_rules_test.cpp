@@ -296,6 +296,9 @@ const std::vector<Answered> kAnswered = {
     {"the same with '=', which the symbol rule does not read a second time",
      "Posterior for λ is Gamma(shape = 15, rate = 4). Give the central 99% credible interval.",
      "gamma_credible_interval", R"({"shape":15.0,"rate":4.0,"level":0.99})", "lower"},
+    {"without a question verb, the phrase after the last colon is what is asked, not the name before it",
+     "Ishigami function, a = 5, b = 0.2: total-effect index of x3?", "sobol_indices_ishigami", R"({"a":5.0,"b":0.2})",
+     "ST3"},
 };
 
 // Notation that belongs to another capability's inputs, or is written twice, or in an order that
@@ -325,6 +328,9 @@ const std::vector<const char*> kNotationRefused = {
     // A loss written with a minus sign: which sign is meant is not read.
     "A gamble pays $1000 with probability 0.6 or loses $-200 with probability 0.4. For an exponential utility with "
     "risk tolerance $500, what's the certainty equivalent?",
+    // The asked phrase after the colon names no result of the capability that its name before the
+    // colon chose: no answer, and not the primary result.
+    "Ishigami function, a = 5, b = 0.2: total-effect index of the third input?",
     // Both lists sum to 1: the sum cannot tell the partition's probabilities from the others.
     "Use the law of total probability with 0.5, 0.3 and 0.2 and 0.4, 0.3 and 0.3.",
     // A constant that a linear model has no input for, an input written twice, two formulas, a
