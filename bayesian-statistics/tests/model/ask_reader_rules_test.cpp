@@ -299,6 +299,15 @@ const std::vector<Answered> kAnswered = {
     {"without a question verb, the phrase after the last colon is what is asked, not the name before it",
      "Ishigami function, a = 5, b = 0.2: total-effect index of x3?", "sobol_indices_ishigami", R"({"a":5.0,"b":0.2})",
      "ST3"},
+    {"a list whose numbers carry one unit; the list no word describes takes the one required input left",
+     "I'm adding three lengths: 12.3 cm, 4.5 cm and 7.8 cm with independent standard uncertainties 0.2, 0.1 and 0.3 "
+     "cm. What's the total and its uncertainty?",
+     "uncertainty_sum", R"({"values":[12.3,4.5,7.8],"uncertainties":[0.2,0.1,0.3]})", "uncertainty"},
+    {"labelled rows with a word before the next label",
+     "Morris screening with step delta = 0.25. Model outputs along trajectory 1: 10, 12, 11, 15; along trajectory 2: "
+     "8, 9, 9.5, 12. Compute mu* for each input.",
+     "morris_elementary_effects", R"({"outputs":[[10.0,12.0,11.0,15.0],[8.0,9.0,9.5,12.0]],"delta":0.25})",
+     "mu_star"},
 };
 
 // Notation that belongs to another capability's inputs, or is written twice, or in an order that
@@ -331,6 +340,9 @@ const std::vector<const char*> kNotationRefused = {
     // The asked phrase after the colon names no result of the capability that its name before the
     // colon chose: no answer, and not the primary result.
     "Ishigami function, a = 5, b = 0.2: total-effect index of the third input?",
+    // Numbers with different units are no one list.
+    "Three lengths 12.3 cm, 4.5 mm and 7.8 cm with independent standard uncertainties 0.2, 0.1 and 0.3. What's the "
+    "uncertainty of the sum?",
     // Both lists sum to 1: the sum cannot tell the partition's probabilities from the others.
     "Use the law of total probability with 0.5, 0.3 and 0.2 and 0.4, 0.3 and 0.3.",
     // A constant that a linear model has no input for, an input written twice, two formulas, a

@@ -11,6 +11,7 @@
 #include "ask/margin.hpp"
 #include "ask/output.hpp"
 #include "ask/place.hpp"
+#include "ask/units.hpp"
 #include "core/engine.hpp"
 
 namespace quorin {
@@ -84,9 +85,17 @@ std::vector<std::size_t> number_run(const std::vector<Token>& tokens, const std:
     std::vector<std::size_t> run{first};
     // "50%, 30% and 20%": every number of the run has its percent sign, or none has.
     const bool percent = first + 1 < n && tokens[first + 1].raw == "%";
+    // "12.3 cm, 4.5 cm and 7.8 cm": every number but the last has the same one-word unit, or none has.
+    std::size_t unit_span = 0;
+    if (!percent)
+        if (const auto unit = scan_unit_after(tokens, n, first); unit && unit->span == 1) unit_span = 1;
     for (;;) {
         std::size_t q = run.back() + 1;
         if (percent) ++q;
+        if (unit_span) {
+            if (q >= n || tokens[q].raw != tokens[first + 1].raw) break;
+            ++q;
+        }
         bool passed = false;
         if (q < n && tokens[q].raw == ",") {
             ++q;
@@ -102,6 +111,10 @@ std::vector<std::size_t> number_run(const std::vector<Token>& tokens, const std:
         if (!passed) break;
         if (q >= n || tokens[q].kind != TokenKind::Number || used[q]) break;
         if (percent != (q + 1 < n && tokens[q + 1].raw == "%")) break;
+        // The last may carry the unit or not: "12.3 cm, 4.5 cm and 7.8" reads the same.
+        if (unit_span && q + 1 < n && tokens[q + 1].kind == TokenKind::Word && tokens[q + 1].raw != tokens[first + 1].raw &&
+            scan_unit_after(tokens, n, q))
+            break;
         if (run.size() == kMaxRunNumbers) break;
         run.push_back(q);
         if (and_passed) break;
@@ -178,7 +191,21 @@ bool place_by_words(PlacementState& state, const std::vector<StatedList>& lists,
             row.push_back(s);
         }
     }
-    const auto m = assign_by_margin(rows, 1.25f);
+    auto m = assign_by_margin(rows, 1.25f);
+    // "three lengths: 12.3 cm, ... with standard uncertainties 0.2, ...": when the words place every
+    // list but one, and that one scores nothing anywhere, the one required input left takes it if it
+    // fits.
+    if (m.free_rows.size() == 1) {
+        const std::size_t r = m.free_rows[0];
+        const bool silent = std::all_of(rows[r].begin(), rows[r].end(), [](float x) { return !(x > 0.0f); });
+        std::vector<std::size_t> left;
+        for (const std::size_t c : m.free_columns)
+            if (inputs[c]->required && fits(lists[r].value, *inputs[c])) left.push_back(c);
+        if (silent && left.size() == 1) {
+            m.pairs.emplace_back(r, left[0]);
+            m.free_rows.clear();
+        }
+    }
     if (m.free_rows.empty()) {
         for (auto [row, column] : m.pairs)
             state.placed_values.insert_or_assign(inputs[column]->symbol, InputValue::json_value(lists[row].value));
@@ -293,9 +320,9 @@ std::vector<StatedList> join_rows(PlacementState& state, std::vector<StatedList>
             bool joined = false;
             if (labelled && label(lists[j]) == static_cast<std::int64_t>(j - i + 1) &&
                 tokens[lists[j].position - 3].text == tokens[lists[i].position - 3].text) {
-                joined = true;  // separators, then the next row's label
+                joined = true;  // separators, then the next row's label ("; along trajectory 2:")
                 for (std::size_t k = lists[j - 1].end + 1; k + 3 < lists[j].position; ++k)
-                    joined = joined && separator(k);
+                    joined = joined && (separator(k) || (tokens[k].kind == TokenKind::Word && k + 6 > lists[j].position));
             } else if (!labelled && bracketed(lists[i]) && bracketed(lists[j])) {
                 joined = true;  // only commas and "and" between them
                 for (std::size_t k = lists[j - 1].end + 1; k < lists[j].position; ++k) joined = joined && separator(k);
