@@ -306,7 +306,7 @@ KEYWORDS["kl_divergence_normal"] += ["D_KL"]
 # urns) and the event by what happens to them (defective, red).
 MEANINGS[("total_probability", "in", "priors")] = "share of each part of the partition (source, machine, supplier), its probability P(A_i) (sum to 1)"
 MEANINGS[("total_probability", "in", "conditionals")] = "probability of the event within each part (such as its defect rate), P(B|A_i)"
-MEANINGS[("total_probability", "out", "p_b")] = "total (overall) probability P(B), the overall fraction (such as of defective items)"
+MEANINGS[("total_probability", "out", "p_b")] = "total probability of B overall, P(B): the overall fraction (such as of defective items)"
 KEYWORDS["total_probability"] += ["overall defect rate from several machines or suppliers"]
 MEANINGS[("discrete_bayes_posterior", "in", "likelihoods")] = "likelihood of the data under each hypothesis (the chance of the observation from each)"
 KEYWORDS["discrete_bayes_posterior"] += ["which urn, machine or source, after an observation"]

@@ -308,6 +308,10 @@ const std::vector<Answered> kAnswered = {
      "8, 9, 9.5, 12. Compute mu* for each input.",
      "morris_elementary_effects", R"({"outputs":[[10.0,12.0,11.0,15.0],[8.0,9.0,9.5,12.0]],"delta":0.25})",
      "mu_star"},
+    {"an asked word that the asked output says and a twin's outputs do not ('overall') tells them apart",
+     "Machines A, B and C make 45%, 35% and 20% of a factory's output, with defect rates of 2%, 3% and 6% "
+     "respectively. What is the overall probability that a randomly picked item is defective?",
+     "total_probability", R"({"priors":[0.45,0.35,0.2],"conditionals":[0.02,0.03,0.06]})", "p_b"},
 };
 
 // Notation that belongs to another capability's inputs, or is written twice, or in an order that

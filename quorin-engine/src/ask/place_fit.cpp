@@ -173,13 +173,22 @@ void check_neighbour_capabilities(PlacementState& state) {
     const bool by_symbol = state.reading.target && asked_by_symbol(state.tokens, *state.reading.target);
     // The asked result's last word, when this capability's asked output says it: a neighbour none
     // of whose outputs say it cannot give what is asked ("the diagnostic odds ratio").
+    // So does any other asked word the asked output says ("the overall probability").
     std::string asked_last;
-    if (state.reading.target && !state.whole_result) {
+    std::vector<std::string> asked_said;
+    if (state.reading.target) {
         const auto asked = asked_words(asked_phrase(state.tokens));
-        for (const auto& out : state.capability.outputs)
-            if (!asked.empty() && out.symbol == *state.reading.target &&
-                output_word_set(out).contains(asked.back()))
-                asked_last = asked.back();
+        WordSet named;
+        for (auto& c : content_words_of_text(state.capability.name)) named.insert(std::move(c.word));
+        for (const auto& out : state.capability.outputs) {
+            if (asked.empty() || out.symbol != *state.reading.target) continue;
+            const WordSet says = output_word_set(out);
+            if (!state.whole_result && says.contains(asked.back())) asked_last = asked.back();
+            // Asked for by the capability's name, only a word the name lacks tells it from a twin.
+            for (const auto& w : asked)
+                if (says.contains(w) && (!state.whole_result || !named.contains(w))) asked_said.push_back(w);
+        }
+        if (state.whole_result && !asked_said.empty()) asked_last = asked_said.front();
     }
 
     // An acronym among this capability's keywords ("KL"), said as a word: too short to be a content
@@ -215,8 +224,11 @@ void check_neighbour_capabilities(PlacementState& state) {
         if (by_symbol && std::none_of(neighbour->outputs.begin(), neighbour->outputs.end(),
                                       [&](const OutputDecl& o) { return o.symbol == *state.reading.target; }))
             continue;
-        if (!asked_last.empty() && std::none_of(neighbour->outputs.begin(), neighbour->outputs.end(),
-                                                [&](const OutputDecl& o) { return output_word_set(o).contains(asked_last); }))
+        if (!asked_last.empty() &&
+            std::any_of(asked_said.begin(), asked_said.end(), [&](const std::string& w) {
+                return std::none_of(neighbour->outputs.begin(), neighbour->outputs.end(),
+                                    [&](const OutputDecl& o) { return output_word_set(o).contains(w); });
+            }))
             continue;
         if (std::any_of(acronyms_said.begin(), acronyms_said.end(),
                         [&](const std::string& a) { return !holds_acronym(*neighbour, a); }))
