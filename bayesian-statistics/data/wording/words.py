@@ -313,3 +313,4 @@ KEYWORDS["discrete_bayes_posterior"] += ["which urn, machine or source, after an
 KEYWORDS["jeffreys_interval"] += ["interval for a defect, conversion or success rate"]
 KEYWORDS["beta_posterior_tail_probability"] += ["probability that a conversion or success rate is above a value"]
 KEYWORDS["gauss_hermite_rule"] += ["weights normalized for a standard normal"]
+KEYWORDS["expected_value_decision"] += ["option with the highest expected value"]

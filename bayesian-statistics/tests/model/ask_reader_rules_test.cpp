@@ -312,6 +312,16 @@ const std::vector<Answered> kAnswered = {
      "Machines A, B and C make 45%, 35% and 20% of a factory's output, with defect rates of 2%, 3% and 6% "
      "respectively. What is the overall probability that a randomly picked item is defective?",
      "total_probability", R"({"priors":[0.45,0.35,0.2],"conditionals":[0.02,0.03,0.06]})", "p_b"},
+    {"payoffs told in sentences, each state's probability by its label",
+     "Market goes up with probability 0.6 and down with probability 0.4. Stocks pay 100 if up and -40 if down, bonds "
+     "pay 50 and 20, cash pays 10 either way. Which option has the highest expected value?",
+     "expected_value_decision", R"({"payoffs":[[100.0,-40.0],[50.0,20.0],[10.0,10.0]],"probabilities":[0.6,0.4]})",
+     "best_action"},
+    {"payoffs by numbered states, one the same in both",
+     "Payoff table: action A gives 200 in state 1 and -50 in state 2, action B gives 80 in both states. The state "
+     "probabilities are 0.3 and 0.7. What is the expected value of perfect information?",
+     "expected_value_of_perfect_information", R"({"payoffs":[[200.0,-50.0],[80.0,80.0]],"probabilities":[0.3,0.7]})",
+     "evpi"},
 };
 
 // Notation that belongs to another capability's inputs, or is written twice, or in an order that
@@ -347,6 +357,9 @@ const std::vector<const char*> kNotationRefused = {
     // Numbers with different units are no one list.
     "Three lengths 12.3 cm, 4.5 mm and 7.8 cm with independent standard uncertainties 0.2, 0.1 and 0.3. What's the "
     "uncertainty of the sum?",
+    // Payoff rows that name their states in different orders.
+    "A boom has probability 0.6 and a bust 0.4. Launching pays 200 in a boom and -50 in a bust; holding back pays 30 "
+    "in a bust and 80 in a boom. What is the expected value of perfect information?",
     // Both lists sum to 1: the sum cannot tell the partition's probabilities from the others.
     "Use the law of total probability with 0.5, 0.3 and 0.2 and 0.4, 0.3 and 0.3.",
     // A constant that a linear model has no input for, an input written twice, two formulas, a

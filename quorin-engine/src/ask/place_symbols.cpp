@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -1035,6 +1037,177 @@ std::optional<Labelled> labelled_parameters(const std::vector<Token>& tokens, co
     return l;
 }
 
+
+// Payoffs told in sentences: "Stocks pay 100 if up and -40 if down, bonds pay 50 and 20, cash pays
+// 10 either way"; "Launching pays 200 in a boom and -50 in a bust; holding back pays 80 in a boom
+// and 30 in a bust". Each action's verb starts a row, each state's label ("if up", "in a boom",
+// "in state 1") says its column; the rows that name their states must name the same states in the
+// same order, or nothing is read.
+struct PayoffEntry {
+    double value = 0.0;
+    std::string label;  // the state, or empty
+};
+
+struct PayoffRow {
+    std::vector<PayoffEntry> entries;
+    bool constant = false;  // "either way"
+    std::size_t last = 0;   // its last token
+};
+
+bool is_payoff_verb(std::string_view w) {
+    static constexpr std::array<std::string_view, 14> kVerbs = {"pay",  "pays",  "paid",    "give",  "gives",
+                                                                "gain", "gains", "earn",    "earns", "return",
+                                                                "returns", "yield", "yields", "nets"};
+    return std::find(kVerbs.begin(), kVerbs.end(), w) != kVerbs.end();
+}
+
+bool is_loss_verb(std::string_view w) { return w == "lose" || w == "loses"; }
+
+bool ends_row_text(const Token& t) { return t.raw == "," || is_clause_end_symbol(t); }
+
+// The state a descriptor names, from tokens[k] on ("if demand is high", "in a boom", "in state 1"):
+// its last word, or "state 1"; k moves past it. Empty when none is there.
+std::string state_label(const std::vector<Token>& tokens, std::size_t& k, std::vector<std::size_t>& used) {
+    if (k >= tokens.size()) return {};
+    const std::string& w = tokens[k].text;
+    if (w != "if" && w != "in" && w != "when" && w != "under") return {};
+    std::size_t j = k + 1;
+    std::string label;
+    while (j < tokens.size() && tokens[j].kind == TokenKind::Word && tokens[j].text != "and" &&
+           tokens[j].text != "or" && tokens[j].text != "but" && !is_payoff_verb(tokens[j].text) &&
+           !is_loss_verb(tokens[j].text)) {
+        if (tokens[j].text != "a" && tokens[j].text != "an" && tokens[j].text != "the") label = tokens[j].text;
+        ++j;
+    }
+    if ((label == "state" || label == "scenario") && j < tokens.size() && tokens[j].kind == TokenKind::Number) {
+        label += " " + tokens[j].raw;
+        used.push_back(j);
+        ++j;
+    }
+    if (label.empty()) return {};
+    k = j;
+    return label;
+}
+
+void place_payoff_sentences(PlacementState& state) {
+    const auto& tokens = state.tokens;
+    const InputDecl* payoffs = nullptr;
+    for (const auto& input : state.capability.inputs)
+        if (input.symbol == "payoffs" && input.type == "matrix") payoffs = &input;
+    if (!payoffs) return;
+    std::vector<PayoffRow> rows;
+    std::vector<std::size_t> used;
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        const bool loss = is_loss_verb(tokens[i].text);
+        if (tokens[i].kind != TokenKind::Word || (!is_payoff_verb(tokens[i].text) && !loss)) continue;
+        // "gains 50 if demand is high and loses 20 if it's low": one action, one row.
+        bool same_row = !rows.empty() && !rows.back().constant;
+        if (same_row)
+            for (std::size_t k = rows.back().last + 1; k < i; ++k) same_row = same_row && !ends_row_text(tokens[k]);
+        if (!same_row) rows.emplace_back();
+        PayoffRow& row = rows.back();
+        std::size_t k = i + 1;
+        for (;;) {
+            if (k < tokens.size() && tokens[k].raw == "$") ++k;
+            bool minus = false;
+            if (k < tokens.size() && (tokens[k].raw == "-" || tokens[k].raw == "\u2212")) {
+                minus = true;
+                ++k;
+                if (k < tokens.size() && tokens[k].raw == "$") ++k;
+            }
+            if (k >= tokens.size() || tokens[k].kind != TokenKind::Number || state.used_tokens[k]) break;
+            if (k + 1 < tokens.size() && tokens[k + 1].raw == "%") return;  // a share, not a payoff
+            if (tokens[k].value < 0) minus = !minus;
+            if (minus && loss) return;  // "loses -20" says no one sign
+            PayoffEntry e;
+            e.value = (minus || loss) ? -std::fabs(tokens[k].value) : std::fabs(tokens[k].value);
+            used.push_back(k);
+            ++k;
+            // "10 either way", "80 in both states", "5 regardless".
+            if (k < tokens.size() &&
+                ((tokens[k].text == "either" && k + 1 < tokens.size() && tokens[k + 1].text == "way") ||
+                 tokens[k].text == "regardless" ||
+                 (tokens[k].text == "in" && k + 1 < tokens.size() &&
+                  (tokens[k + 1].text == "both" || tokens[k + 1].text == "either" || tokens[k + 1].text == "any")))) {
+                row.entries.push_back(std::move(e));
+                row.constant = true;
+                row.last = k + 1;
+                break;
+            }
+            e.label = state_label(tokens, k, used);
+            row.entries.push_back(std::move(e));
+            row.last = k - 1;
+            if (k + 1 < tokens.size() && (tokens[k].text == "and" || tokens[k].text == "or") &&
+                (tokens[k + 1].kind == TokenKind::Number || tokens[k + 1].raw == "$" || tokens[k + 1].raw == "-")) {
+                ++k;
+                continue;
+            }
+            break;
+        }
+        if (row.entries.empty()) rows.pop_back();
+    }
+    if (rows.size() < 2) return;
+    std::size_t columns = 0;
+    for (const auto& r : rows) columns = std::max(columns, r.entries.size());
+    if (columns < 2) return;
+    std::vector<std::string> labels;  // the states, from the rows that name them
+    for (const auto& r : rows) {
+        if (r.constant) {
+            if (r.entries.size() != 1) return;
+            continue;
+        }
+        if (r.entries.size() != columns) return;
+        std::vector<std::string> named;
+        for (const auto& e : r.entries) named.push_back(e.label);
+        const bool all = std::none_of(named.begin(), named.end(), [](const std::string& l) { return l.empty(); });
+        const bool none = std::all_of(named.begin(), named.end(), [](const std::string& l) { return l.empty(); });
+        if (!all && !none) return;
+        if (all) {
+            if (std::set<std::string>(named.begin(), named.end()).size() != named.size()) return;
+            if (!labels.empty() && labels != named) return;  // "80 in a bust and 200 in a boom"
+            labels = named;
+        }
+    }
+    if (labels.empty()) return;  // no row says which column is which state
+    JsonValue matrix = JsonValue::array();
+    for (const auto& r : rows) {
+        JsonValue line = JsonValue::array();
+        for (std::size_t c = 0; c < columns; ++c)
+            line.push(json_number_from_double(r.constant ? r.entries[0].value : r.entries[c].value));
+        matrix.push(std::move(line));
+    }
+    place(state, *payoffs, InputValue::json_value(std::move(matrix)));
+    for (const std::size_t k : used) state.used_tokens[k] = true;
+
+    // "goes up with probability 0.6 and down with probability 0.4", "a boom has probability 0.6 and
+    // a bust 0.4": each state's probability by its label, in the states' order.
+    const InputDecl* probabilities = vector_input(state.capability, "probabilities");
+    if (!probabilities || labels[0].find(' ') != std::string::npos) return;
+    bool said = false;  // a probability word anywhere outside the rows
+    for (const auto& t : tokens) said = said || t.text == "probability" || t.text == "chance";
+    if (!said) return;
+    JsonValue chances = JsonValue::array();
+    std::vector<std::size_t> taken;
+    for (const auto& label : labels) {
+        std::optional<std::size_t> found;
+        for (std::size_t k = 0; k < tokens.size(); ++k) {
+            if (tokens[k].text != label) continue;
+            for (std::size_t j = k + 1; j < tokens.size() && j <= k + 4; ++j) {
+                if (ends_row_text(tokens[j]) || tokens[j].text == "and") break;
+                if (tokens[j].kind != TokenKind::Number || state.used_tokens[j]) continue;
+                if (found && *found != j) return;  // two probabilities for one state
+                found = j;
+                break;
+            }
+        }
+        if (!found) return;
+        const bool percent = *found + 1 < tokens.size() && tokens[*found + 1].raw == "%";
+        chances.push(json_number_from_double(percent ? tokens[*found].value / 100.0 : tokens[*found].value));
+        taken.push_back(*found);
+    }
+    place(state, *probabilities, InputValue::json_value(std::move(chances)));
+    for (const std::size_t k : taken) state.used_tokens[k] = true;
+}
 }  // namespace
 
 void place_notation(PlacementState& state) {
@@ -1042,6 +1215,7 @@ void place_notation(PlacementState& state) {
     place_model_formula(state);
     place_labelled_moments(state);
     place_outcome_chances(state);
+    place_payoff_sentences(state);
     place_out_of(state);
     place_out_of_next(state);
     place_plus_minus(state);
