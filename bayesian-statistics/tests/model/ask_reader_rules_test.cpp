@@ -322,6 +322,9 @@ const std::vector<Answered> kAnswered = {
      "probabilities are 0.3 and 0.7. What is the expected value of perfect information?",
      "expected_value_of_perfect_information", R"({"payoffs":[[200.0,-50.0],[80.0,80.0]],"probabilities":[0.3,0.7]})",
      "evpi"},
+    {"a word right before the next number names that number, not the one before it",
+     "mean 0.3 sd 0.1: what beta distribution matches?", "beta_prior_from_mean_sd", R"({"mean":0.3,"sd":0.1})",
+     "alpha"},
 };
 
 // Notation that belongs to another capability's inputs, or is written twice, or in an order that

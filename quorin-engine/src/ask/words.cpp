@@ -324,6 +324,8 @@ std::vector<ContextWord> value_context_words(const std::vector<Token>& tokens, s
     for (std::size_t k = position + span + 1; k < tokens.size() && m < 3; ++k) {
         const Token& t = tokens[k];
         if (ends_context_scan(t)) break;
+        // "mean 0.05 sd 0.02": a word right before the next number names that number.
+        if (t.kind == TokenKind::Word && k + 1 < tokens.size() && tokens[k + 1].kind == TokenKind::Number) break;
         // "a sample of 16 has mean 53": after its verb the words describe something else.
         if (t.text == "has" || t.text == "have" || t.text == "had" || t.text == "is" || t.text == "are" ||
             t.text == "was" || t.text == "were" || t.text == "gives" || t.text == "gave")
