@@ -325,6 +325,9 @@ const std::vector<Answered> kAnswered = {
     {"a word right before the next number names that number, not the one before it",
      "mean 0.3 sd 0.1: what beta distribution matches?", "beta_prior_from_mean_sd", R"({"mean":0.3,"sd":0.1})",
      "alpha"},
+    {"'the third input' is x3, and the phrase after the colon is what is asked",
+     "Ishigami function, a = 5, b = 0.2: total-effect index of the third input?", "sobol_indices_ishigami",
+     R"({"a":5.0,"b":0.2})", "ST3"},
 };
 
 // Notation that belongs to another capability's inputs, or is written twice, or in an order that
@@ -354,9 +357,6 @@ const std::vector<const char*> kNotationRefused = {
     // A loss written with a minus sign: which sign is meant is not read.
     "A gamble pays $1000 with probability 0.6 or loses $-200 with probability 0.4. For an exponential utility with "
     "risk tolerance $500, what's the certainty equivalent?",
-    // The asked phrase after the colon names no result of the capability that its name before the
-    // colon chose: no answer, and not the primary result.
-    "Ishigami function, a = 5, b = 0.2: total-effect index of the third input?",
     // Numbers with different units are no one list.
     "Three lengths 12.3 cm, 4.5 mm and 7.8 cm with independent standard uncertainties 0.2, 0.1 and 0.3. What's the "
     "uncertainty of the sum?",

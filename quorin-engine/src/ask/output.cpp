@@ -82,6 +82,14 @@ std::optional<std::string> clause_rule(const Capability& c, const std::vector<To
 
 }  // namespace
 
+std::optional<std::string> ordinal_input(std::string_view ordinal, std::string_view noun) {
+    if (noun != "input" && noun != "variable" && noun != "factor") return std::nullopt;
+    if (ordinal == "first") return "x1";
+    if (ordinal == "second") return "x2";
+    if (ordinal == "third") return "x3";
+    return std::nullopt;
+}
+
 std::string asked_synonym(std::string folded) {
     if (folded == "likely" || folded == "probable" || folded == "chance") return "probability";
     return folded;
@@ -121,6 +129,17 @@ std::optional<std::string> asked_output(const Capability& c, const std::vector<T
         const bool verb = tokens[v].kind == TokenKind::Word && is_question_verb(tokens[v].text);
         for (const auto& o : read_quantity_phrase(tokens, verb ? asked_phrase_start(tokens, v, e) : v, e).of_words)
             for (auto& w : asked_words({o})) asked_set.insert(std::move(w));
+    }
+
+    // "the first input", "the third variable": the inputs' own names, x1 .. x3.
+    {
+        std::vector<std::string> words = asked_phrase(tokens);
+        const auto [v, e] = find_question_verb(tokens);
+        const bool verb = tokens[v].kind == TokenKind::Word && is_question_verb(tokens[v].text);
+        for (auto& o : read_quantity_phrase(tokens, verb ? asked_phrase_start(tokens, v, e) : v, e).of_words)
+            words.push_back(std::move(o));
+        for (std::size_t k = 0; k + 1 < words.size(); ++k)
+            if (const auto x = ordinal_input(words[k], words[k + 1])) asked_set.insert(*x);
     }
 
     std::optional<std::string> selected;

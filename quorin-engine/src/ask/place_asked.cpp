@@ -97,7 +97,10 @@ std::optional<std::string> head_word_doubt(const std::vector<std::string>& head,
 // A word no capability uses ("the monthly rate") points to no other result: only known words count.
 std::optional<std::string> of_word_doubt(const std::vector<std::string>& of_words, const WordSet& ns,
                                          const WordWeights& known) {
-    for (const auto& o : of_words)
+    for (std::size_t k = 0; k < of_words.size(); ++k) {
+        // "of the first input" names an input of the model, x1.
+        if (k > 0 && ordinal_input(of_words[k - 1], fold_word(of_words[k]))) continue;
+        const auto& o = of_words[k];
         for (const auto& piece : split_folded_words(o, '-')) {
             if (!known.contains(piece)) continue;
             // A one-letter symbol names the quantity ("the interval for p"), not another result.
@@ -108,6 +111,7 @@ std::optional<std::string> of_word_doubt(const std::vector<std::string>& of_word
                 return "the question asks about a result of '" + written_word(piece, o) +
                        "', which this capability does not name";
         }
+    }
     return std::nullopt;
 }
 

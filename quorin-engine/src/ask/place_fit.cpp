@@ -121,6 +121,7 @@ std::optional<std::string> other_capability_word(const PlacementState& state, st
         if (i == v && is_imperative_verb(tok.text)) continue;
         if (own_symbol(fold_word(tok.text))) continue;
         if (i > 0 && tokens[i - 1].text == "how" && (tok.text == "many" || tok.text == "much")) continue;
+        if (i > 0 && ordinal_input(tokens[i - 1].text, fold_word(tok.text))) continue;  // "the first input"
         if (tok.text == "best" && i + 1 < tokens.size() && tokens[i + 1].text == "guess") continue;  // an estimate
         const bool acronym = is_acronym(tok);
         for (auto piece : split_on(tok.text, '-')) {
