@@ -328,6 +328,15 @@ const std::vector<Answered> kAnswered = {
     {"'the third input' is x3, and the phrase after the colon is what is asked",
      "Ishigami function, a = 5, b = 0.2: total-effect index of the third input?", "sobol_indices_ishigami",
      R"({"a":5.0,"b":0.2})", "ST3"},
+    // Events' probabilities written in notation, the asked result too.
+    {"P(A), P(B|A) and P(B|not A), asking P(A|B)", "P(A) = 0.01, P(B|A) = 0.9 and P(B|not A) = 0.05. Find P(A|B).",
+     "bayes_theorem", R"({"p_a":0.01,"p_b_given_a":0.9,"p_b_given_not_a":0.05})", "p_a_given_b"},
+    {"other letters, a complement written with a prime", "P(D) = 0.02, P(T|D) = 0.95, P(T|D') = 0.1. What is P(D|T)?",
+     "bayes_theorem", R"({"p_a":0.02,"p_b_given_a":0.95,"p_b_given_not_a":0.1})", "p_a_given_b"},
+    {"asking the complement's probability", "P(A) = 0.01, P(B|A) = 0.9 and P(B|not A) = 0.05. Find P(not A|B).",
+     "bayes_theorem", R"({"p_a":0.01,"p_b_given_a":0.9,"p_b_given_not_a":0.05})", "p_not_a_given_b"},
+    {"asking the total probability", "P(A) = 0.01, P(B|A) = 0.9 and P(B|not A) = 0.05. What is P(B)?",
+     "bayes_theorem", R"({"p_a":0.01,"p_b_given_a":0.9,"p_b_given_not_a":0.05})", "p_b"},
 };
 
 // Notation that belongs to another capability's inputs, or is written twice, or in an order that
@@ -363,6 +372,11 @@ const std::vector<const char*> kNotationRefused = {
     // Payoff rows that name their states in different orders.
     "A boom has probability 0.6 and a bust 0.4. Launching pays 200 in a boom and -50 in a bust; holding back pays 30 "
     "in a bust and 80 in a boom. What is the expected value of perfect information?",
+    // Two results asked in notation; conditionals on another event than the one whose prior is given.
+    "P(A) = 0.01, P(B|A) = 0.9 and P(B|not A) = 0.05. Find P(B|A) and P(A|B).",
+    "P(A) = 0.01, P(B|C) = 0.9 and P(B|not C) = 0.05. Find P(A|B).",
+    // "not" outside the notation still changes the meaning.
+    "P(A) = 0.01, P(B|A) = 0.9 and P(B|not A) = 0.05. What is not P(A|B)?",
     // Both lists sum to 1: the sum cannot tell the partition's probabilities from the others.
     "Use the law of total probability with 0.5, 0.3 and 0.2 and 0.4, 0.3 and 0.3.",
     // A constant that a linear model has no input for, an input written twice, two formulas, a

@@ -231,7 +231,18 @@ JsonValue read_question(const Engine& engine, std::string_view question) {
     if (const std::size_t spelled = spelled_counts(engine, tokens))
         for (auto& r : readings) r.unread += spelled;
 
-    for (const auto& piece : word_pieces(tokens)) {
+    // "P(B|not A)", "P(not A|B)" write a complement in notation, which the reading of that notation
+    // reads.
+    std::vector<Token> outside_notation;
+    for (std::size_t k = 0; k < tokens.size(); ++k) {
+        const bool word_next = k + 2 < tokens.size() && tokens[k + 1].kind == TokenKind::Word;
+        const bool complement =
+            tokens[k].text == "not" && k > 0 && word_next &&
+            ((tokens[k - 1].raw == "|" && tokens[k + 2].raw == ")") ||
+             (tokens[k - 1].raw == "(" && k > 1 && tokens[k - 2].raw == "P" && tokens[k + 2].raw == "|"));
+        if (!complement) outside_notation.push_back(tokens[k]);
+    }
+    for (const auto& piece : word_pieces(outside_notation)) {
         if (!is_negation_word(piece)) continue;
         for (auto& r : readings)
             r.doubts.push_back("the word '" + piece + "' changes the meaning in a way this reader does not read");

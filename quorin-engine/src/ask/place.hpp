@@ -30,6 +30,7 @@ struct PlacementState {
     PlacedValues placed_values;     // by input symbol
     Reading reading;                // unread, doubts, target, score adjustment grow here
     bool whole_result = false;      // the question asks for what the capability is named for
+    std::optional<std::string> notation_target;  // the asked result written in notation: "Find P(A|B)"
 };
 
 Reading place_values(const CapabilityIndex& index, const Engine& engine, const Capability& capability,

@@ -210,6 +210,10 @@ bool orders_into(const std::vector<Token>& tokens) {
 
 void check_target(PlacementState& state) {
     auto& reading = state.reading;
+    if (state.notation_target) {  // written in the question's own notation, so named exactly
+        reading.target = state.notation_target;
+        return;
+    }
     reading.target = asked_output(state.capability, state.tokens);
     // An order names its result by the capability's own words.
     if (!reading.target)

@@ -171,7 +171,8 @@ void check_neighbour_capabilities(PlacementState& state) {
     };
 
     // Asked for by an output's own symbol ("BF10"), the capability is told from any that lacks it.
-    const bool by_symbol = state.reading.target && asked_by_symbol(state.tokens, *state.reading.target);
+    const bool by_symbol = state.reading.target && (asked_by_symbol(state.tokens, *state.reading.target) ||
+                                                    state.notation_target == state.reading.target);
     // The asked result's last word, when this capability's asked output says it: a neighbour none
     // of whose outputs say it cannot give what is asked ("the diagnostic odds ratio").
     // So does any other asked word the asked output says ("the overall probability").

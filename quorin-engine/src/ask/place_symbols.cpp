@@ -1208,6 +1208,100 @@ void place_payoff_sentences(PlacementState& state) {
     place(state, *probabilities, InputValue::json_value(std::move(chances)));
     for (const std::size_t k : taken) state.used_tokens[k] = true;
 }
+
+// "P(A) = 0.01, P(B|A) = 0.9 and P(B|not A) = 0.05": an event's probability and the two
+// probabilities of another event given it and given its complement, written in notation.
+void place_event_probabilities(PlacementState& state) {
+    const auto& tokens = state.tokens;
+    const InputDecl* p_a = number_input(state.capability, "p_a");
+    const InputDecl* given_a = number_input(state.capability, "p_b_given_a");
+    const InputDecl* given_not_a = number_input(state.capability, "p_b_given_not_a");
+    if (!p_a || !given_a || !given_not_a) return;
+    struct Written {
+        std::string event, given;  // given is empty for P(A)
+        bool complement = false;
+        std::size_t number = 0;
+    };
+    std::vector<Written> written;
+    for (std::size_t i = 0; i + 4 < tokens.size(); ++i) {
+        if (tokens[i].raw != "P" || tokens[i + 1].raw != "(" || tokens[i + 1].spaced ||
+            tokens[i + 2].kind != TokenKind::Word)
+            continue;
+        Written w;
+        w.event = tokens[i + 2].text;
+        std::size_t k = i + 3;
+        if (tokens[k].raw == "|") {
+            ++k;
+            if (k < tokens.size() && (tokens[k].text == "not" || tokens[k].raw == "\u00ac")) {
+                w.complement = true;
+                ++k;
+            }
+            if (k >= tokens.size() || tokens[k].kind != TokenKind::Word) continue;
+            w.given = tokens[k].text;
+            ++k;
+            if (k < tokens.size() && tokens[k].raw == "'") {
+                if (w.complement) continue;
+                w.complement = true;
+                ++k;
+            }
+        }
+        if (k + 2 >= tokens.size() || tokens[k].raw != ")" || tokens[k + 1].raw != "=" ||
+            tokens[k + 2].kind != TokenKind::Number || state.used_tokens[k + 2])
+            continue;
+        w.number = k + 2;
+        written.push_back(std::move(w));
+    }
+    if (written.size() != 3) return;
+    const Written* prior = nullptr;
+    const Written* plain = nullptr;
+    const Written* complement = nullptr;
+    for (const auto& w : written) {
+        const Written*& slot = w.given.empty() ? prior : (w.complement ? complement : plain);
+        if (slot) return;
+        slot = &w;
+    }
+    if (!prior || !plain || !complement || plain->given != prior->event || complement->given != prior->event ||
+        plain->event != complement->event || plain->event == prior->event)
+        return;
+    const auto value = [&](const Written* w) {
+        const bool percent = w->number + 1 < tokens.size() && tokens[w->number + 1].raw == "%";
+        return InputValue::real(percent ? tokens[w->number].value / 100.0 : tokens[w->number].value);
+    };
+    place(state, *p_a, value(prior));
+    place(state, *given_a, value(plain));
+    place(state, *given_not_a, value(complement));
+    for (const auto* w : {prior, plain, complement}) state.used_tokens[w->number] = true;
+
+    // "Find P(A|B)", "what is P(not A|B)?", "P(B)?": the asked result, in the same letters.
+    std::optional<std::string> asked;
+    for (std::size_t i = 0; i + 3 < tokens.size(); ++i) {
+        if (tokens[i].raw != "P" || tokens[i + 1].raw != "(" || tokens[i + 1].spaced) continue;
+        std::size_t k = i + 2;
+        bool negated = false;
+        if (tokens[k].text == "not" || tokens[k].raw == "\u00ac") {
+            negated = true;
+            ++k;
+        }
+        if (k + 1 >= tokens.size() || tokens[k].kind != TokenKind::Word) continue;
+        const std::string event = tokens[k].text;
+        ++k;
+        std::string given;
+        if (tokens[k].raw == "|" && k + 2 < tokens.size() && tokens[k + 1].kind == TokenKind::Word) {
+            given = tokens[k + 1].text;
+            k += 2;
+        }
+        if (k >= tokens.size() || tokens[k].raw != ")") continue;
+        if (k + 1 < tokens.size() && tokens[k + 1].raw == "=") continue;  // a stated value
+        std::optional<std::string> symbol;
+        if (given == plain->event && event == prior->event) symbol = negated ? "p_not_a_given_b" : "p_a_given_b";
+        if (given.empty() && !negated && event == plain->event) symbol = "p_b";
+        if (!symbol) return;
+        if (asked) return;  // two asked: which is meant is not read
+        asked = symbol;
+        for (std::size_t j = i; j <= k; ++j) state.used_tokens[j] = true;
+    }
+    state.notation_target = asked;
+}
 }  // namespace
 
 void place_notation(PlacementState& state) {
@@ -1216,6 +1310,7 @@ void place_notation(PlacementState& state) {
     place_labelled_moments(state);
     place_outcome_chances(state);
     place_payoff_sentences(state);
+    place_event_probabilities(state);
     place_out_of(state);
     place_out_of_next(state);
     place_plus_minus(state);
