@@ -814,13 +814,13 @@ const std::vector<Question> kSetSix = {
 };
 
 // What the reader reached when this was last measured: it may only grow.
-constexpr int kTuningFloor = 55;
-constexpr int kHeldOutFloor = 35;
-constexpr int kTuningTwoFloor = 40;
-constexpr int kTuningThreeFloor = 33;
-constexpr int kSetFourFloor = 31;
-constexpr int kSetFiveFloor = 32;
-constexpr int kSetSixFloor = 15;
+constexpr int kTuningFloor = 58;
+constexpr int kHeldOutFloor = 40;
+constexpr int kTuningTwoFloor = 52;
+constexpr int kTuningThreeFloor = 38;
+constexpr int kSetFourFloor = 33;
+constexpr int kSetFiveFloor = 42;
+constexpr int kSetSixFloor = 17;
 
 enum class Verdict { Answered, Refused, Wrong };
 
