@@ -1,0 +1,36 @@
+// What the notation stages of value placement share: the families written as Beta(a, b), the
+// inputs found by symbol and type, and the one way a read value is placed.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "ask/place.hpp"
+
+namespace quorin {
+
+struct Notation {
+    std::string_view word;                   // the distribution's name, lower case
+    std::array<std::string_view, 2> inputs;  // the inputs its parameters go to, in order
+};
+
+// How the model writes these families: a beta by (alpha, beta), a gamma by (shape, rate). A
+// normal's N(m, s) is left out: readers differ on whether s is a deviation or a variance.
+inline constexpr std::array<Notation, 2> kNotations = {{{"beta", {"alpha", "beta"}}, {"gamma", {"shape", "rate"}}}};
+
+// The input with this symbol when it takes one number, or a list of numbers.
+const InputDecl* number_input(const Capability& capability, std::string_view symbol);
+const InputDecl* vector_input(const Capability& capability, std::string_view symbol);
+// Places a value read from the question; a different value for the same input is a doubt.
+void place_read_value(PlacementState& state, const InputDecl& input, InputValue value);
+
+// The stages that read values told in sentences or notation (place_sentences.cpp), in the order
+// place_notation runs them.
+void place_divergence_pair(PlacementState& state);      // KL(posterior || prior), each name described
+void place_model_formula(PlacementState& state);        // y = 2*x1 + 3*x2, Y = 1 + 3X + X^2
+void place_labelled_moments(PlacementState& state);     // x1 has mean 1 and sd 0.5
+void place_outcome_chances(PlacementState& state);      // pays $1000 with probability 0.6
+void place_payoff_sentences(PlacementState& state);     // stocks pay 100 if up and -40 if down
+void place_event_probabilities(PlacementState& state);  // P(A) = 0.01, P(B|A) = 0.9
+
+}  // namespace quorin

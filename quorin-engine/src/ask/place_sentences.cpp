@@ -1,0 +1,722 @@
+// Values written in notation or told in sentences: "KL(P || Q) where P = N(0, 1)", "y = 2*x1 +
+// 3*x2", "pays $1000 with probability 0.6", "P(B|not A) = 0.05".
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ask/lists.hpp"
+#include "ask/notation.hpp"
+#include "ask/words.hpp"
+#include "core/engine.hpp"
+
+namespace quorin {
+
+namespace {
+
+// "KL(posterior || prior)": the bar names which distribution comes first. The names' positions in
+// the expression: where it starts and ends, and the two names.
+struct BarNames {
+    std::size_t start = 0, end = 0;  // [start, end]: the divergence's name to the closing bracket
+    std::size_t first = 0, second = 0;
+};
+
+std::optional<BarNames> divergence_bar(const std::vector<Token>& tokens) {
+    std::optional<BarNames> found;
+    for (std::size_t i = 0; i + 5 < tokens.size(); ++i) {
+        if (tokens[i].kind != TokenKind::Word || tokens[i + 1].raw != "(" || tokens[i + 1].spaced ||
+            tokens[i + 2].kind != TokenKind::Word)
+            continue;
+        std::size_t k = i + 3;
+        if (tokens[k].raw == "‖") {
+            ++k;
+        } else if (tokens[k].raw == "|" && k + 1 < tokens.size() && tokens[k + 1].raw == "|") {
+            k += 2;
+        } else {
+            continue;
+        }
+        if (k + 1 >= tokens.size() || tokens[k].kind != TokenKind::Word || tokens[k + 1].raw != ")") continue;
+        if (found || tokens[i + 2].text == tokens[k].text) return std::nullopt;  // two bars say no one order
+        found = BarNames{i, k + 1, i + 2, k};
+    }
+    return found;
+}
+
+// A normal's mean and sd from "normal with mean 1 and sd 2", "the standard normal" or "N(3, 1)",
+// or a family's two parameters from "Beta(4, 4)", in the tokens [from, to); every number in them
+// must be one of those values. The family is "normal" or a notation's word.
+struct Described {
+    std::string family;
+    std::array<double, 2> values{};
+    std::vector<std::size_t> used;
+};
+
+// A mean and an sd written "mean 1 and sd 2", "mean of 1, standard deviation 2" in the tokens
+// [from, to): each number belongs to the word before it, past "of", "=", "is", ":". Any other
+// number, or a variance, and there is none.
+struct Moments {
+    std::optional<double> mean, sd;
+    std::vector<std::size_t> used;
+};
+
+std::optional<Moments> moments_in(const std::vector<Token>& tokens, std::size_t from, std::size_t to) {
+    Moments m;
+    for (std::size_t k = from; k < to; ++k) {
+        const Token& t = tokens[k];
+        if (t.kind == TokenKind::Word && (t.text == "variance" || t.text == "precision")) return std::nullopt;
+        if (t.kind != TokenKind::Number) continue;
+        std::size_t w = k;
+        while (w > from && (tokens[w - 1].text == "of" || tokens[w - 1].raw == "=" || tokens[w - 1].text == "is" ||
+                            tokens[w - 1].raw == ":"))
+            --w;
+        if (w == from) return std::nullopt;
+        const std::string& word = tokens[w - 1].text;
+        if (word == "mean" && !m.mean) {
+            m.mean = t.value;
+        } else if ((word == "sd" || word == "deviation") && !m.sd) {
+            m.sd = t.value;
+        } else {
+            return std::nullopt;
+        }
+        m.used.push_back(k);
+    }
+    return m;
+}
+
+std::optional<Described> described_distribution(const std::vector<Token>& tokens, std::size_t from, std::size_t to) {
+    Described d;
+    bool normal = false, standard_normal = false;
+    std::size_t groups = 0;
+    for (std::size_t k = from; k < to; ++k) {
+        const Token& t = tokens[k];
+        if (t.kind == TokenKind::Word && t.text == "normal") {
+            normal = true;
+            standard_normal = standard_normal || (k > from && tokens[k - 1].text == "standard");
+        }
+        if (t.kind != TokenKind::Group) continue;
+        if (++groups > 1 || k == from || tokens[k - 1].kind != TokenKind::Word || t.spaced || !t.raw.starts_with('('))
+            return std::nullopt;
+        const auto list = parse_list_text(t.raw);
+        if (!list || !list->is_array() || list->size() != 2) return std::nullopt;
+        const auto a = list->items()[0].as_f64();
+        const auto b = list->items()[1].as_f64();
+        if (!a || !b) return std::nullopt;
+        if (tokens[k - 1].raw == "N" && *b == 1.0) {
+            d.family = "normal";
+        } else {
+            for (const auto& n : kNotations)
+                if (tokens[k - 1].text == n.word) d.family = n.word;
+            if (d.family.empty()) return std::nullopt;
+        }
+        d.values = {*a, *b};
+        d.used.push_back(k);
+    }
+    const auto m = moments_in(tokens, from, to);
+    if (!m) return std::nullopt;
+    if (m->mean || m->sd) {
+        if (!d.family.empty() || !m->mean || !m->sd || !normal || standard_normal) return std::nullopt;
+        d.family = "normal";
+        d.values = {*m->mean, *m->sd};
+        d.used = m->used;
+    } else if (standard_normal) {
+        if (!d.family.empty()) return std::nullopt;
+        d.family = "normal";
+        d.values = {0.0, 1.0};
+    }
+    if (d.family.empty()) return std::nullopt;
+    return d;
+}
+
+}  // namespace
+
+// "KL(P || Q) where P = N(0, 1) and Q is a normal with mean 1 and sd 2", "my prior was Beta(1, 1)
+// and my posterior is Beta(15, 9) ... KL(posterior || prior)": each name of the bar described once,
+// by the words from the name to the next name, clause end or the bar. The first name is
+// distribution 1, the second distribution 2.
+void place_divergence_pair(PlacementState& state) {
+    const auto& tokens = state.tokens;
+    const auto bar = divergence_bar(tokens);
+    if (!bar) return;
+    const std::array<std::string, 2> names = {tokens[bar->first].text, tokens[bar->second].text};
+    std::array<std::optional<Described>, 2> described;
+    for (int which = 0; which < 2; ++which) {
+        for (std::size_t k = 0; k < tokens.size(); ++k) {
+            if (k >= bar->start && k <= bar->end) continue;
+            if (tokens[k].kind != TokenKind::Word || tokens[k].text != names[which]) continue;
+            std::size_t to = k + 1;
+            while (to < tokens.size() && !is_clause_end_symbol(tokens[to]) && to != bar->start &&
+                   tokens[to].text != names[0] && tokens[to].text != names[1])
+                ++to;
+            auto d = described_distribution(tokens, k + 1, to);
+            if (!d) continue;
+            if (described[which]) return;  // described twice
+            described[which] = std::move(d);
+        }
+    }
+    if (!described[0] || !described[1] || described[0]->family != described[1]->family) return;
+    std::array<std::string_view, 2> inputs = {"mean", "sd"};
+    for (const auto& n : kNotations)
+        if (described[0]->family == n.word) inputs = n.inputs;
+    const InputDecl* into[2][2];
+    for (int which = 0; which < 2; ++which)
+        for (int p = 0; p < 2; ++p) {
+            into[which][p] = number_input(state.capability, std::string(inputs[p]) + (which == 0 ? "1" : "2"));
+            if (!into[which][p]) return;
+        }
+    for (int which = 0; which < 2; ++which) {
+        for (int p = 0; p < 2; ++p) place_read_value(state, *into[which][p], InputValue::real(described[which]->values[p]));
+        for (const std::size_t k : described[which]->used) state.used_tokens[k] = true;
+    }
+}
+
+namespace {
+
+// A model written as a formula: "y = 2*x1 + 3*x2 - x3", "y = 2 x1 + x2 + 0.5*x1*x2",
+// "Y = 1 + 3X + X^2". Each term is a coefficient (1 when none is written) times variables, each
+// with a whole power.
+struct FormulaTerm {
+    double coefficient = 1.0;
+    std::vector<std::pair<std::string, int>> factors;  // variable, power
+};
+
+struct Formula {
+    std::vector<FormulaTerm> terms;
+    std::vector<std::size_t> used;  // the number tokens it takes
+    std::size_t end = 0;            // one past its last token
+};
+
+bool is_variable_name(const Token& t) {
+    if (t.kind != TokenKind::Word || t.raw.empty() || t.raw.size() > 3) return false;
+    const unsigned char first = static_cast<unsigned char>(t.raw[0]);
+    if (!std::isalpha(first)) return false;
+    for (std::size_t k = 1; k < t.raw.size(); ++k)
+        if (!std::isdigit(static_cast<unsigned char>(t.raw[k]))) return false;
+    // One letter alone names a variable; "a" and "I" are words.
+    return t.raw.size() > 1 || (t.raw != "a" && t.raw != "A" && t.raw != "I");
+}
+
+bool is_times(const Token& t) { return t.raw == "*" || t.raw == "\u00b7" || t.raw == "\u00d7"; }
+
+// The formula whose "=" is at tokens[eq], or nothing when what follows is no sum of such terms.
+std::optional<Formula> read_formula(const std::vector<Token>& tokens, std::size_t eq) {
+    Formula f;
+    std::size_t k = eq + 1;
+    bool first = true;
+    while (k < tokens.size()) {
+        FormulaTerm term;
+        if (tokens[k].raw == "+" || tokens[k].raw == "-" || tokens[k].raw == "\u2212") {
+            if (tokens[k].raw != "+") term.coefficient = -1.0;
+            ++k;
+        } else if (!first) {
+            break;
+        }
+        if (k < tokens.size() && tokens[k].kind == TokenKind::Number) {
+            if (tokens[k].value < 0) return std::nullopt;  // "+ -2" and the like
+            term.coefficient *= tokens[k].value;
+            f.used.push_back(k);
+            ++k;
+            if (k < tokens.size() && is_times(tokens[k])) ++k;
+        }
+        while (k < tokens.size() && is_variable_name(tokens[k])) {
+            int power = 1;
+            std::size_t next = k + 1;
+            if (next + 1 < tokens.size() && tokens[next].raw == "^" && tokens[next + 1].kind == TokenKind::Number) {
+                const double p = tokens[next + 1].value;
+                if (p < 1 || p > 6 || std::trunc(p) != p) return std::nullopt;
+                power = static_cast<int>(p);
+                f.used.push_back(next + 1);
+                next += 2;
+            }
+            term.factors.emplace_back(tokens[k].raw, power);
+            k = next;
+            if (k + 1 < tokens.size() && is_times(tokens[k]) && is_variable_name(tokens[k + 1])) {
+                ++k;
+            } else {
+                break;
+            }
+        }
+        if (term.factors.empty() && (f.used.empty() || f.used.back() != k - 1)) return std::nullopt;
+        f.terms.push_back(std::move(term));
+        first = false;
+    }
+    if (f.terms.size() < 2) return std::nullopt;
+    f.end = k;
+    return f;
+}
+
+// The coefficients of one variable's polynomial, constant first, or nothing.
+std::optional<std::vector<double>> polynomial_coefficients(const Formula& f) {
+    std::vector<double> c;
+    std::string variable;
+    for (const auto& term : f.terms) {
+        int power = 0;
+        if (term.factors.size() > 1) return std::nullopt;
+        if (!term.factors.empty()) {
+            if (!variable.empty() && term.factors[0].first != variable) return std::nullopt;
+            variable = term.factors[0].first;
+            power = term.factors[0].second;
+        }
+        if (c.size() <= static_cast<std::size_t>(power)) c.resize(power + 1, 0.0);
+        if (c[power] != 0.0) return std::nullopt;  // one power written twice
+        c[power] = term.coefficient;
+    }
+    if (variable.empty() || variable.size() > 1) return std::nullopt;
+    return c;
+}
+
+// The numbered variables x1 .. xn of a formula's terms, each written once: 1-based index by term.
+std::optional<int> variable_number(const std::string& name, char& letter) {
+    if (name.size() < 2 || name.size() > 3) return std::nullopt;
+    if (letter && std::tolower(static_cast<unsigned char>(name[0])) != letter) return std::nullopt;
+    letter = static_cast<char>(std::tolower(static_cast<unsigned char>(name[0])));
+    const int n = std::stoi(name.substr(1));
+    if (n < 1) return std::nullopt;
+    return n;
+}
+
+}  // namespace
+
+// "y = 2*x1 + 3*x2 - x3": a linear model's coefficients, by the inputs' numbers. "y = 2 x1 + x2 +
+// 0.5*x1*x2": two inputs and their interaction. "Y = 1 + 3X + X^2": a polynomial, constant first.
+void place_model_formula(PlacementState& state) {
+    const auto& tokens = state.tokens;
+    std::optional<Formula> formula;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
+        if (tokens[i].raw != "=" || i == 0 || tokens[i - 1].kind != TokenKind::Word) continue;
+        auto f = read_formula(tokens, i);
+        if (!f) continue;
+        if (formula) return;  // two formulas: which is the model is not read
+        formula = std::move(f);
+        start = i - 1;
+    }
+    if (!formula) return;
+    const Capability& c = state.capability;
+    bool placed = false;
+    if (const InputDecl* coefficients = vector_input(c, "coefficients")) {
+        if (number_input(c, "mean") && number_input(c, "sd")) {
+            if (const auto poly = polynomial_coefficients(*formula)) {
+                JsonValue list = JsonValue::array();
+                for (const double v : *poly) list.push(json_number_from_double(v));
+                place_read_value(state, *coefficients, InputValue::json_value(list));
+                placed = true;
+            }
+        } else {
+            // Linear: one term per numbered input, no constant, no product.
+            std::vector<double> by_number(formula->terms.size(), 0.0);
+            std::vector<bool> seen(formula->terms.size(), false);
+            char letter = 0;
+            bool linear = true;
+            for (const auto& term : formula->terms) {
+                if (term.factors.size() != 1 || term.factors[0].second != 1) {
+                    linear = false;
+                    break;
+                }
+                const auto n = variable_number(term.factors[0].first, letter);
+                if (!n || static_cast<std::size_t>(*n) > seen.size() || seen[*n - 1]) {
+                    linear = false;
+                    break;
+                }
+                seen[*n - 1] = true;
+                by_number[*n - 1] = term.coefficient;
+            }
+            if (linear) {
+                JsonValue list = JsonValue::array();
+                for (const double v : by_number) list.push(json_number_from_double(v));
+                place_read_value(state, *coefficients, InputValue::json_value(list));
+                placed = true;
+            }
+        }
+    } else if (const InputDecl *a1 = number_input(c, "a1"), *a2 = number_input(c, "a2"), *a12 = number_input(c, "a12");
+               a1 && a2 && a12 && formula->terms.size() == 3) {
+        std::array<std::optional<double>, 3> a;  // x1, x2, x1*x2
+        char letter = 0;
+        for (const auto& term : formula->terms) {
+            std::vector<int> numbers;
+            for (const auto& [name, power] : term.factors) {
+                const auto n = variable_number(name, letter);
+                if (!n || power != 1) return;
+                numbers.push_back(*n);
+            }
+            std::sort(numbers.begin(), numbers.end());
+            std::size_t slot;
+            if (numbers == std::vector<int>{1}) {
+                slot = 0;
+            } else if (numbers == std::vector<int>{2}) {
+                slot = 1;
+            } else if (numbers == std::vector<int>{1, 2}) {
+                slot = 2;
+            } else {
+                return;
+            }
+            if (a[slot]) return;
+            a[slot] = term.coefficient;
+        }
+        place_read_value(state, *a1, InputValue::real(*a[0]));
+        place_read_value(state, *a2, InputValue::real(*a[1]));
+        place_read_value(state, *a12, InputValue::real(*a[2]));
+        placed = true;
+    }
+    // Its signs and variables are read with it: they ask for no operation.
+    if (placed)
+        for (std::size_t k = start; k < formula->end; ++k) state.used_tokens[k] = true;
+}
+
+// "x1 has mean 1 and sd 0.5, x2 has mean 2 and sd 1", "X has mean 10 and sd 2, Y ...": a
+// variable's label says whose mean and sd follow, up to the next label or the end of the clause.
+void place_labelled_moments(PlacementState& state) {
+    const auto& tokens = state.tokens;
+    const Capability& c = state.capability;
+    // Numbered inputs are labelled x1 and x2; inputs named for X and Y by those letters.
+    const bool numbered = number_input(c, "mean1") != nullptr;
+    const char* suffix[2] = {numbered ? "1" : "_x", numbered ? "2" : "_y"};
+    const InputDecl* into[2][2];
+    for (int n = 0; n < 2; ++n) {
+        into[n][0] = number_input(c, std::string("mean") + suffix[n]);
+        into[n][1] = number_input(c, std::string("sd") + suffix[n]);
+        if (!into[n][0] || !into[n][1]) return;
+    }
+    const auto label = [&](std::size_t k) -> int {
+        const Token& t = tokens[k];
+        if (!is_variable_name(t)) return 0;
+        if (!numbered) return t.text == "x" ? 1 : t.text == "y" ? 2 : 0;
+        if (t.raw.size() != 2) return 0;
+        return t.raw[1] == '1' ? 1 : t.raw[1] == '2' ? 2 : 0;
+    };
+    std::array<std::optional<Moments>, 2> found;
+    for (std::size_t k = 0; k < tokens.size(); ++k) {
+        const int n = label(k);
+        if (!n) continue;
+        std::size_t to = k + 1;
+        while (to < tokens.size() && !is_clause_end_symbol(tokens[to]) && !label(to)) ++to;
+        auto m = moments_in(tokens, k + 1, to);
+        if (!m || m->used.empty()) continue;
+        if (found[n - 1]) return;  // said twice
+        found[n - 1] = std::move(m);
+    }
+    for (int n = 0; n < 2; ++n) {
+        if (!found[n]) continue;
+        if (found[n]->mean) place_read_value(state, *into[n][0], InputValue::real(*found[n]->mean));
+        if (found[n]->sd) place_read_value(state, *into[n][1], InputValue::real(*found[n]->sd));
+        for (const std::size_t k : found[n]->used) state.used_tokens[k] = true;
+    }
+}
+
+// "pays $1000 with probability 0.6 or loses $200 with probability 0.4": each outcome with its
+// chance, for a capability that takes the outcomes and their probabilities as two lists.
+void place_outcome_chances(PlacementState& state) {
+    const auto& tokens = state.tokens;
+    const InputDecl* outcomes = vector_input(state.capability, "outcomes");
+    const InputDecl* probabilities = vector_input(state.capability, "probabilities");
+    if (!outcomes || !probabilities) return;
+    JsonValue values = JsonValue::array(), chances = JsonValue::array();
+    std::vector<std::size_t> used;
+    for (std::size_t i = 0; i + 3 < tokens.size(); ++i) {
+        if (tokens[i].kind != TokenKind::Number || state.used_tokens[i] || tokens[i + 1].text != "with") continue;
+        std::size_t k = i + 2;
+        if (tokens[k].text != "probability" && tokens[k].text != "chance") continue;
+        ++k;
+        if (k < tokens.size() && tokens[k].text == "of") ++k;
+        if (k >= tokens.size() || tokens[k].kind != TokenKind::Number || state.used_tokens[k]) continue;
+        const bool percent = k + 1 < tokens.size() && tokens[k + 1].raw == "%";
+        // "loses $200": a loss is a negative outcome. "-$200" and "$-200" are, too.
+        std::size_t w = i;
+        bool minus = tokens[i].value < 0;
+        while (w > 0 && (tokens[w - 1].raw == "$" || tokens[w - 1].raw == "-" || tokens[w - 1].raw == "\u2212" ||
+                         tokens[w - 1].text == "a" || tokens[w - 1].text == "an")) {
+            if (tokens[w - 1].raw != "$" && tokens[w - 1].kind == TokenKind::Symbol) {
+                if (minus) return;
+                minus = true;
+            }
+            --w;
+        }
+        const std::string& verb = w > 0 ? tokens[w - 1].text : std::string();
+        const bool loss = verb == "lose" || verb == "loses" || verb == "losing" || verb == "lost";
+        if (loss && minus) return;  // "loses -200" says no one sign
+        const double magnitude = std::fabs(tokens[i].value);
+        values.push(json_number_from_double(loss || minus ? -magnitude : magnitude));
+        chances.push(json_number_from_double(percent ? tokens[k].value / 100.0 : tokens[k].value));
+        used.push_back(i);
+        used.push_back(k);
+    }
+    if (values.size() < 2) return;
+    place_read_value(state, *outcomes, InputValue::json_value(values));
+    place_read_value(state, *probabilities, InputValue::json_value(chances));
+    for (const std::size_t k : used) state.used_tokens[k] = true;
+}
+
+namespace {
+
+// Payoffs told in sentences: "Stocks pay 100 if up and -40 if down, bonds pay 50 and 20, cash pays
+// 10 either way"; "Launching pays 200 in a boom and -50 in a bust; holding back pays 80 in a boom
+// and 30 in a bust". Each action's verb starts a row, each state's label ("if up", "in a boom",
+// "in state 1") says its column; the rows that name their states must name the same states in the
+// same order, or nothing is read.
+struct PayoffEntry {
+    double value = 0.0;
+    std::string label;  // the state, or empty
+};
+
+struct PayoffRow {
+    std::vector<PayoffEntry> entries;
+    bool constant = false;  // "either way"
+    std::size_t last = 0;   // its last token
+};
+
+bool is_payoff_verb(std::string_view w) {
+    static constexpr std::array<std::string_view, 14> kVerbs = {"pay",  "pays",  "paid",    "give",  "gives",
+                                                                "gain", "gains", "earn",    "earns", "return",
+                                                                "returns", "yield", "yields", "nets"};
+    return std::find(kVerbs.begin(), kVerbs.end(), w) != kVerbs.end();
+}
+
+bool is_loss_verb(std::string_view w) { return w == "lose" || w == "loses"; }
+
+bool ends_row_text(const Token& t) { return t.raw == "," || is_clause_end_symbol(t); }
+
+// The state a descriptor names, from tokens[k] on ("if demand is high", "in a boom", "in state 1"):
+// its last word, or "state 1"; k moves past it. Empty when none is there.
+std::string state_label(const std::vector<Token>& tokens, std::size_t& k, std::vector<std::size_t>& used) {
+    if (k >= tokens.size()) return {};
+    const std::string& w = tokens[k].text;
+    if (w != "if" && w != "in" && w != "when" && w != "under") return {};
+    std::size_t j = k + 1;
+    std::string label;
+    while (j < tokens.size() && tokens[j].kind == TokenKind::Word && tokens[j].text != "and" &&
+           tokens[j].text != "or" && tokens[j].text != "but" && !is_payoff_verb(tokens[j].text) &&
+           !is_loss_verb(tokens[j].text)) {
+        if (tokens[j].text != "a" && tokens[j].text != "an" && tokens[j].text != "the") label = tokens[j].text;
+        ++j;
+    }
+    if ((label == "state" || label == "scenario") && j < tokens.size() && tokens[j].kind == TokenKind::Number) {
+        label += " " + tokens[j].raw;
+        used.push_back(j);
+        ++j;
+    }
+    if (label.empty()) return {};
+    k = j;
+    return label;
+}
+
+}  // namespace
+
+void place_payoff_sentences(PlacementState& state) {
+    const auto& tokens = state.tokens;
+    const InputDecl* payoffs = nullptr;
+    for (const auto& input : state.capability.inputs)
+        if (input.symbol == "payoffs" && input.type == "matrix") payoffs = &input;
+    if (!payoffs) return;
+    std::vector<PayoffRow> rows;
+    std::vector<std::size_t> used;
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        const bool loss = is_loss_verb(tokens[i].text);
+        if (tokens[i].kind != TokenKind::Word || (!is_payoff_verb(tokens[i].text) && !loss)) continue;
+        // "gains 50 if demand is high and loses 20 if it's low": one action, one row.
+        bool same_row = !rows.empty() && !rows.back().constant;
+        if (same_row)
+            for (std::size_t k = rows.back().last + 1; k < i; ++k) same_row = same_row && !ends_row_text(tokens[k]);
+        if (!same_row) rows.emplace_back();
+        PayoffRow& row = rows.back();
+        std::size_t k = i + 1;
+        for (;;) {
+            if (k < tokens.size() && tokens[k].raw == "$") ++k;
+            bool minus = false;
+            if (k < tokens.size() && (tokens[k].raw == "-" || tokens[k].raw == "\u2212")) {
+                minus = true;
+                ++k;
+                if (k < tokens.size() && tokens[k].raw == "$") ++k;
+            }
+            if (k >= tokens.size() || tokens[k].kind != TokenKind::Number || state.used_tokens[k]) break;
+            if (k + 1 < tokens.size() && tokens[k + 1].raw == "%") return;  // a share, not a payoff
+            if (tokens[k].value < 0) minus = !minus;
+            if (minus && loss) return;  // "loses -20" says no one sign
+            PayoffEntry e;
+            e.value = (minus || loss) ? -std::fabs(tokens[k].value) : std::fabs(tokens[k].value);
+            used.push_back(k);
+            ++k;
+            // "10 either way", "80 in both states", "5 regardless".
+            if (k < tokens.size() &&
+                ((tokens[k].text == "either" && k + 1 < tokens.size() && tokens[k + 1].text == "way") ||
+                 tokens[k].text == "regardless" ||
+                 (tokens[k].text == "in" && k + 1 < tokens.size() &&
+                  (tokens[k + 1].text == "both" || tokens[k + 1].text == "either" || tokens[k + 1].text == "any")))) {
+                row.entries.push_back(std::move(e));
+                row.constant = true;
+                row.last = k + 1;
+                break;
+            }
+            e.label = state_label(tokens, k, used);
+            row.entries.push_back(std::move(e));
+            row.last = k - 1;
+            if (k + 1 < tokens.size() && (tokens[k].text == "and" || tokens[k].text == "or") &&
+                (tokens[k + 1].kind == TokenKind::Number || tokens[k + 1].raw == "$" || tokens[k + 1].raw == "-")) {
+                ++k;
+                continue;
+            }
+            break;
+        }
+        if (row.entries.empty()) rows.pop_back();
+    }
+    if (rows.size() < 2) return;
+    std::size_t columns = 0;
+    for (const auto& r : rows) columns = std::max(columns, r.entries.size());
+    if (columns < 2) return;
+    std::vector<std::string> labels;  // the states, from the rows that name them
+    for (const auto& r : rows) {
+        if (r.constant) {
+            if (r.entries.size() != 1) return;
+            continue;
+        }
+        if (r.entries.size() != columns) return;
+        std::vector<std::string> named;
+        for (const auto& e : r.entries) named.push_back(e.label);
+        const bool all = std::none_of(named.begin(), named.end(), [](const std::string& l) { return l.empty(); });
+        const bool none = std::all_of(named.begin(), named.end(), [](const std::string& l) { return l.empty(); });
+        if (!all && !none) return;
+        if (all) {
+            if (std::set<std::string>(named.begin(), named.end()).size() != named.size()) return;
+            if (!labels.empty() && labels != named) return;  // "80 in a bust and 200 in a boom"
+            labels = named;
+        }
+    }
+    if (labels.empty()) return;  // no row says which column is which state
+    JsonValue matrix = JsonValue::array();
+    for (const auto& r : rows) {
+        JsonValue line = JsonValue::array();
+        for (std::size_t c = 0; c < columns; ++c)
+            line.push(json_number_from_double(r.constant ? r.entries[0].value : r.entries[c].value));
+        matrix.push(std::move(line));
+    }
+    place_read_value(state, *payoffs, InputValue::json_value(std::move(matrix)));
+    for (const std::size_t k : used) state.used_tokens[k] = true;
+
+    // "goes up with probability 0.6 and down with probability 0.4", "a boom has probability 0.6 and
+    // a bust 0.4": each state's probability by its label, in the states' order.
+    const InputDecl* probabilities = vector_input(state.capability, "probabilities");
+    if (!probabilities || labels[0].find(' ') != std::string::npos) return;
+    bool said = false;  // a probability word anywhere outside the rows
+    for (const auto& t : tokens) said = said || t.text == "probability" || t.text == "chance";
+    if (!said) return;
+    JsonValue chances = JsonValue::array();
+    std::vector<std::size_t> taken;
+    for (const auto& label : labels) {
+        std::optional<std::size_t> found;
+        for (std::size_t k = 0; k < tokens.size(); ++k) {
+            if (tokens[k].text != label) continue;
+            for (std::size_t j = k + 1; j < tokens.size() && j <= k + 4; ++j) {
+                if (ends_row_text(tokens[j]) || tokens[j].text == "and") break;
+                if (tokens[j].kind != TokenKind::Number || state.used_tokens[j]) continue;
+                if (found && *found != j) return;  // two probabilities for one state
+                found = j;
+                break;
+            }
+        }
+        if (!found) return;
+        const bool percent = *found + 1 < tokens.size() && tokens[*found + 1].raw == "%";
+        chances.push(json_number_from_double(percent ? tokens[*found].value / 100.0 : tokens[*found].value));
+        taken.push_back(*found);
+    }
+    place_read_value(state, *probabilities, InputValue::json_value(std::move(chances)));
+    for (const std::size_t k : taken) state.used_tokens[k] = true;
+}
+
+// "P(A) = 0.01, P(B|A) = 0.9 and P(B|not A) = 0.05": an event's probability and the two
+// probabilities of another event given it and given its complement, written in notation.
+void place_event_probabilities(PlacementState& state) {
+    const auto& tokens = state.tokens;
+    const InputDecl* p_a = number_input(state.capability, "p_a");
+    const InputDecl* given_a = number_input(state.capability, "p_b_given_a");
+    const InputDecl* given_not_a = number_input(state.capability, "p_b_given_not_a");
+    if (!p_a || !given_a || !given_not_a) return;
+    struct Written {
+        std::string event, given;  // given is empty for P(A)
+        bool complement = false;
+        std::size_t number = 0;
+    };
+    std::vector<Written> written;
+    for (std::size_t i = 0; i + 4 < tokens.size(); ++i) {
+        if (tokens[i].raw != "P" || tokens[i + 1].raw != "(" || tokens[i + 1].spaced ||
+            tokens[i + 2].kind != TokenKind::Word)
+            continue;
+        Written w;
+        w.event = tokens[i + 2].text;
+        std::size_t k = i + 3;
+        if (tokens[k].raw == "|") {
+            ++k;
+            if (k < tokens.size() && (tokens[k].text == "not" || tokens[k].raw == "\u00ac")) {
+                w.complement = true;
+                ++k;
+            }
+            if (k >= tokens.size() || tokens[k].kind != TokenKind::Word) continue;
+            w.given = tokens[k].text;
+            ++k;
+            if (k < tokens.size() && tokens[k].raw == "'") {
+                if (w.complement) continue;
+                w.complement = true;
+                ++k;
+            }
+        }
+        if (k + 2 >= tokens.size() || tokens[k].raw != ")" || tokens[k + 1].raw != "=" ||
+            tokens[k + 2].kind != TokenKind::Number || state.used_tokens[k + 2])
+            continue;
+        w.number = k + 2;
+        written.push_back(std::move(w));
+    }
+    if (written.size() != 3) return;
+    const Written* prior = nullptr;
+    const Written* plain = nullptr;
+    const Written* complement = nullptr;
+    for (const auto& w : written) {
+        const Written*& slot = w.given.empty() ? prior : (w.complement ? complement : plain);
+        if (slot) return;
+        slot = &w;
+    }
+    if (!prior || !plain || !complement || plain->given != prior->event || complement->given != prior->event ||
+        plain->event != complement->event || plain->event == prior->event)
+        return;
+    const auto value = [&](const Written* w) {
+        const bool percent = w->number + 1 < tokens.size() && tokens[w->number + 1].raw == "%";
+        return InputValue::real(percent ? tokens[w->number].value / 100.0 : tokens[w->number].value);
+    };
+    place_read_value(state, *p_a, value(prior));
+    place_read_value(state, *given_a, value(plain));
+    place_read_value(state, *given_not_a, value(complement));
+    for (const auto* w : {prior, plain, complement}) state.used_tokens[w->number] = true;
+
+    // "Find P(A|B)", "what is P(not A|B)?", "P(B)?": the asked result, in the same letters.
+    std::optional<std::string> asked;
+    for (std::size_t i = 0; i + 3 < tokens.size(); ++i) {
+        if (tokens[i].raw != "P" || tokens[i + 1].raw != "(" || tokens[i + 1].spaced) continue;
+        std::size_t k = i + 2;
+        bool negated = false;
+        if (tokens[k].text == "not" || tokens[k].raw == "\u00ac") {
+            negated = true;
+            ++k;
+        }
+        if (k + 1 >= tokens.size() || tokens[k].kind != TokenKind::Word) continue;
+        const std::string event = tokens[k].text;
+        ++k;
+        std::string given;
+        if (tokens[k].raw == "|" && k + 2 < tokens.size() && tokens[k + 1].kind == TokenKind::Word) {
+            given = tokens[k + 1].text;
+            k += 2;
+        }
+        if (k >= tokens.size() || tokens[k].raw != ")") continue;
+        if (k + 1 < tokens.size() && tokens[k + 1].raw == "=") continue;  // a stated value
+        std::optional<std::string> symbol;
+        if (given == plain->event && event == prior->event) symbol = negated ? "p_not_a_given_b" : "p_a_given_b";
+        if (given.empty() && !negated && event == plain->event) symbol = "p_b";
+        if (!symbol) return;
+        if (asked) return;  // two asked: which is meant is not read
+        asked = symbol;
+        for (std::size_t j = i; j <= k; ++j) state.used_tokens[j] = true;
+    }
+    state.notation_target = asked;
+}
+
+}  // namespace quorin
