@@ -813,6 +813,101 @@ const std::vector<Question> kSetSix = {
     {"uncertainty propagation", "Propagate the input covariance [[0.04, 0.01], [0.01, 0.09]] through y = A x with A = [[1, 1], [1, -1]]. Standard uncertainties of the outputs?", "covariance_propagation_linear", R"({"matrix": [[1, 1], [1, -1]], "covariance": [[0.04, 0.01], [0.01, 0.09]]})", ""},
 };
 
+// Set seven, written the same way late in the tuning, with the notation people use (H0/H1, x1,
+// P(A|B)); tuned on.
+const std::vector<Question> kSetSeven = {
+    {"Bayes' theorem and conditional probability", "Given P(B|A) = 0.9, P(B|not A) = 0.15 and a prior P(A) = 0.05, what's the probability of not A once we've observed B?", "bayes_theorem", R"({"p_a": 0.05, "p_b_given_a": 0.9, "p_b_given_not_a": 0.15})", "p_not_a_given_b"},
+    {"Bayes' theorem and conditional probability", "A screening test has 92% sensitivity and 97% specificity, and the disease affects 1 in 200 people. What fraction of the positive results are false positives?", "diagnostic_test_predictive_values", R"({"sensitivity": 0.92, "specificity": 0.97, "prevalence": 0.005})", "false_discovery_rate"},
+    {"Bayes' theorem and conditional probability", "hypotheses H1, H2, H3 with priors 0.6, 0.25, 0.15. likelihood of the data under each is 0.2, 0.5, 0.9. posterior probabilities?", "discrete_bayes_posterior", R"({"priors": [0.6, 0.25, 0.15], "likelihoods": [0.2, 0.5, 0.9]})", "posterior"},
+    {"Bayes' theorem and conditional probability", "My patient had a pretest probability of 10%. She took the same test repeatedly and got 2 positive results and 1 negative. "
+     "Sensitivity is 85%, specificity 90%, and I'm treating the results as independent. What's the chance she has the disease now?", "sequential_test_posterior", R"({"prevalence": 0.1, "positives": 2, "negatives": 1, "sensitivity": 0.85, "specificity": 0.9})", ""},
+    {"Bayes' theorem and conditional probability", "Machines A, B and C make 50%, 30% and 20% of a factory's parts, with defect rates of 1%, 2% and 3% respectively. "
+     "What's the overall probability that a randomly chosen part is defective?", "total_probability", R"({"priors": [0.5, 0.3, 0.2], "conditionals": [0.01, 0.02, 0.03]})", ""},
+
+    {"Bayes factors and model comparison", "Flipped a coin 20 times, got 14 heads. What's the Bayes factor BF10 for H1: p = 0.7 versus H0: p = 0.5?", "bayes_factor_binomial_simple", R"({"successes": 14, "trials": 20, "p0": 0.5, "p1": 0.7})", ""},
+    {"Bayes factors and model comparison", "n = 25, sample mean 10.4, known sigma = 2. Test H0: mu = 10 against H1 where mu has a normal prior centred at 10 with sd 1. what is BF01?", "bayes_factor_normal_mean", R"({"sample_mean": 10.4, "n": 25, "sigma": 2, "mu0": 10, "prior_sd": 1})", "bf01"},
+    {"Bayes factors and model comparison", "62 successes out of 100 trials. BF10 testing the point null p = 0.5 against a Beta(1, 1) prior under H1?", "bayes_factor_point_null_binomial", R"({"successes": 62, "trials": 100, "p0": 0.5, "alpha": 1, "beta": 1})", ""},
+    {"Bayes factors and model comparison", "the bayes factor came out at BF10 = 6 and i'd given H1 a prior probability of 20%. how probable is H1 now?", "posterior_from_bayes_factor", R"({"bayes_factor": 6, "prior": 0.2})", ""},
+    {"Bayes factors and model comparison", "Models M1, M2 and M3 have log marginal likelihoods of -120.4, -118.9 and -121.7, with prior probabilities 0.5, 0.25 and 0.25. "
+     "What posterior probability does each model get?", "posterior_model_probabilities", R"({"log_evidences": [-120.4, -118.9, -121.7], "priors": [0.5, 0.25, 0.25]})", "posterior"},
+
+    {"conjugate priors", "laplace's rule of succession: 7 out of 10 worked so far, what's the chance the next one works?", "rule_of_succession", R"({"successes": 7, "trials": 10})", ""},
+    {"conjugate priors", "I put a Dirichlet(2, 2, 2) prior on the proportions of red, green and blue beads and then counted 10 red, 4 green, 6 blue. "
+     "Posterior mean of each colour's probability?", "dirichlet_multinomial_posterior", R"({"alpha": [2, 2, 2], "counts": [10, 4, 6]})", ""},
+    {"conjugate priors", "Posterior for the daily number of support calls is gamma with shape 30 and rate 6. Probability of at most 4 calls tomorrow?", "gamma_poisson_predictive", R"({"shape": 30, "rate": 6, "events": 4})", "prob_at_most"},
+    {"conjugate priors", "Clinic A's infection rate has posterior Gamma(shape 45, rate 10) and clinic B's has Gamma(shape 38, rate 9). "
+     "How likely is it that clinic B's rate is the higher one?", "probability_rate_greater_gamma", R"({"shape1": 45, "rate1": 10, "shape2": 38, "rate2": 9})", "prob_2_greater"},
+    {"conjugate priors", "Prior on the mean: mean 50, sd 10. Observations have known sd 8; a sample of 16 gave a mean of 56. "
+     "What's the probability a new observation will be above 60?", "normal_posterior_predictive", R"({"prior_mean": 50, "prior_sd": 10, "sigma": 8, "n": 16, "sample_mean": 56, "threshold": 60})", "prob_above"},
+
+    {"credible intervals", "90% equal-tailed credible interval for Beta(3, 7)", "beta_credible_interval", R"({"alpha": 3, "beta": 7, "level": 0.9})", ""},
+    {"credible intervals", "how wide is the 95% highest density interval of a gamma with shape 4 and rate 2?", "gamma_hdi", R"({"shape": 4, "rate": 2, "level": 0.95})", "width"},
+    {"credible intervals", "jeffreys interval for 3 successes in 40 trials", "jeffreys_interval", R"({"successes": 3, "trials": 40})", ""},
+    {"credible intervals", "Prior Beta(2, 2) on our conversion rate; we saw 18 conversions out of 120 visitors. "
+     "What's the posterior probability that the true rate is above 10%?", "beta_posterior_tail_probability", R"({"alpha": 2, "beta": 2, "successes": 18, "trials": 120, "threshold": 0.1})", ""},
+    {"credible intervals", "Poisson rate with a gamma prior, shape 2 and rate 1. Weekly counts were 3, 5, 4, 6, 2. Give me a 99% credible interval for the rate.", "gamma_poisson_credible_interval", R"({"shape": 2, "rate": 1, "counts": [3, 5, 4, 6, 2], "level": 0.99})", ""},
+
+    {"odds and likelihood ratios", "What's the LR- for a test with 88% sensitivity and 75% specificity?", "likelihood_ratios", R"({"sensitivity": 0.88, "specificity": 0.75})", "lr_negative"},
+    {"odds and likelihood ratios", "convert odds of 4 into a probability", "odds_to_probability", R"({"odds": 4})", ""},
+    {"odds and likelihood ratios", "p = 0.2, log-odds?", "probability_to_odds", R"({"probability": 0.2})", "log_odds"},
+    {"odds and likelihood ratios", "Pre-test probability is 30% and the patient tests positive on a test with LR+ = 6. Post-test probability?", "posterior_from_likelihood_ratio", R"({"prior": 0.3, "likelihood_ratio": 6})", ""},
+    {"odds and likelihood ratios", "Clinical suspicion was 40% before testing. The test came back negative and its likelihood ratio for a negative result is 0.1 - "
+     "what are the post-test odds?", "posterior_from_likelihood_ratio", R"({"prior": 0.4, "likelihood_ratio": 0.1})", "posterior_odds"},
+
+    {"posterior approximation", "Laplace approximation of a Beta(12, 5) posterior: where's the mode?", "laplace_approximation_beta", R"({"alpha": 12, "beta": 5})", ""},
+    {"posterior approximation", "normal approximation to a beta(30, 20) posterior around its mode (laplace) - what sd does the normal have?", "laplace_approximation_beta", R"({"alpha": 30, "beta": 20})", "laplace_sd"},
+    {"posterior approximation", "Using the Laplace method, give an approximate 90% interval for a Beta(8, 4) posterior.", "laplace_approximation_beta", R"({"alpha": 8, "beta": 4, "level": 0.9})", ""},
+    {"posterior approximation", "upper end of the 99% laplace-approximation interval for Beta(45, 15)?", "laplace_approximation_beta", R"({"alpha": 45, "beta": 15, "level": 0.99})", "upper"},
+    {"posterior approximation", "My posterior is beta with alpha = 6.5 and beta = 3.5. If I approximate it with a normal centred at the mode, "
+     "what's the lower limit of the 95% interval?", "laplace_approximation_beta", R"({"alpha": 6.5, "beta": 3.5, "level": 0.95})", ""},
+
+    {"prior elicitation", "An expert reckons the success rate is about 0.3, with a standard deviation of 0.1. Which Beta prior matches that?", "beta_prior_from_mean_sd", R"({"mean": 0.3, "sd": 0.1})", ""},
+    {"prior elicitation", "beta prior with mean 0.6 and sd 0.15 - alpha and beta?", "beta_prior_from_mean_sd", R"({"mean": 0.6, "sd": 0.15})", ""},
+    {"prior elicitation", "What's the second shape parameter (beta) of a beta prior whose mean is 20% and standard deviation is 5%?", "beta_prior_from_mean_sd", R"({"mean": 0.2, "sd": 0.05})", "beta"},
+    {"prior elicitation", "If I elicit a beta prior with mean 0.85 and sd 0.05, how many pseudo-observations is that worth (alpha + beta)?", "beta_prior_from_mean_sd", R"({"mean": 0.85, "sd": 0.05})", "prior_sample_size"},
+    {"prior elicitation", "Our clinician expects a response rate of 45% ± 12% (that's a standard deviation). Fit a beta prior and tell me alpha.", "beta_prior_from_mean_sd", R"({"mean": 0.45, "sd": 0.12})", ""},
+
+    {"decision analysis", "Action 1 pays 100 in state 1 and -20 in state 2; action 2 pays 30 in state 1 and 40 in state 2. "
+     "At what probability of state 1 are the two actions equally good?", "break_even_probability", R"({"payoffs": [[100, -20], [30, 40]]})", ""},
+    {"decision analysis", "Treating someone who turns out healthy costs 1 unit of harm, while missing the disease costs 9. With a 0.15 probability of disease, should I treat?", "treatment_threshold", R"({"loss_fp": 1, "loss_fn": 9, "probability": 0.15})", "decision"},
+    {"decision analysis", "with log utility, what's the risk premium for a gamble that leaves me with wealth 50000 or 150000, each with probability 0.5?", "certainty_equivalent_log_utility", R"({"outcomes": [50000, 150000], "probabilities": [0.5, 0.5]})", "risk_premium"},
+    {"decision analysis", "Payoffs across the market states - decision A: 50, 20, -10; decision B: 30, 25, 15; decision C: 80, 0, -40. "
+     "Which decision does the Hurwicz criterion pick with an optimism coefficient of 0.6?", "decision_criteria_under_uncertainty", R"({"payoffs": [[50, 20, -10], [30, 25, 15], [80, 0, -40]], "criterion": "hurwicz", "optimism": 0.6})", "best_action"},
+    {"decision analysis", "Drill or don't drill. Drilling pays 500 if there's oil and -100 if it's dry; not drilling pays 0 either way. Prior P(oil) = 0.3, P(dry) = 0.7. "
+     "A seismic survey reads 'good' with probability 0.8 when there's oil and 0.2 when dry, and 'bad' with probability 0.2 when there's oil and 0.8 when dry. "
+     "What's the expected value of the survey information (EVSI)?", "expected_value_of_sample_information", R"({"payoffs": [[500, -100], [0, 0]], "priors": [0.3, 0.7], "likelihoods": [[0.8, 0.2], [0.2, 0.8]]})", ""},
+
+    {"Monte Carlo estimation", "halton sequence, index 7, dimension 2: what are the coordinates?", "halton_point", R"({"index": 7, "dimension": 2})", ""},
+    {"Monte Carlo estimation", "Each simulation draw has a standard deviation of about 3.2. How many draws do I need to pin down the mean to within ±0.05 with 99% confidence?", "monte_carlo_sample_size", R"({"sigma": 3.2, "half_width": 0.05, "level": 0.99})", ""},
+    {"Monte Carlo estimation", "I evaluated f at uniform random points on [0, 2] and got 1.2, 0.8, 1.5, 0.9, 1.1, 1.3. "
+     "What's the standard error of the Monte Carlo estimate of the integral?", "monte_carlo_integration", R"({"values": [1.2, 0.8, 1.5, 0.9, 1.1, 1.3], "lower": 0, "upper": 2})", "standard_error"},
+    {"Monte Carlo estimation", "Control variate: the control has known mean 1. Simulated y = 2.1, 2.5, 1.9, 2.8, 2.3 and matching control draws c = 0.9, 1.2, 0.8, 1.4, 1.0. "
+     "Estimate E[y] using the control.", "control_variate_estimate", R"({"control_mean": 1, "y": [2.1, 2.5, 1.9, 2.8, 2.3], "c": [0.9, 1.2, 0.8, 1.4, 1.0]})", ""},
+    {"Monte Carlo estimation", "stratified sampling: weights 0.45, 0.35, 0.2, stratum means 12.1, 15.4, 9.8, sds 2.0, 3.1, 1.5, sample sizes 40, 30, 20. "
+     "what's the estimate of the overall mean?", "stratified_sampling_estimate", R"({"weights": [0.45, 0.35, 0.2], "means": [12.1, 15.4, 9.8], "sds": [2.0, 3.1, 1.5], "sizes": [40, 30, 20]})", "estimate"},
+
+    {"information and quadrature for Bayesian computation", "Nodes and weights of a 5-point Gauss-Hermite rule for normal expectations", "gauss_hermite_rule", R"({"n": 5})", ""},
+    {"information and quadrature for Bayesian computation", "what weights does gauss-hermite quadrature with 8 nodes use?", "gauss_hermite_rule", R"({"n": 8})", "weights"},
+    {"information and quadrature for Bayesian computation", "KL(Beta(2, 5) || Beta(3, 3)) in nats?", "kl_divergence_beta", R"({"alpha1": 2, "beta1": 5, "alpha2": 3, "beta2": 3})", ""},
+    {"information and quadrature for Bayesian computation", "KL(P || Q) where P = N(0, 1) and Q is normal with mean 1 and sd 2", "kl_divergence_normal", R"({"mean1": 0, "sd1": 1, "mean2": 1, "sd2": 2})", ""},
+    {"information and quadrature for Bayesian computation", "Take p, normal with mean 2.5 and sd 0.5, as the first distribution and q, normal with mean 0 and sd 3, as the second. "
+     "What's the reverse KL divergence, KL(q || p)?", "kl_divergence_normal", R"({"mean1": 2.5, "sd1": 0.5, "mean2": 0, "sd2": 3})", "kl_2_to_1"},
+
+    {"sensitivity analysis", "Morris screening with step delta = 0.25. Trajectory outputs (base point first, then each input raised in turn): "
+     "1.0, 1.8, 1.2, 2.9 for the first trajectory and 2.0, 2.6, 2.1, 4.1 for the second. mu* for each input?", "morris_elementary_effects", R"({"outputs": [[1.0, 1.8, 1.2, 2.9], [2.0, 2.6, 2.1, 4.1]], "delta": 0.25})", ""},
+    {"sensitivity analysis", "sobol g-function with a = (0, 1, 4.5, 9): first-order indices?", "sobol_indices_g_function", R"({"a": [0, 1, 4.5, 9]})", "first_order"},
+    {"sensitivity analysis", "For y = 2*x1 + 1.5*x2 + 0.5*x1*x2 with independent x1 (mean 1, sd 0.5) and x2 (mean 3, sd 2), "
+     "what share of the variance comes from the interaction, S12?", "sobol_indices_interaction_model", R"({"a1": 2, "a2": 1.5, "a12": 0.5, "mean1": 1, "sd1": 0.5, "mean2": 3, "sd2": 2})", "S12"},
+    {"sensitivity analysis", "Ishigami function, a = 7, b = 0.1: what's the total-order Sobol index of x3?", "sobol_indices_ishigami", R"({"a": 7, "b": 0.1})", "ST3"},
+    {"sensitivity analysis", "Linear model y = 3 x1 - 2 x2 + 0.5 x3 with independent inputs whose sds are 1, 2 and 4. What's the variance of y, and the Sobol index of each input?", "sobol_indices_linear_model", R"({"coefficients": [3, -2, 0.5], "sds": [1, 2, 4]})", ""},
+
+    {"uncertainty propagation", "The calibration certificate only says ±0.02 mm. Assuming a rectangular distribution, what standard uncertainty should I use?", "type_b_standard_uncertainty", R"({"half_width": 0.02, "distribution": "rectangular"})", ""},
+    {"uncertainty propagation", "X is normal with mean 1.2 and sd 0.4. Exact mean of exp(X)?", "lognormal_propagation", R"({"mu": 1.2, "sigma": 0.4})", "exact_mean"},
+    {"uncertainty propagation", "x = 2.50 ± 0.03, what's the uncertainty in ln(x)?", "uncertainty_function", R"({"x": 2.5, "ux": 0.03, "function": "ln"})", ""},
+    {"uncertainty propagation", "Uncertainty budget with components 0.12, 0.05 and 0.08 that have 9, 50 and 14 degrees of freedom. What's the effective number of degrees of freedom?", "welch_satterthwaite_expanded_uncertainty", R"({"uncertainties": [0.12, 0.05, 0.08], "dof": [9, 50, 14]})", "effective_dof"},
+    {"uncertainty propagation", "a = 4.2 ± 0.1 and b = 1.5 ± 0.05 with correlation 0.6 between them. uncertainty of a/b?", "uncertainty_product_correlated", R"({"a": 4.2, "ua": 0.1, "b": 1.5, "ub": 0.05, "rho": 0.6})", "u_quotient"},
+};
+
 // What the reader reached when this was last measured: it may only grow.
 constexpr int kTuningFloor = 58;
 constexpr int kHeldOutFloor = 40;
@@ -820,7 +915,8 @@ constexpr int kTuningTwoFloor = 52;
 constexpr int kTuningThreeFloor = 38;
 constexpr int kSetFourFloor = 33;
 constexpr int kSetFiveFloor = 42;
-constexpr int kSetSixFloor = 17;
+constexpr int kSetSixFloor = 18;
+constexpr int kSetSevenFloor = 28;
 
 enum class Verdict { Answered, Refused, Wrong };
 
@@ -934,6 +1030,12 @@ TEST(HeldOutQuestions, SetSixNeverTunedOn) {
     const Tally t = measure(kSetSix, "set six");
     EXPECT_EQ(t.wrong, 0);
     EXPECT_GE(t.answered, kSetSixFloor);
+}
+
+TEST(HeldOutQuestions, TuningSetSeven) {
+    const Tally t = measure(kSetSeven, "set seven");
+    EXPECT_EQ(t.wrong, 0);
+    EXPECT_GE(t.answered, kSetSevenFloor);
 }
 
 TEST(HeldOutQuestions, HeldOutHalf) {

@@ -166,6 +166,23 @@ std::optional<std::string> asked_output(const Capability& c, const std::vector<T
         if (count == 1) return by_symbol->symbol;
     }
 
+    // "What posterior probability does each model get?": one for each item asks for the output that
+    // lists them, the one whose meaning says the asked word in the plural.
+    if (const auto [v, e] = find_question_verb(tokens); std::any_of(
+            tokens.begin() + static_cast<std::ptrdiff_t>(v), tokens.begin() + static_cast<std::ptrdiff_t>(e),
+            [](const Token& t) { return t.text == "each" || t.text == "every"; })) {
+        const OutputDecl* plural = nullptr;
+        std::size_t count = 0;
+        for (const auto& o : c.outputs)
+            for (const auto& t : tokenize_text(o.meaning))
+                if (t.kind == TokenKind::Word && t.text != *selected && fold_word(t.text) == *selected) {
+                    plural = &o;
+                    ++count;
+                    break;
+                }
+        if (count == 1) return plural->symbol;
+    }
+
     std::vector<WordSet> records;
     records.reserve(c.outputs.size());
     for (const auto& out : c.outputs) records.push_back(output_record_words(out));

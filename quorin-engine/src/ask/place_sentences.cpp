@@ -142,6 +142,10 @@ void place_divergence_pair(PlacementState& state) {
     const auto& tokens = state.tokens;
     const auto bar = divergence_bar(tokens);
     if (!bar) return;
+    // "p as the first distribution ... the reverse KL(q || p)": the words number the two as well,
+    // and the bar is then the asked direction, not the numbering.
+    for (const auto& t : tokens)
+        if (t.text == "first" || t.text == "second" || t.text == "reverse") return;
     const std::array<std::string, 2> names = {tokens[bar->first].text, tokens[bar->second].text};
     std::array<std::optional<Described>, 2> described;
     for (int which = 0; which < 2; ++which) {
