@@ -915,8 +915,8 @@ constexpr int kTuningTwoFloor = 52;
 constexpr int kTuningThreeFloor = 38;
 constexpr int kSetFourFloor = 33;
 constexpr int kSetFiveFloor = 42;
-constexpr int kSetSixFloor = 18;
-constexpr int kSetSevenFloor = 28;
+constexpr int kSetSixFloor = 19;
+constexpr int kSetSevenFloor = 34;
 
 enum class Verdict { Answered, Refused, Wrong };
 

@@ -342,6 +342,27 @@ const std::vector<Answered> kAnswered = {
      "0.25 and 0.25. What posterior probability does each model get?",
      "posterior_model_probabilities", R"({"log_evidences":[-120.4,-118.9,-121.7],"priors":[0.5,0.25,0.25]})",
      "posterior"},
+    {"a prior centred at the null's value says that value again",
+     "n = 25, sample mean 10.4, known sigma = 2. Test H0: mu = 10 against H1 where mu has a normal prior centred at 10 "
+     "with sd 1. what is BF01?",
+     "bayes_factor_normal_mean", R"({"sample_mean":10.4,"n":25.0,"sigma":2.0,"mu0":10.0,"prior_sd":1.0})", "bf01"},
+    {"'the next one' ends the asked phrase",
+     "laplace's rule of succession: 7 out of 10 worked so far, what's the chance the next one works?",
+     "rule_of_succession", R"({"successes":7,"trials":10})", "p_next"},
+    {"'how wide' asks for the width",
+     "how wide is the 95% highest density interval of a gamma with shape 4 and rate 2?", "gamma_hdi",
+     R"({"shape":4.0,"rate":2.0,"level":0.95})", "width"},
+    {"'fit' orders, 'tell me' asks",
+     "Our clinician expects a response rate of 45% ± 12% (that's a standard deviation). Fit a beta prior and tell me "
+     "alpha.",
+     "beta_prior_from_mean_sd", R"({"mean":0.45,"sd":0.12})", "alpha"},
+    {"'sd' says which of the standard deviations",
+     "normal approximation to a beta(30, 20) posterior around its mode (laplace) - what sd does the normal have?",
+     "laplace_approximation_beta", R"({"alpha":30.0,"beta":20.0})", "laplace_sd"},
+    {"'indices' are indexes",
+     "Linear model y = 3 x1 - 2 x2 + 0.5 x3 with independent inputs whose sds are 1, 2 and 4. What's the Sobol index "
+     "of each input?",
+     "sobol_indices_linear_model", R"({"coefficients":[3.0,-2.0,0.5],"sds":[1.0,2.0,4.0]})", "first_order"},
 };
 
 // Notation that belongs to another capability's inputs, or is written twice, or in an order that

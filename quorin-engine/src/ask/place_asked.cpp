@@ -251,7 +251,12 @@ void check_target(PlacementState& state) {
     const auto head = read_quantity_phrase(meaning, 0, meaning.size()).head;
     if (head.size() < 2) return;
     // "lower bound": every head word before the last says which of several results is meant.
-    const WordSet q = question_words(state.tokens);
+    WordSet q = question_words(state.tokens);
+    // "sd" says "standard deviation".
+    if (q.contains("sd")) {
+        q.insert("standard");
+        q.insert("deviation");
+    }
     for (std::size_t k = 0; k + 1 < head.size(); ++k) {
         const auto pieces = split_folded_words(head[k], '-');
         std::size_t pos = 0;

@@ -456,6 +456,21 @@ void place_hypothesis_values(PlacementState& state) {
         place_read_value(state, *input, InputValue::real(tokens[i + 4].value));
         state.used_tokens[i + 4] = true;
     }
+    // "H0: mu = 10 against a normal prior centred at 10": the prior sits on the null's value, said
+    // again.
+    for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
+        const std::string& w = tokens[i].text;
+        if (w != "centred" && w != "centered" && w != "centre" && w != "center") continue;
+        std::size_t k = i + 1;
+        if (k < tokens.size() && (tokens[k].text == "at" || tokens[k].text == "on" || tokens[k].text == "around")) ++k;
+        if (k >= tokens.size() || tokens[k].kind != TokenKind::Number || state.used_tokens[k]) continue;
+        for (const auto& input : state.capability.inputs) {
+            if (!input.symbol.ends_with('0')) continue;
+            const auto it = state.placed_values.find(input.symbol);
+            if (it != state.placed_values.end() && it->second == InputValue::real(tokens[k].value))
+                state.used_tokens[k] = true;
+        }
+    }
 }
 
 // "N(0, 1)", "N(2, 1)", "the standard normal": a normal whose second parameter is 1, which is its

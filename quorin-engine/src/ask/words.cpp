@@ -31,7 +31,9 @@ bool is_phrase_break_word(std::string_view w) {
          // "what is its posterior probability now?"
          "now",
          // "the chance she makes 4 of 5": a pronoun starts what the quantity is about.
-         "she", "he", "they", "it", "we", "you", "someone"});
+         "she", "he", "they", "it", "we", "you", "someone",
+         // "the chance the next one works"
+         "one"});
 }
 
 bool is_phrase_filler_word(std::string_view w) {
@@ -53,14 +55,14 @@ bool is_question_verb(std::string_view w) {
     if (w == "whats") w = "what";
     for (std::string_view s : {std::string_view("'s"), std::string_view("\u2019s")})
         if (w.size() > s.size() && w.substr(w.size() - s.size()) == s) w.remove_suffix(s.size());
-    return in_list(w, {"how", "what", "find", "give", "which", "state", "obtain", "compute", "express", "predict",
+    return in_list(w, {"how", "what", "find", "give", "tell", "which", "state", "obtain", "compute", "express", "predict",
                        "estimate", "evaluate", "calculate", "determine"}) ||
            is_imperative_verb(w);
 }
 
 bool is_imperative_verb(std::string_view w) {
     return in_list(w, {"use", "turn", "apply", "match", "update", "elicit", "combine", "convert", "summarize",
-                       "propagate", "approximate", "need", "want"});
+                       "propagate", "approximate", "need", "want", "fit"});
 }
 
 bool is_statement_opener(std::string_view w) {
