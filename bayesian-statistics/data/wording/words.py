@@ -284,7 +284,7 @@ for key, pairs in (("kl_divergence_normal", (("sd1", "distribution 1"), ("sd2", 
     for sym, of in pairs:
         MEANINGS[(key, "in", sym)] = "standard deviation (sd) of %s (> 0)" % of
 # The chosen action is asked for as a strategy or an option as often as an action.
-MEANINGS[("decision_criteria_under_uncertainty", "out", "best_action")] = "number of the chosen action (strategy, option), first if tied"
+MEANINGS[("decision_criteria_under_uncertainty", "out", "best_action")] = "number of the chosen action (decision, strategy, option), first if tied"
 MEANINGS[("expected_value_decision", "out", "best_action")] = "number (1-based) of the best action (strategy, option), first if tied"
 for key in ("normal_normal_summary", "bayes_factor_normal_mean", "normal_posterior_predictive"):
     MEANINGS[(key, "in", "sample_mean")] = "sample mean x̄, the average of the data"

@@ -363,6 +363,16 @@ const std::vector<Answered> kAnswered = {
      "Linear model y = 3 x1 - 2 x2 + 0.5 x3 with independent inputs whose sds are 1, 2 and 4. What's the Sobol index "
      "of each input?",
      "sobol_indices_linear_model", R"({"coefficients":[3.0,-2.0,0.5],"sds":[1.0,2.0,4.0]})", "first_order"},
+    {"rows labelled A, B, C are one matrix; 'A:' before a row is no symbol's value; 'which decision' asks which",
+     "Payoffs across the market states - decision A: 50, 20, -10; decision B: 30, 25, 15; decision C: 80, 0, -40. "
+     "Which decision does the Hurwicz criterion pick with an optimism coefficient of 0.6?",
+     "decision_criteria_under_uncertainty",
+     R"({"payoffs":[[50.0,20.0,-10.0],[30.0,25.0,15.0],[80.0,0.0,-40.0]],"criterion":"hurwicz","optimism":0.6})",
+     "best_action"},
+    {"numbered labels of a run of items (H1, H2, H3) ask about nothing",
+     "hypotheses H1, H2, H3 with priors 0.6, 0.25, 0.15. likelihood of the data under each is 0.2, 0.5, 0.9. "
+     "posterior probabilities?",
+     "discrete_bayes_posterior", R"({"priors":[0.6,0.25,0.15],"likelihoods":[0.2,0.5,0.9]})", "posterior"},
 };
 
 // Notation that belongs to another capability's inputs, or is written twice, or in an order that

@@ -80,10 +80,21 @@ std::optional<std::string> other_capability_word(const PlacementState& state, st
         return std::any_of(state.capability.outputs.begin(), state.capability.outputs.end(),
                            [&](const OutputDecl& o) { return fold_word(to_lower(o.symbol)) == w; });
     };
+    // "hypotheses H1, H2, H3", "models M1, M2 and M3": numbered labels of a run of items, whatever
+    // other capabilities mean by one of them.
+    const auto numbered_label = [&](const Token& t) {
+        const std::size_t digits = t.raw.find_first_of("0123456789");
+        if (digits == 0 || digits == std::string::npos) return false;
+        const std::string_view stem = std::string_view(t.raw).substr(0, digits);
+        return std::any_of(tokens.begin(), tokens.end(), [&](const Token& o) {
+            return &o != &t && o.kind == TokenKind::Word && o.raw != t.raw && o.raw.starts_with(stem) &&
+                   o.raw.size() > stem.size() && o.raw.find_first_not_of("0123456789", stem.size()) == std::string::npos;
+        });
+    };
     for (const auto& t : tokens) {
         if (!is_acronym(t) || !has_letter(t.raw)) continue;
         std::string w = fold_word(t.text);
-        if (weights.contains(w) && lacks(w) && !own_symbol(w)) return w;
+        if (weights.contains(w) && lacks(w) && !own_symbol(w) && !numbered_label(t)) return w;
     }
 
     const float t = rare_word_threshold(state.index);

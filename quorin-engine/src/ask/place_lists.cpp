@@ -300,13 +300,16 @@ std::vector<StatedList> join_rows(PlacementState& state, std::vector<StatedList>
         return tokens[l.position].kind == TokenKind::Group && tokens[l.position].raw.starts_with('[') &&
                list_depth(l.value) == 1;
     };
-    // The number k of a row written "word k: ...", or 0.
+    // The number k of a row written "word k: ...", or "word A: ..." for k = 1, "word B: ..." for 2.
     const auto label = [&](const StatedList& l) -> std::int64_t {
         const std::size_t p = l.position;
-        if (list_depth(l.value) != 1 || p < 3 || tokens[p - 1].raw != ":" || tokens[p - 2].kind != TokenKind::Number ||
-            tokens[p - 3].kind != TokenKind::Word)
+        if (list_depth(l.value) != 1 || p < 3 || tokens[p - 1].raw != ":" || tokens[p - 3].kind != TokenKind::Word)
             return 0;
-        const auto k = exact_whole_number(tokens[p - 2].raw);
+        const Token& mark = tokens[p - 2];
+        if (mark.kind == TokenKind::Word && mark.raw.size() == 1 && mark.raw[0] >= 'A' && mark.raw[0] <= 'H')
+            return mark.raw[0] - 'A' + 1;
+        if (mark.kind != TokenKind::Number) return 0;
+        const auto k = exact_whole_number(mark.raw);
         return k && *k >= 1 ? *k : 0;
     };
     const auto separator = [&](std::size_t k) {

@@ -521,6 +521,10 @@ void place_payoff_sentences(PlacementState& state) {
         const bool loss = is_loss_verb(tokens[i].text);
         if (tokens[i].kind != TokenKind::Word || (!is_payoff_verb(tokens[i].text) && !loss)) continue;
         // "gains 50 if demand is high and loses 20 if it's low": one action, one row.
+        // "Action 1 pays ...": the action's number is its label.
+        if (i >= 2 && tokens[i - 1].kind == TokenKind::Number &&
+            (tokens[i - 2].text == "action" || tokens[i - 2].text == "option" || tokens[i - 2].text == "decision"))
+            used.push_back(i - 1);
         bool same_row = !rows.empty() && !rows.back().constant;
         if (same_row)
             for (std::size_t k = rows.back().last + 1; k < i; ++k) same_row = same_row && !ends_row_text(tokens[k]);
@@ -598,6 +602,12 @@ void place_payoff_sentences(PlacementState& state) {
     }
     place_read_value(state, *payoffs, InputValue::json_value(std::move(matrix)));
     for (const std::size_t k : used) state.used_tokens[k] = true;
+    // "At what probability of state 1 ...": the states' numbers are labels wherever they stand.
+    if (labels[0].starts_with("state "))
+        for (std::size_t k = 1; k < tokens.size(); ++k)
+            if (tokens[k - 1].text == "state" && tokens[k].kind == TokenKind::Number &&
+                std::find(labels.begin(), labels.end(), "state " + tokens[k].raw) != labels.end())
+                state.used_tokens[k] = true;
 
     // "goes up with probability 0.6 and down with probability 0.4", "a boom has probability 0.6 and
     // a bust 0.4": each state's probability by its label, in the states' order.

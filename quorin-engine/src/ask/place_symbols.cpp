@@ -104,6 +104,10 @@ void place_symbol_values(PlacementState& state) {
         const std::string& sep = tokens[i + 1].raw;
         if (sep != "=" && sep != ":") continue;
         const std::size_t v = i + 2;
+        // "decision A: 50, 20, -10": a row's label, its list after it, not a symbol's value.
+        if (sep == ":" && i > 0 && tokens[i - 1].kind == TokenKind::Word && v + 2 < tokens.size() &&
+            tokens[v + 1].raw == "," && tokens[v + 2].kind == TokenKind::Number)
+            continue;
         const InputDecl* input = input_by_lower_symbol(state.capability, tokens[i].text);
         if (!input) {
             // Another capability's input: the value is this reading's loss, not a free number.
