@@ -314,3 +314,4 @@ KEYWORDS["jeffreys_interval"] += ["interval for a defect, conversion or success 
 KEYWORDS["beta_posterior_tail_probability"] += ["probability that a conversion or success rate is above a value"]
 KEYWORDS["gauss_hermite_rule"] += ["weights normalized for a standard normal"]
 KEYWORDS["expected_value_decision"] += ["option with the highest expected value"]
+KEYWORDS["total_probability"] += ["probability that a randomly chosen item is defective"]

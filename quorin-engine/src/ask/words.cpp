@@ -150,6 +150,8 @@ std::pair<std::size_t, std::size_t> find_question_verb(const std::vector<Token>&
     auto noun = [&](std::size_t i) {
         // "how many draws do I need to estimate a mean": a verb after "to" is not the one that asks.
         if (i > 0 && tokens[i - 1].text == "to") return true;
+        // "the probability of state 1": after "of" the word is a noun.
+        if (i > 0 && tokens[i - 1].text == "of") return true;
         if (i + 1 == tokens.size() || is_clause_end_symbol(tokens[i + 1]) || tokens[i + 1].raw == ",") return i > 0;
         // "the control-variate estimate of E[Y]": a verb takes no "of".
         if (i > 0 && tokens[i + 1].text == "of") return true;
