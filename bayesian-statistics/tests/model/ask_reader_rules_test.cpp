@@ -373,6 +373,10 @@ const std::vector<Answered> kAnswered = {
      "hypotheses H1, H2, H3 with priors 0.6, 0.25, 0.15. likelihood of the data under each is 0.2, 0.5, 0.9. "
      "posterior probabilities?",
      "discrete_bayes_posterior", R"({"priors":[0.6,0.25,0.15],"likelihoods":[0.2,0.5,0.9]})", "posterior"},
+    {"actions' and states' numbers are labels; 'state' after 'of' is a noun, not the verb that asks",
+     "Action 1 pays 100 in state 1 and -20 in state 2; action 2 pays 30 in state 1 and 40 in state 2. At what "
+     "probability of state 1 are the two actions equally good?",
+     "break_even_probability", R"({"payoffs":[[100.0,-20.0],[30.0,40.0]]})", "break_even"},
 };
 
 // Notation that belongs to another capability's inputs, or is written twice, or in an order that
