@@ -377,6 +377,16 @@ const std::vector<Answered> kAnswered = {
      "Action 1 pays 100 in state 1 and -20 in state 2; action 2 pays 30 in state 1 and 40 in state 2. At what "
      "probability of state 1 are the two actions equally good?",
      "break_even_probability", R"({"payoffs":[[100.0,-20.0],[30.0,40.0]]})", "break_even"},
+    {"outcomes with one chance for each",
+     "with log utility, what's the risk premium for a gamble that leaves me with wealth 50000 or 150000, each with "
+     "probability 0.5?",
+     "certainty_equivalent_log_utility", R"({"outcomes":[50000.0,150000.0],"probabilities":[0.5,0.5]})",
+     "risk_premium"},
+    {"an input's mean and sd in brackets after its label, with 'variance' said later about something else",
+     "For y = 2*x1 + 1.5*x2 + 0.5*x1*x2 with independent x1 (mean 1, sd 0.5) and x2 (mean 3, sd 2), what is the "
+     "interaction index S12 of the variance?",
+     "sobol_indices_interaction_model",
+     R"({"a1":2.0,"a2":1.5,"a12":0.5,"mean1":1.0,"sd1":0.5,"mean2":3.0,"sd2":2.0})", "S12"},
 };
 
 // Notation that belongs to another capability's inputs, or is written twice, or in an order that

@@ -58,7 +58,7 @@ struct Described {
 
 // A mean and an sd written "mean 1 and sd 2", "mean of 1, standard deviation 2" in the tokens
 // [from, to): each number belongs to the word before it, past "of", "=", "is", ":". Any other
-// number, or a variance, and there is none.
+// number ("variance 4") and there is none.
 struct Moments {
     std::optional<double> mean, sd;
     std::vector<std::size_t> used;
@@ -68,7 +68,6 @@ std::optional<Moments> moments_in(const std::vector<Token>& tokens, std::size_t 
     Moments m;
     for (std::size_t k = from; k < to; ++k) {
         const Token& t = tokens[k];
-        if (t.kind == TokenKind::Word && (t.text == "variance" || t.text == "precision")) return std::nullopt;
         if (t.kind != TokenKind::Number) continue;
         std::size_t w = k;
         while (w > from && (tokens[w - 1].text == "of" || tokens[w - 1].raw == "=" || tokens[w - 1].text == "is" ||
@@ -448,6 +447,33 @@ void place_outcome_chances(PlacementState& state) {
         used.push_back(i);
         used.push_back(k);
     }
+    // "wealth 50000 or 150000, each with probability 0.5": the outcomes before, one chance for all.
+    if (values.size() == 0)
+        for (std::size_t e = 1; e + 3 < tokens.size(); ++e) {
+            if (tokens[e].text != "each" || tokens[e + 1].text != "with" || tokens[e + 2].text != "probability" ||
+                tokens[e + 3].kind != TokenKind::Number || state.used_tokens[e + 3])
+                continue;
+            std::vector<std::size_t> run;
+            std::size_t k = e;
+            if (tokens[k - 1].raw == ",") --k;
+            while (k > 0 && tokens[k - 1].kind == TokenKind::Number && !state.used_tokens[k - 1]) {
+                run.insert(run.begin(), k - 1);
+                k -= 1;
+                if (k > 0 && tokens[k - 1].raw == "$") --k;
+                if (k == 0 || (tokens[k - 1].text != "or" && tokens[k - 1].text != "and" && tokens[k - 1].raw != ","))
+                    break;
+                --k;
+                if (k > 0 && tokens[k - 1].raw == "$") --k;
+            }
+            if (run.size() < 2) return;
+            for (const std::size_t r : run) {
+                values.push(json_number_from_double(tokens[r].value));
+                chances.push(json_number_from_double(tokens[e + 3].value));
+                used.push_back(r);
+            }
+            used.push_back(e + 3);
+            break;
+        }
     if (values.size() < 2) return;
     place_read_value(state, *outcomes, InputValue::json_value(values));
     place_read_value(state, *probabilities, InputValue::json_value(chances));
