@@ -387,6 +387,12 @@ const std::vector<Answered> kAnswered = {
      "interaction index S12 of the variance?",
      "sobol_indices_interaction_model",
      R"({"a1":2.0,"a2":1.5,"a12":0.5,"mean1":1.0,"sd1":0.5,"mean2":3.0,"sd2":2.0})", "S12"},
+    {"LR- and LR+: a name with its sign, as the output is named in brackets",
+     "What's the LR- for a test with 88% sensitivity and 75% specificity?", "likelihood_ratios",
+     R"({"sensitivity":0.88,"specificity":0.75})", "lr_negative"},
+    {"the same with a plus sign, which is no operation asked for",
+     "What's the LR+ for a test with 88% sensitivity and 75% specificity?", "likelihood_ratios",
+     R"({"sensitivity":0.88,"specificity":0.75})", "lr_positive"},
 };
 
 // Notation that belongs to another capability's inputs, or is written twice, or in an order that

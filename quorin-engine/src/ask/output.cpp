@@ -120,6 +120,7 @@ std::vector<std::size_t> outputs_named_by(const Capability& capability, const st
 
 std::optional<std::string> asked_output(const Capability& c, const std::vector<Token>& tokens) {
     if (auto starred = starred_output(c, tokens)) return starred;
+    if (auto signed_name = signed_output(c, tokens)) return signed_name;
     const auto asked = asked_words(asked_phrase(tokens));
     WordSet asked_set(asked.begin(), asked.end());
     // What the asked quantity is "of" is asked too: "the posterior probability of each model" says
@@ -263,6 +264,29 @@ std::optional<std::string> asked_output(const Capability& c, const std::vector<T
         for (const auto& out : c.outputs)
             if (out.symbol == c.primary) return c.primary;
         if (c.outputs.size() == 1) return c.outputs[0].symbol;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> signed_output(const Capability& capability, const std::vector<Token>& tokens) {
+    // "the LR-", "LR+": a name with its sign, as an output's meaning writes it.
+    const auto [v, e] = find_question_verb(tokens);
+    for (std::size_t i = v; i + 1 < e && i + 1 < tokens.size(); ++i) {
+        const Token& sign = tokens[i + 1];
+        const std::string& raw = tokens[i].raw;
+        const bool acronym = tokens[i].kind == TokenKind::Word && raw.size() >= 2 &&
+                             std::all_of(raw.begin(), raw.end(), [](char ch) { return ch >= 'A' && ch <= 'Z'; });
+        if (!acronym || sign.spaced || (sign.raw != "+" && sign.raw != "-")) continue;
+        if (i + 2 < tokens.size() && tokens[i + 2].kind == TokenKind::Number) continue;  // "x-1"
+        // Named so in brackets ("negative likelihood ratio (LR-)"), not merely mentioned ("LR+ / LR-").
+        const std::string name = "(" + tokens[i].raw + sign.raw + ")";
+        const OutputDecl* found = nullptr;
+        for (const auto& out : capability.outputs)
+            if (out.meaning.find(name) != std::string::npos) {
+                if (found) return std::nullopt;
+                found = &out;
+            }
+        if (found) return found->symbol;
     }
     return std::nullopt;
 }

@@ -39,6 +39,8 @@ std::optional<std::string> asked_output(const Capability& capability, const std:
 // The asked phrase is the output's own symbol and nothing else ("what is BF10?").
 bool asked_by_symbol(const std::vector<Token>& tokens, std::string_view symbol);
 // An output written with a star for its "_star" symbol ("mu*" for mu_star), if the question has one.
+// "LR-": an output named with its sign.
+std::optional<std::string> signed_output(const Capability& capability, const std::vector<Token>& tokens);
 std::optional<std::string> starred_output(const Capability& capability, const std::vector<Token>& tokens);
 
 // Input cursors: the next input of a type group whose symbol is not yet filled.

@@ -245,7 +245,8 @@ void check_target(PlacementState& state) {
     const OutputDecl* out = find_output(state.capability, *reading.target);
     if (!out) return;
     // Asked by its own symbol ("BF01"), the result is named exactly.
-    if (asked_by_symbol(state.tokens, out->symbol) || starred_output(state.capability, state.tokens) == out->symbol)
+    if (asked_by_symbol(state.tokens, out->symbol) || starred_output(state.capability, state.tokens) == out->symbol ||
+        signed_output(state.capability, state.tokens) == out->symbol)
         return;
     const auto meaning = tokenize_text(out->meaning);
     const auto head = read_quantity_phrase(meaning, 0, meaning.size()).head;

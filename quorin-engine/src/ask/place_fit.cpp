@@ -117,6 +117,8 @@ std::optional<std::string> other_capability_word(const PlacementState& state, st
             // "KL(P || Q)": a double bar separates a divergence's arguments, it conditions nothing.
             const bool double_bar = tok.raw == "|" && ((i > 0 && tokens[i - 1].raw == "|") ||
                                                        (i + 1 < tokens.size() && tokens[i + 1].raw == "|"));
+            // "LR+": the sign belongs to the name it follows.
+            if ((tok.raw == "+" || tok.raw == "-") && !tok.spaced && i > 0 && is_acronym(tokens[i - 1])) continue;
             // "mu*": the star belongs to the symbol it follows.
             const bool star = tok.raw == "*" && !tok.spaced && i > 0 && tokens[i - 1].kind == TokenKind::Word;
             if (tok.raw == "/" || tok.raw == "+" || (tok.raw == "*" && !star) || (tok.raw == "|" && !double_bar))
