@@ -393,6 +393,12 @@ const std::vector<Answered> kAnswered = {
     {"the same with a plus sign, which is no operation asked for",
      "What's the LR+ for a test with 88% sensitivity and 75% specificity?", "likelihood_ratios",
      R"({"sensitivity":0.88,"specificity":0.75})", "lr_positive"},
+    {"'testing' ends the asked phrase: the symbol before it is what is asked",
+     "62 successes out of 100 trials. BF10 testing the point null p = 0.5 against a Beta(1, 1) prior under H1?",
+     "bayes_factor_point_null_binomial", R"({"successes":62,"trials":100,"p0":0.5,"alpha":1.0,"beta":1.0})", "bf10"},
+    {"'now' asks for the posterior",
+     "the bayes factor came out at BF10 = 6 and i'd given H1 a prior probability of 20%. how probable is H1 now?",
+     "posterior_from_bayes_factor", R"({"bayes_factor":6.0,"prior":0.2})", "posterior"},
 };
 
 // Notation that belongs to another capability's inputs, or is written twice, or in an order that

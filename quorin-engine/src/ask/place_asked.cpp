@@ -253,11 +253,12 @@ void check_target(PlacementState& state) {
     if (head.size() < 2) return;
     // "lower bound": every head word before the last says which of several results is meant.
     WordSet q = question_words(state.tokens);
-    // "sd" says "standard deviation".
+    // "sd" says "standard deviation"; "how probable is H1 now" asks for its posterior.
     if (q.contains("sd")) {
         q.insert("standard");
         q.insert("deviation");
     }
+    if (q.contains("now")) q.insert("posterior");
     for (std::size_t k = 0; k + 1 < head.size(); ++k) {
         const auto pieces = split_folded_words(head[k], '-');
         std::size_t pos = 0;

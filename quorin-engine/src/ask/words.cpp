@@ -33,7 +33,9 @@ bool is_phrase_break_word(std::string_view w) {
          // "the chance she makes 4 of 5": a pronoun starts what the quantity is about.
          "she", "he", "they", "it", "we", "you", "someone",
          // "the chance the next one works"
-         "one"});
+         "one",
+         // "BF10 testing the point null ...", "the Bayes factor comparing H1 with H0"
+         "testing", "comparing"});
 }
 
 bool is_phrase_filler_word(std::string_view w) {
