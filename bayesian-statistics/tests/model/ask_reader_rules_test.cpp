@@ -399,6 +399,10 @@ const std::vector<Answered> kAnswered = {
     {"'now' asks for the posterior",
      "the bayes factor came out at BF10 = 6 and i'd given H1 a prior probability of 20%. how probable is H1 now?",
      "posterior_from_bayes_factor", R"({"bayes_factor":6.0,"prior":0.2})", "posterior"},
+    {"rows told by 'for the first ...' and 'for the second'",
+     "Morris screening with step delta = 0.25. Trajectory outputs: 1.0, 1.8, 1.2, 2.9 for the first trajectory and "
+     "2.0, 2.6, 2.1, 4.1 for the second. mu* for each input?",
+     "morris_elementary_effects", R"({"outputs":[[1.0,1.8,1.2,2.9],[2.0,2.6,2.1,4.1]],"delta":0.25})", "mu_star"},
 };
 
 // Notation that belongs to another capability's inputs, or is written twice, or in an order that

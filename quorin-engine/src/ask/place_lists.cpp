@@ -315,9 +315,20 @@ std::vector<StatedList> join_rows(PlacementState& state, std::vector<StatedList>
     const auto separator = [&](std::size_t k) {
         return tokens[k].raw == "," || tokens[k].raw == ";" || tokens[k].text == "and";
     };
+    // The number k of a row followed by "for the first ...", "for the second ..." (k = 1, 2, 3), or 0.
+    const auto ordinal_after = [&](const StatedList& l) -> std::int64_t {
+        const std::size_t e = l.end;
+        if (list_depth(l.value) != 1 || e + 3 >= tokens.size() || tokens[e + 1].text != "for" ||
+            tokens[e + 2].text != "the")
+            return 0;
+        const std::string& o = tokens[e + 3].text;
+        return o == "first" ? 1 : o == "second" ? 2 : o == "third" ? 3 : 0;
+    };
     std::vector<StatedList> out;
     for (std::size_t i = 0; i < lists.size();) {
         const bool labelled = label(lists[i]) == 1;
+        // "1.0, 1.8, 1.2 for the first trajectory and 2.0, 2.6, 2.1 for the second"
+        const bool ordered = !labelled && ordinal_after(lists[i]) == 1;
         std::size_t j = i + 1;
         while (j < lists.size() && lists[j].value.size() == lists[i].value.size()) {
             bool joined = false;
@@ -326,6 +337,11 @@ std::vector<StatedList> join_rows(PlacementState& state, std::vector<StatedList>
                 joined = true;  // separators, then the next row's label ("; along trajectory 2:")
                 for (std::size_t k = lists[j - 1].end + 1; k + 3 < lists[j].position; ++k)
                     joined = joined && (separator(k) || (tokens[k].kind == TokenKind::Word && k + 6 > lists[j].position));
+            } else if (ordered && ordinal_after(lists[j]) == static_cast<std::int64_t>(j - i + 1)) {
+                joined = true;  // the previous row's "for the first ...", then separators
+                for (std::size_t k = lists[j - 1].end + 4; k < lists[j].position; ++k)
+                    joined = joined && (separator(k) || tokens[k].kind == TokenKind::Word) &&
+                             tokens[k].kind != TokenKind::Number;
             } else if (!labelled && bracketed(lists[i]) && bracketed(lists[j])) {
                 joined = true;  // only commas and "and" between them
                 for (std::size_t k = lists[j - 1].end + 1; k < lists[j].position; ++k) joined = joined && separator(k);
