@@ -996,52 +996,20 @@ Tally measure(const std::vector<Question>& set, const char* name) {
     return t;
 }
 
-TEST(HeldOutQuestions, TuningHalf) {
-    const Tally t = measure(kTuning, "tuning");
+// No wrong answer in a set, and at least as many read and answered as when last measured.
+void expect_set(const std::vector<Question>& set, const char* name, int floor) {
+    const Tally t = measure(set, name);
     EXPECT_EQ(t.wrong, 0);
-    EXPECT_GE(t.answered, kTuningFloor);
+    EXPECT_GE(t.answered, floor);
 }
 
-TEST(HeldOutQuestions, TuningSetTwo) {
-    const Tally t = measure(kTuningTwo, "tuning two");
-    EXPECT_EQ(t.wrong, 0);
-    EXPECT_GE(t.answered, kTuningTwoFloor);
-}
-
-TEST(HeldOutQuestions, TuningSetThree) {
-    const Tally t = measure(kTuningThree, "tuning three");
-    EXPECT_EQ(t.wrong, 0);
-    EXPECT_GE(t.answered, kTuningThreeFloor);
-}
-
-TEST(HeldOutQuestions, SetFourNeverTunedOn) {
-    const Tally t = measure(kSetFour, "set four");
-    EXPECT_EQ(t.wrong, 0);
-    EXPECT_GE(t.answered, kSetFourFloor);
-}
-
-TEST(HeldOutQuestions, TuningSetFive) {
-    const Tally t = measure(kSetFive, "set five");
-    EXPECT_EQ(t.wrong, 0);
-    EXPECT_GE(t.answered, kSetFiveFloor);
-}
-
-TEST(HeldOutQuestions, SetSixNeverTunedOn) {
-    const Tally t = measure(kSetSix, "set six");
-    EXPECT_EQ(t.wrong, 0);
-    EXPECT_GE(t.answered, kSetSixFloor);
-}
-
-TEST(HeldOutQuestions, TuningSetSeven) {
-    const Tally t = measure(kSetSeven, "set seven");
-    EXPECT_EQ(t.wrong, 0);
-    EXPECT_GE(t.answered, kSetSevenFloor);
-}
-
-TEST(HeldOutQuestions, HeldOutHalf) {
-    const Tally t = measure(kHeldOut, "held-out");
-    EXPECT_EQ(t.wrong, 0);
-    EXPECT_GE(t.answered, kHeldOutFloor);
-}
+TEST(HeldOutQuestions, TuningHalf) { expect_set(kTuning, "tuning", kTuningFloor); }
+TEST(HeldOutQuestions, TuningSetTwo) { expect_set(kTuningTwo, "tuning two", kTuningTwoFloor); }
+TEST(HeldOutQuestions, TuningSetThree) { expect_set(kTuningThree, "tuning three", kTuningThreeFloor); }
+TEST(HeldOutQuestions, SetFourNeverTunedOn) { expect_set(kSetFour, "set four", kSetFourFloor); }
+TEST(HeldOutQuestions, TuningSetFive) { expect_set(kSetFive, "set five", kSetFiveFloor); }
+TEST(HeldOutQuestions, SetSixNeverTunedOn) { expect_set(kSetSix, "set six", kSetSixFloor); }
+TEST(HeldOutQuestions, TuningSetSeven) { expect_set(kSetSeven, "set seven", kSetSevenFloor); }
+TEST(HeldOutQuestions, HeldOutHalf) { expect_set(kHeldOut, "held-out", kHeldOutFloor); }
 
 }  // namespace

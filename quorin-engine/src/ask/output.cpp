@@ -170,9 +170,9 @@ std::optional<std::string> asked_output(const Capability& c, const std::vector<T
 
     // "What posterior probability does each model get?": one for each item asks for the output that
     // lists them, the one whose meaning says the asked word in the plural.
-    if (const auto [v, e] = find_question_verb(tokens); std::any_of(
-            tokens.begin() + static_cast<std::ptrdiff_t>(v), tokens.begin() + static_cast<std::ptrdiff_t>(e),
-            [](const Token& t) { return t.text == "each" || t.text == "every"; })) {
+    if (const auto [v, e] = find_question_verb(tokens);
+        std::any_of(tokens.begin() + static_cast<std::ptrdiff_t>(v), tokens.begin() + static_cast<std::ptrdiff_t>(e),
+                    [](const Token& t) { return t.text == "each" || t.text == "every"; })) {
         const OutputDecl* plural = nullptr;
         std::size_t count = 0;
         for (const auto& o : c.outputs)

@@ -26,10 +26,10 @@ struct PlacementState {
     const Engine& engine;
     const Capability& capability;
     const std::vector<Token>& tokens;
-    std::vector<bool> used_tokens;  // one flag per token
-    PlacedValues placed_values;     // by input symbol
-    Reading reading;                // unread, doubts, target, score adjustment grow here
-    bool whole_result = false;      // the question asks for what the capability is named for
+    std::vector<bool> used_tokens;               // one flag per token
+    PlacedValues placed_values;                  // by input symbol
+    Reading reading;                             // unread, doubts, target, score adjustment grow here
+    bool whole_result = false;                   // the question asks for what the capability is named for
     std::optional<std::string> notation_target;  // the asked result written in notation: "Find P(A|B)"
 };
 

@@ -88,7 +88,8 @@ std::optional<std::string> other_capability_word(const PlacementState& state, st
         const std::string_view stem = std::string_view(t.raw).substr(0, digits);
         return std::any_of(tokens.begin(), tokens.end(), [&](const Token& o) {
             return &o != &t && o.kind == TokenKind::Word && o.raw != t.raw && o.raw.starts_with(stem) &&
-                   o.raw.size() > stem.size() && o.raw.find_first_not_of("0123456789", stem.size()) == std::string::npos;
+                   o.raw.size() > stem.size() &&
+                   o.raw.find_first_not_of("0123456789", stem.size()) == std::string::npos;
         });
     };
     for (const auto& t : tokens) {
@@ -239,8 +240,7 @@ void check_neighbour_capabilities(PlacementState& state) {
         if (by_symbol && std::none_of(neighbour->outputs.begin(), neighbour->outputs.end(),
                                       [&](const OutputDecl& o) { return o.symbol == *state.reading.target; }))
             continue;
-        if (!asked_last.empty() &&
-            std::any_of(asked_said.begin(), asked_said.end(), [&](const std::string& w) {
+        if (!asked_last.empty() && std::any_of(asked_said.begin(), asked_said.end(), [&](const std::string& w) {
                 return std::none_of(neighbour->outputs.begin(), neighbour->outputs.end(),
                                     [&](const OutputDecl& o) { return output_word_set(o).contains(w); });
             }))

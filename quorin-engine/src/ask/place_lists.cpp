@@ -112,8 +112,8 @@ std::vector<std::size_t> number_run(const std::vector<Token>& tokens, const std:
         if (q >= n || tokens[q].kind != TokenKind::Number || used[q]) break;
         if (percent != (q + 1 < n && tokens[q + 1].raw == "%")) break;
         // The last may carry the unit or not: "12.3 cm, 4.5 cm and 7.8" reads the same.
-        if (unit_span && q + 1 < n && tokens[q + 1].kind == TokenKind::Word && tokens[q + 1].raw != tokens[first + 1].raw &&
-            scan_unit_after(tokens, n, q))
+        if (unit_span && q + 1 < n && tokens[q + 1].kind == TokenKind::Word &&
+            tokens[q + 1].raw != tokens[first + 1].raw && scan_unit_after(tokens, n, q))
             break;
         if (run.size() == kMaxRunNumbers) break;
         run.push_back(q);
@@ -238,7 +238,7 @@ bool place_by_sum(PlacementState& state, const std::vector<StatedList>& lists,
         lists[0].value.size() != lists[1].value.size())
         return false;
     const std::size_t summed = says_sum(*inputs[0]) ? 0 : 1;  // the input that sums to 1
-    const std::size_t to_summed = first ? 0 : 1;               // the list that does
+    const std::size_t to_summed = first ? 0 : 1;              // the list that does
     state.placed_values.insert_or_assign(inputs[summed]->symbol, InputValue::json_value(lists[to_summed].value));
     state.placed_values.insert_or_assign(inputs[1 - summed]->symbol,
                                          InputValue::json_value(lists[1 - to_summed].value));
@@ -336,7 +336,8 @@ std::vector<StatedList> join_rows(PlacementState& state, std::vector<StatedList>
                 tokens[lists[j].position - 3].text == tokens[lists[i].position - 3].text) {
                 joined = true;  // separators, then the next row's label ("; along trajectory 2:")
                 for (std::size_t k = lists[j - 1].end + 1; k + 3 < lists[j].position; ++k)
-                    joined = joined && (separator(k) || (tokens[k].kind == TokenKind::Word && k + 6 > lists[j].position));
+                    joined =
+                        joined && (separator(k) || (tokens[k].kind == TokenKind::Word && k + 6 > lists[j].position));
             } else if (ordered && ordinal_after(lists[j]) == static_cast<std::int64_t>(j - i + 1)) {
                 joined = true;  // the previous row's "for the first ...", then separators
                 for (std::size_t k = lists[j - 1].end + 4; k < lists[j].position; ++k)

@@ -172,7 +172,8 @@ void place_divergence_pair(PlacementState& state) {
             if (!into[which][p]) return;
         }
     for (int which = 0; which < 2; ++which) {
-        for (int p = 0; p < 2; ++p) place_read_value(state, *into[which][p], InputValue::real(described[which]->values[p]));
+        for (int p = 0; p < 2; ++p)
+            place_read_value(state, *into[which][p], InputValue::real(described[which]->values[p]));
         for (const std::size_t k : described[which]->used) state.used_tokens[k] = true;
     }
 }
@@ -335,7 +336,7 @@ void place_model_formula(PlacementState& state) {
                 placed = true;
             }
         }
-    } else if (const InputDecl *a1 = number_input(c, "a1"), *a2 = number_input(c, "a2"), *a12 = number_input(c, "a12");
+    } else if (const InputDecl* a1 = number_input(c, "a1"), *a2 = number_input(c, "a2"), *a12 = number_input(c, "a12");
                a1 && a2 && a12 && formula->terms.size() == 3) {
         std::array<std::optional<double>, 3> a;  // x1, x2, x1*x2
         char letter = 0;
@@ -499,8 +500,8 @@ struct PayoffRow {
 };
 
 bool is_payoff_verb(std::string_view w) {
-    static constexpr std::array<std::string_view, 14> kVerbs = {"pay",  "pays",  "paid",    "give",  "gives",
-                                                                "gain", "gains", "earn",    "earns", "return",
+    static constexpr std::array<std::string_view, 14> kVerbs = {"pay",     "pays",  "paid",   "give",  "gives",
+                                                                "gain",    "gains", "earn",   "earns", "return",
                                                                 "returns", "yield", "yields", "nets"};
     return std::find(kVerbs.begin(), kVerbs.end(), w) != kVerbs.end();
 }
