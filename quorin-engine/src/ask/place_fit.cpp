@@ -240,11 +240,14 @@ void check_neighbour_capabilities(PlacementState& state) {
         if (by_symbol && std::none_of(neighbour->outputs.begin(), neighbour->outputs.end(),
                                       [&](const OutputDecl& o) { return o.symbol == *state.reading.target; }))
             continue;
-        if (!asked_last.empty() && std::any_of(asked_said.begin(), asked_said.end(), [&](const std::string& w) {
-                return std::none_of(neighbour->outputs.begin(), neighbour->outputs.end(),
-                                    [&](const OutputDecl& o) { return output_word_set(o).contains(w); });
-            }))
-            continue;
+        if (!asked_last.empty()) {
+            WordSet their_results;
+            for (const auto& o : neighbour->outputs)
+                for (auto& w : output_word_set(o)) their_results.insert(w);
+            if (std::any_of(asked_said.begin(), asked_said.end(),
+                            [&](const std::string& w) { return !their_results.contains(w); }))
+                continue;
+        }
         if (std::any_of(acronyms_said.begin(), acronyms_said.end(),
                         [&](const std::string& a) { return !holds_acronym(*neighbour, a); }))
             continue;
