@@ -2,6 +2,8 @@
 #include "base/utf8.hpp"
 
 #include <algorithm>
+#include <string>
+#include <unordered_map>
 
 #include "ask/index.hpp"
 #include "core/engine.hpp"
@@ -346,9 +348,33 @@ WordSet meaning_and_symbol_words(std::string_view meaning, std::string_view symb
 
 }  // namespace
 
-WordSet input_word_set(const InputDecl& input) { return meaning_and_symbol_words(input.meaning, input.symbol); }
+namespace {
 
-WordSet output_word_set(const OutputDecl& output) { return meaning_and_symbol_words(output.meaning, output.symbol); }
+// The word sets of the declarations last asked for, kept per thread: a question's readings ask
+// for the same few dozen again and again. A hit must still have the same meaning and symbol, so
+// a declaration that reuses a freed address is never given another's words.
+const WordSet& remembered_words(const void* declaration, const std::string& meaning, const std::string& symbol) {
+    struct Remembered {
+        std::string meaning, symbol;
+        WordSet words;
+    };
+    thread_local std::unordered_map<const void*, Remembered> remembered;
+    auto [it, fresh] = remembered.try_emplace(declaration);
+    if (fresh || it->second.meaning != meaning || it->second.symbol != symbol) {
+        if (remembered.size() > 4096) {  // a bound for a process that builds many engines
+            remembered.clear();
+            it = remembered.try_emplace(declaration).first;
+        }
+        it->second = {meaning, symbol, meaning_and_symbol_words(meaning, symbol)};
+    }
+    return it->second.words;
+}
+
+}  // namespace
+
+WordSet input_word_set(const InputDecl& input) { return remembered_words(&input, input.meaning, input.symbol); }
+
+WordSet output_word_set(const OutputDecl& output) { return remembered_words(&output, output.meaning, output.symbol); }
 
 bool any_word_set_contains(const std::vector<IndexEntry>& entries, std::size_t position, std::string_view word) {
     for (const auto& g : entries[position].groups)
