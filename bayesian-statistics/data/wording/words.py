@@ -315,3 +315,5 @@ KEYWORDS["beta_posterior_tail_probability"] += ["probability that a conversion o
 KEYWORDS["gauss_hermite_rule"] += ["weights normalized for a standard normal"]
 KEYWORDS["expected_value_decision"] += ["option with the highest expected value"]
 KEYWORDS["total_probability"] += ["probability that a randomly chosen item is defective"]
+MEANINGS[("beta_prior_from_mean_sd", "out", "prior_sample_size")] = "alpha + beta, the prior sample size (pseudo-observations)"
+MEANINGS[("sobol_indices_interaction_model", "out", "S12")] = "interaction index (its share of the variance)"

@@ -916,7 +916,7 @@ constexpr int kTuningThreeFloor = 38;
 constexpr int kSetFourFloor = 33;
 constexpr int kSetFiveFloor = 42;
 constexpr int kSetSixFloor = 19;
-constexpr int kSetSevenFloor = 43;
+constexpr int kSetSevenFloor = 44;
 
 enum class Verdict { Answered, Refused, Wrong };
 
