@@ -120,28 +120,43 @@ std::vector<std::size_t> outputs_named_by(const Capability& capability, const st
     return out;
 }
 
+namespace {
+
+// The one output among these whose meaning says the folded word in another form ("probabilities"
+// for "probability"), or none.
+const OutputDecl* only_plural_output(const std::vector<const OutputDecl*>& outputs, const std::string& folded) {
+    const OutputDecl* found = nullptr;
+    for (const OutputDecl* o : outputs)
+        for (const auto& t : tokenize_text(o->meaning))
+            if (t.kind == TokenKind::Word && t.text != folded && fold_word(t.text) == folded) {
+                if (found) return nullptr;
+                found = o;
+                break;
+            }
+    return found;
+}
+
+}  // namespace
+
 std::optional<std::string> asked_output(const Capability& c, const std::vector<Token>& tokens) {
     if (auto starred = starred_output(c, tokens)) return starred;
     if (auto signed_name = signed_output(c, tokens)) return signed_name;
-    const auto asked = asked_words(asked_phrase(tokens));
+    const auto [v, e] = find_question_verb(tokens);
+    const auto head = asked_phrase(tokens);
+    const auto asked = asked_words(head);
     WordSet asked_set(asked.begin(), asked.end());
+    const bool verb = tokens[v].kind == TokenKind::Word && is_question_verb(tokens[v].text);
+    const auto of_words = read_quantity_phrase(tokens, verb ? asked_phrase_start(tokens, v, e) : v, e).of_words;
     // What the asked quantity is "of" is asked too: "the posterior probability of each model" says
     // nothing that "posterior model probabilities" leaves out, all that "the most probable model's"
     // would add.
-    if (!asked.empty()) {
-        const auto [v, e] = find_question_verb(tokens);
-        const bool verb = tokens[v].kind == TokenKind::Word && is_question_verb(tokens[v].text);
-        for (const auto& o : read_quantity_phrase(tokens, verb ? asked_phrase_start(tokens, v, e) : v, e).of_words)
+    if (!asked.empty())
+        for (const auto& o : of_words)
             for (auto& w : asked_words({o})) asked_set.insert(std::move(w));
-    }
-
     // "the first input", "the third variable": the inputs' own names, x1 .. x3.
     {
-        std::vector<std::string> words = asked_phrase(tokens);
-        const auto [v, e] = find_question_verb(tokens);
-        const bool verb = tokens[v].kind == TokenKind::Word && is_question_verb(tokens[v].text);
-        for (auto& o : read_quantity_phrase(tokens, verb ? asked_phrase_start(tokens, v, e) : v, e).of_words)
-            words.push_back(std::move(o));
+        std::vector<std::string> words = head;
+        words.insert(words.end(), of_words.begin(), of_words.end());
         for (std::size_t k = 0; k + 1 < words.size(); ++k)
             if (const auto x = ordinal_input(words[k], words[k + 1])) asked_set.insert(*x);
     }
@@ -172,19 +187,11 @@ std::optional<std::string> asked_output(const Capability& c, const std::vector<T
 
     // "What posterior probability does each model get?": one for each item asks for the output that
     // lists them, the one whose meaning says the asked word in the plural.
-    if (const auto [v, e] = find_question_verb(tokens);
-        std::any_of(tokens.begin() + static_cast<std::ptrdiff_t>(v), tokens.begin() + static_cast<std::ptrdiff_t>(e),
+    if (std::any_of(tokens.begin() + static_cast<std::ptrdiff_t>(v), tokens.begin() + static_cast<std::ptrdiff_t>(e),
                     [](const Token& t) { return t.text == "each" || t.text == "every"; })) {
-        const OutputDecl* plural = nullptr;
-        std::size_t count = 0;
-        for (const auto& o : c.outputs)
-            for (const auto& t : tokenize_text(o.meaning))
-                if (t.kind == TokenKind::Word && t.text != *selected && fold_word(t.text) == *selected) {
-                    plural = &o;
-                    ++count;
-                    break;
-                }
-        if (count == 1) return plural->symbol;
+        std::vector<const OutputDecl*> all;
+        for (const auto& o : c.outputs) all.push_back(&o);
+        if (const OutputDecl* plural = only_plural_output(all, *selected)) return plural->symbol;
     }
 
     std::vector<WordSet> records;
@@ -211,23 +218,12 @@ std::optional<std::string> asked_output(const Capability& c, const std::vector<T
             if (e->other_words == 0) zero.push_back(e);
         if (zero.size() == 1) return zero[0]->symbol;
         // "the posterior probabilities": a plural asks for the output whose meaning says it so.
-        if (const auto head = asked_phrase(tokens); !head.empty()) {
-            const std::string& written = head.back();
-            if (fold_word(written) == *selected && written != *selected) {
-                const OutputEvidence* plural = nullptr;
-                std::size_t count = 0;
-                for (auto* b : best)
-                    for (const auto& o : c.outputs)
-                        if (o.symbol == b->symbol) {
-                            const auto meaning = tokenize_text(o.meaning);
-                            if (std::any_of(meaning.begin(), meaning.end(),
-                                            [&](const Token& t) { return t.text == written; })) {
-                                plural = b;
-                                ++count;
-                            }
-                        }
-                if (count == 1) return plural->symbol;
-            }
+        if (!head.empty() && head.back() != *selected && fold_word(head.back()) == *selected) {
+            std::vector<const OutputDecl*> tied;
+            for (auto* b : best)
+                for (const auto& o : c.outputs)
+                    if (o.symbol == b->symbol) tied.push_back(&o);
+            if (const OutputDecl* plural = only_plural_output(tied, *selected)) return plural->symbol;
         }
         // The rest of the asked clause may tell them apart: "the probability they have the disease".
         // Whole words on both sides, so that "disease-free" is not "disease".
@@ -240,7 +236,6 @@ std::optional<std::string> asked_output(const Capability& c, const std::vector<T
                 }
             return w;
         };
-        const auto [v, e] = find_question_verb(tokens);
         const WordSet clause = whole_words(tokens, v, e);
         const OutputEvidence* told = nullptr;
         std::size_t most = 0, ties = 0;

@@ -190,21 +190,22 @@ void check_neighbour_capabilities(PlacementState& state) {
     // The asked result's last word, when this capability's asked output says it: a neighbour none
     // of whose outputs say it cannot give what is asked ("the diagnostic odds ratio").
     // So does any other asked word the asked output says ("the overall probability").
-    std::string asked_last;
+    const std::vector<ContentWord> own = content_words_of_text(state.capability.name);
+    bool told_by_asked = false;  // the asked words below tell twins apart
     std::vector<std::string> asked_said;
     if (state.reading.target) {
         const auto asked = asked_words(asked_phrase(state.tokens));
         WordSet named;
-        for (auto& c : content_words_of_text(state.capability.name)) named.insert(std::move(c.word));
+        for (const auto& c : own) named.insert(c.word);
         for (const auto& out : state.capability.outputs) {
             if (asked.empty() || out.symbol != *state.reading.target) continue;
             const WordSet says = output_word_set(out);
-            if (!state.whole_result && says.contains(asked.back())) asked_last = asked.back();
+            if (!state.whole_result && says.contains(asked.back())) told_by_asked = true;
             // Asked for by the capability's name, only a word the name lacks tells it from a twin.
             for (const auto& w : asked)
                 if (says.contains(w) && (!state.whole_result || !named.contains(w))) asked_said.push_back(w);
         }
-        if (state.whole_result && !asked_said.empty()) asked_last = asked_said.front();
+        if (state.whole_result && !asked_said.empty()) told_by_asked = true;
     }
 
     // An acronym among this capability's keywords ("KL"), said as a word: too short to be a content
@@ -230,7 +231,6 @@ void check_neighbour_capabilities(PlacementState& state) {
         return false;
     };
 
-    const std::vector<ContentWord> own = content_words_of_text(state.capability.name);
     std::size_t compared = 0;
     for (const auto& key : keys) {
         if (key == state.capability.key) continue;
@@ -240,7 +240,7 @@ void check_neighbour_capabilities(PlacementState& state) {
         if (by_symbol && std::none_of(neighbour->outputs.begin(), neighbour->outputs.end(),
                                       [&](const OutputDecl& o) { return o.symbol == *state.reading.target; }))
             continue;
-        if (!asked_last.empty()) {
+        if (told_by_asked) {
             WordSet their_results;
             for (const auto& o : neighbour->outputs)
                 for (auto& w : output_word_set(o)) their_results.insert(w);

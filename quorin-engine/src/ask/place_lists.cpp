@@ -12,20 +12,19 @@
 #include "ask/output.hpp"
 #include "ask/place.hpp"
 #include "ask/units.hpp"
+#include "ask/words.hpp"
 #include "core/engine.hpp"
 
 namespace quorin {
 
 namespace {
 
-// "E[Y]": a bracket right after a one- or two-letter word, with no digit in it, writes an
-// expectation, not a list.
+// "E[Y]": a bracket of no digits right after a one- or two-letter word writes an expectation, not a
+// list.
 bool names_expectation(const std::vector<Token>& tokens, std::size_t p) {
     const Token& t = tokens[p];
-    if (p == 0 || t.spaced || !t.raw.starts_with('[') || tokens[p - 1].kind != TokenKind::Word ||
-        tokens[p - 1].raw.size() > 2)
-        return false;
-    return std::none_of(t.raw.begin(), t.raw.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return p > 0 && t.raw.starts_with('[') && names_by_notation(tokens, p - 1) &&
+           std::none_of(t.raw.begin(), t.raw.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // A bound that a question of at most 400 tokens never reaches.

@@ -212,17 +212,15 @@ std::pair<std::size_t, std::size_t> find_question_verb(const std::vector<Token>&
     return {v, e};
 }
 
-namespace {
-
 // "the KL divergence D(P || Q)", "the estimate of E[Y]": a short word right before a bracket writes
 // in notation what the words say, and is no word of the asked result.
 bool names_by_notation(const std::vector<Token>& tokens, std::size_t i) {
-    if (i + 1 >= tokens.size() || tokens[i + 1].spaced || utf8_char_count(tokens[i].text) > 2) return false;
+    if (i + 1 >= tokens.size() || tokens[i].kind != TokenKind::Word || tokens[i + 1].spaced ||
+        utf8_char_count(tokens[i].text) > 2)
+        return false;
     const Token& next = tokens[i + 1];
     return next.raw == "(" || next.raw == "[" || (next.kind == TokenKind::Group && next.raw.starts_with('['));
 }
-
-}  // namespace
 
 QuantityPhrase read_quantity_phrase(const std::vector<Token>& tokens, std::size_t start, std::size_t end) {
     QuantityPhrase q;

@@ -35,6 +35,8 @@ bool is_imperative_verb(std::string_view w);
 std::size_t asked_phrase_start(const std::vector<Token>& tokens, std::size_t v, std::size_t e);
 bool is_statement_opener(std::string_view w);
 bool is_dataset_word(std::string_view w);
+// "D(P || Q)", "E[Y]": a one- or two-letter word right before a bracket, notation for a result.
+bool names_by_notation(const std::vector<Token>& tokens, std::size_t i);
 bool is_clause_end_symbol(const Token& t);
 bool is_context_end_symbol(const Token& t);
 
