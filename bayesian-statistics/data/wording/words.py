@@ -189,7 +189,7 @@ OUT = {
      "prob_2_greater": "probability that rate 2 exceeds rate 1, P(lambda_2 > lambda_1)"},
  "sobol_indices_interaction_model": {"variance": "variance of y"},
  "sobol_indices_linear_model": {"variance": "variance of y"},
- "stratified_sampling_estimate": {"estimate": "estimate of the mean, sum W_h mean_h",
+ "stratified_sampling_estimate": {"estimate": "estimate of the overall (population) mean, sum W_h mean_h",
      "standard_error": "standard error of the estimate, sqrt(sum W_h^2 s_h^2 / n_h)"},
  "treatment_threshold": {"threshold": "threshold probability loss_fp / (loss_fp + loss_fn)"},
  "type_b_standard_uncertainty": {"standard_uncertainty": "standard uncertainty a / divisor", "divisor": "divisor sqrt(3), sqrt(6) or sqrt(2)"},
@@ -317,3 +317,4 @@ KEYWORDS["expected_value_decision"] += ["option with the highest expected value"
 KEYWORDS["total_probability"] += ["probability that a randomly chosen item is defective"]
 MEANINGS[("beta_prior_from_mean_sd", "out", "prior_sample_size")] = "alpha + beta, the prior sample size (pseudo-observations)"
 MEANINGS[("sobol_indices_interaction_model", "out", "S12")] = "interaction index (its share of the variance)"
+KEYWORDS["bayes_action_minimum_expected_loss"] += ["action that minimizes the posterior expected loss"]

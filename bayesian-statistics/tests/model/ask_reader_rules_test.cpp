@@ -403,6 +403,26 @@ const std::vector<Answered> kAnswered = {
      "Morris screening with step delta = 0.25. Trajectory outputs: 1.0, 1.8, 1.2, 2.9 for the first trajectory and "
      "2.0, 2.6, 2.1, 4.1 for the second. mu* for each input?",
      "morris_elementary_effects", R"({"outputs":[[1.0,1.8,1.2,2.9],[2.0,2.6,2.1,4.1]],"delta":0.25})", "mu_star"},
+    {"a second question that only points back at the first asks another result of the same thing",
+     "Losses [[0, 8], [5, 1]] with state probabilities 0.3 and 0.7: which action is the Bayes action, and what is its "
+     "expected loss?",
+     "bayes_action_minimum_expected_loss", R"({"losses":[[0,8],[5,1]],"probabilities":[0.3,0.7]})", "bayes_action"},
+    {"'the highest expected value' says what 'best' says, telling the payoff decision from the Bayes action",
+     "Payoff table [[120, -30], [20, 20]] with state probabilities 0.55 and 0.45. Which action has the highest expected "
+     "value?",
+     "expected_value_decision", R"({"payoffs":[[120,-30],[20,20]],"probabilities":[0.55,0.45]})", "best_action"},
+    {"words several list inputs share ('stratum', 'sample') do not tell the lists apart; their own words do",
+     "Strata weights 0.7 and 0.3, stratum sample means 40 and 52, sample standard deviations 6 and 9, sample sizes 35 "
+     "and 15. What is the standard error of the stratified estimate?",
+     "stratified_sampling_estimate", R"({"weights":[0.7,0.3],"means":[40.0,52.0],"sds":[6.0,9.0],"sizes":[35.0,15.0]})",
+     "standard_error"},
+    {"a title before a colon does not name the list after the words that do",
+     "Stratified sample: weights 0.5, 0.3, 0.2; means 10, 12, 15; sds 2, 3, 4; sizes 20, 15, 10. What is the "
+     "stratified estimate?",
+     "stratified_sampling_estimate",
+     R"({"weights":[0.5,0.3,0.2],"means":[10.0,12.0,15.0],)"
+     R"("sds":[2.0,3.0,4.0],"sizes":[20.0,15.0,10.0]})",
+     "estimate"},
 };
 
 // Notation that belongs to another capability's inputs, or is written twice, or in an order that

@@ -179,7 +179,12 @@ void check_neighbour_capabilities(PlacementState& state) {
         else
             said_hyphenated.insert(std::move(w));
     }
+    // "the highest expected value" says what "best" and "maximizes" say of a value.
+    static const std::array<std::string_view, 5> kMost = {"highest", "largest", "greatest", "maximum", "maximize"};
+    const bool says_most = std::any_of(kMost.begin(), kMost.end(),
+                                       [&](std::string_view w) { return said_pieces.contains(fold_word(w)); });
     const auto is_said = [&](const ContentWord& d) {
+        if (says_most && (d.word == fold_word("best") || d.word == fold_word("maximizes"))) return true;
         if (d.whole) return said_plain.contains(d.word) || said_hyphenated.contains(*d.whole);
         return said_pieces.contains(d.word);
     };

@@ -176,19 +176,44 @@ bool place_by_words(PlacementState& state, const std::vector<StatedList>& lists,
     std::vector<WordSet> input_words;
     input_words.reserve(inputs.size());
     for (const auto* input : inputs) input_words.push_back(input_word_set(*input));
-
     std::vector<std::vector<float>> rows;
     bool any_score = false;
-    for (const auto& list : lists) {
-        // The words before the list and those right after it ("4 and 10 degrees of freedom").
-        const auto context = value_context_words(state.tokens, list.position, list.end - list.position);
-        auto& row = rows.emplace_back();
-        for (std::size_t c = 0; c < inputs.size(); ++c) {
-            const float s =
-                fits(list.value, *inputs[c]) ? context_score(context, input_words[c], state.index.word_weights) : 0.0f;
-            any_score = any_score || s > 0.0f;
-            row.push_back(s);
+    const auto score_lists = [&] {
+        rows.clear();
+        any_score = false;
+        for (const auto& list : lists) {
+            // The words before the list and those right after it ("4 and 10 degrees of freedom").
+            const auto context = value_context_words(state.tokens, list.position, list.end - list.position);
+            auto& row = rows.emplace_back();
+            for (std::size_t c = 0; c < inputs.size(); ++c) {
+                const float s = fits(list.value, *inputs[c])
+                                    ? context_score(context, input_words[c], state.index.word_weights)
+                                    : 0.0f;
+                any_score = any_score || s > 0.0f;
+                row.push_back(s);
+            }
         }
+    };
+    // "stratum sample means ..., sample sizes ...": a word that several list inputs say does not
+    // tell them apart. Read by the other words alone, each list must still be named by its own
+    // words, or they decide nothing.
+    WordSet common;
+    for (std::size_t a = 0; a < input_words.size(); ++a)
+        for (const auto& w : input_words[a])
+            for (std::size_t b = a + 1; b < input_words.size(); ++b)
+                if (input_words[b].contains(w)) common.insert(w);
+    if (!common.empty()) {
+        const auto all_words = input_words;
+        for (auto& s : input_words)
+            for (const auto& w : common) s.erase(w);
+        score_lists();
+        const bool each_named = std::all_of(rows.begin(), rows.end(), [](const std::vector<float>& row) {
+            return std::any_of(row.begin(), row.end(), [](float x) { return x > 0.0f; });
+        });
+        if (!each_named) input_words = all_words;
+        if (!each_named) score_lists();
+    } else {
+        score_lists();
     }
     auto m = assign_by_margin(rows, 1.25f);
     // "three lengths: 12.3 cm, ... with standard uncertainties 0.2, ...": when the words place every

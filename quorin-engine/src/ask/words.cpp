@@ -196,9 +196,17 @@ std::pair<std::size_t, std::size_t> find_question_verb(const std::vector<Token>&
         }
         return false;
     };
+    // "Which action is the Bayes action, and what is its expected loss?": a second question that
+    // only points back at the first asks a second result of the same thing; the first names it.
+    auto points_back = [&](std::size_t i) {
+        if (i == 0 || tokens[i - 1].text != "and") return false;
+        std::size_t n = i + 1;
+        while (n < tokens.size() && in_list(tokens[n].text, {"is", "are", "was", "were"})) ++n;
+        return n < tokens.size() && in_list(tokens[n].text, {"it", "its", "that", "this", "their", "they"});
+    };
     for (std::size_t i = 0; i < tokens.size(); ++i)
         if (tokens[i].kind == TokenKind::Word && is_question_verb(tokens[i].text) && !noun(i) &&
-            (!is_imperative_verb(tokens[i].text) || opens_sentence(i)) && !inner_verb(i)) {
+            (!is_imperative_verb(tokens[i].text) || opens_sentence(i)) && !inner_verb(i) && !(verb && points_back(i))) {
             v = i;
             verb = true;
         }
@@ -320,6 +328,9 @@ std::vector<ContextWord> value_context_words(const std::vector<Token>& tokens, s
     for (std::size_t k = position; k > 0 && n < 6; --k) {
         const Token& t = tokens[k - 1];
         if (ends_context_scan(t)) break;
+        // "Stratified sample: weights 0.6 and 0.4": words already name the value; what stands
+        // before the colon titles the whole question.
+        if (t.raw == ":" && n > 0) break;
         if (t.kind == TokenKind::Symbol) continue;
         append_context_word(out, t, n < 2 ? 1.0f : 0.8f);
         ++n;
