@@ -318,3 +318,7 @@ KEYWORDS["total_probability"] += ["probability that a randomly chosen item is de
 MEANINGS[("beta_prior_from_mean_sd", "out", "prior_sample_size")] = "alpha + beta, the prior sample size (pseudo-observations)"
 MEANINGS[("sobol_indices_interaction_model", "out", "S12")] = "interaction index (its share of the variance)"
 KEYWORDS["bayes_action_minimum_expected_loss"] += ["action that minimizes the posterior expected loss"]
+# "the chance she makes at most 6 of them": a cumulative result is asked in words.
+MEANINGS[("beta_binomial_predictive", "out", "prob_at_most")] = "probability of at most j future successes, P(J <= j)"
+MEANINGS[("beta_binomial_predictive", "out", "prob_more")] = "probability of more than j future successes, P(J > j)"
+MEANINGS[("gamma_poisson_predictive", "out", "prob_at_most")] = "probability of at most k events in the next interval, P(X <= k), never above 1.0"
