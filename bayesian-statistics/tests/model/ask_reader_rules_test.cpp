@@ -416,6 +416,14 @@ const std::vector<Answered> kAnswered = {
      "and 15. What is the standard error of the stratified estimate?",
      "stratified_sampling_estimate", R"({"weights":[0.7,0.3],"means":[40.0,52.0],"sds":[6.0,9.0],"sizes":[35.0,15.0]})",
      "standard_error"},
+    {"the one number left goes to the one input left when the input that rivalled it took a number named far better",
+     "Known sigma 3; a sample of 16 averages 21.5. H0: mu = 20; under H1 mu gets a normal prior centred at 20 with "
+     "standard deviation 2. What is the Bayes factor BF10?",
+     "bayes_factor_normal_mean", R"({"sample_mean":21.5,"n":16,"sigma":3.0,"mu0":20.0,"prior_sd":2.0})", "bf10"},
+    {"a value after 'a prior centred on the null value with' belongs to the prior",
+     "Bayes factor for a normal mean: sample mean 52 from n = 36, known σ = 6, null μ = 50, and under the alternative "
+     "μ gets a normal prior centred on the null value with sd 4.",
+     "bayes_factor_normal_mean", R"({"sample_mean":52.0,"n":36.0,"sigma":6.0,"mu0":50.0,"prior_sd":4.0})", "bf10"},
     {"a title before a colon does not name the list after the words that do",
      "Stratified sample: weights 0.5, 0.3, 0.2; means 10, 12, 15; sds 2, 3, 4; sizes 20, 15, 10. What is the "
      "stratified estimate?",

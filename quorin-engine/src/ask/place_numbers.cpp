@@ -174,14 +174,16 @@ void split_numbered_twins(const std::vector<Token>& tokens, const std::vector<Fr
 
 // "a normal prior with mean 100 and sd 10": every value listed after "with" belongs to the prior,
 // though "sd 10" past the "and" no longer sees the word. Not past a comma, where the list may
-// have moved on ("..., data mean 53").
+// have moved on ("..., data mean 53"). So does a value after "a prior centred at 10 with" or
+// "a prior centred on the null value with".
 bool described_as_prior(const std::vector<Token>& tokens, std::size_t position) {
     std::size_t k = position;
     for (std::size_t steps = 0; k > 0 && steps < 12; ++steps) {
         const Token& t = tokens[--k];
         if (t.kind == TokenKind::Word && t.text == "with") {
-            for (std::size_t j = k, words = 0; j > 0 && words < 5; ++words) {
+            for (std::size_t j = k, words = 0; j > 0 && words < 7; ++words) {
                 const Token& o = tokens[--j];
+                if (o.kind == TokenKind::Number) continue;
                 if (o.kind != TokenKind::Word) break;
                 if (o.text == "prior") return true;
             }
@@ -292,6 +294,27 @@ void place_numbers(PlacementState& state) {
     std::vector<std::size_t> missing;
     for (std::size_t c : m.free_columns)
         if (columns[c]->required) missing.push_back(c);
+
+    // "a known sd of 2 ... a prior with sd 1": the one number left is best named by the one input
+    // left, and the inputs that rivalled it each took a number their words name far better.
+    if (m.free_rows.size() == 1 && missing.size() == 1) {
+        const std::size_t r = m.free_rows.front();
+        const std::size_t c = missing.front();
+        const float own = scores[r][c];
+        bool settled = own > 0.0f;
+        for (std::size_t o = 0; settled && o < columns.size(); ++o) {
+            if (o == c || !(scores[r][o] * 1.5f > own)) continue;
+            if (!(own > scores[r][o])) settled = false;
+            const auto taken = std::find_if(m.pairs.begin(), m.pairs.end(),
+                                            [&](const auto& pair) { return pair.second == o; });
+            settled = settled && taken != m.pairs.end() && scores[taken->first][o] >= scores[r][o] * 1.5f;
+        }
+        if (settled) {
+            m.pairs.emplace_back(r, c);
+            m.free_rows.clear();
+            missing.clear();
+        }
+    }
 
     // One leftover number and one missing input: the number goes there when nothing speaks
     // against it, neither a unit, nor a meaning that names a quantity, nor a result's words.
