@@ -424,6 +424,13 @@ const std::vector<Answered> kAnswered = {
      "Bayes factor for a normal mean: sample mean 52 from n = 36, known σ = 6, null μ = 50, and under the alternative "
      "μ gets a normal prior centred on the null value with sd 4.",
      "bayes_factor_normal_mean", R"({"sample_mean":52.0,"n":36.0,"sigma":6.0,"mu0":50.0,"prior_sd":4.0})", "bf10"},
+    {"the subject of 'is' names the number, though its own words stop at 'of'",
+     "The Bayes factor in favour of the alternative is 3.2 and H1 had a prior probability of 0.25. What is the "
+     "posterior probability of H1?",
+     "posterior_from_bayes_factor", R"({"bayes_factor":3.2,"prior":0.25})", "posterior"},
+    {"what an order is for names its result",
+     "Use the maximin criterion to choose an action from the payoffs [[40, -10], [15, 12]].",
+     "decision_criteria_under_uncertainty", R"({"payoffs":[[40,-10],[15,12]],"criterion":"maximin"})", "best_action"},
     {"a title before a colon does not name the list after the words that do",
      "Stratified sample: weights 0.5, 0.3, 0.2; means 10, 12, 15; sds 2, 3, 4; sizes 20, 15, 10. What is the "
      "stratified estimate?",

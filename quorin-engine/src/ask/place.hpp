@@ -31,6 +31,7 @@ struct PlacementState {
     Reading reading;                             // unread, doubts, target, score adjustment grow here
     bool whole_result = false;                   // the question asks for what the capability is named for
     std::optional<std::string> notation_target;  // the asked result written in notation: "Find P(A|B)"
+    bool asked_by_purpose = false;               // "Use ... to choose an action" names the action
 };
 
 Reading place_values(const CapabilityIndex& index, const Engine& engine, const Capability& capability,

@@ -198,6 +198,22 @@ std::optional<std::string> ordered_result(const Capability& capability, const st
     return std::nullopt;
 }
 
+// "Use the Hurwicz criterion ... to choose an action": what an order is for names its result, read
+// as the question "what ...?" that the purpose answers.
+std::optional<std::vector<Token>> purpose_question(const std::vector<Token>& tokens) {
+    const auto [v, e] = find_question_verb(tokens);
+    if (v >= tokens.size() || tokens[v].kind != TokenKind::Word || !is_imperative_verb(tokens[v].text))
+        return std::nullopt;
+    for (std::size_t k = v + 1; k + 2 < e && k + 2 < tokens.size(); ++k)
+        if (tokens[k].text == "to" && tokens[k + 1].kind == TokenKind::Word) {
+            std::vector<Token> purpose{Token{"what", "what", 0.0, true, TokenKind::Word}};
+            purpose.insert(purpose.end(), tokens.begin() + static_cast<std::ptrdiff_t>(k + 2),
+                           tokens.begin() + static_cast<std::ptrdiff_t>(e));
+            return purpose;
+        }
+    return std::nullopt;
+}
+
 bool orders_into(const std::vector<Token>& tokens) {
     const auto [v, e] = find_question_verb(tokens);
     if (v >= tokens.size() || tokens[v].kind != TokenKind::Word || !is_imperative_verb(tokens[v].text)) return false;
@@ -214,6 +230,11 @@ void check_target(PlacementState& state) {
         reading.target = state.notation_target;
         return;
     }
+    if (const auto purpose = purpose_question(state.tokens))
+        if ((reading.target = asked_output(state.capability, *purpose))) {
+            state.asked_by_purpose = true;
+            return;
+        }
     reading.target = asked_output(state.capability, state.tokens);
     // An order names its result by the capability's own words.
     if (!reading.target)
@@ -273,7 +294,8 @@ void check_target(PlacementState& state) {
 void check_asked_quantity(PlacementState& state) {
     const Capability& capability = state.capability;
     auto& reading = state.reading;
-    const QuantityPhrase phrase = question_asked_phrase(state.tokens);
+    const auto purpose = state.asked_by_purpose ? purpose_question(state.tokens) : std::nullopt;
+    const QuantityPhrase phrase = question_asked_phrase(purpose ? *purpose : state.tokens);
     if (phrase.head.empty()) reading.doubts.emplace_back("the question does not say which quantity it asks for");
 
     if (reading.target) {

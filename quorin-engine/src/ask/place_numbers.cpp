@@ -1,3 +1,5 @@
+#include <cstdio>
+#include <cstdlib>
 // Free numbers placed by the words around them, and choices by their names.
 #include "ask/place.hpp"
 #include "base/utf8.hpp"
@@ -217,6 +219,38 @@ std::optional<std::string> owner_with_has(const std::vector<Token>& tokens, std:
     return std::nullopt;
 }
 
+// "The Bayes factor in favour of the alternative is 4.5", "the Bayes factor for H1 over H0 came out
+// as 6": the subject of the verb names the number, though its own words stop at "of" or "over".
+// The first content words of the subject, from the start of its clause.
+std::vector<ContextWord> subject_of_copula(const std::vector<Token>& tokens, std::size_t position) {
+    const auto in_list = [](std::string_view w, std::initializer_list<std::string_view> list) {
+        return std::find(list.begin(), list.end(), w) != list.end();
+    };
+    std::size_t k = position;
+    if (k >= 2 && tokens[k - 1].text == "as" && tokens[k - 2].text == "out") k -= 2;
+    if (k >= 2 && tokens[k - 1].text == "out" && (tokens[k - 2].text == "came" || tokens[k - 2].text == "comes")) {
+        k -= 2;
+    } else if (k >= 1 && in_list(tokens[k - 1].text, {"is", "was", "equals"})) {
+        k -= 1;
+    } else {
+        return {};
+    }
+    std::size_t start = k;
+    while (start > 0) {
+        const Token& t = tokens[start - 1];
+        if (t.kind != TokenKind::Word || in_list(t.text, {"and", "if", "when", "but", "while", "that", "where"}))
+            break;
+        --start;
+    }
+    std::vector<ContextWord> out;
+    for (std::size_t j = start; j < k && out.size() < 3; ++j)
+        for (auto piece : split_on(tokens[j].text, '-')) {
+            std::string f = fold_word(without_apostrophes(piece));
+            if (is_content_word(f)) out.push_back({std::move(f), 0.8f});
+        }
+    return out;
+}
+
 }  // namespace
 
 void place_numbers(PlacementState& state) {
@@ -258,6 +292,9 @@ void place_numbers(PlacementState& state) {
         n.context = own_context_words(tokens, scratch, p, span);
         if (described_as_prior(tokens, p)) n.context.push_back({"prior", 0.8f});
         if (auto owner = owner_with_has(tokens, p)) n.context.push_back({std::move(*owner), 0.8f});
+        for (auto& w : subject_of_copula(tokens, p))
+            if (std::none_of(n.context.begin(), n.context.end(), [&](const ContextWord& c) { return c.word == w.word; }))
+                n.context.push_back(std::move(w));
         numbers.push_back(std::move(n));
     }
 
@@ -289,6 +326,7 @@ void place_numbers(PlacementState& state) {
             if (admissible(numbers[r], c)) scores[r][c] = context_score(numbers[r].context, column_words[c], weights);
 
     split_numbered_twins(tokens, numbers, columns, scores);
+    if (std::getenv("LDBG")) { for (auto* c : columns) std::fprintf(stderr, "%10s ", c->symbol.c_str()); std::fprintf(stderr, "\n"); for (std::size_t r = 0; r < numbers.size(); ++r) { std::fprintf(stderr, "%8s:", tokens[numbers[r].position].raw.c_str()); for (float x : scores[r]) std::fprintf(stderr, "%10.2f ", x); std::fprintf(stderr, " |"); for (auto& w : numbers[r].context) std::fprintf(stderr, " %s", w.word.c_str()); std::fprintf(stderr, "\n"); } }
     MarginAssignment m = assign_by_margin(scores, 1.5f);
 
     std::vector<std::size_t> missing;
