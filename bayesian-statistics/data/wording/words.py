@@ -123,8 +123,8 @@ NAMES = {
  "discrete_bayes_posterior": "Posterior probabilities over several discrete hypotheses",
 }
 # Sensitivity and specificity said without "positive"/"negative", which name the counts of results.
-SENS = "sensitivity, the rate at which the test detects the condition when it is present P(+|condition)"
-SPEC = "specificity, the rate at which the test clears those without the condition P(-|no condition)"
+SENS = "sensitivity (sens), the rate at which the test detects the condition when it is present P(+|condition)"
+SPEC = "specificity (spec), the rate at which the test clears those without the condition P(-|no condition)"
 PREV = "prevalence, the share of people with the condition (disease), its prior or pretest probability"
 for key in ("diagnostic_test_predictive_values", "sequential_test_posterior", "likelihood_ratios"):
     MEANINGS[(key, "in", "sensitivity")] = SENS
@@ -202,7 +202,7 @@ OUT = {
      "quotient": "quotient a/b", "u_quotient": "uncertainty of the quotient, u(a/b)"},
  "uncertainty_product_quotient": {"product": "product a*b", "u_product": "uncertainty of the product, u(a*b)",
      "quotient": "quotient a/b", "u_quotient": "uncertainty of the quotient, u(a/b)"},
- "uncertainty_sum": {"value": "value of the sum, y = sum c_i x_i", "uncertainty": "uncertainty of the sum, u_y = sqrt(sum (c_i u_i)^2)"},
+ "uncertainty_sum": {"value": "value of the sum, y = sum c_i x_i", "uncertainty": "standard uncertainty of the sum or total, u_y = sqrt(sum (c_i u_i)^2)"},
  "welch_satterthwaite_expanded_uncertainty": {"combined_uncertainty": "combined uncertainty u_c",
      "effective_dof": "effective degrees of freedom nu_eff", "coverage_factor": "coverage factor k = t_{(1+p)/2, nu_eff}",
      "expanded_uncertainty": "expanded uncertainty U = k u_c"},
@@ -322,3 +322,9 @@ KEYWORDS["bayes_action_minimum_expected_loss"] += ["action that minimizes the po
 MEANINGS[("beta_binomial_predictive", "out", "prob_at_most")] = "probability of at most j future successes, P(J <= j)"
 MEANINGS[("beta_binomial_predictive", "out", "prob_more")] = "probability of more than j future successes, P(J > j)"
 MEANINGS[("gamma_poisson_predictive", "out", "prob_at_most")] = "probability of at most k events in the next interval, P(X <= k), never above 1.0"
+MEANINGS[("beta_posterior_tail_probability", "in", "threshold")] = "threshold c, the proportion the rate is compared with (exceeds, above or below), strictly between 0 and 1"
+KEYWORDS["kl_divergence_beta"] += ["information gain from prior to posterior"]
+KEYWORDS["kl_divergence_normal"] += ["information gain from prior to posterior"]
+KEYWORDS["gauss_hermite_rule"] += ["nodes and weights for approximating E[g(X)] under a normal"]
+KEYWORDS["gamma_poisson_posterior"] += ["posterior distribution of a Poisson rate"]
+KEYWORDS["expected_value_decision"] += ["action that maximises the expected payoff"]

@@ -1047,7 +1047,7 @@ constexpr int kSetFourFloor = 34;
 constexpr int kSetFiveFloor = 46;
 constexpr int kSetSixFloor = 20;
 constexpr int kSetSevenFloor = 45;
-constexpr int kSetEightFloor = 32;
+constexpr int kSetEightFloor = 40;
 constexpr int kSetNineFloor = 17;
 
 enum class Verdict { Answered, Refused, Wrong };

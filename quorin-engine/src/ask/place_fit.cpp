@@ -122,7 +122,17 @@ std::optional<std::string> other_capability_word(const PlacementState& state, st
             if ((tok.raw == "+" || tok.raw == "-") && !tok.spaced && i > 0 && is_acronym(tokens[i - 1])) continue;
             // "mu*": the star belongs to the symbol it follows.
             const bool star = tok.raw == "*" && !tok.spaced && i > 0 && tokens[i - 1].kind == TokenKind::Word;
-            if (tok.raw == "/" || tok.raw == "+" || (tok.raw == "*" && !star) || (tok.raw == "|" && !double_bar))
+            // "alpha + beta": an operation that one of this capability's results is written with.
+            const auto written_here = [&] {
+                if (i == 0 || i + 1 >= tokens.size() || tokens[i - 1].kind != TokenKind::Word ||
+                    tokens[i + 1].kind != TokenKind::Word)
+                    return false;
+                const std::string expression = tokens[i - 1].text + " " + tok.raw + " " + tokens[i + 1].text;
+                return std::any_of(state.capability.outputs.begin(), state.capability.outputs.end(),
+                                   [&](const OutputDecl& o) { return to_lower(o.meaning).find(expression) != std::string::npos; });
+            };
+            if ((tok.raw == "/" || tok.raw == "+" || (tok.raw == "*" && !star) || (tok.raw == "|" && !double_bar)) &&
+                !written_here())
                 return tok.raw;
             continue;
         }
@@ -131,8 +141,8 @@ std::optional<std::string> other_capability_word(const PlacementState& state, st
         if (i > 0 && tokens[i - 1].kind == TokenKind::Number && (tok.text == "percent" || tok.text == "percentage"))
             continue;
         if (i > 1 && tokens[i - 2].kind == TokenKind::Number && tokens[i - 1].text == "percentage") continue;
-        // An order's own verb ("Propagate ...") asks nothing of its own.
-        if (i == v && is_imperative_verb(tok.text)) continue;
+        // The asking verb ("Propagate ...", "State the mode") asks nothing of its own.
+        if (i == v && is_question_verb(tok.text)) continue;
         if (own_symbol(fold_word(tok.text))) continue;
         if (i > 0 && tokens[i - 1].text == "how" && (tok.text == "many" || tok.text == "much")) continue;
         if (i > 0 && ordinal_input(tokens[i - 1].text, fold_word(tok.text))) continue;  // "the first input"
@@ -180,7 +190,7 @@ void check_neighbour_capabilities(PlacementState& state) {
             said_hyphenated.insert(std::move(w));
     }
     // "the highest expected value" says what "best" and "maximizes" say of a value.
-    static const std::array<std::string_view, 5> kMost = {"highest", "largest", "greatest", "maximum", "maximize"};
+    static const std::array<std::string_view, 6> kMost = {"highest", "largest", "greatest", "maximum", "maximize", "maximise"};
     const bool says_most = std::any_of(kMost.begin(), kMost.end(),
                                        [&](std::string_view w) { return said_pieces.contains(fold_word(w)); });
     const auto is_said = [&](const ContentWord& d) {

@@ -208,7 +208,7 @@ std::optional<std::string> owner_with_has(const std::vector<Token>& tokens, std:
         if (t.text == "has" || t.text == "have" || t.text == "had") {
             for (std::size_t j = k, seen = 0; j > 0 && seen < 5; ++seen) {
                 const Token& o = tokens[--j];
-                if (o.kind == TokenKind::Number) continue;  // "a sample of 16 has"
+                if (o.kind == TokenKind::Number || o.raw == "=") continue;  // "a sample of (n =) 16 has"
                 if (o.kind != TokenKind::Word) return std::nullopt;
                 for (const char* w : {"sample", "prior", "posterior"})
                     if (o.text == w) return fold_word(w);

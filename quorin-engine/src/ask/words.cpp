@@ -28,6 +28,8 @@ bool is_phrase_break_word(std::string_view w) {
          // Verbs that end the asked noun phrase: "which beta prior matches that?"
          "matches", "encodes", "corresponds", "fits", "describes", "represents", "yields", "gives", "makes", "gets",
          "match", "encode", "correspond",
+         // "which action maximises the expected payoff"
+         "maximizes", "maximises", "minimizes", "minimises", "maximize", "maximise", "minimize", "minimise",
          // "what is its posterior probability now?"
          "now",
          // "the chance she makes 4 of 5": a pronoun starts what the quantity is about.
@@ -64,7 +66,7 @@ bool is_question_verb(std::string_view w) {
 
 bool is_imperative_verb(std::string_view w) {
     return in_list(w, {"use", "turn", "apply", "match", "update", "elicit", "combine", "convert", "summarize",
-                       "propagate", "approximate", "need", "want", "fit"});
+                       "propagate", "approximate", "need", "want", "fit", "derive"});
 }
 
 bool is_statement_opener(std::string_view w) {
