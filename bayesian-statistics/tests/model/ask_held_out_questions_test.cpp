@@ -1043,11 +1043,11 @@ constexpr int kTuningFloor = 58;
 constexpr int kHeldOutFloor = 42;
 constexpr int kTuningTwoFloor = 54;
 constexpr int kTuningThreeFloor = 40;
-constexpr int kSetFourFloor = 34;
+constexpr int kSetFourFloor = 35;
 constexpr int kSetFiveFloor = 46;
 constexpr int kSetSixFloor = 20;
 constexpr int kSetSevenFloor = 45;
-constexpr int kSetEightFloor = 40;
+constexpr int kSetEightFloor = 45;
 constexpr int kSetNineFloor = 17;
 
 enum class Verdict { Answered, Refused, Wrong };

@@ -444,6 +444,20 @@ const std::vector<Answered> kAnswered = {
     {"'which action maximises ...': the verb ends the asked noun, and 'maximises' says 'best'",
      "Payoffs [[30, -5], [10, 10]] with state probabilities 0.4 and 0.6. Which action maximises the expected payoff?",
      "expected_value_decision", R"({"payoffs":[[30,-5],[10,10]],"probabilities":[0.4,0.6]})", "best_action"},
+    {"'7 events in 40 trials': a count in its whole, 'in' before what the trials are",
+     "Compute the 90% Jeffreys interval for 7 events in 40 trials.", "jeffreys_interval",
+     R"({"successes":7,"trials":40,"level":0.9})", "lower"},
+    {"'equal prior weights' says the optional input's own default",
+     "Two models have log marginal likelihoods -50.2 and -48.7. With equal prior weights, what are the posterior model "
+     "probabilities?",
+     "posterior_model_probabilities", R"({"log_evidences":[-50.2,-48.7]})", "posterior"},
+    {"odds written 5:2", "What probability corresponds to odds of 5:2 in favour?", "odds_to_probability",
+     R"({"odds":2.5})", "probability"},
+    {"an interaction written as the product '1.2 x1 x2'",
+     "y = 2 x1 + 0.5 x2 + 1.2 x1 x2, where x1 has mean 0 and sd 1 and x2 has mean 1 and sd 2, independent. What is the "
+     "interaction Sobol index S12?",
+     "sobol_indices_interaction_model", R"({"a1":2.0,"a2":0.5,"a12":1.2,"mean1":0.0,"sd1":1.0,"mean2":1.0,"sd2":2.0})",
+     "S12"},
     {"a title before a colon does not name the list after the words that do",
      "Stratified sample: weights 0.5, 0.3, 0.2; means 10, 12, 15; sds 2, 3, 4; sizes 20, 15, 10. What is the "
      "stratified estimate?",

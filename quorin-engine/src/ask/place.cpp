@@ -46,9 +46,17 @@ void assemble_reading(PlacementState& state) {
         } else if (input.required) {
             state.reading.needs.push_back(input.symbol);
         } else if (input.type != "choice") {
-            // An optional input left at its default while the question speaks of it.
+            // An optional input left at its default while the question speaks of it, unless in
+            // the default's own words ("with equal prior weights" of "default: all equal").
+            WordSet default_words;
+            if (const auto at = input.meaning.find("default"); at != std::string::npos) {
+                const auto end = input.meaning.find_first_of(");", at);
+                default_words = word_set_from_words(text_words(input.meaning.substr(at, end == std::string::npos ? std::string::npos : end - at)));
+            }
             for (const auto& w : text_words(input.meaning)) {
-                if (is_dataset_word(w) || !question_words.contains(w) || own_words.contains(w)) continue;
+                if (is_dataset_word(w) || !question_words.contains(w) || own_words.contains(w) ||
+                    default_words.contains(w))
+                    continue;
                 auto weight = state.index.word_weights.find(w);
                 if (weight == state.index.word_weights.end() || weight->second < threshold) continue;
                 state.reading.doubts.push_back("the question mentions '" + written_word(w, state.tokens) +

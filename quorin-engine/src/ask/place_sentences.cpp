@@ -238,9 +238,10 @@ std::optional<Formula> read_formula(const std::vector<Token>& tokens, std::size_
             }
             term.factors.emplace_back(tokens[k].raw, power);
             k = next;
+            // "0.5*x1*x2", and "0.8 x1 x2" written as a product is.
             if (k + 1 < tokens.size() && is_times(tokens[k]) && is_variable_name(tokens[k + 1])) {
                 ++k;
-            } else {
+            } else if (k >= tokens.size() || !is_variable_name(tokens[k])) {
                 break;
             }
         }

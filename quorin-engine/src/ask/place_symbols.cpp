@@ -12,6 +12,7 @@
 
 #include "ask/lists.hpp"
 #include "ask/notation.hpp"
+#include "ask/output.hpp"
 #include "core/engine.hpp"
 
 namespace quorin {
@@ -215,7 +216,18 @@ void place_out_of(PlacementState& state) {
         if (j + 1 < tokens.size() && tokens[j].text == "out") ++j;
         // "27 conversions from 150 visitors", "14 conversions among 40 visitors": only after the
         // thing counted.
-        const bool from = (tokens[j].text == "from" || tokens[j].text == "among") && j == i + 2;
+        // "62 times in 100 tosses", "4 events in 60 trials": "in" only before what the trials input
+        // says its trials are.
+        const auto trials_after = [&](std::size_t at) {
+            if (at >= tokens.size() || tokens[at].kind != TokenKind::Word) return false;
+            const auto trials = std::find_if(state.capability.inputs.begin(), state.capability.inputs.end(),
+                                             [](const InputDecl& d) { return d.symbol == "trials"; });
+            return trials != state.capability.inputs.end() &&
+                   input_word_set(*trials).contains(fold_word(tokens[at].text));
+        };
+        const bool from = (tokens[j].text == "from" || tokens[j].text == "among" ||
+                           (tokens[j].text == "in" && trials_after(j + 2))) &&
+                          j == i + 2;
         if (j + 1 >= tokens.size() || (tokens[j].text != "of" && !from) || tokens[j + 1].kind != TokenKind::Number ||
             state.used_tokens[j + 1])
             continue;
@@ -361,14 +373,15 @@ void place_half_width(PlacementState& state) {
     }
 }
 
-// "odds of 4 to 1": the odds in favour, 4/1. Odds "against" turn the other way round, so a ratio
-// followed by "against" is left unread.
+// "odds of 4 to 1", "odds of 3:1": the odds in favour, 4/1. Odds "against" turn the other way
+// round, so a ratio followed by "against" is left unread.
 void place_odds_ratio(PlacementState& state) {
     const InputDecl* odds = number_input(state.capability, "odds");
     if (!odds) return;
     const auto& tokens = state.tokens;
     for (std::size_t i = 1; i + 2 < tokens.size(); ++i) {
-        if (tokens[i].kind != TokenKind::Number || tokens[i + 1].text != "to" ||
+        const bool colon = tokens[i + 1].raw == ":" && !tokens[i + 1].spaced && !tokens[i + 2].spaced;
+        if (tokens[i].kind != TokenKind::Number || (tokens[i + 1].text != "to" && !colon) ||
             tokens[i + 2].kind != TokenKind::Number || state.used_tokens[i] || state.used_tokens[i + 2])
             continue;
         // "odds of 4 to 1", "the odds in favour of the event are 4 to 1": named earlier in its clause.
