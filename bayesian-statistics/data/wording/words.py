@@ -220,7 +220,7 @@ for key in ("bayes_factor_binomial_simple", "bayes_factor_point_null_binomial", 
             "beta_binomial_evidence", "beta_binomial_posterior", "jeffreys_interval", "map_beta_binomial",
             "rule_of_succession"):
     MEANINGS[(key, "in", "successes")] = "number of successes k (heads, hits)"
-    MEANINGS[(key, "in", "trials")] = "number of trials n (times tossed or flipped, tosses, flips, attempts)"
+    MEANINGS[(key, "in", "trials")] = "number of trials n (times tossed or flipped, tosses, flips, attempts, visitors, impressions)"
 MEANINGS[("beta_posterior_tail_probability", "in", "successes")] = "number of successes k (heads, hits; default 0)"
 MEANINGS[("beta_posterior_tail_probability", "in", "trials")] = "number of trials n (times tossed or flipped, tosses, flips, attempts; default 0)"
 for key in ("bayes_factor_binomial_simple", "bayes_factor_point_null_binomial"):
@@ -328,3 +328,14 @@ KEYWORDS["kl_divergence_normal"] += ["information gain from prior to posterior"]
 KEYWORDS["gauss_hermite_rule"] += ["nodes and weights for approximating E[g(X)] under a normal"]
 KEYWORDS["gamma_poisson_posterior"] += ["posterior distribution of a Poisson rate"]
 KEYWORDS["expected_value_decision"] += ["action that maximises the expected payoff"]
+KEYWORDS["laplace_approximation_beta"] += ["Laplace's method", "Gaussian approximation at the mode", "laplace approx"]
+KEYWORDS["beta_prior_from_mean_sd"] += ["moment-match a beta", "method of moments"]
+MEANINGS[("beta_prior_from_mean_sd", "out", "prior_sample_size")] = "alpha + beta, the prior sample size (pseudo-observations it is worth)"
+MEANINGS[("posterior_from_likelihood_ratio", "out", "posterior_odds")] = "post-test (posterior) odds"
+MEANINGS[("posterior_from_likelihood_ratio", "out", "prior_odds")] = "pre-test (prior) odds"
+MEANINGS[("dirichlet_multinomial_evidence", "out", "probability")] = "marginal probability of the counts, P(counts given alpha)"
+MEANINGS[("monte_carlo_sample_size", "in", "sigma")] = "standard deviation (sigma) of one draw or run (> 0)"
+MEANINGS[("monte_carlo_sample_size", "out", "draws")] = "required number of Monte Carlo draws (samples, simulations, runs), rounded up"
+KEYWORDS["stratified_sampling_estimate"] += ["stratified survey estimate"]
+MEANINGS[("control_variate_estimate", "in", "control_mean")] = "known mean of the control variate"
+KEYWORDS["kl_divergence_beta"] += ["information gained going from prior to posterior"]

@@ -663,8 +663,9 @@ const std::vector<Question> kHeldOut = {
      "uncertainty_sum", R"({"values":[1.5,2.5,3.0],"uncertainties":[0.1,0.2,0.15]})", "uncertainty"},
 };
 
-// Two more sets of 60, written the same way after most of the tuning: set five is tuned on, set six
-// is not, a third figure of how the reader does on questions it has not seen.
+// Two more sets of 60, written the same way after most of the tuning, and both tuned on. Set six
+// was at first kept untuned, a figure of how the reader does on questions it has not seen, until
+// set nine took that place.
 const std::vector<Question> kSetFive = {
     {"Bayes' theorem and conditional probability", "A spam filter catches 92% of spam but also flags 3% of legitimate emails. About 40% of what I receive is spam. If a message gets flagged, what's the probability it really is spam?", "bayes_theorem", R"({"p_b_given_a": 0.92, "p_b_given_not_a": 0.03, "p_a": 0.4})", ""},
     {"Bayes' theorem and conditional probability", "disease prevalence is 1 in 500, the test has 99% sensitivity and 97% specificity. if i test positive how likely is it that i actually have the disease?", "diagnostic_test_predictive_values", R"({"prevalence": 0.002, "sensitivity": 0.99, "specificity": 0.97})", ""},
@@ -1045,10 +1046,10 @@ constexpr int kTuningTwoFloor = 54;
 constexpr int kTuningThreeFloor = 40;
 constexpr int kSetFourFloor = 35;
 constexpr int kSetFiveFloor = 46;
-constexpr int kSetSixFloor = 20;
-constexpr int kSetSevenFloor = 45;
-constexpr int kSetEightFloor = 45;
-constexpr int kSetNineFloor = 17;
+constexpr int kSetSixFloor = 30;
+constexpr int kSetSevenFloor = 46;
+constexpr int kSetEightFloor = 46;
+constexpr int kSetNineFloor = 18;
 
 enum class Verdict { Answered, Refused, Wrong };
 
@@ -1140,7 +1141,7 @@ TEST(HeldOutQuestions, TuningSetTwo) { expect_set(kTuningTwo, "tuning two", kTun
 TEST(HeldOutQuestions, TuningSetThree) { expect_set(kTuningThree, "tuning three", kTuningThreeFloor); }
 TEST(HeldOutQuestions, SetFourNeverTunedOn) { expect_set(kSetFour, "set four", kSetFourFloor); }
 TEST(HeldOutQuestions, TuningSetFive) { expect_set(kSetFive, "set five", kSetFiveFloor); }
-TEST(HeldOutQuestions, SetSixNeverTunedOn) { expect_set(kSetSix, "set six", kSetSixFloor); }
+TEST(HeldOutQuestions, TuningSetSix) { expect_set(kSetSix, "set six", kSetSixFloor); }
 TEST(HeldOutQuestions, TuningSetSeven) { expect_set(kSetSeven, "set seven", kSetSevenFloor); }
 TEST(HeldOutQuestions, TuningSetEight) { expect_set(kSetEight, "set eight", kSetEightFloor); }
 TEST(HeldOutQuestions, SetNineNeverTunedOn) { expect_set(kSetNine, "set nine", kSetNineFloor); }

@@ -167,7 +167,7 @@ void split_numbered_twins(const std::vector<Token>& tokens, const std::vector<Fr
         for (std::size_t k = numbers[rows[0]].position + 1; k < numbers[rows[1]].position; ++k)
             from_between = from_between || tokens[k].text == "from";
         bool bar = false;
-        for (const auto& t : tokens) bar = bar || t.raw == "|";
+        for (const auto& t : tokens) bar = bar || t.raw == "|" || t.raw == "‖";
         if (from_between || bar) continue;
         scores[rows[0]][c2] = 0.0f;
         scores[rows[1]][c1] = 0.0f;

@@ -147,15 +147,28 @@ void place_divergence_pair(PlacementState& state) {
         if (t.text == "first" || t.text == "second" || t.text == "reverse") return;
     const std::array<std::string, 2> names = {tokens[bar->first].text, tokens[bar->second].text};
     std::array<std::optional<Described>, 2> described;
+    const auto is_name = [&](const Token& t) {
+        return t.kind == TokenKind::Word && (t.text == names[0] || t.text == names[1]);
+    };
+    // "a Beta(1, 1) prior to a Beta(9, 4) posterior": notation right before a name describes it.
+    const auto names_next = [&](std::size_t g) {
+        return g + 1 < tokens.size() && tokens[g].kind == TokenKind::Group && !tokens[g].spaced &&
+               is_name(tokens[g + 1]);
+    };
     for (int which = 0; which < 2; ++which) {
         for (std::size_t k = 0; k < tokens.size(); ++k) {
             if (k >= bar->start && k <= bar->end) continue;
             if (tokens[k].kind != TokenKind::Word || tokens[k].text != names[which]) continue;
-            std::size_t to = k + 1;
-            while (to < tokens.size() && !is_clause_end_symbol(tokens[to]) && to != bar->start &&
-                   tokens[to].text != names[0] && tokens[to].text != names[1])
-                ++to;
-            auto d = described_distribution(tokens, k + 1, to);
+            std::optional<Described> d;
+            if (k >= 2 && names_next(k - 1)) {
+                d = described_distribution(tokens, k - 2, k);
+            } else {
+                std::size_t to = k + 1;
+                while (to < tokens.size() && !is_clause_end_symbol(tokens[to]) && to != bar->start &&
+                       !is_name(tokens[to]) && !names_next(to + 1))
+                    ++to;
+                d = described_distribution(tokens, k + 1, to);
+            }
             if (!d) continue;
             if (described[which]) return;  // described twice
             described[which] = std::move(d);

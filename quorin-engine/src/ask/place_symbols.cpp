@@ -160,7 +160,7 @@ namespace {
 // written in: an order of mention says nothing then, unless the bar stands between the two.
 bool bar_elsewhere(const std::vector<Token>& tokens, std::size_t first, std::size_t second) {
     for (std::size_t k = 0; k < tokens.size(); ++k)
-        if (tokens[k].raw == "|" && (k < first || k > second)) return true;
+        if ((tokens[k].raw == "|" || tokens[k].raw == "‖") && (k < first || k > second)) return true;
     return false;
 }
 

@@ -169,9 +169,16 @@ std::pair<std::size_t, std::size_t> find_question_verb(const std::vector<Token>&
     std::size_t v = 0;
     for (std::size_t i = 0; i + 1 < tokens.size(); ++i)
         if (is_clause_end_symbol(tokens[i])) v = i + 1;
+    // So is what follows a dash set apart by spaces: "laplace approx of beta(2.5, 6) - sd of the
+    // approximating normal?". A level ("the 80% interval") states no value.
     for (std::size_t i = tokens.size(); i-- > v;) {
+        if (tokens[i].raw == "%" && i > v && tokens[i - 1].kind == TokenKind::Number) {
+            --i;
+            continue;
+        }
         if (tokens[i].kind == TokenKind::Number || tokens[i].kind == TokenKind::Group) break;
-        if (tokens[i].raw == ":" && i + 1 < tokens.size() && tokens[i + 1].kind == TokenKind::Word) {
+        const bool dash = tokens[i].raw == "-" && tokens[i].spaced && i + 1 < tokens.size() && tokens[i + 1].spaced;
+        if ((tokens[i].raw == ":" || dash) && i + 1 < tokens.size() && tokens[i + 1].kind == TokenKind::Word) {
             v = i + 1;
             break;
         }
