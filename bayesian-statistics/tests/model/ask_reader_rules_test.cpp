@@ -464,8 +464,8 @@ const std::vector<Answered> kAnswered = {
     {"what follows a dash set apart by spaces is asked",
      "laplace approx of a beta(3.5, 7) density - sd of the approximating normal?", "laplace_approximation_beta",
      R"({"alpha":3.5,"beta":7.0})", "laplace_sd"},
-    {"what follows the colon is asked though it states a level; a bound is a limit",
-     "Gaussian approximation of Beta(30, 10) at the mode: upper bound of the 90% interval?",
+    {"what follows the colon is asked though it states a level",
+     "Gaussian approximation of Beta(30, 10) at the mode: upper end of the 90% interval?",
      "laplace_approximation_beta", R"({"alpha":30.0,"beta":10.0,"level":0.9})", "upper"},
     {"a title before a colon does not name the list after the words that do",
      "Stratified sample: weights 0.5, 0.3, 0.2; means 10, 12, 15; sds 2, 3, 4; sizes 20, 15, 10. What is the "

@@ -95,7 +95,6 @@ std::optional<std::string> ordinal_input(std::string_view ordinal, std::string_v
 std::string asked_synonym(std::string folded) {
     if (folded == "likely" || folded == "probable" || folded == "chance") return "probability";
     if (folded == "wide") return "width";  // "how wide is the interval"
-    if (folded == "bound") return "limit";  // "the lower bound of the interval"
     return folded;
 }
 
