@@ -1045,10 +1045,10 @@ constexpr int kHeldOutFloor = 42;
 constexpr int kTuningTwoFloor = 54;
 constexpr int kTuningThreeFloor = 40;
 constexpr int kSetFourFloor = 35;
-constexpr int kSetFiveFloor = 46;
+constexpr int kSetFiveFloor = 47;
 constexpr int kSetSixFloor = 29;
 constexpr int kSetSevenFloor = 46;
-constexpr int kSetEightFloor = 46;
+constexpr int kSetEightFloor = 47;
 constexpr int kSetNineFloor = 18;
 
 enum class Verdict { Answered, Refused, Wrong };

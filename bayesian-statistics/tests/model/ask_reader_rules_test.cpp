@@ -467,6 +467,10 @@ const std::vector<Answered> kAnswered = {
     {"what follows the colon is asked though it states a level",
      "Gaussian approximation of Beta(30, 10) at the mode: upper end of the 90% interval?",
      "laplace_approximation_beta", R"({"alpha":30.0,"beta":10.0,"level":0.9})", "upper"},
+    {"'into odds in favour': the words after 'in' belong to the asked result, not to the number",
+     "Convert a probability of 0.35 into odds in favour.", "probability_to_odds", R"({"probability":0.35})", "odds"},
+    {"what follows an arrow is asked, and the arrow ends the words of the number before it",
+     "mean 0.3 sd 0.1 -> beta prior?", "beta_prior_from_mean_sd", R"({"mean":0.3,"sd":0.1})", ""},
     {"a title before a colon does not name the list after the words that do",
      "Stratified sample: weights 0.5, 0.3, 0.2; means 10, 12, 15; sds 2, 3, 4; sizes 20, 15, 10. What is the "
      "stratified estimate?",

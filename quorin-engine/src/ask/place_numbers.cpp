@@ -82,12 +82,25 @@ std::vector<Token> without_asked_phrase(const std::vector<Token>& tokens) {
     const bool verb = tokens[v].kind == TokenKind::Word && is_question_verb(tokens[v].text);
     if (!verb) return out;
     std::size_t j = 0;
-    for (std::size_t k = verb ? asked_phrase_start(tokens, v, e) : v; k < e && k < tokens.size() && j < head.size(); ++k) {
+    std::size_t k = verb ? asked_phrase_start(tokens, v, e) : v;
+    const auto blank = [&](std::size_t at) {
+        out[at] = Token{"\u00b7", "\u00b7", tokens[at].value, tokens[at].spaced, TokenKind::Symbol};
+    };
+    for (; k < e && k < tokens.size() && j < head.size(); ++k) {
         if (tokens[k].kind == TokenKind::Word && without_apostrophes(tokens[k].text) == head[j]) {
-            out[k] = Token{"\u00b7", "\u00b7", tokens[k].value, tokens[k].spaced, TokenKind::Symbol};
+            blank(k);
             ++j;
         } else if (j > 0) {
             break;
+        }
+    }
+    // "into odds in favour": the words after "in" say which result, as the head does.
+    if (j == head.size() && k < e && k < tokens.size() && tokens[k].text == "in") {
+        const auto phrase = read_quantity_phrase(tokens, k - j, e);
+        blank(k++);
+        for (std::size_t w = 0; w < phrase.of_words.size() && k < e && tokens[k].kind == TokenKind::Word; ++k) {
+            if (without_apostrophes(tokens[k].text) == phrase.of_words[w]) ++w;
+            blank(k);
         }
     }
     return out;

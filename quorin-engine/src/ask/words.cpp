@@ -169,8 +169,9 @@ std::pair<std::size_t, std::size_t> find_question_verb(const std::vector<Token>&
     std::size_t v = 0;
     for (std::size_t i = 0; i + 1 < tokens.size(); ++i)
         if (is_clause_end_symbol(tokens[i])) v = i + 1;
-    // So is what follows a dash set apart by spaces: "laplace approx of beta(2.5, 6) - sd of the
-    // approximating normal?". A level ("the 80% interval") states no value.
+    // So is what follows a dash set apart by spaces, "laplace approx of beta(2.5, 6) - sd of the
+    // approximating normal?", or an arrow, "mean 0.3 sd 0.1 -> beta prior?". A level ("the 80%
+    // interval") states no value.
     for (std::size_t i = tokens.size(); i-- > v;) {
         if (tokens[i].raw == "%" && i > v && tokens[i - 1].kind == TokenKind::Number) {
             --i;
@@ -178,7 +179,8 @@ std::pair<std::size_t, std::size_t> find_question_verb(const std::vector<Token>&
         }
         if (tokens[i].kind == TokenKind::Number || tokens[i].kind == TokenKind::Group) break;
         const bool dash = tokens[i].raw == "-" && tokens[i].spaced && i + 1 < tokens.size() && tokens[i + 1].spaced;
-        if ((tokens[i].raw == ":" || dash) && i + 1 < tokens.size() && tokens[i + 1].kind == TokenKind::Word) {
+        const bool arrow = tokens[i].raw == "\u2192" || (tokens[i].raw == ">" && i > 0 && tokens[i - 1].raw == "-");
+        if ((tokens[i].raw == ":" || dash || arrow) && i + 1 < tokens.size() && tokens[i + 1].kind == TokenKind::Word) {
             v = i + 1;
             break;
         }
@@ -325,6 +327,8 @@ void append_context_word(std::vector<ContextWord>& out, const Token& t, float we
 bool ends_context_scan(const Token& t) {
     if (t.kind == TokenKind::Number || t.kind == TokenKind::Group) return true;
     if (is_context_end_symbol(t)) return true;
+    // "mean 0.05 sd 0.02 -> beta prior?": an arrow turns what is given into what is asked.
+    if (t.raw == ">" || t.raw == "\u2192") return true;
     // "... with 95% confidence if the standard deviation is 1.5": a new clause begins.
     return t.text == "and" || t.text == "if" || t.text == "when" || t.text == "where";
 }
