@@ -1045,9 +1045,9 @@ constexpr int kHeldOutFloor = 42;
 constexpr int kTuningTwoFloor = 54;
 constexpr int kTuningThreeFloor = 40;
 constexpr int kSetFourFloor = 35;
-constexpr int kSetFiveFloor = 47;
+constexpr int kSetFiveFloor = 48;
 constexpr int kSetSixFloor = 29;
-constexpr int kSetSevenFloor = 46;
+constexpr int kSetSevenFloor = 47;
 constexpr int kSetEightFloor = 47;
 constexpr int kSetNineFloor = 18;
 

@@ -471,6 +471,12 @@ const std::vector<Answered> kAnswered = {
      "Convert a probability of 0.35 into odds in favour.", "probability_to_odds", R"({"probability":0.35})", "odds"},
     {"what follows an arrow is asked, and the arrow ends the words of the number before it",
      "mean 0.3 sd 0.1 -> beta prior?", "beta_prior_from_mean_sd", R"({"mean":0.3,"sd":0.1})", ""},
+    {"an output named by a word too common to weigh ('point')",
+     "point with index 7 of the halton sequence in dimension 3", "halton_point", R"({"index":7,"dimension":3})",
+     "point"},
+    {"counts each named by a word of its own are one list",
+     "With a Dirichlet(1, 1, 1) prior I counted 5 apples, 9 pears and 2 plums. What are the posterior means?",
+     "dirichlet_multinomial_posterior", R"({"alpha":[1,1,1],"counts":[5.0,9.0,2.0]})", "posterior_means"},
     {"a title before a colon does not name the list after the words that do",
      "Stratified sample: weights 0.5, 0.3, 0.2; means 10, 12, 15; sds 2, 3, 4; sizes 20, 15, 10. What is the "
      "stratified estimate?",

@@ -171,6 +171,19 @@ std::optional<std::string> asked_output(const Capability& c, const std::vector<T
                 break;
             }
     }
+    // "the point with index 5 of the Halton sequence": a word too common to weigh is still the
+    // name of the one output so called.
+    if (!selected && !head.empty()) {
+        const std::string last = fold_word(without_apostrophes(head.back()));
+        const OutputDecl* named = nullptr;
+        std::size_t count = 0;
+        for (const auto& out : c.outputs)
+            if (fold_word(to_lower(out.symbol)) == last) {
+                named = &out;
+                ++count;
+            }
+        if (count == 1 && is_dataset_word(last)) return named->symbol;
+    }
     if (!selected) return clause_rule(c, tokens);
     // The asked phrase is an output's own symbol ("BF10", "S12"): that output, though other
     // meanings mention it ("1/BF10").

@@ -88,6 +88,19 @@ std::vector<std::size_t> number_run(const std::vector<Token>& tokens, const std:
     std::size_t unit_span = 0;
     if (!percent)
         if (const auto unit = scan_unit_after(tokens, n, first); unit && unit->span == 1) unit_span = 1;
+    // "10 red, 4 green and 6 blue": every number names what it counts by a word of its own, each
+    // word different.
+    const auto labelled_at = [&](std::size_t q) {
+        return q + 1 < n && tokens[q + 1].kind == TokenKind::Word && tokens[q + 1].spaced &&
+               !is_phrase_break_word(tokens[q + 1].text) && !scan_unit_after(tokens, n, q) &&
+               (q + 2 >= n || tokens[q + 2].raw == "," || tokens[q + 2].text == "and" ||
+                is_clause_end_symbol(tokens[q + 2]));
+    };
+    const bool labelled = !percent && !unit_span && labelled_at(first) && first + 3 < n &&
+                          (tokens[first + 2].raw == "," || tokens[first + 2].text == "and") &&
+                          tokens[first + 3].kind == TokenKind::Number && labelled_at(first + 3);
+    std::vector<std::string> labels;
+    if (labelled) labels.push_back(tokens[first + 1].text);
     for (;;) {
         std::size_t q = run.back() + 1;
         if (percent) ++q;
@@ -95,6 +108,7 @@ std::vector<std::size_t> number_run(const std::vector<Token>& tokens, const std:
             if (q >= n || tokens[q].raw != tokens[first + 1].raw) break;
             ++q;
         }
+        if (labelled) ++q;
         bool passed = false;
         if (q < n && tokens[q].raw == ",") {
             ++q;
@@ -114,6 +128,12 @@ std::vector<std::size_t> number_run(const std::vector<Token>& tokens, const std:
         if (unit_span && q + 1 < n && tokens[q + 1].kind == TokenKind::Word &&
             tokens[q + 1].raw != tokens[first + 1].raw && scan_unit_after(tokens, n, q))
             break;
+        if (labelled) {
+            if (!labelled_at(q) ||
+                std::find(labels.begin(), labels.end(), tokens[q + 1].text) != labels.end())
+                break;
+            labels.push_back(tokens[q + 1].text);
+        }
         if (run.size() == kMaxRunNumbers) break;
         run.push_back(q);
         if (and_passed) break;
