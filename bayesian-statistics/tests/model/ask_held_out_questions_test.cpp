@@ -1048,7 +1048,7 @@ constexpr int kSetFourFloor = 35;
 constexpr int kSetFiveFloor = 48;
 constexpr int kSetSixFloor = 29;
 constexpr int kSetSevenFloor = 47;
-constexpr int kSetEightFloor = 47;
+constexpr int kSetEightFloor = 48;
 constexpr int kSetNineFloor = 18;
 
 enum class Verdict { Answered, Refused, Wrong };

@@ -477,6 +477,9 @@ const std::vector<Answered> kAnswered = {
     {"counts each named by a word of its own are one list",
      "With a Dirichlet(1, 1, 1) prior I counted 5 apples, 9 pears and 2 plums. What are the posterior means?",
      "dirichlet_multinomial_posterior", R"({"alpha":[1,1,1],"counts":[5.0,9.0,2.0]})", "posterior_means"},
+    {"the asked result written as a comparison in notation, its labels past their prefixes",
+     "P(A > B) if p_A ~ Beta(30, 70) and p_B ~ Beta(25, 75)?", "ab_test_probability_beta",
+     R"({"alpha_a":30.0,"beta_a":70.0,"alpha_b":25.0,"beta_b":75.0})", "prob_a_greater"},
     {"a title before a colon does not name the list after the words that do",
      "Stratified sample: weights 0.5, 0.3, 0.2; means 10, 12, 15; sds 2, 3, 4; sizes 20, 15, 10. What is the "
      "stratified estimate?",

@@ -214,6 +214,43 @@ std::optional<std::vector<Token>> purpose_question(const std::vector<Token>& tok
     return std::nullopt;
 }
 
+// "P(B > A)", "P(lambda_2 > lambda_1)": a comparison in notation, by the labels after any prefix
+// ("p_B" is B), greater first. Each written once, or none.
+struct Comparison {
+    std::string greater, lesser;
+    bool operator==(const Comparison&) const = default;
+};
+
+std::vector<Comparison> comparisons_in(const std::vector<Token>& tokens) {
+    const auto label = [](const Token& t) {
+        const auto cut = t.text.rfind('_');
+        return cut == std::string::npos ? t.text : t.text.substr(cut + 1);
+    };
+    std::vector<Comparison> out;
+    for (std::size_t i = 0; i + 5 < tokens.size(); ++i) {
+        if (tokens[i].text != "p" || tokens[i + 1].raw != "(" || tokens[i + 1].spaced ||
+            tokens[i + 2].kind != TokenKind::Word || tokens[i + 4].kind != TokenKind::Word || tokens[i + 5].raw != ")")
+            continue;
+        const std::string& op = tokens[i + 3].raw;
+        if (op == ">") out.push_back({label(tokens[i + 2]), label(tokens[i + 4])});
+        if (op == "<") out.push_back({label(tokens[i + 4]), label(tokens[i + 2])});
+    }
+    return out;
+}
+
+std::optional<std::string> compared_output(const Capability& capability, const std::vector<Token>& tokens) {
+    const auto asked = comparisons_in(tokens);
+    if (asked.size() != 1) return std::nullopt;
+    std::optional<std::string> found;
+    for (const auto& out : capability.outputs) {
+        const auto said = comparisons_in(tokenize_text(out.meaning));
+        if (std::find(said.begin(), said.end(), asked[0]) == said.end()) continue;
+        if (found) return std::nullopt;
+        found = out.symbol;
+    }
+    return found;
+}
+
 bool orders_into(const std::vector<Token>& tokens) {
     const auto [v, e] = find_question_verb(tokens);
     if (v >= tokens.size() || tokens[v].kind != TokenKind::Word || !is_imperative_verb(tokens[v].text)) return false;
@@ -228,6 +265,10 @@ void check_target(PlacementState& state) {
     auto& reading = state.reading;
     if (state.notation_target) {  // written in the question's own notation, so named exactly
         reading.target = state.notation_target;
+        return;
+    }
+    if ((reading.target = compared_output(state.capability, state.tokens))) {
+        state.notation_target = reading.target;
         return;
     }
     if (const auto purpose = purpose_question(state.tokens))
