@@ -480,6 +480,12 @@ const std::vector<Answered> kAnswered = {
     {"the asked result written as a comparison in notation, its labels past their prefixes",
      "P(A > B) if p_A ~ Beta(30, 70) and p_B ~ Beta(25, 75)?", "ab_test_probability_beta",
      R"({"alpha_a":30.0,"beta_a":70.0,"alpha_b":25.0,"beta_b":75.0})", "prob_a_greater"},
+    {"'23 of its 25 attempts': a count of its whole past a possessive",
+     "The pump started on 23 of its 25 attempts. By the rule of succession, what is the chance it starts next time?",
+     "rule_of_succession", R"({"successes":23,"trials":25})", "p_next"},
+    {"numbers set apart by spaces alone are one list",
+     "gamma prior shape 2 rate 1 on a poisson rate, observed counts 3 0 4 2. MAP estimate of the rate?",
+     "map_gamma_poisson", R"({"shape":2.0,"rate":1.0,"counts":[3.0,0.0,4.0,2.0]})", "map"},
     {"a title before a colon does not name the list after the words that do",
      "Stratified sample: weights 0.5, 0.3, 0.2; means 10, 12, 15; sds 2, 3, 4; sizes 20, 15, 10. What is the "
      "stratified estimate?",

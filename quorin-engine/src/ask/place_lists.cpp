@@ -101,6 +101,16 @@ std::vector<std::size_t> number_run(const std::vector<Token>& tokens, const std:
                           tokens[first + 3].kind == TokenKind::Number && labelled_at(first + 3);
     std::vector<std::string> labels;
     if (labelled) labels.push_back(tokens[first + 1].text);
+    // "counts 4 6 2 5 3": numbers set apart by spaces alone, at least three in a row.
+    if (!percent && !unit_span && !labelled && first + 2 < n && tokens[first + 1].kind == TokenKind::Number &&
+        tokens[first + 2].kind == TokenKind::Number && tokens[first + 1].spaced && tokens[first + 2].spaced) {
+        for (std::size_t q = first + 1; q < n && tokens[q].kind == TokenKind::Number && tokens[q].spaced && !used[q];
+             ++q) {
+            if (run.size() == kMaxRunNumbers) break;
+            run.push_back(q);
+        }
+        return run;
+    }
     for (;;) {
         std::size_t q = run.back() + 1;
         if (percent) ++q;

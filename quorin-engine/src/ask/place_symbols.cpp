@@ -228,10 +228,16 @@ void place_out_of(PlacementState& state) {
         const bool from = (tokens[j].text == "from" || tokens[j].text == "among" ||
                            (tokens[j].text == "in" && trials_after(j + 2))) &&
                           j == i + 2;
-        if (j + 1 >= tokens.size() || (tokens[j].text != "of" && !from) || tokens[j + 1].kind != TokenKind::Number ||
-            state.used_tokens[j + 1])
+        // "17 of its 18 attempts": a possessive before the whole.
+        const bool possessive = j + 2 < tokens.size() && tokens[j].text == "of" &&
+                                (tokens[j + 1].text == "its" || tokens[j + 1].text == "her" ||
+                                 tokens[j + 1].text == "his" || tokens[j + 1].text == "their" ||
+                                 tokens[j + 1].text == "my" || tokens[j + 1].text == "our");
+        const std::size_t whole = possessive ? j + 2 : j + 1;
+        if (whole >= tokens.size() || (tokens[j].text != "of" && !from) || tokens[whole].kind != TokenKind::Number ||
+            state.used_tokens[whole])
             continue;
-        const std::size_t t = j + 1;
+        const std::size_t t = whole;
         // "3 of 150" alone, without "out", only right after the count: "2 of the 5" is no fraction.
         if (!from && tokens[j - 1].text != "out" && j != i + 1) continue;
         // "the 5th of 10" or "3 of 4.5%" is no count out of trials.
