@@ -339,3 +339,6 @@ MEANINGS[("monte_carlo_sample_size", "out", "draws")] = "required number of Mont
 KEYWORDS["stratified_sampling_estimate"] += ["stratified survey estimate"]
 MEANINGS[("control_variate_estimate", "in", "control_mean")] = "known mean of the control variate"
 KEYWORDS["kl_divergence_beta"] += ["information gained going from prior to posterior"]
+KEYWORDS["beta_binomial_credible_interval"] += ["equal-tailed credible interval for a proportion"]
+KEYWORDS["gamma_poisson_credible_interval"] += ["equal-tailed credible interval for a Poisson rate"]
+MEANINGS[("monte_carlo_sample_size", "in", "sigma")] = "standard deviation (sigma) of one draw, run or simulation (> 0)"

@@ -1046,9 +1046,9 @@ constexpr int kTuningTwoFloor = 54;
 constexpr int kTuningThreeFloor = 40;
 constexpr int kSetFourFloor = 35;
 constexpr int kSetFiveFloor = 48;
-constexpr int kSetSixFloor = 31;
+constexpr int kSetSixFloor = 32;
 constexpr int kSetSevenFloor = 47;
-constexpr int kSetEightFloor = 48;
+constexpr int kSetEightFloor = 50;
 constexpr int kSetNineFloor = 18;
 
 enum class Verdict { Answered, Refused, Wrong };
