@@ -486,6 +486,9 @@ const std::vector<Answered> kAnswered = {
     {"numbers set apart by spaces alone are one list",
      "gamma prior shape 2 rate 1 on a poisson rate, observed counts 3 0 4 2. MAP estimate of the rate?",
      "map_gamma_poisson", R"({"shape":2.0,"rate":1.0,"counts":[3.0,0.0,4.0,2.0]})", "map"},
+    {"an operation written in the asked result's own meaning names it: the uncertainty of a/b",
+     "a = 6.0 ± 0.2 and b = 2.0 ± 0.1 with correlation 0.3 between them. What is the uncertainty of a/b?",
+     "uncertainty_product_correlated", R"({"a":6.0,"ua":0.2,"b":2.0,"ub":0.1,"rho":0.3})", "u_quotient"},
     {"a title before a colon does not name the list after the words that do",
      "Stratified sample: weights 0.5, 0.3, 0.2; means 10, 12, 15; sds 2, 3, 4; sizes 20, 15, 10. What is the "
      "stratified estimate?",

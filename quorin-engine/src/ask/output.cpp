@@ -141,6 +141,7 @@ const OutputDecl* only_plural_output(const std::vector<const OutputDecl*>& outpu
 std::optional<std::string> asked_output(const Capability& c, const std::vector<Token>& tokens) {
     if (auto starred = starred_output(c, tokens)) return starred;
     if (auto signed_name = signed_output(c, tokens)) return signed_name;
+    if (auto written = expression_output(c, tokens)) return written;
     const auto [v, e] = find_question_verb(tokens);
     const auto head = asked_phrase(tokens);
     const auto asked = asked_words(head);
@@ -309,6 +310,36 @@ std::optional<std::string> starred_output(const Capability& capability, const st
             if (to_lower(out.symbol) == symbol) return out.symbol;
     }
     return std::nullopt;
+}
+
+std::optional<std::string> expression_output(const Capability& capability, const std::vector<Token>& tokens) {
+    // "the uncertainty of a/b": an operation on two names, in the asked clause, that exactly one
+    // output's meaning writes.
+    // Of several that write it ("quotient a/b", "uncertainty of the quotient, u(a/b)"), the one
+    // the asked word names.
+    const auto [v, e] = find_question_verb(tokens);
+    std::vector<const OutputDecl*> writing;
+    for (std::size_t i = v + 1; i + 1 < e && i + 1 < tokens.size(); ++i) {
+        const std::string& op = tokens[i].raw;
+        if ((op != "/" && op != "*" && op != "+") || tokens[i - 1].kind != TokenKind::Word ||
+            tokens[i + 1].kind != TokenKind::Word)
+            continue;
+        const std::string expression = tokens[i - 1].text + op + tokens[i + 1].text;
+        for (const auto& out : capability.outputs) {
+            std::string meaning = to_lower(out.meaning);
+            std::erase(meaning, ' ');
+            if (meaning.find(expression) != std::string::npos &&
+                std::find(writing.begin(), writing.end(), &out) == writing.end())
+                writing.push_back(&out);
+        }
+    }
+    if (writing.size() > 1) {
+        const auto asked = asked_words(asked_phrase(tokens));
+        if (asked.empty()) return std::nullopt;
+        std::erase_if(writing, [&](const OutputDecl* o) { return !output_word_set(*o).contains(asked.front()); });
+    }
+    if (writing.size() != 1) return std::nullopt;
+    return writing.front()->symbol;
 }
 
 bool asked_by_symbol(const std::vector<Token>& tokens, std::string_view symbol) {

@@ -37,6 +37,8 @@ std::vector<std::size_t> outputs_named_by(const Capability& capability, const st
 // The symbol of the output the question asks for, or nothing.
 std::optional<std::string> asked_output(const Capability& capability, const std::vector<Token>& tokens);
 // The asked phrase is the output's own symbol and nothing else ("what is BF10?").
+// The output whose meaning writes an operation asked in the question: "the uncertainty of a/b".
+std::optional<std::string> expression_output(const Capability& capability, const std::vector<Token>& tokens);
 bool asked_by_symbol(const std::vector<Token>& tokens, std::string_view symbol);
 // An output written with a star for its "_star" symbol ("mu*" for mu_star), if the question has one.
 // "LR-": an output named with its sign.

@@ -127,9 +127,17 @@ std::optional<std::string> other_capability_word(const PlacementState& state, st
                 if (i == 0 || i + 1 >= tokens.size() || tokens[i - 1].kind != TokenKind::Word ||
                     tokens[i + 1].kind != TokenKind::Word)
                     return false;
-                const std::string expression = tokens[i - 1].text + " " + tok.raw + " " + tokens[i + 1].text;
-                return std::any_of(state.capability.outputs.begin(), state.capability.outputs.end(),
-                                   [&](const OutputDecl& o) { return to_lower(o.meaning).find(expression) != std::string::npos; });
+                // Spaces apart: "a/b" is "a / b".
+                const auto unspaced = [](std::string text) {
+                    std::erase(text, ' ');
+                    return text;
+                };
+                const std::string expression = tokens[i - 1].text + tok.raw + tokens[i + 1].text;
+                // Only the asked result's own: "a/b" asks for the quotient, not the product.
+                return std::any_of(state.capability.outputs.begin(), state.capability.outputs.end(), [&](const OutputDecl& o) {
+                    return state.reading.target == o.symbol &&
+                           unspaced(to_lower(o.meaning)).find(expression) != std::string::npos;
+                });
             };
             if ((tok.raw == "/" || tok.raw == "+" || (tok.raw == "*" && !star) || (tok.raw == "|" && !double_bar)) &&
                 !written_here())
