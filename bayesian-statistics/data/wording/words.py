@@ -342,5 +342,5 @@ KEYWORDS["kl_divergence_beta"] += ["information gained going from prior to poste
 KEYWORDS["beta_binomial_credible_interval"] += ["equal-tailed credible interval for a proportion"]
 KEYWORDS["gamma_poisson_credible_interval"] += ["equal-tailed credible interval for a Poisson rate"]
 MEANINGS[("monte_carlo_sample_size", "in", "sigma")] = "standard deviation (sigma) of one draw, run or simulation (> 0)"
-MEANINGS[("diagnostic_test_predictive_values", "out", "false_discovery_rate")] = "false discovery rate, the fraction of positive results that are false positives, 1 − PPV"
-MEANINGS[("diagnostic_test_predictive_values", "out", "false_omission_rate")] = "false omission rate, the fraction of negative results that are false negatives, 1 − NPV"
+MEANINGS[("diagnostic_test_predictive_values", "out", "false_discovery_rate")] = "fraction of positive results that are false positives (false discovery rate), 1 − PPV"
+MEANINGS[("diagnostic_test_predictive_values", "out", "false_omission_rate")] = "fraction of negative results that are false negatives (false omission rate), 1 − NPV"

@@ -1047,7 +1047,7 @@ constexpr int kTuningThreeFloor = 40;
 constexpr int kSetFourFloor = 35;
 constexpr int kSetFiveFloor = 48;
 constexpr int kSetSixFloor = 32;
-constexpr int kSetSevenFloor = 48;
+constexpr int kSetSevenFloor = 49;
 constexpr int kSetEightFloor = 50;
 constexpr int kSetNineFloor = 18;
 
