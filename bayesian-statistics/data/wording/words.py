@@ -344,3 +344,5 @@ KEYWORDS["gamma_poisson_credible_interval"] += ["equal-tailed credible interval 
 MEANINGS[("monte_carlo_sample_size", "in", "sigma")] = "standard deviation (sigma) of one draw, run or simulation (> 0)"
 MEANINGS[("diagnostic_test_predictive_values", "out", "false_discovery_rate")] = "fraction of positive results that are false positives (false discovery rate), 1 − PPV"
 MEANINGS[("diagnostic_test_predictive_values", "out", "false_omission_rate")] = "fraction of negative results that are false negatives (false omission rate), 1 − NPV"
+MEANINGS[("posterior_model_probabilities", "out", "best_probability")] = "posterior probability of the most probable (best) model"
+MEANINGS[("posterior_model_probabilities", "out", "best_model")] = "number of the most probable (best) model"

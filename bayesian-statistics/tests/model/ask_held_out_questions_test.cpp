@@ -1041,11 +1041,11 @@ const std::vector<Question> kSetNine = {
 
 // What the reader reached when this was last measured: it may only grow.
 constexpr int kTuningFloor = 58;
-constexpr int kHeldOutFloor = 42;
+constexpr int kHeldOutFloor = 43;
 constexpr int kTuningTwoFloor = 54;
 constexpr int kTuningThreeFloor = 40;
 constexpr int kSetFourFloor = 35;
-constexpr int kSetFiveFloor = 48;
+constexpr int kSetFiveFloor = 49;
 constexpr int kSetSixFloor = 32;
 constexpr int kSetSevenFloor = 49;
 constexpr int kSetEightFloor = 50;

@@ -489,6 +489,10 @@ const std::vector<Answered> kAnswered = {
     {"an operation written in the asked result's own meaning names it: the uncertainty of a/b",
      "a = 6.0 ± 0.2 and b = 2.0 ± 0.1 with correlation 0.3 between them. What is the uncertainty of a/b?",
      "uncertainty_product_correlated", R"({"a":6.0,"ua":0.2,"b":2.0,"ub":0.1,"rho":0.3})", "u_quotient"},
+    {"'against' ends what the asked result is of",
+     "45 successes out of 80 trials. Compute the Bayes factor of the alternative against the point null p = 0.5, using "
+     "a Beta(1, 1) prior on p under the alternative.",
+     "bayes_factor_point_null_binomial", R"({"successes":45,"trials":80,"p0":0.5,"alpha":1.0,"beta":1.0})", "bf10"},
     {"a title before a colon does not name the list after the words that do",
      "Stratified sample: weights 0.5, 0.3, 0.2; means 10, 12, 15; sds 2, 3, 4; sizes 20, 15, 10. What is the "
      "stratified estimate?",

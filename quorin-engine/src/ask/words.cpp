@@ -25,6 +25,7 @@ bool is_phrase_break_word(std::string_view w) {
          "while",  "as",   "than",   "and",    "or",     "is",    "are",    "was",   "were",   "be",       "will",
          "does",   "do",   "would",  "should", "can",    "could", "must",   "has",   "have",   "had",      "about",
          "around", "over", "across", "among",  "within", "per",   "versus", "vs",    "into",   "onto",     "through",
+         "against",
          // Verbs that end the asked noun phrase: "which beta prior matches that?"
          "matches", "encodes", "corresponds", "fits", "describes", "represents", "yields", "gives", "makes", "gets",
          "match", "encode", "correspond",
