@@ -346,3 +346,7 @@ MEANINGS[("diagnostic_test_predictive_values", "out", "false_discovery_rate")] =
 MEANINGS[("diagnostic_test_predictive_values", "out", "false_omission_rate")] = "fraction of negative results that are false negatives (false omission rate), 1 − NPV"
 MEANINGS[("posterior_model_probabilities", "out", "best_probability")] = "posterior probability of the most probable (best) model"
 MEANINGS[("posterior_model_probabilities", "out", "best_model")] = "number of the most probable (best) model"
+KEYWORDS["ab_test_probability_beta"] += ["probability that variant B converts better than A"]
+KEYWORDS["gamma_poisson_predictive"] += ["probability of scoring k goals (events) in the next match"]
+KEYWORDS["beta_binomial_credible_interval"] += ["credible interval for the probability of heads or success"]
+KEYWORDS["beta_binomial_posterior"] += ["posterior mean of a click-through or conversion rate"]

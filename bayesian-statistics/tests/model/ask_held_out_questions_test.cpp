@@ -387,8 +387,9 @@ const std::vector<Question> kTuningThree = {
     {"uncertainty propagation", "Kinetic energy E = 0.5 m v^2, with m = 2.00 kg (standard uncertainty 0.02 kg) and v = 3.0 m/s (standard uncertainty 0.1 m/s). What is the uncertainty of E?", "uncertainty_power_law", R"({"coefficient":0.5,"values":[2.0,3.0],"exponents":[1,2],"uncertainties":[0.02,0.1]})", ""},
 };
 
-// A fourth set, written the same way after the tuning and not tuned on: a second figure of how the
-// reader does on questions it has not seen. (Its one wrong answer, an older fault, was mended.)
+// A fourth set, written the same way after the tuning. It was kept untuned for a while, a second
+// figure of how the reader does on questions it has not seen, and is tuned on since set nine took
+// that place. (Its one wrong answer, an older fault, was mended.)
 const std::vector<Question> kSetFour = {
     {"Bayes' theorem and conditional probability", "It rains on 20% of days in April. On rainy days the morning is cloudy 85% of the time, on dry days 30% of the time. This morning is cloudy, so what's the probability it rains today?", "bayes_theorem", R"({"p_a":0.2,"p_b_given_a":0.85,"p_b_given_not_a":0.3})", ""},
     {"Bayes' theorem and conditional probability", "A screening test has sensitivity 92% and specificity 97%, and the disease affects 1 in 500 people. What is the negative predictive value?", "diagnostic_test_predictive_values", R"({"prevalence":0.002,"sensitivity":0.92,"specificity":0.97})", "npv"},
@@ -1041,10 +1042,10 @@ const std::vector<Question> kSetNine = {
 
 // What the reader reached when this was last measured: it may only grow.
 constexpr int kTuningFloor = 58;
-constexpr int kHeldOutFloor = 43;
+constexpr int kHeldOutFloor = 44;
 constexpr int kTuningTwoFloor = 54;
 constexpr int kTuningThreeFloor = 40;
-constexpr int kSetFourFloor = 35;
+constexpr int kSetFourFloor = 40;
 constexpr int kSetFiveFloor = 49;
 constexpr int kSetSixFloor = 32;
 constexpr int kSetSevenFloor = 49;
@@ -1139,7 +1140,7 @@ void expect_set(const std::vector<Question>& set, const char* name, int floor) {
 TEST(HeldOutQuestions, TuningHalf) { expect_set(kTuning, "tuning", kTuningFloor); }
 TEST(HeldOutQuestions, TuningSetTwo) { expect_set(kTuningTwo, "tuning two", kTuningTwoFloor); }
 TEST(HeldOutQuestions, TuningSetThree) { expect_set(kTuningThree, "tuning three", kTuningThreeFloor); }
-TEST(HeldOutQuestions, SetFourNeverTunedOn) { expect_set(kSetFour, "set four", kSetFourFloor); }
+TEST(HeldOutQuestions, TuningSetFour) { expect_set(kSetFour, "set four", kSetFourFloor); }
 TEST(HeldOutQuestions, TuningSetFive) { expect_set(kSetFive, "set five", kSetFiveFloor); }
 TEST(HeldOutQuestions, TuningSetSix) { expect_set(kSetSix, "set six", kSetSixFloor); }
 TEST(HeldOutQuestions, TuningSetSeven) { expect_set(kSetSeven, "set seven", kSetSevenFloor); }

@@ -493,6 +493,17 @@ const std::vector<Answered> kAnswered = {
      "45 successes out of 80 trials. Compute the Bayes factor of the alternative against the point null p = 0.5, using "
      "a Beta(1, 1) prior on p under the alternative.",
      "bayes_factor_point_null_binomial", R"({"successes":45,"trials":80,"p0":0.5,"alpha":1.0,"beta":1.0})", "bf10"},
+    {"'Work out' orders", "A test has 75% sensitivity and 92% specificity. Work out its positive and negative likelihood ratios.",
+     "likelihood_ratios", R"({"sensitivity":0.75,"specificity":0.92})", "lr_positive"},
+    {"'Var(y)' says variance",
+     "y = 2 x1 + 1 x2 + 0.5 x1 x2, where x1 has mean 0 and sd 1 and x2 has mean 1 and sd 0.5, independent. What share of "
+     "Var(y) is due to the x1-x2 interaction?",
+     "sobol_indices_interaction_model", R"({"a1":2.0,"a2":1.0,"a12":0.5,"mean1":0.0,"sd1":1.0,"mean2":1.0,"sd2":0.5})",
+     "S12"},
+    {"a row's number before its colon labels the row",
+     "Morris screening with step delta = 0.5: trajectory 1: 1.0, 1.4, 0.9; trajectory 2: 2.0, 2.2, 1.7. Compute mu* for "
+     "each input.",
+     "morris_elementary_effects", R"({"outputs":[[1.0,1.4,0.9],[2.0,2.2,1.7]],"delta":0.5})", "mu_star"},
     {"a title before a colon does not name the list after the words that do",
      "Stratified sample: weights 0.5, 0.3, 0.2; means 10, 12, 15; sds 2, 3, 4; sizes 20, 15, 10. What is the "
      "stratified estimate?",

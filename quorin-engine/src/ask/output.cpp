@@ -95,6 +95,7 @@ std::optional<std::string> ordinal_input(std::string_view ordinal, std::string_v
 std::string asked_synonym(std::string folded) {
     if (folded == "likely" || folded == "probable" || folded == "chance") return "probability";
     if (folded == "wide") return "width";  // "how wide is the interval"
+    if (folded == "var") return "variance";  // "Var(y)"
     return folded;
 }
 

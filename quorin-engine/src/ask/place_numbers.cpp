@@ -293,6 +293,13 @@ void place_numbers(PlacementState& state) {
             state.used_tokens[p] = true;
             continue;
         }
+        // "trajectory 1: 3.0, 3.5, 2.8": a row's number before its colon labels it.
+        if (p > 0 && p + 2 < tokens.size() && tokens[p - 1].kind == TokenKind::Word && tokens[p + 1].raw == ":" &&
+            !tokens[p + 1].spaced && tokens[p + 2].spaced && tokens[p + 2].kind == TokenKind::Number &&
+            state.used_tokens[p + 2] && exact_whole_number(tokens[p].raw)) {
+            state.used_tokens[p] = true;
+            continue;
+        }
         // "20%", "20 percent", "12 percentage points", "2 in 1000".
         const std::size_t share_span = share_after(tokens, p);
         const std::size_t percent_span = share_span ? share_span : percent_after(tokens, p);

@@ -46,7 +46,9 @@ bool is_phrase_filler_word(std::string_view w) {
                    {"a",        "is",        "an",        "be",          "are",          "was",    "the",    "its",
                     "new",      "were",      "this",      "that",        "will",         "much",   "many",   "their",
                     "these",    "would",     "value",     "exact",       "total",        "values", "needed", "required",
-                    "expected", "resulting", "numerical", "approximate", "corresponding"});
+                    "expected", "resulting", "numerical", "approximate", "corresponding",
+                    // "Work out its likelihood ratios"
+                    "out"});
 }
 
 bool is_phrase_connector(std::string_view w) { return in_list(w, {"of", "in", "for", "about", "around"}); }
@@ -67,7 +69,7 @@ bool is_question_verb(std::string_view w) {
 
 bool is_imperative_verb(std::string_view w) {
     return in_list(w, {"use", "turn", "apply", "match", "update", "elicit", "combine", "convert", "summarize",
-                       "propagate", "approximate", "need", "want", "fit", "derive"});
+                       "propagate", "approximate", "need", "want", "fit", "derive", "work"});
 }
 
 bool is_statement_opener(std::string_view w) {
