@@ -350,3 +350,4 @@ KEYWORDS["ab_test_probability_beta"] += ["probability that variant B converts be
 KEYWORDS["gamma_poisson_predictive"] += ["probability of scoring k goals (events) in the next match"]
 KEYWORDS["beta_binomial_credible_interval"] += ["credible interval for the probability of heads or success"]
 KEYWORDS["beta_binomial_posterior"] += ["posterior mean of a click-through or conversion rate"]
+MEANINGS[("bayes_factor_point_null_binomial", "in", "p0")] = "success probability under H0, the point null value (exactly p0)"

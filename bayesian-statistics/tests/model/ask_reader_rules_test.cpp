@@ -504,6 +504,15 @@ const std::vector<Answered> kAnswered = {
      "Morris screening with step delta = 0.5: trajectory 1: 1.0, 1.4, 0.9; trajectory 2: 2.0, 2.2, 1.7. Compute mu* for "
      "each input.",
      "morris_elementary_effects", R"({"outputs":[[1.0,1.4,0.9],[2.0,2.2,1.7]],"delta":0.5})", "mu_star"},
+    {"values labelled 'under the first', 'under the second', ... in that order are one list",
+     "Three hypotheses have prior probabilities 0.6, 0.3 and 0.1. The data have likelihood 0.2 under the first, 0.5 "
+     "under the second and 0.9 under the third. What are the posterior probabilities of the three hypotheses?",
+     "discrete_bayes_posterior", R"({"priors":[0.6,0.3,0.1],"likelihoods":[0.2,0.5,0.9]})", "posterior"},
+    {"'16 observations have mean 51': the observations are the sample",
+     "Known sigma = 4, and 16 observations have mean 51. The prior for mu is normal with mean 50 and standard deviation "
+     "2. What is the posterior mean?",
+     "normal_normal_summary", R"({"prior_mean":50.0,"prior_sd":2.0,"sigma":4.0,"sample_mean":51.0,"n":16})",
+     "posterior_mean"},
     {"a title before a colon does not name the list after the words that do",
      "Stratified sample: weights 0.5, 0.3, 0.2; means 10, 12, 15; sds 2, 3, 4; sizes 20, 15, 10. What is the "
      "stratified estimate?",

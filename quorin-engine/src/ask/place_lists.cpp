@@ -1,6 +1,7 @@
 // Lists stated in a question: bracketed or parenthesised groups and runs of numbers, given to
 // the capability's list inputs by the words before them, or else in order.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <string>
@@ -89,18 +90,32 @@ std::vector<std::size_t> number_run(const std::vector<Token>& tokens, const std:
     if (!percent)
         if (const auto unit = scan_unit_after(tokens, n, first); unit && unit->span == 1) unit_span = 1;
     // "10 red, 4 green and 6 blue": every number names what it counts by a word of its own, each
-    // word different.
-    const auto labelled_at = [&](std::size_t q) {
-        return q + 1 < n && tokens[q + 1].kind == TokenKind::Word && tokens[q + 1].spaced &&
-               !is_phrase_break_word(tokens[q + 1].text) && !scan_unit_after(tokens, n, q) &&
-               (q + 2 >= n || tokens[q + 2].raw == "," || tokens[q + 2].text == "and" ||
-                is_clause_end_symbol(tokens[q + 2]));
+    // word different. "0.1 under the first, 0.4 under the second and 0.7 under the third": by
+    // ordinals, in their order.
+    static constexpr std::array<std::string_view, 5> kOrdinals = {"first", "second", "third", "fourth", "fifth"};
+    const auto ends_label = [&](std::size_t at) {
+        return at >= n || tokens[at].raw == "," || tokens[at].text == "and" || is_clause_end_symbol(tokens[at]);
     };
-    const bool labelled = !percent && !unit_span && labelled_at(first) && first + 3 < n &&
-                          (tokens[first + 2].raw == "," || tokens[first + 2].text == "and") &&
-                          tokens[first + 3].kind == TokenKind::Number && labelled_at(first + 3);
+    const auto label_span = [&](std::size_t q) -> std::size_t {
+        if (q + 1 >= n || tokens[q + 1].kind != TokenKind::Word || !tokens[q + 1].spaced || scan_unit_after(tokens, n, q))
+            return 0;
+        const std::string& w = tokens[q + 1].text;
+        if (q + 3 < n && (w == "under" || w == "for" || w == "in" || w == "on" || w == "from" || w == "with") &&
+            tokens[q + 2].text == "the" &&
+            std::find(kOrdinals.begin(), kOrdinals.end(), tokens[q + 3].text) != kOrdinals.end() && ends_label(q + 4))
+            return 3;
+        if (!is_phrase_break_word(w) && ends_label(q + 2)) return 1;
+        return 0;
+    };
+    const auto label_of = [&](std::size_t q) { return tokens[q + label_span(q)].text; };
+    const std::size_t first_span = percent || unit_span ? 0 : label_span(first);
+    const bool labelled = first_span > 0 && first + first_span + 2 < n &&
+                          (tokens[first + first_span + 1].raw == "," || tokens[first + first_span + 1].text == "and") &&
+                          tokens[first + first_span + 2].kind == TokenKind::Number &&
+                          label_span(first + first_span + 2) == first_span &&
+                          (first_span == 1 || label_of(first) == kOrdinals[0]);
     std::vector<std::string> labels;
-    if (labelled) labels.push_back(tokens[first + 1].text);
+    if (labelled) labels.push_back(label_of(first));
     // "counts 4 6 2 5 3": numbers set apart by spaces alone, at least three in a row.
     if (!percent && !unit_span && !labelled && first + 2 < n && tokens[first + 1].kind == TokenKind::Number &&
         tokens[first + 2].kind == TokenKind::Number && tokens[first + 1].spaced && tokens[first + 2].spaced) {
@@ -118,7 +133,7 @@ std::vector<std::size_t> number_run(const std::vector<Token>& tokens, const std:
             if (q >= n || tokens[q].raw != tokens[first + 1].raw) break;
             ++q;
         }
-        if (labelled) ++q;
+        if (labelled) q += first_span;
         bool passed = false;
         if (q < n && tokens[q].raw == ",") {
             ++q;
@@ -139,10 +154,11 @@ std::vector<std::size_t> number_run(const std::vector<Token>& tokens, const std:
             tokens[q + 1].raw != tokens[first + 1].raw && scan_unit_after(tokens, n, q))
             break;
         if (labelled) {
-            if (!labelled_at(q) ||
-                std::find(labels.begin(), labels.end(), tokens[q + 1].text) != labels.end())
+            if (label_span(q) != first_span || std::find(labels.begin(), labels.end(), label_of(q)) != labels.end())
                 break;
-            labels.push_back(tokens[q + 1].text);
+            if (first_span == 3 && (labels.size() >= kOrdinals.size() || label_of(q) != kOrdinals[labels.size()]))
+                break;
+            labels.push_back(label_of(q));
         }
         if (run.size() == kMaxRunNumbers) break;
         run.push_back(q);

@@ -225,6 +225,9 @@ std::optional<std::string> owner_with_has(const std::vector<Token>& tokens, std:
                 if (o.kind != TokenKind::Word) return std::nullopt;
                 for (const char* w : {"sample", "prior", "posterior"})
                     if (o.text == w) return fold_word(w);
+                // "25 observations have mean 104": the data are the sample.
+                for (const char* w : {"observations", "measurements", "readings"})
+                    if (o.text == w) return std::string("sample");
             }
             return std::nullopt;
         }
