@@ -1045,11 +1045,11 @@ constexpr int kTuningFloor = 58;
 constexpr int kHeldOutFloor = 44;
 constexpr int kTuningTwoFloor = 54;
 constexpr int kTuningThreeFloor = 40;
-constexpr int kSetFourFloor = 42;
+constexpr int kSetFourFloor = 43;
 constexpr int kSetFiveFloor = 49;
 constexpr int kSetSixFloor = 32;
 constexpr int kSetSevenFloor = 49;
-constexpr int kSetEightFloor = 50;
+constexpr int kSetEightFloor = 51;
 constexpr int kSetNineFloor = 18;
 
 enum class Verdict { Answered, Refused, Wrong };

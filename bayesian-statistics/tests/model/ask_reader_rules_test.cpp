@@ -513,6 +513,11 @@ const std::vector<Answered> kAnswered = {
      "2. What is the posterior mean?",
      "normal_normal_summary", R"({"prior_mean":50.0,"prior_sd":2.0,"sigma":4.0,"sample_mean":51.0,"n":16})",
      "posterior_mean"},
+    {"'a 2-input model' and 'input 1' count and name the model's inputs",
+     "Morris screening of a 2-input model with step delta = 0.5. Each trajectory lists the output at the base point, "
+     "then after raising input 1, then after raising input 2: trajectory 1: 1.0, 1.4, 0.9; trajectory 2: 2.0, 2.2, "
+     "1.7. Compute mu* for each input.",
+     "morris_elementary_effects", R"({"outputs":[[1.0,1.4,0.9],[2.0,2.2,1.7]],"delta":0.5})", "mu_star"},
     {"a title before a colon does not name the list after the words that do",
      "Stratified sample: weights 0.5, 0.3, 0.2; means 10, 12, 15; sds 2, 3, 4; sizes 20, 15, 10. What is the "
      "stratified estimate?",

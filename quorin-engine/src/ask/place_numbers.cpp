@@ -276,14 +276,28 @@ void place_numbers(PlacementState& state) {
 
     // "Importance sampling with 4 draws: values 1.2, 0.8, 2.5 and 1.9 ...": a whole number before a
     // word, as long as a list the question gives, counts that list's items.
-    std::vector<std::size_t> list_lengths;
+    std::vector<std::size_t> list_lengths, row_lengths;
     for (const auto& [symbol, value] : state.placed_values)
-        if (value.is_json() && value.json().is_array()) list_lengths.push_back(value.json().size());
+        if (value.is_json() && value.json().is_array()) {
+            list_lengths.push_back(value.json().size());
+            for (const auto& row : value.json().items())
+                if (row.is_array()) row_lengths.push_back(row.size());
+        }
     const auto counts_a_list = [&](std::size_t p) {
         const auto n = exact_whole_number(tokens[p].raw);
-        if (!n || *n < 2 || p + 1 >= tokens.size() || tokens[p + 1].kind != TokenKind::Word ||
-            is_phrase_break_word(tokens[p + 1].text))
-            return false;
+        if (!n || *n < 1 || p + 1 >= tokens.size()) return false;
+        // "a 2-input model", "on 2 inputs": the model's inputs, one fewer than the values of a row
+        // that starts from a base point, or as many as a list has.
+        std::size_t w = p + 1;
+        if (tokens[w].raw == "-" && !tokens[w].spaced && w + 1 < tokens.size()) ++w;
+        const std::string noun = fold_word(tokens[w].text);
+        if (tokens[w].kind == TokenKind::Word && (noun == "input" || noun == "variable" || noun == "factor")) {
+            const auto k = static_cast<std::size_t>(*n);
+            for (const std::size_t length : row_lengths)
+                if (length == k + 1) return true;
+            return std::find(list_lengths.begin(), list_lengths.end(), k) != list_lengths.end();
+        }
+        if (*n < 2 || tokens[p + 1].kind != TokenKind::Word || is_phrase_break_word(tokens[p + 1].text)) return false;
         return std::find(list_lengths.begin(), list_lengths.end(), static_cast<std::size_t>(*n)) != list_lengths.end();
     };
 
@@ -293,6 +307,13 @@ void place_numbers(PlacementState& state) {
         if (tokens[p].kind != TokenKind::Number || state.used_tokens[p]) continue;
         if (p > 0 && tokens[p - 1].raw == "^") continue;  // an exponent, as in x^2
         if (counts_a_list(p)) {
+            state.used_tokens[p] = true;
+            continue;
+        }
+        // "after raising input 1, then input 2": a number after "input" names one of the model's.
+        if (p > 0 && tokens[p - 1].kind == TokenKind::Word && exact_whole_number(tokens[p].raw) &&
+            (tokens[p - 1].text == "input" || tokens[p - 1].text == "variable" || tokens[p - 1].text == "factor") &&
+            !row_lengths.empty()) {
             state.used_tokens[p] = true;
             continue;
         }
