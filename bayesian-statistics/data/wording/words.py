@@ -351,3 +351,5 @@ KEYWORDS["gamma_poisson_predictive"] += ["probability of scoring k goals (events
 KEYWORDS["beta_binomial_credible_interval"] += ["credible interval for the probability of heads or success"]
 KEYWORDS["beta_binomial_posterior"] += ["posterior mean of a click-through or conversion rate"]
 MEANINGS[("bayes_factor_point_null_binomial", "in", "p0")] = "success probability under H0, the point null value (exactly p0)"
+KEYWORDS["gamma_poisson_predictive"] += ["probability a team will score k goals in the next match"]
+MEANINGS[("gamma_poisson_predictive", "in", "events")] = "number of events k in the next interval (exactly k)"

@@ -518,6 +518,10 @@ const std::vector<Answered> kAnswered = {
      "then after raising input 1, then after raising input 2: trajectory 1: 1.0, 1.4, 0.9; trajectory 2: 2.0, 2.2, "
      "1.7. Compute mu* for each input.",
      "morris_elementary_effects", R"({"outputs":[[1.0,1.4,0.9],[2.0,2.2,1.7]],"delta":0.5})", "mu_star"},
+    {"'wins' ends the asked noun",
+     "Maximin criterion for the payoff matrix [[30, 5], [12, 10], [40, -20]] (rows = actions). Which action wins?",
+     "decision_criteria_under_uncertainty", R"({"payoffs":[[30,5],[12,10],[40,-20]],"criterion":"maximin"})",
+     "best_action"},
     {"a title before a colon does not name the list after the words that do",
      "Stratified sample: weights 0.5, 0.3, 0.2; means 10, 12, 15; sds 2, 3, 4; sizes 20, 15, 10. What is the "
      "stratified estimate?",
