@@ -522,6 +522,15 @@ const std::vector<Answered> kAnswered = {
      "Maximin criterion for the payoff matrix [[30, 5], [12, 10], [40, -20]] (rows = actions). Which action wins?",
      "decision_criteria_under_uncertainty", R"({"payoffs":[[30,5],[12,10],[40,-20]],"criterion":"maximin"})",
      "best_action"},
+    {"'nothing otherwise' is an outcome of 0 with the rest of the chance",
+     "A gamble pays $500 with probability 0.4 and nothing otherwise. With exponential utility and a risk tolerance of "
+     "$1000, what is its certainty equivalent?",
+     "certainty_equivalent_exponential_utility",
+     R"({"outcomes":[500.0,0.0],"probabilities":[0.4,0.6],"risk_tolerance":1000.0})", "certainty_equivalent"},
+    {"'probability 0.5 each' after the outcomes gives each that chance",
+     "With log utility, what's the certainty equivalent of ending up with wealth 20000 or 80000, probability 0.5 each?",
+     "certainty_equivalent_log_utility", R"({"outcomes":[20000.0,80000.0],"probabilities":[0.5,0.5]})",
+     "certainty_equivalent"},
     {"a title before a colon does not name the list after the words that do",
      "Stratified sample: weights 0.5, 0.3, 0.2; means 10, 12, 15; sds 2, 3, 4; sizes 20, 15, 10. What is the "
      "stratified estimate?",

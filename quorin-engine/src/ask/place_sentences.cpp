@@ -462,12 +462,27 @@ void place_outcome_chances(PlacementState& state) {
         used.push_back(i);
         used.push_back(k);
     }
-    // "wealth 50000 or 150000, each with probability 0.5": the outcomes before, one chance for all.
+    // "pays $1000 with probability 0.6 and nothing otherwise": the rest of the chance pays 0.
+    if (values.size() == 1 && chances.items()[0].as_f64())
+        for (std::size_t e = 1; e < tokens.size(); ++e) {
+            const bool nothing_otherwise = tokens[e].text == "otherwise" &&
+                                           (tokens[e - 1].text == "nothing" ||
+                                            (e + 1 < tokens.size() && tokens[e + 1].text == "nothing"));
+            const double c = *chances.items()[0].as_f64();
+            if (!nothing_otherwise || !(c > 0.0 && c < 1.0)) continue;
+            values.push(json_number_from_double(0.0));
+            chances.push(json_number_from_double(1.0 - c));
+            break;
+        }
+    // "wealth 50000 or 150000, each with probability 0.5" or "..., probability 0.5 each": the
+    // outcomes before, one chance for all.
     if (values.size() == 0)
         for (std::size_t e = 1; e + 3 < tokens.size(); ++e) {
-            if (tokens[e].text != "each" || tokens[e + 1].text != "with" || tokens[e + 2].text != "probability" ||
-                tokens[e + 3].kind != TokenKind::Number || state.used_tokens[e + 3])
-                continue;
+            std::size_t chance = 0;
+            if (tokens[e].text == "each" && tokens[e + 1].text == "with" && tokens[e + 2].text == "probability")
+                chance = e + 3;
+            if (tokens[e].text == "probability" && tokens[e + 2].text == "each") chance = e + 1;
+            if (chance == 0 || tokens[chance].kind != TokenKind::Number || state.used_tokens[chance]) continue;
             std::vector<std::size_t> run;
             std::size_t k = e;
             if (tokens[k - 1].raw == ",") --k;
@@ -483,10 +498,10 @@ void place_outcome_chances(PlacementState& state) {
             if (run.size() < 2) return;
             for (const std::size_t r : run) {
                 values.push(json_number_from_double(tokens[r].value));
-                chances.push(json_number_from_double(tokens[e + 3].value));
+                chances.push(json_number_from_double(tokens[chance].value));
                 used.push_back(r);
             }
-            used.push_back(e + 3);
+            used.push_back(chance);
             break;
         }
     if (values.size() < 2) return;
