@@ -353,3 +353,5 @@ KEYWORDS["beta_binomial_posterior"] += ["posterior mean of a click-through or co
 MEANINGS[("bayes_factor_point_null_binomial", "in", "p0")] = "success probability under H0, the point null value (exactly p0)"
 KEYWORDS["gamma_poisson_predictive"] += ["probability a team will score k goals in the next match"]
 MEANINGS[("gamma_poisson_predictive", "in", "events")] = "number of events k in the next interval (exactly k)"
+# The textbook stories of Bayes' rule, told without its name.
+KEYWORDS["bayes_theorem"] += ["probability an email is spam given a word", "probability a defective part came from a machine"]

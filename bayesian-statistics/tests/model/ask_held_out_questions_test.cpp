@@ -1043,14 +1043,14 @@ const std::vector<Question> kSetNine = {
 // What the reader reached when this was last measured: it may only grow.
 constexpr int kTuningFloor = 58;
 constexpr int kHeldOutFloor = 44;
-constexpr int kTuningTwoFloor = 54;
+constexpr int kTuningTwoFloor = 55;
 constexpr int kTuningThreeFloor = 40;
 constexpr int kSetFourFloor = 45;
-constexpr int kSetFiveFloor = 49;
+constexpr int kSetFiveFloor = 50;
 constexpr int kSetSixFloor = 34;
 constexpr int kSetSevenFloor = 49;
-constexpr int kSetEightFloor = 51;
-constexpr int kSetNineFloor = 18;
+constexpr int kSetEightFloor = 52;
+constexpr int kSetNineFloor = 19;
 
 enum class Verdict { Answered, Refused, Wrong };
 

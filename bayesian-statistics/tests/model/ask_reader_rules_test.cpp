@@ -531,6 +531,10 @@ const std::vector<Answered> kAnswered = {
      "With log utility, what's the certainty equivalent of ending up with wealth 20000 or 80000, probability 0.5 each?",
      "certainty_equivalent_log_utility", R"({"outcomes":[20000.0,80000.0],"probabilities":[0.5,0.5]})",
      "certainty_equivalent"},
+    {"an event's chance told as a story: the lone chance is P(A), the pair P(B|A) then P(B|not A)",
+     "About 20% of my email is spam. The word 'deal' appears in 50% of spam emails but only 5% of normal ones. If an "
+     "email contains 'deal', what's the probability it's spam?",
+     "bayes_theorem", R"({"p_a":0.2,"p_b_given_a":0.5,"p_b_given_not_a":0.05})", "p_a_given_b"},
     {"a title before a colon does not name the list after the words that do",
      "Stratified sample: weights 0.5, 0.3, 0.2; means 10, 12, 15; sds 2, 3, 4; sizes 20, 15, 10. What is the "
      "stratified estimate?",
@@ -543,6 +547,11 @@ const std::vector<Answered> kAnswered = {
 // Notation that belongs to another capability's inputs, or is written twice, or in an order that
 // does not say which is which, never gives an answer.
 const std::vector<const char*> kNotationRefused = {
+    // A story that tells the chance under the other event first.
+    "5% of normal emails contain the word 'deal', compared with 50% of spam emails. About 20% of my email is spam. If "
+    "an email contains 'deal', what's the probability it's spam?",
+    "A spam filter flags 4% of normal emails but catches 90% of spam. About 25% of my email is spam. If a message is "
+    "flagged, what's the probability it's spam?",
     // The labels "rate 1" and "rate 2" are numbers that nothing reads.
     "What is the probability that rate 1 exceeds rate 2 with Gamma(3, 2) and Gamma(5, 4)?",
     // "of X from Y" names the first distribution second.

@@ -32,5 +32,6 @@ void place_labelled_moments(PlacementState& state);     // x1 has mean 1 and sd 
 void place_outcome_chances(PlacementState& state);      // pays $1000 with probability 0.6
 void place_payoff_sentences(PlacementState& state);     // stocks pay 100 if up and -40 if down
 void place_event_probabilities(PlacementState& state);  // P(A) = 0.01, P(B|A) = 0.9
+void place_story_probabilities(PlacementState& state);  // it rains on 30% of days; on rainy days ...
 
 }  // namespace quorin

@@ -789,4 +789,91 @@ void place_event_probabilities(PlacementState& state) {
     state.notation_target = asked;
 }
 
+// "It rains on 30% of days. On rainy days the forecast predicts rain 80% of the time, but on dry
+// days 10% of the time. ... what's the probability it rains?": an event's chance told as a story.
+// Only in this shape: three chances, one alone in its sentence and two in another, the asked
+// clause naming the event; the lone one is P(A), the pair P(B|A) then P(B|not A). The lone
+// sentence and the first of the pair must name the event, and the words right after the second
+// must not, so a story told the other way round stays unread.
+void place_story_probabilities(PlacementState& state) {
+    const auto& tokens = state.tokens;
+    const InputDecl* p_a = number_input(state.capability, "p_a");
+    const InputDecl* given_a = number_input(state.capability, "p_b_given_a");
+    const InputDecl* given_not_a = number_input(state.capability, "p_b_given_not_a");
+    if (!p_a || !given_a || !given_not_a || state.placed_values.contains("p_a")) return;
+    const auto [v, e] = find_question_verb(tokens);
+    if (v >= tokens.size() || tokens[v].kind != TokenKind::Word || !is_question_verb(tokens[v].text)) return;
+    // The asked event: the asked clause's words after "probability" or "chance".
+    std::vector<std::string> event;
+    bool after_head = false;
+    for (std::size_t k = v + 1; k < e && k < tokens.size(); ++k) {
+        if (tokens[k].kind != TokenKind::Word) continue;
+        const std::string w = fold_word(without_apostrophes(tokens[k].text));
+        if (w == "probability" || w == "chance") {
+            after_head = true;
+            continue;
+        }
+        if (after_head && utf8_char_count(w) >= 4 && !is_stop_word(w)) event.push_back(w.substr(0, 4));
+    }
+    if (event.empty()) return;
+    const auto names_event = [&](std::size_t from, std::size_t to) {
+        for (std::size_t k = from; k < to && k < tokens.size(); ++k)
+            if (tokens[k].kind == TokenKind::Word)
+                for (const auto& stem : event)
+                    if (fold_word(without_apostrophes(tokens[k].text)).starts_with(stem)) return true;
+        return false;
+    };
+    // The chances, by sentence; every number in the question must be one.
+    struct Chance {
+        std::size_t number, sentence_start, sentence_end;
+        double value;
+    };
+    std::vector<Chance> chances;
+    std::size_t start = 0;
+    for (std::size_t k = 0; k <= tokens.size(); ++k) {
+        if (k < tokens.size() && !is_clause_end_symbol(tokens[k])) continue;
+        if (k < tokens.size() && tokens[k].raw == ",") continue;
+        for (std::size_t j = start; j < k; ++j) {
+            if (tokens[j].kind == TokenKind::Group) return;
+            if (tokens[j].kind != TokenKind::Number) continue;
+            if (state.used_tokens[j]) return;
+            const bool percent = j + 1 < tokens.size() && tokens[j + 1].raw == "%";
+            const double value = percent ? tokens[j].value / 100.0 : tokens[j].value;
+            if (!(value > 0.0 && value < 1.0)) return;
+            chances.push_back({j, start, k, value});
+        }
+        start = k + 1;
+    }
+    if (chances.size() != 3) return;
+    const Chance* lone = nullptr;
+    const Chance* pair[2] = {nullptr, nullptr};
+    for (const auto& c : chances) {
+        const auto same = std::count_if(chances.begin(), chances.end(),
+                                        [&](const Chance& o) { return o.sentence_start == c.sentence_start; });
+        if (same == 1) {
+            if (lone) return;
+            lone = &c;
+        } else if (same == 2) {
+            (pair[0] ? pair[1] : pair[0]) = &c;
+        } else {
+            return;
+        }
+    }
+    if (!lone || !pair[1] || (lone->sentence_start <= v && v < lone->sentence_end) ||
+        (pair[0]->sentence_start <= v && v < pair[0]->sentence_end))
+        return;
+    const auto after = [&](const Chance& c, std::size_t words) {
+        return std::min(c.sentence_end, c.number + 2 + words);
+    };
+    if (!names_event(lone->sentence_start, lone->sentence_end) ||
+        !names_event(pair[0]->sentence_start, after(*pair[0], 5)) || names_event(pair[1]->number + 1, after(*pair[1], 3)))
+        return;
+    place_read_value(state, *p_a, InputValue::real(lone->value));
+    place_read_value(state, *given_a, InputValue::real(pair[0]->value));
+    place_read_value(state, *given_not_a, InputValue::real(pair[1]->value));
+    for (const auto& c : chances) state.used_tokens[c.number] = true;
+    // The asked clause names the event of the lone chance, given what the pair is about.
+    state.notation_target = "p_a_given_b";
+}
+
 }  // namespace quorin
