@@ -354,4 +354,5 @@ MEANINGS[("bayes_factor_point_null_binomial", "in", "p0")] = "success probabilit
 KEYWORDS["gamma_poisson_predictive"] += ["probability a team will score k goals in the next match"]
 MEANINGS[("gamma_poisson_predictive", "in", "events")] = "number of events k in the next interval (exactly k)"
 # The textbook stories of Bayes' rule, told without its name.
-KEYWORDS["bayes_theorem"] += ["probability an email is spam given a word", "probability a defective part came from a machine"]
+KEYWORDS["bayes_theorem"] += ["probability an email is spam given a word", "probability a defective part came from a machine",
+                              "chance of a sign on rainy days and on dry days"]
