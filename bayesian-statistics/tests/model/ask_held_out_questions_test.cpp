@@ -1046,9 +1046,9 @@ constexpr int kHeldOutFloor = 44;
 constexpr int kTuningTwoFloor = 55;
 constexpr int kTuningThreeFloor = 41;
 constexpr int kSetFourFloor = 46;
-constexpr int kSetFiveFloor = 50;
+constexpr int kSetFiveFloor = 51;
 constexpr int kSetSixFloor = 34;
-constexpr int kSetSevenFloor = 49;
+constexpr int kSetSevenFloor = 50;
 constexpr int kSetEightFloor = 52;
 constexpr int kSetNineFloor = 19;
 

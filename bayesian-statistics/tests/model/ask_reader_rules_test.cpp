@@ -535,6 +535,14 @@ const std::vector<Answered> kAnswered = {
      "About 20% of my email is spam. The word 'deal' appears in 50% of spam emails but only 5% of normal ones. If an "
      "email contains 'deal', what's the probability it's spam?",
      "bayes_theorem", R"({"p_a":0.2,"p_b_given_a":0.5,"p_b_given_not_a":0.05})", "p_a_given_b"},
+    {"the rate asked to be the higher is named before its own distribution",
+     "Store X's weekly rate has posterior Gamma(shape 20, rate 5) and store Y's has Gamma(shape 30, rate 6). How likely "
+     "is it that store Y's rate is the higher one?",
+     "probability_rate_greater_gamma", R"({"shape1":20.0,"rate1":5.0,"shape2":30.0,"rate2":6.0})", "prob_2_greater"},
+    {"the rate asked to be the higher, named by a word of its own",
+     "The north site's rate is Gamma(shape 12, rate 3), the south site's is Gamma(shape 9, rate 3). How likely is it "
+     "that the north site has the higher rate?",
+     "probability_rate_greater_gamma", R"({"shape1":12.0,"rate1":3.0,"shape2":9.0,"rate2":3.0})", "prob_1_greater"},
     {"a title before a colon does not name the list after the words that do",
      "Stratified sample: weights 0.5, 0.3, 0.2; means 10, 12, 15; sds 2, 3, 4; sizes 20, 15, 10. What is the "
      "stratified estimate?",
@@ -547,6 +555,9 @@ const std::vector<Answered> kAnswered = {
 // Notation that belongs to another capability's inputs, or is written twice, or in an order that
 // does not say which is which, never gives an answer.
 const std::vector<const char*> kNotationRefused = {
+    // Which rate is asked to be the higher, the words do not say.
+    "Site one's rate is Gamma(shape 12, rate 3) and site two's is Gamma(shape 9, rate 3). How likely is it that the "
+    "site has the higher rate?",
     // A story that tells the chance under the other event first.
     "5% of normal emails contain the word 'deal', compared with 50% of spam emails. About 20% of my email is spam. If "
     "an email contains 'deal', what's the probability it's spam?",

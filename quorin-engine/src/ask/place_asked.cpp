@@ -2,6 +2,8 @@
 // qualifiers, the asked phrase against the target and the inputs, and the asked words against
 // the capability's own words.
 #include <algorithm>
+#include <cctype>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -252,6 +254,57 @@ std::optional<std::string> compared_output(const Capability& capability, const s
     return found;
 }
 
+// "Clinic A's rate is Gamma(45, 10) and clinic B's is Gamma(38, 9). How likely is it that clinic
+// B's rate is the higher one?": the asked one is named before its own distribution and not before
+// the other. For a capability whose results are the chance that rate 1, or rate 2, is the greater.
+std::optional<std::string> higher_named(const Capability& capability, const std::vector<Token>& tokens) {
+    if (!find_output(capability, "prob_1_greater") || !find_output(capability, "prob_2_greater")) return std::nullopt;
+    std::vector<std::size_t> families;
+    for (std::size_t k = 0; k + 1 < tokens.size(); ++k)
+        if (tokens[k].text == "gamma" && !tokens[k + 1].spaced &&
+            (tokens[k + 1].raw == "(" || tokens[k + 1].kind == TokenKind::Group))
+            families.push_back(k);
+    if (families.size() != 2) return std::nullopt;
+    const auto [v, e] = find_question_verb(tokens);
+    if (v <= families[1]) return std::nullopt;
+    bool compares = false;
+    for (std::size_t k = v; k < e && k < tokens.size(); ++k)
+        for (const char* w : {"higher", "greater", "larger", "bigger", "exceeds", "exceed"})
+            compares = compares || tokens[k].text == w;
+    if (!compares) return std::nullopt;
+    // A name as written, without its "'s": "B's" is "B", "downtown" is "downtown".
+    const auto name = [](const Token& t) {
+        std::string n = t.raw;
+        for (std::string_view s : {"'s", "\u2019s"})
+            if (n.size() > s.size() && n.ends_with(s)) n.resize(n.size() - s.size());
+        return n;
+    };
+    std::size_t first_start = families[0];
+    while (first_start > 0 && !is_clause_end_symbol(tokens[first_start - 1])) --first_start;
+    const auto says = [&](std::size_t from, std::size_t to, const std::string& n) {
+        for (std::size_t k = from; k < to; ++k)
+            if (tokens[k].kind == TokenKind::Word && name(tokens[k]) == n) return true;
+        return false;
+    };
+    const WordSet own = capability_vocabulary(capability);
+    std::optional<std::string> found;
+    for (std::size_t k = v; k < e && k < tokens.size(); ++k) {
+        if (tokens[k].kind != TokenKind::Word) continue;
+        const std::string n = name(tokens[k]);
+        const std::string folded = fold_word(to_lower(n));
+        // A label is a capital letter, or a word that is no word of the capability's own.
+        const bool letter = n.size() == 1 && std::isupper(static_cast<unsigned char>(n[0]));
+        if (!letter && (is_stop_word(folded) || own.contains(folded) || utf8_char_count(folded) < 3)) continue;
+        const bool in_first = says(first_start, families[0], n);
+        const bool in_second = says(families[0] + 1, families[1], n);
+        if (in_first == in_second) continue;
+        const std::string symbol = in_first ? "prob_1_greater" : "prob_2_greater";
+        if (found && *found != symbol) return std::nullopt;
+        found = symbol;
+    }
+    return found;
+}
+
 bool orders_into(const std::vector<Token>& tokens) {
     const auto [v, e] = find_question_verb(tokens);
     if (v >= tokens.size() || tokens[v].kind != TokenKind::Word || !is_imperative_verb(tokens[v].text)) return false;
@@ -266,6 +319,10 @@ void check_target(PlacementState& state) {
     auto& reading = state.reading;
     if (state.notation_target) {  // written in the question's own notation, so named exactly
         reading.target = state.notation_target;
+        return;
+    }
+    if ((reading.target = higher_named(state.capability, state.tokens))) {
+        state.notation_target = reading.target;
         return;
     }
     if ((reading.target = compared_output(state.capability, state.tokens))) {
