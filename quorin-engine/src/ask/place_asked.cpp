@@ -272,12 +272,13 @@ std::optional<std::string> higher_named(const Capability& capability, const std:
         for (const char* w : {"higher", "greater", "larger", "bigger", "exceeds", "exceed"})
             compares = compares || tokens[k].text == w;
     if (!compares) return std::nullopt;
-    // A name as written, without its "'s": "B's" is "B", "downtown" is "downtown".
+    // A name without its "'s": "B's" is "B", "Downtown" is "downtown". A capital letter alone keeps
+    // its case, so that the label "A" is not the article.
     const auto name = [](const Token& t) {
         std::string n = t.raw;
         for (std::string_view s : {"'s", "\u2019s"})
             if (n.size() > s.size() && n.ends_with(s)) n.resize(n.size() - s.size());
-        return n;
+        return n.size() == 1 ? n : to_lower(n);
     };
     std::size_t first_start = families[0];
     while (first_start > 0 && !is_clause_end_symbol(tokens[first_start - 1])) --first_start;
@@ -291,7 +292,7 @@ std::optional<std::string> higher_named(const Capability& capability, const std:
     for (std::size_t k = v; k < e && k < tokens.size(); ++k) {
         if (tokens[k].kind != TokenKind::Word) continue;
         const std::string n = name(tokens[k]);
-        const std::string folded = fold_word(to_lower(n));
+        const std::string folded = fold_word(n);
         // A label is a capital letter, or a word that is no word of the capability's own.
         const bool letter = n.size() == 1 && std::isupper(static_cast<unsigned char>(n[0]));
         if (!letter && (is_stop_word(folded) || own.contains(folded) || utf8_char_count(folded) < 3)) continue;
