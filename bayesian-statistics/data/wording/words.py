@@ -356,3 +356,4 @@ MEANINGS[("gamma_poisson_predictive", "in", "events")] = "number of events k in 
 # The textbook stories of Bayes' rule, told without its name.
 KEYWORDS["bayes_theorem"] += ["probability an email is spam given a word", "probability a defective part came from a machine",
                               "chance of a sign on rainy days and on dry days"]
+MEANINGS[("normal_inverse_gamma_posterior", "in", "kappa0")] = "prior pseudo-observations kappa0 (κ) for the mean (> 0)"
