@@ -357,3 +357,8 @@ MEANINGS[("gamma_poisson_predictive", "in", "events")] = "number of events k in 
 KEYWORDS["bayes_theorem"] += ["probability an email is spam given a word", "probability a defective part came from a machine",
                               "chance of a sign on rainy days and on dry days"]
 MEANINGS[("normal_inverse_gamma_posterior", "in", "kappa0")] = "prior pseudo-observations kappa0 (κ) for the mean (> 0)"
+# Its data are waiting times, which tells it from the gamma-Poisson posterior fed with counts.
+NAMES["gamma_exponential_posterior"] = "Gamma-exponential conjugate posterior for a rate from waiting times"
+KEYWORDS["uncertainty_sum"] += ["uncertainty of a total length of parts stacked end to end"]
+MEANINGS[("sobol_indices_linear_model", "out", "variance")] = "variance of y, the output variance"
+MEANINGS[("sobol_indices_interaction_model", "out", "variance")] = "variance of y, the output variance"

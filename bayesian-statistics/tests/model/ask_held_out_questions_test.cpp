@@ -1046,10 +1046,10 @@ constexpr int kHeldOutFloor = 44;
 constexpr int kTuningTwoFloor = 55;
 constexpr int kTuningThreeFloor = 41;
 constexpr int kSetFourFloor = 46;
-constexpr int kSetFiveFloor = 51;
+constexpr int kSetFiveFloor = 52;
 constexpr int kSetSixFloor = 34;
 constexpr int kSetSevenFloor = 50;
-constexpr int kSetEightFloor = 52;
+constexpr int kSetEightFloor = 53;
 constexpr int kSetNineFloor = 19;
 
 enum class Verdict { Answered, Refused, Wrong };
