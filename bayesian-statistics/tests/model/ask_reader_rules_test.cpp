@@ -543,6 +543,10 @@ const std::vector<Answered> kAnswered = {
      "The north site's rate is Gamma(shape 12, rate 3), the south site's is Gamma(shape 9, rate 3). How likely is it "
      "that the north site has the higher rate?",
      "probability_rate_greater_gamma", R"({"shape1":12.0,"rate1":3.0,"shape2":9.0,"rate2":3.0})", "prob_1_greater"},
+    {"the states' chances written P(label) = value, in order",
+     "Loss matrix with rows a1, a2 and columns theta1, theta2: [[0, 6], [3, 1]]. The posterior gives P(theta1) = 0.25 "
+     "and P(theta2) = 0.75. Find the Bayes action.",
+     "bayes_action_minimum_expected_loss", R"({"losses":[[0,6],[3,1]],"probabilities":[0.25,0.75]})", "bayes_action"},
     {"a title before a colon does not name the list after the words that do",
      "Stratified sample: weights 0.5, 0.3, 0.2; means 10, 12, 15; sds 2, 3, 4; sizes 20, 15, 10. What is the "
      "stratified estimate?",
@@ -555,6 +559,8 @@ const std::vector<Answered> kAnswered = {
 // Notation that belongs to another capability's inputs, or is written twice, or in an order that
 // does not say which is which, never gives an answer.
 const std::vector<const char*> kNotationRefused = {
+    // States' chances that do not sum to 1 are no list of them.
+    "Loss matrix [[0, 6], [3, 1]]. P(theta1) = 0.25 and P(theta2) = 0.85. Find the Bayes action.",
     // Which rate is asked to be the higher, the words do not say.
     "Site one's rate is Gamma(shape 12, rate 3) and site two's is Gamma(shape 9, rate 3). How likely is it that the "
     "site has the higher rate?",

@@ -876,4 +876,36 @@ void place_story_probabilities(PlacementState& state) {
     state.notation_target = "p_a_given_b";
 }
 
+// "P(theta1) = 0.35 and P(theta2) = 0.65", "P(oil) = 0.3, P(dry) = 0.7": the states' chances, each
+// written in notation by its own label, in the order written. They must sum to 1, and go to the
+// capability's one list of state probabilities (or of priors when it has no such list).
+void place_labelled_chances(PlacementState& state) {
+    const auto& tokens = state.tokens;
+    if (number_input(state.capability, "p_a")) return;  // an event's chances, read as such
+    const InputDecl* into = vector_input(state.capability, "probabilities");
+    if (!into) into = vector_input(state.capability, "priors");
+    if (!into || state.placed_values.contains(into->symbol)) return;
+    std::vector<std::string> labels;
+    std::vector<std::size_t> at;
+    JsonValue values = JsonValue::array();
+    double sum = 0.0;
+    for (std::size_t i = 0; i + 5 < tokens.size(); ++i) {
+        if (tokens[i].raw != "P" || tokens[i + 1].raw != "(" || tokens[i + 1].spaced ||
+            tokens[i + 2].kind != TokenKind::Word || tokens[i + 3].raw != ")" || tokens[i + 4].raw != "=" ||
+            tokens[i + 5].kind != TokenKind::Number)
+            continue;
+        if (state.used_tokens[i + 5]) return;
+        if (std::find(labels.begin(), labels.end(), tokens[i + 2].text) != labels.end()) return;
+        const double v = tokens[i + 5].value;
+        if (!(v >= 0.0 && v <= 1.0)) return;
+        labels.push_back(tokens[i + 2].text);
+        at.push_back(i + 5);
+        values.push(json_number_from_double(v));
+        sum += v;
+    }
+    if (labels.size() < 2 || std::fabs(sum - 1.0) > 1e-9) return;
+    place_read_value(state, *into, InputValue::json_value(values));
+    for (const std::size_t k : at) state.used_tokens[k] = true;
+}
+
 }  // namespace quorin

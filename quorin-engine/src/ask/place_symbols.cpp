@@ -652,6 +652,7 @@ void place_notation(PlacementState& state) {
     place_payoff_sentences(state);
     place_event_probabilities(state);
     place_story_probabilities(state);
+    place_labelled_chances(state);
     place_out_of(state);
     place_out_of_next(state);
     place_plus_minus(state);
