@@ -1049,7 +1049,7 @@ constexpr int kSetFourFloor = 46;
 constexpr int kSetFiveFloor = 52;
 constexpr int kSetSixFloor = 34;
 constexpr int kSetSevenFloor = 50;
-constexpr int kSetEightFloor = 54;
+constexpr int kSetEightFloor = 55;
 constexpr int kSetNineFloor = 19;
 
 enum class Verdict { Answered, Refused, Wrong };

@@ -547,6 +547,9 @@ const std::vector<Answered> kAnswered = {
      "Loss matrix with rows a1, a2 and columns theta1, theta2: [[0, 6], [3, 1]]. The posterior gives P(theta1) = 0.25 "
      "and P(theta2) = 0.75. Find the Bayes action.",
      "bayes_action_minimum_expected_loss", R"({"losses":[[0,6],[3,1]],"probabilities":[0.25,0.75]})", "bayes_action"},
+    {"'under H1 mu ~ N(5, 1)': the prior's sd, its mean the null value",
+     "A sample of n = 36 has mean 5.4, with known sigma = 3. H0: mu = 5, and under H1 mu ~ N(5, 1). Find BF10.",
+     "bayes_factor_normal_mean", R"({"sample_mean":5.4,"n":36.0,"sigma":3.0,"mu0":5.0,"prior_sd":1.0})", "bf10"},
     {"a title before a colon does not name the list after the words that do",
      "Stratified sample: weights 0.5, 0.3, 0.2; means 10, 12, 15; sds 2, 3, 4; sizes 20, 15, 10. What is the "
      "stratified estimate?",
@@ -559,6 +562,8 @@ const std::vector<Answered> kAnswered = {
 // Notation that belongs to another capability's inputs, or is written twice, or in an order that
 // does not say which is which, never gives an answer.
 const std::vector<const char*> kNotationRefused = {
+    // A prior under H1 centred away from the null value: this capability centres it there.
+    "A sample of n = 36 has mean 5.4, with known sigma = 3. H0: mu = 5, and under H1 mu ~ N(4, 1). Find BF10.",
     // States' chances that do not sum to 1 are no list of them.
     "Loss matrix [[0, 6], [3, 1]]. P(theta1) = 0.25 and P(theta2) = 0.85. Find the Bayes action.",
     // Which rate is asked to be the higher, the words do not say.

@@ -518,6 +518,22 @@ void place_unit_normal(PlacementState& state) {
             continue;
         }
         if (state.used_tokens[last]) continue;
+        // "under H1 mu ~ N(10, 1)", "a N(0, 1) prior": the prior's mean and sd, where the capability
+        // takes a prior sd, with its prior mean or the null value that is also the prior's mean.
+        if (const InputDecl* prior_sd = number_input(state.capability, "prior_sd"); prior_sd) {
+            bool prior = last + 1 < tokens.size() && tokens[last + 1].text == "prior";
+            for (std::size_t k = i, n = 0; k > 0 && n < 6 && !is_clause_end_symbol(tokens[k - 1]); --k, ++n)
+                prior = prior || tokens[k - 1].text == "prior" || tokens[k - 1].text == "h1" ||
+                        tokens[k - 1].text == "alternative";
+            const InputDecl* prior_mean = number_input(state.capability, "prior_mean");
+            if (!prior_mean) prior_mean = number_input(state.capability, "mu0");
+            if (prior && prior_mean && tokens[i].raw == "N") {
+                place_read_value(state, *prior_mean, InputValue::real(mean));
+                place_read_value(state, *prior_sd, InputValue::real(1.0));
+                state.used_tokens[last] = true;
+                continue;
+            }
+        }
         const InputDecl* plain[2] = {number_input(state.capability, "mean"), number_input(state.capability, "sd")};
         const InputDecl* first[2] = {number_input(state.capability, "mean1"), number_input(state.capability, "sd1")};
         const InputDecl* second[2] = {number_input(state.capability, "mean2"), number_input(state.capability, "sd2")};
