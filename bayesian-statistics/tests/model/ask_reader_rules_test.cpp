@@ -550,6 +550,9 @@ const std::vector<Answered> kAnswered = {
     {"'under H1 mu ~ N(5, 1)': the prior's sd, its mean the null value",
      "A sample of n = 36 has mean 5.4, with known sigma = 3. H0: mu = 5, and under H1 mu ~ N(5, 1). Find BF10.",
      "bayes_factor_normal_mean", R"({"sample_mean":5.4,"n":36.0,"sigma":3.0,"mu0":5.0,"prior_sd":1.0})", "bf10"},
+    {"'against' ends the asked phrase, but not the odds against",
+     "If the probability of snow is 0.25, what are the odds against snow?", "probability_to_odds",
+     R"({"probability":0.25})", "odds_against"},
     {"a title before a colon does not name the list after the words that do",
      "Stratified sample: weights 0.5, 0.3, 0.2; means 10, 12, 15; sds 2, 3, 4; sizes 20, 15, 10. What is the "
      "stratified estimate?",

@@ -272,7 +272,9 @@ QuantityPhrase read_quantity_phrase(const std::vector<Token>& tokens, std::size_
                 ++i;
                 continue;
             }
-        } else if (is_phrase_break_word(w) || names_by_notation(tokens, i)) {
+        } else if ((is_phrase_break_word(w) && !(w == "against" && q.head.back() == "odds")) ||
+                   names_by_notation(tokens, i)) {
+            // "the odds against rain" name a result of their own.
             break;
         }
         q.head.push_back(std::move(w));
