@@ -1116,7 +1116,7 @@ constexpr int kSetSixFloor = 34;
 constexpr int kSetSevenFloor = 50;
 constexpr int kSetEightFloor = 55;
 constexpr int kSetNineFloor = 19;
-constexpr int kSetTenFloor = 20;
+constexpr int kSetTenFloor = 21;
 
 enum class Verdict { Answered, Refused, Wrong };
 

@@ -272,9 +272,12 @@ QuantityPhrase read_quantity_phrase(const std::vector<Token>& tokens, std::size_
                 ++i;
                 continue;
             }
-        } else if ((is_phrase_break_word(w) && !(w == "against" && q.head.back() == "odds")) ||
-                   names_by_notation(tokens, i)) {
-            // "the odds against rain" name a result of their own.
+        } else if (w == "against" && q.head.back() == "odds") {
+            // "the odds against rain" name a result of their own; what follows is the event.
+            q.head.push_back(std::move(w));
+            ++i;
+            break;
+        } else if (is_phrase_break_word(w) || names_by_notation(tokens, i)) {
             break;
         }
         q.head.push_back(std::move(w));
