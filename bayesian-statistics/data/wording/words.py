@@ -362,3 +362,4 @@ NAMES["gamma_exponential_posterior"] = "Gamma-exponential conjugate posterior fo
 KEYWORDS["uncertainty_sum"] += ["uncertainty of a total length of parts stacked end to end"]
 MEANINGS[("sobol_indices_linear_model", "out", "variance")] = "variance of y, the output variance"
 MEANINGS[("sobol_indices_interaction_model", "out", "variance")] = "variance of y, the output variance"
+KEYWORDS["beta_binomial_posterior"] += ["posterior of the chance of heads or of success"]

@@ -1112,11 +1112,11 @@ constexpr int kTuningTwoFloor = 55;
 constexpr int kTuningThreeFloor = 41;
 constexpr int kSetFourFloor = 46;
 constexpr int kSetFiveFloor = 52;
-constexpr int kSetSixFloor = 34;
+constexpr int kSetSixFloor = 35;
 constexpr int kSetSevenFloor = 50;
 constexpr int kSetEightFloor = 55;
 constexpr int kSetNineFloor = 19;
-constexpr int kSetTenFloor = 21;
+constexpr int kSetTenFloor = 24;
 
 enum class Verdict { Answered, Refused, Wrong };
 

@@ -553,6 +553,18 @@ const std::vector<Answered> kAnswered = {
     {"'against' ends the asked phrase, but not the odds against",
      "If the probability of snow is 0.25, what are the odds against snow?", "probability_to_odds",
      R"({"probability":0.25})", "odds_against"},
+    {"'positive on 3 independent tests' counts the positive results",
+     "prevalence 1%, sensitivity 0.9, specificity 0.95; the patient is positive on 3 independent tests. what is the "
+     "posterior probability of disease?",
+     "sequential_test_posterior", R"({"prevalence":0.01,"sensitivity":0.9,"specificity":0.95,"positives":3})",
+     "posterior"},
+    {"'Out of 120 parts …, 4 had': the whole first, the count after the comma",
+     "Out of 120 parts we inspected last month, 4 had a crack. Give me the 95% Jeffreys interval for the crack rate.",
+     "jeffreys_interval", R"({"successes":4,"trials":120,"level":0.95})", "lower"},
+    {"'goes' ends the asked noun",
+     "The certificate for our gauge only says it is good to ±0.05 mm. Treating that as a rectangular distribution, what "
+     "standard uncertainty goes in my budget?",
+     "type_b_standard_uncertainty", R"({"half_width":0.05,"distribution":"rectangular"})", "standard_uncertainty"},
     {"a title before a colon does not name the list after the words that do",
      "Stratified sample: weights 0.5, 0.3, 0.2; means 10, 12, 15; sds 2, 3, 4; sizes 20, 15, 10. What is the "
      "stratified estimate?",

@@ -104,7 +104,8 @@ std::optional<std::string> of_word_doubt(const std::vector<std::string>& of_word
         if (k > 0 && ordinal_input(of_words[k - 1], fold_word(of_words[k]))) continue;
         const auto& o = of_words[k];
         for (const auto& folded : split_folded_words(o, '-')) {
-            const std::string piece = asked_synonym(folded);
+            // "Var(y)" is the variance; "the chance of heads" stays a chance, which is its own word.
+            const std::string piece = folded == "var" ? asked_synonym(folded) : folded;
             if (!known.contains(piece)) continue;
             // A one-letter symbol names the quantity ("the interval for p"), not another result.
             if (passed_over(piece) || utf8_char_count(piece) < 2 || piece == "mu" || piece == "theta" ||

@@ -247,6 +247,25 @@ void place_out_of(PlacementState& state) {
     }
 }
 
+// "Out of 85 central lines we audited, 3 had an infection": the whole first, the count right
+// after the comma that ends its phrase.
+void place_out_of_first(PlacementState& state) {
+    const auto& tokens = state.tokens;
+    if (!has_scalar_inputs(state.capability, "successes", "trials")) return;
+    for (std::size_t i = 0; i + 4 < tokens.size(); ++i) {
+        if (tokens[i].text != "out" || tokens[i + 1].text != "of" || tokens[i + 2].kind != TokenKind::Number ||
+            state.used_tokens[i + 2])
+            continue;
+        std::size_t k = i + 3;
+        while (k < tokens.size() && k <= i + 10 && tokens[k].kind == TokenKind::Word) ++k;
+        if (k + 2 >= tokens.size() || tokens[k].raw != "," || tokens[k + 1].kind != TokenKind::Number ||
+            state.used_tokens[k + 1] || tokens[k + 2].kind != TokenKind::Word)
+            continue;
+        if (!place_count_of(state, "successes", "trials", k + 1, i + 2)) continue;
+        state.used_tokens[i + 2] = state.used_tokens[k + 1] = true;
+    }
+}
+
 // "exactly 8 of her next 10 free throws", "3 out of the next 5": future successes out of future
 // trials, when the capability predicts both.
 void place_out_of_next(PlacementState& state) {
@@ -376,6 +395,30 @@ void place_half_width(PlacementState& state) {
         if (i + 2 < tokens.size() && tokens[i + 2].raw == "%") continue;
         place_read_value(state, *half_width, InputValue::real(tokens[i + 1].value));
         state.used_tokens[i + 1] = true;
+    }
+}
+
+// "positive on 2 independent tests", "came up positive on 3 separate tests": the number of positive
+// results, for a capability that counts them.
+void place_positive_on(PlacementState& state) {
+    const auto found = std::find_if(state.capability.inputs.begin(), state.capability.inputs.end(),
+                                    [](const InputDecl& d) { return d.symbol == "positives" && is_scalar_type(d.type); });
+    if (found == state.capability.inputs.end()) return;
+    const InputDecl* positives = &*found;
+    const auto& tokens = state.tokens;
+    for (std::size_t i = 0; i + 3 < tokens.size(); ++i) {
+        if (tokens[i].text != "positive" || tokens[i + 1].text != "on" || tokens[i + 2].kind != TokenKind::Number ||
+            state.used_tokens[i + 2])
+            continue;
+        const auto n = exact_whole_number(tokens[i + 2].raw);
+        if (!n || *n < 1) continue;
+        bool tests = false;
+        for (std::size_t k = i + 3; k < tokens.size() && k <= i + 6 && tokens[k].kind == TokenKind::Word; ++k)
+            tests = tests || fold_word(tokens[k].text) == "test";
+        if (!tests) continue;
+        place_read_value(state, *positives,
+                         positives->type == "integer" ? InputValue::integer(*n) : InputValue::real(static_cast<double>(*n)));
+        state.used_tokens[i + 2] = true;
     }
 }
 
@@ -670,9 +713,11 @@ void place_notation(PlacementState& state) {
     place_story_probabilities(state);
     place_labelled_chances(state);
     place_out_of(state);
+    place_out_of_first(state);
     place_out_of_next(state);
     place_plus_minus(state);
     place_odds_ratio(state);
+    place_positive_on(state);
     place_power_word(state);
     place_range(state);
     place_hypothesis_values(state);

@@ -31,8 +31,8 @@ bool is_phrase_break_word(std::string_view w) {
          "match", "encode", "correspond",
          // "which action maximises the expected payoff"
          "maximizes", "maximises", "minimizes", "minimises", "maximize", "maximise", "minimize", "minimise",
-         // "which action wins?"
-         "wins", "win",
+         // "which action wins?", "what standard uncertainty goes in my budget?"
+         "wins", "win", "goes",
          // "what is its posterior probability now?"
          "now",
          // "the chance she makes 4 of 5": a pronoun starts what the quantity is about.
