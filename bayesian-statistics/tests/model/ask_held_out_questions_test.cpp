@@ -1116,7 +1116,7 @@ constexpr int kSetSixFloor = 35;
 constexpr int kSetSevenFloor = 50;
 constexpr int kSetEightFloor = 55;
 constexpr int kSetNineFloor = 19;
-constexpr int kSetTenFloor = 24;
+constexpr int kSetTenFloor = 25;
 
 enum class Verdict { Answered, Refused, Wrong };
 

@@ -565,6 +565,10 @@ const std::vector<Answered> kAnswered = {
      "The certificate for our gauge only says it is good to ±0.05 mm. Treating that as a rectangular distribution, what "
      "standard uncertainty goes in my budget?",
      "type_b_standard_uncertainty", R"({"half_width":0.05,"distribution":"rectangular"})", "standard_uncertainty"},
+    {"the label before 'better than' is the one asked to be the greater",
+     "Version A's click rate has a Beta(60, 940) posterior and version B's has Beta(75, 925). How likely is it that A "
+     "really does better than B?",
+     "ab_test_probability_beta", R"({"alpha_a":60.0,"beta_a":940.0,"alpha_b":75.0,"beta_b":925.0})", "prob_a_greater"},
     {"a title before a colon does not name the list after the words that do",
      "Stratified sample: weights 0.5, 0.3, 0.2; means 10, 12, 15; sds 2, 3, 4; sizes 20, 15, 10. What is the "
      "stratified estimate?",

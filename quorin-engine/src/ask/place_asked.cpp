@@ -307,6 +307,33 @@ std::optional<std::string> higher_named(const Capability& capability, const std:
     return found;
 }
 
+// "How likely is it that B genuinely opens better than A?": the label before the comparison is the
+// one asked to be the greater, for a capability whose results are that chance for A or for B.
+std::optional<std::string> better_labelled(const Capability& capability, const std::vector<Token>& tokens) {
+    if (!find_output(capability, "prob_a_greater") || !find_output(capability, "prob_b_greater")) return std::nullopt;
+    const auto [v, e] = find_question_verb(tokens);
+    std::optional<std::string> first;
+    for (std::size_t k = v; k < e && k < tokens.size(); ++k) {
+        const std::string& raw = tokens[k].raw;
+        if (raw == "A" || raw == "B") {
+            if (first) return std::nullopt;
+            first = raw;
+            continue;
+        }
+        const std::string& w = tokens[k].text;
+        if (first && (w == "better" || w == "higher" || w == "greater" || w == "larger" || w == "outperforms")) {
+            // "B ... better than A": the other label after "than" and nothing else labelled.
+            if (k + 2 >= e || tokens[k + 1].text != "than") return std::nullopt;
+            const std::string other = *first == "A" ? "B" : "A";
+            if (tokens[k + 2].raw != other) return std::nullopt;
+            for (std::size_t j = k + 3; j < e && j < tokens.size(); ++j)
+                if (tokens[j].raw == "A" || tokens[j].raw == "B") return std::nullopt;
+            return *first == "A" ? "prob_a_greater" : "prob_b_greater";
+        }
+    }
+    return std::nullopt;
+}
+
 bool orders_into(const std::vector<Token>& tokens) {
     const auto [v, e] = find_question_verb(tokens);
     if (v >= tokens.size() || tokens[v].kind != TokenKind::Word || !is_imperative_verb(tokens[v].text)) return false;
@@ -321,6 +348,10 @@ void check_target(PlacementState& state) {
     auto& reading = state.reading;
     if (state.notation_target) {  // written in the question's own notation, so named exactly
         reading.target = state.notation_target;
+        return;
+    }
+    if ((reading.target = better_labelled(state.capability, state.tokens))) {
+        state.notation_target = reading.target;
         return;
     }
     if ((reading.target = higher_named(state.capability, state.tokens))) {
