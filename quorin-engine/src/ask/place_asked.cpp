@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "ask/output.hpp"
@@ -53,17 +54,32 @@ WordSet capability_words(const Capability& capability, const std::optional<std::
     return cw;
 }
 
-// Everything the capability names: its name, outputs, inputs and keywords.
-WordSet capability_vocabulary(const Capability& capability) {
-    WordSet ns;
-    insert_all(ns, text_words(capability.name));
-    for (const auto& out : capability.outputs) {
-        insert_all(ns, text_words(out.meaning));
-        ns.insert(fold_word(to_lower(out.symbol)));
+// Everything the capability names: its name, outputs, inputs and keywords. Read once per thread
+// for each capability, and read again when any of those texts differs (a freed capability's
+// address may be reused by another).
+const WordSet& capability_vocabulary(const Capability& capability) {
+    std::string texts = capability.name;
+    for (const auto& out : capability.outputs) texts += '\n' + out.meaning + '\n' + out.symbol;
+    for (const auto& input : capability.inputs) texts += '\n' + input.meaning;
+    for (const auto& k : capability.keywords) texts += '\n' + k;
+    struct Remembered {
+        std::string texts;
+        WordSet words;
+    };
+    thread_local std::unordered_map<const Capability*, Remembered> memo;
+    Remembered& r = memo[&capability];
+    if (r.texts != texts || r.words.empty()) {
+        WordSet ns;
+        insert_all(ns, text_words(capability.name));
+        for (const auto& out : capability.outputs) {
+            insert_all(ns, text_words(out.meaning));
+            ns.insert(fold_word(to_lower(out.symbol)));
+        }
+        for (const auto& input : capability.inputs) insert_all(ns, text_words(input.meaning));
+        for (const auto& k : capability.keywords) insert_all(ns, text_words(k));
+        r = Remembered{std::move(texts), std::move(ns)};
     }
-    for (const auto& input : capability.inputs) insert_all(ns, text_words(input.meaning));
-    for (const auto& k : capability.keywords) insert_all(ns, text_words(k));
-    return ns;
+    return r.words;
 }
 
 QuantityPhrase question_asked_phrase(const std::vector<Token>& tokens) {
@@ -288,7 +304,7 @@ std::optional<std::string> higher_named(const Capability& capability, const std:
             if (tokens[k].kind == TokenKind::Word && name(tokens[k]) == n) return true;
         return false;
     };
-    const WordSet own = capability_vocabulary(capability);
+    const WordSet& own = capability_vocabulary(capability);
     std::optional<std::string> found;
     for (std::size_t k = v; k < e && k < tokens.size(); ++k) {
         if (tokens[k].kind != TokenKind::Word) continue;
