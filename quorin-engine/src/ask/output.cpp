@@ -313,6 +313,18 @@ std::optional<std::string> starred_output(const Capability& capability, const st
     return std::nullopt;
 }
 
+std::optional<std::string> operation_at(const std::vector<Token>& tokens, std::size_t i) {
+    if (i == 0 || i + 1 >= tokens.size() || tokens[i - 1].kind != TokenKind::Word || tokens[i + 1].kind != TokenKind::Word)
+        return std::nullopt;
+    return tokens[i - 1].text + tokens[i].raw + tokens[i + 1].text;
+}
+
+bool meaning_writes(const OutputDecl& output, std::string_view expression) {
+    std::string meaning = to_lower(output.meaning);
+    std::erase(meaning, ' ');  // "a / b" is "a/b"
+    return meaning.find(expression) != std::string::npos;
+}
+
 std::optional<std::string> expression_output(const Capability& capability, const std::vector<Token>& tokens) {
     // "the uncertainty of a/b": an operation on two names, in the asked clause, that exactly one
     // output's meaning writes.
@@ -322,17 +334,12 @@ std::optional<std::string> expression_output(const Capability& capability, const
     std::vector<const OutputDecl*> writing;
     for (std::size_t i = v + 1; i + 1 < e && i + 1 < tokens.size(); ++i) {
         const std::string& op = tokens[i].raw;
-        if ((op != "/" && op != "*" && op != "+") || tokens[i - 1].kind != TokenKind::Word ||
-            tokens[i + 1].kind != TokenKind::Word)
-            continue;
-        const std::string expression = tokens[i - 1].text + op + tokens[i + 1].text;
-        for (const auto& out : capability.outputs) {
-            std::string meaning = to_lower(out.meaning);
-            std::erase(meaning, ' ');
-            if (meaning.find(expression) != std::string::npos &&
-                std::find(writing.begin(), writing.end(), &out) == writing.end())
+        if (op != "/" && op != "*" && op != "+") continue;
+        const auto expression = operation_at(tokens, i);
+        if (!expression) continue;
+        for (const auto& out : capability.outputs)
+            if (meaning_writes(out, *expression) && std::find(writing.begin(), writing.end(), &out) == writing.end())
                 writing.push_back(&out);
-        }
     }
     if (writing.size() > 1) {
         const auto asked = asked_words(asked_phrase(tokens));

@@ -37,6 +37,10 @@ std::vector<std::size_t> outputs_named_by(const Capability& capability, const st
 // The symbol of the output the question asks for, or nothing.
 std::optional<std::string> asked_output(const Capability& capability, const std::vector<Token>& tokens);
 // The asked phrase is the output's own symbol and nothing else ("what is BF10?").
+// "a/b" from the operator at tokens[i] between two words, or nothing.
+std::optional<std::string> operation_at(const std::vector<Token>& tokens, std::size_t i);
+// Whether the output's meaning writes the expression, spaces aside.
+bool meaning_writes(const OutputDecl& output, std::string_view expression);
 // The output whose meaning writes an operation asked in the question: "the uncertainty of a/b".
 std::optional<std::string> expression_output(const Capability& capability, const std::vector<Token>& tokens);
 bool asked_by_symbol(const std::vector<Token>& tokens, std::string_view symbol);

@@ -12,7 +12,7 @@ namespace quorin {
 
 Reading place_values(const CapabilityIndex& index, const Engine& engine, const Capability& capability,
                      const std::vector<Token>& tokens) {
-    PlacementState state{index, engine, capability, tokens, std::vector<bool>(tokens.size(), false), {}, {}, false, {}, false};
+    PlacementState state{index, engine, capability, tokens, std::vector<bool>(tokens.size(), false), {}, {}, false, {}, {}};
     state.reading.key = capability.key;
     place_notation(state);
     place_symbol_values(state);

@@ -31,7 +31,7 @@ struct PlacementState {
     Reading reading;                             // unread, doubts, target, score adjustment grow here
     bool whole_result = false;                   // the question asks for what the capability is named for
     std::optional<std::string> notation_target;  // the asked result written in notation: "Find P(A|B)"
-    bool asked_by_purpose = false;               // "Use ... to choose an action" names the action
+    std::optional<std::vector<Token>> purpose;   // "Use ... to choose an action", read as "what action"
 };
 
 Reading place_values(const CapabilityIndex& index, const Engine& engine, const Capability& capability,

@@ -378,9 +378,9 @@ void check_target(PlacementState& state) {
         state.notation_target = reading.target;
         return;
     }
-    if (const auto purpose = purpose_question(state.tokens))
+    if (auto purpose = purpose_question(state.tokens))
         if ((reading.target = asked_output(state.capability, *purpose))) {
-            state.asked_by_purpose = true;
+            state.purpose = std::move(purpose);
             return;
         }
     reading.target = asked_output(state.capability, state.tokens);
@@ -442,8 +442,7 @@ void check_target(PlacementState& state) {
 void check_asked_quantity(PlacementState& state) {
     const Capability& capability = state.capability;
     auto& reading = state.reading;
-    const auto purpose = state.asked_by_purpose ? purpose_question(state.tokens) : std::nullopt;
-    const QuantityPhrase phrase = question_asked_phrase(purpose ? *purpose : state.tokens);
+    const QuantityPhrase phrase = question_asked_phrase(state.purpose ? *state.purpose : state.tokens);
     if (phrase.head.empty()) reading.doubts.emplace_back("the question does not say which quantity it asks for");
 
     if (reading.target) {

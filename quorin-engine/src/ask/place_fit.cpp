@@ -122,22 +122,14 @@ std::optional<std::string> other_capability_word(const PlacementState& state, st
             if ((tok.raw == "+" || tok.raw == "-") && !tok.spaced && i > 0 && is_acronym(tokens[i - 1])) continue;
             // "mu*": the star belongs to the symbol it follows.
             const bool star = tok.raw == "*" && !tok.spaced && i > 0 && tokens[i - 1].kind == TokenKind::Word;
-            // "alpha + beta": an operation that one of this capability's results is written with.
+            // "alpha + beta": an operation that the asked result is written with. Only the asked
+            // result's own: "a/b" asks for the quotient, not the product.
             const auto written_here = [&] {
-                if (i == 0 || i + 1 >= tokens.size() || tokens[i - 1].kind != TokenKind::Word ||
-                    tokens[i + 1].kind != TokenKind::Word)
-                    return false;
-                // Spaces apart: "a/b" is "a / b".
-                const auto unspaced = [](std::string text) {
-                    std::erase(text, ' ');
-                    return text;
-                };
-                const std::string expression = tokens[i - 1].text + tok.raw + tokens[i + 1].text;
-                // Only the asked result's own: "a/b" asks for the quotient, not the product.
-                return std::any_of(state.capability.outputs.begin(), state.capability.outputs.end(), [&](const OutputDecl& o) {
-                    return state.reading.target == o.symbol &&
-                           unspaced(to_lower(o.meaning)).find(expression) != std::string::npos;
-                });
+                const auto expression = operation_at(tokens, i);
+                return expression &&
+                       std::any_of(state.capability.outputs.begin(), state.capability.outputs.end(), [&](const OutputDecl& o) {
+                           return state.reading.target == o.symbol && meaning_writes(o, *expression);
+                       });
             };
             if ((tok.raw == "/" || tok.raw == "+" || (tok.raw == "*" && !star) || (tok.raw == "|" && !double_bar)) &&
                 !written_here())

@@ -239,9 +239,6 @@ std::optional<std::string> owner_with_has(const std::vector<Token>& tokens, std:
 // as 6": the subject of the verb names the number, though its own words stop at "of" or "over".
 // The first content words of the subject, from the start of its clause.
 std::vector<ContextWord> subject_of_copula(const std::vector<Token>& tokens, std::size_t position) {
-    const auto in_list = [](std::string_view w, std::initializer_list<std::string_view> list) {
-        return std::find(list.begin(), list.end(), w) != list.end();
-    };
     std::size_t k = position;
     if (k >= 2 && tokens[k - 1].text == "as" && tokens[k - 2].text == "out") k -= 2;
     if (k >= 2 && tokens[k - 1].text == "out" && (tokens[k - 2].text == "came" || tokens[k - 2].text == "comes")) {

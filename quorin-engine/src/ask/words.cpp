@@ -7,15 +7,11 @@
 
 namespace quorin {
 
-namespace {
-
 bool in_list(std::string_view w, std::initializer_list<std::string_view> list) {
     for (auto s : list)
         if (s == w) return true;
     return false;
 }
-
-}  // namespace
 
 bool is_phrase_break_word(std::string_view w) {
     return in_list(
