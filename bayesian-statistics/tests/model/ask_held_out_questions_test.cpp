@@ -1105,18 +1105,290 @@ const std::vector<Question> kSetTen = {
     {"uncertainty propagation", "My uncertainty budget has three components: 0.12 from repeatability with 9 degrees of freedom, 0.05 from the reference standard with 50, and 0.08 from temperature with 20. I need the effective degrees of freedom and the 95% expanded uncertainty.", "welch_satterthwaite_expanded_uncertainty", R"({"uncertainties": [0.12, 0.05, 0.08], "dof": [9, 50, 20], "level": 0.95})", ""},
 };
 
+// Set eleven: written by another hand again, from the capability list alone, in the three voices of
+// the first sets; tuned on.
+const std::vector<Question> kSetEleven = {
+    {"conjugate priors",
+     "I look after a line of pumps and model the failure rate (failures per 1000 hours) with a gamma prior, shape 2 "
+     "and rate 3. The last five times between failures were 0.8, 1.4, 0.5, 2.1 and 1.2 thousand hours. What's the "
+     "posterior mean of the failure rate now?",
+     "gamma_exponential_posterior", R"({"shape": 2, "rate": 3, "times": [0.8, 1.4, 0.5, 2.1, 1.2]})", "posterior_mean"},
+    {"conjugate priors",
+     "Let (p1, p2, p3) ~ Dirichlet(2, 2, 2) and suppose we observe the category counts (15, 9, 6). Find the posterior "
+     "mean of each category probability.",
+     "dirichlet_multinomial_posterior", R"({"alpha": [2, 2, 2], "counts": [15, 9, 6]})", "posterior_means"},
+    {"conjugate priors",
+     "Worked example for class: a machine fills bags whose weights vary with a known standard deviation of 4 g. Our "
+     "prior for the average fill is normal with mean 500 g and standard deviation 2 g. A sample of 16 bags has a mean "
+     "weight of 498.5 g. Find the probability that the next bag off the line weighs more than 505 g.",
+     "normal_posterior_predictive",
+     R"({"prior_mean": 500, "prior_sd": 2, "sigma": 4, "sample_mean": 498.5, "n": 16, "threshold": 505})",
+     "prob_above"},
+    {"conjugate priors",
+     "After our landing page test the posterior for the old page's signup rate is Beta(53, 349) and for the new page "
+     "it is Beta(71, 331). How likely is it that the new page really converts better than the old one?",
+     "ab_test_probability_beta", R"({"alpha_a": 53, "beta_a": 349, "alpha_b": 71, "beta_b": 331})", "prob_b_greater"},
+    {"conjugate priors",
+     "Compute the posterior mode of a Poisson rate λ under a gamma prior with shape 3 and rate 1, given the observed "
+     "counts 4, 6, 2 and 5.",
+     "map_gamma_poisson", R"({"shape": 3, "rate": 1, "counts": [4, 6, 2, 5]})", "map"},
+    {"credible intervals",
+     "Out of 120 seeds from the new supplier, 97 germinated. Starting from a flat Beta(1, 1) prior on the germination "
+     "rate, can you give me a 90% credible interval for it?",
+     "beta_binomial_credible_interval", R"({"alpha": 1, "beta": 1, "successes": 97, "trials": 120, "level": 0.9})", ""},
+    {"credible intervals", "What is the width of the 89% highest density interval of a Beta(12, 5) distribution?",
+     "beta_hdi", R"({"alpha": 12, "beta": 5, "level": 0.89})", "width"},
+    {"credible intervals",
+     "We treated 30 patients with the new regimen and 21 of them responded. With a uniform Beta(1,1) prior on the "
+     "response rate, what is the posterior probability that the true response rate is above 60%?",
+     "beta_posterior_tail_probability", R"({"alpha": 1, "beta": 1, "threshold": 0.6, "successes": 21, "trials": 30})",
+     "prob_above"},
+    {"credible intervals",
+     "Example for the students: calls to a help desk arrive as a Poisson process. Put a gamma prior with shape 2 and "
+     "rate 0.5 on the hourly call rate. Over six hours we counted 7, 4, 9, 6, 5 and 8 calls. Construct a 95% credible "
+     "interval for the rate.",
+     "gamma_poisson_credible_interval", R"({"shape": 2, "rate": 0.5, "counts": [7, 4, 9, 6, 5, 8], "level": 0.95})",
+     ""},
+    {"credible intervals",
+     "Quality check on a batch of 250 units turned up 3 defective ones. I only need the upper limit of the 99% "
+     "Jeffreys interval for the defect rate.",
+     "jeffreys_interval", R"({"successes": 3, "trials": 250, "level": 0.99})", "upper"},
+    {"decision analysis",
+     "A developer can build a large or a small complex. If demand turns out strong the large one earns $8M, if weak it "
+     "loses $2M; the small one earns $4M with strong demand and $1M with weak demand. The chance of strong demand is "
+     "0.6. A market survey comes back favourable with probability 0.8 when demand is strong and 0.3 when it is weak, "
+     "and unfavourable with probabilities 0.2 and 0.7. How much is the survey worth to us, as an expected value of "
+     "sample information?",
+     "expected_value_of_sample_information",
+     R"({"payoffs": [[8, -2], [4, 1]], "priors": [0.6, 0.4], "likelihoods": [[0.8, 0.3], [0.2, 0.7]]})", "evsi"},
+    {"decision analysis",
+     "Action 1 pays 120 in state 1 and -40 in state 2, while action 2 pays 30 in state 1 and 20 in state 2. At what "
+     "probability of state 1 are the two actions equally good?",
+     "break_even_probability", R"({"payoffs": [[120, -40], [30, 20]]})", "break_even"},
+    {"decision analysis",
+     "I invest with an exponential utility and a risk tolerance of $50,000. A deal pays $100,000 with probability 0.3, "
+     "$20,000 with probability 0.5 and loses $30,000 with probability 0.2. What is the certainty equivalent of the "
+     "deal for me?",
+     "certainty_equivalent_exponential_utility",
+     R"({"outcomes": [100000, 20000, -30000], "probabilities": [0.3, 0.5, 0.2], "risk_tolerance": 50000})",
+     "certainty_equivalent"},
+    {"decision analysis",
+     "For this exercise the payoff matrix has one row per action and one column per state of nature: [[50, 20, -10], "
+     "[30, 25, 5], [10, 10, 10]]. Which action does the minimax regret criterion choose?",
+     "decision_criteria_under_uncertainty",
+     R"({"payoffs": [[50, 20, -10], [30, 25, 5], [10, 10, 10]], "criterion": "minimax regret"})", "best_action"},
+    {"decision analysis",
+     "Treating a patient who turns out not to have the infection costs about 2 units of harm from side effects, while "
+     "leaving a real infection untreated costs 18. My patient's probability of infection is 15%. Should I treat or "
+     "not?",
+     "treatment_threshold", R"({"loss_fp": 2, "loss_fn": 18, "probability": 0.15})", "decision"},
+    {"Bayes' theorem and conditional probability",
+     "Given P(A) = 0.3, P(B|A) = 0.7 and P(B|not A) = 0.2, compute P(A|B).", "bayes_theorem",
+     R"({"p_a": 0.3, "p_b_given_a": 0.7, "p_b_given_not_a": 0.2})", "p_a_given_b"},
+    {"Bayes' theorem and conditional probability",
+     "Our rapid strep test has 86% sensitivity and 95% specificity, and about 1 in 5 kids who come in with a sore "
+     "throat actually have strep. When the test comes back negative, how sure can I be that the child doesn't have "
+     "strep?",
+     "diagnostic_test_predictive_values", R"({"prevalence": 0.2, "sensitivity": 0.86, "specificity": 0.95})", "npv"},
+    {"Bayes' theorem and conditional probability",
+     "Teaching example: a bag is one of three types, with prior probabilities 0.5, 0.3 and 0.2. The chance of drawing "
+     "a red ball is 0.1 from a type 1 bag, 0.4 from type 2 and 0.8 from type 3. One ball is drawn and it is red. Find "
+     "the posterior probability of each type.",
+     "discrete_bayes_posterior", R"({"priors": [0.5, 0.3, 0.2], "likelihoods": [0.1, 0.4, 0.8]})", "posterior"},
+    {"Bayes' theorem and conditional probability",
+     "A screening test has sensitivity 0.9 and specificity 0.85, and the disease has a prevalence of 2%. A patient is "
+     "tested three times independently: positive twice and negative once. What is the probability she has the disease "
+     "after those results?",
+     "sequential_test_posterior",
+     R"({"prevalence": 0.02, "sensitivity": 0.9, "specificity": 0.85, "positives": 2, "negatives": 1})", "posterior"},
+    {"Bayes' theorem and conditional probability",
+     "Our three shifts make 50%, 30% and 20% of the parts, and their defect rates are 1%, 2% and 4% respectively. What "
+     "fraction of all the parts we ship is defective?",
+     "total_probability", R"({"priors": [0.5, 0.3, 0.2], "conditionals": [0.01, 0.02, 0.04]})", "p_b"},
+    {"Bayes factors and model comparison",
+     "A coin landed heads 62 times in 100 flips. Compare H0: p = 0.5 with H1: p = 0.6. What is the Bayes factor in "
+     "favour of H1?",
+     "bayes_factor_binomial_simple", R"({"successes": 62, "trials": 100, "p0": 0.5, "p1": 0.6})", "bf10"},
+    {"Bayes factors and model comparison",
+     "Our gauge has a known measurement sd of 10. We took 25 readings and their mean was 104. Testing H0: μ = 100 "
+     "against an alternative where μ is normal around 100 with prior sd 5, what's the Bayes factor in favour of the "
+     "null?",
+     "bayes_factor_normal_mean", R"({"sample_mean": 104, "n": 25, "sigma": 10, "mu0": 100, "prior_sd": 5})", "bf01"},
+    {"Bayes factors and model comparison",
+     "In a blind taste test 38 of 60 people preferred our new recipe. Is that real evidence against a 50/50 split? Put "
+     "a uniform Beta(1, 1) prior on the preference rate under the alternative and tell me the posterior probability of "
+     "the alternative, starting from even odds.",
+     "bayes_factor_point_null_binomial", R"({"successes": 38, "trials": 60, "p0": 0.5, "alpha": 1, "beta": 1})",
+     "posterior_h1"},
+    {"Bayes factors and model comparison",
+     "The Bayes factor BF10 came out at 6.5, and before seeing the data I gave H1 a prior probability of only 0.2. "
+     "What is the posterior probability of H1?",
+     "posterior_from_bayes_factor", R"({"bayes_factor": 6.5, "prior": 0.2})", "posterior"},
+    {"Bayes factors and model comparison",
+     "Three candidate models have log marginal likelihoods of -152.3, -149.8 and -150.6. With equal prior weights on "
+     "the models, what posterior probability does each one get?",
+     "posterior_model_probabilities", R"({"log_evidences": [-152.3, -149.8, -150.6]})", "posterior"},
+    {"odds and likelihood ratios",
+     "Our new troponin assay has a sensitivity of 92% and a specificity of 78%. What are its positive and negative "
+     "likelihood ratios?",
+     "likelihood_ratios", R"({"sensitivity": 0.92, "specificity": 0.78})", ""},
+    {"odds and likelihood ratios",
+     "My churn model says the odds that this customer leaves are 0.35. What probability of churn is that?",
+     "odds_to_probability", R"({"odds": 0.35})", "probability"},
+    {"odds and likelihood ratios", "What are the log-odds of a 12% probability?", "probability_to_odds",
+     R"({"probability": 0.12})", "log_odds"},
+    {"odds and likelihood ratios",
+     "Pre-test probability of DVT for this patient is about 25%, and a positive D-dimer carries a likelihood ratio of "
+     "1.8. What's her post-test probability?",
+     "posterior_from_likelihood_ratio", R"({"prior": 0.25, "likelihood_ratio": 1.8})", "posterior"},
+    {"odds and likelihood ratios",
+     "Exercise: the prior probability of the hypothesis is 0.05 and the evidence has a likelihood ratio of 12. Find "
+     "the posterior odds.",
+     "posterior_from_likelihood_ratio", R"({"prior": 0.05, "likelihood_ratio": 12})", "posterior_odds"},
+    {"information and quadrature for Bayesian computation",
+     "Give me the nodes and weights of a 5-point Gauss-Hermite rule for taking expectations under a standard normal.",
+     "gauss_hermite_rule", R"({"n": 5})", ""},
+    {"information and quadrature for Bayesian computation", "Compute KL(Beta(2, 5) || Beta(3, 3)) in nats.",
+     "kl_divergence_beta", R"({"alpha1": 2, "beta1": 5, "alpha2": 3, "beta2": 3})", "kl"},
+    {"information and quadrature for Bayesian computation",
+     "For the lecture notes: starting from a Beta(1, 1) prior, the posterior after the experiment is Beta(15, 7). "
+     "Measure how much the data taught us by the Kullback-Leibler divergence KL(posterior || prior).",
+     "kl_divergence_beta", R"({"alpha1": 15, "beta1": 7, "alpha2": 1, "beta2": 1})", "kl"},
+    {"information and quadrature for Bayesian computation",
+     "Take N1 with mean 5 and standard deviation 2, and N2 with mean 3 and standard deviation 1. I need the reverse "
+     "divergence, KL(N2 || N1).",
+     "kl_divergence_normal", R"({"mean1": 5, "sd1": 2, "mean2": 3, "sd2": 1})", "kl_2_to_1"},
+    {"information and quadrature for Bayesian computation",
+     "The true sensor readings are normal with mean 20.3 and sd 0.6, but our software assumes mean 20.0 and sd 0.5. "
+     "How much information is lost, in nats, when the assumed model is used in place of the truth, i.e. KL(truth || "
+     "model)?",
+     "kl_divergence_normal", R"({"mean1": 20.3, "sd1": 0.6, "mean2": 20.0, "sd2": 0.5})", "kl_1_to_2"},
+    {"posterior approximation",
+     "Find the Laplace approximation to a Beta(10, 4) posterior: give the mode and the standard deviation of the "
+     "approximating normal.",
+     "laplace_approximation_beta", R"({"alpha": 10, "beta": 4})", ""},
+    {"posterior approximation",
+     "Using a normal approximation centred at the mode, give an approximate 90% interval for a proportion whose "
+     "posterior is Beta(25, 15).",
+     "laplace_approximation_beta", R"({"alpha": 25, "beta": 15, "level": 0.9})", ""},
+    {"posterior approximation",
+     "Our posterior for the click-through rate is a beta with alpha = 41 and beta = 359. I don't have beta quantiles "
+     "handy, so I'd like to approximate it by a normal at the mode (Laplace's method). What standard deviation does "
+     "that normal have?",
+     "laplace_approximation_beta", R"({"alpha": 41, "beta": 359})", "laplace_sd"},
+    {"posterior approximation",
+     "Worked example: the posterior for a one-year survival probability is a beta distribution with shape parameters 6 "
+     "and 3. Build its Laplace approximation and report the upper end of the approximate 95% interval.",
+     "laplace_approximation_beta", R"({"alpha": 6, "beta": 3, "level": 0.95})", "upper"},
+    {"posterior approximation",
+     "Where is the mode of a Beta(3.5, 7.5) posterior, the point the Laplace approximation is built around?",
+     "laplace_approximation_beta", R"({"alpha": 3.5, "beta": 7.5})", "mode"},
+    {"prior elicitation", "Find the beta prior with mean 0.3 and standard deviation 0.1.", "beta_prior_from_mean_sd",
+     R"({"mean": 0.3, "sd": 0.1})", ""},
+    {"prior elicitation",
+     "From past trials I believe the cure rate is around 65%, give or take 10 percentage points as one standard "
+     "deviation. Which beta prior matches that belief?",
+     "beta_prior_from_mean_sd", R"({"mean": 0.65, "sd": 0.1})", ""},
+    {"prior elicitation",
+     "We expect email open rates near 0.22 with a standard deviation of 0.05. What alpha should the beta prior have to "
+     "match that mean and sd?",
+     "beta_prior_from_mean_sd", R"({"mean": 0.22, "sd": 0.05})", "alpha"},
+    {"prior elicitation",
+     "Elicitation exercise: an expert says the proportion of defective chips has mean 0.04 and standard deviation "
+     "0.02. Match a beta distribution to these two moments and state how many observations the prior is worth, i.e. "
+     "its prior sample size.",
+     "beta_prior_from_mean_sd", R"({"mean": 0.04, "sd": 0.02})", "prior_sample_size"},
+    {"prior elicitation",
+     "I reckon about 40% of my ewes will have twins this year, and I'd be surprised if it were off by much more than "
+     "0.15, so take that as the standard deviation. If I turn that into a beta distribution, what second shape "
+     "parameter (beta) do I get?",
+     "beta_prior_from_mean_sd", R"({"mean": 0.4, "sd": 0.15})", "beta"},
+    {"sensitivity analysis",
+     "Morris screening with step Δ = 0.25 and three inputs, each row being the base point followed by inputs 1, 2 and "
+     "3 raised in turn. Trajectory 1 outputs: 2.0, 2.6, 2.4, 3.1; trajectory 2: 1.5, 2.2, 2.1, 2.0; trajectory 3: 3.0, "
+     "3.4, 3.9, 3.5. Compute μ* for each input.",
+     "morris_elementary_effects",
+     R"({"outputs": [[2.0, 2.6, 2.4, 3.1], [1.5, 2.2, 2.1, 2.0], [3.0, 3.4, 3.9, 3.5]], "delta": 0.25})", "mu_star"},
+    {"sensitivity analysis",
+     "For Sobol's G-function with parameters a = (0, 1, 4.5, 9), what are the first-order sensitivity indices?",
+     "sobol_indices_g_function", R"({"a": [0, 1, 4.5, 9]})", "first_order"},
+    {"sensitivity analysis",
+     "My response is y = 2 x1 + 3 x2 + 1.5 x1 x2, where x1 has mean 1 and sd 0.5, x2 has mean 2 and sd 0.3, and the "
+     "two are independent. How much of the variance of y is due to the interaction term alone, as a Sobol index?",
+     "sobol_indices_interaction_model",
+     R"({"a1": 2, "a2": 3, "a12": 1.5, "mean1": 1, "sd1": 0.5, "mean2": 2, "sd2": 0.3})", "S12"},
+    {"sensitivity analysis",
+     "Class example: take the Ishigami function with the usual a = 7 and b = 0.1. What is the total-effect index of "
+     "x3?",
+     "sobol_indices_ishigami", R"({"a": 7, "b": 0.1})", "ST3"},
+    {"sensitivity analysis",
+     "Our cost model is linear, cost = 4 × labour + 2 × materials + 1 × energy, with independent inputs whose standard "
+     "deviations are 3, 5 and 8. What share of the variance in cost does each input explain?",
+     "sobol_indices_linear_model", R"({"coefficients": [4, 2, 1], "sds": [3, 5, 8]})", "first_order"},
+    {"uncertainty propagation",
+     "Kinetic energy E = 0.5 m v^2 with m = 2.00 ± 0.02 kg and v = 3.0 ± 0.1 m/s (standard uncertainties). Find the "
+     "standard uncertainty of E.",
+     "uncertainty_power_law",
+     R"({"coefficient": 0.5, "values": [2.0, 3.0], "exponents": [1, 2], "uncertainties": [0.02, 0.1]})", "uncertainty"},
+    {"uncertainty propagation",
+     "Our uncertainty budget has three components, 0.12, 0.05 and 0.08 mV, with 9, 20 and 50 degrees of freedom. Using "
+     "Welch-Satterthwaite, what expanded uncertainty do we quote at 95% coverage?",
+     "welch_satterthwaite_expanded_uncertainty",
+     R"({"uncertainties": [0.12, 0.05, 0.08], "dof": [9, 20, 50], "level": 0.95})", "expanded_uncertainty"},
+    {"uncertainty propagation",
+     "The thermometer's data sheet just says ±0.3 °C, nothing more, so I'm treating it as a rectangular distribution. "
+     "What standard uncertainty does that give me?",
+     "type_b_standard_uncertainty", R"({"half_width": 0.3, "distribution": "rectangular"})", "standard_uncertainty"},
+    {"uncertainty propagation",
+     "Four labs measured the same quantity: 9.81 ± 0.02, 9.79 ± 0.03, 9.83 ± 0.05 and 9.80 ± 0.01 (standard "
+     "uncertainties). Combine them with inverse-variance weights: what is the weighted mean and its uncertainty?",
+     "inverse_variance_weighted_mean",
+     R"({"values": [9.81, 9.79, 9.83, 9.80], "uncertainties": [0.02, 0.03, 0.05, 0.01]})", ""},
+    {"uncertainty propagation",
+     "Find the standard uncertainty of a/b where a = 12.0 with u(a) = 0.3, b = 4.0 with u(b) = 0.2, and a and b have "
+     "correlation coefficient 0.5.",
+     "uncertainty_product_correlated", R"({"a": 12.0, "ua": 0.3, "b": 4.0, "ub": 0.2, "rho": 0.5})", "u_quotient"},
+    {"Monte Carlo estimation",
+     "I evaluated f at 8 uniform random points on [0, 2] and got 1.2, 0.8, 1.9, 1.4, 0.6, 1.1, 1.7, 0.9. Estimate the "
+     "integral of f from 0 to 2 and its standard error.",
+     "monte_carlo_integration", R"({"values": [1.2, 0.8, 1.9, 1.4, 0.6, 1.1, 1.7, 0.9], "lower": 0, "upper": 2})", ""},
+    {"Monte Carlo estimation",
+     "Each run of our simulation gives a throughput with a standard deviation of about 15 units. How many runs do I "
+     "need to pin down the mean throughput to within ±0.5 units with 99% confidence?",
+     "monte_carlo_sample_size", R"({"sigma": 15, "half_width": 0.5, "level": 0.99})", "draws"},
+    {"Monte Carlo estimation",
+     "Importance sampling with 5 draws: f(x) = [2.1, 0.4, 1.5, 3.0, 0.9], target densities p(x) = [0.30, 0.10, 0.25, "
+     "0.05, 0.20], proposal densities q(x) = [0.20, 0.20, 0.20, 0.10, 0.25]. Compute the effective sample size.",
+     "importance_sampling_estimate",
+     R"({"values": [2.1, 0.4, 1.5, 3.0, 0.9], "target_density": [0.30, 0.10, 0.25, 0.05, 0.20], "proposal_density": [0.20, 0.20, 0.20, 0.10, 0.25]})",
+     "effective_sample_size"},
+    {"Monte Carlo estimation",
+     "Example for the control variates lecture: the simulated outputs are y = 3.1, 2.7, 3.6, 2.9, 3.3 and the control "
+     "values on the same draws are c = 1.2, 0.9, 1.5, 1.0, 1.3, where the control is known to have mean 1.1. Work out "
+     "the control-variate estimate of E[y].",
+     "control_variate_estimate",
+     R"({"y": [3.1, 2.7, 3.6, 2.9, 3.3], "c": [1.2, 0.9, 1.5, 1.0, 1.3], "control_mean": 1.1})", "estimate"},
+    {"Monte Carlo estimation",
+     "We surveyed farms in three regions that hold 50%, 30% and 20% of all farms. Mean yields in the samples were 4.2, "
+     "3.8 and 5.1 t/ha, with standard deviations 0.9, 1.1 and 1.4, from 40, 25 and 20 farms respectively. What is the "
+     "stratified estimate of the mean yield, and its standard error?",
+     "stratified_sampling_estimate",
+     R"({"weights": [0.5, 0.3, 0.2], "means": [4.2, 3.8, 5.1], "sds": [0.9, 1.1, 1.4], "sizes": [40, 25, 20]})", ""},
+};
+
 // What the reader reached when this was last measured: it may only grow.
 constexpr int kTuningFloor = 58;
-constexpr int kHeldOutFloor = 44;
+constexpr int kHeldOutFloor = 45;
 constexpr int kTuningTwoFloor = 55;
 constexpr int kTuningThreeFloor = 41;
 constexpr int kSetFourFloor = 46;
 constexpr int kSetFiveFloor = 52;
-constexpr int kSetSixFloor = 35;
+constexpr int kSetSixFloor = 36;
 constexpr int kSetSevenFloor = 50;
 constexpr int kSetEightFloor = 55;
 constexpr int kSetNineFloor = 19;
-constexpr int kSetTenFloor = 25;
+constexpr int kSetTenFloor = 28;
+constexpr int kSetElevenFloor = 35;
 
 enum class Verdict { Answered, Refused, Wrong };
 
@@ -1213,6 +1485,7 @@ TEST(HeldOutQuestions, TuningSetSeven) { expect_set(kSetSeven, "set seven", kSet
 TEST(HeldOutQuestions, TuningSetEight) { expect_set(kSetEight, "set eight", kSetEightFloor); }
 TEST(HeldOutQuestions, SetNineNeverTunedOn) { expect_set(kSetNine, "set nine", kSetNineFloor); }
 TEST(HeldOutQuestions, TuningSetTen) { expect_set(kSetTen, "set ten", kSetTenFloor); }
+TEST(HeldOutQuestions, TuningSetEleven) { expect_set(kSetEleven, "set eleven", kSetElevenFloor); }
 TEST(HeldOutQuestions, HeldOutHalf) { expect_set(kHeldOut, "held-out", kHeldOutFloor); }
 
 }  // namespace

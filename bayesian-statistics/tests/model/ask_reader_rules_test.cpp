@@ -93,8 +93,9 @@ const std::vector<Answered> kAnswered = {
      R"({"alpha1":4.0,"beta1":4.0,"alpha2":2.0,"beta2":6.0})", "kl"},
     {"two Beta(a, b) labelled A and B", "A ~ Beta(4, 4) and B ~ Beta(5, 3): what is the probability that B beats A?",
      "ab_test_probability_beta", R"({"alpha_a":4.0,"beta_a":4.0,"alpha_b":5.0,"beta_b":3.0})", "prob_b_greater"},
-    {"KL(P || Q): the double bar is no operator", "What is the Kullback-Leibler divergence KL(Beta(12, 8) || Beta(2, 2))?",
-     "kl_divergence_beta", R"({"alpha1":12.0,"beta1":8.0,"alpha2":2.0,"beta2":2.0})", "kl"},
+    {"KL(P || Q): the double bar is no operator",
+     "What is the Kullback-Leibler divergence KL(Beta(12, 8) || Beta(2, 2))?", "kl_divergence_beta",
+     R"({"alpha1":12.0,"beta1":8.0,"alpha2":2.0,"beta2":2.0})", "kl"},
     {"inputs numbered 1 and 2 that the words cannot tell apart, in the order written",
      "What is the KL divergence from a normal with mean 0 and sd 2 to a normal with mean 1 and sd 1?",
      "kl_divergence_normal", R"({"mean1":0.0,"sd1":2.0,"mean2":1.0,"sd2":1.0})", "kl_1_to_2"},
@@ -121,14 +122,14 @@ const std::vector<Answered> kAnswered = {
      "monte_carlo_integration", R"({"values":[1.2,0.8,1.5],"lower":0.0,"upper":2.0})", "estimate"},
     {"an order names its result after 'into', whatever the inputs' words say",
      "Combine measurements 9.8, 10.1 and 10.0 with uncertainties 0.2, 0.1 and 0.3 into a weighted mean.",
-     "inverse_variance_weighted_mean", R"({"values":[9.8,10.1,10.0],"uncertainties":[0.2,0.1,0.3]})",
-     "weighted_mean"},
+     "inverse_variance_weighted_mean", R"({"values":[9.8,10.1,10.0],"uncertainties":[0.2,0.1,0.3]})", "weighted_mean"},
     {"an order into odds is not the capability that gives a probability", "Convert a probability of 0.2 into odds.",
      "probability_to_odds", R"({"probability":0.2})", "odds"},
     {"x^3 as the exponent, and the order's own verb asks nothing of its own",
      "x = 2.50 with standard uncertainty 0.02. Propagate the uncertainty to x^3.", "uncertainty_power",
      R"({"x":2.5,"ux":0.02,"exponent":3.0})", "uncertainty"},
-    {"'mu*' for mu_star", "Morris screening: trajectory outputs [[1.0, 1.5, 2.5], [0.8, 1.1, 2.0]] with step 0.25. What is mu*?",
+    {"'mu*' for mu_star",
+     "Morris screening: trajectory outputs [[1.0, 1.5, 2.5], [0.8, 1.1, 2.0]] with step 0.25. What is mu*?",
      "morris_elementary_effects", R"({"outputs":[[1.0,1.5,2.5],[0.8,1.1,2.0]],"delta":0.25})", "mu_star"},
     {"hypotheses written 'H0: p = 0.5' and 'H1: p = 0.7'",
      "38 out of 60 patients responded. What is the Bayes factor for H0: p = 0.5 against H1: p = 0.7?",
@@ -139,8 +140,8 @@ const std::vector<Answered> kAnswered = {
     {"the subject of 'has' says whose mean it is; 'a sample of 16' is the sample size",
      "The measurement sd is known to be 4. Prior for mu is normal with mean 50 and sd 5. A sample of 16 has mean 53. "
      "Give the posterior mean and a 90% credible interval for mu.",
-     "normal_normal_summary",
-     R"({"prior_mean":50.0,"prior_sd":5.0,"sigma":4.0,"sample_mean":53.0,"n":16,"level":0.9})", "posterior_mean"},
+     "normal_normal_summary", R"({"prior_mean":50.0,"prior_sd":5.0,"sigma":4.0,"sample_mean":53.0,"n":16,"level":0.9})",
+     "posterior_mean"},
     {"'k out of the next n' as future successes and trials",
      "With a Beta(15, 5) belief, what's the probability of 8 successes out of the next 10?", "beta_binomial_predictive",
      R"({"alpha":15.0,"beta":5.0,"future_trials":10,"future_successes":8})", "probability"},
@@ -183,8 +184,7 @@ const std::vector<Answered> kAnswered = {
      "diagnostic_test_predictive_values", R"({"prevalence":0.01,"sensitivity":0.9,"specificity":0.95})", "ppv"},
     {"the probability of a positive test is the share of positives, not the PPV",
      "Prevalence 1%, sensitivity 0.9, specificity 0.95. What is the probability of a positive test?",
-     "diagnostic_test_predictive_values", R"({"prevalence":0.01,"sensitivity":0.9,"specificity":0.95})",
-     "p_positive"},
+     "diagnostic_test_predictive_values", R"({"prevalence":0.01,"sensitivity":0.9,"specificity":0.95})", "p_positive"},
     {"a half-width written after its sign alone",
      "A calibration certificate says the value lies within \u00b10.5 mV, rectangular distribution. What's the standard "
      "uncertainty?",
@@ -220,8 +220,8 @@ const std::vector<Answered> kAnswered = {
      "monte_carlo_sample_size", R"({"sigma":1.5,"half_width":0.05,"level":0.95})", "draws"},
     // Divergences written with a bar, each name described where it is named. Values: mpmath.
     {"the bar names the order; each name's own description gives its values",
-     "My prior was Beta(1, 1) and my posterior is Beta(15, 9). What is KL(posterior || prior)?",
-     "kl_divergence_beta", R"({"alpha1":15.0,"beta1":9.0,"alpha2":1.0,"beta2":1.0})", "kl"},
+     "My prior was Beta(1, 1) and my posterior is Beta(15, 9). What is KL(posterior || prior)?", "kl_divergence_beta",
+     R"({"alpha1":15.0,"beta1":9.0,"alpha2":1.0,"beta2":1.0})", "kl"},
     {"a normal described in words and by N(0, 1)",
      "Compute KL(P || Q) where P = N(0, 1) and Q is a normal with mean 1 and standard deviation 2.",
      "kl_divergence_normal", R"({"mean1":0.0,"sd1":1.0,"mean2":1.0,"sd2":2.0})", "kl_1_to_2"},
@@ -229,8 +229,8 @@ const std::vector<Answered> kAnswered = {
      "What is the KL divergence D(P || Q) when P is normal with mean 1 and sd 2 and Q is the standard normal?",
      "kl_divergence_normal", R"({"mean1":1.0,"sd1":2.0,"mean2":0.0,"sd2":1.0})", "kl_1_to_2"},
     {"D_KL as the divergence's name",
-     "my prior was Beta(5, 5) and my posterior is Beta(30, 10). compute D_KL(posterior || prior)",
-     "kl_divergence_beta", R"({"alpha1":30.0,"beta1":10.0,"alpha2":5.0,"beta2":5.0})", "kl"},
+     "my prior was Beta(5, 5) and my posterior is Beta(30, 10). compute D_KL(posterior || prior)", "kl_divergence_beta",
+     R"({"alpha1":30.0,"beta1":10.0,"alpha2":5.0,"beta2":5.0})", "kl"},
     {"E[Y] after 'estimate of' is notation, not a list, and 'estimate' before 'of' is no verb",
      "Simulated outputs y = 1.1, 1.4, 0.9, 1.6, 1.2 and control values c = 0.4, 0.7, 0.3, 0.8, 0.5 from the same "
      "draws. The control has known mean 0.5. What's the control-variate estimate of E[Y]?",
@@ -244,8 +244,8 @@ const std::vector<Answered> kAnswered = {
     {"an interaction model's coefficients, and each input's label saying whose mean and sd follow",
      "For y = 2*x1 + 3*x2 + 1.5*x1*x2 with independent inputs, x1 having mean 1 and sd 0.5 and x2 mean 2 and sd 0.3, "
      "what's the first-order Sobol index of x1?",
-     "sobol_indices_interaction_model",
-     R"({"a1":2.0,"a2":3.0,"a12":1.5,"mean1":1.0,"sd1":0.5,"mean2":2.0,"sd2":0.3})", "S1"},
+     "sobol_indices_interaction_model", R"({"a1":2.0,"a2":3.0,"a12":1.5,"mean1":1.0,"sd1":0.5,"mean2":2.0,"sd2":0.3})",
+     "S1"},
     {"a polynomial, constant first, its signs no operation asked for",
      "X is normal with mean 2 and sd 0.5. What is the exact variance of Y = 1 + 3X + X^2?",
      "polynomial_of_normal_moments", R"({"coefficients":[1.0,3.0,1.0],"mean":2.0,"sd":0.5})", "variance"},
@@ -306,8 +306,7 @@ const std::vector<Answered> kAnswered = {
     {"labelled rows with a word before the next label",
      "Morris screening with step delta = 0.25. Model outputs along trajectory 1: 10, 12, 11, 15; along trajectory 2: "
      "8, 9, 9.5, 12. Compute mu* for each input.",
-     "morris_elementary_effects", R"({"outputs":[[10.0,12.0,11.0,15.0],[8.0,9.0,9.5,12.0]],"delta":0.25})",
-     "mu_star"},
+     "morris_elementary_effects", R"({"outputs":[[10.0,12.0,11.0,15.0],[8.0,9.0,9.5,12.0]],"delta":0.25})", "mu_star"},
     {"an asked word that the asked output says and a twin's outputs do not ('overall') tells them apart",
      "Machines A, B and C make 45%, 35% and 20% of a factory's output, with defect rates of 2%, 3% and 6% "
      "respectively. What is the overall probability that a randomly picked item is defective?",
@@ -335,8 +334,8 @@ const std::vector<Answered> kAnswered = {
      "bayes_theorem", R"({"p_a":0.02,"p_b_given_a":0.95,"p_b_given_not_a":0.1})", "p_a_given_b"},
     {"asking the complement's probability", "P(A) = 0.01, P(B|A) = 0.9 and P(B|not A) = 0.05. Find P(not A|B).",
      "bayes_theorem", R"({"p_a":0.01,"p_b_given_a":0.9,"p_b_given_not_a":0.05})", "p_not_a_given_b"},
-    {"asking the total probability", "P(A) = 0.01, P(B|A) = 0.9 and P(B|not A) = 0.05. What is P(B)?",
-     "bayes_theorem", R"({"p_a":0.01,"p_b_given_a":0.9,"p_b_given_not_a":0.05})", "p_b"},
+    {"asking the total probability", "P(A) = 0.01, P(B|A) = 0.9 and P(B|not A) = 0.05. What is P(B)?", "bayes_theorem",
+     R"({"p_a":0.01,"p_b_given_a":0.9,"p_b_given_not_a":0.05})", "p_b"},
     {"'each model' asks for the output that lists them",
      "Models M1, M2 and M3 have log marginal likelihoods of -120.4, -118.9 and -121.7, with prior probabilities 0.5, "
      "0.25 and 0.25. What posterior probability does each model get?",
@@ -385,8 +384,8 @@ const std::vector<Answered> kAnswered = {
     {"an input's mean and sd in brackets after its label, with 'variance' said later about something else",
      "For y = 2*x1 + 1.5*x2 + 0.5*x1*x2 with independent x1 (mean 1, sd 0.5) and x2 (mean 3, sd 2), what is the "
      "interaction index S12 of the variance?",
-     "sobol_indices_interaction_model",
-     R"({"a1":2.0,"a2":1.5,"a12":0.5,"mean1":1.0,"sd1":0.5,"mean2":3.0,"sd2":2.0})", "S12"},
+     "sobol_indices_interaction_model", R"({"a1":2.0,"a2":1.5,"a12":0.5,"mean1":1.0,"sd1":0.5,"mean2":3.0,"sd2":2.0})",
+     "S12"},
     {"LR- and LR+: a name with its sign, as the output is named in brackets",
      "What's the LR- for a test with 88% sensitivity and 75% specificity?", "likelihood_ratios",
      R"({"sensitivity":0.88,"specificity":0.75})", "lr_negative"},
@@ -408,7 +407,8 @@ const std::vector<Answered> kAnswered = {
      "expected loss?",
      "bayes_action_minimum_expected_loss", R"({"losses":[[0,8],[5,1]],"probabilities":[0.3,0.7]})", "bayes_action"},
     {"'the highest expected value' says what 'best' says, telling the payoff decision from the Bayes action",
-     "Payoff table [[120, -30], [20, 20]] with state probabilities 0.55 and 0.45. Which action has the highest expected "
+     "Payoff table [[120, -30], [20, 20]] with state probabilities 0.55 and 0.45. Which action has the highest "
+     "expected "
      "value?",
      "expected_value_decision", R"({"payoffs":[[120,-30],[20,20]],"probabilities":[0.55,0.45]})", "best_action"},
     {"words several list inputs share ('stratum', 'sample') do not tell the lists apart; their own words do",
@@ -431,8 +431,9 @@ const std::vector<Answered> kAnswered = {
     {"what an order is for names its result",
      "Use the maximin criterion to choose an action from the payoffs [[40, -10], [15, 12]].",
      "decision_criteria_under_uncertainty", R"({"payoffs":[[40,-10],[15,12]],"criterion":"maximin"})", "best_action"},
-    {"the asking verb 'state' is no word of another capability", "Beta(30, 12) posterior, Laplace approximation. State the mode.",
-     "laplace_approximation_beta", R"({"alpha":30.0,"beta":12.0})", "mode"},
+    {"the asking verb 'state' is no word of another capability",
+     "Beta(30, 12) posterior, Laplace approximation. State the mode.", "laplace_approximation_beta",
+     R"({"alpha":30.0,"beta":12.0})", "mode"},
     {"an operation that the asked result is written with asks nothing else",
      "A beta prior with mean 0.4 and standard deviation 0.1: what is its prior sample size alpha + beta?",
      "beta_prior_from_mean_sd", R"({"mean":0.4,"sd":0.1})", "prior_sample_size"},
@@ -465,8 +466,8 @@ const std::vector<Answered> kAnswered = {
      "laplace approx of a beta(3.5, 7) density - sd of the approximating normal?", "laplace_approximation_beta",
      R"({"alpha":3.5,"beta":7.0})", "laplace_sd"},
     {"what follows the colon is asked though it states a level",
-     "Gaussian approximation of Beta(30, 10) at the mode: upper end of the 90% interval?",
-     "laplace_approximation_beta", R"({"alpha":30.0,"beta":10.0,"level":0.9})", "upper"},
+     "Gaussian approximation of Beta(30, 10) at the mode: upper end of the 90% interval?", "laplace_approximation_beta",
+     R"({"alpha":30.0,"beta":10.0,"level":0.9})", "upper"},
     {"'into odds in favour': the words after 'in' belong to the asked result, not to the number",
      "Convert a probability of 0.35 into odds in favour.", "probability_to_odds", R"({"probability":0.35})", "odds"},
     {"what follows an arrow is asked, and the arrow ends the words of the number before it",
@@ -493,15 +494,18 @@ const std::vector<Answered> kAnswered = {
      "45 successes out of 80 trials. Compute the Bayes factor of the alternative against the point null p = 0.5, using "
      "a Beta(1, 1) prior on p under the alternative.",
      "bayes_factor_point_null_binomial", R"({"successes":45,"trials":80,"p0":0.5,"alpha":1.0,"beta":1.0})", "bf10"},
-    {"'Work out' orders", "A test has 75% sensitivity and 92% specificity. Work out its positive and negative likelihood ratios.",
+    {"'Work out' orders",
+     "A test has 75% sensitivity and 92% specificity. Work out its positive and negative likelihood ratios.",
      "likelihood_ratios", R"({"sensitivity":0.75,"specificity":0.92})", "lr_positive"},
     {"'Var(y)' says variance",
-     "y = 2 x1 + 1 x2 + 0.5 x1 x2, where x1 has mean 0 and sd 1 and x2 has mean 1 and sd 0.5, independent. What share of "
+     "y = 2 x1 + 1 x2 + 0.5 x1 x2, where x1 has mean 0 and sd 1 and x2 has mean 1 and sd 0.5, independent. What share "
+     "of "
      "Var(y) is due to the x1-x2 interaction?",
      "sobol_indices_interaction_model", R"({"a1":2.0,"a2":1.0,"a12":0.5,"mean1":0.0,"sd1":1.0,"mean2":1.0,"sd2":0.5})",
      "S12"},
     {"a row's number before its colon labels the row",
-     "Morris screening with step delta = 0.5: trajectory 1: 1.0, 1.4, 0.9; trajectory 2: 2.0, 2.2, 1.7. Compute mu* for "
+     "Morris screening with step delta = 0.5: trajectory 1: 1.0, 1.4, 0.9; trajectory 2: 2.0, 2.2, 1.7. Compute mu* "
+     "for "
      "each input.",
      "morris_elementary_effects", R"({"outputs":[[1.0,1.4,0.9],[2.0,2.2,1.7]],"delta":0.5})", "mu_star"},
     {"values labelled 'under the first', 'under the second', ... in that order are one list",
@@ -509,7 +513,8 @@ const std::vector<Answered> kAnswered = {
      "under the second and 0.9 under the third. What are the posterior probabilities of the three hypotheses?",
      "discrete_bayes_posterior", R"({"priors":[0.6,0.3,0.1],"likelihoods":[0.2,0.5,0.9]})", "posterior"},
     {"'16 observations have mean 51': the observations are the sample",
-     "Known sigma = 4, and 16 observations have mean 51. The prior for mu is normal with mean 50 and standard deviation "
+     "Known sigma = 4, and 16 observations have mean 51. The prior for mu is normal with mean 50 and standard "
+     "deviation "
      "2. What is the posterior mean?",
      "normal_normal_summary", R"({"prior_mean":50.0,"prior_sd":2.0,"sigma":4.0,"sample_mean":51.0,"n":16})",
      "posterior_mean"},
@@ -536,7 +541,8 @@ const std::vector<Answered> kAnswered = {
      "email contains 'deal', what's the probability it's spam?",
      "bayes_theorem", R"({"p_a":0.2,"p_b_given_a":0.5,"p_b_given_not_a":0.05})", "p_a_given_b"},
     {"the rate asked to be the higher is named before its own distribution",
-     "Store X's weekly rate has posterior Gamma(shape 20, rate 5) and store Y's has Gamma(shape 30, rate 6). How likely "
+     "Store X's weekly rate has posterior Gamma(shape 20, rate 5) and store Y's has Gamma(shape 30, rate 6). How "
+     "likely "
      "is it that store Y's rate is the higher one?",
      "probability_rate_greater_gamma", R"({"shape1":20.0,"rate1":5.0,"shape2":30.0,"rate2":6.0})", "prob_2_greater"},
     {"the rate asked to be the higher, named by a word of its own",
@@ -562,7 +568,8 @@ const std::vector<Answered> kAnswered = {
      "Out of 120 parts we inspected last month, 4 had a crack. Give me the 95% Jeffreys interval for the crack rate.",
      "jeffreys_interval", R"({"successes":4,"trials":120,"level":0.95})", "lower"},
     {"'goes' ends the asked noun",
-     "The certificate for our gauge only says it is good to ±0.05 mm. Treating that as a rectangular distribution, what "
+     "The certificate for our gauge only says it is good to ±0.05 mm. Treating that as a rectangular distribution, "
+     "what "
      "standard uncertainty goes in my budget?",
      "type_b_standard_uncertainty", R"({"half_width":0.05,"distribution":"rectangular"})", "standard_uncertainty"},
     {"the label before 'better than' is the one asked to be the greater",
@@ -576,6 +583,42 @@ const std::vector<Answered> kAnswered = {
      R"({"weights":[0.5,0.3,0.2],"means":[10.0,12.0,15.0],)"
      R"("sds":[2.0,3.0,4.0],"sizes":[20.0,15.0,10.0]})",
      "estimate"},
+    {"a normal written with its variance squared, each labelled by its variable",
+     "Let y = 1.5 x1 + 2 x2 + 0.8 x1 x2 with independent x1 ~ N(1, 0.5^2) and x2 ~ N(0, 1). Find the Sobol "
+     "interaction index S12.",
+     "sobol_indices_interaction_model", R"({"a1":1.5,"a2":2.0,"a12":0.8,"mean1":1.0,"sd1":0.5,"mean2":0.0,"sd2":1.0})",
+     "S12"},
+    {"an exercise's number is no value, H0 in Greek, the prior squared, 'report' orders",
+     "Exercise 4.3: n = 25 observations from a normal population with known \u03c3 = 10 have mean 104. Test H0: "
+     "\u03bc = 100 against H1: \u03bc ~ N(100, 5^2). Report BF01.",
+     "bayes_factor_normal_mean", R"({"sample_mean":104.0,"n":25.0,"sigma":10.0,"mu0":100.0,"prior_sd":5.0})", "bf01"},
+    {"a word two inputs share does not outweigh the words that tell them apart",
+     "Beta(8, 4) posterior, 5 future trials, 3 future successes: what is the predictive probability?",
+     "beta_binomial_predictive", R"({"alpha":8.0,"beta":4.0,"future_trials":5,"future_successes":3})", "probability"},
+    {"a bound in the asked clause names the output that says it",
+     "From a Beta(8, 4) posterior, what is the probability of at most 3 successes in 5 future trials?",
+     "beta_binomial_predictive", R"({"alpha":8.0,"beta":4.0,"future_trials":5,"future_successes":3})", "prob_at_most"},
+    {"'I only need' orders, and the upper end is the upper limit",
+     "Out of 250 units, 3 were defective. I only need the upper end of the 99% Jeffreys interval for the defect "
+     "rate.",
+     "jeffreys_interval", R"({"successes":3,"trials":250,"level":0.99})", "upper"},
+    {"the second order of a sentence says what is given; a beta's shape parameters in words",
+     "The posterior for a survival probability is a beta distribution with shape parameters 6 and 3. Build its "
+     "Laplace approximation and report the upper end of the approximate 95% interval.",
+     "laplace_approximation_beta", R"({"alpha":6.0,"beta":3.0,"level":0.95})", "upper"},
+    {"the subject of 'is about 25%' names it",
+     "Pre-test probability of DVT for this patient is about 25%, and a positive D-dimer carries a likelihood ratio "
+     "of 1.8. What's her post-test probability?",
+     "posterior_from_likelihood_ratio", R"({"prior":0.25,"likelihood_ratio":1.8})", "posterior"},
+    {"the Bayes factor in favour of the null; a prior 'normal around' the null value",
+     "Our gauge has a known measurement sd of 10. We took 25 readings and their mean was 104. Testing H0: "
+     "\u03bc = 100 against an alternative where \u03bc is normal around 100 with prior sd 5, what's the Bayes "
+     "factor in favour of the null?",
+     "bayes_factor_normal_mean", R"({"sample_mean":104.0,"n":25,"sigma":10.0,"mu0":100.0,"prior_sd":5.0})", "bf01"},
+    {"uncertainties written u(a), the standard uncertainty of a quotient",
+     "Find the standard uncertainty of a/b where a = 12.0 with u(a) = 0.3, b = 4.0 with u(b) = 0.2, and a and b "
+     "have correlation coefficient 0.5.",
+     "uncertainty_product_correlated", R"({"a":12.0,"ua":0.3,"b":4.0,"ub":0.2,"rho":0.5})", "u_quotient"},
 };
 
 // Notation that belongs to another capability's inputs, or is written twice, or in an order that
@@ -659,6 +702,12 @@ const std::vector<const char*> kNotationRefused = {
     "What is the uncertainty of ln(x) for 5 \u00b1 4%?",
     // Three values with uncertainties for two inputs and their partners: no order says which.
     "Sides 2.0 \u00b1 0.1, 3.0 \u00b1 0.2 and 4.0 \u00b1 0.1: what is the uncertainty of the product?",
+    // A share of the variance is none of the outputs that the variance names.
+    "y = 2 x1 + 3 x2 + 1.5 x1 x2, where x1 has mean 1 and sd 0.5 and x2 has mean 2 and sd 0.3. How much of the "
+    "variance of y is due to the interaction term alone?",
+    // A beta's parameters in words are two; a gamma's may be a rate or a scale.
+    "What is the mode of a beta distribution with parameters 6, 3 and 2?",
+    "What is the 95% highest density interval of a gamma distribution with parameters 2 and 3?",
 };
 
 TEST(ReaderRules, ReadAsIntended) {
@@ -669,7 +718,9 @@ TEST(ReaderRules, ReadAsIntended) {
         EXPECT_EQ(member(r, "outcome"), "\"SOLVED\"") << member(r, "message");
         EXPECT_EQ(member(r, "capability"), std::string("\"") + a.key + "\"");
         EXPECT_EQ(member(r, "inputs"), a.inputs);
-        if (*a.target) EXPECT_EQ(member(r, "target"), std::string("\"") + a.target + "\"");
+        if (*a.target) {
+            EXPECT_EQ(member(r, "target"), std::string("\"") + a.target + "\"");
+        }
     }
 }
 
@@ -692,17 +743,22 @@ TEST(ReaderRules, AnOutputNamedAfterOfIsNotTheWholeResult) {
     // answered with it.
     const quorin::JsonValue r = quorin::ask_question(
         bayes::model_engine(), "What is the uncertainty of the quotient with a = 10, ua = 0.5, b = 4 and ub = 0.2?");
-    if (member(r, "outcome") == "\"SOLVED\"") EXPECT_EQ(member(r, "target"), "\"u_quotient\"") << quorin::json_write(r);
+    if (member(r, "outcome") == "\"SOLVED\"") {
+        EXPECT_EQ(member(r, "target"), "\"u_quotient\"") << quorin::json_write(r);
+    }
 }
 
 TEST(ReaderRules, AnIntegrationRangeIsNotTheDataList) {
     const quorin::JsonValue r = quorin::ask_question(
         bayes::model_engine(), "Estimate the integral between 0 and 2 from the function values 1.2, 0.8, 1.5 and 1.1.");
-    if (member(r, "outcome") == "\"SOLVED\"")
+    if (member(r, "outcome") == "\"SOLVED\"") {
         EXPECT_EQ(member(r, "inputs"), R"({"values":[1.2,0.8,1.5,1.1],"lower":0.0,"upper":2.0})");
+    }
     const quorin::JsonValue* inputs = r.find("inputs");
     ASSERT_TRUE(inputs);
-    if (const quorin::JsonValue* values = inputs->find("values")) EXPECT_EQ(values->size(), 4u);
+    if (const quorin::JsonValue* values = inputs->find("values")) {
+        EXPECT_EQ(values->size(), 4u);
+    }
 }
 
 TEST(ReaderRules, APercentageIsNeverAHalfWidth) {
@@ -710,7 +766,9 @@ TEST(ReaderRules, APercentageIsNeverAHalfWidth) {
         bayes::model_engine(), "How many Monte Carlo draws do I need for a 95% half-width of 0.01 with sigma 2?");
     const quorin::JsonValue* inputs = r.find("inputs");
     ASSERT_TRUE(inputs);
-    if (const quorin::JsonValue* hw = inputs->find("half_width")) EXPECT_EQ(quorin::json_write(*hw), "0.01");
+    if (const quorin::JsonValue* hw = inputs->find("half_width")) {
+        EXPECT_EQ(quorin::json_write(*hw), "0.01");
+    }
 }
 
 TEST(ReaderRules, MessagesSayEachDoubtOnceInWords) {

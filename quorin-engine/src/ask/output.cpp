@@ -96,6 +96,9 @@ std::string asked_synonym(std::string folded) {
     if (folded == "likely" || folded == "probable" || folded == "chance") return "probability";
     if (folded == "wide") return "width";  // "how wide is the interval"
     if (folded == "var") return "variance";  // "Var(y)"
+    if (folded == "end") return "limit";     // "the upper end of the interval"
+    if (folded == "null") return "h0";       // "the Bayes factor in favour of the null"
+    if (folded == "alternative") return "h1";
     return folded;
 }
 
@@ -145,6 +148,9 @@ std::optional<std::string> asked_output(const Capability& c, const std::vector<T
     if (auto written = expression_output(c, tokens)) return written;
     const auto [v, e] = find_question_verb(tokens);
     const auto head = asked_phrase(tokens);
+    // "How much of the variance is due to the interaction?" asks a share of the variance, which is
+    // none of the outputs the words name.
+    if (!head.empty() && head.front() == "of") return std::nullopt;
     const auto asked = asked_words(head);
     WordSet asked_set(asked.begin(), asked.end());
     const bool verb = tokens[v].kind == TokenKind::Word && is_question_verb(tokens[v].text);
@@ -197,7 +203,24 @@ std::optional<std::string> asked_output(const Capability& c, const std::vector<T
                 by_symbol = &out;
                 ++count;
             }
-        if (count == 1) return by_symbol->symbol;
+        // Unless the asked clause sets a bound that another output says: "the probability of at most
+        // 3 successes", "the probability that she makes more than 3".
+        std::string bound;
+        for (std::size_t k = v; k < e && k < tokens.size(); ++k) {
+            const std::string& w = tokens[k].text;
+            if ((w == "most" || w == "least") && k > 0 && tokens[k - 1].text == "at") bound = w;
+            if ((w == "more" || w == "fewer" || w == "less") && k + 1 < tokens.size() && tokens[k + 1].text == "than")
+                bound = w;
+            if (w == "exactly") bound = w;
+        }
+        bool other = false;
+        if (count == 1 && !bound.empty()) {
+            const WordSet own = output_record_words(*by_symbol);
+            for (const auto& out : c.outputs)
+                other =
+                    other || (&out != by_symbol && output_record_words(out).contains(bound) && !own.contains(bound));
+        }
+        if (count == 1 && !other) return by_symbol->symbol;
     }
 
     // "What posterior probability does each model get?": one for each item asks for the output that

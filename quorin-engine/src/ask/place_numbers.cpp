@@ -240,6 +240,10 @@ std::optional<std::string> owner_with_has(const std::vector<Token>& tokens, std:
 // The first content words of the subject, from the start of its clause.
 std::vector<ContextWord> subject_of_copula(const std::vector<Token>& tokens, std::size_t position) {
     std::size_t k = position;
+    // "is about 25%"
+    if (k >= 2 &&
+        in_list(tokens[k - 1].text, {"about", "around", "roughly", "approximately", "exactly", "only", "just"}))
+        --k;
     if (k >= 2 && tokens[k - 1].text == "as" && tokens[k - 2].text == "out") k -= 2;
     if (k >= 2 && tokens[k - 1].text == "out" && (tokens[k - 2].text == "came" || tokens[k - 2].text == "comes")) {
         k -= 2;
@@ -321,6 +325,13 @@ void place_numbers(PlacementState& state) {
             state.used_tokens[p] = true;
             continue;
         }
+        // "Exercise 4.3: ...", "Problem 2." opening the question number the exercise, not a value.
+        if (p == 1 && tokens[0].kind == TokenKind::Word && p + 1 < tokens.size() &&
+            (tokens[p + 1].raw == ":" || tokens[p + 1].raw == ".") &&
+            in_list(tokens[0].text, {"exercise", "problem", "example", "question", "task"})) {
+            state.used_tokens[p] = true;
+            continue;
+        }
         // "20%", "20 percent", "12 percentage points", "2 in 1000".
         const std::size_t share_span = share_after(tokens, p);
         const std::size_t percent_span = share_span ? share_span : percent_after(tokens, p);
@@ -367,8 +378,43 @@ void place_numbers(PlacementState& state) {
             if (admissible(numbers[r], c)) scores[r][c] = context_score(numbers[r].context, column_words[c], weights);
 
     split_numbered_twins(tokens, numbers, columns, scores);
-    if (std::getenv("LDBG")) { for (auto* c : columns) std::fprintf(stderr, "%10s ", c->symbol.c_str()); std::fprintf(stderr, "\n"); for (std::size_t r = 0; r < numbers.size(); ++r) { std::fprintf(stderr, "%8s:", tokens[numbers[r].position].raw.c_str()); for (float x : scores[r]) std::fprintf(stderr, "%10.2f ", x); std::fprintf(stderr, " |"); for (auto& w : numbers[r].context) std::fprintf(stderr, " %s", w.word.c_str()); std::fprintf(stderr, "\n"); } }
     MarginAssignment m = assign_by_margin(scores, 1.5f);
+
+    // "5 future trials, 3 future successes": a word two inputs share ("future") weighs so much more
+    // than the words that tell them apart that neither number wins by the margin. The numbers left
+    // are weighed again, by the words each input has alone.
+    if (!m.free_rows.empty() && !m.free_columns.empty()) {
+        std::vector<WordSet> own_words(columns.size());
+        for (std::size_t c : m.free_columns)
+            for (const auto& w : column_words[c]) {
+                bool shared = false;
+                for (std::size_t o = 0; o < columns.size() && !shared; ++o)
+                    shared = o != c && column_words[o].contains(w);
+                if (!shared) own_words[c].insert(w);
+            }
+        std::vector<std::vector<float>> own(m.free_rows.size(), std::vector<float>(m.free_columns.size(), 0.0f));
+        bool any_shared = false;
+        for (std::size_t i = 0; i < m.free_rows.size(); ++i)
+            for (std::size_t j = 0; j < m.free_columns.size(); ++j) {
+                const std::size_t r = m.free_rows[i], c = m.free_columns[j];
+                // Only a number said with both kinds of word: one the inputs share and one its own.
+                const float alone =
+                    scores[r][c] > 0.0f ? context_score(numbers[r].context, own_words[c], weights) : 0.0f;
+                own[i][j] = scores[r][c] > alone && alone > 0.0f ? alone : 0.0f;
+                any_shared = any_shared || own[i][j] > 0.0f;
+            }
+        if (any_shared) {
+            const MarginAssignment again = assign_by_margin(own, 1.5f);
+            if (!again.pairs.empty()) {
+                for (const auto& [i, j] : again.pairs) m.pairs.emplace_back(m.free_rows[i], m.free_columns[j]);
+                std::vector<std::size_t> rows, cols;
+                for (std::size_t i : again.free_rows) rows.push_back(m.free_rows[i]);
+                for (std::size_t j : again.free_columns) cols.push_back(m.free_columns[j]);
+                m.free_rows = std::move(rows);
+                m.free_columns = std::move(cols);
+            }
+        }
+    }
 
     std::vector<std::size_t> missing;
     for (std::size_t c : m.free_columns)
@@ -443,7 +489,11 @@ void place_numbers(PlacementState& state) {
         if (n.percent && columns[c]->symbol == "level") continue;
         const float own = context_score(n.context, column_words[c], weights);
         const std::size_t span = n.share ? 2 : n.percent ? percent_after(tokens, n.position) : n.unit ? n.unit->span : 0;
-        const auto around = own_context_words(unasked, unasked_scratch, n.position, span);
+        auto around = own_context_words(unasked, unasked_scratch, n.position, span);
+        // "at most 3 successes": the bound is said of the result and of the count alike.
+        std::erase_if(around, [](const ContextWord& w) {
+            return in_list(w.word, {"most", "least", "more", "fewer", "less", "exactly"});
+        });
         for (const auto& output : state.capability.outputs) {
             if (context_score(around, output_word_set(output), weights) > own) {
                 state.reading.doubts.push_back("the words before " + tokens[n.position].raw +

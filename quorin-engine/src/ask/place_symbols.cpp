@@ -102,6 +102,23 @@ void place_symbol_values(PlacementState& state) {
     if (tokens.size() < 3) return;
     for (std::size_t i = 0; i + 2 < tokens.size(); ++i) {
         if (tokens[i].kind != TokenKind::Word) continue;
+        // "u(a) = 0.3", "u_a = 0.3": the uncertainty of a, the input ua.
+        if (tokens[i].text == "u" && i + 5 < tokens.size() && tokens[i + 1].raw == "(" && !tokens[i + 1].spaced &&
+            tokens[i + 2].kind == TokenKind::Word && tokens[i + 3].raw == ")" && tokens[i + 4].raw == "=" &&
+            tokens[i + 5].kind == TokenKind::Number && !state.used_tokens[i + 5]) {
+            if (const InputDecl* input = number_input(state.capability, "u" + tokens[i + 2].text);
+                input && !state.placed_values.contains(input->symbol)) {
+                if (auto value = symbol_value(state, *input, i + 5)) {
+                    state.placed_values.insert_or_assign(input->symbol, std::move(*value));
+                    for (std::size_t k = i; k <= i + 5; ++k) state.used_tokens[k] = true;
+                }
+            }
+            continue;
+        }
+        std::string underscored;  // "u_a"
+        if (tokens[i].text.size() == 3 && tokens[i].text[0] == 'u' && tokens[i].text[1] == '_' &&
+            number_input(state.capability, "u" + tokens[i].text.substr(2)))
+            underscored = "u" + tokens[i].text.substr(2);
         const std::string& sep = tokens[i + 1].raw;
         if (sep != "=" && sep != ":") continue;
         const std::size_t v = i + 2;
@@ -109,7 +126,8 @@ void place_symbol_values(PlacementState& state) {
         if (sep == ":" && i > 0 && tokens[i - 1].kind == TokenKind::Word && v + 2 < tokens.size() &&
             tokens[v + 1].raw == "," && tokens[v + 2].kind == TokenKind::Number)
             continue;
-        const InputDecl* input = input_by_lower_symbol(state.capability, tokens[i].text);
+        const InputDecl* input =
+            input_by_lower_symbol(state.capability, underscored.empty() ? tokens[i].text : underscored);
         if (!input) {
             // Another capability's input: the value is this reading's loss, not a free number.
             const TokenKind k = tokens[v].kind;
@@ -517,7 +535,7 @@ void place_hypothesis_values(PlacementState& state) {
             tokens[i + 2].kind != TokenKind::Word || tokens[i + 3].raw != "=" || tokens[i + 4].kind != TokenKind::Number ||
             state.used_tokens[i + 4])
             continue;
-        const InputDecl* input = number_input(state.capability, to_lower(tokens[i + 2].text) + h.substr(1));
+        const InputDecl* input = number_input(state.capability, fold_word(to_lower(tokens[i + 2].text)) + h.substr(1));
         if (!input) continue;
         place_read_value(state, *input, InputValue::real(tokens[i + 4].value));
         state.used_tokens[i + 4] = true;
@@ -526,8 +544,10 @@ void place_hypothesis_values(PlacementState& state) {
     // again.
     for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
         const std::string& w = tokens[i].text;
-        if (w != "centred" && w != "centered" && w != "centre" && w != "center") continue;
-        std::size_t k = i + 1;
+        // "mu is normal around 100"
+        const bool around = w == "around" && i > 0 && (tokens[i - 1].text == "normal" || tokens[i - 1].text == "prior");
+        if (w != "centred" && w != "centered" && w != "centre" && w != "center" && !around) continue;
+        std::size_t k = around ? i : i + 1;
         if (k < tokens.size() && (tokens[k].text == "at" || tokens[k].text == "on" || tokens[k].text == "around")) ++k;
         if (k >= tokens.size() || tokens[k].kind != TokenKind::Number || state.used_tokens[k]) continue;
         for (const auto& input : state.capability.inputs) {
@@ -539,24 +559,49 @@ void place_hypothesis_values(PlacementState& state) {
     }
 }
 
-// "N(0, 1)", "N(2, 1)", "the standard normal": a normal whose second parameter is 1, which is its
-// sd whether the writer meant a deviation or a variance. For a capability with a mean and an sd, or
-// two numbered ones: the first when no number comes before it, the second when none comes after.
+// A normal written "N(m, 1)" or "N(m, s^2)" at tokens[i]: its mean, its sd and its last token. A
+// second parameter of 1 is the sd whether the writer meant a deviation or a variance; a squared one
+// says the variance outright. "N(0, 4)" says neither and is not read.
+struct NormalNotation {
+    double mean, sd;
+    std::size_t last;
+};
+
+std::optional<NormalNotation> normal_notation_at(const std::vector<Token>& tokens, std::size_t i) {
+    if (i + 1 >= tokens.size() || tokens[i].raw != "N" || tokens[i + 1].spaced) return std::nullopt;
+    if (tokens[i + 1].kind == TokenKind::Group) {
+        if (!tokens[i + 1].raw.starts_with('(')) return std::nullopt;
+        const auto list = parse_list_text(tokens[i + 1].raw);
+        if (!list || !list->is_array() || list->size() != 2) return std::nullopt;
+        const auto m = list->items()[0].as_f64();
+        const auto s = list->items()[1].as_f64();
+        if (!m || !s || *s != 1.0) return std::nullopt;
+        return NormalNotation{*m, 1.0, i + 1};
+    }
+    // "N(1, 0.5^2)" is no group: ( 1 , 0.5 ^ 2 )
+    if (i + 8 > tokens.size()) return std::nullopt;
+    const Token* t = &tokens[i + 1];
+    const bool shape = t[0].raw == "(" && t[1].kind == TokenKind::Number && t[2].raw == "," &&
+                       t[3].kind == TokenKind::Number && t[4].raw == "^" && !t[4].spaced &&
+                       t[5].kind == TokenKind::Number && t[5].value == 2.0 && !t[5].spaced && t[6].raw == ")";
+    if (!shape || !(t[3].value > 0.0)) return std::nullopt;
+    return NormalNotation{t[1].value, t[3].value, i + 7};
+}
+
+// "N(0, 1)", "N(2, 0.5^2)", "the standard normal", for a capability with a mean and an sd, or two
+// numbered ones: labelled "x1 ~", "x2 ~", else the first when no number comes before it, the
+// second when none comes after.
 void place_unit_normal(PlacementState& state) {
     const auto& tokens = state.tokens;
     for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
-        double mean = 0.0;
+        double mean = 0.0, sd = 1.0;
         std::size_t last = i + 1;  // the notation's last token
         if (tokens[i].text == "standard" && tokens[i + 1].text == "normal") {
             // "a standard normal variate with mean 3" is no longer one.
-        } else if (tokens[i].raw == "N" && tokens[i + 1].kind == TokenKind::Group && !tokens[i + 1].spaced &&
-                   tokens[i + 1].raw.starts_with('(')) {
-            const auto list = parse_list_text(tokens[i + 1].raw);
-            if (!list || !list->is_array() || list->size() != 2) continue;
-            const auto m = list->items()[0].as_f64();
-            const auto s = list->items()[1].as_f64();
-            if (!m || !s || *s != 1.0) continue;
-            mean = *m;
+        } else if (const auto n = normal_notation_at(tokens, i)) {
+            mean = n->mean;
+            sd = n->sd;
+            last = n->last;
         } else {
             continue;
         }
@@ -572,8 +617,8 @@ void place_unit_normal(PlacementState& state) {
             if (!prior_mean) prior_mean = number_input(state.capability, "mu0");
             if (prior && prior_mean && tokens[i].raw == "N") {
                 place_read_value(state, *prior_mean, InputValue::real(mean));
-                place_read_value(state, *prior_sd, InputValue::real(1.0));
-                state.used_tokens[last] = true;
+                place_read_value(state, *prior_sd, InputValue::real(sd));
+                for (std::size_t k = i + 1; k <= last; ++k) state.used_tokens[k] = true;
                 continue;
             }
         }
@@ -586,10 +631,16 @@ void place_unit_normal(PlacementState& state) {
         } else if (first[0] && first[1] && second[0] && second[1]) {
             bool before = false, after = false;
             for (std::size_t k = 0; k < tokens.size(); ++k)
-                if (k != last && (tokens[k].kind == TokenKind::Number || tokens[k].kind == TokenKind::Group))
+                if ((k < i || k > last) && (tokens[k].kind == TokenKind::Number || tokens[k].kind == TokenKind::Group))
                     (k < i ? before : after) = true;
+            // "x1 ~ N(1, 0.5^2)": the variable's own number
+            const std::string label = i >= 2 && tokens[i - 1].raw == "~" ? tokens[i - 2].text : std::string();
+            const bool labelled =
+                label.size() >= 2 && label.size() <= 3 && std::isalpha(static_cast<unsigned char>(label[0]));
             if (bar_elsewhere(tokens, i, i)) {
                 // the bar says the order, not the place of mention
+            } else if (labelled && (label.back() == '1' || label.back() == '2')) {
+                into = label.back() == '1' ? first : second;
             } else if (!before) {
                 into = first;
             } else if (!after) {
@@ -598,8 +649,8 @@ void place_unit_normal(PlacementState& state) {
         }
         if (!into) continue;
         place_read_value(state, *into[0], InputValue::real(mean));
-        place_read_value(state, *into[1], InputValue::real(1.0));
-        state.used_tokens[last] = true;
+        place_read_value(state, *into[1], InputValue::real(sd));
+        for (std::size_t k = i + 1; k <= last; ++k) state.used_tokens[k] = true;
     }
 }
 
@@ -700,6 +751,28 @@ std::optional<Labelled> labelled_parameters(const std::vector<Token>& tokens, co
     return l;
 }
 
+// "a beta distribution with shape parameters 6 and 3": Beta(6, 3) in words, the two numbers in the
+// notation's order. Only a beta's: a gamma's two parameters may be a rate or a scale.
+std::optional<Labelled> parameters_in_words(const std::vector<Token>& tokens, std::size_t name) {
+    if (tokens[name].text != "beta") return std::nullopt;
+    std::size_t k = name + 1;
+    if (k < tokens.size() && in_list(tokens[k].text, {"distribution", "prior", "posterior", "density"})) ++k;
+    if (k < tokens.size() && tokens[k].text == "with") ++k;
+    if (k < tokens.size() && tokens[k].text == "shape") ++k;
+    if (k >= tokens.size() || tokens[k].text != "parameters") return std::nullopt;
+    ++k;
+    if (k < tokens.size() && tokens[k].text == "of") ++k;
+    if (k + 2 >= tokens.size() || tokens[k].kind != TokenKind::Number || tokens[k + 2].kind != TokenKind::Number ||
+        (tokens[k + 1].text != "and" && tokens[k + 1].raw != ","))
+        return std::nullopt;
+    if (k + 3 < tokens.size() &&
+        (tokens[k + 3].kind == TokenKind::Number || tokens[k + 3].raw == "," || tokens[k + 3].text == "and"))
+        return std::nullopt;  // a longer list is no pair of parameters
+    Labelled l;
+    l.values = {tokens[k].value, tokens[k + 2].value};
+    l.numbers = {k, k + 2};
+    return l;
+}
 
 }  // namespace
 
@@ -732,6 +805,13 @@ void place_notation(PlacementState& state) {
     for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
         const Token& name = tokens[i];
         const Token& group = tokens[i + 1];
+        if (const auto l = parameters_in_words(tokens, i);
+            l && !state.used_tokens[l->numbers[0]] && !state.used_tokens[l->numbers[1]]) {
+            static_assert(kNotations[0].word == std::string_view("beta"));
+            written[0].push_back({l->numbers[0], l->values});
+            labelled_numbers.emplace_back(l->numbers[0], l->numbers[1]);
+            continue;
+        }
         if (name.kind == TokenKind::Word && group.raw == "(" && !state.used_tokens[i + 1]) {
             for (std::size_t f = 0; f < kNotations.size(); ++f) {
                 if (name.text != kNotations[f].word) continue;

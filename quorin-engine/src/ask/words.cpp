@@ -66,8 +66,9 @@ bool is_question_verb(std::string_view w) {
 }
 
 bool is_imperative_verb(std::string_view w) {
-    return in_list(w, {"use", "turn", "apply", "match", "update", "elicit", "combine", "convert", "summarize",
-                       "propagate", "approximate", "need", "want", "fit", "derive", "work"});
+    return in_list(w,
+                   {"use", "turn", "apply", "match", "update", "elicit", "combine", "convert", "summarize", "propagate",
+                    "approximate", "need", "want", "fit", "derive", "work", "report", "construct", "build"});
 }
 
 bool is_statement_opener(std::string_view w) {
@@ -191,6 +192,10 @@ std::pair<std::size_t, std::size_t> find_question_verb(const std::vector<Token>&
     // flat prior" states how the data were treated.
     // "I need the weights ...": an order may also follow "I" or "we".
     auto opens_sentence = [&](std::size_t i) {
+        // "I only need the upper limit": an adverb between them too.
+        if (i > 1 && in_list(tokens[i - 1].text, {"only", "just", "also", "really", "still"}) &&
+            (tokens[i - 2].text == "i" || tokens[i - 2].text == "we"))
+            --i;
         if (i > 0 && (tokens[i - 1].text == "i" || tokens[i - 1].text == "we")) --i;
         return i == 0 || is_clause_end_symbol(tokens[i - 1]);
     };
@@ -216,9 +221,18 @@ std::pair<std::size_t, std::size_t> find_question_verb(const std::vector<Token>&
         while (n < tokens.size() && in_list(tokens[n].text, {"is", "are", "was", "were"})) ++n;
         return n < tokens.size() && in_list(tokens[n].text, {"it", "its", "that", "this", "their", "they"});
     };
+    // "Build its Laplace approximation and report the upper end": the second order of one sentence
+    // says what is to be given.
+    auto second_order = [&](std::size_t i) {
+        if (!verb || i == 0 || tokens[i - 1].text != "and" || !is_imperative_verb(tokens[v].text)) return false;
+        for (std::size_t k = v; k < i; ++k)
+            if (is_clause_end_symbol(tokens[k])) return false;
+        return true;
+    };
     for (std::size_t i = 0; i < tokens.size(); ++i)
         if (tokens[i].kind == TokenKind::Word && is_question_verb(tokens[i].text) && !noun(i) &&
-            (!is_imperative_verb(tokens[i].text) || opens_sentence(i)) && !inner_verb(i) && !(verb && points_back(i))) {
+            (!is_imperative_verb(tokens[i].text) || opens_sentence(i) || second_order(i)) && !inner_verb(i) &&
+            !(verb && points_back(i))) {
             v = i;
             verb = true;
         }
@@ -287,6 +301,11 @@ QuantityPhrase read_quantity_phrase(const std::vector<Token>& tokens, std::size_
             if (t.kind != TokenKind::Word) break;
             std::string w = without_apostrophes(t.text);
             if (is_of_phrase_skip_word(w)) {
+                ++i;
+                continue;
+            }
+            // "the probability of at most 3 successes": the bound is part of what is asked.
+            if (w == "at" && i + 1 < limit && (tokens[i + 1].text == "most" || tokens[i + 1].text == "least")) {
                 ++i;
                 continue;
             }
