@@ -363,3 +363,5 @@ KEYWORDS["uncertainty_sum"] += ["uncertainty of a total length of parts stacked 
 MEANINGS[("sobol_indices_linear_model", "out", "variance")] = "variance of y, the output variance"
 MEANINGS[("sobol_indices_interaction_model", "out", "variance")] = "variance of y, the output variance"
 KEYWORDS["beta_binomial_posterior"] += ["posterior of the chance of heads or of success"]
+# A prior is the chance given beforehand.
+MEANINGS[("posterior_from_bayes_factor", "in", "prior")] = "prior probability of H1 (its chance beforehand; default 0.5)"

@@ -1380,14 +1380,14 @@ const std::vector<Question> kSetEleven = {
 constexpr int kTuningFloor = 58;
 constexpr int kHeldOutFloor = 45;
 constexpr int kTuningTwoFloor = 55;
-constexpr int kTuningThreeFloor = 41;
-constexpr int kSetFourFloor = 46;
+constexpr int kTuningThreeFloor = 42;
+constexpr int kSetFourFloor = 47;
 constexpr int kSetFiveFloor = 52;
 constexpr int kSetSixFloor = 36;
 constexpr int kSetSevenFloor = 50;
 constexpr int kSetEightFloor = 55;
-constexpr int kSetNineFloor = 19;
-constexpr int kSetTenFloor = 28;
+constexpr int kSetNineFloor = 20;
+constexpr int kSetTenFloor = 29;
 constexpr int kSetElevenFloor = 35;
 
 enum class Verdict { Answered, Refused, Wrong };

@@ -619,6 +619,14 @@ const std::vector<Answered> kAnswered = {
      "Find the standard uncertainty of a/b where a = 12.0 with u(a) = 0.3, b = 4.0 with u(b) = 0.2, and a and b "
      "have correlation coefficient 0.5.",
      "uncertainty_product_correlated", R"({"a":12.0,"ua":0.3,"b":4.0,"ub":0.2,"rho":0.5})", "u_quotient"},
+    {"the subject of 'came out as' names the number",
+     "my bayes factor for H1 over H0 came out as 6.5 and I'd given H1 a prior probability of 20%. whats the "
+     "posterior probability of H1?",
+     "posterior_from_bayes_factor", R"({"bayes_factor":6.5,"prior":0.2})", "posterior"},
+    {"'how probable is it now' asks for what the question is about",
+     "The Bayes factor for H1 over H0 came out as 6. If I gave H1 only a 20% chance beforehand, how probable is it "
+     "now?",
+     "posterior_from_bayes_factor", R"({"bayes_factor":6.0,"prior":0.2})", "posterior"},
 };
 
 // Notation that belongs to another capability's inputs, or is written twice, or in an order that

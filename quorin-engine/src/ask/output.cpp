@@ -292,6 +292,15 @@ std::optional<std::string> asked_output(const Capability& c, const std::vector<T
             }
         }
         if (told && ties == 1 && most > m) return told->symbol;
+        // "How probable is it now?": "it" is what the question is about, the capability's primary
+        // result, when that is among the tied.
+        // Not "how likely is it that ...", where "it" stands for what follows.
+        bool about_it = false;
+        for (std::size_t k = v; k < e && k < tokens.size(); ++k)
+            if (tokens[k].text == "it" && (k + 1 == e || (k + 2 == e && tokens[k + 1].text == "now"))) about_it = true;
+        if (about_it && head.size() == 1 && (head[0] == "probable" || head[0] == "likely"))
+            for (auto* b : best)
+                if (b->symbol == c.primary) return c.primary;
         return std::nullopt;
     }
     // The name rule: the question asks for what the capability's name says it computes.

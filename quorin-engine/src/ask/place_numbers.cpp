@@ -244,7 +244,7 @@ std::vector<ContextWord> subject_of_copula(const std::vector<Token>& tokens, std
     if (k >= 2 &&
         in_list(tokens[k - 1].text, {"about", "around", "roughly", "approximately", "exactly", "only", "just"}))
         --k;
-    if (k >= 2 && tokens[k - 1].text == "as" && tokens[k - 2].text == "out") k -= 2;
+    if (k >= 2 && tokens[k - 1].text == "as" && tokens[k - 2].text == "out") k -= 1;
     if (k >= 2 && tokens[k - 1].text == "out" && (tokens[k - 2].text == "came" || tokens[k - 2].text == "comes")) {
         k -= 2;
     } else if (k >= 1 && in_list(tokens[k - 1].text, {"is", "was", "equals"})) {
