@@ -627,6 +627,19 @@ const std::vector<Answered> kAnswered = {
      "The Bayes factor for H1 over H0 came out as 6. If I gave H1 only a 20% chance beforehand, how probable is it "
      "now?",
      "posterior_from_bayes_factor", R"({"bayes_factor":6.0,"prior":0.2})", "posterior"},
+    {"the words of the capability's name say what the question is about, not which result a number is",
+     "What's the second shape parameter (beta) of a beta prior whose mean is 20% and standard deviation is 5%?",
+     "beta_prior_from_mean_sd", R"({"mean":0.2,"sd":0.05})", "beta"},
+    {"a colon after a number opens the next item",
+     "Using c as a control variate with known mean 1: y = 3.1, 2.8, 3.6, 3.3, 2.9 and c = 1.05, 0.92, 1.21, 1.10, "
+     "0.95. What's the control-variate estimate of E[y]?",
+     "control_variate_estimate", R"({"y":[3.1,2.8,3.6,3.3,2.9],"c":[1.05,0.92,1.21,1.1,0.95],"control_mean":1.0})",
+     "estimate"},
+    {"'Estimate E[y]' orders the estimate",
+     "Control variate: the control has known mean 1. Simulated y = 2.1, 2.5, 1.9, 2.8, 2.3 and matching control "
+     "draws c = 0.9, 1.2, 0.8, 1.4, 1.0. Estimate E[y] using the control.",
+     "control_variate_estimate", R"({"y":[2.1,2.5,1.9,2.8,2.3],"c":[0.9,1.2,0.8,1.4,1.0],"control_mean":1.0})",
+     "estimate"},
 };
 
 // Notation that belongs to another capability's inputs, or is written twice, or in an order that

@@ -83,10 +83,14 @@ const WordSet& capability_vocabulary(const Capability& capability) {
 }
 
 QuantityPhrase question_asked_phrase(const std::vector<Token>& tokens) {
-    if (asked_phrase(tokens).empty()) return {};
+    const auto head = asked_phrase(tokens);
+    if (head.empty()) return {};
     auto [v, e] = find_question_verb(tokens);
     const bool verb = tokens[v].kind == TokenKind::Word && is_question_verb(tokens[v].text);
-    return read_quantity_phrase(tokens, verb ? asked_phrase_start(tokens, v, e) : v, e);
+    QuantityPhrase q = read_quantity_phrase(tokens, verb ? asked_phrase_start(tokens, v, e) : v, e);
+    // "Estimate E[y]": the order's own word, not the notation, names the result.
+    if (head.size() == 1 && head[0] == "estimate" && q.head != head) q = QuantityPhrase{head, {}};
+    return q;
 }
 
 // The doubt about the first head word the capability does not answer to, if any.

@@ -483,6 +483,10 @@ void place_numbers(PlacementState& state) {
     // name the result asked, not the number.
     const std::vector<Token> unasked = m.pairs.empty() ? std::vector<Token>() : without_asked_phrase(tokens);
     std::optional<std::vector<Token>> unasked_scratch;
+    WordSet name_words;
+    for (auto& w : content_words_of_text(state.capability.name)) name_words.insert(std::move(w.word));
+    for (const auto& keyword : state.capability.keywords)
+        for (auto& w : content_words_of_text(keyword)) name_words.insert(std::move(w.word));
     for (const auto& [r, c] : m.pairs) {
         const FreeNumber& n = numbers[r];
         // "the approximate 95% interval": a level is always said with the result it belongs to.
@@ -490,9 +494,12 @@ void place_numbers(PlacementState& state) {
         const float own = context_score(n.context, column_words[c], weights);
         const std::size_t span = n.share ? 2 : n.percent ? percent_after(tokens, n.position) : n.unit ? n.unit->span : 0;
         auto around = own_context_words(unasked, unasked_scratch, n.position, span);
-        // "at most 3 successes": the bound is said of the result and of the count alike.
-        std::erase_if(around, [](const ContextWord& w) {
-            return in_list(w.word, {"most", "least", "more", "fewer", "less", "exactly"});
+        // "at most 3 successes": the bound is said of the result and of the count alike. The words of
+        // the capability's name ("a beta prior whose mean is 20%") say what the question is about,
+        // not which of its results a number is.
+        std::erase_if(around, [&](const ContextWord& w) {
+            return in_list(w.word, {"most", "least", "more", "fewer", "less", "exactly"}) ||
+                   name_words.contains(w.word);
         });
         for (const auto& output : state.capability.outputs) {
             if (context_score(around, output_word_set(output), weights) > own) {

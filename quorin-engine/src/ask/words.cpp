@@ -332,6 +332,9 @@ std::vector<std::string> asked_phrase(const std::vector<Token>& tokens) {
     std::size_t start;
     if (tokens[v].kind == TokenKind::Word && is_question_verb(tokens[v].text)) {
         start = asked_phrase_start(tokens, v, e);
+        // "Estimate E[y] using the control": what is ordered is written in notation, so the order
+        // names the result.
+        if (tokens[v].text == "estimate" && start < e && names_by_notation(tokens, start)) return {"estimate"};
     } else {
         if (tokens[v].kind != TokenKind::Word || is_statement_opener(tokens[v].text)) return {};
         start = v;
@@ -377,8 +380,12 @@ std::vector<ContextWord> value_context_words(const std::vector<Token>& tokens, s
     for (std::size_t k = position + span + 1; k < tokens.size() && m < 3; ++k) {
         const Token& t = tokens[k];
         if (ends_context_scan(t)) break;
-        // "mean 0.05 sd 0.02": a word right before the next number names that number.
-        if (t.kind == TokenKind::Word && k + 1 < tokens.size() && tokens[k + 1].kind == TokenKind::Number) break;
+        // "mean 0.05 sd 0.02": a word right before the next number names that number; so does one
+        // before "=", and a colon opens the next item ("known mean 1: y = 3.1, ...").
+        if (t.kind == TokenKind::Word && k + 1 < tokens.size() &&
+            (tokens[k + 1].kind == TokenKind::Number || tokens[k + 1].raw == "="))
+            break;
+        if (t.raw == ":") break;
         // "a sample of 16 has mean 53": after its verb the words describe something else.
         if (t.text == "has" || t.text == "have" || t.text == "had" || t.text == "is" || t.text == "are" ||
             t.text == "was" || t.text == "were" || t.text == "gives" || t.text == "gave")
