@@ -640,6 +640,16 @@ const std::vector<Answered> kAnswered = {
      "draws c = 0.9, 1.2, 0.8, 1.4, 1.0. Estimate E[y] using the control.",
      "control_variate_estimate", R"({"y":[2.1,2.5,1.9,2.8,2.3],"c":[0.9,1.2,0.8,1.4,1.0],"control_mean":1.0})",
      "estimate"},
+    {"'21 of them' counts out of the number before it",
+     "We treated 30 patients with the new regimen and 21 of them responded. With a uniform Beta(1,1) prior on the "
+     "response rate, what is the posterior probability that the true response rate is above 60%?",
+     "beta_posterior_tail_probability", R"({"alpha":1.0,"beta":1.0,"threshold":0.6,"successes":21,"trials":30})",
+     "prob_above"},
+    {"'51 of the 60 I planted'; 'the probability the true rate is above' without its 'that'",
+     "I'm trialling a new barley seed: 51 of the 60 I planted sprouted. Starting from a flat Beta(1, 1) prior on the "
+     "germination rate, what's the probability the true rate is above 80%?",
+     "beta_posterior_tail_probability", R"({"alpha":1.0,"beta":1.0,"threshold":0.8,"successes":51,"trials":60})",
+     "prob_above"},
 };
 
 // Notation that belongs to another capability's inputs, or is written twice, or in an order that

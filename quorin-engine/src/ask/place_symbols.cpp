@@ -246,11 +246,14 @@ void place_out_of(PlacementState& state) {
         const bool from = (tokens[j].text == "from" || tokens[j].text == "among" ||
                            (tokens[j].text == "in" && trials_after(j + 2))) &&
                           j == i + 2;
-        // "17 of its 18 attempts": a possessive before the whole.
-        const bool possessive = j + 2 < tokens.size() && tokens[j].text == "of" &&
-                                (tokens[j + 1].text == "its" || tokens[j + 1].text == "her" ||
-                                 tokens[j + 1].text == "his" || tokens[j + 1].text == "their" ||
-                                 tokens[j + 1].text == "my" || tokens[j + 1].text == "our");
+        // "17 of its 18 attempts": a possessive before the whole; "51 of the 60 I planted" too,
+        // right after the count.
+        const bool possessive =
+            j + 2 < tokens.size() && tokens[j].text == "of" &&
+            ((tokens[j + 1].text == "the" && j == i + 1 && j + 3 < tokens.size() &&
+              tokens[j + 3].kind == TokenKind::Word && tokens[j + 3].text != "next") ||
+             tokens[j + 1].text == "its" || tokens[j + 1].text == "her" || tokens[j + 1].text == "his" ||
+             tokens[j + 1].text == "their" || tokens[j + 1].text == "my" || tokens[j + 1].text == "our");
         const std::size_t whole = possessive ? j + 2 : j + 1;
         if (whole >= tokens.size() || (tokens[j].text != "of" && !from) || tokens[whole].kind != TokenKind::Number ||
             state.used_tokens[whole])
@@ -281,6 +284,27 @@ void place_out_of_first(PlacementState& state) {
             continue;
         if (!place_count_of(state, "successes", "trials", k + 1, i + 2)) continue;
         state.used_tokens[i + 2] = state.used_tokens[k + 1] = true;
+    }
+}
+
+// "We treated 30 patients ... and 21 of them responded": the count points back at the whole, the
+// number right before it in its sentence, said with what it counts.
+void place_of_them(PlacementState& state) {
+    const auto& tokens = state.tokens;
+    if (!has_scalar_inputs(state.capability, "successes", "trials")) return;
+    for (std::size_t i = 1; i + 2 < tokens.size(); ++i) {
+        if (tokens[i].kind != TokenKind::Number || state.used_tokens[i] || tokens[i + 1].text != "of" ||
+            !in_list(tokens[i + 2].text, {"them", "those", "these"}))
+            continue;
+        std::size_t p = i;
+        while (p > 0 && tokens[p - 1].kind != TokenKind::Number && tokens[p - 1].kind != TokenKind::Group &&
+               !is_clause_end_symbol(tokens[p - 1]))
+            --p;
+        if (p == 0 || tokens[p - 1].kind != TokenKind::Number || state.used_tokens[p - 1] ||
+            tokens[p].kind != TokenKind::Word)
+            continue;
+        if (!place_count_of(state, "successes", "trials", i, p - 1)) continue;
+        state.used_tokens[i] = state.used_tokens[p - 1] = true;
     }
 }
 
@@ -788,6 +812,7 @@ void place_notation(PlacementState& state) {
     place_out_of(state);
     place_out_of_first(state);
     place_out_of_next(state);
+    place_of_them(state);
     place_plus_minus(state);
     place_odds_ratio(state);
     place_positive_on(state);
