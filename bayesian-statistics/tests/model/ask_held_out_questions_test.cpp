@@ -1387,8 +1387,8 @@ constexpr int kSetSixFloor = 37;
 constexpr int kSetSevenFloor = 52;
 constexpr int kSetEightFloor = 55;
 constexpr int kSetNineFloor = 20;
-constexpr int kSetTenFloor = 30;
-constexpr int kSetElevenFloor = 36;
+constexpr int kSetTenFloor = 31;
+constexpr int kSetElevenFloor = 37;
 
 enum class Verdict { Answered, Refused, Wrong };
 

@@ -650,6 +650,15 @@ const std::vector<Answered> kAnswered = {
      "germination rate, what's the probability the true rate is above 80%?",
      "beta_posterior_tail_probability", R"({"alpha":1.0,"beta":1.0,"threshold":0.8,"successes":51,"trials":60})",
      "prob_above"},
+    {"'ends up' is a verb, not the end of an interval",
+     "I fitted three forecasting models and their log evidences are -102.3, -100.1 and -101.7. My prior weights on "
+     "them are 0.5, 0.25 and 0.25. Which model ends up most probable?",
+     "posterior_model_probabilities", R"({"log_evidences":[-102.3,-100.1,-101.7],"priors":[0.5,0.25,0.25]})",
+     "best_model"},
+    {"a triple in brackets is no point written as a pair",
+     "Let (p1, p2, p3) ~ Dirichlet(2, 2, 2) and suppose we observe the category counts (15, 9, 6). Find the "
+     "posterior mean of each category probability.",
+     "dirichlet_multinomial_posterior", R"({"alpha":[2,2,2],"counts":[15,9,6]})", "posterior_means"},
 };
 
 // Notation that belongs to another capability's inputs, or is written twice, or in an order that

@@ -51,7 +51,12 @@ bool fits(const JsonValue& list, const InputDecl& input) {
     return (input.type == "matrix" || input.type == "edges") && depth == 2;
 }
 
-bool opens_pair(const Token& t) { return t.kind == TokenKind::Group && t.raw.starts_with('('); }
+// "(1, 2)": a point written as a pair; "(15, 9, 6)" and "(p1, p2, p3)" are none.
+bool opens_pair(const Token& t) {
+    if (t.kind != TokenKind::Group || !t.raw.starts_with('(')) return false;
+    const auto list = parse_list_text(t.raw);
+    return !list || !list->is_array() || list->size() == 2;
+}
 
 // Two numbers joined by "and" ("probabilities 0.4 and 0.6") are a list only when the words just
 // before them name a list input of the capability: "between 0 and 3" stays two numbers.

@@ -15,28 +15,26 @@ bool in_list(std::string_view w, std::initializer_list<std::string_view> list) {
 
 bool is_phrase_break_word(std::string_view w) {
     return in_list(
-        w,
-        {"given",  "with", "when",   "if",     "where",  "using", "that",   "which", "whose",  "assuming", "for",
-         "from",   "of",   "in",     "at",     "to",     "by",    "on",     "after", "before", "under",    "between",
-         "while",  "as",   "than",   "and",    "or",     "is",    "are",    "was",   "were",   "be",       "will",
-         "does",   "do",   "would",  "should", "can",    "could", "must",   "has",   "have",   "had",      "about",
-         "around", "over", "across", "among",  "within", "per",   "versus", "vs",    "into",   "onto",     "through",
-         "against",
-         // Verbs that end the asked noun phrase: "which beta prior matches that?"
-         "matches", "encodes", "corresponds", "fits", "describes", "represents", "yields", "gives", "makes", "gets",
-         "match", "encode", "correspond",
-         // "which action maximises the expected payoff"
-         "maximizes", "maximises", "minimizes", "minimises", "maximize", "maximise", "minimize", "minimise",
-         // "which action wins?", "what standard uncertainty goes in my budget?"
-         "wins", "win", "goes",
-         // "what is its posterior probability now?"
-         "now",
-         // "the chance she makes 4 of 5": a pronoun starts what the quantity is about.
-         "she", "he", "they", "it", "we", "you", "someone",
-         // "the chance the next one works"
-         "one",
-         // "BF10 testing the point null ...", "the Bayes factor comparing H1 with H0"
-         "testing", "comparing"});
+        w, {"given", "with", "when", "if", "where", "using", "that", "which", "whose", "assuming", "for", "from", "of",
+            "in", "at", "to", "by", "on", "after", "before", "under", "between", "while", "as", "than", "and", "or",
+            "is", "are", "was", "were", "be", "will", "does", "do", "would", "should", "can", "could", "must", "has",
+            "have", "had", "about", "around", "over", "across", "among", "within", "per", "versus", "vs", "into",
+            "onto", "through", "against",
+            // Verbs that end the asked noun phrase: "which beta prior matches that?"
+            "matches", "encodes", "corresponds", "fits", "describes", "represents", "yields", "gives", "makes", "gets",
+            "match", "encode", "correspond",
+            // "which action maximises the expected payoff"
+            "maximizes", "maximises", "minimizes", "minimises", "maximize", "maximise", "minimize", "minimise",
+            // "which action wins?", "what standard uncertainty goes in my budget?"
+            "wins", "win", "goes", "ends", "comes", "turns", "looks", "seems",
+            // "what is its posterior probability now?"
+            "now",
+            // "the chance she makes 4 of 5": a pronoun starts what the quantity is about.
+            "she", "he", "they", "it", "we", "you", "someone",
+            // "the chance the next one works"
+            "one",
+            // "BF10 testing the point null ...", "the Bayes factor comparing H1 with H0"
+            "testing", "comparing"});
 }
 
 bool is_phrase_filler_word(std::string_view w) {
