@@ -1376,6 +1376,266 @@ const std::vector<Question> kSetEleven = {
      R"({"weights": [0.5, 0.3, 0.2], "means": [4.2, 3.8, 5.1], "sds": [0.9, 1.1, 1.4], "sizes": [40, 25, 20]})", ""},
 };
 
+// Set twelve: written late by another hand from the capability list alone, a third each as students,
+// teachers and analysts; tuned on.
+const std::vector<Question> kSetTwelve = {
+    {"Bayes factors and model comparison",
+     "H0: p = 0.5 vs H1: p = 0.7, both simple hypotheses. Observed 14 heads in 20 tosses. BF10?",
+     "bayes_factor_binomial_simple", R"({"successes": 14, "trials": 20, "p0": 0.5, "p1": 0.7})", "bf10"},
+    {"Bayes factors and model comparison",
+     "A sample of 25 observations from a normal population with known standard deviation σ = 10 has mean 104. Test H0: "
+     "μ = 100 against the alternative H1 under which μ is normally distributed around 100 with standard deviation 5. "
+     "Compute the Bayes factor in favour of the null hypothesis, BF01.",
+     "bayes_factor_normal_mean", R"({"sample_mean": 104, "n": 25, "sigma": 10, "mu0": 100, "prior_sd": 5})", "bf01"},
+    {"Bayes factors and model comparison",
+     "Our supplier claims a defect rate of 2%. We inspected 400 parts and found 15 defective. If the alternative gives "
+     "the defect rate a uniform Beta(1, 1) prior and I start at 50/50 between the claim being right and wrong, what's "
+     "the posterior probability that the claim is wrong?",
+     "bayes_factor_point_null_binomial", R"({"successes": 15, "trials": 400, "p0": 0.02, "alpha": 1, "beta": 1})",
+     "posterior_h1"},
+    {"Bayes factors and model comparison", "BF10 = 6, prior P(H1) = 0.2. What are the posterior odds of H1 to H0?",
+     "posterior_from_bayes_factor", R"({"bayes_factor": 6, "prior": 0.2})", "posterior_odds"},
+    {"Bayes factors and model comparison",
+     "Three competing models fitted to the same data have log marginal likelihoods (natural log) of -112.4, -110.9 and "
+     "-113.7. With prior model probabilities of 0.5, 0.3 and 0.2 respectively, calculate the posterior probability of "
+     "each model.",
+     "posterior_model_probabilities", R"({"log_evidences": [-112.4, -110.9, -113.7], "priors": [0.5, 0.3, 0.2]})",
+     "posterior"},
+    {"Bayes' theorem and conditional probability",
+     "In my screening clinic roughly 1 in 200 patients has the condition. The test picks up 92% of true cases and "
+     "correctly clears 97% of people who don't have it. When a patient tests negative, how likely is it that they "
+     "really are free of the condition?",
+     "diagnostic_test_predictive_values", R"({"prevalence": 0.005, "sensitivity": 0.92, "specificity": 0.97})", "npv"},
+    {"Bayes' theorem and conditional probability", "P(A) = 0.3, P(B|A) = 0.8, P(B|not A) = 0.1. Find P(not A | B).",
+     "bayes_theorem", R"({"p_a": 0.3, "p_b_given_a": 0.8, "p_b_given_not_a": 0.1})", "p_not_a_given_b"},
+    {"Bayes' theorem and conditional probability",
+     "A factory has three machines that produce 50%, 30% and 20% of its output. Their defect rates are 2%, 3% and 5% "
+     "respectively. What is the probability that an item chosen at random from the factory's output is defective?",
+     "total_probability", R"({"priors": [0.5, 0.3, 0.2], "conditionals": [0.02, 0.03, 0.05]})", "p_b"},
+    {"Bayes' theorem and conditional probability",
+     "A patient of mine had a pre-test probability of 10% for the disease. We ran the assay three times with "
+     "independent results: two came back positive and one negative. The assay has 85% sensitivity and 90% specificity. "
+     "Given all three results, what is the probability she has the disease?",
+     "sequential_test_posterior",
+     R"({"prevalence": 0.1, "sensitivity": 0.85, "specificity": 0.9, "positives": 2, "negatives": 1})", "posterior"},
+    {"Bayes' theorem and conditional probability",
+     "Three urns, priors [0.2, 0.5, 0.3]. P(red | urn) = [0.9, 0.4, 0.1]. A red ball is drawn: posterior probability "
+     "of each urn?",
+     "discrete_bayes_posterior", R"({"priors": [0.2, 0.5, 0.3], "likelihoods": [0.9, 0.4, 0.1]})", "posterior"},
+    {"Monte Carlo estimation",
+     "In a simulation study, five runs produced outputs y = 2.1, 2.5, 1.8, 2.9 and 2.4, and a control variable took "
+     "the values 0.9, 1.2, 0.7, 1.5 and 1.1 on the same draws. The mean of the control is known to be 1. Using the "
+     "control variate with its estimated optimal coefficient, estimate the mean of y.",
+     "control_variate_estimate",
+     R"({"y": [2.1, 2.5, 1.8, 2.9, 2.4], "c": [0.9, 1.2, 0.7, 1.5, 1.1], "control_mean": 1})", "estimate"},
+    {"Monte Carlo estimation",
+     "I'm building a space-filling design over 3 parameters with the Halton sequence. What are the coordinates of the "
+     "point with index 7?",
+     "halton_point", R"({"index": 7, "dimension": 3})", "point"},
+    {"Monte Carlo estimation",
+     "importance sampling, 4 draws: f(x) = [1.2, 0.8, 2.0, 1.5], target p(x) = [0.3, 0.5, 0.1, 0.2], proposal q(x) = "
+     "[0.25, 0.25, 0.25, 0.25]. effective sample size?",
+     "importance_sampling_estimate",
+     R"({"values": [1.2, 0.8, 2.0, 1.5], "target_density": [0.3, 0.5, 0.1, 0.2], "proposal_density": [0.25, 0.25, 0.25, 0.25]})",
+     "effective_sample_size"},
+    {"Monte Carlo estimation",
+     "Each draw of a simulation output has a standard deviation of 4.2. How many independent draws are required to "
+     "estimate the mean output to within ±0.1 with 99% confidence?",
+     "monte_carlo_sample_size", R"({"sigma": 4.2, "half_width": 0.1, "level": 0.99})", "draws"},
+    {"Monte Carlo estimation",
+     "We surveyed farms in three regions that make up 50%, 30% and 20% of the acreage. Average yields came out at 6.2, "
+     "5.1 and 7.4 t/ha with standard deviations of 1.1, 0.9 and 1.6, from samples of 40, 25 and 20 farms. What's the "
+     "standard error of the stratified estimate of mean yield?",
+     "stratified_sampling_estimate",
+     R"({"weights": [0.5, 0.3, 0.2], "means": [6.2, 5.1, 7.4], "sds": [1.1, 0.9, 1.6], "sizes": [40, 25, 20]})",
+     "standard_error"},
+    {"conjugate priors",
+     "A/B test posteriors: A ~ Beta(45, 955), B ~ Beta(62, 938). Probability that A's rate is higher than B's?",
+     "ab_test_probability_beta", R"({"alpha_a": 45, "beta_a": 955, "alpha_b": 62, "beta_b": 938})", "prob_a_greater"},
+    {"conjugate priors",
+     "A die is given a symmetric Dirichlet prior with all six concentration parameters equal to 2. In 30 rolls the "
+     "faces 1 to 6 come up 4, 6, 5, 3, 7 and 5 times. Find the posterior mean of the probability of each face.",
+     "dirichlet_multinomial_posterior", R"({"alpha": [2, 2, 2, 2, 2, 2], "counts": [4, 6, 5, 3, 7, 5]})",
+     "posterior_means"},
+    {"conjugate priors",
+     "I model the time between failures of a pump as exponential with an unknown failure rate per day, and I've put a "
+     "gamma prior with shape 2 and rate 10 on that rate. The last five gaps between failures were 3.5, 6.1, 2.2, 8.0 "
+     "and 4.7 days. What's the posterior mean of the failure rate?",
+     "gamma_exponential_posterior", R"({"shape": 2, "rate": 10, "times": [3.5, 6.1, 2.2, 8.0, 4.7]})",
+     "posterior_mean"},
+    {"conjugate priors",
+     "Prior on μ: normal with mean 50 and sd 10. Known σ = 8, n = 16, x̄ = 54. P(next observation > 60)?",
+     "normal_posterior_predictive",
+     R"({"prior_mean": 50, "prior_sd": 10, "sigma": 8, "sample_mean": 54, "n": 16, "threshold": 60})", "prob_above"},
+    {"conjugate priors",
+     "The number of calls arriving at a help desk per hour is modelled as Poisson with rate λ, and λ is given a "
+     "Gamma(3, 1) prior (shape 3, rate 1). Over six hours the desk received 4, 7, 5, 3, 6 and 5 calls. Find the "
+     "maximum a posteriori estimate of λ.",
+     "map_gamma_poisson", R"({"shape": 3, "rate": 1, "counts": [4, 7, 5, 3, 6, 5]})", "map"},
+    {"credible intervals",
+     "Out of 250 customers who saw our new checkout page, 38 completed a purchase. Starting from a Beta(2, 8) prior on "
+     "the conversion rate, can you give me a 90% credible interval for it?",
+     "beta_binomial_credible_interval", R"({"alpha": 2, "beta": 8, "successes": 38, "trials": 250, "level": 0.9})", ""},
+    {"credible intervals", "Beta(12, 5): how wide is the 89% HDI?", "beta_hdi",
+     R"({"alpha": 12, "beta": 5, "level": 0.89})", "width"},
+    {"credible intervals",
+     "A new drug is given to 40 patients, 29 of whom respond. With a uniform Beta(1, 1) prior on the response rate, "
+     "compute the posterior probability that the response rate exceeds 0.6.",
+     "beta_posterior_tail_probability", R"({"alpha": 1, "beta": 1, "threshold": 0.6, "successes": 29, "trials": 40})",
+     "prob_above"},
+    {"credible intervals",
+     "Our plant logged 2, 0, 3, 1, 1 and 4 safety incidents over the last six months. Using a gamma prior with shape 1 "
+     "and rate 0.5 for the monthly incident rate, what's the upper end of the 95% credible interval for that rate?",
+     "gamma_poisson_credible_interval", R"({"shape": 1, "rate": 0.5, "counts": [2, 0, 3, 1, 1, 4], "level": 0.95})",
+     "upper"},
+    {"credible intervals", "Jeffreys interval for 7 successes out of 50, at the 99% level?", "jeffreys_interval",
+     R"({"successes": 7, "trials": 50, "level": 0.99})", ""},
+    {"decision analysis",
+     "A decision maker has three actions and two states of nature. The losses are: action 1, 0 in state 1 and 10 in "
+     "state 2; action 2, 4 and 3; action 3, 8 and 0. The posterior probabilities of the two states are 0.35 and 0.65. "
+     "Which action minimizes the posterior expected loss?",
+     "bayes_action_minimum_expected_loss", R"({"losses": [[0, 10], [4, 3], [8, 0]], "probabilities": [0.35, 0.65]})",
+     "bayes_action"},
+    {"decision analysis",
+     "Thinking about a product launch, figures in thousands of dollars: launching earns 120 if demand turns out strong "
+     "and loses 40 if it's weak, while holding off brings in 10 from licensing whatever happens. At what probability "
+     "of strong demand would launching and holding off be equally good?",
+     "break_even_probability", R"({"payoffs": [[120, -40], [10, 10]]})", "break_even"},
+    {"decision analysis",
+     "Exponential utility, risk tolerance R = 500. Gamble pays 1000 w.p. 0.4 and 0 w.p. 0.6. Risk premium?",
+     "certainty_equivalent_exponential_utility",
+     R"({"outcomes": [1000, 0], "probabilities": [0.4, 0.6], "risk_tolerance": 500})", "risk_premium"},
+    {"decision analysis",
+     "A retailer must choose a small, medium or large order. Profits under low, moderate and high demand are: small "
+     "20, 20, 20; medium 10, 35, 35; large -15, 25, 60. Using the Hurwicz criterion with a coefficient of optimism of "
+     "0.6, which order should be placed?",
+     "decision_criteria_under_uncertainty",
+     R"({"payoffs": [[20, 20, 20], [10, 35, 35], [-15, 25, 60]], "criterion": "hurwicz", "optimism": 0.6})",
+     "best_action"},
+    {"decision analysis",
+     "I'm deciding whether to drill. If there's oil, drilling pays 500 and not drilling 0; if the well is dry, "
+     "drilling loses 100 and not drilling 0 (thousands). I give oil a 30% chance. A seismic survey reads favourable "
+     "80% of the time when there is oil and 20% of the time when it's dry, and unfavourable otherwise. How much is the "
+     "survey worth to me before its cost?",
+     "expected_value_of_sample_information",
+     R"({"payoffs": [[500, -100], [0, 0]], "priors": [0.3, 0.7], "likelihoods": [[0.8, 0.2], [0.2, 0.8]]})", "evsi"},
+    {"information and quadrature for Bayesian computation",
+     "nodes of the 5-point Gauss-Hermite rule for expectations under N(0, 1)?", "gauss_hermite_rule", R"({"n": 5})",
+     "nodes"},
+    {"information and quadrature for Bayesian computation",
+     "To approximate expectations under the standard normal distribution with an 8-point Gauss–Hermite quadrature "
+     "rule, what weights are attached to the nodes?",
+     "gauss_hermite_rule", R"({"n": 8})", "weights"},
+    {"information and quadrature for Bayesian computation",
+     "Before the campaign my belief about the click-through rate was Beta(2, 20); afterwards it is Beta(14, 120). How "
+     "much information did the campaign give me, measured as the KL divergence KL(posterior ‖ prior) in nats?",
+     "kl_divergence_beta", R"({"alpha1": 14, "beta1": 120, "alpha2": 2, "beta2": 20})", "kl"},
+    {"information and quadrature for Bayesian computation",
+     "KL(P‖Q) where P = N(0, 1) and Q is normal with mean 1 and sd 2?", "kl_divergence_normal",
+     R"({"mean1": 0, "sd1": 1, "mean2": 1, "sd2": 2})", "kl_1_to_2"},
+    {"information and quadrature for Bayesian computation",
+     "Let p be the normal distribution with mean 3 and standard deviation 1.5, and q the normal distribution with mean "
+     "2 and standard deviation 1. Compute both KL(p ‖ q) and KL(q ‖ p) and state which is larger.",
+     "kl_divergence_normal", R"({"mean1": 3, "sd1": 1.5, "mean2": 2, "sd2": 1})", ""},
+    {"odds and likelihood ratios",
+     "The rapid strep test we use has a sensitivity of 86% and a specificity of 95%. What's its negative likelihood "
+     "ratio?",
+     "likelihood_ratios", R"({"sensitivity": 0.86, "specificity": 0.95})", "lr_negative"},
+    {"odds and likelihood ratios", "odds of 3 to 1 in favour: what probability is that?", "odds_to_probability",
+     R"({"odds": 3})", "probability"},
+    {"odds and likelihood ratios",
+     "A clinician estimates a pre-test probability of pulmonary embolism of 25%. A D-dimer result has a likelihood "
+     "ratio of 0.1. What is the post-test probability of pulmonary embolism?",
+     "posterior_from_likelihood_ratio", R"({"prior": 0.25, "likelihood_ratio": 0.1})", "posterior"},
+    {"odds and likelihood ratios",
+     "Our churn model gives this customer a 15% chance of leaving next quarter. What does that come to on the log-odds "
+     "scale?",
+     "probability_to_odds", R"({"probability": 0.15})", "log_odds"},
+    {"odds and likelihood ratios", "Sens = 0.9, spec = 0.8. Diagnostic odds ratio?", "likelihood_ratios",
+     R"({"sensitivity": 0.9, "specificity": 0.8})", "diagnostic_odds_ratio"},
+    {"posterior approximation",
+     "The posterior distribution of a proportion is Beta(15, 7). In the Laplace approximation the normal is centred at "
+     "the posterior mode. Find that mode.",
+     "laplace_approximation_beta", R"({"alpha": 15, "beta": 7})", "mode"},
+    {"posterior approximation",
+     "Our success-rate posterior is a beta with alpha 21 and beta 11. If I swap it for its Laplace (normal) "
+     "approximation, what standard deviation does that normal have?",
+     "laplace_approximation_beta", R"({"alpha": 21, "beta": 11})", "laplace_sd"},
+    {"posterior approximation", "Laplace approx. of Beta(9, 5): approximate 90% interval?",
+     "laplace_approximation_beta", R"({"alpha": 9, "beta": 5, "level": 0.9})", ""},
+    {"posterior approximation",
+     "Use the Laplace approximation of a Beta(40, 60) distribution to obtain the lower limit of an approximate 99% "
+     "interval for the proportion.",
+     "laplace_approximation_beta", R"({"alpha": 40, "beta": 60, "level": 0.99})", "lower"},
+    {"posterior approximation",
+     "My defect-rate posterior is Beta(6, 94). With a normal approximation centred at its mode (the Laplace method), "
+     "where does the upper end of the 95% interval fall?",
+     "laplace_approximation_beta", R"({"alpha": 6, "beta": 94, "level": 0.95})", "upper"},
+    {"prior elicitation", "beta prior with mean 0.3 and sd 0.1 — what is alpha?", "beta_prior_from_mean_sd",
+     R"({"mean": 0.3, "sd": 0.1})", "alpha"},
+    {"prior elicitation",
+     "An expert believes that the vaccination uptake rate in a district is 0.7 on average, with a standard deviation "
+     "of 0.05. Find the parameters α and β of the beta distribution that matches these two moments.",
+     "beta_prior_from_mean_sd", R"({"mean": 0.7, "sd": 0.05})", ""},
+    {"prior elicitation",
+     "Our agronomist reckons the germination rate of this seed lot is around 85%, with a standard deviation of about 5 "
+     "percentage points. If I encode that as a beta prior, what is its beta parameter?",
+     "beta_prior_from_mean_sd", R"({"mean": 0.85, "sd": 0.05})", "beta"},
+    {"prior elicitation",
+     "Prior mean 0.2, prior sd 0.08 for a proportion. Prior sample size α + β of the matching beta?",
+     "beta_prior_from_mean_sd", R"({"mean": 0.2, "sd": 0.08})", "prior_sample_size"},
+    {"prior elicitation",
+     "A beta prior is to be chosen for a proportion so that its mean is 0.4 and its standard deviation is 0.2. Give α, "
+     "β and the implied prior sample size α + β.",
+     "beta_prior_from_mean_sd", R"({"mean": 0.4, "sd": 0.2})", ""},
+    {"sensitivity analysis",
+     "I ran a Morris screening on a 3-input crop model with step delta 0.5. Trajectory one gave outputs 10.0, 11.2, "
+     "10.4, 12.0 (base point, then inputs 1, 2 and 3 raised in turn) and trajectory two gave 9.5, 10.1, 9.9, 11.8. "
+     "What is mu star, the mean absolute elementary effect, for each input?",
+     "morris_elementary_effects", R"({"outputs": [[10.0, 11.2, 10.4, 12.0], [9.5, 10.1, 9.9, 11.8]], "delta": 0.5})",
+     "mu_star"},
+    {"sensitivity analysis", "Sobol G-function with a = [0, 1, 4.5, 9]. Total-order indices?",
+     "sobol_indices_g_function", R"({"a": [0, 1, 4.5, 9]})", "total_order"},
+    {"sensitivity analysis",
+     "Consider the model y = 2 x1 + 3 x2 + 1.5 x1 x2, where x1 and x2 are independent, x1 with mean 1 and standard "
+     "deviation 0.5 and x2 with mean 2 and standard deviation 1. Compute the Sobol index S12 of the interaction "
+     "between x1 and x2.",
+     "sobol_indices_interaction_model",
+     R"({"a1": 2, "a2": 3, "a12": 1.5, "mean1": 1, "sd1": 0.5, "mean2": 2, "sd2": 1})", "S12"},
+    {"sensitivity analysis",
+     "We're checking our sensitivity-analysis code against the Ishigami function with a = 5 and b = 0.2. What "
+     "total-effect index should it report for x3?",
+     "sobol_indices_ishigami", R"({"a": 5, "b": 0.2})", "ST3"},
+    {"sensitivity analysis",
+     "linear model y = 3 x1 - 2 x2 + 0.5 x3, independent inputs with sds 1, 2 and 4. first-order Sobol indices of x1, "
+     "x2, x3?",
+     "sobol_indices_linear_model", R"({"coefficients": [3, -2, 0.5], "sds": [1, 2, 4]})", "first_order"},
+    {"uncertainty propagation",
+     "An uncertainty budget has three components with standard uncertainties 0.12, 0.08 and 0.05 (in the unit of the "
+     "result), with 9, 4 and 50 degrees of freedom respectively. Using the Welch–Satterthwaite formula, determine the "
+     "expanded uncertainty at a 95% coverage probability.",
+     "welch_satterthwaite_expanded_uncertainty",
+     R"({"uncertainties": [0.12, 0.08, 0.05], "dof": [9, 4, 50], "level": 0.95})", "expanded_uncertainty"},
+    {"uncertainty propagation",
+     "The calibration certificate of my thermometer only says it is accurate to ±0.3 °C, with no distribution given, "
+     "so I'll treat the error as rectangular. What standard uncertainty should go into my budget?",
+     "type_b_standard_uncertainty", R"({"half_width": 0.3, "distribution": "rectangular"})", "standard_uncertainty"},
+    {"uncertainty propagation",
+     "y = 2 x1^2 x2^(-0.5), x1 = 3.0 ± 0.1, x2 = 16 ± 0.4 (standard uncertainties, independent). u(y)?",
+     "uncertainty_power_law",
+     R"({"coefficient": 2, "values": [3.0, 16], "exponents": [2, -0.5], "uncertainties": [0.1, 0.4]})", "uncertainty"},
+    {"uncertainty propagation",
+     "Four laboratories report measurements of the same quantity: 10.12, 10.30, 10.05 and 10.21, with standard "
+     "uncertainties 0.05, 0.10, 0.08 and 0.06 respectively. To judge whether they agree, compute the Birge ratio of "
+     "their inverse-variance weighted mean.",
+     "inverse_variance_weighted_mean",
+     R"({"values": [10.12, 10.30, 10.05, 10.21], "uncertainties": [0.05, 0.10, 0.08, 0.06]})", "birge_ratio"},
+    {"uncertainty propagation",
+     "Our model works on the log scale: the log of the concentration has mean 1.2 and standard deviation 0.4. What's "
+     "the exact standard deviation of the concentration itself, that is of exp of that variable?",
+     "lognormal_propagation", R"({"mu": 1.2, "sigma": 0.4})", "exact_sd"},
+};
+
 // What the reader reached when this was last measured: it may only grow.
 constexpr int kTuningFloor = 58;
 constexpr int kHeldOutFloor = 45;
@@ -1389,6 +1649,7 @@ constexpr int kSetEightFloor = 55;
 constexpr int kSetNineFloor = 20;
 constexpr int kSetTenFloor = 31;
 constexpr int kSetElevenFloor = 37;
+constexpr int kSetTwelveFloor = 23;
 
 enum class Verdict { Answered, Refused, Wrong };
 
@@ -1486,6 +1747,7 @@ TEST(HeldOutQuestions, TuningSetEight) { expect_set(kSetEight, "set eight", kSet
 TEST(HeldOutQuestions, SetNineNeverTunedOn) { expect_set(kSetNine, "set nine", kSetNineFloor); }
 TEST(HeldOutQuestions, TuningSetTen) { expect_set(kSetTen, "set ten", kSetTenFloor); }
 TEST(HeldOutQuestions, TuningSetEleven) { expect_set(kSetEleven, "set eleven", kSetElevenFloor); }
+TEST(HeldOutQuestions, TuningSetTwelve) { expect_set(kSetTwelve, "set twelve", kSetTwelveFloor); }
 TEST(HeldOutQuestions, HeldOutHalf) { expect_set(kHeldOut, "held-out", kHeldOutFloor); }
 
 }  // namespace

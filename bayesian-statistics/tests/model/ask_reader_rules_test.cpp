@@ -659,6 +659,13 @@ const std::vector<Answered> kAnswered = {
      "Let (p1, p2, p3) ~ Dirichlet(2, 2, 2) and suppose we observe the category counts (15, 9, 6). Find the "
      "posterior mean of each category probability.",
      "dirichlet_multinomial_posterior", R"({"alpha":[2,2,2],"counts":[15,9,6]})", "posterior_means"},
+    {"the label before 'higher than' with its 's is the one asked to be the greater",
+     "A/B test posteriors: A ~ Beta(45, 955), B ~ Beta(62, 938). Probability that A's rate is higher than B's?",
+     "ab_test_probability_beta", R"({"alpha_a":45.0,"beta_a":955.0,"alpha_b":62.0,"beta_b":938.0})", "prob_a_greater"},
+    {"rates labelled by capitals in the order first named; the second asked to be the higher",
+     "Call centre A's call rate has a gamma posterior with shape 45 and rate 10; centre B's has shape 38 and rate 9. "
+     "What's the probability that B's rate is higher than A's?",
+     "probability_rate_greater_gamma", R"({"shape1":45.0,"rate1":10.0,"shape2":38.0,"rate2":9.0})", "prob_2_greater"},
 };
 
 // Notation that belongs to another capability's inputs, or is written twice, or in an order that
@@ -747,6 +754,9 @@ const std::vector<const char*> kNotationRefused = {
     "variance of y is due to the interaction term alone?",
     // A beta's parameters in words are two; a gamma's may be a rate or a scale.
     "What is the mode of a beta distribution with parameters 6, 3 and 2?",
+    // A comparison the labels do not settle is not the capability's name, which says one way round.
+    "A ~ Beta(45, 955), B ~ Beta(62, 938). Probability that B's rate is lower than A's?",
+    "A/B test posteriors: A ~ Beta(45, 955), B ~ Beta(62, 938). Probability that the first rate is higher?",
     "What is the 95% highest density interval of a gamma distribution with parameters 2 and 3?",
 };
 

@@ -2,6 +2,7 @@
 // qualifiers, the asked phrase against the target and the inputs, and the asked words against
 // the capability's own words.
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <optional>
 #include <string>
@@ -327,31 +328,89 @@ std::optional<std::string> higher_named(const Capability& capability, const std:
     return found;
 }
 
-// "How likely is it that B genuinely opens better than A?": the label before the comparison is the
-// one asked to be the greater, for a capability whose results are that chance for A or for B.
-std::optional<std::string> better_labelled(const Capability& capability, const std::vector<Token>& tokens) {
-    if (!find_output(capability, "prob_a_greater") || !find_output(capability, "prob_b_greater")) return std::nullopt;
+// "A's rate": a label without its "'s".
+std::string label_at(const std::vector<Token>& tokens, std::size_t k) {
+    std::string raw = tokens[k].raw;
+    for (std::string_view s : {"'s", "\u2019s"})
+        if (raw.size() > s.size() && raw.ends_with(s)) raw.resize(raw.size() - s.size());
+    return raw;
+}
+
+// Which of two labels the asked clause says is the greater: "B ... better than A", "B beats A",
+// "B has the higher rate" (no other label at all). 0 or 1 for the label, or none.
+std::optional<std::size_t> greater_label(const std::vector<Token>& tokens, const std::array<std::string, 2>& labels) {
     const auto [v, e] = find_question_verb(tokens);
-    std::optional<std::string> first;
+    const auto which = [&](std::size_t k) -> std::optional<std::size_t> {
+        const std::string l = label_at(tokens, k);
+        if (l == labels[0]) return 0;
+        if (l == labels[1]) return 1;
+        return std::nullopt;
+    };
+    std::optional<std::size_t> first;
     for (std::size_t k = v; k < e && k < tokens.size(); ++k) {
-        const std::string& raw = tokens[k].raw;
-        if (raw == "A" || raw == "B") {
+        if (const auto l = which(k)) {
             if (first) return std::nullopt;
-            first = raw;
+            first = l;
             continue;
         }
         const std::string& w = tokens[k].text;
-        if (first && (w == "better" || w == "higher" || w == "greater" || w == "larger" || w == "outperforms")) {
-            // "B ... better than A": the other label after "than" and nothing else labelled.
-            if (k + 2 >= e || tokens[k + 1].text != "than") return std::nullopt;
-            const std::string other = *first == "A" ? "B" : "A";
-            if (tokens[k + 2].raw != other) return std::nullopt;
-            for (std::size_t j = k + 3; j < e && j < tokens.size(); ++j)
-                if (tokens[j].raw == "A" || tokens[j].raw == "B") return std::nullopt;
-            return *first == "A" ? "prob_a_greater" : "prob_b_greater";
+        const bool beats = w == "beats" || w == "outperforms" || w == "exceeds";
+        if (first && (beats || w == "better" || w == "higher" || w == "greater" || w == "larger")) {
+            std::size_t j = k + 1;
+            bool labelled_after = false;
+            for (std::size_t m = k + 1; m < e && m < tokens.size(); ++m) labelled_after = labelled_after || which(m);
+            if (labelled_after) {
+                if (!beats) {
+                    if (j >= e || tokens[j].text != "than") return std::nullopt;
+                    ++j;
+                }
+                if (j >= e || which(j) != 1 - *first) return std::nullopt;
+                for (std::size_t m = j + 1; m < e && m < tokens.size(); ++m)
+                    if (which(m)) return std::nullopt;
+            } else if (beats) {
+                return std::nullopt;
+            }
+            return first;
         }
     }
     return std::nullopt;
+}
+
+// "How likely is it that B genuinely opens better than A?": the label before the comparison is the
+// one asked to be the greater, for a capability whose results are that chance for A or for B; or
+// for rate 1 or rate 2, labelled by capitals in the order the question first names them ("centre
+// A's call rate ..., centre B's ...").
+std::optional<std::string> better_labelled(const Capability& capability, const std::vector<Token>& tokens) {
+    if (find_output(capability, "prob_a_greater") && find_output(capability, "prob_b_greater")) {
+        const auto g = greater_label(tokens, {"A", "B"});
+        if (!g) return std::nullopt;
+        return *g == 0 ? "prob_a_greater" : "prob_b_greater";
+    }
+    if (!find_output(capability, "prob_1_greater") || !find_output(capability, "prob_2_greater")) return std::nullopt;
+    const auto [v, e] = find_question_verb(tokens);
+    std::vector<std::string> labels;
+    for (std::size_t k = 0; k < v; ++k) {
+        const std::string l = label_at(tokens, k);
+        if (tokens[k].kind == TokenKind::Word && l.size() == 1 && std::isupper(static_cast<unsigned char>(l[0])) &&
+            std::find(labels.begin(), labels.end(), l) == labels.end())
+            labels.push_back(l);
+    }
+    if (labels.size() != 2) return std::nullopt;
+    const auto g = greater_label(tokens, {labels[0], labels[1]});
+    if (!g) return std::nullopt;
+    return *g == 0 ? "prob_1_greater" : "prob_2_greater";
+}
+
+bool compares_two(const Capability& capability, const std::vector<Token>& tokens) {
+    const bool twins = (find_output(capability, "prob_a_greater") && find_output(capability, "prob_b_greater")) ||
+                       (find_output(capability, "prob_1_greater") && find_output(capability, "prob_2_greater"));
+    if (!twins) return false;
+    const auto [v, e] = find_question_verb(tokens);
+    for (std::size_t k = v; k < e && k < tokens.size(); ++k)
+        if (in_list(tokens[k].text, {"higher", "better", "greater", "larger", "bigger", "exceeds", "exceed", "beats",
+                                     "beat", "outperforms", "lower", "worse", "smaller", "less"}))
+            return true;
+    return false;
 }
 
 bool orders_into(const std::vector<Token>& tokens) {
@@ -398,6 +457,12 @@ void check_target(PlacementState& state) {
     if (!reading.target && orders_into(state.tokens)) {
         // "Convert a probability of 0.2 into odds": what follows "into" is not this capability's.
         reading.doubts.emplace_back("the question asks for a result this capability does not give");
+        return;
+    }
+    // "Probability that A's rate is higher than B's?": a comparison that the labels did not settle is
+    // never the capability's name read as a whole, which says one way round.
+    if (!reading.target && compares_two(state.capability, state.tokens)) {
+        reading.doubts.emplace_back("which of the two is asked to be the greater is not clear");
         return;
     }
     if ((!reading.target || *reading.target == state.capability.primary) &&
