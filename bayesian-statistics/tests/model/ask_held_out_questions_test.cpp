@@ -1638,7 +1638,7 @@ const std::vector<Question> kSetTwelve = {
 
 // What the reader reached when this was last measured: it may only grow.
 constexpr int kTuningFloor = 58;
-constexpr int kHeldOutFloor = 45;
+constexpr int kHeldOutFloor = 46;
 constexpr int kTuningTwoFloor = 55;
 constexpr int kTuningThreeFloor = 42;
 constexpr int kSetFourFloor = 48;
@@ -1649,7 +1649,7 @@ constexpr int kSetEightFloor = 55;
 constexpr int kSetNineFloor = 20;
 constexpr int kSetTenFloor = 31;
 constexpr int kSetElevenFloor = 37;
-constexpr int kSetTwelveFloor = 23;
+constexpr int kSetTwelveFloor = 24;
 
 enum class Verdict { Answered, Refused, Wrong };
 

@@ -666,6 +666,12 @@ const std::vector<Answered> kAnswered = {
      "Call centre A's call rate has a gamma posterior with shape 45 and rate 10; centre B's has shape 38 and rate 9. "
      "What's the probability that B's rate is higher than A's?",
      "probability_rate_greater_gamma", R"({"shape1":45.0,"rate1":10.0,"shape2":38.0,"rate2":9.0})", "prob_2_greater"},
+    {"the one list left goes to the one input left when its rival took a list named clearly better",
+     "Three competing models fitted to the same data have log marginal likelihoods (natural log) of -112.4, -110.9 "
+     "and -113.7. With prior model probabilities of 0.5, 0.3 and 0.2 respectively, calculate the posterior "
+     "probability of each model.",
+     "posterior_model_probabilities", R"({"log_evidences":[-112.4,-110.9,-113.7],"priors":[0.5,0.3,0.2]})",
+     "posterior"},
 };
 
 // Notation that belongs to another capability's inputs, or is written twice, or in an order that

@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -267,6 +269,24 @@ bool place_by_words(PlacementState& state, const std::vector<StatedList>& lists,
         score_lists();
     }
     auto m = assign_by_margin(rows, 1.25f);
+    // "log marginal likelihoods ... of -112.4, ...; prior model probabilities of 0.5, ...": the one list
+    // left goes to the one input left when each input that rivalled it took a list its words name
+    // clearly better.
+    if (m.free_rows.size() == 1 && m.free_columns.size() == 1) {
+        const std::size_t r = m.free_rows[0], c = m.free_columns[0];
+        bool settled = rows[r][c] > 0.0f && fits(lists[r].value, *inputs[c]);
+        for (std::size_t o = 0; settled && o < inputs.size(); ++o) {
+            if (o == c || !(rows[r][o] * 1.25f > rows[r][c])) continue;
+            const auto taken =
+                std::find_if(m.pairs.begin(), m.pairs.end(), [&](const auto& p) { return p.second == o; });
+            settled = taken != m.pairs.end() && rows[taken->first][o] >= rows[r][o] * 1.25f;
+        }
+        if (settled) {
+            m.pairs.emplace_back(r, c);
+            m.free_rows.clear();
+            m.free_columns.clear();
+        }
+    }
     // "three lengths: 12.3 cm, ... with standard uncertainties 0.2, ...": when the words place every
     // list but one, and that one scores nothing anywhere, the one required input left takes it if it
     // fits.
