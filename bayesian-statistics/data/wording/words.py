@@ -365,3 +365,5 @@ MEANINGS[("sobol_indices_interaction_model", "out", "variance")] = "variance of 
 KEYWORDS["beta_binomial_posterior"] += ["posterior of the chance of heads or of success"]
 # A prior is the chance given beforehand.
 MEANINGS[("posterior_from_bayes_factor", "in", "prior")] = "prior probability of H1 (its chance beforehand; default 0.5)"
+# A stratum's mean is as often its average.
+MEANINGS[("stratified_sampling_estimate", "in", "means")] = "stratum sample means (averages)"

@@ -1646,10 +1646,10 @@ constexpr int kSetFiveFloor = 52;
 constexpr int kSetSixFloor = 37;
 constexpr int kSetSevenFloor = 52;
 constexpr int kSetEightFloor = 55;
-constexpr int kSetNineFloor = 20;
+constexpr int kSetNineFloor = 21;
 constexpr int kSetTenFloor = 31;
-constexpr int kSetElevenFloor = 37;
-constexpr int kSetTwelveFloor = 24;
+constexpr int kSetElevenFloor = 38;
+constexpr int kSetTwelveFloor = 25;
 
 enum class Verdict { Answered, Refused, Wrong };
 

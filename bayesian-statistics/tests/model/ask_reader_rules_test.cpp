@@ -672,6 +672,13 @@ const std::vector<Answered> kAnswered = {
      "probability of each model.",
      "posterior_model_probabilities", R"({"log_evidences":[-112.4,-110.9,-113.7],"priors":[0.5,0.3,0.2]})",
      "posterior"},
+    {"a list no word names that sums to 1 is the weights; a list named by shared words alone is the one left",
+     "We surveyed farms in three regions that make up 50%, 30% and 20% of the acreage. Average yields came out at "
+     "6.2, 5.1 and 7.4 t/ha with standard deviations of 1.1, 0.9 and 1.6, from samples of 40, 25 and 20 farms. "
+     "What's the standard error of the stratified estimate of mean yield?",
+     "stratified_sampling_estimate",
+     R"({"weights":[0.5,0.3,0.2],"means":[6.2,5.1,7.4],"sds":[1.1,0.9,1.6],"sizes":[40.0,25.0,20.0]})",
+     "standard_error"},
 };
 
 // Notation that belongs to another capability's inputs, or is written twice, or in an order that

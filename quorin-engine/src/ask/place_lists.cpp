@@ -231,6 +231,29 @@ bool place_by_words(PlacementState& state, const std::vector<StatedList>& lists,
     for (const auto* input : inputs) input_words.push_back(input_word_set(*input));
     std::vector<std::vector<float>> rows;
     bool any_score = false;
+    // "regions that hold 50%, 30% and 20% of all farms": a list that no word names but that sums to 1
+    // is the one input said to sum to 1.
+    std::vector<std::size_t> sums_to_one;
+    for (std::size_t c = 0; c < inputs.size(); ++c)
+        if (inputs[c]->meaning.find("sum to 1") != std::string::npos) sums_to_one.push_back(c);
+    const auto name_by_sum = [&] {
+        if (sums_to_one.size() != 1) return;
+        std::vector<std::size_t> summing;
+        for (std::size_t r = 0; r < lists.size(); ++r) {
+            if (std::any_of(rows[r].begin(), rows[r].end(), [](float x) { return x > 0.0f; }) ||
+                !fits(lists[r].value, *inputs[sums_to_one[0]]) || !lists[r].value.is_array())
+                continue;
+            double sum = 0.0;
+            bool numbers = true;
+            for (const auto& item : lists[r].value.items()) {
+                const auto x = item.as_f64();
+                numbers = numbers && x.has_value();
+                if (x) sum += *x;
+            }
+            if (numbers && std::abs(sum - 1.0) < 1e-9) summing.push_back(r);
+        }
+        if (summing.size() == 1) rows[summing[0]][sums_to_one[0]] = 1.0f;  // two such say nothing
+    };
     const auto score_lists = [&] {
         rows.clear();
         any_score = false;
@@ -246,6 +269,7 @@ bool place_by_words(PlacementState& state, const std::vector<StatedList>& lists,
                 row.push_back(s);
             }
         }
+        name_by_sum();
     };
     // "stratum sample means ..., sample sizes ...": a word that several list inputs say does not
     // tell them apart. Read by the other words alone, each list must still be named by its own
@@ -260,9 +284,12 @@ bool place_by_words(PlacementState& state, const std::vector<StatedList>& lists,
         for (auto& s : input_words)
             for (const auto& w : common) s.erase(w);
         score_lists();
-        const bool each_named = std::all_of(rows.begin(), rows.end(), [](const std::vector<float>& row) {
-            return std::any_of(row.begin(), row.end(), [](float x) { return x > 0.0f; });
+        // One list named by shared words alone is the one left over: the rule for a silent list
+        // below places it when the others are placed.
+        const auto unnamed = std::count_if(rows.begin(), rows.end(), [](const std::vector<float>& row) {
+            return std::none_of(row.begin(), row.end(), [](float x) { return x > 0.0f; });
         });
+        const bool each_named = unnamed == 0 || (unnamed == 1 && lists.size() >= 3);
         if (!each_named) input_words = all_words;
         if (!each_named) score_lists();
     } else {
