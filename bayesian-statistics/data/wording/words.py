@@ -367,3 +367,9 @@ KEYWORDS["beta_binomial_posterior"] += ["posterior of the chance of heads or of 
 MEANINGS[("posterior_from_bayes_factor", "in", "prior")] = "prior probability of H1 (its chance beforehand; default 0.5)"
 # A stratum's mean is as often its average.
 MEANINGS[("stratified_sampling_estimate", "in", "means")] = "stratum sample means (averages)"
+# The approximate interval is asked for the proportion the beta describes; draws are independent;
+# a MAP estimate is the a posteriori mode.
+KEYWORDS["laplace_approximation_beta"] += ["approximate interval for a proportion"]
+MEANINGS[("monte_carlo_sample_size", "out", "draws")] = "required number of independent Monte Carlo draws (samples, simulations, runs), rounded up"
+MEANINGS[("map_gamma_poisson", "out", "map")] = "MAP estimate, the posterior (a posteriori) mode (alpha' - 1)/beta'"
+MEANINGS[("map_beta_binomial", "out", "map")] = "MAP estimate, the posterior (a posteriori) mode (alpha + k - 1)/(alpha + beta + n - 2)"

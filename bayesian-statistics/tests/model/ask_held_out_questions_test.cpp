@@ -1648,8 +1648,8 @@ constexpr int kSetSevenFloor = 52;
 constexpr int kSetEightFloor = 55;
 constexpr int kSetNineFloor = 21;
 constexpr int kSetTenFloor = 31;
-constexpr int kSetElevenFloor = 38;
-constexpr int kSetTwelveFloor = 25;
+constexpr int kSetElevenFloor = 39;
+constexpr int kSetTwelveFloor = 27;
 
 enum class Verdict { Answered, Refused, Wrong };
 

@@ -679,6 +679,11 @@ const std::vector<Answered> kAnswered = {
      "stratified_sampling_estimate",
      R"({"weights":[0.5,0.3,0.2],"means":[6.2,5.1,7.4],"sds":[1.1,0.9,1.6],"sizes":[40.0,25.0,20.0]})",
      "standard_error"},
+    {"'29 of whom' counts out of the number before it",
+     "A new drug is given to 40 patients, 29 of whom respond. With a uniform Beta(1, 1) prior on the response rate, "
+     "compute the posterior probability that the response rate exceeds 0.6.",
+     "beta_posterior_tail_probability", R"({"alpha":1.0,"beta":1.0,"threshold":0.6,"successes":29,"trials":40})",
+     "prob_above"},
 };
 
 // Notation that belongs to another capability's inputs, or is written twice, or in an order that
@@ -767,6 +772,8 @@ const std::vector<const char*> kNotationRefused = {
     "variance of y is due to the interaction term alone?",
     // A beta's parameters in words are two; a gamma's may be a rate or a scale.
     "What is the mode of a beta distribution with parameters 6, 3 and 2?",
+    // A word before the name that says other outputs keeps the name from meaning the primary one.
+    "Ishigami function with a = 5 and b = 0.2. What total-effect index should it report for x3?",
     // A comparison the labels do not settle is not the capability's name, which says one way round.
     "A ~ Beta(45, 955), B ~ Beta(62, 938). Probability that B's rate is lower than A's?",
     "A/B test posteriors: A ~ Beta(45, 955), B ~ Beta(62, 938). Probability that the first rate is higher?",

@@ -171,6 +171,10 @@ bool asks_for_whole_result(const Capability& capability, const std::vector<Token
         return others && !primary;
     };
     if (names_other(last, last)) return false;
+    // "What total-effect index ...": so does a word before the name.
+    for (std::size_t k = 0; k + 1 < head.size(); ++k)
+        for (const auto& piece : split_folded_words(head[k], '-'))
+            if (!passed_over(piece) && names_other(last, piece)) return false;
     for (const auto& o : question_asked_phrase(tokens).of_words)
         for (const auto& piece : split_folded_words(o, '-'))
             if (!passed_over(piece) && names_other(last, piece)) return false;

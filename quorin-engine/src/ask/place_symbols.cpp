@@ -287,14 +287,15 @@ void place_out_of_first(PlacementState& state) {
     }
 }
 
-// "We treated 30 patients ... and 21 of them responded": the count points back at the whole, the
-// number right before it in its sentence, said with what it counts.
+// "We treated 30 patients ... and 21 of them responded", "40 patients, 29 of whom respond": the
+// count points back at the whole, the number right before it in its sentence, said with what it
+// counts.
 void place_of_them(PlacementState& state) {
     const auto& tokens = state.tokens;
     if (!has_scalar_inputs(state.capability, "successes", "trials")) return;
     for (std::size_t i = 1; i + 2 < tokens.size(); ++i) {
         if (tokens[i].kind != TokenKind::Number || state.used_tokens[i] || tokens[i + 1].text != "of" ||
-            !in_list(tokens[i + 2].text, {"them", "those", "these"}))
+            !in_list(tokens[i + 2].text, {"them", "those", "these", "whom", "which"}))
             continue;
         std::size_t p = i;
         while (p > 0 && tokens[p - 1].kind != TokenKind::Number && tokens[p - 1].kind != TokenKind::Group &&
