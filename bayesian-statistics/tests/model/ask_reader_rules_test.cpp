@@ -684,6 +684,14 @@ const std::vector<Answered> kAnswered = {
      "compute the posterior probability that the response rate exceeds 0.6.",
      "beta_posterior_tail_probability", R"({"alpha":1.0,"beta":1.0,"threshold":0.6,"successes":29,"trials":40})",
      "prob_above"},
+    {"'a probability of pulmonary embolism of 25%': the whole phrase names the number",
+     "A clinician estimates a pre-test probability of pulmonary embolism of 25%. A D-dimer result has a likelihood "
+     "ratio of 0.1. What is the post-test probability of pulmonary embolism?",
+     "posterior_from_likelihood_ratio", R"({"prior":0.25,"likelihood_ratio":0.1})", "posterior"},
+    {"the subject of 'is around 85%' starts at its own determiner",
+     "Our agronomist reckons the germination rate of this seed lot is around 85%, with a standard deviation of about "
+     "5 percentage points. If I encode that as a beta prior, what is its beta parameter?",
+     "beta_prior_from_mean_sd", R"({"mean":0.85,"sd":0.05})", "beta"},
 };
 
 // Notation that belongs to another capability's inputs, or is written twice, or in an order that

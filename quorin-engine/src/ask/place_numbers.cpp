@@ -121,11 +121,19 @@ std::optional<std::size_t> phrase_start(const std::vector<Token>& tokens, std::s
         !is_phrase_break_word(tokens[next].text) && is_content_word(fold_word(without_apostrophes(tokens[next].text))))
         return position - 1;
     bool own_word = false;
+    // "a pre-test probability of pulmonary embolism of 25%": what "of" the number follows is itself
+    // "of" something, and the whole names the number.
+    bool of_of = position > 0 && tokens[position - 1].text == "of";
     for (std::size_t k = position; k-- > 0;) {
         if (tokens[k].kind == TokenKind::Number || tokens[k].kind == TokenKind::Group) break;
         if (tokens[k].kind != TokenKind::Word) continue;
-        if (own_word && std::find(kConnectors.begin(), kConnectors.end(), tokens[k].text) != kConnectors.end())
+        if (own_word && std::find(kConnectors.begin(), kConnectors.end(), tokens[k].text) != kConnectors.end()) {
+            if (of_of && tokens[k].text == "of" && k + 1 < position - 1) {
+                of_of = false;
+                continue;
+            }
             return k;
+        }
         own_word = own_word || is_content_word(fold_word(without_apostrophes(tokens[k].text)));
     }
     return std::nullopt;
@@ -258,6 +266,12 @@ std::vector<ContextWord> subject_of_copula(const std::vector<Token>& tokens, std
         if (t.kind != TokenKind::Word || in_list(t.text, {"and", "if", "when", "but", "while", "that", "where"}))
             break;
         --start;
+        // "Our agronomist reckons the germination rate of this seed lot is ...": the subject starts
+        // at its determiner, one not inside a phrase of a preposition ("of this seed lot").
+        if (in_list(t.text, {"the", "a", "an", "my", "our", "their", "his", "her", "its", "this"}) &&
+            (start == 0 || !in_list(tokens[start - 1].text, {"of", "for", "in", "on", "at", "with", "from", "to", "by",
+                                                             "among", "under", "over"})))
+            break;
     }
     std::vector<ContextWord> out;
     for (std::size_t j = start; j < k && out.size() < 3; ++j)
