@@ -1649,7 +1649,7 @@ constexpr int kSetEightFloor = 55;
 constexpr int kSetNineFloor = 21;
 constexpr int kSetTenFloor = 31;
 constexpr int kSetElevenFloor = 39;
-constexpr int kSetTwelveFloor = 29;
+constexpr int kSetTwelveFloor = 30;
 
 enum class Verdict { Answered, Refused, Wrong };
 

@@ -692,6 +692,11 @@ const std::vector<Answered> kAnswered = {
      "Our agronomist reckons the germination rate of this seed lot is around 85%, with a standard deviation of about "
      "5 percentage points. If I encode that as a beta prior, what is its beta parameter?",
      "beta_prior_from_mean_sd", R"({"mean":0.85,"sd":0.05})", "beta"},
+    {"a value said again by its input's name; 'maximum a posteriori' is the MAP",
+     "The number of calls arriving at a help desk per hour is modelled as Poisson with rate \u03bb, and \u03bb is "
+     "given a Gamma(3, 1) prior (shape 3, rate 1). Over six hours the desk received 4, 7, 5, 3, 6 and 5 calls. Find "
+     "the maximum a posteriori estimate of \u03bb.",
+     "map_gamma_poisson", R"({"shape":3.0,"rate":1.0,"counts":[4.0,7.0,5.0,3.0,6.0,5.0]})", "map"},
 };
 
 // Notation that belongs to another capability's inputs, or is written twice, or in an order that

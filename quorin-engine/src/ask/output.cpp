@@ -108,7 +108,14 @@ std::vector<std::string> asked_words(const std::vector<std::string>& head) {
         w = asked_synonym(std::move(w));
         if (!is_stop_word(w) && !is_dataset_word(w)) out.push_back(std::move(w));
     };
-    for (const auto& w : head) {
+    for (std::size_t k = 0; k < head.size(); ++k) {
+        const std::string& w = head[k];
+        // "the maximum a posteriori estimate" is the MAP estimate.
+        if (w == "maximum" && k + 2 < head.size() && head[k + 1] == "a" && head[k + 2] == "posteriori") {
+            keep("map");
+            k += 2;
+            continue;
+        }
         keep(fold_word(w));
         if (w.find('-') != std::string::npos)
             for (auto piece : split_on(w, '-'))

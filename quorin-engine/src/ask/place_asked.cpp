@@ -501,6 +501,7 @@ void check_target(PlacementState& state) {
         q.insert("deviation");
     }
     if (q.contains("now")) q.insert("posterior");
+    if (q.contains("maximum") && q.contains("posteriori")) q.insert("map");  // "maximum a posteriori"
     for (std::size_t k = 0; k + 1 < head.size(); ++k) {
         const auto pieces = split_folded_words(head[k], '-');
         std::size_t pos = 0;

@@ -339,6 +339,14 @@ void place_numbers(PlacementState& state) {
             state.used_tokens[p] = true;
             continue;
         }
+        // "a Gamma(3, 1) prior (shape 3, rate 1)": a value said again by its input's own name.
+        if (p > 0 && tokens[p - 1].kind == TokenKind::Word) {
+            const auto it = state.placed_values.find(fold_word(to_lower(tokens[p - 1].text)));
+            if (it != state.placed_values.end() && it->second == InputValue::real(tokens[p].value)) {
+                state.used_tokens[p] = true;
+                continue;
+            }
+        }
         // "Exercise 4.3: ...", "Problem 2." opening the question number the exercise, not a value.
         if (p == 1 && tokens[0].kind == TokenKind::Word && p + 1 < tokens.size() &&
             (tokens[p + 1].raw == ":" || tokens[p + 1].raw == ".") &&
