@@ -304,7 +304,7 @@ KEYWORDS["kl_divergence_beta"] += ["D_KL"]
 KEYWORDS["kl_divergence_normal"] += ["D_KL"]
 # Story problems name the parts of a partition by where items come from (machines, suppliers,
 # urns) and the event by what happens to them (defective, red).
-MEANINGS[("total_probability", "in", "priors")] = "share of each part of the partition (source, machine, supplier), its probability P(A_i) (sum to 1)"
+MEANINGS[("total_probability", "in", "priors")] = "share of each part of the partition (source, machine, supplier) in the output, its probability P(A_i) (sum to 1)"
 MEANINGS[("total_probability", "in", "conditionals")] = "probability of the event within each part (such as its defect rate), P(B|A_i)"
 MEANINGS[("total_probability", "out", "p_b")] = "total probability of B overall, P(B): the overall fraction (such as of defective items)"
 KEYWORDS["total_probability"] += ["overall defect rate from several machines or suppliers"]
@@ -373,3 +373,4 @@ KEYWORDS["laplace_approximation_beta"] += ["approximate interval for a proportio
 MEANINGS[("monte_carlo_sample_size", "out", "draws")] = "required number of independent Monte Carlo draws (samples, simulations, runs), rounded up"
 MEANINGS[("map_gamma_poisson", "out", "map")] = "MAP estimate, the posterior (a posteriori) mode (alpha' - 1)/beta'"
 MEANINGS[("map_beta_binomial", "out", "map")] = "MAP estimate, the posterior (a posteriori) mode (alpha + k - 1)/(alpha + beta + n - 2)"
+KEYWORDS["total_probability"] += ["probability that an item chosen at random is defective"]

@@ -1640,7 +1640,7 @@ const std::vector<Question> kSetTwelve = {
 constexpr int kTuningFloor = 58;
 constexpr int kHeldOutFloor = 46;
 constexpr int kTuningTwoFloor = 55;
-constexpr int kTuningThreeFloor = 42;
+constexpr int kTuningThreeFloor = 43;
 constexpr int kSetFourFloor = 48;
 constexpr int kSetFiveFloor = 52;
 constexpr int kSetSixFloor = 37;
@@ -1649,7 +1649,7 @@ constexpr int kSetEightFloor = 55;
 constexpr int kSetNineFloor = 21;
 constexpr int kSetTenFloor = 31;
 constexpr int kSetElevenFloor = 39;
-constexpr int kSetTwelveFloor = 30;
+constexpr int kSetTwelveFloor = 31;
 
 enum class Verdict { Answered, Refused, Wrong };
 

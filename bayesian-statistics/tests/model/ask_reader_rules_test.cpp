@@ -697,6 +697,10 @@ const std::vector<Answered> kAnswered = {
      "given a Gamma(3, 1) prior (shape 3, rate 1). Over six hours the desk received 4, 7, 5, 3, 6 and 5 calls. Find "
      "the maximum a posteriori estimate of \u03bb.",
      "map_gamma_poisson", R"({"shape":3.0,"rate":1.0,"counts":[4.0,7.0,5.0,3.0,6.0,5.0]})", "map"},
+    {"a word of the asked clause that only the asked output says tells twins apart",
+     "Parts come from three suppliers who provide 50%, 30% and 20% of our stock, with defect rates of 1%, 2% and 3%. "
+     "What's the probability that a randomly picked part is defective?",
+     "total_probability", R"({"priors":[0.5,0.3,0.2],"conditionals":[0.01,0.02,0.03]})", "p_b"},
 };
 
 // Notation that belongs to another capability's inputs, or is written twice, or in an order that

@@ -224,6 +224,22 @@ void check_neighbour_capabilities(PlacementState& state) {
             for (const auto& w : asked)
                 if (says.contains(w) && (!state.whole_result || !named.contains(w))) asked_said.push_back(w);
         }
+        // "the probability that a randomly picked part is defective": a word of the asked clause that
+        // the asked output says and the name does not.
+        {
+            const auto [v, e] = find_question_verb(state.tokens);
+            for (const auto& out : state.capability.outputs) {
+                if (out.symbol != *state.reading.target) continue;
+                const WordSet says = output_word_set(out);
+                for (std::size_t k = v; k < e && k < state.tokens.size(); ++k) {
+                    if (state.tokens[k].kind != TokenKind::Word) continue;
+                    const std::string w = fold_word(without_apostrophes(state.tokens[k].text));
+                    if (is_content_word(w) && says.contains(w) && !named.contains(w) &&
+                        std::find(asked_said.begin(), asked_said.end(), w) == asked_said.end())
+                        asked_said.push_back(w);
+                }
+            }
+        }
         if (state.whole_result && !asked_said.empty()) told_by_asked = true;
     }
 
