@@ -143,7 +143,31 @@ std::vector<ContentWord> content_words_of_text(std::string_view text) {
     return out;
 }
 
+namespace {
+std::pair<std::size_t, std::size_t> find_question_verb_in(const std::vector<Token>& tokens);
+}  // namespace
+
+// Asked many times of one question by every capability's reading: the last answer is remembered per
+// thread, checked against the tokens it was found in.
 std::pair<std::size_t, std::size_t> find_question_verb(const std::vector<Token>& tokens) {
+    struct Remembered {
+        std::vector<std::pair<std::string, TokenKind>> tokens;
+        std::pair<std::size_t, std::size_t> verb{0, 0};
+    };
+    thread_local Remembered r;
+    const bool same = r.tokens.size() == tokens.size() &&
+                      std::equal(tokens.begin(), tokens.end(), r.tokens.begin(),
+                                 [](const Token& t, const auto& k) { return t.kind == k.second && t.raw == k.first; });
+    if (same) return r.verb;
+    r.verb = find_question_verb_in(tokens);
+    r.tokens.clear();
+    for (const auto& t : tokens) r.tokens.emplace_back(t.raw, t.kind);
+    return r.verb;
+}
+
+namespace {
+
+std::pair<std::size_t, std::size_t> find_question_verb_in(const std::vector<Token>& tokens) {
     if (tokens.empty()) return {0, 0};
     // After an article, a determiner or an ordinal the word is a noun: "the first state",
     // "what is the estimate".
@@ -243,6 +267,8 @@ std::pair<std::size_t, std::size_t> find_question_verb(const std::vector<Token>&
         }
     return {v, e};
 }
+
+}  // namespace
 
 // "the KL divergence D(P || Q)", "the estimate of E[Y]": a short word right before a bracket writes
 // in notation what the words say, and is no word of the asked result.
