@@ -1646,9 +1646,9 @@ constexpr int kSetFiveFloor = 52;
 constexpr int kSetSixFloor = 37;
 constexpr int kSetSevenFloor = 52;
 constexpr int kSetEightFloor = 55;
-constexpr int kSetNineFloor = 21;
-constexpr int kSetTenFloor = 31;
-constexpr int kSetElevenFloor = 39;
+constexpr int kSetNineFloor = 22;
+constexpr int kSetTenFloor = 32;
+constexpr int kSetElevenFloor = 40;
 constexpr int kSetTwelveFloor = 31;
 
 enum class Verdict { Answered, Refused, Wrong };

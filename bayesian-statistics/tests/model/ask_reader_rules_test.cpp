@@ -701,6 +701,12 @@ const std::vector<Answered> kAnswered = {
      "Parts come from three suppliers who provide 50%, 30% and 20% of our stock, with defect rates of 1%, 2% and 3%. "
      "What's the probability that a randomly picked part is defective?",
      "total_probability", R"({"priors":[0.5,0.3,0.2],"conditionals":[0.01,0.02,0.03]})", "p_b"},
+    {"rows labelled 'Trajectory 1 outputs:' then 'trajectory 2:'; inputs counted off; mu* in Greek",
+     "Morris screening with step \u0394 = 0.25 and three inputs, each row being the base point followed by inputs "
+     "1, 2 and 3 raised in turn. Trajectory 1 outputs: 2.0, 2.6, 2.4, 3.1; trajectory 2: 1.5, 2.2, 2.1, 2.0; "
+     "trajectory 3: 3.0, 3.4, 3.9, 3.5. Compute \u03bc* for each input.",
+     "morris_elementary_effects", R"({"outputs":[[2.0,2.6,2.4,3.1],[1.5,2.2,2.1,2.0],[3.0,3.4,3.9,3.5]],"delta":0.25})",
+     "mu_star"},
 };
 
 // Notation that belongs to another capability's inputs, or is written twice, or in an order that

@@ -345,7 +345,7 @@ std::optional<std::string> signed_output(const Capability& capability, const std
 std::optional<std::string> starred_output(const Capability& capability, const std::vector<Token>& tokens) {
     for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
         if (tokens[i].kind != TokenKind::Word || tokens[i + 1].raw != "*" || tokens[i + 1].spaced) continue;
-        const std::string symbol = to_lower(tokens[i].text) + "_star";
+        const std::string symbol = fold_word(to_lower(tokens[i].text)) + "_star";  // "μ*" is mu*
         for (const auto& out : capability.outputs)
             if (to_lower(out.symbol) == symbol) return out.symbol;
     }

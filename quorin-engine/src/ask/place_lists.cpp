@@ -205,6 +205,15 @@ std::vector<StatedList> find_lists(PlacementState& state) {
         }
         if (t.kind == TokenKind::Number && list_input) {
             auto run = number_run(tokens, state.used_tokens, p);
+            // "inputs 1, 2 and 3 raised in turn" counts the inputs off; it is no list of values.
+            bool counting = p > 0 && in_list(tokens[p - 1].text, {"inputs", "variables", "factors"});
+            for (std::size_t k = 0; counting && k < run.size(); ++k)
+                counting = tokens[run[k]].value == static_cast<double>(k + 1);
+            if (counting && run.size() >= 2) {
+                for (auto k : run) state.used_tokens[k] = true;
+                p = run.back() + 1;
+                continue;
+            }
             if (run.size() >= 3 || (run.size() == 2 && pair_named_as_list(state, p))) {
                 JsonValue value = JsonValue::array();
                 const bool percent = p + 1 < tokens.size() && tokens[p + 1].raw == "%";
@@ -422,12 +431,24 @@ std::vector<StatedList> join_rows(PlacementState& state, std::vector<StatedList>
         return tokens[l.position].kind == TokenKind::Group && tokens[l.position].raw.starts_with('[') &&
                list_depth(l.value) == 1;
     };
+    // Where the mark of a row written "word k: ..." stands; "Trajectory 1 outputs: ..." has a word
+    // of what the row holds after it.
+    const auto mark_at = [&](const StatedList& l) -> std::size_t {
+        const std::size_t p = l.position;
+        if (p < 4 || tokens[p - 1].raw != ":" || tokens[p - 2].kind != TokenKind::Word) return p - 2;
+        const Token& before = tokens[p - 3];
+        const bool mark =
+            before.kind == TokenKind::Number ||
+            (before.kind == TokenKind::Word && before.raw.size() == 1 && before.raw[0] >= 'A' && before.raw[0] <= 'H');
+        return mark && tokens[p - 4].kind == TokenKind::Word ? p - 3 : p - 2;
+    };
     // The number k of a row written "word k: ...", or "word A: ..." for k = 1, "word B: ..." for 2.
     const auto label = [&](const StatedList& l) -> std::int64_t {
         const std::size_t p = l.position;
-        if (list_depth(l.value) != 1 || p < 3 || tokens[p - 1].raw != ":" || tokens[p - 3].kind != TokenKind::Word)
-            return 0;
-        const Token& mark = tokens[p - 2];
+        if (list_depth(l.value) != 1 || p < 3 || tokens[p - 1].raw != ":") return 0;
+        const std::size_t at = mark_at(l);
+        if (at < 1 || tokens[at - 1].kind != TokenKind::Word) return 0;
+        const Token& mark = tokens[at];
         if (mark.kind == TokenKind::Word && mark.raw.size() == 1 && mark.raw[0] >= 'A' && mark.raw[0] <= 'H')
             return mark.raw[0] - 'A' + 1;
         if (mark.kind != TokenKind::Number) return 0;
@@ -455,9 +476,9 @@ std::vector<StatedList> join_rows(PlacementState& state, std::vector<StatedList>
         while (j < lists.size() && lists[j].value.size() == lists[i].value.size()) {
             bool joined = false;
             if (labelled && label(lists[j]) == static_cast<std::int64_t>(j - i + 1) &&
-                tokens[lists[j].position - 3].text == tokens[lists[i].position - 3].text) {
+                tokens[mark_at(lists[j]) - 1].text == tokens[mark_at(lists[i]) - 1].text) {
                 joined = true;  // separators, then the next row's label ("; along trajectory 2:")
-                for (std::size_t k = lists[j - 1].end + 1; k + 3 < lists[j].position; ++k)
+                for (std::size_t k = lists[j - 1].end + 1; k + 1 < mark_at(lists[j]); ++k)
                     joined =
                         joined && (separator(k) || (tokens[k].kind == TokenKind::Word && k + 6 > lists[j].position));
             } else if (ordered && ordinal_after(lists[j]) == static_cast<std::int64_t>(j - i + 1)) {
@@ -476,7 +497,7 @@ std::vector<StatedList> join_rows(PlacementState& state, std::vector<StatedList>
             JsonValue rows = JsonValue::array();
             for (std::size_t k = i; k < j; ++k) {
                 rows.push(lists[k].value);
-                if (labelled) state.used_tokens[lists[k].position - 2] = true;
+                if (labelled) state.used_tokens[mark_at(lists[k])] = true;
             }
             out.push_back({lists[i].position, std::move(rows), lists[j - 1].end});
         } else {
