@@ -1647,7 +1647,7 @@ constexpr int kSetSixFloor = 37;
 constexpr int kSetSevenFloor = 52;
 constexpr int kSetEightFloor = 55;
 constexpr int kSetNineFloor = 22;
-constexpr int kSetTenFloor = 32;
+constexpr int kSetTenFloor = 33;
 constexpr int kSetElevenFloor = 40;
 constexpr int kSetTwelveFloor = 31;
 

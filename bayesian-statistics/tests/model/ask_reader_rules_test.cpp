@@ -707,6 +707,12 @@ const std::vector<Answered> kAnswered = {
      "trajectory 3: 3.0, 3.4, 3.9, 3.5. Compute \u03bc* for each input.",
      "morris_elementary_effects", R"({"outputs":[[2.0,2.6,2.4,3.1],[1.5,2.2,2.1,2.0],[3.0,3.4,3.9,3.5]],"delta":0.25})",
      "mu_star"},
+    {"bracketed rows each after its one-word name; the asker's name for the action chosen; a scale",
+     "A retailer must choose a small, medium or large order. Payoffs (in $1000s) under low, medium and high demand "
+     "are: small [20, 20, 20], medium [10, 35, 35], large [-10, 25, 60]. Demand probabilities are 0.3, 0.5 and 0.2. "
+     "Which order size maximizes expected profit?",
+     "expected_value_decision", R"({"payoffs":[[20,20,20],[10,35,35],[-10,25,60]],"probabilities":[0.3,0.5,0.2]})",
+     "best_action"},
 };
 
 // Notation that belongs to another capability's inputs, or is written twice, or in an order that

@@ -89,8 +89,10 @@ QuantityPhrase question_asked_phrase(const std::vector<Token>& tokens) {
     auto [v, e] = find_question_verb(tokens);
     const bool verb = tokens[v].kind == TokenKind::Word && is_question_verb(tokens[v].text);
     QuantityPhrase q = read_quantity_phrase(tokens, verb ? asked_phrase_start(tokens, v, e) : v, e);
-    // "Estimate E[y]": the order's own word, not the notation, names the result.
-    if (head.size() == 1 && head[0] == "estimate" && q.head != head) q = QuantityPhrase{head, {}};
+    // "Estimate E[y]": the order's own word, not the notation, names the result; so does the
+    // action chosen, whatever the asker calls it.
+    if (head.size() == 1 && (head[0] == "estimate" || head[0] == "action") && q.head != head)
+        q = QuantityPhrase{head, {}};
     return q;
 }
 

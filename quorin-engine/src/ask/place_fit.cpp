@@ -103,8 +103,10 @@ std::optional<std::string> other_capability_word(const PlacementState& state, st
     // Inside parentheses opened after a space: an aside ("the prior sample size (alpha + beta)"),
     // not a function's arguments as in P(A|B).
     std::size_t depth = 0;
+    const auto [chosen_from, chosen_to] = chosen_action_words(tokens);
     for (std::size_t i = v; i < e && i < tokens.size(); ++i) {
         if (state.used_tokens[i]) continue;  // read as a value or a formula
+        if (i >= chosen_from && i < chosen_to) continue;  // the asker's name for the action chosen
         const Token& tok = tokens[i];
         if (tok.raw == "(" && (tok.spaced || depth > 0)) ++depth;
         if (tok.raw == ")" && depth > 0) --depth;

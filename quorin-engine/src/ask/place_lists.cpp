@@ -487,8 +487,13 @@ std::vector<StatedList> join_rows(PlacementState& state, std::vector<StatedList>
                     joined = joined && (separator(k) || tokens[k].kind == TokenKind::Word) &&
                              tokens[k].kind != TokenKind::Number;
             } else if (!labelled && bracketed(lists[i]) && bracketed(lists[j])) {
-                joined = true;  // only commas and "and" between them
-                for (std::size_t k = lists[j - 1].end + 1; k < lists[j].position; ++k) joined = joined && separator(k);
+                // only commas and "and" between them, and a row's one-word name before it ("small [20,
+                // 20], medium [10, 35]")
+                joined = true;
+                for (std::size_t k = lists[j - 1].end + 1; k < lists[j].position; ++k)
+                    joined =
+                        joined && (separator(k) || (k + 1 == lists[j].position && tokens[k].kind == TokenKind::Word &&
+                                                    !is_phrase_break_word(tokens[k].text)));
             }
             if (!joined) break;
             ++j;

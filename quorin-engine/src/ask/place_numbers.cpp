@@ -347,6 +347,14 @@ void place_numbers(PlacementState& state) {
                 continue;
             }
         }
+        // "Payoffs (in $1000s)": the scale the values are written in, not a value.
+        if (p + 1 < tokens.size() && tokens[p + 1].raw == "s" && !tokens[p + 1].spaced && p > 0 &&
+            (tokens[p - 1].text == "in" || (tokens[p - 1].raw == "$" && p > 1 && tokens[p - 2].text == "in")) &&
+            (tokens[p].raw == "100" || tokens[p].raw == "1000" || tokens[p].raw == "1,000" ||
+             tokens[p].raw == "1000000")) {
+            state.used_tokens[p] = true;
+            continue;
+        }
         // "Exercise 4.3: ...", "Problem 2." opening the question number the exercise, not a value.
         if (p == 1 && tokens[0].kind == TokenKind::Word && p + 1 < tokens.size() &&
             (tokens[p + 1].raw == ":" || tokens[p + 1].raw == ".") &&

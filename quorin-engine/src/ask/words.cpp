@@ -270,6 +270,18 @@ std::pair<std::size_t, std::size_t> find_question_verb_in(const std::vector<Toke
 
 }  // namespace
 
+std::pair<std::size_t, std::size_t> chosen_action_words(const std::vector<Token>& tokens) {
+    const auto [v, e] = find_question_verb(tokens);
+    if (v >= tokens.size() || tokens[v].text != "which") return {0, 0};
+    for (std::size_t k = v + 1; k < e && k < tokens.size() && k <= v + 3; ++k) {
+        if (tokens[k].kind != TokenKind::Word) return {0, 0};
+        if (in_list(tokens[k].text, {"maximizes", "maximises", "minimizes", "minimises"}))
+            return k > v + 1 ? std::pair<std::size_t, std::size_t>{v + 1, k}
+                             : std::pair<std::size_t, std::size_t>{0, 0};
+    }
+    return {0, 0};
+}
+
 // "the KL divergence D(P || Q)", "the estimate of E[Y]": a short word right before a bracket writes
 // in notation what the words say, and is no word of the asked result.
 bool names_by_notation(const std::vector<Token>& tokens, std::size_t i) {
@@ -358,6 +370,7 @@ std::vector<std::string> asked_phrase(const std::vector<Token>& tokens) {
     std::size_t start;
     if (tokens[v].kind == TokenKind::Word && is_question_verb(tokens[v].text)) {
         start = asked_phrase_start(tokens, v, e);
+        if (const auto [a, b] = chosen_action_words(tokens); b > a) return {"action"};
         // "Estimate E[y] using the control": what is ordered is written in notation, so the order
         // names the result.
         if (tokens[v].text == "estimate" && start < e && names_by_notation(tokens, start)) return {"estimate"};

@@ -71,6 +71,11 @@ struct ContextWord {
 
 // (position of the last question verb or 0, end of its clause)
 std::pair<std::size_t, std::size_t> find_question_verb(const std::vector<Token>& tokens);
+
+// "Which order size maximizes expected profit?": the words between "which" and a verb of choosing
+// ("maximizes", "minimises") name the action chosen, whatever the asker calls it. Their range, or
+// an empty one.
+std::pair<std::size_t, std::size_t> chosen_action_words(const std::vector<Token>& tokens);
 QuantityPhrase read_quantity_phrase(const std::vector<Token>& tokens, std::size_t start, std::size_t end);
 std::vector<std::string> asked_phrase(const std::vector<Token>& tokens);
 std::vector<ContextWord> value_context_words(const std::vector<Token>& tokens, std::size_t position, std::size_t span);
