@@ -374,3 +374,5 @@ MEANINGS[("monte_carlo_sample_size", "out", "draws")] = "required number of inde
 MEANINGS[("map_gamma_poisson", "out", "map")] = "MAP estimate, the posterior (a posteriori) mode (alpha' - 1)/beta'"
 MEANINGS[("map_beta_binomial", "out", "map")] = "MAP estimate, the posterior (a posteriori) mode (alpha + k - 1)/(alpha + beta + n - 2)"
 KEYWORDS["total_probability"] += ["probability that an item chosen at random is defective"]
+# The threshold is the value a new observation is asked to be above.
+MEANINGS[("normal_posterior_predictive", "in", "threshold")] = "threshold value c for P(Y > c), the value a new observation is to be above"

@@ -713,6 +713,11 @@ const std::vector<Answered> kAnswered = {
      "Which order size maximizes expected profit?",
      "expected_value_decision", R"({"payoffs":[[20,20,20],[10,35,35],[-10,25,60]],"probabilities":[0.3,0.5,0.2]})",
      "best_action"},
+    {"a sentence titled 'Prior ...:'; 'a sample of 16 gave a mean of 56'; the probability a new one is above",
+     "Prior on the mean: mean 50, sd 10. Observations have known sd 8; a sample of 16 gave a mean of 56. What's the "
+     "probability a new observation will be above 60?",
+     "normal_posterior_predictive",
+     R"({"prior_mean":50.0,"prior_sd":10.0,"sigma":8.0,"sample_mean":56.0,"n":16,"threshold":60.0})", "prob_above"},
 };
 
 // Notation that belongs to another capability's inputs, or is written twice, or in an order that

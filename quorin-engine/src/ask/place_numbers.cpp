@@ -223,10 +223,11 @@ bool described_as_prior(const std::vector<Token>& tokens, std::size_t position) 
 // words around 53 before it. Only the words that name a whose: sample, prior, posterior.
 std::optional<std::string> owner_with_has(const std::vector<Token>& tokens, std::size_t position) {
     std::size_t k = position;
-    for (std::size_t words = 0; k > 0 && words < 3; ++words) {
+    for (std::size_t words = 0; k > 0 && words < 4; ++words) {
         const Token& t = tokens[--k];
         if (t.kind != TokenKind::Word) return std::nullopt;
-        if (t.text == "has" || t.text == "have" || t.text == "had") {
+        // "a sample of 16 gave a mean of 56"
+        if (in_list(t.text, {"has", "have", "had", "gave", "gives", "showed", "shows"})) {
             for (std::size_t j = k, seen = 0; j > 0 && seen < 5; ++seen) {
                 const Token& o = tokens[--j];
                 if (o.kind == TokenKind::Number || o.raw == "=") continue;  // "a sample of (n =) 16 has"
@@ -241,6 +242,17 @@ std::optional<std::string> owner_with_has(const std::vector<Token>& tokens, std:
         }
     }
     return std::nullopt;
+}
+
+// "Prior on the mean: mean 50, sd 10.": a sentence titled "Prior ...:" says what its numbers are of.
+bool titled_prior(const std::vector<Token>& tokens, std::size_t position) {
+    std::size_t start = position;
+    bool colon = false;
+    while (start > 0 && !is_clause_end_symbol(tokens[start - 1])) {
+        colon = colon || tokens[start - 1].raw == ":";
+        --start;
+    }
+    return colon && tokens[start].text == "prior";
 }
 
 // "The Bayes factor in favour of the alternative is 4.5", "the Bayes factor for H1 over H0 came out
@@ -372,7 +384,7 @@ void place_numbers(PlacementState& state) {
         }
         const std::size_t span = n.percent ? percent_span : n.unit ? n.unit->span : 0;
         n.context = own_context_words(tokens, scratch, p, span);
-        if (described_as_prior(tokens, p)) n.context.push_back({"prior", 0.8f});
+        if (described_as_prior(tokens, p) || titled_prior(tokens, p)) n.context.push_back({"prior", 0.8f});
         if (auto owner = owner_with_has(tokens, p)) n.context.push_back({std::move(*owner), 0.8f});
         for (auto& w : subject_of_copula(tokens, p))
             if (std::none_of(n.context.begin(), n.context.end(), [&](const ContextWord& c) { return c.word == w.word; }))

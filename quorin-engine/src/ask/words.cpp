@@ -325,7 +325,8 @@ QuantityPhrase read_quantity_phrase(const std::vector<Token>& tokens, std::size_
             break;
         } else if (is_phrase_break_word(w) || names_by_notation(tokens, i)) {
             break;
-        } else if (w == "the" && (q.head.back() == "probability" || q.head.back() == "chance")) {
+        } else if ((w == "the" || w == "a" || w == "an") &&
+                   (q.head.back() == "probability" || q.head.back() == "chance")) {
             break;  // "the probability the true rate is above 80%": a clause without its "that"
         }
         q.head.push_back(std::move(w));
