@@ -718,6 +718,11 @@ const std::vector<Answered> kAnswered = {
      "probability a new observation will be above 60?",
      "normal_posterior_predictive",
      R"({"prior_mean":50.0,"prior_sd":10.0,"sigma":8.0,"sample_mean":56.0,"n":16,"threshold":60.0})", "prob_above"},
+    {"numbers all written in one unit are means and sds of one quantity in that unit",
+     "A scale has known measurement sd 2 kg. My prior for the true weight is normal with mean 70 kg and sd 5 kg. A "
+     "sample of 4 weighings has mean 72.5 kg. Give the posterior mean of the true weight.",
+     "normal_normal_summary", R"({"prior_mean":70.0,"prior_sd":5.0,"sigma":2.0,"sample_mean":72.5,"n":4})",
+     "posterior_mean"},
 };
 
 // Notation that belongs to another capability's inputs, or is written twice, or in an order that
@@ -806,6 +811,9 @@ const std::vector<const char*> kNotationRefused = {
     "variance of y is due to the interaction term alone?",
     // A beta's parameters in words are two; a gamma's may be a rate or a scale.
     "What is the mode of a beta distribution with parameters 6, 3 and 2?",
+    // Two units for one quantity: no number is read as a plain one.
+    "A scale has known measurement sd 2000 g. My prior for the true weight is normal with mean 70 kg and sd 5 kg. A "
+    "sample of 4 weighings has mean 72.5 kg. Give the posterior mean of the true weight.",
     // A word before the name that says other outputs keeps the name from meaning the primary one.
     "Ishigami function with a = 5 and b = 0.2. What total-effect index should it report for x3?",
     // A comparison the labels do not settle is not the capability's name, which says one way round.

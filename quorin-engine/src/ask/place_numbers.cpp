@@ -405,10 +405,33 @@ void place_numbers(PlacementState& state) {
         column_dims.push_back(dimensioned_kind(state.engine, input->kind));
     }
 
+    // "a known sd of 4 g, a prior mean of 500 g and sd 2 g, bags averaging 498.5 g": every number
+    // written with a unit in one and the same unit measures one quantity, whose means, sds and
+    // thresholds the capability takes as plain numbers in that unit.
+    std::optional<std::string> one_unit;
+    {
+        std::size_t with_unit = 0;
+        bool same = true;
+        for (const auto& n : numbers) {
+            if (!n.unit || is_dimensionless(n.unit->scale.exponents)) continue;
+            ++with_unit;
+            if (!one_unit) one_unit = n.unit->text;
+            same = same && n.unit->text == *one_unit;
+        }
+        if (!same || with_unit < 2) one_unit.reset();
+    }
+    const auto measured = [](const InputDecl& input) {
+        const std::string m = to_lower(input.meaning);
+        if (m.find("probabilit") != std::string::npos || m.find("proportion") != std::string::npos) return false;
+        for (const char* w : {"mean", "standard deviation", "threshold", "value"})
+            if (m.find(w) != std::string::npos) return true;
+        return false;
+    };
     // Whether the number may stand for the input at all, whatever the words say.
     auto admissible = [&](const FreeNumber& n, std::size_t c) {
         const Dimension* dim = column_dims[c];
-        if (dim ? !(n.unit && unit_fits(*n.unit, *dim)) : !number_is_pure(n.unit)) return false;
+        const bool in_one_unit = !dim && one_unit && n.unit && n.unit->text == *one_unit && measured(*columns[c]);
+        if (!in_one_unit && (dim ? !(n.unit && unit_fits(*n.unit, *dim)) : !number_is_pure(n.unit))) return false;
         if (columns[c]->type == "integer") return !n.percent && exact_whole_number(tokens[n.position].raw).has_value();
         if (n.percent && !takes_percent(*columns[c])) return false;
         return true;
