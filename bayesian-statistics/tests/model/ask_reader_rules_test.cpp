@@ -723,6 +723,10 @@ const std::vector<Answered> kAnswered = {
      "sample of 4 weighings has mean 72.5 kg. Give the posterior mean of the true weight.",
      "normal_normal_summary", R"({"prior_mean":70.0,"prior_sd":5.0,"sigma":2.0,"sample_mean":72.5,"n":4})",
      "posterior_mean"},
+    {"'which option has the smallest expected loss' asks for the action chosen",
+     "Losses: [[0, 50], [3, 20], [8, 8]]; probabilities 0.7 and 0.3. Which option has the smallest expected loss?",
+     "bayes_action_minimum_expected_loss", R"({"losses":[[0,50],[3,20],[8,8]],"probabilities":[0.7,0.3]})",
+     "bayes_action"},
 };
 
 // Notation that belongs to another capability's inputs, or is written twice, or in an order that
