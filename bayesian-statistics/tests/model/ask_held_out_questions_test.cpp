@@ -1649,7 +1649,7 @@ constexpr int kSetEightFloor = 55;
 constexpr int kSetNineFloor = 22;
 constexpr int kSetTenFloor = 33;
 constexpr int kSetElevenFloor = 40;
-constexpr int kSetTwelveFloor = 31;
+constexpr int kSetTwelveFloor = 34;
 
 enum class Verdict { Answered, Refused, Wrong };
 

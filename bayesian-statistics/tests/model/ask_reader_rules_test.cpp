@@ -727,6 +727,12 @@ const std::vector<Answered> kAnswered = {
      "Losses: [[0, 50], [3, 20], [8, 8]]; probabilities 0.7 and 0.3. Which option has the smallest expected loss?",
      "bayes_action_minimum_expected_loss", R"({"losses":[[0,50],[3,20],[8,8]],"probabilities":[0.7,0.3]})",
      "bayes_action"},
+    {"an operation written in Greek letters, as the result's meaning writes it in words",
+     "Prior mean 0.2, prior sd 0.08 for a proportion. Prior sample size \u03b1 + \u03b2 of the matching beta?",
+     "beta_prior_from_mean_sd", R"({"mean":0.2,"sd":0.08})", "prior_sample_size"},
+    {"the standard normal of a capability that works under it and takes no mean or sd",
+     "nodes of the 5-point Gauss-Hermite rule for expectations under N(0, 1)?", "gauss_hermite_rule", R"({"n":5})",
+     "nodes"},
 };
 
 // Notation that belongs to another capability's inputs, or is written twice, or in an order that

@@ -355,7 +355,8 @@ std::optional<std::string> starred_output(const Capability& capability, const st
 std::optional<std::string> operation_at(const std::vector<Token>& tokens, std::size_t i) {
     if (i == 0 || i + 1 >= tokens.size() || tokens[i - 1].kind != TokenKind::Word || tokens[i + 1].kind != TokenKind::Word)
         return std::nullopt;
-    return tokens[i - 1].text + tokens[i].raw + tokens[i + 1].text;
+    // "α + β" is written "alpha + beta".
+    return fold_word(tokens[i - 1].text) + tokens[i].raw + fold_word(tokens[i + 1].text);
 }
 
 bool meaning_writes(const OutputDecl& output, std::string_view expression) {

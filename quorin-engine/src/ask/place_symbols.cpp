@@ -672,7 +672,15 @@ void place_unit_normal(PlacementState& state) {
                 into = second;
             }
         }
-        if (!into) continue;
+        if (!into) {
+            // "the Gauss-Hermite rule for expectations under N(0, 1)": the standard normal of a
+            // capability that works under it and takes no mean or sd.
+            const bool standard = mean == 0.0 && sd == 1.0 && !plain[0] && !plain[1] && !first[0] && !second[0] &&
+                                  to_lower(state.capability.name).find("normal") != std::string::npos;
+            if (standard)
+                for (std::size_t k = i + 1; k <= last; ++k) state.used_tokens[k] = true;
+            continue;
+        }
         place_read_value(state, *into[0], InputValue::real(mean));
         place_read_value(state, *into[1], InputValue::real(sd));
         for (std::size_t k = i + 1; k <= last; ++k) state.used_tokens[k] = true;
