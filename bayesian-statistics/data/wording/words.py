@@ -376,3 +376,4 @@ MEANINGS[("map_beta_binomial", "out", "map")] = "MAP estimate, the posterior (a 
 KEYWORDS["total_probability"] += ["probability that an item chosen at random is defective"]
 # The threshold is the value a new observation is asked to be above.
 MEANINGS[("normal_posterior_predictive", "in", "threshold")] = "threshold value c for P(Y > c), the value a new observation is to be above"
+KEYWORDS["monte_carlo_sample_size"] += ["runs needed to pin down a mean output to within so many units"]

@@ -1648,8 +1648,8 @@ constexpr int kSetSevenFloor = 53;
 constexpr int kSetEightFloor = 55;
 constexpr int kSetNineFloor = 22;
 constexpr int kSetTenFloor = 33;
-constexpr int kSetElevenFloor = 40;
-constexpr int kSetTwelveFloor = 34;
+constexpr int kSetElevenFloor = 41;
+constexpr int kSetTwelveFloor = 35;
 
 enum class Verdict { Answered, Refused, Wrong };
 
