@@ -1649,7 +1649,7 @@ constexpr int kSetEightFloor = 55;
 constexpr int kSetNineFloor = 22;
 constexpr int kSetTenFloor = 33;
 constexpr int kSetElevenFloor = 41;
-constexpr int kSetTwelveFloor = 35;
+constexpr int kSetTwelveFloor = 36;
 
 enum class Verdict { Answered, Refused, Wrong };
 

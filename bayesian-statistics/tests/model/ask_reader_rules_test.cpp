@@ -733,6 +733,11 @@ const std::vector<Answered> kAnswered = {
     {"the standard normal of a capability that works under it and takes no mean or sd",
      "nodes of the 5-point Gauss-Hermite rule for expectations under N(0, 1)?", "gauss_hermite_rule", R"({"n":5})",
      "nodes"},
+    {"'estimate the mean of y' orders the capability's estimate",
+     "Five runs produced outputs y = 2.1, 2.5, 1.8, 2.9 and 2.4, and a control variable took the values 0.9, 1.2, "
+     "0.7, 1.5 and 1.1. The mean of the control is known to be 1. Using the control variate, estimate the mean of y.",
+     "control_variate_estimate", R"({"y":[2.1,2.5,1.8,2.9,2.4],"c":[0.9,1.2,0.7,1.5,1.1],"control_mean":1.0})",
+     "estimate"},
 };
 
 // Notation that belongs to another capability's inputs, or is written twice, or in an order that
@@ -821,6 +826,9 @@ const std::vector<const char*> kNotationRefused = {
     "variance of y is due to the interaction term alone?",
     // A beta's parameters in words are two; a gamma's may be a rate or a scale.
     "What is the mode of a beta distribution with parameters 6, 3 and 2?",
+    // The estimate without the control is another result.
+    "Five runs produced outputs y = 2.1, 2.5, 1.8, 2.9 and 2.4, and a control variable took the values 0.9, 1.2, 0.7, "
+    "1.5 and 1.1. The mean of the control is known to be 1. Estimate the mean of y without the control.",
     // Two units for one quantity: no number is read as a plain one.
     "A scale has known measurement sd 2000 g. My prior for the true weight is normal with mean 70 kg and sd 5 kg. A "
     "sample of 4 weighings has mean 72.5 kg. Give the posterior mean of the true weight.",

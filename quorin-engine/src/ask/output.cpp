@@ -149,7 +149,30 @@ const OutputDecl* only_plural_output(const std::vector<const OutputDecl*>& outpu
 
 }  // namespace
 
+namespace {
+std::optional<std::string> asked_output_by_words(const Capability& c, const std::vector<Token>& tokens);
+}  // namespace
+
 std::optional<std::string> asked_output(const Capability& c, const std::vector<Token>& tokens) {
+    if (auto named = asked_output_by_words(c, tokens)) return named;
+    // "Using the control variate, estimate the mean of y": what is ordered estimated is the
+    // capability's estimate, when the words name no one result.
+    const auto [v, e] = find_question_verb(tokens);
+    const auto head = asked_phrase(tokens);
+    // Not "... without the control", which another estimate answers.
+    const bool other_way = std::any_of(tokens.begin(), tokens.end(), [](const Token& t) {
+        return in_list(t.text, {"without", "plain", "naive", "crude", "simple", "ordinary", "standard"});
+    });
+    if (v < tokens.size() && tokens[v].text == "estimate" && head.size() == 1 && !other_way &&
+        in_list(head[0], {"mean", "expectation", "average", "value"}))
+        for (const auto& out : c.outputs)
+            if (out.symbol == "estimate") return out.symbol;
+    return std::nullopt;
+}
+
+namespace {
+
+std::optional<std::string> asked_output_by_words(const Capability& c, const std::vector<Token>& tokens) {
     if (auto starred = starred_output(c, tokens)) return starred;
     if (auto signed_name = signed_output(c, tokens)) return signed_name;
     if (auto written = expression_output(c, tokens)) return written;
@@ -318,6 +341,8 @@ std::optional<std::string> asked_output(const Capability& c, const std::vector<T
     }
     return std::nullopt;
 }
+
+}  // namespace
 
 std::optional<std::string> signed_output(const Capability& capability, const std::vector<Token>& tokens) {
     // "the LR-", "LR+": a name with its sign, as an output's meaning writes it.
