@@ -1641,7 +1641,7 @@ constexpr int kTuningFloor = 58;
 constexpr int kHeldOutFloor = 46;
 constexpr int kTuningTwoFloor = 55;
 constexpr int kTuningThreeFloor = 43;
-constexpr int kSetFourFloor = 48;
+constexpr int kSetFourFloor = 49;
 constexpr int kSetFiveFloor = 52;
 constexpr int kSetSixFloor = 37;
 constexpr int kSetSevenFloor = 53;
@@ -1649,7 +1649,7 @@ constexpr int kSetEightFloor = 55;
 constexpr int kSetNineFloor = 22;
 constexpr int kSetTenFloor = 33;
 constexpr int kSetElevenFloor = 41;
-constexpr int kSetTwelveFloor = 36;
+constexpr int kSetTwelveFloor = 37;
 
 enum class Verdict { Answered, Refused, Wrong };
 

@@ -738,6 +738,16 @@ const std::vector<Answered> kAnswered = {
      "0.7, 1.5 and 1.1. The mean of the control is known to be 1. Using the control variate, estimate the mean of y.",
      "control_variate_estimate", R"({"y":[2.1,2.5,1.8,2.9,2.4],"c":[0.9,1.2,0.7,1.5,1.1],"control_mean":1.0})",
      "estimate"},
+    {"'under H0 mu = 100' without its colon; a normal prior 'with mean 100' on the null value",
+     "Known sigma = 10, and 25 observations have mean 104. Under H0 mu = 100; under H1 mu is normal with mean 100 and "
+     "standard deviation 5. What is the Bayes factor BF01 in favour of the null?",
+     "bayes_factor_normal_mean", R"({"sample_mean":104.0,"n":25,"sigma":10.0,"mu0":100.0,"prior_sd":5.0})", "bf01"},
+    {"'normally distributed around' the null value; the one number left where its rival took a clearer one; the null "
+     "hypothesis",
+     "A sample of 25 observations from a normal population with known standard deviation \u03c3 = 10 has mean 104. "
+     "Test H0: \u03bc = 100 against the alternative H1 under which \u03bc is normally distributed around 100 with "
+     "standard deviation 5. Compute the Bayes factor in favour of the null hypothesis, BF01.",
+     "bayes_factor_normal_mean", R"({"sample_mean":104.0,"n":25,"sigma":10.0,"mu0":100.0,"prior_sd":5.0})", "bf01"},
 };
 
 // Notation that belongs to another capability's inputs, or is written twice, or in an order that

@@ -125,6 +125,10 @@ std::optional<std::string> of_word_doubt(const std::vector<std::string>& of_word
     for (std::size_t k = 0; k < of_words.size(); ++k) {
         // "of the first input" names an input of the model, x1.
         if (k > 0 && ordinal_input(of_words[k - 1], fold_word(of_words[k]))) continue;
+        // "in favour of the null hypothesis" says no more than "of the null".
+        if (k > 0 && (of_words[k] == "hypothesis" || of_words[k] == "hypotheses") &&
+            (of_words[k - 1] == "null" || of_words[k - 1] == "alternative"))
+            continue;
         const auto& o = of_words[k];
         for (const auto& folded : split_folded_words(o, '-')) {
             // "Var(y)" is the variance; "the chance of heads" stays a chance, which is its own word.

@@ -494,7 +494,7 @@ void place_numbers(PlacementState& state) {
         bool settled = own > 0.0f;
         for (std::size_t o = 0; settled && o < columns.size(); ++o) {
             if (o == c || !(scores[r][o] * 1.5f > own)) continue;
-            if (!(own > scores[r][o])) settled = false;
+            if (own < scores[r][o]) settled = false;
             const auto taken = std::find_if(m.pairs.begin(), m.pairs.end(),
                                             [&](const auto& pair) { return pair.second == o; });
             settled = settled && taken != m.pairs.end() && scores[taken->first][o] >= scores[r][o] * 1.5f;

@@ -554,24 +554,28 @@ void place_hypothesis_values(PlacementState& state) {
         place_read_value(state, *input, InputValue::real(tokens[i + 3].value));
         state.used_tokens[i + 3] = true;
     }
-    for (std::size_t i = 0; i + 4 < tokens.size(); ++i) {
+    for (std::size_t i = 0; i + 3 < tokens.size(); ++i) {
         const std::string& h = tokens[i].text;
-        if (tokens[i].kind != TokenKind::Word || (h != "h0" && h != "h1") || tokens[i + 1].raw != ":" ||
-            tokens[i + 2].kind != TokenKind::Word || tokens[i + 3].raw != "=" || tokens[i + 4].kind != TokenKind::Number ||
-            state.used_tokens[i + 4])
+        if (tokens[i].kind != TokenKind::Word || (h != "h0" && h != "h1")) continue;
+        // "H0: mu = 100", "under H0 mu = 100"
+        const std::size_t s = tokens[i + 1].raw == ":" ? i + 2 : i + 1;
+        if (s + 2 >= tokens.size() || tokens[s].kind != TokenKind::Word || tokens[s + 1].raw != "=" ||
+            tokens[s + 2].kind != TokenKind::Number || state.used_tokens[s + 2])
             continue;
-        const InputDecl* input = number_input(state.capability, fold_word(to_lower(tokens[i + 2].text)) + h.substr(1));
+        const InputDecl* input = number_input(state.capability, fold_word(to_lower(tokens[s].text)) + h.substr(1));
         if (!input) continue;
-        place_read_value(state, *input, InputValue::real(tokens[i + 4].value));
-        state.used_tokens[i + 4] = true;
+        place_read_value(state, *input, InputValue::real(tokens[s + 2].value));
+        state.used_tokens[s + 2] = true;
     }
     // "H0: mu = 10 against a normal prior centred at 10": the prior sits on the null's value, said
     // again.
     for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
         const std::string& w = tokens[i].text;
         // "mu is normal around 100"
-        const bool around = w == "around" && i > 0 && (tokens[i - 1].text == "normal" || tokens[i - 1].text == "prior");
-        if (w != "centred" && w != "centered" && w != "centre" && w != "center" && !around) continue;
+        const bool around = w == "around" && i > 0 && in_list(tokens[i - 1].text, {"normal", "prior", "distributed"});
+        // "under H1 mu is normal with mean 100 and sd 5"
+        const bool with_mean = w == "mean" && i > 1 && tokens[i - 1].text == "with" && tokens[i - 2].text == "normal";
+        if (w != "centred" && w != "centered" && w != "centre" && w != "center" && !around && !with_mean) continue;
         std::size_t k = around ? i : i + 1;
         if (k < tokens.size() && (tokens[k].text == "at" || tokens[k].text == "on" || tokens[k].text == "around")) ++k;
         if (k >= tokens.size() || tokens[k].kind != TokenKind::Number || state.used_tokens[k]) continue;
