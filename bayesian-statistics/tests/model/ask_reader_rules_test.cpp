@@ -748,6 +748,10 @@ const std::vector<Answered> kAnswered = {
      "Test H0: \u03bc = 100 against the alternative H1 under which \u03bc is normally distributed around 100 with "
      "standard deviation 5. Compute the Bayes factor in favour of the null hypothesis, BF01.",
      "bayes_factor_normal_mean", R"({"sample_mean":104.0,"n":25,"sigma":10.0,"mu0":100.0,"prior_sd":5.0})", "bf01"},
+    {"'the chance of appendicitis at 40%' names the number by the whole phrase; 'now' asks for the chance after",
+     "The doctor puts the chance of appendicitis at 40%. The ultrasound is negative, and a negative result has a "
+     "likelihood ratio of 0.1. What's the chance of appendicitis now?",
+     "posterior_from_likelihood_ratio", R"({"prior":0.4,"likelihood_ratio":0.1})", "posterior"},
 };
 
 // Notation that belongs to another capability's inputs, or is written twice, or in an order that

@@ -529,6 +529,9 @@ void check_asked_quantity(PlacementState& state) {
         WordSet aw;
         for (const auto& h : phrase.head) add_content_word(aw, h);
         for (const auto& o : phrase.of_words) add_content_word(aw, o);
+        // "What's the chance of appendicitis now?" asks for the chance after, not before.
+        if (std::any_of(state.tokens.begin(), state.tokens.end(), [](const Token& t) { return t.text == "now"; }))
+            aw.insert("posterior");
         WordSet tw;
         for (const auto& out : capability.outputs)
             if (out.symbol == *reading.target) {

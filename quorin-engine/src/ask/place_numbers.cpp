@@ -121,9 +121,9 @@ std::optional<std::size_t> phrase_start(const std::vector<Token>& tokens, std::s
         !is_phrase_break_word(tokens[next].text) && is_content_word(fold_word(without_apostrophes(tokens[next].text))))
         return position - 1;
     bool own_word = false;
-    // "a pre-test probability of pulmonary embolism of 25%": what "of" the number follows is itself
-    // "of" something, and the whole names the number.
-    bool of_of = position > 0 && tokens[position - 1].text == "of";
+    // "a pre-test probability of pulmonary embolism of 25%", "the chance of appendicitis at 40%": what
+    // the number follows is itself "of" something, and the whole names the number.
+    bool of_of = position > 0 && (tokens[position - 1].text == "of" || tokens[position - 1].text == "at");
     for (std::size_t k = position; k-- > 0;) {
         if (tokens[k].kind == TokenKind::Number || tokens[k].kind == TokenKind::Group) break;
         if (tokens[k].kind != TokenKind::Word) continue;
