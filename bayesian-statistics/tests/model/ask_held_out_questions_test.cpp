@@ -1637,9 +1637,9 @@ const std::vector<Question> kSetTwelve = {
 };
 
 // What the reader reached when this was last measured: it may only grow.
-constexpr int kTuningFloor = 58;
+constexpr int kTuningFloor = 59;
 constexpr int kHeldOutFloor = 46;
-constexpr int kTuningTwoFloor = 55;
+constexpr int kTuningTwoFloor = 56;
 constexpr int kTuningThreeFloor = 44;
 constexpr int kSetFourFloor = 49;
 constexpr int kSetFiveFloor = 52;

@@ -752,6 +752,15 @@ const std::vector<Answered> kAnswered = {
      "The doctor puts the chance of appendicitis at 40%. The ultrasound is negative, and a negative result has a "
      "likelihood ratio of 0.1. What's the chance of appendicitis now?",
      "posterior_from_likelihood_ratio", R"({"prior":0.4,"likelihood_ratio":0.1})", "posterior"},
+    {"'how different are ... in KL divergence' asks for the divergence",
+     "How different are Beta(4, 4) and Beta(2, 6) in KL divergence?", "kl_divergence_beta",
+     R"({"alpha1":4.0,"beta1":4.0,"alpha2":2.0,"beta2":6.0})", "kl"},
+    {"results told one by one are counted, and 'three times' is their count",
+     "Pretest probability of strep is 10%. The patient is tested three times with a test that has sensitivity 80% and "
+     "specificity 95%, results positive, negative, positive. Assuming the tests are independent, what's the "
+     "probability they have strep now?",
+     "sequential_test_posterior",
+     R"({"prevalence":0.1,"sensitivity":0.8,"specificity":0.95,"positives":2,"negatives":1})", "posterior"},
 };
 
 // Notation that belongs to another capability's inputs, or is written twice, or in an order that
@@ -840,6 +849,9 @@ const std::vector<const char*> kNotationRefused = {
     "variance of y is due to the interaction term alone?",
     // A beta's parameters in words are two; a gamma's may be a rate or a scale.
     "What is the mode of a beta distribution with parameters 6, 3 and 2?",
+    // Four tests said, three results told: one is missing.
+    "Pretest probability of strep is 10%. The patient is tested four times with a test that has sensitivity 80% and "
+    "specificity 95%, results positive, negative, positive. What's the probability they have strep now?",
     // The estimate without the control is another result.
     "Five runs produced outputs y = 2.1, 2.5, 1.8, 2.9 and 2.4, and a control variable took the values 0.9, 1.2, 0.7, "
     "1.5 and 1.1. The mean of the control is known to be 1. Estimate the mean of y without the control.",

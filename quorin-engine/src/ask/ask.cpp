@@ -229,7 +229,7 @@ JsonValue read_question(const Engine& engine, std::string_view question) {
     // "two positive results and one negative": a count written as a word is a stated value that
     // no placement reads, so no reading may answer as if it were not there.
     if (const std::size_t spelled = spelled_counts(engine, tokens))
-        for (auto& r : readings) r.unread += spelled;
+        for (auto& r : readings) r.unread += spelled - std::min(spelled, r.spelled_read);
 
     // "P(B|not A)", "P(not A|B)" write a complement in notation, which the reading of that notation
     // reads.

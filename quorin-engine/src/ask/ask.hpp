@@ -25,6 +25,7 @@ struct Reading {
     std::vector<std::string> doubts;
     std::optional<std::string> target;
     std::size_t unread = 0;
+    std::size_t spelled_read = 0;  // counts written as words that the placement read after all
     float score = 0.0f;
     float score_adjustment = 0.0f;
 

@@ -21,6 +21,7 @@ inline constexpr std::array<Notation, 2> kNotations = {{{"beta", {"alpha", "beta
 // The input with this symbol when it takes one number, or a list of numbers.
 const InputDecl* number_input(const Capability& capability, std::string_view symbol);
 const InputDecl* vector_input(const Capability& capability, std::string_view symbol);
+const InputDecl* number_or_integer_input(const Capability& capability, std::string_view symbol);
 // Places a value read from the question; a different value for the same input is a doubt.
 void place_read_value(PlacementState& state, const InputDecl& input, InputValue value);
 

@@ -160,6 +160,12 @@ const InputDecl* number_input(const Capability& capability, std::string_view sym
     return nullptr;
 }
 
+const InputDecl* number_or_integer_input(const Capability& capability, std::string_view symbol) {
+    for (const auto& input : capability.inputs)
+        if (input.symbol == symbol) return is_scalar_type(input.type) ? &input : nullptr;
+    return nullptr;
+}
+
 const InputDecl* vector_input(const Capability& capability, std::string_view symbol) {
     for (const auto& input : capability.inputs)
         if (input.symbol == symbol) return input.type == "vector" ? &input : nullptr;
@@ -462,6 +468,53 @@ void place_positive_on(PlacementState& state) {
         place_read_value(state, *positives,
                          positives->type == "integer" ? InputValue::integer(*n) : InputValue::real(static_cast<double>(*n)));
         state.used_tokens[i + 2] = true;
+    }
+}
+
+// "results positive, negative, positive": the results one by one, counted, for a capability that
+// takes the numbers of positive and negative results. One such run only.
+void place_result_sequence(PlacementState& state) {
+    const InputDecl* positives = number_or_integer_input(state.capability, "positives");
+    const InputDecl* negatives = number_or_integer_input(state.capability, "negatives");
+    if (!positives || !negatives || state.placed_values.contains("positives") ||
+        state.placed_values.contains("negatives"))
+        return;
+    const auto& tokens = state.tokens;
+    std::optional<std::pair<std::int64_t, std::int64_t>> found;
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        if (tokens[i].text != "positive" && tokens[i].text != "negative") continue;
+        std::int64_t pos = 0, neg = 0;
+        std::size_t k = i, items = 0;
+        while (k < tokens.size() && (tokens[k].text == "positive" || tokens[k].text == "negative")) {
+            (tokens[k].text == "positive" ? pos : neg) += 1;
+            ++items;
+            std::size_t next = k + 1;
+            while (next < tokens.size() &&
+                   (tokens[next].raw == "," || tokens[next].text == "then" || tokens[next].text == "and"))
+                ++next;
+            if (next == k + 1) break;  // nothing joins a next result
+            k = next;
+        }
+        if (items >= 3) {
+            if (found) return;
+            found = std::pair{pos, neg};
+        }
+        i = k;
+    }
+    if (!found) return;
+    const auto value = [](const InputDecl& d, std::int64_t n) {
+        return d.type == "integer" ? InputValue::integer(n) : InputValue::real(static_cast<double>(n));
+    };
+    place_read_value(state, *positives, value(*positives, found->first));
+    place_read_value(state, *negatives, value(*negatives, found->second));
+    // "tested three times": the count of the results just read, said in a word.
+    static constexpr std::array<std::string_view, 11> kCounts = {"zero", "one",   "two",   "three", "four", "five",
+                                                                 "six",  "seven", "eight", "nine",  "ten"};
+    for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
+        const auto at = std::find(kCounts.begin(), kCounts.end(), tokens[i].text);
+        if (at != kCounts.end() && tokens[i + 1].text == "times" &&
+            at - kCounts.begin() == found->first + found->second)
+            ++state.reading.spelled_read;
     }
 }
 
@@ -829,6 +882,7 @@ void place_notation(PlacementState& state) {
     place_plus_minus(state);
     place_odds_ratio(state);
     place_positive_on(state);
+    place_result_sequence(state);
     place_power_word(state);
     place_range(state);
     place_hypothesis_values(state);
