@@ -177,14 +177,18 @@ void expect_sound(const std::string& key, const JsonValue& answer) {
     EXPECT_TRUE(outcome == kSolved || outcome == kInvalidInput || outcome == kNeedsInput)
         << outcome << ": " << message_of(answer);
     if (outcome != kSolved) return;
-    if (const JsonValue* si = answer.find("si"))
-        for (const JsonValue& pair : si->items()) EXPECT_FALSE(pair.items()[1].is_null());
+    if (const JsonValue* si = answer.find("si")) {
+        for (const JsonValue& pair : si->items()) {
+            EXPECT_FALSE(pair.items()[1].is_null());
+        }
+    }
     if (const JsonValue* values = answer.find("values")) {
         for (const JsonValue& entry : values->items()) {
             const std::string& name = entry.items()[0].text();
             const std::string text = quorin::json_write(entry.items()[1]);
-            if (text.find("null") != std::string::npos)
+            if (text.find("null") != std::string::npos) {
                 EXPECT_TRUE(null_by_design().contains({key, name})) << name << " = " << text;
+            }
         }
     }
 }
