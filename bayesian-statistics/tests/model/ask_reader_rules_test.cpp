@@ -761,6 +761,10 @@ const std::vector<Answered> kAnswered = {
      "probability they have strep now?",
      "sequential_test_posterior",
      R"({"prevalence":0.1,"sensitivity":0.8,"specificity":0.95,"positives":2,"negatives":1})", "posterior"},
+    {"'how many nats apart' asks for the divergence as a whole",
+     "How many nats apart, in Kullback-Leibler divergence, are a normal with mean 5 and standard deviation 3 and a "
+     "normal with mean 4 and standard deviation 3?",
+     "kl_divergence_normal", R"({"mean1":5.0,"sd1":3.0,"mean2":4.0,"sd2":3.0})", "kl_1_to_2"},
 };
 
 // Notation that belongs to another capability's inputs, or is written twice, or in an order that

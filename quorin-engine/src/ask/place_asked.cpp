@@ -152,7 +152,8 @@ std::optional<std::string> of_word_doubt(const std::vector<std::string>& of_word
 bool asks_for_whole_result(const Capability& capability, const std::vector<Token>& tokens) {
     const auto head = asked_phrase(tokens);
     if (head.empty()) return false;
-    const std::string last = fold_word(head.back());
+    std::string last = fold_word(head.back());
+    if (in_list(last, {"different", "apart", "dissimilar"})) last = asked_synonym(last);  // "how far apart"
     // A short name is the whole result only when it is one of the capability's keywords ("KL").
     const bool short_keyword = std::any_of(capability.keywords.begin(), capability.keywords.end(),
                                            [&](const std::string& k) { return fold_word(to_lower(k)) == last; });
