@@ -765,6 +765,10 @@ const std::vector<Answered> kAnswered = {
      "How many nats apart, in Kullback-Leibler divergence, are a normal with mean 5 and standard deviation 3 and a "
      "normal with mean 4 and standard deviation 3?",
      "kl_divergence_normal", R"({"mean1":5.0,"sd1":3.0,"mean2":4.0,"sd2":3.0})", "kl_1_to_2"},
+    {"'how probable' asks for what a name ending in 'probabilities' gives",
+     "log marginal likelihoods of my candidate models are -1043.2, -1040.8 and -1041.5. with equal prior weight, how "
+     "probable is the best one?",
+     "posterior_model_probabilities", R"({"log_evidences":[-1043.2,-1040.8,-1041.5]})", "best_probability"},
 };
 
 // Notation that belongs to another capability's inputs, or is written twice, or in an order that
@@ -853,6 +857,9 @@ const std::vector<const char*> kNotationRefused = {
     "variance of y is due to the interaction term alone?",
     // A beta's parameters in words are two; a gamma's may be a rate or a scale.
     "What is the mode of a beta distribution with parameters 6, 3 and 2?",
+    // "How probable" with a bound that no output says ("under") names no result.
+    "Prior on the mean: mean 50, sd 10. Observations have known sd 8; a sample of 16 gave a mean of 56. How probable "
+    "is a new observation under 60?",
     // Four tests said, three results told: one is missing.
     "Pretest probability of strep is 10%. The patient is tested four times with a test that has sensitivity 80% and "
     "specificity 95%, results positive, negative, positive. What's the probability they have strep now?",

@@ -153,7 +153,8 @@ bool asks_for_whole_result(const Capability& capability, const std::vector<Token
     const auto head = asked_phrase(tokens);
     if (head.empty()) return false;
     std::string last = fold_word(head.back());
-    if (in_list(last, {"different", "apart", "dissimilar"})) last = asked_synonym(last);  // "how far apart"
+    if (in_list(last, {"different", "apart", "dissimilar", "likely", "probable"}))
+        last = asked_synonym(last);  // "how far apart"
     // A short name is the whole result only when it is one of the capability's keywords ("KL").
     const bool short_keyword = std::any_of(capability.keywords.begin(), capability.keywords.end(),
                                            [&](const std::string& k) { return fold_word(to_lower(k)) == last; });
