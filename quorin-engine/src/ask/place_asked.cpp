@@ -288,6 +288,14 @@ std::optional<std::string> compared_output(const Capability& capability, const s
     return found;
 }
 
+// "A's rate": a label without its "'s".
+std::string label_at(const std::vector<Token>& tokens, std::size_t k) {
+    std::string raw = tokens[k].raw;
+    for (std::string_view s : {"'s", "\u2019s"})
+        if (raw.size() > s.size() && raw.ends_with(s)) raw.resize(raw.size() - s.size());
+    return raw;
+}
+
 // "Clinic A's rate is Gamma(45, 10) and clinic B's is Gamma(38, 9). How likely is it that clinic
 // B's rate is the higher one?": the asked one is named before its own distribution and not before
 // the other. For a capability whose results are the chance that rate 1, or rate 2, is the greater.
@@ -308,24 +316,22 @@ std::optional<std::string> higher_named(const Capability& capability, const std:
     if (!compares) return std::nullopt;
     // A name without its "'s": "B's" is "B", "Downtown" is "downtown". A capital letter alone keeps
     // its case, so that the label "A" is not the article.
-    const auto name = [](const Token& t) {
-        std::string n = t.raw;
-        for (std::string_view s : {"'s", "\u2019s"})
-            if (n.size() > s.size() && n.ends_with(s)) n.resize(n.size() - s.size());
+    const auto name = [&](std::size_t k) {
+        std::string n = label_at(tokens, k);
         return n.size() == 1 ? n : to_lower(n);
     };
     std::size_t first_start = families[0];
     while (first_start > 0 && !is_clause_end_symbol(tokens[first_start - 1])) --first_start;
     const auto says = [&](std::size_t from, std::size_t to, const std::string& n) {
         for (std::size_t k = from; k < to; ++k)
-            if (tokens[k].kind == TokenKind::Word && name(tokens[k]) == n) return true;
+            if (tokens[k].kind == TokenKind::Word && name(k) == n) return true;
         return false;
     };
     const WordSet& own = capability_vocabulary(capability);
     std::optional<std::string> found;
     for (std::size_t k = v; k < e && k < tokens.size(); ++k) {
         if (tokens[k].kind != TokenKind::Word) continue;
-        const std::string n = name(tokens[k]);
+        const std::string n = name(k);
         const std::string folded = fold_word(n);
         // A label is a capital letter, or a word that is no word of the capability's own.
         const bool letter = n.size() == 1 && std::isupper(static_cast<unsigned char>(n[0]));
@@ -338,14 +344,6 @@ std::optional<std::string> higher_named(const Capability& capability, const std:
         found = symbol;
     }
     return found;
-}
-
-// "A's rate": a label without its "'s".
-std::string label_at(const std::vector<Token>& tokens, std::size_t k) {
-    std::string raw = tokens[k].raw;
-    for (std::string_view s : {"'s", "\u2019s"})
-        if (raw.size() > s.size() && raw.ends_with(s)) raw.resize(raw.size() - s.size());
-    return raw;
 }
 
 // Which of two labels the asked clause says is the greater: "B ... better than A", "B beats A",

@@ -420,17 +420,19 @@ void place_numbers(PlacementState& state) {
         }
         if (!same || with_unit < 2) one_unit.reset();
     }
-    const auto measured = [](const InputDecl& input) {
-        const std::string m = to_lower(input.meaning);
-        if (m.find("probabilit") != std::string::npos || m.find("proportion") != std::string::npos) return false;
-        for (const char* w : {"mean", "standard deviation", "threshold", "value"})
-            if (m.find(w) != std::string::npos) return true;
-        return false;
-    };
+    // Inputs that measure the quantity (its means, sds, thresholds), as their meanings say.
+    std::vector<bool> measured(columns.size(), false);
+    if (one_unit)
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            const std::string m = to_lower(columns[c]->meaning);
+            if (m.find("probabilit") != std::string::npos || m.find("proportion") != std::string::npos) continue;
+            for (const char* w : {"mean", "standard deviation", "threshold", "value"})
+                measured[c] = measured[c] || m.find(w) != std::string::npos;
+        }
     // Whether the number may stand for the input at all, whatever the words say.
     auto admissible = [&](const FreeNumber& n, std::size_t c) {
         const Dimension* dim = column_dims[c];
-        const bool in_one_unit = !dim && one_unit && n.unit && n.unit->text == *one_unit && measured(*columns[c]);
+        const bool in_one_unit = !dim && one_unit && n.unit && n.unit->text == *one_unit && measured[c];
         if (!in_one_unit && (dim ? !(n.unit && unit_fits(*n.unit, *dim)) : !number_is_pure(n.unit))) return false;
         if (columns[c]->type == "integer") return !n.percent && exact_whole_number(tokens[n.position].raw).has_value();
         if (n.percent && !takes_percent(*columns[c])) return false;
