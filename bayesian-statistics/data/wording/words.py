@@ -233,8 +233,8 @@ MEANINGS[("posterior_model_probabilities", "out", "best_probability")] = "poster
 # is asked as the accuracy to which a mean is estimated.
 KEYWORDS["inverse_variance_weighted_mean"] += ["combine measurements"]
 MEANINGS[("inverse_variance_weighted_mean", "in", "values")] = "measured values, the measurements"
-MEANINGS[("laplace_approximation_beta", "out", "lower")] = "lower end (limit) of the approximate interval"
-MEANINGS[("laplace_approximation_beta", "out", "upper")] = "upper end (limit) of the approximate interval"
+MEANINGS[("laplace_approximation_beta", "out", "lower")] = "lower end (limit, bound) of the approximate interval"
+MEANINGS[("laplace_approximation_beta", "out", "upper")] = "upper end (limit, bound) of the approximate interval"
 MEANINGS[("monte_carlo_sample_size", "in", "sigma")] = "standard deviation (sigma) of one draw (> 0)"
 MEANINGS[("monte_carlo_sample_size", "in", "half_width")] = "target half-width, the accuracy to within which the mean is estimated (> 0)"
 # A known sd is said of a measurement as often as of an observation; a threshold compared with a
@@ -377,3 +377,15 @@ KEYWORDS["total_probability"] += ["probability that an item chosen at random is 
 # The threshold is the value a new observation is asked to be above.
 MEANINGS[("normal_posterior_predictive", "in", "threshold")] = "threshold value c for P(Y > c), the value a new observation is to be above"
 KEYWORDS["monte_carlo_sample_size"] += ["runs needed to pin down a mean output to within so many units"]
+# An interval's limits are as often called its bounds.
+for key in ("beta_binomial_credible_interval", "beta_credible_interval", "gamma_credible_interval", "normal_normal_summary"):
+    for side in ("lower", "upper"):
+        MEANINGS[(key, "out", side)] = "%s credible limit (bound)" % side
+for key in ("beta_hdi", "gamma_hdi"):
+    for side in ("lower", "upper"):
+        MEANINGS[(key, "out", side)] = "%s limit (bound) of the highest-density interval" % side
+for side in ("lower", "upper"):
+    MEANINGS[("gamma_poisson_credible_interval", "out", side)] = "%s limit (bound)" % side
+    MEANINGS[("normal_inverse_gamma_posterior", "out", side)] = "%s credible limit (bound) for the mean" % side
+MEANINGS[("jeffreys_interval", "out", "lower")] = "lower limit or bound (0 when k = 0)"
+MEANINGS[("jeffreys_interval", "out", "upper")] = "upper limit or bound (1 when k = n)"

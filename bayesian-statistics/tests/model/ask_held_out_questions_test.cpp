@@ -1638,18 +1638,18 @@ const std::vector<Question> kSetTwelve = {
 
 // What the reader reached when this was last measured: it may only grow.
 constexpr int kTuningFloor = 59;
-constexpr int kHeldOutFloor = 46;
+constexpr int kHeldOutFloor = 47;
 constexpr int kTuningTwoFloor = 56;
 constexpr int kTuningThreeFloor = 44;
 constexpr int kSetFourFloor = 51;
 constexpr int kSetFiveFloor = 53;
-constexpr int kSetSixFloor = 37;
+constexpr int kSetSixFloor = 38;
 constexpr int kSetSevenFloor = 53;
 constexpr int kSetEightFloor = 55;
 constexpr int kSetNineFloor = 23;
-constexpr int kSetTenFloor = 33;
+constexpr int kSetTenFloor = 34;
 constexpr int kSetElevenFloor = 41;
-constexpr int kSetTwelveFloor = 37;
+constexpr int kSetTwelveFloor = 38;
 
 enum class Verdict { Answered, Refused, Wrong };
 

@@ -769,6 +769,14 @@ const std::vector<Answered> kAnswered = {
      "log marginal likelihoods of my candidate models are -1043.2, -1040.8 and -1041.5. with equal prior weight, how "
      "probable is the best one?",
      "posterior_model_probabilities", R"({"log_evidences":[-1043.2,-1040.8,-1041.5]})", "best_probability"},
+    {"a 'bound' of an interval is its limit", "Jeffreys interval for 7 successes in 40 trials: lower bound?",
+     "jeffreys_interval", R"({"successes":7,"trials":40})", "lower"},
+    {"'where does ... fall?' asks, after a comma too",
+     "The posterior for our sign-up rate is Beta(45, 155). Approximating it by a normal at its mode, where does the "
+     "upper end of the approximate 90% interval fall?",
+     "laplace_approximation_beta", R"({"alpha":45.0,"beta":155.0,"level":0.9})", "upper"},
+    {"'where is' opening a question asks", "Where is the mode of a Beta(4.5, 9) posterior?",
+     "laplace_approximation_beta", R"({"alpha":4.5,"beta":9.0})", "mode"},
 };
 
 // Notation that belongs to another capability's inputs, or is written twice, or in an order that

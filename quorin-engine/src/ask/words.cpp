@@ -58,8 +58,8 @@ bool is_question_verb(std::string_view w) {
     if (w == "whats") w = "what";
     for (std::string_view s : {std::string_view("'s"), std::string_view("\u2019s")})
         if (w.size() > s.size() && w.substr(w.size() - s.size()) == s) w.remove_suffix(s.size());
-    return in_list(w, {"how", "what", "find", "give", "tell", "which", "state", "obtain", "compute", "express", "predict",
-                       "estimate", "evaluate", "calculate", "determine"}) ||
+    return in_list(w, {"how", "what", "where", "find", "give", "tell", "which", "state", "obtain", "compute", "express",
+                       "predict", "estimate", "evaluate", "calculate", "determine"}) ||
            is_imperative_verb(w);
 }
 
@@ -251,8 +251,18 @@ std::pair<std::size_t, std::size_t> find_question_verb_in(const std::vector<Toke
             if (is_clause_end_symbol(tokens[k])) return false;
         return true;
     };
+    // "Where does the upper end fall?" asks; "where s has sd 0.3" only says what s is.
+    auto asking_where = [&](std::size_t i) {
+        if (tokens[i].text != "where") return true;
+        if (!(opens_sentence(i) || tokens[i - 1].raw == ",") || i + 1 >= tokens.size() ||
+            !in_list(tokens[i + 1].text, {"is", "are", "does", "do", "will", "would", "should"}))
+            return false;
+        for (std::size_t k = i + 1; k < tokens.size(); ++k)
+            if (is_clause_end_symbol(tokens[k])) return tokens[k].raw == "?";
+        return false;
+    };
     for (std::size_t i = 0; i < tokens.size(); ++i)
-        if (tokens[i].kind == TokenKind::Word && is_question_verb(tokens[i].text) && !noun(i) &&
+        if (tokens[i].kind == TokenKind::Word && is_question_verb(tokens[i].text) && asking_where(i) && !noun(i) &&
             (!is_imperative_verb(tokens[i].text) || opens_sentence(i) || second_order(i)) && !inner_verb(i) &&
             !(verb && points_back(i))) {
             v = i;
@@ -368,6 +378,8 @@ std::size_t asked_phrase_start(const std::vector<Token>& tokens, std::size_t v, 
     if (is_imperative_verb(tokens[v].text))
         for (std::size_t k = v + 1; k + 1 < e && k + 1 < tokens.size(); ++k)
             if (tokens[k].text == "into") return k + 1;
+    // "Where does the upper end fall?": what is asked follows the auxiliary.
+    if (tokens[v].text == "where" && v + 2 < e) return v + 2;
     return v + 1;
 }
 
