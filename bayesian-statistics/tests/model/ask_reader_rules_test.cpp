@@ -777,11 +777,20 @@ const std::vector<Answered> kAnswered = {
      "laplace_approximation_beta", R"({"alpha":45.0,"beta":155.0,"level":0.9})", "upper"},
     {"'where is' opening a question asks", "Where is the mode of a Beta(4.5, 9) posterior?",
      "laplace_approximation_beta", R"({"alpha":4.5,"beta":9.0})", "mode"},
+    {"a share of a group that nothing else names is the one proportion missing",
+     "About 40% of our trial sites should meet their recruitment target, give or take 10 percentage points as one "
+     "standard deviation. Which beta prior encodes that belief?",
+     "beta_prior_from_mean_sd", R"({"mean":0.4,"sd":0.1})", ""},
+    {"a share written 'm% ± s%' before what the ± is",
+     "I think 25% ± 8% (one sd) of visitors will click. What are alpha and beta of the matching beta prior?",
+     "beta_prior_from_mean_sd", R"({"mean":0.25,"sd":0.08})", ""},
 };
 
 // Notation that belongs to another capability's inputs, or is written twice, or in an order that
 // does not say which is which, never gives an answer.
 const std::vector<const char*> kNotationRefused = {
+    // Two shares of groups, and one proportion to give: which is meant, the words do not say.
+    "We expect 30% of orders to be late with sd 0.05, and 20% of those to be lost. Which beta prior matches?",
     // A prior under H1 centred away from the null value: this capability centres it there.
     "A sample of n = 36 has mean 5.4, with known sigma = 3. H0: mu = 5, and under H1 mu ~ N(4, 1). Find BF10.",
     // States' chances that do not sum to 1 are no list of them.

@@ -283,10 +283,11 @@ TEST(HostileRequests, RunningOutOfMemoryIsAnAnswer) {
 #else
     const quorin::Engine& engine = bayes::model_engine();
     const std::string request = req("normal_normal_posterior", R"("prior_mean":0,"prior_sd":1,"sigma":1,"data":[)" +
-                                                                   repeat("0.123456789", 900000, ",") + "]");
-    // Read, the request's 900,000 numbers take more than 32 MB.
+                                                                   repeat("0.123456789", 990000, ",") + "]");
+    // Just under the million values a request may hold; read, they take tens of MB, far more than
+    // the 4 MB of room plus what heap earlier tests freed (which the child reuses without growing).
     const std::string answer =
-        in_child_with_little_memory(32u << 20, [&] { return quorin::solve_json(engine, request); });
+        in_child_with_little_memory(4u << 20, [&] { return quorin::solve_json(engine, request); });
     EXPECT_EQ(outcome_of(quorin::json_parse(answer).value), quorin::outcome::kInternalError) << answer;
 #endif
 }
