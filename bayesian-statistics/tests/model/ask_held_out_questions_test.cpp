@@ -1640,14 +1640,14 @@ const std::vector<Question> kSetTwelve = {
 constexpr int kTuningFloor = 59;
 constexpr int kHeldOutFloor = 47;
 constexpr int kTuningTwoFloor = 56;
-constexpr int kTuningThreeFloor = 45;
+constexpr int kTuningThreeFloor = 46;
 constexpr int kSetFourFloor = 51;
 constexpr int kSetFiveFloor = 53;
 constexpr int kSetSixFloor = 39;
 constexpr int kSetSevenFloor = 53;
-constexpr int kSetEightFloor = 55;
+constexpr int kSetEightFloor = 56;
 constexpr int kSetNineFloor = 23;
-constexpr int kSetTenFloor = 35;
+constexpr int kSetTenFloor = 36;
 constexpr int kSetElevenFloor = 41;
 constexpr int kSetTwelveFloor = 38;
 

@@ -784,11 +784,22 @@ const std::vector<Answered> kAnswered = {
     {"a share written 'm% ± s%' before what the ± is",
      "I think 25% ± 8% (one sd) of visitors will click. What are alpha and beta of the matching beta prior?",
      "beta_prior_from_mean_sd", R"({"mean":0.25,"sd":0.08})", ""},
+    {"a neighbour none of whose own inputs is named, while this one's are, is no rival",
+     "One of three boxes is chosen with prior probabilities 0.6, 0.3 and 0.1; the chance of drawing a gold coin from "
+     "each is 0.2, 0.5 and 0.9. A gold coin is drawn. Find the posterior probability of each box.",
+     "discrete_bayes_posterior", R"({"priors":[0.6,0.3,0.1],"likelihoods":[0.2,0.5,0.9]})", "posterior"},
+    {"the neighbour named by its own input still answers",
+     "Log evidences of three models are -10.2, -11.5 and -9.8, with prior probabilities 0.5, 0.3 and 0.2. Posterior "
+     "probability of each model?",
+     "posterior_model_probabilities", R"({"log_evidences":[-10.2,-11.5,-9.8],"priors":[0.5,0.3,0.2]})", "posterior"},
 };
 
 // Notation that belongs to another capability's inputs, or is written twice, or in an order that
 // does not say which is which, never gives an answer.
 const std::vector<const char*> kNotationRefused = {
+    // Counts said without a word of their own could as well be waiting times.
+    "My prior on the rate is a gamma with shape 3 and rate 1. I saw 4, 6, 2, 5 and 3. What is the posterior for the "
+    "rate?",
     // Two shares of groups, and one proportion to give: which is meant, the words do not say.
     "We expect 30% of orders to be late with sd 0.05, and 20% of those to be lost. Which beta prior matches?",
     // A prior under H1 centred away from the null value: this capability centres it there.

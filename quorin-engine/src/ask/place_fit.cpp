@@ -272,12 +272,42 @@ void check_neighbour_capabilities(PlacementState& state) {
         return false;
     };
 
+    // "One of three urns ... the chance of drawing a red ball": a neighbour that cannot do without an
+    // input this capability lacks, none of whose own words the question says, while it says a word
+    // of its own for each input of this capability that the neighbour lacks, is given nothing it
+    // could read.
+    const auto named_apart = [&](const Capability& from, const Capability& to) {
+        WordSet to_words;
+        for (const auto& in : to.inputs)
+            for (const auto& w : input_word_set(in)) to_words.insert(w);
+        bool all_said = true;
+        bool none_said = false;
+        for (const auto& in : from.inputs) {
+            if (!in.required || std::any_of(to.inputs.begin(), to.inputs.end(),
+                                            [&](const InputDecl& o) { return o.symbol == in.symbol; }))
+                continue;
+            bool distinct = false;
+            bool said = false;
+            for (const auto& w : input_word_set(in)) {
+                if (to_words.contains(w) || !is_content_word(w)) continue;
+                distinct = true;
+                said = said || said_pieces.contains(w);
+            }
+            all_said = all_said && said;
+            none_said = none_said || (distinct && !said);
+        }
+        return std::pair{all_said, none_said};
+    };
+    const auto lacks_its_input = [&](const Capability& neighbour) {
+        return named_apart(state.capability, neighbour).first && named_apart(neighbour, state.capability).second;
+    };
+
     std::size_t compared = 0;
     for (const auto& key : keys) {
         if (key == state.capability.key) continue;
         if (compared++ == kMaxNeighbours) break;
         const Capability* neighbour = find_capability(state.engine.procedures, key);
-        if (!neighbour) continue;
+        if (!neighbour || lacks_its_input(*neighbour)) continue;
         if (by_symbol && std::none_of(neighbour->outputs.begin(), neighbour->outputs.end(),
                                       [&](const OutputDecl& o) { return o.symbol == *state.reading.target; }))
             continue;
