@@ -1638,7 +1638,7 @@ const std::vector<Question> kSetTwelve = {
 
 // What the reader reached when this was last measured: it may only grow.
 constexpr int kTuningFloor = 59;
-constexpr int kHeldOutFloor = 47;
+constexpr int kHeldOutFloor = 48;
 constexpr int kTuningTwoFloor = 56;
 constexpr int kTuningThreeFloor = 46;
 constexpr int kSetFourFloor = 51;
@@ -1646,8 +1646,8 @@ constexpr int kSetFiveFloor = 53;
 constexpr int kSetSixFloor = 39;
 constexpr int kSetSevenFloor = 53;
 constexpr int kSetEightFloor = 56;
-constexpr int kSetNineFloor = 23;
-constexpr int kSetTenFloor = 36;
+constexpr int kSetNineFloor = 24;
+constexpr int kSetTenFloor = 37;
 constexpr int kSetElevenFloor = 41;
 constexpr int kSetTwelveFloor = 38;
 

@@ -792,6 +792,9 @@ const std::vector<Answered> kAnswered = {
      "Log evidences of three models are -10.2, -11.5 and -9.8, with prior probabilities 0.5, 0.3 and 0.2. Posterior "
      "probability of each model?",
      "posterior_model_probabilities", R"({"log_evidences":[-10.2,-11.5,-9.8],"priors":[0.5,0.3,0.2]})", "posterior"},
+    {"'what should ... come out as' asks for what stands between the auxiliary and the verb",
+     "For Sobol's G-function with a = [0, 2, 9], what should the total indices come out as?",
+     "sobol_indices_g_function", R"({"a":[0,2,9]})", "total_order"},
 };
 
 // Notation that belongs to another capability's inputs, or is written twice, or in an order that

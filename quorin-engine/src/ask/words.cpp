@@ -27,6 +27,8 @@ bool is_phrase_break_word(std::string_view w) {
             "maximizes", "maximises", "minimizes", "minimises", "maximize", "maximise", "minimize", "minimise",
             // "which action wins?", "what standard uncertainty goes in my budget?"
             "wins", "win", "goes", "ends", "comes", "turns", "looks", "seems",
+            // "what should the first-order indices come out as?"
+            "come",
             // "what is its posterior probability now?"
             "now",
             // "the chance she makes 4 of 5": a pronoun starts what the quantity is about.
@@ -38,13 +40,13 @@ bool is_phrase_break_word(std::string_view w) {
 }
 
 bool is_phrase_filler_word(std::string_view w) {
-    return in_list(w,
-                   {"a",        "is",        "an",        "be",          "are",          "was",    "the",    "its",
-                    "new",      "were",      "this",      "that",        "will",         "much",   "many",   "their",
-                    "these",    "would",     "value",     "exact",       "total",        "values", "needed", "required",
-                    "expected", "resulting", "numerical", "approximate", "corresponding",
-                    // "Work out its likelihood ratios"
-                    "out"});
+    return in_list(w, {"a", "is", "an", "be", "are", "was", "the", "its", "new", "were", "this", "that", "will", "much",
+                       "many", "their", "these", "would", "value", "exact", "total", "values", "needed", "required",
+                       "expected", "resulting", "numerical", "approximate", "corresponding",
+                       // "Work out its likelihood ratios"
+                       "out",
+                       // "What should the first-order indices come out as?"
+                       "should", "does", "do", "did", "can", "could", "must", "might"});
 }
 
 bool is_phrase_connector(std::string_view w) { return in_list(w, {"of", "in", "for", "about", "around"}); }
