@@ -389,3 +389,10 @@ for side in ("lower", "upper"):
     MEANINGS[("normal_inverse_gamma_posterior", "out", side)] = "%s credible limit (bound) for the mean" % side
 MEANINGS[("jeffreys_interval", "out", "lower")] = "lower limit or bound (0 when k = 0)"
 MEANINGS[("jeffreys_interval", "out", "upper")] = "upper limit or bound (1 when k = n)"
+# An sd asked for as a standard deviation.
+MEANINGS[("lognormal_propagation", "out", "exact_sd")] = "exact sd (standard deviation) sqrt(exp(sigma^2) - 1) exp(mu + sigma^2/2)"
+MEANINGS[("lognormal_propagation", "out", "first_order_sd")] = "first-order sd (standard deviation) exp(mu) sigma"
+MEANINGS[("normal_posterior_predictive", "out", "predictive_sd")] = "predictive sd (standard deviation) sqrt(posterior variance + sigma^2)"
+MEANINGS[("polynomial_of_normal_moments", "out", "sd")] = "sd (standard deviation) of Y"
+MEANINGS[("product_of_normals_exact_moments", "out", "exact_sd")] = "sd (standard deviation) of the product, sqrt(mx^2 sy^2 + my^2 sx^2 + sx^2 sy^2)"
+MEANINGS[("product_of_normals_exact_moments", "out", "first_order_sd")] = "first-order sd (standard deviation) sqrt(mx^2 sy^2 + my^2 sx^2)"

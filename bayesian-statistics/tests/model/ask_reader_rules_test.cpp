@@ -795,6 +795,16 @@ const std::vector<Answered> kAnswered = {
     {"'what should ... come out as' asks for what stands between the auxiliary and the verb",
      "For Sobol's G-function with a = [0, 2, 9], what should the total indices come out as?",
      "sobol_indices_g_function", R"({"a":[0,2,9]})", "total_order"},
+    {"an sd asked for as a standard deviation",
+     "The log of a particle size is normal with mean 0.3 and sd 0.25. What is the exact standard deviation of exp of "
+     "that variable?",
+     "lognormal_propagation", R"({"mu":0.3,"sigma":0.25})", "exact_sd"},
+    {"a level may open the phrase that asks",
+     "Weekly counts 2, 7, 3 with a gamma prior (shape 1, rate 0.5) on the Poisson rate. 95% credible interval for the "
+     "rate?",
+     "gamma_poisson_credible_interval", R"({"shape":1.0,"rate":0.5,"counts":[2.0,7.0,3.0],"level":0.95})", "lower"},
+    {"a level opening a question of two words", "Beta(3, 12) posterior. 90% HDI?", "beta_hdi",
+     R"({"alpha":3.0,"beta":12.0,"level":0.9})", "lower"},
 };
 
 // Notation that belongs to another capability's inputs, or is written twice, or in an order that

@@ -396,7 +396,9 @@ std::vector<std::string> asked_phrase(const std::vector<Token>& tokens) {
         // names the result.
         if (tokens[v].text == "estimate" && start < e && names_by_notation(tokens, start)) return {"estimate"};
     } else {
-        if (tokens[v].kind != TokenKind::Word || is_statement_opener(tokens[v].text)) return {};
+        // "90% credible interval for the rate?": a level may open the phrase that asks.
+        const bool level = tokens[v].kind == TokenKind::Number && v + 1 < tokens.size() && tokens[v + 1].raw == "%";
+        if (!level && (tokens[v].kind != TokenKind::Word || is_statement_opener(tokens[v].text))) return {};
         start = v;
     }
     return read_quantity_phrase(tokens, start, e).head;
