@@ -805,6 +805,9 @@ const std::vector<Answered> kAnswered = {
      "gamma_poisson_credible_interval", R"({"shape":1.0,"rate":0.5,"counts":[2.0,7.0,3.0],"level":0.95})", "lower"},
     {"a level opening a question of two words", "Beta(3, 12) posterior. 90% HDI?", "beta_hdi",
      R"({"alpha":3.0,"beta":12.0,"level":0.9})", "lower"},
+    {"a word every result of the same name says tells none apart",
+     "The Bayes factor BF10 is 3 and the prior probability of H1 is 0.25. What's the probability of H0?",
+     "posterior_from_bayes_factor", R"({"bayes_factor":3.0,"prior":0.25})", "posterior_h0"},
 };
 
 // Notation that belongs to another capability's inputs, or is written twice, or in an order that
