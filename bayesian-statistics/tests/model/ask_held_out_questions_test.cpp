@@ -1648,7 +1648,7 @@ constexpr int kSetSevenFloor = 53;
 constexpr int kSetEightFloor = 56;
 constexpr int kSetNineFloor = 24;
 constexpr int kSetTenFloor = 37;
-constexpr int kSetElevenFloor = 41;
+constexpr int kSetElevenFloor = 42;
 constexpr int kSetTwelveFloor = 38;
 
 enum class Verdict { Answered, Refused, Wrong };

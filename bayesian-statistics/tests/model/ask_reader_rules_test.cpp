@@ -808,11 +808,18 @@ const std::vector<Answered> kAnswered = {
     {"a word every result of the same name says tells none apart",
      "The Bayes factor BF10 is 3 and the prior probability of H1 is 0.25. What's the probability of H0?",
      "posterior_from_bayes_factor", R"({"bayes_factor":3.0,"prior":0.25})", "posterior_h0"},
+    {"the whole is what was looked at, the count what was found in it",
+     "We tested 120 chips and found 9 faulty. What is the 90% Jeffreys interval for the fault rate?",
+     "jeffreys_interval", R"({"successes":9,"trials":120,"level":0.9})", "lower"},
+    {"a batch of the whole that had the count", "A sample of 80 seeds had 12 duds. Jeffreys interval for the dud rate?",
+     "jeffreys_interval", R"({"successes":12,"trials":80})", "lower"},
 };
 
 // Notation that belongs to another capability's inputs, or is written twice, or in an order that
 // does not say which is which, never gives an answer.
 const std::vector<const char*> kNotationRefused = {
+    // More found than were looked at.
+    "We inspected 20 parts and found 30 defective. What is the 95% Jeffreys interval for the defect rate?",
     // Counts said without a word of their own could as well be waiting times.
     "My prior on the rate is a gamma with shape 3 and rate 1. I saw 4, 6, 2, 5 and 3. What is the posterior for the "
     "rate?",

@@ -315,6 +315,37 @@ void place_of_them(PlacementState& state) {
     }
 }
 
+// "We inspected 400 parts and found 15 defective", "a batch of 250 units turned up 3 defective
+// ones": the whole said as what was looked at, the count as what was found in it.
+void place_found_in(PlacementState& state) {
+    const auto& tokens = state.tokens;
+    if (!has_scalar_inputs(state.capability, "successes", "trials")) return;
+    for (std::size_t i = 1; i + 3 < tokens.size(); ++i) {
+        if (tokens[i].kind != TokenKind::Number || state.used_tokens[i]) continue;
+        const std::string& before = tokens[i - 1].text;
+        const bool looked_at =
+            in_list(before, {"inspected", "checked", "tested", "examined", "sampled", "screened", "audited"}) ||
+            (before == "of" && i > 1 && in_list(tokens[i - 2].text, {"batch", "lot", "sample", "shipment"}));
+        if (!looked_at) continue;
+        std::size_t j = i + 1;
+        for (std::size_t nouns = 0; nouns < 2 && j < tokens.size() && tokens[j].kind == TokenKind::Word &&
+                                    !in_list(tokens[j].text, {"and", "turned", "found", "had", "contained"});
+             ++nouns)
+            ++j;
+        if (j + 1 < tokens.size() && tokens[j].text == "and") ++j;
+        if (j + 1 < tokens.size() && tokens[j].text == "turned" && tokens[j + 1].text == "up")
+            ++j;
+        else if (j >= tokens.size() || !in_list(tokens[j].text, {"found", "had", "contained", "saw", "got"}))
+            continue;
+        const std::size_t k = j + 1;
+        if (k + 1 >= tokens.size() || tokens[k].kind != TokenKind::Number || state.used_tokens[k] ||
+            tokens[k + 1].kind != TokenKind::Word)
+            continue;
+        if (!place_count_of(state, "successes", "trials", k, i)) continue;
+        state.used_tokens[i] = state.used_tokens[k] = true;
+    }
+}
+
 // "exactly 8 of her next 10 free throws", "3 out of the next 5": future successes out of future
 // trials, when the capability predicts both.
 void place_out_of_next(PlacementState& state) {
@@ -879,6 +910,7 @@ void place_notation(PlacementState& state) {
     place_out_of_first(state);
     place_out_of_next(state);
     place_of_them(state);
+    place_found_in(state);
     place_plus_minus(state);
     place_odds_ratio(state);
     place_positive_on(state);
