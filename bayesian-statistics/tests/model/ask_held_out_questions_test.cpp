@@ -1640,14 +1640,14 @@ const std::vector<Question> kSetTwelve = {
 constexpr int kTuningFloor = 59;
 constexpr int kHeldOutFloor = 48;
 constexpr int kTuningTwoFloor = 56;
-constexpr int kTuningThreeFloor = 46;
+constexpr int kTuningThreeFloor = 47;
 constexpr int kSetFourFloor = 51;
 constexpr int kSetFiveFloor = 53;
 constexpr int kSetSixFloor = 41;
 constexpr int kSetSevenFloor = 53;
 constexpr int kSetEightFloor = 56;
 constexpr int kSetNineFloor = 24;
-constexpr int kSetTenFloor = 37;
+constexpr int kSetTenFloor = 38;
 constexpr int kSetElevenFloor = 42;
 constexpr int kSetTwelveFloor = 38;
 

@@ -813,11 +813,18 @@ const std::vector<Answered> kAnswered = {
      "jeffreys_interval", R"({"successes":9,"trials":120,"level":0.9})", "lower"},
     {"a batch of the whole that had the count", "A sample of 80 seeds had 12 duds. Jeffreys interval for the dud rate?",
      "jeffreys_interval", R"({"successes":12,"trials":80})", "lower"},
+    {"a count of them points back at the trials still to come",
+     "A shooter's success probability follows a Beta(12, 4) distribution. If she takes 6 more shots, what is the "
+     "probability that she makes at most 4 of them?",
+     "beta_binomial_predictive", R"({"alpha":12.0,"beta":4.0,"future_trials":6,"future_successes":4})", "prob_at_most"},
 };
 
 // Notation that belongs to another capability's inputs, or is written twice, or in an order that
 // does not say which is which, never gives an answer.
 const std::vector<const char*> kNotationRefused = {
+    // More made than there are shots to come.
+    "A shooter's success probability follows a Beta(12, 4) distribution. If she takes 3 more shots, what is the "
+    "probability that she makes at most 4 of them?",
     // More found than were looked at.
     "We inspected 20 parts and found 30 defective. What is the 95% Jeffreys interval for the defect rate?",
     // Counts said without a word of their own could as well be waiting times.

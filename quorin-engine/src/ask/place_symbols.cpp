@@ -368,6 +368,27 @@ void place_out_of_next(PlacementState& state) {
     }
 }
 
+// "If she takes 5 more shots, what is the chance she makes at most 3 of them?": the count points
+// back at the trials still to come.
+void place_more_of_them(PlacementState& state) {
+    if (!has_scalar_inputs(state.capability, "future_successes", "future_trials")) return;
+    const auto& tokens = state.tokens;
+    for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
+        if (tokens[i].kind != TokenKind::Number || state.used_tokens[i]) continue;
+        const bool to_come = tokens[i + 1].text == "more" || tokens[i + 1].text == "further" ||
+                             (i > 0 && (tokens[i - 1].text == "next" || tokens[i - 1].text == "another"));
+        if (!to_come) continue;
+        for (std::size_t k = i + 2; k + 2 < tokens.size(); ++k) {
+            if (tokens[k].kind != TokenKind::Number || state.used_tokens[k] || tokens[k + 1].text != "of" ||
+                !in_list(tokens[k + 2].text, {"them", "those", "these"}))
+                continue;
+            if (place_count_of(state, "future_successes", "future_trials", k, i))
+                state.used_tokens[i] = state.used_tokens[k] = true;
+            break;
+        }
+    }
+}
+
 // The position of the uncertainty in "v ± u" or "v give or take u" written from `i`, or 0.
 std::size_t plus_minus_at(const std::vector<Token>& tokens, std::size_t i) {
     if (tokens[i].kind != TokenKind::Number || i + 2 >= tokens.size()) return 0;
@@ -909,6 +930,7 @@ void place_notation(PlacementState& state) {
     place_out_of(state);
     place_out_of_first(state);
     place_out_of_next(state);
+    place_more_of_them(state);
     place_of_them(state);
     place_found_in(state);
     place_plus_minus(state);
