@@ -817,6 +817,10 @@ const std::vector<Answered> kAnswered = {
      "A shooter's success probability follows a Beta(12, 4) distribution. If she takes 6 more shots, what is the "
      "probability that she makes at most 4 of them?",
      "beta_binomial_predictive", R"({"alpha":12.0,"beta":4.0,"future_trials":6,"future_successes":4})", "prob_at_most"},
+    {"a share of a population that nothing else names is the prevalence left",
+     "In this clinic 8% of patients have the condition. The test has sensitivity 0.9 and specificity 0.8. What is "
+     "the positive predictive value?",
+     "diagnostic_test_predictive_values", R"({"prevalence":0.08,"sensitivity":0.9,"specificity":0.8})", "ppv"},
 };
 
 // Notation that belongs to another capability's inputs, or is written twice, or in an order that

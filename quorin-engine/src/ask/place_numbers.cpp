@@ -520,11 +520,12 @@ void place_numbers(PlacementState& state) {
         lone = lone && column_dims[c] == nullptr;
         lone = lone && (input.type != "integer" || exact_whole_number(tokens[n.position].raw).has_value());
         lone = lone && (!n.unit || is_dimensionless(n.unit->scale.exponents));
-        // "about 70% of my ewes": a share of a group, that nothing else claims, is the one
-        // proportion asked of the question.
+        // "about 70% of my ewes", "a population where 5% have the disease": a share of a group,
+        // that nothing else claims, is the one proportion or prevalence the question leaves.
         const auto meaning_words = text_words(input.meaning);
         const bool share_of_group =
-            n.percent && std::find(meaning_words.begin(), meaning_words.end(), "proportion") != meaning_words.end();
+            n.percent && std::any_of(meaning_words.begin(), meaning_words.end(),
+                                     [](const std::string& w) { return w == "proportion" || w == "prevalence"; });
         lone = lone && (meaning_is_generic(input) || share_of_group);
         for (const auto& output : state.capability.outputs) {
             if (!lone) break;
