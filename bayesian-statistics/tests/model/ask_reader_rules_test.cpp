@@ -821,11 +821,22 @@ const std::vector<Answered> kAnswered = {
      "In this clinic 8% of patients have the condition. The test has sensitivity 0.9 and specificity 0.8. What is "
      "the positive predictive value?",
      "diagnostic_test_predictive_values", R"({"prevalence":0.08,"sensitivity":0.9,"specificity":0.8})", "ppv"},
+    {"labelled counts whose first says what is counted before its label",
+     "Dirichlet(1, 1, 1) prior. A poll found 30 people backing Smith, 20 Jones and 10 Brown. What are the posterior "
+     "means?",
+     "dirichlet_multinomial_posterior", R"({"alpha":[1,1,1],"counts":[30.0,20.0,10.0]})", "posterior_means"},
+    {"percentages each labelled 'from' a source are one list",
+     "Our stock comes from three farms: 60% from North, 25% from East and 15% from West. Their spoilage rates are 2%, "
+     "5% and 10%. What is the overall probability that an item is spoiled?",
+     "total_probability", R"({"priors":[0.6,0.25,0.15],"conditionals":[0.02,0.05,0.1]})", "p_b"},
 };
 
 // Notation that belongs to another capability's inputs, or is written twice, or in an order that
 // does not say which is which, never gives an answer.
 const std::vector<const char*> kNotationRefused = {
+    // A source named twice is no list of sources.
+    "Our stock comes from three farms: 60% from North, 25% from North and 15% from West. Their spoilage rates are 2%, "
+    "5% and 10%. What is the overall probability that an item is spoiled?",
     // More made than there are shots to come.
     "A shooter's success probability follows a Beta(12, 4) distribution. If she takes 3 more shots, what is the "
     "probability that she makes at most 4 of them?",
