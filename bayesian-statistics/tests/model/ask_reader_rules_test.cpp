@@ -829,6 +829,11 @@ const std::vector<Answered> kAnswered = {
      "Our stock comes from three farms: 60% from North, 25% from East and 15% from West. Their spoilage rates are 2%, "
      "5% and 10%. What is the overall probability that an item is spoiled?",
      "total_probability", R"({"priors":[0.6,0.25,0.15],"conditionals":[0.02,0.05,0.1]})", "p_b"},
+    {"'input 1, 2 and 3' counts the inputs off, said in the singular too",
+     "Morris screening with delta = 0.5 on a 3-input model. Outputs of trajectory 1: 1.0, 1.4, 1.2, 2.0; trajectory "
+     "2: 0.8, 1.1, 1.3, 1.6 (base point first, then after raising input 1, 2 and 3 in turn). Compute mu* for each "
+     "input.",
+     "morris_elementary_effects", R"({"outputs":[[1.0,1.4,1.2,2.0],[0.8,1.1,1.3,1.6]],"delta":0.5})", "mu_star"},
 };
 
 // Notation that belongs to another capability's inputs, or is written twice, or in an order that
