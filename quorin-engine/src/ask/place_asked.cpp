@@ -511,18 +511,22 @@ void check_target(PlacementState& state) {
     // A word that every other result named by the same last word says too tells none of them
     // apart: "the probability the null is true" of a posterior H0 beside a posterior H1.
     std::vector<WordSet> siblings;
-    const std::string last = fold_word(head.back());
-    for (const auto& other : state.capability.outputs) {
-        if (&other == out) continue;
-        const auto their_meaning = tokenize_text(other.meaning);
-        const auto theirs = read_quantity_phrase(their_meaning, 0, their_meaning.size()).head;
-        if (theirs.empty() || fold_word(theirs.back()) != last) continue;
-        WordSet words;
-        for (std::size_t k = 0; k + 1 < theirs.size(); ++k)
-            for (auto& piece : split_folded_words(theirs[k], '-')) words.insert(std::move(piece));
-        siblings.push_back(std::move(words));
-    }
+    bool siblings_read = false;  // only a word the question lacks needs them
     const auto tells_apart = [&](const std::string& w) {
+        if (!siblings_read) {
+            siblings_read = true;
+            const std::string last = fold_word(head.back());
+            for (const auto& other : state.capability.outputs) {
+                if (&other == out) continue;
+                const auto their_meaning = tokenize_text(other.meaning);
+                const auto theirs = read_quantity_phrase(their_meaning, 0, their_meaning.size()).head;
+                if (theirs.empty() || fold_word(theirs.back()) != last) continue;
+                WordSet words;
+                for (std::size_t k = 0; k + 1 < theirs.size(); ++k)
+                    for (auto& piece : split_folded_words(theirs[k], '-')) words.insert(std::move(piece));
+                siblings.push_back(std::move(words));
+            }
+        }
         return siblings.empty() ||
                std::any_of(siblings.begin(), siblings.end(), [&](const WordSet& s) { return !s.contains(w); });
     };

@@ -277,9 +277,10 @@ void check_neighbour_capabilities(PlacementState& state) {
     // of its own for each input of this capability that the neighbour lacks, is given nothing it
     // could read.
     const auto named_apart = [&](const Capability& from, const Capability& to) {
-        WordSet to_words;
-        for (const auto& in : to.inputs)
-            for (const auto& w : input_word_set(in)) to_words.insert(w);
+        const auto theirs = [&](const std::string& w) {
+            return std::any_of(to.inputs.begin(), to.inputs.end(),
+                               [&](const InputDecl& in) { return input_word_set(in).contains(w); });
+        };
         bool all_said = true;
         bool none_said = false;
         for (const auto& in : from.inputs) {
@@ -289,7 +290,7 @@ void check_neighbour_capabilities(PlacementState& state) {
             bool distinct = false;
             bool said = false;
             for (const auto& w : input_word_set(in)) {
-                if (to_words.contains(w) || !is_content_word(w)) continue;
+                if (!is_content_word(w) || theirs(w)) continue;
                 distinct = true;
                 said = said || said_pieces.contains(w);
             }
@@ -299,7 +300,7 @@ void check_neighbour_capabilities(PlacementState& state) {
         return std::pair{all_said, none_said};
     };
     const auto lacks_its_input = [&](const Capability& neighbour) {
-        return named_apart(state.capability, neighbour).first && named_apart(neighbour, state.capability).second;
+        return named_apart(neighbour, state.capability).second && named_apart(state.capability, neighbour).first;
     };
 
     std::size_t compared = 0;
@@ -307,7 +308,7 @@ void check_neighbour_capabilities(PlacementState& state) {
         if (key == state.capability.key) continue;
         if (compared++ == kMaxNeighbours) break;
         const Capability* neighbour = find_capability(state.engine.procedures, key);
-        if (!neighbour || lacks_its_input(*neighbour)) continue;
+        if (!neighbour) continue;
         if (by_symbol && std::none_of(neighbour->outputs.begin(), neighbour->outputs.end(),
                                       [&](const OutputDecl& o) { return o.symbol == *state.reading.target; }))
             continue;
@@ -329,7 +330,7 @@ void check_neighbour_capabilities(PlacementState& state) {
             if (!theirs.contains(d.word)) telling.push_back(d);
         if (telling.empty()) continue;
         std::sort(telling.begin(), telling.end());
-        if (std::none_of(telling.begin(), telling.end(), is_said)) {
+        if (std::none_of(telling.begin(), telling.end(), is_said) && !lacks_its_input(*neighbour)) {
             state.reading.doubts.push_back("the question does not say '" +
                                            written_word(telling.front().word, state.capability.name) +
                                            "', which tells this capability from " + neighbour->name);
