@@ -290,7 +290,7 @@ for key in ("normal_normal_summary", "bayes_factor_normal_mean", "normal_posteri
     MEANINGS[(key, "in", "sample_mean")] = "sample mean x̄, the average of the data"
 # A probability before and after a test is said as a chance too; the divergence of a posterior
 # from its prior is the information gained; a Laplace approximation is of a beta distribution.
-MEANINGS[("posterior_from_likelihood_ratio", "in", "prior")] = "pre-test (prior) probability or chance, 0 < p < 1"
+MEANINGS[("posterior_from_likelihood_ratio", "in", "prior")] = "pre-test (prior) probability or chance, the clinical suspicion before the test, 0 < p < 1"
 KEYWORDS["kl_divergence_beta"] += ["information, in nats, gained from prior to posterior"]
 KEYWORDS["kl_divergence_normal"] += ["information, in nats, gained from prior to posterior"]
 KEYWORDS["laplace_approximation_beta"] += ["Laplace approximation to a beta distribution"]

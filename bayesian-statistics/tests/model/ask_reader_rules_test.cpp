@@ -834,6 +834,10 @@ const std::vector<Answered> kAnswered = {
      "2: 0.8, 1.1, 1.3, 1.6 (base point first, then after raising input 1, 2 and 3 in turn). Compute mu* for each "
      "input.",
      "morris_elementary_effects", R"({"outputs":[[1.0,1.4,1.2,2.0],[0.8,1.1,1.3,1.6]],"delta":0.5})", "mu_star"},
+    {"a clinical suspicion before the test is the pre-test probability",
+     "My clinical suspicion of appendicitis was 30% before the scan. The scan's likelihood ratio for a positive "
+     "result is 6. What is the post-test probability?",
+     "posterior_from_likelihood_ratio", R"({"prior":0.3,"likelihood_ratio":6.0})", "posterior"},
 };
 
 // Notation that belongs to another capability's inputs, or is written twice, or in an order that
