@@ -396,3 +396,8 @@ MEANINGS[("normal_posterior_predictive", "out", "predictive_sd")] = "predictive 
 MEANINGS[("polynomial_of_normal_moments", "out", "sd")] = "sd (standard deviation) of Y"
 MEANINGS[("product_of_normals_exact_moments", "out", "exact_sd")] = "sd (standard deviation) of the product, sqrt(mx^2 sy^2 + my^2 sx^2 + sx^2 sy^2)"
 MEANINGS[("product_of_normals_exact_moments", "out", "first_order_sd")] = "first-order sd (standard deviation) sqrt(mx^2 sy^2 + my^2 sx^2)"
+# A risk premium is asked by its name; a Halton point's dimension is the number of its
+# coordinates, the variables or parameters a design spans; a mean output is also its average.
+MEANINGS[("certainty_equivalent_exponential_utility", "out", "risk_premium")] = "risk premium, the expected value minus the certainty equivalent"
+MEANINGS[("halton_point", "in", "dimension")] = "dimension, the number of coordinates (variables or parameters), 1 to 20"
+MEANINGS[("monte_carlo_sample_size", "in", "half_width")] = "target half-width, the accuracy to within which the mean (average) is estimated (> 0)"

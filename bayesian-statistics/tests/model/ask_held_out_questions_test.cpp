@@ -1647,9 +1647,9 @@ constexpr int kSetSixFloor = 41;
 constexpr int kSetSevenFloor = 54;
 constexpr int kSetEightFloor = 56;
 constexpr int kSetNineFloor = 24;
-constexpr int kSetTenFloor = 38;
+constexpr int kSetTenFloor = 39;
 constexpr int kSetElevenFloor = 42;
-constexpr int kSetTwelveFloor = 38;
+constexpr int kSetTwelveFloor = 39;
 
 enum class Verdict { Answered, Refused, Wrong };
 

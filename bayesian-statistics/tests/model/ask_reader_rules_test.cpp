@@ -838,6 +838,19 @@ const std::vector<Answered> kAnswered = {
      "My clinical suspicion of appendicitis was 30% before the scan. The scan's likelihood ratio for a positive "
      "result is 6. What is the post-test probability?",
      "posterior_from_likelihood_ratio", R"({"prior":0.3,"likelihood_ratio":6.0})", "posterior"},
+    {"a risk premium asked by its name",
+     "With exponential utility and risk tolerance 200, outcomes 300 and 0 with probabilities 0.5 and 0.5. What is the "
+     "risk premium?",
+     "certainty_equivalent_exponential_utility",
+     R"({"outcomes":[300.0,0.0],"probabilities":[0.5,0.5],"risk_tolerance":200.0})", "risk_premium"},
+    {"a design's parameters are the dimension of its Halton points",
+     "I'm building a space-filling design over 4 parameters with the Halton sequence. What are the coordinates of the "
+     "point with index 11?",
+     "halton_point", R"({"index":11,"dimension":4})", "point"},
+    {"a mean output is also its average",
+     "Each simulation run gives an output with a standard deviation of about 40. How many runs do I need for the "
+     "average output to be within ±2 with 95% confidence?",
+     "monte_carlo_sample_size", R"({"sigma":40.0,"half_width":2.0,"level":0.95})", "draws"},
 };
 
 // Notation that belongs to another capability's inputs, or is written twice, or in an order that
@@ -1033,6 +1046,16 @@ TEST(ReaderRules, MessagesSayEachDoubtOnceInWords) {
         "message");
     EXPECT_NE(said.find("'bayes'"), std::string::npos) << said;
     EXPECT_EQ(said.find("'baye'"), std::string::npos) << said;
+}
+
+TEST(ReaderRules, OneListGoesWhereItsWordsNameIt) {
+    // Two list inputs and one list: named "probabilities", it is no list of outcomes, so the reply
+    // asks for the outcomes the story told in words.
+    const quorin::JsonValue r = quorin::ask_question(
+        bayes::model_engine(),
+        "With exponential utility and risk tolerance 200, a lottery pays 300 or 0 with probabilities 0.5 and 0.5. "
+        "What is the certainty equivalent?");
+    EXPECT_EQ(member(r, "inputs"), R"({"probabilities":[0.5,0.5],"risk_tolerance":200.0})") << quorin::json_write(r);
 }
 
 }  // namespace

@@ -414,6 +414,28 @@ bool place_by_shape(PlacementState& state, const std::vector<StatedList>& lists,
     return true;
 }
 
+// One list among several list inputs goes where its words clearly name it: "with probabilities 0.5
+// and 0.5" is no list of outcomes. Otherwise it stays for the placement in order.
+bool place_one_by_words(PlacementState& state, const StatedList& list, const std::vector<const InputDecl*>& inputs) {
+    const auto context = value_context_words(state.tokens, list.position, list.end - list.position);
+    std::size_t best = inputs.size();
+    float first = 0.0f, second = 0.0f;
+    for (std::size_t c = 0; c < inputs.size(); ++c) {
+        if (!fits(list.value, *inputs[c])) continue;
+        const float s = context_score(context, input_word_set(*inputs[c]), state.index.word_weights);
+        if (s > first) {
+            second = first;
+            first = s;
+            best = c;
+        } else if (s > second) {
+            second = s;
+        }
+    }
+    if (best == inputs.size() || !(first > 0.0f) || first < second * 1.25f) return false;
+    state.placed_values.insert_or_assign(inputs[best]->symbol, InputValue::json_value(list.value));
+    return true;
+}
+
 void place_in_order(PlacementState& state, const std::vector<StatedList>& lists,
                     const std::vector<const InputDecl*>& inputs) {
     std::size_t k = 0;
@@ -547,6 +569,7 @@ void place_lists(PlacementState& state) {
     if (lists.size() >= 2 && inputs.size() >= 2 && place_by_shape(state, lists, inputs)) return;
     if (place_by_sum(state, lists, inputs)) return;
     if (lists.size() >= 2 && inputs.size() >= 2 && place_by_words(state, lists, inputs)) return;
+    if (lists.size() == 1 && inputs.size() >= 2 && place_one_by_words(state, lists[0], inputs)) return;
     place_in_order(state, lists, inputs);
 }
 

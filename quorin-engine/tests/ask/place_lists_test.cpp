@@ -165,10 +165,13 @@ INSTANTIATE_TEST_SUITE_P(
                  0,
                  {kUnclear},
                  {"[1, 2]", "[3, 4]"}},
-        // a matrix passes an optional vector; a required vector in its way leaves it unread
+        // a matrix passes an optional vector; a required vector in its way leaves it unread, unless
+        // its words name the input it goes to
         ListCase{
             "optional_vector", "covariance [[1, 2], [3, 4]]", {{"cov", "[[1,2],[3,4]]"}}, 0, {}, {"[[1, 2], [3, 4]]"}},
-        ListCase{"required_vector", "covariance [[1, 2], [3, 4]]", {}, 1, {}, {"[[1, 2], [3, 4]]"}},
+        ListCase{
+            "required_vector", "covariance [[1, 2], [3, 4]]", {{"cov", "[[1,2],[3,4]]"}}, 0, {}, {"[[1, 2], [3, 4]]"}},
+        ListCase{"required_vector", "values [[1, 2], [3, 4]]", {}, 1, {}, {"[[1, 2], [3, 4]]"}},
         // with two lists the words decide first, and only a list of the input's shape scores
         ListCase{"required_vector",
                  "covariance [[1, 2], [3, 4]] weights [1, 1]",
