@@ -133,16 +133,11 @@ for key in ("diagnostic_test_predictive_values", "sequential_test_posterior"):
     MEANINGS[(key, "in", "prevalence")] = PREV
 MEANINGS[("sequential_test_posterior", "in", "positives")] = "number of positive test results"
 MEANINGS[("sequential_test_posterior", "in", "negatives")] = "number of negative test results (default 0)"
-MEANINGS[("diagnostic_test_predictive_values", "out", "ppv")] = "positive predictive value, the probability of the condition given a positive result P(condition|positive)"
-MEANINGS[("diagnostic_test_predictive_values", "out", "npv")] = "negative predictive value, the probability of no condition given a negative result P(no condition|negative)"
 MEANINGS[("gauss_hermite_rule", "in", "n")] = "number of nodes or points (1 to 40)"
-MEANINGS[("normal_normal_posterior", "in", "prior_sd")] = "prior standard deviation (sd) tau0 of the mean (> 0)"
 MEANINGS[("normal_normal_posterior", "in", "sigma")] = "known standard deviation (sigma) of each observation or measurement (> 0)"
 KEYWORDS["posterior_model_probabilities"] += ["most probable model (highest posterior probability)"]
 KEYWORDS["gauss_hermite_rule"] += ["n-point Gauss-Hermite rule"]
 KEYWORDS["halton_point"] += ["n-th point of the Halton sequence"]
-# "the probability that they have the disease" asks for the PPV, never for the share of positives.
-MEANINGS[("diagnostic_test_predictive_values", "out", "p_positive")] = "positive rate P(+), the share of all results that are positive"
 MEANINGS[("normal_normal_posterior", "in", "prior_sd")] = "prior standard deviation (sd) tau0 (> 0)"
 MEANINGS[("likelihood_ratios", "out", "lr_positive")] = "positive likelihood ratio (LR+)"
 MEANINGS[("likelihood_ratios", "out", "lr_negative")] = "negative likelihood ratio (LR-)"
@@ -228,20 +223,16 @@ for key in ("bayes_factor_binomial_simple", "bayes_factor_point_null_binomial"):
 # "its posterior probability" carried no other word, so it won every question that said "posterior
 # probabilities", even one asking for all of them.
 MEANINGS[("discrete_bayes_posterior", "out", "map_probability")] = "posterior probability of the most probable hypothesis"
-MEANINGS[("posterior_model_probabilities", "out", "best_probability")] = "posterior probability of the most probable model"
 # Measurements are combined into a weighted mean; an approximate interval has ends; a sample size
 # is asked as the accuracy to which a mean is estimated.
 KEYWORDS["inverse_variance_weighted_mean"] += ["combine measurements"]
 MEANINGS[("inverse_variance_weighted_mean", "in", "values")] = "measured values, the measurements"
 MEANINGS[("laplace_approximation_beta", "out", "lower")] = "lower end (limit, bound) of the approximate interval"
 MEANINGS[("laplace_approximation_beta", "out", "upper")] = "upper end (limit, bound) of the approximate interval"
-MEANINGS[("monte_carlo_sample_size", "in", "sigma")] = "standard deviation (sigma) of one draw (> 0)"
-MEANINGS[("monte_carlo_sample_size", "in", "half_width")] = "target half-width, the accuracy to within which the mean is estimated (> 0)"
 # A known sd is said of a measurement as often as of an observation; a threshold compared with a
 # proportion may be written as a percentage; the matched prior's parameters are asked by name.
 for key in ("normal_normal_summary", "bayes_factor_normal_mean"):
     MEANINGS[(key, "in", "sigma")] = "known standard deviation (sigma) of one observation or measurement (> 0)"
-MEANINGS[("beta_posterior_tail_probability", "in", "threshold")] = "threshold c, a proportion strictly between 0 and 1"
 MEANINGS[("beta_prior_from_mean_sd", "out", "alpha")] = "alpha, the first shape parameter of the matching prior"
 MEANINGS[("beta_prior_from_mean_sd", "out", "beta")] = "beta, the second shape parameter of the matching prior"
 KEYWORDS["beta_prior_from_mean_sd"] += ["turn a belief into a beta prior", "which beta prior to use"]
@@ -254,7 +245,6 @@ for key, n in (("sobol_indices_interaction_model", 2), ("sobol_indices_ishigami"
         MEANINGS[(key, "out", "ST%d" % k)] = "total index of x%d (total-effect index)" % k
 MEANINGS[("sobol_indices_g_function", "out", "total_order")] = "total indices ST_i (total-effect indices)"
 MEANINGS[("laplace_approximation_beta", "in", "level")] = "level of the interval as a fraction (0.95 for a 95% interval; default 0.95)"
-MEANINGS[("beta_prior_from_mean_sd", "in", "mean")] = "prior mean m of the proportion, 0 < m < 1"
 MEANINGS[("beta_prior_from_mean_sd", "in", "sd")] = "prior standard deviation s of the proportion, with s squared below m(1 - m)"
 KEYWORDS["beta_prior_from_mean_sd"] += ["beta parameters from a mean and sd", "beta distribution that encodes a belief"]
 KEYWORDS["posterior_from_likelihood_ratio"] += ["LR+", "LR-"]
@@ -269,7 +259,6 @@ for k, nth in ((1, "first"), (2, "second")):
 MEANINGS[("diagnostic_test_predictive_values", "out", "ppv")] = "probability of the condition (disease) given a positive result, the positive predictive value P(condition|positive)"
 MEANINGS[("diagnostic_test_predictive_values", "out", "npv")] = "probability of no condition (healthy, disease-free) given a negative result, the negative predictive value P(no condition|negative)"
 MEANINGS[("diagnostic_test_predictive_values", "out", "p_positive")] = "probability of a positive test result P(+), the share of all results that are positive"
-MEANINGS[("monte_carlo_sample_size", "out", "draws")] = "required number of Monte Carlo draws (samples, simulations), rounded up"
 KEYWORDS["monte_carlo_sample_size"] += ["samples needed to estimate a mean"]
 # "the probability of exactly 2 successes in the next 5 trials": "exactly" says how many
 # successes, so it belongs to that input and not to the result.
@@ -294,9 +283,7 @@ MEANINGS[("posterior_from_likelihood_ratio", "in", "prior")] = "pre-test (prior)
 KEYWORDS["kl_divergence_beta"] += ["information, in nats, gained from prior to posterior"]
 KEYWORDS["kl_divergence_normal"] += ["information, in nats, gained from prior to posterior"]
 KEYWORDS["laplace_approximation_beta"] += ["Laplace approximation to a beta distribution"]
-MEANINGS[("beta_posterior_tail_probability", "in", "threshold")] = "threshold c, the proportion the rate is compared with (above or below), strictly between 0 and 1"
 # The joint probabilities are listed by the parts of the partition, not by "parts" a question counts.
-MEANINGS[("total_probability", "out", "p_b")] = "total (overall) probability P(B)"
 MEANINGS[("total_probability", "out", "joint")] = "joint probabilities P(B and A_i), in the order of the partition"
 KEYWORDS["kl_divergence_beta"] += ["KL"]
 KEYWORDS["kl_divergence_normal"] += ["KL"]
@@ -315,7 +302,6 @@ KEYWORDS["beta_posterior_tail_probability"] += ["probability that a conversion o
 KEYWORDS["gauss_hermite_rule"] += ["weights normalized for a standard normal"]
 KEYWORDS["expected_value_decision"] += ["option with the highest expected value"]
 KEYWORDS["total_probability"] += ["probability that a randomly chosen item is defective"]
-MEANINGS[("beta_prior_from_mean_sd", "out", "prior_sample_size")] = "alpha + beta, the prior sample size (pseudo-observations)"
 MEANINGS[("sobol_indices_interaction_model", "out", "S12")] = "interaction index (its share of the variance)"
 KEYWORDS["bayes_action_minimum_expected_loss"] += ["action that minimizes the posterior expected loss"]
 # "the chance she makes at most 6 of them": a cumulative result is asked in words.
@@ -334,8 +320,6 @@ MEANINGS[("beta_prior_from_mean_sd", "out", "prior_sample_size")] = "alpha + bet
 MEANINGS[("posterior_from_likelihood_ratio", "out", "posterior_odds")] = "post-test (posterior) odds"
 MEANINGS[("posterior_from_likelihood_ratio", "out", "prior_odds")] = "pre-test (prior) odds"
 MEANINGS[("dirichlet_multinomial_evidence", "out", "probability")] = "marginal probability of the counts, P(counts given alpha)"
-MEANINGS[("monte_carlo_sample_size", "in", "sigma")] = "standard deviation (sigma) of one draw or run (> 0)"
-MEANINGS[("monte_carlo_sample_size", "out", "draws")] = "required number of Monte Carlo draws (samples, simulations, runs), rounded up"
 KEYWORDS["stratified_sampling_estimate"] += ["stratified survey estimate"]
 MEANINGS[("control_variate_estimate", "in", "control_mean")] = "known mean of the control variate"
 KEYWORDS["kl_divergence_beta"] += ["information gained going from prior to posterior"]

@@ -126,9 +126,7 @@ std::optional<std::string> of_word_doubt(const std::vector<std::string>& of_word
         // "of the first input" names an input of the model, x1.
         if (k > 0 && ordinal_input(of_words[k - 1], fold_word(of_words[k]))) continue;
         // "in favour of the null hypothesis" says no more than "of the null".
-        if (k > 0 && (of_words[k] == "hypothesis" || of_words[k] == "hypotheses") &&
-            (of_words[k - 1] == "null" || of_words[k - 1] == "alternative"))
-            continue;
+        if (k > 0 && names_hypothesis_side(of_words[k - 1], of_words[k])) continue;
         const auto& o = of_words[k];
         for (const auto& folded : split_folded_words(o, '-')) {
             // "Var(y)" is the variance; "the chance of heads" stays a chance, which is its own word.
@@ -496,8 +494,13 @@ void check_target(PlacementState& state) {
     if (asked_by_symbol(state.tokens, out->symbol) || starred_output(state.capability, state.tokens) == out->symbol ||
         signed_output(state.capability, state.tokens) == out->symbol)
         return;
-    const auto meaning = tokenize_text(out->meaning);
-    const auto head = read_quantity_phrase(meaning, 0, meaning.size()).head;
+    // The quantity an output's meaning names first: "lower credible limit" of "lower credible limit
+    // (bound)".
+    const auto meaning_head = [](const OutputDecl& o) {
+        const auto meaning = tokenize_text(o.meaning);
+        return read_quantity_phrase(meaning, 0, meaning.size()).head;
+    };
+    const auto head = meaning_head(*out);
     if (head.size() < 2) return;
     // "lower bound": every head word before the last says which of several results is meant.
     WordSet q = question_words(state.tokens);
@@ -518,8 +521,7 @@ void check_target(PlacementState& state) {
             const std::string last = fold_word(head.back());
             for (const auto& other : state.capability.outputs) {
                 if (&other == out) continue;
-                const auto their_meaning = tokenize_text(other.meaning);
-                const auto theirs = read_quantity_phrase(their_meaning, 0, their_meaning.size()).head;
+                const auto theirs = meaning_head(other);
                 if (theirs.empty() || fold_word(theirs.back()) != last) continue;
                 WordSet words;
                 for (std::size_t k = 0; k + 1 < theirs.size(); ++k)

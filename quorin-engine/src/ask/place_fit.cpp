@@ -149,10 +149,7 @@ std::optional<std::string> other_capability_word(const PlacementState& state, st
         if (i > 0 && tokens[i - 1].text == "how" && (tok.text == "many" || tok.text == "much")) continue;
         if (i > 0 && ordinal_input(tokens[i - 1].text, fold_word(tok.text))) continue;  // "the first input"
         if (tok.text == "best" && i + 1 < tokens.size() && tokens[i + 1].text == "guess") continue;  // an estimate
-        // "the null hypothesis" says no more than "the null".
-        if (i > 0 && (tok.text == "hypothesis" || tok.text == "hypotheses") &&
-            (tokens[i - 1].text == "null" || tokens[i - 1].text == "alternative"))
-            continue;
+        if (i > 0 && names_hypothesis_side(tokens[i - 1].text, tok.text)) continue;  // "the null hypothesis"
         // "Which model ends up most probable?": a verb with its particle, not an end of an interval.
         if (i + 1 < tokens.size() && (tokens[i + 1].text == "up" || tokens[i + 1].text == "out") &&
             in_list(tok.text, {"ends", "end", "ended", "turns", "turned", "comes", "came"}))

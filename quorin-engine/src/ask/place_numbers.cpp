@@ -557,9 +557,11 @@ void place_numbers(PlacementState& state) {
     const std::vector<Token> unasked = m.pairs.empty() ? std::vector<Token>() : without_asked_phrase(tokens);
     std::optional<std::vector<Token>> unasked_scratch;
     WordSet name_words;
-    for (auto& w : content_words_of_text(state.capability.name)) name_words.insert(std::move(w.word));
-    for (const auto& keyword : state.capability.keywords)
-        for (auto& w : content_words_of_text(keyword)) name_words.insert(std::move(w.word));
+    if (!m.pairs.empty()) {
+        for (auto& w : content_words_of_text(state.capability.name)) name_words.insert(std::move(w.word));
+        for (const auto& keyword : state.capability.keywords)
+            for (auto& w : content_words_of_text(keyword)) name_words.insert(std::move(w.word));
+    }
     for (const auto& [r, c] : m.pairs) {
         const FreeNumber& n = numbers[r];
         // "the approximate 95% interval": a level is always said with the result it belongs to.

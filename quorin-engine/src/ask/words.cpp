@@ -49,6 +49,10 @@ bool is_phrase_filler_word(std::string_view w) {
                        "should", "does", "do", "did", "can", "could", "must", "might"});
 }
 
+bool names_hypothesis_side(std::string_view before, std::string_view word) {
+    return (word == "hypothesis" || word == "hypotheses") && (before == "null" || before == "alternative");
+}
+
 bool is_phrase_connector(std::string_view w) { return in_list(w, {"of", "in", "for", "about", "around"}); }
 
 bool is_of_phrase_skip_word(std::string_view w) {

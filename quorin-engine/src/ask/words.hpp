@@ -50,6 +50,9 @@ struct ContentWord {
 };
 
 bool is_content_word(std::string_view w);
+
+// "the null hypothesis", "the alternative hypotheses": the noun says no more than its side does.
+bool names_hypothesis_side(std::string_view before, std::string_view word);
 void add_content_word(WordSet& set, std::string_view w);
 // The next word of the list (from `pos`) that passes the content-word test and is not excluded.
 std::optional<std::string> next_content_word(const std::vector<std::string>& words, std::size_t& pos,
