@@ -105,20 +105,23 @@ std::vector<std::string> differences(const JsonValue& pack, const JsonValue& doc
         }
         for (const char* field : {"name", "topic", "method", "primary", "structured_example"})
             if (const JsonValue* s = stated.find(field)) differ(key + " " + field, s->text(), text_of(p->find(field)));
-        if (const JsonValue* s = stated.find("name")) differ(key + " document name", s->text(), text_of(d->find("name")));
+        if (const JsonValue* s = stated.find("name"))
+            differ(key + " document name", s->text(), text_of(d->find("name")));
         for (const char* field : {"assumptions", "templates", "questions"})
             if (const JsonValue* s = stated.find(field))
                 differ_lists(key + " " + field, texts_of(s), texts_of(p->find(field)));
         for (const auto& q : texts_of(stated.find("questions_include"))) {
             const auto have = texts_of(p->find("questions"));
-            if (std::find(have.begin(), have.end(), q) == have.end()) out.push_back(key + " questions: lack \"" + q + "\"");
+            if (std::find(have.begin(), have.end(), q) == have.end())
+                out.push_back(key + " questions: lack \"" + q + "\"");
         }
         for (const char* side : {"inputs", "outputs"}) {
             const JsonValue* s = stated.find(side);
             if (!s) continue;
             for (const auto& [symbol, meaning] : s->members()) {
                 const JsonValue* decl = declared(*p, side, symbol);
-                differ(key + " " + side + " " + symbol, meaning.text(), decl ? text_of(decl->find("meaning")) : "<none>");
+                differ(key + " " + side + " " + symbol, meaning.text(),
+                       decl ? text_of(decl->find("meaning")) : "<none>");
             }
         }
         // The document shows the pack's output meanings.
@@ -154,13 +157,15 @@ std::vector<std::string> differences(const JsonValue& pack, const JsonValue& doc
             if (!s) continue;
             std::string want = s->text();
             // A mended text: the stated words replaced by the mended ones, and nothing else.
-            const JsonValue* mend = stated.find("mended") ? stated.find("mended")->find(std::string("document.") + which)
-                                                          : nullptr;
+            const JsonValue* mend =
+                stated.find("mended") ? stated.find("mended")->find(std::string("document.") + which) : nullptr;
             if (mend) {
                 const std::string from = text_of(mend->find("from")), to = text_of(mend->find("to"));
                 const auto at = want.find(from);
-                if (at == std::string::npos) out.push_back(key + " " + which + ": the mend names words not stated");
-                else want.replace(at, from.size(), to);
+                if (at == std::string::npos)
+                    out.push_back(key + " " + which + ": the mend names words not stated");
+                else
+                    want.replace(at, from.size(), to);
             }
             differ(key + " " + which, want, explain ? text_of(explain->find(which)) : "<none>");
         }
@@ -169,11 +174,13 @@ std::vector<std::string> differences(const JsonValue& pack, const JsonValue& doc
             const auto listed_uses = texts_of(s);
             const std::set<std::string> want(listed_uses.begin(), listed_uses.end());
             const auto got = placeholders(explain ? text_of(explain->find("standard")) : "");
-            differ_lists(key + " standard template's placeholders", {want.begin(), want.end()}, {got.begin(), got.end()});
+            differ_lists(key + " standard template's placeholders", {want.begin(), want.end()},
+                         {got.begin(), got.end()});
         }
     }
     for (const auto& p : pack.find("procedures")->items())
-        if (!listed.contains(text_of(p.find("key")))) out.push_back(text_of(p.find("key")) + ": not in the stated texts");
+        if (!listed.contains(text_of(p.find("key"))))
+            out.push_back(text_of(p.find("key")) + ": not in the stated texts");
 
     // The words that only question reading uses: the model reads each, no shown text holds one.
     std::string reading;
@@ -190,18 +197,23 @@ std::vector<std::string> differences(const JsonValue& pack, const JsonValue& doc
         for (const auto& a : texts_of(p.find("assumptions"))) shown.emplace_back(key + " assumption", a);
         for (const char* side : {"inputs", "outputs"})
             for (const auto& decl : p.find(side)->items())
-                shown.emplace_back(key + " " + side + " " + text_of(decl.find("symbol")), text_of(decl.find("meaning")));
+                shown.emplace_back(key + " " + side + " " + text_of(decl.find("symbol")),
+                                   text_of(decl.find("meaning")));
     }
     for (const auto& [key, d] : document.find("caps")->members()) {
-        for (const char* field : {"name", "purpose"}) shown.emplace_back(key + " document " + field, text_of(d.find(field)));
+        for (const char* field : {"name", "purpose"})
+            shown.emplace_back(key + " document " + field, text_of(d.find(field)));
         for (const auto& c : texts_of(d.find("conditions"))) shown.emplace_back(key + " condition", c);
-        for (const auto& o : d.find("outputs")->items()) shown.emplace_back(key + " document output", text_of(o.find("meaning")));
+        for (const auto& o : d.find("outputs")->items())
+            shown.emplace_back(key + " document output", text_of(o.find("meaning")));
     }
     for (const auto& [key, e] : document.find("explain")->members())
         for (const char* which : {"short", "standard"})
-            if (e.find(which) && e.find(which)->is_string()) shown.emplace_back(key + " " + which, e.find(which)->text());
+            if (e.find(which) && e.find(which)->is_string())
+                shown.emplace_back(key + " " + which, e.find(which)->text());
     for (const auto& w : texts_of(table().find("reading_words"))) {
-        if (!holds_phrase(reading, w)) out.push_back("the reading word \"" + w + "\" is no word of the model's reading");
+        if (!holds_phrase(reading, w))
+            out.push_back("the reading word \"" + w + "\" is no word of the model's reading");
         for (const auto& [where, text] : shown)
             if (holds_phrase(text, w)) out.push_back(where + " shows the reading word \"" + w + "\": " + text);
     }
@@ -233,11 +245,14 @@ TEST(ModelTexts, ChangedMissingAndReadingWordsAreReported) {
             proc.find("outputs")->items()[2].set("meaning", JsonValue::string("lower limit (bound)"));
         if (text_of(proc.find("key")) == "uncertainty_sum") proc.find("questions")->items().pop_back();
     }
-    d.find("caps")->find("likelihood_ratios")->set("purpose", JsonValue::string("LR+ and LR- from sens and spec, for healthy people"));
+    d.find("caps")
+        ->find("likelihood_ratios")
+        ->set("purpose", JsonValue::string("LR+ and LR- from sens and spec, for healthy people"));
     d.find("explain")->find("map_beta_binomial")->set("short", JsonValue::string("The mode is {out:map}."));
     const auto found = differences(p, d);
     const auto reports = [&](const std::string& part) {
-        return std::any_of(found.begin(), found.end(), [&](const std::string& f) { return f.find(part) != std::string::npos; });
+        return std::any_of(found.begin(), found.end(),
+                           [&](const std::string& f) { return f.find(part) != std::string::npos; });
     };
     EXPECT_TRUE(reports("gamma_poisson_credible_interval outputs lower: stated \"lower limit\""));
     EXPECT_TRUE(reports("uncertainty_sum questions"));

@@ -76,7 +76,8 @@ bool pair_named_as_list(const PlacementState& state, std::size_t first) {
     }();
     std::size_t cursor = 0;
     while (const InputDecl* input = next_list_input(state.capability.inputs, cursor, filled))
-        if (input->type == "vector" && context_score(before, input_word_set(state.capability, *input), state.index.word_weights) > 0.0f)
+        if (input->type == "vector" &&
+            context_score(before, input_word_set(state.capability, *input), state.index.word_weights) > 0.0f)
             return true;
     return false;
 }
