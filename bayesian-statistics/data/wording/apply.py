@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the model pack's wording: the keywords of the capabilities, the other names of their
-inputs and outputs (read by question reading, never shown), the question forms written with
-notation, and the shown texts of shown.py.
+"""Writes the model pack's wording: the keywords of the capabilities, the other names and the roles
+of their inputs and outputs (read by question reading, never shown), the question forms written
+with notation, and the shown texts of shown.py.
 
     python3 bayesian-statistics/data/wording/apply.py bayesian-statistics/data/model-pack.json
 
@@ -12,7 +12,7 @@ output gives the same pack.
 """
 import json, re, sys, os
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from words import KEYWORDS, OTHER_NAMES
+from words import KEYWORDS, OTHER_NAMES, ROLES
 import shown
 from forms import FORMS
 
@@ -123,6 +123,16 @@ def main(path):
         entries = list(item.items())
         item.clear()
         item.update(entries[:at] + [("other_names", list(others))] + entries[at:])
+    for c in pack["procedures"]:
+        for item in c["inputs"] + c["outputs"]:
+            item.pop("role", None)
+    for (key, side, sym), text in ROLES.items():
+        item = declared(caps, key, side, sym)
+        # after the names, which say what it is called; the role says what it is
+        at = list(item).index("other_names" if "other_names" in item else "meaning") + 1
+        entries = list(item.items())
+        item.clear()
+        item.update(entries[:at] + [("role", text)] + entries[at:])
     forms = pack["forms"][:STATED_FORMS]
     seen = {f["q"] for f in forms}
     for key, template in FORMS:

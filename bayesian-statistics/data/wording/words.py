@@ -392,3 +392,118 @@ names("total_probability", "in", "priors", "share of each part of the partition 
 names("total_probability", "in", "conditionals", "probability of the event within each part (such as its defect rate)")
 names("total_probability", "out", "p_b", "total probability of B overall", "the overall fraction (such as of defective items)")
 names("welch_satterthwaite_expanded_uncertainty", "in", "dof", "degrees of freedom nu_i, one per term")
+
+
+# What an input or a result is in the story a question tells, whatever its symbol: question reading
+# finds the inputs and results that a story or a notation speaks of by these roles ("7 out of 25" is
+# a count of successes out of a count of trials), never by their symbols.
+ROLES = {}
+
+
+def role(keys, side, symbol, text):
+    for key in ([keys] if isinstance(keys, str) else keys):
+        ROLES[(key, side, symbol)] = text
+
+
+role(BINOMIAL, "in", "successes", "count of successes")
+role(BINOMIAL, "in", "trials", "count of trials")
+role("beta_binomial_predictive", "in", "future_successes", "count of successes to come")
+role("beta_binomial_predictive", "in", "future_trials", "count of trials to come")
+role("sequential_test_posterior", "in", "positives", "count of positive results")
+role("sequential_test_posterior", "in", "negatives", "count of negative results")
+# A measured value and its standard uncertainty, as lists or one by one, the uncertainty right after
+# its value.
+for key in ("inverse_variance_weighted_mean", "uncertainty_linear_correlated", "uncertainty_power_law",
+            "uncertainty_sum"):
+    role(key, "in", "values", "measured value")
+    role(key, "in", "uncertainties", "standard uncertainty")
+for key, pairs in (("uncertainty_product_quotient", ("a", "b")), ("uncertainty_product_correlated", ("a", "b")),
+                   ("uncertainty_function", ("x",)), ("uncertainty_power", ("x",))):
+    for symbol in pairs:
+        role(key, "in", symbol, "measured value")
+        role(key, "in", "u" + symbol, "standard uncertainty")
+# Normals by their mean and sd: one, two in order, those of x and y, a prior's.
+for key in ("beta_prior_from_mean_sd", "polynomial_of_normal_moments"):
+    role(key, "in", "mean", "mean")
+    role(key, "in", "sd", "standard deviation")
+for key in ("kl_divergence_normal", "sobol_indices_interaction_model"):
+    for k, nth in ((1, "first"), (2, "second")):
+        role(key, "in", "mean%d" % k, nth + " mean")
+        role(key, "in", "sd%d" % k, nth + " standard deviation")
+for v in ("x", "y"):
+    role("product_of_normals_exact_moments", "in", "mean_" + v, "mean of " + v)
+    role("product_of_normals_exact_moments", "in", "sd_" + v, "standard deviation of " + v)
+for key in ("normal_normal_posterior", "normal_normal_summary", "normal_posterior_predictive"):
+    role(key, "in", "prior_mean", "prior mean")
+for key in ("bayes_factor_normal_mean", "normal_normal_posterior", "normal_normal_summary",
+            "normal_posterior_predictive"):
+    role(key, "in", "prior_sd", "prior standard deviation")
+role(("bayes_factor_normal_mean", "normal_normal_summary", "normal_posterior_predictive"), "in", "n", "sample size")
+role(("monte_carlo_sample_size", "type_b_standard_uncertainty"), "in", "half_width", "half-width")
+role("odds_to_probability", "in", "odds", "odds in favour")
+role("uncertainty_power", "in", "exponent", "exponent")
+role("monte_carlo_integration", "in", "lower", "lower end")
+role("monte_carlo_integration", "in", "upper", "upper end")
+# Hypotheses: the value under the null and under the alternative.
+role(("bayes_factor_binomial_simple", "bayes_factor_point_null_binomial"), "in", "p0", "null value")
+role("bayes_factor_normal_mean", "in", "mu0", "null value")
+role("bayes_factor_binomial_simple", "in", "p1", "alternative value")
+# The families written in notation, one or two of them.
+for key in ("bayes_factor_point_null_binomial", "beta_binomial_credible_interval", "beta_binomial_evidence",
+            "beta_binomial_posterior", "beta_binomial_predictive", "beta_credible_interval", "beta_hdi",
+            "beta_posterior_tail_probability", "laplace_approximation_beta", "map_beta_binomial"):
+    role(key, "in", "alpha", "Beta alpha")
+    role(key, "in", "beta", "Beta beta")
+for key in ("gamma_credible_interval", "gamma_exponential_posterior", "gamma_hdi", "gamma_poisson_credible_interval",
+            "gamma_poisson_posterior", "gamma_poisson_predictive", "map_gamma_poisson"):
+    role(key, "in", "shape", "Gamma shape")
+    role(key, "in", "rate", "Gamma rate")
+for k, nth in ((1, "first"), (2, "second")):
+    role("kl_divergence_beta", "in", "alpha%d" % k, nth + " Beta alpha")
+    role("kl_divergence_beta", "in", "beta%d" % k, nth + " Beta beta")
+    role("probability_rate_greater_gamma", "in", "shape%d" % k, nth + " Gamma shape")
+    role("probability_rate_greater_gamma", "in", "rate%d" % k, nth + " Gamma rate")
+for label in ("a", "b"):
+    role("ab_test_probability_beta", "in", "alpha_" + label, "Beta alpha of " + label.upper())
+    role("ab_test_probability_beta", "in", "beta_" + label, "Beta beta of " + label.upper())
+role(("dirichlet_multinomial_evidence", "dirichlet_multinomial_posterior"), "in", "alpha", "Dirichlet concentrations")
+# Models written as a formula.
+role(("sobol_indices_linear_model", "uncertainty_linear_correlated", "uncertainty_sum"), "in", "coefficients",
+     "linear coefficients")
+role("polynomial_of_normal_moments", "in", "coefficients", "polynomial coefficients")
+role("sobol_indices_interaction_model", "in", "a1", "first coefficient")
+role("sobol_indices_interaction_model", "in", "a2", "second coefficient")
+role("sobol_indices_interaction_model", "in", "a12", "interaction coefficient")
+# Lists told in sentences.
+for key in ("certainty_equivalent_exponential_utility", "certainty_equivalent_log_utility"):
+    role(key, "in", "outcomes", "outcomes")
+    role(key, "in", "probabilities", "outcome probabilities")
+role(("break_even_probability", "decision_criteria_under_uncertainty", "expected_value_decision",
+      "expected_value_of_perfect_information", "expected_value_of_sample_information"), "in", "payoffs", "payoff table")
+role(("bayes_action_minimum_expected_loss", "expected_value_decision", "expected_value_of_perfect_information"), "in",
+     "probabilities", "state probabilities")
+role(("discrete_bayes_posterior", "expected_value_of_sample_information", "posterior_model_probabilities",
+      "total_probability"), "in", "priors", "prior probabilities")
+# An event's chances, in notation or told as a story.
+role("bayes_theorem", "in", "p_a", "P(A)")
+role("bayes_theorem", "in", "p_b_given_a", "P(B|A)")
+role("bayes_theorem", "in", "p_b_given_not_a", "P(B|not A)")
+role("bayes_theorem", "out", "p_a_given_b", "P(A|B)")
+role("bayes_theorem", "out", "p_not_a_given_b", "P(not A|B)")
+role("bayes_theorem", "out", "p_b", "P(B)")
+role(("beta_binomial_credible_interval", "beta_credible_interval", "beta_hdi", "gamma_credible_interval", "gamma_hdi",
+      "gamma_poisson_credible_interval", "jeffreys_interval", "laplace_approximation_beta", "monte_carlo_sample_size",
+      "normal_inverse_gamma_posterior", "normal_normal_summary", "welch_satterthwaite_expanded_uncertainty"), "in",
+     "level", "level")
+# Results: which of two is the greater, an interval's two ends, what a sampling method estimates.
+role("ab_test_probability_beta", "out", "prob_a_greater", "chance A is greater")
+role("ab_test_probability_beta", "out", "prob_b_greater", "chance B is greater")
+role("probability_rate_greater_gamma", "out", "prob_1_greater", "chance the first is greater")
+role("probability_rate_greater_gamma", "out", "prob_2_greater", "chance the second is greater")
+for key in ("beta_binomial_credible_interval", "beta_credible_interval", "beta_hdi", "gamma_credible_interval",
+            "gamma_hdi", "gamma_poisson_credible_interval", "jeffreys_interval", "laplace_approximation_beta",
+            "normal_inverse_gamma_posterior", "normal_normal_summary"):
+    role(key, "out", "lower", "lower limit")
+    role(key, "out", "upper", "upper limit")
+role(("control_variate_estimate", "importance_sampling_estimate", "monte_carlo_integration",
+      "stratified_sampling_estimate"), "out", "estimate", "estimate")

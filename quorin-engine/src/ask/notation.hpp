@@ -6,22 +6,23 @@
 #include <string_view>
 
 #include "ask/place.hpp"
+#include "ask/roles.hpp"
 
 namespace quorin {
 
 struct Notation {
     std::string_view word;                   // the distribution's name, lower case
-    std::array<std::string_view, 2> inputs;  // the inputs its parameters go to, in order
+    std::array<std::string_view, 2> names;   // its parameters as people write them inside the bracket
+    std::array<std::string_view, 2> roles;   // the roles of the inputs its parameters go to, in order
 };
 
-// How the model writes these families: a beta by (alpha, beta), a gamma by (shape, rate). A
+// The families written by their parameters: a beta by (alpha, beta), a gamma by (shape, rate). A
 // normal's N(m, s) is left out: readers differ on whether s is a deviation or a variance.
-inline constexpr std::array<Notation, 2> kNotations = {{{"beta", {"alpha", "beta"}}, {"gamma", {"shape", "rate"}}}};
+inline constexpr std::array<Notation, 2> kNotations = {{{"beta", {"alpha", "beta"}, {role::kBetaAlpha, role::kBetaBeta}},
+                                                        {"gamma", {"shape", "rate"}, {role::kGammaShape, role::kGammaRate}}}};
 
-// The input with this symbol when it takes one number, or a list of numbers.
+// The input with this symbol when it takes one number.
 const InputDecl* number_input(const Capability& capability, std::string_view symbol);
-const InputDecl* vector_input(const Capability& capability, std::string_view symbol);
-const InputDecl* number_or_integer_input(const Capability& capability, std::string_view symbol);
 // Places a value read from the question; a different value for the same input is a doubt.
 void place_read_value(PlacementState& state, const InputDecl& input, InputValue value);
 

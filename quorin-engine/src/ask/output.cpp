@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "ask/index.hpp"
+#include "ask/roles.hpp"
 #include "core/engine.hpp"
 
 namespace quorin {
@@ -243,8 +244,7 @@ std::optional<std::string> asked_output(const Capability& c, const std::vector<T
     });
     if (v < tokens.size() && tokens[v].text == "estimate" && head.size() == 1 && !other_way &&
         in_list(head[0], {"mean", "expectation", "average", "value"}))
-        for (const auto& out : c.outputs)
-            if (out.symbol == "estimate") return out.symbol;
+        if (const OutputDecl* estimate = output_with_role(c, role::kEstimate)) return estimate->symbol;
     return std::nullopt;
 }
 

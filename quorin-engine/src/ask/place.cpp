@@ -11,6 +11,16 @@
 
 namespace quorin {
 
+// Which placer claims a token first: the one that runs first. A placer marks every token it reads
+// as used and no later one reads a used token, so the stages run from the most to the least
+// certain reading of a number: what a pattern ties to an input by its role (notation, "7 out of 25",
+// "2.0 ± 0.1", sentences of a story), then a value written with the input's symbol, then lists, then
+// free numbers by the words around them, and last the choices named. Within notation (the order in
+// place_notation) the readers of a whole story or pair (two described distributions, a formula,
+// outcomes or payoffs told in sentences, events' chances) run before the short patterns inside it
+// (counts, "±", odds, ranges, hypotheses), and the family notation last. Two placers that give one
+// input different values make a doubt, and a number claimed by none stays unread and blocks the
+// answer.
 Reading place_values(const CapabilityIndex& index, const Engine& engine, const Capability& capability,
                      const std::vector<Token>& tokens) {
     PlacementState state{index, engine, capability, tokens, std::vector<bool>(tokens.size(), false), {}, {}, false, {}, {}};

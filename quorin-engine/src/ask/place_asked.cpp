@@ -12,6 +12,7 @@
 
 #include "ask/output.hpp"
 #include "ask/place.hpp"
+#include "ask/roles.hpp"
 #include "base/utf8.hpp"
 #include "core/engine.hpp"
 
@@ -196,11 +197,11 @@ bool asks_for_whole_result(const Capability& capability, const std::vector<Token
 bool asks_for_interval(const Capability& capability, const std::vector<Token>& tokens) {
     const auto head = asked_phrase(tokens);
     if (head.empty() || fold_word(head.back()) != "interval") return false;
-    const auto ends_interval = [&](const char* symbol) {
-        const OutputDecl* out = find_output(capability, symbol);
+    const auto ends_interval = [&](std::string_view role) {
+        const OutputDecl* out = output_with_role(capability, role);
         return out && word_set_from_words(reading_words(*out)).contains("interval");
     };
-    return ends_interval("lower") && ends_interval("upper");
+    return ends_interval(role::kLowerLimit) && ends_interval(role::kUpperLimit);
 }
 
 // "Combine the measurements into a weighted mean", "Use a Laplace approximation for Beta(4, 6)":
@@ -304,9 +305,12 @@ std::string label_at(const std::vector<Token>& tokens, std::size_t k) {
 
 // "Clinic A's rate is Gamma(45, 10) and clinic B's is Gamma(38, 9). How likely is it that clinic
 // B's rate is the higher one?": the asked one is named before its own distribution and not before
-// the other. For a capability whose results are the chance that rate 1, or rate 2, is the greater.
+// the other. For a capability whose results are the chance that the first, or the second, is the
+// greater.
 std::optional<std::string> higher_named(const Capability& capability, const std::vector<Token>& tokens) {
-    if (!find_output(capability, "prob_1_greater") || !find_output(capability, "prob_2_greater")) return std::nullopt;
+    const OutputDecl* first_greater = output_with_role(capability, role::kChanceFirstGreater);
+    const OutputDecl* second_greater = output_with_role(capability, role::kChanceSecondGreater);
+    if (!first_greater || !second_greater) return std::nullopt;
     std::vector<std::size_t> families;
     for (std::size_t k = 0; k + 1 < tokens.size(); ++k)
         if (tokens[k].text == "gamma" && !tokens[k + 1].spaced &&
@@ -345,7 +349,7 @@ std::optional<std::string> higher_named(const Capability& capability, const std:
         const bool in_first = says(first_start, families[0], n);
         const bool in_second = says(families[0] + 1, families[1], n);
         if (in_first == in_second) continue;
-        const std::string symbol = in_first ? "prob_1_greater" : "prob_2_greater";
+        const std::string& symbol = in_first ? first_greater->symbol : second_greater->symbol;
         if (found && *found != symbol) return std::nullopt;
         found = symbol;
     }
@@ -394,15 +398,19 @@ std::optional<std::size_t> greater_label(const std::vector<Token>& tokens, const
 
 // "How likely is it that B genuinely opens better than A?": the label before the comparison is the
 // one asked to be the greater, for a capability whose results are that chance for A or for B; or
-// for rate 1 or rate 2, labelled by capitals in the order the question first names them ("centre
-// A's call rate ..., centre B's ...").
+// for the first or the second, labelled by capitals in the order the question first names them
+// ("centre A's call rate ..., centre B's ...").
 std::optional<std::string> better_labelled(const Capability& capability, const std::vector<Token>& tokens) {
-    if (find_output(capability, "prob_a_greater") && find_output(capability, "prob_b_greater")) {
+    const OutputDecl* a_greater = output_with_role(capability, role::kChanceAGreater);
+    const OutputDecl* b_greater = output_with_role(capability, role::kChanceBGreater);
+    if (a_greater && b_greater) {
         const auto g = greater_label(tokens, {"A", "B"});
         if (!g) return std::nullopt;
-        return *g == 0 ? "prob_a_greater" : "prob_b_greater";
+        return *g == 0 ? a_greater->symbol : b_greater->symbol;
     }
-    if (!find_output(capability, "prob_1_greater") || !find_output(capability, "prob_2_greater")) return std::nullopt;
+    const OutputDecl* first_greater = output_with_role(capability, role::kChanceFirstGreater);
+    const OutputDecl* second_greater = output_with_role(capability, role::kChanceSecondGreater);
+    if (!first_greater || !second_greater) return std::nullopt;
     const auto [v, e] = find_question_verb(tokens);
     std::vector<std::string> labels;
     for (std::size_t k = 0; k < v; ++k) {
@@ -414,12 +422,13 @@ std::optional<std::string> better_labelled(const Capability& capability, const s
     if (labels.size() != 2) return std::nullopt;
     const auto g = greater_label(tokens, {labels[0], labels[1]});
     if (!g) return std::nullopt;
-    return *g == 0 ? "prob_1_greater" : "prob_2_greater";
+    return *g == 0 ? first_greater->symbol : second_greater->symbol;
 }
 
 bool compares_two(const Capability& capability, const std::vector<Token>& tokens) {
-    const bool twins = (find_output(capability, "prob_a_greater") && find_output(capability, "prob_b_greater")) ||
-                       (find_output(capability, "prob_1_greater") && find_output(capability, "prob_2_greater"));
+    const auto has = [&](std::string_view role) { return output_with_role(capability, role) != nullptr; };
+    const bool twins = (has(role::kChanceAGreater) && has(role::kChanceBGreater)) ||
+                       (has(role::kChanceFirstGreater) && has(role::kChanceSecondGreater));
     if (!twins) return false;
     const auto [v, e] = find_question_verb(tokens);
     for (std::size_t k = v; k < e && k < tokens.size(); ++k)
@@ -488,7 +497,7 @@ void check_target(PlacementState& state) {
         return;
     }
     if (!reading.target && asks_for_interval(state.capability, state.tokens)) {
-        reading.target = "lower";
+        reading.target = output_with_role(state.capability, role::kLowerLimit)->symbol;
         state.whole_result = true;
         return;
     }

@@ -12,6 +12,7 @@
 
 #include "ask/margin.hpp"
 #include "ask/output.hpp"
+#include "ask/roles.hpp"
 #include "core/engine.hpp"
 
 namespace quorin {
@@ -153,9 +154,10 @@ std::vector<ContextWord> own_context_words(const std::vector<Token>& tokens, std
     return words;
 }
 
-// "a normal with mean 0 and sd 2 to one with mean 0 and sd 1": inputs numbered 1 and 2 that the
-// words cannot tell apart (mean1, mean2) take the two numbers best named by them in the order
-// written. Not when the question itself orders them otherwise ("second ... first", "from").
+// "a normal with mean 0 and sd 2 to one with mean 0 and sd 1": the first and the second of two
+// inputs of one role ("first mean", "second mean"), which the words cannot tell apart, take the two
+// numbers best named by them in the order written. Not when the question itself orders them
+// otherwise ("second ... first", "from").
 void split_numbered_twins(const std::vector<Token>& tokens, const std::vector<FreeNumber>& numbers,
                           const std::vector<const InputDecl*>& columns, std::vector<std::vector<float>>& scores) {
     std::size_t first_word = tokens.size(), second_word = tokens.size();
@@ -165,12 +167,12 @@ void split_numbered_twins(const std::vector<Token>& tokens, const std::vector<Fr
     }
     if (second_word < first_word) return;
     for (std::size_t c1 = 0; c1 < columns.size(); ++c1) {
-        const std::string& s1 = columns[c1]->symbol;
-        if (s1.size() < 2 || s1.back() != '1') continue;
-        const std::string s2 = s1.substr(0, s1.size() - 1) + "2";
+        const std::string& r1 = columns[c1]->role;
+        if (!r1.starts_with("first ")) continue;
+        const std::string r2 = nth_role(1, std::string_view(r1).substr(6));
         std::size_t c2 = columns.size();
         for (std::size_t c = 0; c < columns.size(); ++c)
-            if (columns[c]->symbol == s2 && columns[c]->type == columns[c1]->type) c2 = c;
+            if (columns[c]->role == r2 && columns[c]->type == columns[c1]->type) c2 = c;
         if (c2 == columns.size()) continue;
         std::vector<std::size_t> rows;
         for (std::size_t r = 0; r < numbers.size(); ++r) {
@@ -543,7 +545,7 @@ void place_numbers(PlacementState& state) {
         bool wordless = true;
         for (float s : scores[r]) wordless = wordless && s == 0.0f;
         for (std::size_t c : m.free_columns)
-            if (wordless && columns[c]->symbol == "level" && admissible(numbers[r], c)) {
+            if (wordless && columns[c]->role == role::kLevel && admissible(numbers[r], c)) {
                 m.pairs.emplace_back(r, c);
                 m.free_rows.clear();
                 break;
@@ -564,7 +566,7 @@ void place_numbers(PlacementState& state) {
     for (const auto& [r, c] : m.pairs) {
         const FreeNumber& n = numbers[r];
         // "the approximate 95% interval": a level is always said with the result it belongs to.
-        if (n.percent && columns[c]->symbol == "level") continue;
+        if (n.percent && columns[c]->role == role::kLevel) continue;
         const float own = context_score(n.context, column_words[c], weights);
         const std::size_t span = n.share ? 2 : n.percent ? percent_after(tokens, n.position) : n.unit ? n.unit->span : 0;
         auto around = own_context_words(unasked, unasked_scratch, n.position, span);

@@ -175,13 +175,13 @@ void place_divergence_pair(PlacementState& state) {
         }
     }
     if (!described[0] || !described[1] || described[0]->family != described[1]->family) return;
-    std::array<std::string_view, 2> inputs = {"mean", "sd"};
+    std::array<std::string_view, 2> roles = {role::kMean, role::kSd};
     for (const auto& n : kNotations)
-        if (described[0]->family == n.word) inputs = n.inputs;
+        if (described[0]->family == n.word) roles = n.roles;
     const InputDecl* into[2][2];
     for (int which = 0; which < 2; ++which)
         for (int p = 0; p < 2; ++p) {
-            into[which][p] = number_input(state.capability, std::string(inputs[p]) + (which == 0 ? "1" : "2"));
+            into[which][p] = number_input_with_role(state.capability, nth_role(which, roles[p]));
             if (!into[which][p]) return;
         }
     for (int which = 0; which < 2; ++which) {
@@ -316,41 +316,41 @@ void place_model_formula(PlacementState& state) {
     if (!formula) return;
     const Capability& c = state.capability;
     bool placed = false;
-    if (const InputDecl* coefficients = vector_input(c, "coefficients")) {
-        if (number_input(c, "mean") && number_input(c, "sd")) {
-            if (const auto poly = polynomial_coefficients(*formula)) {
-                JsonValue list = JsonValue::array();
-                for (const double v : *poly) list.push(json_number_from_double(v));
-                place_read_value(state, *coefficients, InputValue::json_value(list));
-                placed = true;
-            }
-        } else {
-            // Linear: one term per numbered input, no constant, no product.
-            std::vector<double> by_number(formula->terms.size(), 0.0);
-            std::vector<bool> seen(formula->terms.size(), false);
-            char letter = 0;
-            bool linear = true;
-            for (const auto& term : formula->terms) {
-                if (term.factors.size() != 1 || term.factors[0].second != 1) {
-                    linear = false;
-                    break;
-                }
-                const auto n = variable_number(term.factors[0].first, letter);
-                if (!n || static_cast<std::size_t>(*n) > seen.size() || seen[*n - 1]) {
-                    linear = false;
-                    break;
-                }
-                seen[*n - 1] = true;
-                by_number[*n - 1] = term.coefficient;
-            }
-            if (linear) {
-                JsonValue list = JsonValue::array();
-                for (const double v : by_number) list.push(json_number_from_double(v));
-                place_read_value(state, *coefficients, InputValue::json_value(list));
-                placed = true;
-            }
+    if (const InputDecl* coefficients = vector_input_with_role(c, role::kPolynomialCoefficients)) {
+        if (const auto poly = polynomial_coefficients(*formula)) {
+            JsonValue list = JsonValue::array();
+            for (const double v : *poly) list.push(json_number_from_double(v));
+            place_read_value(state, *coefficients, InputValue::json_value(list));
+            placed = true;
         }
-    } else if (const InputDecl* a1 = number_input(c, "a1"), *a2 = number_input(c, "a2"), *a12 = number_input(c, "a12");
+    } else if (const InputDecl* coefficients = vector_input_with_role(c, role::kLinearCoefficients)) {
+        // Linear: one term per numbered input, no constant, no product.
+        std::vector<double> by_number(formula->terms.size(), 0.0);
+        std::vector<bool> seen(formula->terms.size(), false);
+        char letter = 0;
+        bool linear = true;
+        for (const auto& term : formula->terms) {
+            if (term.factors.size() != 1 || term.factors[0].second != 1) {
+                linear = false;
+                break;
+            }
+            const auto n = variable_number(term.factors[0].first, letter);
+            if (!n || static_cast<std::size_t>(*n) > seen.size() || seen[*n - 1]) {
+                linear = false;
+                break;
+            }
+            seen[*n - 1] = true;
+            by_number[*n - 1] = term.coefficient;
+        }
+        if (linear) {
+            JsonValue list = JsonValue::array();
+            for (const double v : by_number) list.push(json_number_from_double(v));
+            place_read_value(state, *coefficients, InputValue::json_value(list));
+            placed = true;
+        }
+    } else if (const InputDecl *a1 = number_input_with_role(c, role::kFirstCoefficient),
+                                *a2 = number_input_with_role(c, role::kSecondCoefficient),
+                                *a12 = number_input_with_role(c, role::kInteractionCoefficient);
                a1 && a2 && a12 && formula->terms.size() == 3) {
         std::array<std::optional<double>, 3> a;  // x1, x2, x1*x2
         char letter = 0;
@@ -390,13 +390,17 @@ void place_model_formula(PlacementState& state) {
 void place_labelled_moments(PlacementState& state) {
     const auto& tokens = state.tokens;
     const Capability& c = state.capability;
-    // Numbered inputs are labelled x1 and x2; inputs named for X and Y by those letters.
-    const bool numbered = number_input(c, "mean1") != nullptr;
-    const char* suffix[2] = {numbered ? "1" : "_x", numbered ? "2" : "_y"};
+    // The first and second are labelled x1 and x2; those of x and y by those letters.
+    const bool numbered = number_input_with_role(c, role::kFirstMean) != nullptr;
+    const std::array<std::array<std::string_view, 2>, 2> roles =
+        numbered ? std::array<std::array<std::string_view, 2>, 2>{{{role::kFirstMean, role::kFirstSd},
+                                                                   {role::kSecondMean, role::kSecondSd}}}
+                 : std::array<std::array<std::string_view, 2>, 2>{{{role::kMeanOfX, role::kSdOfX},
+                                                                   {role::kMeanOfY, role::kSdOfY}}};
     const InputDecl* into[2][2];
     for (int n = 0; n < 2; ++n) {
-        into[n][0] = number_input(c, std::string("mean") + suffix[n]);
-        into[n][1] = number_input(c, std::string("sd") + suffix[n]);
+        into[n][0] = number_input_with_role(c, roles[n][0]);
+        into[n][1] = number_input_with_role(c, roles[n][1]);
         if (!into[n][0] || !into[n][1]) return;
     }
     const auto label = [&](std::size_t k) -> int {
@@ -429,8 +433,8 @@ void place_labelled_moments(PlacementState& state) {
 // chance, for a capability that takes the outcomes and their probabilities as two lists.
 void place_outcome_chances(PlacementState& state) {
     const auto& tokens = state.tokens;
-    const InputDecl* outcomes = vector_input(state.capability, "outcomes");
-    const InputDecl* probabilities = vector_input(state.capability, "probabilities");
+    const InputDecl* outcomes = vector_input_with_role(state.capability, role::kOutcomes);
+    const InputDecl* probabilities = vector_input_with_role(state.capability, role::kOutcomeProbabilities);
     if (!outcomes || !probabilities) return;
     JsonValue values = JsonValue::array(), chances = JsonValue::array();
     std::vector<std::size_t> used;
@@ -567,10 +571,8 @@ std::string state_label(const std::vector<Token>& tokens, std::size_t& k, std::v
 
 void place_payoff_sentences(PlacementState& state) {
     const auto& tokens = state.tokens;
-    const InputDecl* payoffs = nullptr;
-    for (const auto& input : state.capability.inputs)
-        if (input.symbol == "payoffs" && input.type == "matrix") payoffs = &input;
-    if (!payoffs) return;
+    const InputDecl* payoffs = input_with_role(state.capability, role::kPayoffs);
+    if (!payoffs || payoffs->type != "matrix") return;
     std::vector<PayoffRow> rows;
     std::vector<std::size_t> used;
     for (std::size_t i = 0; i < tokens.size(); ++i) {
@@ -667,7 +669,7 @@ void place_payoff_sentences(PlacementState& state) {
 
     // "goes up with probability 0.6 and down with probability 0.4", "a boom has probability 0.6 and
     // a bust 0.4": each state's probability by its label, in the states' order.
-    const InputDecl* probabilities = vector_input(state.capability, "probabilities");
+    const InputDecl* probabilities = vector_input_with_role(state.capability, role::kStateProbabilities);
     if (!probabilities || labels[0].find(' ') != std::string::npos) return;
     bool said = false;  // a probability word anywhere outside the rows
     for (const auto& t : tokens) said = said || t.text == "probability" || t.text == "chance";
@@ -699,9 +701,9 @@ void place_payoff_sentences(PlacementState& state) {
 // probabilities of another event given it and given its complement, written in notation.
 void place_event_probabilities(PlacementState& state) {
     const auto& tokens = state.tokens;
-    const InputDecl* p_a = number_input(state.capability, "p_a");
-    const InputDecl* given_a = number_input(state.capability, "p_b_given_a");
-    const InputDecl* given_not_a = number_input(state.capability, "p_b_given_not_a");
+    const InputDecl* p_a = number_input_with_role(state.capability, role::kPA);
+    const InputDecl* given_a = number_input_with_role(state.capability, role::kPBGivenA);
+    const InputDecl* given_not_a = number_input_with_role(state.capability, role::kPBGivenNotA);
     if (!p_a || !given_a || !given_not_a) return;
     struct Written {
         std::string event, given;  // given is empty for P(A)
@@ -778,10 +780,12 @@ void place_event_probabilities(PlacementState& state) {
         }
         if (k >= tokens.size() || tokens[k].raw != ")") continue;
         if (k + 1 < tokens.size() && tokens[k + 1].raw == "=") continue;  // a stated value
-        std::optional<std::string> symbol;
-        if (given == plain->event && event == prior->event) symbol = negated ? "p_not_a_given_b" : "p_a_given_b";
-        if (given.empty() && !negated && event == plain->event) symbol = "p_b";
-        if (!symbol) return;
+        std::string_view asked_role;
+        if (given == plain->event && event == prior->event) asked_role = negated ? role::kPNotAGivenB : role::kPAGivenB;
+        if (given.empty() && !negated && event == plain->event) asked_role = role::kPB;
+        const OutputDecl* output = output_with_role(state.capability, asked_role);
+        if (!output) return;
+        const std::optional<std::string> symbol = output->symbol;
         if (asked) return;  // two asked: which is meant is not read
         asked = symbol;
         for (std::size_t j = i; j <= k; ++j) state.used_tokens[j] = true;
@@ -797,10 +801,10 @@ void place_event_probabilities(PlacementState& state) {
 // must not, so a story told the other way round stays unread.
 void place_story_probabilities(PlacementState& state) {
     const auto& tokens = state.tokens;
-    const InputDecl* p_a = number_input(state.capability, "p_a");
-    const InputDecl* given_a = number_input(state.capability, "p_b_given_a");
-    const InputDecl* given_not_a = number_input(state.capability, "p_b_given_not_a");
-    if (!p_a || !given_a || !given_not_a || state.placed_values.contains("p_a")) return;
+    const InputDecl* p_a = number_input_with_role(state.capability, role::kPA);
+    const InputDecl* given_a = number_input_with_role(state.capability, role::kPBGivenA);
+    const InputDecl* given_not_a = number_input_with_role(state.capability, role::kPBGivenNotA);
+    if (!p_a || !given_a || !given_not_a || state.placed_values.contains(p_a->symbol)) return;
     const auto [v, e] = find_question_verb(tokens);
     if (v >= tokens.size() || tokens[v].kind != TokenKind::Word || !is_question_verb(tokens[v].text)) return;
     // The asked event: the asked clause's words after "probability" or "chance".
@@ -873,7 +877,7 @@ void place_story_probabilities(PlacementState& state) {
     place_read_value(state, *given_not_a, InputValue::real(pair[1]->value));
     for (const auto& c : chances) state.used_tokens[c.number] = true;
     // The asked clause names the event of the lone chance, given what the pair is about.
-    state.notation_target = "p_a_given_b";
+    if (const OutputDecl* asked = output_with_role(state.capability, role::kPAGivenB)) state.notation_target = asked->symbol;
 }
 
 // "P(theta1) = 0.35 and P(theta2) = 0.65", "P(oil) = 0.3, P(dry) = 0.7": the states' chances, each
@@ -881,9 +885,10 @@ void place_story_probabilities(PlacementState& state) {
 // capability's one list of state probabilities (or of priors when it has no such list).
 void place_labelled_chances(PlacementState& state) {
     const auto& tokens = state.tokens;
-    if (number_input(state.capability, "p_a")) return;  // an event's chances, read as such
-    const InputDecl* into = vector_input(state.capability, "probabilities");
-    if (!into) into = vector_input(state.capability, "priors");
+    if (input_with_role(state.capability, role::kPA)) return;  // an event's chances, read as such
+    const InputDecl* into = vector_input_with_role(state.capability, role::kStateProbabilities);
+    if (!into) into = vector_input_with_role(state.capability, role::kOutcomeProbabilities);
+    if (!into) into = vector_input_with_role(state.capability, role::kPriorProbabilities);
     if (!into || state.placed_values.contains(into->symbol)) return;
     std::vector<std::string> labels;
     std::vector<std::size_t> at;

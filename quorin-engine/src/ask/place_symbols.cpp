@@ -13,6 +13,7 @@
 #include "ask/lists.hpp"
 #include "ask/notation.hpp"
 #include "ask/output.hpp"
+#include "ask/roles.hpp"
 #include "core/engine.hpp"
 
 namespace quorin {
@@ -22,6 +23,17 @@ namespace {
 const InputDecl* input_by_lower_symbol(const Capability& capability, std::string_view lower) {
     for (const auto& input : capability.inputs)
         if (to_lower(input.symbol) == lower) return &input;
+    return nullptr;
+}
+
+// The standard uncertainty of the measured value written with this symbol ("u(a)", "u_a"): the
+// input of that role declared right after it.
+const InputDecl* uncertainty_of(const Capability& capability, std::string_view written) {
+    const auto& inputs = capability.inputs;
+    for (std::size_t k = 0; k + 1 < inputs.size(); ++k)
+        if (inputs[k].role == role::kMeasured && to_lower(inputs[k].symbol) == written &&
+            inputs[k + 1].role == role::kUncertainty && inputs[k + 1].type == "number")
+            return &inputs[k + 1];
     return nullptr;
 }
 
@@ -102,11 +114,11 @@ void place_symbol_values(PlacementState& state) {
     if (tokens.size() < 3) return;
     for (std::size_t i = 0; i + 2 < tokens.size(); ++i) {
         if (tokens[i].kind != TokenKind::Word) continue;
-        // "u(a) = 0.3", "u_a = 0.3": the uncertainty of a, the input ua.
+        // "u(a) = 0.3", "u_a = 0.3": the standard uncertainty of a.
         if (tokens[i].text == "u" && i + 5 < tokens.size() && tokens[i + 1].raw == "(" && !tokens[i + 1].spaced &&
             tokens[i + 2].kind == TokenKind::Word && tokens[i + 3].raw == ")" && tokens[i + 4].raw == "=" &&
             tokens[i + 5].kind == TokenKind::Number && !state.used_tokens[i + 5]) {
-            if (const InputDecl* input = number_input(state.capability, "u" + tokens[i + 2].text);
+            if (const InputDecl* input = uncertainty_of(state.capability, tokens[i + 2].text);
                 input && !state.placed_values.contains(input->symbol)) {
                 if (auto value = symbol_value(state, *input, i + 5)) {
                     state.placed_values.insert_or_assign(input->symbol, std::move(*value));
@@ -115,10 +127,9 @@ void place_symbol_values(PlacementState& state) {
             }
             continue;
         }
-        std::string underscored;  // "u_a"
-        if (tokens[i].text.size() == 3 && tokens[i].text[0] == 'u' && tokens[i].text[1] == '_' &&
-            number_input(state.capability, "u" + tokens[i].text.substr(2)))
-            underscored = "u" + tokens[i].text.substr(2);
+        const InputDecl* underscored = nullptr;  // "u_a"
+        if (tokens[i].text.size() == 3 && tokens[i].text[0] == 'u' && tokens[i].text[1] == '_')
+            underscored = uncertainty_of(state.capability, tokens[i].text.substr(2));
         const std::string& sep = tokens[i + 1].raw;
         if (sep != "=" && sep != ":") continue;
         const std::size_t v = i + 2;
@@ -126,8 +137,7 @@ void place_symbol_values(PlacementState& state) {
         if (sep == ":" && i > 0 && tokens[i - 1].kind == TokenKind::Word && v + 2 < tokens.size() &&
             tokens[v + 1].raw == "," && tokens[v + 2].kind == TokenKind::Number)
             continue;
-        const InputDecl* input =
-            input_by_lower_symbol(state.capability, underscored.empty() ? tokens[i].text : underscored);
+        const InputDecl* input = underscored ? underscored : input_by_lower_symbol(state.capability, tokens[i].text);
         if (!input) {
             // Another capability's input: the value is this reading's loss, not a free number.
             const TokenKind k = tokens[v].kind;
@@ -160,18 +170,6 @@ const InputDecl* number_input(const Capability& capability, std::string_view sym
     return nullptr;
 }
 
-const InputDecl* number_or_integer_input(const Capability& capability, std::string_view symbol) {
-    for (const auto& input : capability.inputs)
-        if (input.symbol == symbol) return is_scalar_type(input.type) ? &input : nullptr;
-    return nullptr;
-}
-
-const InputDecl* vector_input(const Capability& capability, std::string_view symbol) {
-    for (const auto& input : capability.inputs)
-        if (input.symbol == symbol) return input.type == "vector" ? &input : nullptr;
-    return nullptr;
-}
-
 void place_read_value(PlacementState& state, const InputDecl& input, InputValue value) {
     auto [it, fresh] = state.placed_values.try_emplace(input.symbol, value);
     // "points on [0, 2] ... the integral over [0, 2]" says one range twice.
@@ -189,17 +187,13 @@ bool bar_elsewhere(const std::vector<Token>& tokens, std::size_t first, std::siz
 }
 
 
-// A count and its whole ("7 out of 25") for the two scalar inputs that take them, when the
+// A count and its whole ("7 out of 25") for the two scalar inputs of those roles, when the
 // capability has both: whole numbers as written, the count no more than the whole; otherwise the
 // numbers stay free and block the answer.
-bool place_count_of(PlacementState& state, std::string_view count_symbol, std::string_view whole_symbol,
+bool place_count_of(PlacementState& state, std::string_view count_role, std::string_view whole_role,
                     std::size_t count_at, std::size_t whole_at) {
-    const InputDecl* count_input = nullptr;
-    const InputDecl* whole_input = nullptr;
-    for (const auto& input : state.capability.inputs) {
-        if (input.symbol == count_symbol && is_scalar_type(input.type)) count_input = &input;
-        if (input.symbol == whole_symbol && is_scalar_type(input.type)) whole_input = &input;
-    }
+    const InputDecl* count_input = scalar_input_with_role(state.capability, count_role);
+    const InputDecl* whole_input = scalar_input_with_role(state.capability, whole_role);
     if (!count_input || !whole_input) return false;
     const auto k = exact_whole_number(state.tokens[count_at].raw);
     const auto n = exact_whole_number(state.tokens[whole_at].raw);
@@ -213,19 +207,14 @@ bool place_count_of(PlacementState& state, std::string_view count_symbol, std::s
 }
 
 bool has_scalar_inputs(const Capability& capability, std::string_view a, std::string_view b) {
-    bool has_a = false, has_b = false;
-    for (const auto& input : capability.inputs) {
-        has_a = has_a || (input.symbol == a && is_scalar_type(input.type));
-        has_b = has_b || (input.symbol == b && is_scalar_type(input.type));
-    }
-    return has_a && has_b;
+    return scalar_input_with_role(capability, a) && scalar_input_with_role(capability, b);
 }
 
 // "7 out of 25", "7 heads out of 25", "3 of 150", "27 conversions from 150": successes out of trials,
 // when the capability counts both.
 void place_out_of(PlacementState& state) {
     const auto& tokens = state.tokens;
-    if (!has_scalar_inputs(state.capability, "successes", "trials")) return;
+    if (!has_scalar_inputs(state.capability, role::kSuccesses, role::kTrials)) return;
     for (std::size_t i = 0; i + 2 < tokens.size(); ++i) {
         if (tokens[i].kind != TokenKind::Number || state.used_tokens[i]) continue;
         std::size_t j = i + 1;
@@ -244,10 +233,8 @@ void place_out_of(PlacementState& state) {
         // says its trials are.
         const auto trials_after = [&](std::size_t at) {
             if (at >= tokens.size() || tokens[at].kind != TokenKind::Word) return false;
-            const auto trials = std::find_if(state.capability.inputs.begin(), state.capability.inputs.end(),
-                                             [](const InputDecl& d) { return d.symbol == "trials"; });
-            return trials != state.capability.inputs.end() &&
-                   input_word_set(state.capability, *trials).contains(fold_word(tokens[at].text));
+            const InputDecl* trials = input_with_role(state.capability, role::kTrials);
+            return trials && input_word_set(state.capability, *trials).contains(fold_word(tokens[at].text));
         };
         const bool from = (tokens[j].text == "from" || tokens[j].text == "among" ||
                            (tokens[j].text == "in" && trials_after(j + 2))) &&
@@ -269,7 +256,7 @@ void place_out_of(PlacementState& state) {
         if (!from && tokens[j - 1].text != "out" && j != i + 1) continue;
         // "the 5th of 10" or "3 of 4.5%" is no count out of trials.
         if (t + 1 < tokens.size() && tokens[t + 1].raw == "%") continue;
-        if (!place_count_of(state, "successes", "trials", i, t)) continue;
+        if (!place_count_of(state, role::kSuccesses, role::kTrials, i, t)) continue;
         for (std::size_t m = i; m <= t; ++m) state.used_tokens[m] = true;
     }
 }
@@ -278,7 +265,7 @@ void place_out_of(PlacementState& state) {
 // after the comma that ends its phrase.
 void place_out_of_first(PlacementState& state) {
     const auto& tokens = state.tokens;
-    if (!has_scalar_inputs(state.capability, "successes", "trials")) return;
+    if (!has_scalar_inputs(state.capability, role::kSuccesses, role::kTrials)) return;
     for (std::size_t i = 0; i + 4 < tokens.size(); ++i) {
         if (tokens[i].text != "out" || tokens[i + 1].text != "of" || tokens[i + 2].kind != TokenKind::Number ||
             state.used_tokens[i + 2])
@@ -288,7 +275,7 @@ void place_out_of_first(PlacementState& state) {
         if (k + 2 >= tokens.size() || tokens[k].raw != "," || tokens[k + 1].kind != TokenKind::Number ||
             state.used_tokens[k + 1] || tokens[k + 2].kind != TokenKind::Word)
             continue;
-        if (!place_count_of(state, "successes", "trials", k + 1, i + 2)) continue;
+        if (!place_count_of(state, role::kSuccesses, role::kTrials, k + 1, i + 2)) continue;
         state.used_tokens[i + 2] = state.used_tokens[k + 1] = true;
     }
 }
@@ -298,7 +285,7 @@ void place_out_of_first(PlacementState& state) {
 // counts.
 void place_of_them(PlacementState& state) {
     const auto& tokens = state.tokens;
-    if (!has_scalar_inputs(state.capability, "successes", "trials")) return;
+    if (!has_scalar_inputs(state.capability, role::kSuccesses, role::kTrials)) return;
     for (std::size_t i = 1; i + 2 < tokens.size(); ++i) {
         if (tokens[i].kind != TokenKind::Number || state.used_tokens[i] || tokens[i + 1].text != "of" ||
             !in_list(tokens[i + 2].text, {"them", "those", "these", "whom", "which"}))
@@ -310,7 +297,7 @@ void place_of_them(PlacementState& state) {
         if (p == 0 || tokens[p - 1].kind != TokenKind::Number || state.used_tokens[p - 1] ||
             tokens[p].kind != TokenKind::Word)
             continue;
-        if (!place_count_of(state, "successes", "trials", i, p - 1)) continue;
+        if (!place_count_of(state, role::kSuccesses, role::kTrials, i, p - 1)) continue;
         state.used_tokens[i] = state.used_tokens[p - 1] = true;
     }
 }
@@ -319,7 +306,7 @@ void place_of_them(PlacementState& state) {
 // ones": the whole said as what was looked at, the count as what was found in it.
 void place_found_in(PlacementState& state) {
     const auto& tokens = state.tokens;
-    if (!has_scalar_inputs(state.capability, "successes", "trials")) return;
+    if (!has_scalar_inputs(state.capability, role::kSuccesses, role::kTrials)) return;
     for (std::size_t i = 1; i + 3 < tokens.size(); ++i) {
         if (tokens[i].kind != TokenKind::Number || state.used_tokens[i]) continue;
         const std::string& before = tokens[i - 1].text;
@@ -341,7 +328,7 @@ void place_found_in(PlacementState& state) {
         if (k + 1 >= tokens.size() || tokens[k].kind != TokenKind::Number || state.used_tokens[k] ||
             tokens[k + 1].kind != TokenKind::Word)
             continue;
-        if (!place_count_of(state, "successes", "trials", k, i)) continue;
+        if (!place_count_of(state, role::kSuccesses, role::kTrials, k, i)) continue;
         state.used_tokens[i] = state.used_tokens[k] = true;
     }
 }
@@ -349,7 +336,7 @@ void place_found_in(PlacementState& state) {
 // "exactly 8 of her next 10 free throws", "3 out of the next 5": future successes out of future
 // trials, when the capability predicts both.
 void place_out_of_next(PlacementState& state) {
-    if (!has_scalar_inputs(state.capability, "future_successes", "future_trials")) return;
+    if (!has_scalar_inputs(state.capability, role::kFutureSuccesses, role::kFutureTrials)) return;
     const auto& tokens = state.tokens;
     for (std::size_t i = 0; i + 3 < tokens.size(); ++i) {
         if (tokens[i].kind != TokenKind::Number || state.used_tokens[i]) continue;
@@ -363,7 +350,7 @@ void place_out_of_next(PlacementState& state) {
         if (j + 1 >= tokens.size() || tokens[j].text != "next" || tokens[j + 1].kind != TokenKind::Number ||
             state.used_tokens[j + 1])
             continue;
-        if (!place_count_of(state, "future_successes", "future_trials", i, j + 1)) continue;
+        if (!place_count_of(state, role::kFutureSuccesses, role::kFutureTrials, i, j + 1)) continue;
         state.used_tokens[i] = state.used_tokens[j + 1] = true;
     }
 }
@@ -371,7 +358,7 @@ void place_out_of_next(PlacementState& state) {
 // "If she takes 5 more shots, what is the chance she makes at most 3 of them?": the count points
 // back at the trials still to come.
 void place_more_of_them(PlacementState& state) {
-    if (!has_scalar_inputs(state.capability, "future_successes", "future_trials")) return;
+    if (!has_scalar_inputs(state.capability, role::kFutureSuccesses, role::kFutureTrials)) return;
     const auto& tokens = state.tokens;
     for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
         if (tokens[i].kind != TokenKind::Number || state.used_tokens[i]) continue;
@@ -382,7 +369,7 @@ void place_more_of_them(PlacementState& state) {
             if (tokens[k].kind != TokenKind::Number || state.used_tokens[k] || tokens[k + 1].text != "of" ||
                 !in_list(tokens[k + 2].text, {"them", "those", "these"}))
                 continue;
-            if (place_count_of(state, "future_successes", "future_trials", k, i))
+            if (place_count_of(state, role::kFutureSuccesses, role::kFutureTrials, k, i))
                 state.used_tokens[i] = state.used_tokens[k] = true;
             break;
         }
@@ -402,9 +389,9 @@ std::size_t plus_minus_at(const std::vector<Token>& tokens, std::size_t i) {
     return u;
 }
 
-// "2.0 ± 0.1": a value with its standard uncertainty. Several of them are the capability's
-// values and uncertainties lists; otherwise each goes to an input and its "u" partner (a and ua,
-// b and ub) in the order both are declared, when there are exactly as many as partners.
+// "2.0 ± 0.1": a value with its standard uncertainty. Several of them are the capability's lists of
+// measured values and uncertainties; otherwise each goes to a measured value and the uncertainty
+// declared right after it, in the order both are declared, when there are exactly as many as pairs.
 void place_plus_minus(PlacementState& state) {
     const auto& tokens = state.tokens;
     std::vector<std::pair<std::size_t, std::size_t>> pairs;
@@ -417,16 +404,18 @@ void place_plus_minus(PlacementState& state) {
     const InputDecl* values = nullptr;
     const InputDecl* uncertainties = nullptr;
     std::vector<std::pair<const InputDecl*, const InputDecl*>> partners;
-    for (const auto& input : state.capability.inputs) {
+    const auto& inputs = state.capability.inputs;
+    for (std::size_t k = 0; k < inputs.size(); ++k) {
+        const InputDecl& input = inputs[k];
         // A quantity with a unit is read only with its unit, as "mass = 3 kg" is.
         if (dimensioned_kind(state.engine, input.kind)) continue;
-        if (input.symbol == "values" && !is_scalar_type(input.type)) values = &input;
-        if (input.symbol == "uncertainties" && !is_scalar_type(input.type)) uncertainties = &input;
-        if (input.type != "number") continue;
-        for (const auto& partner : state.capability.inputs)
-            if (partner.type == "number" && partner.symbol == "u" + input.symbol &&
-                !dimensioned_kind(state.engine, partner.kind))
-                partners.emplace_back(&input, &partner);
+        if (input.role == role::kMeasured && !is_scalar_type(input.type)) values = &input;
+        if (input.role == role::kUncertainty && !is_scalar_type(input.type)) uncertainties = &input;
+        if (input.type != "number" || input.role != role::kMeasured || k + 1 == inputs.size()) continue;
+        const InputDecl& partner = inputs[k + 1];
+        if (partner.type == "number" && partner.role == role::kUncertainty &&
+            !dimensioned_kind(state.engine, partner.kind))
+            partners.emplace_back(&input, &partner);
     }
     auto mark = [&](const std::pair<std::size_t, std::size_t>& p) {
         for (std::size_t k = p.first; k <= p.second; ++k) state.used_tokens[k] = true;
@@ -444,8 +433,8 @@ void place_plus_minus(PlacementState& state) {
         return;
     }
     // "a rate of about 0.3 give or take 0.1" for a capability that takes a mean and an sd.
-    const InputDecl* mean = number_input(state.capability, "mean");
-    const InputDecl* sd = number_input(state.capability, "sd");
+    const InputDecl* mean = number_input_with_role(state.capability, role::kMean);
+    const InputDecl* sd = number_input_with_role(state.capability, role::kSd);
     if (partners.empty() && pairs.size() == 1 && mean && sd) {
         place_read_value(state, *mean, InputValue::real(tokens[pairs[0].first].value));
         place_read_value(state, *sd, InputValue::real(tokens[pairs[0].second].value));
@@ -462,12 +451,8 @@ void place_plus_minus(PlacementState& state) {
 
 // "a sample of 16", "25 observations": the sample size, for a capability that counts one.
 void place_sample_size(PlacementState& state) {
-    const InputDecl* n = nullptr;
-    for (const auto& input : state.capability.inputs)
-        if (input.symbol == "n" && input.type == "integer" &&
-            word_set_from_words(reading_words(input)).contains(fold_word("sample")))
-            n = &input;
-    if (!n) return;
+    const InputDecl* n = input_with_role(state.capability, role::kSampleSize);
+    if (!n || n->type != "integer") return;
     const auto& tokens = state.tokens;
     for (std::size_t i = 0; i < tokens.size(); ++i) {
         if (tokens[i].kind != TokenKind::Number || state.used_tokens[i]) continue;
@@ -487,7 +472,7 @@ void place_sample_size(PlacementState& state) {
 
 // "within ±0.5 mV": a half-width written alone after its sign, for a capability that takes one.
 void place_half_width(PlacementState& state) {
-    const InputDecl* half_width = number_input(state.capability, "half_width");
+    const InputDecl* half_width = number_input_with_role(state.capability, role::kHalfWidth);
     if (!half_width || dimensioned_kind(state.engine, half_width->kind)) return;
     const auto& tokens = state.tokens;
     for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
@@ -502,10 +487,8 @@ void place_half_width(PlacementState& state) {
 // "positive on 2 independent tests", "came up positive on 3 separate tests": the number of positive
 // results, for a capability that counts them.
 void place_positive_on(PlacementState& state) {
-    const auto found = std::find_if(state.capability.inputs.begin(), state.capability.inputs.end(),
-                                    [](const InputDecl& d) { return d.symbol == "positives" && is_scalar_type(d.type); });
-    if (found == state.capability.inputs.end()) return;
-    const InputDecl* positives = &*found;
+    const InputDecl* positives = scalar_input_with_role(state.capability, role::kPositives);
+    if (!positives) return;
     const auto& tokens = state.tokens;
     for (std::size_t i = 0; i + 3 < tokens.size(); ++i) {
         if (tokens[i].text != "positive" || tokens[i + 1].text != "on" || tokens[i + 2].kind != TokenKind::Number ||
@@ -526,10 +509,10 @@ void place_positive_on(PlacementState& state) {
 // "results positive, negative, positive": the results one by one, counted, for a capability that
 // takes the numbers of positive and negative results. One such run only.
 void place_result_sequence(PlacementState& state) {
-    const InputDecl* positives = number_or_integer_input(state.capability, "positives");
-    const InputDecl* negatives = number_or_integer_input(state.capability, "negatives");
-    if (!positives || !negatives || state.placed_values.contains("positives") ||
-        state.placed_values.contains("negatives"))
+    const InputDecl* positives = scalar_input_with_role(state.capability, role::kPositives);
+    const InputDecl* negatives = scalar_input_with_role(state.capability, role::kNegatives);
+    if (!positives || !negatives || state.placed_values.contains(positives->symbol) ||
+        state.placed_values.contains(negatives->symbol))
         return;
     const auto& tokens = state.tokens;
     std::optional<std::pair<std::int64_t, std::int64_t>> found;
@@ -573,7 +556,7 @@ void place_result_sequence(PlacementState& state) {
 // "odds of 4 to 1", "odds of 3:1": the odds in favour, 4/1. Odds "against" turn the other way
 // round, so a ratio followed by "against" is left unread.
 void place_odds_ratio(PlacementState& state) {
-    const InputDecl* odds = number_input(state.capability, "odds");
+    const InputDecl* odds = number_input_with_role(state.capability, role::kOdds);
     if (!odds) return;
     const auto& tokens = state.tokens;
     for (std::size_t i = 1; i + 2 < tokens.size(); ++i) {
@@ -596,7 +579,7 @@ void place_odds_ratio(PlacementState& state) {
 
 // "x squared", "x cubed", "x^3": the exponent of a power.
 void place_power_word(PlacementState& state) {
-    const InputDecl* exponent = number_input(state.capability, "exponent");
+    const InputDecl* exponent = number_input_with_role(state.capability, role::kExponent);
     if (!exponent) return;
     const auto& tokens = state.tokens;
     for (std::size_t i = 0; i < tokens.size(); ++i) {
@@ -613,8 +596,8 @@ void place_power_word(PlacementState& state) {
 // "from 0 to 2", "between 0 and 2": the ends of a range, for a capability that takes a lower and
 // an upper end.
 void place_range(PlacementState& state) {
-    const InputDecl* lower = number_input(state.capability, "lower");
-    const InputDecl* upper = number_input(state.capability, "upper");
+    const InputDecl* lower = number_input_with_role(state.capability, role::kLowerEnd);
+    const InputDecl* upper = number_input_with_role(state.capability, role::kUpperEnd);
     if (!lower || !upper) return;
     const auto& tokens = state.tokens;
     for (std::size_t i = 0; i + 3 < tokens.size(); ++i) {
@@ -645,8 +628,18 @@ void place_range(PlacementState& state) {
     }
 }
 
-// "H0: p = 0.5", "H1: mu = 2": the value of a hypothesis, for the input named by the symbol and
-// the hypothesis' number (p0, p1, mu0).
+// The number input of the role (a null or an alternative value) whose symbol is the written
+// parameter's followed by the hypothesis' number: "p" of "H0: p = 0.5" is p0's.
+const InputDecl* hypothesis_input(const Capability& capability, std::string_view role, std::string_view parameter,
+                                  char number) {
+    const InputDecl* input = number_input_with_role(capability, role);
+    if (!input) return nullptr;
+    const std::string symbol = to_lower(input->symbol);
+    return symbol.size() == parameter.size() + 1 && symbol.starts_with(parameter) && symbol.back() == number ? input
+                                                                                                          : nullptr;
+}
+
+// "H0: p = 0.5", "H1: mu = 2": the value of a hypothesis, for its null or alternative value.
 void place_hypothesis_values(PlacementState& state) {
     const auto& tokens = state.tokens;
     // "the point null p = 0.5", "null μ = 100": the null's value.
@@ -654,7 +647,8 @@ void place_hypothesis_values(PlacementState& state) {
         if (tokens[i].text != "null" || tokens[i + 1].kind != TokenKind::Word || tokens[i + 2].raw != "=" ||
             tokens[i + 3].kind != TokenKind::Number || state.used_tokens[i + 3])
             continue;
-        const InputDecl* input = number_input(state.capability, fold_word(to_lower(tokens[i + 1].text)) + "0");
+        const InputDecl* input =
+            hypothesis_input(state.capability, role::kNullValue, fold_word(to_lower(tokens[i + 1].text)), '0');
         if (!input) continue;
         place_read_value(state, *input, InputValue::real(tokens[i + 3].value));
         state.used_tokens[i + 3] = true;
@@ -667,7 +661,9 @@ void place_hypothesis_values(PlacementState& state) {
         if (s + 2 >= tokens.size() || tokens[s].kind != TokenKind::Word || tokens[s + 1].raw != "=" ||
             tokens[s + 2].kind != TokenKind::Number || state.used_tokens[s + 2])
             continue;
-        const InputDecl* input = number_input(state.capability, fold_word(to_lower(tokens[s].text)) + h.substr(1));
+        const InputDecl* input =
+            hypothesis_input(state.capability, h == "h0" ? role::kNullValue : role::kAlternativeValue,
+                             fold_word(to_lower(tokens[s].text)), h[1]);
         if (!input) continue;
         place_read_value(state, *input, InputValue::real(tokens[s + 2].value));
         state.used_tokens[s + 2] = true;
@@ -684,9 +680,8 @@ void place_hypothesis_values(PlacementState& state) {
         std::size_t k = around ? i : i + 1;
         if (k < tokens.size() && (tokens[k].text == "at" || tokens[k].text == "on" || tokens[k].text == "around")) ++k;
         if (k >= tokens.size() || tokens[k].kind != TokenKind::Number || state.used_tokens[k]) continue;
-        for (const auto& input : state.capability.inputs) {
-            if (!input.symbol.ends_with('0')) continue;
-            const auto it = state.placed_values.find(input.symbol);
+        if (const InputDecl* null = input_with_role(state.capability, role::kNullValue)) {
+            const auto it = state.placed_values.find(null->symbol);
             if (it != state.placed_values.end() && it->second == InputValue::real(tokens[k].value))
                 state.used_tokens[k] = true;
         }
@@ -742,13 +737,13 @@ void place_unit_normal(PlacementState& state) {
         if (state.used_tokens[last]) continue;
         // "under H1 mu ~ N(10, 1)", "a N(0, 1) prior": the prior's mean and sd, where the capability
         // takes a prior sd, with its prior mean or the null value that is also the prior's mean.
-        if (const InputDecl* prior_sd = number_input(state.capability, "prior_sd"); prior_sd) {
+        if (const InputDecl* prior_sd = number_input_with_role(state.capability, role::kPriorSd); prior_sd) {
             bool prior = last + 1 < tokens.size() && tokens[last + 1].text == "prior";
             for (std::size_t k = i, n = 0; k > 0 && n < 6 && !is_clause_end_symbol(tokens[k - 1]); --k, ++n)
                 prior = prior || tokens[k - 1].text == "prior" || tokens[k - 1].text == "h1" ||
                         tokens[k - 1].text == "alternative";
-            const InputDecl* prior_mean = number_input(state.capability, "prior_mean");
-            if (!prior_mean) prior_mean = number_input(state.capability, "mu0");
+            const InputDecl* prior_mean = number_input_with_role(state.capability, role::kPriorMean);
+            if (!prior_mean) prior_mean = number_input_with_role(state.capability, role::kNullValue);
             if (prior && prior_mean && tokens[i].raw == "N") {
                 place_read_value(state, *prior_mean, InputValue::real(mean));
                 place_read_value(state, *prior_sd, InputValue::real(sd));
@@ -756,9 +751,12 @@ void place_unit_normal(PlacementState& state) {
                 continue;
             }
         }
-        const InputDecl* plain[2] = {number_input(state.capability, "mean"), number_input(state.capability, "sd")};
-        const InputDecl* first[2] = {number_input(state.capability, "mean1"), number_input(state.capability, "sd1")};
-        const InputDecl* second[2] = {number_input(state.capability, "mean2"), number_input(state.capability, "sd2")};
+        const Capability& c = state.capability;
+        const InputDecl* plain[2] = {number_input_with_role(c, role::kMean), number_input_with_role(c, role::kSd)};
+        const InputDecl* first[2] = {number_input_with_role(c, role::kFirstMean),
+                                     number_input_with_role(c, role::kFirstSd)};
+        const InputDecl* second[2] = {number_input_with_role(c, role::kSecondMean),
+                                      number_input_with_role(c, role::kSecondSd)};
         const InputDecl** into = nullptr;
         if (plain[0] && plain[1]) {
             into = plain;
@@ -797,7 +795,7 @@ void place_unit_normal(PlacementState& state) {
 }
 
 // "the Bayes factor for p = 0.6 against p = 0.5": two values of one symbol set against each other,
-// the first for the alternative (p1) and the second for the null (p0), when the capability takes
+// the first for the alternative value and the second for the null value, when the capability takes
 // both and not the symbol itself.
 void place_hypotheses_against(PlacementState& state) {
     const auto& tokens = state.tokens;
@@ -813,8 +811,8 @@ void place_hypotheses_against(PlacementState& state) {
         at.push_back(i + 2);
     }
     if (at.size() != 2 || number_input(state.capability, symbol) != nullptr) return;
-    const InputDecl* alternative = number_input(state.capability, symbol + "1");
-    const InputDecl* null = number_input(state.capability, symbol + "0");
+    const InputDecl* alternative = hypothesis_input(state.capability, role::kAlternativeValue, symbol, '1');
+    const InputDecl* null = hypothesis_input(state.capability, role::kNullValue, symbol, '0');
     if (!alternative || !null) return;
     bool against = false;
     for (std::size_t k = at[0] + 1; k + 2 < at[1]; ++k) {
@@ -828,23 +826,25 @@ void place_hypotheses_against(PlacementState& state) {
     state.used_tokens[at[0]] = state.used_tokens[at[1]] = true;
 }
 
-// Two of one family, "Beta(4, 4) and Beta(2, 6)", for a capability that takes two numbered sets
-// of its parameters (alpha1 .. beta2, alpha_a .. beta_b): in the order written. Labelled groups
+// Two of one family, "Beta(4, 4) and Beta(2, 6)", for a capability that takes two sets of its
+// parameters, the first and the second or those of A and B: in the order written. Labelled groups
 // must be written A before B ("A ~ Beta(3, 5), B ~ Beta(4, 4)"); any other order stays unread.
 bool place_numbered_pair(PlacementState& state, const Notation& n, const std::array<std::size_t, 2>& at,
                          const std::array<std::array<double, 2>, 2>& values) {
     const auto& tokens = state.tokens;
-    for (const auto& [one, two] : {std::pair<std::string_view, std::string_view>{"1", "2"}, {"_a", "_b"}}) {
-        const InputDecl* first[2] = {number_input(state.capability, std::string(n.inputs[0]) + std::string(one)),
-                                     number_input(state.capability, std::string(n.inputs[1]) + std::string(one))};
-        const InputDecl* second[2] = {number_input(state.capability, std::string(n.inputs[0]) + std::string(two)),
-                                      number_input(state.capability, std::string(n.inputs[1]) + std::string(two))};
+    for (const bool lettered : {false, true}) {
+        const auto input = [&](int which, int p) {
+            return number_input_with_role(state.capability, lettered ? labelled_role(which == 0 ? 'A' : 'B', n.roles[p])
+                                                                     : nth_role(which, n.roles[p]));
+        };
+        const InputDecl* first[2] = {input(0, 0), input(0, 1)};
+        const InputDecl* second[2] = {input(1, 0), input(1, 1)};
         if (!first[0] || !first[1] || !second[0] || !second[1]) continue;
         // "the divergence of Beta(2, 6) from Beta(4, 4)" names the first one second.
         for (std::size_t k = at[0] + 1; k < at[1]; ++k)
             if (tokens[k].text == "from") return false;
         if (bar_elsewhere(tokens, at[0], at[1])) return false;
-        if (one == "_a") {
+        if (lettered) {
             // The labels A and B near the groups, in the order written: only A then B.
             const std::size_t from = at[0] >= 4 ? at[0] - 4 : 0;
             const std::size_t to = std::min(tokens.size(), at[1] + 5);
@@ -879,7 +879,7 @@ std::optional<Labelled> labelled_parameters(const std::vector<Token>& tokens, co
     Labelled l;
     std::size_t k = open + 1;
     for (std::size_t p = 0; p < 2; ++p) {
-        if (k >= tokens.size() || tokens[k].kind != TokenKind::Word || fold_word(tokens[k].text) != n.inputs[p])
+        if (k >= tokens.size() || tokens[k].kind != TokenKind::Word || fold_word(tokens[k].text) != n.names[p])
             return std::nullopt;
         ++k;
         if (k < tokens.size() && (tokens[k].raw == "=" || tokens[k].raw == ":")) ++k;
@@ -976,11 +976,11 @@ void place_notation(PlacementState& state) {
         const auto& items = list->items();
         if (name.text == "dirichlet") {
             // Dirichlet(1, 2, 3): the prior concentrations, when the capability takes them as a list.
-            for (const auto& input : state.capability.inputs)
-                if (input.symbol == "alpha" && !is_scalar_type(input.type)) {
-                    place_read_value(state, input, InputValue::json_value(*list));
-                    state.used_tokens[i + 1] = true;
-                }
+            if (const InputDecl* input = input_with_role(state.capability, role::kDirichlet);
+                input && !is_scalar_type(input->type)) {
+                place_read_value(state, *input, InputValue::json_value(*list));
+                state.used_tokens[i + 1] = true;
+            }
             continue;
         }
         for (std::size_t f = 0; f < kNotations.size(); ++f) {
@@ -992,8 +992,8 @@ void place_notation(PlacementState& state) {
     }
     for (std::size_t f = 0; f < kNotations.size(); ++f) {
         const Notation& n = kNotations[f];
-        const InputDecl* first = number_input(state.capability, n.inputs[0]);
-        const InputDecl* second = number_input(state.capability, n.inputs[1]);
+        const InputDecl* first = number_input_with_role(state.capability, n.roles[0]);
+        const InputDecl* second = number_input_with_role(state.capability, n.roles[1]);
         if (first && second) {
             for (const auto& [at, v] : written[f]) {
                 place_read_value(state, *first, InputValue::real(v[0]));

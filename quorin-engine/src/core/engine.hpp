@@ -33,6 +33,9 @@ struct InputDecl {
     // Other names people give it ("heads" for a number of successes): read by question reading,
     // never shown.
     std::vector<std::string> other_names;
+    // What it is in a question's story ("count of successes"), whatever its symbol: question reading
+    // finds inputs and results by their roles. Empty when the pack gives none.
+    std::string role;
     bool required = true;
     std::string type;
     std::vector<std::string> choices;
@@ -51,6 +54,7 @@ struct OutputDecl {
     std::string meaning;
     std::optional<Expr> expr;
     std::vector<std::string> other_names;  // as for an input
+    std::string role;                      // as for an input
 };
 
 struct ConditionDecl {

@@ -53,6 +53,7 @@ InputDecl read_input(const JsonValue& o) {
     d.kind = pack_text_field(o, "kind");
     d.meaning = pack_text_field(o, "meaning");
     d.other_names = pack_text_list(o, "other_names");
+    d.role = pack_text_field(o, "role");
     d.required = pack_bool(o, "required", true);
     d.type = pack_text_field(o, "type");
     d.choices = pack_text_list(o, "choices");
@@ -74,6 +75,7 @@ Result<Capability> read_procedure(const JsonValue& o) {
         d.kind = pack_text_field(out, "kind");
         d.meaning = pack_text_field(out, "meaning");
         d.other_names = pack_text_list(out, "other_names");
+        d.role = pack_text_field(out, "role");
         const JsonValue& expr = member_or_null(out, "expr");
         if (!expr.is_null()) {
             auto e = expr_from_json(expr);

@@ -205,9 +205,11 @@ TEST(PackReader, ProcedureFields) {
     Engine e = load(with_procedure(R"({"key": "beta", "name": "Beta", "method": "conjugate", "primary": "mean",
         "structured_example": "a=1", "topic": "t", "assumptions": ["iid", 3], "keywords": ["k"],
         "templates": ["what is {a}"], "questions": ["q?"], "native": true,
-        "inputs": [{"symbol": "k", "meaning": "number of successes", "other_names": ["heads", 7, "hits"]},
-                   {"symbol": "n", "other_names": "tosses"}],
-        "outputs": [{"symbol": "mean", "kind": "number", "meaning": "m", "expr": null, "other_names": ["average"]},
+        "inputs": [{"symbol": "k", "meaning": "number of successes", "other_names": ["heads", 7, "hits"],
+                    "role": "count of successes"},
+                   {"symbol": "n", "other_names": "tosses", "role": ["count of trials"]}],
+        "outputs": [{"symbol": "mean", "kind": "number", "meaning": "m", "expr": null, "other_names": ["average"],
+                     "role": "estimate"},
                     {"symbol": "sd", "expr": {"^": [{"s": "v"}, {"q": [1, 2]}]}}, {"symbol": "bare"}],
         "conditions": [{"text": "a > 0", "diff": {"s": "a"}, "op": ">"}],
         "equations": [{"lhs": {"s": "y"}, "rhs": {"n": 2}}]}, "not an object")"));
@@ -228,10 +230,15 @@ TEST(PackReader, ProcedureFields) {
     ASSERT_EQ(c.inputs.size(), 2u);
     EXPECT_EQ(c.inputs[0].other_names, (std::vector<std::string>{"heads", "hits"}));
     EXPECT_TRUE(c.inputs[1].other_names.empty());
+    // A role is a text; anything else there gives none.
+    EXPECT_EQ(c.inputs[0].role, "count of successes");
+    EXPECT_EQ(c.inputs[1].role, "");
     ASSERT_EQ(c.outputs.size(), 3u);
     EXPECT_EQ(c.outputs[0].meaning, "m");
     EXPECT_EQ(c.outputs[0].other_names, (std::vector<std::string>{"average"}));
     EXPECT_TRUE(c.outputs[1].other_names.empty());
+    EXPECT_EQ(c.outputs[0].role, "estimate");
+    EXPECT_EQ(c.outputs[1].role, "");
     EXPECT_FALSE(c.outputs[0].expr);
     ASSERT_TRUE(c.outputs[1].expr);
     EXPECT_EQ(c.outputs[1].expr->kind, ExprKind::Power);

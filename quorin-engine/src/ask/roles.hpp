@@ -1,0 +1,114 @@
+// The roles a pack gives its inputs and results ("role" beside a meaning): what one is in the story
+// a question tells, whatever the model calls it. Question reading finds an input or a result that a
+// story or a notation speaks of by its role, never by its symbol; a pack that declares none is read
+// by its words alone.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quorin {
+
+struct Capability;
+struct InputDecl;
+struct OutputDecl;
+
+namespace role {
+
+// Counts told as "7 out of 25", "found 3 defective in 50", and those still to come ("3 of the next 5").
+inline constexpr std::string_view kSuccesses = "count of successes";
+inline constexpr std::string_view kTrials = "count of trials";
+inline constexpr std::string_view kFutureSuccesses = "count of successes to come";
+inline constexpr std::string_view kFutureTrials = "count of trials to come";
+// Test results counted ("positive on 2 tests", "positive, negative, positive").
+inline constexpr std::string_view kPositives = "count of positive results";
+inline constexpr std::string_view kNegatives = "count of negative results";
+// "2.0 ± 0.1": a measured value and its standard uncertainty, one each or lists of them. A scalar
+// uncertainty belongs to the measured value declared right before it.
+inline constexpr std::string_view kMeasured = "measured value";
+inline constexpr std::string_view kUncertainty = "standard uncertainty";
+// A normal told by its mean and sd ("N(0, 1)", "about 3 give or take 1"); two of them numbered, or
+// labelled x and y; a prior's.
+inline constexpr std::string_view kMean = "mean";
+inline constexpr std::string_view kSd = "standard deviation";
+inline constexpr std::string_view kFirstMean = "first mean";
+inline constexpr std::string_view kFirstSd = "first standard deviation";
+inline constexpr std::string_view kSecondMean = "second mean";
+inline constexpr std::string_view kSecondSd = "second standard deviation";
+inline constexpr std::string_view kMeanOfX = "mean of x";
+inline constexpr std::string_view kSdOfX = "standard deviation of x";
+inline constexpr std::string_view kMeanOfY = "mean of y";
+inline constexpr std::string_view kSdOfY = "standard deviation of y";
+inline constexpr std::string_view kPriorMean = "prior mean";
+inline constexpr std::string_view kPriorSd = "prior standard deviation";
+// "a sample of 16", "25 observations".
+inline constexpr std::string_view kSampleSize = "sample size";
+// "within ±0.5".
+inline constexpr std::string_view kHalfWidth = "half-width";
+// "odds of 4 to 1".
+inline constexpr std::string_view kOdds = "odds in favour";
+// "x squared", "x^3".
+inline constexpr std::string_view kExponent = "exponent";
+// "from 0 to 2", "over [0, 1]".
+inline constexpr std::string_view kLowerEnd = "lower end";
+inline constexpr std::string_view kUpperEnd = "upper end";
+// "H0: p = 0.5", "p = 0.6 against p = 0.5". The input's symbol is the parameter's followed by the
+// hypothesis' number, as it is written (p0, mu0, p1).
+inline constexpr std::string_view kNullValue = "null value";
+inline constexpr std::string_view kAlternativeValue = "alternative value";
+// A family's parameters in its notation: Beta(alpha, beta), Gamma(shape, rate), Dirichlet(...).
+// Two of them are "first ..." and "second ...", or "... of A" and "... of B".
+inline constexpr std::string_view kBetaAlpha = "Beta alpha";
+inline constexpr std::string_view kBetaBeta = "Beta beta";
+inline constexpr std::string_view kGammaShape = "Gamma shape";
+inline constexpr std::string_view kGammaRate = "Gamma rate";
+inline constexpr std::string_view kDirichlet = "Dirichlet concentrations";
+// A model written as a formula: "y = 2*x1 + 3*x2", "Y = 1 + 3X + X^2", "y = 2 x1 + x2 + 0.5 x1 x2".
+inline constexpr std::string_view kLinearCoefficients = "linear coefficients";
+inline constexpr std::string_view kPolynomialCoefficients = "polynomial coefficients";
+inline constexpr std::string_view kFirstCoefficient = "first coefficient";
+inline constexpr std::string_view kSecondCoefficient = "second coefficient";
+inline constexpr std::string_view kInteractionCoefficient = "interaction coefficient";
+// Lists told in sentences: "pays $1000 with probability 0.6", "stocks pay 100 if up", "P(oil) = 0.3".
+inline constexpr std::string_view kOutcomes = "outcomes";
+inline constexpr std::string_view kOutcomeProbabilities = "outcome probabilities";
+inline constexpr std::string_view kPayoffs = "payoff table";
+inline constexpr std::string_view kStateProbabilities = "state probabilities";
+inline constexpr std::string_view kPriorProbabilities = "prior probabilities";
+// An event's chances in notation or told as a story: P(A), P(B|A), P(B|not A), and the results
+// asked the same way: P(A|B), P(not A|B), P(B).
+inline constexpr std::string_view kPA = "P(A)";
+inline constexpr std::string_view kPBGivenA = "P(B|A)";
+inline constexpr std::string_view kPBGivenNotA = "P(B|not A)";
+inline constexpr std::string_view kPAGivenB = "P(A|B)";
+inline constexpr std::string_view kPNotAGivenB = "P(not A|B)";
+inline constexpr std::string_view kPB = "P(B)";
+// "Jeffreys interval, 90%, for 7 out of 20": the level of the interval or of the result.
+inline constexpr std::string_view kLevel = "level";
+// Results: which of two is the greater, by the labels A and B or by order of mention; an interval's
+// two ends; what a sampling method estimates.
+inline constexpr std::string_view kChanceAGreater = "chance A is greater";
+inline constexpr std::string_view kChanceBGreater = "chance B is greater";
+inline constexpr std::string_view kChanceFirstGreater = "chance the first is greater";
+inline constexpr std::string_view kChanceSecondGreater = "chance the second is greater";
+inline constexpr std::string_view kLowerLimit = "lower limit";
+inline constexpr std::string_view kUpperLimit = "upper limit";
+inline constexpr std::string_view kEstimate = "estimate";
+
+}  // namespace role
+
+// The role of the first or the second of two ("first mean", "second Beta alpha"; `which` is 0 or 1),
+// and of the one labelled A or B ("Beta alpha of A").
+std::string nth_role(int which, std::string_view role);
+std::string labelled_role(char label, std::string_view role);
+
+// The capability's input with the role, or none.
+const InputDecl* input_with_role(const Capability& capability, std::string_view role);
+// Only when it takes one number ("number"), a scalar ("number", "integer" or untyped) or a list
+// ("vector").
+const InputDecl* number_input_with_role(const Capability& capability, std::string_view role);
+const InputDecl* scalar_input_with_role(const Capability& capability, std::string_view role);
+const InputDecl* vector_input_with_role(const Capability& capability, std::string_view role);
+const OutputDecl* output_with_role(const Capability& capability, std::string_view role);
+
+}  // namespace quorin
