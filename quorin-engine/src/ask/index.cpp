@@ -224,6 +224,9 @@ CapabilityIndex build_capability_index(const Engine& engine) {
         for (const auto& q : r.quantities) ix.input_symbols.insert(to_lower(q.name));
     for (const auto& c : engine.procedures)
         for (const auto& in : c.inputs) ix.input_symbols.insert(to_lower(in.symbol));
+    for (const auto& c : engine.procedures)
+        for (const auto& out : c.outputs)
+            for (auto& w : reading_words(out)) ix.result_words.insert(std::move(w));
 
     ix.name_terms.reserve(ix.entries.size());
     for (const auto& e : ix.entries) {

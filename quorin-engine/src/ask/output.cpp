@@ -226,6 +226,41 @@ bool named_in_full(const OutputDecl& out, const WordSet& words) {
     return false;
 }
 
+// Principle: a relative clause says whom the chance is of, so it is the condition: "the chance
+// someone who tests positive has the disease" is the chance of the disease given a positive test,
+// not the chance of a positive test. The one result among these whose name says what it is "given"
+// in words of the clause after "who".
+template <class Evidence>
+std::optional<std::string> given_by_relative_clause(const Capability& c, const std::vector<Token>& tokens,
+                                                    std::size_t v, std::size_t e, const std::vector<Evidence>& ev) {
+    std::size_t who = e;
+    for (std::size_t k = v; k < e && k < tokens.size(); ++k)
+        if (tokens[k].text == "who") who = k;
+    if (who >= e) return std::nullopt;
+    WordSet relative;
+    for (std::size_t k = who + 1; k < e && k < tokens.size(); ++k)
+        if (tokens[k].kind == TokenKind::Word && !is_stop_word(tokens[k].text)) relative.insert(fold_word(tokens[k].text));
+    std::optional<std::string> found;
+    for (const auto& candidate : ev)
+        for (const auto& o : c.outputs) {
+            if (o.symbol != candidate.symbol) continue;
+            bool given = false;
+            for (const auto name : reading_names(o)) {
+                const auto ts = tokenize_text(name);
+                for (std::size_t k = 0; k < ts.size(); ++k) {
+                    if (ts[k].text != "given") continue;
+                    for (std::size_t j = k + 1; j < ts.size(); ++j)
+                        given = given || (ts[j].kind == TokenKind::Word && !is_stop_word(ts[j].text) &&
+                                          relative.contains(fold_word(ts[j].text)));
+                }
+            }
+            if (!given) continue;
+            if (found) return std::nullopt;
+            found = o.symbol;
+        }
+    return found;
+}
+
 }  // namespace
 
 namespace {
@@ -357,6 +392,8 @@ std::optional<std::string> asked_output_by_words(const Capability& c, const std:
         // A result whose name the asked clause says word for word is the one asked, though another
         // shares more words with the question: "the Sobol index of the x1·x2 interaction" says all
         // of "interaction index" and not the "first-order" of "first-order index of x1".
+        if (ev.size() > 1)
+            if (const auto given = given_by_relative_clause(c, tokens, v, e, ev)) return given;
         if (ev.size() > 1) {
             const WordSet clause = clause_words(tokens, v, e);
             const OutputEvidence* full = nullptr;

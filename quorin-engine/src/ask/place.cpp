@@ -23,18 +23,20 @@ namespace quorin {
 // answer.
 Reading place_values(const CapabilityIndex& index, const Engine& engine, const Capability& capability,
                      const std::vector<Token>& tokens) {
-    PlacementState state{index, engine, capability, tokens, std::vector<bool>(tokens.size(), false), {}, {}, false, {}, {}};
+    PlacementState state{index, engine, capability, tokens, std::vector<bool>(tokens.size(), false), {}, {}, false, {}, {}, {}};
     state.reading.key = capability.key;
     place_notation(state);
     place_symbol_values(state);
     place_lists(state);
     place_numbers(state);
     place_choices(state);
+    read_fair_coin(state);
     assemble_reading(state);
     check_target(state);
     check_other_capability_words(state);
     check_neighbour_capabilities(state);
     check_asked_quantity(state);
+    give_whole_answer(state);
     return std::move(state.reading);
 }
 

@@ -32,6 +32,9 @@ struct PlacementState {
     bool whole_result = false;                   // the question asks for what the capability is named for
     std::optional<std::string> notation_target;  // the asked result written in notation: "Find P(A|B)"
     std::optional<std::vector<Token>> purpose;   // "Use ... to choose an action", read as "what action"
+    // The doubts (by position in reading.doubts) that only say the asked words name no result of
+    // this capability; the whole answer may lift them.
+    std::vector<std::size_t> asked_word_doubts;
 };
 
 Reading place_values(const CapabilityIndex& index, const Engine& engine, const Capability& capability,
@@ -48,6 +51,12 @@ void check_target(PlacementState& state);                  // the asked output
 void check_other_capability_words(PlacementState& state);  // a word this capability never uses
 void check_neighbour_capabilities(PlacementState& state);  // nothing tells it from a twin
 void check_asked_quantity(PlacementState& state);          // the asked phrase against the target
+void give_whole_answer(PlacementState& state);             // fully read, asked in story words
+
+// Principles of reading that stand for what people mean, run among the notation readers.
+void read_flat_prior(PlacementState& state);     // a flat or uniform prior is Beta(1, 1)
+void read_fair_coin(PlacementState& state);      // a fair coin is a probability of 0.5
+void read_two_outcomes(PlacementState& state);   // k successes and m failures are k + m trials
 
 // How a stated number meets an input's quantity kind.
 // The kind's dimension, when the engine has the kind and it is not dimensionless.

@@ -2,6 +2,7 @@
 // qualifiers, the asked phrase against the target and the inputs, and the asked words against
 // the capability's own words.
 #include <algorithm>
+#include <cstdlib>
 #include <array>
 #include <cctype>
 #include <optional>
@@ -10,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "ask/choose.hpp"
 #include "ask/output.hpp"
 #include "ask/place.hpp"
 #include "ask/roles.hpp"
@@ -502,6 +504,7 @@ void check_target(PlacementState& state) {
         return;
     }
     if (!reading.target) {
+        state.asked_word_doubts.push_back(reading.doubts.size());
         reading.doubts.emplace_back("the question does not name a result this capability gives");
         return;
     }
@@ -581,7 +584,10 @@ void check_asked_quantity(PlacementState& state) {
     const Capability& capability = state.capability;
     auto& reading = state.reading;
     const QuantityPhrase phrase = question_asked_phrase(state.purpose ? *state.purpose : state.tokens);
-    if (phrase.head.empty()) reading.doubts.emplace_back("the question does not say which quantity it asks for");
+    if (phrase.head.empty()) {
+        state.asked_word_doubts.push_back(reading.doubts.size());
+        reading.doubts.emplace_back("the question does not say which quantity it asks for");
+    }
 
     if (reading.target) {
         WordSet aw;
@@ -608,11 +614,45 @@ void check_asked_quantity(PlacementState& state) {
     }
 
     if (!phrase.head.empty())
-        if (auto doubt = head_word_doubt(phrase.head, capability_words(capability, reading.target)))
+        if (auto doubt = head_word_doubt(phrase.head, capability_words(capability, reading.target))) {
+            if (doubt->starts_with("the asked '")) state.asked_word_doubts.push_back(reading.doubts.size());
             reading.doubts.push_back(std::move(*doubt));
+        }
     if (!phrase.of_words.empty())
-        if (auto doubt = of_word_doubt(phrase.of_words, capability_vocabulary(capability), state.index.word_weights))
+        if (auto doubt = of_word_doubt(phrase.of_words, capability_vocabulary(capability), state.index.word_weights)) {
+            state.asked_word_doubts.push_back(reading.doubts.size());
             reading.doubts.push_back(std::move(*doubt));
+        }
+}
+
+// Principle: a question read whole is answered whole. When the capability and every required input
+// are read without doubt, and the only doubts are that the asked words name no result of the
+// capability, those words are the story's (what is decided, measured or tested: "how big", "which
+// crop", "the defect rate"), so the whole answer is given, every result with the primary first (or
+// the asked one, when a result was named). Not when any word of the asked clause names a result
+// other than the one shown first, the capability's own or a neighbour's ("the interaction term
+// alone", "the chance of exactly 3"): the primary result shown first would misstate it. Nor when
+// another capability takes the same inputs: then only the asked words tell the two apart.
+void give_whole_answer(PlacementState& state) {
+    auto& reading = state.reading;
+    if (state.asked_word_doubts.empty() || !reading.needs.empty() || reading.unread != 0 ||
+        state.asked_word_doubts.size() != reading.doubts.size())
+        return;
+    const Capability& c = state.capability;
+    if (keys_with_input_signature(state.index, c.inputs).size() > 1) return;
+    const std::string shown = reading.target ? *reading.target : c.primary;
+    WordSet first;  // the words of the result shown first
+    for (const auto& out : c.outputs)
+        if (out.symbol == shown) insert_all(first, reading_words(out));
+    const auto& tokens = state.purpose ? *state.purpose : state.tokens;
+    const auto [v, e] = find_question_verb(tokens);
+    for (std::size_t k = v; k < e && k < tokens.size(); ++k) {
+        if (tokens[k].kind != TokenKind::Word) continue;
+        for (const auto& piece : split_folded_words(without_apostrophes(tokens[k].text), '-'))
+            if (!passed_over(piece) && !first.contains(piece) && state.index.result_words.contains(piece)) return;
+    }
+    reading.doubts.clear();
+    state.whole_result = true;
 }
 
 }  // namespace quorin

@@ -794,9 +794,12 @@ void place_unit_normal(PlacementState& state) {
     }
 }
 
-// "the Bayes factor for p = 0.6 against p = 0.5": two values of one symbol set against each other,
-// the first for the alternative value and the second for the null value, when the capability takes
-// both and not the symbol itself.
+// Principle: an ordered pair of hypotheses keeps the order in which it is written, and the words
+// that govern it say which order that is. "The Bayes factor for p = 0.6 against p = 0.5" weighs the
+// first against the second: the first is the alternative. "Test p = 0.5 against p = 0.7",
+// "comparing p = 0.5 versus p = 0.7" put the tested, null value first. Both or neither said, the
+// values stay unread, which blocks the answer. For a capability that takes a null and an alternative
+// value and not the symbol itself.
 void place_hypotheses_against(PlacementState& state) {
     const auto& tokens = state.tokens;
     std::vector<std::size_t> at;  // the values written "s = v"
@@ -821,8 +824,18 @@ void place_hypotheses_against(PlacementState& state) {
         against = against || w == "against" || w == "versus" || w == "vs" || w == "over";
     }
     if (!against || at[1] - at[0] > 10) return;
-    place_read_value(state, *alternative, InputValue::real(tokens[at[0]].value));
-    place_read_value(state, *null, InputValue::real(tokens[at[1]].value));
+    bool weighed = false, tested = false;
+    for (std::size_t k = 0; k < at[0]; ++k) {
+        const std::string& w = tokens[k].text;
+        weighed = weighed || w == "factor" || w == "bf" || w == "bf10" || w == "favour" || w == "favor";
+        tested = tested || w == "test" || w == "testing" || w == "compare" || w == "comparing" || w == "null";
+    }
+    if (!weighed && !tested)
+        for (const auto& t : tokens) weighed = weighed || t.text == "factor" || t.text == "bf10";
+    if (weighed == tested) return;
+    const std::size_t first_null = tested ? 1 : 0;  // which of the two written is the alternative
+    place_read_value(state, *alternative, InputValue::real(tokens[at[first_null]].value));
+    place_read_value(state, *null, InputValue::real(tokens[at[1 - first_null]].value));
     state.used_tokens[at[0]] = state.used_tokens[at[1]] = true;
 }
 
@@ -944,6 +957,8 @@ void place_notation(PlacementState& state) {
     place_unit_normal(state);
     place_half_width(state);
     place_sample_size(state);
+    read_two_outcomes(state);
+    read_flat_prior(state);
     const auto& tokens = state.tokens;
     std::array<std::vector<std::pair<std::size_t, std::array<double, 2>>>, kNotations.size()> written;
     // The numbers of labelled notation, read with it.

@@ -385,6 +385,10 @@ std::string fold_word(std::string_view w) {
     std::size_t n = utf8_char_count(w);
     if (n < 4) return std::string(w);
     auto ends = [&](std::string_view suf) { return w.size() >= suf.size() && w.substr(w.size() - suf.size()) == suf; };
+    // A quality said as an adjective is the quality: "95% sensitive" is its sensitivity, "90%
+    // specific" its specificity.
+    if (n > 7 && ends("ivity")) return std::string(w.substr(0, w.size() - 3)) + "e";
+    if (n > 7 && ends("icity")) return std::string(w.substr(0, w.size() - 3));
     if (n > 4 && ends("ies")) return std::string(w.substr(0, w.size() - 3)) + "y";
     if (ends("s") && !ends("ss") && !ends("us") && !ends("is")) return std::string(w.substr(0, w.size() - 1));
     return std::string(w);

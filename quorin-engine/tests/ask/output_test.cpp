@@ -174,7 +174,7 @@ TEST(AskInputs, WordSetsLeaveSiblingSymbolsToTheirInputs) {
     EXPECT_EQ(input_word_set(*c, c->inputs[1]), (WordSet{"prior", "beta"}));
     EXPECT_EQ(input_word_set(*c, c->inputs[2]), (WordSet{"posterior", "shape", "shape1"}));
     EXPECT_EQ(input_word_set(*c, c->inputs[3]), (WordSet{"posterior", "rate", "rate1"}));
-    EXPECT_EQ(input_word_set(*c, c->inputs[5]), (WordSet{"sensitivity", "p", "condition", "test"}));
+    EXPECT_EQ(input_word_set(*c, c->inputs[5]), (WordSet{"sensitive", "p", "condition", "test"}));
     EXPECT_TRUE(input_word_set(*c, c->inputs[4]).contains(fold_word("positive")));
 }
 

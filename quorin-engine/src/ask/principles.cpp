@@ -1,0 +1,162 @@
+// Principles of reading that stand for what people mean by words rather than by numbers: a prior
+// called flat, a fair coin, a count of the other outcome. Each gives an input the value anyone who
+// asks the question means, and only where the capability takes that input by its role.
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+#include <string_view>
+
+#include "ask/notation.hpp"
+#include "ask/place.hpp"
+#include "ask/roles.hpp"
+#include "core/engine.hpp"
+
+namespace quorin {
+
+namespace {
+
+bool is_word(const Token& t, std::string_view w) { return t.kind == TokenKind::Word && t.text == w; }
+
+// The clause around position i: from the last clause end before it to the first after it.
+std::pair<std::size_t, std::size_t> clause_around(const std::vector<Token>& tokens, std::size_t i) {
+    std::size_t from = i, to = i + 1;
+    while (from > 0 && !is_clause_end_symbol(tokens[from - 1])) --from;
+    while (to < tokens.size() && !is_clause_end_symbol(tokens[to])) ++to;
+    return {from, to};
+}
+
+bool clause_says(const std::vector<Token>& tokens, std::size_t i, std::initializer_list<std::string_view> words) {
+    const auto [from, to] = clause_around(tokens, i);
+    for (std::size_t k = from; k < to; ++k)
+        for (const auto w : words)
+            if (is_word(tokens[k], w)) return true;
+    return false;
+}
+
+// Whether the capability's own method or assumptions say the prior is uniform: a flat prior stated
+// then is the capability's own, and tells nothing new.
+bool assumes_uniform_prior(const Capability& c) {
+    const auto says = [](const std::string& text) {
+        return text.find("uniform prior") != std::string::npos || text.find("flat prior") != std::string::npos;
+    };
+    if (says(c.method)) return true;
+    for (const auto& a : c.assumptions)
+        if (says(a)) return true;
+    return false;
+}
+
+}  // namespace
+
+// Principle: a flat or uniform prior on a proportion is Beta(1, 1), to anyone who asks ("with a flat
+// prior", "uniform priors on both rates"). A capability that takes a Beta prior gets it; one that
+// says itself the prior is uniform has it already; any other cannot take the prior stated (a
+// Jeffreys interval, a normal model), so the words stay unread and block the answer rather than be
+// answered under a prior the person did not state.
+void read_flat_prior(PlacementState& state) {
+    const auto& tokens = state.tokens;
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        if (state.used_tokens[i] || !(is_word(tokens[i], "flat") || is_word(tokens[i], "uniform"))) continue;
+        // The prior itself: "a flat prior", "uniform Beta prior", "the prior is flat".
+        bool prior = false, plural = false;
+        for (std::size_t k = i > 3 ? i - 3 : 0; k < tokens.size() && k <= i + 3; ++k) {
+            if (is_clause_end_symbol(tokens[k]) && k != i) {
+                if (k > i) break;
+                prior = plural = false;
+                continue;
+            }
+            if (tokens[k].kind != TokenKind::Word) continue;
+            if (tokens[k].text == "prior") prior = true;
+            if (tokens[k].text == "priors") prior = plural = true;
+        }
+        if (!prior) continue;
+        const Capability& c = state.capability;
+        const InputDecl* alpha = number_input_with_role(c, role::kBetaAlpha);
+        const InputDecl* beta = number_input_with_role(c, role::kBetaBeta);
+        state.used_tokens[i] = true;
+        if (alpha && beta) {
+            place_read_value(state, *alpha, InputValue::real(1.0));
+            place_read_value(state, *beta, InputValue::real(1.0));
+            continue;
+        }
+        // Two proportions, each with its prior: "uniform priors on both", "a flat prior for each".
+        bool both = false;
+        for (const bool lettered : {false, true}) {
+            const InputDecl* pair[4];
+            for (int which = 0; which < 2; ++which)
+                for (int p = 0; p < 2; ++p) {
+                    const std::string_view r = p == 0 ? role::kBetaAlpha : role::kBetaBeta;
+                    pair[which * 2 + p] = number_input_with_role(
+                        c, lettered ? labelled_role(which == 0 ? 'A' : 'B', r) : nth_role(which, r));
+                }
+            if (!pair[0] || !pair[1] || !pair[2] || !pair[3]) continue;
+            // Otherwise one of the two is flat, and its notation or its words say which.
+            both = true;
+            if (plural || clause_says(tokens, i, {"both", "each", "all", "either"}))
+                for (const InputDecl* input : pair) place_read_value(state, *input, InputValue::real(1.0));
+        }
+        if (!both && !assumes_uniform_prior(c)) ++state.reading.unread;
+    }
+}
+
+// Principle: a fair coin comes up heads with probability 0.5; "the coin is fair" is the value of a
+// null hypothesis about it, for a capability that takes one and whose value no number gave.
+void read_fair_coin(PlacementState& state) {
+    const InputDecl* null = number_input_with_role(state.capability, role::kNullValue);
+    if (!null || state.placed_values.contains(null->symbol)) return;
+    const auto& tokens = state.tokens;
+    bool fair = false, coin = false;
+    for (const auto& t : tokens) {
+        fair = fair || is_word(t, "fair") || is_word(t, "unbiased");
+        coin = coin || is_word(t, "coin");
+    }
+    if (fair && coin) place_read_value(state, *null, InputValue::real(0.5));
+}
+
+// Principle: counts of the two outcomes make the trials ("7 successes and 13 failures", "31 heads
+// and 19 tails"): the successes are the first, the trials their sum.
+void read_two_outcomes(PlacementState& state) {
+    const InputDecl* successes = scalar_input_with_role(state.capability, role::kSuccesses);
+    const InputDecl* trials = scalar_input_with_role(state.capability, role::kTrials);
+    if (!successes || !trials) return;
+    const auto& tokens = state.tokens;
+    // The words of one outcome and of the other, singular or plural.
+    const auto is_one_of = [](const Token& t, std::initializer_list<std::string_view> words) {
+        if (t.kind != TokenKind::Word) return false;
+        const std::string w = fold_word(t.text);
+        for (const auto word : words)
+            if (w == fold_word(word)) return true;
+        return false;
+    };
+    const auto is_failure_word = [&](const Token& t) {
+        return is_one_of(t, {"failure", "failures", "tails", "misses", "miss"});
+    };
+    const auto is_success_word = [&](const Token& t) {
+        if (is_one_of(t, {"success", "successes", "heads", "hits", "hit"})) return true;
+        for (const auto& name : successes->other_names)
+            if (t.kind == TokenKind::Word && fold_word(to_lower(name)) == fold_word(t.text)) return true;
+        return false;
+    };
+    for (std::size_t f = 1; f < tokens.size(); ++f) {
+        if (!is_failure_word(tokens[f]) || tokens[f - 1].kind != TokenKind::Number || state.used_tokens[f - 1]) continue;
+        // The count of the other outcome, written before it in the same clause.
+        for (std::size_t s = f - 1; s-- > 1;) {
+            if (is_clause_end_symbol(tokens[s])) break;
+            if (!is_success_word(tokens[s]) || tokens[s - 1].kind != TokenKind::Number || state.used_tokens[s - 1])
+                continue;
+            const auto k = exact_whole_number(tokens[s - 1].raw);
+            const auto m = exact_whole_number(tokens[f - 1].raw);
+            if (!k || !m || *k < 0 || *m < 0) return;
+            const auto value = [](const InputDecl& input, std::int64_t c) {
+                return input.type == "integer" ? InputValue::integer(c) : InputValue::real(static_cast<double>(c));
+            };
+            place_read_value(state, *successes, value(*successes, *k));
+            place_read_value(state, *trials, value(*trials, *k + *m));
+            state.used_tokens[s - 1] = state.used_tokens[f - 1] = true;
+            return;
+        }
+    }
+}
+
+}  // namespace quorin
