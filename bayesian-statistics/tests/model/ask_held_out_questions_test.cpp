@@ -36,7 +36,7 @@ const QuestionSet kSets[] = {
     // The first half of the first 120, which the reader's data was first tuned on.
     {"tuning.json", "tuning", 59, false},
     // The second half: never tuned on.
-    {"held_out.json", "held-out", 48, true},
+    {"held_out.json", "held-out", 49, true},
     // Written later in the same way (from the capability list only, before any of it was tuned on),
     // to tune on without touching the held-out half.
     {"tuning_two.json", "tuning two", 56, false},
@@ -54,7 +54,7 @@ const QuestionSet kSets[] = {
     // By a helper from the capability list alone, mostly as exercises and quick questions at work.
     {"set_eight.json", "set eight", 56, false},
     // Written with set eight in the voice of people telling their own situation; never tuned on.
-    {"set_nine.json", "set nine", 24, true},
+    {"set_nine.json", "set nine", 25, true},
     // Late, by a helper from the capability list alone, half as exercises and half as people at work.
     {"set_ten.json", "set ten", 39, false},
     // By another hand again, in the three voices of the first sets.
@@ -63,8 +63,8 @@ const QuestionSet kSets[] = {
     {"set_twelve.json", "set twelve", 39, false},
     // Three sets written by helpers who saw only the capability list, in the voices of students,
     // analysts, doctors, engineers and managers: two to tune on, one held out.
-    {"fresh_one.json", "fresh one", 21, false},
-    {"fresh_two.json", "fresh two", 25, false},
+    {"fresh_one.json", "fresh one", 22, false},
+    {"fresh_two.json", "fresh two", 27, false},
     {"fresh_held_out.json", "fresh held-out", 27, true},
 };
 

@@ -375,6 +375,15 @@ QuantityPhrase read_quantity_phrase(const std::vector<Token>& tokens, std::size_
             ++i;
         }
     }
+    // Principle: a statistic named before a noun is of that noun: "the posterior mean failure rate"
+    // is the posterior mean of the failure rate, so the rate is what it is of, not the result asked.
+    for (std::size_t k = 0; k + 1 < q.head.size(); ++k)
+        if (in_list(q.head[k], {"mean", "median", "mode", "variance", "expectation"})) {
+            q.of_words.insert(q.of_words.begin(), q.head.begin() + static_cast<std::ptrdiff_t>(k) + 1, q.head.end());
+            q.head.resize(k + 1);
+            if (q.of_words.size() > 6) q.of_words.resize(6);
+            break;
+        }
     return q;
 }
 

@@ -1,0 +1,119 @@
+// The reading principles on the model's own data: for each, questions it reads as anyone who asks
+// them means, and questions it must leave unanswered. Values worked by hand (and checked with
+// mpmath): 7 of 20 under Beta(1, 1) has posterior mean 8/22; 7 + 13 trials under Beta(2, 2), 9/24;
+// the Bayes factor of p = 0.7 over p = 0.5 after 7 of 10 is 0.7^7 0.3^3 / 0.5^10 = 2.2769316864.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ask/ask.hpp"
+#include "lib.hpp"
+
+namespace {
+
+std::string member(const quorin::JsonValue& reply, const char* key) {
+    const quorin::JsonValue* v = reply.find(key);
+    return v ? quorin::json_write(*v) : "absent";
+}
+
+struct Reads {
+    const char* principle;
+    const char* question;
+    const char* key;
+    const char* inputs;
+    const char* target;  // "null" for the whole answer
+};
+
+void PrintTo(const Reads& r, std::ostream* os) { *os << r.question; }
+
+const Reads kReads[] = {
+    {"flat prior", "With a uniform prior and 7 successes out of 20 trials, what is the posterior mean?",
+     "beta_binomial_posterior", R"({"alpha":1.0,"beta":1.0,"successes":7,"trials":20})", R"("posterior_mean")"},
+    {"flat prior", "31 heads and 19 tails, flat prior: posterior mean?", "beta_binomial_posterior",
+     R"({"alpha":1.0,"beta":1.0,"successes":31,"trials":50})", R"("posterior_mean")"},
+    {"flat prior", "A flat Beta(1, 1) prior was updated to a Beta(15, 9) posterior. Compute KL(posterior || prior).",
+     "kl_divergence_beta", R"({"alpha1":15.0,"beta1":9.0,"alpha2":1.0,"beta2":1.0})", R"("kl")"},
+    {"fair coin", "My friend insists his coin is fair. I tossed it 100 times and got 62 heads. With a uniform prior "
+     "under the alternative, what is BF01?", "bayes_factor_point_null_binomial",
+     R"({"successes":62,"trials":100,"p0":0.5,"alpha":1.0,"beta":1.0})", R"("bf01")"},
+    {"two outcomes", "I got 7 successes and 13 failures with a Beta(2, 2) prior. What is the posterior mean?",
+     "beta_binomial_posterior", R"({"alpha":2.0,"beta":2.0,"successes":7,"trials":20})", R"("posterior_mean")"},
+    {"hypotheses in written order", "Bayes factor of p = 0.8 against p = 0.5 after 7 successes in 10 trials?",
+     "bayes_factor_binomial_simple", R"({"successes":7,"trials":10,"p0":0.5,"p1":0.8})", R"("bf10")"},
+    {"hypotheses in written order",
+     "Comparing p = 0.5 against p = 0.7 after 7 successes in 10 trials, what is the Bayes factor?",
+     "bayes_factor_binomial_simple", R"({"successes":7,"trials":10,"p0":0.5,"p1":0.7})", R"("bf10")"},
+    {"hypotheses in written order", "Test p = 0.5 against p = 0.7 with 7 successes in 10 trials: Bayes factor?",
+     "bayes_factor_binomial_simple", R"({"successes":7,"trials":10,"p0":0.5,"p1":0.7})", R"("bf10")"},
+    {"a statistic before a noun is of it", "Bulb lifetimes are exponential, with a Gamma(shape 2, rate 100) prior on "
+     "the failure rate. Four bulbs lasted 120, 85, 200 and 150 hours. What's the posterior mean failure rate?", "gamma_exponential_posterior",
+     R"({"shape":2.0,"rate":100.0,"times":[120.0,85.0,200.0,150.0]})", R"("posterior_mean")"},
+    {"a quality as an adjective",
+     "A test is 95% sensitive and 90% specific. If 2% of people have the disease, what is the chance someone who "
+     "tests positive has it?", "diagnostic_test_predictive_values",
+     R"({"prevalence":0.02,"sensitivity":0.95,"specificity":0.9})", R"("ppv")"},
+    {"relative clause as condition", "A test has 95% sensitivity and 90% specificity and prevalence 2%. What is the "
+     "probability that a person who tests positive has the disease?", "diagnostic_test_predictive_values",
+     R"({"prevalence":0.02,"sensitivity":0.95,"specificity":0.9})", R"("ppv")"},
+    {"relative clause as condition", "A test has 95% sensitivity and 90% specificity and prevalence 2%. What is the "
+     "probability that a patient who tests negative is disease-free?", "diagnostic_test_predictive_values",
+     R"({"prevalence":0.02,"sensitivity":0.95,"specificity":0.9})", R"("npv")"},
+    {"relative clause as condition", "A test has 95% sensitivity and 90% specificity and prevalence 2%. What is the "
+     "probability that someone tests positive?", "diagnostic_test_predictive_values",
+     R"({"prevalence":0.02,"sensitivity":0.95,"specificity":0.9})", R"("p_positive")"},
+};
+
+class PrincipleReads : public testing::TestWithParam<Reads> {};
+
+TEST_P(PrincipleReads, AsMeant) {
+    const Reads& c = GetParam();
+    const quorin::JsonValue r = quorin::ask_question(bayes::model_engine(), c.question);
+    SCOPED_TRACE(c.principle);
+    EXPECT_EQ(member(r, "outcome"), "\"SOLVED\"") << member(r, "message");
+    EXPECT_EQ(member(r, "capability"), std::string("\"") + c.key + "\"");
+    EXPECT_EQ(member(r, "inputs"), c.inputs);
+    EXPECT_EQ(member(r, "target"), c.target);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PrincipleReads, testing::ValuesIn(kReads));
+
+struct Refused {
+    const char* principle;
+    const char* question;
+};
+
+void PrintTo(const Refused& r, std::ostream* os) { *os << r.question; }
+
+const Refused kRefused[] = {
+    // A prior the capability cannot take: never answered under another prior than the one stated.
+    {"flat prior", "Jeffreys interval for 7 successes out of 20 trials with a flat prior"},
+    {"flat prior", "7 successes out of 20 trials with a flat prior: 95% interval"},
+    {"flat prior", "A flat prior on a normal mean, sigma = 2 known, data 4.1, 5.2, 4.8: what is the posterior mean?"},
+    // A fair die is not a fair coin.
+    {"fair coin", "Is this die fair? I rolled 60 times and saw 15 sixes. Bayes factor BF10 against a uniform prior?"},
+    // Two counts of trials that disagree.
+    {"two outcomes", "7 successes out of 20 trials and 13 failures with a Beta(2, 2) prior: posterior mean?"},
+    // Neither a Bayes factor nor a test says which of the two is the null.
+    {"hypotheses in written order",
+     "p = 0.5 against p = 0.7 after 7 successes in 10 trials: which hypothesis is better supported?"},
+    // Asked by words that name other results than the one shown first, or by words that tell two
+    // capabilities of the same inputs apart.
+    {"whole answer", "For the Ishigami function with a = 5 and b = 0.1, how large is the total-effect index of x3?"},
+    {"whole answer", "Three machines make 50%, 30% and 20% of parts with defect rates 1%, 2% and 3%. A part is "
+     "defective; which machine is to blame?"},
+    {"whole answer", "A screening test has 88% sensitivity and 93% specificity, and about 5% of the patients we screen "
+     "have the disease. If a patient tests negative, how sure can we be that they're disease-free?"},
+};
+
+class PrincipleRefuses : public testing::TestWithParam<Refused> {};
+
+TEST_P(PrincipleRefuses, Unanswered) {
+    const Refused& c = GetParam();
+    const quorin::JsonValue r = quorin::ask_question(bayes::model_engine(), c.question);
+    SCOPED_TRACE(c.principle);
+    EXPECT_NE(member(r, "outcome"), "\"SOLVED\"") << quorin::json_write(r);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PrincipleRefuses, testing::ValuesIn(kRefused));
+
+}  // namespace
