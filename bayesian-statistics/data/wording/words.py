@@ -430,6 +430,8 @@ for key in ("kl_divergence_normal", "sobol_indices_interaction_model"):
     for k, nth in ((1, "first"), (2, "second")):
         role(key, "in", "mean%d" % k, nth + " mean")
         role(key, "in", "sd%d" % k, nth + " standard deviation")
+role("lognormal_propagation", "in", "mu", "mean")
+role("lognormal_propagation", "in", "sigma", "standard deviation")
 for v in ("x", "y"):
     role("product_of_normals_exact_moments", "in", "mean_" + v, "mean of " + v)
     role("product_of_normals_exact_moments", "in", "sd_" + v, "standard deviation of " + v)

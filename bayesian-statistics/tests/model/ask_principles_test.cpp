@@ -48,6 +48,11 @@ const Reads kReads[] = {
     {"a statistic before a noun is of it", "Bulb lifetimes are exponential, with a Gamma(shape 2, rate 100) prior on "
      "the failure rate. Four bulbs lasted 120, 85, 200 and 150 hours. What's the posterior mean failure rate?", "gamma_exponential_posterior",
      R"({"shape":2.0,"rate":100.0,"times":[120.0,85.0,200.0,150.0]})", R"("posterior_mean")"},
+    {"a normal's square written as such", "Prior μ ~ N(100, 15²), σ = 20 known, n = 16, x̄ = 108. Find the 95% "
+     "credible interval for μ.", "normal_normal_summary",
+     R"({"prior_mean":100.0,"prior_sd":15.0,"sigma":20.0,"sample_mean":108.0,"n":16.0,"level":0.95})", R"("lower")"},
+    {"a normal's square written as such", "X ~ N(2, 0.5²) and Y = exp(X). What is the exact mean of Y?",
+     "lognormal_propagation", R"({"mu":2.0,"sigma":0.5})", R"("exact_mean")"},
     {"a quality as an adjective",
      "A test is 95% sensitive and 90% specific. If 2% of people have the disease, what is the chance someone who "
      "tests positive has it?", "diagnostic_test_predictive_values",

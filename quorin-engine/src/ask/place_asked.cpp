@@ -199,11 +199,8 @@ bool asks_for_whole_result(const Capability& capability, const std::vector<Token
 bool asks_for_interval(const Capability& capability, const std::vector<Token>& tokens) {
     const auto head = asked_phrase(tokens);
     if (head.empty() || fold_word(head.back()) != "interval") return false;
-    const auto ends_interval = [&](std::string_view role) {
-        const OutputDecl* out = output_with_role(capability, role);
-        return out && word_set_from_words(reading_words(*out)).contains("interval");
-    };
-    return ends_interval(role::kLowerLimit) && ends_interval(role::kUpperLimit);
+    // The roles say the two are an interval's ends, whatever their names call them.
+    return output_with_role(capability, role::kLowerLimit) && output_with_role(capability, role::kUpperLimit);
 }
 
 // "Combine the measurements into a weighted mean", "Use a Laplace approximation for Beta(4, 6)":
