@@ -210,7 +210,11 @@ std::pair<std::size_t, std::size_t> find_question_verb_in(const std::vector<Toke
         if (tokens[i].kind == TokenKind::Number || tokens[i].kind == TokenKind::Group) break;
         const bool dash = tokens[i].raw == "-" && tokens[i].spaced && i + 1 < tokens.size() && tokens[i + 1].spaced;
         const bool arrow = tokens[i].raw == "\u2192" || (tokens[i].raw == ">" && i > 0 && tokens[i - 1].raw == "-");
-        if ((tokens[i].raw == ":" || dash || arrow) && i + 1 < tokens.size() && tokens[i + 1].kind == TokenKind::Word) {
+        // "...: 95% interval" opens with its level.
+        const bool level = i + 3 < tokens.size() && tokens[i + 1].kind == TokenKind::Number && tokens[i + 2].raw == "%" &&
+                           tokens[i + 3].kind == TokenKind::Word;
+        if ((tokens[i].raw == ":" || dash || arrow) && i + 1 < tokens.size() &&
+            (tokens[i + 1].kind == TokenKind::Word || level)) {
             v = i + 1;
             break;
         }
