@@ -478,7 +478,7 @@ role("sobol_indices_interaction_model", "in", "a2", "second coefficient")
 role("sobol_indices_interaction_model", "in", "a12", "interaction coefficient")
 # Lists told in sentences.
 for key in ("certainty_equivalent_exponential_utility", "certainty_equivalent_log_utility"):
-    role(key, "in", "outcomes", "outcomes")
+    role(key, "in", "outcomes", "outcome values")
     role(key, "in", "probabilities", "outcome probabilities")
 role(("break_even_probability", "decision_criteria_under_uncertainty", "expected_value_decision",
       "expected_value_of_perfect_information", "expected_value_of_sample_information"), "in", "payoffs", "payoff table")

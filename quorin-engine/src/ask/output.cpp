@@ -174,8 +174,8 @@ std::vector<std::size_t> outputs_named_by(const Capability& capability, const st
 
 namespace {
 
-// The one output among these whose meaning says the folded word in another form ("probabilities"
-// for "probability"), or none.
+// The one output among these whose meaning says the folded word in another form ("intervals" for
+// "interval"), or none.
 const OutputDecl* only_plural_output(const std::vector<const OutputDecl*>& outputs, const std::string& folded) {
     const OutputDecl* found = nullptr;
     for (const OutputDecl* o : outputs) {

@@ -35,8 +35,8 @@ std::size_t share_after(const std::vector<Token>& tokens, std::size_t p) {
     const auto b = exact_whole_number(tokens[p + 2].raw);
     if (!a || !b || *a <= 0 || *a >= *b) return 0;
     if (p + 3 < tokens.size())
-        for (std::string_view w : {"trials", "tosses", "flips", "attempts", "draws", "times", "tries", "games"})
-            if (tokens[p + 3].text == w) return 0;
+        for (std::string_view w : {"trial", "toss", "flip", "attempt", "draw", "time", "tries", "game"})
+            if (tokens[p + 3].text.starts_with(w)) return 0;
     return 2;
 }
 

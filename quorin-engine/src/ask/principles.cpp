@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "ask/notation.hpp"
+#include "ask/output.hpp"
 #include "ask/place.hpp"
 #include "ask/roles.hpp"
 #include "core/engine.hpp"
@@ -67,8 +68,9 @@ void read_flat_prior(PlacementState& state) {
                 continue;
             }
             if (tokens[k].kind != TokenKind::Word) continue;
-            if (tokens[k].text == "prior") prior = true;
-            if (tokens[k].text == "priors") prior = plural = true;
+            if (fold_word(tokens[k].text) != "prior") continue;
+            prior = true;
+            plural = plural || tokens[k].text != "prior";
         }
         if (!prior) continue;
         const Capability& c = state.capability;
@@ -132,11 +134,10 @@ void read_two_outcomes(PlacementState& state) {
     const auto is_failure_word = [&](const Token& t) {
         return is_one_of(t, {"failure", "failures", "tails", "misses", "miss"});
     };
+    // The successes by the words that name them: "heads", "hits".
+    const WordSet success_words = word_set_from_words(reading_words(*successes));
     const auto is_success_word = [&](const Token& t) {
-        if (is_one_of(t, {"success", "successes", "heads", "hits", "hit"})) return true;
-        for (const auto& name : successes->other_names)
-            if (t.kind == TokenKind::Word && fold_word(to_lower(name)) == fold_word(t.text)) return true;
-        return false;
+        return t.kind == TokenKind::Word && (success_words.contains(fold_word(t.text)) || is_one_of(t, {"success"}));
     };
     for (std::size_t f = 1; f < tokens.size(); ++f) {
         if (!is_failure_word(tokens[f]) || tokens[f - 1].kind != TokenKind::Number || state.used_tokens[f - 1]) continue;

@@ -31,7 +31,7 @@ std::size_t utf8_char_count(std::string_view s);
 std::u32string utf8_decode(std::string_view s, std::size_t max_chars = static_cast<std::size_t>(-1));
 // The first n characters.
 std::string_view utf8_first_chars(std::string_view s, std::size_t n);
-// "prior_mean" reads "prior mean" wherever an identifier is shown or matched as words.
+// "first_value" reads "first value" wherever an identifier is shown or matched as words.
 std::string underscores_to_blanks(std::string_view s);
 
 }  // namespace quorin
