@@ -194,9 +194,11 @@ const OutputDecl* only_plural_output(const std::vector<const OutputDecl*>& outpu
 WordSet clause_words(const std::vector<Token>& tokens, std::size_t from, std::size_t to) {
     WordSet w;
     for (std::size_t k = from; k < to && k < tokens.size(); ++k)
-        if (tokens[k].kind == TokenKind::Word)
-            for (auto piece : split_on(without_apostrophes(tokens[k].text), '-'))
+        if (tokens[k].kind == TokenKind::Word) {
+            const std::string word = without_apostrophes(tokens[k].text);  // the pieces point into it
+            for (auto piece : split_on(word, '-'))
                 if (!piece.empty()) w.insert(asked_synonym(fold_word(piece)));
+        }
     return w;
 }
 
@@ -214,7 +216,8 @@ bool named_in_full(const OutputDecl& out, const WordSet& words) {
                 all = false;
                 break;
             }
-            for (auto piece : split_on(without_apostrophes(t.text), '-')) {
+            const std::string word = without_apostrophes(t.text);  // the pieces point into it
+            for (auto piece : split_on(word, '-')) {
                 const std::string f = fold_word(piece);
                 if (f.empty() || is_stop_word(f) || is_dataset_word(f)) continue;
                 any = true;
