@@ -118,7 +118,11 @@ TEST(SentenceScreen, Screenshots) {
         refused("grab a photo of the search", kUnitsReport, "the search box is not on screen now"),
         planned("capture the second figure", kFiguresReport, {"screenshot screenshot-figure-2.png figure:2"}),
         refused("capture the third figure", kFiguresReport, "the figure 3 is not on screen now"),
-        planned("capture the second figure", kOneAtATimeReport, {"screenshot screenshot-enlarged.png enlarged"}),
+        planned("capture the second figure", kOneAtATimeReport,
+                {"screenshot screenshot-enlarged-figure.png enlarged_figure"}),
+        // Said by its place in the window, the enlarged window is pictured whole.
+        planned("take a picture of the enlarged figure", kOneAtATimeReport,
+                {"screenshot screenshot-enlarged.png enlarged"}),
         planned("snapshot of the posterior density", kFiguresReport, {"screenshot screenshot-figure-2.png figure:2"}),
         refused("capture the fifth figure", kFiguresReport, "there are 3 figures, not 5"),
         refused("take a picture of the weather", kUnitsReport,
