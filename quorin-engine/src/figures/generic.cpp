@@ -575,10 +575,10 @@ std::vector<Figure> auto_figures(const Engine& engine, std::string_view key, con
     }
     // 2. Bars for each choice.
     push("bars", choice_bars_figure(budget, ctx));
-    // 4. Genotype pieces.
-    for (FigurePiece& p : genotype_figure(budget, ctx)) push("punnett", std::move(p));
     // 3. The truth table.
     push("truth", truth_table_figure(budget, ctx));
+    // 4. Genotype pieces.
+    for (FigurePiece& p : genotype_figure(budget, ctx)) push("punnett", std::move(p));
     // 5. At most two figures of shaped inputs and outputs, the first two that exist in this
     // order. The complex plane sweeps even when it is not filed, so every candidate is made.
     {
