@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -152,7 +153,7 @@ std::vector<std::string> text_faults(const Drawn& d) {
 }
 
 struct Listed {
-    std::string slug, svg;
+    std::string slug, svg, title, caption;
 };
 
 std::vector<Listed> figures_of(const std::string& request) {
@@ -164,9 +165,11 @@ std::vector<Listed> figures_of(const std::string& request) {
     std::vector<Listed> out;
     if (!list || !list.value.is_array()) return out;
     for (const quorin::JsonValue& item : list.value.items()) {
-        const quorin::JsonValue* slug = item.find("slug");
-        const quorin::JsonValue* svg = item.find("svg");
-        if (slug && svg && slug->is_string() && svg->is_string()) out.push_back({slug->text(), svg->text()});
+        const auto text = [&](const char* key) {
+            const quorin::JsonValue* v = item.find(key);
+            return v && v->is_string() ? v->text() : std::string();
+        };
+        out.push_back({text("slug"), text("svg"), text("title"), text("caption")});
     }
     return out;
 }
@@ -183,6 +186,12 @@ void expect_clean(const std::string& request, const std::string& name, Measured&
         if (const char* dir = std::getenv("KALVOR_FIGURE_PNG_DIR"); dir && *dir)
             if (auto picture = app::rasterize_figure(f.svg, false, 1.5f))
                 write_figure_png(*picture, std::string(dir) + "/" + name + "-" + f.slug + ".png");
+        // A title or caption is a sentence: one that starts with a word in lower case (not a symbol
+        // such as "p" or "x2") starts with a capital, whatever text it was made from.
+        static const std::regex lower_word("^[a-z][a-z'-]*[a-z]( |,|$)");
+        for (const std::string* sentence : {&f.title, &f.caption})
+            if (std::regex_search(*sentence, lower_word))
+                ADD_FAILURE() << name << "-" << f.slug << ": starts in lower case: " << *sentence;
         for (bool dark : {false, true}) {
             const Drawn drawn = measure_texts(f.svg, dark);
             measured.texts += drawn.texts.size();

@@ -46,8 +46,9 @@ bool shows_non_finite(const std::string& svg) {
 void push_generic_figure(std::string_view inputs_text, std::string_view slug_base, std::vector<Figure>& figures,
                          std::string_view kind, std::optional<FigurePiece> piece) {
     if (!piece) return;
-    std::string caption = std::move(piece->caption);
+    std::string caption = sentence_start(piece->caption);
     caption += inputs_text;
+    piece->title = sentence_start(piece->title);
     if (figures.size() >= kMaxGenericFigures) return;
     const std::string n = std::to_string(figures.size() + 1);
     Figure f;

@@ -498,9 +498,10 @@ void plot_marker(Plot& plot, std::string_view label, double x, double y) {
                           {right ? "end" : "start", right ? -10.0 : 10.0, -9},
                           {right ? "start" : "end", right ? 10.0 : -10.0, 22},
                           {right ? "end" : "start", right ? -10.0 : 10.0, 22}};
+    const TextBox circle{px - 6, py - 6, px + 6, py + 6};
     for (const Side& side : sides) {
         const auto box = plot_label_box(plot, side.anchor, "quorinp-mt", label, x, y, side.dx, side.dy);
-        if (box && free_of_texts(plot, *box)) {
+        if (box && free_of_texts(plot, *box) && !box->meets(circle)) {
             plot_label(plot, side.anchor, "quorinp-mt", label, x, y, side.dx, side.dy);
             return;
         }

@@ -75,6 +75,62 @@ void push_legend(std::string& out, const std::vector<LegendEntry>& entries) {
     }
 }
 
+namespace {
+
+// Where the band legend stands: its swatches' left edge and its last line's baseline.
+struct BandLegendPlace {
+    double x = 104, last_y = 270;
+};
+
+// The legend's stated place is the frame's lower left corner; when a curve passes there, the first
+// of the other corners (upper left, lower right, upper right) that no curve passes through.
+BandLegendPlace band_legend_place(const std::vector<std::string>& labels, std::size_t m,
+                                  const std::vector<Curve>& curves, const PlotAxis& xa,
+                                  const std::optional<PlotAxis>& ya) {
+    if (m == 0 || !ya) return {};
+    double width = 0;
+    for (std::size_t k = 0; k < m; ++k)
+        width = std::max(width, 16 + drawn_text_width("quorinp-lt", shorten_text(labels[k], 40)));
+    const double height = 16.0 * static_cast<double>(m - 1) + 13;
+    // The curves' drawn points, with four more along each segment.
+    std::vector<std::pair<double, double>> drawn;
+    for (const Curve& c : curves) {
+        std::optional<std::pair<double, double>> last;
+        for (const auto& p : c.points) {
+            if (!p || (ya->log && !(p->second > 0)) || (xa.log && !(p->first > 0))) {
+                last.reset();
+                continue;
+            }
+            const std::pair<double, double> here{axis_position(xa, p->first), axis_position(*ya, p->second)};
+            if (!std::isfinite(here.first) || !std::isfinite(here.second)) {
+                last.reset();
+                continue;
+            }
+            if (last)
+                for (int t = 1; t <= 4; ++t)
+                    drawn.emplace_back(last->first + (here.first - last->first) * t / 5,
+                                       last->second + (here.second - last->second) * t / 5);
+            drawn.push_back(here);
+            last = here;
+        }
+    }
+    const auto clear = [&](const BandLegendPlace& at) {
+        const double left = at.x - 4, right = at.x + width + 4;
+        const double top = at.last_y - height - 4 + 3, bottom = at.last_y + 7;
+        return std::none_of(drawn.begin(), drawn.end(), [&](const auto& q) {
+            return q.first >= left && q.first <= right && q.second >= top && q.second <= bottom;
+        });
+    };
+    const double right_x = std::max(104.0, 496 - width);
+    const double top_y = 44 + 8 + height;
+    for (const BandLegendPlace& at : {BandLegendPlace{104, 270}, BandLegendPlace{104, top_y},
+                                      BandLegendPlace{right_x, 270}, BandLegendPlace{right_x, top_y}})
+        if (clear(at)) return at;
+    return {};
+}
+
+}  // namespace
+
 std::string plot_panel(const std::vector<Curve>& curves, const std::vector<BandSample>& bands, std::string_view x_label,
                        double x_lo, double x_hi, std::string_view y_label,
                        std::optional<std::pair<double, double>> marker, std::string_view marker_label,
@@ -171,10 +227,12 @@ std::string plot_panel(const std::vector<Curve>& curves, const std::vector<BandS
         i = j + 1;
     }
     const std::size_t m = std::min<std::size_t>(4, labels.size());
+    const BandLegendPlace legend = band_legend_place(labels, m, curves, xa, ya);
     for (std::size_t k = 0; k < m; ++k) {
-        const double y = 270 - 16.0 * static_cast<double>(m - 1) + 16.0 * static_cast<double>(k);
-        out += "<rect class=\"" + std::string(kBandClasses[k]) + "\" x=\"104\" y=\"" + svg_num1(y - 9) +
-               "\" width=\"12\" height=\"10\"/><text class=\"quorinp-lt\" x=\"120\" y=\"" + svg_num1(y) + "\">" +
+        const double y = legend.last_y - 16.0 * static_cast<double>(m - 1) + 16.0 * static_cast<double>(k);
+        out += "<rect class=\"" + std::string(kBandClasses[k]) + "\" x=\"" + svg_num_plain(legend.x) + "\" y=\"" +
+               svg_num1(y - 9) + "\" width=\"12\" height=\"10\"/><text class=\"quorinp-lt\" x=\"" +
+               svg_num_plain(legend.x + 16) + "\" y=\"" + svg_num1(y) + "\">" +
                xml_escape(shorten_text(labels[k], 40)) + "</text>";
     }
 

@@ -373,6 +373,19 @@ TEST(PlotLabels, MarkerLabelSide) {
     Plot q = new_plot("", "", "", 0, 408, 0, 234, false, false);
     plot_marker(q, "0.5", 104, 117);  // X = 200
     EXPECT_NE(q.top.find("x=\"210.0\" y=\"152.0\" text-anchor=\"start\""), std::string::npos);
+
+    // A marker label is 15-unit monospace, 9.03 units a character: 20 characters at X = 330 would end
+    // at 330 + 10 + 180.6 = 520.6, past the frame, so the label stands left of the marker (7.9 a
+    // character, the old estimate, had put it right).
+    Plot r = new_plot("", "", "", 0, 408, 0, 234, false, false);
+    plot_marker(r, "posterior_mean = 0.6", 234, 117);  // X = 330
+    EXPECT_NE(r.top.find("x=\"320.0\" y=\"152.0\" text-anchor=\"end\">posterior_mean = 0.6<"), std::string::npos)
+        << r.top;
+    // Where another text stands, the label takes the free side: here below the marker.
+    Plot s = new_plot("", "", "", 0, 408, 0, 234, false, false);
+    plot_vline(s, "quorinp-c4", "known mean 5", 384);  // its label at the top, left of the line
+    plot_marker(s, "0.5", 384, 214);                   // X = 480, Y = 64: its label would be at 57
+    EXPECT_NE(s.top.find("x=\"470.0\" y=\"86.0\" text-anchor=\"end\">0.5<"), std::string::npos) << s.top;
 }
 
 TEST(PlotLabels, LegendPlacement) {
