@@ -23,6 +23,7 @@
 #include "base/json.hpp"
 #include "core/request.hpp"
 #include "figures/entry.hpp"
+#include "figures/kit.hpp"
 #include "lib.hpp"
 #include "model_figures/hostile_figure_requests.hpp"
 
@@ -179,13 +180,15 @@ struct Measured {
 };
 
 // Every figure of the request, in both themes; with KALVOR_FIGURE_PNG_DIR set, each is also
-// written there as "<name>-<slug>.png" for a person to look at.
+// written there as "<name>-<slug>.png" and "<name>-<slug>-dark.png" for a person to look at.
 void expect_clean(const std::string& request, const std::string& name, Measured& measured) {
     for (const Listed& f : figures_of(request)) {
         ++measured.figures;
         if (const char* dir = std::getenv("KALVOR_FIGURE_PNG_DIR"); dir && *dir)
-            if (auto picture = app::rasterize_figure(f.svg, false, 1.5f))
-                write_figure_png(*picture, std::string(dir) + "/" + name + "-" + f.slug + ".png");
+            for (bool dark : {false, true})
+                if (auto picture = app::rasterize_figure(f.svg, dark, 1.5f))
+                    write_figure_png(*picture,
+                                     std::string(dir) + "/" + name + "-" + f.slug + (dark ? "-dark" : "") + ".png");
         // A title or caption is a sentence: one that starts with a word in lower case (not a symbol
         // such as "p" or "x2") starts with a capital, whatever text it was made from.
         static const std::regex lower_word("^[a-z][a-z'-]*[a-z]( |,|$)");
@@ -198,6 +201,37 @@ void expect_clean(const std::string& request, const std::string& name, Measured&
             for (const std::string& fault : text_faults(drawn))
                 ADD_FAILURE() << name << "-" << f.slug << (dark ? " (dark)" : " (light)") << ": " << fault;
         }
+    }
+}
+
+// The widths the figure kit lays texts out by are those the program draws them with: each class's
+// face and size, measured by librsvg with the built-in faces (its logical width: the outlines).
+TEST(FigureTexts, TheKitMeasuresTextsAsTheyAreDrawn) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"quorinp-t", "1.25e+300"},
+        {"quorinp-l", "Posterior mean of the category probability"},
+        {"quorinp-mt", "certainty_equivalent = 283.1"},
+        {"quorinp-bt", "0.0625"},
+        {"quorinp-lt", "Lower credible limit (bound)"},
+        {"quorinp-vt", "[0.01266, 1.844]"},
+        {"quorinp-lt", "θ ± σ, α ≤ β"},
+    };
+    for (const auto& [cls, text] : cases) {
+        const std::string svg = quorin::svg_head(
+            "kalvor-check", "", "", 100,
+            std::string("<text class=\"") + cls + "\" x=\"10\" y=\"50\">" + quorin::xml_escape(text) + "</text>");
+        app::use_builtin_fonts_on_this_thread();
+        RsvgHandle* handle =
+            rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), nullptr);
+        ASSERT_TRUE(handle);
+        RsvgRectangle ink{}, logical{};
+        const RsvgRectangle viewport{0, 0, 520, 100};
+        ASSERT_TRUE(rsvg_handle_get_geometry_for_layer(handle, nullptr, &viewport, &ink, &logical, nullptr));
+        g_object_unref(handle);
+        // The advances hold the first and last glyphs' side bearings too: a little wider, never narrower.
+        const double width = quorin::drawn_text_width(cls, text);
+        EXPECT_GE(width, logical.width - 0.5) << cls << " " << text;
+        EXPECT_LE(width, logical.width + 9) << cls << " " << text;  // at most one character more
     }
 }
 
