@@ -2,6 +2,7 @@
 // counts, tail probability, A/B comparison and the rule of succession.
 #include <string>
 
+#include "kit/double_double.hpp"
 #include "procedures/entry.hpp"
 #include "procedures/overflow.hpp"
 #include "procedures/procedures.hpp"
@@ -24,6 +25,34 @@ V beta_binomial_posterior_body(const V& alpha, const V& beta, const V& successes
                     {"posterior_sd", sd}});
 }
 
+namespace {
+
+using kernels::DoubleDouble;
+using kernels::exact_sum;
+
+// The arguments of the log-gammas of the evidence, each exact: n + 1, k + 1, n - k + 1,
+// a + k, b + n - k, a + b + n, a, b, a + b.
+struct EvidenceArguments {
+    DoubleDouble n1, k1, f1, ak, bf, abn, a, b, ab;
+};
+
+EvidenceArguments evidence_arguments(double a, double b, double k, double n) {
+    DoubleDouble f = kernels::exact_difference(n, k);
+    DoubleDouble ab = exact_sum(a, b);
+    return {exact_sum(n, 1.0), exact_sum(k, 1.0), f + DoubleDouble(1.0), exact_sum(a, k), DoubleDouble(b) + f,
+            ab + DoubleDouble(n), a, b, ab};
+}
+
+// ln C(n, k) + ln B(a + k, b + n - k) - ln B(a, b) with every log-gamma in double-double.
+double log_evidence_carried(const EvidenceArguments& x) {
+    kernels::CancellingSum sum;
+    for (const DoubleDouble& plus : {x.n1, x.ak, x.bf, x.ab}) sum.add_log_gamma(plus);
+    for (const DoubleDouble& minus : {x.k1, x.f1, x.abn, x.a, x.b}) sum.add_log_gamma(minus, -1.0);
+    return kernels::settled(sum, kernels::log_result_tolerance(sum.total().hi));
+}
+
+}  // namespace
+
 V beta_binomial_evidence_body(const V& alpha, const V& beta, const V& successes, const V& trials) {
     auto [a, b, k, n] = require_successes_trials(alpha, beta, successes, trials);
     V log_evidence;
@@ -37,6 +66,15 @@ V beta_binomial_evidence_body(const V& alpha, const V& beta, const V& successes,
         // n ln n would leave an error of about n ln n * 2^-53 in the evidence.
         V ratio = log_beta(a + k, (b + n) - k) - log_beta(k + V(1), (n - k) + V(1));
         log_evidence = (ratio - log(n + V(1))) - log_beta(a, b);
+    }
+    // Where the log-gammas are so large (or their arguments so rounded) that their sum
+    // cannot be held to 1e-11, it is carried in double-double instead.
+    const EvidenceArguments x = evidence_arguments(to_float(a).float_value(), to_float(b).float_value(),
+                                                   to_float(k).float_value(), to_float(n).float_value());
+    const double rounding =
+        kernels::log_gamma_rounding({x.n1, x.k1, x.f1, x.ak, x.bf, x.abn, x.a, x.b, x.ab});
+    if (!(rounding <= kernels::log_result_tolerance(log_evidence.float_value()))) {
+        log_evidence = V(log_evidence_carried(x));
     }
     return V::dict({{"marginal_likelihood", exp(log_evidence)}, {"log_marginal_likelihood", log_evidence}});
 }

@@ -1,0 +1,217 @@
+// Double-double arithmetic after Dekker and Knuth: exact sums and products of two doubles
+// (the product's error through fma), and on top of them the logarithm by the series of
+// atanh, log-gamma by Stirling's series and digamma by its asymptotic series, both moved
+// up past 32 by their recurrences.
+#include "kit/double_double.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "kit/double_kernels.hpp"
+#include "kit/v.hpp"
+
+namespace bayes::kit::kernels {
+
+namespace {
+
+DoubleDouble quick_sum(double a, double b) {  // |a| >= |b|
+    double s = a + b;
+    return {s, b - (s - a)};
+}
+
+DoubleDouble exact_product(double a, double b) {
+    double p = a * b;
+    return {p, std::fma(a, b, -p)};
+}
+
+DoubleDouble plus(const DoubleDouble& a, double b) {
+    DoubleDouble s = exact_sum(a.hi, b);
+    return quick_sum(s.hi, s.lo + a.lo);
+}
+
+DoubleDouble times(const DoubleDouble& a, double b) {
+    DoubleDouble p = exact_product(a.hi, b);
+    return quick_sum(p.hi, p.lo + a.lo * b);
+}
+
+// ln 2 and ln(2 pi) / 2 to 32 digits (mpmath).
+const DoubleDouble kLogTwo{0.6931471805599453, 2.3190468138462996e-17};
+const DoubleDouble kHalfLogTwoPi{0.9189385332046728, -3.8782941580672414e-17};
+
+DoubleDouble reciprocal(double n) { return DoubleDouble(1.0) / DoubleDouble(n); }
+
+// 1 / (2k + 1) for the atanh series, to 32 digits.
+const std::array<DoubleDouble, 11>& odd_reciprocals() {
+    static const std::array<DoubleDouble, 11> kTable = [] {
+        std::array<DoubleDouble, 11> t;
+        for (int k = 0; k < 11; ++k) t[static_cast<std::size_t>(k)] = reciprocal(2.0 * k + 1.0);
+        return t;
+    }();
+    return kTable;
+}
+
+// Above this every argument of Stirling's series keeps its truncation below 1e-30.
+constexpr double kAsymptotic = 32.0;
+
+}  // namespace
+
+DoubleDouble exact_sum(double a, double b) {
+    double s = a + b;
+    double bb = s - a;
+    return {s, (a - (s - bb)) + (b - bb)};
+}
+
+DoubleDouble exact_difference(double a, double b) { return exact_sum(a, -b); }
+
+DoubleDouble operator+(const DoubleDouble& a, const DoubleDouble& b) {
+    DoubleDouble s = exact_sum(a.hi, b.hi);
+    DoubleDouble t = exact_sum(a.lo, b.lo);
+    s = quick_sum(s.hi, s.lo + t.hi);
+    return quick_sum(s.hi, s.lo + t.lo);
+}
+
+DoubleDouble operator-(const DoubleDouble& a) { return {-a.hi, -a.lo}; }
+
+DoubleDouble operator-(const DoubleDouble& a, const DoubleDouble& b) { return a + (-b); }
+
+DoubleDouble operator*(const DoubleDouble& a, const DoubleDouble& b) {
+    DoubleDouble p = exact_product(a.hi, b.hi);
+    return quick_sum(p.hi, p.lo + (a.hi * b.lo + a.lo * b.hi));
+}
+
+DoubleDouble operator/(const DoubleDouble& a, const DoubleDouble& b) {
+    double q1 = a.hi / b.hi;
+    DoubleDouble r = a - times(b, q1);
+    double q2 = r.hi / b.hi;
+    r = r - times(b, q2);
+    double q3 = r.hi / b.hi;
+    return plus(quick_sum(q1, q2), q3);
+}
+
+DoubleDouble log1p_dd(const DoubleDouble& u) {
+    // ln(1 + u) = 2 atanh(s) = 2 s (1 + w / 3 + w^2 / 5 + ...), s = u / (2 + u), w = s^2 <= 0.04.
+    // The terms from w^11 on are below 1e-17 of the sum: they are summed in doubles.
+    DoubleDouble s = u / plus(u, 2.0);
+    DoubleDouble w = s * s;
+    double tail = 0.0;
+    for (int k = 30; k >= 11; --k) tail = tail * w.hi + 1.0 / (2.0 * k + 1.0);
+    const auto& c = odd_reciprocals();
+    DoubleDouble f = c[10] + w * DoubleDouble(tail);
+    for (int k = 9; k >= 0; --k) f = c[static_cast<std::size_t>(k)] + w * f;
+    return times(s * f, 2.0);
+}
+
+DoubleDouble log_dd(const DoubleDouble& x) {
+    // x = 2^e (m + lo 2^-e) with m in [1/sqrt 2, sqrt 2): ln x = e ln 2 + ln(1 + u), u = m - 1 + ...
+    int e = 0;
+    double m = std::frexp(x.hi, &e);
+    if (m < 0.7071067811865476) {
+        m *= 2.0;
+        --e;
+    }
+    DoubleDouble u = exact_sum(m - 1.0, std::ldexp(x.lo, -e));
+    return times(kLogTwo, static_cast<double>(e)) + log1p_dd(u);
+}
+
+DoubleDouble log_ratio_dd(const DoubleDouble& x, const DoubleDouble& y) {
+    DoubleDouble u = (x - y) / y;
+    if (std::fabs(u.hi) <= 0.5) return log1p_dd(u);
+    return log_dd(x) - log_dd(y);
+}
+
+DoubleDouble lgamma_dd(const DoubleDouble& x) {
+    if (x.hi < kAsymptotic) {
+        // ln Gamma(x) = ln Gamma(x + n) - ln(x (x + 1) ... (x + n - 1))
+        DoubleDouble product = x;
+        DoubleDouble z = x;
+        for (z = plus(z, 1.0); z.hi < kAsymptotic; z = plus(z, 1.0)) product = product * z;
+        return lgamma_dd(z) - log_dd(product);
+    }
+    // (x - 1/2) ln x - x + ln(2 pi) / 2 + 1 / (12 x) - 1 / (360 x^3) + 1 / (1260 x^5) - ...,
+    // the first three terms of the correction in double-double and the rest, below 1e-13,
+    // in doubles.
+    static const DoubleDouble c1 = reciprocal(12.0), c2 = reciprocal(360.0), c3 = reciprocal(1260.0);
+    DoubleDouble inverse = DoubleDouble(1.0) / x;
+    DoubleDouble w = inverse * inverse;
+    const double rest[] = {-1.0 / 1680, 1.0 / 1188, -691.0 / 360360, 1.0 / 156, -3617.0 / 122400,
+                           43867.0 / 244188, -174611.0 / 125400};
+    double r = 0.0;
+    for (int k = 6; k >= 0; --k) r = r * w.hi + rest[k];
+    DoubleDouble correction = inverse * (c1 - w * (c2 - w * (c3 + w * DoubleDouble(r))));
+    DoubleDouble main = plus(x, -0.5) * log_dd(x) - x;
+    return (main + kHalfLogTwoPi) + correction;
+}
+
+DoubleDouble digamma_dd(const DoubleDouble& x) {
+    if (x.hi < kAsymptotic) {
+        // psi(x) = psi(x + n) - 1 / x - 1 / (x + 1) - ... - 1 / (x + n - 1)
+        DoubleDouble sum;
+        DoubleDouble z = x;
+        for (; z.hi < kAsymptotic; z = plus(z, 1.0)) sum = sum + DoubleDouble(1.0) / z;
+        return digamma_dd(z) - sum;
+    }
+    // ln x - 1 / (2 x) - 1 / (12 x^2) + 1 / (120 x^4) - ...
+    static const DoubleDouble c1 = reciprocal(12.0), c2 = reciprocal(120.0), c3 = reciprocal(252.0);
+    DoubleDouble inverse = DoubleDouble(1.0) / x;
+    DoubleDouble w = inverse * inverse;
+    const double rest[] = {-1.0 / 240, 1.0 / 132, -691.0 / 32760, 1.0 / 12, -3617.0 / 8160, 43867.0 / 14364,
+                           -174611.0 / 6600};
+    double r = 0.0;
+    for (int k = 6; k >= 0; --k) r = r * w.hi + rest[k];
+    DoubleDouble series = w * (c1 - w * (c2 - w * (c3 + w * DoubleDouble(r))));
+    return (log_dd(x) - times(inverse, 0.5)) - series;
+}
+
+// ----------------------------------------------------------------------------- sums
+
+namespace {
+
+constexpr double kRounding = 1e-30;  // relative, for a few double-double operations
+// spent per log-gamma: about what the kit's double arithmetic spends on one
+constexpr std::uint64_t kLogGammaUnits = 40;
+
+}  // namespace
+
+void CancellingSum::add(const DoubleDouble& term) {
+    spend(4);
+    total_ = total_ + term;
+    magnitude_ += std::fabs(term.hi);
+}
+
+void CancellingSum::add_log_gamma(const DoubleDouble& x, double sign) {
+    spend(kLogGammaUnits);
+    DoubleDouble value = lgamma_dd(x);
+    total_ = total_ + (sign < 0.0 ? -value : value);
+    magnitude_ += std::max(std::fabs(value.hi), 100.0);
+}
+
+double CancellingSum::error_bound() const { return kRounding * magnitude_; }
+
+double settled(const CancellingSum& sum, double allowed) {
+    double value = sum.total().value();
+    // A sum that vanishes within its error is an identity of its terms (the evidence of no
+    // data, a factor of exactly 1): at double arguments these functions do not otherwise
+    // come within 1e-30 of their terms' size of zero.
+    if (std::fabs(value) <= sum.error_bound()) return 0.0;
+    if (!std::isfinite(value) || !(sum.error_bound() <= allowed)) {
+        raise_value(
+            "the inputs are too extreme to compute with: their terms cancel beyond the precision of "
+            "floating-point numbers");
+    }
+    return value;
+}
+
+double log_result_tolerance(double log_value) { return 1e-11 * std::min(1.0, std::fabs(log_value)); }
+
+double log_gamma_rounding(std::initializer_list<DoubleDouble> arguments) {
+    constexpr double kEps = 1.1102230246251565e-16;
+    double bound = 0.0;
+    for (const DoubleDouble& x : arguments) {
+        double l = std::fabs(std::log(x.hi));
+        bound += 4.0 * kEps * (x.hi * (l + 1.0) + l + 1.0) + 2.0 * (l + 1.0 / x.hi + 1.0) * std::fabs(x.lo);
+    }
+    return bound;
+}
+
+}  // namespace bayes::kit::kernels

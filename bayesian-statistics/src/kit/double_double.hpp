@@ -1,0 +1,75 @@
+// Double-double numbers (an unevaluated sum hi + lo of two doubles, about 31 significant
+// digits) and the few functions the kit needs in them: the logarithm, log-gamma and digamma.
+//
+// They serve the results whose log-gamma terms are many orders of magnitude larger than the
+// result itself (evidences and Bayes factors of huge counts, divergences of nearly equal
+// distributions): there the terms cancel in 31 digits instead of 16, and the sums of huge and
+// small arguments (alpha + k) are carried exactly.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+
+namespace bayes::kit::kernels {
+
+struct DoubleDouble {
+    double hi = 0.0, lo = 0.0;
+
+    DoubleDouble() = default;
+    DoubleDouble(double x) : hi(x) {}  // NOLINT(google-explicit-constructor): a double is exact here
+    DoubleDouble(double h, double l) : hi(h), lo(l) {}
+
+    double value() const { return hi + lo; }
+};
+
+// The exact sum and difference of two doubles.
+DoubleDouble exact_sum(double a, double b);
+DoubleDouble exact_difference(double a, double b);
+
+DoubleDouble operator+(const DoubleDouble& a, const DoubleDouble& b);
+DoubleDouble operator-(const DoubleDouble& a, const DoubleDouble& b);
+DoubleDouble operator-(const DoubleDouble& a);
+DoubleDouble operator*(const DoubleDouble& a, const DoubleDouble& b);
+DoubleDouble operator/(const DoubleDouble& a, const DoubleDouble& b);
+
+// ln(1 + u) for |u| <= 1/2, and ln x for x > 0.
+DoubleDouble log1p_dd(const DoubleDouble& u);
+DoubleDouble log_dd(const DoubleDouble& x);
+// ln(x / y) for x, y > 0, through ln(1 + (x - y) / y) where the two are close.
+DoubleDouble log_ratio_dd(const DoubleDouble& x, const DoubleDouble& y);
+// ln Gamma(x) and psi(x) for x > 0.
+DoubleDouble lgamma_dd(const DoubleDouble& x);
+DoubleDouble digamma_dd(const DoubleDouble& x);
+
+// A sum of double-double terms with a bound on its rounding error: each term is good to
+// about 1e-30 of its magnitude (of at least 100 for a log-gamma, whose recurrence below 32
+// cancels terms of that size).
+class CancellingSum {
+public:
+    void add(const DoubleDouble& term);
+    // + sign * ln Gamma(x).
+    void add_log_gamma(const DoubleDouble& x, double sign = 1.0);
+    const DoubleDouble& total() const { return total_; }
+    double error_bound() const;
+
+private:
+    DoubleDouble total_;
+    double magnitude_ = 0.0;
+};
+
+// The sum as a double: 0 where it vanishes within its error bound, refused as too extreme
+// where that bound exceeds `allowed` (even 31 digits cannot resolve what is left after its
+// terms cancel).
+double settled(const CancellingSum& sum, double allowed);
+
+// The largest error a logarithm L may carry when L, e^L and 1 / (1 + e^-L) are answered:
+// 1e-11 absolute (e^L to 1e-11 relative) and 1e-11 of L itself.
+double log_result_tolerance(double log_value);
+
+// A bound on the error of a sum of log-gamma values computed in doubles at these arguments,
+// each given exactly as hi + lo and rounded to hi: 4 eps |ln Gamma(x)| for the function and
+// the sum (with x (|ln x| + 1) + |ln x| for |ln Gamma(x)|), and |psi(x)| 2 |lo| for the rounding
+// (an argument formed in two steps rounds twice).
+double log_gamma_rounding(std::initializer_list<DoubleDouble> arguments);
+
+}  // namespace bayes::kit::kernels
