@@ -114,6 +114,14 @@ DoubleDouble log_dd(const DoubleDouble& x) {
     return times(kLogTwo, static_cast<double>(e)) + log1p_dd(u);
 }
 
+DoubleDouble exp_dd(const DoubleDouble& x) {
+    // y = e^hi to a rounding; e^x = y e^d with d = x - ln y, |d| about 1e-16.
+    double y = std::exp(x.hi);
+    if (!(y > 0.0) || !std::isfinite(y)) return {y, 0.0};
+    DoubleDouble d = x - log_dd(y);
+    return times(plus(d + times(d * d, 0.5), 1.0), y);
+}
+
 DoubleDouble log_ratio_dd(const DoubleDouble& x, const DoubleDouble& y) {
     DoubleDouble u = (x - y) / y;
     if (std::fabs(u.hi) <= 0.5) return log1p_dd(u);
@@ -184,6 +192,61 @@ void CancellingSum::add_log_gamma(const DoubleDouble& x, double sign) {
     DoubleDouble value = lgamma_dd(x);
     total_ = total_ + (sign < 0.0 ? -value : value);
     magnitude_ += std::max(std::fabs(value.hi), 100.0);
+}
+
+namespace {
+
+DoubleDouble scaled(const DoubleDouble& x, long long k) {
+    if (k < -1200) return {};
+    return {std::ldexp(x.hi, static_cast<int>(k)), std::ldexp(x.lo, static_cast<int>(k))};
+}
+
+}  // namespace
+
+void RatioWalk::step(const DoubleDouble& ratio) {
+    term_ = term_ * ratio;
+    int k = 0;
+    std::frexp(term_.hi, &k);
+    if (k > 512 || k < -512) {
+        term_ = scaled(term_, -k);
+        exponent_ += k;
+    }
+}
+
+DoubleDouble RatioWalk::log() const { return log_dd(term_) + times(kLogTwo, static_cast<double>(exponent_)); }
+
+void ScaledSum::add(const DoubleDouble& t, long long e) {
+    if (!(t.hi > 0.0)) return;
+    if (empty()) {
+        mantissa_ = t;
+        exponent_ = e;
+    } else if (e > exponent_) {
+        mantissa_ = scaled(mantissa_, exponent_ - e) + t;
+        exponent_ = e;
+    } else {
+        mantissa_ = mantissa_ + scaled(t, e - exponent_);
+    }
+    int k = 0;
+    std::frexp(mantissa_.hi, &k);
+    if (k > 512) {
+        mantissa_ = scaled(mantissa_, -k);
+        exponent_ += k;
+    }
+}
+
+DoubleDouble ScaledSum::log() const {
+    return log_dd(mantissa_) + times(kLogTwo, static_cast<double>(exponent_));
+}
+
+double share(const ScaledSum& a, const ScaledSum& b) {
+    if (a.empty()) return 0.0;
+    if (b.empty()) return 1.0;
+    long long shift = b.exponent_ - a.exponent_;
+    if (shift > 2200) return 0.0;
+    if (shift < -2200) return 1.0;
+    // b / a, as a double (an infinity or 0 where it leaves the range)
+    double x = std::ldexp((b.mantissa_ / a.mantissa_).value(), static_cast<int>(shift));
+    return 1.0 / (1.0 + x);
 }
 
 double CancellingSum::error_bound() const { return kRounding * magnitude_; }

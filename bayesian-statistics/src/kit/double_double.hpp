@@ -35,6 +35,8 @@ DoubleDouble operator/(const DoubleDouble& a, const DoubleDouble& b);
 // ln(1 + u) for |u| <= 1/2, and ln x for x > 0.
 DoubleDouble log1p_dd(const DoubleDouble& u);
 DoubleDouble log_dd(const DoubleDouble& x);
+// e^x to 31 digits (a double's e^x, corrected by the double-double logarithm of it).
+DoubleDouble exp_dd(const DoubleDouble& x);
 // ln(x / y) for x, y > 0, through ln(1 + (x - y) / y) where the two are close.
 DoubleDouble log_ratio_dd(const DoubleDouble& x, const DoubleDouble& y);
 // ln Gamma(x) and psi(x) for x > 0.
@@ -61,6 +63,38 @@ private:
 // where that bound exceeds `allowed` (even 31 digits cannot resolve what is left after its
 // terms cancel).
 double settled(const CancellingSum& sum, double allowed);
+
+// The terms T_0 r_0 r_1 ... of a sequence given by the ratios of its successive terms, each
+// relative to T_0 as a double-double times a power of two, so that neither the terms nor
+// their sums leave the range of doubles however long the sequence.
+class RatioWalk {
+public:
+    void step(const DoubleDouble& ratio);
+    const DoubleDouble& term() const { return term_; }
+    long long exponent() const { return exponent_; }
+    // ln of the current term over T_0.
+    DoubleDouble log() const;
+
+private:
+    DoubleDouble term_{1.0};
+    long long exponent_ = 0;
+};
+
+// A sum of positive terms t 2^e, kept the same way.
+class ScaledSum {
+public:
+    void add(const DoubleDouble& t, long long e);
+    void add(const RatioWalk& walk) { add(walk.term(), walk.exponent()); }
+    bool empty() const { return mantissa_.hi == 0.0; }
+    // ln of the sum (not empty).
+    DoubleDouble log() const;
+    // a / (a + b), as a double.
+    friend double share(const ScaledSum& a, const ScaledSum& b);
+
+private:
+    DoubleDouble mantissa_;
+    long long exponent_ = 0;
+};
 
 // The largest error a logarithm L may carry when L, e^L and 1 / (1 + e^-L) are answered:
 // 1e-11 absolute (e^L to 1e-11 relative) and 1e-11 of L itself.

@@ -1,8 +1,10 @@
 // The conjugate beta-binomial family: posterior, evidence, MAP estimate, predictive
 // counts, tail probability, A/B comparison and the rule of succession.
+#include <cmath>
 #include <string>
 
 #include "kit/double_double.hpp"
+#include "kit/double_kernels.hpp"
 #include "procedures/entry.hpp"
 #include "procedures/overflow.hpp"
 #include "procedures/procedures.hpp"
@@ -49,6 +51,68 @@ double log_evidence_carried(const EvidenceArguments& x) {
     for (const DoubleDouble& plus : {x.n1, x.ak, x.bf, x.ab}) sum.add_log_gamma(plus);
     for (const DoubleDouble& minus : {x.k1, x.f1, x.abn, x.a, x.b}) sum.add_log_gamma(minus, -1.0);
     return kernels::settled(sum, kernels::log_result_tolerance(sum.total().hi));
+}
+
+constexpr double kEps = 1.1102230246251565e-16;
+
+// ln of B(a, c + d) / B(a, c), the first term of a sum over Beta functions, in double-double:
+// ln Gamma(c + d) - ln Gamma(a + c + d) - ln Gamma(c) + ln Gamma(a + c), exactly formed.
+DoubleDouble log_beta_shift(double a, double c, double d) {
+    kernels::CancellingSum sum;
+    const DoubleDouble cd = exact_sum(c, d);
+    sum.add_log_gamma(cd);
+    sum.add_log_gamma(DoubleDouble(a) + cd, -1.0);
+    sum.add_log_gamma(c, -1.0);
+    sum.add_log_gamma(exact_sum(a, c));
+    return sum.total();
+}
+
+struct PredictiveCarried {
+    double probability, at_most, more;
+};
+
+// The beta-binomial predictive of j in m from its terms' ratios
+// P(i + 1) / P(i) = (m - i)(a + i) / ((i + 1)(b + m - i - 1)), walked in double-double from
+// P(0) = B(a, b + m) / B(a, b): neither the log-gammas of size m ln m nor their rounding.
+PredictiveCarried beta_binomial_predictive_carried(double a, double b, long long m, long long j) {
+    const DoubleDouble log_first = log_beta_shift(a, b, static_cast<double>(m));
+    kernels::RatioWalk walk;
+    kernels::ScaledSum low, high;
+    DoubleDouble log_at_j;
+    for (long long i = 0; i <= m; ++i) {
+        kernels::spend(24);
+        (i <= j ? low : high).add(walk);
+        if (i == j) {
+            log_at_j = log_first + walk.log();
+        }
+        if (i == m) break;
+        const double di = static_cast<double>(i);
+        DoubleDouble numerator = DoubleDouble(static_cast<double>(m - i)) * exact_sum(a, di);
+        DoubleDouble denominator = DoubleDouble(di + 1.0) * exact_sum(b, static_cast<double>(m - i - 1));
+        walk.step(numerator / denominator);
+    }
+    return {kernels::exp_dd(log_at_j).value(), share(low, high), share(high, low)};
+}
+
+// P(B > A) for A ~ Beta(a_a, b_a), B ~ Beta(a_b, b_b), a_b whole: the sum over i < a_b of
+// B(a_a + i, b_a + b_b) / ((b_b + i) B(1 + i, b_b) B(a_a, b_a)), walked in double-double by
+// its ratios (a_a + i)(b_b + i) / ((a_a + b_a + b_b + i)(1 + i)) from
+// B(a_a, b_a + b_b) / B(a_a, b_a). Also its error bound.
+DoubleDouble b_greater_carried(double a_a, double b_a, double a_b, double b_b, double& error) {
+    const DoubleDouble log_first = log_beta_shift(a_a, b_a, b_b);
+    const DoubleDouble s = exact_sum(a_a, b_a) + DoubleDouble(b_b);
+    const long long count = static_cast<long long>(a_b);
+    kernels::RatioWalk walk;
+    kernels::ScaledSum total;
+    for (long long i = 0;; ++i) {
+        kernels::spend(24);
+        total.add(walk);
+        if (i + 1 >= count) break;
+        const double di = static_cast<double>(i);
+        walk.step((exact_sum(a_a, di) * exact_sum(b_b, di)) / ((s + DoubleDouble(di)) * DoubleDouble(1.0 + di)));
+    }
+    error = 1e-30 * (std::fabs(log_first.hi) + 400.0 + static_cast<double>(count));
+    return kernels::exp_dd(log_first + total.log());
 }
 
 }  // namespace
@@ -111,6 +175,22 @@ V beta_binomial_predictive_body(const V& alpha, const V& beta, const V& future_t
 
     long long jj = j.as_i64();
     long long mm = m.as_i64();
+    V mean = (m * a) / (a + b);
+    {
+        // Each term's log-gammas are of size m ln m (and a + i is rounded): where they cannot
+        // give a term to 1e-11, the terms come from their ratios instead.
+        const double av = a.float_value(), bv = b.float_value(), mv = static_cast<double>(mm);
+        const DoubleDouble m1 = exact_sum(mv, 1.0), ab = exact_sum(av, bv);
+        const double rounding = kernels::log_gamma_rounding(
+            {m1, m1, m1, exact_sum(av, mv), exact_sum(bv, mv), ab + DoubleDouble(mv), av, bv, ab});
+        if (!(rounding <= 1e-11)) {
+            PredictiveCarried c = beta_binomial_predictive_carried(av, bv, mm, jj);
+            return V::dict({{"probability", V(c.probability)},
+                            {"prob_at_most", V(c.at_most)},
+                            {"prob_more", V(c.more)},
+                            {"predictive_mean", mean}});
+        }
+    }
     std::vector<V> low;
     low.reserve(static_cast<size_t>(jj + 1));
     for (long long i = 0; i < jj + 1; ++i) low.push_back(pmf(V(i)));
@@ -122,7 +202,6 @@ V beta_binomial_predictive_body(const V& alpha, const V& beta, const V& future_t
     V probability = pmf(j);
     V at_most = s_low / (s_low + s_high);
     V more = s_high / (s_low + s_high);
-    V mean = (m * a) / (a + b);
     return V::dict(
         {{"probability", probability}, {"prob_at_most", at_most}, {"prob_more", more}, {"predictive_mean", mean}});
 }
@@ -157,7 +236,34 @@ V ab_test_probability_beta_body(const V& alpha_a, const V& beta_a, const V& alph
         terms.push_back(exp(t));
     }
     V s = fsum(terms);
-    return V::dict({{"prob_a_greater", V(1.0) - s}, {"prob_b_greater", s}});
+    // Huge shapes leave each term's log-betas (of size a ln a) a rounding far above 1e-11; and
+    // 1 - s keeps only 1e-16 / (1 - s) of its digits. There the sum is walked in double-double,
+    // and a P(A > B) too small even for that is summed for itself where alpha_a is whole.
+    const double aa = aA.float_value(), ba = bA.float_value(), ab = to_float(nB).float_value(), bb = bB.float_value();
+    const double sv = s.float_value();
+    const double nv = ab;
+    const DoubleDouble sum_ab = exact_sum(aa, ba), sum_b = exact_sum(ba, bb);
+    const double rounding =
+        kernels::log_gamma_rounding({exact_sum(aa, nv), sum_b, sum_ab + DoubleDouble(bb + nv), exact_sum(1.0, nv), bb,
+                                     exact_sum(bb, nv + 1.0), aa, ba, sum_ab}) +
+        4.0 * kEps * std::fabs(std::log(bb + nv));
+    if (rounding <= 1e-11 && rounding * sv <= 1e-11 * (1.0 - sv)) {
+        return V::dict({{"prob_a_greater", V(1.0) - s}, {"prob_b_greater", s}});
+    }
+    double error = 0.0;
+    const DoubleDouble b_greater = b_greater_carried(aa, ba, ab, bb, error);
+    const DoubleDouble a_greater = DoubleDouble(1.0) - b_greater;
+    double a_value = a_greater.value();
+    if (!(error <= 1e-11 * a_value)) {
+        if (!(aa == std::floor(aa) && aa <= static_cast<double>(kMaxSumTerms))) {
+            raise_value(
+                "the inputs are too extreme to compute with: their terms cancel beyond the precision of "
+                "floating-point numbers");
+        }
+        double swapped_error = 0.0;
+        a_value = b_greater_carried(ab, bb, aa, ba, swapped_error).value();
+    }
+    return V::dict({{"prob_a_greater", V(a_value)}, {"prob_b_greater", V(b_greater.value())}});
 }
 
 PyResult beta_binomial_posterior(PyValue args) {
