@@ -142,8 +142,8 @@ DoubleDouble lgamma_dd(const DoubleDouble& x) {
     static const DoubleDouble c1 = reciprocal(12.0), c2 = reciprocal(360.0), c3 = reciprocal(1260.0);
     DoubleDouble inverse = DoubleDouble(1.0) / x;
     DoubleDouble w = inverse * inverse;
-    const double rest[] = {-1.0 / 1680, 1.0 / 1188, -691.0 / 360360, 1.0 / 156, -3617.0 / 122400,
-                           43867.0 / 244188, -174611.0 / 125400};
+    const double rest[] = {-1.0 / 1680,      1.0 / 1188,       -691.0 / 360360,   1.0 / 156,
+                           -3617.0 / 122400, 43867.0 / 244188, -174611.0 / 125400};
     double r = 0.0;
     for (int k = 6; k >= 0; --k) r = r * w.hi + rest[k];
     DoubleDouble correction = inverse * (c1 - w * (c2 - w * (c3 + w * DoubleDouble(r))));
@@ -163,8 +163,8 @@ DoubleDouble digamma_dd(const DoubleDouble& x) {
     static const DoubleDouble c1 = reciprocal(12.0), c2 = reciprocal(120.0), c3 = reciprocal(252.0);
     DoubleDouble inverse = DoubleDouble(1.0) / x;
     DoubleDouble w = inverse * inverse;
-    const double rest[] = {-1.0 / 240, 1.0 / 132, -691.0 / 32760, 1.0 / 12, -3617.0 / 8160, 43867.0 / 14364,
-                           -174611.0 / 6600};
+    const double rest[] = {-1.0 / 240,     1.0 / 132,       -691.0 / 32760,  1.0 / 12,
+                           -3617.0 / 8160, 43867.0 / 14364, -174611.0 / 6600};
     double r = 0.0;
     for (int k = 6; k >= 0; --k) r = r * w.hi + rest[k];
     DoubleDouble series = w * (c1 - w * (c2 - w * (c3 + w * DoubleDouble(r))));
@@ -234,9 +234,7 @@ void ScaledSum::add(const DoubleDouble& t, long long e) {
     }
 }
 
-DoubleDouble ScaledSum::log() const {
-    return log_dd(mantissa_) + times(kLogTwo, static_cast<double>(exponent_));
-}
+DoubleDouble ScaledSum::log() const { return log_dd(mantissa_) + times(kLogTwo, static_cast<double>(exponent_)); }
 
 double share(const ScaledSum& a, const ScaledSum& b) {
     if (a.empty()) return 0.0;
@@ -251,12 +249,13 @@ double share(const ScaledSum& a, const ScaledSum& b) {
 
 double CancellingSum::error_bound() const { return kRounding * magnitude_; }
 
+double settled_log(const CancellingSum& sum, double allowed) {
+    if (std::fabs(sum.total().value()) <= sum.error_bound()) return 0.0;
+    return settled(sum, allowed);
+}
+
 double settled(const CancellingSum& sum, double allowed) {
     double value = sum.total().value();
-    // A sum that vanishes within its error is an identity of its terms (the evidence of no
-    // data, a factor of exactly 1): at double arguments these functions do not otherwise
-    // come within 1e-30 of their terms' size of zero.
-    if (std::fabs(value) <= sum.error_bound()) return 0.0;
     if (!std::isfinite(value) || !(sum.error_bound() <= allowed)) {
         raise_value(
             "the inputs are too extreme to compute with: their terms cancel beyond the precision of "

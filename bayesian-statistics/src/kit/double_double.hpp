@@ -59,10 +59,15 @@ private:
     double magnitude_ = 0.0;
 };
 
-// The sum as a double: 0 where it vanishes within its error bound, refused as too extreme
-// where that bound exceeds `allowed` (even 31 digits cannot resolve what is left after its
-// terms cancel).
+// The sum as a double, refused as too extreme where the bound of its error exceeds
+// `allowed`: even 31 digits cannot resolve what is left after its terms cancel.
 double settled(const CancellingSum& sum, double allowed);
+// The same for the logarithm of a factor or an evidence, which is exactly 0 where it
+// vanishes within its error bound: such a sum leaves zero only by an identity of its terms
+// (no data, a factor of exactly 1), for at double arguments its first-order terms cannot
+// otherwise come within 1e-30 of their size of cancelling. (A divergence, whose least values
+// are of second order, has no such rule.)
+double settled_log(const CancellingSum& sum, double allowed);
 
 // The terms T_0 r_0 r_1 ... of a sequence given by the ratios of its successive terms, each
 // relative to T_0 as a double-double times a power of two, so that neither the terms nor

@@ -75,7 +75,7 @@ private:
     bool limit_tails(double x, double y, Tails& out) const;
 
     double a_, b_, log_beta_;
-    bool accurate_;  // shapes large enough for the cancellation-free prefactor
+    bool accurate_;             // shapes large enough for the cancellation-free prefactor
     bool limit_on_b_ = false;   // b is the huge shape
     double limit_scale_ = 0.0;  // B
     std::optional<Gamma> limit_gamma_;

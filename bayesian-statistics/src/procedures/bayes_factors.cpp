@@ -38,9 +38,7 @@ using kernels::exact_sum;
 constexpr double kEps = 1.1102230246251565e-16;
 
 // Whether a logarithm computed in doubles with this bound of its error is good to 1e-11.
-bool held_in_doubles(double log_value, double rounding) {
-    return rounding <= kernels::log_result_tolerance(log_value);
-}
+bool held_in_doubles(double log_value, double rounding) { return rounding <= kernels::log_result_tolerance(log_value); }
 
 // k ln(p1 / p0) + (n - k) ln((1 - p1) / (1 - p0)) in double-double, each ratio's logarithm
 // formed as ln(1 + (p1 - p0) / p0) where the two are close.
@@ -58,7 +56,7 @@ double simple_log_factor_carried(double k, double n, double p0, double p1) {
     };
     add_log_ratio(k, p1, p0);
     add_log_ratio(f, exact_difference(1.0, p1), exact_difference(1.0, p0));
-    return kernels::settled(sum, kernels::log_result_tolerance(sum.total().hi));
+    return kernels::settled_log(sum, kernels::log_result_tolerance(sum.total().hi));
 }
 
 // ln B(a + k, b + n - k) - ln B(a, b) - k ln p0 - (n - k) ln(1 - p0), every argument exact and
@@ -75,7 +73,7 @@ double point_null_log_factor_carried(double a, double b, double k, double n, dou
     sum.add_log_gamma(ab);
     sum.add(-(DoubleDouble(k) * kernels::log_dd(p0)));
     sum.add(-(f * kernels::log_dd(exact_difference(1.0, p0))));
-    return kernels::settled(sum, kernels::log_result_tolerance(sum.total().hi));
+    return kernels::settled_log(sum, kernels::log_result_tolerance(sum.total().hi));
 }
 
 // ln BF10 of the normal mean in the form that keeps its digits when the factor is within a

@@ -41,8 +41,15 @@ struct EvidenceArguments {
 EvidenceArguments evidence_arguments(double a, double b, double k, double n) {
     DoubleDouble f = kernels::exact_difference(n, k);
     DoubleDouble ab = exact_sum(a, b);
-    return {exact_sum(n, 1.0), exact_sum(k, 1.0), f + DoubleDouble(1.0), exact_sum(a, k), DoubleDouble(b) + f,
-            ab + DoubleDouble(n), a, b, ab};
+    return {exact_sum(n, 1.0),
+            exact_sum(k, 1.0),
+            f + DoubleDouble(1.0),
+            exact_sum(a, k),
+            DoubleDouble(b) + f,
+            ab + DoubleDouble(n),
+            a,
+            b,
+            ab};
 }
 
 // ln C(n, k) + ln B(a + k, b + n - k) - ln B(a, b) with every log-gamma in double-double.
@@ -50,7 +57,7 @@ double log_evidence_carried(const EvidenceArguments& x) {
     kernels::CancellingSum sum;
     for (const DoubleDouble& plus : {x.n1, x.ak, x.bf, x.ab}) sum.add_log_gamma(plus);
     for (const DoubleDouble& minus : {x.k1, x.f1, x.abn, x.a, x.b}) sum.add_log_gamma(minus, -1.0);
-    return kernels::settled(sum, kernels::log_result_tolerance(sum.total().hi));
+    return kernels::settled_log(sum, kernels::log_result_tolerance(sum.total().hi));
 }
 
 constexpr double kEps = 1.1102230246251565e-16;
@@ -135,8 +142,7 @@ V beta_binomial_evidence_body(const V& alpha, const V& beta, const V& successes,
     // cannot be held to 1e-11, it is carried in double-double instead.
     const EvidenceArguments x = evidence_arguments(to_float(a).float_value(), to_float(b).float_value(),
                                                    to_float(k).float_value(), to_float(n).float_value());
-    const double rounding =
-        kernels::log_gamma_rounding({x.n1, x.k1, x.f1, x.ak, x.bf, x.abn, x.a, x.b, x.ab});
+    const double rounding = kernels::log_gamma_rounding({x.n1, x.k1, x.f1, x.ak, x.bf, x.abn, x.a, x.b, x.ab});
     if (!(rounding <= kernels::log_result_tolerance(log_evidence.float_value()))) {
         log_evidence = V(log_evidence_carried(x));
     }

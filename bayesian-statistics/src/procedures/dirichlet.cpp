@@ -53,7 +53,7 @@ bool log_evidence_in_double_double(const std::vector<double>& alphas, const std:
         sum.add_log_gamma(kernels::exact_sum(alphas[j], counts[j]));
         sum.add_log_gamma(alphas[j], -1.0);
     }
-    out = kernels::settled(sum, kernels::log_result_tolerance(sum.total().hi));
+    out = kernels::settled_log(sum, kernels::log_result_tolerance(sum.total().hi));
     return true;
 }
 

@@ -100,8 +100,7 @@ V kl_normal_in_range(const V& kl, const V& m_a, const V& s_a, const V& m_b, cons
         V value = unwrap(std::move(plain));
         if (isfinite(value)) {
             // Nearly equal normals: the closed form's terms cancel to the divergence's size.
-            const double ma = m_a.float_value(), sa = s_a.float_value(), mb = m_b.float_value(),
-                         sb = s_b.float_value();
+            const double ma = m_a.float_value(), sa = s_a.float_value(), mb = m_b.float_value(), sb = s_b.float_value();
             if (kl_normal_held(value.float_value(), sa, sb)) return value;
             return V(kl_normal_split(ma, sa, mb, sb));
         }
@@ -152,9 +151,8 @@ double kl_beta_rounding(double a1, double b1, double a2, double b2) {
                  psi_s = std::fabs(std::log(s1)) + 1.0 / s1;
     const double terms = log_beta_size(a1, b1) + log_beta_size(a2, b2) + std::fabs(a1 - a2) * psi_a +
                          std::fabs(b1 - b2) * psi_b + std::fabs(s1 - s2) * psi_s + a2 / a1 + b2 / b1 + s2 / s1;
-    return 8.0 * kEps * terms +
-           psi_error(a1) * std::fabs(a1 - a2) + psi_error(b1) * std::fabs(b1 - b2) + psi_error(s1) * std::fabs(s1 - s2) +
-           2.0 * kEps * (std::fabs(a2 - a1) + b1 + b2) * psi_s;
+    return 8.0 * kEps * terms + psi_error(a1) * std::fabs(a1 - a2) + psi_error(b1) * std::fabs(b1 - b2) +
+           psi_error(s1) * std::fabs(s1 - s2) + 2.0 * kEps * (std::fabs(a2 - a1) + b1 + b2) * psi_s;
 }
 
 }  // namespace

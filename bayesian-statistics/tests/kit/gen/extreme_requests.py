@@ -256,6 +256,72 @@ def kl_beta(a1, b1, a2, b2):
     return [agree(first, second, "kl beta")]
 
 
+def tail_probability(a, b, x):
+    """(P(X > x), P(X <= x)) of Beta(a, b): betainc, and the integrals of the density."""
+    above = agree(mp.betainc(b, a, 0, 1 - x, regularized=True), at(60, beta_upper_quad, a, b, x), "above")
+    below = agree(mp.betainc(a, b, 0, x, regularized=True), at(60, beta_lower_quad, a, b, x), "below")
+    return [above, below]
+
+
+def jeffreys(k, n, c):
+    a, b = k + mp.mpf(1) / 2, n - k + mp.mpf(1) / 2
+    m = (1 - c) / 2
+    return [beta_quantile_pair(m, a, b, True), beta_quantile_pair(m, a, b, False), a / (a + b)]
+
+
+def binomial_interval(a, b, k, n, c):
+    A, B = a + k, b + n - k
+    m = (1 - c) / 2
+    return [A, B, beta_quantile_pair(m, A, B, True), beta_quantile_pair(m, A, B, False)]
+
+
+def gamma_poisson_predictive(a, b, k):
+    """P(X = k) and P(X <= k) of the negative binomial: log-gammas and a sum of the terms; and
+    binomial coefficients with powers, and the incomplete beta I_(b / (b + 1))(a, k + 1)."""
+    def log_pmf(j):
+        return mp.loggamma(a + j) - mp.loggamma(a) - mp.loggamma(j + 1) + a * mp.log(b / (b + 1)) - j * mp.log(b + 1)
+
+    with mp.workdps(80):
+        first = [mp.exp(log_pmf(k)), mp.fsum(mp.exp(log_pmf(j)) for j in range(int(k) + 1))]
+    with mp.workdps(90):
+        p = b / (b + 1)
+        second = [mp.binomial(a + k - 1, k) * p ** a * (1 - p) ** k,
+                  mp.betainc(a, k + 1, 0, p, regularized=True)]
+    return [agree(first[0], second[0], "nb pmf"), agree(first[1], second[1], "nb cdf"), a / b, a * (b + 1) / (b * b)]
+
+
+def beta_binomial_predictive(a, b, m, j):
+    def terms(log_beta_of, log_choose):
+        return [mp.exp(log_choose(i) + log_beta_of(a + i, b + m - i) - log_beta_of(a, b)) for i in range(int(m) + 1)]
+
+    with mp.workdps(80):
+        first = terms(log_beta, lambda i: log_gamma_sum([m + 1], [i + 1, m - i + 1]))
+    with mp.workdps(90):
+        second = terms(log_beta_90, lambda i: mp.log(mp.binomial(m, i)))
+    outs = []
+    for t in (first, second):
+        low, high = mp.fsum(t[:int(j) + 1]), mp.fsum(t[int(j) + 1:])
+        outs.append([t[int(j)], low / (low + high), high / (low + high)])
+    return [agree(x, y, "beta-binomial predictive") for x, y in zip(*outs)] + [m * a / (a + b)]
+
+
+def ab_test(aa, ba, ab, bb):
+    """P(A > B) and P(B > A) at 150 digits: the sum over i < alpha_b with log-gammas, and with
+    mpmath's beta; where alpha_a is whole, P(A > B) also as the same sum over i < alpha_a with
+    A and B swapped."""
+    def b_greater(aa, ba, ab, bb, lb):
+        return mp.fsum(mp.exp(lb(aa + i, ba + bb) - mp.log(bb + i) - lb(1 + i, bb) - lb(aa, ba))
+                       for i in range(int(ab)))
+
+    with mp.workdps(150):
+        s = b_greater(aa, ba, ab, bb, log_beta)
+        s2 = b_greater(aa, ba, ab, bb, lambda x, y: mp.log(mp.beta(x, y)))
+        a_greater = agree(1 - s, 1 - s2, "ab test")
+        if aa == int(aa) and aa <= 1000:
+            a_greater = agree(a_greater, b_greater(ab, bb, aa, ba, log_beta), "ab test swapped")
+        return [a_greater, agree(s, s2, "ab test")]
+
+
 # ----------------------------------------------------------------------------- the table
 
 def cases():
@@ -335,6 +401,63 @@ def cases():
         out.append(("a beta divergence with huge shapes", "kl_divergence_beta",
                     {"alpha1": a1, "beta1": b1, "alpha2": a2, "beta2": b2}, ["kl"],
                     lambda a1=a1, b1=b1, a2=a2, b2=b2: kl_beta(num(a1), num(b1), num(a2), num(b2))))
+    # around them: the other Beta procedures of huge shapes, predictive counts and the A/B test
+    for a1, b1, a2, b2 in [("0.5", "0.5", "0.5000001", "0.5"), ("2", "3", "2.000001", "3"),
+                           ("100", "100", "100.001", "100")]:
+        out.append(("a divergence of nearly equal betas", "kl_divergence_beta",
+                    {"alpha1": a1, "beta1": b1, "alpha2": a2, "beta2": b2}, ["kl"],
+                    lambda a1=a1, b1=b1, a2=a2, b2=b2: kl_beta(num(a1), num(b1), num(a2), num(b2))))
+    out.append(("a Bayes factor near 1", "bayes_factor_normal_mean",
+                {"sample_mean": "0.3", "n": "10", "sigma": "1", "mu0": "0", "prior_sd": "0.001"}, bf4,
+                lambda: normal_bf(num("0.3"), num("10"), num("1"), num("0"), num("0.001"))))
+    for a, b, x in [("0.5", "1e15", "2.5e-15"), ("3", "1e12", "3e-11")]:
+        out.append(("a beta tail with a huge second shape", "beta_posterior_tail_probability",
+                    {"alpha": a, "beta": b, "threshold": x}, ["prob_above", "prob_below"],
+                    lambda a=a, b=b, x=x: tail_probability(num(a), num(b), num(x))))
+    out.append(("a beta quantile with a huge second shape", "jeffreys_interval",
+                {"successes": "3", "trials": "1000000000000", "level": "0.95"}, ["lower", "upper", "posterior_mean"],
+                lambda: jeffreys(num("3"), num("1e12"), num("0.95"))))
+    out.append(("a beta quantile with a huge second shape", "beta_binomial_credible_interval",
+                {"alpha": "1", "beta": "1", "successes": "2", "trials": "1000000000000", "level": "0.99"},
+                ["post_alpha", "post_beta", "lower", "upper"],
+                lambda: binomial_interval(num("1"), num("1"), num("2"), num("1e12"), num("0.99"))))
+    for a, b, k in [("1e12", "1e12", "2"), ("3e8", "1e8", "3")]:
+        out.append(("a predictive count with a huge shape", "gamma_poisson_predictive",
+                    {"shape": a, "rate": b, "events": k},
+                    ["probability", "prob_at_most", "predictive_mean", "predictive_variance"],
+                    lambda a=a, b=b, k=k: gamma_poisson_predictive(num(a), num(b), num(k))))
+    for a, b, m, j in [("1e10", "3e10", "10", "3"), ("2", "3", "20000", "8000")]:
+        out.append(("a predictive count with huge shapes or trials", "beta_binomial_predictive",
+                    {"alpha": a, "beta": b, "future_trials": m, "future_successes": j},
+                    ["probability", "prob_at_most", "prob_more", "predictive_mean"],
+                    lambda a=a, b=b, m=m, j=j: beta_binomial_predictive(num(a), num(b), num(m), num(j))))
+    for aa, ba, ab, bb in [("1e10", "3e10", "3", "5"), ("3", "200", "200", "30")]:
+        out.append(("an A/B probability with huge shapes or far from 1/2", "ab_test_probability_beta",
+                    {"alpha_a": aa, "beta_a": ba, "alpha_b": ab, "beta_b": bb}, ["prob_a_greater", "prob_b_greater"],
+                    lambda aa=aa, ba=ba, ab=ab, bb=bb: ab_test(num(aa), num(ba), num(ab), num(bb))))
+    return out
+
+
+def refusals():
+    """(what, capability, inputs, why): requests whose answer doubles cannot hold to 1e-10, even
+    with 31-digit intermediates; each must be refused as too extreme."""
+    def kl_beta_size(a1, b1, a2, b2):
+        return kl_beta(num(a1), num(b1), num(a2), num(b2))[0]
+
+    out = []
+    # KL about 2.5e-16 from log-gamma terms of 3e16: 47 digits would be needed
+    kl = kl_beta_size("1e15", "1e15", "1000000000000001", "1e15")
+    assert kl < 1e-15
+    out.append(("nearly equal betas of shapes 1e15", "kl_divergence_beta",
+                {"alpha1": "1e15", "beta1": "1e15", "alpha2": "1000000000000001", "beta2": "1e15"}))
+    # P(A > B) near 1e-87 as 1 - P(B > A), alpha_a not whole: 87 digits would be needed
+    a_greater = ab_test(num("3.5"), num("200"), num("200"), num("30"))[0]
+    assert a_greater < 1e-80
+    out.append(("P(A > B) of 1e-87 beside alpha_a 3.5", "ab_test_probability_beta",
+                {"alpha_a": "3.5", "beta_a": "200", "alpha_b": "200", "beta_b": "30"}))
+    # log-gammas of 4e19 in a factor of moderate size: 33 digits would be needed
+    out.append(("a point-null factor of 1e18 trials", "bayes_factor_point_null_binomial",
+                {"successes": "500000000000000000", "trials": "1000000000000000000", "p0": "0.5"}))
     return out
 
 
@@ -344,11 +467,16 @@ def json_text(inputs):
 
 def main():
     out = ["// Generated by extreme_requests.py (mpmath, 50 digits, each value confirmed by a second",
-           "// method); do not edit. {what, capability, inputs, output, reference}"]
+           "// method); do not edit. EXTREME_ANSWER {what, capability, inputs, output, reference};",
+           "// EXTREME_REFUSAL {what, capability, inputs}", "#ifdef EXTREME_ANSWER"]
     for what, key, inputs, names, f in cases():
         values = f()
         for name, value in zip(names, values):
             out.append(f'  {{"{what}", "{key}", R"({json_text(inputs)})", "{name}", {kr.fmt(value)}}},')
+    out += ["#endif", "#ifdef EXTREME_REFUSAL"]
+    for what, key, inputs in refusals():
+        out.append(f'  {{"{what}", "{key}", R"({json_text(inputs)})"}},')
+    out.append("#endif")
     print("\n".join(out))
 
 
