@@ -30,6 +30,13 @@ DoubleDouble plus(const DoubleDouble& a, double b) {
     return quick_sum(s.hi, s.lo + a.lo);
 }
 
+DoubleDouble divided(const DoubleDouble& a, double b) {
+    double q1 = a.hi / b;
+    DoubleDouble p = exact_product(q1, b);
+    double r = ((a.hi - p.hi) - p.lo) + a.lo;
+    return quick_sum(q1, r / b);
+}
+
 DoubleDouble times(const DoubleDouble& a, double b) {
     DoubleDouble p = exact_product(a.hi, b);
     return quick_sum(p.hi, p.lo + a.lo * b);
@@ -102,16 +109,44 @@ DoubleDouble log1p_dd(const DoubleDouble& u) {
     return times(s * f, 2.0);
 }
 
+namespace {
+
+// ln(1 + j / 64) for j = -19 .. 27, the points that log_dd reduces its argument to.
+constexpr int kTableLow = -19, kTableHigh = 27;
+const std::array<DoubleDouble, kTableHigh - kTableLow + 1>& log_table() {
+    static const auto kTable = [] {
+        std::array<DoubleDouble, kTableHigh - kTableLow + 1> t;
+        for (int j = kTableLow; j <= kTableHigh; ++j) t[static_cast<std::size_t>(j - kTableLow)] = log1p_dd(j / 64.0);
+        return t;
+    }();
+    return kTable;
+}
+
+}  // namespace
+
 DoubleDouble log_dd(const DoubleDouble& x) {
-    // x = 2^e (m + lo 2^-e) with m in [1/sqrt 2, sqrt 2): ln x = e ln 2 + ln(1 + u), u = m - 1 + ...
+    // x = 2^e (m + lo 2^-e) with m in [1/sqrt 2, sqrt 2), and m = c (1 + u) with c = 1 + j / 64
+    // the nearest table point: ln x = e ln 2 + ln c + ln(1 + u), |u| < 0.0079, where the atanh
+    // series needs three double-double terms.
     int e = 0;
     double m = std::frexp(x.hi, &e);
     if (m < 0.7071067811865476) {
         m *= 2.0;
         --e;
     }
-    DoubleDouble u = exact_sum(m - 1.0, std::ldexp(x.lo, -e));
-    return times(kLogTwo, static_cast<double>(e)) + log1p_dd(u);
+    const int j = static_cast<int>(std::nearbyint((m - 1.0) * 64.0));
+    const double c = 1.0 + j / 64.0;
+    // m - c is exact (the two are within a factor of 2)
+    const DoubleDouble u = divided(exact_sum(m - c, std::ldexp(x.lo, -e)), c);
+    const DoubleDouble s = u / plus(u, 2.0);
+    const DoubleDouble w = s * s;  // below 1.6e-5
+    double tail = 0.0;
+    for (int k = 12; k >= 4; --k) tail = tail * w.hi + 1.0 / (2.0 * k + 1.0);
+    const auto& coefficients = odd_reciprocals();
+    DoubleDouble f = coefficients[3] + w * DoubleDouble(tail);
+    for (int k = 2; k >= 0; --k) f = coefficients[static_cast<std::size_t>(k)] + w * f;
+    const DoubleDouble log_m = log_table()[static_cast<std::size_t>(j - kTableLow)] + times(s * f, 2.0);
+    return times(kLogTwo, static_cast<double>(e)) + log_m;
 }
 
 DoubleDouble exp_dd(const DoubleDouble& x) {
@@ -129,6 +164,12 @@ DoubleDouble log_ratio_dd(const DoubleDouble& x, const DoubleDouble& y) {
 }
 
 DoubleDouble lgamma_dd(const DoubleDouble& x) {
+    if (x.lo == 0.0 && x.hi == std::floor(x.hi) && x.hi >= 1.0 && x.hi <= 19.0) {
+        // ln (x - 1)!, the factorial exact in a double
+        double factorial = 1.0;
+        for (double k = 2.0; k < x.hi; k += 1.0) factorial *= k;
+        return factorial == 1.0 ? DoubleDouble() : log_dd(factorial);
+    }
     if (x.hi < kAsymptotic) {
         // ln Gamma(x) = ln Gamma(x + n) - ln(x (x + 1) ... (x + n - 1))
         DoubleDouble product = x;
