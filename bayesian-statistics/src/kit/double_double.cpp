@@ -7,23 +7,15 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 #include "kit/double_kernels.hpp"
+#include "kit/kit.hpp"
 #include "kit/v.hpp"
 
 namespace bayes::kit::kernels {
 
 namespace {
-
-DoubleDouble quick_sum(double a, double b) {  // |a| >= |b|
-    double s = a + b;
-    return {s, b - (s - a)};
-}
-
-DoubleDouble exact_product(double a, double b) {
-    double p = a * b;
-    return {p, std::fma(a, b, -p)};
-}
 
 DoubleDouble plus(const DoubleDouble& a, double b) {
     DoubleDouble s = exact_sum(a.hi, b);
@@ -63,30 +55,6 @@ constexpr double kAsymptotic = 32.0;
 
 }  // namespace
 
-DoubleDouble exact_sum(double a, double b) {
-    double s = a + b;
-    double bb = s - a;
-    return {s, (a - (s - bb)) + (b - bb)};
-}
-
-DoubleDouble exact_difference(double a, double b) { return exact_sum(a, -b); }
-
-DoubleDouble operator+(const DoubleDouble& a, const DoubleDouble& b) {
-    DoubleDouble s = exact_sum(a.hi, b.hi);
-    DoubleDouble t = exact_sum(a.lo, b.lo);
-    s = quick_sum(s.hi, s.lo + t.hi);
-    return quick_sum(s.hi, s.lo + t.lo);
-}
-
-DoubleDouble operator-(const DoubleDouble& a) { return {-a.hi, -a.lo}; }
-
-DoubleDouble operator-(const DoubleDouble& a, const DoubleDouble& b) { return a + (-b); }
-
-DoubleDouble operator*(const DoubleDouble& a, const DoubleDouble& b) {
-    DoubleDouble p = exact_product(a.hi, b.hi);
-    return quick_sum(p.hi, p.lo + (a.hi * b.lo + a.lo * b.hi));
-}
-
 DoubleDouble operator/(const DoubleDouble& a, const DoubleDouble& b) {
     double q1 = a.hi / b.hi;
     DoubleDouble r = a - times(b, q1);
@@ -125,6 +93,7 @@ const std::array<DoubleDouble, kTableHigh - kTableLow + 1>& log_table() {
 }  // namespace
 
 DoubleDouble log_dd(const DoubleDouble& x) {
+    if (!(x.hi > 0.0) || !std::isfinite(x.hi)) return {std::log(x.hi), 0.0};
     // x = 2^e (m + lo 2^-e) with m in [1/sqrt 2, sqrt 2), and m = c (1 + u) with c = 1 + j / 64
     // the nearest table point: ln x = e ln 2 + ln c + ln(1 + u), |u| < 0.0079, where the atanh
     // series needs three double-double terms.
@@ -164,6 +133,7 @@ DoubleDouble log_ratio_dd(const DoubleDouble& x, const DoubleDouble& y) {
 }
 
 DoubleDouble lgamma_dd(const DoubleDouble& x) {
+    if (!(x.hi > 0.0) || !std::isfinite(x.hi)) return {std::lgamma(x.hi), 0.0};
     if (x.lo == 0.0 && x.hi == std::floor(x.hi) && x.hi >= 1.0 && x.hi <= 19.0) {
         // ln (x - 1)!, the factorial exact in a double
         double factorial = 1.0;
@@ -180,6 +150,11 @@ DoubleDouble lgamma_dd(const DoubleDouble& x) {
     // (x - 1/2) ln x - x + ln(2 pi) / 2 + 1 / (12 x) - 1 / (360 x^3) + 1 / (1260 x^5) - ...,
     // the first three terms of the correction in double-double and the rest, below 1e-13,
     // in doubles.
+    DoubleDouble main = plus(x, -0.5) * log_dd(x) - x;
+    if (x.hi > 1e7) {
+        // the correction, below 1e-8, needs no more than a double's digits here
+        return (main + kHalfLogTwoPi) + DoubleDouble(stirling_correction(x.hi));
+    }
     static const DoubleDouble c1 = reciprocal(12.0), c2 = reciprocal(360.0), c3 = reciprocal(1260.0);
     DoubleDouble inverse = DoubleDouble(1.0) / x;
     DoubleDouble w = inverse * inverse;
@@ -188,11 +163,12 @@ DoubleDouble lgamma_dd(const DoubleDouble& x) {
     double r = 0.0;
     for (int k = 6; k >= 0; --k) r = r * w.hi + rest[k];
     DoubleDouble correction = inverse * (c1 - w * (c2 - w * (c3 + w * DoubleDouble(r))));
-    DoubleDouble main = plus(x, -0.5) * log_dd(x) - x;
     return (main + kHalfLogTwoPi) + correction;
 }
 
 DoubleDouble digamma_dd(const DoubleDouble& x) {
+    if (!(x.hi > 0.0)) return {std::numeric_limits<double>::quiet_NaN(), 0.0};
+    if (!std::isfinite(x.hi)) return {x.hi, 0.0};
     if (x.hi < kAsymptotic) {
         // psi(x) = psi(x + n) - 1 / x - 1 / (x + 1) - ... - 1 / (x + n - 1)
         DoubleDouble sum;
@@ -297,11 +273,13 @@ double settled_log(const CancellingSum& sum, double allowed) {
 
 double settled(const CancellingSum& sum, double allowed) {
     double value = sum.total().value();
-    if (!std::isfinite(value) || !(sum.error_bound() <= allowed)) {
-        raise_value(
-            "the inputs are too extreme to compute with: their terms cancel beyond the precision of "
-            "floating-point numbers");
-    }
+    if (!std::isfinite(value) || !std::isfinite(sum.error_bound())) raise_value(kOutOfRangeMessage);
+    if (!(sum.error_bound() <= allowed)) raise_value(kCancellationMessage);
+    return value;
+}
+
+double finite_or_refused(double value) {
+    if (!std::isfinite(value)) raise_value(kOutOfRangeMessage);
     return value;
 }
 

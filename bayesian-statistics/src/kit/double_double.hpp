@@ -7,6 +7,7 @@
 // small arguments (alpha + k) are carried exactly.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <initializer_list>
 
@@ -22,24 +23,45 @@ struct DoubleDouble {
     double value() const { return hi + lo; }
 };
 
-// The exact sum and difference of two doubles.
-DoubleDouble exact_sum(double a, double b);
-DoubleDouble exact_difference(double a, double b);
+// The exact sum and difference of two doubles (Knuth), and the exact product (through fma).
+inline DoubleDouble exact_sum(double a, double b) {
+    double s = a + b;
+    double bb = s - a;
+    return {s, (a - (s - bb)) + (b - bb)};
+}
+inline DoubleDouble exact_difference(double a, double b) { return exact_sum(a, -b); }
+inline DoubleDouble exact_product(double a, double b) {
+    double p = a * b;
+    return {p, std::fma(a, b, -p)};
+}
+// hi + lo renormalised, |hi| >= |lo|.
+inline DoubleDouble quick_sum(double a, double b) {
+    double s = a + b;
+    return {s, b - (s - a)};
+}
 
-DoubleDouble operator+(const DoubleDouble& a, const DoubleDouble& b);
-DoubleDouble operator-(const DoubleDouble& a, const DoubleDouble& b);
-DoubleDouble operator-(const DoubleDouble& a);
-DoubleDouble operator*(const DoubleDouble& a, const DoubleDouble& b);
+inline DoubleDouble operator+(const DoubleDouble& a, const DoubleDouble& b) {
+    DoubleDouble s = exact_sum(a.hi, b.hi);
+    DoubleDouble t = exact_sum(a.lo, b.lo);
+    s = quick_sum(s.hi, s.lo + t.hi);
+    return quick_sum(s.hi, s.lo + t.lo);
+}
+inline DoubleDouble operator-(const DoubleDouble& a) { return {-a.hi, -a.lo}; }
+inline DoubleDouble operator-(const DoubleDouble& a, const DoubleDouble& b) { return a + (-b); }
+inline DoubleDouble operator*(const DoubleDouble& a, const DoubleDouble& b) {
+    DoubleDouble p = exact_product(a.hi, b.hi);
+    return quick_sum(p.hi, p.lo + (a.hi * b.lo + a.lo * b.hi));
+}
 DoubleDouble operator/(const DoubleDouble& a, const DoubleDouble& b);
 
-// ln(1 + u) for |u| <= 1/2, and ln x for x > 0.
+// ln(1 + u) for |u| <= 1/2, and ln x for x > 0 (the double's ln elsewhere: an infinity or NaN).
 DoubleDouble log1p_dd(const DoubleDouble& u);
 DoubleDouble log_dd(const DoubleDouble& x);
 // e^x to 31 digits (a double's e^x, corrected by the double-double logarithm of it).
 DoubleDouble exp_dd(const DoubleDouble& x);
 // ln(x / y) for x, y > 0, through ln(1 + (x - y) / y) where the two are close.
 DoubleDouble log_ratio_dd(const DoubleDouble& x, const DoubleDouble& y);
-// ln Gamma(x) and psi(x) for x > 0.
+// ln Gamma(x) and psi(x) for x > 0 (an infinity or NaN elsewhere).
 DoubleDouble lgamma_dd(const DoubleDouble& x);
 DoubleDouble digamma_dd(const DoubleDouble& x);
 
@@ -62,6 +84,8 @@ private:
 // The sum as a double, refused as too extreme where the bound of its error exceeds
 // `allowed`: even 31 digits cannot resolve what is left after its terms cancel.
 double settled(const CancellingSum& sum, double allowed);
+// The value, refused as too extreme where it left the range of doubles.
+double finite_or_refused(double value);
 // The same for the logarithm of a factor or an evidence, which is exactly 0 where it
 // vanishes within its error bound: such a sum leaves zero only by an identity of its terms
 // (no data, a factor of exactly 1), for at double arguments its first-order terms cannot

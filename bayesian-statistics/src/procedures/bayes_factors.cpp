@@ -86,12 +86,8 @@ double normal_log_factor_closed(double mean, double n, double sigma, double mu0,
     double z2 = n * (d * d);
     double gain = 0.5 * (z2 * (r / (1.0 + r)));
     double cost = 0.5 * std::log1p(r);
-    double value = gain - cost;
-    if (!std::isfinite(value) || !(8.0 * kEps * (gain + cost) <= kernels::log_result_tolerance(value))) {
-        raise_value(
-            "the inputs are too extreme to compute with: their terms cancel beyond the precision of "
-            "floating-point numbers");
-    }
+    double value = kernels::finite_or_refused(gain - cost);
+    if (!(8.0 * kEps * (gain + cost) <= kernels::log_result_tolerance(value))) raise_value(kCancellationMessage);
     return value;
 }
 

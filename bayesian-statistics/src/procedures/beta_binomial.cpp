@@ -98,7 +98,8 @@ PredictiveCarried beta_binomial_predictive_carried(double a, double b, long long
         DoubleDouble denominator = DoubleDouble(di + 1.0) * exact_sum(b, static_cast<double>(m - i - 1));
         walk.step(numerator / denominator);
     }
-    return {kernels::exp_dd(log_at_j).value(), share(low, high), share(high, low)};
+    return {kernels::finite_or_refused(kernels::exp_dd(log_at_j).value()), kernels::finite_or_refused(share(low, high)),
+            kernels::finite_or_refused(share(high, low))};
 }
 
 // P(B > A) for A ~ Beta(a_a, b_a), B ~ Beta(a_b, b_b), a_b whole: the sum over i < a_b of
@@ -119,7 +120,9 @@ DoubleDouble b_greater_carried(double a_a, double b_a, double a_b, double b_b, d
         walk.step((exact_sum(a_a, di) * exact_sum(b_b, di)) / ((s + DoubleDouble(di)) * DoubleDouble(1.0 + di)));
     }
     error = 1e-30 * (std::fabs(log_first.hi) + 400.0 + static_cast<double>(count));
-    return kernels::exp_dd(log_first + total.log());
+    const DoubleDouble sum = kernels::exp_dd(log_first + total.log());
+    kernels::finite_or_refused(sum.value());
+    return sum;
 }
 
 }  // namespace
@@ -262,9 +265,7 @@ V ab_test_probability_beta_body(const V& alpha_a, const V& beta_a, const V& alph
     double a_value = a_greater.value();
     if (!(error <= 1e-11 * a_value)) {
         if (!(aa == std::floor(aa) && aa <= static_cast<double>(kMaxSumTerms))) {
-            raise_value(
-                "the inputs are too extreme to compute with: their terms cancel beyond the precision of "
-                "floating-point numbers");
+            raise_value(kCancellationMessage);
         }
         double swapped_error = 0.0;
         a_value = b_greater_carried(ab, bb, aa, ba, swapped_error).value();

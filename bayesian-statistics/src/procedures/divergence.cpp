@@ -79,7 +79,7 @@ double kl_normal_split(double m_a, double s_a, double m_b, double s_b) {
     double delta = (s_a - s_b) / s_b;
     double t = delta * (2.0 + delta);
     double d = (m_a - m_b) / s_b;
-    return -0.5 * kernels::log1pmx(t) + 0.5 * (d * d);
+    return kernels::finite_or_refused(-0.5 * kernels::log1pmx(t) + 0.5 * (d * d));
 }
 
 // Whether the closed form's value, (L + q) - 1/2 with L = ln(s_b / s_a), is good to 1e-11:

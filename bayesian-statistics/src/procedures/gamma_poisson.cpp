@@ -50,8 +50,8 @@ PredictiveCarried gamma_poisson_predictive_carried(double a, double b, long long
         const double dj = static_cast<double>(j);
         walk.step(exact_sum(a, dj) / (DoubleDouble(dj + 1.0) * b1));
     }
-    double at_most = kernels::exp_dd(log_first + total.log()).value();
-    return {kernels::exp_dd(log_first + walk.log()).value(), at_most < 1.0 ? at_most : 1.0};
+    double at_most = kernels::finite_or_refused(kernels::exp_dd(log_first + total.log()).value());
+    return {kernels::finite_or_refused(kernels::exp_dd(log_first + walk.log()).value()), at_most < 1.0 ? at_most : 1.0};
 }
 
 }  // namespace
