@@ -53,6 +53,20 @@ const std::array<DoubleDouble, 11>& odd_reciprocals() {
 // Above this every argument of Stirling's series keeps its truncation below 1e-30.
 constexpr double kAsymptotic = 32.0;
 
+// c_1 + c_2 w + ... + c_10 w^9 of the asymptotic series in w = 1 / x^2 (coefficients from the
+// Bernoulli numbers B_2 .. B_20): the first three in double-double, the rest, below 1e-13 of
+// the sum from x = 32 on, in doubles.
+struct BernoulliSeries {
+    DoubleDouble lead[3];
+    double rest[7];
+
+    DoubleDouble at(const DoubleDouble& w) const {
+        double r = 0.0;
+        for (int k = 6; k >= 0; --k) r = r * w.hi + rest[k];
+        return lead[0] + w * (lead[1] + w * (lead[2] + w * DoubleDouble(r)));
+    }
+};
+
 }  // namespace
 
 DoubleDouble operator/(const DoubleDouble& a, const DoubleDouble& b) {
@@ -147,23 +161,18 @@ DoubleDouble lgamma_dd(const DoubleDouble& x) {
         for (z = plus(z, 1.0); z.hi < kAsymptotic; z = plus(z, 1.0)) product = product * z;
         return lgamma_dd(z) - log_dd(product);
     }
-    // (x - 1/2) ln x - x + ln(2 pi) / 2 + 1 / (12 x) - 1 / (360 x^3) + 1 / (1260 x^5) - ...,
-    // the first three terms of the correction in double-double and the rest, below 1e-13,
-    // in doubles.
+    // (x - 1/2) ln x - x + ln(2 pi) / 2 + 1 / (12 x) - 1 / (360 x^3) + 1 / (1260 x^5) - ...
     DoubleDouble main = plus(x, -0.5) * log_dd(x) - x;
     if (x.hi > 1e7) {
         // the correction, below 1e-8, needs no more than a double's digits here
         return (main + kHalfLogTwoPi) + DoubleDouble(stirling_correction(x.hi));
     }
-    static const DoubleDouble c1 = reciprocal(12.0), c2 = reciprocal(360.0), c3 = reciprocal(1260.0);
+    // B_2k / (2k (2k - 1))
+    static const BernoulliSeries kSeries{
+        {reciprocal(12.0), -reciprocal(360.0), reciprocal(1260.0)},
+        {-1.0 / 1680, 1.0 / 1188, -691.0 / 360360, 1.0 / 156, -3617.0 / 122400, 43867.0 / 244188, -174611.0 / 125400}};
     DoubleDouble inverse = DoubleDouble(1.0) / x;
-    DoubleDouble w = inverse * inverse;
-    const double rest[] = {-1.0 / 1680,      1.0 / 1188,       -691.0 / 360360,   1.0 / 156,
-                           -3617.0 / 122400, 43867.0 / 244188, -174611.0 / 125400};
-    double r = 0.0;
-    for (int k = 6; k >= 0; --k) r = r * w.hi + rest[k];
-    DoubleDouble correction = inverse * (c1 - w * (c2 - w * (c3 + w * DoubleDouble(r))));
-    return (main + kHalfLogTwoPi) + correction;
+    return (main + kHalfLogTwoPi) + inverse * kSeries.at(inverse * inverse);
 }
 
 DoubleDouble digamma_dd(const DoubleDouble& x) {
@@ -177,15 +186,13 @@ DoubleDouble digamma_dd(const DoubleDouble& x) {
         return digamma_dd(z) - sum;
     }
     // ln x - 1 / (2 x) - 1 / (12 x^2) + 1 / (120 x^4) - ...
-    static const DoubleDouble c1 = reciprocal(12.0), c2 = reciprocal(120.0), c3 = reciprocal(252.0);
+    // B_2k / (2k)
+    static const BernoulliSeries kSeries{
+        {reciprocal(12.0), -reciprocal(120.0), reciprocal(252.0)},
+        {-1.0 / 240, 1.0 / 132, -691.0 / 32760, 1.0 / 12, -3617.0 / 8160, 43867.0 / 14364, -174611.0 / 6600}};
     DoubleDouble inverse = DoubleDouble(1.0) / x;
     DoubleDouble w = inverse * inverse;
-    const double rest[] = {-1.0 / 240,     1.0 / 132,       -691.0 / 32760,  1.0 / 12,
-                           -3617.0 / 8160, 43867.0 / 14364, -174611.0 / 6600};
-    double r = 0.0;
-    for (int k = 6; k >= 0; --k) r = r * w.hi + rest[k];
-    DoubleDouble series = w * (c1 - w * (c2 - w * (c3 + w * DoubleDouble(r))));
-    return (log_dd(x) - times(inverse, 0.5)) - series;
+    return (log_dd(x) - times(inverse, 0.5)) - w * kSeries.at(w);
 }
 
 // ----------------------------------------------------------------------------- sums
