@@ -102,11 +102,15 @@ PredictiveCarried beta_binomial_predictive_carried(double a, double b, long long
             kernels::finite_or_refused(share(high, low))};
 }
 
+struct Carried {
+    DoubleDouble value;
+    double error;  // a bound, absolute
+};
+
 // P(B > A) for A ~ Beta(a_a, b_a), B ~ Beta(a_b, b_b), a_b whole: the sum over i < a_b of
 // B(a_a + i, b_a + b_b) / ((b_b + i) B(1 + i, b_b) B(a_a, b_a)), walked in double-double by
-// its ratios (a_a + i)(b_b + i) / ((a_a + b_a + b_b + i)(1 + i)) from
-// B(a_a, b_a + b_b) / B(a_a, b_a). Also its error bound.
-DoubleDouble b_greater_carried(double a_a, double b_a, double a_b, double b_b, double& error) {
+// its ratios (a_a + i)(b_b + i) / ((a_a + b_a + b_b + i)(1 + i)) from B(a_a, b_a + b_b) / B(a_a, b_a).
+Carried b_greater_carried(double a_a, double b_a, double a_b, double b_b) {
     const DoubleDouble log_first = log_beta_shift(a_a, b_a, b_b);
     const DoubleDouble s = exact_sum(a_a, b_a) + DoubleDouble(b_b);
     const long long count = static_cast<long long>(a_b);
@@ -119,10 +123,9 @@ DoubleDouble b_greater_carried(double a_a, double b_a, double a_b, double b_b, d
         const double di = static_cast<double>(i);
         walk.step((exact_sum(a_a, di) * exact_sum(b_b, di)) / ((s + DoubleDouble(di)) * DoubleDouble(1.0 + di)));
     }
-    error = 1e-30 * (std::fabs(log_first.hi) + 400.0 + static_cast<double>(count));
     const DoubleDouble sum = kernels::exp_dd(log_first + total.log());
     kernels::finite_or_refused(sum.value());
-    return sum;
+    return {sum, 1e-30 * (std::fabs(log_first.hi) + 400.0 + static_cast<double>(count))};
 }
 
 }  // namespace
@@ -248,29 +251,24 @@ V ab_test_probability_beta_body(const V& alpha_a, const V& beta_a, const V& alph
     // Huge shapes leave each term's log-betas (of size a ln a) a rounding far above 1e-11; and
     // 1 - s keeps only 1e-16 / (1 - s) of its digits. There the sum is walked in double-double,
     // and a P(A > B) too small even for that is summed for itself where alpha_a is whole.
-    const double aa = aA.float_value(), ba = bA.float_value(), ab = to_float(nB).float_value(), bb = bB.float_value();
+    const double aa = aA.float_value(), ba = bA.float_value(), bb = bB.float_value();
+    const double terms_count = to_float(nB).float_value();
     const double sv = s.float_value();
-    const double nv = ab;
     const DoubleDouble sum_ab = exact_sum(aa, ba), sum_b = exact_sum(ba, bb);
-    const double rounding =
-        kernels::log_gamma_rounding({exact_sum(aa, nv), sum_b, sum_ab + DoubleDouble(bb + nv), exact_sum(1.0, nv), bb,
-                                     exact_sum(bb, nv + 1.0), aa, ba, sum_ab}) +
-        4.0 * kEps * std::fabs(std::log(bb + nv));
-    if (rounding <= 1e-11 && rounding * sv <= 1e-11 * (1.0 - sv)) {
+    const double rounding = kernels::log_gamma_rounding(
+                                {exact_sum(aa, terms_count), sum_b, sum_ab + exact_sum(bb, terms_count),
+                                 exact_sum(1.0, terms_count), bb, exact_sum(bb, terms_count + 1.0), aa, ba, sum_ab}) +
+                            4.0 * kEps * std::fabs(std::log(bb + terms_count));
+    if (rounding <= 1e-11 && (rounding + kEps) * sv <= 1e-11 * (1.0 - sv)) {
         return V::dict({{"prob_a_greater", V(1.0) - s}, {"prob_b_greater", s}});
     }
-    double error = 0.0;
-    const DoubleDouble b_greater = b_greater_carried(aa, ba, ab, bb, error);
-    const DoubleDouble a_greater = DoubleDouble(1.0) - b_greater;
-    double a_value = a_greater.value();
-    if (!(error <= 1e-11 * a_value)) {
-        if (!(aa == std::floor(aa) && aa <= static_cast<double>(kMaxSumTerms))) {
-            raise_value(kCancellationMessage);
-        }
-        double swapped_error = 0.0;
-        a_value = b_greater_carried(ab, bb, aa, ba, swapped_error).value();
+    const Carried b_greater = b_greater_carried(aa, ba, terms_count, bb);
+    double a_greater = (DoubleDouble(1.0) - b_greater.value).value();
+    if (!(b_greater.error <= 1e-11 * a_greater)) {
+        if (!(aa == std::floor(aa) && aa <= static_cast<double>(kMaxSumTerms))) raise_value(kCancellationMessage);
+        a_greater = b_greater_carried(terms_count, bb, aa, ba).value.value();
     }
-    return V::dict({{"prob_a_greater", V(a_value)}, {"prob_b_greater", V(b_greater.value())}});
+    return V::dict({{"prob_a_greater", V(a_greater)}, {"prob_b_greater", V(b_greater.value.value())}});
 }
 
 PyResult beta_binomial_posterior(PyValue args) {
