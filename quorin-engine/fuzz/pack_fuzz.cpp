@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     auto engine = quorin::load_pack(text);
     if (!engine.ok()) {
-        if (engine.error().empty()) std::abort();
+        if (engine.error().message.empty()) std::abort();
         return 0;
     }
     for (const quorin::Relation& r : engine->formulas) {

@@ -78,7 +78,7 @@ cap('bayes_factor_normal_mean',
          r'\quad z = \frac{\bar{x} - \mu_0}{\sigma/\sqrt{n}}',
     conditions=[r'$\sigma > 0', r'$\tau > 0', r'$n \ge 1', 'normal observations with known sigma'],
     short='The Bayes factor of H1 against H0 is {out:bf10}.',
-    standard='A sample mean of {in:sample_mean} from n = {in:n} observations (sigma = {in:sigma}) gives '
+    standard='A sample mean of {in:sample_mean} (n = {in:n}, sigma = {in:sigma}) gives '
              'BF10 = {out:bf10} for the normal prior with sd {in:prior_sd} around {in:mu0} against the point '
              'null {in:mu0}, so BF01 = {out:bf01}. At prior odds 1 that makes P(H1 | data) = {out:posterior_h1}.')
 
@@ -88,7 +88,7 @@ cap('bayes_factor_binomial_simple',
     math=r'\r{BF}_{10} = \frac{p_1^k (1 - p_1)^{n - k}}{p_0^k (1 - p_0)^{n - k}}',
     conditions=[r'$0 < p_0, p_1 < 1', r'$0 \le k \le n', r'$n \ge 1'],
     short='The Bayes factor of p = {in:p1} against p = {in:p0} is {out:bf10}.',
-    standard='With k = {in:successes} of n = {in:trials} trials successful, the likelihood under p = {in:p1} is '
+    standard='With k = {in:successes} and n = {in:trials}, the likelihood under p = {in:p1} is '
              '{out:bf10} times that under p = {in:p0} (log10 BF10 = {out:log10_bf10}). At even prior odds '
              'the probability of H1 becomes {out:posterior_h1}.')
 
@@ -98,7 +98,7 @@ cap('bayes_factor_point_null_binomial',
     math=r'\r{BF}_{10} = \frac{B(\alpha + k, \beta + n - k) / B(\alpha, \beta)}{p_0^k (1 - p_0)^{n - k}}',
     conditions=[r'$0 < p_0 < 1', r'$\alpha, \beta > 0', r'$0 \le k \le n'],
     short='The data give a Bayes factor of {out:bf10} for a free proportion against p = {in:p0}.',
-    standard='With k = {in:successes} of n = {in:trials} trials successful, the beta-binomial marginal likelihood '
+    standard='With k = {in:successes} and n = {in:trials}, the beta-binomial marginal likelihood '
              'under H1 is {out:bf10} times the binomial likelihood at p = {in:p0}, so BF01 = {out:bf01}. '
              'At prior odds 1, P(H1 | data) = {out:posterior_h1}.')
 
@@ -120,10 +120,13 @@ cap('posterior_model_probabilities',
         [' P(D∣ M', 0], ['j', 2], [')P(M', 0], ['j', 2], ['))', 0]],
     conditions=['prior probabilities sum to 1'],
     question='Posterior model probabilities from log marginal likelihoods = [-10, -10, -10].',
-    short='Model {out:best_model} is the most probable, with posterior probability {out:best_probability}.',
-    standard='Weighting each model\'s evidence (log evidences {in:log_evidences}) by its prior and normalising '
-             'gives the posterior probabilities {out:posterior}; model {out:best_model} leads with '
-             '{out:best_probability}.')
+    short='The most probable model is {out:best_model} with a posterior probability of {out:best_probability}.',
+    # The model's words mended: the most probable model need not have the highest likelihood (its
+    # prior counts too), and the others may tie with it (both of the worked example's have 0.5).
+    standard='This calculation determines the posterior probability for each competing model by combining their '
+             'log evidences with prior probabilities. The result shows that model {out:best_model} has the highest '
+             'posterior probability given the data, {out:best_probability}, while the other models have lower or '
+             'equal corresponding probabilities derived from the normalized exponential terms.')
 
 # ---- Bayes' theorem and conditional probability ------------------------------------------------
 
@@ -180,10 +183,16 @@ cap('sequential_test_posterior',
     conditions=[(r'0 < prevalence < 1', r'0 < \pi < 1'), 'results conditionally independent given the status'],
     question='Repeated testing: prevalence 0.01, sensitivity 0.9, specificity 0.95, positives = 2, '
              'negatives = 0. Posterior probability of the disease?',
-    short='After the test results the probability of the condition is {out:posterior}.',
-    standard='Starting from prevalence {in:prevalence}, each of the {in:positives} positive results multiplies '
-             'the odds by LR+ and each negative by LR-. The posterior odds are {out:posterior_odds}, a '
-             'probability of {out:posterior}.')
+    short='The posterior probability is {out:posterior}, derived from a prevalence of {in:prevalence} and test '
+          'results.',
+    standard='This calculation determines the updated probability of a condition after processing multiple '
+             'independent test results. It begins with the pre-test probability, represented here as '
+             '{in:prevalence}, and converts it into odds. For each positive result, the odds are multiplied by the '
+             'likelihood ratio for positivity, and for each negative result, they are multiplied by the '
+             'likelihood ratio for negativity. The final computed posterior odds are {out:posterior_odds}, which '
+             'translate to a posterior probability of {out:posterior}. This method allows clinicians to integrate '
+             'cumulative evidence from repeated screenings or diagnostic tests into a single coherent risk '
+             'estimate.')
 
 # ---- Conjugate priors --------------------------------------------------------------------------
 
@@ -194,21 +203,25 @@ cap('beta_binomial_posterior',
          r'E[p \mid k] = \frac{\alpha + k}{\alpha + \beta + n}',
     conditions=[r'$\alpha, \beta > 0', r'$0 \le k \le n'],
     short='The posterior is Beta({out:post_alpha}, {out:post_beta}) with mean {out:posterior_mean}.',
-    standard='Adding the {in:successes} successes to alpha and the {in:trials} - {in:successes} failures '
-             'to beta turns the Beta({in:alpha}, {in:beta}) prior into Beta({out:post_alpha}, {out:post_beta}). '
+    standard='Adding k = {in:successes} to alpha and n - k = {in:trials} - {in:successes} to beta turns the '
+             'Beta({in:alpha}, {in:beta}) prior into Beta({out:post_alpha}, {out:post_beta}). '
              'Its mean is {out:posterior_mean} and its standard deviation {out:posterior_sd}.')
 
 cap('map_beta_binomial',
-    purpose='Most probable value (MAP estimate) of a success probability under a Beta(alpha, beta) prior '
-            'after k successes in n trials, beside the observed proportion and the posterior mean.',
-    math=r'\hat{p}_{\r{MAP}} = \frac{\alpha + k - 1}{\alpha + \beta + n - 2}\quad '
-         r'\hat{p}_{\r{MLE}} = \frac{k}{n}',
-    conditions=[(r'alpha + k > 1 and beta + n - k > 1 (interior mode)', r'\alpha + k > 1, \beta + n - k > 1'),
-                r'$0 \le k \le n'],
-    short='The posterior mode of the proportion is {out:map}.',
-    standard='The Beta({in:alpha}, {in:beta}) prior and {in:successes} successes in {in:trials} trials put '
-             'the posterior mode at {out:map}, between the observed proportion {out:mle} and the prior; '
-             'the posterior mean is {out:posterior_mean}.')
+    purpose='The posterior mode (maximum a posteriori estimate) of p after k successes in n trials with a '
+            'Beta(alpha, beta) prior, with the maximum-likelihood estimate and the posterior mean for comparison.',
+    math=r'\hat{p}_{\r{MAP}} = \frac{\alpha + k - 1}{\alpha + \beta + n - 2}',
+    eq=[['p̂', 0], ['MAP', 2], [' = (α + k - 1)/(α + β + n - 2)', 0]],
+    conditions=[(r'alpha + k > 1 and beta + n - k > 1 (interior mode)', r'\alpha + k > 1, \beta + n - k > 1')],
+    short='The maximum a posteriori estimate for the proportion is {out:map}, compared to the maximum '
+          'likelihood estimate of {out:mle} and the posterior mean of {out:posterior_mean}.',
+    # The model's words mended: "out of {in:trials} trials" read "out of 1 trials".
+    standard='This calculation determines the most probable value of a success rate given observed data and '
+             'prior beliefs. Using the number of successes {in:successes} and the number of trials {in:trials} '
+             'with prior parameters {in:alpha} and {in:beta}, the algorithm finds the peak of the posterior '
+             'distribution. The resulting mode, {out:map}, represents the balance between the empirical frequency '
+             '{out:mle} and the prior expectation, while the posterior mean {out:posterior_mean} offers an '
+             'alternative average-based estimate.')
 
 cap('beta_binomial_predictive',
     purpose='Probability of exactly j successes in m future trials when the success probability has a '
@@ -216,11 +229,11 @@ cap('beta_binomial_predictive',
     math=r'P(J = j) = \binom{m}{j} \frac{B(\alpha + j, \beta + m - j)}{B(\alpha, \beta)}\quad '
          r'E[J] = \frac{m \alpha}{\alpha + \beta}',
     conditions=[r'$\alpha, \beta > 0', r'$0 \le j \le m'],
-    short='The chance of exactly {in:future_successes} successes in {in:future_trials} trials is {out:probability}.',
+    short='With m = {in:future_trials} future trials, the chance that J = {in:future_successes} is {out:probability}.',
     standard='Averaging the binomial probability over the Beta({in:alpha}, {in:beta}) distribution gives '
-             'P(J = {in:future_successes}) = {out:probability} for {in:future_trials} future trials; '
-             'P(J <= {in:future_successes}) = {out:prob_at_most}, and {out:predictive_mean} successes are '
-             'expected.')
+             'P(J = {in:future_successes}) = {out:probability} for m = {in:future_trials}; '
+             'P(J <= {in:future_successes}) = {out:prob_at_most}, and the expected number of successes is '
+             '{out:predictive_mean}.')
 
 cap('beta_binomial_evidence',
     purpose='Marginal likelihood (evidence) of k successes in n trials under a Beta(alpha, beta) prior: the '
@@ -228,8 +241,8 @@ cap('beta_binomial_evidence',
     math=r'p(k) = \binom{n}{k} \frac{B(\alpha + k, \beta + n - k)}{B(\alpha, \beta)}',
     conditions=[r'$\alpha, \beta > 0', r'$0 \le k \le n'],
     short='The data have marginal likelihood {out:marginal_likelihood}.',
-    standard='Averaged over the Beta({in:alpha}, {in:beta}) prior, {in:successes} successes in {in:trials} '
-             'trials have probability {out:marginal_likelihood} (natural log {out:log_marginal_likelihood}).')
+    standard='Averaged over the Beta({in:alpha}, {in:beta}) prior, the data k = {in:successes}, n = {in:trials} '
+             'have probability {out:marginal_likelihood} (natural log {out:log_marginal_likelihood}).')
 
 cap('rule_of_succession',
     purpose="Laplace's estimate of the probability that the next trial succeeds after k successes in n "
@@ -279,7 +292,7 @@ cap('gamma_poisson_predictive',
          r'\left( \frac{\beta}{\beta + 1} \right)^\alpha \left( \frac{1}{\beta + 1} \right)^k',
     eq=[['P(X = k) = (Γ(α + k))/(Γ(α) k!)(β/(β+1))', 0], ['α', 1], ['(1/(β+1))', 0], ['k', 1]],
     conditions=[r'$\alpha, \beta > 0', (r'k whole number >= 0', r'k \in \{0, 1, 2, \dots\}')],
-    short='The next interval has exactly {in:events} events with probability {out:probability}.',
+    short='The count in the next interval is {in:events} with probability {out:probability}.',
     standard='Averaging the Poisson probability over the Gamma({in:shape}, {in:rate}) rate gives '
              'P(X = {in:events}) = {out:probability} and P(X <= {in:events}) = {out:prob_at_most}; the '
              'count has mean {out:predictive_mean} and variance {out:predictive_variance}.')
@@ -338,10 +351,14 @@ cap('normal_normal_posterior',
     conditions=[(r'prior sd > 0', r'\tau_0 > 0'), (r'sigma > 0 known', r'\sigma > 0 \t{ known}')],
     question='Normal-normal posterior: prior mean = 10, prior sd = 2, known sigma = 3, data = [12, 9, 14]. '
              'Posterior mean?',
-    short='The posterior mean is {out:posterior_mean} with standard deviation {out:posterior_sd}.',
-    standard='The prior N({in:prior_mean}, {in:prior_sd}^2) and the data {in:data} (sigma = {in:sigma}) '
-             'combine by adding precisions: the posterior is normal with mean {out:posterior_mean} and '
-             'standard deviation {out:posterior_sd}.')
+    short='The posterior mean is {out:posterior_mean} and the posterior standard deviation is {out:posterior_sd}.',
+    standard='This calculation determines the updated belief about a normal mean given observed data. It combines '
+             'the prior information, represented by a mean of {in:prior_mean} and a standard deviation of '
+             '{in:prior_sd}, with the evidence from the sample. The result is a posterior distribution '
+             'characterized by a mean of {out:posterior_mean} and a standard deviation of {out:posterior_sd}. '
+             'This new estimate reflects a precision-weighted average, balancing the strength of the prior '
+             'against the reliability of the data, which has a known observation standard deviation of '
+             '{in:sigma}.')
 
 cap('normal_normal_summary',
     purpose='Posterior mean, standard deviation, credible interval and shrinkage factor of a normal mean from '
@@ -354,10 +371,15 @@ cap('normal_normal_summary',
     conditions=[(r'prior sd > 0', r'\tau_0 > 0'), r'$\sigma > 0', r'$n \ge 1', (r'0 < level < 1', r'0 < c < 1')],
     question='Normal prior with prior mean = 0, prior sd = 1; sample mean = 1 from n = 4 with known sigma = 2. '
              'Posterior mean and 95% credible interval?',
-    short='The posterior mean is {out:posterior_mean}, with credible interval [{out:lower}, {out:upper}].',
-    standard='The prior mean {in:prior_mean} gets weight {out:shrinkage} and the sample mean {in:sample_mean} '
-             'the rest, so the posterior mean is {out:posterior_mean} with sd {out:posterior_sd}; the credible '
-             'interval runs from {out:lower} to {out:upper}.')
+    short='The posterior mean is {out:posterior_mean}, with a credible interval from {out:lower} to {out:upper}.',
+    standard='This calculation updates the belief about the population mean using a normal prior and observed data '
+             'summarized by the sample mean. The resulting posterior mean, {out:posterior_mean}, represents a '
+             'weighted average of the prior mean and the sample mean, determined by the shrinkage factor '
+             '{out:shrinkage}. This factor indicates how much weight is given to the prior information versus '
+             'the new data. The uncertainty in this estimate is quantified by the posterior standard deviation, '
+             '{out:posterior_sd}, which allows for the construction of a credible interval bounded by {out:lower} '
+             'and {out:upper}. This interval provides a range of plausible values for the true mean at the '
+             'specified credibility level.')
 
 cap('normal_posterior_predictive',
     purpose='Mean, standard deviation and tail probabilities of the next observation in the normal model with '
@@ -368,22 +390,37 @@ cap('normal_posterior_predictive',
     conditions=[(r'prior sd > 0', r'\tau_0 > 0'), r'$\sigma > 0', r'$n \ge 1'],
     question='Posterior predictive: prior mean = 0, prior sd = 1, known sigma = 2, sample mean = 1, n = 4. '
              'Probability that the next observation exceeds 0.5?',
-    short='The next observation exceeds {in:threshold} with probability {out:prob_above}.',
-    standard='The next observation is normal with mean {out:predictive_mean} and sd {out:predictive_sd}: the '
-             'posterior uncertainty of the mean plus the scatter sigma = {in:sigma}. It exceeds '
-             '{in:threshold} with probability {out:prob_above}.')
+    short='The predictive mean is {out:predictive_mean} and the standard deviation is {out:predictive_sd}, '
+          'yielding a probability of {out:prob_above} that a new observation exceeds {in:threshold}.',
+    standard='This calculation determines the distribution for a future observation by combining the uncertainty '
+             'in the estimated mean with the inherent variability of the data. The posterior mean, which serves '
+             'as the center of this predictive distribution, is computed as {out:predictive_mean}. This value '
+             'reflects a weighted average of the prior belief at {in:prior_mean} and the sample evidence at '
+             '{in:sample_mean}. The spread of the prediction, given by the standard deviation {out:predictive_sd}, '
+             'accounts for both the precision of the mean estimate and the known noise level {in:sigma}. '
+             'Consequently, the probability that the next value falls below the threshold {in:threshold} is '
+             '{out:prob_below}, while the chance it exceeds that threshold is {out:prob_above}. These results '
+             'allow you to assess the likely range of future outcomes based on current knowledge.')
 
 cap('normal_inverse_gamma_posterior',
-    purpose='Posterior of a normal model with unknown mean and variance under a normal-inverse-gamma prior, '
-            'with a Student t credible interval for the mean.',
-    math=r'\kappa_n = \kappa_0 + n, \; \mu_n = \frac{\kappa_0 \mu_0 + n \bar{x}}{\kappa_n}, \; '
-         r'\alpha_n = \alpha_0 + \frac{n}{2}\quad '
-         r'\beta_n = \beta_0 + \frac{1}{2} \sum_{i} (x_i - \bar{x})^2 + \frac{\kappa_0 n (\bar{x} - \mu_0)^2}{2 \kappa_n}',
-    conditions=[r'$\kappa_0, \alpha_0, \beta_0 > 0', (r'0 < level < 1', r'0 < c < 1')],
-    short='The mean has posterior location {out:mu_n}, with credible interval [{out:lower}, {out:upper}].',
-    standard='The data {in:data} update the prior to kappa_n = {out:kappa_n}, alpha_n = {out:alpha_n} and '
-             'beta_n = {out:beta_n}. The mean is centred at {out:mu_n} with credible interval [{out:lower}, '
-             '{out:upper}], and sigma^2 has posterior mean {out:sigma2_mean}.')
+    purpose='Conjugate normal-inverse-gamma update for normal data with unknown mean and variance: posterior '
+            'parameters, posterior mean of the variance and the Student-t credible interval for the mean.',
+    math=r'\beta_n = \beta_0 + \frac{1}{2} \sum (x_i - \bar{x})^2 '
+         r'+ \frac{\kappa_0 n (\bar{x} - \mu_0)^2}{2 (\kappa_0 + n)}\quad '
+         r'\mu \mid x \sim t_{2 \alpha_n}\left( \mu_n, \frac{\beta_n}{\alpha_n \kappa_n} \right)',
+    eq=[['β', 0], ['n', 2], [' = β', 0], ['0', 2], [' + 1/2∑(x', 0], ['i', 2], ['-x̄)', 0], ['2', 1], [' + (κ', 0],
+        ['0', 2], [' n(x̄-μ', 0], ['0', 2], [')', 0], ['2', 1], [')/(2(κ', 0], ['0', 2], ['+n)),    μ∣ x ∼ t', 0],
+        ['2αn', 2], ['(μ', 0], ['n', 2], [', β', 0], ['n', 2], ['/(α', 0], ['n', 2], ['κ', 0], ['n', 2], ['))', 0]],
+    conditions=[(r'kappa0, alpha0, beta0 > 0', r'\kappa_0, \alpha_0, \beta_0 > 0'),
+                (r'0 < level < 1', r'0 < c < 1')],
+    short='The posterior mean is {out:mu_n}, and the variance expectation is {out:sigma2_mean}, with a credible '
+          'interval from {out:lower} to {out:upper}.',
+    standard='This update combines prior beliefs about the mean and variance with observed data to produce a joint '
+             'posterior distribution. The posterior location of the mean is calculated as {out:mu_n}, reflecting '
+             'a weighted average of the prior mean and sample mean. The expected value of the variance is '
+             '{out:sigma2_mean}, while the uncertainty in the mean is summarized by a Student t credible interval '
+             'spanning from {out:lower} to {out:upper}. These values indicate how the data has shifted the '
+             'estimate relative to the initial assumptions.')
 
 # ---- Credible intervals ------------------------------------------------------------------------
 
@@ -431,7 +468,7 @@ cap('jeffreys_interval',
          r'\left[ F^{-1}\left( \frac{1 - c}{2} \right), \; F^{-1}\left( \frac{1 + c}{2} \right) \right]',
     conditions=[r'$0 \le k \le n', r'$n \ge 1', LEVEL],
     short='The Jeffreys interval runs from {out:lower} to {out:upper}.',
-    standard='With {in:successes} successes in {in:trials} trials the Jeffreys posterior '
+    standard='With k = {in:successes} and n = {in:trials} the Jeffreys posterior '
              'Beta(k + 1/2, n - k + 1/2) has mean {out:posterior_mean}; its central {in:level} interval is '
              '[{out:lower}, {out:upper}].')
 
@@ -454,15 +491,21 @@ cap('gamma_hdi',
              '[{out:lower}, {out:upper}], of width {out:width}.')
 
 cap('gamma_poisson_credible_interval',
-    purpose='Equal-tailed credible interval for a Poisson rate: the gamma prior is updated with the counts '
-            'and the posterior quantiles are taken.',
-    math=r'\lambda \mid x \sim \r{Gamma}(\alpha + \sum_{i} x_i, \beta + n)\quad '
-         r'\left[ F^{-1}\left( \frac{1 - c}{2} \right), \; F^{-1}\left( \frac{1 + c}{2} \right) \right]',
-    conditions=[r'$\alpha, \beta > 0', (r'counts whole numbers >= 0', r'x_i \in \{0, 1, 2, \dots\}'), LEVEL],
-    short='The rate lies between {out:lower} and {out:upper} with probability {in:level}.',
-    standard='The counts {in:counts} turn the Gamma({in:shape}, {in:rate}) prior into '
-             'Gamma({out:post_shape}, {out:post_rate}); its central {in:level} interval is '
-             '[{out:lower}, {out:upper}].')
+    purpose='Equal-tailed credible interval of a Poisson rate after observed counts with a Gamma(shape, rate) '
+            'prior.',
+    math=r'\left[ \frac{G^{-1}_{\alpha\prime}\left( \frac{1 - c}{2} \right)}{\beta\prime}, \; '
+         r'\frac{G^{-1}_{\alpha\prime}\left( \frac{1 + c}{2} \right)}{\beta\prime} \right]',
+    eq=[['[(G', 0], ['-1', 1], ["α'", 2], ["((1-c)/2))/(β'), (G", 0], ['-1', 1], ["α'", 2],
+        ["((1+c)/2))/(β')]", 0]],
+    conditions=[(r'shape, rate > 0', r'\alpha, \beta > 0'),
+                (r'counts whole numbers >= 0', r'x_i \in \{0, 1, 2, \dots\}'), LEVEL],
+    short='The {out:lower} to {out:upper} range represents the credible interval for the Poisson rate, derived '
+          'from a posterior shape of {out:post_shape} and rate of {out:post_rate}.',
+    standard='This calculation determines an equal-tailed credible interval for the rate of events in a Poisson '
+             'process. It updates a Gamma prior with observed counts to produce a posterior distribution '
+             'characterized by a shape of {out:post_shape} and a rate of {out:post_rate}. The resulting interval '
+             'spans from {out:lower} to {out:upper}, indicating where the true rate is likely to lie given the '
+             'data and prior beliefs.')
 
 # ---- Decision analysis -------------------------------------------------------------------------
 
@@ -596,9 +639,10 @@ cap('monte_carlo_sample_size',
             'the estimate, from the standard deviation of one draw.',
     math=r'n = \left\lceil \left( \frac{z_{(1+c)/2}\, \sigma}{E} \right)^2 \right\rceil',
     conditions=[(r'sigma > 0, half-width E > 0', r'\sigma > 0, \; E > 0'), LEVEL],
-    short='You need {out:draws} draws.',
+    short='The number of draws needed is {out:draws}.',
     standard='A half-width of {in:half_width} at level {in:level} needs a standard error of '
-             '{out:standard_error_target} (z = {out:z}); with sigma = {in:sigma} that takes {out:draws} draws.')
+             '{out:standard_error_target} (z = {out:z}); with sigma = {in:sigma} the number of draws needed is '
+             '{out:draws}.')
 
 cap('importance_sampling_estimate',
     purpose='Importance-sampling estimate of an expectation from draws of a proposal distribution: the '
@@ -697,73 +741,81 @@ cap('beta_prior_from_mean_sd',
     conditions=[r'$0 < m < 1', r'$s^2 < m(1 - m)'],
     short='The prior is Beta({out:alpha}, {out:beta}).',
     standard='A beta prior with mean {in:mean} and standard deviation {in:sd} is Beta({out:alpha}, {out:beta}), '
-             'worth {out:prior_sample_size} observations.')
+             'with a prior sample size of {out:prior_sample_size}.')
 
 # ---- Sensitivity analysis ----------------------------------------------------------------------
 
 cap('sobol_indices_linear_model', prose_conditions=True,
-    purpose='First-order Sobol indices of a linear model y = sum a_i x_i with independent inputs: the share '
-            'of the output variance due to each input.',
+    purpose='First-order Sobol indices of y = sum a_i x_i with independent inputs of given '
+            'standard deviations (S_i = a_i^2 sigma_i^2 / Var y; they sum to 1).',
     math=r'S_i = \frac{a_i^2 \sigma_i^2}{\sum_{j} a_j^2 \sigma_j^2}\quad \r{Var}\, y = \sum_{j} a_j^2 \sigma_j^2',
-    conditions=['independent inputs', 'input standard deviations sigma_i > 0'],
-    short='The inputs explain the shares {out:first_order} of the variance.',
-    standard='The output variance {out:variance} splits into the terms a_i^2 sigma_i^2; their shares '
+    conditions=['independent inputs', 'sigma_i > 0'],
+    short='The first-order sensitivity indices are {out:first_order}, derived from coefficients '
+          '{in:coefficients} and standard deviations {in:sds}.',
+    standard='With coefficients {in:coefficients} and standard deviations {in:sds}, the output '
+             'variance {out:variance} splits into the terms a_i^2 sigma_i^2; their shares '
              '{out:first_order} are both the first-order and the total indices.')
 
 cap('sobol_indices_interaction_model', prose_conditions=True,
-    purpose='First-order, interaction and total Sobol indices of y = a1 x1 + a2 x2 + a12 x1 x2 with '
-            'independent normal inputs.',
+    purpose='First-order, interaction and total Sobol indices of y = a1 x1 + a2 x2 + a12 x1 x2 '
+            'with independent normal inputs x1 ~ N(mean1, sd1^2), x2 ~ N(mean2, sd2^2).',
     math=r'V_1 = ((a_1 + a_{12} \mu_2) \sigma_1)^2, \; V_2 = ((a_2 + a_{12} \mu_1) \sigma_2)^2, \; '
          r'V_{12} = (a_{12} \sigma_1 \sigma_2)^2\quad S_i = \frac{V_i}{V}, \; S_{T1} = \frac{V_1 + V_{12}}{V}',
-    conditions=['independent normal inputs', 'sd1, sd2 > 0'])
+    conditions=['independent normal inputs'])
 
 cap('sobol_indices_ishigami',
-    purpose='First-order and total Sobol indices of the Ishigami function f = sin x1 + a sin^2 x2 + '
-            'b x3^4 sin x1, in closed form.',
+    purpose='Exact first-order and total Sobol indices and the variance of the Ishigami test '
+            'function f = sin x1 + a sin^2 x2 + b x3^4 sin x1 with x_i uniform on [-pi, pi].',
     math=r'V_1 = \frac{1}{2} \left( 1 + \frac{b \pi^4}{5} \right)^2, \; V_2 = \frac{a^2}{8}, \; '
          r'V_{13} = \frac{8 b^2 \pi^8}{225}\quad V = V_1 + V_2 + V_{13}',
-    conditions=[(r'inputs independent uniform on [-pi, pi]', r'x_i \sim U(-\pi, \pi)'), 'independent inputs'],
-    short='x1, x2 and x3 have first-order indices {out:S1}, {out:S2} and {out:S3}.',
-    standard='With a = {in:a} and b = {in:b} the variance {out:variance} splits into first-order shares '
-             '{out:S1}, {out:S2} and {out:S3}; through its interaction with x1, x3 has total index {out:ST3}.')
+    conditions=[(r'inputs independent uniform on [-pi, pi]', r'x_i \sim U(-\pi, \pi)')],
+    short='The total variance of the Ishigami function is {out:variance}, with first-order Sobol '
+          'indices S1 equal to {out:S1}, S2 equal to {out:S2}, and S3 equal to {out:S3}.',
+    standard='With a = {in:a} and b = {in:b} the variance {out:variance} splits into first-order '
+             'shares {out:S1}, {out:S2} and {out:S3}; with their interactions the total indices '
+             'are {out:ST1}, {out:ST2} and {out:ST3}.')
 
 cap('sobol_indices_g_function', prose_conditions=True,
-    purpose="First-order and total Sobol indices of Sobol's G-function, a product of terms (|4 x_i - 2| + "
-            'a_i)/(1 + a_i) of independent uniform inputs.',
+    purpose='Exact first-order and total Sobol indices and the variance of the G-function prod_i '
+            '(|4 x_i - 2| + a_i)/(1 + a_i), x_i uniform on [0, 1].',
     math=r'V_i = \frac{1}{3 (1 + a_i)^2}\quad V = \prod_{i} (1 + V_i) - 1\quad '
          r'S_i = \frac{V_i}{V}, \; S_{Ti} = \frac{V_i \prod_{j \ne i} (1 + V_j)}{V}',
-    conditions=['a_i >= 0', 'independent inputs uniform on [0, 1]'],
-    short='The first-order indices are {out:first_order}.',
-    standard='With parameters {in:a} the function has variance {out:variance}; the first-order indices are '
+    conditions=['a_i >= 0', 'independent uniform inputs'],
+    short='The computed first-order index is {out:first_order}, the total index is '
+          '{out:total_order}, and the variance is {out:variance}.',
+    standard='The function has variance {out:variance}; the first-order indices are '
              '{out:first_order} and the total indices {out:total_order}.')
 
 cap('morris_elementary_effects', prose_conditions=True,
-    purpose='Morris screening: elementary effects of each input along one-at-a-time trajectories, with their '
-            'mean, mean absolute value and standard deviation.',
+    purpose='Mean, mean absolute value (mu*) and standard deviation of the elementary effects '
+            'from one-at-a-time trajectories: in each row, output j+1 is the model at the '
+            'previous point with input j raised by delta.',
     math=r'\r{EE}_{\i{ij}} = \frac{y_{i,j} - y_{i,j-1}}{\Delta}\quad \mu_j^\ast = \frac{1}{r} \sum_{i} |\r{EE}_{\i{ij}}|',
-    conditions=['at least 2 trajectories', 'step delta > 0'],
-    short='The inputs have mean absolute effects {out:mu_star}.',
-    standard='Along the trajectories each input\'s elementary effects average {out:mu} (absolute values '
-             '{out:mu_star}), with standard deviations {out:sigma} showing nonlinearity or interaction.')
+    conditions=['at least 2 trajectories', 'delta > 0'],
+    short='The screening identified key drivers with a mean absolute elementary effect of '
+          '{out:mu_star} and standard deviation {out:sigma}.',
+    standard='Along the trajectories the elementary effects of the inputs have mean absolute '
+             'values {out:mu_star} and standard deviations {out:sigma}, which show nonlinearity '
+             'or interaction.')
 
 # ---- Uncertainty propagation -------------------------------------------------------------------
 
 cap('uncertainty_sum', prose_conditions=True,
-    purpose='Value and standard uncertainty of a linear combination y = sum c_i x_i of independent inputs '
-            '(root sum of squares).',
+    purpose='Value and combined standard uncertainty of y = sum c_i x_i for independent inputs '
+            '(default c_i = 1; use -1 for a difference).',
     math=r'y = \sum_{i} c_i x_i\quad u_y = \sqrt{\sum_{i} (c_i u_i)^2}',
-    conditions=['independent inputs', 'standard uncertainties u_i >= 0'],
-    short='The result is {out:value} with standard uncertainty {out:uncertainty}.',
-    standard='The combination of {in:values} with coefficients {in:coefficients} is {out:value}; the '
-             'uncertainties {in:uncertainties}, scaled by the coefficients, add in quadrature to '
-             '{out:uncertainty}.')
+    conditions=['independent inputs', 'u_i >= 0'],
+    short='The combined value is {out:value} with an uncertainty of {out:uncertainty}.',
+    standard='The inputs combine to {out:value}; their uncertainties, scaled by the coefficients,'
+             ' add in quadrature to {out:uncertainty}.')
 
 cap('uncertainty_linear_correlated',
-    purpose='Value and standard uncertainty of a linear combination of correlated inputs, from their '
-            'uncertainties and correlation matrix.',
+    purpose='Combined standard uncertainty of y = sum c_i x_i when the inputs are correlated '
+            '(correlation matrix), u_y^2 = sum_ij c_i c_j u_i u_j r_ij.',
     math=r'y = \sum_{i} c_i x_i\quad u_y^2 = \sum_{i} \sum_{j} c_i c_j u_i u_j r_{\i{ij}}',
     conditions=[(r'valid correlation matrix', r'r_{\i{ii}} = 1, \; |r_{\i{ij}}| \le 1')],
-    short='The result is {out:value} with standard uncertainty {out:uncertainty}.',
+    short='The combined standard uncertainty of the output is {out:uncertainty}, calculated from '
+          'the input uncertainties and their correlations.',
     standard='The combination is {out:value}; with the correlations the uncertainties combine to '
              '{out:uncertainty} instead of the root sum of squares.')
 
@@ -772,113 +824,131 @@ cap('covariance_propagation_linear',
             'matrix of x (first-order propagation with a sensitivity matrix).',
     math=r'\Sigma_y = A \Sigma_x A^\r{T}\quad u(y_k) = \sqrt{(\Sigma_y)_{\i{kk}}}',
     conditions=['covariance symmetric positive semi-definite', 'columns of A = inputs'],
-    short='The outputs have standard uncertainties {out:uncertainties}.',
-    standard='Propagating the input covariance through the sensitivity matrix gives the output covariance '
-             '{out:output_covariance}; the square roots of its diagonal, {out:uncertainties}, are the '
-             'outputs\' standard uncertainties.')
+    short='The output covariance matrix {out:output_covariance} and standard uncertainties '
+          '{out:uncertainties} are derived from the input covariance {in:covariance} via the '
+          'sensitivity matrix {in:matrix}.',
+    standard='Propagating the input covariance {in:covariance} through the sensitivity matrix '
+             '{in:matrix} gives the output covariance {out:output_covariance}; the square roots '
+             "of its diagonal, {out:uncertainties}, are the outputs' standard uncertainties.")
 
 cap('uncertainty_product_quotient', prose_conditions=True,
-    purpose='Values and standard uncertainties of the product a b and the quotient a / b of two independent '
-            'quantities (first order: relative uncertainties add in quadrature).',
-    math=r'u(ab) = \sqrt{b^2 u_a^2 + a^2 u_b^2}\quad u(a/b) = \sqrt{\frac{u_a^2}{b^2} + \frac{a^2 u_b^2}{b^4}}',
+    purpose='Value and first-order standard uncertainty of a*b and a/b for independent a and b.',
+    math=r'\frac{u(ab)}{|ab|} = \frac{u(a/b)}{|a/b|} = '
+         r'\sqrt{\left( \frac{u(a)}{a} \right)^2 + \left( \frac{u(b)}{b} \right)^2}',
     conditions=['independent a and b', 'b != 0'],
-    short='a b = {out:product} with uncertainty {out:u_product}.',
+    short='The product is {out:product} with uncertainty {out:u_product}, and the quotient is '
+          '{out:quotient} with uncertainty {out:u_quotient}.',
     standard='The product {out:product} has standard uncertainty {out:u_product} and the quotient '
              '{out:quotient} has {out:u_quotient}: in each the relative uncertainties of a and b add in '
              'quadrature.')
 
 cap('uncertainty_product_correlated',
-    purpose='Values and standard uncertainties of the product a b and the quotient a / b of two correlated '
-            'quantities, with the covariance term.',
+    purpose='First-order standard uncertainty of a*b and a/b when a and b are correlated with '
+            'coefficient rho.',
     math=r'u(ab)^2 = b^2 u_a^2 + a^2 u_b^2 + 2 \rho a b u_a u_b\quad '
          r'u(a/b)^2 = \frac{u_a^2}{b^2} + \frac{a^2 u_b^2}{b^4} - \frac{2 \rho a u_a u_b}{b^3}',
     conditions=[r'$-1 \le \rho \le 1', r'$b \ne 0'],
-    short='a b = {out:product} with uncertainty {out:u_product}.',
-    standard='With correlation {in:rho} the product {out:product} has standard uncertainty {out:u_product} '
-             'and the quotient {out:quotient} has {out:u_quotient}.')
+    short='The standard uncertainty of the product is {out:u_product} and of the quotient is '
+          '{out:u_quotient}, accounting for a correlation of {in:rho}.',
+    standard='With a = {in:a} (uncertainty {in:ua}), b = {in:b} (uncertainty {in:ub}) and '
+             'correlation {in:rho}, the product has standard uncertainty {out:u_product} and the '
+             'quotient {out:u_quotient}.')
 
 cap('uncertainty_power',
-    purpose='Value and first-order standard uncertainty of a power x^n, with its relative uncertainty.',
+    purpose='Value, standard uncertainty and relative uncertainty of y = x^n (first order).',
     math=r'u(x^n) = |n x^{n-1}|\, u_x\quad \frac{u(x^n)}{|x^n|} = |n| \frac{u_x}{|x|}',
     conditions=[(r'x > 0 for a non-integer exponent', r'x > 0 \t{ for a non-integer } n'),
                 (r'x != 0 for n < 1', r'x \ne 0 \t{ for } n < 1')],
-    short='x^n = {out:value} with standard uncertainty {out:uncertainty}.',
+    short='The computed value is {out:value} with an uncertainty of {out:uncertainty}, yielding a'
+          ' relative uncertainty of {out:relative_uncertainty}.',
     standard='Raising {in:x} to the power {in:exponent} gives {out:value}; the slope |n x^(n-1)| turns '
              'u(x) = {in:ux} into {out:uncertainty}, a relative uncertainty of {out:relative_uncertainty}.')
 
 cap('uncertainty_power_law', prose_conditions=True,
-    purpose='Value and standard uncertainty of a power-law product y = k x1^p1 x2^p2 ... of independent '
-            'positive inputs, in relative form.',
+    purpose='Value and first-order uncertainty of a product of powers of independent positive '
+            'inputs (relative uncertainties weighted by the exponents add in quadrature).',
     math=r'y = k \prod_{i} x_i^{p_i}\quad \frac{u_y}{|y|} = \sqrt{\sum_{i} \left( p_i \frac{u_i}{x_i} \right)^2}',
     conditions=['x_i > 0', 'independent inputs'],
-    short='y = {out:value} with standard uncertainty {out:uncertainty}.',
-    standard='The product is {out:value}; each input adds its relative uncertainty times its exponent in '
-             'quadrature, a relative uncertainty of {out:relative_uncertainty}, so u(y) = {out:uncertainty}.')
+    short='The product value is {out:value} with an uncertainty of {out:uncertainty}, yielding a '
+          'relative uncertainty of {out:relative_uncertainty}.',
+    standard='With k = {val:coefficient}, the values {val:values} and the exponents '
+             '{val:exponents}, y = {out:value}; the uncertainties {val:uncertainties}, weighted '
+             'by the exponents, add in quadrature to a relative uncertainty of '
+             '{out:relative_uncertainty}, so u(y) = {out:uncertainty}.')
 
 cap('uncertainty_function',
-    purpose='Value and first-order standard uncertainty of a function of one variable (exp, ln, log10, sqrt, '
-            'sin, cos, tan or the reciprocal).',
+    purpose='Value and first-order standard uncertainty of f(x) for exp, ln, log10, sqrt, sin, '
+            'cos, tan (x in radians) or 1/x.',
     math=r'u_f = |f\prime(x)|\, u_x',
     conditions=['x inside the function\'s domain', 'angles in radians'],
-    short='{in:function}({in:x}) = {out:value} with standard uncertainty {out:uncertainty}.',
-    standard='The function {in:function} at {in:x} is {out:value}; its slope there turns u(x) = {in:ux} into '
-             '{out:uncertainty}.')
+    short='The function value is {out:value} with a propagated uncertainty of {out:uncertainty}.',
+    standard='The function at x is {out:value}; its slope there turns the uncertainty {val:ux} of'
+             ' x into {out:uncertainty}.')
 
 cap('lognormal_propagation',
-    purpose='Exact mean and standard deviation of exp(X) for a normal X, against the first-order (linearised) '
-            'propagation.',
+    purpose='Mean and standard deviation of Y = exp(X) for normal X ~ N(mu, sigma^2), exactly '
+            '(lognormal) and by first-order propagation, showing the bias of the linear '
+            'approximation.',
     math=r'E[e^X] = e^{\mu + \sigma^2/2}\quad \r{SD}[e^X] = e^{\mu + \sigma^2/2} \sqrt{e^{\sigma^2} - 1}\quad '
          r'\r{first order: } e^\mu, \; e^\mu \sigma',
     conditions=[r'$\sigma > 0', r'$X \sim N(\mu, \sigma^2)'],
-    short='exp(X) has mean {out:exact_mean} and standard deviation {out:exact_sd}.',
+    short='The exact mean is {out:exact_mean} and the first-order approximation gives '
+          '{out:first_order_mean}, showing a difference due to nonlinearity.',
     standard='For X ~ N({in:mu}, {in:sigma}^2), exp(X) has mean {out:exact_mean} and sd {out:exact_sd}; '
              'the first-order approximation gives {out:first_order_mean} and {out:first_order_sd}.')
 
 cap('product_of_normals_exact_moments', prose_conditions=True,
-    purpose='Exact mean and standard deviation of the product of two independent normal variables, against '
-            'the first-order standard deviation.',
-    math=r'E[XY] = \mu_x \mu_y\quad \r{Var}[XY] = \mu_x^2 \sigma_y^2 + \mu_y^2 \sigma_x^2 + \sigma_x^2 \sigma_y^2',
-    conditions=['independent normal inputs', 'sd_x, sd_y > 0'],
-    short='X Y has mean {out:exact_mean} and standard deviation {out:exact_sd}.',
+    purpose='Exact moments of XY for independent normal X and Y, compared with first-order '
+            'propagation (which misses the sd_x sd_y term).',
+    math=r'\r{Var}(XY) = \mu_x^2 \sigma_y^2 + \mu_y^2 \sigma_x^2 + \sigma_x^2 \sigma_y^2',
+    conditions=['independent normal inputs'],
+    short='The exact mean of the product is {out:exact_mean} and its standard deviation is '
+          '{out:exact_sd}, which exceeds the first-order estimate of {out:first_order_sd}.',
     standard='The product has mean {out:exact_mean} and exact sd {out:exact_sd}; the first-order formula, '
              'which drops the sigma_x^2 sigma_y^2 term, gives {out:first_order_sd}.')
 
 cap('polynomial_of_normal_moments',
-    purpose='Exact mean, variance and standard deviation of a polynomial of a normal variable, from the '
-            'moments of the normal distribution.',
+    purpose='Exact mean, variance and standard deviation of Y = c0 + c1 X + ... + c6 X^6 for X ~ '
+            'N(mean, sd^2) (nonlinear uncertainty propagation without linearization).',
     math=r'Y = \sum_{k=0}^{d} c_k X^k\quad X = \mu + \sigma Z, \; E[Z^{2m}] = (2m - 1)!!, \; E[Z^{2m+1}] = 0',
     conditions=[r'$\sigma > 0', r'$d \le 6'],
-    short='Y has mean {out:mean} and variance {out:variance}.',
-    standard='Expanding the polynomial with coefficients {in:coefficients} in X = {in:mean} + {in:sd} Z and '
-             'taking the normal moments gives E[Y] = {out:mean} and Var[Y] = {out:variance} (sd {out:sd}).')
+    short='The exact mean of the polynomial output is {out:mean} and its standard deviation is '
+          '{out:sd}.',
+    standard='Expanding the polynomial in X = mean + sd Z and taking the moments of the standard '
+             'normal Z gives E[Y] = {out:mean} and Var[Y] = {out:variance}, a standard deviation '
+             'of {out:sd}.')
 
 cap('type_b_standard_uncertainty', prose_conditions=True,
-    purpose='Standard uncertainty from a stated half-width a and an assumed rectangular, triangular or '
-            'arcsine distribution (Type B evaluation).',
+    purpose='Standard uncertainty of a quantity known only to lie within +/- a, for a '
+            'rectangular, triangular or U-shaped (arcsine) distribution.',
     math=r'u = \frac{a}{\sqrt{3}} \t{ (rect.)}, \; \frac{a}{\sqrt{6}} \t{ (tri.)}, \; \frac{a}{\sqrt{2}} \t{ (arcsine)}',
     conditions=['half-width a > 0', 'the quantity lies within +/- a of the stated value'],
-    short='The standard uncertainty is {out:standard_uncertainty}.',
-    standard='A {in:distribution} distribution of half-width {in:half_width} has standard deviation '
-             'a / {out:divisor} = {out:standard_uncertainty}.')
+    short='The standard uncertainty is {out:standard_uncertainty} derived from the half-width '
+          '{in:half_width}.',
+    standard='The half-width {in:half_width}, divided by the standard deviation factor of the '
+             'assumed distribution, gives the standard uncertainty {out:standard_uncertainty}.')
 
 cap('welch_satterthwaite_expanded_uncertainty',
-    purpose='Effective degrees of freedom of a combined uncertainty (Welch-Satterthwaite), the coverage '
-            'factor from the Student t distribution and the expanded uncertainty.',
-    math=r'u_c = \sqrt{\sum_{i} u_i^2}\quad \nu_{\r{eff}} = \frac{u_c^4}{\sum_{i} u_i^4 / \nu_i}\quad '
-         r'U = t_{(1+p)/2, \nu_{\r{eff}}}\, u_c',
-    conditions=[r'$u_i, \nu_i > 0', (r'0 < level < 1', r'0 < p < 1')],
-    short='The expanded uncertainty is {out:expanded_uncertainty}.',
+    purpose='Combined standard uncertainty, Welch-Satterthwaite effective degrees of freedom, the'
+            ' Student-t coverage factor and the expanded uncertainty at a stated coverage '
+            'probability.',
+    math=r'\nu_{\r{eff}} = \frac{u_c^4}{\sum_{i} u_i^4 / \nu_i}\quad U = t_{(1+p)/2, \nu_{\r{eff}}}\, u_c',
+    conditions=[(r'components and degrees of freedom > 0', r'u_i, \nu_i > 0'), (r'0 < level < 1', r'0 < p < 1')],
+    short='The combined uncertainty is {out:combined_uncertainty}, yielding an expanded '
+          'uncertainty of {out:expanded_uncertainty} at the specified coverage level.',
     standard='The components combine to u_c = {out:combined_uncertainty} with {out:effective_dof} effective '
              'degrees of freedom; the coverage factor {out:coverage_factor} makes the expanded uncertainty '
              '{out:expanded_uncertainty}.')
 
 cap('inverse_variance_weighted_mean',
-    purpose='Inverse-variance weighted mean of several measurements, its standard uncertainty, and the '
-            'chi-square and Birge ratio that test their consistency.',
+    purpose='Combine measurements of one quantity with different standard uncertainties: weighted'
+            ' mean, its uncertainty, chi-square of consistency and Birge ratio (equal to the '
+            'posterior under a flat prior).',
     math=r'\bar{x} = \frac{\sum_{i} x_i/u_i^2}{\sum_{i} 1/u_i^2}\quad u = \frac{1}{\sqrt{\sum_{i} 1/u_i^2}}\quad '
          r'R_B = \sqrt{\frac{\chi^2}{n - 1}}',
     conditions=[r'$u_i > 0', r'$n \ge 2'],
-    short='The weighted mean is {out:weighted_mean} with standard uncertainty {out:uncertainty}.',
-    standard='Weighting each of {in:values} by 1/u^2 gives {out:weighted_mean} with uncertainty '
-             '{out:uncertainty}; chi-square {out:chi_square} and Birge ratio {out:birge_ratio} measure how '
-             'well the values agree.')
+    short='The combined estimate is {out:weighted_mean} with an uncertainty of {out:uncertainty},'
+          ' derived from {in:values} and {in:uncertainties}.',
+    standard='Weighting each value by 1/u^2 gives {out:weighted_mean} with uncertainty '
+             '{out:uncertainty}; chi-square {out:chi_square} and Birge ratio {out:birge_ratio} '
+             'measure how well the values agree.')

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the model pack's wording: keywords, reworded names and meanings, and the question forms
-written with notation.
+"""Writes the model pack's wording: the keywords of the capabilities, the other names of their
+inputs and outputs (read by question reading, never shown), the question forms written with
+notation, and the shown texts of shown.py.
 
     python3 bayesian-statistics/data/wording/apply.py bayesian-statistics/data/model-pack.json
 
@@ -11,7 +12,8 @@ output gives the same pack.
 """
 import json, re, sys, os
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from words import KEYWORDS, MEANINGS, NAMES
+from words import KEYWORDS, OTHER_NAMES
+import shown
 from forms import FORMS
 
 STATED_FORMS = 292
@@ -92,17 +94,35 @@ def make_form(caps, key, template):
         checks.append({"q": display(cq), "inputs": inputs_of(craw)})
     return {"key": key, "q": display(q), "inputs": inputs_of(raw_inputs), "outcome": "SOLVED", "checks": checks}
 
+def declared(caps, key, side, sym):
+    items = caps[key]["inputs" if side == "in" else "outputs"]
+    return next(i for i in items if i["symbol"] == sym)
+
 def main(path):
     with open(path, encoding="utf-8") as f:
         pack = json.load(f)
     caps = {c["key"]: c for c in pack["procedures"]}
     for c in pack["procedures"]:
         c["keywords"] = list(KEYWORDS.get(c["key"], []))
-    for key, name in NAMES.items():
+    for key, name in shown.NAMES.items():
         caps[key]["name"] = name
-    for (key, side, sym), meaning in MEANINGS.items():
-        items = caps[key]["inputs" if side == "in" else "outputs"]
-        next(i for i in items if i["symbol"] == sym)["meaning"] = meaning
+    for key, questions in shown.QUESTIONS.items():
+        caps[key]["questions"] = list(questions)
+    for (key, side, sym), meaning in shown.MEANINGS.items():
+        declared(caps, key, side, sym)["meaning"] = meaning
+    for c in pack["procedures"]:
+        for item in c["inputs"] + c["outputs"]:
+            item.pop("other_names", None)
+    for (key, side, sym), others in OTHER_NAMES.items():
+        item = declared(caps, key, side, sym)
+        for name in others:
+            if name.lower() == item["meaning"].lower():
+                sys.exit(f"{key} {sym}: the other name {name!r} is its meaning")
+        # right after the meaning, which it stands beside
+        at = list(item).index("meaning") + 1
+        entries = list(item.items())
+        item.clear()
+        item.update(entries[:at] + [("other_names", list(others))] + entries[at:])
     forms = pack["forms"][:STATED_FORMS]
     seen = {f["q"] for f in forms}
     for key, template in FORMS:

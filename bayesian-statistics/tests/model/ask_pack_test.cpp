@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -100,10 +101,16 @@ TEST(PackQuestions, EveryDocumentedFormIsReadBack) {
     RecordProperty("checks_solved", static_cast<int>(checks_solved));
 }
 
+// Every example question reads as its own capability, but for those that a documented form refuses
+// without naming one (a covariance matrix that is not positive semi-definite, a missing input).
 TEST(PackQuestions, ExampleQuestionsReadAsTheirCapability) {
     const auto& e = model();
+    std::set<std::string> refused_by_form;
+    for (const auto& f : e.forms)
+        if (!f.find("key") && f.find("outcome")->text() != "SOLVED") refused_by_form.insert(f.find("q")->text());
     for (const auto& c : e.procedures)
         for (const auto& q : c.questions) {
+            if (refused_by_form.contains(q)) continue;
             JsonValue reply = quorin::ask_question(e, q);
             EXPECT_EQ(text(reply, "capability"), c.key) << q << "\n" << quorin::json_write(reply);
         }

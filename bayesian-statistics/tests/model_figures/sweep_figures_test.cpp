@@ -227,7 +227,7 @@ TEST(FieldFigure, WorkedExamplesByTheirTexts) {
          "Posterior probability over the prior and the Bayes factor",
          {">posterior = 0.75<", ">prior: prior probability of H1<", ">bayes_factor<",
           ">light 0.006085 to dark 0.9993<"},
-         "Posterior probability of H1 (posterior) over prior from 0.02 to 0.98 and bayes_factor from 0.3 to 30 "
+         "posterior probability of H1 (posterior) over prior from 0.02 to 0.98 and bayes_factor from 0.3 to 30 "
          "(logarithmic axes): each of the 225 shaded cells is one computation of the model, darker for a larger value "
          "(from 0.006085 to 0.9993; a blank cell: inputs the model refuses). Marked: the inputs given, posterior = "
          "0.75."},
@@ -236,7 +236,7 @@ TEST(FieldFigure, WorkedExamplesByTheirTexts) {
          "posterior-from-likelihood-ratio-field",
          "Post-test probability over the pre-test probability and the likelihood ratio",
          {">posterior = 0.6<", ">prior: pre-test<", ">likelihood_ratio: likelihood ratio<"},
-         "Post-test (posterior) probability (posterior) over prior from 0.02 to 0.98 and likelihood_ratio from 0.6 "
+         "post-test (posterior) probability (posterior) over prior from 0.02 to 0.98 and likelihood_ratio from 0.6 "
          "to 60 (logarithmic axes): each of the 225 shaded cells is one computation of the model, darker for a "
          "larger value (from 0.0121 to 0.9997; a blank cell: inputs the model refuses). Marked: the inputs given, "
          "posterior = 0.6."},
@@ -245,7 +245,7 @@ TEST(FieldFigure, WorkedExamplesByTheirTexts) {
          "polynomial-of-normal-moments-field",
          "Variance of a polynomial of a normal variable over its sd and mean",
          {">variance = 22 (shaded by log10)<", ">sd: standard deviation of X<", ">mean: mean of X<"},
-         "Variance of Y, Var[Y] (variance) over sd from 0.1 to 10 and mean from -1 to 1 (logarithmic axes): each of "
+         "Var[Y] (variance) over sd from 0.1 to 10 and mean from -1 to 1 (logarithmic axes): each of "
          "the 225 shaded cells is one computation of the model, darker for a larger value (shaded by the logarithm "
          "of the value, from 0.002616 to 1.864e+05; a blank cell: inputs the model refuses). Marked: the inputs "
          "given, variance = 22."},
@@ -254,7 +254,7 @@ TEST(FieldFigure, WorkedExamplesByTheirTexts) {
          "monte-carlo-integration-field",
          "Monte Carlo estimate over the integration limits",
          {">estimate = 4<", ">upper: upper limit b<", ">lower: lower limit a<", ">light 0.2857 to dark 8<"},
-         "Estimate of the integral, (b - a) times the mean of f (estimate) over upper from 1 to 3 and lower from -1 "
+         "(b - a) times the mean of f (estimate) over upper from 1 to 3 and lower from -1 "
          "to 1: each of the 224 shaded cells is one computation of the model, darker for a larger value (from "
          "0.2857 to 8; a blank cell: inputs the model refuses). Marked: the inputs given, estimate = 4."},
     };

@@ -166,7 +166,7 @@ std::size_t spelled_counts(const Engine& engine, const std::vector<Token>& token
     for (const auto& c : engine.procedures)
         for (const auto& input : c.inputs)
             if (input.type == "integer")
-                for (auto& w : text_words(input.meaning))
+                for (auto& w : reading_words(input))
                     if (!is_dataset_word(w) && utf8_char_count(w) >= 3) count_words.insert(std::move(w));
     std::size_t n = 0;
     for (std::size_t i = 0; i < tokens.size(); ++i) {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "ask/output.hpp"
 #include "core/engine.hpp"
 
 namespace quorin {
@@ -21,8 +22,10 @@ std::vector<TermGroup> procedure_groups(const Capability& c) {
     add_term_group(g, c.keywords, 3.0f);
     add_term_group(g, {underscores_to_blanks(c.topic)}, 2.0f);
     std::vector<std::string> meanings;
-    for (const auto& in : c.inputs) meanings.push_back(in.meaning);
-    for (const auto& out : c.outputs) meanings.push_back(out.meaning);
+    for (const auto& in : c.inputs)
+        for (const auto name : reading_names(in)) meanings.emplace_back(name);
+    for (const auto& out : c.outputs)
+        for (const auto name : reading_names(out)) meanings.emplace_back(name);
     add_term_group(g, meanings, 1.5f);
     std::vector<std::string> questions = c.templates;
     questions.insert(questions.end(), c.questions.begin(), c.questions.end());

@@ -18,21 +18,58 @@ std::string last_head_word(std::string_view text) {
 
 namespace {
 
+template <class Decl>
+std::vector<std::string_view> names_of(const Decl& d) {
+    std::vector<std::string_view> names{d.meaning};
+    names.insert(names.end(), d.other_names.begin(), d.other_names.end());
+    return names;
+}
+
+template <class Decl>
+std::vector<std::string> words_of(const Decl& d) {
+    std::vector<std::string> words = text_words(d.meaning);
+    for (const auto& name : d.other_names)
+        for (auto& w : text_words(name)) words.push_back(std::move(w));
+    return words;
+}
+
+template <class Decl>
+bool names_contain(const Decl& d, std::string_view lower_text) {
+    for (const auto name : names_of(d))
+        if (to_lower(name).find(lower_text) != std::string::npos) return true;
+    return false;
+}
+
+}  // namespace
+
+std::vector<std::string_view> reading_names(const InputDecl& input) { return names_of(input); }
+std::vector<std::string_view> reading_names(const OutputDecl& output) { return names_of(output); }
+std::vector<std::string> reading_words(const InputDecl& input) { return words_of(input); }
+std::vector<std::string> reading_words(const OutputDecl& output) { return words_of(output); }
+bool reading_names_contain(const InputDecl& input, std::string_view lower_text) {
+    return names_contain(input, lower_text);
+}
+bool reading_names_contain(const OutputDecl& output, std::string_view lower_text) {
+    return names_contain(output, lower_text);
+}
+
+namespace {
+
 struct OutputRecordWords {
     WordSet words;
     const std::string* symbol;
 };
 
 // An output's words with its whole symbol too ("bf10").
-WordSet output_record_words(const OutputDecl& out) {
-    WordSet s = output_word_set(out);
+WordSet output_record_words(const Capability& c, const OutputDecl& out) {
+    WordSet s = output_word_set(c, out);
     s.insert(fold_word(to_lower(out.symbol)));
     return s;
 }
 
 bool named_by(const OutputDecl& out, const std::string& word) {
-    auto head = last_head_word(out.meaning);
-    if (!head.empty() && head == word) return true;
+    for (const auto name : reading_names(out))
+        if (const auto head = last_head_word(name); !head.empty() && head == word) return true;
     const std::string low = to_lower(out.symbol);  // the pieces are views into it
     for (auto piece : split_on(low, '_'))
         if (fold_word(piece) == word) return true;
@@ -42,13 +79,14 @@ bool named_by(const OutputDecl& out, const std::string& word) {
 OutputEvidence evidence(const OutputDecl& out, const WordSet& record, const WordSet& asked_set,
                         const std::vector<std::string>& asked) {
     WordSet other;
-    for (auto& w : text_words(out.meaning))
+    for (auto& w : reading_words(out))
         if (!asked_set.contains(w) && !is_dataset_word(w)) other.insert(std::move(w));
-    for (const auto& t : tokenize_text(out.meaning)) {
-        if (t.kind != TokenKind::Word) continue;
-        auto cs = utf8_decode(t.raw);
-        if (cs.size() == 1 && is_upper_letter(cs[0])) other.insert("label " + t.raw);
-    }
+    for (const auto name : reading_names(out))
+        for (const auto& t : tokenize_text(name)) {
+            if (t.kind != TokenKind::Word) continue;
+            auto cs = utf8_decode(t.raw);
+            if (cs.size() == 1 && is_upper_letter(cs[0])) other.insert("label " + t.raw);
+        }
     OutputEvidence e;
     e.other_words = other.size();
     if (!record.empty())
@@ -69,7 +107,7 @@ std::optional<std::string> clause_rule(const Capability& c, const std::vector<To
     if (c.outputs.empty()) return std::nullopt;
     std::vector<std::pair<std::size_t, std::size_t>> scores;  // (score, output position)
     for (std::size_t k = 0; k < c.outputs.size(); ++k) {
-        WordSet s = word_set_from_words(text_words(c.outputs[k].meaning));
+        WordSet s = word_set_from_words(reading_words(c.outputs[k]));
         s.insert(fold_word(to_lower(c.outputs[k].symbol)));
         scores.emplace_back(shared_word_count(s, clause), k);
     }
@@ -139,13 +177,15 @@ namespace {
 // for "probability"), or none.
 const OutputDecl* only_plural_output(const std::vector<const OutputDecl*>& outputs, const std::string& folded) {
     const OutputDecl* found = nullptr;
-    for (const OutputDecl* o : outputs)
-        for (const auto& t : tokenize_text(o->meaning))
-            if (t.kind == TokenKind::Word && t.text != folded && fold_word(t.text) == folded) {
-                if (found) return nullptr;
-                found = o;
-                break;
-            }
+    for (const OutputDecl* o : outputs) {
+        bool says = false;
+        for (const auto name : reading_names(*o))
+            for (const auto& t : tokenize_text(name))
+                says = says || (t.kind == TokenKind::Word && t.text != folded && fold_word(t.text) == folded);
+        if (!says) continue;
+        if (found) return nullptr;
+        found = o;
+    }
     return found;
 }
 
@@ -247,10 +287,10 @@ std::optional<std::string> asked_output_by_words(const Capability& c, const std:
         }
         bool other = false;
         if (count == 1 && !bound.empty()) {
-            const WordSet own = output_record_words(*by_symbol);
+            const WordSet own = output_record_words(c, *by_symbol);
             for (const auto& out : c.outputs)
                 other =
-                    other || (&out != by_symbol && output_record_words(out).contains(bound) && !own.contains(bound));
+                    other || (&out != by_symbol && output_record_words(c, out).contains(bound) && !own.contains(bound));
         }
         if (count == 1 && !other) return by_symbol->symbol;
     }
@@ -266,7 +306,7 @@ std::optional<std::string> asked_output_by_words(const Capability& c, const std:
 
     std::vector<WordSet> records;
     records.reserve(c.outputs.size());
-    for (const auto& out : c.outputs) records.push_back(output_record_words(out));
+    for (const auto& out : c.outputs) records.push_back(output_record_words(c, out));
 
     auto positions = outputs_named_by(c, *selected);
     if (positions.empty())
@@ -313,8 +353,13 @@ std::optional<std::string> asked_output_by_words(const Capability& c, const std:
             const OutputDecl* out = nullptr;
             for (const auto& o : c.outputs)
                 if (o.symbol == b->symbol) out = &o;
-            const auto meaning = out ? tokenize_text(out->meaning) : std::vector<Token>();
-            const std::size_t n = shared_word_count(whole_words(meaning, 0, meaning.size()), clause);
+            WordSet said;
+            if (out)
+                for (const auto name : reading_names(*out)) {
+                    const auto ts = tokenize_text(name);
+                    for (auto& w : whole_words(ts, 0, ts.size())) said.insert(w);
+                }
+            const std::size_t n = shared_word_count(said, clause);
             if (n > most) {
                 most = n;
                 told = b;
@@ -356,14 +401,19 @@ std::optional<std::string> signed_output(const Capability& capability, const std
                              std::all_of(raw.begin(), raw.end(), [](char ch) { return ch >= 'A' && ch <= 'Z'; });
         if (!acronym || sign.spaced || (sign.raw != "+" && sign.raw != "-")) continue;
         if (i + 2 < tokens.size() && tokens[i + 2].kind == TokenKind::Number) continue;  // "x-1"
-        // Named so in brackets ("negative likelihood ratio (LR-)"), not merely mentioned ("LR+ / LR-").
-        const std::string name = "(" + tokens[i].raw + sign.raw + ")";
+        // Named so ("LR-" itself, or "negative likelihood ratio (LR-)"), not merely mentioned
+        // ("LR+ / LR-").
+        const std::string name = tokens[i].raw + sign.raw;
+        const std::string bracketed = "(" + name + ")";
         const OutputDecl* found = nullptr;
-        for (const auto& out : capability.outputs)
-            if (out.meaning.find(name) != std::string::npos) {
-                if (found) return std::nullopt;
-                found = &out;
-            }
+        for (const auto& out : capability.outputs) {
+            bool named = false;
+            for (const auto n : reading_names(out))
+                named = named || n == name || n.find(bracketed) != std::string_view::npos;
+            if (!named) continue;
+            if (found) return std::nullopt;
+            found = &out;
+        }
         if (found) return found->symbol;
     }
     return std::nullopt;
@@ -387,9 +437,12 @@ std::optional<std::string> operation_at(const std::vector<Token>& tokens, std::s
 }
 
 bool meaning_writes(const OutputDecl& output, std::string_view expression) {
-    std::string meaning = to_lower(output.meaning);
-    std::erase(meaning, ' ');  // "a / b" is "a/b"
-    return meaning.find(expression) != std::string::npos;
+    for (const auto name : reading_names(output)) {
+        std::string text = to_lower(name);
+        std::erase(text, ' ');  // "a / b" is "a/b"
+        if (text.find(expression) != std::string::npos) return true;
+    }
+    return false;
 }
 
 std::optional<std::string> expression_output(const Capability& capability, const std::vector<Token>& tokens) {
@@ -411,7 +464,8 @@ std::optional<std::string> expression_output(const Capability& capability, const
     if (writing.size() > 1) {
         const auto asked = asked_words(asked_phrase(tokens));
         if (asked.empty()) return std::nullopt;
-        std::erase_if(writing, [&](const OutputDecl* o) { return !output_word_set(*o).contains(asked.front()); });
+        std::erase_if(writing,
+                      [&](const OutputDecl* o) { return !output_word_set(capability, *o).contains(asked.front()); });
     }
     if (writing.size() != 1) return std::nullopt;
     return writing.front()->symbol;
@@ -451,44 +505,70 @@ const InputDecl* next_choice_input(const std::vector<InputDecl>& inputs, std::si
 
 namespace {
 
-// A meaning's words and the pieces of its symbol.
-WordSet meaning_and_symbol_words(std::string_view meaning, std::string_view symbol) {
-    WordSet s = word_set_from_words(text_words(meaning));
-    const std::string low = to_lower(symbol);  // the pieces are views into it
+// A declaration's words and the pieces of its symbol. A word of its names that spells a sibling's
+// symbol names that sibling, not it: "Beta" of "prior Beta alpha" is the input beta's, "positive" of
+// "sensitivity P(positive | condition)" the count of positive results', "rate 1" of "posterior shape
+// of rate 1" the input rate1's. Only what a name is named for stays its own: the "probability" of
+// "probability of at most j successes" beside an output called probability.
+template <class Decl>
+WordSet names_and_symbol_words(const Decl& d, const std::vector<std::string>& siblings) {
+    WordSet s;
+    for (const auto name : reading_names(d))
+        for (auto& w : text_words_except_symbols(name, siblings, last_head_word(name))) s.insert(std::move(w));
+    const std::string low = to_lower(d.symbol);  // the pieces are views into it
     for (auto piece : split_on(low, '_'))
         if (!piece.empty()) s.insert(fold_word(piece));
     return s;
 }
 
-}  // namespace
-
-namespace {
-
 // The word sets of the declarations last asked for, kept per thread: a question's readings ask
-// for the same few dozen again and again. A hit must still have the same meaning and symbol, so
-// a declaration that reuses a freed address is never given another's words.
-const WordSet& remembered_words(const void* declaration, const std::string& meaning, const std::string& symbol) {
+// for the same few dozen again and again. A hit must still have the same names, symbol and
+// siblings, so a declaration that reuses a freed address is never given another's words.
+template <class Decl>
+const WordSet& remembered_words(const std::vector<Decl>& all, const Decl& d) {
     struct Remembered {
         std::string meaning, symbol;
+        std::vector<std::string> other_names, siblings;  // the siblings' symbols as declared
         WordSet words;
     };
     thread_local std::unordered_map<const void*, Remembered> remembered;
-    auto [it, fresh] = remembered.try_emplace(declaration);
-    if (fresh || it->second.meaning != meaning || it->second.symbol != symbol) {
+    const auto same_siblings = [&](const std::vector<std::string>& kept) {
+        std::size_t k = 0;
+        for (const auto& other : all) {
+            if (&other == &d) continue;
+            if (k == kept.size() || kept[k] != other.symbol) return false;
+            ++k;
+        }
+        return k == kept.size();
+    };
+    auto [it, fresh] = remembered.try_emplace(&d);
+    if (fresh || it->second.meaning != d.meaning || it->second.symbol != d.symbol ||
+        it->second.other_names != d.other_names || !same_siblings(it->second.siblings)) {
         if (remembered.size() > 4096) {  // a bound for a process that builds many engines
             remembered.clear();
-            it = remembered.try_emplace(declaration).first;
+            it = remembered.try_emplace(&d).first;
         }
-        it->second = {meaning, symbol, meaning_and_symbol_words(meaning, symbol)};
+        std::vector<std::string> siblings, folded;
+        for (const auto& other : all)
+            if (&other != &d) {
+                siblings.push_back(other.symbol);
+                folded.push_back(fold_word(to_lower(other.symbol)));
+            }
+        WordSet words = names_and_symbol_words(d, folded);
+        it->second = {d.meaning, d.symbol, d.other_names, std::move(siblings), std::move(words)};
     }
     return it->second.words;
 }
 
 }  // namespace
 
-WordSet input_word_set(const InputDecl& input) { return remembered_words(&input, input.meaning, input.symbol); }
+WordSet input_word_set(const Capability& capability, const InputDecl& input) {
+    return remembered_words(capability.inputs, input);
+}
 
-WordSet output_word_set(const OutputDecl& output) { return remembered_words(&output, output.meaning, output.symbol); }
+WordSet output_word_set(const Capability& capability, const OutputDecl& output) {
+    return remembered_words(capability.outputs, output);
+}
 
 bool any_word_set_contains(const std::vector<IndexEntry>& entries, std::size_t position, std::string_view word) {
     for (const auto& g : entries[position].groups)

@@ -32,7 +32,8 @@ std::vector<std::string> asked_words(const std::vector<std::string>& head);
 std::string asked_synonym(std::string folded);
 // "the first input" names x1, the second x2, the third x3.
 std::optional<std::string> ordinal_input(std::string_view ordinal, std::string_view noun);
-// Positions of the outputs that a word names (by the last head word of the meaning or a symbol piece).
+// Positions of the outputs that a word names (by the last head word of one of its names or a symbol
+// piece).
 std::vector<std::size_t> outputs_named_by(const Capability& capability, const std::string& word);
 // The symbol of the output the question asks for, or nothing.
 std::optional<std::string> asked_output(const Capability& capability, const std::vector<Token>& tokens);
@@ -49,13 +50,25 @@ bool asked_by_symbol(const std::vector<Token>& tokens, std::string_view symbol);
 std::optional<std::string> signed_output(const Capability& capability, const std::vector<Token>& tokens);
 std::optional<std::string> starred_output(const Capability& capability, const std::vector<Token>& tokens);
 
+// What question reading reads for a declared input or output: its meaning, then the other names
+// the pack gives it (the words people use for it, which the window never shows).
+std::vector<std::string_view> reading_names(const InputDecl& input);
+std::vector<std::string_view> reading_names(const OutputDecl& output);
+// The folded words of all of them.
+std::vector<std::string> reading_words(const InputDecl& input);
+std::vector<std::string> reading_words(const OutputDecl& output);
+// Whether one of them holds the text (lower case), ignoring case.
+bool reading_names_contain(const InputDecl& input, std::string_view lower_text);
+bool reading_names_contain(const OutputDecl& output, std::string_view lower_text);
+
 // Input cursors: the next input of a type group whose symbol is not yet filled.
 const InputDecl* next_scalar_input(const std::vector<InputDecl>& inputs, std::size_t& pos, const WordSet& filled);
 const InputDecl* next_list_input(const std::vector<InputDecl>& inputs, std::size_t& pos, const WordSet& filled);
 const InputDecl* next_choice_input(const std::vector<InputDecl>& inputs, std::size_t& pos, const WordSet& filled);
-WordSet input_word_set(const InputDecl& input);
-// An output's meaning words and the pieces of its symbol.
-WordSet output_word_set(const OutputDecl& output);
+// The words of an input's or an output's names, but for those that spell a sibling's symbol, and the
+// pieces of its own symbol.
+WordSet input_word_set(const Capability& capability, const InputDecl& input);
+WordSet output_word_set(const Capability& capability, const OutputDecl& output);
 // Whether one of the term groups of the index entry at `position` holds the word.
 struct IndexEntry;
 bool any_word_set_contains(const std::vector<IndexEntry>& entries, std::size_t position, std::string_view word);

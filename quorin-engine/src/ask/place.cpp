@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "ask/output.hpp"
 #include "core/engine.hpp"
 
 namespace quorin {
@@ -53,7 +54,7 @@ void assemble_reading(PlacementState& state) {
                 const auto end = input.meaning.find_first_of(");", at);
                 default_words = word_set_from_words(text_words(input.meaning.substr(at, end == std::string::npos ? std::string::npos : end - at)));
             }
-            for (const auto& w : text_words(input.meaning)) {
+            for (const auto& w : reading_words(input)) {
                 if (is_dataset_word(w) || !question_words.contains(w) || own_words.contains(w) ||
                     default_words.contains(w))
                     continue;

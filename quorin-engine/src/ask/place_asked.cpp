@@ -46,7 +46,7 @@ WordSet capability_words(const Capability& capability, const std::optional<std::
     for (const auto& k : capability.keywords) insert_all(cw, text_words(k));
     if (target)
         if (const OutputDecl* out = find_output(capability, *target)) {
-            insert_all(cw, text_words(out->meaning));
+            insert_all(cw, reading_words(*out));
             const std::string low = to_lower(out->symbol);
             for (auto piece : split_on(low, '_'))
                 if (!piece.empty()) cw.insert(fold_word(piece));
@@ -60,8 +60,12 @@ WordSet capability_words(const Capability& capability, const std::optional<std::
 // address may be reused by another).
 const WordSet& capability_vocabulary(const Capability& capability) {
     std::string texts = capability.name;
-    for (const auto& out : capability.outputs) texts += '\n' + out.meaning + '\n' + out.symbol;
-    for (const auto& input : capability.inputs) texts += '\n' + input.meaning;
+    for (const auto& out : capability.outputs) {
+        texts += '\n' + out.symbol;
+        for (const auto name : reading_names(out)) (texts += '\n') += name;
+    }
+    for (const auto& input : capability.inputs)
+        for (const auto name : reading_names(input)) (texts += '\n') += name;
     for (const auto& k : capability.keywords) texts += '\n' + k;
     struct Remembered {
         std::string texts;
@@ -73,10 +77,10 @@ const WordSet& capability_vocabulary(const Capability& capability) {
         WordSet ns;
         insert_all(ns, text_words(capability.name));
         for (const auto& out : capability.outputs) {
-            insert_all(ns, text_words(out.meaning));
+            insert_all(ns, reading_words(out));
             ns.insert(fold_word(to_lower(out.symbol)));
         }
-        for (const auto& input : capability.inputs) insert_all(ns, text_words(input.meaning));
+        for (const auto& input : capability.inputs) insert_all(ns, reading_words(input));
         for (const auto& k : capability.keywords) insert_all(ns, text_words(k));
         r = Remembered{std::move(texts), std::move(ns)};
     }
@@ -164,7 +168,7 @@ bool asks_for_whole_result(const Capability& capability, const std::vector<Token
     if (!named) return false;
 
     std::vector<WordSet> words;  // per output: its meaning's words and its symbol's pieces
-    for (const auto& out : capability.outputs) words.push_back(output_word_set(out));
+    for (const auto& out : capability.outputs) words.push_back(output_word_set(capability, out));
     // A word of some outputs but not of the primary one asks for those: "the Sobol indices" of a
     // capability whose primary result is the variance, "the uncertainty of the quotient" of one
     // whose primary result is the uncertainty of the product.
@@ -194,7 +198,7 @@ bool asks_for_interval(const Capability& capability, const std::vector<Token>& t
     if (head.empty() || fold_word(head.back()) != "interval") return false;
     const auto ends_interval = [&](const char* symbol) {
         const OutputDecl* out = find_output(capability, symbol);
-        return out && word_set_from_words(text_words(out->meaning)).contains("interval");
+        return out && word_set_from_words(reading_words(*out)).contains("interval");
     };
     return ends_interval("lower") && ends_interval("upper");
 }
@@ -278,8 +282,12 @@ std::optional<std::string> compared_output(const Capability& capability, const s
     if (asked.size() != 1) return std::nullopt;
     std::optional<std::string> found;
     for (const auto& out : capability.outputs) {
-        const auto said = comparisons_in(tokenize_text(out.meaning));
-        if (std::find(said.begin(), said.end(), asked[0]) == said.end()) continue;
+        bool says = false;
+        for (const auto name : reading_names(out)) {
+            const auto said = comparisons_in(tokenize_text(name));
+            says = says || std::find(said.begin(), said.end(), asked[0]) != said.end();
+        }
+        if (!says) continue;
         if (found) return std::nullopt;
         found = out.symbol;
     }
@@ -494,14 +502,16 @@ void check_target(PlacementState& state) {
     if (asked_by_symbol(state.tokens, out->symbol) || starred_output(state.capability, state.tokens) == out->symbol ||
         signed_output(state.capability, state.tokens) == out->symbol)
         return;
-    // The quantity an output's meaning names first: "lower credible limit" of "lower credible limit
-    // (bound)".
-    const auto meaning_head = [](const OutputDecl& o) {
-        const auto meaning = tokenize_text(o.meaning);
-        return read_quantity_phrase(meaning, 0, meaning.size()).head;
+    // The quantity each of an output's names says first: "lower credible limit" of "lower credible
+    // limit", "lower bound".
+    const auto name_heads = [](const OutputDecl& o) {
+        std::vector<std::pair<std::string_view, std::vector<std::string>>> heads;
+        for (const auto name : reading_names(o)) {
+            const auto tokens = tokenize_text(name);
+            heads.emplace_back(name, read_quantity_phrase(tokens, 0, tokens.size()).head);
+        }
+        return heads;
     };
-    const auto head = meaning_head(*out);
-    if (head.size() < 2) return;
     // "lower bound": every head word before the last says which of several results is meant.
     WordSet q = question_words(state.tokens);
     // "sd" says "standard deviation"; "how probable is H1 now" asks for its posterior.
@@ -511,37 +521,51 @@ void check_target(PlacementState& state) {
     }
     if (q.contains("now")) q.insert("posterior");
     if (q.contains("maximum") && q.contains("posteriori")) q.insert("map");  // "maximum a posteriori"
-    // A word that every other result named by the same last word says too tells none of them
-    // apart: "the probability the null is true" of a posterior H0 beside a posterior H1.
-    std::vector<WordSet> siblings;
-    bool siblings_read = false;  // only a word the question lacks needs them
-    const auto tells_apart = [&](const std::string& w) {
-        if (!siblings_read) {
-            siblings_read = true;
-            const std::string last = fold_word(head.back());
-            for (const auto& other : state.capability.outputs) {
-                if (&other == out) continue;
-                const auto theirs = meaning_head(other);
-                if (theirs.empty() || fold_word(theirs.back()) != last) continue;
-                WordSet words;
-                for (std::size_t k = 0; k + 1 < theirs.size(); ++k)
-                    for (auto& piece : split_folded_words(theirs[k], '-')) words.insert(std::move(piece));
-                siblings.push_back(std::move(words));
+    // The word a name's head lacks in the question and that tells it from the other results named
+    // by the same last word; none when the question says all such words. A word that every other
+    // result so named says too tells none of them apart: "the probability the null is true" of a
+    // posterior H0 beside a posterior H1.
+    const auto missing_word = [&](const std::vector<std::string>& head) -> std::optional<std::string> {
+        const std::string last = fold_word(head.back());
+        std::vector<WordSet> siblings;
+        bool siblings_read = false;  // only a word the question lacks needs them
+        const auto tells_apart = [&](const std::string& w) {
+            if (!siblings_read) {
+                siblings_read = true;
+                for (const auto& other : state.capability.outputs) {
+                    if (&other == out) continue;
+                    for (const auto& [name, theirs] : name_heads(other)) {
+                        if (theirs.empty() || fold_word(theirs.back()) != last) continue;
+                        WordSet words;
+                        for (std::size_t k = 0; k + 1 < theirs.size(); ++k)
+                            for (auto& piece : split_folded_words(theirs[k], '-')) words.insert(std::move(piece));
+                        siblings.push_back(std::move(words));
+                    }
+                }
             }
+            return siblings.empty() ||
+                   std::any_of(siblings.begin(), siblings.end(), [&](const WordSet& s) { return !s.contains(w); });
+        };
+        for (std::size_t k = 0; k + 1 < head.size(); ++k) {
+            const auto pieces = split_folded_words(head[k], '-');
+            std::size_t pos = 0;
+            while (auto missing = next_content_word(pieces, pos, q))
+                if (tells_apart(*missing)) return missing;
         }
-        return siblings.empty() ||
-               std::any_of(siblings.begin(), siblings.end(), [&](const WordSet& s) { return !s.contains(w); });
+        return std::nullopt;
     };
-    for (std::size_t k = 0; k + 1 < head.size(); ++k) {
-        const auto pieces = split_folded_words(head[k], '-');
-        std::size_t pos = 0;
-        while (auto missing = next_content_word(pieces, pos, q)) {
-            if (!tells_apart(*missing)) continue;
-            reading.doubts.push_back("the result is the '" + written_word(*missing, out->meaning) +
-                                     "' one, which the question does not say");
-            return;
-        }
+    // The question must say all that one of the names says before its last word; a name of one
+    // word says nothing more.
+    std::optional<std::pair<std::string, std::string_view>> first_missing;
+    for (const auto& [name, head] : name_heads(*out)) {
+        if (head.empty()) continue;
+        const auto missing = missing_word(head);
+        if (!missing) return;
+        if (!first_missing) first_missing.emplace(*missing, name);
     }
+    if (first_missing)
+        reading.doubts.push_back("the result is the '" + written_word(first_missing->first, first_missing->second) +
+                                 "' one, which the question does not say");
 }
 
 void check_asked_quantity(PlacementState& state) {
@@ -560,7 +584,7 @@ void check_asked_quantity(PlacementState& state) {
         WordSet tw;
         for (const auto& out : capability.outputs)
             if (out.symbol == *reading.target) {
-                insert_all(tw, text_words(out.meaning));
+                insert_all(tw, reading_words(out));
                 tw.insert(fold_word(to_lower(out.symbol)));
             }
         const std::size_t n = shared_word_count(aw, tw);
@@ -568,7 +592,7 @@ void check_asked_quantity(PlacementState& state) {
         if (*reading.target == capability.primary) reading.score_adjustment += 1.5f;
         // Asked for the capability's whole result, its name's words are no input's.
         for (const auto& input : capability.inputs)
-            if (!state.whole_result && shared_word_count(aw, input_word_set(input)) > n) {
+            if (!state.whole_result && shared_word_count(aw, input_word_set(capability, input)) > n) {
                 reading.doubts.push_back("the asked quantity is the input " + input.symbol);
                 break;
             }

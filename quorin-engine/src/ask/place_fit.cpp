@@ -221,7 +221,7 @@ void check_neighbour_capabilities(PlacementState& state) {
         for (const auto& c : own) named.insert(c.word);
         for (const auto& out : state.capability.outputs) {
             if (asked.empty() || out.symbol != *state.reading.target) continue;
-            const WordSet says = output_word_set(out);
+            const WordSet says = output_word_set(state.capability, out);
             if (!state.whole_result && says.contains(asked.back())) told_by_asked = true;
             // Asked for by the capability's name, only a word the name lacks tells it from a twin.
             for (const auto& w : asked)
@@ -233,7 +233,7 @@ void check_neighbour_capabilities(PlacementState& state) {
             const auto [v, e] = find_question_verb(state.tokens);
             for (const auto& out : state.capability.outputs) {
                 if (out.symbol != *state.reading.target) continue;
-                const WordSet says = output_word_set(out);
+                const WordSet says = output_word_set(state.capability, out);
                 for (std::size_t k = v; k < e && k < state.tokens.size(); ++k) {
                     if (state.tokens[k].kind != TokenKind::Word) continue;
                     const std::string w = fold_word(without_apostrophes(state.tokens[k].text));
@@ -276,7 +276,7 @@ void check_neighbour_capabilities(PlacementState& state) {
     const auto named_apart = [&](const Capability& from, const Capability& to) {
         const auto theirs = [&](const std::string& w) {
             return std::any_of(to.inputs.begin(), to.inputs.end(),
-                               [&](const InputDecl& in) { return input_word_set(in).contains(w); });
+                               [&](const InputDecl& in) { return input_word_set(to, in).contains(w); });
         };
         bool all_said = true;
         bool none_said = false;
@@ -286,7 +286,7 @@ void check_neighbour_capabilities(PlacementState& state) {
                 continue;
             bool distinct = false;
             bool said = false;
-            for (const auto& w : input_word_set(in)) {
+            for (const auto& w : input_word_set(from, in)) {
                 if (!is_content_word(w) || theirs(w)) continue;
                 distinct = true;
                 said = said || said_pieces.contains(w);
@@ -312,7 +312,7 @@ void check_neighbour_capabilities(PlacementState& state) {
         if (told_by_asked) {
             WordSet their_results;
             for (const auto& o : neighbour->outputs)
-                for (auto& w : output_word_set(o)) their_results.insert(w);
+                for (auto& w : output_word_set(*neighbour, o)) their_results.insert(w);
             if (std::any_of(asked_said.begin(), asked_said.end(),
                             [&](const std::string& w) { return !their_results.contains(w); }))
                 continue;

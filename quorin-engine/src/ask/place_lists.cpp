@@ -76,7 +76,8 @@ bool pair_named_as_list(const PlacementState& state, std::size_t first) {
     }();
     std::size_t cursor = 0;
     while (const InputDecl* input = next_list_input(state.capability.inputs, cursor, filled))
-        if (input->type == "vector" && context_score(before, input_word_set(*input), state.index.word_weights) > 0.0f)
+        if (input->type == "vector" &&
+            context_score(before, input_word_set(state.capability, *input), state.index.word_weights) > 0.0f)
             return true;
     return false;
 }
@@ -256,14 +257,14 @@ bool place_by_words(PlacementState& state, const std::vector<StatedList>& lists,
                     const std::vector<const InputDecl*>& inputs) {
     std::vector<WordSet> input_words;
     input_words.reserve(inputs.size());
-    for (const auto* input : inputs) input_words.push_back(input_word_set(*input));
+    for (const auto* input : inputs) input_words.push_back(input_word_set(state.capability, *input));
     std::vector<std::vector<float>> rows;
     bool any_score = false;
     // "regions that hold 50%, 30% and 20% of all farms": a list that no word names but that sums to 1
     // is the one input said to sum to 1.
     std::vector<std::size_t> sums_to_one;
     for (std::size_t c = 0; c < inputs.size(); ++c)
-        if (inputs[c]->meaning.find("sum to 1") != std::string::npos) sums_to_one.push_back(c);
+        if (reading_names_contain(*inputs[c], "sum to 1")) sums_to_one.push_back(c);
     const auto name_by_sum = [&] {
         if (sums_to_one.size() != 1) return;
         std::vector<std::size_t> summing;
@@ -380,7 +381,7 @@ bool place_by_sum(PlacementState& state, const std::vector<StatedList>& lists,
         }
         return std::fabs(sum - 1.0) < 1e-9;
     };
-    const auto says_sum = [](const InputDecl& input) { return input.meaning.find("sum to 1") != std::string::npos; };
+    const auto says_sum = [](const InputDecl& input) { return reading_names_contain(input, "sum to 1"); };
     if (says_sum(*inputs[0]) == says_sum(*inputs[1])) return false;
     const bool first = sums_to_one(lists[0].value);
     if (first == sums_to_one(lists[1].value)) return false;
@@ -422,7 +423,7 @@ bool place_one_by_words(PlacementState& state, const StatedList& list, const std
     float first = 0.0f, second = 0.0f;
     for (std::size_t c = 0; c < inputs.size(); ++c) {
         if (!fits(list.value, *inputs[c])) continue;
-        const float s = context_score(context, input_word_set(*inputs[c]), state.index.word_weights);
+        const float s = context_score(context, input_word_set(state.capability, *inputs[c]), state.index.word_weights);
         if (s > first) {
             second = first;
             first = s;

@@ -58,15 +58,14 @@ std::size_t percent_after(const std::vector<Token>& tokens, std::size_t p) {
 // A percentage stands for a share, a rate, a probability or a level, never for a half-width or a
 // mean ("a 95% half-width of 0.01" gives the 95% to the level or to nothing).
 bool takes_percent(const InputDecl& input) {
-    const std::string m = to_lower(input.meaning);
     for (std::string_view w : {"percent", "fraction", "probability", "proportion", "rate", "level", "share"})
-        if (m.find(w) != std::string::npos) return true;
+        if (reading_names_contain(input, w)) return true;
     return false;
 }
 
 // The meaning names no particular quantity ("value", "x").
 bool meaning_is_generic(const InputDecl& input) {
-    for (const auto& w : text_words(input.meaning))
+    for (const auto& w : reading_words(input))
         if (!is_dataset_word(w) && utf8_char_count(w) >= 2) return false;
     return true;
 }
@@ -401,7 +400,7 @@ void place_numbers(PlacementState& state) {
     std::vector<WordSet> column_words;
     std::vector<const Dimension*> column_dims;
     for (const InputDecl* input : columns) {
-        column_words.push_back(input_word_set(*input));
+        column_words.push_back(input_word_set(state.capability, *input));
         column_dims.push_back(dimensioned_kind(state.engine, input->kind));
     }
 
@@ -424,10 +423,10 @@ void place_numbers(PlacementState& state) {
     std::vector<bool> measured(columns.size(), false);
     if (one_unit)
         for (std::size_t c = 0; c < columns.size(); ++c) {
-            const std::string m = to_lower(columns[c]->meaning);
-            if (m.find("probabilit") != std::string::npos || m.find("proportion") != std::string::npos) continue;
+            const InputDecl& input = *columns[c];
+            if (reading_names_contain(input, "probabilit") || reading_names_contain(input, "proportion")) continue;
             for (const char* w : {"mean", "standard deviation", "threshold", "value"})
-                measured[c] = measured[c] || m.find(w) != std::string::npos;
+                measured[c] = measured[c] || reading_names_contain(input, w);
         }
     // Whether the number may stand for the input at all, whatever the words say.
     auto admissible = [&](const FreeNumber& n, std::size_t c) {
@@ -522,14 +521,14 @@ void place_numbers(PlacementState& state) {
         lone = lone && (!n.unit || is_dimensionless(n.unit->scale.exponents));
         // "about 70% of my ewes", "a population where 5% have the disease": a share of a group,
         // that nothing else claims, is the one proportion or prevalence the question leaves.
-        const auto meaning_words = text_words(input.meaning);
+        const auto meaning_words = reading_words(input);
         const bool share_of_group =
             n.percent && std::any_of(meaning_words.begin(), meaning_words.end(),
                                      [](const std::string& w) { return w == "proportion" || w == "prevalence"; });
         lone = lone && (meaning_is_generic(input) || share_of_group);
         for (const auto& output : state.capability.outputs) {
             if (!lone) break;
-            lone = context_score(n.context, word_set_from_words(text_words(output.meaning)), weights) == 0.0f;
+            lone = context_score(n.context, word_set_from_words(reading_words(output)), weights) == 0.0f;
         }
         if (lone) {
             m.pairs.emplace_back(r, c);
@@ -577,7 +576,7 @@ void place_numbers(PlacementState& state) {
                    name_words.contains(w.word);
         });
         for (const auto& output : state.capability.outputs) {
-            if (context_score(around, output_word_set(output), weights) > own) {
+            if (context_score(around, output_word_set(state.capability, output), weights) > own) {
                 state.reading.doubts.push_back("the words before " + tokens[n.position].raw +
                                                " describe a result, not " + columns[c]->symbol);
                 break;
@@ -594,7 +593,7 @@ void place_numbers(PlacementState& state) {
             value = InputValue::real(*n.share);
         } else if (column_dims[c]) {
             value = InputValue::text(tok.raw + " " + n.unit->text);
-        } else if (n.percent && to_lower(input.meaning).find("percent") == std::string::npos) {
+        } else if (n.percent && !reading_names_contain(input, "percent")) {
             value = InputValue::real(tok.value / 100.0);
         } else if (input.type == "integer") {
             // Exact, never rounded or clamped: admissible() and the lone-number rule only let

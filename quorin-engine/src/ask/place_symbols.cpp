@@ -247,7 +247,7 @@ void place_out_of(PlacementState& state) {
             const auto trials = std::find_if(state.capability.inputs.begin(), state.capability.inputs.end(),
                                              [](const InputDecl& d) { return d.symbol == "trials"; });
             return trials != state.capability.inputs.end() &&
-                   input_word_set(*trials).contains(fold_word(tokens[at].text));
+                   input_word_set(state.capability, *trials).contains(fold_word(tokens[at].text));
         };
         const bool from = (tokens[j].text == "from" || tokens[j].text == "among" ||
                            (tokens[j].text == "in" && trials_after(j + 2))) &&
@@ -465,7 +465,7 @@ void place_sample_size(PlacementState& state) {
     const InputDecl* n = nullptr;
     for (const auto& input : state.capability.inputs)
         if (input.symbol == "n" && input.type == "integer" &&
-            word_set_from_words(text_words(input.meaning)).contains(fold_word("sample")))
+            word_set_from_words(reading_words(input)).contains(fold_word("sample")))
             n = &input;
     if (!n) return;
     const auto& tokens = state.tokens;

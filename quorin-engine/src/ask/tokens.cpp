@@ -390,10 +390,13 @@ std::string fold_word(std::string_view w) {
     return std::string(w);
 }
 
-std::vector<std::string> text_words(std::string_view text) {
+namespace {
+
+std::vector<std::string> words_of_tokens(const std::vector<Token>& tokens, const std::vector<bool>& skipped) {
     std::vector<std::string> out;
     bool after_standard = false;
-    for (const auto& t : tokenize_text(text)) {
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        const Token& t = tokens[i];
         if (t.kind != TokenKind::Word) {
             after_standard = false;
             continue;
@@ -402,6 +405,7 @@ std::vector<std::string> text_words(std::string_view text) {
         // People write a standard deviation "sd" as often as in full.
         if (after_standard && (w == "deviation" || w == "deviations")) out.push_back(fold_word("sd"));
         after_standard = w == "standard";
+        if (!skipped.empty() && skipped[i]) continue;
         std::string f = fold_word(w);
         if (!is_stop_word(w) && !is_stop_word(f)) out.push_back(std::move(f));
         if (w.find('-') != std::string::npos) {
@@ -410,6 +414,27 @@ std::vector<std::string> text_words(std::string_view text) {
         }
     }
     return out;
+}
+
+}  // namespace
+
+std::vector<std::string> text_words(std::string_view text) { return words_of_tokens(tokenize_text(text), {}); }
+
+std::vector<std::string> text_words_except_symbols(std::string_view text, const std::vector<std::string>& symbols,
+                                                   std::string_view kept) {
+    const auto tokens = tokenize_text(text);
+    std::vector<bool> skipped(tokens.size(), false);
+    const auto is_symbol = [&](const std::string& s) {
+        return std::find(symbols.begin(), symbols.end(), s) != symbols.end();
+    };
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        if (tokens[i].kind != TokenKind::Word) continue;
+        const std::string w = fold_word(without_apostrophes(tokens[i].text));
+        if (w == kept) continue;
+        skipped[i] = is_symbol(w) || (i + 1 < tokens.size() && tokens[i + 1].kind == TokenKind::Number &&
+                                      tokens[i + 1].spaced && is_symbol(w + tokens[i + 1].raw));
+    }
+    return words_of_tokens(tokens, skipped);
 }
 
 std::string written_word(std::string_view folded, const std::vector<Token>& tokens) {

@@ -28,6 +28,10 @@ inline constexpr std::size_t kMaxTokens = 400;
 std::vector<Token> tokenize_text(std::string_view text);
 // The folded content words of a text, in order, repeats kept.
 std::vector<std::string> text_words(std::string_view text);
+// The same without the words that spell one of the symbols (folded, lower case), alone or with the
+// number that follows them ("rate 1" for rate1), other than the word `kept`.
+std::vector<std::string> text_words_except_symbols(std::string_view text, const std::vector<std::string>& symbols,
+                                                   std::string_view kept);
 // The folded form of one lower-case word (Greek letter names, singular nouns).
 std::string fold_word(std::string_view word);
 // The pieces of the Word tokens cut at hyphens, apostrophes removed, not folded.

@@ -30,6 +30,9 @@ struct InputDecl {
     std::string symbol;
     std::string kind;
     std::string meaning;
+    // Other names people give it ("heads" for a number of successes): read by question reading,
+    // never shown.
+    std::vector<std::string> other_names;
     bool required = true;
     std::string type;
     std::vector<std::string> choices;
@@ -47,6 +50,7 @@ struct OutputDecl {
     std::string kind;
     std::string meaning;
     std::optional<Expr> expr;
+    std::vector<std::string> other_names;  // as for an input
 };
 
 struct ConditionDecl {

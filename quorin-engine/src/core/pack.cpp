@@ -52,6 +52,7 @@ InputDecl read_input(const JsonValue& o) {
     d.symbol = pack_text_field(o, "symbol");
     d.kind = pack_text_field(o, "kind");
     d.meaning = pack_text_field(o, "meaning");
+    d.other_names = pack_text_list(o, "other_names");
     d.required = pack_bool(o, "required", true);
     d.type = pack_text_field(o, "type");
     d.choices = pack_text_list(o, "choices");
@@ -72,6 +73,7 @@ Result<Capability> read_procedure(const JsonValue& o) {
         d.symbol = pack_text_field(out, "symbol");
         d.kind = pack_text_field(out, "kind");
         d.meaning = pack_text_field(out, "meaning");
+        d.other_names = pack_text_list(out, "other_names");
         const JsonValue& expr = member_or_null(out, "expr");
         if (!expr.is_null()) {
             auto e = expr_from_json(expr);

@@ -37,7 +37,23 @@ const Engine& fixture() {
           {"key": "inputs", "name": "Inputs",
            "inputs": [{"symbol": "a", "type": "number"}, {"symbol": "v", "type": "vector"},
                       {"symbol": "n", "type": "integer"}, {"symbol": "c", "type": "choice"},
-                      {"symbol": "sigma_prior", "meaning": "prior standard deviation"}]}]})");
+                      {"symbol": "sigma_prior", "meaning": "prior standard deviation"}]},
+          {"key": "ratios", "name": "Likelihood ratios", "primary": "lr_positive",
+           "outputs": [{"symbol": "lr_positive", "meaning": "positive likelihood ratio LR+",
+                        "other_names": ["positive likelihood ratio", "LR+"]},
+                       {"symbol": "lr_negative", "meaning": "negative likelihood ratio LR-",
+                        "other_names": ["negative likelihood ratio", "LR-"]},
+                       {"symbol": "odds_ratio", "meaning": "odds ratio LR+ / LR-", "other_names": ["odds ratio"]}]},
+          {"key": "limits", "name": "Interval", "primary": "lower",
+           "outputs": [{"symbol": "lower", "meaning": "lower limit", "other_names": ["lower bound"]},
+                       {"symbol": "upper", "meaning": "upper limit", "other_names": ["upper bound"]}]},
+          {"key": "siblings", "name": "Siblings",
+           "inputs": [{"symbol": "alpha", "meaning": "prior Beta alpha", "other_names": ["first shape"]},
+                      {"symbol": "beta", "meaning": "prior Beta beta"},
+                      {"symbol": "shape1", "meaning": "posterior shape of rate 1"},
+                      {"symbol": "rate1", "meaning": "posterior rate of rate 1"},
+                      {"symbol": "positives", "meaning": "number of positive results"},
+                      {"symbol": "sensitivity", "meaning": "sensitivity P(positive | condition) of a test"}]}]})");
     }();
     return engine;
 }
@@ -70,6 +86,16 @@ TEST(AskedOutput, Cases) {
     EXPECT_EQ(asked("none", "Verify it"), "none");
 }
 
+// Other names are read as the meaning is: their words, the quantity they name first, a name written
+// with its sign.
+TEST(AskedOutput, ByOtherNames) {
+    EXPECT_EQ(asked("limits", "What is the upper bound?"), "upper");
+    EXPECT_EQ(asked("limits", "What is the lower limit?"), "lower");
+    EXPECT_EQ(asked("ratios", "What is the negative likelihood ratio?"), "lr_negative");
+    EXPECT_EQ(asked("ratios", "What is the LR-?"), "lr_negative");
+    EXPECT_EQ(asked("ratios", "What is the odds ratio?"), "odds_ratio");
+}
+
 TEST(AskedOutput, AskedWordsAndNamedOutputs) {
     using V = std::vector<std::string>;
     EXPECT_EQ(asked_words({"posterior-means", "the"}), (V{"posterior-mean", "posterior", "mean"}));
@@ -92,7 +118,19 @@ TEST(AskInputs, CursorsAndWordSets) {
     EXPECT_EQ(next_list_input(c->inputs, pos, filled), nullptr);
     pos = 0;
     EXPECT_EQ(next_choice_input(c->inputs, pos, WordSet{})->symbol, "c");
-    EXPECT_EQ(input_word_set(c->inputs[4]), (WordSet{"prior", "standard", "deviation", "sd", "sigma"}));
+    EXPECT_EQ(input_word_set(*c, c->inputs[4]), (WordSet{"prior", "standard", "deviation", "sd", "sigma"}));
+}
+
+// A word that spells a sibling's symbol (alone, or with the number after it) is that sibling's.
+TEST(AskInputs, WordSetsLeaveSiblingSymbolsToTheirInputs) {
+    const Capability* c = find_capability(fixture().procedures, "siblings");
+    ASSERT_TRUE(c);
+    EXPECT_EQ(input_word_set(*c, c->inputs[0]), (WordSet{"prior", "alpha", "first", "shape"}));
+    EXPECT_EQ(input_word_set(*c, c->inputs[1]), (WordSet{"prior", "beta"}));
+    EXPECT_EQ(input_word_set(*c, c->inputs[2]), (WordSet{"posterior", "shape", "shape1"}));
+    EXPECT_EQ(input_word_set(*c, c->inputs[3]), (WordSet{"posterior", "rate", "rate1"}));
+    EXPECT_EQ(input_word_set(*c, c->inputs[5]), (WordSet{"sensitivity", "p", "condition", "test"}));
+    EXPECT_TRUE(input_word_set(*c, c->inputs[4]).contains(fold_word("positive")));
 }
 
 }  // namespace

@@ -205,7 +205,9 @@ TEST(PackReader, ProcedureFields) {
     Engine e = load(with_procedure(R"({"key": "beta", "name": "Beta", "method": "conjugate", "primary": "mean",
         "structured_example": "a=1", "topic": "t", "assumptions": ["iid", 3], "keywords": ["k"],
         "templates": ["what is {a}"], "questions": ["q?"], "native": true,
-        "outputs": [{"symbol": "mean", "kind": "number", "meaning": "m", "expr": null},
+        "inputs": [{"symbol": "k", "meaning": "number of successes", "other_names": ["heads", 7, "hits"]},
+                   {"symbol": "n", "other_names": "tosses"}],
+        "outputs": [{"symbol": "mean", "kind": "number", "meaning": "m", "expr": null, "other_names": ["average"]},
                     {"symbol": "sd", "expr": {"^": [{"s": "v"}, {"q": [1, 2]}]}}, {"symbol": "bare"}],
         "conditions": [{"text": "a > 0", "diff": {"s": "a"}, "op": ">"}],
         "equations": [{"lhs": {"s": "y"}, "rhs": {"n": 2}}]}, "not an object")"));
@@ -222,8 +224,14 @@ TEST(PackReader, ProcedureFields) {
     EXPECT_EQ(c.templates.size(), 1u);
     EXPECT_EQ(c.questions.size(), 1u);
     EXPECT_TRUE(c.native);
+    // Other names are kept as a list of texts; anything else there names nothing.
+    ASSERT_EQ(c.inputs.size(), 2u);
+    EXPECT_EQ(c.inputs[0].other_names, (std::vector<std::string>{"heads", "hits"}));
+    EXPECT_TRUE(c.inputs[1].other_names.empty());
     ASSERT_EQ(c.outputs.size(), 3u);
     EXPECT_EQ(c.outputs[0].meaning, "m");
+    EXPECT_EQ(c.outputs[0].other_names, (std::vector<std::string>{"average"}));
+    EXPECT_TRUE(c.outputs[1].other_names.empty());
     EXPECT_FALSE(c.outputs[0].expr);
     ASSERT_TRUE(c.outputs[1].expr);
     EXPECT_EQ(c.outputs[1].expr->kind, ExprKind::Power);
