@@ -168,19 +168,33 @@ NavigationSlide navigation_slide(bool shown, float dt) {
 }
 
 // The panel's right edge as a handle that drags its width within the limits; drawn inside the
-// panel, over its margin, so that the pointer finds it before the page beside it.
+// panel, over its margin, so that the pointer finds it before the page beside it. The toolkit's
+// splitter lets a later widget take the pointer from it unless it held it the frame before, which
+// a quick press on the edge does not; a plain button keeps it.
 void navigation_resize_handle(float width, ImGuiStorage* state, ImGuiID width_id) {
     ImGuiWindow* window = ImGui::GetCurrentWindow();
-    // A 2-point line drawn in the accent while the pointer is on it, grabbed 5 points wide.
-    const ImRect edge(window->Pos.x + width - 2, window->Pos.y, window->Pos.x + width, window->Pos.y + window->Size.y);
-    float size = width, rest = kNavigationMaxWidth - width;
+    const ImGuiID id = ImGui::GetID("##navigation_edge");
+    const float edge = window->Pos.x + width;
+    const ImRect grab(edge - 5, window->Pos.y, edge, window->Pos.y + window->Size.y);
     ImGui::PushClipRect(window->Rect().Min, window->Rect().Max, false);
-    ImGui::PushStyleColor(ImGuiCol_Separator, ImVec4(0, 0, 0, 0));
-    ImGui::SplitterBehavior(edge, ImGui::GetID("##navigation_edge"), ImGuiAxis_X, &size, &rest, kNavigationMinWidth, 0,
-                            3);
-    ImGui::PopStyleColor();
+    if (ImGui::ItemAdd(grab, id)) {
+        bool hovered = false, held = false;
+        ImGui::ButtonBehavior(grab, id, &hovered, &held, ImGuiButtonFlags_FlattenChildren);
+        if (hovered || held) {
+            ImGui::SetMouseCursor(ImGuiMouseCursor_ResizeEW);
+            // A 2-point line in the accent while the pointer is on it.
+            window->DrawList->AddRectFilled(ImVec2(edge - 2, grab.Min.y), ImVec2(edge, grab.Max.y),
+                                            ImGui::GetColorU32(held ? ImGuiCol_SeparatorActive
+                                                                    : ImGuiCol_SeparatorHovered));
+        }
+        if (held) {
+            // The edge follows the pointer where it was grabbed.
+            const float grabbed_at = ImGui::GetIO().MousePos.x - GImGui->ActiveIdClickOffset.x;
+            const float size = grabbed_at + (edge - grab.Min.x) - window->Pos.x;
+            if (size != width) state->SetFloat(width_id, std::clamp(size, kNavigationMinWidth, kNavigationMaxWidth));
+        }
+    }
     ImGui::PopClipRect();
-    if (size != width) state->SetFloat(width_id, std::clamp(size, kNavigationMinWidth, kNavigationMaxWidth));
 }
 
 ImGuiWindowFlags panel_flags() {

@@ -127,12 +127,24 @@ TEST_F(Frames, TheNavigationPanelIsResizedByDraggingItsEdge) {
     EXPECT_EQ(drag(438, 20), 230);
     // A press elsewhere in the panel does not move its edge.
     EXPECT_EQ(drag(150, 400), 230);
+    // A press in the frame the pointer reaches the edge grabs it too.
+    ImGuiIO& io = ImGui::GetIO();
+    io.MousePos = ImVec2(600, y);
+    frames(2);
+    io.MousePos = ImVec2(229, y);
+    io.MouseDown[0] = true;
+    frame();
+    io.MousePos = ImVec2(309, y);
+    frames(2);
+    io.MouseDown[0] = false;
+    frames(2);
+    EXPECT_EQ(app->screen.region("navigation")->right, 310);
     // Hidden and shown again, it keeps its width.
     app->navigation_shown = false;
     frames(8);
     app->navigation_shown = true;
     frames(8);
-    EXPECT_EQ(app->screen.region("navigation")->right, 230);
+    EXPECT_EQ(app->screen.region("navigation")->right, 310);
 }
 
 TEST_F(Frames, AnAutomationPlanCannotResizeTheNavigationPanel) {
