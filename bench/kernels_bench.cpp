@@ -19,6 +19,12 @@ using bayes::V;
 using Entry = quorin::PyResult (*)(quorin::PyValue);
 using Args = std::vector<std::pair<std::string_view, V>>;
 
+V floats(std::initializer_list<double> xs) {
+    std::vector<V> items;
+    for (double x : xs) items.emplace_back(x);
+    return V::list(std::move(items));
+}
+
 void run_entry(benchmark::State& state, Entry entry, const Args& args) {
     for (auto _ : state) {
         quorin::PyResult r = entry(V::dict(args).py());
@@ -142,6 +148,48 @@ const std::vector<ExtremeCase>& extreme_cases() {
         {"evidence/3e8/1e9",
          bayes::beta_binomial_evidence,
          {{"alpha", V(1.0)}, {"beta", V(1.0)}, {"successes", V(300000000)}, {"trials", V(1000000000)}}},
+        // the classes of results that keep their digits only in a form of their own
+        {"beta_ci/0.5/1e15/0.95", bayes::beta_credible_interval, {{"alpha", V(0.5)}, {"beta", V(1e15)}}},
+        {"welch/1.5,2.5/1-1e-12",
+         bayes::welch_satterthwaite_expanded_uncertainty,
+         {{"uncertainties", floats({1.0, 1.0})}, {"dof", floats({1.5, 2.5})}, {"level", V(1.0 - 1e-12)}}},
+        {"dirichlet_evidence/1e9,0,5e8",
+         bayes::dirichlet_multinomial_evidence,
+         {{"alpha", floats({1.0, 1.0, 1.0})}, {"counts", floats({1e9, 0.0, 5e8})}}},
+        {"bf_normal/prior_sd_1e-150",
+         bayes::bayes_factor_normal_mean,
+         {{"sample_mean", V(1e-4)}, {"n", V(1000000000)}, {"sigma", V(1.0)}, {"mu0", V(0.0)}, {"prior_sd", V(1e-150)}}},
+        {"kl_normal/means_1e-12_apart",
+         bayes::kl_divergence_normal,
+         {{"mean1", V(0.0)}, {"sd1", V(1.0)}, {"mean2", V(1e-12)}, {"sd2", V(1.0)}}},
+        {"diagnostic/1e-300",
+         bayes::diagnostic_test_predictive_values,
+         {{"prevalence", V(1e-300)}, {"sensitivity", V(0.99)}, {"specificity", V(0.95)}}},
+        {"bf_point_null/3e11/1e12",
+         bayes::bayes_factor_point_null_binomial,
+         {{"successes", V(300000500000)},
+          {"trials", V(1000000000000)},
+          {"p0", V(0.3)},
+          {"alpha", V(2.0)},
+          {"beta", V(5.0)}}},
+        {"bf_simple/5e11/1e12",
+         bayes::bayes_factor_binomial_simple,
+         {{"successes", V(500000000000)}, {"trials", V(1000000000000)}, {"p0", V(0.4999999)}, {"p1", V(0.5000001)}}},
+        {"evidence/0.3/0.7/3e11/1e12",
+         bayes::beta_binomial_evidence,
+         {{"alpha", V(0.3)}, {"beta", V(0.7)}, {"successes", V(300000000000)}, {"trials", V(1000000000000)}}},
+        {"kl_beta/1e10/2e10",
+         bayes::kl_divergence_beta,
+         {{"alpha1", V(1e10)}, {"beta1", V(2e10)}, {"alpha2", V(1.00001e10)}, {"beta2", V(2e10)}}},
+        {"bb_predictive/2/3/1e6/4e5",
+         bayes::beta_binomial_predictive,
+         {{"alpha", V(2.0)}, {"beta", V(3.0)}, {"future_trials", V(1000000)}, {"future_successes", V(400000)}}},
+        {"gp_predictive/1e12/1e12/2",
+         bayes::gamma_poisson_predictive,
+         {{"shape", V(1e12)}, {"rate", V(1e12)}, {"events", V(2)}}},
+        {"ab/1e10/3e10/3/5",
+         bayes::ab_test_probability_beta,
+         {{"alpha_a", V(1e10)}, {"beta_a", V(3e10)}, {"alpha_b", V(3)}, {"beta_b", V(5.0)}}},
     };
     return cases;
 }

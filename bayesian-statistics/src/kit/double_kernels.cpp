@@ -29,6 +29,10 @@ constexpr long long kFractionLimit = 100000;  // steps of a continued fraction o
 constexpr double kSmallestSubnormal = 4.9406564584124654e-324;
 constexpr double kSmallestNormal = 2.2250738585072014e-308;
 constexpr long long kAccurateFractionSteps = 30000;
+// A Beta whose larger shape is at least this, and at least 1 / kLimitRatio times the
+// smaller one, may take its tails from the Gamma limit.
+constexpr double kLimitShape = 1000.0;
+constexpr double kLimitRatio = 1e-3;
 
 [[noreturn]] void not_converged_gamma() {
     raise_value(
@@ -197,7 +201,41 @@ double log_beta(double a, double b) {
 // ----------------------------------------------------------------------------- Beta
 
 Beta::Beta(double a, double b)
-    : a_(a), b_(b), log_beta_(kernels::log_beta(a, b)), accurate_(std::max(a, b) >= kAccurateShape) {}
+    : a_(a), b_(b), log_beta_(kernels::log_beta(a, b)), accurate_(std::max(a, b) >= kAccurateShape) {
+    double small = std::min(a, b), huge = std::max(a, b);
+    if (huge >= kLimitShape && small <= kLimitRatio * huge) {
+        limit_on_b_ = b >= a;
+        limit_scale_ = huge + 0.5 * (small - 1.0);
+        limit_gamma_.emplace(small);
+    }
+}
+
+bool Beta::limit_tails(double x, double y, Tails& out) const {
+    // With W = -B ln(1 - X) (X the variable seen from the small shape s's end) the density
+    // of W is that of Gamma(s) times 1 + (s - 1)(w^2 - s (s + 1)) / (24 B^2) + O(B^-4), so
+    // P(W <= w) = P(s, w) - (s - 1) g(w) w (s + 1 + w) / (24 B^2), g the Gamma(s) density.
+    // The neglected terms are below M^2 / 500 relative, M = (|s - 1| + 1)(s + 1 + w)^2 / B^2.
+    const double s = limit_gamma_->a();
+    const double scale = limit_scale_;
+    const double t = limit_on_b_ ? x : y;
+    const double w = -scale * std::log1p(-t);
+    const double m = (std::fabs(s - 1.0) + 1.0) * ((s + 1.0 + w) / scale) * ((s + 1.0 + w) / scale);
+    if (!(w > 0.0) || !(m < 1e-6)) return false;
+    Tails g = limit_gamma_->tails(w);
+    double k = (s - 1.0) * w * ((s + 1.0 + w) / (24.0 * scale)) / scale;
+    if (k != 0.0) {
+        double log_density = limit_gamma_->log_pdf(w);
+        double rl = k * std::exp(log_density - g.log_lower);
+        double ru = k * std::exp(log_density - g.log_upper);
+        if (!(std::fabs(rl) < 0.5) || !(std::fabs(ru) < 0.5)) return false;
+        g.lower *= 1.0 - rl;
+        g.upper *= 1.0 + ru;
+        g.log_lower += std::log1p(-rl);
+        g.log_upper += std::log1p(ru);
+    }
+    out = limit_on_b_ ? g : Tails{g.upper, g.lower, g.log_upper, g.log_lower};
+    return true;
+}
 
 double Beta::log_front(double x, double y) const {
     if (!accurate_) return (a_ * std::log(x) + b_ * std::log(y)) - log_beta_;
@@ -226,6 +264,12 @@ double Beta::log_pdf(double x) const {
 }
 
 Tails Beta::tails(double x, double y) const {
+    // Near the small shape's end of a distribution with one huge shape the fraction in the
+    // complement loses digits (about 1e-16 / x of them): the Gamma limit holds there instead.
+    if (limit_gamma_) {
+        Tails limit;
+        if (limit_tails(x, y, limit)) return limit;
+    }
     double lf = log_front(x, y);
     double switch_point = (a_ + 1.0) / ((a_ + b_) + 2.0);
     long long steps = 0;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 namespace bayes::kit::kernels {
 
@@ -32,6 +33,23 @@ struct Tails {
     double log_lower, log_upper;
 };
 
+// The standard Gamma distribution (rate 1) of shape a > 0.
+class Gamma {
+public:
+    explicit Gamma(double a);
+    double a() const { return a_; }
+    // a ln x - x - lgamma(a).
+    double log_front(double x) const;
+    // ln of the density, x > 0.
+    double log_pdf(double x) const;
+    Tails tails(double x) const;
+    double quantile(double p, double q) const;
+
+private:
+    double a_, lgamma_a_;
+    bool accurate_;
+};
+
 // Beta(a, b), a, b > 0.
 class Beta {
 public:
@@ -50,25 +68,17 @@ public:
     double quantile(double p, double q) const;
 
 private:
+    // Where one shape is huge and the point lies near the other end, the limit of the
+    // distribution: with s the small shape and B = (the huge one) + (s - 1) / 2,
+    // W = -B ln(1 - X) is Gamma(s) up to a correction of order 1 / B^2. True when it gives
+    // the tails there (as seen from the small shape's end).
+    bool limit_tails(double x, double y, Tails& out) const;
+
     double a_, b_, log_beta_;
-    bool accurate_;  // shapes large enough for the cancellation-free prefactor
-};
-
-// The standard Gamma distribution (rate 1) of shape a > 0.
-class Gamma {
-public:
-    explicit Gamma(double a);
-    double a() const { return a_; }
-    // a ln x - x - lgamma(a).
-    double log_front(double x) const;
-    // ln of the density, x > 0.
-    double log_pdf(double x) const;
-    Tails tails(double x) const;
-    double quantile(double p, double q) const;
-
-private:
-    double a_, lgamma_a_;
-    bool accurate_;
+    bool accurate_;             // shapes large enough for the cancellation-free prefactor
+    bool limit_on_b_ = false;   // b is the huge shape
+    double limit_scale_ = 0.0;  // B
+    std::optional<Gamma> limit_gamma_;
 };
 
 // ln Phi(x) of the standard normal distribution, for every x.

@@ -23,6 +23,15 @@ using TailPair = std::pair<V, V>;
 
 namespace kit {
 
+// The refusal of inputs whose arithmetic leaves the double range after every check passed.
+inline constexpr const char* kOutOfRangeMessage =
+    "the inputs are too extreme to compute with: an intermediate value lies outside the range "
+    "of floating-point numbers";
+// The refusal of a result whose terms cancel beyond what even 31-digit arithmetic resolves.
+inline constexpr const char* kCancellationMessage =
+    "the inputs are too extreme to compute with: their terms cancel beyond the precision of "
+    "floating-point numbers";
+
 // --- result cleaner and list helpers
 V clean_result(const V& x);
 V mean_of_list(const V& values);

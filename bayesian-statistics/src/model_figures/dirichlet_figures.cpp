@@ -101,9 +101,17 @@ Slot dirichlet_whiskers_figure(SolveContext& context) {
         const double top = (*means)[i] + 2 * sd[i];
         if (std::isfinite(top)) reach = std::max(reach, top);
     }
+    // The axis reaches far enough for each mean's label to stand right of its whisker's cap, not
+    // on it: the label starts 6 units after the cap and ends by x 502.
+    double axis_end = 1.12 * reach;
+    for (std::size_t i = 0; i < k; ++i) {
+        const double top = (*means)[i] + 2 * sd[i];
+        const double room = 400 - quorin::estimated_text_width("quorinp-vt", f4((*means)[i]));
+        if (std::isfinite(top) && top > 0 && room > 0) axis_end = std::max(axis_end, 408 * top / room);
+    }
     quorin::Plot plot =
         quorin::new_category_plot(numbered_labels(k, "category "), "Posterior mean of the category probability",
-                                  "posterior Dirichlet(" + vector_text(*post_alpha) + ")", 0, 1.12 * reach, false);
+                                  "posterior Dirichlet(" + vector_text(*post_alpha) + ")", 0, axis_end, false);
     using quorin::axis_position;
     using quorin::svg_num1;
     for (std::size_t i = 0; i < k; ++i) {

@@ -307,6 +307,20 @@ std::optional<std::string> interval_rows_body(const std::vector<IntervalRow>& ro
     for (const IntervalRow& r : rows) labels.push_back(r.label);
     Plot plot = quorin::new_category_plot(labels, x_label, heading, lo, hi, true);
     if (reference) quorin::plot_vline(plot, "quorinp-c4", "", *reference);
+    // Whether a label's box would lie on a row's interval or its whisker caps.
+    const double cap = std::fabs(quorin::axis_position(plot.y, 0.18) - quorin::axis_position(plot.y, 0.0));
+    const auto on_an_interval = [&](const quorin::TextBox& box) {
+        for (std::size_t j = 0; j < rows.size(); ++j) {
+            const double ry = quorin::axis_position(plot.y, static_cast<double>(j));
+            const double x0 = quorin::axis_position(plot.x, rows[j].lower);
+            const double x1 = quorin::axis_position(plot.x, rows[j].upper);
+            const quorin::TextBox bar{std::min(x0, x1) - 2, ry - 2, std::max(x0, x1) + 2, ry + 2};
+            const quorin::TextBox left_cap{x0 - 2, ry - cap - 1, x0 + 2, ry + cap + 1};
+            const quorin::TextBox right_cap{x1 - 2, ry - cap - 1, x1 + 2, ry + cap + 1};
+            if (box.meets(bar) || box.meets(left_cap) || box.meets(right_cap)) return true;
+        }
+        return false;
+    };
     for (std::size_t k = 0; k < rows.size(); ++k) {
         const IntervalRow& r = rows[k];
         const double y = static_cast<double>(k);
@@ -316,8 +330,24 @@ std::optional<std::string> interval_rows_body(const std::vector<IntervalRow>& ro
         quorin::plot_line(plot, {{r.lower, y - 0.18}, {r.lower, y + 0.18}}, bar);
         quorin::plot_line(plot, {{r.upper, y - 0.18}, {r.upper, y + 0.18}}, bar);
         if (r.point) quorin::plot_circle(plot, dot, *r.point, y, 4.5);
-        quorin::plot_label(plot, "middle", "quorinp-vt", "[" + f4(r.lower) + ", " + f4(r.upper) + "]",
-                           (r.lower + r.upper) * 0.5, y, 0, -9);
+        // Above the interval, clear of its whisker caps; else after its upper end, before its
+        // lower end or below it, whichever keeps off the other texts and intervals. Rows too
+        // close for any keep their numbers in the caption only.
+        const std::string text = "[" + f4(r.lower) + ", " + f4(r.upper) + "]";
+        struct Place {
+            std::string_view anchor;
+            double x, dx, dy;
+        };
+        const double mid = (r.lower + r.upper) * 0.5;
+        const double above = -std::max(9.0, cap + 4);
+        for (const Place& p : {Place{"middle", mid, 0, above}, Place{"start", r.upper, 8, 4.5},
+                               Place{"end", r.lower, -8, 4.5}, Place{"middle", mid, 0, cap + 14}}) {
+            const auto box = quorin::plot_label_box(plot, p.anchor, "quorinp-vt", text, p.x, y, p.dx, p.dy);
+            if (box && quorin::free_of_texts(plot, *box) && !on_an_interval(*box)) {
+                quorin::plot_label(plot, p.anchor, "quorinp-vt", text, p.x, y, p.dx, p.dy);
+                break;
+            }
+        }
     }
     return quorin::finish_plot(plot);
 }

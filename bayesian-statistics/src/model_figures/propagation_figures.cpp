@@ -18,6 +18,24 @@ constexpr int kSlopeSteps = 60;
 constexpr std::size_t kLeastSlopePoints = 10;
 constexpr std::size_t kMostPowerLawInputs = 10;
 
+// Where f changes sign between two neighbouring points and the model's value half-way is further
+// from 0 than at either, f passes a pole there (tan at pi/2, 1/x at 0): a gap is put in, so that
+// the curve is broken there instead of joined across. One more solve for each change of sign.
+Points broken_at_poles(SolveContext& context, const Points& points) {
+    Points out;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        out.push_back(points[i]);
+        if (i + 1 == points.size()) break;
+        const auto [xa, ya] = points[i];
+        const auto [xb, yb] = points[i + 1];
+        if (!(ya * yb < 0)) continue;
+        const Points middle = context.sweep_output("x", {(xa + xb) / 2}, "value");
+        if (middle.empty() || std::fabs(middle[0].second) >= std::max(std::fabs(ya), std::fabs(yb)))
+            out.emplace_back((xa + xb) / 2, NAN);
+    }
+    return out;
+}
+
 double min_ignoring_nan(double a, double b) { return std::isnan(a) ? b : std::isnan(b) ? a : std::min(a, b); }
 double max_ignoring_nan(double a, double b) { return std::isnan(a) ? b : std::isnan(b) ? a : std::max(a, b); }
 }  // namespace
@@ -30,8 +48,9 @@ Slot slope_figure(SolveContext& context) {
     const double lo = *x - 4 * *u, hi = *x + 4 * *u;
     std::vector<double> grid;
     for (int k = 0; k <= kSlopeSteps; ++k) grid.push_back(lo + (hi - lo) * k / kSlopeSteps);
-    const Points points = context.sweep_output("x", grid, "value");
-    if (points.size() < kLeastSlopePoints) return std::nullopt;
+    const Points swept = context.sweep_output("x", grid, "value");
+    if (swept.size() < kLeastSlopePoints) return std::nullopt;
+    const Points points = broken_at_poles(context, swept);
 
     double ymin = *f - *uf, ymax = *f + *uf;
     for (const auto& p : points) {

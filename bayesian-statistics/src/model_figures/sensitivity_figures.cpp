@@ -154,7 +154,9 @@ Slot g_function_figure(SolveContext& context) {
             value = vector_text(*list);
         else if (auto x = number_input(context, name))
             value = f4(*x);
-        quorin::place_label(canvas, "start", "quorinp-vt", name + " = " + value, 30, 98 + 20.0 * i);
+        // Each text keeps inside its box, shortened with "..." (the caption has it whole).
+        quorin::place_label(canvas, "start", "quorinp-vt", quorin::fitted_text("quorinp-vt", name + " = " + value, 156),
+                            30, 98 + 20.0 * i);
     }
     for (std::size_t i = 0; i < context.answer.values.size() && i < kDiagramRows; ++i) {
         const quorin::ValueEntry& entry = context.answer.values[i];
@@ -174,14 +176,17 @@ Slot g_function_figure(SolveContext& context) {
         }
         if (quorin::utf8_char_count(value) > kLongestResultText)
             value = std::string(quorin::utf8_first_chars(value, kLongestResultText - 3)) + "...";
-        quorin::place_label(canvas, "start", "quorinp-vt", entry.name + " = " + value, 330, 98 + 20.0 * i);
+        quorin::place_label(canvas, "start", "quorinp-vt",
+                            quorin::fitted_text("quorinp-vt", entry.name + " = " + value, 166), 330, 98 + 20.0 * i);
     }
 
     auto first = quorin::answer_number_list(context.answer.values, "first_order");
     auto total = quorin::answer_number_list(context.answer.values, "total_order");
     if (!first || !total) return std::nullopt;
-    quorin::place_label(canvas, "middle", "quorinp-vt",
-                        "first order " + vector_text(*first) + "; total " + vector_text(*total), 260, 220);
+    quorin::place_label(
+        canvas, "middle", "quorinp-vt",
+        quorin::fitted_text("quorinp-vt", "first order " + vector_text(*first) + "; total " + vector_text(*total), 504),
+        260, 220);
     auto a = context.input_vector("a");
     auto variance = output(context, "variance");
     if (!a || !variance) return std::nullopt;

@@ -5,6 +5,9 @@
 // The factors are computed as logarithms and exponentiated last. A factor beyond the
 // largest double is reported as positive infinity beside its exact base-10 logarithm,
 // and the posterior probability keeps its exact value.
+#include <cmath>
+
+#include "kit/double_double.hpp"
 #include "procedures/entry.hpp"
 #include "procedures/overflow.hpp"
 #include "procedures/procedures.hpp"
@@ -28,6 +31,66 @@ Counts require_binomial_counts(const V& successes, const V& trials) {
 
 V log10_of(const V& natural_log) { return natural_log / log(V(10)); }
 
+using kernels::DoubleDouble;
+using kernels::exact_difference;
+using kernels::exact_sum;
+
+constexpr double kEps = 1.1102230246251565e-16;
+
+// Whether a logarithm computed in doubles with this bound of its error is good to 1e-11.
+bool held_in_doubles(double log_value, double rounding) { return rounding <= kernels::log_result_tolerance(log_value); }
+
+// k ln(p1 / p0) + (n - k) ln((1 - p1) / (1 - p0)) in double-double, each ratio's logarithm
+// formed as ln(1 + (p1 - p0) / p0) where the two are close.
+double simple_log_factor_carried(double k, double n, double p0, double p1) {
+    kernels::CancellingSum sum;
+    const DoubleDouble f = exact_difference(n, k);
+    auto add_log_ratio = [&](const DoubleDouble& count, const DoubleDouble& x, const DoubleDouble& y) {
+        DoubleDouble u = (x - y) / y;
+        if (std::fabs(u.hi) <= 0.5) {
+            sum.add(count * kernels::log1p_dd(u));
+        } else {
+            sum.add(count * kernels::log_dd(x));
+            sum.add(-(count * kernels::log_dd(y)));
+        }
+    };
+    add_log_ratio(k, p1, p0);
+    add_log_ratio(f, exact_difference(1.0, p1), exact_difference(1.0, p0));
+    return kernels::settled_log(sum, kernels::log_result_tolerance(sum.total().hi));
+}
+
+// ln B(a + k, b + n - k) - ln B(a, b) - k ln p0 - (n - k) ln(1 - p0), every argument exact and
+// every term in double-double.
+double point_null_log_factor_carried(double a, double b, double k, double n, double p0) {
+    kernels::CancellingSum sum;
+    const DoubleDouble f = exact_difference(n, k);
+    const DoubleDouble ab = exact_sum(a, b);
+    sum.add_log_gamma(exact_sum(a, k));
+    sum.add_log_gamma(DoubleDouble(b) + f);
+    sum.add_log_gamma(ab + DoubleDouble(n), -1.0);
+    sum.add_log_gamma(a, -1.0);
+    sum.add_log_gamma(b, -1.0);
+    sum.add_log_gamma(ab);
+    sum.add(-(DoubleDouble(k) * kernels::log_dd(p0)));
+    sum.add(-(f * kernels::log_dd(exact_difference(1.0, p0))));
+    return kernels::settled_log(sum, kernels::log_result_tolerance(sum.total().hi));
+}
+
+// ln BF10 of the normal mean in the form that keeps its digits when the factor is within a
+// hair of 1: with r = n tau^2 / sigma^2 and z^2 = n (xbar - mu0)^2 / sigma^2,
+// ln BF10 = z^2 r / (2 (1 + r)) - ln(1 + r) / 2. Refused where these two terms cancel.
+double normal_log_factor_closed(double mean, double n, double sigma, double mu0, double tau) {
+    double ratio = tau / sigma;
+    double r = n * (ratio * ratio);
+    double d = (mean - mu0) / sigma;
+    double z2 = n * (d * d);
+    double gain = 0.5 * (z2 * (r / (1.0 + r)));
+    double cost = 0.5 * std::log1p(r);
+    double value = kernels::finite_or_refused(gain - cost);
+    if (!(8.0 * kEps * (gain + cost) <= kernels::log_result_tolerance(value))) raise_value(kCancellationMessage);
+    return value;
+}
+
 }  // namespace
 
 V bayes_factor_binomial_simple_body(const V& successes, const V& trials, const V& p0_in, const V& p1_in) {
@@ -37,6 +100,15 @@ V bayes_factor_binomial_simple_body(const V& successes, const V& trials, const V
     V success_term = k * (log(p1) - log(p0));
     V failures = n - k;
     V L = success_term + failures * (log1p(-p1) - log1p(-p0));
+    {
+        const double kv = to_float(k).float_value(), nv = to_float(n).float_value();
+        const double p0v = p0.float_value(), p1v = p1.float_value();
+        const double fv = nv - kv;
+        const double rounding = 4.0 * kEps *
+                                (kv * (std::fabs(std::log(p1v)) + std::fabs(std::log(p0v))) +
+                                 fv * (std::fabs(std::log1p(-p1v)) + std::fabs(std::log1p(-p0v))));
+        if (!held_in_doubles(L.float_value(), rounding)) L = V(simple_log_factor_carried(kv, nv, p0v, p1v));
+    }
     return V::dict({{"bf10", exp_or_infinity(L)}, {"log10_bf10", log10_of(L)}, {"posterior_h1", logistic(L)}});
 }
 
@@ -48,6 +120,16 @@ V bayes_factor_point_null_binomial_body(const V& successes, const V& trials, con
     V b = require_positive(beta.is_none() ? V(1.0) : beta, "beta");
     V M = log_beta(a + k, (b + n) - k) - log_beta(a, b);
     V L = (M - k * log(p0)) - (n - k) * log1p(-p0);
+    {
+        const double av = to_float(a).float_value(), bv = to_float(b).float_value();
+        const double kv = to_float(k).float_value(), nv = to_float(n).float_value(), p = p0.float_value();
+        const DoubleDouble f = exact_difference(nv, kv);
+        const DoubleDouble ab = exact_sum(av, bv);
+        const double rounding =
+            kernels::log_gamma_rounding({exact_sum(av, kv), DoubleDouble(bv) + f, ab + DoubleDouble(nv), av, bv, ab}) +
+            4.0 * kEps * (kv * std::fabs(std::log(p)) + f.hi * std::fabs(std::log1p(-p)));
+        if (!held_in_doubles(L.float_value(), rounding)) L = V(point_null_log_factor_carried(av, bv, kv, nv, p));
+    }
     return V::dict({{"bf10", exp_or_infinity(L)},
                     {"bf01", exp_or_infinity(-L)},
                     {"log10_bf10", log10_of(L)},
@@ -64,9 +146,22 @@ V bayes_factor_normal_mean_body(const V& sample_mean, const V& n_in, const V& si
     require_squarable(sigma, "sigma");
     require_squarable(tau, "the prior standard deviation");
     auto [m, v] = normal_posterior_update(mu0, tau, sigma, mean, n);
-    V P = ((-V(0.5)) * pow(mu0 - m, V(2))) / v - V(0.5) * log(v);
+    V square = pow(mu0 - m, V(2));
+    V P = ((-V(0.5)) * square) / v - V(0.5) * log(v);
     V Q = (-V(0.5)) * log(tau * tau);
     V l01 = P - Q;
+    {
+        // The Savage-Dickey ratio sets ln v against ln tau^2, which it nearly equals for a
+        // tiny prior: there (or where the squared shift underflowed) the closed form instead.
+        const double a = std::fabs(((-0.5) * square.float_value()) / v.float_value());
+        const double rounding =
+            8.0 * kEps * (a + std::fabs(0.5 * std::log(v.float_value())) + std::fabs(Q.float_value()));
+        const bool underflowed = square.float_value() < 2.2250738585072014e-308 && !(mu0 == m);
+        if (underflowed || !held_in_doubles(l01.float_value(), rounding)) {
+            l01 = V(-normal_log_factor_closed(mean.float_value(), to_float(n).float_value(), sigma.float_value(),
+                                              mu0.float_value(), tau.float_value()));
+        }
+    }
     return V::dict({{"bf10", exp_or_infinity(-l01)},
                     {"bf01", exp_or_infinity(l01)},
                     {"log10_bf10", (-l01) / log(V(10))},

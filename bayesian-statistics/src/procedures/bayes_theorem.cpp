@@ -127,6 +127,11 @@ PyResult diagnostic_test_predictive_values(PyValue args) {
         V false_positive_rate = V(1.0) - sp;
         V p_positive = true_positive + healthy * false_positive_rate;
         V p_negative = V(1.0) - p_positive;
+        // A complement near 0 taken as 1 minus a number near 1 keeps none of its digits
+        // (a prevalence of 1e-300 gives a false omission rate of 0.0): below 1e-3 each is
+        // formed as its own product instead, the rates' complements being exact.
+        const V near_one(0.999);
+        if (near_one < p_positive) p_negative = pi * (V(1.0) - se) + healthy * sp;
         if (p_positive <= V(0.0) || p_negative <= V(0.0)) {
             raise_value(
                 "a positive (or negative) result is impossible with these values: a predictive value is "
@@ -134,11 +139,13 @@ PyResult diagnostic_test_predictive_values(PyValue args) {
         }
         V ppv = (pi * se) / p_positive;
         V npv = ((V(1.0) - pi) * sp) / p_negative;
+        V false_discovery = near_one < ppv ? (healthy * false_positive_rate) / p_positive : V(1.0) - ppv;
+        V false_omission = near_one < npv ? (pi * (V(1.0) - se)) / p_negative : V(1.0) - npv;
         return V::dict({{"ppv", ppv},
                         {"npv", npv},
                         {"p_positive", p_positive},
-                        {"false_discovery_rate", V(1.0) - ppv},
-                        {"false_omission_rate", V(1.0) - npv}});
+                        {"false_discovery_rate", false_discovery},
+                        {"false_omission_rate", false_omission}});
     });
 }
 

@@ -1,7 +1,10 @@
 // The conjugate beta-binomial family: posterior, evidence, MAP estimate, predictive
 // counts, tail probability, A/B comparison and the rule of succession.
+#include <cmath>
 #include <string>
 
+#include "kit/double_double.hpp"
+#include "kit/double_kernels.hpp"
 #include "procedures/entry.hpp"
 #include "procedures/overflow.hpp"
 #include "procedures/procedures.hpp"
@@ -24,6 +27,109 @@ V beta_binomial_posterior_body(const V& alpha, const V& beta, const V& successes
                     {"posterior_sd", sd}});
 }
 
+namespace {
+
+using kernels::DoubleDouble;
+using kernels::exact_sum;
+
+// The arguments of the log-gammas of the evidence, each exact: n + 1, k + 1, n - k + 1,
+// a + k, b + n - k, a + b + n, a, b, a + b.
+struct EvidenceArguments {
+    DoubleDouble n1, k1, f1, ak, bf, abn, a, b, ab;
+};
+
+EvidenceArguments evidence_arguments(double a, double b, double k, double n) {
+    DoubleDouble f = kernels::exact_difference(n, k);
+    DoubleDouble ab = exact_sum(a, b);
+    return {exact_sum(n, 1.0),
+            exact_sum(k, 1.0),
+            f + DoubleDouble(1.0),
+            exact_sum(a, k),
+            DoubleDouble(b) + f,
+            ab + DoubleDouble(n),
+            a,
+            b,
+            ab};
+}
+
+// ln C(n, k) + ln B(a + k, b + n - k) - ln B(a, b) with every log-gamma in double-double.
+double log_evidence_carried(const EvidenceArguments& x) {
+    kernels::CancellingSum sum;
+    for (const DoubleDouble& plus : {x.n1, x.ak, x.bf, x.ab}) sum.add_log_gamma(plus);
+    for (const DoubleDouble& minus : {x.k1, x.f1, x.abn, x.a, x.b}) sum.add_log_gamma(minus, -1.0);
+    return kernels::settled_log(sum, kernels::log_result_tolerance(sum.total().hi));
+}
+
+constexpr double kEps = 1.1102230246251565e-16;
+
+// ln of B(a, c + d) / B(a, c), the first term of a sum over Beta functions, in double-double:
+// ln Gamma(c + d) - ln Gamma(a + c + d) - ln Gamma(c) + ln Gamma(a + c), exactly formed.
+DoubleDouble log_beta_shift(double a, double c, double d) {
+    kernels::CancellingSum sum;
+    const DoubleDouble cd = exact_sum(c, d);
+    sum.add_log_gamma(cd);
+    sum.add_log_gamma(DoubleDouble(a) + cd, -1.0);
+    sum.add_log_gamma(c, -1.0);
+    sum.add_log_gamma(exact_sum(a, c));
+    return sum.total();
+}
+
+struct PredictiveCarried {
+    double probability, at_most, more;
+};
+
+// The beta-binomial predictive of j in m from its terms' ratios
+// P(i + 1) / P(i) = (m - i)(a + i) / ((i + 1)(b + m - i - 1)), walked in double-double from
+// P(0) = B(a, b + m) / B(a, b): neither the log-gammas of size m ln m nor their rounding.
+PredictiveCarried beta_binomial_predictive_carried(double a, double b, long long m, long long j) {
+    const DoubleDouble log_first = log_beta_shift(a, b, static_cast<double>(m));
+    kernels::RatioWalk walk;
+    kernels::ScaledSum low, high;
+    DoubleDouble log_at_j;
+    for (long long i = 0; i <= m; ++i) {
+        kernels::spend(24);
+        (i <= j ? low : high).add(walk);
+        if (i == j) {
+            log_at_j = log_first + walk.log();
+        }
+        if (i == m) break;
+        const double di = static_cast<double>(i);
+        DoubleDouble numerator = DoubleDouble(static_cast<double>(m - i)) * exact_sum(a, di);
+        DoubleDouble denominator = DoubleDouble(di + 1.0) * exact_sum(b, static_cast<double>(m - i - 1));
+        walk.step(numerator / denominator);
+    }
+    return {kernels::finite_or_refused(kernels::exp_dd(log_at_j).value()), kernels::finite_or_refused(share(low, high)),
+            kernels::finite_or_refused(share(high, low))};
+}
+
+struct Carried {
+    DoubleDouble value;
+    double error;  // a bound, absolute
+};
+
+// P(B > A) for A ~ Beta(a_a, b_a), B ~ Beta(a_b, b_b), a_b whole: the sum over i < a_b of
+// B(a_a + i, b_a + b_b) / ((b_b + i) B(1 + i, b_b) B(a_a, b_a)), walked in double-double by
+// its ratios (a_a + i)(b_b + i) / ((a_a + b_a + b_b + i)(1 + i)) from B(a_a, b_a + b_b) / B(a_a, b_a).
+Carried b_greater_carried(double a_a, double b_a, double a_b, double b_b) {
+    const DoubleDouble log_first = log_beta_shift(a_a, b_a, b_b);
+    const DoubleDouble s = exact_sum(a_a, b_a) + DoubleDouble(b_b);
+    const long long count = static_cast<long long>(a_b);
+    kernels::RatioWalk walk;
+    kernels::ScaledSum total;
+    for (long long i = 0;; ++i) {
+        kernels::spend(24);
+        total.add(walk);
+        if (i + 1 >= count) break;
+        const double di = static_cast<double>(i);
+        walk.step((exact_sum(a_a, di) * exact_sum(b_b, di)) / ((s + DoubleDouble(di)) * DoubleDouble(1.0 + di)));
+    }
+    const DoubleDouble sum = kernels::exp_dd(log_first + total.log());
+    kernels::finite_or_refused(sum.value());
+    return {sum, 1e-30 * (std::fabs(log_first.hi) + 400.0 + static_cast<double>(count))};
+}
+
+}  // namespace
+
 V beta_binomial_evidence_body(const V& alpha, const V& beta, const V& successes, const V& trials) {
     auto [a, b, k, n] = require_successes_trials(alpha, beta, successes, trials);
     V log_evidence;
@@ -37,6 +143,14 @@ V beta_binomial_evidence_body(const V& alpha, const V& beta, const V& successes,
         // n ln n would leave an error of about n ln n * 2^-53 in the evidence.
         V ratio = log_beta(a + k, (b + n) - k) - log_beta(k + V(1), (n - k) + V(1));
         log_evidence = (ratio - log(n + V(1))) - log_beta(a, b);
+    }
+    // Where the log-gammas are so large (or their arguments so rounded) that their sum
+    // cannot be held to 1e-11, it is carried in double-double instead.
+    const EvidenceArguments x = evidence_arguments(to_float(a).float_value(), to_float(b).float_value(),
+                                                   to_float(k).float_value(), to_float(n).float_value());
+    const double rounding = kernels::log_gamma_rounding({x.n1, x.k1, x.f1, x.ak, x.bf, x.abn, x.a, x.b, x.ab});
+    if (!(rounding <= kernels::log_result_tolerance(log_evidence.float_value()))) {
+        log_evidence = V(log_evidence_carried(x));
     }
     return V::dict({{"marginal_likelihood", exp(log_evidence)}, {"log_marginal_likelihood", log_evidence}});
 }
@@ -73,6 +187,22 @@ V beta_binomial_predictive_body(const V& alpha, const V& beta, const V& future_t
 
     long long jj = j.as_i64();
     long long mm = m.as_i64();
+    V mean = (m * a) / (a + b);
+    {
+        // Each term's log-gammas are of size m ln m (and a + i is rounded): where they cannot
+        // give a term to 1e-11, the terms come from their ratios instead.
+        const double av = a.float_value(), bv = b.float_value(), mv = static_cast<double>(mm);
+        const DoubleDouble m1 = exact_sum(mv, 1.0), ab = exact_sum(av, bv);
+        const double rounding = kernels::log_gamma_rounding(
+            {m1, m1, m1, exact_sum(av, mv), exact_sum(bv, mv), ab + DoubleDouble(mv), av, bv, ab});
+        if (!(rounding <= 1e-11)) {
+            PredictiveCarried c = beta_binomial_predictive_carried(av, bv, mm, jj);
+            return V::dict({{"probability", V(c.probability)},
+                            {"prob_at_most", V(c.at_most)},
+                            {"prob_more", V(c.more)},
+                            {"predictive_mean", mean}});
+        }
+    }
     std::vector<V> low;
     low.reserve(static_cast<size_t>(jj + 1));
     for (long long i = 0; i < jj + 1; ++i) low.push_back(pmf(V(i)));
@@ -84,7 +214,6 @@ V beta_binomial_predictive_body(const V& alpha, const V& beta, const V& future_t
     V probability = pmf(j);
     V at_most = s_low / (s_low + s_high);
     V more = s_high / (s_low + s_high);
-    V mean = (m * a) / (a + b);
     return V::dict(
         {{"probability", probability}, {"prob_at_most", at_most}, {"prob_more", more}, {"predictive_mean", mean}});
 }
@@ -119,7 +248,27 @@ V ab_test_probability_beta_body(const V& alpha_a, const V& beta_a, const V& alph
         terms.push_back(exp(t));
     }
     V s = fsum(terms);
-    return V::dict({{"prob_a_greater", V(1.0) - s}, {"prob_b_greater", s}});
+    // Huge shapes leave each term's log-betas (of size a ln a) a rounding far above 1e-11; and
+    // 1 - s keeps only 1e-16 / (1 - s) of its digits. There the sum is walked in double-double,
+    // and a P(A > B) too small even for that is summed for itself where alpha_a is whole.
+    const double aa = aA.float_value(), ba = bA.float_value(), bb = bB.float_value();
+    const double terms_count = to_float(nB).float_value();
+    const double sv = s.float_value();
+    const DoubleDouble sum_ab = exact_sum(aa, ba), sum_b = exact_sum(ba, bb);
+    const double rounding = kernels::log_gamma_rounding(
+                                {exact_sum(aa, terms_count), sum_b, sum_ab + exact_sum(bb, terms_count),
+                                 exact_sum(1.0, terms_count), bb, exact_sum(bb, terms_count + 1.0), aa, ba, sum_ab}) +
+                            4.0 * kEps * std::fabs(std::log(bb + terms_count));
+    if (rounding <= 1e-11 && (rounding + kEps) * sv <= 1e-11 * (1.0 - sv)) {
+        return V::dict({{"prob_a_greater", V(1.0) - s}, {"prob_b_greater", s}});
+    }
+    const Carried b_greater = b_greater_carried(aa, ba, terms_count, bb);
+    double a_greater = (DoubleDouble(1.0) - b_greater.value).value();
+    if (!(b_greater.error <= 1e-11 * a_greater)) {
+        if (!(aa == std::floor(aa) && aa <= static_cast<double>(kMaxSumTerms))) raise_value(kCancellationMessage);
+        a_greater = b_greater_carried(terms_count, bb, aa, ba).value.value();
+    }
+    return V::dict({{"prob_a_greater", V(a_greater)}, {"prob_b_greater", V(b_greater.value.value())}});
 }
 
 PyResult beta_binomial_posterior(PyValue args) {

@@ -1,5 +1,6 @@
 // The Dirichlet-multinomial model: the conjugate posterior of category probabilities
 // and the marginal probability of a count vector.
+#include "kit/double_double.hpp"
 #include "procedures/entry.hpp"
 #include "procedures/overflow.hpp"
 #include "procedures/procedures.hpp"
@@ -23,6 +24,40 @@ DirichletInputs require_dirichlet_inputs(const V& concentrations, const V& count
     if (bad) raise_value("counts must be whole numbers >= 0");
     return {c, n};
 }
+
+namespace {
+
+using kernels::DoubleDouble;
+
+// ln N! - sum ln n_j! + ln Gamma(A) - ln Gamma(A + N) + sum (ln Gamma(a_j + n_j) - ln Gamma(a_j)),
+// every argument exact and every log-gamma in double-double, into `out`; false (and nothing
+// computed) where the sum in doubles, `in_doubles`, is already good to 1e-11.
+bool log_evidence_in_double_double(const std::vector<double>& alphas, const std::vector<double>& counts,
+                                   double in_doubles, double& out) {
+    DoubleDouble A, N;
+    for (double a : alphas) A = A + DoubleDouble(a);
+    for (double n : counts) N = N + DoubleDouble(n);
+    double rounding = kernels::log_gamma_rounding({N + DoubleDouble(1.0), A, A + N});
+    for (std::size_t j = 0; j < alphas.size() && j < counts.size(); ++j) {
+        rounding += kernels::log_gamma_rounding(
+            {kernels::exact_sum(counts[j], 1.0), kernels::exact_sum(alphas[j], counts[j]), alphas[j]});
+    }
+    if (rounding <= kernels::log_result_tolerance(in_doubles)) return false;
+    kernels::CancellingSum sum;
+    sum.add_log_gamma(N + DoubleDouble(1.0));
+    sum.add_log_gamma(A);
+    sum.add_log_gamma(A + N, -1.0);
+    for (std::size_t j = 0; j < alphas.size() && j < counts.size(); ++j) {
+        if (alphas[j] == 1.0) continue;  // ln Gamma(1 + n_j) - ln n_j! - ln Gamma(1) is 0
+        sum.add_log_gamma(kernels::exact_sum(counts[j], 1.0), -1.0);
+        sum.add_log_gamma(kernels::exact_sum(alphas[j], counts[j]));
+        sum.add_log_gamma(alphas[j], -1.0);
+    }
+    out = kernels::settled_log(sum, kernels::log_result_tolerance(sum.total().hi));
+    return true;
+}
+
+}  // namespace
 
 PyResult dirichlet_multinomial_posterior(PyValue args) {
     return run_entry_in_range([&] {
@@ -61,6 +96,13 @@ PyResult dirichlet_multinomial_evidence(PyValue args) {
             ratios.push_back(lgamma(as[j] + ns[j]) - lgamma(as[j]));
         }
         V L = w + fsum(ratios);
+        // Where the log-gammas are so large (or their arguments so rounded) that their sum
+        // cannot be held to 1e-11, it is carried in double-double instead.
+        std::vector<double> alpha_values, count_values;
+        for (const V& aj : as) alpha_values.push_back(to_float(aj).float_value());
+        for (const V& nj : ns) count_values.push_back(to_float(nj).float_value());
+        double carried = 0.0;
+        if (log_evidence_in_double_double(alpha_values, count_values, L.float_value(), carried)) L = V(carried);
         return V::dict({{"probability", exp(L)}, {"log_probability", L}});
     });
 }

@@ -1,5 +1,9 @@
 // Kullback-Leibler divergences in closed form between two normal and between two beta
 // distributions, with the digamma function the beta form needs.
+#include <cmath>
+
+#include "kit/double_double.hpp"
+#include "kit/double_kernels.hpp"
 #include "procedures/entry.hpp"
 #include "procedures/procedures.hpp"
 #include "runtime/builtins.hpp"
@@ -65,6 +69,27 @@ V kl_beta_small_shapes(const V& a1, const V& b1, const V& a2, const V& b2) {
     return ((poles + logs) + gammas) + psis;
 }
 
+constexpr double kEps = 1.1102230246251565e-16;
+
+// KL(N(m_a, s_a) || N(m_b, s_b)) as two terms that cannot cancel: with r = s_a / s_b and
+// d = (m_a - m_b) / s_b, (r^2 - 1 - ln r^2) / 2 + d^2 / 2, the first as -log1pmx(r^2 - 1) / 2
+// and r^2 - 1 as delta (2 + delta), delta = (s_a - s_b) / s_b.
+double kl_normal_split(double m_a, double s_a, double m_b, double s_b) {
+    kernels::spend(16);
+    double delta = (s_a - s_b) / s_b;
+    double t = delta * (2.0 + delta);
+    double d = (m_a - m_b) / s_b;
+    return kernels::finite_or_refused(-0.5 * kernels::log1pmx(t) + 0.5 * (d * d));
+}
+
+// Whether the closed form's value, (L + q) - 1/2 with L = ln(s_b / s_a), is good to 1e-11:
+// its error is a few units of the last place of the largest of L, q and 1/2.
+bool kl_normal_held(double value, double s_a, double s_b) {
+    double L = std::log(s_b / s_a);
+    double q = value + 0.5 - L;
+    return 8.0 * kEps * (std::fabs(L) + std::fabs(q) + 0.5) <= 1e-11 * value;
+}
+
 // The closed form, or, where its squares overflow (means or standard deviations near the
 // top of the double range), the same divergence from the ratios to s_b:
 // ln(s_b / s_a) + ((s_a / s_b)^2 + ((m_a - m_b) / s_b)^2) / 2 - 1/2.
@@ -73,7 +98,12 @@ V kl_normal_in_range(const V& kl, const V& m_a, const V& s_a, const V& m_b, cons
     bool overflowed = !plain.ok() && plain.error().kind == quorin::PyErrorKind::Overflow;
     if (!overflowed) {
         V value = unwrap(std::move(plain));
-        if (isfinite(value)) return value;
+        if (isfinite(value)) {
+            // Nearly equal normals: the closed form's terms cancel to the divergence's size.
+            const double ma = m_a.float_value(), sa = s_a.float_value(), mb = m_b.float_value(), sb = s_b.float_value();
+            if (kl_normal_held(value.float_value(), sa, sb)) return value;
+            return V(kl_normal_split(ma, sa, mb, sb));
+        }
     }
     V L = log(s_b) - log(s_a);
     V r = s_a / s_b;
@@ -85,6 +115,44 @@ V kl_normal_in_range(const V& kl, const V& m_a, const V& s_a, const V& m_b, cons
             "deviations");
     }
     return value;
+}
+
+using kernels::DoubleDouble;
+
+// The closed form with every log-gamma and digamma in double-double, the sums a1 + b1 and
+// a2 + b2 and the coefficients exact.
+double kl_beta_carried(double a1, double b1, double a2, double b2) {
+    kernels::CancellingSum sum;
+    const DoubleDouble s1 = kernels::exact_sum(a1, b1), s2 = kernels::exact_sum(a2, b2);
+    sum.add_log_gamma(a2);
+    sum.add_log_gamma(b2);
+    sum.add_log_gamma(s2, -1.0);
+    sum.add_log_gamma(a1, -1.0);
+    sum.add_log_gamma(b1, -1.0);
+    sum.add_log_gamma(s1);
+    kernels::spend(120);
+    sum.add(kernels::exact_difference(a1, a2) * kernels::digamma_dd(a1));
+    sum.add(kernels::exact_difference(b1, b2) * kernels::digamma_dd(b1));
+    sum.add((s2 - s1) * kernels::digamma_dd(s1));
+    return kernels::settled(sum, 1e-11 * std::fabs(sum.total().hi));
+}
+
+// A bound on the error of the closed form in doubles (either of its two forms): a few units
+// of the last place of its largest terms, the digamma series' own error (2.1e-14 at 10,
+// falling as x^-12) times each coefficient, and the rounding of the coefficient of
+// psi(a1 + b1).
+double kl_beta_rounding(double a1, double b1, double a2, double b2) {
+    auto psi_error = [](double x) { return 2.1e-14 * (x < 10.0 ? 1.0 : std::pow(10.0 / x, 12)); };
+    auto log_beta_size = [](double a, double b) {
+        return std::fabs(std::lgamma(a)) + std::fabs(std::lgamma(b)) + std::fabs(std::lgamma(a + b));
+    };
+    const double s1 = a1 + b1, s2 = a2 + b2;
+    const double psi_a = std::fabs(std::log(a1)) + 1.0 / a1, psi_b = std::fabs(std::log(b1)) + 1.0 / b1,
+                 psi_s = std::fabs(std::log(s1)) + 1.0 / s1;
+    const double terms = log_beta_size(a1, b1) + log_beta_size(a2, b2) + std::fabs(a1 - a2) * psi_a +
+                         std::fabs(b1 - b2) * psi_b + std::fabs(s1 - s2) * psi_s + a2 / a1 + b2 / b1 + s2 / s1;
+    return 8.0 * kEps * terms + psi_error(a1) * std::fabs(a1 - a2) + psi_error(b1) * std::fabs(b1 - b2) +
+           psi_error(s1) * std::fabs(s1 - s2) + 2.0 * kEps * (std::fabs(a2 - a1) + b1 + b2) * psi_s;
 }
 
 }  // namespace
@@ -116,12 +184,23 @@ PyResult kl_divergence_beta(PyValue args) {
         V a2 = require_positive(alpha2, "alpha2");
         V b2 = require_positive(beta2, "beta2");
         bool small = a1 < V(1.0) || b1 < V(1.0) || a2 < V(1.0) || b2 < V(1.0);
-        if (small) return V::dict({{"kl", kl_beta_small_shapes(a1, b1, a2, b2)}});
-        V t = log_beta(a2, b2) - log_beta(a1, b1);
-        t = t + (a1 - a2) * digamma(a1);
-        t = t + (b1 - b2) * digamma(b1);
-        V c = ((a2 - a1) + b2) - b1;
-        t = t + c * digamma(a1 + b1);
+        V t;
+        if (small) {
+            t = kl_beta_small_shapes(a1, b1, a2, b2);
+        } else {
+            t = log_beta(a2, b2) - log_beta(a1, b1);
+            t = t + (a1 - a2) * digamma(a1);
+            t = t + (b1 - b2) * digamma(b1);
+            V c = ((a2 - a1) + b2) - b1;
+            t = t + c * digamma(a1 + b1);
+        }
+        // Nearly equal distributions, or huge shapes: the terms cancel to the divergence's
+        // size, and where doubles cannot hold what is left it is carried in double-double.
+        // (Equal distributions give exactly 0 in either form.)
+        const double x1 = a1.float_value(), y1 = b1.float_value(), x2 = a2.float_value(), y2 = b2.float_value();
+        if (!(x1 == x2 && y1 == y2) && !(kl_beta_rounding(x1, y1, x2, y2) <= 1e-11 * t.float_value())) {
+            t = V(kl_beta_carried(x1, y1, x2, y2));
+        }
         return V::dict({{"kl", t}});
     });
 }

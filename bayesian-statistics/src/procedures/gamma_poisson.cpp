@@ -1,6 +1,10 @@
 // Gamma priors on Poisson and exponential rates: the conjugate posteriors, the
 // negative-binomial predictive count, the MAP rate and the comparison of two rates.
+#include <cmath>
 #include <string>
+
+#include "kit/double_double.hpp"
+#include "kit/double_kernels.hpp"
 
 #include "procedures/entry.hpp"
 #include "procedures/overflow.hpp"
@@ -19,6 +23,35 @@ V gamma_posterior_dict(const V& post_shape, const V& post_rate) {
                     {"posterior_mean", post_shape / post_rate},
                     {"posterior_variance", post_shape / pow(post_rate, V(2))},
                     {"posterior_sd", sqrt(post_shape) / post_rate}});
+}
+
+using kernels::DoubleDouble;
+using kernels::exact_sum;
+
+constexpr double kEps = 1.1102230246251565e-16;
+
+struct PredictiveCarried {
+    double probability, at_most;
+};
+
+// The negative-binomial predictive of k events from its terms' ratios
+// P(j + 1) / P(j) = (a + j) / ((j + 1)(b + 1)), walked in double-double from
+// P(0) = (b / (b + 1))^a: none of the log-gammas of a huge shape, nor a ln(b / (b + 1)) from a
+// rounded quotient.
+PredictiveCarried gamma_poisson_predictive_carried(double a, double b, long long k) {
+    const DoubleDouble b1 = exact_sum(b, 1.0);
+    const DoubleDouble log_first = DoubleDouble(a) * kernels::log_ratio_dd(b, b1);
+    kernels::RatioWalk walk;
+    kernels::ScaledSum total;
+    for (long long j = 0;; ++j) {
+        kernels::spend(16);
+        total.add(walk);
+        if (j == k) break;
+        const double dj = static_cast<double>(j);
+        walk.step(exact_sum(a, dj) / (DoubleDouble(dj + 1.0) * b1));
+    }
+    double at_most = kernels::finite_or_refused(kernels::exp_dd(log_first + total.log()).value());
+    return {kernels::finite_or_refused(kernels::exp_dd(log_first + walk.log()).value()), at_most < 1.0 ? at_most : 1.0};
 }
 
 }  // namespace
@@ -63,6 +96,24 @@ PyResult gamma_poisson_predictive(PyValue args) {
         if (V(kMaxSumTerms) < k) {
             raise_value("the number of events must be at most " + std::to_string(kMaxSumTerms));
         }
+        V mean = a / b;
+        V variance = (a / b) * (V(1) + V(1) / b);
+        {
+            // A huge shape makes ln Gamma(a + j) - ln Gamma(a) and a ln(b / (b + 1)) lose
+            // their digits (the quotient alone carries a rounding of 1e-16 a): where the
+            // terms cannot be held to 1e-11 they come from their ratios instead.
+            const double av = a.float_value(), bv = b.float_value(), kv = to_float(k).float_value();
+            const double rounding =
+                kernels::log_gamma_rounding({exact_sum(av, kv), av, exact_sum(kv, 1.0)}) +
+                4.0 * kEps * (av * (1.0 + std::fabs(std::log(bv / (bv + 1.0)))) + kv * std::fabs(std::log(bv + 1.0)));
+            if (!(rounding <= 1e-11)) {
+                PredictiveCarried c = gamma_poisson_predictive_carried(av, bv, k.as_i64());
+                return V::dict({{"probability", V(c.probability)},
+                                {"prob_at_most", V(c.at_most)},
+                                {"predictive_mean", mean},
+                                {"predictive_variance", variance}});
+            }
+        }
         long long count = (k + V(1)).as_i64();
         std::vector<V> terms;
         terms.reserve(static_cast<size_t>(count));
@@ -70,8 +121,6 @@ PyResult gamma_poisson_predictive(PyValue args) {
         V total = fsum(terms);
         V probability = exp(gamma_poisson_log_pmf(a, b, k));
         V at_most = total < V(1.0) ? total : V(1.0);  // min(1.0, total): a tie gives 1.0
-        V mean = a / b;
-        V variance = (a / b) * (V(1) + V(1) / b);
         return V::dict({{"probability", probability},
                         {"prob_at_most", at_most},
                         {"predictive_mean", mean},

@@ -30,9 +30,7 @@ inline V logistic(const V& x) {
     return V(1) / (V(1) + e);
 }
 
-inline constexpr const char* kOutOfRangeMessage =
-    "the inputs are too extreme to compute with: an intermediate value lies outside the range "
-    "of floating-point numbers";
+using kit::kOutOfRangeMessage;
 
 // Once an entry's checks have passed, the only runtime errors its arithmetic can meet
 // come from the limits of floating point: a square or exponential beyond the largest

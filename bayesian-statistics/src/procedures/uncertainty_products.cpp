@@ -83,8 +83,9 @@ V welch_satterthwaite_body(const V& uncertainties, const V& dof, const V& level)
     for (size_t i = 0; i < c.size(); ++i) quartics.push_back(pow(c[i], V(4)) / nu[i]);
     V D = fsum(quartics);
     V nu_eff = pow(S, V(2)) / D;
-    V p = V(0.5) * (V(1) + p_level);
-    V k = student_t_quantile(p, nu_eff);
+    // The quantile at p = 0.5 * (1 + level), taken from its upper tail 0.5 * (1 - level):
+    // p itself rounds away the digits of a tail near 1e-12 (and is 1.0 beyond 1 - 2^-53).
+    V k = student_t_central_quantile(p_level, nu_eff);
     return V::dict({{"combined_uncertainty", sqrt(S)},
                     {"effective_dof", nu_eff},
                     {"coverage_factor", k},

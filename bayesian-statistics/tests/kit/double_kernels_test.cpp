@@ -1,11 +1,13 @@
 // The kit's quantiles and highest-density intervals against 50-digit references at
 // ordinary and extreme arguments (gen/kernel_references.py writes the table): tiny
 // and large shapes, tails from 1e-300 up, levels within 1e-12 of 1.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include <gtest/gtest.h>
 
+#include "kit/double_double.hpp"
 #include "kit/double_kernels.hpp"
 #include "kit/kit.hpp"
 #include "kit/test_util.hpp"
@@ -127,6 +129,59 @@ TEST(KernelReferences, HighestDensityIntervals) {
         kit::kernels::Interval hdi = kit::kernels::gamma_hdi(c.a, c.c);
         expect_close(hdi.lower, c.lower, kRelative);
         expect_close(hdi.upper, c.upper, kRelative);
+    }
+}
+
+// The double-double logarithm, log-gamma and digamma to 30 digits of their largest term.
+TEST(KernelReferences, DoubleDouble) {
+    struct Case {
+        double x, log_hi, log_lo, lgamma_hi, lgamma_lo, psi_hi, psi_lo;
+    } cases[] = {
+#define DOUBLE_DOUBLE
+#include "gen/kernel_references.inc"
+#undef DOUBLE_DOUBLE
+    };
+    using kit::kernels::DoubleDouble;
+    auto expect_dd = [](const DoubleDouble& got, double hi, double lo, double scale, const char* what) {
+        double error = (got.hi - hi) + (got.lo - lo);
+        EXPECT_LE(std::fabs(error), 2e-30 * std::max({std::fabs(hi), scale, 1e-300})) << what;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x);
+        expect_dd(kit::kernels::log_dd(c.x), c.log_hi, c.log_lo, 1.0, "ln");
+        // below 32 the recurrence cancels terms of about 100
+        expect_dd(kit::kernels::lgamma_dd(c.x), c.lgamma_hi, c.lgamma_lo, 100.0, "ln Gamma");
+        expect_dd(kit::kernels::digamma_dd(c.x), c.psi_hi, c.psi_lo, 1.0, "psi");
+        // e^(ln x) gives x back to 31 digits
+        expect_dd(kit::kernels::exp_dd(DoubleDouble(c.log_hi, c.log_lo)), c.x, 0.0, 0.0, "exp");
+    }
+}
+
+// Near the small shape's end of a huge shape both tails come from the Gamma limit, each to
+// 1e-12 relative (the fraction in the complement kept only about 1e-16 / x of its digits).
+TEST(KernelReferences, BetaTailsOfAHugeShape) {
+    struct Case {
+        double a, b, x, lower, upper;
+    } cases[] = {
+#define BETA_TAILS_HUGE_SHAPE
+#include "gen/kernel_references.inc"
+#undef BETA_TAILS_HUGE_SHAPE
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.a << ", " << c.b << ", " << c.x);
+        kit::kernels::Tails t = kit::kernels::Beta(c.a, c.b).tails(c.x, 1.0 - c.x);
+        expect_close(t.lower, c.lower, 1e-12);
+        expect_close(t.upper, c.upper, 1e-12);
+        // the logarithm of the small tail (the other's is -the small one, to its rounding)
+        if (c.lower < c.upper) {
+            expect_close(t.log_lower, std::log(c.lower), 1e-12);
+        } else {
+            expect_close(t.log_upper, std::log(c.upper), 1e-12);
+        }
+        // and the mirror image, Beta(b, a) at 1 - x
+        kit::kernels::Tails m = kit::kernels::Beta(c.b, c.a).tails(1.0 - c.x, c.x);
+        expect_close(m.upper, c.lower, 1e-12);
+        expect_close(m.lower, c.upper, 1e-12);
     }
 }
 

@@ -259,7 +259,7 @@ TEST(InferenceSolveJson, WorkedExamplesOfTheLaterFamilies) {
          {{"bf10", 5.18441790453}, {"log10_bf10", 0.714700001797}, {"posterior_h1", 0.838303294597}}},
         {"bayes_factor_point_null_binomial",
          {{"successes", "1"}, {"trials", "1"}, {"p0", "0.5"}},
-         {{"bf10", 1.0}, {"bf01", 1.0}, {"log10_bf10", 1.44649119983e-16}, {"posterior_h1", 0.5}}},
+         {{"bf10", 1.0}, {"bf01", 1.0}, {"log10_bf10", 0.0}, {"posterior_h1", 0.5}}},  // exactly 1
         {"bayes_factor_point_null_binomial",
          {{"successes", "2"}, {"trials", "2"}, {"p0", "0.5"}},
          {{"bf10", 1.33333333333}, {"bf01", 0.75}, {"log10_bf10", 0.124938736608}, {"posterior_h1", 0.571428571429}}},

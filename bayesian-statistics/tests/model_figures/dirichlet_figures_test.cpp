@@ -109,10 +109,14 @@ TEST(DirichletPosteriorFigures, WhiskersAndMeansOverM) {
     EXPECT_EQ(bars.slug, "dirichlet-multinomial-posterior-bars");
     EXPECT_EQ(bars.kind, "bars");
     EXPECT_EQ(bars.title, "Category probabilities after multinomial counts");
-    // Row 0 spans -0.3 .. 0.3 of the rows -0.5 .. 2.5 over 234 units; the x axis runs to 1.12 times the
-    // largest mean + 2 sd.
-    EXPECT_TRUE(has(bars.svg, R"(<rect class="quorinp-b" x="96.0" y="59.6" width="259.0" height="46.8"/>)"))
+    // Row 0 spans -0.3 .. 0.3 of the rows -0.5 .. 2.5 over 234 units. The x axis runs far enough for
+    // the first mean's label (6 characters, 47.4 units) to start 6 units after its whisker's cap,
+    // 0.5238 + 2 sqrt(0.01134) = 0.7368, and end by 502: to 408 x 0.7368 / 352.6 = 0.8525, past 1.12
+    // times that cap (0.8252). The bar is 408 x 0.5238 / 0.8525 = 250.7 long, the cap at 448.6.
+    EXPECT_TRUE(has(bars.svg, R"(<rect class="quorinp-b" x="96.0" y="59.6" width="250.7" height="46.8"/>)"))
         << bars.svg;
+    EXPECT_TRUE(has(bars.svg, R"(<path class="quorinp-k" d="M448.6,73.6 L448.6,92.4"/>)"));
+    EXPECT_TRUE(has(bars.svg, R"(<text class="quorinp-vt" x="454.6" y="87.5" text-anchor="start">0.5238</text>)"));
     EXPECT_EQ(count_of(bars.svg, "<rect class=\"quorinp-b\""), 3u);
     for (const char* text : {">posterior Dirichlet(11, 6, 4)<", ">category 1<", ">category 3<", ">0.5238<", ">0.1905<",
                              ">Posterior mean of the category probability<"})

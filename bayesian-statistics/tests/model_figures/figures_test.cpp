@@ -357,7 +357,7 @@ TEST(GammaFigures, RowsAsCountsArrive) {
         EXPECT_EQ(d.solves, c.solves);
         for (const std::string& l : c.labels) EXPECT_TRUE(has(d.figures[0].svg, ">" + l + "<")) << l;
         EXPECT_EQ(count_of(d.figures[0].svg, ">[") - 0, c.labels.size());
-        EXPECT_TRUE(d.figures[0].caption.starts_with("credible intervals for a Poisson rate under a Gamma(1, 1)"));
+        EXPECT_TRUE(d.figures[0].caption.starts_with("Credible intervals for a Poisson rate under a Gamma(1, 1)"));
     }
     auto level = draw("gamma_poisson_credible_interval", R"({"shape": 1, "rate": 1, "counts": "0", "level": 0.9})");
     ASSERT_EQ(level.figures.size(), 1u);

@@ -1,6 +1,6 @@
 // The propagation figures that re-solve with one source of uncertainty at a time: the slope of
 // a power or function, the power-law contributions and the product-and-quotient bars.
-// Expected numbers: gen/sensitivity_values.py.
+// Expected numbers: gen/sensitivity_values.py; the poles worked with CPython's math module.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -102,6 +102,33 @@ TEST(SlopeFigure, GapsAndRefusals) {
     EXPECT_TRUE(capability_figures(nine).empty());
     quorin::SolveContext ten(worked->context->engine, worked->key, worked->inputs, worked->answer, std::nullopt, 10);
     EXPECT_EQ(capability_figures(ten).size(), 1u);
+}
+
+// A curve that changes sign through a pole is broken there, not joined from one branch to the other;
+// one that changes sign through 0 is joined. The grid x - 4u to x + 4u has 61 points (steps of
+// 8u/60); each change of sign costs one more solve, half-way.
+TEST(SlopeFigure, BrokenAtAPole) {
+    struct Case {
+        const char* inputs;
+        std::size_t runs, solves;
+    } cases[] = {
+        // tan at 1.5 ± 0.1 passes pi/2 between 1.5667 and 1.58 (tan 242.1 and -108.6; half-way -394.2).
+        {R"({"x": 1.5, "ux": 0.1, "function": "tan"})", 2, 62},
+        // 1/x at 0.05 ± 0.1 passes 0 between -0.003333 and 0.01 (-300 and 100; half-way 300).
+        {R"({"x": 0.05, "ux": 0.1, "function": "reciprocal"})", 2, 62},
+        // sin at 0 ± 1 changes sign at -pi and pi, smaller half-way (0.05837 and -0.07486, then -0.008259),
+        // and at x = 0 itself, where the grid holds the zero.
+        {R"({"x": 0, "ux": 1, "function": "sin"})", 1, 63},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.inputs);
+        auto s = solve_request("uncertainty_function", c.inputs);
+        ASSERT_EQ(s->answer.outcome, "SOLVED");
+        auto figures = capability_figures(*s->context);
+        ASSERT_EQ(figures.size(), 1u);
+        EXPECT_EQ(count_of(curve_path(figures[0].svg), "M"), c.runs);
+        EXPECT_EQ(s->context->solves, c.solves);
+    }
 }
 
 // f large against x: an overhang measured in f would put the computed band's ends millions of

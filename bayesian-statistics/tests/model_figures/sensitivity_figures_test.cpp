@@ -144,8 +144,8 @@ TEST(GFunctionFigure, StatedAndComputedRows) {
     EXPECT_EQ(s->context->solves, 0u);
     expect_drawable(f);
     for (const char* text :
-         {">stated<", ">computed<", ">Sobol indices<", ">a = 0, 0<", ">first_order = 0.4286, 0.4286<",
-          ">total_order = 0.5714, 0.5714<", ">variance = 0.7778<", ">first order 0.4286, 0.4286; total 0.5714, 0.5714<",
+         {">stated<", ">computed<", ">Sobol indices<", ">a = 0, 0<", ">first_order = 0.42...<",
+          ">total_order = 0.57...<", ">variance = 0.7778<", ">first order 0.4286, 0.4286; total 0.5714, 0.5714<",
           "d=\"M315.0,125.0 L307.0,129.5 L307.0,120.5 Z\""})
         EXPECT_TRUE(has(f.svg, text)) << text;
     EXPECT_TRUE(
@@ -153,20 +153,22 @@ TEST(GFunctionFigure, StatedAndComputedRows) {
                               "= 0.4286, 0.4286, total_order = 0.5714, 0.5714, variance = 0.7778."))
         << f.caption;
 
-    // A long stated list is written whole; a long computed list is cut to 15 characters and "...".
+    // Each row keeps inside its box, whose 156 and 166 units inside hold 19 and 21 characters of the
+    // 13-unit monospace face (7.83 units each); the whole lists are under the boxes and in the caption.
     auto four = solve_request("sobol_indices_g_function", R"({"a": [0, 1, 9, 99]})");
     auto long_rows = capability_figures(*four->context);
     ASSERT_EQ(long_rows.size(), 1u);
     EXPECT_TRUE(has(long_rows[0].svg, ">a = 0, 1, 9, 99<"));
-    EXPECT_TRUE(has(long_rows[0].svg, ">first_order = 0.7419, 0.1855,...<"));
-    EXPECT_TRUE(has(long_rows[0].svg, ">total_order = 0.8064, 0.2481,...<"));
+    EXPECT_TRUE(has(long_rows[0].svg, ">first_order = 0.74...<"));
+    EXPECT_TRUE(has(long_rows[0].svg, ">total_order = 0.80...<"));
     EXPECT_TRUE(has(long_rows[0].caption, "first_order = 0.7419, 0.1855, 0.007419, 7.419e-05")) << long_rows[0].caption;
 }
 
 TEST(GFunctionFigure, ValueTextsAndLimits) {
     auto s = solve_request("sobol_indices_g_function", R"({"a": [0, 0]})");
     ASSERT_EQ(s->answer.outcome, "SOLVED");
-    // A text value is written as its JSON text: 18 characters whole, 19 cut to 15 and "...".
+    // A text value is written as its JSON text: 18 characters whole, 19 cut to 15 and "..."; then the
+    // row is fitted to its box (21 characters).
     s->answer.values.push_back({"note", quorin::JsonValue::string("abcdefghijklmnop"), ""});
     s->answer.values.insert(s->answer.values.begin(),
                             quorin::ValueEntry{"long", quorin::JsonValue::string("abcdefghijklmnopq"), ""});
@@ -175,14 +177,14 @@ TEST(GFunctionFigure, ValueTextsAndLimits) {
     auto figures = capability_figures(*s->context);
     ASSERT_EQ(figures.size(), 1u);
     const std::string& svg = figures[0].svg;
-    EXPECT_TRUE(has(svg, ">long = &quot;abcdefghijklmn...<")) << svg;
+    EXPECT_TRUE(has(svg, ">long = &quot;abcdefghij...<")) << svg;
     EXPECT_FALSE(has(svg, ">note = "));  // the fifth entry
     EXPECT_TRUE(has(svg, ">d = <"));
     EXPECT_FALSE(has(svg, ">e = "));
     s->answer.values.erase(s->answer.values.begin());
     auto whole = capability_figures(*s->context);
     ASSERT_EQ(whole.size(), 1u);
-    EXPECT_TRUE(has(whole[0].svg, ">note = &quot;abcdefghijklmnop&quot;<"));
+    EXPECT_TRUE(has(whole[0].svg, ">note = &quot;abcdefghij...<"));
 
     // A computed number that is not finite, or a missing total index: no figure.
     auto t = solve_request("sobol_indices_g_function", R"({"a": [0, 0]})");

@@ -41,11 +41,12 @@ TEST(BayesFactorEntries, StatedCases) {
          bayes_factor_binomial_simple,
          {{"successes", V(3)}, {"trials", V(9)}, {"p0", V(0.4)}, {"p1", V(0.4)}},
          {{"bf10", 1.0}, {"log10_bf10", 0.0}, {"posterior_h1", 0.5}}},
-        // The runtime's lgamma(3) lies one rounding step below ln 2, so L is not exactly 0.
+        // B(2, 1) / (B(1, 1) 0.5) is exactly 1: its logarithm is 0, not the 3.3e-16 that the
+        // log-gammas leave in doubles (lgamma(3) lies one rounding step below ln 2).
         {"point null",
          bayes_factor_point_null_binomial,
          {{"successes", V(1)}, {"trials", V(1)}, {"p0", V(0.5)}},
-         {{"bf10", 1.0}, {"bf01", 1.0}, {"log10_bf10", 1.44649119983e-16}, {"posterior_h1", 0.5}}},
+         {{"bf10", 1.0}, {"bf01", 1.0}, {"log10_bf10", 0.0}, {"posterior_h1", 0.5}}},
         {"point null 2 of 2",
          bayes_factor_point_null_binomial,
          {{"successes", V(2)}, {"trials", V(2)}, {"p0", V(0.5)}},

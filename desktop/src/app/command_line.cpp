@@ -36,7 +36,7 @@ std::string usage_text() {
            "[--renderer dx12|vulkan|gl|" +
            std::string(kDirectGlRenderer) + "] [--screenshot file.png [--enlarge N]]\n" + pad + p +
            " --script tour.json [--out <folder>] [--headless] [--record video.mp4 [--fps N] [--frames]]\n" + pad + p +
-           " --do \"open the BJT and set R1 to 120 ohm\" [--plan] [--open <model>/<capability>] [--headless]\n" + pad +
+           " --do \"open the beta credible interval and set alpha to 2\" [--plan] [--open <model>/<capability>] [--headless]\n" + pad +
            p + " --control [--out <folder>] [--headless]\n" + pad + p +
            " --course course.json --out <folder> [--headless] [--only <lesson id>]\n" + pad + p +
            " --selftest | --version\n";

@@ -109,7 +109,7 @@ public:
     }
     std::optional<bool> system_prefers_dark() const override { return std::nullopt; }
     void apply_theme(bool dark) override { window::apply_theme(dark); }
-    void reset_context_state() override { ImGui::GetIO().ConfigInputTextCursorBlink = false; }
+    void reset_context_state() override { window::reset_context_state(); }
 
     // The loop's side.
     void begin_frame() { zoom_ = next_zoom_; }

@@ -1,5 +1,7 @@
 #include "platform/launch.hpp"
 
+#include <png.h>
+
 #include <cstdlib>
 
 #include "app/command_line.hpp"
@@ -7,9 +9,28 @@
 #include "app/renderer.hpp"
 #include "automation/launch_options.hpp"
 #include "platform/gui_shell.hpp"
+#include "resources/icon.hpp"
 #include "window/hooks.hpp"
 
 namespace kalvor::platform {
+
+std::optional<app::RgbaImage> decode_png(std::span<const unsigned char> png) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, png.data(), png.size())) return std::nullopt;
+    image.format = PNG_FORMAT_RGBA;
+    app::RgbaImage out;
+    out.width = image.width;
+    out.height = image.height;
+    out.pixels.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, out.pixels.data(), 0, nullptr)) {
+        png_image_free(&image);
+        return std::nullopt;
+    }
+    return out;
+}
+
+std::optional<app::RgbaImage> program_icon() { return decode_png(resource_icon()); }
 
 std::optional<std::string> launch_window(const LaunchOptions& options) {
     using namespace kalvor::app;
@@ -27,6 +48,7 @@ std::optional<std::string> launch_window(const LaunchOptions& options) {
             settings.width = options.size->first;
             settings.height = options.size->second;
         }
+        settings.icon = program_icon();  // a window without an icon when it does not decode
         settings.renderer = id;
         const LaunchOptions attempt = options;  // each attempt starts from the options as given
         auto error = run_gui(settings, attempt);

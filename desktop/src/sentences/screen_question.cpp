@@ -56,6 +56,32 @@ bool contains_all(const std::vector<std::string>& stems, const std::vector<std::
                        [&](const std::string& k) { return std::find(stems.begin(), stems.end(), k) != stems.end(); });
 }
 
+// The one value whose symbol's words were all asked (`asked`: every word said, fillers too) and whose
+// symbol and meaning hold every asked content word (`keys`); of several, the one whose symbol holds
+// the most asked words. None when that is not one.
+const PlannedValue* named_whole(const std::vector<PlannedValue>& values, const std::vector<std::string>& keys,
+                                const std::vector<std::string>& asked) {
+    if (keys.empty()) return nullptr;
+    const PlannedValue* best = nullptr;
+    std::size_t best_words = 0;
+    bool tied = false;
+    for (const PlannedValue& v : values) {
+        const std::vector<std::string> symbol = text_stems(v.symbol);
+        if (symbol.empty() || !contains_all(asked, symbol)) continue;
+        std::vector<std::string> name = text_stems(v.meaning);
+        name.insert(name.end(), symbol.begin(), symbol.end());
+        if (!contains_all(name, keys)) continue;
+        if (symbol.size() > best_words) {
+            best = &v;
+            best_words = symbol.size();
+            tied = false;
+        } else if (symbol.size() == best_words) {
+            tied = true;
+        }
+    }
+    return tied ? nullptr : best;
+}
+
 }  // namespace
 
 std::string say_value(const PlannedValue& value) {
@@ -121,6 +147,12 @@ RecognizerOutcome recognize_screen_question(const Clause& clause, const PlannedS
         if (refused) return RecognizerOutcome::say("There is no " + v.meaning + " now: " + screen.answer_message);
         return RecognizerOutcome::say(say_value(v));
     };
+    // A value named whole wins: its name holds every asked word and every word of its symbol was
+    // asked ("relative uncertainty" is not the uncertainty, "lower limit" is the lower one).
+    std::string said_words;
+    for (std::size_t i = skip; i < clause.size(); ++i) said_words += clause[i].lower + " ";
+    if (const PlannedValue* whole = named_whole(screen.answer_values, keys, text_stems(said_words)))
+        return answer(*whole);
     if (candidates.size() == 1 || exact.size() == 1) {
         const PlannedValue& chosen = by_symbol ? *by_symbol : candidates.size() == 1 ? *candidates[0] : *exact[0];
         return answer(chosen);

@@ -89,8 +89,9 @@ RecognizerOutcome recognize_screenshot(const Clause& clause, PlannedScreen& scre
     const FigureReference ref = resolve_figure(candidates, screen, services);
     if (const auto* m = std::get_if<FigureMessage>(&ref)) return RecognizerOutcome::refuse(m->message);
     if (const auto* n = std::get_if<std::uint64_t>(&ref)) {
-        // The enlarged-figure window registers its rectangle as "enlarged".
-        region = screen.enlarged_figure && *screen.enlarged_figure == *n ? "enlarged" : "figure:" + std::to_string(*n);
+        // An enlarged figure is pictured as its picture inside the enlarged window.
+        region = screen.enlarged_figure && *screen.enlarged_figure == *n ? "enlarged_figure"
+                                                                         : "figure:" + std::to_string(*n);
     } else {
         for (const RegionGroup& group : kRegionGroups) {
             for (const SentenceWord& w : candidates)

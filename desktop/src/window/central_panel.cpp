@@ -243,7 +243,7 @@ void find_row(Frame& f, app::CapabilityPage& page, PageOutput& out) {
     }
     ImGui::SetNextItemWidth(std::min(ImGui::GetContentRegionAvail().x - 4, 420.0f));
     std::optional<std::string> before = form.target;
-    if (ImGui::BeginCombo("##find", closed.c_str())) {
+    if (begin_dropdown("##find", closed.c_str())) {
         for (const app::InputRow& row : form.rows) {
             bool selected = form.target && row.name == *form.target;
             if (ImGui::Selectable((row.name + "   " + row.meaning).c_str(), selected) && !selected)
@@ -291,7 +291,7 @@ void input_line(Frame& f, app::CapabilityPage& page, std::size_t index, const st
         std::string closed = !row.value.empty() ? row.value : row.required ? "choose" : "default";
         std::string before = row.value;
         ImGui::SetNextItemWidth(value_w + 16);
-        if (ImGui::BeginCombo("##value", closed.c_str())) {
+        if (begin_dropdown("##value", closed.c_str())) {
             if (!row.required && ImGui::Selectable("default", row.value.empty())) row.value.clear();
             for (const std::string& option : options)
                 if (ImGui::Selectable(option.c_str(), option == row.value) && option != row.value) row.value = option;

@@ -46,7 +46,6 @@ constexpr float kBoldSizes[] = {11.5f, 13.0f, 14.5f, 16.0f, 18.0f, 24.0f};
 constexpr float kMathSizes[] = {15.5f, 21.0f};
 // A size within this much above a baked one is drawn from it rather than from the next.
 constexpr float kSizeSlack = 0.75f;
-constexpr float kBodySize = 15.5f;
 
 const ImFontAtlas* g_installed_atlas = nullptr;
 
@@ -146,7 +145,7 @@ void install_fonts(ImGuiIO& io) {
         io.Fonts->Clear();
         install_fonts(*io.Fonts);
     }
-    io.FontDefault = font_for(FontFamily::Proportional, kBodySize);
+    io.FontDefault = font_for(FontFamily::Proportional, kBodyFontSize);
 }
 
 FontFamily family_of(Face face) {

@@ -12,6 +12,9 @@ namespace kalvor::window {
 // The families: each an ordered list of faces, a glyph missing from one taken from the next.
 enum class FontFamily { Proportional, Monospace, Bold, Math, MathItalic, MathBold };
 
+// The size of body text, the toolkit's default font.
+inline constexpr float kBodyFontSize = 14.5f;
+
 // The pages' names for the first three.
 enum class Face { Regular, Bold, Mono };
 FontFamily family_of(Face face);

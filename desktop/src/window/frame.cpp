@@ -19,6 +19,7 @@
 #include "window/fonts.hpp"
 #include "window/frame_parts.hpp"
 #include "window/hooks.hpp"
+#include "window/theme.hpp"
 
 namespace kalvor::window {
 
@@ -138,31 +139,62 @@ void window_keys(Frame& f) {
     }
 }
 
-// The navigation panel's slide, kept in the toolkit's state like its other animations: a factor
-// from 0 (hidden) to 1 (shown) that follows the panel's visibility within the animation time, and
-// the panel's width when last shown.
+// The navigation panel's width, which the person sets by dragging its edge, and its slide, kept in
+// the toolkit's state like its other animations: a factor from 0 (hidden) to 1 (shown) that
+// follows the panel's visibility within the animation time.
+constexpr float kNavigationWidth = 280;
+constexpr float kNavigationMinWidth = 230;
+constexpr float kNavigationMaxWidth = 440;
+
 struct NavigationSlide {
     float factor = 1;
-    float full_width = 280;
+    float width = kNavigationWidth;
 };
 
-constexpr float kSlideSeconds = 1.0f / 12;
+ImGuiID navigation_width_id() { return ImGui::GetID("##navigation_width"); }
 
 NavigationSlide navigation_slide(bool shown, float dt) {
     ImGuiStorage* state = ImGui::GetStateStorage();
     const ImGuiID factor_id = ImGui::GetID("##navigation_slide_factor");
-    const ImGuiID width_id = ImGui::GetID("##navigation_slide_width");
     const float target = shown ? 1.0f : 0.0f;
     // The first frame shows the panel as it is, without sliding in.
     float factor = state->GetFloat(factor_id, target);
-    const float step = dt > 0 ? dt / kSlideSeconds : 1.0f;
+    const float seconds = animation_time();
+    const float step = dt > 0 && seconds > 0 ? dt / seconds : 1.0f;
     factor = factor < target ? std::min(factor + step, target) : std::max(factor - step, target);
     state->SetFloat(factor_id, factor);
-    return {factor, state->GetFloat(width_id, 280)};
+    return {factor, std::clamp(state->GetFloat(navigation_width_id(), kNavigationWidth), kNavigationMinWidth,
+                               kNavigationMaxWidth)};
 }
 
-void remember_navigation_width(float width) {
-    ImGui::GetStateStorage()->SetFloat(ImGui::GetID("##navigation_slide_width"), width);
+// The panel's right edge as a handle that drags its width within the limits; drawn inside the
+// panel, over its margin, so that the pointer finds it before the page beside it. The toolkit's
+// splitter lets a later widget take the pointer from it unless it held it the frame before, which
+// a quick press on the edge does not; a plain button keeps it.
+void navigation_resize_handle(float width, ImGuiStorage* state, ImGuiID width_id) {
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    const ImGuiID id = ImGui::GetID("##navigation_edge");
+    const float edge = window->Pos.x + width;
+    const ImRect grab(edge - 5, window->Pos.y, edge, window->Pos.y + window->Size.y);
+    ImGui::PushClipRect(window->Rect().Min, window->Rect().Max, false);
+    if (ImGui::ItemAdd(grab, id)) {
+        bool hovered = false, held = false;
+        ImGui::ButtonBehavior(grab, id, &hovered, &held, ImGuiButtonFlags_FlattenChildren);
+        if (hovered || held) {
+            ImGui::SetMouseCursor(ImGuiMouseCursor_ResizeEW);
+            // A 2-point line in the accent while the pointer is on it.
+            window->DrawList->AddRectFilled(ImVec2(edge - 2, grab.Min.y), ImVec2(edge, grab.Max.y),
+                                            ImGui::GetColorU32(held ? ImGuiCol_SeparatorActive
+                                                                    : ImGuiCol_SeparatorHovered));
+        }
+        if (held) {
+            // The edge follows the pointer where it was grabbed.
+            const float grabbed_at = ImGui::GetIO().MousePos.x - GImGui->ActiveIdClickOffset.x;
+            const float size = grabbed_at + (edge - grab.Min.x) - window->Pos.x;
+            if (size != width) state->SetFloat(width_id, std::clamp(size, kNavigationMinWidth, kNavigationMaxWidth));
+        }
+    }
+    ImGui::PopClipRect();
 }
 
 ImGuiWindowFlags panel_flags() {
@@ -258,24 +290,25 @@ void frame_update(app::App& app, app::Shell& shell) {
     if (slide.factor > 0 && slide.factor < 1) shell.request_repaint();
     if (slide.factor >= 1) {
         float h = f.screen.bottom - top.bottom;
+        // The state that keeps the width belongs to the frame, not to the panel's own window.
+        ImGuiStorage* state = ImGui::GetStateStorage();
+        const ImGuiID width_id = navigation_width_id();
         ImGui::SetNextWindowPos(ImVec2(f.screen.left, top.bottom));
-        ImGui::SetNextWindowSize(ImVec2(280, h), ImGuiCond_FirstUseEver);
-        ImGui::SetNextWindowSizeConstraints(ImVec2(230, h), ImVec2(440, h));
+        ImGui::SetNextWindowSize(ImVec2(slide.width, h));
         ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(12, 14));
-        ImGui::Begin(
-            "navigation", nullptr,
-            panel_flags() | ImGuiWindowFlags_NoScrollbar | (app.automation_plan ? ImGuiWindowFlags_NoResize : 0));
+        ImGui::Begin("navigation", nullptr, panel_flags() | ImGuiWindowFlags_NoScrollbar);
         ImVec2 pos = ImGui::GetWindowPos();
         ImVec2 size = ImGui::GetWindowSize();
         app::Rect area{pos.x, pos.y, pos.x + size.x, pos.y + size.y};
         navigation_panel(f, area);
+        // The person sets the width; an automation plan gets the same window every time.
+        if (!app.automation_plan) navigation_resize_handle(size.x, state, width_id);
         ImGui::End();
         ImGui::PopStyleVar();
         f.region("navigation", area);
         left = area.right;
-        remember_navigation_width(size.x);
     } else if (slide.factor > 0) {
-        float w = std::floor(slide.factor * slide.full_width);
+        float w = std::floor(slide.factor * slide.width);
         ImGui::SetNextWindowPos(ImVec2(f.screen.left, top.bottom));
         ImGui::SetNextWindowSize(ImVec2(w, f.screen.bottom - top.bottom));
         ImGui::Begin("##navigation_slide", nullptr, panel_flags() | ImGuiWindowFlags_NoInputs);

@@ -1,5 +1,7 @@
 #include "window/theme.hpp"
 
+#include "window/fonts.hpp"
+
 #include <algorithm>
 #include <cmath>
 
@@ -77,10 +79,14 @@ void set_visuals(ImGuiStyle& style, bool dark) {
     style.FrameBorderSize = 1;
 }
 
+float g_animation_time = kAnimationSeconds;
+
 // The app's sizes and spacing, the same in both themes.
 void set_sizes(ImGuiStyle& style) {
     style.ItemSpacing = ImVec2(8, 8);
-    style.FramePadding = ImVec2(12, 6);
+    // The toolkit sizes a widget by its text and inner space alone: the vertical space is what
+    // makes a widget in the body text the least height.
+    style.FramePadding = ImVec2(kButtonPaddingX, std::max(kButtonPaddingY, (kMinWidgetHeight - kBodyFontSize) / 2));
     style.ScrollbarSize = 10;
     style.ScrollbarRounding = 5;
     style.GrabMinSize = 12;
@@ -113,6 +119,18 @@ void apply_theme(bool dark) {
     }();
     apply_theme(styles, dark);
     ImGui::GetStyle() = dark ? styles.dark : styles.light;
+}
+
+float animation_time() { return g_animation_time; }
+
+void reset_context_state() {
+    ImGui::GetIO().ConfigInputTextCursorBlink = false;
+    g_animation_time = 0;
+}
+
+void restore_context_state() {
+    ImGui::GetIO().ConfigInputTextCursorBlink = true;
+    g_animation_time = kAnimationSeconds;
 }
 
 }  // namespace kalvor::window

@@ -8,6 +8,14 @@
 
 namespace kalvor::window {
 
+// The app's measures of the toolkit's widgets.
+inline constexpr float kMinWidgetHeight = 30;  // least height of an interactive widget
+inline constexpr float kButtonPaddingX = 12;   // inner space of buttons, left and right
+inline constexpr float kButtonPaddingY = 6;    // and above and below their text
+inline constexpr float kDropdownMaxHeight = 320;
+// The navigation panel's slide, while no automation drives the window.
+inline constexpr float kAnimationSeconds = 1.0f / 12;
+
 // A palette colour (premultiplied) as the toolkit takes it: straight alpha.
 ImVec4 to_toolkit(Colour premultiplied_colour);
 
@@ -23,5 +31,14 @@ void apply_theme(ThemeStyles& styles, bool dark);
 
 // The same on the current toolkit context, whose style becomes the chosen one.
 void apply_theme(bool dark);
+
+// How long the window's own animations take, in seconds, in either theme.
+float animation_time();
+// While automation drives the window: no blinking text cursor, and animations and scrolling that
+// take no time (this toolkit never animates scrolling), so that pictures depend only on what the
+// window shows. A theme installed later keeps these.
+void reset_context_state();
+// The interactive window's settings again.
+void restore_context_state();
 
 }  // namespace kalvor::window

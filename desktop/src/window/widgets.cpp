@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cfloat>
 #include <cmath>
 
 #include "app/text_routines.hpp"
+#include "window/theme.hpp"
 
 namespace kalvor::window {
 
@@ -111,8 +113,7 @@ Response framed_button(const char* id, ImVec2 size, bool enabled = true) {
 }
 
 ImVec2 padded(ImVec2 text, float min_w, float min_h) {
-    const ImGuiStyle& s = ImGui::GetStyle();
-    return ImVec2(std::max(text.x + 2 * s.FramePadding.x, min_w), std::max(text.y + 2 * s.FramePadding.y, min_h));
+    return ImVec2(std::max(text.x + 2 * kButtonPaddingX, min_w), std::max(text.y + 2 * kButtonPaddingY, min_h));
 }
 
 void centred_text(ImDrawList* d, Face face, float size, const Response& r, Colour c, std::string_view text) {
@@ -219,6 +220,11 @@ Response spinner(Colour colour, float size) {
     d->PathArcTo(centre, radius, std::min(start, start + sweep), std::max(start, start + sweep), 24);
     d->PathStroke(im(colour), 0, std::max(size / 9, 1.5f));
     return {pos, ImVec2(pos.x + size, pos.y + size), ImGui::IsItemHovered(), false};
+}
+
+bool begin_dropdown(const char* id, const char* shown) {
+    ImGui::SetNextWindowSizeConstraints(ImVec2(0, 0), ImVec2(FLT_MAX, kDropdownMaxHeight));
+    return ImGui::BeginCombo(id, shown);
 }
 
 }  // namespace kalvor::window

@@ -61,6 +61,9 @@ void section_label(Colour colour, std::string_view text);
 
 std::string upper(std::string_view text);
 
+// The toolkit's drop-down list, at most kDropdownMaxHeight high; ImGui::EndCombo closes it.
+bool begin_dropdown(const char* id, const char* shown);
+
 // Tooltip while the last item is hovered.
 void hover_text(std::string_view text);
 

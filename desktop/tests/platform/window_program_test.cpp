@@ -25,6 +25,7 @@
 #include "app/renderer.hpp"
 #include "automation/launch_options.hpp"
 #include "platform/gui_shell.hpp"
+#include "platform/launch.hpp"
 #include "test_files.hpp"
 
 extern char** environ;
@@ -368,6 +369,71 @@ TEST(WindowInsideFallback, CrashTestWritesTheReport) {
     const std::string log = log_entries(t.path);
     EXPECT_NE(log.find("panic in thread main: crash test (KALVOR_CRASH_TEST=panic) ("), std::string::npos) << log;
     EXPECT_NE(log.find("window open (renderer gl)"), std::string::npos) << log;
+}
+
+// The icon built into the program: 256 pixels square, its rounded corners clear, its middle
+// opaque; bytes that are not a PNG give no icon (the window then opens without one).
+TEST(ProgramIcon, ASquareWithClearCorners) {
+    const auto icon = kalvor::platform::program_icon();
+    ASSERT_TRUE(icon.has_value());
+    ASSERT_EQ(icon->width, 256u);
+    ASSERT_EQ(icon->height, 256u);
+    ASSERT_EQ(icon->pixels.size(), 256u * 256u * 4u);
+    const auto alpha = [&](std::size_t x, std::size_t y) { return icon->pixels[(y * 256 + x) * 4 + 3]; };
+    for (auto [x, y] : {std::pair{0, 0}, {255, 0}, {0, 255}, {255, 255}}) EXPECT_EQ(alpha(x, y), 0) << x << "," << y;
+    EXPECT_EQ(alpha(128, 128), 255);
+    const unsigned char not_png[] = {'G', 'I', 'F', '8', '9', 'a', 0, 0};
+    EXPECT_FALSE(kalvor::platform::decode_png(not_png));
+    EXPECT_FALSE(kalvor::platform::decode_png({}));
+}
+
+// The program's icon is the window's: the X server holds it as the window manager reads it
+// (_NET_WM_ICON: width, height, then one ARGB number a pixel, 8 bytes each as xprop counts them),
+// pixel for pixel the built-in PNG.
+TEST(WindowInsideIcon, TheWindowCarriesTheProgramsIcon) {
+    if (!inside_xvfb()) GTEST_SKIP() << "runs inside xvfb-run (see WindowInXvfb)";
+    if (!on_path("xprop")) GTEST_SKIP() << "xprop is not installed";
+    const auto icon = kalvor::platform::program_icon();
+    ASSERT_TRUE(icon.has_value());
+    TempDir t;
+    const pid_t pid =
+        spawn({KALVOR_PROGRAM, "--renderer", "gl"}, {"XDG_DATA_HOME=" + t.path.string()}, t.path / "out.log");
+    ASSERT_GT(pid, 0);
+    std::vector<unsigned long> numbers;
+    const auto start = Clock::now();
+    while (numbers.size() < 2 && Clock::now() - start < std::chrono::seconds(20)) {
+        run({"xprop", "-len", "1000000", "-name", "KALVOR Bayesian Statistics", "-notype", "-f", "_NET_WM_ICON", "32c",
+             "_NET_WM_ICON"},
+            {}, t.path / "icon.txt", std::chrono::seconds(10));
+        const std::string text = read(t.path / "icon.txt");
+        fs::remove(t.path / "icon.txt");
+        const std::size_t eq = text.find("_NET_WM_ICON = ");
+        if (eq == std::string::npos) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            continue;
+        }
+        std::stringstream ss(text.substr(eq + 15));
+        for (std::string n; std::getline(ss, n, ',');) numbers.push_back(std::stoul(n));
+    }
+    ::kill(pid, SIGTERM);
+    if (!wait_for(pid, std::chrono::seconds(10))) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+    }
+    ASSERT_GE(numbers.size(), 2u) << read(t.path / "out.log");
+    EXPECT_EQ(numbers[0], 256u);
+    EXPECT_EQ(numbers[1], 256u);
+    ASSERT_EQ(numbers.size(), 2u + 256u * 256u);
+    std::size_t different = 0;
+    Picture seen{256, 256, std::vector<std::uint32_t>(256 * 256)};
+    for (std::size_t i = 0; i < 256u * 256u; ++i) {
+        const std::uint8_t* p = &icon->pixels[i * 4];
+        const unsigned long argb = (static_cast<unsigned long>(p[3]) << 24) | (p[0] << 16) | (p[1] << 8) | p[2];
+        different += numbers[2 + i] != argb;
+        seen.rgb[i] = static_cast<std::uint32_t>(numbers[2 + i] & 0xffffff);
+    }
+    EXPECT_EQ(different, 0u);
+    write_png(seen, shots_folder() / "window-icon.png");
 }
 
 }  // namespace

@@ -140,7 +140,7 @@ inline constexpr std::string_view kOneAtATimeReport =
         "capability": {"open": "bayesian_statistics/beta_binomial_posterior"},
         "figures": {"items": [{"title": "Prior density A"}, {"title": "Prior density B"}, {"title": "Stems"}],
                     "shown": "one at a time", "current": 3},
-        "enlarged": {"index": 2}, "rects": {"enlarged": {}, "figures": {}}, "app": {"version": "1.5.0"}})json";
+        "enlarged": {"index": 2}, "rects": {"enlarged": {}, "enlarged_figure": {}, "figures": {}}, "app": {"version": "1.5.0"}})json";
 
 // A question that was not read, with the closest capabilities.
 inline constexpr std::string_view kNotReadReport =

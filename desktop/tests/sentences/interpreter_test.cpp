@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/command_line.hpp"
 #include "fixtures.hpp"
 #include "sentences/phrases.hpp"
 #include "sentences/recognizers.hpp"
@@ -390,6 +391,12 @@ TEST(SentenceInterpreter, BuiltInPagesForLaterClauses) {
     const std::string ninth = lines("open the beta binomial posterior and show the ninth figure").front();
     EXPECT_TRUE(ninth.starts_with("refused: there are ") && ninth.ends_with(" figures, not 9")) << ninth;
     EXPECT_FALSE(ninth.starts_with("refused: there are 0 ")) << ninth;
+
+    // The sentence that the usage text offers for "--do" is one of this model's.
+    const std::string usage = app::usage_text();
+    const std::size_t at = usage.find("--do \"") + 6;
+    EXPECT_EQ(lines(usage.substr(at, usage.find('"', at) - at)),
+              (Lines{"open bayesian_statistics/beta_credible_interval", "set alpha 2"}));
 }
 
 }  // namespace

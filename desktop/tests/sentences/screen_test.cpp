@@ -1,11 +1,16 @@
 // Page actions, figures, screenshots, search and questions about the screen by sentence.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <string>
 
+#include "app/model_doc.hpp"
 #include "fixtures.hpp"
 #include "sentences/figures.hpp"
+#include "sentences/input_words.hpp"
 #include "sentences/phrases.hpp"
+#include "sentences/recognizers.hpp"
 
 namespace kalvor {
 namespace {
@@ -118,7 +123,11 @@ TEST(SentenceScreen, Screenshots) {
         refused("grab a photo of the search", kUnitsReport, "the search box is not on screen now"),
         planned("capture the second figure", kFiguresReport, {"screenshot screenshot-figure-2.png figure:2"}),
         refused("capture the third figure", kFiguresReport, "the figure 3 is not on screen now"),
-        planned("capture the second figure", kOneAtATimeReport, {"screenshot screenshot-enlarged.png enlarged"}),
+        planned("capture the second figure", kOneAtATimeReport,
+                {"screenshot screenshot-enlarged-figure.png enlarged_figure"}),
+        // Said by its place in the window, the enlarged window is pictured whole.
+        planned("take a picture of the enlarged figure", kOneAtATimeReport,
+                {"screenshot screenshot-enlarged.png enlarged"}),
         planned("snapshot of the posterior density", kFiguresReport, {"screenshot screenshot-figure-2.png figure:2"}),
         refused("capture the fifth figure", kFiguresReport, "there are 3 figures, not 5"),
         refused("take a picture of the weather", kUnitsReport,
@@ -197,6 +206,61 @@ TEST(SentenceScreen, QuestionsAboutTheScreen) {
         planned("set alpha to 3 and what is alpha", kFiguresReport, {"set alpha 3"},
                 "alpha (prior alpha, the first shape parameter (> 0)) is set to 3."),
     });
+}
+
+// On every page of the model whose results share a word, each result asked for by its own words
+// is the one that answers: "relative uncertainty" is not the uncertainty, nor "mean" the posterior
+// mean, nor "lower limit" the upper one.
+TEST(SentenceScreen, AResultNamedWholeAnswers) {
+    const ModelData& model = model_data(0);
+    const SentenceServices services = builtin_sentence_services();
+    std::size_t pages = 0, asked = 0;
+    for (const auto& [id, cap] : model.caps) {
+        std::vector<std::vector<std::string>> words;
+        for (const Output& o : cap.outputs) words.push_back(text_stems(o.symbol));
+        bool shared = false;
+        for (std::size_t i = 0; i < words.size(); ++i)
+            for (std::size_t j = 0; j < words.size(); ++j)
+                for (const std::string& w : words[i])
+                    if (i != j && std::find(words[j].begin(), words[j].end(), w) != words[j].end()) shared = true;
+        if (!shared) continue;
+        ++pages;
+        JsonValue values = JsonValue::array();
+        for (std::size_t i = 0; i < cap.outputs.size(); ++i) {
+            JsonValue v = JsonValue::object();
+            v.add("symbol", JsonValue::string(cap.outputs[i].symbol));
+            v.add("meaning", JsonValue::string(cap.outputs[i].meaning));
+            v.add("value", JsonValue::string(std::to_string(i + 1)));
+            v.add("unit", JsonValue::string(""));
+            values.push(std::move(v));
+        }
+        JsonValue answer = JsonValue::object();
+        answer.add("state", JsonValue::string("answer"));
+        answer.add("values", std::move(values));
+        JsonValue open = JsonValue::object();
+        open.add("open", JsonValue::string("bayesian_statistics/" + id));
+        JsonValue report = JsonValue::object();
+        report.add("view", JsonValue::string("capability"));
+        report.add("capability", std::move(open));
+        report.add("answer", std::move(answer));
+        const PlannedScreen screen = build_planned_screen(report);
+        for (std::size_t i = 0; i < cap.outputs.size(); ++i) {
+            const Output& o = cap.outputs[i];
+            std::string name = o.symbol;
+            std::replace(name.begin(), name.end(), '_', ' ');
+            // Numbers in a question are values to set, not words of a name.
+            if (std::any_of(name.begin(), name.end(),
+                            [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+                continue;
+            ++asked;
+            const std::string question = "what is the " + name;
+            // The recognizer itself: the whole sentence's refusals ("post" in "post alpha") are not its.
+            const RecognizerOutcome r = recognize_screen_question(sentence_words(question), screen, services);
+            EXPECT_EQ(r.reply, say_value({o.symbol, o.meaning, std::to_string(i + 1), ""})) << id << ": " << question;
+        }
+    }
+    EXPECT_GE(pages, 40u);
+    EXPECT_GE(asked, 120u);
 }
 
 TEST(SentenceScreen, ReadOrdinal) {

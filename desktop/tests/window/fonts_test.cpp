@@ -14,7 +14,8 @@ TEST(Fonts, EveryFamilyHasItsSymbols) {
     ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
     install_fonts(ImGui::GetIO());
     ASSERT_TRUE(atlas.Build());
-    EXPECT_EQ(ImGui::GetIO().FontDefault, font_for(Face::Regular, 15.5f));
+    EXPECT_EQ(ImGui::GetIO().FontDefault, font_for(Face::Regular, 14.5f));
+    EXPECT_EQ(ImGui::GetIO().FontDefault->FontSize, 14.5f);  // the body text
     std::printf("font atlas: %d x %d\n", atlas.TexWidth, atlas.TexHeight);
 
     struct Case {

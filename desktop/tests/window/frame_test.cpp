@@ -9,6 +9,7 @@
 #include "app/app_ops.hpp"
 #include "app/fake_shell.hpp"
 #include "automation/launch_options.hpp"
+#include "window/theme.hpp"
 
 namespace kalvor::window {
 namespace {
@@ -100,6 +101,83 @@ TEST_F(Frames, TheNavigationSlidesOut) {
     frames(5);
     EXPECT_TRUE(has("navigation"));
     EXPECT_FLOAT_EQ(app->screen.region("ask_box")->left, shown);
+}
+
+// The person drags the panel's right edge; the width stays within 230 to 440 points and is kept.
+TEST_F(Frames, TheNavigationPanelIsResizedByDraggingItsEdge) {
+    start(1280, 800);
+    frames(2);
+    ASSERT_EQ(app->screen.region("navigation")->right, 280);
+    const float y = 400;
+    auto drag = [&](float from, float to) {
+        ImGuiIO& io = ImGui::GetIO();
+        io.MousePos = ImVec2(from, y);
+        frames(2);
+        io.MouseDown[0] = true;
+        frame();
+        io.MousePos = ImVec2(to, y);
+        frames(2);
+        io.MouseDown[0] = false;
+        frames(2);
+        return app->screen.region("navigation")->right;
+    };
+    EXPECT_EQ(drag(278, 358), 360);
+    EXPECT_EQ(app->screen.region("content")->left, 360);  // the page gives way
+    EXPECT_EQ(drag(358, 700), 440);
+    EXPECT_EQ(drag(438, 20), 230);
+    // A press elsewhere in the panel does not move its edge.
+    EXPECT_EQ(drag(150, 400), 230);
+    // A press in the frame the pointer reaches the edge grabs it too.
+    ImGuiIO& io = ImGui::GetIO();
+    io.MousePos = ImVec2(600, y);
+    frames(2);
+    io.MousePos = ImVec2(229, y);
+    io.MouseDown[0] = true;
+    frame();
+    io.MousePos = ImVec2(309, y);
+    frames(2);
+    io.MouseDown[0] = false;
+    frames(2);
+    EXPECT_EQ(app->screen.region("navigation")->right, 310);
+    // Hidden and shown again, it keeps its width.
+    app->navigation_shown = false;
+    frames(8);
+    app->navigation_shown = true;
+    frames(8);
+    EXPECT_EQ(app->screen.region("navigation")->right, 310);
+}
+
+TEST_F(Frames, AnAutomationPlanCannotResizeTheNavigationPanel) {
+    LaunchOptions options;
+    options.plan.mode = StartPlan::Control{"."};
+    start(1280, 800, options);
+    frames(2);
+    ImGuiIO& io = ImGui::GetIO();
+    io.MousePos = ImVec2(278, 400);
+    frames(2);
+    io.MouseDown[0] = true;
+    frame();
+    io.MousePos = ImVec2(378, 400);
+    frames(2);
+    io.MouseDown[0] = false;
+    frames(2);
+    EXPECT_EQ(app->screen.region("navigation")->right, 280);
+}
+
+// While automation drives the window nothing moves in time: the panel is gone or back at once.
+TEST_F(Frames, TheNavigationDoesNotSlideUnderAutomation) {
+    start(1280, 800);
+    frames(2);
+    reset_context_state();
+    app->navigation_shown = false;
+    frame();
+    const float at_once = app->screen.region("ask_box")->left;
+    frames(8);
+    EXPECT_EQ(app->screen.region("ask_box")->left, at_once);
+    app->navigation_shown = true;
+    frame();
+    EXPECT_TRUE(has("navigation"));
+    restore_context_state();
 }
 
 TEST_F(Frames, TheNavigationHidesBelow900Points) {

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+
+#include "window/fonts.hpp"
+#include "window/widgets.hpp"
 
 namespace {
 
@@ -71,6 +75,62 @@ TEST(Theme, TableColoursReachTheToolkit) {
     EXPECT_EQ(styles.dark.WindowRounding, 14);
     EXPECT_EQ(styles.light.PopupRounding, 10);
     EXPECT_EQ(styles.dark.FrameRounding, 8);
+}
+
+// The sizes and spacing the app asks of the toolkit, the same in both themes: a widget in the body
+// text is 30 points high, its text 12 points from its sides.
+TEST(Theme, SizesOfBothStyles) {
+    ThemeStyles styles;
+    apply_theme(styles, true);
+    for (const ImGuiStyle* style : {&styles.dark, &styles.light}) {
+        EXPECT_EQ(kBodyFontSize + 2 * style->FramePadding.y, 30.0f);
+        EXPECT_EQ(style->FramePadding.x, 12.0f);
+        EXPECT_EQ(style->ItemSpacing.x, 8.0f);
+        EXPECT_EQ(style->ItemSpacing.y, 8.0f);
+        EXPECT_EQ(style->ScrollbarSize, 10.0f);
+        EXPECT_EQ(style->GrabMinSize, 12.0f);
+    }
+}
+
+// A long drop-down list stops at 320 points and scrolls.
+TEST(Theme, DropDownListsStopAt320Points) {
+    ImGuiContext* previous = ImGui::GetCurrentContext();
+    ImGuiContext* context = ImGui::CreateContext();
+    ImGui::SetCurrentContext(context);
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.DisplaySize = ImVec2(800, 1200);
+    io.DeltaTime = 1.0f / 60;
+    install_fonts(io);
+    unsigned char* pixels = nullptr;
+    int w = 0, h = 0;
+    io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+    apply_theme(true);
+    ImVec2 combo;
+    float list_height = 0;
+    auto frame = [&] {
+        ImGui::NewFrame();
+        ImGui::Begin("page");
+        if (begin_dropdown("##choice", "one")) {
+            for (int i = 0; i < 60; ++i) ImGui::Selectable(("choice " + std::to_string(i)).c_str());
+            list_height = ImGui::GetWindowHeight();
+            ImGui::EndCombo();
+        }
+        combo = ImVec2((ImGui::GetItemRectMin().x + ImGui::GetItemRectMax().x) / 2,
+                       (ImGui::GetItemRectMin().y + ImGui::GetItemRectMax().y) / 2);
+        ImGui::End();
+        ImGui::Render();
+    };
+    frame();
+    io.MousePos = combo;
+    frame();
+    io.MouseDown[0] = true;
+    frame();
+    io.MouseDown[0] = false;
+    for (int i = 0; i < 4; ++i) frame();
+    EXPECT_EQ(list_height, kDropdownMaxHeight);
+    ImGui::DestroyContext(context);
+    ImGui::SetCurrentContext(previous);
 }
 
 }  // namespace

@@ -183,6 +183,19 @@ std::string lowercase_first(std::string_view text) {
     return text_lower(text.substr(0, first.len)) + std::string(text.substr(first.len));
 }
 
+std::string sentence_start(std::string_view text) {
+    std::size_t letters = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const Utf8Char c = utf8_char_at(text, i);
+        if (is_py_white_space(c.cp)) break;
+        const bool joiner = letters > 0 && (c.cp == '-' || c.cp == '\'');
+        if (!joiner && !u_islower(static_cast<UChar32>(c.cp))) return std::string(text);
+        letters += !joiner;
+        i += c.len;
+    }
+    return letters >= 2 ? capitalise_first(text) : std::string(text);
+}
+
 std::string drop_parenthetical(std::string_view text) {
     if (text.empty() || text.back() != ')') return std::string(text);
     const std::size_t p = text.rfind(" (");

@@ -58,6 +58,10 @@ std::string capitalise_first(std::string_view text);
 // First character lowered unless the first word is one letter or not a capitalised word
 // ("CPU load", "pH" and "A value" stay).
 std::string lowercase_first(std::string_view text);
+// A title or caption begins as a sentence does: its first character upper-cased when its first
+// word is an ordinary lower-case word of two letters or more ("credible intervals ...",
+// "post-test probability ..."); a symbol or formula ("p", "kappa0 + n", "x^n") stays as it is.
+std::string sentence_start(std::string_view text);
 // "Posterior mean (kg)" -> "Posterior mean"; unchanged without a trailing " (...)".
 std::string drop_parenthetical(std::string_view text);
 // "{Text}, as computed" for a text that begins with "the ", else "The computed {text}".

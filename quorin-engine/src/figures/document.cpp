@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/solve_context.hpp"
+#include "figures/answer_texts.hpp"
 #include "figures/kit.hpp"
 #include "runtime/number_text.hpp"
 
@@ -148,7 +149,7 @@ Figure make_figure(const SolveContext& context, std::string_view kind, std::stri
     slug += kind;
     const std::string id = "quorinm-" + slug;
 
-    std::string text(caption);
+    std::string text = sentence_start(caption);
     const Answer& answer = context.answer;
     // The answer's `name` is the capability's display name, not the reported quantity: the
     // quantity is the one the answer was solved for.
@@ -164,10 +165,10 @@ Figure make_figure(const SolveContext& context, std::string_view kind, std::stri
     text += your_inputs_text(context.inputs);
 
     Figure f;
-    f.svg = svg_head(id, title, text, height, body);
+    f.svg = svg_head(id, sentence_start(title), text, height, body);
     f.slug = std::move(slug);
     f.kind = std::string(kind);
-    f.title = std::string(title);
+    f.title = sentence_start(title);
     f.caption = std::move(text);
     return f;
 }

@@ -46,8 +46,9 @@ bool shows_non_finite(const std::string& svg) {
 void push_generic_figure(std::string_view inputs_text, std::string_view slug_base, std::vector<Figure>& figures,
                          std::string_view kind, std::optional<FigurePiece> piece) {
     if (!piece) return;
-    std::string caption = std::move(piece->caption);
+    std::string caption = sentence_start(piece->caption);
     caption += inputs_text;
+    piece->title = sentence_start(piece->title);
     if (figures.size() >= kMaxGenericFigures) return;
     const std::string n = std::to_string(figures.size() + 1);
     Figure f;
@@ -575,10 +576,10 @@ std::vector<Figure> auto_figures(const Engine& engine, std::string_view key, con
     }
     // 2. Bars for each choice.
     push("bars", choice_bars_figure(budget, ctx));
-    // 4. Genotype pieces.
-    for (FigurePiece& p : genotype_figure(budget, ctx)) push("punnett", std::move(p));
     // 3. The truth table.
     push("truth", truth_table_figure(budget, ctx));
+    // 4. Genotype pieces.
+    for (FigurePiece& p : genotype_figure(budget, ctx)) push("punnett", std::move(p));
     // 5. At most two figures of shaped inputs and outputs, the first two that exist in this
     // order. The complex plane sweeps even when it is not filed, so every candidate is made.
     {

@@ -230,10 +230,12 @@ std::optional<FigurePiece> graph_figure(const AnswerContext& ctx) {
         if (contains(ringed, nodes[i]))
             body += "<circle class=\"quorinp-k\" cx=\"" + svg_num1(x) + "\" cy=\"" + svg_num1(y) + "\" r=\"" +
                     svg_num1(r + 5) + "\"/>";
+        // The name is written in a near-black over the node: the label grey of its class would
+        // vanish on the grey of an unfilled node, in either theme.
         body += std::string("<circle class=\"") + (contains(filled, nodes[i]) ? "quorinp-d" : "quorinp-d4") +
                 "\" cx=\"" + svg_num1(x) + "\" cy=\"" + svg_num1(y) + "\" r=\"" + svg_num_plain(r) +
-                "\"/><text class=\"quorinp-bt\" x=\"" + svg_num1(x) + "\" y=\"" + svg_num1(y + 4.5) +
-                "\" text-anchor=\"middle\">" + xml_escape(shorten_text(nodes[i], 4)) + "</text>";
+                "\"/><text class=\"quorinp-bt\" style=\"fill:#19171f\" x=\"" + svg_num1(x) + "\" y=\"" +
+                svg_num1(y + 4.5) + "\" text-anchor=\"middle\">" + xml_escape(shorten_text(nodes[i], 4)) + "</text>";
         if (values_name)
             body += "<text class=\"quorinp-vt\" x=\"" + svg_num1(x) + "\" y=\"" + svg_num1(y + r + 15) +
                     "\" text-anchor=\"middle\">" + xml_escape(value_texts[i]) + "</text>";

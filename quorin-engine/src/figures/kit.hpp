@@ -77,8 +77,16 @@ struct PlotAxis {
 // (a logarithmic axis and a value that is not positive, or a NaN).
 double axis_position(const PlotAxis& axis, double v);
 
+// The rectangle a text takes in document units, as the program's faces draw it.
+struct TextBox {
+    double left = 0, top = 0, right = 0, bottom = 0;
+    // Whether the two share more than a hair's breadth.
+    bool meets(const TextBox& other) const;
+};
+
 // A chart while it is built: the axes markup and three layers of marks. `under` and `marks`
-// are clipped to the frame by `finish_plot`; `top` is drawn last and not clipped.
+// are clipped to the frame by `finish_plot`; `top` is drawn last and not clipped. `texts` holds
+// the boxes of the texts placed on `top`, so that a later one can keep off them.
 struct Plot {
     std::string axes;
     std::string under;
@@ -86,6 +94,7 @@ struct Plot {
     std::string top;
     PlotAxis x;
     PlotAxis y;
+    std::vector<TextBox> texts;
 };
 
 // A chart with both axes drawn. A degenerate linear range is widened (by 1 around 0, else by
@@ -99,14 +108,17 @@ Plot new_category_plot(const std::vector<std::string>& categories, std::string_v
                        double x_lo, double x_hi, bool pad);
 
 // Grid lines and tick labels of the given axes, the frame, the axis titles (x shortened to 62
-// characters, y to 34 and rotated) and the heading. For builders that lay out their own frame.
+// characters, y to 34 and rotated) and the heading; every text fitted inside the picture, and the
+// x tick labels thinned out where they would run into each other. For builders that lay out their
+// own frame.
 void draw_axes(std::string& out, const std::optional<PlotAxis>& x_axis, const std::optional<PlotAxis>& y_axis,
                std::string_view x_label, std::string_view y_label, std::string_view heading);
 // Tick values: a 1-2-5 step giving about five intervals (at most 12 ticks) on a linear axis;
 // whole decades (at most 6, every s-th decade) on a logarithmic one, or the geometric middle
 // when no power of ten lies inside.
 std::vector<double> tick_values(const PlotAxis& axis);
-// The heading text at the top left (class "quorinp-mt"); nothing for an empty heading.
+// The heading text at the top left (class "quorinp-mt"), shortened to end inside the picture;
+// nothing for an empty heading.
 void plot_heading(std::string& out, std::string_view heading);
 // The figure body: axes, the clip path "CLIPID", the clipped group of under and marks, top.
 std::string finish_plot(const Plot& plot);
@@ -140,15 +152,27 @@ struct LegendItem {
     std::string_view cls;
 };
 
-// Estimated width of a text in a class: 7.9 units a character for "quorinp-vt" and
-// "quorinp-mt", 7.2 for every other class.
+// Estimated width of a text in a class: 7.9 units a character for "quorinp-vt", the monospace
+// face's 9.03 at the 15 units of "quorinp-mt", 7.2 for every other class.
 double estimated_text_width(std::string_view cls, std::string_view text);
+// The width of a text as the program draws it: its built-in faces (DejaVu Sans, Sans Bold and Sans
+// Mono) at the size and weight that the style sheet gives the class (12-unit sans without one).
+double drawn_text_width(std::string_view cls, std::string_view text);
+// The text itself when it is drawn at most `width` wide; else shortened as `shorten_text` does, to
+// the most characters that fit (at least its "...").
+std::string fitted_text(std::string_view cls, std::string_view text, double width);
 
 // A text at a data point shifted by (dx, dy), moved back inside x 98..502 and y 57..274.
 void plot_label(Plot& plot, std::string_view anchor, std::string_view cls, std::string_view text, double x, double y,
                 double dx, double dy);
+// Where `plot_label` would put that text; none when it would draw nothing.
+std::optional<TextBox> plot_label_box(const Plot& plot, std::string_view anchor, std::string_view cls,
+                                      std::string_view text, double x, double y, double dx, double dy);
+// Whether a box meets none of the texts placed on the plot.
+bool free_of_texts(const Plot& plot, const TextBox& box);
 // A marker circle at a data point with its label 10 units right of it and 9 higher (left of
-// it when it would pass x 504).
+// it when it would pass x 504); when a text placed before is there, the label takes the other
+// side, or goes below the marker.
 void plot_marker(Plot& plot, std::string_view label, double x, double y);
 // Up to four items (the last four with text), right-aligned in the strip above the frame.
 void legend_entry(Plot& plot, const std::vector<LegendItem>& items);

@@ -2,9 +2,12 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <optional>
 
 #include "base/textspan.hpp"
+#include "base/utf8.hpp"
 #include "core/solve_context.hpp"
+#include "figures/face_widths.hpp"
 #include "figures/kit.hpp"
 #include "runtime/number_text.hpp"
 
@@ -20,6 +23,21 @@ double axis_position(const PlotAxis& a, double v) {
 }
 
 namespace {
+
+double left_edge(std::string_view anchor, double x, double w) {
+    if (anchor == "end") return x - w;
+    if (anchor == "middle") return x - w / 2;
+    return x;
+}
+
+// The box of a text written at (x, y) in a class: the face's ascent and descent around the
+// baseline, its drawn width from the anchor.
+TextBox text_box(std::string_view anchor, std::string_view cls, std::string_view text, double x, double y) {
+    const double size = cls == "quorinp-t" ? 14 : (cls == "quorinp-l" || cls == "quorinp-mt") ? 15 : 13;
+    const double w = drawn_text_width(cls, text);
+    const double left = left_edge(anchor, x, w);
+    return {left, y - 0.78 * size, left + w, y + 0.22 * size};
+}
 
 struct Range {
     double lo, hi;
@@ -149,20 +167,56 @@ std::vector<double> tick_values(const PlotAxis& axis) {
     return ticks;
 }
 
+// Texts keep this far from the picture's sides.
+constexpr double kTextMargin = 4;
+constexpr double kPictureWidth = 520;
+
 void plot_heading(std::string& out, std::string_view heading) {
     if (heading.empty()) return;
-    text_element(out, "quorinp-mt", "96", "20", "", heading);
+    text_element(out, "quorinp-mt", "96", "20", "",
+                 fitted_text("quorinp-mt", heading, kPictureWidth - kTextMargin - kFrameLeft));
 }
+
+namespace {
+
+// The x tick labels: each moved back inside the picture, and only every k-th shown, the smallest k
+// that keeps neighbouring labels apart. Gives each tick its label's centre, or none.
+std::vector<std::optional<double>> x_label_places(const std::vector<std::pair<double, std::string>>& ticks) {
+    constexpr double kGap = 6;
+    std::vector<double> centre, width;
+    for (const auto& [X, label] : ticks) {
+        const double w = drawn_text_width("quorinp-t", label);
+        width.push_back(w);
+        centre.push_back(std::clamp(X, kTextMargin + w / 2, kPictureWidth - kTextMargin - w / 2));
+    }
+    std::size_t step = 1;
+    for (; step < ticks.size(); ++step) {
+        bool apart = true;
+        for (std::size_t i = step; i < ticks.size() && apart; i += step)
+            apart = std::fabs(centre[i] - centre[i - step]) >= (width[i] + width[i - step]) / 2 + kGap;
+        if (apart) break;
+    }
+    std::vector<std::optional<double>> places(ticks.size());
+    for (std::size_t i = 0; i < ticks.size(); i += step) places[i] = centre[i];
+    return places;
+}
+
+}  // namespace
 
 void draw_axes(std::string& out, const std::optional<PlotAxis>& x_axis, const std::optional<PlotAxis>& y_axis,
                std::string_view x_label, std::string_view y_label, std::string_view heading) {
     if (x_axis) {
+        std::vector<std::pair<double, std::string>> ticks;
         for (double v : tick_values(*x_axis)) {
             // A logarithmic range reaching below the smallest double has ticks that underflow to 0.
-            if (!std::isfinite(axis_position(*x_axis, v))) continue;
-            const std::string X = svg_num1(axis_position(*x_axis, v));
-            out += "<line class=\"quorinp-g\" x1=\"" + X + "\" y1=\"44\" x2=\"" + X + "\" y2=\"278\"/>";
-            text_element(out, "quorinp-t", X, "298", "middle", format_significant(v, 4));
+            const double X = axis_position(*x_axis, v);
+            if (std::isfinite(X)) ticks.emplace_back(X, format_significant(v, 4));
+        }
+        const std::vector<std::optional<double>> places = x_label_places(ticks);
+        for (std::size_t i = 0; i < ticks.size(); ++i) {
+            const std::string xs = svg_num1(ticks[i].first);
+            out += "<line class=\"quorinp-g\" x1=\"" + xs + "\" y1=\"44\" x2=\"" + xs + "\" y2=\"278\"/>";
+            if (places[i]) text_element(out, "quorinp-t", svg_num1(*places[i]), "298", "middle", ticks[i].second);
         }
     }
     if (y_axis) {
@@ -175,11 +229,14 @@ void draw_axes(std::string& out, const std::optional<PlotAxis>& x_axis, const st
         }
     }
     out += "<rect class=\"quorinp-f\" x=\"96\" y=\"44\" width=\"408\" height=\"234\"/>";
-    if (!x_label.empty()) text_element(out, "quorinp-l", svg_num1(300), "326", "middle", shorten_text(x_label, 62));
+    // Both titles are centred: each may take twice its room to the nearer side of the picture.
+    if (!x_label.empty())
+        text_element(out, "quorinp-l", svg_num1(300), "326", "middle",
+                     fitted_text("quorinp-l", shorten_text(x_label, 62), 2 * (kPictureWidth - kTextMargin - 300)));
     if (!y_label.empty()) {
         out += "<text class=\"quorinp-l\" transform=\"translate(16," + svg_num1(161) +
                ") rotate(-90)\" text-anchor=\"middle\">";
-        out += xml_escape(shorten_text(y_label, 34));
+        out += xml_escape(fitted_text("quorinp-l", shorten_text(y_label, 34), 2 * (161 - kTextMargin)));
         out += "</text>";
     }
     plot_heading(out, heading);
@@ -319,33 +376,82 @@ void plot_vline(Plot& plot, std::string_view cls, std::string_view label, double
     plot.marks += "\" stroke-dasharray=\"6 4\" d=\"M" + xs + ",44 L" + xs + ",278\"/>";
     if (label.empty()) return;
     const double w = X + 6 + 7.2 * static_cast<double>(utf8_char_count(label));
-    if (w <= 504)
-        text_element(plot.top, "quorinp-lt", svg_num1(X + 5), svg_num1(58), "start", label);
-    else
-        text_element(plot.top, "quorinp-lt", svg_num1(X - 5), svg_num1(58), "end", label);
+    const std::string_view anchor = w <= 504 ? "start" : "end";
+    const double lx = w <= 504 ? X + 5 : X - 5;
+    text_element(plot.top, "quorinp-lt", svg_num1(lx), svg_num1(58), anchor, label);
+    plot.texts.push_back(text_box(anchor, "quorinp-lt", label, lx, 58));
 }
 
 // ---- Labels, markers, legend, canvas ----
 
 double estimated_text_width(std::string_view cls, std::string_view text) {
-    const double advance = (cls == "quorinp-vt" || cls == "quorinp-mt") ? 7.9 : 7.2;
+    // The monospace face is 0.602 of its size wide: 7.9 fits the 13 units of "quorinp-vt", and the
+    // 15 units of marker texts and headings need their own.
+    const double advance = cls == "quorinp-vt" ? 7.9 : cls == "quorinp-mt" ? 9.03 : 7.2;
     return advance * static_cast<double>(utf8_char_count(text));
+}
+
+double drawn_text_width(std::string_view cls, std::string_view text) {
+    struct Face {
+        std::string_view cls;
+        double size;
+        bool mono, bold;
+    };
+    // The style sheet's sizes; "quorinp-ht" and text without a class take the document's 12.
+    static constexpr Face kFaces[] = {
+        {"quorinp-t", 14, true, false},  {"quorinp-l", 15, false, true},   {"quorinp-mt", 15, true, true},
+        {"quorinp-bt", 13, false, true}, {"quorinp-lt", 13, false, false}, {"quorinp-vt", 13, true, false},
+        {"quorinp-ht", 12, true, false},
+    };
+    Face face{"", 12, false, false};
+    for (const Face& f : kFaces)
+        if (f.cls == cls) face = f;
+    double units = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const char32_t cp = utf8_next(text, i);
+        if (face.mono) {
+            units += face_widths::kMono;
+        } else if (cp >= 32 && cp < 127) {
+            units += (face.bold ? face_widths::kSansBoldAscii : face_widths::kSansAscii)[cp - 32];
+        } else {
+            const auto* end = std::end(face_widths::kOther);
+            const auto* it =
+                std::lower_bound(std::begin(face_widths::kOther), end, cp,
+                                 [](const face_widths::OtherWidth& o, char32_t c) { return o.code_point < c; });
+            // A character the table lacks counts as wide as an "M".
+            units += it != end && it->code_point == cp ? (face.bold ? it->bold : it->sans) : (face.bold ? 2038 : 1767);
+        }
+    }
+    return units / face_widths::kUnitsPerEm * face.size;
+}
+
+std::string fitted_text(std::string_view cls, std::string_view text, double width) {
+    if (drawn_text_width(cls, text) <= width) return std::string(text);
+    std::size_t n = utf8_char_count(text);
+    std::string shown;
+    do {
+        shown = shorten_text(text, --n);
+    } while (n > 3 && drawn_text_width(cls, shown) > width);
+    return shown;
+}
+
+bool TextBox::meets(const TextBox& o) const {
+    constexpr double kHair = 0.5;
+    return std::min(right, o.right) - std::max(left, o.left) > kHair &&
+           std::min(bottom, o.bottom) - std::max(top, o.top) > kHair;
 }
 
 namespace {
 
-double left_edge(std::string_view anchor, double x, double w) {
-    if (anchor == "end") return x - w;
-    if (anchor == "middle") return x - w / 2;
-    return x;
-}
+// Where plot_label writes a text: the anchor point after the Part's shift and clamp.
+struct LabelPlace {
+    double x, y;
+};
 
-}  // namespace
-
-void plot_label(Plot& plot, std::string_view anchor, std::string_view cls, std::string_view text, double x, double y,
-                double dx, double dy) {
+std::optional<LabelPlace> label_place(const Plot& plot, std::string_view anchor, std::string_view cls,
+                                      std::string_view text, double x, double y, double dx, double dy) {
     double px, py;
-    if (text.empty() || !has_position(plot, x, y, px, py)) return;
+    if (text.empty() || !has_position(plot, x, y, px, py)) return std::nullopt;
     const double X = px + dx, Y = py + dy;
     const double w = estimated_text_width(cls, text);
     const double left = left_edge(anchor, X, w);
@@ -354,19 +460,53 @@ void plot_label(Plot& plot, std::string_view anchor, std::string_view cls, std::
         shift = 98 - left;
     else if (left + w > 502)
         shift = 502 - (left + w);
-    const double yy = std::min(std::max(Y, 57.0), 274.0);
-    text_element(plot.top, cls, svg_num1(X + shift), svg_num1(yy), anchor, text);
+    return LabelPlace{X + shift, std::min(std::max(Y, 57.0), 274.0)};
+}
+
+}  // namespace
+
+void plot_label(Plot& plot, std::string_view anchor, std::string_view cls, std::string_view text, double x, double y,
+                double dx, double dy) {
+    const auto at = label_place(plot, anchor, cls, text, x, y, dx, dy);
+    if (!at) return;
+    text_element(plot.top, cls, svg_num1(at->x), svg_num1(at->y), anchor, text);
+    plot.texts.push_back(text_box(anchor, cls, text, at->x, at->y));
+}
+
+std::optional<TextBox> plot_label_box(const Plot& plot, std::string_view anchor, std::string_view cls,
+                                      std::string_view text, double x, double y, double dx, double dy) {
+    const auto at = label_place(plot, anchor, cls, text, x, y, dx, dy);
+    if (!at) return std::nullopt;
+    return text_box(anchor, cls, text, at->x, at->y);
+}
+
+bool free_of_texts(const Plot& plot, const TextBox& box) {
+    return std::none_of(plot.texts.begin(), plot.texts.end(), [&](const TextBox& t) { return t.meets(box); });
 }
 
 void plot_marker(Plot& plot, std::string_view label, double x, double y) {
     double px, py;
     if (!has_position(plot, x, y, px, py)) return;
     plot.top += "<circle class=\"quorinp-m\" cx=\"" + svg_num1(px) + "\" cy=\"" + svg_num1(py) + "\" r=\"6\"/>";
-    const double n = static_cast<double>(utf8_char_count(label));
-    if (px + 10 + 7.9 * n <= 504)
-        plot_label(plot, "start", "quorinp-mt", label, x, y, 10, -9);
-    else
-        plot_label(plot, "end", "quorinp-mt", label, x, y, -10, -9);
+    const bool right = px + 10 + estimated_text_width("quorinp-mt", label) <= 504;
+    struct Side {
+        std::string_view anchor;
+        double dx, dy;
+    };
+    // The stated side first; then the other side, then below the marker, on either side.
+    const Side sides[] = {{right ? "start" : "end", right ? 10.0 : -10.0, -9},
+                          {right ? "end" : "start", right ? -10.0 : 10.0, -9},
+                          {right ? "start" : "end", right ? 10.0 : -10.0, 22},
+                          {right ? "end" : "start", right ? -10.0 : 10.0, 22}};
+    const TextBox circle{px - 6, py - 6, px + 6, py + 6};
+    for (const Side& side : sides) {
+        const auto box = plot_label_box(plot, side.anchor, "quorinp-mt", label, x, y, side.dx, side.dy);
+        if (box && free_of_texts(plot, *box) && !box->meets(circle)) {
+            plot_label(plot, side.anchor, "quorinp-mt", label, x, y, side.dx, side.dy);
+            return;
+        }
+    }
+    plot_label(plot, sides[0].anchor, "quorinp-mt", label, x, y, sides[0].dx, sides[0].dy);
 }
 
 void legend_entry(Plot& plot, const std::vector<LegendItem>& items) {
@@ -381,6 +521,7 @@ void legend_entry(Plot& plot, const std::vector<LegendItem>& items) {
         plot.top += it->cls;
         plot.top += "\" x=\"" + svg_num1(x) + "\" y=\"28\" width=\"12\" height=\"10\"/>";
         text_element(plot.top, "quorinp-lt", svg_num1(x + 16), "37", "", t);
+        plot.texts.push_back(text_box("start", "quorinp-lt", t, x + 16, 37));
     }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
 
 #include "base/textspan.hpp"
 #include "core/solve_context.hpp"
@@ -73,6 +74,62 @@ void push_legend(std::string& out, const std::vector<LegendEntry>& entries) {
                "\" y=\"37\">" + xml_escape(name) + "</text>";
     }
 }
+
+namespace {
+
+// Where the band legend stands: its swatches' left edge and its last line's baseline.
+struct BandLegendPlace {
+    double x = 104, last_y = 270;
+};
+
+// The legend's stated place is the frame's lower left corner; when a curve passes there, the first
+// of the other corners (upper left, lower right, upper right) that no curve passes through.
+BandLegendPlace band_legend_place(const std::vector<std::string>& labels, std::size_t m,
+                                  const std::vector<Curve>& curves, const PlotAxis& xa,
+                                  const std::optional<PlotAxis>& ya) {
+    if (m == 0 || !ya) return {};
+    double width = 0;
+    for (std::size_t k = 0; k < m; ++k)
+        width = std::max(width, 16 + drawn_text_width("quorinp-lt", shorten_text(labels[k], 40)));
+    const double height = 16.0 * static_cast<double>(m - 1) + 13;
+    // The curves' drawn points, with four more along each segment.
+    std::vector<std::pair<double, double>> drawn;
+    for (const Curve& c : curves) {
+        std::optional<std::pair<double, double>> last;
+        for (const auto& p : c.points) {
+            if (!p || (ya->log && !(p->second > 0)) || (xa.log && !(p->first > 0))) {
+                last.reset();
+                continue;
+            }
+            const std::pair<double, double> here{axis_position(xa, p->first), axis_position(*ya, p->second)};
+            if (!std::isfinite(here.first) || !std::isfinite(here.second)) {
+                last.reset();
+                continue;
+            }
+            if (last)
+                for (int t = 1; t <= 4; ++t)
+                    drawn.emplace_back(last->first + (here.first - last->first) * t / 5,
+                                       last->second + (here.second - last->second) * t / 5);
+            drawn.push_back(here);
+            last = here;
+        }
+    }
+    const auto clear = [&](const BandLegendPlace& at) {
+        const double left = at.x - 4, right = at.x + width + 4;
+        const double top = at.last_y - height - 4 + 3, bottom = at.last_y + 7;
+        return std::none_of(drawn.begin(), drawn.end(), [&](const auto& q) {
+            return q.first >= left && q.first <= right && q.second >= top && q.second <= bottom;
+        });
+    };
+    const double right_x = std::max(104.0, 496 - width);
+    const double top_y = 44 + 8 + height;
+    for (const BandLegendPlace& at : {BandLegendPlace{104, 270}, BandLegendPlace{104, top_y},
+                                      BandLegendPlace{right_x, 270}, BandLegendPlace{right_x, top_y}})
+        if (clear(at)) return at;
+    return {};
+}
+
+}  // namespace
 
 std::string plot_panel(const std::vector<Curve>& curves, const std::vector<BandSample>& bands, std::string_view x_label,
                        double x_lo, double x_hi, std::string_view y_label,
@@ -170,10 +227,12 @@ std::string plot_panel(const std::vector<Curve>& curves, const std::vector<BandS
         i = j + 1;
     }
     const std::size_t m = std::min<std::size_t>(4, labels.size());
+    const BandLegendPlace legend = band_legend_place(labels, m, curves, xa, ya);
     for (std::size_t k = 0; k < m; ++k) {
-        const double y = 270 - 16.0 * static_cast<double>(m - 1) + 16.0 * static_cast<double>(k);
-        out += "<rect class=\"" + std::string(kBandClasses[k]) + "\" x=\"104\" y=\"" + svg_num1(y - 9) +
-               "\" width=\"12\" height=\"10\"/><text class=\"quorinp-lt\" x=\"120\" y=\"" + svg_num1(y) + "\">" +
+        const double y = legend.last_y - 16.0 * static_cast<double>(m - 1) + 16.0 * static_cast<double>(k);
+        out += "<rect class=\"" + std::string(kBandClasses[k]) + "\" x=\"" + svg_num_plain(legend.x) + "\" y=\"" +
+               svg_num1(y - 9) + "\" width=\"12\" height=\"10\"/><text class=\"quorinp-lt\" x=\"" +
+               svg_num_plain(legend.x + 16) + "\" y=\"" + svg_num1(y) + "\">" +
                xml_escape(shorten_text(labels[k], 40)) + "</text>";
     }
 
@@ -245,6 +304,55 @@ std::string plot_panel(const std::vector<Curve>& curves, const std::vector<BandS
     return out;
 }
 
+namespace {
+
+// The category labels under a bar chart: every k-th category's name, shortened to `chars`. Where
+// neighbours would run into each other they alternate between two rows, and what still does not
+// fit its room in a row is shortened further; each stays inside the picture.
+struct CategoryLabels {
+    std::vector<std::optional<std::string>> texts;
+    std::vector<double> centres;
+    int rows = 1;
+};
+
+CategoryLabels category_labels(const std::vector<std::string>& categories, std::size_t k, double slot,
+                               std::size_t chars) {
+    constexpr double kGap = 6;
+    const std::size_t n = categories.size();
+    CategoryLabels out;
+    out.texts.resize(n);
+    out.centres.resize(n);
+    std::vector<std::size_t> shown;
+    for (std::size_t i = 0; i < n; i += k) {
+        shown.push_back(i);
+        out.texts[i] = shorten_text(categories[i], chars);
+    }
+    const auto place = [&] {
+        for (std::size_t i : shown) {
+            const double w = drawn_text_width("quorinp-t", *out.texts[i]);
+            out.centres[i] = std::clamp(96 + (static_cast<double>(i) + 0.5) * slot, 4 + w / 2, 516 - w / 2);
+        }
+    };
+    const auto apart = [&](std::size_t every) {
+        for (std::size_t a = every; a < shown.size(); ++a) {
+            const std::size_t i = shown[a - every], j = shown[a];
+            const double half =
+                (drawn_text_width("quorinp-t", *out.texts[i]) + drawn_text_width("quorinp-t", *out.texts[j])) / 2;
+            if (out.centres[j] - out.centres[i] < half + kGap) return false;
+        }
+        return true;
+    };
+    place();
+    if (apart(1)) return out;
+    out.rows = 2;
+    if (apart(2)) return out;
+    for (std::size_t i : shown) out.texts[i] = fitted_text("quorinp-t", *out.texts[i], 2 * k * slot - kGap);
+    place();
+    return out;
+}
+
+}  // namespace
+
 std::string grouped_bar_chart(const std::vector<std::string>& categories, const std::vector<Series>& series,
                               const std::vector<std::size_t>& highlight, std::string_view x_label,
                               std::string_view y_label, std::string_view title) {
@@ -275,14 +383,52 @@ std::string grouped_bar_chart(const std::vector<std::string>& categories, const 
         ya.lo = lo - m;
         ya.hi = hi + m;
     }
-    std::string out;
-    draw_axes(out, std::nullopt, ya, x_label, y_label, title);
     const double slot = 408.0 / static_cast<double>(n);
     const double bw = std::min(0.78 * slot / static_cast<double>(s1), 60.0);
     const double baseline = ya.log ? 278.0 : axis_position(ya, 0.0);
-    const bool value_labels = s1 * n <= 16;
     const std::size_t k = std::max<std::size_t>((n + 13) / 14, 1);
     const std::size_t label_chars = n >= 9 ? 6 : 12;
+    const CategoryLabels labels = category_labels(categories, k, slot, label_chars);
+    std::string out;
+    if (labels.rows == 2 && !x_label.empty()) {
+        // The second row of category labels takes the x title's place; the title moves below it.
+        draw_axes(out, std::nullopt, ya, "", y_label, title);
+        out += "<text class=\"quorinp-l\" x=\"300.0\" y=\"334\" text-anchor=\"middle\">" +
+               xml_escape(fitted_text("quorinp-l", shorten_text(x_label, 62), 432)) + "</text>";
+    } else {
+        draw_axes(out, std::nullopt, ya, x_label, y_label, title);
+    }
+    // A value label is centred on its bar, but kept inside the frame.
+    const auto value_label_x = [](double centre, double v) {
+        const double half = drawn_text_width("quorinp-bt", format_significant(v, 4)) / 2;
+        return std::clamp(centre, 97 + half, std::max(97 + half, 503 - half));
+    };
+    // Value labels, when the chart is small and no two of them would run into each other.
+    bool value_labels = s1 * n <= 16;
+    if (value_labels) {
+        struct Box {
+            double left, right, top, bottom;
+        };
+        std::vector<Box> boxes;
+        for (std::size_t i = 0; i < n; ++i)
+            for (std::size_t j = 0; j < series.size(); ++j) {
+                const auto& vals = series[j].values;
+                if (i >= vals.size() || !vals[i] || (ya.log && !(*vals[i] > 0))) continue;
+                const double v = *vals[i];
+                const double cx =
+                    value_label_x(96 + (static_cast<double>(i) + 0.5) * slot - static_cast<double>(s1) * bw / 2 +
+                                      (static_cast<double>(j) + 0.5) * bw,
+                                  v);
+                const double py = axis_position(ya, v), top = std::min(py, baseline);
+                const double ly = std::max((v >= 0 || ya.log) ? top - 4 : top + std::fabs(baseline - py) + 13, 55.0);
+                const double w = drawn_text_width("quorinp-bt", format_significant(v, 4));
+                boxes.push_back({cx - w / 2, cx + w / 2, ly - 10, ly});
+            }
+        for (std::size_t a = 0; a < boxes.size() && value_labels; ++a)
+            for (std::size_t b = a + 1; b < boxes.size() && value_labels; ++b)
+                value_labels = boxes[a].right + 2 <= boxes[b].left || boxes[b].right + 2 <= boxes[a].left ||
+                               boxes[a].bottom <= boxes[b].top || boxes[b].bottom <= boxes[a].top;
+    }
     for (std::size_t i = 0; i < n; ++i) {
         const double cx = 96 + (static_cast<double>(i) + 0.5) * slot;
         for (std::size_t j = 0; j < series.size(); ++j) {
@@ -303,13 +449,14 @@ std::string grouped_bar_chart(const std::vector<std::string>& categories, const 
             if (value_labels) {
                 double ly = (v >= 0 || ya.log) ? top - 4 : top + h + 13;
                 ly = std::max(ly, 55.0);
-                out += "<text class=\"quorinp-bt\" x=\"" + svg_num1(x + bw / 2) + "\" y=\"" + svg_num1(ly) +
-                       "\" text-anchor=\"middle\">" + xml_escape(format_significant(v, 4)) + "</text>";
+                out += "<text class=\"quorinp-bt\" x=\"" + svg_num1(value_label_x(x + bw / 2, v)) + "\" y=\"" +
+                       svg_num1(ly) + "\" text-anchor=\"middle\">" + xml_escape(format_significant(v, 4)) + "</text>";
             }
         }
-        if (i % k == 0)
-            out += "<text class=\"quorinp-t\" x=\"" + svg_num1(cx) + "\" y=\"298\" text-anchor=\"middle\">" +
-                   xml_escape(shorten_text(categories[i], label_chars)) + "</text>";
+        if (labels.texts[i])
+            out += "<text class=\"quorinp-t\" x=\"" + svg_num1(labels.centres[i]) + "\" y=\"" +
+                   (labels.rows == 2 && (i / k) % 2 == 1 ? "313" : "298") + "\" text-anchor=\"middle\">" +
+                   xml_escape(*labels.texts[i]) + "</text>";
     }
     if (series.size() >= 2) {
         std::vector<LegendEntry> entries;

@@ -287,14 +287,50 @@ std::optional<FigurePiece> vectors_figure(const AnswerContext& ctx) {
     draw_axes(body, f.x, f.y, "First entry", "Second entry", ctx.answer_label);
     const double ox = f.px(0), oy = f.py(0);
     std::string listed;
+    std::vector<TextBox> placed;
     for (std::size_t i = 0; i < vectors.size(); ++i) {
         const VectorItem& v = vectors[i];
         const double px = f.px(v.x), py = f.py(v.y);
         const std::string label = v.name + " (" + sig4(v.x) + ", " + sig4(v.y) + ")";
         const double w = 7.6 * static_cast<double>(utf8_char_count(label));
-        const bool start = px + 7 + w <= 516;
-        const double lx = start ? px + 7 : std::max(px - 7, w + 4);
-        const double ly = std::max(py - 7, 16.0);
+        bool start = px + 7 + w <= 516;
+        double lx = start ? px + 7 : std::max(px - 7, w + 4);
+        double ly = std::max(py - 7, 16.0);
+        // Where that label would run into another, over the y axis' numbers or across the frame,
+        // it takes the
+        // other side of its tip, or a line further down or up, or stands over the tip moved
+        // along its line into the frame.
+        const double drawn = drawn_text_width("quorinp-bt", label);
+        const auto box_at = [&](bool from_start, double x, double y) {
+            const double left = from_start ? x : x - drawn;
+            return TextBox{left, y - 10.2, left + drawn, y + 2.9};
+        };
+        const auto free_at = [&](const TextBox& b) {
+            return b.left >= kFrameLeft && b.right <= 516 && b.top >= kFrameTop + 1 && b.bottom <= kFrameBottom - 1 &&
+                   std::none_of(placed.begin(), placed.end(), [&](const TextBox& t) { return t.meets(b); });
+        };
+        if (!free_at(box_at(start, lx, ly))) {
+            for (int step = 0; step < 12; ++step) {
+                // Below the tip's dot first, then above the first line, alternately further away.
+                const double rank = static_cast<double>(step / 2);
+                const double y = step % 2 == 0 ? py + 16 + 14 * rank : std::max(py - 7, 16.0) - 14 * (rank + 1);
+                bool found = false;
+                const double over = std::clamp(px - drawn / 2, kFrameLeft, std::max(kFrameLeft, 516 - drawn));
+                for (const auto& [from_start, x] :
+                     {std::pair{start, start ? px + 7 : px - 7}, std::pair{!start, start ? px - 7 : px + 7},
+                      std::pair{true, over}}) {
+                    if (free_at(box_at(from_start, x, y))) {
+                        start = from_start;
+                        lx = x;
+                        ly = y;
+                        found = true;
+                        break;
+                    }
+                }
+                if (found) break;
+            }
+        }
+        placed.push_back(box_at(start, lx, ly));
         body += "<line class=\"" + std::string(v.answer ? kAnswerLines[i % 3] : "quorinp-c4") + "\" x1=\"" +
                 svg_num1(ox) + "\" y1=\"" + svg_num1(oy) + "\" x2=\"" + svg_num1(px) + "\" y2=\"" + svg_num1(py) +
                 "\"/><circle class=\"" + std::string(v.answer ? kAnswerDots[i % 3] : "quorinp-d4") + "\" cx=\"" +

@@ -118,6 +118,25 @@ TEST(LabelTexts, CaseOfTheFirstLetter) {
     }
 }
 
+// Titles and captions start as sentences; a symbol or formula at the start is left as written.
+TEST(LabelTexts, SentenceStart) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"credible intervals for a Poisson rate", "Credible intervals for a Poisson rate"},
+        {"post-test (posterior) probability", "Post-test (posterior) probability"},
+        {"variance of Y, Var[Y]", "Variance of Y, Var[Y]"},
+        {"éclair", "Éclair"},
+        {"Posterior mean", "Posterior mean"},
+        {"p = 0.5", "p = 0.5"},
+        {"kappa0 + n", "kappa0 + n"},
+        {"x^n", "x^n"},
+        {"pH of the sample", "pH of the sample"},
+        {"(b - a) times the mean", "(b - a) times the mean"},
+        {"a value", "a value"},
+        {"", ""},
+    };
+    for (const auto& [in, out] : cases) EXPECT_EQ(sentence_start(in), out) << in;
+}
+
 TEST(LabelTexts, ParentheticalsPhrasesAndChoices) {
     EXPECT_EQ(drop_parenthetical("Posterior mean (kg)"), "Posterior mean");
     EXPECT_EQ(drop_parenthetical("Rate (per year) (kg)"), "Rate (per year)");

@@ -64,7 +64,9 @@ inline const char* kPack = R"pack({"kinds": {"number": {"dim": [], "unit": "1"},
                {"symbol": "witness", "kind": "number", "meaning": "a satisfying assignment"}]},
   {"key": "cross", "name": "Cross", "method": "punnett", "primary": "p", "native": true,
    "inputs": [{"symbol": "mother", "kind": "number", "meaning": "genotype of the mother", "type": "text"},
-              {"symbol": "father", "kind": "number", "meaning": "genotype of the father", "type": "text"}],
+              {"symbol": "father", "kind": "number", "meaning": "genotype of the father", "type": "text"},
+              {"symbol": "gate", "kind": "number", "meaning": "switches a = 1, b = 0", "type": "text",
+               "required": false}],
    "outputs": [{"symbol": "p", "kind": "number", "meaning": "chance of a recessive child"}]},
   {"key": "cov", "name": "Covariance", "method": "C", "primary": "trace", "native": true,
    "inputs": [{"symbol": "s", "kind": "number", "meaning": "scale", "type": "number"}],
@@ -269,7 +271,14 @@ inline void compute(ComputeOutcome& out, std::string_view key, const ProcedureIn
             out = ComputeOutcome::invalid_input("genotypes are letter pairs");
             return;
         }
-        out = ComputeOutcome::outputs({{"p", number_json(m * f)}}, 0.0);
+        // With switches "a = 1, b = 0" the chance counts only while a is on and b is off.
+        double open = 1;
+        if (in.count("gate")) {
+            const std::string g = text_of("gate");
+            const auto on = [&](char name) { return g.find(std::string(1, name) + " = 1") != std::string::npos; };
+            open = on('a') && !on('b') ? 1 : 0.5;
+        }
+        out = ComputeOutcome::outputs({{"p", number_json(m * f * open)}}, 0.0);
         return;
     }
     if (key == "cov") {

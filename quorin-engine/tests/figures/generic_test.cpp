@@ -405,6 +405,17 @@ std::vector<Figure> model_figures(SolveContext& ctx) {
     return out;
 }
 
+// The truth table comes before the genotype figures, so that the cap of four keeps it.
+TEST(AutoFigures, TheTruthTableBeforeTheGenotypes) {
+    const std::vector<InputEntry> inputs = {text_input("mother", "Aa"), text_input("father", "aa"),
+                                            text_input("gate", "a = 1, b = 0")};
+    const auto figures =
+        auto_figures(engine(), "cross", inputs, std::nullopt, std::nullopt, std::nullopt, false, std::nullopt);
+    std::vector<std::string> kinds;
+    for (const Figure& f : figures) kinds.push_back(f.kind);
+    EXPECT_EQ(kinds, (std::vector<std::string>{"truth", "punnett", "punnett"}));
+}
+
 TEST(AutoFigures, ModelFiguresFirstThenAtMostFourGeneric) {
     Engine with_model = engine();
     with_model.figures = &model_figures;

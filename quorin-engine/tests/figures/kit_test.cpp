@@ -211,18 +211,44 @@ TEST(PlotAxes, RangePreparation) {
     }
 }
 
+// Titles keep to the picture by the faces' widths (DejaVu Sans Bold at 15 units: "x" 1321/2048 of
+// them, "y" 1335/2048, "." 778/2048; worked by hand): the x title, centred at 300, has 432 units,
+// 42 x and "..." (423.5); the y title, centred at 161, 314 units, 30 y and "..." (310.4). A short
+// heading stays whole; a long one ends inside the picture (420 units of 15-unit monospace, 0.602
+// of the size a character: 46 characters).
 TEST(PlotAxes, LabelsAreShortenedAndHeadingKept) {
     const std::string x70(70, 'x');
     const std::string y40(40, 'y');
     Plot p = new_plot(x70, y40, "Heading & more", 0, 1, 0, 1, false, false);
     EXPECT_NE(p.axes.find("<text class=\"quorinp-l\" x=\"300.0\" y=\"326\" text-anchor=\"middle\">" +
-                          std::string(59, 'x') + "...</text>"),
+                          std::string(42, 'x') + "...</text>"),
               std::string::npos);
     EXPECT_NE(p.axes.find("<text class=\"quorinp-l\" transform=\"translate(16,161.0) rotate(-90)\" "
                           "text-anchor=\"middle\">" +
-                          std::string(31, 'y') + "...</text>"),
+                          std::string(30, 'y') + "...</text>"),
               std::string::npos);
     EXPECT_NE(p.axes.find("<text class=\"quorinp-mt\" x=\"96\" y=\"20\">Heading &amp; more</text>"), std::string::npos);
+    // A short x title stays whole.
+    EXPECT_NE(new_plot("Success probability", "", "", 0, 1, 0, 1, false, false).axes.find(">Success probability<"),
+              std::string::npos);
+    const std::string long_heading = "certainty_equivalent = 283.1;  expected_utility = 0.4323";
+    EXPECT_NE(new_plot("", "", long_heading, 0, 1, 0, 1, false, false)
+                  .axes.find(">certainty_equivalent = 283.1;  expected_uti...</text>"),
+              std::string::npos);
+}
+
+// Tick labels too wide for their ticks are thinned out (the grid lines stay), and the last one is
+// moved back inside the picture: the ticks 1e+300 to 1.6e+300 stand 68 units apart, and their
+// labels of 8 characters of 14-unit monospace are 67.4 wide, with 6 to keep between them.
+TEST(PlotAxes, TickLabelsKeepApartAndInside) {
+    Plot p = new_plot("", "", "", 1e300, 1.6e300, 0, 1, false, false);
+    EXPECT_EQ(count_of(p.axes, "<line class=\"quorinp-g\" x1=\""), 7 + 6);  // x by 1e+299, y 0 to 1 by 0.2
+    EXPECT_NE(p.axes.find(">1e+300</text>"), std::string::npos);
+    EXPECT_EQ(p.axes.find(">1.1e+300</text>"), std::string::npos);
+    EXPECT_NE(p.axes.find(">1.2e+300</text>"), std::string::npos);
+    EXPECT_NE(p.axes.find(">1.6e+300</text>"), std::string::npos);
+    // 1.6e+300 stands at the frame's right end, 504: its centre moves to 520 - 4 - 33.7.
+    EXPECT_NE(p.axes.find("x=\"482.3\" y=\"298\" text-anchor=\"middle\">1.6e+300<"), std::string::npos);
 }
 
 TEST(PlotAxes, CategoryPlotRows) {
@@ -347,6 +373,19 @@ TEST(PlotLabels, MarkerLabelSide) {
     Plot q = new_plot("", "", "", 0, 408, 0, 234, false, false);
     plot_marker(q, "0.5", 104, 117);  // X = 200
     EXPECT_NE(q.top.find("x=\"210.0\" y=\"152.0\" text-anchor=\"start\""), std::string::npos);
+
+    // A marker label is 15-unit monospace, 9.03 units a character: 20 characters at X = 330 would end
+    // at 330 + 10 + 180.6 = 520.6, past the frame, so the label stands left of the marker (7.9 a
+    // character, the old estimate, had put it right).
+    Plot r = new_plot("", "", "", 0, 408, 0, 234, false, false);
+    plot_marker(r, "posterior_mean = 0.6", 234, 117);  // X = 330
+    EXPECT_NE(r.top.find("x=\"320.0\" y=\"152.0\" text-anchor=\"end\">posterior_mean = 0.6<"), std::string::npos)
+        << r.top;
+    // Where another text stands, the label takes the free side: here below the marker.
+    Plot s = new_plot("", "", "", 0, 408, 0, 234, false, false);
+    plot_vline(s, "quorinp-c4", "known mean 5", 384);  // its label at the top, left of the line
+    plot_marker(s, "0.5", 384, 214);                   // X = 480, Y = 64: its label would be at 57
+    EXPECT_NE(s.top.find("x=\"470.0\" y=\"86.0\" text-anchor=\"end\">0.5<"), std::string::npos) << s.top;
 }
 
 TEST(PlotLabels, LegendPlacement) {

@@ -66,10 +66,19 @@ TEST(PlotPanel, BandsAndTheirLegend) {
               std::string::npos);
     EXPECT_NE(body.find("<rect class=\"quorinp-s2\" x=\"436.0\" y=\"44\" width=\"68.0\" height=\"234\"/>"),
               std::string::npos);
-    EXPECT_NE(body.find("<rect class=\"quorinp-s\" x=\"104\" y=\"245.0\" width=\"12\" height=\"10\"/>"
-                        "<text class=\"quorinp-lt\" x=\"120\" y=\"254.0\">A</text>"),
+    // The legend keeps off the curve: this one rises from the lower left corner, where the legend
+    // stands when it can, so the legend takes the upper left (its 2 lines 29 high, 8 below the top).
+    EXPECT_NE(body.find("<rect class=\"quorinp-s\" x=\"104\" y=\"56.0\" width=\"12\" height=\"10\"/>"
+                        "<text class=\"quorinp-lt\" x=\"120\" y=\"65.0\">A</text>"),
+              std::string::npos)
+        << body;
+    EXPECT_NE(body.find("<text class=\"quorinp-lt\" x=\"120\" y=\"81.0\">B</text>"), std::string::npos);
+    // A falling curve leaves the lower left corner to it.
+    const std::string falling = plot_panel({line_of({4, 3, 2, 1})}, bands, "", 0, 3, "", {}, "", "", false, false);
+    EXPECT_NE(falling.find("<rect class=\"quorinp-s\" x=\"104\" y=\"245.0\" width=\"12\" height=\"10\"/>"
+                           "<text class=\"quorinp-lt\" x=\"120\" y=\"254.0\">A</text>"),
               std::string::npos);
-    EXPECT_NE(body.find("<text class=\"quorinp-lt\" x=\"120\" y=\"270.0\">B</text>"), std::string::npos);
+    EXPECT_NE(falling.find("<text class=\"quorinp-lt\" x=\"120\" y=\"270.0\">B</text>"), std::string::npos);
 }
 
 TEST(PlotPanel, CurvesAcrossAPoleAreNotJoined) {

@@ -126,10 +126,11 @@ TEST(GraphFigure, ComputedEdgesOnTheEllipse) {
     ASSERT_TRUE(piece);
     EXPECT_EQ(piece->title, "The computed edges as a graph");
     EXPECT_EQ(piece->caption, "The 2 edges as given, drawn with the nodes on a circle.");
-    // A at the top, then clockwise.
+    // A at the top, then clockwise; its name near-black on the grey node, not in the label grey.
     EXPECT_TRUE(has(piece->body,
                     "<circle class=\"quorinp-d4\" cx=\"300.0\" cy=\"56.0\" r=\"13\"/>"
-                    "<text class=\"quorinp-bt\" x=\"300.0\" y=\"60.5\" text-anchor=\"middle\">A</text>"));
+                    "<text class=\"quorinp-bt\" style=\"fill:#19171f\" x=\"300.0\" y=\"60.5\" "
+                    "text-anchor=\"middle\">A</text>"));
     EXPECT_TRUE(has(piece->body, "cx=\"418.0\" cy=\"219.5\""));
     EXPECT_EQ(count_of(piece->body, "<line class=\"quorinp-k\""), 2u);
 }

@@ -107,6 +107,32 @@ def gamma_hdi(a, c):
     return hdi(c, ql, qu, lp)
 
 
+def agree(first, second, what):
+    """The first value, after checking that a second method gives it to 1e-30."""
+    first, second = mp.mpf(first), mp.mpf(second)
+    if abs(first - second) > mp.mpf(10) ** -30 * max(abs(first), abs(second), 1e-300):
+        raise SystemExit(f"{what}: {first} against {second}")
+    return first
+
+
+def split(x):
+    """x as hi + lo, two doubles (a double-double)."""
+    hi = float(x)
+    return hi, float(x - mp.mpf(hi))
+
+
+def beta_tail_quad(a, b, x, upper):
+    """A tail of Beta(a, b) with a huge b as an integral in steps of 1 / b (the density falls by
+    e in each): the lower one with t = x s^(1 / a), the upper one over (x, x + 400 / b)."""
+    with mp.workdps(70):
+        lb = mp.loggamma(a) + mp.loggamma(b) - mp.loggamma(a + b)
+        if upper:
+            f = lambda t: mp.exp((a - 1) * mp.log(t) + (b - 1) * mp.log1p(-t) - lb)
+            return mp.quad(f, [x + k / (b - 1) for k in range(0, 401, 10)])
+        g = lambda s: mp.exp((b - 1) * mp.log1p(-x * s ** (1 / a)))
+        return mp.exp(a * mp.log(x) - mp.log(a) - lb) * mp.quad(g, [0, mp.mpf(1) / 2, 1])
+
+
 def fmt(x):
     # below half the smallest subnormal a double holds 0
     if abs(x) < mp.mpf(2) ** -1075:
@@ -121,6 +147,8 @@ def main():
     w("// LOG_BETA {a, b, ln B}; BETA_QUANTILE {tail, a, b, lower tail?, quantile};")
     w("// GAMMA_QUANTILE {tail, a, lower tail?, quantile}; NORMAL_QUANTILE {p, z};")
     w("// STUDENT_T_QUANTILE {upper tail, nu, t}; BETA_HDI {a, b, c, l, u}; GAMMA_HDI {a, c, l, u}")
+    w("// DOUBLE_DOUBLE {x, ln x, ln Gamma(x), psi(x)}, each as hi, lo;")
+    w("// BETA_TAILS_HUGE_SHAPE {a, b, x, lower, upper} (x given; 1 - x formed exactly)")
     w("#ifdef LOG_BETA")
     for a, b in [(1e-300, 1), (0.5, 1e15), (10, 1e12), (1e6, 1e6), (1e12, 3e12), (99, 101),
                  (100, 100), (7.5, 1e9), (1e15, 1e15), (3e2, 9e2), (20, 5e4)]:
@@ -162,6 +190,29 @@ def main():
     for a, c in [(5, 0.95), (1.5, 0.95), (50, 0.95), (2, 1 - 1e-12), (1e3, 0.5)]:
         l, u = gamma_hdi(a, c)
         w(f"  {{{fmt(a)}, {fmt(c)}, {fmt(l)}, {fmt(u)}}},")
+    w("#endif")
+    w("#ifdef DOUBLE_DOUBLE")
+    for x in [1e-300, 1e-3, 0.5, 1, 1.5, 2, 3.7, 31.5, 32, 33.25, 100, 12345.678, 1e8 + 0.3, 1e12, 7e15,
+              1e300]:
+        x = mp.mpf(x)
+        with mp.workdps(90):
+            # psi as the derivative of ln Gamma by a central difference of relative step 1e-40
+            # (moved up past 1 by its recurrence)
+            d = lambda y: mp.diff(mp.loggamma, y, h=y * mp.mpf(10) ** -40)
+            psi = d(x) if x >= 1 else d(x + 1) - 1 / x
+            second = [mp.ln(x), mp.log(mp.gamma(x)), psi]
+        first = [agree(mp.log(x), second[0], "log"), agree(mp.loggamma(x), second[1], "lgamma"),
+                 agree(mp.digamma(x), second[2], "digamma")]
+        cells = ", ".join(f"{fmt(h)}, {fmt(l)}" for h, l in (split(v) for v in first))
+        w(f"  {{{fmt(x)}, {cells}}},")
+    w("#endif")
+    w("#ifdef BETA_TAILS_HUGE_SHAPE")
+    for a, b, x in [(0.5, 1e15, 2.5e-15), (0.5, 1e15, 3e-14), (3, 1e12, 3e-11), (3, 1e12, 1e-13),
+                    (0.01, 1e9, 1e-8), (50, 1e8, 5e-7), (1, 1e10, 2e-9), (2, 1e6, 1e-6)]:
+        a, b, x = mp.mpf(a), mp.mpf(b), mp.mpf(x)
+        lower = agree(mp.betainc(a, b, 0, x, regularized=True), beta_tail_quad(a, b, x, False), "lower")
+        upper = agree(mp.betainc(b, a, 0, 1 - x, regularized=True), beta_tail_quad(a, b, x, True), "upper")
+        w(f"  {{{fmt(a)}, {fmt(b)}, {fmt(x)}, {fmt(lower)}, {fmt(upper)}}},")
     w("#endif")
     print("\n".join(out))
 

@@ -1,0 +1,306 @@
+// Double-double arithmetic after Dekker and Knuth: exact sums and products of two doubles
+// (the product's error through fma), and on top of them the logarithm by the series of
+// atanh, log-gamma by Stirling's series and digamma by its asymptotic series, both moved
+// up past 32 by their recurrences.
+#include "kit/double_double.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+
+#include "kit/double_kernels.hpp"
+#include "kit/kit.hpp"
+#include "kit/v.hpp"
+
+namespace bayes::kit::kernels {
+
+namespace {
+
+DoubleDouble plus(const DoubleDouble& a, double b) {
+    DoubleDouble s = exact_sum(a.hi, b);
+    return quick_sum(s.hi, s.lo + a.lo);
+}
+
+DoubleDouble divided(const DoubleDouble& a, double b) {
+    double q1 = a.hi / b;
+    DoubleDouble p = exact_product(q1, b);
+    double r = ((a.hi - p.hi) - p.lo) + a.lo;
+    return quick_sum(q1, r / b);
+}
+
+DoubleDouble times(const DoubleDouble& a, double b) {
+    DoubleDouble p = exact_product(a.hi, b);
+    return quick_sum(p.hi, p.lo + a.lo * b);
+}
+
+// ln 2 and ln(2 pi) / 2 to 32 digits (mpmath).
+const DoubleDouble kLogTwo{0.6931471805599453, 2.3190468138462996e-17};
+const DoubleDouble kHalfLogTwoPi{0.9189385332046728, -3.8782941580672414e-17};
+
+DoubleDouble reciprocal(double n) { return DoubleDouble(1.0) / DoubleDouble(n); }
+
+// 1 / (2k + 1) for the atanh series, to 32 digits.
+const std::array<DoubleDouble, 11>& odd_reciprocals() {
+    static const std::array<DoubleDouble, 11> kTable = [] {
+        std::array<DoubleDouble, 11> t;
+        for (int k = 0; k < 11; ++k) t[static_cast<std::size_t>(k)] = reciprocal(2.0 * k + 1.0);
+        return t;
+    }();
+    return kTable;
+}
+
+// Above this every argument of Stirling's series keeps its truncation below 1e-30.
+constexpr double kAsymptotic = 32.0;
+
+// c_1 + c_2 w + ... + c_10 w^9 of the asymptotic series in w = 1 / x^2 (coefficients from the
+// Bernoulli numbers B_2 .. B_20): the first three in double-double, the rest, below 1e-13 of
+// the sum from x = 32 on, in doubles.
+struct BernoulliSeries {
+    DoubleDouble lead[3];
+    double rest[7];
+
+    DoubleDouble at(const DoubleDouble& w) const {
+        double r = 0.0;
+        for (int k = 6; k >= 0; --k) r = r * w.hi + rest[k];
+        return lead[0] + w * (lead[1] + w * (lead[2] + w * DoubleDouble(r)));
+    }
+};
+
+}  // namespace
+
+DoubleDouble operator/(const DoubleDouble& a, const DoubleDouble& b) {
+    double q1 = a.hi / b.hi;
+    DoubleDouble r = a - times(b, q1);
+    double q2 = r.hi / b.hi;
+    r = r - times(b, q2);
+    double q3 = r.hi / b.hi;
+    return plus(quick_sum(q1, q2), q3);
+}
+
+DoubleDouble log1p_dd(const DoubleDouble& u) {
+    // ln(1 + u) = 2 atanh(s) = 2 s (1 + w / 3 + w^2 / 5 + ...), s = u / (2 + u), w = s^2 <= 0.04.
+    // The terms from w^11 on are below 1e-17 of the sum: they are summed in doubles.
+    DoubleDouble s = u / plus(u, 2.0);
+    DoubleDouble w = s * s;
+    double tail = 0.0;
+    for (int k = 30; k >= 11; --k) tail = tail * w.hi + 1.0 / (2.0 * k + 1.0);
+    const auto& c = odd_reciprocals();
+    DoubleDouble f = c[10] + w * DoubleDouble(tail);
+    for (int k = 9; k >= 0; --k) f = c[static_cast<std::size_t>(k)] + w * f;
+    return times(s * f, 2.0);
+}
+
+namespace {
+
+// ln(1 + j / 64) for j = -19 .. 27, the points that log_dd reduces its argument to.
+constexpr int kTableLow = -19, kTableHigh = 27;
+const std::array<DoubleDouble, kTableHigh - kTableLow + 1>& log_table() {
+    static const auto kTable = [] {
+        std::array<DoubleDouble, kTableHigh - kTableLow + 1> t;
+        for (int j = kTableLow; j <= kTableHigh; ++j) t[static_cast<std::size_t>(j - kTableLow)] = log1p_dd(j / 64.0);
+        return t;
+    }();
+    return kTable;
+}
+
+}  // namespace
+
+DoubleDouble log_dd(const DoubleDouble& x) {
+    if (!(x.hi > 0.0) || !std::isfinite(x.hi)) return {std::log(x.hi), 0.0};
+    // x = 2^e (m + lo 2^-e) with m in [1/sqrt 2, sqrt 2), and m = c (1 + u) with c = 1 + j / 64
+    // the nearest table point: ln x = e ln 2 + ln c + ln(1 + u), |u| < 0.0079, where the atanh
+    // series needs three double-double terms.
+    int e = 0;
+    double m = std::frexp(x.hi, &e);
+    if (m < 0.7071067811865476) {
+        m *= 2.0;
+        --e;
+    }
+    const int j = static_cast<int>(std::nearbyint((m - 1.0) * 64.0));
+    const double c = 1.0 + j / 64.0;
+    // m - c is exact (the two are within a factor of 2)
+    const DoubleDouble u = divided(exact_sum(m - c, std::ldexp(x.lo, -e)), c);
+    const DoubleDouble s = u / plus(u, 2.0);
+    const DoubleDouble w = s * s;  // below 1.6e-5
+    double tail = 0.0;
+    for (int k = 12; k >= 4; --k) tail = tail * w.hi + 1.0 / (2.0 * k + 1.0);
+    const auto& coefficients = odd_reciprocals();
+    DoubleDouble f = coefficients[3] + w * DoubleDouble(tail);
+    for (int k = 2; k >= 0; --k) f = coefficients[static_cast<std::size_t>(k)] + w * f;
+    const DoubleDouble log_m = log_table()[static_cast<std::size_t>(j - kTableLow)] + times(s * f, 2.0);
+    return times(kLogTwo, static_cast<double>(e)) + log_m;
+}
+
+DoubleDouble exp_dd(const DoubleDouble& x) {
+    // y = e^hi to a rounding; e^x = y e^d with d = x - ln y, |d| about 1e-16.
+    double y = std::exp(x.hi);
+    if (!(y > 0.0) || !std::isfinite(y)) return {y, 0.0};
+    DoubleDouble d = x - log_dd(y);
+    return times(plus(d + times(d * d, 0.5), 1.0), y);
+}
+
+DoubleDouble log_ratio_dd(const DoubleDouble& x, const DoubleDouble& y) {
+    DoubleDouble u = (x - y) / y;
+    if (std::fabs(u.hi) <= 0.5) return log1p_dd(u);
+    return log_dd(x) - log_dd(y);
+}
+
+DoubleDouble lgamma_dd(const DoubleDouble& x) {
+    if (!(x.hi > 0.0) || !std::isfinite(x.hi)) return {std::lgamma(x.hi), 0.0};
+    if (x.lo == 0.0 && x.hi == std::floor(x.hi) && x.hi >= 1.0 && x.hi <= 19.0) {
+        // ln (x - 1)!, the factorial exact in a double
+        double factorial = 1.0;
+        for (double k = 2.0; k < x.hi; k += 1.0) factorial *= k;
+        return factorial == 1.0 ? DoubleDouble() : log_dd(factorial);
+    }
+    if (x.hi < kAsymptotic) {
+        // ln Gamma(x) = ln Gamma(x + n) - ln(x (x + 1) ... (x + n - 1))
+        DoubleDouble product = x;
+        DoubleDouble z = x;
+        for (z = plus(z, 1.0); z.hi < kAsymptotic; z = plus(z, 1.0)) product = product * z;
+        return lgamma_dd(z) - log_dd(product);
+    }
+    // (x - 1/2) ln x - x + ln(2 pi) / 2 + 1 / (12 x) - 1 / (360 x^3) + 1 / (1260 x^5) - ...
+    DoubleDouble main = plus(x, -0.5) * log_dd(x) - x;
+    if (x.hi > 1e7) {
+        // the correction, below 1e-8, needs no more than a double's digits here
+        return (main + kHalfLogTwoPi) + DoubleDouble(stirling_correction(x.hi));
+    }
+    // B_2k / (2k (2k - 1))
+    static const BernoulliSeries kSeries{
+        {reciprocal(12.0), -reciprocal(360.0), reciprocal(1260.0)},
+        {-1.0 / 1680, 1.0 / 1188, -691.0 / 360360, 1.0 / 156, -3617.0 / 122400, 43867.0 / 244188, -174611.0 / 125400}};
+    DoubleDouble inverse = DoubleDouble(1.0) / x;
+    return (main + kHalfLogTwoPi) + inverse * kSeries.at(inverse * inverse);
+}
+
+DoubleDouble digamma_dd(const DoubleDouble& x) {
+    if (!(x.hi > 0.0)) return {std::numeric_limits<double>::quiet_NaN(), 0.0};
+    if (!std::isfinite(x.hi)) return {x.hi, 0.0};
+    if (x.hi < kAsymptotic) {
+        // psi(x) = psi(x + n) - 1 / x - 1 / (x + 1) - ... - 1 / (x + n - 1)
+        DoubleDouble sum;
+        DoubleDouble z = x;
+        for (; z.hi < kAsymptotic; z = plus(z, 1.0)) sum = sum + DoubleDouble(1.0) / z;
+        return digamma_dd(z) - sum;
+    }
+    // ln x - 1 / (2 x) - 1 / (12 x^2) + 1 / (120 x^4) - ...
+    // B_2k / (2k)
+    static const BernoulliSeries kSeries{
+        {reciprocal(12.0), -reciprocal(120.0), reciprocal(252.0)},
+        {-1.0 / 240, 1.0 / 132, -691.0 / 32760, 1.0 / 12, -3617.0 / 8160, 43867.0 / 14364, -174611.0 / 6600}};
+    DoubleDouble inverse = DoubleDouble(1.0) / x;
+    DoubleDouble w = inverse * inverse;
+    return (log_dd(x) - times(inverse, 0.5)) - w * kSeries.at(w);
+}
+
+// ----------------------------------------------------------------------------- sums
+
+namespace {
+
+constexpr double kRounding = 1e-30;  // relative, for a few double-double operations
+// spent per log-gamma: about what the kit's double arithmetic spends on one
+constexpr std::uint64_t kLogGammaUnits = 40;
+
+}  // namespace
+
+void CancellingSum::add(const DoubleDouble& term) {
+    spend(4);
+    total_ = total_ + term;
+    magnitude_ += std::fabs(term.hi);
+}
+
+void CancellingSum::add_log_gamma(const DoubleDouble& x, double sign) {
+    spend(kLogGammaUnits);
+    DoubleDouble value = lgamma_dd(x);
+    total_ = total_ + (sign < 0.0 ? -value : value);
+    magnitude_ += std::max(std::fabs(value.hi), 100.0);
+}
+
+namespace {
+
+DoubleDouble scaled(const DoubleDouble& x, long long k) {
+    if (k < -1200) return {};
+    return {std::ldexp(x.hi, static_cast<int>(k)), std::ldexp(x.lo, static_cast<int>(k))};
+}
+
+}  // namespace
+
+void RatioWalk::step(const DoubleDouble& ratio) {
+    term_ = term_ * ratio;
+    int k = 0;
+    std::frexp(term_.hi, &k);
+    if (k > 512 || k < -512) {
+        term_ = scaled(term_, -k);
+        exponent_ += k;
+    }
+}
+
+DoubleDouble RatioWalk::log() const { return log_dd(term_) + times(kLogTwo, static_cast<double>(exponent_)); }
+
+void ScaledSum::add(const DoubleDouble& t, long long e) {
+    if (!(t.hi > 0.0)) return;
+    if (empty()) {
+        mantissa_ = t;
+        exponent_ = e;
+    } else if (e > exponent_) {
+        mantissa_ = scaled(mantissa_, exponent_ - e) + t;
+        exponent_ = e;
+    } else {
+        mantissa_ = mantissa_ + scaled(t, e - exponent_);
+    }
+    int k = 0;
+    std::frexp(mantissa_.hi, &k);
+    if (k > 512) {
+        mantissa_ = scaled(mantissa_, -k);
+        exponent_ += k;
+    }
+}
+
+DoubleDouble ScaledSum::log() const { return log_dd(mantissa_) + times(kLogTwo, static_cast<double>(exponent_)); }
+
+double share(const ScaledSum& a, const ScaledSum& b) {
+    if (a.empty()) return 0.0;
+    if (b.empty()) return 1.0;
+    long long shift = b.exponent_ - a.exponent_;
+    if (shift > 2200) return 0.0;
+    if (shift < -2200) return 1.0;
+    // b / a, as a double (an infinity or 0 where it leaves the range)
+    double x = std::ldexp((b.mantissa_ / a.mantissa_).value(), static_cast<int>(shift));
+    return 1.0 / (1.0 + x);
+}
+
+double CancellingSum::error_bound() const { return kRounding * magnitude_; }
+
+double settled_log(const CancellingSum& sum, double allowed) {
+    if (std::fabs(sum.total().value()) <= sum.error_bound()) return 0.0;
+    return settled(sum, allowed);
+}
+
+double settled(const CancellingSum& sum, double allowed) {
+    double value = sum.total().value();
+    if (!std::isfinite(value) || !std::isfinite(sum.error_bound())) raise_value(kOutOfRangeMessage);
+    if (!(sum.error_bound() <= allowed)) raise_value(kCancellationMessage);
+    return value;
+}
+
+double finite_or_refused(double value) {
+    if (!std::isfinite(value)) raise_value(kOutOfRangeMessage);
+    return value;
+}
+
+double log_result_tolerance(double log_value) { return 1e-11 * std::min(1.0, std::fabs(log_value)); }
+
+double log_gamma_rounding(std::initializer_list<DoubleDouble> arguments) {
+    constexpr double kEps = 1.1102230246251565e-16;
+    double bound = 0.0;
+    for (const DoubleDouble& x : arguments) {
+        // |ln x| < (|e| + 1) ln 2 for x in [2^e, 2^(e + 1)): a bound without a logarithm
+        double l = (std::abs(std::ilogb(x.hi)) + 1) * 0.6931471805599453;
+        bound += 4.0 * kEps * (x.hi * (l + 1.0) + l + 1.0) + 2.0 * (l + 1.0 / x.hi + 1.0) * std::fabs(x.lo);
+    }
+    return bound;
+}
+
+}  // namespace bayes::kit::kernels
