@@ -131,19 +131,11 @@ BandLegendPlace band_legend_place(const std::vector<std::string>& labels, std::s
 
 }  // namespace
 
-std::string plot_panel(const std::vector<Curve>& curves, const std::vector<BandSample>& bands, std::string_view x_label,
-                       double x_lo, double x_hi, std::string_view y_label,
-                       std::optional<std::pair<double, double>> marker, std::string_view marker_label,
-                       std::string_view title, bool discrete, bool log_x) {
-    std::string out;
-    // 1. y values
-    std::vector<double> ys;
-    for (const Curve& c : curves)
-        for (const auto& p : c.points)
-            if (p) ys.push_back(p->second);
-    if (marker) ys.push_back(marker->second);
+namespace {
 
-    // 2. x axis
+// The x axis over [x_lo, x_hi]: logarithmic where asked and possible, widened where degenerate,
+// padded by 6% (or a factor 1.3 on a logarithmic axis) for one point or a discrete quantity.
+PlotAxis panel_x_axis(double x_lo, double x_hi, bool discrete, bool log_x) {
     const bool log = log_x && x_lo > 0 && x_hi > x_lo;
     const bool padded = x_lo == x_hi || discrete;
     PlotAxis xa{x_lo, x_hi, kFrameLeft, kFrameRight, log};
@@ -160,47 +152,60 @@ std::string plot_panel(const std::vector<Curve>& curves, const std::vector<BandS
             xa.hi += m;
         }
     }
+    return xa;
+}
 
-    // 3. y axis
-    std::optional<PlotAxis> ya;
-    if (!ys.empty()) {
-        double mn = NAN, mx = NAN;
-        for (double y : ys) {
-            if (std::isnan(y)) continue;
-            if (std::isnan(mn) || y < mn) mn = y;
-            if (std::isnan(mx) || y > mx) mx = y;
-        }
-        PlotAxis a{0, 1, kFrameBottom, kFrameTop, false};
-        if (mn > 0 && mx / mn > 1000) {
-            a.log = true;
-            a.lo = mn / 1.3;
-            a.hi = (mx > mn ? mx : 10 * mn) * 1.3;
-        } else {
-            double lo = mn, hi = mx;
-            if (ys.size() >= 10) {
-                std::vector<double> sorted = ys;
-                std::sort(sorted.begin(), sorted.end());
-                const std::size_t n = sorted.size();
-                const double q1 = sorted[n / 10];
-                const double q9 = sorted[9 * n / 10];
-                if (q9 > q1 && mx - mn > 8 * (q9 - q1)) {
-                    lo = std::max(mn, q1 - (q9 - q1));
-                    hi = std::min(mx, q9 + (q9 - q1));
-                    if (marker) {
-                        lo = std::min(lo, marker->second);
-                        hi = std::max(hi, marker->second);
-                    }
-                }
-            }
-            widen_degenerate(lo, hi);
-            const double m = 0.06 * (hi - lo);
-            a.lo = lo - m;
-            a.hi = hi + m;
-        }
-        ya = a;
+// The y axis over the curves' values and the marker's: logarithmic over more than three
+// decades of positive values; otherwise linear, cut to the middle of the values (keeping the
+// marker) where a few outliers would flatten the rest, and padded by 6%. None without values.
+std::optional<PlotAxis> panel_y_axis(const std::vector<Curve>& curves,
+                                     const std::optional<std::pair<double, double>>& marker) {
+    std::vector<double> ys;
+    for (const Curve& c : curves)
+        for (const auto& p : c.points)
+            if (p) ys.push_back(p->second);
+    if (marker) ys.push_back(marker->second);
+    if (ys.empty()) return std::nullopt;
+    double mn = NAN, mx = NAN;
+    for (double y : ys) {
+        if (std::isnan(y)) continue;
+        if (std::isnan(mn) || y < mn) mn = y;
+        if (std::isnan(mx) || y > mx) mx = y;
     }
+    PlotAxis a{0, 1, kFrameBottom, kFrameTop, false};
+    if (mn > 0 && mx / mn > 1000) {
+        a.log = true;
+        a.lo = mn / 1.3;
+        a.hi = (mx > mn ? mx : 10 * mn) * 1.3;
+        return a;
+    }
+    double lo = mn, hi = mx;
+    if (ys.size() >= 10) {
+        std::vector<double> sorted = ys;
+        std::sort(sorted.begin(), sorted.end());
+        const std::size_t n = sorted.size();
+        const double q1 = sorted[n / 10];
+        const double q9 = sorted[9 * n / 10];
+        if (q9 > q1 && mx - mn > 8 * (q9 - q1)) {
+            lo = std::max(mn, q1 - (q9 - q1));
+            hi = std::min(mx, q9 + (q9 - q1));
+            if (marker) {
+                lo = std::min(lo, marker->second);
+                hi = std::max(hi, marker->second);
+            }
+        }
+    }
+    widen_degenerate(lo, hi);
+    const double m = 0.06 * (hi - lo);
+    a.lo = lo - m;
+    a.hi = hi + m;
+    return a;
+}
 
-    // 4-5. bands and their legend
+// A shaded band per run of equal verdicts, reaching halfway to the neighbouring samples, and
+// the legend of the first four verdicts.
+void draw_bands(std::string& out, const std::vector<BandSample>& bands, const std::vector<Curve>& curves,
+                const PlotAxis& xa, const std::optional<PlotAxis>& ya) {
     std::vector<std::string> labels;
     auto label_index = [&](const std::string& l) {
         auto it = std::find(labels.begin(), labels.end(), l);
@@ -235,72 +240,85 @@ std::string plot_panel(const std::vector<Curve>& curves, const std::vector<BandS
                svg_num_plain(legend.x + 16) + "\" y=\"" + svg_num1(y) + "\">" +
                xml_escape(shorten_text(labels[k], 40)) + "</text>";
     }
+}
 
-    // 6-7. axes
-    draw_axes(out, xa, ya, x_label, y_label, title);
-    if (!ya) return out;
-
-    // 8-10. curves in the clip group
+// The curves inside the frame's clip, each with a dot per value where it has at most 12 of them
+// or the quantity is discrete (at most 64 dots a curve).
+void draw_curves(std::string& out, const std::vector<Curve>& curves, const PlotAxis& xa, const PlotAxis& ya,
+                 bool discrete) {
     out +=
         "<clipPath id=\"CLIPID\"><rect x=\"96\" y=\"44\" width=\"408\" height=\"234\"/></clipPath>"
         "<g clip-path=\"url(#CLIPID)\">";
     for (std::size_t i = 0; i < curves.size(); ++i) {
         const Curve& c = curves[i];
-        const std::string d = curve_path_data(c.points, xa, *ya);
+        const std::string d = curve_path_data(c.points, xa, ya);
         if (!d.empty()) out += "<path class=\"" + std::string(kCurveClasses[i % 4]) + "\" d=\"" + d + "\"/>";
         std::size_t present = 0;
         for (const auto& p : c.points)
             if (p) ++present;
-        if (present <= 12 || discrete) {
-            std::size_t taken = 0;
-            for (const auto& p : c.points) {
-                if (!p) continue;
-                if (taken == 64) break;
-                ++taken;
-                if (ya->log && !(p->second > 0)) continue;
-                // A point with no place on a logarithmic x axis has no dot either.
-                const double px = axis_position(xa, p->first), py = axis_position(*ya, p->second);
-                if (!std::isfinite(px) || !std::isfinite(py)) continue;
-                out += "<circle class=\"" + std::string(kDotClasses[i % 4]) + "\" cx=\"" + svg_num1(px) + "\" cy=\"" +
-                       svg_num1(py) + "\" r=\"3\"/>";
-            }
+        if (present > 12 && !discrete) continue;
+        std::size_t taken = 0;
+        for (const auto& p : c.points) {
+            if (!p) continue;
+            if (taken == 64) break;
+            ++taken;
+            if (ya.log && !(p->second > 0)) continue;
+            // A point with no place on a logarithmic x axis has no dot either.
+            const double px = axis_position(xa, p->first), py = axis_position(ya, p->second);
+            if (!std::isfinite(px) || !std::isfinite(py)) continue;
+            out += "<circle class=\"" + std::string(kDotClasses[i % 4]) + "\" cx=\"" + svg_num1(px) + "\" cy=\"" +
+                   svg_num1(py) + "\" r=\"3\"/>";
         }
     }
     out += "</g>";
+}
 
-    // 11. curve legend
+// The marker's dot and its label, beside the dot where the label fits, else centred.
+void draw_marker(std::string& out, std::pair<double, double> marker, std::string_view marker_label, const PlotAxis& xa,
+                 const PlotAxis& ya) {
+    const double px = axis_position(xa, marker.first);
+    const double py = axis_position(ya, marker.second);
+    if ((ya.log && !(marker.second > 0)) || !std::isfinite(px) || !std::isfinite(py)) return;
+    const std::string label = shorten_text(marker_label, 40);
+    const double w = 9.0 * static_cast<double>(utf8_char_count(label));
+    double x;
+    std::string_view anchor;
+    if (px + 10 + w <= 504) {
+        x = px + 10;
+        anchor = "start";
+    } else if (px - 10 - w >= 96) {
+        x = px - 10;
+        anchor = "end";
+    } else {
+        x = std::clamp(300.0, 96 + w / 2, std::max(96 + w / 2, 504 - w / 2));
+        anchor = "middle";
+    }
+    const double y = py < 74 ? py + 22 : py - 10;
+    out += "<circle class=\"quorinp-m\" cx=\"" + svg_num1(px) + "\" cy=\"" + svg_num1(py) +
+           "\" r=\"6\"/><text class=\"quorinp-mt\" x=\"" + svg_num1(x) + "\" y=\"" + svg_num1(y) + "\" text-anchor=\"" +
+           std::string(anchor) + "\">" + xml_escape(label) + "</text>";
+}
+
+}  // namespace
+
+std::string plot_panel(const std::vector<Curve>& curves, const std::vector<BandSample>& bands, std::string_view x_label,
+                       double x_lo, double x_hi, std::string_view y_label,
+                       std::optional<std::pair<double, double>> marker, std::string_view marker_label,
+                       std::string_view title, bool discrete, bool log_x) {
+    std::string out;
+    const PlotAxis xa = panel_x_axis(x_lo, x_hi, discrete, log_x);
+    const std::optional<PlotAxis> ya = panel_y_axis(curves, marker);
+    draw_bands(out, bands, curves, xa, ya);
+    draw_axes(out, xa, ya, x_label, y_label, title);
+    if (!ya) return out;
+    draw_curves(out, curves, xa, *ya, discrete);
     if (curves.size() >= 2) {
         std::vector<LegendEntry> entries;
         for (std::size_t i = 0; i < curves.size(); ++i)
             entries.push_back(LegendEntry{curves[i].name, std::string(kSwatchClasses[i % 4])});
         push_legend(out, entries);
     }
-
-    // 12. marker
-    const double marker_px = marker ? axis_position(xa, marker->first) : NAN;
-    const double marker_py = marker ? axis_position(*ya, marker->second) : NAN;
-    if (marker && (!ya->log || marker->second > 0) && std::isfinite(marker_px) && std::isfinite(marker_py)) {
-        const double px = marker_px;
-        const double py = marker_py;
-        const std::string label = shorten_text(marker_label, 40);
-        const double w = 9.0 * static_cast<double>(utf8_char_count(label));
-        double x;
-        std::string_view anchor;
-        if (px + 10 + w <= 504) {
-            x = px + 10;
-            anchor = "start";
-        } else if (px - 10 - w >= 96) {
-            x = px - 10;
-            anchor = "end";
-        } else {
-            x = std::clamp(300.0, 96 + w / 2, std::max(96 + w / 2, 504 - w / 2));
-            anchor = "middle";
-        }
-        const double y = py < 74 ? py + 22 : py - 10;
-        out += "<circle class=\"quorinp-m\" cx=\"" + svg_num1(px) + "\" cy=\"" + svg_num1(py) +
-               "\" r=\"6\"/><text class=\"quorinp-mt\" x=\"" + svg_num1(x) + "\" y=\"" + svg_num1(y) +
-               "\" text-anchor=\"" + std::string(anchor) + "\">" + xml_escape(label) + "</text>";
-    }
+    if (marker) draw_marker(out, *marker, marker_label, xa, *ya);
     return out;
 }
 
