@@ -1,19 +1,8 @@
 // The divergences of src/procedures/divergence.cpp and the digamma function the beta form needs.
-#include <cmath>
-#include <limits>
-#include <string>
-
-#include <gtest/gtest.h>
-
-#include "kit/test_util.hpp"
-#include "procedures/procedures.hpp"
+#include "procedures/prelude.hpp"
 
 namespace bayes {
 namespace {
-using kit_test::floats;
-
-using kit_test::error_text;
-using kit_test::value_error;
 
 // psi at points below, at and above the shift to 10, against 50-digit values; the series
 // is good to a few units in the last place.

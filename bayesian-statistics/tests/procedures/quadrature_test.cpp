@@ -1,19 +1,8 @@
 // The Gauss-Hermite rule of src/procedures/quadrature.cpp and the tridiagonal eigen solver under it.
-#include <cmath>
-#include <limits>
-#include <string>
-
-#include <gtest/gtest.h>
-
-#include "kit/test_util.hpp"
-#include "procedures/procedures.hpp"
+#include "procedures/prelude.hpp"
 
 namespace bayes {
 namespace {
-using kit_test::floats;
-
-using kit_test::error_text;
-using kit_test::value_error;
 
 std::vector<double> doubles(const V& list) {
     std::vector<double> out;

@@ -1,31 +1,8 @@
 // The entries of src/procedures/weighted_mean.cpp called directly with argument dicts.
-#include <cmath>
-#include <limits>
-#include <optional>
-#include <string>
-
-#include <gtest/gtest.h>
-
-#include "kit/test_util.hpp"
-#include "procedures/procedures.hpp"
-#include "procedures/test_util.hpp"
+#include "procedures/prelude.hpp"
 
 namespace bayes {
 namespace {
-using kit_test::floats;
-using kit_test::matrix;
-using procedure_test::run_solved;
-
-using kit_test::error_text;
-using kit_test::expect_close;
-using kit_test::value_error;
-
-using kit_test::Args;
-using kit_test::Entry;
-using kit_test::RefusedCase;
-using kit_test::run_refused;
-
-constexpr double kInf = std::numeric_limits<double>::infinity();
 
 TEST(WeightedMeanEntries, StatedCases) {
     run_solved({
