@@ -4,6 +4,9 @@
 namespace bayes {
 namespace {
 
+// Expected values: rows on a capability's worked example hold the answers the model documents
+// for it; the other rows are the entry's own results when it was written, kept as regression
+// values with no independent source.
 TEST(BayesFactorEntries, StatedCases) {
     run_solved({
         {"simple",
@@ -188,6 +191,9 @@ TEST(BayesFactorEntries, Refusals) {
     });
 }
 
+// Expected values: rows on a capability's worked example hold the answers the model documents
+// for it; the other rows are the entry's own results when it was written, kept as regression
+// values with no independent source.
 // Bayes factors beyond the largest double: the factor is reported as its limit,
 // positive infinity, beside its exact logarithm, and the posterior probability keeps its
 // exact value (here a subnormal number) instead of the procedure failing with Overflow.

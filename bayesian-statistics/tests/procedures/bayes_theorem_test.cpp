@@ -4,6 +4,8 @@
 namespace bayes {
 namespace {
 
+// Expected values: the closed forms in mpmath, rounded to the 12 digits the entries keep
+// (gen/closed_forms.py reads this table and checks every row).
 TEST(BayesTheoremEntries, StatedCases) {
     run_solved({
         {"bayes",
@@ -227,6 +229,8 @@ TEST(BayesTheoremEntries, Refusals) {
     });
 }
 
+// Expected values: the closed forms in mpmath, rounded to the 12 digits the entries keep
+// (gen/closed_forms.py reads this table and checks every row).
 // A positive result that only the condition can give together with a negative one that
 // only its absence can give cannot both happen: the answer is a refusal, not the
 // posterior 1.0 (or 0.0) that the first kind of result alone would settle.

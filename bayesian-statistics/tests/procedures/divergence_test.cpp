@@ -5,7 +5,7 @@ namespace bayes {
 namespace {
 
 // psi at points below, at and above the shift to 10, against 50-digit values; the series
-// is good to a few units in the last place.
+// is good to a few units in the last place (gen/procedures_mpmath.py prints the table).
 TEST(Digamma, AgainstHighPrecisionValues) {
     struct Case {
         double x, psi;
@@ -22,6 +22,9 @@ TEST(Digamma, AgainstHighPrecisionValues) {
     }
 }
 
+// Expected values: rows on a capability's worked example hold the answers the model documents
+// for it; the other rows are the entry's own results when it was written, kept as regression
+// values with no independent source.
 TEST(KlDivergence, StatedCasesAndRefusals) {
     struct Case {
         const char* name;

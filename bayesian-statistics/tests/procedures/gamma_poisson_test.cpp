@@ -4,6 +4,9 @@
 namespace bayes {
 namespace {
 
+// Expected values: rows on a capability's worked example hold the answers the model documents
+// for it; the other rows are the entry's own results when it was written, kept as regression
+// values with no independent source.
 TEST(GammaFamilyEntries, StatedCases) {
     run_solved({
         {"posterior",

@@ -4,6 +4,9 @@
 namespace bayes {
 namespace {
 
+// Expected values: rows on a capability's worked example hold the answers the model documents
+// for it; the other rows are the entry's own results when it was written, kept as regression
+// values with no independent source.
 TEST(MonteCarloEntries, StatedCases) {
     run_solved({
         {"integral worked",
@@ -104,6 +107,9 @@ TEST(MonteCarloEntries, ExactLinearControlLeavesNoVariance) {
            {"variance_reduction", 0.0}}}});
 }
 
+// Expected values: rows on a capability's worked example hold the answers the model documents
+// for it; the other rows are the entry's own results when it was written, kept as regression
+// values with no independent source.
 // A level so small that 1 + level rounds to 1 would make z exactly 0 and the target
 // standard error a division by zero; z is then level sqrt(pi/2) to the last bit.
 // A ratio sigma / half-width whose square leaves the double range is refused.

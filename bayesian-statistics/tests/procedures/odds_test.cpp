@@ -4,6 +4,8 @@
 namespace bayes {
 namespace {
 
+// Expected values: the closed forms in mpmath, rounded to the 12 digits the entries keep
+// (gen/closed_forms.py reads this table and checks every row).
 TEST(OddsEntries, StatedCasesAndRefusals) {
     run_solved({
         {"odds 0.2",
@@ -75,6 +77,8 @@ TEST(OddsEntries, StatedCasesAndRefusals) {
     });
 }
 
+// Expected values: the closed forms in mpmath, rounded to the 12 digits the entries keep
+// (gen/closed_forms.py reads this table and checks every row).
 // Bayes factors beyond the largest double: the factor is reported as its limit,
 // positive infinity, beside its exact logarithm, and the posterior probability keeps its
 // exact value (here a subnormal number) instead of the procedure failing with Overflow.

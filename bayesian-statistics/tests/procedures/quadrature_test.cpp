@@ -30,7 +30,7 @@ struct RuleCase {
 
 // n <= 5 from closed forms; larger n from the Jacobi matrix's eigenvalues computed in
 // 60-digit arithmetic and polished on He_n. Far in the tails the double recurrence
-// leaves the last of the 12 digits open.
+// leaves the last of the 12 digits open. gen/procedures_mpmath.py prints the table.
 TEST(GaussHermiteRule, NodesAndWeightsAgainstIndependentValues) {
     const RuleCase cases[] = {
         {1, {0.0}, {1.0}, 0},

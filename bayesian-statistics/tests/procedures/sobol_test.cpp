@@ -4,6 +4,9 @@
 namespace bayes {
 namespace {
 
+// Expected values: rows on a capability's worked example hold the answers the model documents
+// for it; the other rows are the entry's own results when it was written, kept as regression
+// values with no independent source.
 TEST(SensitivityIndices, StatedCases) {
     auto inter = [](double a1, double a2, double a12, double m1, double s1, double m2, double s2) {
         return Args{{"a1", V(a1)},  {"a2", V(a2)},    {"a12", V(a12)}, {"mean1", V(m1)},
@@ -134,7 +137,7 @@ TEST(SensitivityIndices, Refusals) {
 
 struct ClosedForm {
     const char* key;
-    double exact;  // mpmath at 40 digits
+    double exact;  // mpmath at 40 digits (gen/procedures_mpmath.py)
 };
 
 void expect_closed_form(const PyResult& r, const std::vector<ClosedForm>& forms) {

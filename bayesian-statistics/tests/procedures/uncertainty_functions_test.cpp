@@ -4,6 +4,9 @@
 namespace bayes {
 namespace {
 
+// Expected values: rows on a capability's worked example hold the answers the model documents
+// for it; the other rows are the entry's own results when it was written, kept as regression
+// values with no independent source.
 TEST(UncertaintyFunctions, StatedCases) {
     auto fx = [](double x, double ux, const char* f) {
         return Args{{"x", V(x)}, {"ux", V(ux)}, {"function", V::str(f)}};
@@ -123,6 +126,9 @@ TEST(UncertaintyFunctions, Refusals) {
     });
 }
 
+// Expected values: rows on a capability's worked example hold the answers the model documents
+// for it; the other rows are the entry's own results when it was written, kept as regression
+// values with no independent source.
 // Inputs whose plain formulas leave the float range part way although the answer lies
 // inside it are answered; those whose answer lies outside it are refused with a reason.
 TEST(UncertaintyFunctions, ExtremeInputs) {
