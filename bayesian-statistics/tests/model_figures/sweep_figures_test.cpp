@@ -201,7 +201,7 @@ TEST(FieldFigure, WorkedExamplesByTheirTexts) {
          "Posterior probability over the prior and the Bayes factor",
          {">posterior = 0.75<", ">prior: prior probability of H1<", ">bayes_factor<",
           ">light 0.006085 to dark 0.9993<"},
-         "posterior probability of H1 (posterior) over prior from 0.02 to 0.98 and bayes_factor from 0.3 to 30 "
+         "Posterior probability of H1 (posterior) over prior from 0.02 to 0.98 and bayes_factor from 0.3 to 30 "
          "(logarithmic axes): each of the 225 shaded cells is one computation of the model, darker for a larger value "
          "(from 0.006085 to 0.9993; a blank cell: inputs the model refuses). Marked: the inputs given, posterior = "
          "0.75."},
@@ -210,7 +210,7 @@ TEST(FieldFigure, WorkedExamplesByTheirTexts) {
          "posterior-from-likelihood-ratio-field",
          "Post-test probability over the pre-test probability and the likelihood ratio",
          {">posterior = 0.6<", ">prior: pre-test<", ">likelihood_ratio: likelihood ratio<"},
-         "post-test (posterior) probability (posterior) over prior from 0.02 to 0.98 and likelihood_ratio from 0.6 "
+         "Post-test (posterior) probability (posterior) over prior from 0.02 to 0.98 and likelihood_ratio from 0.6 "
          "to 60 (logarithmic axes): each of the 225 shaded cells is one computation of the model, darker for a "
          "larger value (from 0.0121 to 0.9997; a blank cell: inputs the model refuses). Marked: the inputs given, "
          "posterior = 0.6."},
