@@ -11,13 +11,7 @@
 
 namespace {
 
-using bayes::capability_figures;
-using bayes::figure_test::draw;
-using bayes::figure_test::Drawn;
-using bayes::figure_test::has;
-using bayes::figure_test::slugs;
-using bayes::figure_test::solve_request;
-using quorin::Figure;
+using namespace bayes::figure_test::prelude;
 
 constexpr const char* kPayoffs = R"("payoffs": [[100, -20], [40, 30]])";
 

@@ -10,14 +10,7 @@
 
 namespace {
 
-using bayes::capability_figures;
-using bayes::figure_test::count_of;
-using bayes::figure_test::draw;
-using bayes::figure_test::Drawn;
-using bayes::figure_test::has;
-using bayes::figure_test::slugs;
-using bayes::figure_test::solve_request;
-using quorin::Figure;
+using namespace bayes::figure_test::prelude;
 
 TEST(DirichletEvidenceFigure, EveryCountVectorUnderTwoPriors) {
     auto d = draw("dirichlet_multinomial_evidence", R"({"alpha": [1, 1, 1], "counts": [2, 1, 0]})");

@@ -35,16 +35,6 @@ std::unique_ptr<Solved> solve_request(std::string_view key, std::string_view inp
     return s;
 }
 
-bool well_formed_svg(const std::string& svg) {
-    xmlDocPtr doc = xmlReadMemory(svg.data(), static_cast<int>(svg.size()), "figure.svg", nullptr,
-                                  XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-    if (!doc) return false;
-    const xmlNode* root = xmlDocGetRootElement(doc);
-    const bool ok = root && std::string(reinterpret_cast<const char*>(root->name)) == "svg";
-    xmlFreeDoc(doc);
-    return ok;
-}
-
 namespace {
 cairo_surface_t* draw(const std::string& svg) {
     GError* error = nullptr;

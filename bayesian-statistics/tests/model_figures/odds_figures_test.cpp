@@ -10,13 +10,7 @@
 
 namespace {
 
-using bayes::capability_figures;
-using bayes::figure_test::draw;
-using bayes::figure_test::Drawn;
-using bayes::figure_test::has;
-using bayes::figure_test::slugs;
-using bayes::figure_test::solve_request;
-using quorin::Figure;
+using namespace bayes::figure_test::prelude;
 
 TEST(BayesTheoremFigure, WorkedExampleToScale) {
     auto d = draw("bayes_theorem", R"({"p_a": 0.3, "p_b_given_a": 0.8, "p_b_given_not_a": 0.1})");

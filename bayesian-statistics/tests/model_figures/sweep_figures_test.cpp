@@ -12,15 +12,7 @@
 
 namespace {
 
-using bayes::capability_figures;
-using bayes::figure_test::count_of;
-using bayes::figure_test::draw;
-using bayes::figure_test::Drawn;
-using bayes::figure_test::has;
-using bayes::figure_test::slugs;
-using bayes::figure_test::solve_request;
-using bayes::figure_test::Solved;
-using quorin::Figure;
+using namespace bayes::figure_test::prelude;
 
 // ---- Curves over one input ----
 
