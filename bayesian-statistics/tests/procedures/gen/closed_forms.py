@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Checks the solved-case tables of odds_test.cpp and bayes_theorem_test.cpp against the closed
-forms, evaluated in mpmath at 40 digits and rounded to the 12 significant digits the procedures
+"""Checks the solved-case tables of odds_test.cpp, bayes_theorem_test.cpp and weighted_mean_test.cpp
+against the closed forms, evaluated in mpmath at 40 digits and rounded to the 12 significant digits the procedures
 keep (an infinity where the closed form divides by zero). Reads the tables out of the C++ files;
 prints one line per case and exits 1 on a difference. Run by hand: the tests never run Python.
 """
@@ -88,7 +88,15 @@ def sequential_test_posterior(prevalence, sensitivity, specificity, positives, n
     return {"posterior": odds / (1 + odds), "posterior_odds": odds}
 
 
-FORMS = {f.__name__: f for f in [probability_to_odds, odds_to_probability, posterior_from_likelihood_ratio,
+def inverse_variance_weighted_mean(values, uncertainties):
+    w = [1 / u ** 2 for u in uncertainties]
+    mean = mp.fsum(x * wi for x, wi in zip(values, w)) / mp.fsum(w)
+    chi = mp.fsum((x - mean) ** 2 * wi for x, wi in zip(values, w))
+    return {"weighted_mean": mean, "uncertainty": 1 / mp.sqrt(mp.fsum(w)), "chi_square": chi,
+            "birge_ratio": mp.sqrt(chi / (len(values) - 1))}
+
+
+FORMS = {f.__name__: f for f in [inverse_variance_weighted_mean, probability_to_odds, odds_to_probability, posterior_from_likelihood_ratio,
                                  likelihood_ratios, bayes_theorem, total_probability, discrete_bayes_posterior,
                                  diagnostic_test_predictive_values, sequential_test_posterior]}
 
@@ -158,7 +166,7 @@ def cases(path):
 
 def main():
     bad = 0
-    for name in ["odds_test.cpp", "bayes_theorem_test.cpp"]:
+    for name in ["odds_test.cpp", "bayes_theorem_test.cpp", "weighted_mean_test.cpp"]:
         for label, entry, inputs, outputs in cases(HERE / name):
             got = FORMS[entry](**inputs)
             for key, want in outputs.items():
