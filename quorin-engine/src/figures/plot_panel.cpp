@@ -369,13 +369,10 @@ CategoryLabels category_labels(const std::vector<std::string>& categories, std::
     return out;
 }
 
-}  // namespace
-
-std::string grouped_bar_chart(const std::vector<std::string>& categories, const std::vector<Series>& series,
-                              const std::vector<std::size_t>& highlight, std::string_view x_label,
-                              std::string_view y_label, std::string_view title) {
-    const std::size_t n = categories.size();
-    const std::size_t s1 = std::max<std::size_t>(series.size(), 1);
+// The value axis of a bar chart over its first n categories: logarithmic over more than four
+// decades of positive values, else linear from 0 (or below) padded by 6%; none when no bar
+// has a value.
+std::optional<PlotAxis> bar_value_axis(const std::vector<Series>& series, std::size_t n) {
     double mn = NAN, mx = NAN;
     bool any = false;
     for (const Series& se : series)
@@ -387,7 +384,7 @@ std::string grouped_bar_chart(const std::vector<std::string>& categories, const 
             if (std::isnan(mn) || v < mn) mn = v;
             if (std::isnan(mx) || v > mx) mx = v;
         }
-    if (n == 0 || !any) return "";
+    if (n == 0 || !any) return std::nullopt;
     PlotAxis ya{0, 1, kFrameBottom, kFrameTop, false};
     if (mn > 0 && mx / mn > 10000) {
         ya.log = true;
@@ -401,12 +398,72 @@ std::string grouped_bar_chart(const std::vector<std::string>& categories, const 
         ya.lo = lo - m;
         ya.hi = hi + m;
     }
-    const double slot = 408.0 / static_cast<double>(n);
-    const double bw = std::min(0.78 * slot / static_cast<double>(s1), 60.0);
-    const double baseline = ya.log ? 278.0 : axis_position(ya, 0.0);
+    return ya;
+}
+
+// A value label is centred on its bar, but kept inside the frame.
+double value_label_x(double centre, double v) {
+    const double half = drawn_text_width("quorinp-bt", format_significant(v, 4)) / 2;
+    return std::clamp(centre, 97 + half, std::max(97 + half, 503 - half));
+}
+
+// The bars' geometry: a slot per category, bars of width bw side by side from the baseline.
+struct BarLayout {
+    std::size_t n = 0, s1 = 1;
+    double slot = 0, bw = 0, baseline = 0;
+    double left(std::size_t i, std::size_t j) const {
+        return 96 + (static_cast<double>(i) + 0.5) * slot - static_cast<double>(s1) * bw / 2 +
+               static_cast<double>(j) * bw;
+    }
+};
+
+// Value labels, when the chart is small and no two of them would run into each other.
+bool value_labels_fit(const std::vector<Series>& series, const PlotAxis& ya, const BarLayout& g) {
+    if (g.s1 * g.n > 16) return false;
+    struct Box {
+        double left, right, top, bottom;
+    };
+    std::vector<Box> boxes;
+    for (std::size_t i = 0; i < g.n; ++i)
+        for (std::size_t j = 0; j < series.size(); ++j) {
+            const auto& vals = series[j].values;
+            if (i >= vals.size() || !vals[i] || (ya.log && !(*vals[i] > 0))) continue;
+            const double v = *vals[i];
+            const double cx =
+                value_label_x(96 + (static_cast<double>(i) + 0.5) * g.slot - static_cast<double>(g.s1) * g.bw / 2 +
+                                  (static_cast<double>(j) + 0.5) * g.bw,
+                              v);
+            const double py = axis_position(ya, v), top = std::min(py, g.baseline);
+            const double ly = std::max((v >= 0 || ya.log) ? top - 4 : top + std::fabs(g.baseline - py) + 13, 55.0);
+            const double w = drawn_text_width("quorinp-bt", format_significant(v, 4));
+            boxes.push_back({cx - w / 2, cx + w / 2, ly - 10, ly});
+        }
+    for (std::size_t a = 0; a < boxes.size(); ++a)
+        for (std::size_t b = a + 1; b < boxes.size(); ++b)
+            if (!(boxes[a].right + 2 <= boxes[b].left || boxes[b].right + 2 <= boxes[a].left ||
+                  boxes[a].bottom <= boxes[b].top || boxes[b].bottom <= boxes[a].top))
+                return false;
+    return true;
+}
+
+}  // namespace
+
+std::string grouped_bar_chart(const std::vector<std::string>& categories, const std::vector<Series>& series,
+                              const std::vector<std::size_t>& highlight, std::string_view x_label,
+                              std::string_view y_label, std::string_view title) {
+    const std::size_t n = categories.size();
+    const std::optional<PlotAxis> axis = bar_value_axis(series, n);
+    if (!axis) return "";
+    const PlotAxis& ya = *axis;
+    BarLayout g;
+    g.n = n;
+    g.s1 = std::max<std::size_t>(series.size(), 1);
+    g.slot = 408.0 / static_cast<double>(n);
+    g.bw = std::min(0.78 * g.slot / static_cast<double>(g.s1), 60.0);
+    g.baseline = ya.log ? 278.0 : axis_position(ya, 0.0);
     const std::size_t k = std::max<std::size_t>((n + 13) / 14, 1);
     const std::size_t label_chars = n >= 9 ? 6 : 12;
-    const CategoryLabels labels = category_labels(categories, k, slot, label_chars);
+    const CategoryLabels labels = category_labels(categories, k, g.slot, label_chars);
     std::string out;
     if (labels.rows == 2 && !x_label.empty()) {
         // The second row of category labels takes the x title's place; the title moves below it.
@@ -416,58 +473,27 @@ std::string grouped_bar_chart(const std::vector<std::string>& categories, const 
     } else {
         draw_axes(out, std::nullopt, ya, x_label, y_label, title);
     }
-    // A value label is centred on its bar, but kept inside the frame.
-    const auto value_label_x = [](double centre, double v) {
-        const double half = drawn_text_width("quorinp-bt", format_significant(v, 4)) / 2;
-        return std::clamp(centre, 97 + half, std::max(97 + half, 503 - half));
-    };
-    // Value labels, when the chart is small and no two of them would run into each other.
-    bool value_labels = s1 * n <= 16;
-    if (value_labels) {
-        struct Box {
-            double left, right, top, bottom;
-        };
-        std::vector<Box> boxes;
-        for (std::size_t i = 0; i < n; ++i)
-            for (std::size_t j = 0; j < series.size(); ++j) {
-                const auto& vals = series[j].values;
-                if (i >= vals.size() || !vals[i] || (ya.log && !(*vals[i] > 0))) continue;
-                const double v = *vals[i];
-                const double cx =
-                    value_label_x(96 + (static_cast<double>(i) + 0.5) * slot - static_cast<double>(s1) * bw / 2 +
-                                      (static_cast<double>(j) + 0.5) * bw,
-                                  v);
-                const double py = axis_position(ya, v), top = std::min(py, baseline);
-                const double ly = std::max((v >= 0 || ya.log) ? top - 4 : top + std::fabs(baseline - py) + 13, 55.0);
-                const double w = drawn_text_width("quorinp-bt", format_significant(v, 4));
-                boxes.push_back({cx - w / 2, cx + w / 2, ly - 10, ly});
-            }
-        for (std::size_t a = 0; a < boxes.size() && value_labels; ++a)
-            for (std::size_t b = a + 1; b < boxes.size() && value_labels; ++b)
-                value_labels = boxes[a].right + 2 <= boxes[b].left || boxes[b].right + 2 <= boxes[a].left ||
-                               boxes[a].bottom <= boxes[b].top || boxes[b].bottom <= boxes[a].top;
-    }
+    const bool value_labels = value_labels_fit(series, ya, g);
     for (std::size_t i = 0; i < n; ++i) {
-        const double cx = 96 + (static_cast<double>(i) + 0.5) * slot;
         for (std::size_t j = 0; j < series.size(); ++j) {
             const auto& vals = series[j].values;
             if (i >= vals.size() || !vals[i]) continue;
             const double v = *vals[i];
             if (ya.log && !(v > 0)) continue;
-            const double x = cx - static_cast<double>(s1) * bw / 2 + static_cast<double>(j) * bw;
+            const double x = g.left(i, j);
             const double py = axis_position(ya, v);
-            const double top = std::min(py, baseline);
-            const double h = std::fabs(baseline - py);
+            const double top = std::min(py, g.baseline);
+            const double h = std::fabs(g.baseline - py);
             std::string_view cls = kSwatchClasses[j % 4];
             if (series.size() == 1 && !highlight.empty())
                 cls = std::find(highlight.begin(), highlight.end(), i) != highlight.end() ? "quorinp-b" : "quorinp-b4";
             out += "<rect class=\"" + std::string(cls) + "\" x=\"" + svg_num1(x) + "\" y=\"" + svg_num1(top) +
-                   "\" width=\"" + svg_num1(std::max(bw - 1, 1.0)) + "\" height=\"" + svg_num1(std::max(h, 0.5)) +
+                   "\" width=\"" + svg_num1(std::max(g.bw - 1, 1.0)) + "\" height=\"" + svg_num1(std::max(h, 0.5)) +
                    "\"/>";
             if (value_labels) {
                 double ly = (v >= 0 || ya.log) ? top - 4 : top + h + 13;
                 ly = std::max(ly, 55.0);
-                out += "<text class=\"quorinp-bt\" x=\"" + svg_num1(value_label_x(x + bw / 2, v)) + "\" y=\"" +
+                out += "<text class=\"quorinp-bt\" x=\"" + svg_num1(value_label_x(x + g.bw / 2, v)) + "\" y=\"" +
                        svg_num1(ly) + "\" text-anchor=\"middle\">" + xml_escape(format_significant(v, 4)) + "</text>";
             }
         }
