@@ -4,9 +4,8 @@
 namespace bayes {
 namespace {
 
-// Expected values: rows on a capability's worked example hold the answers the model documents
-// for it; the other rows are the entry's own results when it was written, kept as regression
-// values with no independent source.
+// Expected values: the closed forms in mpmath, rounded to the 12 digits the entries keep
+// (gen/closed_forms.py reads this table and checks every row).
 TEST(DirichletEntries, StatedCasesAndRefusals) {
     run_solved({
         {"posterior",

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Checks the solved-case tables of odds_test.cpp, bayes_theorem_test.cpp and weighted_mean_test.cpp
-against the closed forms, evaluated in mpmath at 40 digits and rounded to the 12 significant digits the procedures
+"""Checks the solved-case tables of odds_test.cpp, bayes_theorem_test.cpp, weighted_mean_test.cpp and
+dirichlet_test.cpp against the closed forms, evaluated in mpmath at 40 digits and rounded to the 12 significant digits the procedures
 keep (an infinity where the closed form divides by zero). Reads the tables out of the C++ files;
 prints one line per case and exits 1 on a difference. Run by hand: the tests never run Python.
 """
@@ -96,7 +96,23 @@ def inverse_variance_weighted_mean(values, uncertainties):
             "birge_ratio": mp.sqrt(chi / (len(values) - 1))}
 
 
-FORMS = {f.__name__: f for f in [inverse_variance_weighted_mean, probability_to_odds, odds_to_probability, posterior_from_likelihood_ratio,
+def dirichlet_multinomial_posterior(alpha, counts):
+    post = [a + n for a, n in zip(alpha, counts)]
+    total = mp.fsum(post)
+    return {"post_alpha": post, "posterior_means": [a / total for a in post],
+            "posterior_variances": [a * (total - a) / (total ** 2 * (total + 1)) for a in post]}
+
+
+def dirichlet_multinomial_evidence(alpha, counts):
+    """P(counts) with the multinomial coefficient: n!/prod(n_j!) B(alpha + n)/B(alpha)."""
+    a, n = mp.fsum(alpha), mp.fsum(counts)
+    log_p = (mp.loggamma(n + 1) - mp.fsum(mp.loggamma(c + 1) for c in counts) + mp.loggamma(a) - mp.loggamma(a + n)
+             + mp.fsum(mp.loggamma(x + c) - mp.loggamma(x) for x, c in zip(alpha, counts)))
+    return {"probability": mp.exp(log_p), "log_probability": log_p}
+
+
+FORMS = {f.__name__: f for f in [dirichlet_multinomial_posterior, dirichlet_multinomial_evidence,
+                                 inverse_variance_weighted_mean, probability_to_odds, odds_to_probability, posterior_from_likelihood_ratio,
                                  likelihood_ratios, bayes_theorem, total_probability, discrete_bayes_posterior,
                                  diagnostic_test_predictive_values, sequential_test_posterior]}
 
@@ -166,7 +182,7 @@ def cases(path):
 
 def main():
     bad = 0
-    for name in ["odds_test.cpp", "bayes_theorem_test.cpp", "weighted_mean_test.cpp"]:
+    for name in ["odds_test.cpp", "bayes_theorem_test.cpp", "weighted_mean_test.cpp", "dirichlet_test.cpp"]:
         for label, entry, inputs, outputs in cases(HERE / name):
             got = FORMS[entry](**inputs)
             for key, want in outputs.items():
