@@ -14,7 +14,6 @@
 #include "figures/entry.hpp"
 #include "lib.hpp"
 #include "model_figures/capability_figures.hpp"
-#include "model_figures/own_figure_keys.hpp"
 #include "structured_example.hpp"
 
 namespace {
@@ -54,7 +53,7 @@ void figures_entry(benchmark::State& state, std::string request) {
 
 int main(int argc, char** argv) {
     const Engine& engine = bayes::model_engine();
-    for (const char* key : bayes::kOwnFigureKeys) {
+    for (const std::string_view key : bayes::own_figure_keys()) {
         for (const Capability& c : engine.procedures) {
             if (c.key != key) continue;
             auto request = bayes::structured_example_request(c.structured_example);

@@ -18,7 +18,6 @@
 #include "core/solve_context.hpp"
 #include "lib.hpp"
 #include "model_figures/capability_figures.hpp"
-#include "model_figures/own_figure_keys.hpp"
 
 namespace {
 
@@ -45,7 +44,8 @@ bool well_formed(const std::string& svg) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) return 0;
     const quorin::Engine& engine = bayes::model_engine();
-    const char* key = bayes::kOwnFigureKeys[data[0] % std::size(bayes::kOwnFigureKeys)];
+    const auto keys = bayes::own_figure_keys();
+    const std::string key(keys[data[0] % keys.size()]);
     const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
     const quorin::JsonParsed parsed = quorin::json_parse(text);
     if (!parsed || !parsed.value.is_object()) return 0;

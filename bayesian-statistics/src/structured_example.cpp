@@ -2,28 +2,16 @@
 
 #include <vector>
 
+#include "base/json.hpp"
+#include "base/textspan.hpp"
+
 namespace bayes {
 namespace {
 
-std::string_view trim(std::string_view s) {
-    const auto first = s.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
-
 std::string_view unquote(std::string_view s) {
-    s = trim(s);
+    s = quorin::trim_ascii_space(s);
     if (s.size() >= 2 && s.front() == '\'' && s.back() == '\'') return s.substr(1, s.size() - 2);
     return s;
-}
-
-void append_json_text(std::string& out, std::string_view s) {
-    out += '"';
-    for (char ch : s) {
-        if (ch == '"' || ch == '\\') out += '\\';
-        out += ch;
-    }
-    out += '"';
 }
 
 }  // namespace
@@ -51,18 +39,15 @@ std::optional<std::string> structured_example_request(std::string_view example) 
     if (quoted || depth != 0) return std::nullopt;
     parts.push_back(body.substr(start));
 
-    std::string out = "{\"key\":";
-    append_json_text(out, unquote(parts[0]));
-    out += ",\"inputs\":{";
+    quorin::JsonValue inputs = quorin::JsonValue::object();
     for (std::size_t i = 1; i < parts.size(); ++i) {
         const auto eq = parts[i].find('=');
         if (eq == std::string_view::npos) return std::nullopt;
-        if (i > 1) out += ',';
-        append_json_text(out, trim(parts[i].substr(0, eq)));
-        out += ':';
-        append_json_text(out, unquote(parts[i].substr(eq + 1)));
+        inputs.add(std::string(quorin::trim_ascii_space(parts[i].substr(0, eq))),
+                   quorin::JsonValue::string(std::string(unquote(parts[i].substr(eq + 1)))));
     }
-    out += "}}";
+    std::string out;
+    quorin::JsonObjectWriter(out).text("key", unquote(parts[0])).value("inputs", inputs);
     return out;
 }
 

@@ -20,6 +20,13 @@ TEST(StructuredExamples, CallTextsBecomeRequests) {
               R"({"key":"morris_elementary_effects","inputs":{"outputs":"[[1, 3, 4], [2, 3, 7]]","delta":"0.5"}})");
     EXPECT_EQ(bayes::structured_example_request("solve('uncertainty_sum', values='10, 4', note='say \"hi\"')"),
               R"({"key":"uncertainty_sum","inputs":{"values":"10, 4","note":"say \"hi\""}})");
+    // A control character in a value is escaped, so the request stays one valid JSON text.
+    const auto controls = bayes::structured_example_request(
+        "solve('k', note='a\tb\x01"
+        "c', n=1)");
+    ASSERT_TRUE(controls);
+    EXPECT_EQ(*controls, R"({"key":"k","inputs":{"note":"a\tb\u0001c","n":"1"}})");
+    EXPECT_TRUE(quorin::json_parse(*controls)) << *controls;
     EXPECT_FALSE(bayes::structured_example_request("solve('x', a=[1, 2)"));
     EXPECT_FALSE(bayes::structured_example_request("compute('x', a=1)"));
     EXPECT_FALSE(bayes::structured_example_request("solve('x', a)"));

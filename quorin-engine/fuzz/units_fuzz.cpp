@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto unit = quorin::parse_unit(text);
     if (unit.ok()) {
         for (const quorin::Exponent& e : unit->exponents) check_reduced(e);
-    } else if (unit.error().empty()) {
+    } else if (unit.error().message.empty()) {
         std::abort();
     }
     if (auto e = quorin::parse_exponent(text)) check_reduced(*e);

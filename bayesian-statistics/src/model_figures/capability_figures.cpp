@@ -3,6 +3,7 @@
 #include "model_figures/builders.hpp"
 #include "model_figures/sweeps.hpp"
 
+#include <array>
 #include <iterator>
 #include <string_view>
 
@@ -21,8 +22,10 @@ struct Entry {
     Builder second = nullptr;
 };
 
-// The first table: every id with its builders in slot order.
-constexpr Entry kFirstTable[] = {
+// Every capability that draws figures of its own, with its builders in slot order. The fuzz
+// target picks a capability by its position here, so new rows go at the end and stored seeds
+// keep their capability.
+constexpr Entry kTable[] = {
     {"ab_test_probability_beta", figs::ab_test_figure},
     {"bayes_factor_binomial_simple", figs::bayes_factor_counts_figure},
     {"bayes_factor_point_null_binomial", figs::bayes_factor_counts_figure},
@@ -55,37 +58,33 @@ constexpr Entry kFirstTable[] = {
     {"sequential_test_posterior", figs::sequential_test_figure},
     {"stratified_sampling_estimate", figs::measurement_intervals_figure},
     {"uncertainty_sum", figs::measurement_intervals_figure},
-};
-
-// The second table, filled as its builders arrive.
-constexpr Entry kSecondTable[] = {
-    {"bayes_action_minimum_expected_loss", figs::expected_loss_figure, figs::decision_matrix_figure},
     {"bayes_theorem", figs::bayes_theorem_figure},
+    {"discrete_bayes_posterior", figs::discrete_posterior_bars_figure, figs::discrete_posterior_updating_figure},
+    {"total_probability", figs::total_probability_figure},
+    {"bayes_action_minimum_expected_loss", figs::expected_loss_figure, figs::decision_matrix_figure},
     {"break_even_probability", figs::break_even_figure},
     {"certainty_equivalent_exponential_utility", figs::certainty_equivalent_figure},
     {"certainty_equivalent_log_utility", figs::certainty_equivalent_figure},
-    {"covariance_propagation_linear", figs::covariance_ellipse_figure},
     {"decision_criteria_under_uncertainty", figs::criteria_table_figure},
-    {"discrete_bayes_posterior", figs::discrete_posterior_bars_figure, figs::discrete_posterior_updating_figure},
     {"expected_value_decision", figs::expected_loss_figure, figs::decision_matrix_figure},
     {"expected_value_of_perfect_information", figs::evpi_figure},
     {"expected_value_of_sample_information", figs::evsi_bars_figure, figs::decision_matrix_figure},
-    {"total_probability", figs::total_probability_figure},
+    {"covariance_propagation_linear", figs::covariance_ellipse_figure},
 
     {"diagnostic_test_predictive_values", figs::sweep_figure},
+    {"likelihood_ratios", figs::sweep_figure},
+    {"posterior_model_probabilities", figs::sweep_figure},
+    {"posterior_from_likelihood_ratio", figs::likelihood_ratio_field_figure},
+    {"posterior_from_bayes_factor", figs::bayes_factor_field_figure},
     {"dirichlet_multinomial_evidence", figs::dirichlet_evidence_figure},
     {"dirichlet_multinomial_posterior", figs::dirichlet_whiskers_figure, figs::dirichlet_means_figure},
-    {"likelihood_ratios", figs::sweep_figure},
-    {"lognormal_propagation", figs::sweep_figure},
-    {"monte_carlo_integration", figs::integration_limits_field_figure},
     {"normal_normal_summary", figs::normal_summary_figure},
-    {"polynomial_of_normal_moments", figs::polynomial_moments_field_figure},
-    {"posterior_from_bayes_factor", figs::bayes_factor_field_figure},
-    {"posterior_from_likelihood_ratio", figs::likelihood_ratio_field_figure},
-    {"posterior_model_probabilities", figs::sweep_figure},
-    {"product_of_normals_exact_moments", figs::sweep_figure},
+    {"lognormal_propagation", figs::sweep_figure},
     {"uncertainty_product_correlated", figs::sweep_figure},
+    {"product_of_normals_exact_moments", figs::sweep_figure},
     {"welch_satterthwaite_expanded_uncertainty", figs::sweep_figure},
+    {"polynomial_of_normal_moments", figs::polynomial_moments_field_figure},
+    {"monte_carlo_integration", figs::integration_limits_field_figure},
 
     {"control_variate_estimate", figs::control_variate_figure},
     {"halton_point", figs::halton_figure},
@@ -101,13 +100,19 @@ constexpr Entry kSecondTable[] = {
     {"uncertainty_product_quotient", figs::product_quotient_figure},
 };
 
-std::vector<Figure> run_table(const Entry* begin, const Entry* end, SolveContext& context, bool& found) {
-    found = false;
-    for (const Entry* e = begin; e != end; ++e) {
-        if (e->id != context.key) continue;
-        found = true;
+constexpr auto kKeys = [] {
+    std::array<std::string_view, std::size(kTable)> keys{};
+    for (std::size_t i = 0; i < keys.size(); ++i) keys[i] = kTable[i].id;
+    return keys;
+}();
+
+}  // namespace
+
+std::vector<Figure> capability_figures(SolveContext& context) {
+    for (const Entry& e : kTable) {
+        if (e.id != context.key) continue;
         std::vector<Figure> figures;
-        for (Builder b : {e->first, e->second}) {
+        for (Builder b : {e.first, e.second}) {
             if (!b) continue;
             if (auto f = b(context)) figures.push_back(std::move(*f));
         }
@@ -116,17 +121,6 @@ std::vector<Figure> run_table(const Entry* begin, const Entry* end, SolveContext
     return {};
 }
 
-}  // namespace
-
-std::vector<Figure> capability_figures(SolveContext& context) {
-    bool found = false;
-    auto figures = run_table(std::begin(kFirstTable), std::end(kFirstTable), context, found);
-    return found ? figures : more_capability_figures(context);
-}
-
-std::vector<Figure> more_capability_figures(SolveContext& context) {
-    bool found = false;
-    return run_table(std::begin(kSecondTable), std::end(kSecondTable), context, found);
-}
+std::span<const std::string_view> own_figure_keys() { return kKeys; }
 
 }  // namespace bayes

@@ -5,6 +5,8 @@
 // count against the one limit of 400 for the request.
 #pragma once
 
+#include <span>
+#include <string_view>
 #include <vector>
 
 #include "core/solve_context.hpp"
@@ -12,11 +14,11 @@
 
 namespace bayes {
 
-// The figures of the capability named by context.key, matched by exact id against the first
-// table; any other id is passed to `more_capability_figures`. Never fails: whatever a figure
-// lacks removes that figure; an unknown id gives an empty list.
+// The figures of the capability named by context.key, matched by exact id. Never fails:
+// whatever a figure lacks removes that figure; an unknown id gives an empty list.
 std::vector<quorin::Figure> capability_figures(quorin::SolveContext& context);
-// The second table of ids; an empty list for any other id.
-std::vector<quorin::Figure> more_capability_figures(quorin::SolveContext& context);
+// The ids of the capabilities that draw figures of their own, in a fixed order: new ones come
+// last, so that a fuzz seed that picks one by position keeps its capability.
+std::span<const std::string_view> own_figure_keys();
 
 }  // namespace bayes

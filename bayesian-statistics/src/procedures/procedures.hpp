@@ -7,13 +7,9 @@
 #include <utility>
 
 #include "kit/kit.hpp"
-#include "procedures/procedure_table.hpp"
+#include "procedure.hpp"
 
 namespace bayes {
-
-#define BAYES_DECLARE(id, ...) PyResult id(PyValue args);
-BAYES_PROCEDURES(BAYES_DECLARE)
-#undef BAYES_DECLARE
 
 // Bodies, for callers that already hold the inputs (they take them in the entry's
 // reading order and return the result dict before cleaning).

@@ -7,18 +7,13 @@
 
 #include "ask/ask.hpp"
 #include "lib.hpp"
+#include "text_count.hpp"
 
 namespace {
 
 std::string member(const quorin::JsonValue& reply, const char* key) {
     const quorin::JsonValue* v = reply.find(key);
     return v ? quorin::json_write(*v) : "absent";
-}
-
-std::size_t count_of(const std::string& text, const std::string& piece) {
-    std::size_t n = 0;
-    for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++n;
-    return n;
 }
 
 struct Answered {
@@ -1036,7 +1031,8 @@ TEST(ReaderRules, APercentageIsNeverAHalfWidth) {
 TEST(ReaderRules, MessagesSayEachDoubtOnceInWords) {
     const quorin::Engine& e = bayes::model_engine();
     const std::string pairs =
-        member(quorin::ask_question(e, "How different are Beta(4, 4), Beta(2, 6) and Beta(1, 1) in KL divergence?"), "message");
+        member(quorin::ask_question(e, "How different are Beta(4, 4), Beta(2, 6) and Beta(1, 1) in KL divergence?"),
+               "message");
     EXPECT_EQ(count_of(pairs, "points written as pairs"), 1u) << pairs;
 
     const std::string said = member(

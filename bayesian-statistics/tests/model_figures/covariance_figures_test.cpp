@@ -13,10 +13,7 @@
 
 namespace {
 
-using bayes::capability_figures;
-using bayes::figure_test::has;
-using bayes::figure_test::solve_request;
-using quorin::Figure;
+using namespace bayes::figure_test::prelude;
 
 TEST(CovarianceEllipse, PointsFromTheCholeskyFactor) {
     auto e = bayes::figs::ellipse_points({{4, 0}, {0, 1}});

@@ -11,32 +11,7 @@
 
 namespace {
 
-using bayes::capability_figures;
-using bayes::figure_test::has;
-using bayes::figure_test::solve_request;
-using quorin::Figure;
-
-struct Drawn {
-    std::vector<Figure> figures;
-    std::size_t solves = 0;
-};
-
-Drawn draw(std::string_view key, std::string_view inputs) {
-    auto solved = solve_request(key, inputs);
-    EXPECT_EQ(solved->answer.outcome, "SOLVED") << key << " " << inputs << ": " << solved->answer.message;
-    Drawn d{capability_figures(*solved->context), solved->context->solves};
-    for (const Figure& f : d.figures) {
-        EXPECT_TRUE(bayes::figure_test::well_formed_svg(f.svg)) << f.slug;
-        EXPECT_TRUE(bayes::figure_test::rasterises(f.svg)) << f.slug;
-    }
-    return d;
-}
-
-std::vector<std::string> slugs(const Drawn& d) {
-    std::vector<std::string> out;
-    for (const Figure& f : d.figures) out.push_back(f.slug);
-    return out;
-}
+using namespace bayes::figure_test::prelude;
 
 constexpr const char* kPayoffs = R"("payoffs": [[100, -20], [40, 30]])";
 

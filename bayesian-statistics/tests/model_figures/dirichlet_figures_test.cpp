@@ -10,35 +10,7 @@
 
 namespace {
 
-using bayes::capability_figures;
-using bayes::figure_test::count_of;
-using bayes::figure_test::has;
-using bayes::figure_test::solve_request;
-using quorin::Figure;
-
-struct Drawn {
-    std::vector<Figure> figures;
-    std::size_t solves = 0;
-};
-
-Drawn draw(std::string_view key, std::string_view inputs, std::string_view drop_number = "") {
-    auto solved = solve_request(key, inputs);
-    EXPECT_EQ(solved->answer.outcome, "SOLVED") << key << " " << inputs << ": " << solved->answer.message;
-    if (!drop_number.empty())
-        std::erase_if(solved->answer.si, [&](const auto& entry) { return entry.first == drop_number; });
-    Drawn d{capability_figures(*solved->context), solved->context->solves};
-    for (const Figure& f : d.figures) {
-        EXPECT_TRUE(bayes::figure_test::well_formed_svg(f.svg)) << f.slug;
-        EXPECT_TRUE(bayes::figure_test::rasterises(f.svg)) << f.slug;
-    }
-    return d;
-}
-
-std::vector<std::string> slugs_of(const Drawn& d) {
-    std::vector<std::string> slugs;
-    for (const Figure& f : d.figures) slugs.push_back(f.slug);
-    return slugs;
-}
+using namespace bayes::figure_test::prelude;
 
 TEST(DirichletEvidenceFigure, EveryCountVectorUnderTwoPriors) {
     auto d = draw("dirichlet_multinomial_evidence", R"({"alpha": [1, 1, 1], "counts": [2, 1, 0]})");
@@ -160,7 +132,7 @@ TEST(DirichletPosteriorFigures, HowManyCategoriesEachSlotTakes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.inputs);
         auto d = draw("dirichlet_multinomial_posterior", c.inputs);
-        EXPECT_EQ(slugs_of(d), c.slugs);
+        EXPECT_EQ(slugs(d), c.slugs);
         EXPECT_LE(d.solves, 12u);
     }
 }

@@ -10,6 +10,7 @@
 
 #include "base/json.hpp"
 #include "lib.hpp"
+#include "model_figures/capability_figures.hpp"
 
 namespace bayes::figure_test {
 
@@ -32,16 +33,6 @@ std::unique_ptr<Solved> solve_request(std::string_view key, std::string_view inp
     s->answer = solve(model_engine(), key, s->inputs, std::nullopt);
     s->context = std::make_unique<SolveContext>(model_engine(), s->key, s->inputs, s->answer, std::nullopt);
     return s;
-}
-
-bool well_formed_svg(const std::string& svg) {
-    xmlDocPtr doc = xmlReadMemory(svg.data(), static_cast<int>(svg.size()), "figure.svg", nullptr,
-                                  XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-    if (!doc) return false;
-    const xmlNode* root = xmlDocGetRootElement(doc);
-    const bool ok = root && std::string(reinterpret_cast<const char*>(root->name)) == "svg";
-    xmlFreeDoc(doc);
-    return ok;
 }
 
 namespace {
@@ -90,15 +81,30 @@ void save_png_if_asked(const std::string& svg, const std::string& name) {
     cairo_surface_destroy(surface);
 }
 
-std::size_t count_of(std::string_view text, std::string_view part) {
-    std::size_t n = 0;
-    for (std::size_t at = text.find(part); at != std::string_view::npos; at = text.find(part, at + part.size())) ++n;
-    return n;
-}
-
 void expect_drawable(const quorin::Figure& f) {
     EXPECT_TRUE(well_formed_svg(f.svg)) << f.slug;
     EXPECT_TRUE(rasterises(f.svg)) << f.slug;
+}
+
+Drawn draw(std::string_view key, std::string_view inputs, std::string_view drop_number) {
+    Drawn d;
+    d.solved = solve_request(key, inputs);
+    EXPECT_EQ(d.solved->answer.outcome, "SOLVED") << key << " " << inputs << ": " << d.solved->answer.message;
+    if (!drop_number.empty())
+        std::erase_if(d.solved->answer.si, [&](const auto& entry) { return entry.first == drop_number; });
+    d.figures = bayes::capability_figures(*d.solved->context);
+    d.solves = d.solved->context->solves;
+    for (const quorin::Figure& f : d.figures) {
+        expect_drawable(f);
+        EXPECT_EQ(f.svg.find("NaN"), std::string::npos) << f.slug;
+    }
+    return d;
+}
+
+std::vector<std::string> slugs(const std::vector<quorin::Figure>& figures) {
+    std::vector<std::string> out;
+    for (const quorin::Figure& f : figures) out.push_back(f.slug);
+    return out;
 }
 
 }  // namespace bayes::figure_test

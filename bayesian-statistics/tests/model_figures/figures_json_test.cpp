@@ -16,20 +16,11 @@
 #include "figures/entry.hpp"
 #include "lib.hpp"
 #include "structured_example.hpp"
+#include "svg_check.hpp"
 
 namespace {
 
 using namespace quorin;
-
-bool well_formed_svg(const std::string& text) {
-    xmlDocPtr doc = xmlReadMemory(text.data(), static_cast<int>(text.size()), "figure.svg", nullptr,
-                                  XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-    if (!doc) return false;
-    const xmlNode* root = xmlDocGetRootElement(doc);
-    const bool ok = root && std::string(reinterpret_cast<const char*>(root->name)) == "svg";
-    xmlFreeDoc(doc);
-    return ok;
-}
 
 // The share of the picture's pixels that librsvg inked; -1 when it could not draw it.
 double rasterised_ink(const std::string& svg, const std::string& png_name) {

@@ -12,31 +12,7 @@
 
 namespace {
 
-using bayes::capability_figures;
-using bayes::figure_test::count_of;
-using bayes::figure_test::has;
-using bayes::figure_test::solve_request;
-using bayes::figure_test::Solved;
-using quorin::Figure;
-
-struct Drawn {
-    std::unique_ptr<Solved> solved;
-    std::vector<Figure> figures;
-    std::size_t solves = 0;
-};
-
-Drawn draw(std::string_view key, std::string_view inputs) {
-    Drawn d;
-    d.solved = solve_request(key, inputs);
-    EXPECT_EQ(d.solved->answer.outcome, "SOLVED") << key << " " << inputs << ": " << d.solved->answer.message;
-    d.figures = capability_figures(*d.solved->context);
-    d.solves = d.solved->context->solves;
-    for (const Figure& f : d.figures) {
-        EXPECT_TRUE(bayes::figure_test::well_formed_svg(f.svg)) << f.slug;
-        EXPECT_EQ(f.svg.find("NaN"), std::string::npos) << f.slug;
-    }
-    return d;
-}
+using namespace bayes::figure_test::prelude;
 
 TEST(ModelFiguresDispatch, ExactIdsOnly) {
     const char* others[] = {"rule_of_succession",

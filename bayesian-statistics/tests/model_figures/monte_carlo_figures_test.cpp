@@ -10,12 +10,7 @@
 
 namespace {
 
-using bayes::capability_figures;
-using bayes::figure_test::count_of;
-using bayes::figure_test::expect_drawable;
-using bayes::figure_test::has;
-using bayes::figure_test::solve_request;
-using quorin::Figure;
+using namespace bayes::figure_test::prelude;
 
 TEST(ControlVariateFigure, WorkedExample) {
     auto s = solve_request("control_variate_estimate", R"({"y": [1, 2, 3], "c": [1, 2, 3], "control_mean": 2.5})");

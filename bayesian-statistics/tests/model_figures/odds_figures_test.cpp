@@ -10,26 +10,7 @@
 
 namespace {
 
-using bayes::capability_figures;
-using bayes::figure_test::has;
-using bayes::figure_test::solve_request;
-using quorin::Figure;
-
-struct Drawn {
-    std::vector<Figure> figures;
-    std::size_t solves = 0;
-};
-
-Drawn draw(std::string_view key, std::string_view inputs) {
-    auto solved = solve_request(key, inputs);
-    EXPECT_EQ(solved->answer.outcome, "SOLVED") << key << " " << inputs << ": " << solved->answer.message;
-    Drawn d{capability_figures(*solved->context), solved->context->solves};
-    for (const Figure& f : d.figures) {
-        EXPECT_TRUE(bayes::figure_test::well_formed_svg(f.svg)) << f.slug;
-        EXPECT_TRUE(bayes::figure_test::rasterises(f.svg)) << f.slug;
-    }
-    return d;
-}
+using namespace bayes::figure_test::prelude;
 
 TEST(BayesTheoremFigure, WorkedExampleToScale) {
     auto d = draw("bayes_theorem", R"({"p_a": 0.3, "p_b_given_a": 0.8, "p_b_given_not_a": 0.1})");
@@ -151,9 +132,7 @@ TEST(DiscretePosteriorFigures, HowManyHypothesesEachSlotTakes) {
             ADD_FAILURE() << c.inputs << ": " << s->answer.message;
             continue;
         }
-        std::vector<std::string> slugs;
-        for (const Figure& f : capability_figures(*s->context)) slugs.push_back(f.slug);
-        EXPECT_EQ(slugs, c.slugs) << c.inputs;
+        EXPECT_EQ(slugs(capability_figures(*s->context)), c.slugs) << c.inputs;
         EXPECT_LE(s->context->solves, 5u);
     }
 }

@@ -14,9 +14,7 @@
 namespace {
 
 using namespace bayes::figs;
-using bayes::figure_test::count_of;
-using bayes::figure_test::solve_request;
-using bayes::figure_test::well_formed_svg;
+using namespace bayes::figure_test::prelude;
 
 TEST(PercentText, LevelsAsPercentages) {
     const struct {

@@ -12,12 +12,7 @@
 
 namespace {
 
-using bayes::capability_figures;
-using bayes::figure_test::count_of;
-using bayes::figure_test::expect_drawable;
-using bayes::figure_test::has;
-using bayes::figure_test::solve_request;
-using quorin::Figure;
+using namespace bayes::figure_test::prelude;
 
 // The path data of the curve (class "quorinp-c").
 std::string curve_path(const std::string& svg) {

@@ -12,12 +12,7 @@
 
 namespace {
 
-using bayes::capability_figures;
-using bayes::figure_test::count_of;
-using bayes::figure_test::expect_drawable;
-using bayes::figure_test::has;
-using bayes::figure_test::solve_request;
-using quorin::Figure;
+using namespace bayes::figure_test::prelude;
 
 void drop_value(quorin::Answer& answer, std::string_view name) {
     std::erase_if(answer.values, [&](const quorin::ValueEntry& e) { return e.name == name; });

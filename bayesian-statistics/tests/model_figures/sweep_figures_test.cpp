@@ -12,41 +12,7 @@
 
 namespace {
 
-using bayes::capability_figures;
-using bayes::figure_test::count_of;
-using bayes::figure_test::has;
-using bayes::figure_test::solve_request;
-using bayes::figure_test::Solved;
-using quorin::Figure;
-
-struct Drawn {
-    std::vector<Figure> figures;
-    std::size_t solves = 0;
-};
-
-void expect_drawable(const std::vector<Figure>& figures) {
-    for (const Figure& f : figures) {
-        EXPECT_TRUE(bayes::figure_test::well_formed_svg(f.svg)) << f.slug;
-        EXPECT_TRUE(bayes::figure_test::rasterises(f.svg)) << f.slug;
-    }
-}
-
-Drawn draw(std::string_view key, std::string_view inputs) {
-    auto solved = solve_request(key, inputs);
-    EXPECT_EQ(solved->answer.outcome, "SOLVED") << key << " " << inputs << ": " << solved->answer.message;
-    Drawn d{capability_figures(*solved->context), solved->context->solves};
-    expect_drawable(d.figures);
-    return d;
-}
-
-// The figures of a solved request after one numeric input is taken out of the answer, as when
-// the user never gave it.
-Drawn draw_without_number(std::string_view key, std::string_view inputs, std::string_view name) {
-    auto solved = solve_request(key, inputs);
-    EXPECT_EQ(solved->answer.outcome, "SOLVED") << solved->answer.message;
-    std::erase_if(solved->answer.si, [&](const auto& entry) { return entry.first == name; });
-    return {capability_figures(*solved->context), solved->context->solves};
-}
+using namespace bayes::figure_test::prelude;
 
 // ---- Curves over one input ----
 
@@ -183,12 +149,12 @@ TEST(SweepFigure, CurveNamesAndRangesFollowTheInputs) {
 
 TEST(SweepFigure, MissingValuesGiveNoFigureAfterTheSolvesMade) {
     // The sensitivity is read only after the 100 nested solves.
-    auto lr = draw_without_number("likelihood_ratios", R"({"sensitivity": 0.9, "specificity": 0.8})", "sensitivity");
+    auto lr = draw("likelihood_ratios", R"({"sensitivity": 0.9, "specificity": 0.8})", "sensitivity");
     EXPECT_TRUE(lr.figures.empty());
     EXPECT_EQ(lr.solves, 100u);
 
-    auto dx = draw_without_number("diagnostic_test_predictive_values",
-                                  R"({"prevalence": 0.01, "sensitivity": 0.9, "specificity": 0.95})", "prevalence");
+    auto dx = draw("diagnostic_test_predictive_values",
+                   R"({"prevalence": 0.01, "sensitivity": 0.9, "specificity": 0.95})", "prevalence");
     EXPECT_TRUE(dx.figures.empty());
     EXPECT_EQ(dx.solves, 0u);
 

@@ -14,7 +14,6 @@
 #include "model_figures/capability_figures.hpp"
 #include "model_figures/figure_fixture.hpp"
 #include "model_figures/hostile_figure_requests.hpp"
-#include "model_figures/own_figure_keys.hpp"
 #include "structured_example.hpp"
 
 namespace {
@@ -74,7 +73,7 @@ void expect_sound(const std::vector<Figure>& figures, const std::string& name) {
 
 TEST(ModelFiguresOfWorkedExamples, OwnFiguresFirstAndSound) {
     const Engine& engine = bayes::model_engine();
-    for (const char* key : bayes::kOwnFigureKeys) {
+    for (const std::string_view key : bayes::own_figure_keys()) {
         SCOPED_TRACE(key);
         const Capability* cap = nullptr;
         for (const Capability& c : engine.procedures)
@@ -86,14 +85,14 @@ TEST(ModelFiguresOfWorkedExamples, OwnFiguresFirstAndSound) {
         ASSERT_FALSE(figures.empty());
         // The model's own figures come before the generic ones, whose slugs hold "-live-".
         const std::string prefix = [&] {
-            std::string s = key;
+            std::string s(key);
             for (char& ch : s)
                 if (ch == '_') ch = '-';
             return s + "-";
         }();
         EXPECT_TRUE(figures.front().slug.starts_with(prefix)) << figures.front().slug;
         EXPECT_EQ(figures.front().slug.find("-live-"), std::string::npos) << figures.front().slug;
-        expect_sound(figures, key);
+        expect_sound(figures, std::string(key));
     }
 }
 

@@ -1,32 +1,11 @@
 // The entries of src/procedures/bayes_theorem.cpp called directly with argument dicts.
-#include <cmath>
-#include <limits>
-#include <optional>
-#include <string>
-
-#include <gtest/gtest.h>
-
-#include "kit/test_util.hpp"
-#include "procedures/procedures.hpp"
-#include "procedures/test_util.hpp"
+#include "procedures/prelude.hpp"
 
 namespace bayes {
 namespace {
-using kit_test::floats;
-using procedure_test::Int;
-using procedure_test::List;
-using procedure_test::run_solved;
 
-using kit_test::error_text;
-using kit_test::value_error;
-
-using kit_test::Args;
-using kit_test::Entry;
-using kit_test::RefusedCase;
-using kit_test::run_refused;
-
-constexpr double kInf = std::numeric_limits<double>::infinity();
-
+// Expected values: the closed forms in mpmath, rounded to the 12 digits the entries keep
+// (gen/closed_forms.py reads this table and checks every row).
 TEST(BayesTheoremEntries, StatedCases) {
     run_solved({
         {"bayes",
@@ -250,6 +229,8 @@ TEST(BayesTheoremEntries, Refusals) {
     });
 }
 
+// Expected values: the closed forms in mpmath, rounded to the 12 digits the entries keep
+// (gen/closed_forms.py reads this table and checks every row).
 // A positive result that only the condition can give together with a negative one that
 // only its absence can give cannot both happen: the answer is a refusal, not the
 // posterior 1.0 (or 0.0) that the first kind of result alone would settle.

@@ -1,36 +1,14 @@
 // The entries of src/procedures/decisions.cpp called directly with argument dicts.
-#include <cmath>
-#include <limits>
-#include <optional>
-#include <string>
-
-#include <gtest/gtest.h>
-
-#include "kit/test_util.hpp"
-#include "procedures/procedures.hpp"
-#include "procedures/test_util.hpp"
+#include "procedures/prelude.hpp"
 
 namespace bayes {
 namespace {
-using kit_test::floats;
-using kit_test::matrix;
-using procedure_test::Int;
-using procedure_test::List;
-using procedure_test::None;
-using procedure_test::run_solved;
-using procedure_test::Text;
-
-using kit_test::error_kind;
-using kit_test::error_text;
-using kit_test::value_error;
-
-using kit_test::Args;
-using kit_test::Entry;
-using kit_test::RefusedCase;
-using kit_test::run_refused;
 
 const char* kSumTo1 = "the state probabilities must sum to 1 (they sum to ";
 
+// Expected values: rows on a capability's worked example hold the answers the model documents
+// for it; the other rows are the entry's own results when it was written, kept as regression
+// values with no independent source.
 TEST(DecisionEntries, StatedCases) {
     V worked = matrix({{100, -20}, {40, 30}});
     V three = matrix({{100, -20}, {40, 30}, {60, 10}});
@@ -286,6 +264,9 @@ TEST(DecisionEntries, BreakEvenAtAnEndByRoundingIsRefused) {
               "one action is at least as good for every probability: there is no break-even point in (0, 1)");
 }
 
+// Expected values: rows on a capability's worked example hold the answers the model documents
+// for it; the other rows are the entry's own results when it was written, kept as regression
+// values with no independent source.
 // Payoffs of opposite sign near the top of the double range: differences overflow.
 TEST(DecisionEntries, PayoffsNearTheEndsOfTheDoubleRange) {
     V wide = matrix({{1e308, -1e308}, {-1e308, 1e308}});

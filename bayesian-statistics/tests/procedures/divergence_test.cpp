@@ -1,22 +1,11 @@
 // The divergences of src/procedures/divergence.cpp and the digamma function the beta form needs.
-#include <cmath>
-#include <limits>
-#include <string>
-
-#include <gtest/gtest.h>
-
-#include "kit/test_util.hpp"
-#include "procedures/procedures.hpp"
+#include "procedures/prelude.hpp"
 
 namespace bayes {
 namespace {
-using kit_test::floats;
-
-using kit_test::error_text;
-using kit_test::value_error;
 
 // psi at points below, at and above the shift to 10, against 50-digit values; the series
-// is good to a few units in the last place.
+// is good to a few units in the last place (gen/procedures_mpmath.py prints the table).
 TEST(Digamma, AgainstHighPrecisionValues) {
     struct Case {
         double x, psi;
@@ -33,6 +22,9 @@ TEST(Digamma, AgainstHighPrecisionValues) {
     }
 }
 
+// Expected values: rows on a capability's worked example hold the answers the model documents
+// for it; the other rows are the entry's own results when it was written, kept as regression
+// values with no independent source.
 TEST(KlDivergence, StatedCasesAndRefusals) {
     struct Case {
         const char* name;

@@ -1,32 +1,12 @@
 // The entries of src/procedures/information_value.cpp called directly with argument dicts.
-#include <cmath>
-#include <limits>
-#include <optional>
-#include <string>
-
-#include <gtest/gtest.h>
-
-#include "kit/test_util.hpp"
-#include "procedures/procedures.hpp"
-#include "procedures/test_util.hpp"
+#include "procedures/prelude.hpp"
 
 namespace bayes {
 namespace {
-using kit_test::floats;
-using kit_test::matrix;
-using procedure_test::Ints;
-using procedure_test::List;
-using procedure_test::run_solved;
 
-using kit_test::error_kind;
-using kit_test::error_text;
-using kit_test::value_error;
-
-using kit_test::Args;
-using kit_test::Entry;
-using kit_test::RefusedCase;
-using kit_test::run_refused;
-
+// Expected values: rows on a capability's worked example hold the answers the model documents
+// for it; the other rows are the entry's own results when it was written, kept as regression
+// values with no independent source.
 TEST(InformationValueEntries, StatedCases) {
     V worked = matrix({{100, -20}, {40, 30}});
     V priors = floats({0.4, 0.6});
@@ -123,6 +103,9 @@ TEST(InformationValueEntries, StatedCases) {
     });
 }
 
+// Expected values: rows on a capability's worked example hold the answers the model documents
+// for it; the other rows are the entry's own results when it was written, kept as regression
+// values with no independent source.
 // A sure lottery has no risk premium; E[x] - exp(E[ln x]) of [100, 100] comes out as
 // about -4.3e-14 from the roundings of ln and exp, a negative premium no concave utility
 // can have.

@@ -1,31 +1,12 @@
 // The entries of src/procedures/monte_carlo.cpp called directly with argument dicts.
-#include <cmath>
-#include <limits>
-#include <optional>
-#include <string>
-
-#include <gtest/gtest.h>
-
-#include "kit/test_util.hpp"
-#include "procedures/procedures.hpp"
-#include "procedures/test_util.hpp"
+#include "procedures/prelude.hpp"
 
 namespace bayes {
 namespace {
-using kit_test::floats;
-using kit_test::matrix;
-using procedure_test::Int;
-using procedure_test::run_solved;
 
-using kit_test::error_kind;
-using kit_test::error_text;
-using kit_test::value_error;
-
-using kit_test::Args;
-using kit_test::Entry;
-using kit_test::RefusedCase;
-using kit_test::run_refused;
-
+// Expected values: rows on a capability's worked example hold the answers the model documents
+// for it; the other rows are the entry's own results when it was written, kept as regression
+// values with no independent source.
 TEST(MonteCarloEntries, StatedCases) {
     run_solved({
         {"integral worked",
@@ -126,6 +107,9 @@ TEST(MonteCarloEntries, ExactLinearControlLeavesNoVariance) {
            {"variance_reduction", 0.0}}}});
 }
 
+// Expected values: rows on a capability's worked example hold the answers the model documents
+// for it; the other rows are the entry's own results when it was written, kept as regression
+// values with no independent source.
 // A level so small that 1 + level rounds to 1 would make z exactly 0 and the target
 // standard error a division by zero; z is then level sqrt(pi/2) to the last bit.
 // A ratio sigma / half-width whose square leaves the double range is refused.

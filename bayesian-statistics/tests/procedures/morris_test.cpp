@@ -1,31 +1,12 @@
 // The entries of src/procedures/morris.cpp called directly with argument dicts.
-#include <cmath>
-#include <limits>
-#include <optional>
-#include <string>
-
-#include <gtest/gtest.h>
-
-#include "kit/test_util.hpp"
-#include "procedures/procedures.hpp"
-#include "procedures/test_util.hpp"
+#include "procedures/prelude.hpp"
 
 namespace bayes {
 namespace {
-using kit_test::floats;
-using kit_test::matrix;
-using procedure_test::List;
-using procedure_test::run_solved;
 
-using kit_test::error_text;
-using kit_test::expect_close;
-using kit_test::value_error;
-
-using kit_test::Args;
-using kit_test::Entry;
-using kit_test::RefusedCase;
-using kit_test::run_refused;
-
+// Expected values: rows on a capability's worked example hold the answers the model documents
+// for it; the other rows are the entry's own results when it was written, kept as regression
+// values with no independent source.
 TEST(MorrisEntries, StatedCases) {
     run_solved({
         {"Morris worked example",

@@ -1,30 +1,11 @@
 // The entries of src/procedures/odds.cpp called directly with argument dicts.
-#include <cmath>
-#include <limits>
-#include <optional>
-#include <string>
-
-#include <gtest/gtest.h>
-
-#include "kit/test_util.hpp"
-#include "procedures/procedures.hpp"
-#include "procedures/test_util.hpp"
+#include "procedures/prelude.hpp"
 
 namespace bayes {
 namespace {
-using kit_test::floats;
-using procedure_test::run_solved;
 
-using kit_test::error_text;
-using kit_test::value_error;
-
-using kit_test::Args;
-using kit_test::Entry;
-using kit_test::RefusedCase;
-using kit_test::run_refused;
-
-constexpr double kInf = std::numeric_limits<double>::infinity();
-
+// Expected values: the closed forms in mpmath, rounded to the 12 digits the entries keep
+// (gen/closed_forms.py reads this table and checks every row).
 TEST(OddsEntries, StatedCasesAndRefusals) {
     run_solved({
         {"odds 0.2",
@@ -96,6 +77,8 @@ TEST(OddsEntries, StatedCasesAndRefusals) {
     });
 }
 
+// Expected values: the closed forms in mpmath, rounded to the 12 digits the entries keep
+// (gen/closed_forms.py reads this table and checks every row).
 // Bayes factors beyond the largest double: the factor is reported as its limit,
 // positive infinity, beside its exact logarithm, and the posterior probability keeps its
 // exact value (here a subnormal number) instead of the procedure failing with Overflow.

@@ -1,19 +1,8 @@
 // The Gauss-Hermite rule of src/procedures/quadrature.cpp and the tridiagonal eigen solver under it.
-#include <cmath>
-#include <limits>
-#include <string>
-
-#include <gtest/gtest.h>
-
-#include "kit/test_util.hpp"
-#include "procedures/procedures.hpp"
+#include "procedures/prelude.hpp"
 
 namespace bayes {
 namespace {
-using kit_test::floats;
-
-using kit_test::error_text;
-using kit_test::value_error;
 
 std::vector<double> doubles(const V& list) {
     std::vector<double> out;
@@ -41,7 +30,7 @@ struct RuleCase {
 
 // n <= 5 from closed forms; larger n from the Jacobi matrix's eigenvalues computed in
 // 60-digit arithmetic and polished on He_n. Far in the tails the double recurrence
-// leaves the last of the 12 digits open.
+// leaves the last of the 12 digits open. gen/procedures_mpmath.py prints the table.
 TEST(GaussHermiteRule, NodesAndWeightsAgainstIndependentValues) {
     const RuleCase cases[] = {
         {1, {0.0}, {1.0}, 0},

@@ -1,33 +1,12 @@
 // The entries of src/procedures/sobol.cpp called directly with argument dicts.
-#include <cmath>
-#include <limits>
-#include <optional>
-#include <string>
-
-#include <gtest/gtest.h>
-
-#include "kit/test_util.hpp"
-#include "procedures/procedures.hpp"
-#include "procedures/test_util.hpp"
+#include "procedures/prelude.hpp"
 
 namespace bayes {
 namespace {
-using kit_test::floats;
-using kit_test::matrix;
-using procedure_test::List;
-using procedure_test::run_solved;
 
-using kit_test::error_text;
-using kit_test::expect_close;
-using kit_test::value_error;
-
-using kit_test::Args;
-using kit_test::Entry;
-using kit_test::RefusedCase;
-using kit_test::run_refused;
-
-constexpr double kInf = std::numeric_limits<double>::infinity();
-
+// Expected values: rows on a capability's worked example hold the answers the model documents
+// for it; the other rows are the entry's own results when it was written, kept as regression
+// values with no independent source.
 TEST(SensitivityIndices, StatedCases) {
     auto inter = [](double a1, double a2, double a12, double m1, double s1, double m2, double s2) {
         return Args{{"a1", V(a1)},  {"a2", V(a2)},    {"a12", V(a12)}, {"mean1", V(m1)},
@@ -158,7 +137,7 @@ TEST(SensitivityIndices, Refusals) {
 
 struct ClosedForm {
     const char* key;
-    double exact;  // mpmath at 40 digits
+    double exact;  // mpmath at 40 digits (gen/procedures_mpmath.py)
 };
 
 void expect_closed_form(const PyResult& r, const std::vector<ClosedForm>& forms) {

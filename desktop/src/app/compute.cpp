@@ -17,8 +17,6 @@ namespace {
 
 using quorin::JsonValue;
 
-bool ascii_digit(char c) { return c >= '0' && c <= '9'; }
-
 bool ascii_case_equal(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
@@ -100,15 +98,16 @@ JsonValue context_value(std::string_view v, std::string_view input_type) {
     const bool minus = !v.empty() && v[0] == '-';
     const std::string_view unsigned_part = !v.empty() && (v[0] == '+' || v[0] == '-') ? v.substr(1) : v;
     if (!unsigned_part.empty() &&
-        std::all_of(unsigned_part.begin(), unsigned_part.end(), [](char c) { return ascii_digit(c); })) {
+        std::all_of(unsigned_part.begin(), unsigned_part.end(), [](char c) { return quorin::is_ascii_digit(c); })) {
         const std::size_t first = unsigned_part.find_first_not_of('0');
         std::string digits = first == std::string_view::npos ? "0" : std::string(unsigned_part.substr(first));
         return JsonValue::number_text(minus ? "-" + digits : digits);
     }
-    const bool number_chars = !unsigned_part.empty() && (ascii_digit(unsigned_part[0]) || unsigned_part[0] == '.') &&
-                              std::all_of(unsigned_part.begin(), unsigned_part.end(), [](char c) {
-                                  return ascii_digit(c) || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E';
-                              });
+    const bool number_chars =
+        !unsigned_part.empty() && (quorin::is_ascii_digit(unsigned_part[0]) || unsigned_part[0] == '.') &&
+        std::all_of(unsigned_part.begin(), unsigned_part.end(), [](char c) {
+            return quorin::is_ascii_digit(c) || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E';
+        });
     if (number_chars) {
         const std::string whole(v);
         char* end = nullptr;

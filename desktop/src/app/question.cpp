@@ -16,8 +16,6 @@ using quorin::JsonValue;
 
 constexpr std::size_t kMaxOffered = 6;
 
-bool ascii_digit(char c) { return c >= '0' && c <= '9'; }
-
 std::string text_member(const JsonValue& object, std::string_view key) {
     const JsonValue* v = object.find(key);
     return v && v->is_string() ? v->text() : std::string();
@@ -30,8 +28,8 @@ std::size_t leading_number(std::string_view s) {
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
     const std::size_t run_start = i;
     bool digit = false;
-    while (i < s.size() && (ascii_digit(s[i]) || s[i] == '.')) {
-        digit = digit || ascii_digit(s[i]);
+    while (i < s.size() && (quorin::is_ascii_digit(s[i]) || s[i] == '.')) {
+        digit = digit || quorin::is_ascii_digit(s[i]);
         ++i;
     }
     if (!digit) return 0;
@@ -39,7 +37,7 @@ std::size_t leading_number(std::string_view s) {
         std::size_t j = i + 1;
         if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
         const std::size_t digits_start = j;
-        while (j < s.size() && ascii_digit(s[j])) ++j;
+        while (j < s.size() && quorin::is_ascii_digit(s[j])) ++j;
         if (j > digits_start) i = j;
     }
     return i;

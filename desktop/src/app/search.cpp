@@ -14,16 +14,6 @@ namespace kalvor {
 
 namespace {
 
-std::string_view trim_start_white(std::string_view s) {
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const quorin::Utf8Char c = quorin::utf8_char_at(s, i);
-        if (!quorin::is_unicode_white_space(c.cp)) break;
-        i += c.len;
-    }
-    return s.substr(i);
-}
-
 std::string string_member(const quorin::JsonValue& object, std::string_view key) {
     const quorin::JsonValue* v = object.find(key);
     return v && v->is_string() ? v->text() : std::string();
@@ -84,7 +74,7 @@ std::vector<SearchHit> read_search_results(std::string_view results_json) {
 
 std::vector<SearchHit> SearchCache::search(std::string_view raw_query, std::size_t limit,
                                            const EngineSearch& engine_search) {
-    const std::string_view query = trim_start_white(raw_query);
+    const std::string_view query = quorin::trim_start_unicode_white_space(raw_query);
     if (query.empty()) return {};
     {
         std::lock_guard lock(mutex_);

@@ -3,6 +3,7 @@
 #include <unicode/uchar.h>
 
 #include "automation/text.hpp"
+#include "base/textspan.hpp"
 
 namespace kalvor {
 
@@ -14,8 +15,6 @@ bool is_alphanumeric(char32_t c) {
     const auto type = u_charType(u);
     return type == U_DECIMAL_DIGIT_NUMBER || type == U_LETTER_NUMBER || type == U_OTHER_NUMBER;
 }
-
-bool is_ascii_digit(char32_t c) { return c >= '0' && c <= '9'; }
 
 struct Char {
     char32_t cp;
@@ -45,8 +44,8 @@ std::string apply_pronunciations(const std::vector<Pronunciation>& pronunciation
     std::size_t i = 0;
     while (i < chars.size()) {
         const char32_t here = chars[i].cp;
-        const bool may_start =
-            i == 0 || !is_alphanumeric(chars[i - 1].cp) || (is_ascii_digit(chars[i - 1].cp) && !is_ascii_digit(here));
+        const bool may_start = i == 0 || !is_alphanumeric(chars[i - 1].cp) ||
+                               (quorin::is_ascii_digit(chars[i - 1].cp) && !quorin::is_ascii_digit(here));
         std::size_t matched = 0;
         const Pronunciation* entry = nullptr;
         if (may_start) {
@@ -63,7 +62,7 @@ std::string apply_pronunciations(const std::vector<Pronunciation>& pronunciation
             }
         }
         if (entry) {
-            if (i > 0 && is_ascii_digit(chars[i - 1].cp)) out += ' ';
+            if (i > 0 && quorin::is_ascii_digit(chars[i - 1].cp)) out += ' ';
             out += entry->spoken;
             i += matched;
         } else {

@@ -295,6 +295,113 @@ JsonValue input_fields(const std::vector<app::InputRow>& rows, const std::option
     return fields;
 }
 
+namespace {
+
+JsonValue capability_object(const app::CapabilityPage& page, const app::ScreenRecord& last,
+                            const std::string& path_of_page) {
+    JsonValue cap = JsonValue::object();
+    cap.add("id", str(page.capability));
+    cap.add("name", str(page.title));
+    cap.add("topic", str(page.topic));
+    cap.add("open", str(path_of_page));
+    cap.add("purpose", str(page.cap_data ? page.cap_data->purpose : std::string()));
+    cap.add("worked_example", boolean(!page.edited));
+    cap.add("layout", str(last.layout));
+    JsonValue tab = JsonValue::null();
+    if (last.layout == "narrow")
+        tab = str(page.tab == app::PageTab::Inputs    ? "inputs"
+                  : page.tab == app::PageTab::Figures ? "figures"
+                                                      : "explanation");
+    else if (last.layout == "wide, figures and explanation as tabs")
+        tab = str(page.wide_tab == app::PageTab::Explanation ? "explanation" : "figures");
+    cap.add("tab", std::move(tab));
+    return cap;
+}
+
+// The breadcrumbs: the model, then the open capability.
+JsonValue path_array(const std::string& model_name, const std::string& model_id, const app::CapabilityPage* page,
+                     const std::string& path_of_page) {
+    JsonValue path = JsonValue::array();
+    JsonValue crumb = JsonValue::object();
+    crumb.add("name", str(model_name));
+    crumb.add("open", str(model_id));
+    path.push(std::move(crumb));
+    if (page) {
+        JsonValue second = JsonValue::object();
+        second.add("name", str(page->title));
+        second.add("open", str(path_of_page));
+        path.push(std::move(second));
+    }
+    return path;
+}
+
+JsonValue search_object(const app::App& app) {
+    JsonValue search = JsonValue::object();
+    search.add("text", str(app.search_text));
+    JsonValue results = JsonValue::array();
+    std::vector<app::SearchHit> hits = app::search_model(app.search_text, 60);
+    for (std::size_t i = 0; i < hits.size(); ++i) {
+        JsonValue h = hit_object(hits[i], i);
+        if (i == app.search_selection) h.add("selected", boolean(true));
+        results.push(std::move(h));
+    }
+    search.add("results", std::move(results));
+    return search;
+}
+
+// The navigation panel's visible rows, top to bottom; none while a search filters them.
+JsonValue navigation_object(const app::App& app, const app::ScreenRecord& last, bool nav) {
+    JsonValue navigation = JsonValue::object();
+    navigation.add("shown", boolean(nav));
+    JsonValue rows = JsonValue::array();
+    if (nav && app::trim_space(app.search_text).empty()) {
+        std::vector<const app::NavRow*> visible;
+        for (const app::NavRow& r : last.rows)
+            if (r.visible) visible.push_back(&r);
+        std::stable_sort(visible.begin(), visible.end(),
+                         [](const app::NavRow* a, const app::NavRow* b) { return a->rect.top < b->rect.top; });
+        for (const app::NavRow* r : visible) {
+            JsonValue row = JsonValue::object();
+            row.add("kind", str(app::nav_row_kind_name(r->kind)));
+            row.add("text", str(r->label));
+            if (r->kind == app::NavRowKind::Capability && r->target) row.add("open", str(*r->target));
+            if (r->kind == app::NavRowKind::Topic) row.add("expanded", boolean(r->expanded.value_or(false)));
+            if (r->selected) row.add("selected", boolean(true));
+            rows.push(std::move(row));
+        }
+    }
+    navigation.add("rows", std::move(rows));
+    return navigation;
+}
+
+// The question that could not be read, with the closest capabilities; null without one.
+JsonValue not_read_object(const app::App& app) {
+    if (!app.refusal) return JsonValue::null();
+    JsonValue not_read = JsonValue::object();
+    not_read.add("question", str(app.last_question));
+    not_read.add("message", str(app.refusal->message));
+    JsonValue closest = JsonValue::array();
+    for (std::size_t i = 0; i < app.refusal->closest.size(); ++i) closest.push(hit_object(app.refusal->closest[i], i));
+    not_read.add("closest", std::move(closest));
+    return not_read;
+}
+
+// Each named region of the last frame as [left, top, width, height] in pixels.
+JsonValue rects_object(const app::ScreenRecord& last, float ppp) {
+    JsonValue rects = JsonValue::object();
+    for (const auto& [id, r] : last.regions) {
+        JsonValue list = JsonValue::array();
+        list.push(float_json(std::round(r.left * ppp)));
+        list.push(float_json(std::round(r.top * ppp)));
+        list.push(float_json(std::round((r.right - r.left) * ppp)));
+        list.push(float_json(std::round((r.bottom - r.top) * ppp)));
+        rects.add(id, std::move(list));
+    }
+    return rects;
+}
+
+}  // namespace
+
 JsonValue screen_state(const app::App& app, const app::Shell& shell) {
     const float ppp = shell.pixels_per_point();
     const app::Rect screen = shell.screen_rect();
@@ -327,91 +434,18 @@ JsonValue screen_state(const app::App& app, const app::Shell& shell) {
     model.add("version", entry ? str(entry->version) : JsonValue::null());
     s.add("model", std::move(model));
 
-    std::string path_of_page = page ? model_id + "/" + page->capability : std::string();
-    if (page) {
-        JsonValue cap = JsonValue::object();
-        cap.add("id", str(page->capability));
-        cap.add("name", str(page->title));
-        cap.add("topic", str(page->topic));
-        cap.add("open", str(path_of_page));
-        cap.add("purpose", str(page->cap_data ? page->cap_data->purpose : std::string()));
-        cap.add("worked_example", boolean(!page->edited));
-        cap.add("layout", str(last.layout));
-        JsonValue tab = JsonValue::null();
-        if (last.layout == "narrow")
-            tab = str(page->tab == app::PageTab::Inputs    ? "inputs"
-                      : page->tab == app::PageTab::Figures ? "figures"
-                                                           : "explanation");
-        else if (last.layout == "wide, figures and explanation as tabs")
-            tab = str(page->wide_tab == app::PageTab::Explanation ? "explanation" : "figures");
-        cap.add("tab", std::move(tab));
-        s.add("capability", std::move(cap));
-    }
-
-    JsonValue path = JsonValue::array();
-    JsonValue crumb = JsonValue::object();
-    crumb.add("name", str(model_name));
-    crumb.add("open", str(model_id));
-    path.push(std::move(crumb));
-    if (page) {
-        JsonValue second = JsonValue::object();
-        second.add("name", str(page->title));
-        second.add("open", str(path_of_page));
-        path.push(std::move(second));
-    }
-    s.add("path", std::move(path));
-
-    JsonValue search = JsonValue::object();
-    search.add("text", str(app.search_text));
-    JsonValue results = JsonValue::array();
-    std::vector<app::SearchHit> hits = app::search_model(app.search_text, 60);
-    for (std::size_t i = 0; i < hits.size(); ++i) {
-        JsonValue h = hit_object(hits[i], i);
-        if (i == app.search_selection) h.add("selected", boolean(true));
-        results.push(std::move(h));
-    }
-    search.add("results", std::move(results));
-    s.add("search", std::move(search));
-
-    JsonValue navigation = JsonValue::object();
-    navigation.add("shown", boolean(nav));
-    JsonValue rows = JsonValue::array();
-    if (nav && app::trim_space(app.search_text).empty()) {
-        std::vector<const app::NavRow*> visible;
-        for (const app::NavRow& r : last.rows)
-            if (r.visible) visible.push_back(&r);
-        std::stable_sort(visible.begin(), visible.end(),
-                         [](const app::NavRow* a, const app::NavRow* b) { return a->rect.top < b->rect.top; });
-        for (const app::NavRow* r : visible) {
-            JsonValue row = JsonValue::object();
-            row.add("kind", str(app::nav_row_kind_name(r->kind)));
-            row.add("text", str(r->label));
-            if (r->kind == app::NavRowKind::Capability && r->target) row.add("open", str(*r->target));
-            if (r->kind == app::NavRowKind::Topic) row.add("expanded", boolean(r->expanded.value_or(false)));
-            if (r->selected) row.add("selected", boolean(true));
-            rows.push(std::move(row));
-        }
-    }
-    navigation.add("rows", std::move(rows));
-    s.add("navigation", std::move(navigation));
+    const std::string path_of_page = page ? model_id + "/" + page->capability : std::string();
+    if (page) s.add("capability", capability_object(*page, last, path_of_page));
+    s.add("path", path_array(model_name, model_id, page, path_of_page));
+    s.add("search", search_object(app));
+    s.add("navigation", navigation_object(app, last, nav));
 
     JsonValue ask = JsonValue::object();
     ask.add("text", str(app.ask_text));
     ask.add("placeholder", str("Ask in words, e.g. " + app::example_question(app)));
     ask.add("reading", boolean(app.reading_in_progress));
     s.add("ask", std::move(ask));
-
-    JsonValue not_read = JsonValue::null();
-    if (app.refusal) {
-        not_read = JsonValue::object();
-        not_read.add("question", str(app.last_question));
-        not_read.add("message", str(app.refusal->message));
-        JsonValue closest = JsonValue::array();
-        for (std::size_t i = 0; i < app.refusal->closest.size(); ++i)
-            closest.push(hit_object(app.refusal->closest[i], i));
-        not_read.add("closest", std::move(closest));
-    }
-    s.add("not_read", std::move(not_read));
+    s.add("not_read", not_read_object(app));
 
     if (page) add_capability_view(s, app, *page);
     if (!page && entry) s.add("model_page", model_page_object(*entry, last));
@@ -425,17 +459,7 @@ JsonValue screen_state(const app::App& app, const app::Shell& shell) {
     }
     s.add("about", std::move(about));
     s.add("idle", boolean(window_idle(app)));
-
-    JsonValue rects = JsonValue::object();
-    for (const auto& [id, r] : last.regions) {
-        JsonValue list = JsonValue::array();
-        list.push(float_json(std::round(r.left * ppp)));
-        list.push(float_json(std::round(r.top * ppp)));
-        list.push(float_json(std::round((r.right - r.left) * ppp)));
-        list.push(float_json(std::round((r.bottom - r.top) * ppp)));
-        rects.add(id, std::move(list));
-    }
-    s.add("rects", std::move(rects));
+    s.add("rects", rects_object(last, ppp));
     return s;
 }
 

@@ -31,25 +31,9 @@ bool has_white(std::string_view text) {
 
 std::string_view trim(std::string_view text) { return quorin::trim_unicode_white_space(text); }
 
-std::string_view trim_start(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const quorin::Utf8Char c = quorin::utf8_char_at(text, i);
-        if (!is_white(c.cp)) break;
-        i += c.len;
-    }
-    return text.substr(i);
-}
+std::string_view trim_start(std::string_view text) { return quorin::trim_start_unicode_white_space(text); }
 
-std::string_view trim_end(std::string_view text) {
-    std::size_t end = 0;
-    for (std::size_t i = 0; i < text.size();) {
-        const quorin::Utf8Char c = quorin::utf8_char_at(text, i);
-        i += c.len;
-        if (!is_white(c.cp)) end = i;
-    }
-    return text.substr(0, end);
-}
+std::string_view trim_end(std::string_view text) { return quorin::trim_end_unicode_white_space(text); }
 
 std::vector<std::string_view> collect_split(std::string_view text) {
     std::vector<std::string_view> words;
@@ -108,8 +92,6 @@ std::optional<std::uint64_t> read_unsigned(std::string_view text) {
 
 namespace {
 
-bool is_digit(char ch) { return ch >= '0' && ch <= '9'; }
-
 bool equals_ignoring_ascii_case(std::string_view a, std::string_view b) { return ascii_lower(a) == b; }
 
 // Whether the text has the decimal float syntax; the sign is left to the caller.
@@ -119,17 +101,17 @@ bool float_syntax(std::string_view t) {
         return true;
     std::size_t i = 0;
     std::size_t digits = 0;
-    while (i < t.size() && is_digit(t[i])) ++i, ++digits;
+    while (i < t.size() && quorin::is_ascii_digit(t[i])) ++i, ++digits;
     if (i < t.size() && t[i] == '.') {
         ++i;
-        while (i < t.size() && is_digit(t[i])) ++i, ++digits;
+        while (i < t.size() && quorin::is_ascii_digit(t[i])) ++i, ++digits;
     }
     if (digits == 0) return false;
     if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
         ++i;
         if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
         std::size_t exponent_digits = 0;
-        while (i < t.size() && is_digit(t[i])) ++i, ++exponent_digits;
+        while (i < t.size() && quorin::is_ascii_digit(t[i])) ++i, ++exponent_digits;
         if (exponent_digits == 0) return false;
     }
     return i == t.size();

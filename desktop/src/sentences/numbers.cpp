@@ -1,18 +1,17 @@
 #include "sentences/numbers.hpp"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 #include <utility>
 
+#include "base/textspan.hpp"
+
 namespace kalvor {
 
 namespace {
-
-bool digit(char c) { return c >= '0' && c <= '9'; }
 
 // The nearest double; a text whose value lies beyond the doubles reads as an infinity or a zero.
 double read_plain(std::string_view text) {
@@ -31,14 +30,6 @@ double read_plain(std::string_view text) {
     (void)end;
     return negative ? -value : value;
 }
-
-constexpr std::array<std::pair<std::string_view, int>, 28> kNumberWords{{
-    {"zero", 0},      {"one", 1},       {"two", 2},       {"three", 3},    {"four", 4},     {"five", 5},
-    {"six", 6},       {"seven", 7},     {"eight", 8},     {"nine", 9},     {"ten", 10},     {"eleven", 11},
-    {"twelve", 12},   {"thirteen", 13}, {"fourteen", 14}, {"fifteen", 15}, {"sixteen", 16}, {"seventeen", 17},
-    {"eighteen", 18}, {"nineteen", 19}, {"twenty", 20},   {"thirty", 30},  {"forty", 40},   {"fifty", 50},
-    {"sixty", 60},    {"seventy", 70},  {"eighty", 80},   {"ninety", 90},
-}};
 
 struct UnitRow {
     std::string_view word;
@@ -186,29 +177,28 @@ std::optional<double> digits_value(std::string_view lower) {
 
 bool is_plain_number(std::string_view text) {
     if (!text.empty() && (text[0] == '+' || text[0] == '-')) text.remove_prefix(1);
-    if (text.empty() || !(digit(text[0]) || text[0] == '.') || text.back() == '.') return false;
+    if (text.empty() || !(quorin::is_ascii_digit(text[0]) || text[0] == '.') || text.back() == '.') return false;
     std::size_t i = 0;
     std::size_t before = 0;
-    while (i < text.size() && digit(text[i])) ++i, ++before;
+    while (i < text.size() && quorin::is_ascii_digit(text[i])) ++i, ++before;
     std::size_t after = 0;
     if (i < text.size() && text[i] == '.') {
         ++i;
-        while (i < text.size() && digit(text[i])) ++i, ++after;
+        while (i < text.size() && quorin::is_ascii_digit(text[i])) ++i, ++after;
     }
     if (before == 0 && after == 0) return false;
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
         ++i;
         if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
         const std::size_t start = i;
-        while (i < text.size() && digit(text[i])) ++i;
+        while (i < text.size() && quorin::is_ascii_digit(text[i])) ++i;
         if (i == start) return false;
     }
     return i == text.size();
 }
 
 std::optional<double> number_word(std::string_view lower) {
-    for (const auto& [word, value] : kNumberWords)
-        if (word == lower) return value;
+    if (const std::optional<int> value = quorin::number_word_value(lower)) return *value;
     return std::nullopt;
 }
 

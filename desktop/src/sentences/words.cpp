@@ -2,6 +2,7 @@
 
 #include <unicode/uchar.h>
 
+#include "base/textspan.hpp"
 #include "base/utf8.hpp"
 #include "sentences/numbers.hpp"
 
@@ -9,7 +10,6 @@ namespace kalvor {
 
 namespace {
 
-bool ascii_digit(char32_t c) { return c >= '0' && c <= '9'; }
 bool ascii_letter(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 // The characters allowed after a number for the rest to count as a unit glued to it.
@@ -105,10 +105,10 @@ std::string clean_sentence(std::string_view trimmed) {
                 out += ' ';
                 break;
             case ',': {
-                const bool thousands = i > 0 && ascii_digit(chars[i - 1]) && i + 3 < chars.size() &&
-                                       ascii_digit(chars[i + 1]) && ascii_digit(chars[i + 2]) &&
-                                       ascii_digit(chars[i + 3]) &&
-                                       (i + 4 >= chars.size() || !ascii_digit(chars[i + 4]));
+                const bool thousands = i > 0 && quorin::is_ascii_digit(chars[i - 1]) && i + 3 < chars.size() &&
+                                       quorin::is_ascii_digit(chars[i + 1]) && quorin::is_ascii_digit(chars[i + 2]) &&
+                                       quorin::is_ascii_digit(chars[i + 3]) &&
+                                       (i + 4 >= chars.size() || !quorin::is_ascii_digit(chars[i + 4]));
                 if (!thousands) out += " , ";
                 break;
             }
@@ -185,7 +185,7 @@ bool is_letter(char32_t c) {
 }
 
 bool is_letter_or_digit(char32_t c) {
-    if (ascii_letter(c) || ascii_digit(c)) return true;
+    if (ascii_letter(c) || quorin::is_ascii_digit(c)) return true;
     if (c <= 0x7F) return false;
     const auto cp = static_cast<UChar32>(c);
     return u_hasBinaryProperty(cp, UCHAR_ALPHABETIC) || u_getIntPropertyValue(cp, UCHAR_NUMERIC_TYPE) != U_NT_NONE;

@@ -20,11 +20,14 @@
 #include "automation/picture.hpp"
 #include "base/json.hpp"
 #include "test_files.hpp"
+#include "xvfb.hpp"
 
 extern char** environ;
 
 namespace {
 
+using kalvor::test::inside_xvfb;
+using kalvor::test::on_path;
 using kalvor::test::read;
 using kalvor::test::TempDir;
 
@@ -32,15 +35,6 @@ namespace fs = std::filesystem;
 using quorin::JsonValue;
 
 constexpr const char* kInner = "KALVOR_TEST_RUNNER_IN_XVFB";
-
-bool inside() { return std::getenv(kInner) != nullptr && std::getenv("DISPLAY") != nullptr; }
-
-bool on_path(const char* program) {
-    std::stringstream ss(std::getenv("PATH") ? std::getenv("PATH") : "");
-    for (std::string dir; std::getline(ss, dir, ':');)
-        if (!dir.empty() && ::access((fs::path(dir) / program).c_str(), X_OK) == 0) return true;
-    return false;
-}
 
 struct Outcome {
     int status = -1;
@@ -102,16 +96,13 @@ std::string json(const JsonValue& v) { return quorin::json_write(v); }
 std::string error_of(const JsonValue& v) { return v.find("error") ? v.find("error")->text() : std::string(); }
 
 TEST(RunnerInXvfb, RunsTheRunnerWindowTests) {
-    if (inside()) GTEST_SKIP() << "already inside";
+    if (inside_xvfb(kInner)) GTEST_SKIP() << "already inside";
     if (!on_path("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
-    std::string filter = "--gtest_filter=RunnerInside*";
-    std::string command = "env " + std::string(kInner) + "=1 xvfb-run -a -s '-screen 0 1400x900x24' '" +
-                          fs::read_symlink("/proc/self/exe").string() + "' " + filter;
-    EXPECT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(kalvor::test::rerun_in_xvfb(kInner, "1400x900x24", "RunnerInside*"), 0);
 }
 
 TEST(RunnerInside, EmptyPlanAndAFailingStep) {
-    if (!inside()) GTEST_SKIP() << "runs inside xvfb-run";
+    if (!inside_xvfb(kInner)) GTEST_SKIP() << "runs inside xvfb-run";
     TempDir t;
     std::ofstream(t.path / "empty.json") << "[]";
     Outcome empty = run_program({"--renderer", "gl", "--script", (t.path / "empty.json").string()}, "", t.path);
@@ -129,7 +120,7 @@ TEST(RunnerInside, EmptyPlanAndAFailingStep) {
 }
 
 TEST(RunnerInside, ControlLines) {
-    if (!inside()) GTEST_SKIP() << "runs inside xvfb-run";
+    if (!inside_xvfb(kInner)) GTEST_SKIP() << "runs inside xvfb-run";
     TempDir t;
     const std::string input =
         "home\r\n\n   \n{\"action\": \"wait\", \"ms\": 99999999}\nchoose 1\nclose\nclose\nclose\n"
@@ -173,7 +164,7 @@ TEST(RunnerInside, ControlLines) {
 }
 
 TEST(RunnerInside, EmptyControlInputClosesAtOnce) {
-    if (!inside()) GTEST_SKIP() << "runs inside xvfb-run";
+    if (!inside_xvfb(kInner)) GTEST_SKIP() << "runs inside xvfb-run";
     TempDir t;
     Outcome o = run_program({"--renderer", "gl", "--control"}, "", t.path);
     EXPECT_EQ(o.status, 0);
@@ -231,12 +222,12 @@ void tour(const std::string& renderer) {
 }
 
 TEST(RunnerInside, TourWithOpenGl) {
-    if (!inside()) GTEST_SKIP() << "runs inside xvfb-run";
+    if (!inside_xvfb(kInner)) GTEST_SKIP() << "runs inside xvfb-run";
     tour("gl");
 }
 
 TEST(RunnerInside, TourWithVulkan) {
-    if (!inside()) GTEST_SKIP() << "runs inside xvfb-run";
+    if (!inside_xvfb(kInner)) GTEST_SKIP() << "runs inside xvfb-run";
     if (!fs::exists("/usr/share/vulkan/icd.d/lvp_icd.x86_64.json")) GTEST_SKIP() << "no Vulkan driver";
     tour("vulkan");
 }

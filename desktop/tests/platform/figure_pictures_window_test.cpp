@@ -20,22 +20,16 @@
 #include <vector>
 
 #include "test_files.hpp"
+#include "xvfb.hpp"
 
 extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
+using kalvor::test::on_path;
 using kalvor::test::read;
 using kalvor::test::TempDir;
-
-bool on_path(const char* program) {
-    const char* path = std::getenv("PATH");
-    std::stringstream ss(path ? path : "");
-    for (std::string dir; std::getline(ss, dir, ':');)
-        if (!dir.empty() && ::access((fs::path(dir) / program).c_str(), X_OK) == 0) return true;
-    return false;
-}
 
 // Runs a program to its end with its output in `log`; its exit status, or -1.
 int run(const std::vector<std::string>& argv, const std::vector<std::string>& extra_env, const fs::path& log) {

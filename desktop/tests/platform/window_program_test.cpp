@@ -27,11 +27,13 @@
 #include "platform/gui_shell.hpp"
 #include "platform/launch.hpp"
 #include "test_files.hpp"
+#include "xvfb.hpp"
 
 extern char** environ;
 
 namespace {
 
+using kalvor::test::on_path;
 using kalvor::test::read;
 using kalvor::test::TempDir;
 
@@ -39,14 +41,6 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* kInnerVariable = "KALVOR_TEST_INSIDE_XVFB";
-
-bool on_path(const char* program) {
-    const char* path = std::getenv("PATH");
-    std::stringstream ss(path ? path : "");
-    for (std::string dir; std::getline(ss, dir, ':');)
-        if (!dir.empty() && ::access((fs::path(dir) / program).c_str(), X_OK) == 0) return true;
-    return false;
-}
 
 // Starts a program with extra environment entries ("NAME=value"); its output goes to `log`.
 pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& extra_env, const fs::path& log) {
@@ -180,8 +174,6 @@ std::string log_entries(const fs::path& data_home) {
     return out;
 }
 
-bool inside_xvfb() { return std::getenv(kInnerVariable) != nullptr && std::getenv("DISPLAY") != nullptr; }
-
 fs::path shots_folder() {
     fs::path dir = fs::path(KALVOR_PROGRAM).parent_path() / "window-shots";
     fs::create_directories(dir);
@@ -238,7 +230,7 @@ void show_page(const Renderer& r, const std::vector<std::string>& args, const st
 }
 
 TEST(WindowInXvfb, RunsThisProgramsWindowTests) {
-    if (inside_xvfb()) GTEST_SKIP() << "already inside";
+    if (kalvor::test::inside_xvfb(kInnerVariable)) GTEST_SKIP() << "already inside";
     if (!on_path("xvfb-run") || !on_path("xwd")) GTEST_SKIP() << "xvfb-run or xwd is not installed";
     TempDir t;
     const fs::path self = fs::read_symlink("/proc/self/exe");
@@ -257,7 +249,7 @@ TEST(WindowInXvfb, RunsThisProgramsWindowTests) {
 class WindowInside : public ::testing::TestWithParam<Renderer> {
 protected:
     void SetUp() override {
-        if (!inside_xvfb()) GTEST_SKIP() << "runs inside xvfb-run (see WindowInXvfb)";
+        if (!kalvor::test::inside_xvfb(kInnerVariable)) GTEST_SKIP() << "runs inside xvfb-run (see WindowInXvfb)";
     }
 };
 
@@ -320,7 +312,7 @@ INSTANTIATE_TEST_SUITE_P(Renderers, WindowInside,
 
 // A renderer that cannot start here is logged and the next one opens the window.
 TEST(WindowInsideFallback, Direct3DFailsAndVulkanFollows) {
-    if (!inside_xvfb()) GTEST_SKIP() << "runs inside xvfb-run (see WindowInXvfb)";
+    if (!kalvor::test::inside_xvfb(kInnerVariable)) GTEST_SKIP() << "runs inside xvfb-run (see WindowInXvfb)";
     TempDir t;
     const pid_t pid =
         spawn({KALVOR_PROGRAM, "--renderer", "dx12"}, {"XDG_DATA_HOME=" + t.path.string()}, t.path / "out.log");
@@ -341,7 +333,7 @@ TEST(WindowInsideFallback, Direct3DFailsAndVulkanFollows) {
 
 // The crash test raises an internal fault as the window opens; the report names the renderer.
 TEST(WindowInsideFallback, CrashTestWritesTheReport) {
-    if (!inside_xvfb()) GTEST_SKIP() << "runs inside xvfb-run (see WindowInXvfb)";
+    if (!kalvor::test::inside_xvfb(kInnerVariable)) GTEST_SKIP() << "runs inside xvfb-run (see WindowInXvfb)";
     TempDir t;
     const int status =
         run({KALVOR_PROGRAM, "--renderer", "gl"}, {"XDG_DATA_HOME=" + t.path.string(), "KALVOR_CRASH_TEST=panic"},
@@ -391,7 +383,7 @@ TEST(ProgramIcon, ASquareWithClearCorners) {
 // (_NET_WM_ICON: width, height, then one ARGB number a pixel, 8 bytes each as xprop counts them),
 // pixel for pixel the built-in PNG.
 TEST(WindowInsideIcon, TheWindowCarriesTheProgramsIcon) {
-    if (!inside_xvfb()) GTEST_SKIP() << "runs inside xvfb-run (see WindowInXvfb)";
+    if (!kalvor::test::inside_xvfb(kInnerVariable)) GTEST_SKIP() << "runs inside xvfb-run (see WindowInXvfb)";
     if (!on_path("xprop")) GTEST_SKIP() << "xprop is not installed";
     const auto icon = kalvor::platform::program_icon();
     ASSERT_TRUE(icon.has_value());

@@ -22,11 +22,14 @@
 
 #include "base/json.hpp"
 #include "test_files.hpp"
+#include "xvfb.hpp"
 
 extern char** environ;
 
 namespace {
 
+using kalvor::test::inside_xvfb;
+using kalvor::test::on_path;
 using kalvor::test::read;
 using kalvor::test::TempDir;
 using quorin::JsonValue;
@@ -34,15 +37,6 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 constexpr const char* kInner = "KALVOR_TEST_RECORDING_IN_XVFB";
-
-bool inside() { return std::getenv(kInner) != nullptr && std::getenv("DISPLAY") != nullptr; }
-
-bool on_path(const char* program) {
-    std::stringstream ss(std::getenv("PATH") ? std::getenv("PATH") : "");
-    for (std::string dir; std::getline(ss, dir, ':');)
-        if (!dir.empty() && ::access((fs::path(dir) / program).c_str(), X_OK) == 0) return true;
-    return false;
-}
 
 // The program with its standard input on a pipe that the test holds, output into files.
 struct Child {
@@ -141,19 +135,17 @@ fs::path shots() {
 }
 
 TEST(RecordingInXvfb, RunsTheRecordingWindowTests) {
-    if (inside()) GTEST_SKIP() << "already inside";
+    if (inside_xvfb(kInner)) GTEST_SKIP() << "already inside";
     if (!on_path("xvfb-run") || !on_path("ffmpeg") || !on_path("ffprobe"))
         GTEST_SKIP() << "xvfb-run or ffmpeg is not installed";
-    std::string command = "env " + std::string(kInner) + "=1 xvfb-run -a -s '-screen 0 1600x1000x24' '" +
-                          fs::read_symlink("/proc/self/exe").string() + "' --gtest_filter=RecordingInside*";
-    EXPECT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(kalvor::test::rerun_in_xvfb(kInner, "1600x1000x24", "RecordingInside*"), 0);
 }
 
 // Frame counts by hand at 30 fps: the title card 2 s = 60 frames; the caption writes none; "set"
 // glides 0.7 s (21 frames), clicks round(10.5) = 11 frames and holds its picture 1.2 s (36 frames),
 // 68 in all; "wait 1000" holds 30 frames.
 TEST(RecordingInside, AScriptRecordsTheWindow) {
-    if (!inside()) GTEST_SKIP() << "runs inside xvfb-run";
+    if (!inside_xvfb(kInner)) GTEST_SKIP() << "runs inside xvfb-run";
     TempDir t;
     std::ofstream(t.path / "film.json") << R"({"size": [1320, 860], "steps": [
         "open bayesian_statistics/beta_credible_interval",
@@ -198,7 +190,7 @@ TEST(RecordingInside, AScriptRecordsTheWindow) {
 
 // A title card with narration and a narrate step spoken by espeak-ng: the video gets its sound.
 TEST(RecordingInside, NarrationIsSpokenIntoTheVideo) {
-    if (!inside()) GTEST_SKIP() << "runs inside xvfb-run";
+    if (!inside_xvfb(kInner)) GTEST_SKIP() << "runs inside xvfb-run";
     if (!on_path("espeak-ng")) GTEST_SKIP() << "espeak-ng is not installed";
     TempDir t;
     std::ofstream(t.path / "said.json") << R"({"size": [960, 640],
@@ -231,7 +223,7 @@ TEST(RecordingInside, NarrationIsSpokenIntoTheVideo) {
 
 // The window closed by the window system while recording: no more lines, but the video is whole.
 TEST(RecordingInside, ClosingTheWindowFinishesTheRecording) {
-    if (!inside()) GTEST_SKIP() << "runs inside xvfb-run";
+    if (!inside_xvfb(kInner)) GTEST_SKIP() << "runs inside xvfb-run";
     TempDir t;
     Child c({"--renderer", "gl", "--control", "--out", t.path.string()}, t.path);
     c.send("record start closed.mp4\n");
@@ -252,7 +244,7 @@ TEST(RecordingInside, ClosingTheWindowFinishesTheRecording) {
 
 // Control input that ends during a recording finishes it with a line of its own.
 TEST(RecordingInside, EndOfControlInputStopsTheRecording) {
-    if (!inside()) GTEST_SKIP() << "runs inside xvfb-run";
+    if (!inside_xvfb(kInner)) GTEST_SKIP() << "runs inside xvfb-run";
     TempDir t;
     Child c({"--renderer", "gl", "--control", "--out", t.path.string()}, t.path);
     c.send("record start ended.mp4 10\nwait 1000\n");

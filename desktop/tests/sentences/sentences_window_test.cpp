@@ -20,26 +20,20 @@
 #include "automation/picture.hpp"
 #include "base/json.hpp"
 #include "test_files.hpp"
+#include "xvfb.hpp"
 
 extern char** environ;
 
 namespace {
 
+using kalvor::test::inside_xvfb;
+using kalvor::test::on_path;
 using kalvor::test::read;
 using kalvor::test::TempDir;
 using quorin::JsonValue;
 namespace fs = std::filesystem;
 
 constexpr const char* kInner = "KALVOR_TEST_SENTENCES_IN_XVFB";
-
-bool inside() { return std::getenv(kInner) != nullptr && std::getenv("DISPLAY") != nullptr; }
-
-bool on_path(const char* program) {
-    std::stringstream ss(std::getenv("PATH") ? std::getenv("PATH") : "");
-    for (std::string dir; std::getline(ss, dir, ':');)
-        if (!dir.empty() && ::access((fs::path(dir) / program).c_str(), X_OK) == 0) return true;
-    return false;
-}
 
 // The step reports of one run of the program; its data folder is the temporary folder.
 std::vector<JsonValue> run_script(const fs::path& dir, const std::string& script, int& status) {
@@ -95,15 +89,13 @@ std::string member_text(const JsonValue* report, std::string_view key) {
 }
 
 TEST(SentencesInXvfb, RunsTheSentenceWindowTests) {
-    if (inside()) GTEST_SKIP() << "already inside";
+    if (inside_xvfb(kInner)) GTEST_SKIP() << "already inside";
     if (!on_path("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
-    const std::string command = "env " + std::string(kInner) + "=1 xvfb-run -a -s '-screen 0 1600x1000x24' '" +
-                                fs::read_symlink("/proc/self/exe").string() + "' --gtest_filter=SentencesInside*";
-    EXPECT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(kalvor::test::rerun_in_xvfb(kInner, "1600x1000x24", "SentencesInside*"), 0);
 }
 
 TEST(SentencesInside, ChoiceAndListCapabilities) {
-    if (!inside()) GTEST_SKIP() << "runs inside xvfb-run";
+    if (!inside_xvfb(kInner)) GTEST_SKIP() << "runs inside xvfb-run";
     TempDir t;
     int status = 0;
     const std::vector<JsonValue> lines = run_script(t.path, R"({"size": "1600x1000", "theme": "light", "steps": [

@@ -289,8 +289,6 @@ private:
         }
     }
 
-    static bool digit(char c) { return c >= '0' && c <= '9'; }
-
     bool parse_number(JsonValue& v) {
         const char* start = p_;
         if (*p_ == '-') {
@@ -299,24 +297,24 @@ private:
         }
         if (*p_ == '0') {
             ++p_;
-            if (p_ != end_ && digit(*p_)) return fail("invalid number", p_);
-        } else if (digit(*p_)) {
-            while (p_ != end_ && digit(*p_)) ++p_;
+            if (p_ != end_ && is_ascii_digit(*p_)) return fail("invalid number", p_);
+        } else if (is_ascii_digit(*p_)) {
+            while (p_ != end_ && is_ascii_digit(*p_)) ++p_;
         } else {
             return fail("invalid number", p_);
         }
         if (p_ != end_ && *p_ == '.') {
             ++p_;
             if (p_ == end_) return fail("EOF while parsing a value", p_);
-            if (!digit(*p_)) return fail("invalid number", p_);
-            while (p_ != end_ && digit(*p_)) ++p_;
+            if (!is_ascii_digit(*p_)) return fail("invalid number", p_);
+            while (p_ != end_ && is_ascii_digit(*p_)) ++p_;
         }
         if (p_ != end_ && (*p_ == 'e' || *p_ == 'E')) {
             ++p_;
             if (p_ != end_ && (*p_ == '+' || *p_ == '-')) ++p_;
             if (p_ == end_) return fail("EOF while parsing a value", p_);
-            if (!digit(*p_)) return fail("invalid number", p_);
-            while (p_ != end_ && digit(*p_)) ++p_;
+            if (!is_ascii_digit(*p_)) return fail("invalid number", p_);
+            while (p_ != end_ && is_ascii_digit(*p_)) ++p_;
         }
         v.kind_ = JsonKind::Number;
         v.text_.assign(start, p_);

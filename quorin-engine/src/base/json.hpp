@@ -145,6 +145,46 @@ std::string json_write_pretty(const JsonValue& v);
 // A string literal with the escapes of the compact writer.
 void json_write_string(std::string& out, std::string_view s);
 
+// Writes one compact JSON object straight into a text, member by member, for writers whose
+// values are large (figure pictures) or already JSON: no JsonValue is built and nothing is
+// copied twice. The object is closed by close() or, failing that, when the writer goes.
+class JsonObjectWriter {
+public:
+    explicit JsonObjectWriter(std::string& out) : out_(out) { out_.push_back('{'); }
+    JsonObjectWriter(const JsonObjectWriter&) = delete;
+    JsonObjectWriter& operator=(const JsonObjectWriter&) = delete;
+    ~JsonObjectWriter() { close(); }
+
+    JsonObjectWriter& text(std::string_view key, std::string_view value) {
+        json_write_string(key_(key), value);
+        return *this;
+    }
+    // A value that is JSON already (a number's text, a nested object written before).
+    JsonObjectWriter& raw(std::string_view key, std::string_view json) {
+        key_(key) += json;
+        return *this;
+    }
+    JsonObjectWriter& value(std::string_view key, const JsonValue& v) {
+        json_write_to(key_(key), v);
+        return *this;
+    }
+    void close() {
+        if (open_) out_.push_back('}');
+        open_ = false;
+    }
+
+private:
+    std::string& key_(std::string_view key) {
+        if (members_++) out_.push_back(',');
+        json_write_string(out_, key);
+        out_.push_back(':');
+        return out_;
+    }
+    std::string& out_;
+    std::size_t members_ = 0;
+    bool open_ = true;
+};
+
 // Whether a text is a JSON number.
 bool json_is_number_text(std::string_view s);
 

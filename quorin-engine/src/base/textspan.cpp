@@ -4,26 +4,54 @@
 
 #include <charconv>
 #include <cstdint>
+#include <iterator>
 
 namespace quorin {
 
 bool is_unicode_white_space(char32_t cp) { return u_isUWhiteSpace(static_cast<UChar32>(cp)); }
 
 std::string_view trim_unicode_white_space(std::string_view s) {
+    return trim_end_unicode_white_space(trim_start_unicode_white_space(s));
+}
+
+std::string_view trim_start_unicode_white_space(std::string_view s) {
     std::size_t begin = 0;
     while (begin < s.size()) {
         const Utf8Char c = utf8_char_at(s, begin);
         if (!is_unicode_white_space(c.cp)) break;
         begin += c.len;
     }
-    // Forward scan: the end of the last character that is not white space.
-    std::size_t end = begin;
-    for (std::size_t i = begin; i < s.size();) {
+    return s.substr(begin);
+}
+
+std::string_view trim_end_unicode_white_space(std::string_view s) {
+    std::size_t end = 0;
+    for (std::size_t i = 0; i < s.size();) {
         const Utf8Char c = utf8_char_at(s, i);
         i += c.len;
         if (!is_unicode_white_space(c.cp)) end = i;
     }
-    return s.substr(begin, end - begin);
+    return s.substr(0, end);
+}
+
+std::string_view trim_ascii_space(std::string_view s) {
+    constexpr std::string_view kBlanks = " \t\n\v\f\r";
+    const std::size_t first = s.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos) return {};
+    return s.substr(first, s.find_last_not_of(kBlanks) - first + 1);
+}
+
+std::optional<int> number_word_value(std::string_view lower) {
+    static constexpr std::string_view kUnits[] = {
+        "zero", "one",    "two",    "three",    "four",     "five",    "six",     "seven",     "eight",    "nine",
+        "ten",  "eleven", "twelve", "thirteen", "fourteen", "fifteen", "sixteen", "seventeen", "eighteen", "nineteen"};
+    static constexpr std::string_view kTens[] = {"twenty", "thirty",  "forty",  "fifty",
+                                                 "sixty",  "seventy", "eighty", "ninety"};
+    for (std::size_t i = 0; i < std::size(kUnits); ++i)
+        if (kUnits[i] == lower) return static_cast<int>(i);
+    for (std::size_t i = 0; i < std::size(kTens); ++i)
+        if (kTens[i] == lower) return static_cast<int>(20 + 10 * i);
+    return std::nullopt;
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "base/textspan.hpp"
 #include "runtime/number_text.hpp"
 
 namespace quorin {
@@ -11,7 +12,6 @@ namespace {
 constexpr unsigned kExplainDigits = 6;
 
 bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
 
 bool is_placeholder_name(std::string_view name) {
     if (name.empty()) return false;

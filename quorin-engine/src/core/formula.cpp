@@ -100,122 +100,109 @@ std::pair<double, double> polish(const Relation& rel, const QuantityValues& valu
     return {x, e};
 }
 
-// One form variant: contributes a root, a rejected root, a flag or nothing.
-void process_form(const Relation& rel, std::string_view target, SignWord target_sign, const QuantityValues& values,
-                  const FormVariant& form, Roots& found, Flags& flags) {
-    // A finite candidate: the main expression, else the alt, else the first finite variant.
-    auto main_value = eval_complex(form.form, values);
-    if (!main_value) return;
-    const Expr* cand = nullptr;
-    Cx v{};
-    if (std::isfinite(main_value->re) && std::isfinite(main_value->im)) {
-        cand = &form.form;
-        v = Cx{main_value->re, main_value->im};
-    } else {
-        const Expr* first_finite = nullptr;
-        Cx first_finite_value{};
-        for (const Expr& var : form.variants) {
-            if (auto fv = finite_value(var, values)) {
-                first_finite = &var;
-                first_finite_value = *fv;
-                break;
-            }
-        }
-        std::optional<Cx> alt_value;
-        if (form.alt) alt_value = finite_value(*form.alt, values);
-        if (alt_value) {
-            cand = &*form.alt;
-            v = *alt_value;
-        } else if (first_finite) {
-            cand = first_finite;
-            v = first_finite_value;
-        }
-    }
+// A writing of a form and its value.
+struct Candidate {
+    const Expr* expr = nullptr;
+    Cx value{};
+};
 
-    if (!cand) {
-        // Nothing finite: the value may still be known in log space.
-        const Expr* y = first_reliable(form, values);
-        if (!y) {
-            if (contains_log1p(form.form)) flags.no_digit = true;
-            return;
-        }
-        auto m = log10_magnitude(*y, values);
-        if (m && *m > 307) {
-            auto s = sign_of(*y, values);
-            if (!s)
-                flags.no_digit = true;
-            else if (breaks_sign(target_sign, *s))
-                flags.wrong_sign = std::make_pair(*s, *m);
-            else
-                flags.beyond_range = *m;
-        }
+// A finite candidate: the main expression, else the alt, else the first finite variant.
+std::optional<Candidate> finite_candidate(const FormVariant& form, const QuantityValues& values, const Cx& main) {
+    if (std::isfinite(main.re) && std::isfinite(main.im)) return Candidate{&form.form, main};
+    if (form.alt)
+        if (auto alt_value = finite_value(*form.alt, values)) return Candidate{&*form.alt, *alt_value};
+    for (const Expr& var : form.variants)
+        if (auto fv = finite_value(var, values)) return Candidate{&var, *fv};
+    return std::nullopt;
+}
+
+// Nothing finite: the value may still be known in log space, beyond the range or of the wrong sign.
+void flag_without_value(const FormVariant& form, const QuantityValues& values, SignWord target_sign, Flags& flags) {
+    const Expr* y = first_reliable(form, values);
+    if (!y) {
+        if (contains_log1p(form.form)) flags.no_digit = true;
         return;
     }
+    auto m = log10_magnitude(*y, values);
+    if (m && *m > 307) {
+        auto s = sign_of(*y, values);
+        if (!s)
+            flags.no_digit = true;
+        else if (breaks_sign(target_sign, *s))
+            flags.wrong_sign = std::make_pair(*s, *m);
+        else
+            flags.beyond_range = *m;
+    }
+}
 
-    // The writing whose value is best determined.
+// The writing whose value is best determined, else the first reliable finite one when the
+// candidate is not reliable.
+void take_best_determined(const FormVariant& form, const QuantityValues& values, Candidate& c) {
     for (const Expr& var : form.variants) {
         auto bv = bounded(var, values);
-        auto bc = bounded(*cand, values);
+        auto bc = bounded(*c.expr, values);
         if (!bv || !bc) continue;
-        double mod_c = std::hypot(v.re, v.im);
+        double mod_c = std::hypot(c.value.re, c.value.im);
         double rel_c = mod_c == 0 ? kInf : bc->err / mod_c;
         if (!std::isfinite(bv->re) || !std::isfinite(bv->im)) continue;
         double mod_v = std::hypot(bv->re, bv->im);
         if (mod_v == 0) continue;
         double rel_v = bv->err / mod_v;
-        if (rel_v < rel_c) {
-            cand = &var;
-            v = Cx{bv->re, bv->im};
+        if (rel_v < rel_c) c = Candidate{&var, Cx{bv->re, bv->im}};
+    }
+    if (is_reliable(*c.expr, values)) return;
+    for (const Expr& var : form.variants) {
+        if (!is_reliable(var, values)) continue;
+        if (auto fv = finite_value(var, values)) {
+            c = Candidate{&var, *fv};
+            return;
         }
     }
+}
 
-    if (!is_reliable(*cand, values)) {
-        for (const Expr& var : form.variants) {
-            if (!is_reliable(var, values)) continue;
-            if (auto fv = finite_value(var, values)) {
-                cand = &var;
-                v = *fv;
-                break;
-            }
-        }
-    }
-
-    // Tiny values: a subnormal or an underflow to zero lies beyond the range.
-    double x = v.re;
-    double y = v.im;
+// Tiny values: a subnormal or an underflow to zero lies beyond the range, or keeps no digit.
+// Whether the form is settled by a flag.
+bool flag_tiny(const FormVariant& form, const QuantityValues& values, SignWord target_sign, const Candidate& c,
+               Flags& flags) {
+    const double x = c.value.re;
+    const double y = c.value.im;
     if (y == 0 && x != 0 && std::fabs(x) < kSmallestNormal) {
         flags.beyond_range = std::log10(std::fabs(x));
-        return;
+        return true;
     }
-    if (x == 0 && y == 0) {
-        if (!is_reliable(*cand, values) && contains_log1p(*cand)) {
-            const Expr* z = first_reliable(form, values);
-            if (!z) {
-                flags.no_digit = true;
-                return;
-            }
-            if (target_sign == SignWord::Positive) {
-                auto m = log10_magnitude(*z, values);
-                if (m && *m < -307)
-                    flags.beyond_range = *m;
-                else
-                    flags.no_digit = true;
-                return;
-            }
+    if (x != 0 || y != 0) return false;
+    if (!is_reliable(*c.expr, values) && contains_log1p(*c.expr)) {
+        const Expr* z = first_reliable(form, values);
+        if (!z) {
+            flags.no_digit = true;
+            return true;
         }
         if (target_sign == SignWord::Positive) {
-            auto m = log10_magnitude(*cand, values);
-            if (m && *m < -307) {
+            auto m = log10_magnitude(*z, values);
+            if (m && *m < -307)
                 flags.beyond_range = *m;
-                return;
-            }
+            else
+                flags.no_digit = true;
+            return true;
         }
     }
+    if (target_sign == SignWord::Positive) {
+        auto m = log10_magnitude(*c.expr, values);
+        if (m && *m < -307) {
+            flags.beyond_range = *m;
+            return true;
+        }
+    }
+    return false;
+}
 
-    if (std::fabs(y) > std::max(std::fabs(x), 1.0) * 1e-9) return;
-
+// A real candidate, polished, becomes a root where it satisfies the relation and is new, or a
+// rejected root where its sign is wrong.
+void take_root(const Relation& rel, std::string_view target, SignWord target_sign, const QuantityValues& values,
+               const Candidate& c, Roots& found) {
+    const double x = c.value.re;
     double x0 = x == 0 ? 0.0 : x;  // -0 reads as 0
-    auto bc = bounded(*cand, values);
+    auto bc = bounded(*c.expr, values);
     if (bc && bc->err >= std::fabs(x0) && x0 != 0) x0 = 0;  // cannot be told from zero
 
     double root = x0;
@@ -240,6 +227,22 @@ void process_form(const Relation& rel, std::string_view target, SignWord target_
     double bound = std::isnan(e) ? err_c : std::min(e, err_c);
     found.roots.push_back(root);
     found.bounds.push_back(bound);
+}
+
+// One form variant: contributes a root, a rejected root, a flag or nothing.
+void process_form(const Relation& rel, std::string_view target, SignWord target_sign, const QuantityValues& values,
+                  const FormVariant& form, Roots& found, Flags& flags) {
+    auto main_value = eval_complex(form.form, values);
+    if (!main_value) return;
+    std::optional<Candidate> c = finite_candidate(form, values, Cx{main_value->re, main_value->im});
+    if (!c) {
+        flag_without_value(form, values, target_sign, flags);
+        return;
+    }
+    take_best_determined(form, values, *c);
+    if (flag_tiny(form, values, target_sign, *c, flags)) return;
+    if (std::fabs(c->value.im) > std::max(std::fabs(c->value.re), 1.0) * 1e-9) return;
+    take_root(rel, target, target_sign, values, *c, found);
 }
 
 }  // namespace

@@ -39,13 +39,6 @@ std::string sign_phrase(const Quantity& q) {
     return "valid";
 }
 
-std::string trim(std::string_view s) {
-    auto is_space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
-    while (!s.empty() && is_space(s.front())) s.remove_prefix(1);
-    while (!s.empty() && is_space(s.back())) s.remove_suffix(1);
-    return std::string(s);
-}
-
 bool same_dimension(const UnitScale& unit, const QuantityKind& kind) {
     for (std::size_t i = 0; i < kBaseDims; ++i)
         if (!(unit.exponents[i] == kind.dim[i])) return false;
@@ -147,20 +140,26 @@ std::string formula_outcome_message(const Relation& relation, const Engine& engi
         outcome.v);
 }
 
-Answer formula_branch(const Engine& engine, const Relation& relation, const std::vector<InputEntry>& inputs,
-                      const std::optional<std::string>& request_target) {
-    const std::string& key = relation.key;
+namespace {
+
+// What a request gives a relation: SI values by quantity, the texts they were given as, the
+// quantities given in order (defaults included) and the assumptions the answer states.
+struct GivenQuantities {
     QuantityValues values;
     QuantityDisplayTexts display;
     std::vector<std::string> given;
+    std::vector<std::string> assumptions;
+};
 
-    // 1. Inputs, read into SI values of their quantities.
+// Reads the inputs into SI values of their quantities; the refusal of the first that cannot be.
+std::optional<Answer> read_given(const Engine& engine, const Relation& relation, const std::vector<InputEntry>& inputs,
+                                 GivenQuantities& g) {
     for (const InputEntry& entry : inputs) {
         auto name = resolve_quantity_name(relation.quantities, engine, entry.name);
         if (!name)
             return answer_with_message(outcome::kInvalidInput,
-                                       fmt::format("'{}' is not an input of {}. It takes: {}.", echoed(entry.name), key,
-                                                   quantity_list_text(relation, engine)));
+                                       fmt::format("'{}' is not an input of {}. It takes: {}.", echoed(entry.name),
+                                                   relation.key, quantity_list_text(relation, engine)));
         const Quantity& q = *find_quantity(relation, *name);
         const QuantityKind& kind = kind_of(engine, q);
         auto read = value_with_unit(entry.value, kind.unit);
@@ -171,14 +170,103 @@ Answer formula_branch(const Engine& engine, const Relation& relation, const std:
             return answer_with_message(outcome::kInvalidInput,
                                        fmt::format("{} is a {}: its unit must be like {}, not '{}'.", entry.name,
                                                    underscores_to_blanks(kind.name), kind.unit, echoed(read->second)));
-        if (values.find(*name) == values.end()) given.push_back(*name);
+        if (g.values.find(*name) == g.values.end()) g.given.push_back(*name);
         double si = read->first * unit->factor;
         if (!kind.difference) si += unit->offset;
-        values[*name] = si;
-        display[*name] = trim(format_significant(read->first, 6) + " " + read->second);
+        g.values[*name] = si;
+        g.display[*name] = std::string(trim_ascii_space(format_significant(read->first, 6) + " " + read->second));
     }
+    return std::nullopt;
+}
 
-    // 2. The target the request names.
+// Defaults for the quantities left without a value (not the target).
+void apply_defaults(const Engine& engine, const Relation& relation, const std::optional<std::string>& target,
+                    GivenQuantities& g) {
+    for (const Quantity& q : relation.quantities) {
+        if (!q.default_value || g.values.count(q.name) || (target && *target == q.name)) continue;
+        auto unit = parse_unit(q.default_value->unit);
+        if (!unit) continue;
+        // A difference takes no offset, as it does for a given value: 5 °C of warming is 5 K.
+        double si = q.default_value->value * unit->factor;
+        if (!kind_of(engine, q).difference) si += unit->offset;
+        g.values[q.name] = si;
+        g.given.push_back(q.name);
+        const std::string assumption = q.default_value->assumption.value_or("");
+        g.display[q.name] = "default: " + assumption;
+        g.assumptions.push_back(q.default_value->assumption ? assumption : "default " + q.name);
+    }
+}
+
+// The answer that asks for the quantities missing beside the target, with an example call.
+Answer needs_input_answer(const Engine& engine, const Relation& relation, const std::optional<std::string>& target,
+                          const std::vector<std::string>& others) {
+    std::vector<std::string> needed;
+    for (const std::string& m : others) {
+        const Quantity& q = *find_quantity(relation, m);
+        needed.push_back(fmt::format("{} ({}, {})", q.name, q.desc.empty() ? q.kind : q.desc, kind_of(engine, q).unit));
+    }
+    const std::string& left_out = target ? *target : relation.lhs;
+    std::vector<std::string> example;
+    for (const Quantity& q : relation.quantities)
+        if (q.name != left_out) example.push_back(fmt::format("{}='... {}'", q.name, kind_of(engine, q).unit));
+    return answer_with_message(
+        outcome::kNeedsInput, fmt::format("{} needs {}. Example: solve({}, {}).", relation.key,
+                                          join_texts(needed, ", "), str_repr(relation.key), join_texts(example, ", ")));
+}
+
+// The refusal of a root of which at most a few digits survive the cancellation in the formula.
+std::string cancellation_message(const Engine& engine, const Relation& relation, const Quantity& tq, double v,
+                                 long digits) {
+    if (digits <= 1)
+        return fmt::format(
+            "{}: with these inputs {} ({}) cannot be computed reliably: nearly equal quantities cancel in "
+            "the formula. Give the inputs with more significant digits, or check that they are not almost "
+            "equal by mistake.",
+            relation.name, description(tq), tq.name);
+    return fmt::format(
+        "{0}: with these inputs only about {1} significant digits of {2} ({3}) are certain (nearly "
+        "equal quantities cancel in the formula): {2} \u2248 {4}{5}. Give the inputs with more "
+        "significant digits, or check that they are not almost equal by mistake.",
+        relation.name, digits, description(tq), tq.name, format_significant(v, static_cast<unsigned>(digits)),
+        unit_suffix(engine, tq));
+}
+
+// The answer of a root: solved where it satisfies the relation and the relation's dimensions agree.
+Answer root_answer(const Engine& engine, const Relation& relation, const Quantity& tq, double v, bool ok,
+                   GivenQuantities& g, std::vector<std::pair<std::string, double>> si) {
+    const bool solved_ok = ok && relation.dimensions_consistent;
+    Answer a = answer_with_message(solved_ok ? outcome::kSolved : outcome::kInternalError, "");
+    if (solved_ok) a.value = v;
+    a.si = std::move(si);
+    a.phrase = description(tq);
+    a.assumptions = std::move(g.assumptions);
+    if (!relation.requires_.empty()) {
+        std::vector<std::string> situation;
+        for (const std::string& r : relation.requires_) situation.push_back(underscores_to_blanks(r));
+        a.assumptions.push_back("the situation is: " + join_texts(situation, ", "));
+    }
+    a.name = relation.name;
+    a.equation = relation.equation;
+    for (const std::string& name : g.given) {
+        const Quantity& q = *find_quantity(relation, name);
+        auto shown = g.display.find(name);
+        a.given.push_back(GivenValue{name, kind_of(engine, q).unit, g.values.at(name),
+                                     shown != g.display.end() ? shown->second : std::string()});
+    }
+    a.unit = kind_of(engine, tq).unit;
+    a.solved_for = tq.name;
+    a.target = tq.name;
+    return a;
+}
+
+}  // namespace
+
+Answer formula_branch(const Engine& engine, const Relation& relation, const std::vector<InputEntry>& inputs,
+                      const std::optional<std::string>& request_target) {
+    const std::string& key = relation.key;
+    GivenQuantities g;
+    if (auto refused = read_given(engine, relation, inputs, g)) return std::move(*refused);
+
     std::optional<std::string> target;
     if (request_target) {
         target = resolve_quantity_name(relation.quantities, engine, *request_target);
@@ -186,138 +274,68 @@ Answer formula_branch(const Engine& engine, const Relation& relation, const std:
             return answer_with_message(outcome::kInvalidInput,
                                        fmt::format("target '{}' is not a quantity of {}. It has: {}.",
                                                    echoed(*request_target), key, quantity_list_text(relation, engine)));
-        if (values.count(*target))
+        if (g.values.count(*target))
             return answer_with_message(outcome::kInvalidInput,
                                        fmt::format("{} is given as an input and asked for as the target.", *target));
     }
+    g.assumptions = relation.assumptions;
+    apply_defaults(engine, relation, target, g);
 
-    // 3. Defaults for the quantities left without a value.
-    std::vector<std::string> assumptions = relation.assumptions;
-    for (const Quantity& q : relation.quantities) {
-        if (!q.default_value || values.count(q.name) || (target && *target == q.name)) continue;
-        auto unit = parse_unit(q.default_value->unit);
-        if (!unit) continue;
-        // A difference takes no offset, as it does for a given value: 5 °C of warming is 5 K.
-        double si = q.default_value->value * unit->factor;
-        if (!kind_of(engine, q).difference) si += unit->offset;
-        values[q.name] = si;
-        given.push_back(q.name);
-        const std::string assumption = q.default_value->assumption.value_or("");
-        display[q.name] = "default: " + assumption;
-        assumptions.push_back(q.default_value->assumption ? assumption : "default " + q.name);
-    }
-
-    // 4. What is missing decides the target when the request does not.
+    // What is missing decides the target when the request does not.
     std::vector<std::string> missing;
     for (const Quantity& q : relation.quantities)
-        if (!values.count(q.name)) missing.push_back(q.name);
+        if (!g.values.count(q.name)) missing.push_back(q.name);
     if (!target) {
         if (missing.size() == 1)
             target = missing.front();
         else if (std::find(missing.begin(), missing.end(), relation.lhs) != missing.end())
             target = relation.lhs;
     }
-
-    // 5. Nothing to compute.
     if (missing.empty())
         return answer_with_message(
             outcome::kInvalidInput,
             fmt::format("every quantity of {} is given; leave out the one to compute (or pass target=).", key));
-
-    // 6. More than the target is missing.
     std::vector<std::string> others;
     for (const std::string& m : missing)
         if (!target || m != *target) others.push_back(m);
-    if (!target || !others.empty()) {
-        std::vector<std::string> needed;
-        for (const std::string& m : others) {
-            const Quantity& q = *find_quantity(relation, m);
-            needed.push_back(
-                fmt::format("{} ({}, {})", q.name, q.desc.empty() ? q.kind : q.desc, kind_of(engine, q).unit));
-        }
-        const std::string& left_out = target ? *target : relation.lhs;
-        std::vector<std::string> example;
-        for (const Quantity& q : relation.quantities)
-            if (q.name != left_out) example.push_back(fmt::format("{}='... {}'", q.name, kind_of(engine, q).unit));
-        return answer_with_message(outcome::kNeedsInput,
-                                   fmt::format("{} needs {}. Example: solve({}, {}).", key, join_texts(needed, ", "),
-                                               str_repr(key), join_texts(example, ", ")));
-    }
+    if (!target || !others.empty()) return needs_input_answer(engine, relation, target, others);
 
-    // 7. Solving.
     std::vector<std::pair<std::string, double>> si;
-    for (const std::string& g : given) si.emplace_back(g, values.at(g));
+    for (const std::string& name : g.given) si.emplace_back(name, g.values.at(name));
     const std::string& tname = *target;
     const Quantity& tq = *find_quantity(relation, tname);
-    FormulaOutcome outcome = solve_formula_for(relation, tname, values);
+    FormulaOutcome outcome = solve_formula_for(relation, tname, g.values);
 
-    // 8. A root, judged by how many of its digits survive.
+    // A root, judged by how many of its digits survive.
     if (const auto* solved = std::get_if<FormulaOutcome::Solved>(&outcome.v)) {
-        double v = solved->value;
-        double bound = solved->error_bound;
-        QuantityValues trial = values;
+        const double v = solved->value;
+        QuantityValues trial = g.values;
         trial[tname] = v;
         auto rr = relative_residual(relation, trial);
         if (!rr) {
             outcome = FormulaOutcome{FormulaOutcome::NoRealRoot{tname}};
         } else {
-            bool ok = rr->first <= 4 * rr->second || rr->first <= 1e-9;
-            double u = v == 0 ? 0.0 : bound / std::fabs(v);
+            const bool ok = rr->first <= 4 * rr->second || rr->first <= 1e-9;
+            const double u = v == 0 ? 0.0 : solved->error_bound / std::fabs(v);
             if (ok && u > 1e-5 && relation.dimensions_consistent) {
-                double d = std::floor(-std::log10(u));
-                long digits = std::isnan(d) || d < 0 ? 0 : static_cast<long>(d);
-                std::string message;
-                if (digits <= 1)
-                    message = fmt::format(
-                        "{}: with these inputs {} ({}) cannot be computed reliably: nearly equal quantities cancel in "
-                        "the formula. Give the inputs with more significant digits, or check that they are not almost "
-                        "equal by mistake.",
-                        relation.name, description(tq), tname);
-                else
-                    message = fmt::format(
-                        "{0}: with these inputs only about {1} significant digits of {2} ({3}) are certain (nearly "
-                        "equal quantities cancel in the formula): {2} \u2248 {4}{5}. Give the inputs with more "
-                        "significant digits, or check that they are not almost equal by mistake.",
-                        relation.name, digits, description(tq), tname,
-                        format_significant(v, static_cast<unsigned>(digits)), unit_suffix(engine, tq));
-                return plain_with(outcome::kOutOfScope, std::move(message), tname, si);
+                const double d = std::floor(-std::log10(u));
+                const long digits = std::isnan(d) || d < 0 ? 0 : static_cast<long>(d);
+                return plain_with(outcome::kOutOfScope, cancellation_message(engine, relation, tq, v, digits), tname,
+                                  si);
             }
-            bool solved_ok = ok && relation.dimensions_consistent;
-            Answer a = answer_with_message(solved_ok ? outcome::kSolved : outcome::kInternalError, "");
-            if (solved_ok) a.value = v;
-            a.si = si;
-            a.phrase = description(tq);
-            a.assumptions = std::move(assumptions);
-            if (!relation.requires_.empty()) {
-                std::vector<std::string> situation;
-                for (const std::string& r : relation.requires_) situation.push_back(underscores_to_blanks(r));
-                a.assumptions.push_back("the situation is: " + join_texts(situation, ", "));
-            }
-            a.name = relation.name;
-            a.equation = relation.equation;
-            for (const std::string& g : given) {
-                const Quantity& q = *find_quantity(relation, g);
-                auto shown = display.find(g);
-                a.given.push_back(GivenValue{g, kind_of(engine, q).unit, values.at(g),
-                                             shown != display.end() ? shown->second : std::string()});
-            }
-            a.unit = kind_of(engine, tq).unit;
-            a.solved_for = tname;
-            a.target = tname;
-            return a;
+            return root_answer(engine, relation, tq, v, ok, g, std::move(si));
         }
     }
 
-    // 9. No root.
     std::string_view code = outcome::kInvalidInput;
     if (std::holds_alternative<FormulaOutcome::SeveralRoots>(outcome.v))
         code = outcome::kAmbiguous;
     else if (std::holds_alternative<FormulaOutcome::BeyondRange>(outcome.v) ||
              std::holds_alternative<FormulaOutcome::NoDigitSurvives>(outcome.v))
         code = outcome::kOutOfScope;
-    return plain_with(code,
-                      fmt::format("{}: {}", relation.name, formula_outcome_message(relation, engine, outcome, display)),
-                      tname, si);
+    return plain_with(
+        code, fmt::format("{}: {}", relation.name, formula_outcome_message(relation, engine, outcome, g.display)),
+        tname, si);
 }
 
 }  // namespace quorin

@@ -125,8 +125,6 @@ Result<QuantityKind> read_kind(const std::string& name, const JsonValue& o) {
     return k;
 }
 
-std::string_view trim(std::string_view s) { return trim_unicode_white_space(s); }
-
 // A decimal double: an optional sign, digits with an optional point and exponent, or
 // "inf", "infinity" and "nan" in any letter case.
 std::optional<double> read_double(std::string_view s) {
@@ -158,7 +156,7 @@ Result<std::optional<QuantityDefault>> read_default(const JsonValue& entry, cons
     if (value.is_number()) {
         d.value = value.as_f64().value_or(0.0);
     } else if (value.is_string()) {
-        const std::string_view text = trim(value.text());
+        const std::string_view text = trim_unicode_white_space(value.text());
         if (text.empty()) return Failure{"cannot parse float from empty string"};
         auto x = read_double(text);
         if (!x) return Failure{"invalid float literal"};

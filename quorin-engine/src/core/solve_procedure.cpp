@@ -18,8 +18,6 @@ namespace quorin {
 
 namespace {
 
-bool digit(char c) { return c >= '0' && c <= '9'; }
-
 bool equals_folded(std::string_view s, std::string_view lower) {
     if (s.size() != lower.size()) return false;
     for (std::size_t k = 0; k < s.size(); ++k) {
@@ -38,17 +36,17 @@ std::optional<double> read_decimal(std::string_view t) {
     if (equals_folded(body, "inf") || equals_folded(body, "infinity") || equals_folded(body, "nan"))
         return parse_float_text(t);
     std::size_t i = 0, digits = 0;
-    while (i < body.size() && digit(body[i])) ++i, ++digits;
+    while (i < body.size() && is_ascii_digit(body[i])) ++i, ++digits;
     if (i < body.size() && body[i] == '.') {
         ++i;
-        while (i < body.size() && digit(body[i])) ++i, ++digits;
+        while (i < body.size() && is_ascii_digit(body[i])) ++i, ++digits;
     }
     if (digits == 0) return std::nullopt;
     if (i < body.size() && (body[i] == 'e' || body[i] == 'E')) {
         ++i;
         if (i < body.size() && (body[i] == '+' || body[i] == '-')) ++i;
         std::size_t exp_digits = 0;
-        while (i < body.size() && digit(body[i])) ++i, ++exp_digits;
+        while (i < body.size() && is_ascii_digit(body[i])) ++i, ++exp_digits;
         if (exp_digits == 0) return std::nullopt;
     }
     if (i != body.size()) return std::nullopt;
@@ -211,10 +209,10 @@ std::optional<std::pair<double, std::string>> value_with_unit(const InputValue& 
     std::size_t start = i;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
     std::size_t digits = 0;
-    while (i < s.size() && digit(s[i])) ++i, ++digits;
+    while (i < s.size() && is_ascii_digit(s[i])) ++i, ++digits;
     if (i < s.size() && s[i] == '.') {
         std::size_t k = i + 1, frac = 0;
-        while (k < s.size() && digit(s[k])) ++k, ++frac;
+        while (k < s.size() && is_ascii_digit(s[k])) ++k, ++frac;
         if (digits + frac > 0) {
             i = k;
             digits += frac;
@@ -225,7 +223,7 @@ std::optional<std::pair<double, std::string>> value_with_unit(const InputValue& 
         std::size_t k = i + 1;
         if (k < s.size() && (s[k] == '+' || s[k] == '-')) ++k;
         std::size_t exp_digits = 0;
-        while (k < s.size() && digit(s[k])) ++k, ++exp_digits;
+        while (k < s.size() && is_ascii_digit(s[k])) ++k, ++exp_digits;
         if (exp_digits > 0) i = k;
     }
     auto x = parse_float_text(s.substr(start, i - start));

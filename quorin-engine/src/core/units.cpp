@@ -14,7 +14,6 @@ constexpr __int128 kI64Min = std::numeric_limits<std::int64_t>::min();
 constexpr __int128 kI64Max = std::numeric_limits<std::int64_t>::max();
 
 bool is_ascii_letter(char32_t cp) { return (cp >= 'a' && cp <= 'z') || (cp >= 'A' && cp <= 'Z'); }
-bool is_ascii_digit(char32_t cp) { return cp >= '0' && cp <= '9'; }
 
 bool is_alphanumeric(char32_t cp) {
     if (cp < 0x80) return is_ascii_letter(cp) || is_ascii_digit(cp);

@@ -11,7 +11,6 @@ namespace quorin {
 namespace {
 
 bool ascii_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool ascii_digit(char c) { return c >= '0' && c <= '9'; }
 
 std::string ascii_lower(std::string_view s) {
     std::string out(s);
@@ -34,14 +33,14 @@ std::optional<std::vector<Assignment>> assignment_list(std::string_view text) {
         if (i >= n) break;
         if (!(ascii_letter(text[i]) || text[i] == '_')) return std::nullopt;
         const std::size_t name_start = i;
-        while (i < n && (ascii_letter(text[i]) || ascii_digit(text[i]) || text[i] == '_')) ++i;
+        while (i < n && (ascii_letter(text[i]) || is_ascii_digit(text[i]) || text[i] == '_')) ++i;
         std::string name(text.substr(name_start, i - name_start));
         while (i < n && is_white(text[i])) ++i;
         if (i >= n || (text[i] != '=' && text[i] != ':')) return std::nullopt;
         ++i;
         while (i < n && is_white(text[i])) ++i;
         const std::size_t value_start = i;
-        while (i < n && (ascii_letter(text[i]) || ascii_digit(text[i]))) ++i;
+        while (i < n && (ascii_letter(text[i]) || is_ascii_digit(text[i]))) ++i;
         if (i == value_start) return std::nullopt;
         const std::string value = ascii_lower(text.substr(value_start, i - value_start));
         if (value != "true" && value != "false" && value != "1" && value != "0" && value != "t" && value != "f")

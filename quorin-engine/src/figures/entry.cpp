@@ -5,19 +5,13 @@
 #include <utility>
 
 #include "base/json.hpp"
+#include "base/textspan.hpp"
 #include "core/request.hpp"
 #include "figures/generic.hpp"
 
 namespace quorin {
 
 namespace {
-
-bool all_digits(std::string_view text) {
-    if (text.empty()) return false;
-    for (char c : text)
-        if (c < '0' || c > '9') return false;
-    return true;
-}
 
 std::vector<InputEntry> read_inputs(const JsonValue* inputs) {
     std::vector<InputEntry> out;
@@ -53,7 +47,7 @@ std::optional<FigureRequest> read_figure_request(std::string_view text) {
 
     FigureRequest r;
     r.inputs = read_inputs(request.find("inputs"));
-    if (const JsonValue* b = request.find("budget"); b && b->is_number() && all_digits(b->text()))
+    if (const JsonValue* b = request.find("budget"); b && b->is_number() && all_ascii_digits(b->text()))
         r.budget = b->as_count();
     if (const JsonValue* m = request.find("ms"); m && m->is_number())
         if (auto v = m->as_f64(); v && std::isfinite(*v) && *v > 0) r.ms = v;
@@ -83,17 +77,12 @@ std::string write_figures(const std::vector<Figure>& figures) {
     for (std::size_t i = 0; i < figures.size(); ++i) {
         const Figure& f = figures[i];
         if (i) out += ',';
-        out += "{\"slug\":";
-        json_write_string(out, f.slug);
-        out += ",\"kind\":";
-        json_write_string(out, f.kind);
-        out += ",\"title\":";
-        json_write_string(out, f.title);
-        out += ",\"svg\":";
-        json_write_string(out, f.svg);
-        out += ",\"caption\":";
-        json_write_string(out, f.caption);
-        out += '}';
+        JsonObjectWriter(out)
+            .text("slug", f.slug)
+            .text("kind", f.kind)
+            .text("title", f.title)
+            .text("svg", f.svg)
+            .text("caption", f.caption);
     }
     out += ']';
     return out;

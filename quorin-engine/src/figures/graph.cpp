@@ -63,13 +63,16 @@ std::vector<std::string> listed_names(const std::string& text) {
     return out;
 }
 
-}  // namespace
-
-std::optional<FigurePiece> graph_figure(const AnswerContext& ctx) {
-    // 1. The edges.
+struct GraphEdges {
     std::vector<Edge> edges;
-    std::string source;
+    std::string source;  // the input or output they came from
     bool from_inputs = false;
+};
+
+// The edges of the first input of type edges, else those of the outputs named for edges; none
+// for an output item that is not a pair.
+std::optional<GraphEdges> read_edges(const AnswerContext& ctx) {
+    GraphEdges g;
     for (const InputEntry& e : ctx.request_inputs) {
         const InputDecl* d = first_decl(ctx, e.name);
         if (!d || d->type != "edges") continue;
@@ -77,35 +80,30 @@ std::optional<FigurePiece> graph_figure(const AnswerContext& ctx) {
         if (!r || r.value().tag() != TypedInputTag::Edges) continue;
         const auto& given = std::get<std::vector<Edge>>(r.value().value);
         if (!given.empty()) {
-            edges = given;
-            source = e.name;
-            from_inputs = true;
+            g.edges = given;
+            g.source = e.name;
+            g.from_inputs = true;
         }
         break;
     }
-    if (!from_inputs) {
+    if (!g.from_inputs) {
         for (const AnswerOutput& o : ctx.outputs) {
             if (o.name.find("edge") == std::string::npos || !o.value.is_array()) continue;
             const auto& items = o.value.items();
             for (std::size_t i = 0; i < items.size() && i < kMaxEdges; ++i) {
                 const JsonValue& item = items[i];
                 if (!item.is_array() || item.items().size() < 2) return std::nullopt;
-                edges.push_back(Edge{node_name_of(item.items()[0]), node_name_of(item.items()[1]), std::nullopt});
+                g.edges.push_back(Edge{node_name_of(item.items()[0]), node_name_of(item.items()[1]), std::nullopt});
             }
-            source = o.name;
+            g.source = o.name;
         }
     }
-    if (edges.empty() || edges.size() > kMaxEdges) return std::nullopt;
+    return g;
+}
 
-    // 2. The nodes.
-    std::vector<std::string> nodes;
-    for (const Edge& e : edges)
-        for (const std::string* n : {&e.first, &e.second})
-            if (!contains(nodes, *n)) nodes.push_back(*n);
-    if (nodes.size() > kMaxNodes) return std::nullopt;
-    const std::size_t n = nodes.size();
-
-    // 3. Coordinates from a matrix input whose rows the node names number.
+// Coordinates from a matrix input whose rows the node names number (the last such matrix).
+std::optional<std::vector<std::pair<double, double>>> given_coordinates(const AnswerContext& ctx,
+                                                                        const std::vector<std::string>& nodes) {
     std::optional<std::vector<std::pair<double, double>>> placed;
     for (const InputEntry& e : ctx.request_inputs) {
         const InputDecl* d = first_decl(ctx, e.name);
@@ -126,11 +124,19 @@ std::optional<FigurePiece> graph_figure(const AnswerContext& ctx) {
         }
         if (all) placed = std::move(at);
     }
+    return placed;
+}
 
-    // 4. The answer's nodes and per-node values.
+// What the answer says of the nodes: those it names (filled) and a value per node.
+struct AnswerMarks {
     std::vector<std::string> filled;
     std::optional<std::string> values_name;
     std::vector<std::string> value_texts;
+};
+
+AnswerMarks answer_marks(const AnswerContext& ctx, const std::vector<std::string>& nodes) {
+    AnswerMarks marks;
+    const std::size_t n = nodes.size();
     for (const AnswerOutput& o : ctx.outputs) {
         if (o.value.is_array()) {
             const auto& items = o.value.items();
@@ -146,28 +152,32 @@ std::optional<FigurePiece> graph_figure(const AnswerContext& ctx) {
             }
             const bool all_nodes =
                 std::all_of(names.begin(), names.end(), [&](const auto& s) { return s && contains(nodes, *s); });
-            if (!values_name && items.size() == n && !all_nodes) {
+            if (!marks.values_name && items.size() == n && !all_nodes) {
                 if (auto xs = finite_numbers_from_values(items)) {
-                    values_name = o.name;
-                    for (double x : *xs) value_texts.push_back(format_significant(x, 3));
+                    marks.values_name = o.name;
+                    for (double x : *xs) marks.value_texts.push_back(format_significant(x, 3));
                     continue;
                 }
             }
             if (all_nodes && items.size() < n)
                 for (const auto& s : names)
-                    if (!contains(filled, *s)) filled.push_back(*s);
+                    if (!contains(marks.filled, *s)) marks.filled.push_back(*s);
         } else if (o.value.is_string() || json_i64(o.value)) {
             const std::string text = o.value.is_string() ? o.value.text() : std::to_string(*json_i64(o.value));
             if (!contains(nodes, text)) continue;
             for (const char* word : {"best", "most", "node", "nearest", "farthest"})
                 if (o.name.find(word) != std::string::npos) {
-                    filled.push_back(text);
+                    marks.filled.push_back(text);
                     break;
                 }
         }
     }
+    return marks;
+}
 
-    // 5. Nodes named by the other inputs.
+// Nodes named by the inputs other than the edges' (ringed).
+std::vector<std::string> ringed_nodes(const AnswerContext& ctx, const std::vector<std::string>& nodes,
+                                      const std::string& source) {
     std::vector<std::string> ringed;
     for (const InputEntry& e : ctx.request_inputs) {
         if (e.name == source) continue;
@@ -181,14 +191,18 @@ std::optional<FigurePiece> graph_figure(const AnswerContext& ctx) {
         } else {
             continue;
         }
-        if (names.size() >= n ||
+        if (names.size() >= nodes.size() ||
             !std::all_of(names.begin(), names.end(), [&](const std::string& s) { return contains(nodes, s); }))
             continue;
         for (const std::string& s : names)
             if (!contains(ringed, s)) ringed.push_back(s);
     }
+    return ringed;
+}
 
-    // 6. The layout.
+// The nodes' places in the picture: the given coordinates in a frame, else a circle.
+std::vector<std::pair<double, double>> node_positions(
+    const std::optional<std::vector<std::pair<double, double>>>& placed, std::size_t n) {
     std::vector<std::pair<double, double>> pos;
     if (!placed) {
         for (std::size_t i = 0; i < n; ++i) {
@@ -196,21 +210,20 @@ std::optional<FigurePiece> graph_figure(const AnswerContext& ctx) {
                 2 * std::numbers::pi * static_cast<double>(i) / static_cast<double>(n) - std::numbers::pi / 2;
             pos.emplace_back(300 + 136.25 * std::cos(a), 165 + 109 * std::sin(a));
         }
-    } else {
-        std::vector<double> xs, ys;
-        for (const auto& [x, y] : *placed) {
-            xs.push_back(x);
-            ys.push_back(y);
-        }
-        const PlaneFrame frame = plane_frame(xs, ys);
-        for (const auto& [x, y] : *placed) pos.emplace_back(frame.px(x), frame.py(y));
+        return pos;
     }
+    std::vector<double> xs, ys;
+    for (const auto& [x, y] : *placed) {
+        xs.push_back(x);
+        ys.push_back(y);
+    }
+    const PlaneFrame frame = plane_frame(xs, ys);
+    for (const auto& [x, y] : *placed) pos.emplace_back(frame.px(x), frame.py(y));
+    return pos;
+}
 
-    // 7. The body.
-    std::string body;
-    plot_heading(body, ctx.answer_label);
-    const bool weights_written =
-        edges.size() <= 30 && std::all_of(edges.begin(), edges.end(), [](const Edge& e) { return e.weight; });
+void draw_edges(std::string& body, const std::vector<Edge>& edges, const std::vector<std::string>& nodes,
+                const std::vector<std::pair<double, double>>& pos) {
     auto index_of = [&](const std::string& s) {
         return static_cast<std::size_t>(std::find(nodes.begin(), nodes.end(), s) - nodes.begin());
     };
@@ -224,6 +237,12 @@ std::optional<FigurePiece> graph_figure(const AnswerContext& ctx) {
                     svg_num1((y1 + y2) / 2 - 4) + "\" text-anchor=\"middle\">" +
                     xml_escape(format_significant(*e.weight, 4)) + "</text>";
     }
+}
+
+void draw_nodes(std::string& body, const std::vector<std::string>& nodes,
+                const std::vector<std::pair<double, double>>& pos, const AnswerMarks& marks,
+                const std::vector<std::string>& ringed) {
+    const std::size_t n = nodes.size();
     const double r = n <= 16 ? 13 : 9;
     for (std::size_t i = 0; i < n; ++i) {
         const auto [x, y] = pos[i];
@@ -232,16 +251,41 @@ std::optional<FigurePiece> graph_figure(const AnswerContext& ctx) {
                     svg_num1(r + 5) + "\"/>";
         // The name is written in a near-black over the node: the label grey of its class would
         // vanish on the grey of an unfilled node, in either theme.
-        body += std::string("<circle class=\"") + (contains(filled, nodes[i]) ? "quorinp-d" : "quorinp-d4") +
+        body += std::string("<circle class=\"") + (contains(marks.filled, nodes[i]) ? "quorinp-d" : "quorinp-d4") +
                 "\" cx=\"" + svg_num1(x) + "\" cy=\"" + svg_num1(y) + "\" r=\"" + svg_num_plain(r) +
                 "\"/><text class=\"quorinp-bt\" style=\"fill:#19171f\" x=\"" + svg_num1(x) + "\" y=\"" +
                 svg_num1(y + 4.5) + "\" text-anchor=\"middle\">" + xml_escape(shorten_text(nodes[i], 4)) + "</text>";
-        if (values_name)
+        if (marks.values_name)
             body += "<text class=\"quorinp-vt\" x=\"" + svg_num1(x) + "\" y=\"" + svg_num1(y + r + 15) +
-                    "\" text-anchor=\"middle\">" + xml_escape(value_texts[i]) + "</text>";
+                    "\" text-anchor=\"middle\">" + xml_escape(marks.value_texts[i]) + "</text>";
     }
+}
 
-    // 8. Title and caption.
+}  // namespace
+
+std::optional<FigurePiece> graph_figure(const AnswerContext& ctx) {
+    const std::optional<GraphEdges> graph = read_edges(ctx);
+    if (!graph) return std::nullopt;
+    const auto& [edges, source, from_inputs] = *graph;
+    if (edges.empty() || edges.size() > kMaxEdges) return std::nullopt;
+    std::vector<std::string> nodes;
+    for (const Edge& e : edges)
+        for (const std::string* n : {&e.first, &e.second})
+            if (!contains(nodes, *n)) nodes.push_back(*n);
+    if (nodes.size() > kMaxNodes) return std::nullopt;
+    const std::size_t n = nodes.size();
+    const auto placed = given_coordinates(ctx, nodes);
+    const AnswerMarks marks = answer_marks(ctx, nodes);
+    const std::vector<std::string> ringed = ringed_nodes(ctx, nodes, source);
+
+    std::string body;
+    plot_heading(body, ctx.answer_label);
+    const auto pos = node_positions(placed, n);
+    draw_edges(body, edges, nodes, pos);
+    draw_nodes(body, nodes, pos, marks, ringed);
+
+    const bool weights_written =
+        edges.size() <= 30 && std::all_of(edges.begin(), edges.end(), [](const Edge& e) { return e.weight; });
     FigurePiece piece;
     piece.body = std::move(body);
     piece.title = from_inputs ? "The network of " + source + " (" + std::to_string(n) + " nodes, " +
@@ -255,9 +299,9 @@ std::optional<FigurePiece> graph_figure(const AnswerContext& ctx) {
         for (std::size_t i = 0; i < list.size(); ++i) s += (i ? ", " : "") + list[i];
         return s;
     };
-    if (!filled.empty()) piece.caption += " Filled: nodes named by the answer (" + joined(filled) + ").";
+    if (!marks.filled.empty()) piece.caption += " Filled: nodes named by the answer (" + joined(marks.filled) + ").";
     if (!ringed.empty()) piece.caption += " Ringed: nodes named in the inputs (" + joined(ringed) + ").";
-    if (values_name) piece.caption += " Under each node: its " + *values_name + ".";
+    if (marks.values_name) piece.caption += " Under each node: its " + *marks.values_name + ".";
     return piece;
 }
 

@@ -131,19 +131,11 @@ BandLegendPlace band_legend_place(const std::vector<std::string>& labels, std::s
 
 }  // namespace
 
-std::string plot_panel(const std::vector<Curve>& curves, const std::vector<BandSample>& bands, std::string_view x_label,
-                       double x_lo, double x_hi, std::string_view y_label,
-                       std::optional<std::pair<double, double>> marker, std::string_view marker_label,
-                       std::string_view title, bool discrete, bool log_x) {
-    std::string out;
-    // 1. y values
-    std::vector<double> ys;
-    for (const Curve& c : curves)
-        for (const auto& p : c.points)
-            if (p) ys.push_back(p->second);
-    if (marker) ys.push_back(marker->second);
+namespace {
 
-    // 2. x axis
+// The x axis over [x_lo, x_hi]: logarithmic where asked and possible, widened where degenerate,
+// padded by 6% (or a factor 1.3 on a logarithmic axis) for one point or a discrete quantity.
+PlotAxis panel_x_axis(double x_lo, double x_hi, bool discrete, bool log_x) {
     const bool log = log_x && x_lo > 0 && x_hi > x_lo;
     const bool padded = x_lo == x_hi || discrete;
     PlotAxis xa{x_lo, x_hi, kFrameLeft, kFrameRight, log};
@@ -160,47 +152,60 @@ std::string plot_panel(const std::vector<Curve>& curves, const std::vector<BandS
             xa.hi += m;
         }
     }
+    return xa;
+}
 
-    // 3. y axis
-    std::optional<PlotAxis> ya;
-    if (!ys.empty()) {
-        double mn = NAN, mx = NAN;
-        for (double y : ys) {
-            if (std::isnan(y)) continue;
-            if (std::isnan(mn) || y < mn) mn = y;
-            if (std::isnan(mx) || y > mx) mx = y;
-        }
-        PlotAxis a{0, 1, kFrameBottom, kFrameTop, false};
-        if (mn > 0 && mx / mn > 1000) {
-            a.log = true;
-            a.lo = mn / 1.3;
-            a.hi = (mx > mn ? mx : 10 * mn) * 1.3;
-        } else {
-            double lo = mn, hi = mx;
-            if (ys.size() >= 10) {
-                std::vector<double> sorted = ys;
-                std::sort(sorted.begin(), sorted.end());
-                const std::size_t n = sorted.size();
-                const double q1 = sorted[n / 10];
-                const double q9 = sorted[9 * n / 10];
-                if (q9 > q1 && mx - mn > 8 * (q9 - q1)) {
-                    lo = std::max(mn, q1 - (q9 - q1));
-                    hi = std::min(mx, q9 + (q9 - q1));
-                    if (marker) {
-                        lo = std::min(lo, marker->second);
-                        hi = std::max(hi, marker->second);
-                    }
-                }
-            }
-            widen_degenerate(lo, hi);
-            const double m = 0.06 * (hi - lo);
-            a.lo = lo - m;
-            a.hi = hi + m;
-        }
-        ya = a;
+// The y axis over the curves' values and the marker's: logarithmic over more than three
+// decades of positive values; otherwise linear, cut to the middle of the values (keeping the
+// marker) where a few outliers would flatten the rest, and padded by 6%. None without values.
+std::optional<PlotAxis> panel_y_axis(const std::vector<Curve>& curves,
+                                     const std::optional<std::pair<double, double>>& marker) {
+    std::vector<double> ys;
+    for (const Curve& c : curves)
+        for (const auto& p : c.points)
+            if (p) ys.push_back(p->second);
+    if (marker) ys.push_back(marker->second);
+    if (ys.empty()) return std::nullopt;
+    double mn = NAN, mx = NAN;
+    for (double y : ys) {
+        if (std::isnan(y)) continue;
+        if (std::isnan(mn) || y < mn) mn = y;
+        if (std::isnan(mx) || y > mx) mx = y;
     }
+    PlotAxis a{0, 1, kFrameBottom, kFrameTop, false};
+    if (mn > 0 && mx / mn > 1000) {
+        a.log = true;
+        a.lo = mn / 1.3;
+        a.hi = (mx > mn ? mx : 10 * mn) * 1.3;
+        return a;
+    }
+    double lo = mn, hi = mx;
+    if (ys.size() >= 10) {
+        std::vector<double> sorted = ys;
+        std::sort(sorted.begin(), sorted.end());
+        const std::size_t n = sorted.size();
+        const double q1 = sorted[n / 10];
+        const double q9 = sorted[9 * n / 10];
+        if (q9 > q1 && mx - mn > 8 * (q9 - q1)) {
+            lo = std::max(mn, q1 - (q9 - q1));
+            hi = std::min(mx, q9 + (q9 - q1));
+            if (marker) {
+                lo = std::min(lo, marker->second);
+                hi = std::max(hi, marker->second);
+            }
+        }
+    }
+    widen_degenerate(lo, hi);
+    const double m = 0.06 * (hi - lo);
+    a.lo = lo - m;
+    a.hi = hi + m;
+    return a;
+}
 
-    // 4-5. bands and their legend
+// A shaded band per run of equal verdicts, reaching halfway to the neighbouring samples, and
+// the legend of the first four verdicts.
+void draw_bands(std::string& out, const std::vector<BandSample>& bands, const std::vector<Curve>& curves,
+                const PlotAxis& xa, const std::optional<PlotAxis>& ya) {
     std::vector<std::string> labels;
     auto label_index = [&](const std::string& l) {
         auto it = std::find(labels.begin(), labels.end(), l);
@@ -235,72 +240,85 @@ std::string plot_panel(const std::vector<Curve>& curves, const std::vector<BandS
                svg_num_plain(legend.x + 16) + "\" y=\"" + svg_num1(y) + "\">" +
                xml_escape(shorten_text(labels[k], 40)) + "</text>";
     }
+}
 
-    // 6-7. axes
-    draw_axes(out, xa, ya, x_label, y_label, title);
-    if (!ya) return out;
-
-    // 8-10. curves in the clip group
+// The curves inside the frame's clip, each with a dot per value where it has at most 12 of them
+// or the quantity is discrete (at most 64 dots a curve).
+void draw_curves(std::string& out, const std::vector<Curve>& curves, const PlotAxis& xa, const PlotAxis& ya,
+                 bool discrete) {
     out +=
         "<clipPath id=\"CLIPID\"><rect x=\"96\" y=\"44\" width=\"408\" height=\"234\"/></clipPath>"
         "<g clip-path=\"url(#CLIPID)\">";
     for (std::size_t i = 0; i < curves.size(); ++i) {
         const Curve& c = curves[i];
-        const std::string d = curve_path_data(c.points, xa, *ya);
+        const std::string d = curve_path_data(c.points, xa, ya);
         if (!d.empty()) out += "<path class=\"" + std::string(kCurveClasses[i % 4]) + "\" d=\"" + d + "\"/>";
         std::size_t present = 0;
         for (const auto& p : c.points)
             if (p) ++present;
-        if (present <= 12 || discrete) {
-            std::size_t taken = 0;
-            for (const auto& p : c.points) {
-                if (!p) continue;
-                if (taken == 64) break;
-                ++taken;
-                if (ya->log && !(p->second > 0)) continue;
-                // A point with no place on a logarithmic x axis has no dot either.
-                const double px = axis_position(xa, p->first), py = axis_position(*ya, p->second);
-                if (!std::isfinite(px) || !std::isfinite(py)) continue;
-                out += "<circle class=\"" + std::string(kDotClasses[i % 4]) + "\" cx=\"" + svg_num1(px) + "\" cy=\"" +
-                       svg_num1(py) + "\" r=\"3\"/>";
-            }
+        if (present > 12 && !discrete) continue;
+        std::size_t taken = 0;
+        for (const auto& p : c.points) {
+            if (!p) continue;
+            if (taken == 64) break;
+            ++taken;
+            if (ya.log && !(p->second > 0)) continue;
+            // A point with no place on a logarithmic x axis has no dot either.
+            const double px = axis_position(xa, p->first), py = axis_position(ya, p->second);
+            if (!std::isfinite(px) || !std::isfinite(py)) continue;
+            out += "<circle class=\"" + std::string(kDotClasses[i % 4]) + "\" cx=\"" + svg_num1(px) + "\" cy=\"" +
+                   svg_num1(py) + "\" r=\"3\"/>";
         }
     }
     out += "</g>";
+}
 
-    // 11. curve legend
+// The marker's dot and its label, beside the dot where the label fits, else centred.
+void draw_marker(std::string& out, std::pair<double, double> marker, std::string_view marker_label, const PlotAxis& xa,
+                 const PlotAxis& ya) {
+    const double px = axis_position(xa, marker.first);
+    const double py = axis_position(ya, marker.second);
+    if ((ya.log && !(marker.second > 0)) || !std::isfinite(px) || !std::isfinite(py)) return;
+    const std::string label = shorten_text(marker_label, 40);
+    const double w = 9.0 * static_cast<double>(utf8_char_count(label));
+    double x;
+    std::string_view anchor;
+    if (px + 10 + w <= 504) {
+        x = px + 10;
+        anchor = "start";
+    } else if (px - 10 - w >= 96) {
+        x = px - 10;
+        anchor = "end";
+    } else {
+        x = std::clamp(300.0, 96 + w / 2, std::max(96 + w / 2, 504 - w / 2));
+        anchor = "middle";
+    }
+    const double y = py < 74 ? py + 22 : py - 10;
+    out += "<circle class=\"quorinp-m\" cx=\"" + svg_num1(px) + "\" cy=\"" + svg_num1(py) +
+           "\" r=\"6\"/><text class=\"quorinp-mt\" x=\"" + svg_num1(x) + "\" y=\"" + svg_num1(y) + "\" text-anchor=\"" +
+           std::string(anchor) + "\">" + xml_escape(label) + "</text>";
+}
+
+}  // namespace
+
+std::string plot_panel(const std::vector<Curve>& curves, const std::vector<BandSample>& bands, std::string_view x_label,
+                       double x_lo, double x_hi, std::string_view y_label,
+                       std::optional<std::pair<double, double>> marker, std::string_view marker_label,
+                       std::string_view title, bool discrete, bool log_x) {
+    std::string out;
+    const PlotAxis xa = panel_x_axis(x_lo, x_hi, discrete, log_x);
+    const std::optional<PlotAxis> ya = panel_y_axis(curves, marker);
+    draw_bands(out, bands, curves, xa, ya);
+    draw_axes(out, xa, ya, x_label, y_label, title);
+    if (!ya) return out;
+    draw_curves(out, curves, xa, *ya, discrete);
     if (curves.size() >= 2) {
         std::vector<LegendEntry> entries;
         for (std::size_t i = 0; i < curves.size(); ++i)
             entries.push_back(LegendEntry{curves[i].name, std::string(kSwatchClasses[i % 4])});
         push_legend(out, entries);
     }
-
-    // 12. marker
-    const double marker_px = marker ? axis_position(xa, marker->first) : NAN;
-    const double marker_py = marker ? axis_position(*ya, marker->second) : NAN;
-    if (marker && (!ya->log || marker->second > 0) && std::isfinite(marker_px) && std::isfinite(marker_py)) {
-        const double px = marker_px;
-        const double py = marker_py;
-        const std::string label = shorten_text(marker_label, 40);
-        const double w = 9.0 * static_cast<double>(utf8_char_count(label));
-        double x;
-        std::string_view anchor;
-        if (px + 10 + w <= 504) {
-            x = px + 10;
-            anchor = "start";
-        } else if (px - 10 - w >= 96) {
-            x = px - 10;
-            anchor = "end";
-        } else {
-            x = std::clamp(300.0, 96 + w / 2, std::max(96 + w / 2, 504 - w / 2));
-            anchor = "middle";
-        }
-        const double y = py < 74 ? py + 22 : py - 10;
-        out += "<circle class=\"quorinp-m\" cx=\"" + svg_num1(px) + "\" cy=\"" + svg_num1(py) +
-               "\" r=\"6\"/><text class=\"quorinp-mt\" x=\"" + svg_num1(x) + "\" y=\"" + svg_num1(y) +
-               "\" text-anchor=\"" + std::string(anchor) + "\">" + xml_escape(label) + "</text>";
-    }
+    if (marker) draw_marker(out, *marker, marker_label, xa, *ya);
     return out;
 }
 
@@ -351,13 +369,10 @@ CategoryLabels category_labels(const std::vector<std::string>& categories, std::
     return out;
 }
 
-}  // namespace
-
-std::string grouped_bar_chart(const std::vector<std::string>& categories, const std::vector<Series>& series,
-                              const std::vector<std::size_t>& highlight, std::string_view x_label,
-                              std::string_view y_label, std::string_view title) {
-    const std::size_t n = categories.size();
-    const std::size_t s1 = std::max<std::size_t>(series.size(), 1);
+// The value axis of a bar chart over its first n categories: logarithmic over more than four
+// decades of positive values, else linear from 0 (or below) padded by 6%; none when no bar
+// has a value.
+std::optional<PlotAxis> bar_value_axis(const std::vector<Series>& series, std::size_t n) {
     double mn = NAN, mx = NAN;
     bool any = false;
     for (const Series& se : series)
@@ -369,7 +384,7 @@ std::string grouped_bar_chart(const std::vector<std::string>& categories, const 
             if (std::isnan(mn) || v < mn) mn = v;
             if (std::isnan(mx) || v > mx) mx = v;
         }
-    if (n == 0 || !any) return "";
+    if (n == 0 || !any) return std::nullopt;
     PlotAxis ya{0, 1, kFrameBottom, kFrameTop, false};
     if (mn > 0 && mx / mn > 10000) {
         ya.log = true;
@@ -383,12 +398,72 @@ std::string grouped_bar_chart(const std::vector<std::string>& categories, const 
         ya.lo = lo - m;
         ya.hi = hi + m;
     }
-    const double slot = 408.0 / static_cast<double>(n);
-    const double bw = std::min(0.78 * slot / static_cast<double>(s1), 60.0);
-    const double baseline = ya.log ? 278.0 : axis_position(ya, 0.0);
+    return ya;
+}
+
+// A value label is centred on its bar, but kept inside the frame.
+double value_label_x(double centre, double v) {
+    const double half = drawn_text_width("quorinp-bt", format_significant(v, 4)) / 2;
+    return std::clamp(centre, 97 + half, std::max(97 + half, 503 - half));
+}
+
+// The bars' geometry: a slot per category, bars of width bw side by side from the baseline.
+struct BarLayout {
+    std::size_t n = 0, s1 = 1;
+    double slot = 0, bw = 0, baseline = 0;
+    double left(std::size_t i, std::size_t j) const {
+        return 96 + (static_cast<double>(i) + 0.5) * slot - static_cast<double>(s1) * bw / 2 +
+               static_cast<double>(j) * bw;
+    }
+};
+
+// Value labels, when the chart is small and no two of them would run into each other.
+bool value_labels_fit(const std::vector<Series>& series, const PlotAxis& ya, const BarLayout& g) {
+    if (g.s1 * g.n > 16) return false;
+    struct Box {
+        double left, right, top, bottom;
+    };
+    std::vector<Box> boxes;
+    for (std::size_t i = 0; i < g.n; ++i)
+        for (std::size_t j = 0; j < series.size(); ++j) {
+            const auto& vals = series[j].values;
+            if (i >= vals.size() || !vals[i] || (ya.log && !(*vals[i] > 0))) continue;
+            const double v = *vals[i];
+            const double cx =
+                value_label_x(96 + (static_cast<double>(i) + 0.5) * g.slot - static_cast<double>(g.s1) * g.bw / 2 +
+                                  (static_cast<double>(j) + 0.5) * g.bw,
+                              v);
+            const double py = axis_position(ya, v), top = std::min(py, g.baseline);
+            const double ly = std::max((v >= 0 || ya.log) ? top - 4 : top + std::fabs(g.baseline - py) + 13, 55.0);
+            const double w = drawn_text_width("quorinp-bt", format_significant(v, 4));
+            boxes.push_back({cx - w / 2, cx + w / 2, ly - 10, ly});
+        }
+    for (std::size_t a = 0; a < boxes.size(); ++a)
+        for (std::size_t b = a + 1; b < boxes.size(); ++b)
+            if (!(boxes[a].right + 2 <= boxes[b].left || boxes[b].right + 2 <= boxes[a].left ||
+                  boxes[a].bottom <= boxes[b].top || boxes[b].bottom <= boxes[a].top))
+                return false;
+    return true;
+}
+
+}  // namespace
+
+std::string grouped_bar_chart(const std::vector<std::string>& categories, const std::vector<Series>& series,
+                              const std::vector<std::size_t>& highlight, std::string_view x_label,
+                              std::string_view y_label, std::string_view title) {
+    const std::size_t n = categories.size();
+    const std::optional<PlotAxis> axis = bar_value_axis(series, n);
+    if (!axis) return "";
+    const PlotAxis& ya = *axis;
+    BarLayout g;
+    g.n = n;
+    g.s1 = std::max<std::size_t>(series.size(), 1);
+    g.slot = 408.0 / static_cast<double>(n);
+    g.bw = std::min(0.78 * g.slot / static_cast<double>(g.s1), 60.0);
+    g.baseline = ya.log ? 278.0 : axis_position(ya, 0.0);
     const std::size_t k = std::max<std::size_t>((n + 13) / 14, 1);
     const std::size_t label_chars = n >= 9 ? 6 : 12;
-    const CategoryLabels labels = category_labels(categories, k, slot, label_chars);
+    const CategoryLabels labels = category_labels(categories, k, g.slot, label_chars);
     std::string out;
     if (labels.rows == 2 && !x_label.empty()) {
         // The second row of category labels takes the x title's place; the title moves below it.
@@ -398,58 +473,27 @@ std::string grouped_bar_chart(const std::vector<std::string>& categories, const 
     } else {
         draw_axes(out, std::nullopt, ya, x_label, y_label, title);
     }
-    // A value label is centred on its bar, but kept inside the frame.
-    const auto value_label_x = [](double centre, double v) {
-        const double half = drawn_text_width("quorinp-bt", format_significant(v, 4)) / 2;
-        return std::clamp(centre, 97 + half, std::max(97 + half, 503 - half));
-    };
-    // Value labels, when the chart is small and no two of them would run into each other.
-    bool value_labels = s1 * n <= 16;
-    if (value_labels) {
-        struct Box {
-            double left, right, top, bottom;
-        };
-        std::vector<Box> boxes;
-        for (std::size_t i = 0; i < n; ++i)
-            for (std::size_t j = 0; j < series.size(); ++j) {
-                const auto& vals = series[j].values;
-                if (i >= vals.size() || !vals[i] || (ya.log && !(*vals[i] > 0))) continue;
-                const double v = *vals[i];
-                const double cx =
-                    value_label_x(96 + (static_cast<double>(i) + 0.5) * slot - static_cast<double>(s1) * bw / 2 +
-                                      (static_cast<double>(j) + 0.5) * bw,
-                                  v);
-                const double py = axis_position(ya, v), top = std::min(py, baseline);
-                const double ly = std::max((v >= 0 || ya.log) ? top - 4 : top + std::fabs(baseline - py) + 13, 55.0);
-                const double w = drawn_text_width("quorinp-bt", format_significant(v, 4));
-                boxes.push_back({cx - w / 2, cx + w / 2, ly - 10, ly});
-            }
-        for (std::size_t a = 0; a < boxes.size() && value_labels; ++a)
-            for (std::size_t b = a + 1; b < boxes.size() && value_labels; ++b)
-                value_labels = boxes[a].right + 2 <= boxes[b].left || boxes[b].right + 2 <= boxes[a].left ||
-                               boxes[a].bottom <= boxes[b].top || boxes[b].bottom <= boxes[a].top;
-    }
+    const bool value_labels = value_labels_fit(series, ya, g);
     for (std::size_t i = 0; i < n; ++i) {
-        const double cx = 96 + (static_cast<double>(i) + 0.5) * slot;
         for (std::size_t j = 0; j < series.size(); ++j) {
             const auto& vals = series[j].values;
             if (i >= vals.size() || !vals[i]) continue;
             const double v = *vals[i];
             if (ya.log && !(v > 0)) continue;
-            const double x = cx - static_cast<double>(s1) * bw / 2 + static_cast<double>(j) * bw;
+            const double x = g.left(i, j);
             const double py = axis_position(ya, v);
-            const double top = std::min(py, baseline);
-            const double h = std::fabs(baseline - py);
+            const double top = std::min(py, g.baseline);
+            const double h = std::fabs(g.baseline - py);
             std::string_view cls = kSwatchClasses[j % 4];
             if (series.size() == 1 && !highlight.empty())
                 cls = std::find(highlight.begin(), highlight.end(), i) != highlight.end() ? "quorinp-b" : "quorinp-b4";
             out += "<rect class=\"" + std::string(cls) + "\" x=\"" + svg_num1(x) + "\" y=\"" + svg_num1(top) +
-                   "\" width=\"" + svg_num1(std::max(bw - 1, 1.0)) + "\" height=\"" + svg_num1(std::max(h, 0.5)) +
+                   "\" width=\"" + svg_num1(std::max(g.bw - 1, 1.0)) + "\" height=\"" + svg_num1(std::max(h, 0.5)) +
                    "\"/>";
             if (value_labels) {
                 double ly = (v >= 0 || ya.log) ? top - 4 : top + h + 13;
                 ly = std::max(ly, 55.0);
-                out += "<text class=\"quorinp-bt\" x=\"" + svg_num1(value_label_x(x + bw / 2, v)) + "\" y=\"" +
+                out += "<text class=\"quorinp-bt\" x=\"" + svg_num1(value_label_x(x + g.bw / 2, v)) + "\" y=\"" +
                        svg_num1(ly) + "\" text-anchor=\"middle\">" + xml_escape(format_significant(v, 4)) + "</text>";
             }
         }

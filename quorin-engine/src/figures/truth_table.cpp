@@ -164,6 +164,96 @@ std::string substituted(const Formula& f, const std::vector<std::string>& variab
     return out;
 }
 
+// The row an output names: an object mapping some of the variables to truth values.
+struct RingedRow {
+    std::size_t row = 0;
+    std::string by;     // the output
+    std::string pairs;  // "a = 1, b = 0"
+};
+
+std::optional<RingedRow> ringed_row(const AnswerContext& ctx, const std::vector<std::string>& variables) {
+    const std::size_t n = variables.size();
+    for (const AnswerOutput& o : ctx.outputs) {
+        if (!o.value.is_object()) continue;
+        const auto& members = o.value.members();
+        if (members.empty() || members.size() > n) continue;
+        bool ok = true;
+        std::size_t row = 0;
+        for (const auto& [name, v] : members) {
+            const auto it = std::find(variables.begin(), variables.end(), name);
+            const auto x = truth_number(v, true);
+            if (it == variables.end() || !x) {
+                ok = false;
+                break;
+            }
+            if (*x != 0) row |= std::size_t{1} << (n - 1 - static_cast<std::size_t>(it - variables.begin()));
+        }
+        if (!ok) continue;
+        std::vector<std::string> pairs;
+        for (std::size_t j = 0; j < n; ++j) pairs.push_back(variables[j] + " = " + (row_bit(row, n, j) ? "1" : "0"));
+        return RingedRow{row, o.name, join_texts(pairs, ", ")};
+    }
+    return std::nullopt;
+}
+
+// How the formulas' texts spell truth, and the answer when every formula is true.
+struct TruthSpelling {
+    std::string true_text = "1", false_text = "0";
+    double truth = 0;
+};
+
+// The truth table's columns: per formula whose falsehood changes the answer, whether the answer
+// is its all-true one in each row (while the budget lasts); then, unless one formula stands
+// alone, the answer in each row with every formula replaced.
+struct TruthColumns {
+    std::vector<Series> columns;
+    std::vector<std::string> formula_columns;
+    bool answer_column = false;
+};
+
+TruthColumns truth_columns(EvalBudget& budget, const AnswerContext& ctx, const std::vector<Formula>& formulas,
+                           const std::vector<std::string>& variables, const AnswerOutput& out,
+                           const TruthSpelling& spelled) {
+    const std::size_t rows = std::size_t{1} << variables.size();
+    TruthColumns t;
+    for (const Formula& f : formulas) {
+        const std::uint64_t need = (t.columns.size() + 2) * rows + 1;
+        if (remaining_evaluations(budget) < need) continue;
+        auto when_false = output_value(
+            budget, budgeted_solve(budget, inputs_with_text(ctx.request_inputs, f.input.name, spelled.false_text)),
+            out.name, false);
+        if (!when_false || *when_false == spelled.truth) continue;
+        Series column{f.input.name, {}};
+        for (std::size_t r = 0; r < rows; ++r) {
+            auto v = output_value(
+                budget,
+                budgeted_solve(budget,
+                               inputs_with_text(ctx.request_inputs, f.input.name,
+                                                substituted(f, variables, r, spelled.true_text, spelled.false_text))),
+                out.name, false);
+            if (v)
+                column.values.push_back(*v == spelled.truth ? 1.0 : 0.0);
+            else
+                column.values.push_back(std::nullopt);
+        }
+        t.formula_columns.push_back(f.input.name);
+        t.columns.push_back(std::move(column));
+    }
+    t.answer_column = !(formulas.size() == 1 && t.columns.size() == 1);
+    if (t.answer_column) {
+        Series column{out.name, {}};
+        for (std::size_t r = 0; r < rows; ++r) {
+            std::vector<InputEntry> inputs = clone_inputs(ctx.request_inputs);
+            for (const Formula& f : formulas)
+                inputs = inputs_with_text(inputs, f.input.name,
+                                          substituted(f, variables, r, spelled.true_text, spelled.false_text));
+            column.values.push_back(output_value(budget, budgeted_solve(budget, inputs), out.name, false));
+        }
+        t.columns.push_back(std::move(column));
+    }
+    return t;
+}
+
 std::optional<FigurePiece> formula_mode(EvalBudget& budget, const AnswerContext& ctx,
                                         const std::vector<TextInput>& texts) {
     std::vector<Formula> formulas;
@@ -189,86 +279,29 @@ std::optional<FigurePiece> formula_mode(EvalBudget& budget, const AnswerContext&
         for (const Formula& f : formulas) inputs = inputs_with_text(inputs, f.input.name, text);
         return output_value(budget, budgeted_solve(budget, inputs), out->name, false);
     };
-    std::string true_text = "1", false_text = "0";
+    TruthSpelling spelled;
     auto truth = all_set_to("1");
     if (!truth) {
-        true_text = "true";
-        false_text = "false";
+        spelled.true_text = "true";
+        spelled.false_text = "false";
         truth = all_set_to("true");
     }
     if (!truth) return std::nullopt;
+    spelled.truth = *truth;
 
-    std::vector<Series> columns;
-    std::vector<std::string> formula_columns;
-    for (const Formula& f : formulas) {
-        const std::uint64_t need = (columns.size() + 2) * rows + 1;
-        if (remaining_evaluations(budget) < need) continue;
-        auto when_false =
-            output_value(budget, budgeted_solve(budget, inputs_with_text(ctx.request_inputs, f.input.name, false_text)),
-                         out->name, false);
-        if (!when_false || *when_false == *truth) continue;
-        Series column{f.input.name, {}};
-        for (std::size_t r = 0; r < rows; ++r) {
-            auto v = output_value(
-                budget,
-                budgeted_solve(budget, inputs_with_text(ctx.request_inputs, f.input.name,
-                                                        substituted(f, variables, r, true_text, false_text))),
-                out->name, false);
-            if (v)
-                column.values.push_back(*v == *truth ? 1.0 : 0.0);
-            else
-                column.values.push_back(std::nullopt);
-        }
-        formula_columns.push_back(f.input.name);
-        columns.push_back(std::move(column));
-    }
-    const bool answer_column = !(formulas.size() == 1 && columns.size() == 1);
-    if (answer_column) {
-        Series column{out->name, {}};
-        for (std::size_t r = 0; r < rows; ++r) {
-            std::vector<InputEntry> inputs = clone_inputs(ctx.request_inputs);
-            for (const Formula& f : formulas)
-                inputs = inputs_with_text(inputs, f.input.name, substituted(f, variables, r, true_text, false_text));
-            column.values.push_back(output_value(budget, budgeted_solve(budget, inputs), out->name, false));
-        }
-        columns.push_back(std::move(column));
-    }
+    const auto [columns, formula_columns, answer_column] =
+        truth_columns(budget, ctx, formulas, variables, *out, spelled);
     const bool drawable = std::any_of(columns.begin(), columns.end(), [](const Series& s) {
         return std::count_if(s.values.begin(), s.values.end(), [](const auto& v) { return v.has_value(); }) >= 2;
     });
     if (!drawable) return std::nullopt;
-
-    // The ringed row: an output that maps the variables to truth values.
-    std::optional<std::size_t> ringed;
-    std::string ringed_by, ringed_pairs;
-    for (const AnswerOutput& o : ctx.outputs) {
-        if (!o.value.is_object()) continue;
-        const auto& members = o.value.members();
-        if (members.empty() || members.size() > n) continue;
-        bool ok = true;
-        std::size_t row = 0;
-        for (const auto& [name, v] : members) {
-            const auto it = std::find(variables.begin(), variables.end(), name);
-            const auto x = truth_number(v, true);
-            if (it == variables.end() || !x) {
-                ok = false;
-                break;
-            }
-            if (*x != 0) row |= std::size_t{1} << (n - 1 - static_cast<std::size_t>(it - variables.begin()));
-        }
-        if (!ok) continue;
-        ringed = row;
-        ringed_by = o.name;
-        std::vector<std::string> pairs;
-        for (std::size_t j = 0; j < n; ++j) pairs.push_back(variables[j] + " = " + (row_bit(row, n, j) ? "1" : "0"));
-        ringed_pairs = join_texts(pairs, ", ");
-        break;
-    }
+    const std::optional<RingedRow> ringed = ringed_row(ctx, variables);
 
     std::vector<std::string> names;
     for (const Formula& f : formulas) names.push_back(f.input.name);
     const std::string rows_text = std::to_string(rows);
-    auto piece = draw(variables, columns, ringed, ctx.answer_label);
+    auto piece =
+        draw(variables, columns, ringed ? std::optional<std::size_t>(ringed->row) : std::nullopt, ctx.answer_label);
     piece->title = "Truth table of " + shorten_text(join_texts(names, " and "), 30) + " over " +
                    shorten_text(join_texts(variables, ", "), 30);
     std::string caption = "Every assignment of true (1) and false (0) to " + join_texts(variables, ", ") + " (" +
@@ -287,7 +320,7 @@ std::optional<FigurePiece> formula_mode(EvalBudget& budget, const AnswerContext&
                 " of " + rows_text + " rows give true.";
         caption += capitalise_first(part);
     }
-    if (ringed) caption += " Ringed: " + ringed_by + " (" + ringed_pairs + ").";
+    if (ringed) caption += " Ringed: " + ringed->by + " (" + ringed->pairs + ").";
     piece->caption = std::move(caption);
     return piece;
 }

@@ -101,78 +101,77 @@ std::vector<const NumericList*> compatible_series(const std::vector<NumericList>
     return out;
 }
 
-}  // namespace
-
-std::optional<FigurePiece> value_against_figure(const AnswerContext& ctx) {
-    const std::vector<NumericList> lists = numeric_lists(ctx.outputs);
-    if (lists.empty()) return std::nullopt;
-    FigurePiece piece;
-
-    // Plotted against a rising list.
-    for (const NumericList& x : lists) {
-        const auto& xv = x.numbers;
-        if (xv.size() < 4) continue;
-        bool rising = true;
-        for (std::size_t i = 1; i < xv.size(); ++i)
-            if (!(xv[i] > xv[i - 1])) rising = false;
-        if (!rising) continue;
-        std::vector<const NumericList*> partners;
-        for (const NumericList& y : lists) {
-            if (partners.size() == 3) break;
-            if (y.value->name == x.value->name || y.numbers.size() != xv.size() || all_whole(y.numbers)) continue;
-            partners.push_back(&y);
-        }
-        if (partners.empty()) continue;
-
-        double xlo = xv.front(), xhi = xv.front();
-        for (double v : xv) {
-            xlo = std::min(xlo, v);
-            xhi = std::max(xhi, v);
-        }
-        widen(xlo, xhi);
-        double ylo = 0, yhi = 0;
-        for (const NumericList* p : partners)
-            for (double v : p->numbers) {
-                ylo = std::min(ylo, v);
-                yhi = std::max(yhi, v);
-            }
-        widen(ylo, yhi);
-        const PlotAxis xa{xlo, xhi, kFrameLeft, kFrameRight, false};
-        const PlotAxis ya{ylo, yhi, kFrameBottom, kFrameTop, false};
-        const std::string x_label = value_axis_label(ctx.outputs, x.value->name);
-        const std::string y_label =
-            partners.size() == 1 ? value_axis_label(ctx.outputs, partners[0]->value->name) : std::string("Value");
-        std::string body;
-        draw_axes(body, xa, ya, x_label, y_label, ctx.answer_label);
-        const double zero = axis_position(ya, 0);
-        std::vector<LegendEntry> legend;
-        std::vector<std::string> names;
-        for (std::size_t k = 0; k < partners.size(); ++k) {
-            const NumericList& y = *partners[k];
-            std::vector<std::optional<std::pair<double, double>>> pts;
-            for (std::size_t i = 0; i < xv.size(); ++i) pts.emplace_back(std::pair{xv[i], y.numbers[i]});
-            body += "<path class=\"" + std::string(kPathClasses[k]) + "\" d=\"" + curve_path_data(pts, xa, ya) + "\"/>";
-            for (std::size_t i = 0; i < pts.size() && i < 200; ++i) {
-                const double px = axis_position(xa, pts[i]->first), py = axis_position(ya, pts[i]->second);
-                if (pts.size() <= 40)
-                    body += "<line class=\"quorinp-g\" x1=\"" + svg_num1(px) + "\" y1=\"" + svg_num1(zero) +
-                            "\" x2=\"" + svg_num1(px) + "\" y2=\"" + svg_num1(py) + "\"/>";
-                body += "<circle class=\"" + std::string(kDotClasses[k]) + "\" cx=\"" + svg_num1(px) + "\" cy=\"" +
-                        svg_num1(py) + "\" r=\"3.5\"/>";
-            }
-            legend.push_back(LegendEntry{y.value->name, std::string(kSwatchClasses[k])});
-            names.push_back(y.value->name);
-        }
-        if (partners.size() >= 2) push_legend(body, legend);
-        piece.body = std::move(body);
-        piece.title = shorten_text(strip_unit_suffix(y_label), 50) + " against " +
-                      lowercase_first(shorten_text(strip_unit_suffix(x_label), 50));
-        piece.caption = "The computed " + joined(names, " and ") + " plotted against " + x.value->name + " (" +
-                        std::to_string(xv.size()) + " points, from your inputs).";
-        return piece;
+// Up to three other lists of the rising list's length (not whole numbers) to plot against it.
+std::vector<const NumericList*> partners_of(const std::vector<NumericList>& lists, const NumericList& x) {
+    const auto& xv = x.numbers;
+    std::vector<const NumericList*> partners;
+    if (xv.size() < 4) return partners;
+    for (std::size_t i = 1; i < xv.size(); ++i)
+        if (!(xv[i] > xv[i - 1])) return partners;
+    for (const NumericList& y : lists) {
+        if (partners.size() == 3) break;
+        if (y.value->name == x.value->name || y.numbers.size() != xv.size() || all_whole(y.numbers)) continue;
+        partners.push_back(&y);
     }
+    return partners;
+}
 
-    // Every entry of the first list, with up to two companions.
+// The partners as curves with a dot (and a stem from 0 for at most 40 points) at each value.
+FigurePiece against_rising_list(const AnswerContext& ctx, const NumericList& x,
+                                const std::vector<const NumericList*>& partners) {
+    const auto& xv = x.numbers;
+    FigurePiece piece;
+    double xlo = xv.front(), xhi = xv.front();
+    for (double v : xv) {
+        xlo = std::min(xlo, v);
+        xhi = std::max(xhi, v);
+    }
+    widen(xlo, xhi);
+    double ylo = 0, yhi = 0;
+    for (const NumericList* p : partners)
+        for (double v : p->numbers) {
+            ylo = std::min(ylo, v);
+            yhi = std::max(yhi, v);
+        }
+    widen(ylo, yhi);
+    const PlotAxis xa{xlo, xhi, kFrameLeft, kFrameRight, false};
+    const PlotAxis ya{ylo, yhi, kFrameBottom, kFrameTop, false};
+    const std::string x_label = value_axis_label(ctx.outputs, x.value->name);
+    const std::string y_label =
+        partners.size() == 1 ? value_axis_label(ctx.outputs, partners[0]->value->name) : std::string("Value");
+    std::string body;
+    draw_axes(body, xa, ya, x_label, y_label, ctx.answer_label);
+    const double zero = axis_position(ya, 0);
+    std::vector<LegendEntry> legend;
+    std::vector<std::string> names;
+    for (std::size_t k = 0; k < partners.size(); ++k) {
+        const NumericList& y = *partners[k];
+        std::vector<std::optional<std::pair<double, double>>> pts;
+        for (std::size_t i = 0; i < xv.size(); ++i) pts.emplace_back(std::pair{xv[i], y.numbers[i]});
+        body += "<path class=\"" + std::string(kPathClasses[k]) + "\" d=\"" + curve_path_data(pts, xa, ya) + "\"/>";
+        for (std::size_t i = 0; i < pts.size() && i < 200; ++i) {
+            const double px = axis_position(xa, pts[i]->first), py = axis_position(ya, pts[i]->second);
+            if (pts.size() <= 40)
+                body += "<line class=\"quorinp-g\" x1=\"" + svg_num1(px) + "\" y1=\"" + svg_num1(zero) + "\" x2=\"" +
+                        svg_num1(px) + "\" y2=\"" + svg_num1(py) + "\"/>";
+            body += "<circle class=\"" + std::string(kDotClasses[k]) + "\" cx=\"" + svg_num1(px) + "\" cy=\"" +
+                    svg_num1(py) + "\" r=\"3.5\"/>";
+        }
+        legend.push_back(LegendEntry{y.value->name, std::string(kSwatchClasses[k])});
+        names.push_back(y.value->name);
+    }
+    if (partners.size() >= 2) push_legend(body, legend);
+    piece.body = std::move(body);
+    piece.title = shorten_text(strip_unit_suffix(y_label), 50) + " against " +
+                  lowercase_first(shorten_text(strip_unit_suffix(x_label), 50));
+    piece.caption = "The computed " + joined(names, " and ") + " plotted against " + x.value->name + " (" +
+                    std::to_string(xv.size()) + " points, from your inputs).";
+    return piece;
+}
+
+// Every entry of the first list, with up to two companions, as bars (or a curve past 40 entries).
+FigurePiece entries_figure(const AnswerContext& ctx, const std::vector<NumericList>& lists) {
+    FigurePiece piece;
     const NumericList& first = lists.front();
     const auto group = compatible_series(lists, first, 3);
     const std::size_t n = first.numbers.size();
@@ -218,6 +217,18 @@ std::optional<FigurePiece> value_against_figure(const AnswerContext& ctx) {
                     " entries" + (group.size() > 1 ? ", " + first.value->name + " first" : std::string()) + ": " +
                     joined(shown, ", ") + (n >= 9 ? ", ..." : "") + ").";
     return piece;
+}
+
+}  // namespace
+
+std::optional<FigurePiece> value_against_figure(const AnswerContext& ctx) {
+    const std::vector<NumericList> lists = numeric_lists(ctx.outputs);
+    if (lists.empty()) return std::nullopt;
+    for (const NumericList& x : lists) {
+        const std::vector<const NumericList*> partners = partners_of(lists, x);
+        if (!partners.empty()) return against_rising_list(ctx, x, partners);
+    }
+    return entries_figure(ctx, lists);
 }
 
 std::optional<FigurePiece> named_numbers_figure(const AnswerContext& ctx, std::size_t minimum) {

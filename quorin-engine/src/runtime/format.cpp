@@ -14,8 +14,6 @@ namespace quorin {
 
 namespace {
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
 // Precisions beyond this are not given a meaning; capping them keeps a stray format specification
 // from asking for gigabytes of digits.
 constexpr std::uint64_t kMaxFixedPrecision = 65535;
@@ -86,7 +84,7 @@ std::string format_float_core(double x, std::string_view s) {
         std::string_view digits = precision_part.substr(1);
         if (!digits.empty() && digits[0] == '+') digits.remove_prefix(1);
         bool ok = !digits.empty();
-        for (char c : digits) ok = ok && is_digit(c);
+        for (char c : digits) ok = ok && is_ascii_digit(c);
         std::uint64_t p = 0;
         if (ok && std::from_chars(digits.data(), digits.data() + digits.size(), p).ec == std::errc()) precision = p;
     }
@@ -132,7 +130,7 @@ std::optional<std::string> fraction_fixed(const ExactNumber& q, std::string_view
     if (!digits.empty() && digits[0] == '+') digits.remove_prefix(1);
     if (digits.empty() || digits.size() > 16) return std::nullopt;
     for (char c : digits)
-        if (!is_digit(c)) return std::nullopt;
+        if (!is_ascii_digit(c)) return std::nullopt;
     unsigned long n = std::stoul(std::string(digits));
     if (n > kMaxFixedPrecision) return std::nullopt;
     BigInt scale;
@@ -170,7 +168,7 @@ std::optional<FormatSpec> parse_format_spec(std::string_view spec) {
         ++i;
     }
     std::uint64_t width = 0;
-    while (i < c.size() && c[i].size() == 1 && is_digit(c[i][0])) {
+    while (i < c.size() && c[i].size() == 1 && is_ascii_digit(c[i][0])) {
         width = width * 10 + static_cast<std::uint64_t>(c[i][0] - '0');
         if (width > kMaxFormatWidth) return std::nullopt;
         ++i;
@@ -180,7 +178,7 @@ std::optional<FormatSpec> parse_format_spec(std::string_view spec) {
     if (i < c.size() && c[i] == ".") {
         ++i;
         std::string digits;
-        while (i < c.size() && c[i].size() == 1 && is_digit(c[i][0])) digits += c[i++];
+        while (i < c.size() && c[i].size() == 1 && is_ascii_digit(c[i][0])) digits += c[i++];
         if (digits.empty()) return std::nullopt;
         std::uint64_t p = 0;
         auto r = std::from_chars(digits.data(), digits.data() + digits.size(), p);
@@ -237,7 +235,7 @@ std::string group_thousands(std::string_view text) {
         i = 1;
     }
     std::size_t j = i;
-    while (j < text.size() && is_digit(text[j])) ++j;
+    while (j < text.size() && is_ascii_digit(text[j])) ++j;
     out += group_digits(text.substr(i, j - i), ',', 3);
     out.append(text.substr(j));
     return out;

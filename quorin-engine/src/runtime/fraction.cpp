@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/textspan.hpp"
 #include "runtime/number_text.hpp"
 
 namespace quorin {
@@ -39,13 +40,6 @@ PyValue fraction_value(ExactNumber q) { return PyValue::from_block(PyTag::Fracti
 
 namespace {
 
-bool all_digits(std::string_view s) {
-    if (s.empty()) return false;
-    for (char c : s)
-        if (c < '0' || c > '9') return false;
-    return true;
-}
-
 std::optional<ExactNumber> exact_from_text(std::string_view t) {
     while (!t.empty() && (t.front() == ' ' || t.front() == '\t' || t.front() == '\n')) t.remove_prefix(1);
     while (!t.empty() && (t.back() == ' ' || t.back() == '\t' || t.back() == '\n')) t.remove_suffix(1);
@@ -57,7 +51,7 @@ std::optional<ExactNumber> exact_from_text(std::string_view t) {
     ExactNumber result;
     if (auto slash = t.find('/'); slash != std::string_view::npos) {
         std::string_view a = t.substr(0, slash), b = t.substr(slash + 1);
-        if (!all_digits(a) || !all_digits(b)) return std::nullopt;
+        if (!all_ascii_digits(a) || !all_ascii_digits(b)) return std::nullopt;
         BigInt n{std::string(a)}, d{std::string(b)};
         if (sgn(d) == 0) return std::nullopt;
         result = exact_ratio(n, d);
@@ -77,7 +71,7 @@ std::optional<ExactNumber> exact_from_text(std::string_view t) {
                 neg_exp = digits[0] == '-';
                 digits.remove_prefix(1);
             }
-            if (!all_digits(digits)) return std::nullopt;
+            if (!all_ascii_digits(digits)) return std::nullopt;
             std::uint64_t mag = 0;
             auto r = std::from_chars(digits.data(), digits.data() + digits.size(), mag);
             if (r.ec != std::errc() || mag > static_cast<std::uint64_t>(INT64_MAX)) return std::nullopt;

@@ -8,6 +8,8 @@
 
 #include <fmt/format.h>
 
+#include "base/textspan.hpp"
+
 namespace quorin {
 
 std::string int_to_decimal(std::int64_t n) {
@@ -241,8 +243,6 @@ char32_t first_char(std::string_view s, std::size_t& len) {
     return c;
 }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
 double strtod_c(const std::string& s) {
     static locale_t c_locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
     return strtod_l(s.c_str(), nullptr, c_locale);
@@ -270,14 +270,15 @@ std::optional<double> parse_float_text(std::string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
         if (c == '_') {
-            if (i == 0 || i + 1 == text.size() || !is_digit(text[i - 1]) || !is_digit(text[i + 1])) return std::nullopt;
+            if (i == 0 || i + 1 == text.size() || !is_ascii_digit(text[i - 1]) || !is_ascii_digit(text[i + 1]))
+                return std::nullopt;
             continue;
         }
         body.push_back(c);
     }
     bool any_digit = false;
     for (char c : body) {
-        if (is_digit(c))
+        if (is_ascii_digit(c))
             any_digit = true;
         else if (c != '+' && c != '-' && c != '.' && c != 'e' && c != 'E')
             return std::nullopt;

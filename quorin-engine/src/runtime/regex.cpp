@@ -10,6 +10,8 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "base/textspan.hpp"
+
 namespace quorin {
 
 struct ReCode {
@@ -42,7 +44,6 @@ namespace {
 ReError re_error(std::string_view what) { return ReError{ReError::Kind::Other, "re.error: " + std::string(what)}; }
 
 bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_octal(char c) { return c >= '0' && c <= '7'; }
 int hex_value(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -190,7 +191,7 @@ private:
             std::string_view lo = inner.substr(0, comma);
             std::string_view hi = comma == std::string_view::npos ? std::string_view() : inner.substr(comma + 1);
             auto digits = [](std::string_view s) {
-                return !s.empty() && std::all_of(s.begin(), s.end(), [](char d) { return is_digit(d); });
+                return !s.empty() && std::all_of(s.begin(), s.end(), [](char d) { return is_ascii_digit(d); });
             };
             bool ok = comma == std::string_view::npos
                           ? digits(lo)
@@ -446,7 +447,7 @@ private:
             case 'N': return named_char();
             default: break;
         }
-        if (is_digit(d)) return in_class ? class_octal() : digits_escape();
+        if (is_ascii_digit(d)) return in_class ? class_octal() : digits_escape();
         if (is_ascii_letter(d)) return re_error("bad escape \\" + std::string(1, d));
         // Punctuation and non-ASCII characters stand for themselves.
         out_ += '\\';
@@ -506,7 +507,7 @@ private:
             return octal_value(k, end);
         }
         std::size_t end = k + 1;
-        if (has(end) && is_digit(p_[end])) {
+        if (has(end) && is_ascii_digit(p_[end])) {
             if (is_octal(p_[k]) && is_octal(p_[end]) && has(end + 1) && is_octal(p_[end + 1]))
                 return octal_value(k, end + 2);
             ++end;
@@ -807,10 +808,10 @@ std::optional<ReError> re_expand_template(const CompiledPattern& p, std::string_
             break;
         }
         char d = t[i + 1];
-        if (is_digit(d)) {
+        if (is_ascii_digit(d)) {
             std::uint64_t g = static_cast<std::uint64_t>(d - '0');
             std::size_t len = 2;
-            if (i + 2 < n && is_digit(t[i + 2])) {
+            if (i + 2 < n && is_ascii_digit(t[i + 2])) {
                 g = g * 10 + static_cast<std::uint64_t>(t[i + 2] - '0');
                 len = 3;
             }
@@ -825,7 +826,7 @@ std::optional<ReError> re_expand_template(const CompiledPattern& p, std::string_
             std::string_view ref = t.substr(i + 3, gt - (i + 3));
             std::string_view digits = ref.starts_with('+') ? ref.substr(1) : ref;
             bool number =
-                !digits.empty() && std::all_of(digits.begin(), digits.end(), [](char c) { return is_digit(c); });
+                !digits.empty() && std::all_of(digits.begin(), digits.end(), [](char c) { return is_ascii_digit(c); });
             if (number) {
                 std::size_t nz = digits.find_first_not_of('0');
                 std::string_view sig = nz == std::string_view::npos ? std::string_view("0") : digits.substr(nz);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include "base/textspan.hpp"
 #include "runtime/number_text.hpp"
 #include "symbolic/reader.hpp"
 
@@ -426,7 +427,6 @@ private:
 };
 
 bool is_hex_digit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
@@ -459,8 +459,8 @@ ExprNodePtr parse_number_literal(std::string_view raw) {
         }
         s += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
     }
-    if (std::all_of(s.begin(), s.end(), is_digit)) {
-        if (s.empty()) return nullptr;
+    if (s.empty()) return nullptr;
+    if (all_ascii_digits(s)) {
         if (s.size() > 1 && s[0] == '0' && s.find_first_not_of('0') != std::string::npos) return nullptr;
         auto n = std::make_unique<ExprNode>();
         n->kind = ExprNode::Kind::Int;
@@ -471,11 +471,12 @@ ExprNodePtr parse_number_literal(std::string_view raw) {
     const std::string mantissa = s.substr(0, e);
     if (mantissa.empty() || mantissa == ".") return nullptr;
     if (std::count(mantissa.begin(), mantissa.end(), '.') > 1) return nullptr;
-    if (!std::all_of(mantissa.begin(), mantissa.end(), [](char c) { return is_digit(c) || c == '.'; })) return nullptr;
+    if (!std::all_of(mantissa.begin(), mantissa.end(), [](char c) { return is_ascii_digit(c) || c == '.'; }))
+        return nullptr;
     if (e != std::string::npos) {
         std::string_view ex = std::string_view(s).substr(e + 1);
         if (!ex.empty() && (ex[0] == '+' || ex[0] == '-')) ex.remove_prefix(1);
-        if (ex.empty() || !std::all_of(ex.begin(), ex.end(), is_digit)) return nullptr;
+        if (!all_ascii_digits(ex)) return nullptr;
     } else if (mantissa.find('.') == std::string::npos) {
         return nullptr;
     }

@@ -4,6 +4,7 @@
 #include <unicode/uchar.h>
 
 #include "base/fault.hpp"
+#include "base/textspan.hpp"
 #include "base/utf8.hpp"
 #include "runtime/regex.hpp"
 #include "runtime/str_text.hpp"
@@ -151,7 +152,6 @@ void append_utf8(std::string& out, char32_t c) { utf8_append(out, c); }
 
 bool is_alphabetic(char32_t c) { return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_ALPHABETIC); }
 bool is_numeric(char32_t c) { return (U_GET_GC_MASK(static_cast<UChar32>(c)) & U_GC_N_MASK) != 0; }
-bool is_ascii_digit(char32_t c) { return c >= '0' && c <= '9'; }
 bool is_ascii_letter(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 std::string_view match_operator(const std::u32string& t, std::size_t i) {

@@ -201,6 +201,22 @@ TEST(Json, WriterEscapesStringsBuiltInCode) {
     EXPECT_EQ(json_write(v), "[\"quote\\\" back\\\\ nl\\n tab\\t bell\\u0007\",\"\xe2\x80\xa8 stays raw\",2.50,-5]");
 }
 
+TEST(Json, ObjectWriterWritesMembersInOrderWithTheWritersEscapes) {
+    std::string out = "[";
+    JsonObjectWriter(out)
+        .text("name", "tab\there \"q\"")
+        .raw("n", "2.50")
+        .value("list", JsonValue::array({JsonValue::boolean(true), JsonValue::null()}))
+        .text("ctl\x01", "\x1f");
+    out += ",";
+    JsonObjectWriter(out).close();
+    out += "]";
+    EXPECT_EQ(out,
+              "[{\"name\":\"tab\\there \\\"q\\\"\",\"n\":2.50,\"list\":[true,null],"
+              "\"ctl\\u0001\":\"\\u001f\"},{}]");
+    EXPECT_TRUE(json_parse(out));
+}
+
 TEST(Json, NumberTextGrammar) {
     for (const char* good : {"0", "-0", "1.5", "1e5", "1E-5", "-12.5e+3", "123456789012345678901234567890"})
         EXPECT_TRUE(json_is_number_text(good)) << good;

@@ -4,15 +4,10 @@
 #include <cmath>
 
 #include "figures/plot_panel.hpp"
+#include "text_count.hpp"
 
 namespace quorin {
 namespace {
-
-std::size_t count_of(const std::string& text, const std::string& piece) {
-    std::size_t n = 0;
-    for (std::size_t p = text.find(piece); p != std::string::npos; p = text.find(piece, p + 1)) ++n;
-    return n;
-}
 
 bool has(const std::string& text, const std::string& piece) { return text.find(piece) != std::string::npos; }
 

@@ -5,18 +5,13 @@
 #include "figures/generic.hpp"
 #include "figures/plot_panel.hpp"
 #include "figures_test_util.hpp"
+#include "text_count.hpp"
 
 namespace quorin {
 namespace {
 
 using figures_test::engine;
 using figures_test::text_input;
-
-std::size_t count_of(const std::string& text, const std::string& piece) {
-    std::size_t n = 0;
-    for (std::size_t p = text.find(piece); p != std::string::npos; p = text.find(piece, p + 1)) ++n;
-    return n;
-}
 
 AnswerContext context_of(const char* key, const std::vector<InputEntry>& inputs) {
     Answer a = solve(engine(), key, inputs, std::nullopt);

@@ -6,6 +6,7 @@
 
 #include "core/solve_context.hpp"
 #include "figures_test_util.hpp"
+#include "text_count.hpp"
 
 namespace quorin {
 namespace {
@@ -261,12 +262,6 @@ TEST(AnswerCurve, PointCounts) {
         EXPECT_EQ(first_curve_points(c.r), c.first) << c.r;
         EXPECT_EQ(second_curve_points(c.r), c.second) << c.r;
     }
-}
-
-std::size_t count_of(const std::string& text, const std::string& piece) {
-    std::size_t n = 0;
-    for (std::size_t p = text.find(piece); p != std::string::npos; p = text.find(piece, p + 1)) ++n;
-    return n;
 }
 
 SweepSpec probed(const AnswerContext& ctx, EvalBudget& budget, std::size_t which = 0) {

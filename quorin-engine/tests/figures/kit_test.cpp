@@ -8,15 +8,10 @@
 
 #include "core/solve_context.hpp"
 #include "figures/kit.hpp"
+#include "text_count.hpp"
 
 namespace quorin {
 namespace {
-
-int count_of(const std::string& text, const std::string& piece) {
-    int n = 0;
-    for (std::size_t p = text.find(piece); p != std::string::npos; p = text.find(piece, p + 1)) ++n;
-    return n;
-}
 
 TEST(FigureDocument, XmlEscapeKeepsApostropheAndEscapesAmpersandOnce) {
     EXPECT_EQ(xml_escape("<&\""), "&lt;&amp;&quot;");
@@ -169,7 +164,7 @@ TEST(PlotAxes, TickLabelsOfTheTable) {
         EXPECT_NE(logp.axes.find(label), std::string::npos) << label;
     // Padded 0..10 puts a tick at 0 that reads "0", not "-0".
     Plot padded = new_plot("", "", "", 0, 10, 0, 1, false, true);
-    EXPECT_EQ(count_of(padded.axes, ">-0<"), 0);
+    EXPECT_EQ(count_of(padded.axes, ">-0<"), 0u);
 }
 
 // A logarithmic range whose low end underflows to 0 (posteriors of 1e-323 and below): ticks whose
@@ -242,7 +237,7 @@ TEST(PlotAxes, LabelsAreShortenedAndHeadingKept) {
 // labels of 8 characters of 14-unit monospace are 67.4 wide, with 6 to keep between them.
 TEST(PlotAxes, TickLabelsKeepApartAndInside) {
     Plot p = new_plot("", "", "", 1e300, 1.6e300, 0, 1, false, false);
-    EXPECT_EQ(count_of(p.axes, "<line class=\"quorinp-g\" x1=\""), 7 + 6);  // x by 1e+299, y 0 to 1 by 0.2
+    EXPECT_EQ(count_of(p.axes, "<line class=\"quorinp-g\" x1=\""), 7u + 6);  // x by 1e+299, y 0 to 1 by 0.2
     EXPECT_NE(p.axes.find(">1e+300</text>"), std::string::npos);
     EXPECT_EQ(p.axes.find(">1.1e+300</text>"), std::string::npos);
     EXPECT_NE(p.axes.find(">1.2e+300</text>"), std::string::npos);
@@ -400,7 +395,7 @@ TEST(PlotLabels, LegendPlacement) {
 
     Plot five = unit_plot();
     legend_entry(five, {{"one", "c1"}, {"two", "c2"}, {"", "c9"}, {"three", "c3"}, {"four", "c4"}, {"five", "c5"}});
-    EXPECT_EQ(count_of(five.top, "<rect"), 4);
+    EXPECT_EQ(count_of(five.top, "<rect"), 4u);
     EXPECT_EQ(five.top.find(">one<"), std::string::npos);
     EXPECT_EQ(five.top.find("c9"), std::string::npos);
 }

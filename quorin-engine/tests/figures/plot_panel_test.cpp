@@ -1,6 +1,7 @@
 // The line-chart panel and the grouped bar chart, worked by hand on the frame x 96..504,
 // y 278..44.
 #include "figures/plot_panel.hpp"
+#include "text_count.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,12 +9,6 @@
 
 namespace quorin {
 namespace {
-
-std::size_t count_of(const std::string& text, const std::string& piece) {
-    std::size_t n = 0;
-    for (std::size_t p = text.find(piece); p != std::string::npos; p = text.find(piece, p + 1)) ++n;
-    return n;
-}
 
 Curve line_of(std::vector<double> ys, std::string name = "c") {
     Curve c{std::move(name), {}};

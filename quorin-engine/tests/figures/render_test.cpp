@@ -17,22 +17,13 @@
 #include "figures/plot_panel.hpp"
 #include "figures/shaped.hpp"
 #include "figures_test_util.hpp"
+#include "svg_check.hpp"
 
 namespace quorin {
 namespace {
 
 using figures_test::engine;
 using figures_test::text_input;
-
-bool well_formed_xml(const std::string& text) {
-    xmlDocPtr doc = xmlReadMemory(text.data(), static_cast<int>(text.size()), "figure.svg", nullptr,
-                                  XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-    if (!doc) return false;
-    const xmlNode* root = xmlDocGetRootElement(doc);
-    const bool ok = root && std::string(reinterpret_cast<const char*>(root->name)) == "svg";
-    xmlFreeDoc(doc);
-    return ok;
-}
 
 struct Picture {
     int width = 0;
@@ -211,7 +202,7 @@ TEST(FigureRendering, EveryFigureParsesAndRasterisesAt520By340) {
     ASSERT_GE(figures.size(), 10u);
     for (const Figure& f : figures) {
         SCOPED_TRACE(f.slug);
-        EXPECT_TRUE(well_formed_xml(f.svg));
+        EXPECT_TRUE(well_formed_svg(f.svg));
         EXPECT_EQ(f.svg.find("NaN"), std::string::npos);
         EXPECT_EQ(f.svg.find("inf\""), std::string::npos);
         auto picture = rasterise(f.svg, f.slug);
@@ -223,9 +214,9 @@ TEST(FigureRendering, EveryFigureParsesAndRasterisesAt520By340) {
 }
 
 TEST(FigureRendering, BrokenMarkupIsCaught) {
-    EXPECT_FALSE(well_formed_xml("<svg><g></svg>"));
-    EXPECT_FALSE(well_formed_xml(svg_head("x", "a", "b", 340, "<text>a & b</text>")));
-    EXPECT_TRUE(well_formed_xml(svg_head("x", "a & b", "<c>", 340, "<text>" + xml_escape("a & b") + "</text>")));
+    EXPECT_FALSE(well_formed_svg("<svg><g></svg>"));
+    EXPECT_FALSE(well_formed_svg(svg_head("x", "a", "b", 340, "<text>a & b</text>")));
+    EXPECT_TRUE(well_formed_svg(svg_head("x", "a & b", "<c>", 340, "<text>" + xml_escape("a & b") + "</text>")));
 }
 
 }  // namespace
