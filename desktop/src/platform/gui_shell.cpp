@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/processes.hpp"
 #include "automation/launch_options.hpp"
 #include "platform/backend.hpp"
 #include "window/fonts.hpp"
@@ -362,6 +363,8 @@ std::optional<std::string> run_gui(const WindowSettings& settings, const LaunchO
             }
             draw_next = true;
         }
+        // A stop signal (SIGINT, SIGTERM, SIGHUP) closes the window like its close button.
+        if (app::stop_count() > 0) running = false;
         if (!running) break;
         const window::Modifiers before = raw.modifiers;
         window::filter_raw_input(*app, raw);

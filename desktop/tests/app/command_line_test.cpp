@@ -29,8 +29,11 @@ TEST(CommandLine, OptionReaders) {
     EXPECT_EQ(option_value(Args{"--script"}, "--script"), std::nullopt);
     EXPECT_EQ(option_value(Args{"--Script", "x"}, "--script"), std::nullopt);
     EXPECT_FALSE(has_flag(Args{"--headless=1"}, "--headless"));
-    EXPECT_EQ(relaunch_arguments(Args{"--headless", "--out", "--headless", "--do", "x y"}),
-              (Args{"--out", "--do", "x y"}));
+    // A "--headless" that is "--out"'s value stays, so that the child writes where the parent was
+    // told to; the flag itself goes, also when given twice.
+    EXPECT_EQ(relaunch_arguments(Args{"--headless", "--out", "--headless", "--do", "x y", "--headless"}),
+              (Args{"--out", "--headless", "--do", "x y"}));
+    EXPECT_EQ(relaunch_arguments(Args{"--script", "s.json", "--headless", "--headless"}), (Args{"--script", "s.json"}));
 }
 
 struct ProgramRun {
@@ -138,11 +141,12 @@ TEST(Program, HeadlessRelaunchUnderXvfbRun) {
     EXPECT_EQ(r.status, 7);
     EXPECT_EQ(read(box.dir / "args"), "-a\n-s\n-screen 0 3840x2160x24 -nolisten tcp\n" +
                                           fs::canonical(KALVOR_PROGRAM).string() +
-                                          "\n--screenshot\nshot.png\n--out\n--theme\na b;c\n");
+                                          "\n--screenshot\nshot.png\n--out\n--headless\n--theme\na b;c\n");
 
+    // A child ended by a signal is told apart from one that failed: 128 and the signal's number.
     box.fake_xvfb("kill -KILL $$");
     r = box.run(args, {box.path_env()});
-    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.status, 128 + SIGKILL);
 
     // A display, even an empty one, means no relaunch.
     fs::remove(box.dir / "args");

@@ -170,7 +170,7 @@ TEST(ProgramModes, ScriptErrors) {
     const std::string latin1 = tmp.write("latin1.json", "[\"ask caf\xe9\"]");
     r = run_with({"--script", latin1});
     EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err, "could not read the script " + latin1 + ": stream did not contain valid UTF-8\n");
+    EXPECT_EQ(r.err, "could not read the script " + latin1 + ": it is not UTF-8 text\n");
 
     const std::string bad = tmp.write("bad.json", "[\"frobnicate\"]");
     r = run_with({"--script", bad});

@@ -146,7 +146,9 @@ TEST_F(Runner, StateFileIsIndentedAndNoPlantedLinkIsFollowed) {
     ss << in.rdbuf();
     EXPECT_TRUE(ss.str().starts_with("{\n  \"app\": {\n    \"title\": ")) << ss.str().substr(0, 60);
     EXPECT_TRUE(ss.str().ends_with("}\n"));
-    EXPECT_TRUE(got[1].find("error")->text().starts_with("could not write " + (dir / "planted.json").string()));
+    // The link is replaced by the state, not followed.
+    EXPECT_EQ(got[1].find("file")->text(), (dir / "planted.json").string());
+    EXPECT_FALSE(fs::is_symlink(dir / "planted.json"));
     EXPECT_FALSE(fs::exists(dir / "target.json"));
 }
 

@@ -7,7 +7,7 @@
 #include "recording/choreography.hpp"
 #include "recording/ffmpeg.hpp"
 #include "recording/overlays.hpp"
-#include "recording/process.hpp"
+#include "app/processes.hpp"
 #include "recording_test_util.hpp"
 
 namespace kalvor::recording {
@@ -16,14 +16,14 @@ namespace {
 using namespace testing;
 
 std::map<std::string, std::string> probe(const fs::path& video) {
-    auto child = spawn_child({"ffprobe", "-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
-                              "stream=codec_name,width,height,r_frame_rate,nb_read_frames,pix_fmt:format=duration",
-                              "-of", "default=noprint_wrappers=1", video.string()},
-                             SpawnPlan{Stdio::Null, Stdio::Pipe, Stdio::Null});
+    auto run = app::run_program(
+        {"ffprobe", "-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
+         "stream=codec_name,width,height,r_frame_rate,nb_read_frames,pix_fmt:format=duration", "-of",
+         "default=noprint_wrappers=1", video.string()},
+        {app::Stdio::Null, app::Stdio::Pipe, app::Stdio::Null});
     std::map<std::string, std::string> out;
-    if (!child) return out;
-    const std::string text = read_all(child->out);
-    (void)wait_child(child->pid);
+    if (!run) return out;
+    const std::string& text = run->out;
     for (const std::string& line : lines_of(text)) {
         const auto eq = line.find('=');
         if (eq != std::string::npos) out[line.substr(0, eq)] = line.substr(eq + 1);
