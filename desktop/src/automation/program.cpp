@@ -70,7 +70,7 @@ LaunchBuild build_launch_options(const Args& args, const ProgramHooks& hooks, st
             std::fprintf(err, "could not read the script %s: %s\n", script_file->c_str(), text.error().message.c_str());
             return {std::nullopt, 2};
         }
-        Result<Script> loaded = load_script(*text);
+        Result<Script> loaded = load_script(*text, record && !record->file.empty());
         if (!loaded) {
             std::fprintf(err, "%s: %s\n", script_file->c_str(), loaded.error().message.c_str());
             return {std::nullopt, 2};

@@ -6,6 +6,7 @@
 
 #include "app/files.hpp"
 #include "app/processes.hpp"
+#include "automation/script.hpp"
 #include "automation/text.hpp"
 #include "recording/lesson_metadata.hpp"
 #include "recording/lesson_run.hpp"
@@ -137,6 +138,22 @@ std::vector<ReadFile> course_inputs(const CourseFile& course, const fs::path& co
     return inputs;
 }
 
+// The first lesson to be built whose script would not load in its run, as a message: a course with
+// such a lesson is refused as a whole before anything is built, as a script is. (A lesson whose
+// script cannot be put together is left to fail on its own.)
+std::optional<std::string> unloadable_lesson(const CourseFile& course, const std::vector<std::string>& built_ids,
+                                             const fs::path& course_folder, const fs::path& out_folder) {
+    const std::vector<JsonValue>& lessons = course.document.find("lessons")->items();
+    for (std::size_t i = 0; i < lessons.size(); ++i) {
+        if (std::find(built_ids.begin(), built_ids.end(), course.ids[i]) == built_ids.end()) continue;
+        auto composed = compose_lesson_script(course.document, lessons[i], course.ids[i], course_folder, out_folder);
+        if (!composed) continue;
+        if (auto loaded = load_script(course_json_text(*composed)); !loaded)
+            return "lesson " + course.ids[i] + ": " + loaded.error().message;
+    }
+    return std::nullopt;
+}
+
 // Every file a built lesson writes into its folder.
 std::vector<fs::path> lesson_outputs(const fs::path& out_folder, const std::string& id) {
     const fs::path folder = out_folder / id;
@@ -223,6 +240,10 @@ int run_course(const CourseRun& run, std::FILE* out, std::FILE* err, const RunLe
     if (auto clash = overwrite_of_input(course_inputs(*course, run.course_file, course_folder, planned_out),
                                         planned_out, built_ids)) {
         print_error(err, name + ": " + *clash);
+        return 2;
+    }
+    if (auto bad = unloadable_lesson(*course, built_ids, course_folder, planned_out)) {
+        print_error(err, name + ": " + *bad);
         return 2;
     }
 

@@ -384,6 +384,9 @@ std::string mux_command(const std::filesystem::path& video, const std::filesyste
 
 namespace {
 
+constexpr std::string_view kNothingRecorded =
+    "nothing was recorded: no frame came between record start and record stop";
+
 JsonValue seconds_value(std::uint64_t frames, std::uint32_t fps) {
     const double ms = std::round(static_cast<double>(frames) / static_cast<double>(fps) * 1000.0);
     std::string text = plain_number(ms / 1000.0);
@@ -428,14 +431,14 @@ Result<JsonValue> finish_recording(Recording rec, const FinishHooks& hooks) {
         if (!status->exited)
             return Failure{"ffmpeg was stopped by " + app::signal_name(status->code) + " before it finished " +
                            path_text(video)};
-        if (!status->success())
-            return Failure{"ffmpeg could not write " + path_text(video) + " (" + status->text() + ")"};
         if (rec.frames_written == 0) {
-            // ffmpeg leaves a file without a picture in it; no video was made.
+            // ffmpeg leaves a file without a picture in it, if any: no video was made.
             std::error_code ec;
             std::filesystem::remove(video, ec);
-            return Failure{"nothing was recorded: no frame came between record start and record stop"};
+            return Failure{std::string(kNothingRecorded)};
         }
+        if (!status->success())
+            return Failure{"ffmpeg could not write " + path_text(video) + " (" + status->text() + ")"};
         result.add("file", JsonValue::string(path_text(video)));
         if (hooks.side_files)
             if (auto st = hooks.side_files(rec, video, result); !st) return Failure{st.error().message};
@@ -466,6 +469,12 @@ Result<JsonValue> finish_recording(Recording rec, const FinishHooks& hooks) {
     }
 
     auto& frames = std::get<VideoOutput::Frames>(output->v);
+    if (rec.frames_written == 0) {
+        output->finished = true;
+        std::error_code ec;
+        std::filesystem::remove(frames.folder, ec);  // only when empty
+        return Failure{std::string(kNothingRecorded)};
+    }
     // The frame list goes first: without it every frame file is lost to the user, whatever fails
     // after it.
     const Status listed = VideoOutput::write_list(frames);

@@ -147,6 +147,20 @@ TEST_F(AppOps, QuestionsAreTrimmedAndBlanksStartNothing) {
     EXPECT_EQ(app.question_generation, 1u);
 }
 
+// A question too long to read is refused at once: no reading starts, and the notice shows it cut
+// to the limit, so that drawing it stays cheap.
+TEST_F(AppOps, AQuestionTooLongIsRefusedWithoutReading) {
+    app.ask_text = std::string(9998, 'a') + "\u00e9\u00e9" + std::string(100000, 'b');
+    start_question(app, shell);
+    EXPECT_TRUE(app.ask_text.empty());
+    EXPECT_FALSE(app.reading_in_progress);
+    EXPECT_TRUE(app.question_history.empty());
+    ASSERT_TRUE(app.refusal);
+    EXPECT_EQ(app.refusal->message, std::string(kLongQuestionMessage));
+    EXPECT_EQ(app.last_question, std::string(9998, 'a') + "\u00e9\u2026");  // cut between characters
+    EXPECT_EQ(app.question_generation, 1u);
+}
+
 TEST_F(AppOps, AnOlderReadingIsDropped) {
     app.question_generation = 2;
     app.reading_in_progress = true;

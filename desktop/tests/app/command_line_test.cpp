@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "app/command_line.hpp"
+#include "app/data_folder.hpp"
 #include "test_files.hpp"
 
 namespace {
@@ -131,6 +132,22 @@ TEST(Program, VersionUsageAndWindowFailure) {
     }
     const std::string log = read(box.dir / "data" / "kalvor" / "kalvor.log");
     EXPECT_NE(log.find(" UTC the window could not open: "), std::string::npos);
+}
+
+// A data folder that is not safe to use (here a link) is refused, and said once: no log, crash
+// report or renderer file is kept, where that used to happen without a word.
+TEST(Program, ARefusedDataFolderIsSaid) {
+    Sandbox box;
+    fs::create_directories(box.dir / "linked");
+    fs::create_directories(box.dir / "elsewhere");
+    fs::create_directory_symlink(box.dir / "elsewhere", box.dir / "linked" / "kalvor");
+    const ProgramRun r =
+        box.run({"--open", "x/y"}, {box.path_env(), kNoWindow, "XDG_DATA_HOME=" + (box.dir / "linked").string()});
+    EXPECT_EQ(r.status, 1);
+    const std::string said = refused_data_folder_text(box.dir / "linked" / "kalvor");
+    EXPECT_TRUE(r.err.starts_with(said)) << r.err;
+    EXPECT_EQ(r.err.find(said, 1), std::string::npos);  // once
+    EXPECT_TRUE(fs::is_empty(box.dir / "elsewhere"));
 }
 
 TEST(Program, HeadlessRelaunchUnderXvfbRun) {

@@ -283,6 +283,24 @@ TEST(Course, NeverWritesOverAFileItReads) {
               0);
 }
 
+// A lesson whose script would not load (here a "scale" of 1e308 from the defaults) is found before
+// anything is built: the course is refused with status 2, as a script would be, rather than every
+// lesson failing in turn with status 1.
+TEST(Course, ALessonWhoseScriptWouldNotLoadIsRefused) {
+    CourseBench b;
+    Captured got = b.run(R"({"defaults":{"scale":1e308},"lessons":[{"id":"a","steps":["home"]}]})", b.to("out"));
+    EXPECT_EQ(got.status, 2);
+    EXPECT_EQ(got.err, (b.dir / "c.json").string() +
+                           ": lesson a: \"scale\" is a number from 0.5 to 4 (1.5 draws the interface half as large "
+                           "again)\n");
+    EXPECT_TRUE(b.built.empty());
+    got = b.run(R"({"lessons":[{"id":"a","steps":["home", "frobnicate"]}]})", b.to("out"));
+    EXPECT_EQ(got.status, 2);
+    EXPECT_EQ(got.err, (b.dir / "c.json").string() +
+                           ": lesson a: step 3 (entry 2 of the list): unknown action \"frobnicate\" "
+                           "(docs/DESKTOP_AUTOMATION.md lists them)\n");
+}
+
 TEST(Course, FoldersHandedToTheLessonRun) {
     CourseBench b;
     fs::path course_folder, out_folder;

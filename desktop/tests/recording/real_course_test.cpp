@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "app/processes.hpp"
 #include "base/json.hpp"
 #include "recording/frame_grab.hpp"
-#include "app/processes.hpp"
 #include "recording_test_util.hpp"
 
 extern char** environ;

@@ -4,10 +4,10 @@
 
 #include <map>
 
+#include "app/processes.hpp"
 #include "recording/captions.hpp"
 #include "recording/ffmpeg.hpp"
 #include "recording/narration.hpp"
-#include "app/processes.hpp"
 #include "recording/side_files.hpp"
 #include "recording_test_util.hpp"
 
