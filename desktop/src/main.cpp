@@ -54,8 +54,8 @@ int run_course(const kalvor::CourseRequest& request) {
     // and once the summary is written the build ends by that signal, so that a calling script
     // sees why it ended.
     kalvor::app::install_stop_signals();
-    const int status = kalvor::recording::run_course(
-        {request.course_file, request.out, request.headless, request.only}, stdout, stderr);
+    const int status = kalvor::recording::run_course({request.course_file, request.out, request.headless, request.only},
+                                                     stdout, stderr);
     if (const int signal = kalvor::app::stop_signal()) kalvor::app::end_by_signal(signal);
     return status;
 }

@@ -59,9 +59,9 @@ std::vector<std::string> option_values(const Args& args, std::string_view name) 
 namespace {
 
 // Options that take the next argument as their value.
-constexpr std::string_view kValueOptions[] = {"--open",  "--theme", "--ask",  "--size", "--renderer",
-                                              "--screenshot", "--enlarge", "--script", "--out",  "--record",
-                                              "--fps", "--do",      "--scale", "--course", "--only"};
+constexpr std::string_view kValueOptions[] = {"--open",       "--theme",   "--ask",    "--size",   "--renderer",
+                                              "--screenshot", "--enlarge", "--script", "--out",    "--record",
+                                              "--fps",        "--do",      "--scale",  "--course", "--only"};
 
 bool takes_value(std::string_view option) {
     return std::find(std::begin(kValueOptions), std::end(kValueOptions), option) != std::end(kValueOptions);

@@ -44,8 +44,7 @@ Result<std::string> read_text_file(const std::filesystem::path& path, ReadLimit 
 Done replace_file(const std::filesystem::path& path, std::string_view bytes, mode_t mode = 0666);
 // The same with the bytes written by `write` into the open file descriptor; its failure (or a
 // failure to close) leaves the old file.
-Done replace_file_with(const std::filesystem::path& path, const std::function<Done(int fd)>& write,
-                       mode_t mode = 0666);
+Done replace_file_with(const std::filesystem::path& path, const std::function<Done(int fd)>& write, mode_t mode = 0666);
 
 // Makes sure a helper program (ffmpeg) can be given `path` to write, before it is started: the
 // file is created empty when missing; a link, folder, device or pipe there, or a file that cannot

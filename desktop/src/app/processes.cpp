@@ -300,8 +300,7 @@ Result<Ended> Child::wait(const WaitOptions& options) {
         if (input_from >= 0 && !to_write) fds.push_back({input_from, POLLIN, 0});
         auto wait_ms = pidfd_ >= 0 ? milliseconds(100) : milliseconds(20);
         if (deadline) wait_ms = std::min(wait_ms, std::chrono::ceil<milliseconds>(*deadline - now));
-        if (forward_deadline)
-            wait_ms = std::min(wait_ms, std::chrono::ceil<milliseconds>(*forward_deadline - now));
+        if (forward_deadline) wait_ms = std::min(wait_ms, std::chrono::ceil<milliseconds>(*forward_deadline - now));
         const int ready = ::poll(fds.data(), fds.size(), static_cast<int>(std::max<long long>(wait_ms.count(), 0)));
         if (ready < 0 && errno != EINTR) return Failure{system_error_text(errno)};
         if (ready <= 0) continue;

@@ -75,7 +75,7 @@ struct Ended {
     std::string out;
     std::string err;
     bool timed_out = false;
-    int stopped_by = 0;  // the stop signal whose request ended it, 0 when none did
+    int stopped_by = 0;   // the stop signal whose request ended it, 0 when none did
     int input_error = 0;  // errno when the input could not all be written (EPIPE: not taken)
 };
 

@@ -1,8 +1,8 @@
 #include "app/renderer.hpp"
 
 #include <algorithm>
-#include <cerrno>
 #include <array>
+#include <cerrno>
 #include <mutex>
 
 #include "app/command_line.hpp"

@@ -116,8 +116,8 @@ Status make_contact_sheet(const std::string& ffmpeg, const std::filesystem::path
     }
     remove_frame_files();
     for (int k = 0; k < kSheetFrames; ++k) {
-        const std::size_t j = static_cast<std::size_t>(
-            std::lower_bound(frames.begin(), frames.end(), numbers[k]) - frames.begin());
+        const std::size_t j =
+            static_cast<std::size_t>(std::lower_bound(frames.begin(), frames.end(), numbers[k]) - frames.begin());
         const CellOrigin at = contact_cell(k);
         draw_over(picture, cells[j], at.x, at.y);
     }

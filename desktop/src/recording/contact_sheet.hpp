@@ -31,8 +31,8 @@ CellOrigin contact_cell(int k);
 
 // The frame on screen at each of the 24 times of a video of `length` seconds at `fps` frames a
 // second: frame floor(t x fps), never past the last one, so every time falls inside the video.
-std::array<std::uint64_t, kSheetFrames> contact_sheet_frame_numbers(const std::array<std::uint64_t, kSheetFrames>& millis,
-                                                                   double length, std::uint32_t fps);
+std::array<std::uint64_t, kSheetFrames> contact_sheet_frame_numbers(
+    const std::array<std::uint64_t, kSheetFrames>& millis, double length, std::uint32_t fps);
 // ffmpeg's arguments (after the program) that write the given frames, in ascending order and
 // each once, fitted into a 384 x 216 cell without stretching, as sheet00.png, sheet01.png, ...
 // in the work folder: one run for the whole sheet.

@@ -69,6 +69,17 @@ Result<CourseFile> read_course(std::string_view text, const std::string& name) {
     return course;
 }
 
+std::map<std::string, JsonValue> read_summary_entries(std::string_view text) {
+    std::map<std::string, JsonValue> out;
+    quorin::JsonParsed parsed = quorin::json_parse(text);
+    const JsonValue* lessons = parsed ? quorin::json_member(&parsed.value, "lessons") : nullptr;
+    if (!lessons || !lessons->is_array()) return out;
+    for (const JsonValue& entry : lessons->items())
+        if (const JsonValue* id = quorin::json_member(&entry, "id"); id && id->is_string())
+            out.emplace(id->text(), entry);
+    return out;
+}
+
 JsonValue total_seconds(const std::vector<JsonValue>& results) {
     double sum = 0;
     for (const JsonValue& r : results) {
@@ -158,9 +169,8 @@ std::optional<std::string> unloadable_lesson(const CourseFile& course, const std
 std::vector<fs::path> lesson_outputs(const fs::path& out_folder, const std::string& id) {
     const fs::path folder = out_folder / id;
     std::vector<fs::path> out;
-    for (const char* ending : {".script.json", ".log.jsonl", ".mp4", ".srt", ".vtt", ".chapters.txt",
-                               ".narration.txt", ".narration.wav", ".mux.mp4", ".thumbnail.png", ".contact.png",
-                               ".metadata.json"})
+    for (const char* ending : {".script.json", ".log.jsonl", ".mp4", ".srt", ".vtt", ".chapters.txt", ".narration.txt",
+                               ".narration.wav", ".mux.mp4", ".thumbnail.png", ".contact.png", ".metadata.json"})
         out.push_back(folder / (id + ending));
     out.push_back(folder / "thumb-frame.png");
     for (int k = 0; k < 24; ++k) {
@@ -189,16 +199,8 @@ std::optional<std::string> overwrite_of_input(const std::vector<ReadFile>& input
 
 // The entries of an earlier summary in the out folder, by lesson id; none when it cannot be read.
 std::map<std::string, JsonValue> earlier_entries(const fs::path& summary) {
-    std::map<std::string, JsonValue> out;
     auto text = read_text_file(summary);
-    if (!text) return out;
-    quorin::JsonParsed parsed = quorin::json_parse(*text);
-    const JsonValue* lessons = parsed ? quorin::json_member(&parsed.value, "lessons") : nullptr;
-    if (!lessons || !lessons->is_array()) return out;
-    for (const JsonValue& entry : lessons->items())
-        if (const JsonValue* id = quorin::json_member(&entry, "id"); id && id->is_string())
-            out.emplace(id->text(), entry);
-    return out;
+    return text ? read_summary_entries(*text) : std::map<std::string, JsonValue>{};
 }
 
 }  // namespace
@@ -224,8 +226,8 @@ int run_course(const CourseRun& run, std::FILE* out, std::FILE* err, const RunLe
         if (std::find(course->ids.begin(), course->ids.end(), only_ids.back()) == course->ids.end()) {
             std::string known;
             for (const std::string& id : course->ids) known += (known.empty() ? "" : ", ") + id;
-            print_error(err, name + ": no lesson has the id \"" + only_ids.back() + "\" (the lessons are " + known +
-                                 ")");
+            print_error(err,
+                        name + ": no lesson has the id \"" + only_ids.back() + "\" (the lessons are " + known + ")");
             return 2;
         }
     }

@@ -12,8 +12,8 @@
 #include "recording/lesson_metadata.hpp"
 #include "recording/lesson_script.hpp"
 #include "recording/lesson_thumbnail.hpp"
-#include "recording/text_util.hpp"
 #include "recording/recording.hpp"
+#include "recording/text_util.hpp"
 
 namespace kalvor::recording {
 
@@ -167,8 +167,8 @@ Result<JsonValue> run_lesson(const JsonValue& course, const JsonValue& lesson, s
         return Failure{"lesson " + id + ": stopped by " + app::signal_name(waited->stopped_by) + "; the log is " +
                        log_text};
     if (!waited->status.success() || !seen.recording)
-        return Failure{"lesson " + id + ": the script did not finish (" + waited->status.describe() +
-                       "); the log is " + log_text};
+        return Failure{"lesson " + id + ": the script did not finish (" + waited->status.describe() + "); the log is " +
+                       log_text};
 
     const double render_seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - render_start).count();

@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <limits>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <limits>
 
 #include "app/files.hpp"
 #include "app/processes.hpp"
@@ -198,8 +198,8 @@ Result<JsonValue> narrate_step(Recording* rec, const NarrationSettings& settings
     std::optional<SpeechWav> clip;
     if (settings.command && !settings.command->empty()) {
         const std::string spoken = apply_pronunciations(settings.pronunciations, text);
-        auto wav = speak_text(*settings.command, speech_cache_folder(settings), !settings.cache, spoken,
-                              settings.time_limit);
+        auto wav =
+            speak_text(*settings.command, speech_cache_folder(settings), !settings.cache, spoken, settings.time_limit);
         if (!wav) return Failure{wav.error().message};
         clip = SpeechWav{trim_silence(wav->samples, wav->rate), wav->rate};
     }

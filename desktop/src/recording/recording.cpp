@@ -11,11 +11,11 @@
 #include <system_error>
 #include <variant>
 
+#include "app/files.hpp"
+#include "app/processes.hpp"
 #include "automation/text.hpp"
 #include "recording/ffmpeg.hpp"
 #include "recording/overlays.hpp"
-#include "app/files.hpp"
-#include "app/processes.hpp"
 
 namespace kalvor::recording {
 

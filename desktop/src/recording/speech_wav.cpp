@@ -63,8 +63,8 @@ Result<SpeechWav> parse_speech_wav(std::span<const std::uint8_t> b) {
         return Failure{std::to_string(format->channels) + " channels (1 to " + std::to_string(kMaxSpeechChannels) +
                        " are read)"};
     if (format->rate < kMinSpeechRate || format->rate > kMaxSpeechRate)
-        return Failure{"sample rate " + std::to_string(format->rate) + " (" + std::to_string(kMinSpeechRate) +
-                       " to " + std::to_string(kMaxSpeechRate) + " a second are read)"};
+        return Failure{"sample rate " + std::to_string(format->rate) + " (" + std::to_string(kMinSpeechRate) + " to " +
+                       std::to_string(kMaxSpeechRate) + " a second are read)"};
     SpeechWav wav;
     wav.rate = format->rate;
     const std::size_t frame = std::size_t{format->channels} * 2;

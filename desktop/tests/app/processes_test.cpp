@@ -70,8 +70,8 @@ TEST(Processes, ATimeLimitEndsTheWholeGroup) {
     WaitOptions options;
     options.limit = 300ms;
     const auto before = std::chrono::steady_clock::now();
-    auto r = sh("sleep 1000 & echo $! > '" + (t.path / "child").string() + "'; wait", {Stdio::Null, Stdio::Pipe, Stdio::Pipe},
-                options);
+    auto r = sh("sleep 1000 & echo $! > '" + (t.path / "child").string() + "'; wait",
+                {Stdio::Null, Stdio::Pipe, Stdio::Pipe}, options);
     ASSERT_TRUE(r);
     EXPECT_TRUE(r->timed_out);
     EXPECT_FALSE(r->status.exited);

@@ -141,9 +141,9 @@ TEST(RendererFile, LinkIsNeitherReadNorFollowed) {
     fs::create_symlink(elsewhere, t.path / "renderer.txt");
     plan_renderers_in(t.path, std::nullopt);
     EXPECT_EQ(read(elsewhere), "avoid=vulkan,gl,gldirect\n");
-    EXPECT_EQ(log_entries(t.path), (std::vector<std::string>{"renderer.txt is not read: it is a link",
-                                                             "start " + app_title() +
-                                                                 " 1.5.0; renderers to try: vulkan, gl, gldirect"}));
+    EXPECT_EQ(log_entries(t.path),
+              (std::vector<std::string>{"renderer.txt is not read: it is a link",
+                                        "start " + app_title() + " 1.5.0; renderers to try: vulkan, gl, gldirect"}));
 }
 
 TEST(RendererFile, PipeDoesNotHangTheStart) {

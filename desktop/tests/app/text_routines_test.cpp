@@ -86,9 +86,13 @@ TEST(FitOneLine, CutsBetweenCharactersAndMeasuresEachOnce) {
         float width;
         const char* fitted;
     } cases[] = {
-        {"abcdef", 6, "abcdef"},        {"abcdefg", 6, "abcde\u2026"}, {"ab\ncd", 2, "ab"},
-        {"\u00e9\u00e9\u00e9", 5, "\u00e9\u00e9\u2026"}, {"\u00e9\u00e9\u00e9", 4, "\u00e9\u2026"},
-        {"abc", 0.5f, "\u2026"},        {"", 3, ""},
+        {"abcdef", 6, "abcdef"},
+        {"abcdefg", 6, "abcde\u2026"},
+        {"ab\ncd", 2, "ab"},
+        {"\u00e9\u00e9\u00e9", 5, "\u00e9\u00e9\u2026"},
+        {"\u00e9\u00e9\u00e9", 4, "\u00e9\u2026"},
+        {"abc", 0.5f, "\u2026"},
+        {"", 3, ""},
     };
     for (const Case& c : cases) EXPECT_EQ(fit_one_line(c.text, c.width, "\u2026", unit), c.fitted) << c.text;
 

@@ -211,9 +211,11 @@ TEST(ParseStep, TextsHaveLimits) {
         {str("title " + caption), "a title card's text is at most 1000 bytes long"},
         {R"({"action": "title", "title": "T", "subtitle": )" + str(caption) + "}",
          "a title card's text is at most 1000 bytes long"},
-        {R"({"action": "title", "title": "T", "narrate": )" + str(spoken) + "}", "a narration is at most 10000 bytes long"},
+        {R"({"action": "title", "title": "T", "narrate": )" + str(spoken) + "}",
+         "a narration is at most 10000 bytes long"},
         {str("narrate " + spoken), "a narration is at most 10000 bytes long"},
-        {R"({"action": "narrate", "text": "Hi", "caption": )" + str(caption) + "}", "a caption is at most 1000 bytes long"},
+        {R"({"action": "narrate", "text": "Hi", "caption": )" + str(caption) + "}",
+         "a caption is at most 1000 bytes long"},
         {str("chapter " + caption), "a chapter's title is at most 1000 bytes long"},
     };
     for (const Case& c : cases) {

@@ -156,8 +156,10 @@ struct ProgramRun {
 
 // ffprobe's count of the video's frames; 0 when the file is not a whole video.
 int video_frames(const fs::path& video) {
-    const std::string command = "ffprobe -v error -count_frames -select_streams v:0 -show_entries "
-                                "stream=nb_read_frames -of csv=p=0 '" + video.string() + "' 2>/dev/null";
+    const std::string command =
+        "ffprobe -v error -count_frames -select_streams v:0 -show_entries "
+        "stream=nb_read_frames -of csv=p=0 '" +
+        video.string() + "' 2>/dev/null";
     std::FILE* p = ::popen(command.c_str(), "r");
     if (!p) return 0;
     char buffer[64] = {};
@@ -206,7 +208,7 @@ TEST(HostileRuns, AVeryLongQuestionOrCaption) {
     while (question.size() < 100000) question += "what is the posterior mean of a long question ";
     const auto start = Clock::now();
     ProgramRun run(dir, {"--renderer", "gl", "--size", "1000x700", "--ask", question, "--screenshot",
-                  (dir.path / "long-question.png").string(), "--headless"});
+                         (dir.path / "long-question.png").string(), "--headless"});
     ASSERT_EQ(run.wait(90s), 0) << run.output();
     EXPECT_LT(Clock::now() - start, 60s);
     EXPECT_TRUE(fs::exists(dir.path / "long-question.png"));
@@ -232,10 +234,11 @@ TEST(HostileRuns, ATerminatedRunLeavesNothingRunning) {
     TempDir dir;
     write_file(dir.path / "never", "#!/bin/sh\nsleep 1000 &\nwait\n", true);
     write_file(dir.path / "run.json", R"({"size": "640x480", "record": {"file": "v.mp4", "fps": 10},
-        "narration": {"command": [")" + (dir.path / "never").string() + R"(", "{wav}"]},
+        "narration": {"command": [")" + (dir.path / "never").string() +
+                                          R"(", "{wav}"]},
         "steps": ["wait 1000", "narrate Hello there.", "home"]})");
     ProgramRun run(dir, {"--renderer", "gl", "--script", (dir.path / "run.json").string(), "--out", dir.path.string(),
-                  "--headless"});
+                         "--headless"});
     ASSERT_TRUE(run.wait_for_lines(2)) << run.output();  // record start and the wait
     std::this_thread::sleep_for(500ms);                  // the narration step is under way
     ::kill(run.pid, SIGTERM);
@@ -260,10 +263,11 @@ TEST(HostileRuns, CtrlCTwiceKeepsTheVideoWhole) {
     TempDir dir;
     write_file(dir.path / "slow", "#!/bin/sh\nsleep 1000\n", true);
     write_file(dir.path / "run.json", R"({"size": "640x480", "record": {"file": "v.mp4", "fps": 10},
-        "narration": {"command": [")" + (dir.path / "slow").string() + R"(", "{wav}"]},
+        "narration": {"command": [")" + (dir.path / "slow").string() +
+                                          R"(", "{wav}"]},
         "steps": ["wait 3000", "narrate Hello there.", "home"]})");
     ProgramRun run(dir, {"--renderer", "gl", "--script", (dir.path / "run.json").string(), "--out", dir.path.string(),
-                  "--headless"});
+                         "--headless"});
     ASSERT_TRUE(run.wait_for_lines(2)) << run.output();
     std::this_thread::sleep_for(500ms);
     ::kill(-run.pid, SIGINT);  // the terminal's foreground group
@@ -291,7 +295,8 @@ TEST(HostileRuns, SpeechProgramsThatMisbehave) {
                "#!/bin/sh\nsleep 1000 &\ncp '" + (dir.path / "good.wav").string() + "' \"$1\"\n", true);
     auto script = [&](const char* name, const char* program) {
         write_file(dir.path / name, R"({"size": "640x480", "record": {"file": "v.mp4", "fps": 10},
-            "narration": {"command": [")" + (dir.path / program).string() + R"(", "{wav}"]},
+            "narration": {"command": [")" +
+                                        (dir.path / program).string() + R"(", "{wav}"]},
             "steps": ["wait 500", "narrate Hello there.", "home"]})");
         return (dir.path / name).string();
     };
@@ -310,8 +315,8 @@ TEST(HostileRuns, SpeechProgramsThatMisbehave) {
     }
     EXPECT_EQ(read(dir.path / "runs"), "run\nrun\n");  // nothing was kept to fail the rerun
 
-    ProgramRun run(dir, {"--renderer", "gl", "--script", script("leaving.json", "leaving-tts"), "--out", dir.path.string(),
-                  "--headless"});
+    ProgramRun run(dir, {"--renderer", "gl", "--script", script("leaving.json", "leaving-tts"), "--out",
+                         dir.path.string(), "--headless"});
     EXPECT_EQ(run.wait(60s), 0) << run.output();
     const auto got = run.lines();
     ASSERT_EQ(got.size(), 6u) << run.output();
@@ -347,9 +352,10 @@ TEST(HostileRuns, NamesThatLookLikeOptions) {
     EXPECT_EQ(run.wait(60s), 0) << run.output();
     EXPECT_GT(video_frames(dir.path / "-x" / "v.mp4"), 0);
 
-    ProgramRun shot(dir, {"--renderer", "gl", "--do", "open the beta credible interval", "--screenshot", "shot.png", "--out",
-                   "--headless", "--headless"},
-             dir.path);
+    ProgramRun shot(dir,
+                    {"--renderer", "gl", "--do", "open the beta credible interval", "--screenshot", "shot.png", "--out",
+                     "--headless", "--headless"},
+                    dir.path);
     EXPECT_EQ(shot.wait(60s), 0) << shot.output();
     EXPECT_TRUE(fs::exists(dir.path / "--headless" / "shot.png"));
     EXPECT_FALSE(fs::exists(dir.path / "shot.png"));

@@ -138,8 +138,8 @@ TEST(ContactSheet, FrameNumbersFallInsideTheVideo) {
         std::uint32_t fps;
         std::uint64_t first, second, last;
     };
-    for (const Case& c : {Case{24, 30, 15, 45, 705}, Case{3, 5, 0, 0, 14}, Case{5, 7, 0, 2, 34},
-                          Case{2, 30, 1, 3, 58}, Case{0, 30, 0, 0, 0}, Case{0.1, 30, 0, 0, 2}}) {
+    for (const Case& c : {Case{24, 30, 15, 45, 705}, Case{3, 5, 0, 0, 14}, Case{5, 7, 0, 2, 34}, Case{2, 30, 1, 3, 58},
+                          Case{0, 30, 0, 0, 0}, Case{0.1, 30, 0, 0, 2}}) {
         const auto n = contact_sheet_frame_numbers(contact_sheet_millis(c.length), c.length, c.fps);
         EXPECT_EQ(n[0], c.first) << c.length << " s at " << c.fps;
         EXPECT_EQ(n[1], c.second) << c.length << " s at " << c.fps;
@@ -201,20 +201,18 @@ TEST(ContactSheet, AFailureEndsIt) {
     {
         TempDir dir;
         const fs::path ffmpeg = picture_ffmpeg(dir, 1);
-        EXPECT_EQ(make_contact_sheet(ffmpeg.string(), dir / "v.mp4", dir.path, 24, 30, dir / "sheet.png")
-                      .error()
-                      .message,
-                  "ffmpeg failed: frame 1 failed");
+        EXPECT_EQ(
+            make_contact_sheet(ffmpeg.string(), dir / "v.mp4", dir.path, 24, 30, dir / "sheet.png").error().message,
+            "ffmpeg failed: frame 1 failed");
         EXPECT_EQ(calls(dir).size(), 1u);
         EXPECT_FALSE(fs::exists(dir / "sheet.png"));
     }
     {
         TempDir dir;
         const fs::path ffmpeg = picture_ffmpeg(dir, 0, 1);
-        EXPECT_EQ(make_contact_sheet(ffmpeg.string(), dir / "v.mp4", dir.path, 24, 30, dir / "sheet.png")
-                      .error()
-                      .message,
-                  "could not read " + (dir / "sheet00.png").string() + ": No such file or directory");
+        EXPECT_EQ(
+            make_contact_sheet(ffmpeg.string(), dir / "v.mp4", dir.path, 24, 30, dir / "sheet.png").error().message,
+            "could not read " + (dir / "sheet00.png").string() + ": No such file or directory");
         EXPECT_FALSE(fs::exists(dir / "sheet.png"));
     }
 }

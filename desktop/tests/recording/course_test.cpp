@@ -239,7 +239,8 @@ TEST(Course, APartialBuildKeepsTheOtherLessonsInTheSummary) {
     EXPECT_EQ(got.status, 1);
     summary = quorin::json_parse(read_text(b.dir / "out" / "course.json"));
     ASSERT_TRUE(summary);
-    EXPECT_EQ(quorin::json_write(*summary.value.find("lessons")), R"([{"id":"a","seconds":1},{"id":"b","seconds":2.5}])");
+    EXPECT_EQ(quorin::json_write(*summary.value.find("lessons")),
+              R"([{"id":"a","seconds":1},{"id":"b","seconds":2.5}])");
     EXPECT_EQ(quorin::json_write(*summary.value.find("ok")), "false");
 }
 
@@ -278,9 +279,9 @@ TEST(Course, NeverWritesOverAFileItReads) {
     // Building only the other lesson writes nothing over the script.
     CourseRun how = b.to(".");
     how.only = {"two"};
-    EXPECT_EQ(b.run(R"({"lessons":[{"id":"intro","script":"intro/intro.script.json"},{"id":"two","steps":[]}]})", how)
-                  .status,
-              0);
+    EXPECT_EQ(
+        b.run(R"({"lessons":[{"id":"intro","script":"intro/intro.script.json"},{"id":"two","steps":[]}]})", how).status,
+        0);
 }
 
 // A lesson whose script would not load (here a "scale" of 1e308 from the defaults) is found before

@@ -97,11 +97,15 @@ TEST(SpeechWav, Reading) {
     // count, and some samples. (A rate of 0xFFFFFFFF once asked for gigabytes of track at "record
     // stop", a rate of 0 made the narration endless.)
     cases.push_back({"no channels", WavBuilder().fmt(1, 0, 8000, 16).data({1}), {}, "the fmt chunk gives no channels"});
-    cases.push_back({"65535 channels", WavBuilder().fmt(1, 65535, 8000, 16).data({1, 2, 3}), {},
+    cases.push_back({"65535 channels",
+                     WavBuilder().fmt(1, 65535, 8000, 16).data({1, 2, 3}),
+                     {},
                      "65535 channels (1 to 8 are read)"});
-    cases.push_back({"rate 0", WavBuilder().fmt(1, 1, 0, 16).data({1}), {},
-                     "sample rate 0 (8000 to 192000 a second are read)"});
-    cases.push_back({"rate 0xFFFFFFFF", WavBuilder().fmt(1, 1, 0xFFFFFFFF, 16).data({1}), {},
+    cases.push_back(
+        {"rate 0", WavBuilder().fmt(1, 1, 0, 16).data({1}), {}, "sample rate 0 (8000 to 192000 a second are read)"});
+    cases.push_back({"rate 0xFFFFFFFF",
+                     WavBuilder().fmt(1, 1, 0xFFFFFFFF, 16).data({1}),
+                     {},
                      "sample rate 4294967295 (8000 to 192000 a second are read)"});
     cases.push_back({"no samples", WavBuilder().fmt(1, 1, 8000, 16).data({}), {}, "no samples"});
     {
@@ -374,8 +378,10 @@ TEST(NarrateStep, ProgramFailures) {
         {"writes a rate of 0", wav_file({1000, -1000}, 0), "",
          "the text-to-speech program wrote no usable speech: sample rate 0 (8000 to 192000 a second are read)"},
         // A child left behind that holds standard error is not waited for, and does not outlive it.
-        {"leaves a child holding standard error", good, "sleep 1000 &\necho $! > \"$(dirname \"$0\")/child\"\n"
-         "echo 'no voice here' >&2\nexit 4\n", "the text-to-speech program failed (4): no voice here"},
+        {"leaves a child holding standard error", good,
+         "sleep 1000 &\necho $! > \"$(dirname \"$0\")/child\"\n"
+         "echo 'no voice here' >&2\nexit 4\n",
+         "the text-to-speech program failed (4): no voice here"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

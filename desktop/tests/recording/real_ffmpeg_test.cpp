@@ -18,11 +18,10 @@ namespace {
 using namespace testing;
 
 std::map<std::string, std::string> probe(const fs::path& video) {
-    auto run = app::run_program(
-        {"ffprobe", "-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
-         "stream=codec_name,width,height,r_frame_rate,nb_read_frames,pix_fmt:format=duration", "-of",
-         "default=noprint_wrappers=1", video.string()},
-        {app::Stdio::Null, app::Stdio::Pipe, app::Stdio::Null});
+    auto run = app::run_program({"ffprobe", "-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
+                                 "stream=codec_name,width,height,r_frame_rate,nb_read_frames,pix_fmt:format=duration",
+                                 "-of", "default=noprint_wrappers=1", video.string()},
+                                {app::Stdio::Null, app::Stdio::Pipe, app::Stdio::Null});
     std::map<std::string, std::string> out;
     if (!run) return out;
     const std::string& text = run->out;
