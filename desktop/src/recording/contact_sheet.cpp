@@ -54,11 +54,7 @@ std::vector<std::string> contact_sheet_arguments(const std::filesystem::path& vi
         select += "eq(n\\," + std::to_string(frames[i]) + ")";
     }
     const std::string cell = std::to_string(kCellWidth) + ":" + std::to_string(kCellHeight);
-    return {"-y",
-            "-hide_banner",
-            "-loglevel",
-            "error",
-            "-i",
+    return quiet_ffmpeg_arguments({"-i",
             ffmpeg_path_argument(video),
             "-vf",
             select + ",scale=" + cell + ":force_original_aspect_ratio=decrease,pad=" + cell +
@@ -69,7 +65,7 @@ std::vector<std::string> contact_sheet_arguments(const std::filesystem::path& vi
             std::to_string(frames.size()),
             "-start_number",
             "0",
-            ffmpeg_path_argument(work_folder / "sheet%02d.png")};
+            ffmpeg_path_argument(work_folder / "sheet%02d.png")});
 }
 
 Status make_contact_sheet(const std::string& ffmpeg, const std::filesystem::path& video,

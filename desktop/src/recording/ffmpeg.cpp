@@ -31,6 +31,12 @@ std::string last_line(std::string_view text) {
     return std::string(text);
 }
 
+std::vector<std::string> quiet_ffmpeg_arguments(std::vector<std::string> rest) {
+    std::vector<std::string> args{"-y", "-hide_banner", "-loglevel", "error"};
+    args.insert(args.end(), std::make_move_iterator(rest.begin()), std::make_move_iterator(rest.end()));
+    return args;
+}
+
 std::string ffmpeg_path_argument(const std::filesystem::path& path) {
     std::string text = path_text(path);
     if (!text.empty() && text.front() == '-') text = "./" + text;

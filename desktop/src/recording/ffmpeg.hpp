@@ -29,6 +29,10 @@ Result<std::string> run_ffmpeg(const std::string& program, const std::vector<std
 // The last line of a text after trimming white space at both ends.
 std::string last_line(std::string_view text);
 
+// The arguments of an ffmpeg run that writes a file ("-y", "-hide_banner", "-loglevel", "error":
+// it replaces the file and prints only errors), then `rest`.
+std::vector<std::string> quiet_ffmpeg_arguments(std::vector<std::string> rest);
+
 // A path as one argument of ffmpeg: one that begins with "-" gets "./" before it, so that it is
 // never read as an option.
 std::string ffmpeg_path_argument(const std::filesystem::path& path);

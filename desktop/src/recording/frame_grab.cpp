@@ -34,11 +34,7 @@ std::string cover_filter(std::uint32_t width, std::uint32_t height) {
 
 std::vector<std::string> grab_frame_arguments(const std::filesystem::path& video, double seconds,
                                               const std::string& scale, const std::filesystem::path& frame) {
-    return {"-y",
-            "-hide_banner",
-            "-loglevel",
-            "error",
-            "-ss",
+    return quiet_ffmpeg_arguments({"-ss",
             three_decimals(seconds),
             "-i",
             ffmpeg_path_argument(video),
@@ -46,7 +42,7 @@ std::vector<std::string> grab_frame_arguments(const std::filesystem::path& video
             "1",
             "-vf",
             scale,
-            ffmpeg_path_argument(frame)};
+            ffmpeg_path_argument(frame)});
 }
 
 Status grab_frame(const std::string& ffmpeg, const std::filesystem::path& video, double seconds,

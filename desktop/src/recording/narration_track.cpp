@@ -124,23 +124,11 @@ std::filesystem::path mux_path(const std::filesystem::path& video) {
 
 std::vector<std::string> mux_arguments(const std::filesystem::path& video, const std::filesystem::path& track,
                                        const std::string& audio_filter) {
-    return {"-y",         "-hide_banner",
-            "-loglevel",  "error",
-            "-i",         ffmpeg_path_argument(video),
-            "-i",         ffmpeg_path_argument(track),
-            "-map",       "0:v",
-            "-map",       "1:a",
-            "-c:v",       "copy",
-            "-af",        audio_filter,
-            "-c:a",       "aac",
-            "-b:a",       "160k",
-            "-ar",        "48000",
-            "-ac",        "2",
-            "-shortest",  "-map_metadata",
-            "-1",         "-fflags",
-            "+bitexact",  "-flags:a",
-            "+bitexact",  "-movflags",
-            "+faststart", ffmpeg_path_argument(mux_path(video))};
+    return quiet_ffmpeg_arguments({"-i", ffmpeg_path_argument(video), "-i", ffmpeg_path_argument(track), "-map",
+                                   "0:v", "-map", "1:a", "-c:v", "copy", "-af", audio_filter, "-c:a", "aac", "-b:a",
+                                   "160k", "-ar", "48000", "-ac", "2", "-shortest", "-map_metadata", "-1", "-fflags",
+                                   "+bitexact", "-flags:a", "+bitexact", "-movflags", "+faststart",
+                                   ffmpeg_path_argument(mux_path(video))});
 }
 
 Result<std::optional<double>> mix_narration(const std::string& ffmpeg, const std::filesystem::path& video,

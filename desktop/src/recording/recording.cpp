@@ -130,11 +130,7 @@ Recording::~Recording() = default;
 
 std::vector<std::string> pipe_arguments(std::uint32_t width, std::uint32_t height, std::uint32_t fps,
                                         const std::filesystem::path& video) {
-    return {"-y",
-            "-hide_banner",
-            "-loglevel",
-            "error",
-            "-f",
+    return quiet_ffmpeg_arguments({"-f",
             "rawvideo",
             "-pix_fmt",
             "rgba",
@@ -162,7 +158,7 @@ std::vector<std::string> pipe_arguments(std::uint32_t width, std::uint32_t heigh
             "+bitexact",
             "-flags:v",
             "+bitexact",
-            ffmpeg_path_argument(video)};
+            ffmpeg_path_argument(video)});
 }
 
 std::filesystem::path frames_folder_for(const std::filesystem::path& video) {

@@ -211,9 +211,10 @@ TEST_F(AppOps, TheComputeDelayStartsExactlyOneComputation) {
 TEST_F(AppOps, ReadValuesFillTheRows) {
     QuestionReading r;
     r.capability = {"bayesian_statistics", "", "beta_credible_interval", "", "", 0};
-    CapabilityPage& before = open("beta_credible_interval");
+    // Opening from the reading replaces the page: only its first row's name is kept from it.
+    const CapabilityPage& before = open("beta_credible_interval");
     ASSERT_GE(before.form.rows.size(), 2u);
-    std::string first = before.form.rows[0].name;
+    const std::string first = before.form.rows[0].name;
     r.inputs = {{first, "3.0", "kg"}};
     r.answered = false;
     app.reading = r;
@@ -223,7 +224,7 @@ TEST_F(AppOps, ReadValuesFillTheRows) {
     EXPECT_TRUE(page->edited);
     EXPECT_EQ(page->form.rows[0].value, "3");
     // A unitless row takes the value alone.
-    EXPECT_EQ(page->form.rows[0].unit, before.form.rows.empty() ? "" : page->form.rows[0].example_unit);
+    EXPECT_EQ(page->form.rows[0].unit, page->form.rows[0].example_unit);
     // Rows the question did not mention are emptied.
     EXPECT_EQ(page->form.rows[1].value, "");
     EXPECT_TRUE(page->computing);
