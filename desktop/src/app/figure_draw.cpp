@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -219,9 +220,26 @@ FcConfig* build_figure_fonts() {
     return cfg;
 }
 
+std::atomic<FcConfig*> g_figure_fonts{nullptr};
+
+// The configuration is shared by reference: each thread's font map holds one (released when the
+// thread ends) and this program holds one. At exit the main thread's map and this program's
+// reference are given back (a thread that would start drawing then finds no configuration and
+// draws without it); what pango and cairo keep in caches of their own for the life of the process
+// (the faces they opened) is theirs (scripts/sanitizer-suppressions.txt).
+void release_figure_fonts() {
+    pango_cairo_font_map_set_default(nullptr);
+    if (FcConfig* cfg = g_figure_fonts.exchange(nullptr)) FcConfigDestroy(cfg);
+}
+
 FcConfig* figure_fonts() {
-    static FcConfig* cfg = build_figure_fonts();
-    return cfg;
+    static const bool built = [] {
+        g_figure_fonts = build_figure_fonts();
+        if (g_figure_fonts) std::atexit(release_figure_fonts);
+        return true;
+    }();
+    (void)built;
+    return g_figure_fonts.load();
 }
 
 }  // namespace

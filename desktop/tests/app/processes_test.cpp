@@ -152,6 +152,7 @@ TEST(Processes, StopRequests) {
     auto closed = sh("sleep 0.2; echo closed", {Stdio::Null, Stdio::Pipe, Stdio::Null}, ignore);
     EXPECT_EQ(closed->out, "closed\n");
     clear_stop_request();
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) ::signal(signal, SIG_DFL);
 }
 
 }  // namespace
