@@ -6,6 +6,7 @@
 
 #include "app/files.hpp"
 #include "app/processes.hpp"
+#include "automation/action_readers.hpp"
 #include "automation/script.hpp"
 #include "automation/text.hpp"
 #include "recording/lesson_metadata.hpp"
@@ -65,6 +66,18 @@ Result<CourseFile> read_course(std::string_view text, const std::string& name) {
         if (!added)
             return Failure{name + ": lessons " + std::to_string(at->second) + " and " + std::to_string(i + 1) +
                            " both have the id \"" + course.ids.back() + "\" (each lesson needs its own folder)"};
+    }
+    // The titles are laid out on the thumbnail, as a caption is in the video: held to its limit,
+    // so that no lesson spends minutes on a picture.
+    for (std::size_t i = 0; i < lessons->items().size(); ++i) {
+        const JsonValue* lesson = &lessons->items()[i];
+        const JsonValue* thumbnail = quorin::json_member(lesson, "thumbnail");
+        for (const auto& [where, value] : {std::pair{"\"title\"", quorin::json_member(lesson, "title")},
+                                           std::pair{"\"thumbnail\" \"title\"", quorin::json_member(thumbnail, "title")},
+                                           std::pair{"\"thumbnail\" \"kicker\"", quorin::json_member(thumbnail, "kicker")}})
+            if (value && value->is_string() && value->text().size() > kMaxCaptionBytes)
+                return Failure{name + ": lesson " + course.ids[i] + ": its " + where + " is at most " +
+                               std::to_string(kMaxCaptionBytes) + " bytes long"};
     }
     return course;
 }

@@ -168,6 +168,19 @@ int video_frames(const fs::path& video) {
     return got ? std::atoi(buffer) : 0;
 }
 
+// ffprobe's list of the video's streams by kind, one a line.
+std::string stream_kinds(const fs::path& video) {
+    const std::string command =
+        "ffprobe -v error -show_entries stream=codec_type -of csv=p=0 '" + video.string() + "' 2>/dev/null";
+    std::FILE* p = ::popen(command.c_str(), "r");
+    if (!p) return {};
+    std::string out;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, p) != nullptr) out += buffer;
+    ::pclose(p);
+    return out;
+}
+
 void write_file(const fs::path& p, const std::string& text, bool executable = false) {
     std::ofstream(p, std::ios::binary) << text;
     if (executable) ::chmod(p.c_str(), 0755);
@@ -210,7 +223,8 @@ TEST(HostileRuns, AVeryLongQuestionOrCaption) {
     ProgramRun run(dir, {"--renderer", "gl", "--size", "1000x700", "--ask", question, "--screenshot",
                          (dir.path / "long-question.png").string(), "--headless"});
     ASSERT_EQ(run.wait(90s), 0) << run.output();
-    EXPECT_LT(Clock::now() - start, 60s);
+    // About 3 s here (1 minute when each frame fitted it anew), with room for a loaded machine.
+    EXPECT_LT(Clock::now() - start, 20s);
     EXPECT_TRUE(fs::exists(dir.path / "long-question.png"));
     EXPECT_TRUE(none_left(run.mark));
     fs::create_directories(fs::path(KALVOR_PROGRAM).parent_path() / "runner-shots");
@@ -341,16 +355,18 @@ TEST(HostileRuns, AKilledRunLeavesNoFontFolder) {
         EXPECT_FALSE(entry.path().filename().string().starts_with("kalvor-fonts")) << entry.path();
 }
 
-// A video folder named "-x" (the recorder used to hand ffmpeg "-x/v.mp4" as an option), and "--out"
-// given just before "--headless", whose value used to be lost on the relaunch.
+// A video folder named "-x" (the recorder and the sound's mix used to hand ffmpeg "-x/v.mp4" as an
+// option), and "--out" given just before "--headless", whose value used to be lost on the relaunch.
 TEST(HostileRuns, NamesThatLookLikeOptions) {
     if (!tools()) GTEST_SKIP() << "xvfb-run, ffmpeg or espeak-ng is not installed";
     TempDir dir;
     write_file(dir.path / "run.json", R"({"size": "640x480", "record": {"file": "v.mp4", "fps": 10},
-        "steps": ["wait 500"]})");
+        "narration": {"command": ["espeak-ng", "--stdin", "-w", "{wav}"]},
+        "steps": ["wait 500", "narrate Hello there."]})");
     ProgramRun run(dir, {"--renderer", "gl", "--script", "run.json", "--out", "-x", "--headless"}, dir.path);
     EXPECT_EQ(run.wait(60s), 0) << run.output();
     EXPECT_GT(video_frames(dir.path / "-x" / "v.mp4"), 0);
+    EXPECT_EQ(stream_kinds(dir.path / "-x" / "v.mp4"), "video\naudio\n");  // the narration is mixed in
 
     ProgramRun shot(dir,
                     {"--renderer", "gl", "--do", "open the beta credible interval", "--screenshot", "shot.png", "--out",

@@ -88,6 +88,12 @@ struct CourseBench {
 };
 
 TEST(Course, RefusedBeforeAnythingIsBuilt) {
+    const std::string at_limit(1000, 't');
+    const std::string long_title = R"({"lessons":[{"id":"a","title":")" + at_limit + "u" + R"("}]})";
+    const std::string long_thumbnail_title = R"({"lessons":[{"id":"a","title":")" + at_limit +
+                                             R"("},{"id":"b","thumbnail":{"title":")" + at_limit + "\u00e9" + R"("}}]})";
+    const std::string long_kicker = R"({"lessons":[{"id":"a","thumbnail":{"title":")" + at_limit + R"(","kicker":")" +
+                                    at_limit + "k" + R"("}}]})";
     struct Case {
         const char* name;
         const char* text;  // nullptr: no course file at all
@@ -102,6 +108,11 @@ TEST(Course, RefusedBeforeAnythingIsBuilt) {
          "{c}: lessons 1 and 3 both have the id \"intro\" (each lesson needs its own folder)\n"},
         {"two titles in another script", R"({"lessons":[{"id":"Ärger"},{"id":"Örger"}]})",
          "{c}: lessons 1 and 2 both have the id \"rger\" (each lesson needs its own folder)\n"},
+        // Titles drawn on the thumbnail have a caption's limit (a title of a megabyte took minutes).
+        {"a title too long", long_title.c_str(), "{c}: lesson a: its \"title\" is at most 1000 bytes long\n"},
+        {"a thumbnail title too long", long_thumbnail_title.c_str(),
+         "{c}: lesson b: its \"thumbnail\" \"title\" is at most 1000 bytes long\n"},
+        {"a kicker too long", long_kicker.c_str(), "{c}: lesson a: its \"thumbnail\" \"kicker\" is at most 1000 bytes long\n"},
     };
     for (const Case& c : cases) {
         CourseBench b;
