@@ -18,24 +18,13 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using test::process_gone;
 using test::read;
 using test::TempDir;
 
 Result<Ended> sh(const std::string& script, ChildStreams streams = {Stdio::Null, Stdio::Pipe, Stdio::Pipe},
                  WaitOptions options = {}) {
     return run_program({"/bin/sh", "-c", script}, streams, options);
-}
-
-// Whether the process has ended (a zombie that nobody reaped counts: nothing of it runs).
-bool gone(pid_t pid) {
-    for (int i = 0; i < 150; ++i) {
-        if (::kill(pid, 0) != 0) return true;
-        const std::string stat = read("/proc/" + std::to_string(pid) + "/stat");
-        const std::size_t close = stat.rfind(')');
-        if (close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'Z') return true;
-        std::this_thread::sleep_for(20ms);
-    }
-    return false;
 }
 
 TEST(Processes, ExitStatusOrSignal) {
@@ -76,7 +65,7 @@ TEST(Processes, ATimeLimitEndsTheWholeGroup) {
     EXPECT_TRUE(r->timed_out);
     EXPECT_FALSE(r->status.exited);
     EXPECT_LT(std::chrono::steady_clock::now() - before, 10s);
-    EXPECT_TRUE(gone(std::stoi(read(t.path / "child"))));
+    EXPECT_TRUE(process_gone(std::stoi(read(t.path / "child"))));
 }
 
 // A child that ends while a background child of its own still holds its pipes: what it wrote is
@@ -88,7 +77,7 @@ TEST(Processes, AGrandchildHoldingThePipesIsNotWaitedFor) {
     EXPECT_EQ(r->out, "said\n");
     EXPECT_EQ(r->err, "why\n");
     EXPECT_EQ(r->status.text(), "5");
-    EXPECT_TRUE(gone(std::stoi(read(t.path / "child"))));
+    EXPECT_TRUE(process_gone(std::stoi(read(t.path / "child"))));
 }
 
 // A megabyte of input goes in while the output comes out, so neither side fills up and stalls.

@@ -3,31 +3,19 @@
 #include "recording/narration.hpp"
 
 #include <gtest/gtest.h>
-#include <signal.h>
 
 #include <chrono>
-#include <thread>
 
 #include "recording/captions.hpp"
 #include "recording_test_util.hpp"
+#include "test_files.hpp"
 
 namespace kalvor::recording {
 namespace {
 
 using namespace testing;
 using quorin::json_write;
-
-// Whether the process has ended (a zombie counts: nothing of it runs).
-bool process_gone(pid_t pid) {
-    for (int i = 0; i < 150; ++i) {
-        if (::kill(pid, 0) != 0) return true;
-        const std::string stat = read_text("/proc/" + std::to_string(pid) + "/stat");
-        const std::size_t close = stat.rfind(')');
-        if (close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'Z') return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
-}
+using test::process_gone;
 
 Recording silent_recording(std::uint32_t fps) {
     auto rec = start_recording("", fps, {}, false, solid(16, 9, 40, 40, 40));
@@ -399,7 +387,9 @@ TEST(NarrateStep, ProgramFailures) {
         // Nothing of a failed text stays in the cache: no entry to fail the same way next time,
         // no part folder.
         EXPECT_TRUE(fs::is_empty(tts.cache)) << c.name;
-        if (fs::exists(tts.dir / "child")) EXPECT_TRUE(process_gone(std::stoi(read_text(tts.dir / "child"))));
+        if (fs::exists(tts.dir / "child")) {
+            EXPECT_TRUE(process_gone(std::stoi(read_text(tts.dir / "child"))));
+        }
     }
 
     NarrationSettings missing;
