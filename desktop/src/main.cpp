@@ -10,6 +10,7 @@
 
 #include "app/command_line.hpp"
 #include "app/data_folder.hpp"
+#include "app/jobs.hpp"
 #include "app/processes.hpp"
 #include "app/self_test.hpp"
 #include "automation/program.hpp"
@@ -111,5 +112,12 @@ int main(int argc, char** argv) {
 
     const int status = kalvor::run_program(args, hooks, stdout, stderr);
     std::fflush(stdout);
+    // A window closed soon after it opened (a stop signal, a short script) may leave a job still
+    // at work, such as the search index being built; the static objects it uses must not be
+    // destroyed under it.
+    if (kalvor::app::running_job_threads() > 0) {
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
     std::exit(status);
 }
