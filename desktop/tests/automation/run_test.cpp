@@ -65,7 +65,9 @@ struct Runner : ::testing::Test {
     }
     // Frames until the run ends (or 3 s pass).
     void drive(AutomationRun& run) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        // Room for the first search, which builds the question index (seconds in the sanitizer
+        // build on a loaded machine); a run that finishes ends the loop at once.
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (!run.finished() && std::chrono::steady_clock::now() < deadline) {
             run_automation_step(run, app, shell);
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
