@@ -13,7 +13,24 @@
 
 namespace {
 
+// Whatever reads keeps its texts within their limits.
+void check_limits(const kalvor::Action& action) {
+    using kalvor::Action;
+    auto within = [](const std::string& t, std::size_t limit) {
+        if (t.size() > limit) std::abort();
+    };
+    if (const auto* a = action.get<Action::Ask>()) within(a->question, kalvor::kMaxQuestionBytes);
+    if (const auto* c = action.get<Action::Caption>()) within(c->text, kalvor::kMaxCaptionBytes);
+    if (const auto* t = action.get<Action::Title>()) {
+        within(t->title, kalvor::kMaxCaptionBytes);
+        within(t->subtitle, kalvor::kMaxCaptionBytes);
+        if (t->narration) within(*t->narration, kalvor::kMaxNarrationBytes);
+    }
+    if (const auto* n = action.get<Action::Narrate>()) within(n->text, kalvor::kMaxNarrationBytes);
+}
+
 void check_action(const kalvor::Action& action) {
+    check_limits(action);
     const std::string text = kalvor::action_text(action);
     if (text.empty()) std::abort();
     // The written form need not read back to the same action, but it must read without a crash
@@ -44,7 +61,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         start = end + 1;
     }
 
+    // A recorded run names its steps from 2: the message says so, and agrees with the other.
+    const kalvor::Result<kalvor::Script> recorded = kalvor::load_script(text, true);
     const kalvor::Result<kalvor::Script> script = kalvor::load_script(text);
+    if (static_cast<bool>(recorded) != static_cast<bool>(script)) std::abort();
     if (script) {
         for (const kalvor::Step& step : script->steps) {
             check_action(step.action);

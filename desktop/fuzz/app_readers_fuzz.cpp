@@ -1,6 +1,7 @@
 // What the application core reads from outside: engine replies and search results (JSON text),
-// answer texts, values of questions and "set" actions, and command-line options. None may fail,
-// hang or break its own promises (order, limits, never an empty refusal).
+// answer texts, values of questions and "set" actions, command-line options and their relaunch, and
+// a question fitted on one line. None may fail, hang or break its own promises (order, limits,
+// never an empty refusal).
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -8,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "app/command_line.hpp"
 #include "app/compute.hpp"
 #include "app/model_doc.hpp"
 #include "app/question.hpp"
 #include "app/search.hpp"
+#include "app/text_routines.hpp"
 #include "automation/program.hpp"
 
 namespace {
@@ -40,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) return 0;
     const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
     const quorin::JsonParsed parsed = quorin::json_parse(text);
-    switch (data[0] % 6) {
+    switch (data[0] % 7) {
         case 0: {
             (void)kalvor::value_and_unit_text(quorin::JsonValue::string(text));
             if (parsed) (void)kalvor::value_and_unit_text(parsed.value);
@@ -94,6 +97,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             for (const std::string& a : args) {
                 if (a == "--script") return 0;  // files are not what is fuzzed here
             }
+            // The relaunch keeps every option's value, also a "--headless" given as one.
+            const auto relaunched = kalvor::app::relaunch_arguments(args);
+            for (const char* option : {"--out", "--do", "--ask", "--screenshot", "--record", "--open"})
+                check(kalvor::app::option_value(args, option) == kalvor::app::option_value(relaunched, option));
             static std::FILE* null_err = std::fopen("/dev/null", "w");
             (void)kalvor::build_launch_options(args, kalvor::ProgramHooks{}, null_err);
             break;
@@ -101,6 +108,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 5: {
             (void)kalvor::context_value(text, "boolean");
             (void)kalvor::context_value(text, "number");
+            break;
+        }
+        case 6: {
+            // A question fitted on one line: within the width, the text's own start, each
+            // character measured once.
+            std::size_t measured = 0;
+            const float width = static_cast<float>(static_cast<unsigned char>(text.empty() ? 0 : text[0]));
+            auto advance = [](char32_t c) { return static_cast<float>(c % 7 + 1); };
+            const std::string fitted = kalvor::app::fit_one_line(text, width, "\u2026", [&](char32_t c) {
+                ++measured;
+                return advance(c);
+            });
+            check(measured <= text.size() + 1);
+            float fitted_width = 0;
+            (void)kalvor::app::fit_one_line(fitted, 1e30f, "",
+                                            [&](char32_t c) { return fitted_width += advance(c), 1.0f; });
+            check(fitted == text.substr(0, text.find('\n')) || fitted_width <= width || fitted == "\u2026");
             break;
         }
     }

@@ -1,5 +1,6 @@
 // The course file: read and checked, each lesson's id made, and each lesson's script composed
-// from the course defaults and its inline steps (script files are not read here).
+// from the course defaults and its inline steps (script files are not read here); and the same text
+// read as the summary of an earlier build.
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
@@ -29,6 +30,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     check_slug(lesson_slug(text));
     check(lesson_slug(lesson_slug(text)) == lesson_slug(text));
+
+    // The same text as the summary of an earlier build, read for a partial rebuild.
+    for (const auto& [id, entry] : read_summary_entries(text)) {
+        const quorin::JsonValue* own = entry.find("id");
+        check(own && own->is_string() && own->text() == id);
+    }
 
     auto course = read_course(text, "c.json");
     if (!course) {

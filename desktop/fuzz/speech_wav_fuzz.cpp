@@ -1,6 +1,7 @@
 // The speech program's WAV files and ffmpeg's loudness report are written by outside programs:
-// any bytes. Checks that a refusal is one of the known problems, that the samples never come
-// from outside the file, that trimming keeps every loud sample, and that measurements are finite.
+// any bytes. Checks that a refusal is one of the known problems, that an accepted clip has a sane
+// rate and length, that the samples never come from outside the file, that trimming keeps every
+// loud sample, and that measurements are finite.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -16,7 +17,9 @@ namespace {
 
 bool known_problem(const std::string& m) {
     return m == "not a WAV file" || m == "no fmt chunk" || m == "bad fmt" || m == "no data chunk" ||
-           m.rfind("only 16-bit PCM is read (format ", 0) == 0;
+           m.rfind("only 16-bit PCM is read (format ", 0) == 0 || m == "the fmt chunk gives no channels" ||
+           m.ends_with(" channels (1 to 8 are read)") || m.rfind("sample rate ", 0) == 0 || m == "no samples" ||
+           m.ends_with(" s of speech (at most 600 s is read)");
 }
 
 std::size_t loud_count(const std::vector<std::int16_t>& s) {
@@ -33,6 +36,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else {
         // Every sample takes at least two bytes after the 12-byte header and two chunk headers.
         if (size < 36 || wav->samples.size() > (size - 36) / 2) std::abort();
+        // A clip that is read is speech that can be played: some samples, at a rate speech is
+        // made with, and no longer than any one text is spoken.
+        if (wav->samples.empty() || wav->rate < kMinSpeechRate || wav->rate > kMaxSpeechRate) std::abort();
+        if (wav->samples.size() > std::size_t{kMaxSpeechSeconds} * wav->rate) std::abort();
         const auto trimmed = trim_silence(wav->samples, wav->rate);
         if (trimmed.size() > wav->samples.size()) std::abort();
         if (std::search(wav->samples.begin(), wav->samples.end(), trimmed.begin(), trimmed.end()) ==

@@ -10,6 +10,8 @@
 
 #include "app/command_line.hpp"
 #include "app/data_folder.hpp"
+#include "app/jobs.hpp"
+#include "app/processes.hpp"
 #include "app/self_test.hpp"
 #include "automation/program.hpp"
 #include "automation/run.hpp"
@@ -37,8 +39,9 @@ void make_standard_streams_open() {
 }
 
 // The window launch. It opens the window, runs it until it closes, and gives the error text when
-// no renderer starts.
+// no renderer starts. A stop signal closes the window the way its close button does.
 std::optional<std::string> launch_window(kalvor::LaunchOptions& options) {
+    kalvor::app::install_stop_signals();
     return kalvor::platform::launch_window(options);
 }
 
@@ -48,8 +51,14 @@ int run_self_test() {
 }
 
 int run_course(const kalvor::CourseRequest& request) {
-    return kalvor::recording::run_course({request.course_file, request.out, request.headless, request.only}, stdout,
-                                         stderr);
+    // A stop signal reaches the lesson being built, which finishes its video; no lesson follows,
+    // and once the summary is written the build ends by that signal, so that a calling script
+    // sees why it ended.
+    kalvor::app::install_stop_signals();
+    const int status = kalvor::recording::run_course({request.course_file, request.out, request.headless, request.only},
+                                                     stdout, stderr);
+    if (const int signal = kalvor::app::stop_signal()) kalvor::app::end_by_signal(signal);
+    return status;
 }
 
 // The runner lives below the window and the sentences; it reaches them through these hooks.
@@ -103,5 +112,12 @@ int main(int argc, char** argv) {
 
     const int status = kalvor::run_program(args, hooks, stdout, stderr);
     std::fflush(stdout);
+    // A window closed soon after it opened (a stop signal, a short script) may leave a job still
+    // at work, such as the search index being built; the static objects it uses must not be
+    // destroyed under it.
+    if (kalvor::app::running_job_threads() > 0) {
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
     std::exit(status);
 }

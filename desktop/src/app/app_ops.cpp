@@ -74,6 +74,19 @@ void remember_question(std::vector<std::string>& history, const std::string& que
 void start_question(App& app, Shell& shell) {
     std::string question(trim_space(app.ask_text));
     if (question.empty()) return;
+    if (question.size() > kMaxQuestionBytes) {
+        // Refused at once, and kept short: it is shown in the notice, not read.
+        app.ask_text.clear();
+        ++app.question_generation;
+        app.reading_in_progress = false;
+        app.reading.reset();
+        std::size_t cut = kMaxQuestionBytes;
+        while (cut > 0 && (static_cast<unsigned char>(question[cut]) & 0xC0) == 0x80) --cut;
+        app.last_question = question.substr(0, cut) + "\u2026";
+        app.refusal = QuestionRefusal{std::string(kLongQuestionMessage), {}};
+        shell.request_repaint();
+        return;
+    }
     remember_question(app.question_history, question);
     app.history_position.reset();
     app.ask_text.clear();

@@ -23,20 +23,24 @@ std::optional<std::string> option_value(const Args& args, std::string_view name)
 bool has_flag(const Args& args, std::string_view name);
 std::vector<std::string> option_values(const Args& args, std::string_view name);
 
-// Every argument but those equal to "--headless", in order.
+// Every argument but those equal to "--headless", in order; one that is the value of the option
+// before it ("--out --headless") is kept.
 Args relaunch_arguments(const Args& args);
 
 struct SpawnResult {
     bool started = false;
-    int status = 0;     // the exit status to pass on: the child's code, or 1 after a signal
+    int status = 0;     // the exit status to pass on: the child's, or 128 and the signal that ended it
     std::string error;  // the system's error text when not started
 };
 
-// Runs xvfb-run (found on PATH) around `program` with the given arguments, as a list, no shell.
+// Runs xvfb-run (found on PATH) around `program` with the given arguments, as a list, no shell,
+// in a process group of its own. A stop signal to this process reaches the program, which
+// finishes its files; the group is ended a minute later at the latest, and when xvfb-run ends.
 SpawnResult run_under_xvfb(const std::string& program, const Args& args);
 
 // Returns when a display exists; otherwise runs the program again under xvfb-run and ends the
-// process with the child's status (2 with a message when xvfb-run cannot start).
+// process with the child's status (2 with a message when xvfb-run cannot start), or by the stop
+// signal it was given.
 void relaunch_headless(const Args& args);
 
 }  // namespace kalvor::app

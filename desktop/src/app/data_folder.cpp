@@ -14,17 +14,12 @@
 #include <functional>
 #include <mutex>
 
+#include "app/files.hpp"
+
 namespace kalvor::app {
 namespace {
 
-bool write_all(int fd, std::string_view s) {
-    while (!s.empty()) {
-        ssize_t n = ::write(fd, s.data(), s.size());
-        if (n <= 0) return false;
-        s.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
+bool write_all(int fd, std::string_view s) { return app::write_all(fd, s.data(), s.size()); }
 
 bool make_private_dir(const std::filesystem::path& dir) {
     if (::mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST) return true;
@@ -132,9 +127,18 @@ bool prepare_private_folder(const std::filesystem::path& folder) {
 const std::filesystem::path& data_folder() {
     static const std::filesystem::path folder = [] {
         auto f = data_folder_for(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), std::getenv("TMPDIR"));
-        return prepare_private_folder(f) ? f : std::filesystem::path();
+        if (prepare_private_folder(f)) return f;
+        // Said once: without it there is no log, no crash report and no renderer file.
+        std::fputs(refused_data_folder_text(f).c_str(), stderr);
+        return std::filesystem::path();
     }();
     return folder;
+}
+
+std::string refused_data_folder_text(const std::filesystem::path& folder) {
+    return "kalvor: the data folder " + folder.string() +
+           " cannot be used (it must be a folder of this user that no one else can write into): no log, crash "
+           "report or renderer.txt is kept\n";
 }
 
 void append_log_in(const std::filesystem::path& folder, std::string_view text) {

@@ -20,8 +20,11 @@ std::filesystem::path data_folder_for(const char* xdg_data_home, const char* hom
 // not a link, owned by this user, open to no one else. False when it cannot be made so.
 bool prepare_private_folder(const std::filesystem::path& folder);
 
-// The data folder, computed and prepared once per process; empty when it is not safe to use.
+// The data folder, computed and prepared once per process; empty when it is not safe to use,
+// which is said once on standard error.
 const std::filesystem::path& data_folder();
+// What is said then, with its line end.
+std::string refused_data_folder_text(const std::filesystem::path& folder);
 
 void append_log_in(const std::filesystem::path& folder, std::string_view text);
 void append_log(std::string_view text);  // never fails as seen from the caller

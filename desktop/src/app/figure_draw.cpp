@@ -5,9 +5,11 @@
 #include <librsvg/rsvg.h>
 #include <pango/pangocairo.h>
 #include <pango/pangofc-fontmap.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -19,6 +21,7 @@
 
 #include "app/answer_figures.hpp"
 #include "app/figure_clamp.hpp"
+#include "app/files.hpp"
 #include "base/json.hpp"
 #include "resources/dejavu_sans.hpp"
 #include "resources/dejavu_sans_bold.hpp"
@@ -186,58 +189,57 @@ constexpr const char* kFigureFontRules = R"(<?xml version="1.0"?>
 </fontconfig>
 )";
 
-std::filesystem::path g_font_dir;
-
-void remove_font_dir() {
-    std::error_code ec;
-    if (!g_font_dir.empty()) std::filesystem::remove_all(g_font_dir, ec);
-}
-
-bool write_private_file(const std::filesystem::path& path, std::span<const unsigned char> bytes) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n <= 0) {
-            ::close(fd);
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
+// A face as an anonymous file of this process's own, named through /proc/self/fd: fontconfig and
+// FreeType take fonts only by file name, and such a file leaves nothing behind on disk however the
+// process ends. The descriptor stays open for the life of the process.
+std::optional<std::string> memory_font_file(const char* name, std::span<const unsigned char> bytes) {
+    const int fd = ::memfd_create(name, MFD_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    if (!write_all(fd, bytes.data(), bytes.size())) {
+        ::close(fd);
+        return std::nullopt;
     }
-    return ::close(fd) == 0;
+    return "/proc/self/fd/" + std::to_string(fd);
 }
 
-// The fonts reach fontconfig only as files: they are written once into a fresh private folder.
 FcConfig* build_figure_fonts() {
     FcConfig* cfg = FcConfigCreate();
     if (!cfg) return nullptr;
     FcConfigParseAndLoadFromMemory(cfg, reinterpret_cast<const FcChar8*>(kFigureFontRules), FcFalse);
-    const char* tmp = std::getenv("TMPDIR");
-    std::string templ = std::string(tmp && *tmp ? tmp : "/tmp") + "/kalvor-fonts-XXXXXX";
-    if (::mkdtemp(templ.data())) {
-        g_font_dir = templ;
-        std::atexit(remove_font_dir);
-        const std::pair<const char*, std::span<const unsigned char>> faces[] = {
-            {"DejaVuSans.ttf", resource_dejavu_sans()},
-            {"DejaVuSans-Bold.ttf", resource_dejavu_sans_bold()},
-            {"DejaVuSansMono.ttf", resource_dejavu_sans_mono()},
-            {"LiberationSans-Regular.ttf", resource_liberation_sans()},
-            {"LiberationSans-Bold.ttf", resource_liberation_sans_bold()},
-        };
-        for (const auto& [name, bytes] : faces) {
-            auto path = g_font_dir / name;
-            if (write_private_file(path, bytes))
-                FcConfigAppFontAddFile(cfg, reinterpret_cast<const FcChar8*>(path.c_str()));
-        }
-    }
+    const std::pair<const char*, std::span<const unsigned char>> faces[] = {
+        {"DejaVuSans.ttf", resource_dejavu_sans()},
+        {"DejaVuSans-Bold.ttf", resource_dejavu_sans_bold()},
+        {"DejaVuSansMono.ttf", resource_dejavu_sans_mono()},
+        {"LiberationSans-Regular.ttf", resource_liberation_sans()},
+        {"LiberationSans-Bold.ttf", resource_liberation_sans_bold()},
+    };
+    for (const auto& [name, bytes] : faces)
+        if (auto path = memory_font_file(name, bytes))
+            FcConfigAppFontAddFile(cfg, reinterpret_cast<const FcChar8*>(path->c_str()));
     FcConfigBuildFonts(cfg);
     return cfg;
 }
 
+std::atomic<FcConfig*> g_figure_fonts{nullptr};
+
+// The configuration is shared by reference: each thread's font map holds one (released when the
+// thread ends) and this program holds one. At exit the main thread's map and this program's
+// reference are given back (a thread that would start drawing then finds no configuration and
+// draws without it); what pango and cairo keep in caches of their own for the life of the process
+// (the faces they opened) is theirs (scripts/sanitizer-suppressions.txt).
+void release_figure_fonts() {
+    pango_cairo_font_map_set_default(nullptr);
+    if (FcConfig* cfg = g_figure_fonts.exchange(nullptr)) FcConfigDestroy(cfg);
+}
+
 FcConfig* figure_fonts() {
-    static FcConfig* cfg = build_figure_fonts();
-    return cfg;
+    static const bool built = [] {
+        g_figure_fonts = build_figure_fonts();
+        if (g_figure_fonts) std::atexit(release_figure_fonts);
+        return true;
+    }();
+    (void)built;
+    return g_figure_fonts.load();
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <pthread.h>
 
+#include <atomic>
+
 namespace kalvor::app {
 
 void JobChannel::send(JobMessage message) {
@@ -25,9 +27,14 @@ void JobChannel::close() {
 
 namespace {
 
+std::atomic<std::size_t> g_running{0};
+
 void* run_job(void* arg) {
-    std::unique_ptr<std::function<void()>> body(static_cast<std::function<void()>*>(arg));
-    (*body)();
+    {
+        std::unique_ptr<std::function<void()>> body(static_cast<std::function<void()>*>(arg));
+        (*body)();
+    }
+    g_running.fetch_sub(1);
     return nullptr;
 }
 
@@ -47,12 +54,18 @@ bool start_job_thread(std::function<void()> body) {
     if (ok) {
         auto* arg = new std::function<void()>(std::move(body));
         pthread_t thread;
+        g_running.fetch_add(1);
         ok = pthread_create(&thread, &attr, run_job, arg) == 0;
-        if (!ok) delete arg;
+        if (!ok) {
+            g_running.fetch_sub(1);
+            delete arg;
+        }
     }
     pthread_attr_destroy(&attr);
     return ok;
 }
+
+std::size_t running_job_threads() { return g_running.load(); }
 
 void set_job_thread_starter(std::function<bool(std::function<void()>)> starter) {
     starter_override() = std::move(starter);

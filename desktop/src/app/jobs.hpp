@@ -2,6 +2,7 @@
 // job. Many threads send; only the window thread receives, without ever waiting.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -62,6 +63,10 @@ bool start_job_thread(std::function<void()> body);
 // Replaces how job threads are started (tests run jobs inline or refuse them); an empty function
 // brings back real threads.
 void set_job_thread_starter(std::function<bool(std::function<void()>)> starter);
+
+// How many job threads are running now. The process must not end through the destructors of
+// its static objects while one runs: the job may still be using them.
+std::size_t running_job_threads();
 
 // The stack size of every job thread.
 inline constexpr std::size_t kJobStackBytes = 64u << 20;

@@ -41,6 +41,12 @@ struct QuestionRefusal {
 
 using QuestionResult = std::variant<QuestionReading, QuestionRefusal>;
 
+// A question longer than this is not read (the engine reads 2,000 characters at the most) and is
+// shown cut to this length.
+inline constexpr std::size_t kMaxQuestionBytes = 10'000;
+inline constexpr std::string_view kLongQuestionMessage =
+    "This question is longer than 10000 bytes, too long to read. Ask it in fewer words.";
+
 inline constexpr std::string_view kEmptyQuestionMessage = "Type a question, e.g. one of the worked examples.";
 inline constexpr std::string_view kNotReadMessage =
     "No model reads this question. Try other words, use a worked example's wording, or search on the left.";

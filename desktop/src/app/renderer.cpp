@@ -1,15 +1,13 @@
 #include "app/renderer.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <mutex>
 
 #include "app/command_line.hpp"
 #include "app/data_folder.hpp"
+#include "app/files.hpp"
 
 namespace kalvor::app {
 namespace {
@@ -81,34 +79,6 @@ bool valid_utf8(std::string_view s) {
 
 // The file is a few lines; anything past this is not a renderer file.
 constexpr std::size_t kMaxFileBytes = 1 << 20;
-
-std::string read_small_file(const std::filesystem::path& path) {
-    // Not a link, not a pipe: a file someone else placed there must not hang or redirect the start.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return {};
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return {};
-    }
-    std::string text;
-    char buf[4096];
-    while (text.size() < kMaxFileBytes) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n <= 0) break;
-        text.append(buf, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return text;
-}
-
-void reset_file(const std::filesystem::path& path) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) return;
-    constexpr std::string_view kLine = "avoid=\n";
-    [[maybe_unused]] const ssize_t n = ::write(fd, kLine.data(), kLine.size());
-    ::close(fd);
-}
 
 std::mutex g_current_mutex;
 RendererId g_current = RendererId::None;
@@ -195,9 +165,20 @@ std::filesystem::path renderer_file_path() {
 
 std::vector<RendererId> plan_renderers_in(const std::filesystem::path& folder, std::optional<RendererId> requested) {
     const std::filesystem::path file = folder.empty() ? folder : folder / kRendererFileName;
-    const std::string text = file.empty() ? std::string() : read_small_file(file);
+    std::string text;
+    std::optional<std::string> not_read;
+    if (!file.empty()) {
+        // Not a link, not a pipe, and never cut short: a file someone else placed there must not
+        // hang or redirect the start, and a file too long to be one is not read at all.
+        auto read = read_file(file, {kMaxFileBytes, false});
+        if (read)
+            text = std::move(*read);
+        else if (read.error().message != system_error_text(ENOENT))
+            not_read = read.error().message;
+    }
     RendererOrder plan = renderer_order(requested, parse_avoid_list(text));
-    if (plan.reset_file && !file.empty()) reset_file(file);
+    if (plan.reset_file && !file.empty()) (void)replace_file(file, "avoid=\n", 0600);
+    if (not_read) append_log_in(folder, std::string(kRendererFileName) + " is not read: " + *not_read);
     append_log_in(folder, start_log_line(plan.order));
     return std::move(plan.order);
 }

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "base/utf8.hpp"
+
 namespace kalvor::app {
 
 std::string trim_point_zero(std::string_view text) {
@@ -138,6 +140,29 @@ std::string wrap_between_words(std::string_view text, float width,
         text.remove_prefix(nl + 1);
     }
     return out;
+}
+
+std::string fit_one_line(std::string_view text, float max_width, std::string_view ellipsis,
+                         const std::function<float(char32_t)>& advance) {
+    if (const std::size_t nl = text.find('\n'); nl != std::string_view::npos) text = text.substr(0, nl);
+    auto walk = [&](std::string_view s, auto&& each) {
+        for (std::size_t i = 0; i < s.size();) {
+            const quorin::Utf8Char c = quorin::utf8_char_at(s, i);
+            const std::size_t len = c.len ? c.len : 1;
+            each(static_cast<char32_t>(c.cp), i + len);
+            i += len;
+        }
+    };
+    float dots = 0;
+    walk(ellipsis, [&](char32_t c, std::size_t) { dots += advance(c); });
+    float width = 0;
+    std::size_t cut = 0;
+    walk(text, [&](char32_t c, std::size_t end) {
+        width += advance(c);
+        if (width + dots <= max_width) cut = end;
+    });
+    if (width <= max_width) return std::string(text);
+    return std::string(text.substr(0, cut)) + std::string(ellipsis);
 }
 
 }  // namespace kalvor::app

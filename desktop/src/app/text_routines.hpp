@@ -40,6 +40,12 @@ std::string_view first_chars(std::string_view text, std::size_t n);
 std::string wrap_between_words(std::string_view text, float width,
                                const std::function<float(std::string_view)>& measure);
 
+// The first line of `text` as it fits into `max_width`: whole when it does, else cut between
+// characters and followed by `ellipsis` so that both fit. Each character is measured once, by
+// `advance`, so a long text costs time in proportion to its length.
+std::string fit_one_line(std::string_view text, float max_width, std::string_view ellipsis,
+                         const std::function<float(char32_t)>& advance);
+
 // Trimmed of ASCII and Unicode white space at both ends.
 std::string_view trim_space(std::string_view text);
 

@@ -134,7 +134,9 @@ std::string_view action_kind_name(std::size_t index) {
     return index < kKindNames.size() ? kKindNames[index] : std::string_view("?");
 }
 
-Result<Action> parse_action(std::string_view line_in) {
+namespace {
+
+Result<Action> read_action_line(std::string_view line_in) {
     const std::string_view line = trim(line_in);
     const Word first = take_word(line);
     const std::string verb = ascii_lower(first.word);
@@ -225,6 +227,37 @@ Result<Action> parse_action(std::string_view line_in) {
     if (verb == "highlight") return read_highlight(rest);
     return unknown_action(line);
 }
+
+}  // namespace
+
+Result<Action> within_text_limits(Result<Action> action) {
+    if (!action) return action;
+    auto over = [](std::string_view text, std::size_t limit) { return text.size() > limit; };
+    auto message = [](const char* what, std::size_t limit) {
+        return Failure{std::string(what) + " is at most " + std::to_string(limit) + " bytes long"};
+    };
+    if (const auto* a = action->get<Action::Ask>(); a && over(a->question, kMaxQuestionBytes))
+        return message("a question", kMaxQuestionBytes);
+    if (const auto* s = action->get<Action::Search>(); s && over(s->query, kMaxQuestionBytes))
+        return message("a search", kMaxQuestionBytes);
+    if (const auto* c = action->get<Action::Caption>(); c && over(c->text, kMaxCaptionBytes))
+        return message("a caption", kMaxCaptionBytes);
+    if (const auto* c = action->get<Action::Chapter>(); c && over(c->title, kMaxCaptionBytes))
+        return message("a chapter's title", kMaxCaptionBytes);
+    if (const auto* t = action->get<Action::Title>()) {
+        if (over(t->title, kMaxCaptionBytes) || over(t->subtitle, kMaxCaptionBytes) ||
+            (t->chapter && over(*t->chapter, kMaxCaptionBytes)))
+            return message("a title card's text", kMaxCaptionBytes);
+        if (t->narration && over(*t->narration, kMaxNarrationBytes)) return message("a narration", kMaxNarrationBytes);
+    }
+    if (const auto* n = action->get<Action::Narrate>()) {
+        if (over(n->text, kMaxNarrationBytes)) return message("a narration", kMaxNarrationBytes);
+        if (n->caption && over(*n->caption, kMaxCaptionBytes)) return message("a caption", kMaxCaptionBytes);
+    }
+    return action;
+}
+
+Result<Action> parse_action(std::string_view line) { return within_text_limits(read_action_line(line)); }
 
 namespace {
 

@@ -203,6 +203,8 @@ std::string_view action_kind_name(std::size_t index);
 
 // Reads one line of the one-line form.
 Result<Action> parse_action(std::string_view line);
+// The action, or a message when a text of it is over its limit (action_readers.hpp).
+Result<Action> within_text_limits(Result<Action> action);
 // The one-line form written back.
 std::string action_text(const Action& action);
 std::vector<std::string> action_lines(const std::vector<Action>& actions);

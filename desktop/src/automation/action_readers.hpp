@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "app/question.hpp"
 #include "automation/result.hpp"
 
 namespace kalvor {
@@ -61,6 +62,11 @@ inline constexpr std::uint64_t kMaxWaitMs = 600'000;
 // Times in seconds (captions, titles, holds) lie between 0 and this.
 inline constexpr float kMaxSeconds = 600;
 inline constexpr std::uint32_t kMaxFps = 120;
+// Texts that are laid out or spoken are limited where they are read, so that none can keep the
+// window or a recording busy for minutes: a question or a search (as long as a sentence), a
+// caption or a title card's text, and a narration.
+inline constexpr std::size_t kMaxCaptionBytes = 1'000;
+inline constexpr std::size_t kMaxNarrationBytes = 10'000;
 
 struct Word {
     std::string_view word;

@@ -33,12 +33,22 @@ struct PixelRect {
 };
 
 // 8-bit RGBA, the encoder's default compression. Fails with the encoder's or the system's text;
-// an existing file is replaced, a link in its place is not followed.
+// the file is replaced whole (app/files.hpp), so a failure leaves the old one as it was.
 Result<std::monostate> write_png(const std::filesystem::path& path, const RgbaImage& image);
 // The same for pixels held elsewhere (width * height * 4 bytes).
 Result<std::monostate> write_png(const std::filesystem::path& path, std::uint32_t width, std::uint32_t height,
                                  const std::uint8_t* rgba);
 // Any PNG the decoder reads, as 8-bit RGBA.
 Result<RgbaImage> read_png(const std::filesystem::path& path);
+// The bytes of a PNG file, bounded as this program's pictures are.
+Result<std::string> read_png_file(const std::filesystem::path& path);
+
+struct DecodedPng {
+    enum class Problem { None, Unreadable, Empty, TooLarge } problem = Problem::None;
+    std::string message;  // the decoder's, for Unreadable
+    RgbaImage image;
+};
+// Pixels beyond `max_pixel_bytes` (width x height x 4) are refused before they are allocated.
+DecodedPng decode_png(std::string_view bytes, std::uint64_t max_pixel_bytes);
 
 }  // namespace kalvor

@@ -1,15 +1,10 @@
 #include "automation/program.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 
 #include "app/command_line.hpp"
+#include "app/files.hpp"
 #include "automation/text.hpp"
-#include "base/utf8.hpp"
 
 namespace kalvor {
 
@@ -21,32 +16,6 @@ using app::has_flag;
 using app::option_value;
 using app::option_values;
 using Args = std::vector<std::string>;
-
-// The whole file as UTF-8 text, or the system's error text.
-Result<std::string> read_text_file(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return Failure{std::strerror(errno)};
-    std::string text;
-    char buf[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const int e = errno;
-            ::close(fd);
-            return Failure{std::strerror(e)};
-        }
-        if (n == 0) break;
-        text.append(buf, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    for (std::size_t i = 0; i < text.size();) {
-        const quorin::Utf8Char c = quorin::utf8_char_at(text, i);
-        if (c.cp == 0xFFFD && c.len == 1) return Failure{"stream did not contain valid UTF-8"};
-        i += c.len;
-    }
-    return text;
-}
 
 std::string folder_of(const std::string& path) { return std::filesystem::path(path).parent_path().string(); }
 
@@ -96,12 +65,12 @@ LaunchBuild build_launch_options(const Args& args, const ProgramHooks& hooks, st
     const std::string out = option_value(args, "--out").value_or(".");
 
     if (script_file) {
-        Result<std::string> text = read_text_file(*script_file);
+        Result<std::string> text = app::read_text_file(*script_file, {kMaxScriptFile});
         if (!text) {
             std::fprintf(err, "could not read the script %s: %s\n", script_file->c_str(), text.error().message.c_str());
             return {std::nullopt, 2};
         }
-        Result<Script> loaded = load_script(*text);
+        Result<Script> loaded = load_script(*text, record && !record->file.empty());
         if (!loaded) {
             std::fprintf(err, "%s: %s\n", script_file->c_str(), loaded.error().message.c_str());
             return {std::nullopt, 2};

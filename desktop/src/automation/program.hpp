@@ -14,6 +14,9 @@
 
 namespace kalvor {
 
+// The largest script file that is read.
+inline constexpr std::size_t kMaxScriptFile = std::size_t{16} << 20;
+
 struct CourseRequest {
     std::string course_file;
     std::string out;

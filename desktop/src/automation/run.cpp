@@ -1,14 +1,10 @@
 #include "automation/run.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <system_error>
 
 #include "app/figure_pictures.hpp"
+#include "app/files.hpp"
 #include "app/page.hpp"
 #include "app/renderer.hpp"
 #include "automation/executor.hpp"
@@ -101,7 +97,7 @@ void write_state(AutomationRun& run, app::App& app, app::Shell& shell, const Aft
     if (!w.file) {
         result.add("state", std::move(state));
     } else {
-        auto written = write_file_no_follow(*w.file, quorin::json_write_pretty(state) + "\n");
+        auto written = app::replace_file(*w.file, quorin::json_write_pretty(state) + "\n");
         if (!written) {
             write_step_report(run, app, shell, Failure{could_not_write(*w.file, written.error().message)});
             return;
@@ -446,24 +442,6 @@ Result<PixelBox> region_rect(const app::App& app, app::Shell& shell, const std::
     if (!rect) return Failure{rect.error().message};
     return PixelBox{static_cast<float>(rect->x), static_cast<float>(rect->y), static_cast<float>(rect->width),
                     static_cast<float>(rect->height)};
-}
-
-Result<std::monostate> write_file_no_follow(const std::filesystem::path& path, std::string_view text) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) return Failure{std::strerror(errno)};
-    std::size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            int e = errno;
-            ::close(fd);
-            return Failure{std::strerror(e)};
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (::close(fd) != 0) return Failure{std::strerror(errno)};
-    return std::monostate{};
 }
 
 std::string could_not_write(const std::filesystem::path& path, std::string_view error) {

@@ -209,8 +209,4 @@ void finish_automation(AutomationRun& run, app::Shell& shell);
 quorin::JsonValue recording_result(quorin::JsonValue value);
 std::string could_not_write(const std::filesystem::path& path, std::string_view error);
 
-// Writes text to a file that may sit in a shared folder: a link planted at the name is replaced,
-// never followed.
-Result<std::monostate> write_file_no_follow(const std::filesystem::path& path, std::string_view text);
-
 }  // namespace kalvor

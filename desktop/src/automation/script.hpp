@@ -39,6 +39,8 @@ inline constexpr float kMinScale = 0.5f;
 inline constexpr float kMaxScale = 4.0f;
 
 // A JSON list of steps, or an object with "steps" and options. Reads nothing but its argument.
-Result<Script> load_script(std::string_view text);
+// `recorded`: the command line records the run, which then starts with "record start" (the
+// numbers in messages follow the run's reports).
+Result<Script> load_script(std::string_view text, bool recorded = false);
 
 }  // namespace kalvor

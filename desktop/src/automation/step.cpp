@@ -105,14 +105,16 @@ Result<Action> read_object(const std::string& name, const JsonValue& v, std::opt
     }
     if (name == "wait") {
         const JsonValue* ms = v.find("ms");
-        // Any whole number that is not negative is a wait; only the range can fail.
-        if (ms && ms->is_number() && !ms->text().empty() && ms->text().front() != '-' &&
+        if (!ms || ms->is_null()) return Action(Action::WaitIdle{});
+        // Any whole number that is not negative is a wait; anything else given as "ms" is a
+        // mistake, not a wait for idle.
+        if (ms->is_number() && !ms->text().empty() && ms->text().front() != '-' &&
             ms->text().find_first_of(".eE") == std::string::npos) {
             const std::optional<std::uint64_t> n = read_unsigned(ms->text());
             if (!n || *n > kMaxWaitMs) return Failure{"wait at most 600000 ms"};
             return Action(Action::Wait{*n});
         }
-        return Action(Action::WaitIdle{});
+        return Failure{"\"ms\" is a whole number of milliseconds, 0 to 600000"};
     }
     if (name == "zoom") return Action(Action::Zoom{zoom_region_filter(object_text(v, {"region"})), seconds});
     if (name == "theme")
@@ -265,7 +267,7 @@ Result<Step> parse_step(const JsonValue& value) {
             if (!seconds) return Failure{"\"seconds\" is 0 to 600"};
         }
     }
-    Result<Action> action = read_object(lower, value, seconds);
+    Result<Action> action = within_text_limits(read_object(lower, value, seconds));
     if (!action) return action.error();
     if (action->is<Action::WaitIdle>() || action->is<Action::Screenshot>()) wait_flag = true;
 

@@ -1,8 +1,10 @@
 #include "platform/gui_shell.hpp"
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <imgui.h>
 #include <imgui_impl_sdl.h>
+#include <link.h>
 #include <malloc.h>
 
 #include <algorithm>
@@ -10,10 +12,12 @@
 #include <chrono>
 #include <cstdlib>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "app/processes.hpp"
 #include "automation/launch_options.hpp"
 #include "platform/backend.hpp"
 #include "window/fonts.hpp"
@@ -184,6 +188,26 @@ window::InputKind kind_of(const SDL_Event& e, bool& input) {
     return window::InputKind::Key;
 }
 
+// In the sanitizer build only: every library loaded by now stays loaded until the process ends.
+// The OpenGL and Vulkan drivers (Mesa's llvmpipe and lavapipe) keep memory in their globals for as
+// long as they are loaded; SDL and the Vulkan loader unload them when the window closes, after
+// which LeakSanitizer counts that memory as lost and cannot name the library that held it, so no
+// suppression can match it. A library unloaded at the end of a process gives nothing back to it.
+void keep_libraries_for_the_leak_check() {
+#if defined(__SANITIZE_ADDRESS__)
+    std::vector<std::string> names;
+    ::dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* out) {
+            if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0')
+                static_cast<std::vector<std::string>*>(out)->emplace_back(info->dlpi_name);
+            return 0;
+        },
+        &names);
+    for (const std::string& name : names)
+        if (void* handle = ::dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE)) ::dlclose(handle);
+#endif
+}
+
 struct SdlSession {
     bool sdl = false;
     SDL_Window* window = nullptr;
@@ -300,6 +324,7 @@ std::optional<std::string> run_gui(const WindowSettings& settings, const LaunchO
     io.LogFilename = nullptr;
 
     if (auto error = backend->init(session.window)) {
+        keep_libraries_for_the_leak_check();
         backend->shutdown();
         return error;
     }
@@ -362,6 +387,8 @@ std::optional<std::string> run_gui(const WindowSettings& settings, const LaunchO
             }
             draw_next = true;
         }
+        // A stop signal (SIGINT, SIGTERM, SIGHUP) closes the window like its close button.
+        if (app::stop_count() > 0) running = false;
         if (!running) break;
         const window::Modifiers before = raw.modifiers;
         window::filter_raw_input(*app, raw);
@@ -429,6 +456,7 @@ std::optional<std::string> run_gui(const WindowSettings& settings, const LaunchO
     shell.end();
     if (app) window::close_app(*app, shell);
     app.reset();
+    keep_libraries_for_the_leak_check();
     backend->shutdown();
     return failure;
 }

@@ -1,9 +1,11 @@
 #include "recording/contact_sheet.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "recording/captions.hpp"
+#include "recording/ffmpeg.hpp"
 
 namespace kalvor::recording {
 
@@ -34,9 +36,46 @@ std::string contact_labels_svg(const std::array<std::uint64_t, kSheetFrames>& mi
     return svg;
 }
 
+std::array<std::uint64_t, kSheetFrames> contact_sheet_frame_numbers(
+    const std::array<std::uint64_t, kSheetFrames>& millis, double length, std::uint32_t fps) {
+    const std::uint64_t rate = std::max<std::uint32_t>(fps, 1);
+    const std::uint64_t frames = std::max<std::uint64_t>(round_count(length * static_cast<double>(rate)), 1);
+    std::array<std::uint64_t, kSheetFrames> out{};
+    for (int k = 0; k < kSheetFrames; ++k) out[k] = std::min(millis[k] * rate / 1000, frames - 1);
+    return out;
+}
+
+std::vector<std::string> contact_sheet_arguments(const std::filesystem::path& video,
+                                                 const std::vector<std::uint64_t>& frames,
+                                                 const std::filesystem::path& work_folder) {
+    std::string select = "select=";
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        if (i > 0) select += '+';
+        select += "eq(n\\," + std::to_string(frames[i]) + ")";
+    }
+    const std::string cell = std::to_string(kCellWidth) + ":" + std::to_string(kCellHeight);
+    return quiet_ffmpeg_arguments({"-i",
+            ffmpeg_path_argument(video),
+            "-vf",
+            select + ",scale=" + cell + ":force_original_aspect_ratio=decrease,pad=" + cell +
+                ":(ow-iw)/2:(oh-ih)/2:color=0x0b0b10",
+            "-fps_mode",
+            "passthrough",
+            "-frames:v",
+            std::to_string(frames.size()),
+            "-start_number",
+            "0",
+            ffmpeg_path_argument(work_folder / "sheet%02d.png")});
+}
+
 Status make_contact_sheet(const std::string& ffmpeg, const std::filesystem::path& video,
-                          const std::filesystem::path& work_folder, double length, const std::filesystem::path& sheet) {
+                          const std::filesystem::path& work_folder, double length, std::uint32_t fps,
+                          const std::filesystem::path& sheet) {
     const auto millis = contact_sheet_millis(length);
+    const auto numbers = contact_sheet_frame_numbers(millis, length, fps);
+    std::vector<std::uint64_t> frames(numbers.begin(), numbers.end());
+    frames.erase(std::unique(frames.begin(), frames.end()), frames.end());  // ascending already
+
     Picture picture;
     picture.width = kSheetWidth;
     picture.height = kSheetHeight;
@@ -47,18 +86,36 @@ Status make_contact_sheet(const std::string& ffmpeg, const std::filesystem::path
         picture.rgba[i + 2] = 0x10;
         picture.rgba[i + 3] = 255;
     }
-    for (int k = 0; k < kSheetFrames; ++k) {
+    auto frame_file = [&](std::size_t j) {
         char name[32];
-        std::snprintf(name, sizeof name, "sheet%02d.png", k);
-        const std::filesystem::path frame_file = work_folder / name;
-        const double seconds = static_cast<double>(millis[k]) / 1000.0;
-        if (auto grabbed = grab_frame(ffmpeg, video, seconds, "scale=384:216", frame_file); !grabbed) return grabbed;
-        auto frame = read_picture(frame_file);
-        if (!frame) return Failure{frame.error().message};
+        std::snprintf(name, sizeof name, "sheet%02zu.png", j);
+        return work_folder / name;
+    };
+    auto remove_frame_files = [&] {
         std::error_code ignored;
-        std::filesystem::remove(frame_file, ignored);
+        for (std::size_t j = 0; j < frames.size(); ++j) std::filesystem::remove(frame_file(j), ignored);
+    };
+    auto run = run_ffmpeg_program(ffmpeg, contact_sheet_arguments(video, frames, work_folder));
+    if (!run) return Failure{run.error().message};
+    if (!run->success) {
+        remove_frame_files();
+        return Failure{"ffmpeg failed: " + last_line(run->err)};
+    }
+    std::vector<Picture> cells;
+    for (std::size_t j = 0; j < frames.size(); ++j) {
+        auto cell = read_picture(frame_file(j));
+        if (!cell) {
+            remove_frame_files();
+            return Failure{cell.error().message};
+        }
+        cells.push_back(std::move(*cell));
+    }
+    remove_frame_files();
+    for (int k = 0; k < kSheetFrames; ++k) {
+        const std::size_t j =
+            static_cast<std::size_t>(std::lower_bound(frames.begin(), frames.end(), numbers[k]) - frames.begin());
         const CellOrigin at = contact_cell(k);
-        draw_over(picture, *frame, at.x, at.y);
+        draw_over(picture, cells[j], at.x, at.y);
     }
     auto labels = rasterize_svg(contact_labels_svg(millis), kSheetWidth, kSheetHeight);
     if (!labels) return Failure{"the labels could not be drawn"};

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "recording/frame_grab.hpp"
 
@@ -14,6 +15,8 @@ namespace kalvor::recording {
 inline constexpr std::uint32_t kSheetWidth = 2360;
 inline constexpr std::uint32_t kSheetHeight = 1024;
 inline constexpr int kSheetFrames = 24;
+inline constexpr std::uint32_t kCellWidth = 384;
+inline constexpr std::uint32_t kCellHeight = 216;
 
 // Whole milliseconds of frame k: (k + 0.5) x length / 24 seconds, rounded.
 std::array<std::uint64_t, kSheetFrames> contact_sheet_millis(double length);
@@ -26,7 +29,19 @@ struct CellOrigin {
 };
 CellOrigin contact_cell(int k);
 
+// The frame on screen at each of the 24 times of a video of `length` seconds at `fps` frames a
+// second: frame floor(t x fps), never past the last one, so every time falls inside the video.
+std::array<std::uint64_t, kSheetFrames> contact_sheet_frame_numbers(
+    const std::array<std::uint64_t, kSheetFrames>& millis, double length, std::uint32_t fps);
+// ffmpeg's arguments (after the program) that write the given frames, in ascending order and
+// each once, fitted into a 384 x 216 cell without stretching, as sheet00.png, sheet01.png, ...
+// in the work folder: one run for the whole sheet.
+std::vector<std::string> contact_sheet_arguments(const std::filesystem::path& video,
+                                                 const std::vector<std::uint64_t>& frames,
+                                                 const std::filesystem::path& work_folder);
+
 Status make_contact_sheet(const std::string& ffmpeg, const std::filesystem::path& video,
-                          const std::filesystem::path& work_folder, double length, const std::filesystem::path& sheet);
+                          const std::filesystem::path& work_folder, double length, std::uint32_t fps,
+                          const std::filesystem::path& sheet);
 
 }  // namespace kalvor::recording

@@ -4,6 +4,10 @@
 #include <cmath>
 #include <map>
 
+#include "app/files.hpp"
+#include "app/processes.hpp"
+#include "automation/action_readers.hpp"
+#include "automation/script.hpp"
 #include "automation/text.hpp"
 #include "recording/lesson_metadata.hpp"
 #include "recording/lesson_run.hpp"
@@ -63,7 +67,30 @@ Result<CourseFile> read_course(std::string_view text, const std::string& name) {
             return Failure{name + ": lessons " + std::to_string(at->second) + " and " + std::to_string(i + 1) +
                            " both have the id \"" + course.ids.back() + "\" (each lesson needs its own folder)"};
     }
+    // The titles are laid out on the thumbnail, as a caption is in the video: held to its limit,
+    // so that no lesson spends minutes on a picture.
+    for (std::size_t i = 0; i < lessons->items().size(); ++i) {
+        const JsonValue* lesson = &lessons->items()[i];
+        const JsonValue* thumbnail = quorin::json_member(lesson, "thumbnail");
+        for (const auto& [where, value] : {std::pair{"\"title\"", quorin::json_member(lesson, "title")},
+                                           std::pair{"\"thumbnail\" \"title\"", quorin::json_member(thumbnail, "title")},
+                                           std::pair{"\"thumbnail\" \"kicker\"", quorin::json_member(thumbnail, "kicker")}})
+            if (value && value->is_string() && value->text().size() > kMaxCaptionBytes)
+                return Failure{name + ": lesson " + course.ids[i] + ": its " + where + " is at most " +
+                               std::to_string(kMaxCaptionBytes) + " bytes long"};
+    }
     return course;
+}
+
+std::map<std::string, JsonValue> read_summary_entries(std::string_view text) {
+    std::map<std::string, JsonValue> out;
+    quorin::JsonParsed parsed = quorin::json_parse(text);
+    const JsonValue* lessons = parsed ? quorin::json_member(&parsed.value, "lessons") : nullptr;
+    if (!lessons || !lessons->is_array()) return out;
+    for (const JsonValue& entry : lessons->items())
+        if (const JsonValue* id = quorin::json_member(&entry, "id"); id && id->is_string())
+            out.emplace(id->text(), entry);
+    return out;
 }
 
 JsonValue total_seconds(const std::vector<JsonValue>& results) {
@@ -97,16 +124,96 @@ fs::path absolute_or_given(const fs::path& p) {
     return ec ? p : canonical;
 }
 
-// Whether the summary in the out folder would be the course file itself (by its resolved path,
-// or by being the same file under another name).
-bool summary_is_course_file(const fs::path& course_file, const fs::path& out) {
+// Two paths that name one file: the same path once links and ".." are resolved, or one file
+// under two names.
+bool same_file(const fs::path& a, const fs::path& b) {
     std::error_code ec;
-    const fs::path summary = out / "course.json";
-    const fs::path a = fs::weakly_canonical(course_file, ec);
+    const fs::path ca = fs::weakly_canonical(a, ec);
     if (ec) return false;
-    const fs::path b = fs::weakly_canonical(summary, ec);
-    if (!ec && a == b) return true;
-    return fs::equivalent(course_file, summary, ec) && !ec;
+    const fs::path cb = fs::weakly_canonical(b, ec);
+    if (!ec && ca == cb) return true;
+    return fs::equivalent(a, b, ec) && !ec;
+}
+
+struct ReadFile {
+    fs::path path;
+    std::string what;  // "the course file", "the script of lesson intro", ...
+};
+
+// Every file the course reads: the course file, each lesson's script and the files its
+// narration names. A lesson whose script cannot be read is left to fail on its own.
+std::vector<ReadFile> course_inputs(const CourseFile& course, const fs::path& course_file,
+                                    const fs::path& course_folder, const fs::path& out_folder) {
+    std::vector<ReadFile> inputs{{course_file, "the course file"}};
+    const std::vector<JsonValue>& lessons = course.document.find("lessons")->items();
+    auto add_narration = [&](const JsonValue* narration, const std::string& whose) {
+        if (!narration || !narration->is_object()) return;
+        for (const char* key : {"pronunciations", "voice", "piper"})
+            if (const JsonValue* v = narration->find(key); v && v->is_string())
+                inputs.push_back({v->text(), "the " + std::string(key) + " file of " + whose});
+    };
+    for (std::size_t i = 0; i < lessons.size(); ++i) {
+        const std::string whose = "lesson " + course.ids[i];
+        if (const JsonValue* script = quorin::json_member(&lessons[i], "script"); script && script->is_string())
+            inputs.push_back({resolve_path(course_folder, script->text()), "the script of " + whose});
+        auto composed = compose_lesson_script(course.document, lessons[i], course.ids[i], course_folder, out_folder);
+        if (composed) add_narration(composed->find("narration"), whose);
+    }
+    return inputs;
+}
+
+// The first lesson to be built whose script would not load in its run, as a message: a course with
+// such a lesson is refused as a whole before anything is built, as a script is. (A lesson whose
+// script cannot be put together is left to fail on its own.)
+std::optional<std::string> unloadable_lesson(const CourseFile& course, const std::vector<std::string>& built_ids,
+                                             const fs::path& course_folder, const fs::path& out_folder) {
+    const std::vector<JsonValue>& lessons = course.document.find("lessons")->items();
+    for (std::size_t i = 0; i < lessons.size(); ++i) {
+        if (std::find(built_ids.begin(), built_ids.end(), course.ids[i]) == built_ids.end()) continue;
+        auto composed = compose_lesson_script(course.document, lessons[i], course.ids[i], course_folder, out_folder);
+        if (!composed) continue;
+        if (auto loaded = load_script(course_json_text(*composed)); !loaded)
+            return "lesson " + course.ids[i] + ": " + loaded.error().message;
+    }
+    return std::nullopt;
+}
+
+// Every file a built lesson writes into its folder.
+std::vector<fs::path> lesson_outputs(const fs::path& out_folder, const std::string& id) {
+    const fs::path folder = out_folder / id;
+    std::vector<fs::path> out;
+    for (const char* ending : {".script.json", ".log.jsonl", ".mp4", ".srt", ".vtt", ".chapters.txt", ".narration.txt",
+                               ".narration.wav", ".mux.mp4", ".thumbnail.png", ".contact.png", ".metadata.json"})
+        out.push_back(folder / (id + ending));
+    out.push_back(folder / "thumb-frame.png");
+    for (int k = 0; k < 24; ++k) {
+        char name[32];
+        std::snprintf(name, sizeof name, "sheet%02d.png", k);
+        out.push_back(folder / name);
+    }
+    return out;
+}
+
+// The first file that the build would write over a file it reads, as a message.
+std::optional<std::string> overwrite_of_input(const std::vector<ReadFile>& inputs, const fs::path& out_folder,
+                                              const std::vector<std::string>& built_ids) {
+    const fs::path summary = out_folder / "course.json";
+    for (const ReadFile& input : inputs)
+        if (same_file(summary, input.path))
+            return "the course summary course.json would replace " + input.what + "; give \"--out\" another folder";
+    for (const std::string& id : built_ids)
+        for (const fs::path& written : lesson_outputs(out_folder, id))
+            for (const ReadFile& input : inputs)
+                if (same_file(written, input.path))
+                    return "lesson " + id + " would write " + path_text(written) + " over " + input.what +
+                           "; give \"--out\" another folder";
+    return std::nullopt;
+}
+
+// The entries of an earlier summary in the out folder, by lesson id; none when it cannot be read.
+std::map<std::string, JsonValue> earlier_entries(const fs::path& summary) {
+    auto text = read_text_file(summary);
+    return text ? read_summary_entries(*text) : std::map<std::string, JsonValue>{};
 }
 
 }  // namespace
@@ -124,10 +231,34 @@ int run_course(const CourseRun& run, std::FILE* out, std::FILE* err, const RunLe
         return 2;
     }
     const fs::path course_folder = absolute_or_given(fs::path(run.course_file).parent_path());
-    if (summary_is_course_file(run.course_file, run.out)) {
-        print_error(err, name +
-                             ": the course summary course.json would replace the course file; give \"--out\" "
-                             "another folder");
+
+    // Which lessons are built: all, or those that "--only" names, each of which must exist.
+    std::vector<std::string> only_ids;
+    for (const auto& o : run.only) {
+        only_ids.push_back(lesson_slug(o));
+        if (std::find(course->ids.begin(), course->ids.end(), only_ids.back()) == course->ids.end()) {
+            std::string known;
+            for (const std::string& id : course->ids) known += (known.empty() ? "" : ", ") + id;
+            print_error(err,
+                        name + ": no lesson has the id \"" + only_ids.back() + "\" (the lessons are " + known + ")");
+            return 2;
+        }
+    }
+    auto selected = [&](const std::string& id) {
+        return only_ids.empty() || std::find(only_ids.begin(), only_ids.end(), id) != only_ids.end();
+    };
+    std::vector<std::string> built_ids;
+    for (const std::string& id : course->ids)
+        if (selected(id)) built_ids.push_back(id);
+
+    const fs::path planned_out = absolute_or_given(run.out);
+    if (auto clash = overwrite_of_input(course_inputs(*course, run.course_file, course_folder, planned_out),
+                                        planned_out, built_ids)) {
+        print_error(err, name + ": " + *clash);
+        return 2;
+    }
+    if (auto bad = unloadable_lesson(*course, built_ids, course_folder, planned_out)) {
+        print_error(err, name + ": " + *bad);
         return 2;
     }
 
@@ -139,9 +270,6 @@ int run_course(const CourseRun& run, std::FILE* out, std::FILE* err, const RunLe
     }
     const fs::path out_folder = absolute_or_given(run.out);
 
-    std::vector<std::string> only_ids;
-    for (const auto& o : run.only) only_ids.push_back(lesson_slug(o));
-
     const RunLesson run_lesson =
         given_run_lesson ? given_run_lesson
                          : RunLesson([world = real_lesson_world()](const JsonValue& c, const JsonValue& l,
@@ -149,14 +277,22 @@ int run_course(const CourseRun& run, std::FILE* out, std::FILE* err, const RunLe
                                                                    const fs::path& cf, const fs::path& of, bool h) {
                                return recording::run_lesson(c, l, n, count, cf, of, h, world);
                            });
-    StopSignalForwarding forwarding;
 
     const std::vector<JsonValue>& lessons = course->document.find("lessons")->items();
-    std::vector<JsonValue> results;
+    const fs::path summary_path = out_folder / "course.json";
+    // A partial build keeps the other lessons' entries of the summary it replaces.
+    std::map<std::string, JsonValue> entries;
+    if (!only_ids.empty()) entries = earlier_entries(summary_path);
+    std::vector<JsonValue> built_now;
     bool ok = true;
     for (std::size_t i = 0; i < lessons.size(); ++i) {
         const std::string& id = course->ids[i];
-        if (!only_ids.empty() && std::find(only_ids.begin(), only_ids.end(), id) == only_ids.end()) continue;
+        if (!selected(id)) continue;
+        if (app::stop_count() > 0) {
+            ok = false;
+            break;
+        }
+        entries.erase(id);
         Result<JsonValue> result =
             run_lesson(course->document, lessons[i], i + 1, lessons.size(), course_folder, out_folder, run.headless);
         JsonValue line = JsonValue::object();
@@ -164,7 +300,8 @@ int run_course(const CourseRun& run, std::FILE* out, std::FILE* err, const RunLe
         if (result) {
             line.add("ok", JsonValue::boolean(true));
             line.add("result", *result);
-            results.push_back(std::move(*result));
+            built_now.push_back(*result);
+            entries[id] = std::move(*result);
         } else {
             line.add("ok", JsonValue::boolean(false));
             line.add("error", JsonValue::string(result.error().message));
@@ -173,26 +310,29 @@ int run_course(const CourseRun& run, std::FILE* out, std::FILE* err, const RunLe
         print_line(out, line);
     }
 
+    // The summary lists the lessons in the course's order; it is "ok" when every one is built.
+    std::vector<JsonValue> results;
+    for (const std::string& id : course->ids)
+        if (auto found = entries.find(id); found != entries.end()) results.push_back(found->second);
+    const bool all_built = ok && results.size() == lessons.size();
     const JsonValue total = total_seconds(results);
     JsonValue summary = JsonValue::object();
     const JsonValue* title = course->document.find("course");
     const JsonValue* description = course->document.find("description");
     summary.add("course", title ? *title : JsonValue::null());
     summary.add("description", description ? *description : JsonValue::null());
-    const std::size_t built = results.size();
     summary.add("lessons", JsonValue::array(std::move(results)));
     summary.add("total_seconds", total);
-    summary.add("ok", JsonValue::boolean(ok));
-    const fs::path summary_path = out_folder / "course.json";
-    if (auto written = replace_file(summary_path, course_json_text(summary)); !written) {
+    summary.add("ok", JsonValue::boolean(all_built));
+    if (auto written = app::replace_file(summary_path, course_json_text(summary)); !written) {
         print_error(err, "could not write " + path_text(summary_path) + ": " + written.error().message);
         ok = false;
     }
 
     JsonValue done_line = JsonValue::object();
     done_line.add("done", JsonValue::boolean(true));
-    done_line.add("lessons", JsonValue::number(static_cast<std::uint64_t>(built)));
-    done_line.add("total_seconds", total);
+    done_line.add("lessons", JsonValue::number(static_cast<std::uint64_t>(built_now.size())));
+    done_line.add("total_seconds", total_seconds(built_now));
     done_line.add("ok", JsonValue::boolean(ok));
     print_line(out, done_line);
     return ok ? 0 : 1;

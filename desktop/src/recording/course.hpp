@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,10 @@ struct CourseFile {
 // Messages name the course by `name`: "could not read the course {}: {}" for JSON faults,
 // "{}: the course has no \"lessons\" list", and two lessons with one id.
 Result<CourseFile> read_course(std::string_view text, const std::string& name);
+
+// The lessons' entries of a course summary ("course.json" of an earlier build), by lesson id; none
+// when it does not read as one.
+std::map<std::string, quorin::JsonValue> read_summary_entries(std::string_view text);
 
 using RunLesson = std::function<Result<quorin::JsonValue>(
     const quorin::JsonValue& course, const quorin::JsonValue& lesson, std::uint64_t number, std::uint64_t count,

@@ -4,8 +4,8 @@
 
 #include <cstdlib>
 
+#include "app/processes.hpp"
 #include "automation/text.hpp"
-#include "recording/process.hpp"
 #include "recording/text_util.hpp"
 
 namespace kalvor::recording {
@@ -19,7 +19,7 @@ std::optional<std::string> find_ffmpeg() {
             return path;
         }
     }
-    auto run = run_child({"ffmpeg", "-version"}, SpawnPlan{});
+    auto run = app::run_program({"ffmpeg", "-version"}, {});
     if (run && run->status.success()) return std::string("ffmpeg");
     return std::nullopt;
 }
@@ -31,14 +31,34 @@ std::string last_line(std::string_view text) {
     return std::string(text);
 }
 
-Result<std::string> run_ffmpeg(const std::string& program, const std::vector<std::string>& args) {
+std::vector<std::string> quiet_ffmpeg_arguments(std::vector<std::string> rest) {
+    std::vector<std::string> args{"-y", "-hide_banner", "-loglevel", "error"};
+    args.insert(args.end(), std::make_move_iterator(rest.begin()), std::make_move_iterator(rest.end()));
+    return args;
+}
+
+std::string ffmpeg_path_argument(const std::filesystem::path& path) {
+    std::string text = path_text(path);
+    if (!text.empty() && text.front() == '-') text = "./" + text;
+    return text;
+}
+
+Result<Ran> run_ffmpeg_program(const std::string& program, const std::vector<std::string>& args) {
     std::vector<std::string> argv{program};
     argv.insert(argv.end(), args.begin(), args.end());
-    auto run = run_child(argv, SpawnPlan{Stdio::Null, Stdio::Null, Stdio::Pipe});
+    // The files it writes are what this program finishes, also when it is being stopped.
+    app::WaitOptions wait;
+    wait.on_stop = app::OnStop::Ignore;
+    auto run = app::run_program(argv, {app::Stdio::Null, app::Stdio::Null, app::Stdio::Pipe}, wait);
     if (!run) return Failure{"could not start ffmpeg: " + run.error().message};
-    const std::string err = lossy_utf8(run->err);
-    if (!run->status.success()) return Failure{"ffmpeg failed (" + run->status.text() + "): " + last_line(err)};
-    return err;
+    return Ran{run->status.success(), run->status.text(), lossy_utf8(run->err)};
+}
+
+Result<std::string> run_ffmpeg(const std::string& program, const std::vector<std::string>& args) {
+    auto run = run_ffmpeg_program(program, args);
+    if (!run) return Failure{run.error().message};
+    if (!run->success) return Failure{"ffmpeg failed (" + run->status + "): " + last_line(run->err)};
+    return std::move(run->err);
 }
 
 }  // namespace kalvor::recording

@@ -1,28 +1,22 @@
 #include "recording/frame_grab.hpp"
 
-#include <png.h>
-
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 
+#include "app/files.hpp"
 #include "recording/ffmpeg.hpp"
-#include "recording/process.hpp"
+#include "recording/text_util.hpp"
 
 namespace kalvor::recording {
 
 namespace {
 
 // Larger pictures than this are refused before their pixels are allocated: a small hostile file
-// can promise gigabytes.
-constexpr std::uint64_t kMaxPictureBytes = std::uint64_t{1} << 31;
-constexpr std::uint32_t kMaxPictureWidth = 536870911;
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
+// can promise gigabytes. (The widest picture it lets through is 536,870,911 pixels.)
+constexpr std::uint64_t kMaxPictureBytes = (std::uint64_t{1} << 31) - 1;
 
 }  // namespace
 
@@ -33,19 +27,14 @@ std::string three_decimals(double seconds) {
     return buf;
 }
 
-std::string ffmpeg_path_argument(const std::filesystem::path& path) {
-    std::string text = path_text(path);
-    if (!text.empty() && text.front() == '-') text = "./" + text;
-    return text;
+std::string cover_filter(std::uint32_t width, std::uint32_t height) {
+    const std::string w = std::to_string(width), h = std::to_string(height);
+    return "scale=" + w + ":" + h + ":force_original_aspect_ratio=increase,crop=" + w + ":" + h;
 }
 
 std::vector<std::string> grab_frame_arguments(const std::filesystem::path& video, double seconds,
                                               const std::string& scale, const std::filesystem::path& frame) {
-    return {"-y",
-            "-hide_banner",
-            "-loglevel",
-            "error",
-            "-ss",
+    return quiet_ffmpeg_arguments({"-ss",
             three_decimals(seconds),
             "-i",
             ffmpeg_path_argument(video),
@@ -53,51 +42,29 @@ std::vector<std::string> grab_frame_arguments(const std::filesystem::path& video
             "1",
             "-vf",
             scale,
-            ffmpeg_path_argument(frame)};
+            ffmpeg_path_argument(frame)});
 }
 
 Status grab_frame(const std::string& ffmpeg, const std::filesystem::path& video, double seconds,
                   const std::string& scale, const std::filesystem::path& frame) {
-    std::vector<std::string> argv{ffmpeg};
-    for (auto& a : grab_frame_arguments(video, seconds, scale, frame)) argv.push_back(std::move(a));
-    auto run = run_child(argv, SpawnPlan{Stdio::Null, Stdio::Null, Stdio::Pipe});
-    if (!run) return Failure{"could not start ffmpeg: " + run.error().message};
-    if (!run->status.success()) return Failure{"ffmpeg failed: " + last_line(lossy_utf8(run->err))};
+    auto run = run_ffmpeg_program(ffmpeg, grab_frame_arguments(video, seconds, scale, frame));
+    if (!run) return Failure{run.error().message};
+    if (!run->success) return Failure{"ffmpeg failed: " + last_line(run->err)};
     return done();
 }
 
 Result<Picture> read_picture(const std::filesystem::path& path) {
     const std::string where = "could not read " + path_text(path) + ": ";
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rbe"));
-    if (!file) return Failure{where + system_error_text(errno)};
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_stdio(&png, file.get())) {
-        std::string message = png.message;
-        png_image_free(&png);
-        return Failure{where + message};
+    auto bytes = read_png_file(path);
+    if (!bytes) return Failure{where + bytes.error().message};
+    DecodedPng png = decode_png(*bytes, kMaxPictureBytes);
+    switch (png.problem) {
+        case DecodedPng::Problem::None: return std::move(png.image);
+        case DecodedPng::Problem::Unreadable: return Failure{where + png.message};
+        case DecodedPng::Problem::Empty: return Failure{"empty picture"};
+        case DecodedPng::Problem::TooLarge: break;
     }
-    if (png.width == 0 || png.height == 0) {
-        png_image_free(&png);
-        return Failure{"empty picture"};
-    }
-    const std::uint64_t bytes = std::uint64_t{png.width} * png.height * 4;
-    if (png.width > kMaxPictureWidth || bytes > kMaxPictureBytes) {
-        png_image_free(&png);
-        return Failure{"picture"};
-    }
-    png.format = PNG_FORMAT_RGBA;
-    Picture picture;
-    picture.width = png.width;
-    picture.height = png.height;
-    picture.rgba.resize(static_cast<std::size_t>(bytes));
-    if (!png_image_finish_read(&png, nullptr, picture.rgba.data(), 0, nullptr)) {
-        std::string message = png.message;
-        png_image_free(&png);
-        return Failure{where + message};
-    }
-    if (picture.rgba.size() != picture.byte_size()) return Failure{"picture"};
-    return picture;
+    return Failure{"picture"};
 }
 
 Status save_picture(const Picture& picture, const std::filesystem::path& path) {

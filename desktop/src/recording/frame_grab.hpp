@@ -14,12 +14,11 @@ namespace kalvor::recording {
 
 using Picture = RgbaImage;
 
+// The filter that gives a frame the size w x h without stretching it: scaled to cover the size,
+// then the centre cut out.
+std::string cover_filter(std::uint32_t width, std::uint32_t height);
 // Seconds with exactly three decimals (4.8 is "4.800").
 std::string three_decimals(double seconds);
-// A path as one argument of ffmpeg: lossy UTF-8, and "./" before a relative path that starts with
-// "-", so that it is never read as an option.
-std::string ffmpeg_path_argument(const std::filesystem::path& path);
-
 // ffmpeg's arguments (after the program) for one frame at `seconds` through the scale filter.
 std::vector<std::string> grab_frame_arguments(const std::filesystem::path& video, double seconds,
                                               const std::string& scale, const std::filesystem::path& frame);

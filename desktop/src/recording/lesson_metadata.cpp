@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/command_line.hpp"
+#include "app/files.hpp"
 #include "automation/text.hpp"
 #include "recording/lesson_script.hpp"
 #include "recording/recording.hpp"
@@ -108,7 +109,7 @@ Result<JsonValue> write_lesson_metadata(const LessonFacts& f) {
     m.add("made_with", JsonValue::string(app::app_title() + " " + std::string(app::kVersion)));
 
     const std::filesystem::path file = f.folder / (id + ".metadata.json");
-    if (auto written = replace_file(file, course_json_text(m)); !written)
+    if (auto written = app::replace_file(file, course_json_text(m)); !written)
         return Failure{"could not write " + path_text(file) + ": " + written.error().message};
     return m;
 }

@@ -1,27 +1,19 @@
 #include "recording/lesson_run.hpp"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <string.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <cerrno>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <thread>
 
+#include "app/files.hpp"
+#include "app/processes.hpp"
 #include "recording/contact_sheet.hpp"
 #include "recording/course.hpp"
 #include "recording/ffmpeg.hpp"
 #include "recording/lesson_metadata.hpp"
 #include "recording/lesson_script.hpp"
 #include "recording/lesson_thumbnail.hpp"
-#include "recording/process.hpp"
-#include "recording/text_util.hpp"
 #include "recording/recording.hpp"
+#include "recording/text_util.hpp"
 
 namespace kalvor::recording {
 
@@ -30,59 +22,6 @@ using quorin::JsonValue;
 namespace fs = std::filesystem;
 
 namespace {
-
-// The process group of the lesson child that runs now, 0 when none; read by the signal handler.
-std::atomic<pid_t> g_child_group{0};
-
-// The started child of a lesson: stopped with its whole process group and waited for on every
-// way out that has not waited for it already.
-class LessonChild {
-public:
-    LessonChild(pid_t pid, int out) : pid_(pid), out_(out) { g_child_group.store(pid); }
-    ~LessonChild() {
-        close_fd(out_);
-        if (pid_ > 0) stop();
-        g_child_group.store(0);
-    }
-    LessonChild(const LessonChild&) = delete;
-    LessonChild& operator=(const LessonChild&) = delete;
-
-    int& out() { return out_; }
-
-    // The raw wait status; the system's error text when the wait fails.
-    Result<int> wait() {
-        int status = 0;
-        while (::waitpid(pid_, &status, 0) < 0) {
-            if (errno != EINTR) return Failure{system_error_text(errno)};
-        }
-        pid_ = -1;
-        g_child_group.store(0);
-        return status;
-    }
-
-private:
-    // SIGTERM to the group, SIGKILL after five seconds; the group is killed while its leader is
-    // still a zombie, so its id cannot have been given to another process yet.
-    void stop() {
-        ::kill(-pid_, SIGTERM);
-        bool ended = false;
-        for (int i = 0; i < 250 && !ended; ++i) {
-            siginfo_t info{};
-            if (::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
-                info.si_pid == pid_)
-                ended = true;
-            else
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        ::kill(-pid_, SIGKILL);
-        int status = 0;
-        while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {}
-        pid_ = -1;
-    }
-
-    pid_t pid_;
-    int out_;
-};
 
 struct ChildOutput {
     std::optional<JsonValue> recording;
@@ -106,42 +45,44 @@ void examine_line(const std::string& line, ChildOutput& seen) {
     }
 }
 
-// Reads the child's output to its end, each line logged as soon as it is read.
-ChildOutput read_child_output(int fd, int log) {
-    ChildOutput seen;
-    std::string pending;
-    char buf[16384];
-    auto take_line = [&](std::string line) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (!is_utf8(line)) return false;
-        line.push_back('\n');
-        write_all(log, line.data(), line.size());  // a failed log write loses the line, not the lesson
-        line.pop_back();
-        examine_line(line, seen);
-        return true;
-    };
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return seen;  // a partly read line is dropped
-        }
-        if (n == 0) break;
-        pending.append(buf, static_cast<std::size_t>(n));
+// The child's standard output, line by line: each line logged as soon as it is complete, then
+// examined. A line that is not UTF-8 ends the reading (the rest is not taken).
+class ChildLines {
+public:
+    explicit ChildLines(app::StreamFile& log) : log_(log) {}
+    void take(std::string_view chunk) {
+        if (stopped_) return;
+        pending_.append(chunk);
         std::size_t start = 0;
-        for (std::size_t nl; (nl = pending.find('\n', start)) != std::string::npos; start = nl + 1) {
-            if (!take_line(pending.substr(start, nl - start))) return seen;
+        for (std::size_t nl; (nl = pending_.find('\n', start)) != std::string::npos; start = nl + 1) {
+            if (!line(pending_.substr(start, nl - start))) {
+                stopped_ = true;
+                pending_.clear();
+                return;
+            }
         }
-        pending.erase(0, start);
+        pending_.erase(0, start);
     }
-    if (!pending.empty()) take_line(std::move(pending));
-    return seen;
-}
+    ChildOutput finish() {
+        if (!stopped_ && !pending_.empty()) line(std::move(pending_));
+        return std::move(seen_);
+    }
 
-std::string signal_name(int sig) {
-    const char* abbrev = ::sigabbrev_np(sig);
-    return abbrev ? std::string("SIG") + abbrev : std::string("unknown signal");
-}
+private:
+    bool line(std::string text) {
+        if (!text.empty() && text.back() == '\r') text.pop_back();
+        if (!is_utf8(text)) return false;
+        text.push_back('\n');
+        log_.write(text);  // a failed log write loses the line, not the lesson
+        text.pop_back();
+        examine_line(text, seen_);
+        return true;
+    }
+    app::StreamFile& log_;
+    std::string pending_;
+    ChildOutput seen_;
+    bool stopped_ = false;
+};
 
 }  // namespace
 
@@ -167,15 +108,7 @@ std::vector<std::string> lesson_child_arguments(const fs::path& script, const fs
     return args;
 }
 
-std::string wait_status_text(int status) {
-    if (WIFEXITED(status)) return "exit status: " + std::to_string(WEXITSTATUS(status));
-    if (WIFSIGNALED(status)) {
-        std::string text = "signal: " + std::to_string(WTERMSIG(status)) + " (" + signal_name(WTERMSIG(status)) + ")";
-        if (WCOREDUMP(status)) text += " (core dumped)";
-        return text;
-    }
-    return "wait status: " + std::to_string(status);
-}
+std::string wait_status_text(int status) { return app::ExitStatus::from_wait_status(status).describe(); }
 
 double thumbnail_seconds(const JsonValue& lesson, double video) {
     double at = video * 0.4;
@@ -204,7 +137,7 @@ Result<JsonValue> run_lesson(const JsonValue& course, const JsonValue& lesson, s
     if (ec) return Failure{"could not make " + path_text(folder) + ": " + ec.message()};
 
     const fs::path script_path = folder / (id + ".script.json");
-    if (auto written = replace_file(script_path, course_json_text(*script)); !written)
+    if (auto written = app::replace_file(script_path, course_json_text(*script)); !written)
         return Failure{"could not write " + path_text(script_path) + ": " + written.error().message};
 
     auto program = world.own_program();
@@ -213,29 +146,28 @@ Result<JsonValue> run_lesson(const JsonValue& course, const JsonValue& lesson, s
     const auto render_start = std::chrono::steady_clock::now();
     std::vector<std::string> argv{*program};
     for (auto& a : lesson_child_arguments(script_path, folder, headless)) argv.push_back(std::move(a));
-    SpawnPlan plan{Stdio::Null, Stdio::Pipe, Stdio::Inherit};
-    plan.new_group = true;
-    auto spawned = spawn_child(argv, plan);
-    if (!spawned) return Failure{"could not run the lesson's script: " + spawned.error().message};
-    LessonChild child(spawned->pid, spawned->out);
-
+    auto child = app::Child::start(argv, {app::Stdio::Null, app::Stdio::Pipe, app::Stdio::Inherit});
+    if (!child) return Failure{"could not run the lesson's script: " + child.error().message};
     const fs::path log_path = folder / (id + ".log.jsonl");
-    const int log = ::open(log_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
-    if (log < 0) return Failure{"could not write " + path_text(log_path) + ": " + system_error_text(errno)};
-    if (child.out() < 0) {
-        ::close(log);
-        return Failure{"no output"};
-    }
-    const ChildOutput seen = read_child_output(child.out(), log);
-    ::close(log);
-    close_fd(child.out());
-    auto waited = child.wait();
+    auto log = app::StreamFile::create(log_path);
+    if (!log) return Failure{"could not write " + path_text(log_path) + ": " + log.error().message};
+    // A stop request reaches the child, which finishes its video; it has a while to do so.
+    ChildLines lines(*log);
+    app::WaitOptions wait;
+    wait.on_stop = app::OnStop::Forward;
+    wait.stop_grace = std::chrono::seconds(120);
+    wait.on_output = [&lines](std::string_view chunk) { lines.take(chunk); };
+    auto waited = child->wait(wait);
     if (!waited) return Failure{"the lesson's script: " + waited.error().message};
+    const ChildOutput seen = lines.finish();
 
     const std::string log_text = path_text(log_path);
     if (seen.failed_step) return Failure{"lesson " + id + ": " + *seen.failed_step + "; the log is " + log_text};
-    if (!(WIFEXITED(*waited) && WEXITSTATUS(*waited) == 0) || !seen.recording)
-        return Failure{"lesson " + id + ": the script did not finish (" + wait_status_text(*waited) + "); the log is " +
+    if (waited->stopped_by != 0)
+        return Failure{"lesson " + id + ": stopped by " + app::signal_name(waited->stopped_by) + "; the log is " +
+                       log_text};
+    if (!waited->status.success() || !seen.recording)
+        return Failure{"lesson " + id + ": the script did not finish (" + waited->status.describe() + "); the log is " +
                        log_text};
 
     const double render_seconds =
@@ -262,7 +194,11 @@ Result<JsonValue> run_lesson(const JsonValue& course, const JsonValue& lesson, s
             world.make_thumbnail(*ffmpeg, video, shown_title, at, kicker, folder, folder / (id + ".thumbnail.png"));
         !made)
         return Failure{made.error().message};
-    if (auto made = world.make_contact_sheet(*ffmpeg, video, folder, video_seconds, folder / (id + ".contact.png"));
+    std::uint32_t fps = 30;
+    if (const JsonValue* f = recording.find("fps"); f && f->is_number())
+        fps = static_cast<std::uint32_t>(std::clamp(f->as_f64().value_or(30), 1.0, 120.0));
+    if (auto made =
+            world.make_contact_sheet(*ffmpeg, video, folder, video_seconds, fps, folder / (id + ".contact.png"));
         !made)
         return Failure{made.error().message};
 
@@ -284,35 +220,6 @@ Result<JsonValue> run_lesson(const JsonValue& course, const JsonValue& lesson, s
     result.add("digest", copy_or_null(recording.find("digest")));
     result.add("render_seconds", copy_or_null(metadata->find("render_seconds")));
     return result;
-}
-
-struct StopSignalForwarding::Saved {
-    struct sigaction old[3];
-};
-
-namespace {
-
-constexpr int kStopSignals[3] = {SIGINT, SIGTERM, SIGHUP};
-
-void forward_and_end(int sig) {
-    const pid_t group = g_child_group.load();
-    if (group > 0) ::kill(-group, sig);
-    ::signal(sig, SIG_DFL);
-    ::raise(sig);
-}
-
-}  // namespace
-
-StopSignalForwarding::StopSignalForwarding() : saved_(new Saved) {
-    struct sigaction sa {};
-    sa.sa_handler = forward_and_end;
-    sigemptyset(&sa.sa_mask);
-    for (int i = 0; i < 3; ++i) ::sigaction(kStopSignals[i], &sa, &saved_->old[i]);
-}
-
-StopSignalForwarding::~StopSignalForwarding() {
-    for (int i = 0; i < 3; ++i) ::sigaction(kStopSignals[i], &saved_->old[i], nullptr);
-    delete saved_;
 }
 
 }  // namespace kalvor::recording

@@ -3,8 +3,6 @@
 // contact sheet and the metadata made from the finished video.
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -28,7 +26,8 @@ struct LessonWorld {
                          const std::filesystem::path& thumbnail)>
         make_thumbnail;
     std::function<Status(const std::string& ffmpeg, const std::filesystem::path& video,
-                         const std::filesystem::path& work_folder, double length, const std::filesystem::path& sheet)>
+                         const std::filesystem::path& work_folder, double length, std::uint32_t fps,
+                         const std::filesystem::path& sheet)>
         make_contact_sheet;
 };
 LessonWorld real_lesson_world();
@@ -50,19 +49,5 @@ Result<quorin::JsonValue> run_lesson(const quorin::JsonValue& course, const quor
                                      const std::filesystem::path& course_folder,
                                      const std::filesystem::path& out_folder, bool headless,
                                      const LessonWorld& world = real_lesson_world());
-
-// While it lives, SIGINT, SIGTERM and SIGHUP reach the running lesson's child and everything it
-// started before they end this process: the child leads a process group of its own.
-class StopSignalForwarding {
-public:
-    StopSignalForwarding();
-    ~StopSignalForwarding();
-    StopSignalForwarding(const StopSignalForwarding&) = delete;
-    StopSignalForwarding& operator=(const StopSignalForwarding&) = delete;
-
-private:
-    struct Saved;
-    Saved* saved_;
-};
 
 }  // namespace kalvor::recording

@@ -1,6 +1,6 @@
 #include "recording/lesson_script.hpp"
 
-#include "recording/process.hpp"
+#include "app/files.hpp"
 #include "recording/text_util.hpp"
 
 namespace kalvor::recording {
@@ -15,10 +15,7 @@ constexpr std::size_t kMaxTextFileBytes = std::size_t{64} << 20;
 }  // namespace
 
 Result<std::string> read_text_file(const std::filesystem::path& path) {
-    auto text = read_file(path, kMaxTextFileBytes, "the file is larger than 64 MiB");
-    if (!text) return text;
-    if (!is_utf8(*text)) return Failure{"the file is not UTF-8 text"};
-    return text;
+    return app::read_text_file(path, {kMaxTextFileBytes});
 }
 
 std::string resolve_path(const std::filesystem::path& folder, std::string_view text) {

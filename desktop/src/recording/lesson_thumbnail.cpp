@@ -86,7 +86,9 @@ Status make_thumbnail(const std::string& ffmpeg, const std::filesystem::path& vi
                       double seconds, std::string_view kicker, const std::filesystem::path& work_folder,
                       const std::filesystem::path& thumbnail) {
     const std::filesystem::path frame_file = work_folder / "thumb-frame.png";
-    if (auto grabbed = grab_frame(ffmpeg, video, seconds, "scale=1280:720", frame_file); !grabbed) return grabbed;
+    if (auto grabbed = grab_frame(ffmpeg, video, seconds, cover_filter(kThumbnailWidth, kThumbnailHeight), frame_file);
+        !grabbed)
+        return grabbed;
     auto frame = read_picture(frame_file);
     if (!frame) return Failure{frame.error().message};
     std::error_code ignored;

@@ -7,18 +7,18 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <limits>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
-#include <thread>
+#include <limits>
 
+#include "app/files.hpp"
+#include "app/processes.hpp"
 #include "automation/pronunciations.hpp"
 #include "automation/text.hpp"
 #include "base/utf8.hpp"
 #include "recording/captions.hpp"
 #include "recording/ffmpeg.hpp"
-#include "recording/process.hpp"
 #include "recording/subtitles.hpp"
 #include "recording/text_util.hpp"
 
@@ -27,6 +27,17 @@ namespace kalvor::recording {
 using quorin::JsonValue;
 
 namespace {
+
+// Speech of a narration text: minutes of audio at the most, a few megabytes a minute.
+constexpr std::size_t kMaxSpeechFile = std::size_t{256} << 20;
+
+Result<std::string> read_speech_bytes(const std::filesystem::path& path) {
+    return app::read_file(path, {kMaxSpeechFile, false});
+}
+
+std::span<const std::uint8_t> as_bytes(const std::string& bytes) {
+    return {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()};
+}
 
 std::string replace_all(std::string text, std::string_view from, std::string_view to) {
     for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
@@ -38,7 +49,7 @@ std::string replace_all(std::string text, std::string_view from, std::string_vie
 // user that nobody else can write into, or another user could plant the speech of any text.
 Status check_private_folder(const std::filesystem::path& folder) {
     struct stat st;
-    if (::lstat(folder.c_str(), &st) != 0) return Failure{system_error_text(errno)};
+    if (::lstat(folder.c_str(), &st) != 0) return Failure{app::system_error_text(errno)};
     if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() || (st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
         return Failure{"it is not a private folder of this user"};
     return done();
@@ -47,7 +58,7 @@ Status check_private_folder(const std::filesystem::path& folder) {
 Status make_cache_folder(const std::filesystem::path& folder, bool private_cache) {
     if (private_cache) {
         if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-            return Failure{"could not make " + path_text(folder) + ": " + system_error_text(errno)};
+            return Failure{"could not make " + path_text(folder) + ": " + app::system_error_text(errno)};
         if (auto st = check_private_folder(folder); !st)
             return Failure{"could not make " + path_text(folder) + ": " + st.error().message};
         return done();
@@ -58,44 +69,57 @@ Status make_cache_folder(const std::filesystem::path& folder, bool private_cache
     return done();
 }
 
-// Runs the program with the text on its standard input. The part file lies in a fresh folder
-// of its own, so that two runs sharing the cache never write into one file and no link planted
-// at the name is followed; it is moved into the cache only when complete.
-Status run_speech_program(const std::vector<std::string>& command, const std::filesystem::path& cache,
-                          const std::string& digest, std::string_view spoken) {
+// Runs the program with the text on its standard input, within its time limit. The part file
+// lies in a fresh folder of its own, so that two runs sharing the cache never write into one
+// file and no link planted at the name is followed; it becomes a cache entry only when the
+// program succeeded and the file reads as speech. The folder goes whatever the outcome.
+Result<SpeechWav> run_speech_program(const std::vector<std::string>& command, const std::filesystem::path& cache,
+                                     const std::string& digest, std::string_view spoken,
+                                     std::chrono::milliseconds limit) {
     const std::filesystem::path entry = cache / (digest + ".wav");
     std::string tmpl = (cache / (digest + ".XXXXXX")).native();
     if (::mkdtemp(tmpl.data()) == nullptr)
-        return Failure{"could not make " + lossy_utf8(tmpl) + ": " + system_error_text(errno)};
+        return Failure{"could not make " + lossy_utf8(tmpl) + ": " + app::system_error_text(errno)};
+    struct RemoveFolder {
+        std::filesystem::path folder;
+        ~RemoveFolder() {
+            std::error_code ec;
+            std::filesystem::remove_all(folder, ec);
+        }
+    } remove_folder{tmpl};
     const std::filesystem::path part = std::filesystem::path(tmpl) / (digest + ".part.wav");
 
     std::vector<std::string> args{command.front()};
     for (std::size_t i = 1; i < command.size(); ++i) args.push_back(replace_all(command[i], "{wav}", path_text(part)));
-    auto child = spawn_child(args, SpawnPlan{Stdio::Pipe, Stdio::Null, Stdio::Pipe});
-    if (!child)
-        return Failure{"could not start the text-to-speech program " + lossy_utf8(command.front()) + ": " +
-                       child.error().message};
-    // Standard error is read alongside, so a program that writes much there before it has read
-    // the whole text cannot stall both sides.
-    std::string err;
-    std::thread reader([&err, fd = child->err]() mutable { err = read_all(fd); });
     std::string input(spoken);
     input += '\n';
-    const bool taken = write_all(child->in, input.data(), input.size());
-    const int write_error = errno;
-    close_fd(child->in);
-    auto status = wait_child(child->pid);
-    reader.join();
-    if (!taken) return Failure{"the text-to-speech program did not take the text: " + system_error_text(write_error)};
-    if (!status) return Failure{"text-to-speech: " + status.error().message};
+    app::WaitOptions wait;
+    wait.limit = limit;
+    wait.input = input;
+    auto ran = app::run_program(args, {app::Stdio::Pipe, app::Stdio::Null, app::Stdio::Pipe}, wait);
+    if (!ran)
+        return Failure{"could not start the text-to-speech program " + lossy_utf8(command.front()) + ": " +
+                       ran.error().message};
+    if (ran->timed_out)
+        return Failure{"the text-to-speech program did not finish within " +
+                       plain_number(static_cast<double>(limit.count()) / 1000.0) + " s and was stopped"};
+    if (ran->stopped_by != 0)
+        return Failure{"the text-to-speech program was stopped (" + app::signal_name(ran->stopped_by) + ")"};
+    if (ran->input_error != 0)
+        return Failure{"the text-to-speech program did not take the text: " + app::system_error_text(ran->input_error)};
     struct stat st;
-    if (status->success() && ::stat(part.c_str(), &st) == 0) {
-        if (::rename(part.c_str(), entry.c_str()) != 0)
-            return Failure{"could not keep " + path_text(entry) + ": " + system_error_text(errno)};
-        ::rmdir(tmpl.c_str());
-        return done();
+    if (!ran->status.success() || ::stat(part.c_str(), &st) != 0) {
+        std::string reason = last_line(lossy_utf8(ran->err));
+        if (reason.empty() && ran->status.success()) reason = "it wrote no file";
+        return Failure{"the text-to-speech program failed (" + ran->status.text() + "): " + reason};
     }
-    return Failure{"the text-to-speech program failed (" + status->text() + "): " + last_line(lossy_utf8(err))};
+    auto bytes = read_speech_bytes(part);
+    if (!bytes) return Failure{"could not read what the text-to-speech program wrote: " + bytes.error().message};
+    auto wav = parse_speech_wav(as_bytes(*bytes));
+    if (!wav) return Failure{"the text-to-speech program wrote no usable speech: " + wav.error().message};
+    if (::rename(part.c_str(), entry.c_str()) != 0)
+        return Failure{"could not keep " + path_text(entry) + ": " + app::system_error_text(errno)};
+    return wav;
 }
 
 std::string seconds_text(float t) {
@@ -108,9 +132,9 @@ std::string seconds_text(float t) {
 }  // namespace
 
 Result<SpeechWav> read_speech_wav(const std::filesystem::path& path) {
-    auto bytes = read_file(path, std::numeric_limits<std::size_t>::max(), "");
+    auto bytes = read_speech_bytes(path);
     if (!bytes) return Failure{"could not read " + path_text(path) + ": " + bytes.error().message};
-    auto wav = parse_speech_wav(std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()));
+    auto wav = parse_speech_wav(as_bytes(*bytes));
     if (!wav) return Failure{path_text(path) + ": " + wav.error().message};
     return wav;
 }
@@ -141,14 +165,19 @@ std::filesystem::path speech_cache_folder(const NarrationSettings& settings) {
 }
 
 Result<SpeechWav> speak_text(const std::vector<std::string>& command, const std::filesystem::path& cache,
-                             bool private_cache, std::string_view spoken) {
+                             bool private_cache, std::string_view spoken, std::chrono::milliseconds limit) {
     const std::string digest = speech_digest(command, spoken);
     if (auto st = make_cache_folder(cache, private_cache); !st) return Failure{st.error().message};
     const std::filesystem::path entry = cache / (digest + ".wav");
     struct stat st;
-    if (::stat(entry.c_str(), &st) != 0)
-        if (auto ran = run_speech_program(command, cache, digest, spoken); !ran) return Failure{ran.error().message};
-    return read_speech_wav(entry);
+    if (::lstat(entry.c_str(), &st) == 0) {
+        auto cached = read_speech_wav(entry);
+        if (cached) return cached;
+        // An entry that does not read as speech (left by an older version, or damaged) is not
+        // kept: the text is spoken again.
+        if (::unlink(entry.c_str()) != 0) return cached;
+    }
+    return run_speech_program(command, cache, digest, spoken, limit);
 }
 
 std::size_t count_words(std::string_view text) {
@@ -169,7 +198,8 @@ Result<JsonValue> narrate_step(Recording* rec, const NarrationSettings& settings
     std::optional<SpeechWav> clip;
     if (settings.command && !settings.command->empty()) {
         const std::string spoken = apply_pronunciations(settings.pronunciations, text);
-        auto wav = speak_text(*settings.command, speech_cache_folder(settings), !settings.cache, spoken);
+        auto wav =
+            speak_text(*settings.command, speech_cache_folder(settings), !settings.cache, spoken, settings.time_limit);
         if (!wav) return Failure{wav.error().message};
         clip = SpeechWav{trim_silence(wav->samples, wav->rate), wav->rate};
     }

@@ -3,6 +3,7 @@
 // with an estimated time when there is no program.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -39,9 +40,11 @@ Result<SpeechWav> read_speech_wav(const std::filesystem::path& path);
 std::string speech_digest(const std::vector<std::string>& command, std::string_view spoken);
 // The settings' cache folder, else "kalvor-tts-cache" in TMPDIR (or /tmp).
 std::filesystem::path speech_cache_folder(const NarrationSettings& settings);
-// The clip of a text: from the cache, or spoken by the program and kept there.
+// The clip of a text: from the cache, or spoken by the program within the time limit and kept
+// there when it reads as speech. A cache entry that does not is removed and spoken again.
 Result<SpeechWav> speak_text(const std::vector<std::string>& command, const std::filesystem::path& cache,
-                             bool private_cache, std::string_view spoken);
+                             bool private_cache, std::string_view spoken,
+                             std::chrono::milliseconds limit = kSpeechTimeLimit);
 
 // Runs of characters between white space.
 std::size_t count_words(std::string_view text);

@@ -6,12 +6,11 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
+#include "app/files.hpp"
+#include "app/processes.hpp"
 #include "automation/text.hpp"
 #include "base/utf8.hpp"
-#include "recording/process.hpp"
 #include "recording/text_util.hpp"
 
 namespace kalvor::recording {
@@ -45,16 +44,11 @@ const NarrationWorld& real_world() {
             struct stat st;
             return ::stat(p.c_str(), &st) == 0;
         },
-        [](const std::filesystem::path& p) -> Result<std::string> {
-            std::ifstream in(p, std::ios::binary);
-            if (!in) return Failure{system_error_text(errno)};
-            std::ostringstream ss;
-            ss << in.rdbuf();
-            if (in.bad()) return Failure{system_error_text(errno)};
-            return ss.str();
-        },
+        [](const std::filesystem::path& p) { return app::read_text_file(p, {kMaxPronunciationFile}); },
         []() {
-            return static_cast<bool>(run_child({"piper", "--help"}, SpawnPlan{}));
+            app::WaitOptions wait;
+            wait.limit = std::chrono::seconds(10);
+            return static_cast<bool>(app::run_program({"piper", "--help"}, {}, wait));
         },
     };
     return world;

@@ -2,6 +2,8 @@
 // pronunciation list, the speech cache, the loudness target and the pause after each text.
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -14,6 +16,11 @@
 
 namespace kalvor::recording {
 
+// How long the text-to-speech program may take for one text before it is stopped.
+inline constexpr std::chrono::milliseconds kSpeechTimeLimit{120'000};
+// The largest pronunciation file that is read.
+inline constexpr std::size_t kMaxPronunciationFile = std::size_t{4} << 20;
+
 struct NarrationSettings {
     std::string voice_name;
     std::vector<Pronunciation> pronunciations;  // longest written form first
@@ -23,6 +30,7 @@ struct NarrationSettings {
     std::optional<std::filesystem::path> cache;
     std::optional<float> loudness = -16.0f;  // LUFS; none: no normalisation
     float pad = 0.45f;                       // seconds of silence after each text
+    std::chrono::milliseconds time_limit = kSpeechTimeLimit;
 };
 
 inline NarrationSettings clone_narration(const NarrationSettings& s) { return s; }
@@ -31,7 +39,7 @@ inline NarrationSettings clone_narration(const NarrationSettings& s) { return s;
 struct NarrationWorld {
     std::function<std::optional<std::string>(const char*)> getenv;
     std::function<bool(const std::filesystem::path&)> exists;  // links followed
-    // Reads a whole file, or gives the system's error text.
+    // Reads a whole text file within its limit, or gives why not.
     std::function<Result<std::string>(const std::filesystem::path&)> read_file;
     // Whether "piper --help" from the PATH can be started at all.
     std::function<bool()> piper_on_path;

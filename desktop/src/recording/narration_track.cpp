@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <limits>
 
+#include "app/files.hpp"
 #include "automation/text.hpp"
 #include "recording/ffmpeg.hpp"
-#include "recording/process.hpp"
 #include "recording/side_files.hpp"
 #include "recording/text_util.hpp"
 
@@ -112,7 +112,7 @@ Result<std::optional<std::filesystem::path>> write_narration_track(const Recordi
                                                                    const std::filesystem::path& video) {
     if (rec.clips.empty()) return std::optional<std::filesystem::path>{};
     const std::filesystem::path path = side_file_path(video, "narration.wav");
-    if (auto st = replace_file(path, track_wav_bytes(narration_track_samples(rec))); !st)
+    if (auto st = app::replace_file(path, track_wav_bytes(narration_track_samples(rec))); !st)
         return Failure{"could not write " + path_text(path) + ": " + st.error().message};
     return std::optional<std::filesystem::path>{path};
 }
@@ -124,30 +124,18 @@ std::filesystem::path mux_path(const std::filesystem::path& video) {
 
 std::vector<std::string> mux_arguments(const std::filesystem::path& video, const std::filesystem::path& track,
                                        const std::string& audio_filter) {
-    return {"-y",         "-hide_banner",
-            "-loglevel",  "error",
-            "-i",         path_text(video),
-            "-i",         path_text(track),
-            "-map",       "0:v",
-            "-map",       "1:a",
-            "-c:v",       "copy",
-            "-af",        audio_filter,
-            "-c:a",       "aac",
-            "-b:a",       "160k",
-            "-ar",        "48000",
-            "-ac",        "2",
-            "-shortest",  "-map_metadata",
-            "-1",         "-fflags",
-            "+bitexact",  "-flags:a",
-            "+bitexact",  "-movflags",
-            "+faststart", path_text(mux_path(video))};
+    return quiet_ffmpeg_arguments({"-i", ffmpeg_path_argument(video), "-i", ffmpeg_path_argument(track), "-map",
+                                   "0:v", "-map", "1:a", "-c:v", "copy", "-af", audio_filter, "-c:a", "aac", "-b:a",
+                                   "160k", "-ar", "48000", "-ac", "2", "-shortest", "-map_metadata", "-1", "-fflags",
+                                   "+bitexact", "-flags:a", "+bitexact", "-movflags", "+faststart",
+                                   ffmpeg_path_argument(mux_path(video))});
 }
 
 Result<std::optional<double>> mix_narration(const std::string& ffmpeg, const std::filesystem::path& video,
                                             const std::filesystem::path& track, std::optional<float> target) {
     std::string filter = "aresample=48000";
     if (target) {
-        auto err = run_ffmpeg(ffmpeg, {"-hide_banner", "-nostats", "-i", path_text(track), "-af",
+        auto err = run_ffmpeg(ffmpeg, {"-hide_banner", "-nostats", "-i", ffmpeg_path_argument(track), "-af",
                                        loudnorm_measure(*target), "-f", "null", "-"});
         if (!err) return Failure{err.error().message};
         auto block = find_loudness_block(*err);
@@ -169,9 +157,9 @@ Result<std::optional<double>> mix_narration(const std::string& ffmpeg, const std
     ::unlink(mux.c_str());
     if (auto run = run_ffmpeg(ffmpeg, mux_arguments(video, track, filter)); !run) return Failure{run.error().message};
     if (::rename(mux.c_str(), video.c_str()) != 0)
-        return Failure{"could not replace " + path_text(video) + ": " + system_error_text(errno)};
+        return Failure{"could not replace " + path_text(video) + ": " + app::system_error_text(errno)};
     if (!target) return std::optional<double>{};
-    auto err = run_ffmpeg(ffmpeg, {"-hide_banner", "-nostats", "-i", path_text(video), "-vn", "-af",
+    auto err = run_ffmpeg(ffmpeg, {"-hide_banner", "-nostats", "-i", ffmpeg_path_argument(video), "-vn", "-af",
                                    loudnorm_measure(-16.0f), "-f", "null", "-"});
     if (!err) return Failure{err.error().message};
     auto block = find_loudness_block(*err);

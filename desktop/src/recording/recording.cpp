@@ -11,10 +11,11 @@
 #include <system_error>
 #include <variant>
 
+#include "app/files.hpp"
+#include "app/processes.hpp"
 #include "automation/text.hpp"
 #include "recording/ffmpeg.hpp"
 #include "recording/overlays.hpp"
-#include "recording/process.hpp"
 
 namespace kalvor::recording {
 
@@ -36,32 +37,10 @@ std::string duration_line(std::uint64_t count, std::uint32_t fps) {
 
 }  // namespace
 
-// Replaces the file through a fresh file beside it, so that a reader never sees half a list and
-// a link planted at the name is replaced, not followed.
-Status replace_file(const std::filesystem::path& path, std::string_view text) {
-    std::string tmpl = (path.parent_path() / (path.filename().native() + ".XXXXXX")).native();
-    const int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
-    if (fd < 0) return Failure{system_error_text(errno)};
-    const bool ok = write_all(fd, text.data(), text.size());
-    const int write_error = errno;
-    if (::close(fd) != 0 || !ok) {
-        const int e = ok ? errno : write_error;
-        ::unlink(tmpl.c_str());
-        return Failure{system_error_text(e)};
-    }
-    ::chmod(tmpl.c_str(), 0644);
-    if (::rename(tmpl.c_str(), path.c_str()) != 0) {
-        const int e = errno;
-        ::unlink(tmpl.c_str());
-        return Failure{system_error_text(e)};
-    }
-    return done();
-}
-
 class VideoOutput {
 public:
     struct Pipe {
-        Child child;
+        app::Child child;
         std::filesystem::path video;
         bool closed = false;
     };
@@ -92,13 +71,17 @@ public:
         }
     }
 
-    static Result<ExitStatus> close_pipe(Pipe& p) {
-        close_fd(p.child.in);
+    // ffmpeg sees the end of its frames and finishes the video; it is waited for also when this
+    // program is being stopped, since it is the video that the stop must not lose.
+    static Result<app::ExitStatus> close_pipe(Pipe& p) {
+        p.child.close_input();
         p.closed = true;
-        if (p.child.pid < 0) return ExitStatus{true, 0};
-        const pid_t pid = p.child.pid;
-        p.child.pid = -1;
-        return wait_child(pid);
+        if (!p.child.running()) return app::ExitStatus{true, 0};
+        app::WaitOptions wait;
+        wait.on_stop = app::OnStop::Ignore;
+        auto ended = p.child.wait(wait);
+        if (!ended) return Failure{ended.error().message};
+        return ended->status;
     }
 
     static Status write_list(Frames& f) {
@@ -107,7 +90,7 @@ public:
             f.list += "file '" + frame_file_name(f.files) + "'\n";
             f.pending.reset();
         }
-        auto st = replace_file(f.folder / "frames.txt", f.list);
+        auto st = app::replace_file(f.folder / "frames.txt", f.list);
         if (!st) return Failure{"could not write frames.txt: " + st.error().message};
         return done();
     }
@@ -115,9 +98,9 @@ public:
     Status write(const std::uint8_t* pixels, std::size_t size, std::uint64_t hash, std::uint32_t width,
                  std::uint32_t height) {
         if (auto* p = std::get_if<Pipe>(&v)) {
-            if (p->closed || p->child.in < 0) return Failure{"ffmpeg is closed"};
-            if (!write_all(p->child.in, pixels, size))
-                return Failure{"ffmpeg stopped taking frames: " + system_error_text(errno)};
+            if (p->closed) return Failure{"ffmpeg is closed"};
+            if (!p->child.write_input(pixels, size))
+                return Failure{"ffmpeg stopped taking frames: " + app::system_error_text(errno)};
             return done();
         }
         Frames& f = std::get<Frames>(v);
@@ -147,11 +130,7 @@ Recording::~Recording() = default;
 
 std::vector<std::string> pipe_arguments(std::uint32_t width, std::uint32_t height, std::uint32_t fps,
                                         const std::filesystem::path& video) {
-    return {"-y",
-            "-hide_banner",
-            "-loglevel",
-            "error",
-            "-f",
+    return quiet_ffmpeg_arguments({"-f",
             "rawvideo",
             "-pix_fmt",
             "rgba",
@@ -179,7 +158,7 @@ std::vector<std::string> pipe_arguments(std::uint32_t width, std::uint32_t heigh
             "+bitexact",
             "-flags:v",
             "+bitexact",
-            path_text(video)};
+            ffmpeg_path_argument(video)});
 }
 
 std::filesystem::path frames_folder_for(const std::filesystem::path& video) {
@@ -213,11 +192,15 @@ Result<Recording> start_recording(const std::filesystem::path& video, std::uint3
             if (video.has_parent_path()) std::filesystem::create_directories(video.parent_path(), ec);
             std::vector<std::string> args{*ffmpeg};
             for (auto& a : pipe_arguments(picture.width, picture.height, fps, video)) args.push_back(std::move(a));
-            auto child = spawn_child(args, SpawnPlan{Stdio::Pipe, Stdio::Null, Stdio::Inherit});
+            if (auto writable = app::prepare_output_file(video); !writable)
+                return Failure{"could not write " + path_text(video) + ": " + writable.error().message};
+            // ffmpeg leads a process group of its own: a Ctrl+C or a stop meant for this program
+            // does not cut the video short; this program closes the pipe and ffmpeg finishes it.
+            auto child = app::Child::start(args, {app::Stdio::Pipe, app::Stdio::Null, app::Stdio::Inherit});
             if (!child) return Failure{"could not start ffmpeg: " + child.error().message};
             // A frame is megabytes: a larger pipe lets ffmpeg take it in fewer turns. Only a hint.
-            (void)::fcntl(child->in, F_SETPIPE_SZ, 1 << 20);
-            rec.output = std::make_unique<VideoOutput>(VideoOutput::Pipe{*child, video, false});
+            (void)::fcntl(child->input_fd(), F_SETPIPE_SZ, 1 << 20);
+            rec.output = std::make_unique<VideoOutput>(VideoOutput::Pipe{std::move(*child), video, false});
         } else {
             const std::filesystem::path folder = frames_folder_for(video);
             std::error_code ec;
@@ -344,8 +327,11 @@ Status write_frame(Recording& rec) {
 }
 
 Status write_frames(Recording& rec, std::uint64_t count) {
-    for (std::uint64_t i = 0; i < count; ++i)
+    for (std::uint64_t i = 0; i < count; ++i) {
+        // A long hold gives way to a stop request: the window closes and the video is finished.
+        if (app::stop_count() > 0) return Failure{"stopped by " + app::signal_name(app::stop_signal())};
         if (auto st = write_frame(rec); !st) return st;
+    }
     return done();
 }
 
@@ -394,6 +380,9 @@ std::string mux_command(const std::filesystem::path& video, const std::filesyste
 
 namespace {
 
+constexpr std::string_view kNothingRecorded =
+    "nothing was recorded: no frame came between record start and record stop";
+
 JsonValue seconds_value(std::uint64_t frames, std::uint32_t fps) {
     const double ms = std::round(static_cast<double>(frames) / static_cast<double>(fps) * 1000.0);
     std::string text = plain_number(ms / 1000.0);
@@ -412,7 +401,9 @@ std::string hex16(std::uint64_t v) {
 Result<JsonValue> finish_recording(Recording rec, const FinishHooks& hooks) {
     std::uint64_t owed = 0;
     if (rec.narration_mark > rec.frames_written) owed = rec.narration_mark - rec.frames_written;
-    if (rec.caption && rec.caption->end > rec.frames_written)
+    // A run that is being stopped ends its video where it is.
+    if (app::stop_count() > 0) owed = 0;
+    if (rec.caption && rec.caption->end > rec.frames_written && app::stop_count() == 0)
         owed = std::max(owed, rec.caption->end - rec.frames_written);
     if (auto st = write_frames(rec, owed); !st) return Failure{st.error().message};
 
@@ -433,6 +424,15 @@ Result<JsonValue> finish_recording(Recording rec, const FinishHooks& hooks) {
         auto status = VideoOutput::close_pipe(*pipe);
         output->finished = true;
         if (!status) return Failure{"ffmpeg: " + status.error().message};
+        if (!status->exited)
+            return Failure{"ffmpeg was stopped by " + app::signal_name(status->code) + " before it finished " +
+                           path_text(video)};
+        if (rec.frames_written == 0) {
+            // ffmpeg leaves a file without a picture in it, if any: no video was made.
+            std::error_code ec;
+            std::filesystem::remove(video, ec);
+            return Failure{std::string(kNothingRecorded)};
+        }
         if (!status->success())
             return Failure{"ffmpeg could not write " + path_text(video) + " (" + status->text() + ")"};
         result.add("file", JsonValue::string(path_text(video)));
@@ -465,6 +465,12 @@ Result<JsonValue> finish_recording(Recording rec, const FinishHooks& hooks) {
     }
 
     auto& frames = std::get<VideoOutput::Frames>(output->v);
+    if (rec.frames_written == 0) {
+        output->finished = true;
+        std::error_code ec;
+        std::filesystem::remove(frames.folder, ec);  // only when empty
+        return Failure{std::string(kNothingRecorded)};
+    }
     // The frame list goes first: without it every frame file is lost to the user, whatever fails
     // after it.
     const Status listed = VideoOutput::write_list(frames);

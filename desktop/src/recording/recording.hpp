@@ -140,9 +140,6 @@ void set_screen_pixels(Recording& rec, const RgbaImage& picture);
 Status start_chapter(Recording& rec, std::string_view title);
 // Adds a chapter at the current frame: trimmed, ignored when empty.
 void add_chapter(Recording& rec, std::string_view title);
-// Writes the whole file through a fresh file beside it, renamed over the name; gives the
-// system's error text.
-Status replace_file(const std::filesystem::path& path, std::string_view text);
 quorin::JsonValue file_result(const std::filesystem::path& path);
 
 std::vector<std::uint8_t> base_frame(const Recording& rec);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "app/files.hpp"
 #include "automation/pronunciations.hpp"
 #include "base/utf8.hpp"
 #include "recording/narration_track.hpp"
@@ -25,7 +26,7 @@ std::string cue_block(const SubtitleEntry& e, char separator) {
 }
 
 Status write_side_file(const std::filesystem::path& path, const std::string& text) {
-    if (auto st = replace_file(path, text); !st)
+    if (auto st = app::replace_file(path, text); !st)
         return Failure{"could not write " + path_text(path) + ": " + st.error().message};
     return done();
 }

@@ -55,13 +55,24 @@ Result<SpeechWav> parse_speech_wav(std::span<const std::uint8_t> b) {
     }
     if (!format) return Failure{"no fmt chunk"};
     if (!data) return Failure{"no data chunk"};
-    if ((format->tag != 1 && format->tag != 0xFFFE) || format->channels < 1 || format->bits != 16)
+    if ((format->tag != 1 && format->tag != 0xFFFE) || format->bits != 16)
         return Failure{"only 16-bit PCM is read (format " + std::to_string(format->tag) + ", " +
                        std::to_string(format->bits) + " bits)"};
+    if (format->channels == 0) return Failure{"the fmt chunk gives no channels"};
+    if (format->channels > kMaxSpeechChannels)
+        return Failure{std::to_string(format->channels) + " channels (1 to " + std::to_string(kMaxSpeechChannels) +
+                       " are read)"};
+    if (format->rate < kMinSpeechRate || format->rate > kMaxSpeechRate)
+        return Failure{"sample rate " + std::to_string(format->rate) + " (" + std::to_string(kMinSpeechRate) + " to " +
+                       std::to_string(kMaxSpeechRate) + " a second are read)"};
     SpeechWav wav;
     wav.rate = format->rate;
     const std::size_t frame = std::size_t{format->channels} * 2;
     const std::size_t frames = (data->second - data->first) / frame;
+    if (frames == 0) return Failure{"no samples"};
+    if (frames > std::size_t{kMaxSpeechSeconds} * format->rate)
+        return Failure{std::to_string(frames / format->rate) + " s of speech (at most " +
+                       std::to_string(kMaxSpeechSeconds) + " s is read)"};
     wav.samples.reserve(frames);
     for (std::size_t f = 0; f < frames; ++f) {
         std::int64_t sum = 0;

@@ -17,8 +17,17 @@ struct SpeechWav {
     std::vector<std::int16_t> samples;  // mono
     std::uint32_t rate = 0;
 };
+// What a speech clip may be: a sample rate and a number of channels that speech is made with.
+inline constexpr std::uint32_t kMinSpeechRate = 8000;
+inline constexpr std::uint32_t kMaxSpeechRate = 192000;
+inline constexpr std::uint16_t kMaxSpeechChannels = 8;
+// No one text is spoken for longer than a step can hold the picture.
+inline constexpr std::uint32_t kMaxSpeechSeconds = 600;
+
 // A 16-bit PCM WAV file's samples mixed down to mono; a problem is one of "not a WAV file", "no
-// fmt chunk", "bad fmt", "no data chunk", "only 16-bit PCM is read (format {}, {} bits)".
+// fmt chunk", "bad fmt", "no data chunk", "only 16-bit PCM is read (format {}, {} bits)", "the fmt
+// chunk gives no channels", "{} channels (1 to 8 are read)", "sample rate {} (8000 to 192000 a
+// second are read)", "no samples" or "{} s of speech (at most 600 s is read)".
 Result<SpeechWav> parse_speech_wav(std::span<const std::uint8_t> bytes);
 // Silence before the first and after the last loud sample cut down to 50 ms; all of it when
 // nothing is loud.

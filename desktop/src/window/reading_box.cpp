@@ -40,15 +40,7 @@ void question_line(const Palette& p, std::string_view question, float width) {
     auto measure = [&](std::string_view s) {
         return font->CalcTextSizeA(size, FLT_MAX, 0, s.data(), s.data() + s.size()).x;
     };
-    std::string shown(question.substr(0, question.find('\n')));
-    if (measure(shown) > width) {
-        std::size_t keep = shown.size();
-        while (keep > 0 && measure(std::string_view(shown).substr(0, keep)) + measure("\u2026") > width) {
-            do --keep;
-            while (keep > 0 && (static_cast<unsigned char>(shown[keep]) & 0xC0) == 0x80);
-        }
-        shown = shown.substr(0, keep) + "\u2026";
-    }
+    const std::string shown = ellipsize_in(font, size, question, width);
     ImVec2 pos = ImGui::GetCursorScreenPos();
     ImVec2 sz(measure(shown), font->CalcTextSizeA(size, FLT_MAX, 0, "Ag").y);
     ImGui::ItemSize(sz);

@@ -42,27 +42,14 @@ ImVec2 text_size(Face face, float size, std::string_view text, float wrap_width)
     return f->CalcTextSizeA(size, FLT_MAX, wrap_width, text.data(), text.data() + text.size());
 }
 
+std::string ellipsize_in(ImFont* f, float size, std::string_view text, float max_width) {
+    const float scale = size / f->FontSize;
+    return app::fit_one_line(text, max_width, "\u2026",
+                             [&](char32_t c) { return f->GetCharAdvance(static_cast<ImWchar>(c)) * scale; });
+}
+
 std::string ellipsize(Face face, float size, std::string_view text, float max_width) {
-    if (auto nl = text.find('\n'); nl != std::string_view::npos) text = text.substr(0, nl);
-    if (text_size(face, size, text).x <= max_width) return std::string(text);
-    const std::string_view dots = "\u2026";
-    float room = max_width - text_size(face, size, dots).x;
-    ImFont* f = font_for(face, size);
-    float scale = size / f->FontSize;
-    float width = 0;
-    const char* begin = text.data();
-    const char* end = begin + text.size();
-    const char* cut = begin;
-    for (const char* s = begin; s < end;) {
-        unsigned int c = 0;
-        int n = ImTextCharFromUtf8(&c, s, end);
-        if (n <= 0) break;
-        width += f->GetCharAdvance(static_cast<ImWchar>(c)) * scale;
-        if (width > room) break;
-        s += n;
-        cut = s;
-    }
-    return std::string(begin, cut) + std::string(dots);
+    return ellipsize_in(font_for(face, size), size, text, max_width);
 }
 
 void paint_text(ImDrawList* draw, Face face, float size, ImVec2 pos, Colour colour, std::string_view text,

@@ -30,6 +30,8 @@ app::Rect clip_rect();
 ImVec2 text_size(Face face, float size, std::string_view text, float wrap_width = 0);
 // The text cut to one line of at most `max_width` points, ending in "…" when cut.
 std::string ellipsize(Face face, float size, std::string_view text, float max_width);
+// The same in a font of the caller's.
+std::string ellipsize_in(ImFont* font, float size, std::string_view text, float max_width);
 
 // Paints one line with its top-left corner at (x, y), cut with "…" at max(max_width, 10).
 void paint_text_line(ImDrawList* draw, std::string_view text, Colour colour, bool bold, float x, float y, float size,

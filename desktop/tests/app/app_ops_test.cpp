@@ -147,6 +147,20 @@ TEST_F(AppOps, QuestionsAreTrimmedAndBlanksStartNothing) {
     EXPECT_EQ(app.question_generation, 1u);
 }
 
+// A question too long to read is refused at once: no reading starts, and the notice shows it cut
+// to the limit, so that drawing it stays cheap.
+TEST_F(AppOps, AQuestionTooLongIsRefusedWithoutReading) {
+    app.ask_text = std::string(9998, 'a') + "\u00e9\u00e9" + std::string(100000, 'b');
+    start_question(app, shell);
+    EXPECT_TRUE(app.ask_text.empty());
+    EXPECT_FALSE(app.reading_in_progress);
+    EXPECT_TRUE(app.question_history.empty());
+    ASSERT_TRUE(app.refusal);
+    EXPECT_EQ(app.refusal->message, std::string(kLongQuestionMessage));
+    EXPECT_EQ(app.last_question, std::string(9998, 'a') + "\u00e9\u2026");  // cut between characters
+    EXPECT_EQ(app.question_generation, 1u);
+}
+
 TEST_F(AppOps, AnOlderReadingIsDropped) {
     app.question_generation = 2;
     app.reading_in_progress = true;
@@ -197,9 +211,10 @@ TEST_F(AppOps, TheComputeDelayStartsExactlyOneComputation) {
 TEST_F(AppOps, ReadValuesFillTheRows) {
     QuestionReading r;
     r.capability = {"bayesian_statistics", "", "beta_credible_interval", "", "", 0};
-    CapabilityPage& before = open("beta_credible_interval");
+    // Opening from the reading replaces the page: only its first row's name is kept from it.
+    const CapabilityPage& before = open("beta_credible_interval");
     ASSERT_GE(before.form.rows.size(), 2u);
-    std::string first = before.form.rows[0].name;
+    const std::string first = before.form.rows[0].name;
     r.inputs = {{first, "3.0", "kg"}};
     r.answered = false;
     app.reading = r;
@@ -209,7 +224,7 @@ TEST_F(AppOps, ReadValuesFillTheRows) {
     EXPECT_TRUE(page->edited);
     EXPECT_EQ(page->form.rows[0].value, "3");
     // A unitless row takes the value alone.
-    EXPECT_EQ(page->form.rows[0].unit, before.form.rows.empty() ? "" : page->form.rows[0].example_unit);
+    EXPECT_EQ(page->form.rows[0].unit, page->form.rows[0].example_unit);
     // Rows the question did not mention are emptied.
     EXPECT_EQ(page->form.rows[1].value, "");
     EXPECT_TRUE(page->computing);

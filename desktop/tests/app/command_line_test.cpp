@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "app/command_line.hpp"
+#include "app/data_folder.hpp"
 #include "test_files.hpp"
 
 namespace {
@@ -29,8 +30,11 @@ TEST(CommandLine, OptionReaders) {
     EXPECT_EQ(option_value(Args{"--script"}, "--script"), std::nullopt);
     EXPECT_EQ(option_value(Args{"--Script", "x"}, "--script"), std::nullopt);
     EXPECT_FALSE(has_flag(Args{"--headless=1"}, "--headless"));
-    EXPECT_EQ(relaunch_arguments(Args{"--headless", "--out", "--headless", "--do", "x y"}),
-              (Args{"--out", "--do", "x y"}));
+    // A "--headless" that is "--out"'s value stays, so that the child writes where the parent was
+    // told to; the flag itself goes, also when given twice.
+    EXPECT_EQ(relaunch_arguments(Args{"--headless", "--out", "--headless", "--do", "x y", "--headless"}),
+              (Args{"--out", "--headless", "--do", "x y"}));
+    EXPECT_EQ(relaunch_arguments(Args{"--script", "s.json", "--headless", "--headless"}), (Args{"--script", "s.json"}));
 }
 
 struct ProgramRun {
@@ -130,6 +134,22 @@ TEST(Program, VersionUsageAndWindowFailure) {
     EXPECT_NE(log.find(" UTC the window could not open: "), std::string::npos);
 }
 
+// A data folder that is not safe to use (here a link) is refused, and said once: no log, crash
+// report or renderer file is kept, where that used to happen without a word.
+TEST(Program, ARefusedDataFolderIsSaid) {
+    Sandbox box;
+    fs::create_directories(box.dir / "linked");
+    fs::create_directories(box.dir / "elsewhere");
+    fs::create_directory_symlink(box.dir / "elsewhere", box.dir / "linked" / "kalvor");
+    const ProgramRun r =
+        box.run({"--open", "x/y"}, {box.path_env(), kNoWindow, "XDG_DATA_HOME=" + (box.dir / "linked").string()});
+    EXPECT_EQ(r.status, 1);
+    const std::string said = refused_data_folder_text(box.dir / "linked" / "kalvor");
+    EXPECT_TRUE(r.err.starts_with(said)) << r.err;
+    EXPECT_EQ(r.err.find(said, 1), std::string::npos);  // once
+    EXPECT_TRUE(fs::is_empty(box.dir / "elsewhere"));
+}
+
 TEST(Program, HeadlessRelaunchUnderXvfbRun) {
     Sandbox box;
     const Args args = {"--screenshot", "shot.png", "--headless", "--out", "--headless", "--theme", "a b;c"};
@@ -138,11 +158,12 @@ TEST(Program, HeadlessRelaunchUnderXvfbRun) {
     EXPECT_EQ(r.status, 7);
     EXPECT_EQ(read(box.dir / "args"), "-a\n-s\n-screen 0 3840x2160x24 -nolisten tcp\n" +
                                           fs::canonical(KALVOR_PROGRAM).string() +
-                                          "\n--screenshot\nshot.png\n--out\n--theme\na b;c\n");
+                                          "\n--screenshot\nshot.png\n--out\n--headless\n--theme\na b;c\n");
 
+    // A child ended by a signal is told apart from one that failed: 128 and the signal's number.
     box.fake_xvfb("kill -KILL $$");
     r = box.run(args, {box.path_env()});
-    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.status, 128 + SIGKILL);
 
     // A display, even an empty one, means no relaunch.
     fs::remove(box.dir / "args");

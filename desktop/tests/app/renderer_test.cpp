@@ -28,6 +28,17 @@ std::string only_log_entry(const fs::path& folder) {
     return entry.find('\n') == std::string::npos ? entry : "(more than one entry: " + log + ")";
 }
 
+// The texts of every entry, time stamps taken off.
+std::vector<std::string> log_entries(const fs::path& folder) {
+    std::vector<std::string> out;
+    std::istringstream in(read(folder / "kalvor.log"));
+    for (std::string line; std::getline(in, line);) {
+        const std::size_t stamp_end = line.find(" UTC ");
+        out.push_back(stamp_end == std::string::npos ? line : line.substr(stamp_end + 5));
+    }
+    return out;
+}
+
 TEST(RendererNames, AcceptedNamesAndTheirIds) {
     struct Case {
         const char* text;
@@ -130,14 +141,31 @@ TEST(RendererFile, LinkIsNeitherReadNorFollowed) {
     fs::create_symlink(elsewhere, t.path / "renderer.txt");
     plan_renderers_in(t.path, std::nullopt);
     EXPECT_EQ(read(elsewhere), "avoid=vulkan,gl,gldirect\n");
-    EXPECT_EQ(only_log_entry(t.path), "start " + app_title() + " 1.5.0; renderers to try: vulkan, gl, gldirect");
+    EXPECT_EQ(log_entries(t.path),
+              (std::vector<std::string>{"renderer.txt is not read: it is a link",
+                                        "start " + app_title() + " 1.5.0; renderers to try: vulkan, gl, gldirect"}));
 }
 
 TEST(RendererFile, PipeDoesNotHangTheStart) {
     TempDir t;
     ASSERT_EQ(::mkfifo((t.path / "renderer.txt").c_str(), 0600), 0);
     plan_renderers_in(t.path, std::nullopt);
-    EXPECT_EQ(only_log_entry(t.path), "start " + app_title() + " 1.5.0; renderers to try: vulkan, gl, gldirect");
+    EXPECT_EQ(log_entries(t.path),
+              (std::vector<std::string>{"renderer.txt is not read: it is not a regular file",
+                                        "start " + app_title() + " 1.5.0; renderers to try: vulkan, gl, gldirect"}));
+}
+
+// A file too long to be a renderer file is not read at all, rather than read in part: its first
+// lines would otherwise still decide the order.
+TEST(RendererFile, ALongFileIsRefusedNotCut) {
+    TempDir t;
+    {
+        std::ofstream out(t.path / "renderer.txt");
+        out << "avoid=vulkan\n" << std::string(1 << 20, '#') << "\n";
+    }
+    const std::vector<RendererId> order = plan_renderers_in(t.path, std::nullopt);
+    EXPECT_EQ(order, (std::vector<RendererId>{RendererId::Vulkan, RendererId::Gl, RendererId::GlDirect}));
+    EXPECT_EQ(log_entries(t.path).front(), "renderer.txt is not read: it is larger than 1 MiB");
 }
 
 TEST(RendererCurrent, NamedInTheCrashReport) {

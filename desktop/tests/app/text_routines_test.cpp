@@ -76,5 +76,35 @@ TEST(WrapBetweenWords, BreaksOnlyAtBlanks) {
     for (const Case& c : cases) EXPECT_EQ(wrap_between_words(c.text, c.width, measure), c.wrapped) << c.text;
 }
 
+// One line fitted into a width: whole, or cut between characters with the ellipsis. Each
+// character is measured once, so a megabyte costs a megabyte of measuring (the notice once
+// measured the whole prefix again for each character it took off: minutes a frame).
+TEST(FitOneLine, CutsBetweenCharactersAndMeasuresEachOnce) {
+    auto unit = [](char32_t c) { return c == U'\u2026' ? 1.0f : c == U'\u00e9' ? 2.0f : 1.0f; };
+    struct Case {
+        const char* text;
+        float width;
+        const char* fitted;
+    } cases[] = {
+        {"abcdef", 6, "abcdef"},
+        {"abcdefg", 6, "abcde\u2026"},
+        {"ab\ncd", 2, "ab"},
+        {"\u00e9\u00e9\u00e9", 5, "\u00e9\u00e9\u2026"},
+        {"\u00e9\u00e9\u00e9", 4, "\u00e9\u2026"},
+        {"abc", 0.5f, "\u2026"},
+        {"", 3, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(fit_one_line(c.text, c.width, "\u2026", unit), c.fitted) << c.text;
+
+    const std::string long_text(1 << 20, 'x');
+    std::size_t measured = 0;
+    const std::string fitted = fit_one_line(long_text, 300, "\u2026", [&](char32_t) {
+        ++measured;
+        return 1.0f;
+    });
+    EXPECT_EQ(fitted, std::string(299, 'x') + "\u2026");
+    EXPECT_EQ(measured, long_text.size() + 1);
+}
+
 }  // namespace
 }  // namespace kalvor::app

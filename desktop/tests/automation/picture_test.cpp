@@ -57,12 +57,14 @@ TEST(Png, Failures) {
     EXPECT_FALSE(read_png(dir.path / "none.png").ok());
 }
 
-// A link planted where the picture goes is not followed, so nothing else is overwritten.
+// A link planted where the picture goes is replaced, not followed, so nothing else is overwritten.
 TEST(Png, LinkInThePlaceIsNotFollowed) {
     Folder dir;
     std::ofstream(dir.path / "precious.txt") << "keep";
     fs::create_symlink(dir.path / "precious.txt", dir.path / "shot.png");
-    EXPECT_FALSE(write_png(dir.path / "shot.png", two_by_one()).ok());
+    EXPECT_TRUE(write_png(dir.path / "shot.png", two_by_one()).ok());
+    EXPECT_FALSE(fs::is_symlink(dir.path / "shot.png"));
+    EXPECT_TRUE(read_png(dir.path / "shot.png").ok());
     std::ifstream in(dir.path / "precious.txt");
     std::stringstream ss;
     ss << in.rdbuf();

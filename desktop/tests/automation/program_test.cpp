@@ -1,6 +1,7 @@
 #include "automation/program.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -170,7 +171,23 @@ TEST(ProgramModes, ScriptErrors) {
     const std::string latin1 = tmp.write("latin1.json", "[\"ask caf\xe9\"]");
     r = run_with({"--script", latin1});
     EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err, "could not read the script " + latin1 + ": stream did not contain valid UTF-8\n");
+    EXPECT_EQ(r.err, "could not read the script " + latin1 + ": it is not UTF-8 text\n");
+
+    // A script is read within limits: a device that never ends or a pipe is refused at once.
+    r = run_with({"--script", "/dev/zero"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "could not read the script /dev/zero: it is not a regular file\n");
+    ASSERT_EQ(::mkfifo((tmp.dir / "fifo.json").c_str(), 0600), 0);
+    r = run_with({"--script", (tmp.dir / "fifo.json").string()});
+    EXPECT_EQ(r.err, "could not read the script " + (tmp.dir / "fifo.json").string() + ": it is not a regular file\n");
+    const std::string huge = tmp.write("huge.json", std::string((std::size_t{16} << 20) + 1, ' '));
+    r = run_with({"--script", huge});
+    EXPECT_EQ(r.err, "could not read the script " + huge + ": it is larger than 16 MiB\n");
+    // A byte-order mark before the JSON, as some editors write it, is no fault.
+    const std::string marked = tmp.write("marked.json", "\xEF\xBB\xBF[\"home\"]");
+    r = run_with({"--script", marked});
+    EXPECT_EQ(r.err, "");
+    EXPECT_TRUE(r.launched);
 
     const std::string bad = tmp.write("bad.json", "[\"frobnicate\"]");
     r = run_with({"--script", bad});

@@ -65,7 +65,9 @@ struct Runner : ::testing::Test {
     }
     // Frames until the run ends (or 3 s pass).
     void drive(AutomationRun& run) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        // Room for the first search, which builds the question index (seconds in the sanitizer
+        // build on a loaded machine); a run that finishes ends the loop at once.
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (!run.finished() && std::chrono::steady_clock::now() < deadline) {
             run_automation_step(run, app, shell);
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -146,7 +148,9 @@ TEST_F(Runner, StateFileIsIndentedAndNoPlantedLinkIsFollowed) {
     ss << in.rdbuf();
     EXPECT_TRUE(ss.str().starts_with("{\n  \"app\": {\n    \"title\": ")) << ss.str().substr(0, 60);
     EXPECT_TRUE(ss.str().ends_with("}\n"));
-    EXPECT_TRUE(got[1].find("error")->text().starts_with("could not write " + (dir / "planted.json").string()));
+    // The link is replaced by the state, not followed.
+    EXPECT_EQ(got[1].find("file")->text(), (dir / "planted.json").string());
+    EXPECT_FALSE(fs::is_symlink(dir / "planted.json"));
     EXPECT_FALSE(fs::exists(dir / "target.json"));
 }
 

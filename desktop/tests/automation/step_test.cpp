@@ -40,10 +40,8 @@ TEST(ParseStep, Reads) {
          {A::Screenshot{"a.png", "answer"}, none, true}},
         {R"({"action": "wait", "wait": false})", {A::WaitIdle{}, none, true}},
         {R"({"action": "wait"})", {A::WaitIdle{}, none, true}},
-        {R"({"action": "wait", "ms": "500"})", {A::WaitIdle{}, none, true}},
         {R"({"action": "wait", "ms": 500})", {A::Wait{500}, none, true}},
         {R"({"action": "wait", "ms": 600000})", {A::Wait{600000}, none, true}},
-        {R"({"action": "wait", "ms": 500.0})", {A::WaitIdle{}, none, true}},
         {R"({"action": "record", "text": "stop"})", {A::RecordStop{}, none, true}},
         {R"({"action": "record stop"})", {A::RecordStop{}, none, true}},
         {R"({"action": "record", "file": "v.mp4", "fps": 30})", {A::RecordStart{"v.mp4", 30}, none, true}},
@@ -143,6 +141,12 @@ TEST(ParseStep, Failures) {
         {R"({"action": "compute", "hold": 1e999})", "\"hold\" is seconds of video, 0 to 600"},
         {R"({"action": "wait", "ms": 600001})", "wait at most 600000 ms"},
         {R"({"action": "wait", "ms": 99999999999999999999999})", "wait at most 600000 ms"},
+        // A "ms" that is not a whole number of milliseconds is a mistake, not a wait for idle.
+        {R"({"action": "wait", "ms": "500"})", "\"ms\" is a whole number of milliseconds, 0 to 600000"},
+        {R"({"action": "wait", "ms": -5})", "\"ms\" is a whole number of milliseconds, 0 to 600000"},
+        {R"({"action": "wait", "ms": 2.5})", "\"ms\" is a whole number of milliseconds, 0 to 600000"},
+        {R"({"action": "wait", "ms": 500.0})", "\"ms\" is a whole number of milliseconds, 0 to 600000"},
+        {R"({"action": "wait", "ms": true})", "\"ms\" is a whole number of milliseconds, 0 to 600000"},
         {R"({"action": "record", "file": "v.mp4", "fps": "30"})", "\"\"30\"\": frames a second, 1 to 120"},
         {R"({"action": "record", "file": "v.mp4", "fps": 121})", "\"121\": frames a second, 1 to 120"},
         {R"({"action": "record"})", "record start <file.mp4> [fps], or record stop"},
@@ -187,6 +191,42 @@ TEST(ParseStep, Failures) {
         ASSERT_FALSE(r) << c.json << " gave " << action_text(r->action);
         EXPECT_EQ(r.error().message, c.message) << c.json;
     }
+}
+
+// Texts that are laid out or spoken have limits, in both forms of a step: a longer one is refused
+// where it is read, instead of keeping the window or the recording busy for minutes.
+TEST(ParseStep, TextsHaveLimits) {
+    const std::string question(10001, 'q'), caption(1001, 'c'), spoken(10001, 's');
+    struct Case {
+        std::string step;  // JSON
+        const char* message;
+    };
+    auto str = [](const std::string& s) { return "\"" + s + "\""; };
+    const Case cases[] = {
+        {str("ask " + question), "a question is at most 10000 bytes long"},
+        {R"({"action": "ask", "question": )" + str(question) + "}", "a question is at most 10000 bytes long"},
+        {str("search " + question), "a search is at most 10000 bytes long"},
+        {str("caption " + caption), "a caption is at most 1000 bytes long"},
+        {R"({"action": "caption", "text": )" + str(caption) + "}", "a caption is at most 1000 bytes long"},
+        {str("title " + caption), "a title card's text is at most 1000 bytes long"},
+        {R"({"action": "title", "title": "T", "subtitle": )" + str(caption) + "}",
+         "a title card's text is at most 1000 bytes long"},
+        {R"({"action": "title", "title": "T", "narrate": )" + str(spoken) + "}",
+         "a narration is at most 10000 bytes long"},
+        {str("narrate " + spoken), "a narration is at most 10000 bytes long"},
+        {R"({"action": "narrate", "text": "Hi", "caption": )" + str(caption) + "}",
+         "a caption is at most 1000 bytes long"},
+        {str("chapter " + caption), "a chapter's title is at most 1000 bytes long"},
+    };
+    for (const Case& c : cases) {
+        const Result<Step> r = step(c.step.c_str());
+        ASSERT_FALSE(r) << c.step.substr(0, 40);
+        EXPECT_EQ(r.error().message, c.message) << c.step.substr(0, 40);
+    }
+    // At the limit they are read.
+    EXPECT_TRUE(step(str("ask " + question.substr(1)).c_str()));
+    EXPECT_TRUE(step(str("caption " + caption.substr(1)).c_str()));
+    EXPECT_TRUE(step(str("narrate " + spoken.substr(1)).c_str()));
 }
 
 TEST(ObjectText, KeysInOrder) {

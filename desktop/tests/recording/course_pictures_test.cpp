@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -128,17 +129,41 @@ TEST(ContactSheet, TimesAndLabels) {
     EXPECT_EQ(contact_cell(23).y, 770);
 }
 
-TEST(ContactSheet, MadeFromTwentyFourGrabs) {
+// The frame on screen at each time, never past the last one: at 5 frames a second a 3 s video has
+// frames 0 to 14, and its last time (2.938 s) shows frame 14 (the time itself lies after the last
+// frame's start at 2.8 s, which asked ffmpeg for a frame that does not exist).
+TEST(ContactSheet, FrameNumbersFallInsideTheVideo) {
+    struct Case {
+        double length;
+        std::uint32_t fps;
+        std::uint64_t first, second, last;
+    };
+    for (const Case& c : {Case{24, 30, 15, 45, 705}, Case{3, 5, 0, 0, 14}, Case{5, 7, 0, 2, 34}, Case{2, 30, 1, 3, 58},
+                          Case{0, 30, 0, 0, 0}, Case{0.1, 30, 0, 0, 2}}) {
+        const auto n = contact_sheet_frame_numbers(contact_sheet_millis(c.length), c.length, c.fps);
+        EXPECT_EQ(n[0], c.first) << c.length << " s at " << c.fps;
+        EXPECT_EQ(n[1], c.second) << c.length << " s at " << c.fps;
+        EXPECT_EQ(n[23], c.last) << c.length << " s at " << c.fps;
+        const std::uint64_t frames = static_cast<std::uint64_t>(std::llround(c.length * c.fps));
+        for (std::uint64_t f : n) EXPECT_LT(f, std::max<std::uint64_t>(frames, 1)) << c.length << " s at " << c.fps;
+    }
+}
+
+TEST(ContactSheet, MadeFromOneRunOfFfmpeg) {
     TempDir dir;
     const fs::path ffmpeg = picture_ffmpeg(dir);
     fs::create_directories(dir / "work");
-    ASSERT_TRUE(make_contact_sheet(ffmpeg.string(), dir / "v.mp4", dir / "work", 24, dir / "sheet.png"));
+    ASSERT_TRUE(make_contact_sheet(ffmpeg.string(), dir / "v.mp4", dir / "work", 24, 30, dir / "sheet.png"));
     const auto c = calls(dir);
-    ASSERT_EQ(c.size(), 24u);
-    EXPECT_EQ(c[0][5], "0.500");
-    EXPECT_EQ(c[23][5], "23.500");
-    EXPECT_EQ(c[3][11], "scale=384:216");
-    EXPECT_EQ(c[3][12], (dir / "work" / "sheet03.png").string());
+    ASSERT_EQ(c.size(), 1u);
+    std::string select = "select=";
+    for (int k = 0; k < 24; ++k) select += (k ? "+" : "") + std::string("eq(n\\,") + std::to_string(15 + 30 * k) + ")";
+    EXPECT_EQ(c[0], (std::vector<std::string>{
+                        "-y", "-hide_banner", "-loglevel", "error", "-i", (dir / "v.mp4").string(), "-vf",
+                        select + ",scale=384:216:force_original_aspect_ratio=decrease,pad=384:216:(ow-iw)/2:(oh-ih)/2:"
+                                 "color=0x0b0b10",
+                        "-fps_mode", "passthrough", "-frames:v", "24", "-start_number", "0",
+                        (dir / "work" / "sheet%02d.png").string()}));
     EXPECT_TRUE(fs::is_empty(dir / "work"));  // frame files are gone
 
     const auto sheet = read_picture(dir / "sheet.png");
@@ -157,20 +182,37 @@ TEST(ContactSheet, MadeFromTwentyFourGrabs) {
     EXPECT_GT(light, 20);
 }
 
-TEST(ContactSheet, FirstFailureEndsIt) {
+// A short video shows one frame at several times: each is asked for once and drawn in every cell
+// that shows it.
+TEST(ContactSheet, AFrameShownAtSeveralTimesIsTakenOnce) {
+    TempDir dir;
+    const fs::path ffmpeg = picture_ffmpeg(dir);
+    ASSERT_TRUE(make_contact_sheet(ffmpeg.string(), dir / "v.mp4", dir.path, 0.4, 5, dir / "sheet.png"));
+    const auto c = calls(dir);
+    ASSERT_EQ(c.size(), 1u);
+    EXPECT_EQ(c[0][7].rfind("select=eq(n\\,0)+eq(n\\,1),scale=", 0), 0u) << c[0][7];
+    EXPECT_EQ(c[0][11], "2");
+    const auto sheet = read_picture(dir / "sheet.png");
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(std::vector<int>(px(*sheet, 1968, 770), px(*sheet, 1968, 770) + 3), (std::vector<int>{200, 60, 30}));
+}
+
+TEST(ContactSheet, AFailureEndsIt) {
     {
         TempDir dir;
-        const fs::path ffmpeg = picture_ffmpeg(dir, 3);
-        EXPECT_EQ(make_contact_sheet(ffmpeg.string(), dir / "v.mp4", dir.path, 24, dir / "sheet.png").error().message,
-                  "ffmpeg failed: frame 3 failed");
-        EXPECT_EQ(calls(dir).size(), 3u);
+        const fs::path ffmpeg = picture_ffmpeg(dir, 1);
+        EXPECT_EQ(
+            make_contact_sheet(ffmpeg.string(), dir / "v.mp4", dir.path, 24, 30, dir / "sheet.png").error().message,
+            "ffmpeg failed: frame 1 failed");
+        EXPECT_EQ(calls(dir).size(), 1u);
         EXPECT_FALSE(fs::exists(dir / "sheet.png"));
     }
     {
         TempDir dir;
         const fs::path ffmpeg = picture_ffmpeg(dir, 0, 1);
-        EXPECT_EQ(make_contact_sheet(ffmpeg.string(), dir / "v.mp4", dir.path, 24, dir / "sheet.png").error().message,
-                  "could not read " + (dir / "sheet00.png").string() + ": No such file or directory");
+        EXPECT_EQ(
+            make_contact_sheet(ffmpeg.string(), dir / "v.mp4", dir.path, 24, 30, dir / "sheet.png").error().message,
+            "could not read " + (dir / "sheet00.png").string() + ": No such file or directory");
         EXPECT_FALSE(fs::exists(dir / "sheet.png"));
     }
 }
@@ -218,7 +260,8 @@ TEST(Thumbnail, FrameDarkenedOnTheLeft) {
     const auto c = calls(dir);
     ASSERT_EQ(c.size(), 1u);
     EXPECT_EQ(c[0][5], "4.800");
-    EXPECT_EQ(c[0][11], "scale=1280:720");
+    // Scaled to cover 1280 x 720 and cut from the centre: a 16:10 window is not stretched.
+    EXPECT_EQ(c[0][11], "scale=1280:720:force_original_aspect_ratio=increase,crop=1280:720");
     EXPECT_EQ(c[0][12], (dir / "thumb-frame.png").string());
     EXPECT_FALSE(fs::exists(dir / "thumb-frame.png"));
     const auto t = read_picture(dir / "t.png");

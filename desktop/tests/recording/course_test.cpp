@@ -88,6 +88,12 @@ struct CourseBench {
 };
 
 TEST(Course, RefusedBeforeAnythingIsBuilt) {
+    const std::string at_limit(1000, 't');
+    const std::string long_title = R"({"lessons":[{"id":"a","title":")" + at_limit + "u" + R"("}]})";
+    const std::string long_thumbnail_title = R"({"lessons":[{"id":"a","title":")" + at_limit +
+                                             R"("},{"id":"b","thumbnail":{"title":")" + at_limit + "\u00e9" + R"("}}]})";
+    const std::string long_kicker = R"({"lessons":[{"id":"a","thumbnail":{"title":")" + at_limit + R"(","kicker":")" +
+                                    at_limit + "k" + R"("}}]})";
     struct Case {
         const char* name;
         const char* text;  // nullptr: no course file at all
@@ -102,6 +108,11 @@ TEST(Course, RefusedBeforeAnythingIsBuilt) {
          "{c}: lessons 1 and 3 both have the id \"intro\" (each lesson needs its own folder)\n"},
         {"two titles in another script", R"({"lessons":[{"id":"Ärger"},{"id":"Örger"}]})",
          "{c}: lessons 1 and 2 both have the id \"rger\" (each lesson needs its own folder)\n"},
+        // Titles drawn on the thumbnail have a caption's limit (a title of a megabyte took minutes).
+        {"a title too long", long_title.c_str(), "{c}: lesson a: its \"title\" is at most 1000 bytes long\n"},
+        {"a thumbnail title too long", long_thumbnail_title.c_str(),
+         "{c}: lesson b: its \"thumbnail\" \"title\" is at most 1000 bytes long\n"},
+        {"a kicker too long", long_kicker.c_str(), "{c}: lesson a: its \"thumbnail\" \"kicker\" is at most 1000 bytes long\n"},
     };
     for (const Case& c : cases) {
         CourseBench b;
@@ -175,8 +186,6 @@ TEST(Course, SelectionNumbersAndTotals) {
                   {"Intro 1/5"},
                   0,
                   R"({"done":true,"lessons":1,"total_seconds":12.346,"ok":true})"},
-             Case{
-                 "only matching nothing", {"six"}, {}, 0, R"({"done":true,"lessons":0,"total_seconds":0.0,"ok":true})"},
          }) {
         CourseBench b;
         CourseRun how = b.to("out");
@@ -196,6 +205,112 @@ TEST(Course, SelectionNumbersAndTotals) {
     Captured got = b.run(course, b.to("out"));
     EXPECT_EQ(got.out[1], R"({"lesson":"two","ok":false,"error":"lesson two: step 1: home (e) failed"})");
     EXPECT_EQ(got.out[0], R"({"lesson":"intro","ok":true,"result":{"id":"Intro","seconds":12.3456}})");
+}
+
+// An id that names no lesson is a typing mistake: nothing is built, and the summary of an earlier
+// build stays as it was.
+TEST(Course, AnOnlyIdThatMatchesNoLessonIsRefused) {
+    CourseBench b;
+    fs::create_directories(b.dir / "out");
+    write_text(b.dir / "out" / "course.json", "earlier");
+    CourseRun how = b.to("out");
+    how.only = {"intro", "six"};
+    Captured got = b.run(R"({"lessons":[{"id":"Intro"},{"id":"two"}]})", how);
+    EXPECT_EQ(got.status, 2);
+    EXPECT_EQ(got.err, (b.dir / "c.json").string() + ": no lesson has the id \"six\" (the lessons are intro, two)\n");
+    EXPECT_TRUE(got.out.empty());
+    EXPECT_TRUE(b.built.empty());
+    EXPECT_EQ(read_text(b.dir / "out" / "course.json"), "earlier");
+}
+
+// A partial build replaces its lessons' entries in the summary and keeps the others, in the
+// course's order; the summary is "ok" only when every lesson has its entry.
+TEST(Course, APartialBuildKeepsTheOtherLessonsInTheSummary) {
+    CourseBench b;
+    const std::string course =
+        R"({"course":"C","lessons":[{"id":"a","seconds":1},{"id":"b","seconds":2},{"id":"c","seconds":4}]})";
+    ASSERT_EQ(b.run(course, b.to("out")).status, 0);
+    const std::string rebuilt =
+        R"({"course":"C","lessons":[{"id":"a","seconds":1},{"id":"b","seconds":2.5},{"id":"c","seconds":4}]})";
+    CourseRun how = b.to("out");
+    how.only = {"b"};
+    Captured got = b.run(rebuilt, how);
+    EXPECT_EQ(got.status, 0);
+    EXPECT_EQ(got.out.back(), R"({"done":true,"lessons":1,"total_seconds":2.5,"ok":true})");
+    auto summary = quorin::json_parse(read_text(b.dir / "out" / "course.json"));
+    ASSERT_TRUE(summary);
+    EXPECT_EQ(quorin::json_write(*summary.value.find("lessons")),
+              R"([{"id":"a","seconds":1},{"id":"b","seconds":2.5},{"id":"c","seconds":4}])");
+    EXPECT_EQ(quorin::json_write(*summary.value.find("total_seconds")), "7.5");
+    EXPECT_EQ(quorin::json_write(*summary.value.find("ok")), "true");
+
+    // A rebuild that fails drops that lesson's old entry: its files are no longer those listed.
+    how.only = {"c"};
+    got = b.run(R"({"course":"C","lessons":[{"id":"a"},{"id":"b"},{"id":"c","fail":"broke"}]})", how);
+    EXPECT_EQ(got.status, 1);
+    summary = quorin::json_parse(read_text(b.dir / "out" / "course.json"));
+    ASSERT_TRUE(summary);
+    EXPECT_EQ(quorin::json_write(*summary.value.find("lessons")),
+              R"([{"id":"a","seconds":1},{"id":"b","seconds":2.5}])");
+    EXPECT_EQ(quorin::json_write(*summary.value.find("ok")), "false");
+}
+
+// With "--out" the course's own folder, a lesson whose script is where the build writes its
+// generated script (a script taken from an earlier build) would lose it; so would a pronunciation
+// list kept in a lesson folder. Refused before anything is built.
+TEST(Course, NeverWritesOverAFileItReads) {
+    CourseBench b;
+    fs::create_directories(b.dir / "intro");
+    fs::create_directories(b.dir / "two");
+    write_text(b.dir / "intro" / "intro.script.json", R"({"steps":["home"]})");
+    struct Case {
+        const char* name;
+        std::string course;
+        std::string message;
+    } cases[] = {
+        {"a lesson's script", R"({"lessons":[{"id":"intro","script":"intro/intro.script.json"}]})",
+         "lesson intro would write " + (fs::canonical(b.dir.path) / "intro" / "intro.script.json").string() +
+             " over the script of lesson intro"},
+        {"another lesson's pronunciations",
+         R"({"defaults":{"narration":{"pronunciations":"two/two.metadata.json"}},)"
+         R"("lessons":[{"id":"one","steps":[]},{"id":"two","steps":[]}]})",
+         "lesson two would write " + (fs::canonical(b.dir.path) / "two" / "two.metadata.json").string() +
+             " over the pronunciations file of lesson one"},
+    };
+    write_text(b.dir / "two" / "two.metadata.json", "{}");
+    for (const Case& c : cases) {
+        CourseRun how = b.to(".");
+        Captured got = b.run(c.course, how);
+        EXPECT_EQ(got.status, 2) << c.name;
+        EXPECT_EQ(got.err, (b.dir / "c.json").string() + ": " + c.message + "; give \"--out\" another folder\n")
+            << c.name;
+        EXPECT_TRUE(b.built.empty()) << c.name;
+    }
+    EXPECT_EQ(read_text(b.dir / "intro" / "intro.script.json"), R"({"steps":["home"]})");
+    // Building only the other lesson writes nothing over the script.
+    CourseRun how = b.to(".");
+    how.only = {"two"};
+    EXPECT_EQ(
+        b.run(R"({"lessons":[{"id":"intro","script":"intro/intro.script.json"},{"id":"two","steps":[]}]})", how).status,
+        0);
+}
+
+// A lesson whose script would not load (here a "scale" of 1e308 from the defaults) is found before
+// anything is built: the course is refused with status 2, as a script would be, rather than every
+// lesson failing in turn with status 1.
+TEST(Course, ALessonWhoseScriptWouldNotLoadIsRefused) {
+    CourseBench b;
+    Captured got = b.run(R"({"defaults":{"scale":1e308},"lessons":[{"id":"a","steps":["home"]}]})", b.to("out"));
+    EXPECT_EQ(got.status, 2);
+    EXPECT_EQ(got.err, (b.dir / "c.json").string() +
+                           ": lesson a: \"scale\" is a number from 0.5 to 4 (1.5 draws the interface half as large "
+                           "again)\n");
+    EXPECT_TRUE(b.built.empty());
+    got = b.run(R"({"lessons":[{"id":"a","steps":["home", "frobnicate"]}]})", b.to("out"));
+    EXPECT_EQ(got.status, 2);
+    EXPECT_EQ(got.err, (b.dir / "c.json").string() +
+                           ": lesson a: step 3 (entry 2 of the list): unknown action \"frobnicate\" "
+                           "(docs/DESKTOP_AUTOMATION.md lists them)\n");
 }
 
 TEST(Course, FoldersHandedToTheLessonRun) {

@@ -25,7 +25,11 @@ inline fs::path picture_ffmpeg(const TempDir& dir, int fail_at = 0, int silent_a
             " ]; then printf 'first\\nframe %s failed\\n\\n\\n' $n >&2; exit 1; fi\n";
     body += "if [ $n = " + std::to_string(silent_at) + " ]; then exit 0; fi\n";
     body += "for last; do :; done\n";
-    body += "case \"${12}\" in scale=1280:720) cp '" + d + "/big.png' \"$last\";; *) cp '" + d +
+    // A contact sheet's one run writes "-frames:v" files through a numbered pattern.
+    body += "prev=; for a; do [ \"$prev\" = -frames:v ] && frames=$a; prev=$a; done\n";
+    body += "case \"$last\" in *%02d*) i=0; while [ $i -lt $frames ]; do cp '" + d +
+            "/small.png' \"$(printf \"$last\" $i)\"; i=$((i + 1)); done; exit 0;; esac\n";
+    body += "case \"${12}\" in scale=1280:720*) cp '" + d + "/big.png' \"$last\";; *) cp '" + d +
             "/small.png' \"$last\";; esac\n";
     const fs::path script = dir / "ffmpeg";
     write_text(script, body);

@@ -59,8 +59,9 @@ struct Bench {
             return done();
         };
         world.make_contact_sheet = [this](const std::string& ffmpeg, const fs::path& video, const fs::path& work,
-                                          double length, const fs::path& sheet) -> Status {
-            sheet_call = {ffmpeg, video.string(), work.string(), three_decimals(length), sheet.string()};
+                                          double length, std::uint32_t fps, const fs::path& sheet) -> Status {
+            sheet_call = {ffmpeg,        video.string(), work.string(), three_decimals(length), std::to_string(fps),
+                          sheet.string()};
             return done();
         };
     }
@@ -98,7 +99,7 @@ TEST(LessonRun, BuildsALesson) {
                                         "Lesson 1 of 2", folder.string(), (folder / "intro.thumbnail.png").string()}));
     EXPECT_EQ(b.sheet_call,
               (std::vector<std::string>{"ffmpeg-stand-in", (folder / "intro.mp4").string(), folder.string(), "12.000",
-                                        (folder / "intro.contact.png").string()}));
+                                        "30", (folder / "intro.contact.png").string()}));
     JsonValue result = *r;
     ASSERT_TRUE(result.find("render_seconds") && result.find("render_seconds")->is_number());
     result.set("render_seconds", JsonValue::null());
@@ -209,7 +210,7 @@ TEST(LessonRun, FailuresBeforeAndAfterTheChild) {
     }
     {
         Bench b(say(kRecording));
-        b.world.make_contact_sheet = [](const std::string&, const fs::path&, const fs::path&, double,
+        b.world.make_contact_sheet = [](const std::string&, const fs::path&, const fs::path&, double, std::uint32_t,
                                         const fs::path&) -> Status { return Failure{"ffmpeg failed: no frame"}; };
         EXPECT_EQ(b.run(R"({"id":"intro","steps":[]})").error().message, "ffmpeg failed: no frame");
         EXPECT_FALSE(b.thumbnail_call.empty());

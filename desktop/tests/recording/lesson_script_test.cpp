@@ -143,7 +143,7 @@ TEST(LessonScript, Compose) {
          "{}",
          R"({"script":"bad.json"})",
          {{"bad.json", "{\"steps\":[\"\xff\"]}"}},
-         "lesson intro: could not read {c}/bad.json: the file is not UTF-8 text"},
+         "lesson intro: could not read {c}/bad.json: it is not UTF-8 text"},
     };
     for (const ComposeCase& c : cases) {
         TempDir dir;

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
 
 namespace kalvor::recording {
@@ -130,6 +136,36 @@ TEST(Narration, PronunciationLists) {
     s = parse(R"({"pronunciations": "bad.json"})", w, "/work/course");
     ASSERT_FALSE(s.ok());
     EXPECT_EQ(s.error().message.rfind("/work/course/bad.json: ", 0), 0u) << s.error().message;
+}
+
+// The real world's reader of a pronunciation file is bounded: a device that never ends or a pipe
+// nobody writes to is refused at once (the first grew memory without bound, the second blocked the
+// run before its first step), and so is a file over 4 MiB.
+TEST(Narration, APronunciationFileIsReadWithinLimits) {
+    const char* tmp = std::getenv("TMPDIR");
+    const std::filesystem::path dir =
+        std::filesystem::path(tmp && *tmp ? tmp : "/tmp") / ("kalvor-words-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    ASSERT_EQ(::mkfifo((dir / "fifo.json").c_str(), 0600), 0);
+    std::ofstream(dir / "big.json") << std::string((std::size_t{4} << 20) + 1, ' ');
+    std::ofstream(dir / "bom.json") << "\xEF\xBB\xBF{\"CI\": \"credible interval\"}";
+    struct Case {
+        std::string file;
+        std::string message;
+    } cases[] = {
+        {"/dev/zero", "could not read /dev/zero: it is not a regular file"},
+        {(dir / "fifo.json").string(), "could not read " + (dir / "fifo.json").string() + ": it is not a regular file"},
+        {(dir / "big.json").string(), "could not read " + (dir / "big.json").string() + ": it is larger than 4 MiB"},
+    };
+    for (const Case& c : cases) {
+        auto s = parse_narration(json_parse(R"({"pronunciations": ")" + c.file + R"("})").value, "");
+        ASSERT_FALSE(s.ok()) << c.file;
+        EXPECT_EQ(s.error().message, c.message);
+    }
+    auto bom = parse_narration(json_parse(R"({"pronunciations": ")" + (dir / "bom.json").string() + R"("})").value, "");
+    ASSERT_TRUE(bom.ok()) << bom.error().message;
+    EXPECT_EQ(bom->pronunciations.at(0).spoken, "credible interval");
+    std::filesystem::remove_all(dir);
 }
 
 TEST(Narration, FindingPiperAndTheVoice) {

@@ -4,14 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "recording/captions.hpp"
 #include "recording_test_util.hpp"
+#include "test_files.hpp"
 
 namespace kalvor::recording {
 namespace {
 
 using namespace testing;
 using quorin::json_write;
+using test::process_gone;
 
 Recording silent_recording(std::uint32_t fps) {
     auto rec = start_recording("", fps, {}, false, solid(16, 9, 40, 40, 40));
@@ -77,8 +81,33 @@ TEST(SpeechWav, Reading) {
         {"8-bit", WavBuilder().fmt(1, 1, 8000, 8).data({1}), {}, "only 16-bit PCM is read (format 1, 8 bits)"});
     cases.push_back(
         {"float", WavBuilder().fmt(3, 1, 8000, 32).data({1}), {}, "only 16-bit PCM is read (format 3, 32 bits)"});
+    // What a speech program wrote must be speech that can be played: a sane rate and channel
+    // count, and some samples. (A rate of 0xFFFFFFFF once asked for gigabytes of track at "record
+    // stop", a rate of 0 made the narration endless.)
+    cases.push_back({"no channels", WavBuilder().fmt(1, 0, 8000, 16).data({1}), {}, "the fmt chunk gives no channels"});
+    cases.push_back({"65535 channels",
+                     WavBuilder().fmt(1, 65535, 8000, 16).data({1, 2, 3}),
+                     {},
+                     "65535 channels (1 to 8 are read)"});
     cases.push_back(
-        {"no channels", WavBuilder().fmt(1, 0, 8000, 16).data({1}), {}, "only 16-bit PCM is read (format 1, 16 bits)"});
+        {"rate 0", WavBuilder().fmt(1, 1, 0, 16).data({1}), {}, "sample rate 0 (8000 to 192000 a second are read)"});
+    cases.push_back({"rate 0xFFFFFFFF",
+                     WavBuilder().fmt(1, 1, 0xFFFFFFFF, 16).data({1}),
+                     {},
+                     "sample rate 4294967295 (8000 to 192000 a second are read)"});
+    cases.push_back({"no samples", WavBuilder().fmt(1, 1, 8000, 16).data({}), {}, "no samples"});
+    {
+        WavBuilder w;
+        w.fmt(1, 2, 8000, 16).chunk("data", std::string("\x02\x00", 2));
+        cases.push_back({"half a stereo frame", w, {}, "no samples"});
+    }
+    {
+        // Eleven minutes of silence at 8000 a second: longer than any one text is spoken.
+        WavBuilder w;
+        w.fmt(1, 1, 8000, 16).chunk("data", "", 8000u * 2 * 660);
+        w.bytes += std::string(8000u * 2 * 660, '\0');
+        cases.push_back({"too long", w, {}, "660 s of speech (at most 600 s is read)"});
+    }
     cases.push_back({"no data", WavBuilder().fmt(1, 1, 8000, 16), {}, "no data chunk"});
     cases.push_back({"no fmt", WavBuilder().chunk("LIST", "abcd").data({1}), {}, "no fmt chunk"});
     cases.push_back({"short fmt", WavBuilder().chunk("fmt ", std::string(14, '\0')).data({1}), {}, "bad fmt"});
@@ -274,10 +303,10 @@ struct FakeSpeech {
 };
 
 TEST(NarrateStep, SpokenThroughTheCache) {
-    // 0.5 s of speech at 1000 per second, framed by silence that is trimmed to 50 ms.
-    std::vector<std::int16_t> samples(900, 0);
-    for (int i = 200; i < 700; ++i) samples[i] = (i % 2) ? 5000 : -5000;
-    FakeSpeech tts(wav_file(samples, 1000));
+    // 0.5 s of speech at 8000 per second, framed by silence that is trimmed to 50 ms.
+    std::vector<std::int16_t> samples(7200, 0);
+    for (int i = 1600; i < 5600; ++i) samples[i] = (i % 2) ? 5000 : -5000;
+    FakeSpeech tts(wav_file(samples, 8000));
     NarrationSettings settings = tts.settings();
     settings.pronunciations = {{"SQL", "sequel"}};
     Recording rec = silent_recording(10);
@@ -297,8 +326,8 @@ TEST(NarrateStep, SpokenThroughTheCache) {
     EXPECT_EQ(argv[3], "--note=" + argv[2]);
     EXPECT_FALSE(fs::exists(fs::path(argv[2]).parent_path()));  // the part's folder is gone
     ASSERT_EQ(rec.clips.size(), 1u);
-    EXPECT_EQ(rec.clips[0].samples.size(), 600u);
-    EXPECT_EQ(rec.clips[0].rate, 1000u);
+    EXPECT_EQ(rec.clips[0].samples.size(), 4800u);
+    EXPECT_EQ(rec.clips[0].rate, 8000u);
     EXPECT_EQ(rec.clips[0].first, 0u);
     EXPECT_EQ(rec.narration_mark, 11u);  // 1.05 s at 10 fps, rounded half away
     EXPECT_EQ(rec.narration_cues[0].last, 9u);
@@ -331,9 +360,16 @@ TEST(NarrateStep, ProgramFailures) {
     const std::vector<Case> cases = {
         {"fails with a message", good, "echo 'first line' >&2\nprintf ' bad voice \\n\\n' >&2\nexit 3\n",
          "the text-to-speech program failed (3): bad voice"},
-        {"writes no file", good, "exit 0\n", "the text-to-speech program failed (0): "},
+        {"writes no file", good, "exit 0\n", "the text-to-speech program failed (0): it wrote no file"},
         {"killed", good, "kill -9 $$\n", "the text-to-speech program failed (signal 9): "},
-        {"writes a bad file", "RIFFxxxxWAVX", "", "{entry}: not a WAV file"},
+        {"writes a bad file", "RIFFxxxxWAVX", "", "the text-to-speech program wrote no usable speech: not a WAV file"},
+        {"writes a rate of 0", wav_file({1000, -1000}, 0), "",
+         "the text-to-speech program wrote no usable speech: sample rate 0 (8000 to 192000 a second are read)"},
+        // A child left behind that holds standard error is not waited for, and does not outlive it.
+        {"leaves a child holding standard error", good,
+         "sleep 1000 &\necho $! > \"$(dirname \"$0\")/child\"\n"
+         "echo 'no voice here' >&2\nexit 4\n",
+         "the text-to-speech program failed (4): no voice here"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -348,6 +384,12 @@ TEST(NarrateStep, ProgramFailures) {
         if (expected.rfind("{entry}", 0) == 0) expected = entry + expected.substr(7);
         EXPECT_EQ(r.error().message, expected);
         EXPECT_TRUE(rec.narration_cues.empty());
+        // Nothing of a failed text stays in the cache: no entry to fail the same way next time,
+        // no part folder.
+        EXPECT_TRUE(fs::is_empty(tts.cache)) << c.name;
+        if (fs::exists(tts.dir / "child")) {
+            EXPECT_TRUE(process_gone(std::stoi(read_text(tts.dir / "child"))));
+        }
     }
 
     NarrationSettings missing;
@@ -366,6 +408,43 @@ TEST(NarrateStep, ProgramFailures) {
     r = narrate_step(&rec, missing, run, "Hello", std::nullopt, false);
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.error().message.rfind("could not make " + (dir / "file" / "cache").string() + ": ", 0), 0u);
+}
+
+// A program that never ends is stopped at the time limit, with what it started; so is one that
+// leaves a child running after it has written its file.
+TEST(NarrateStep, TheProgramHasATimeLimit) {
+    const std::string good = wav_file({1000, -1000}, 8000);
+    FakeSpeech tts(good, "sleep 1000 &\necho $! > \"$(dirname \"$0\")/child\"\nwait\n");
+    NarrationSettings settings = tts.settings();
+    settings.time_limit = std::chrono::milliseconds(500);
+    NarrationRun run;
+    Recording rec = silent_recording(10);
+    auto r = narrate_step(&rec, settings, run, "Hello", std::nullopt, false);
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error().message, "the text-to-speech program did not finish within 0.5 s and was stopped");
+    EXPECT_TRUE(process_gone(std::stoi(read_text(tts.dir / "child"))));
+    EXPECT_TRUE(fs::is_empty(tts.cache));
+
+    FakeSpeech leaves(good, "sleep 1000 >&2 &\necho $! > \"$(dirname \"$0\")/child\"\n");
+    auto spoken = narrate_step(&rec, leaves.settings(), run, "Hello", std::nullopt, false);
+    ASSERT_TRUE(spoken.ok()) << spoken.error().message;
+    EXPECT_TRUE(process_gone(std::stoi(read_text(leaves.dir / "child"))));
+}
+
+// A cached clip that does not read as speech is dropped and the text spoken again, instead of
+// failing every run the same way.
+TEST(NarrateStep, ABadCachedClipIsSpokenAgain) {
+    FakeSpeech tts(wav_file({1000, -1000}, 8000));
+    const NarrationSettings settings = tts.settings();
+    fs::create_directories(tts.cache);
+    const fs::path entry = tts.cache / (speech_digest(*settings.command, "Hello") + ".wav");
+    write_text(entry, wav_file({1000, -1000}, 0));
+    NarrationRun run;
+    Recording rec = silent_recording(10);
+    auto r = narrate_step(&rec, settings, run, "Hello", std::nullopt, false);
+    ASSERT_TRUE(r.ok()) << r.error().message;
+    EXPECT_EQ(tts.runs(), 1u);
+    EXPECT_EQ(read_text(entry), wav_file({1000, -1000}, 8000));
 }
 
 TEST(NarrateStep, DefaultCacheMustBePrivate) {

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "app/processes.hpp"
 #include "base/json.hpp"
 #include "recording/frame_grab.hpp"
-#include "recording/process.hpp"
 #include "recording_test_util.hpp"
 
 extern char** environ;
@@ -71,13 +71,10 @@ JsonValue parse(const std::string& text) {
 
 // ffprobe's answer for the video's streams: "codec_type,width,height" lines and the duration.
 std::string probe(const fs::path& video) {
-    auto child = spawn_child({"ffprobe", "-v", "error", "-show_entries",
-                              "stream=codec_type,width,height:format=duration", "-of", "csv=p=0", video.string()},
-                             SpawnPlan{Stdio::Null, Stdio::Pipe, Stdio::Null});
-    if (!child) return "";
-    std::string text = read_all(child->out);
-    wait_child(child->pid);
-    return text;
+    auto run = app::run_program({"ffprobe", "-v", "error", "-show_entries",
+                                 "stream=codec_type,width,height:format=duration", "-of", "csv=p=0", video.string()},
+                                {app::Stdio::Null, app::Stdio::Pipe, app::Stdio::Null});
+    return run ? run->out : std::string();
 }
 
 TEST(RealCourse, TwoLessonsRecordedNarratedAndPictured) {

@@ -3,11 +3,13 @@
 
 #include <map>
 
+#include "app/processes.hpp"
 #include "recording/captions.hpp"
 #include "recording/choreography.hpp"
+#include "recording/contact_sheet.hpp"
 #include "recording/ffmpeg.hpp"
+#include "recording/lesson_thumbnail.hpp"
 #include "recording/overlays.hpp"
-#include "recording/process.hpp"
 #include "recording_test_util.hpp"
 
 namespace kalvor::recording {
@@ -16,14 +18,13 @@ namespace {
 using namespace testing;
 
 std::map<std::string, std::string> probe(const fs::path& video) {
-    auto child = spawn_child({"ffprobe", "-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
-                              "stream=codec_name,width,height,r_frame_rate,nb_read_frames,pix_fmt:format=duration",
-                              "-of", "default=noprint_wrappers=1", video.string()},
-                             SpawnPlan{Stdio::Null, Stdio::Pipe, Stdio::Null});
+    auto run = app::run_program({"ffprobe", "-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
+                                 "stream=codec_name,width,height,r_frame_rate,nb_read_frames,pix_fmt:format=duration",
+                                 "-of", "default=noprint_wrappers=1", video.string()},
+                                {app::Stdio::Null, app::Stdio::Pipe, app::Stdio::Null});
     std::map<std::string, std::string> out;
-    if (!child) return out;
-    const std::string text = read_all(child->out);
-    (void)wait_child(child->pid);
+    if (!run) return out;
+    const std::string& text = run->out;
     for (const std::string& line : lines_of(text)) {
         const auto eq = line.find('=');
         if (eq != std::string::npos) out[line.substr(0, eq)] = line.substr(eq + 1);
@@ -58,6 +59,43 @@ TEST(RealFfmpeg, ShortRecordingProbes) {
     EXPECT_EQ(p["r_frame_rate"], "30/1");
     EXPECT_EQ(p["nb_read_frames"], "80");
     EXPECT_NEAR(std::stod(p["duration"].empty() ? "0" : p["duration"]), 80 / 30.0, 0.05);
+}
+
+// The course pictures from a real video of a 16:10 window at 5 frames a second, 3 s long: the
+// contact sheet's last time (2.938 s) lies after the last frame's start (2.8 s) and used to ask
+// ffmpeg for a frame that does not exist; the thumbnail kept the aspect (a square stays square)
+// instead of stretching 1280 x 800 to 1280 x 720.
+TEST(RealFfmpeg, CoursePicturesOfAShort16By10Video) {
+    EnvVar env("KALVOR_FFMPEG", std::nullopt);
+    const auto ffmpeg = find_ffmpeg();
+    if (!ffmpeg) GTEST_SKIP() << "ffmpeg is not installed";
+    TempDir dir;
+    RgbaImage window = solid(1280, 800, 0, 0, 0);
+    for (std::uint32_t y = 300; y < 500; ++y)  // a white square of 200 at the right
+        for (std::uint32_t x = 1000; x < 1200; ++x)
+            std::fill_n(&window.rgba[(static_cast<std::size_t>(y) * 1280 + x) * 4], 3, std::uint8_t{255});
+    auto rec = start_recording(dir / "v.mp4", 5, {}, false, window);
+    ASSERT_TRUE(rec.ok()) << rec.error().message;
+    ASSERT_TRUE(hold_seconds(*rec, 3).ok());
+    auto result = finish_recording(std::move(*rec));
+    ASSERT_TRUE(result.ok()) << result.error().message;
+
+    ASSERT_TRUE(make_contact_sheet(*ffmpeg, dir / "v.mp4", dir.path, 3.0, 5, dir / "sheet.png"));
+    auto sheet = read_picture(dir / "sheet.png");
+    ASSERT_TRUE(sheet);
+    // The last cell holds a frame: its middle row crosses the square.
+    const auto& c = contact_cell(23);
+    int bright = 0;
+    for (std::uint32_t x = 0; x < 384; ++x)
+        bright += sheet->rgba[((static_cast<std::size_t>(c.y) + 108) * sheet->width + c.x + x) * 4] > 128;
+    EXPECT_GT(bright, 40);
+
+    ASSERT_TRUE(make_thumbnail(*ffmpeg, dir / "v.mp4", "T", 1.0, "K", dir.path, dir / "thumb.png"));
+    auto thumb = read_picture(dir / "thumb.png");
+    ASSERT_TRUE(thumb);
+    int rows = 0;
+    for (std::uint32_t y = 0; y < 720; ++y) rows += thumb->rgba[(static_cast<std::size_t>(y) * 1280 + 1100) * 4] > 128;
+    EXPECT_NEAR(rows, 200, 4);  // 180 when stretched
 }
 
 }  // namespace

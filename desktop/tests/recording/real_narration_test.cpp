@@ -4,10 +4,10 @@
 
 #include <map>
 
+#include "app/processes.hpp"
 #include "recording/captions.hpp"
 #include "recording/ffmpeg.hpp"
 #include "recording/narration.hpp"
-#include "recording/process.hpp"
 #include "recording/side_files.hpp"
 #include "recording_test_util.hpp"
 
@@ -17,21 +17,20 @@ namespace {
 using namespace testing;
 
 bool runs(const std::vector<std::string>& args) {
-    auto r = run_child(args, SpawnPlan{});
+    auto r = app::run_program(args, {});
     return r && r->status.success();
 }
 
 // Every stream as its "key=value" lines, and the container's duration.
 std::vector<std::map<std::string, std::string>> probe_streams(const fs::path& video, double& duration) {
-    auto child = spawn_child({"ffprobe", "-v", "error", "-show_entries",
-                              "stream=codec_type,codec_name,sample_rate,channels,duration:format=duration", "-of",
-                              "default=noprint_wrappers=0", video.string()},
-                             SpawnPlan{Stdio::Null, Stdio::Pipe, Stdio::Null});
+    auto run = app::run_program({"ffprobe", "-v", "error", "-show_entries",
+                                 "stream=codec_type,codec_name,sample_rate,channels,duration:format=duration", "-of",
+                                 "default=noprint_wrappers=0", video.string()},
+                                {app::Stdio::Null, app::Stdio::Pipe, app::Stdio::Null});
     std::vector<std::map<std::string, std::string>> streams;
     duration = 0;
-    if (!child) return streams;
-    const std::string text = read_all(child->out);
-    (void)wait_child(child->pid);
+    if (!run) return streams;
+    const std::string& text = run->out;
     bool in_format = false;
     for (const std::string& line : lines_of(text)) {
         if (line == "[STREAM]") streams.emplace_back();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "recording/ffmpeg.hpp"
+#include "recording/narration_track.hpp"
 #include "recording_test_util.hpp"
 
 namespace kalvor::recording {
@@ -179,6 +180,81 @@ TEST(Pipe, DroppedRecordingClosesAndWaitsForFfmpeg) {
     }
     // Had the child not been waited for, the file would appear only later.
     EXPECT_EQ(read_text(dir / "done"), "finished\n");
+}
+
+// What ffmpeg cannot write is found before it starts, so "record start" fails and not the step
+// after it; a link at the name is not written through.
+TEST(Pipe, ATargetThatCannotBeWrittenIsRefusedAtTheStart) {
+    TempDir dir;
+    EnvVar env("KALVOR_FFMPEG", fake_ffmpeg(dir.path).string());
+    fs::create_directories(dir / "folder.mp4");
+    write_text(dir / "elsewhere", "keep");
+    fs::create_symlink(dir / "elsewhere", dir / "link.mp4");
+    struct Case {
+        fs::path video;
+        const char* reason;
+    };
+    for (const Case& c : {Case{dir / "folder.mp4", "Is a directory"}, Case{dir / "link.mp4", "it is a link"},
+                          Case{"/dev/full", "it is not a regular file"}}) {
+        auto rec = start_recording(c.video, 30, {}, false, solid(4, 4, 0, 0, 0));
+        ASSERT_FALSE(rec.ok()) << c.video;
+        EXPECT_EQ(rec.error().message, "could not write " + c.video.string() + ": " + c.reason);
+    }
+    EXPECT_FALSE(fs::exists(dir / "argv.txt"));  // ffmpeg never ran
+    EXPECT_EQ(read_text(dir / "elsewhere"), "keep");
+}
+
+// A recording stopped before any frame is no video: said so, and nothing is left that looks like
+// one.
+TEST(Pipe, AnEmptyRecordingIsNotAVideo) {
+    TempDir dir;
+    EnvVar env("KALVOR_FFMPEG", fake_ffmpeg(dir.path).string());
+    auto rec = start_recording(dir / "v.mp4", 30, {}, false, solid(4, 4, 0, 0, 0));
+    ASSERT_TRUE(rec.ok());
+    auto result = finish_recording(std::move(*rec));
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error().message, "nothing was recorded: no frame came between record start and record stop");
+    EXPECT_FALSE(fs::exists(dir / "v.mp4"));
+
+    auto frames = start_recording(dir / "f.mp4", 30, {true, true}, false, solid(4, 4, 0, 0, 0));
+    ASSERT_TRUE(frames.ok());
+    result = finish_recording(std::move(*frames));
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error().message, "nothing was recorded: no frame came between record start and record stop");
+    EXPECT_FALSE(fs::exists(dir / "f_frames"));
+}
+
+// ffmpeg runs in a process group of its own, so that a Ctrl+C at the terminal reaches this
+// program alone, which then finishes the video; an ffmpeg that something else ended by a signal is
+// told apart from one that could not write.
+TEST(Pipe, FfmpegLeadsItsOwnGroupAndASignalIsToldApart) {
+    TempDir dir;
+    const fs::path script = dir / "group-ffmpeg";
+    write_text(script, "#!/bin/sh\necho $$ $(cut -d' ' -f5 /proc/$$/stat) > '" + (dir / "group").string() +
+                           "'\ncat > /dev/null\nkill -TERM $$\n");
+    ::chmod(script.c_str(), 0755);
+    EnvVar env("KALVOR_FFMPEG", script.string());
+    auto rec = start_recording(dir / "v.mp4", 30, {}, false, solid(4, 4, 0, 0, 0));
+    ASSERT_TRUE(rec.ok());
+    ASSERT_TRUE(write_frame(*rec).ok());
+    auto result = finish_recording(std::move(*rec));
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error().message, "ffmpeg was stopped by SIGTERM before it finished " + (dir / "v.mp4").string());
+    const auto ids = lines_of(read_text(dir / "group"));
+    ASSERT_EQ(ids.size(), 1u);
+    const auto blank = ids[0].find(' ');
+    EXPECT_EQ(ids[0].substr(0, blank), ids[0].substr(blank + 1));  // its process id is its group's
+}
+
+// A video name that begins with "-" reaches ffmpeg as a file, never as an option, in the frame
+// pipe and in the mix.
+TEST(Pipe, ANameThatLooksLikeAnOption) {
+    EXPECT_EQ(pipe_arguments(4, 4, 30, "-v.mp4").back(), "./-v.mp4");
+    EXPECT_EQ(pipe_arguments(4, 4, 30, "/o/-v.mp4").back(), "/o/-v.mp4");
+    const std::vector<std::string> mux = mux_arguments("-v.mp4", "-v.narration.wav", "aresample=48000");
+    EXPECT_EQ(mux[5], "./-v.mp4");
+    EXPECT_EQ(mux[7], "./-v.narration.wav");
+    EXPECT_EQ(mux.back(), "./-v.mux.mp4");
 }
 
 TEST(FrameFiles, ARunOfEqualFramesIsOneFile) {
@@ -441,6 +517,7 @@ TEST(Finish, FramesNoteOnlyWhenFfmpegIsMissing) {
     // Frames asked for: nothing was missing, so no note.
     auto asked = start_recording(dir / "asked.mp4", 10, {.pointer = true, .frames = true}, false, solid(4, 4, 0, 0, 0));
     ASSERT_TRUE(asked.ok());
+    ASSERT_TRUE(write_frame(*asked).ok());
     auto asked_result = finish_recording(std::move(*asked));
     ASSERT_TRUE(asked_result.ok());
     EXPECT_EQ(asked_result->find("note"), nullptr);

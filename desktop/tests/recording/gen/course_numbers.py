@@ -40,3 +40,9 @@ print("total", half_away((12.3456 + 7.0001) * 1000) / 1000)
 print("thumb at", 12 * 0.4, max(0, 12 - 0.1), "0.05 s ->", min(max(0, 0.05 * 0.4), max(0, 0.05 - 0.1)))
 print("render", half_away(12.25 * 10) / 10, half_away(12.24 * 10) / 10)
 print("over", (255 * 128 * 255 + 0) / (128 * 255 + 255 * 127), (255 * 255 * 127) / (255 * 255))
+
+# The frame on screen at each contact-sheet time: floor(t x fps), never past the last frame.
+for length, fps in ((24.0, 30), (3.0, 5), (5.0, 7), (2.0, 30), (0.0, 30), (0.1, 30), (0.4, 5)):
+    frames = max(half_away(length * fps), 1)
+    numbers = [min(m * fps // 1000, frames - 1) for m in sheet_millis(length)]
+    print("sheet frames", length, fps, numbers[0], numbers[1], numbers[-1], "unique", sorted(set(numbers))[:4])

@@ -1,0 +1,380 @@
+// The real program run headless (relaunched under xvfb-run, with no display) as a script writer
+// meets it on a bad day: a very long question, a stop signal or two Ctrl+C in the middle of a
+// narrated recording, speech programs that write nonsense, never end or leave a child behind, and a
+// video folder whose name begins with "-". Each run must end within its limit with a clear message
+// or the sound result, leave no process of its own running and keep its video whole.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "base/json.hpp"
+#include "test_files.hpp"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using kalvor::test::read;
+using kalvor::test::TempDir;
+using quorin::JsonValue;
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+bool on_path(const char* program) {
+    std::stringstream ss(std::getenv("PATH") ? std::getenv("PATH") : "");
+    for (std::string dir; std::getline(ss, dir, ':');)
+        if (!dir.empty() && ::access((fs::path(dir) / program).c_str(), X_OK) == 0) return true;
+    return false;
+}
+
+// Every process whose environment carries the run's mark: the program, xvfb-run, the X server and
+// everything they started. Processes that have ended (zombies) do not count.
+std::vector<pid_t> marked(const std::string& mark) {
+    std::vector<pid_t> out;
+    const std::string needle = "KALVOR_TEST_MARK=" + mark;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator("/proc", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        const std::string stat = read(entry.path() / "stat");
+        const std::size_t close = stat.rfind(')');
+        if (close == std::string::npos || (close + 2 < stat.size() && stat[close + 2] == 'Z')) continue;
+        const std::string env = read(entry.path() / "environ");
+        std::size_t at = 0;
+        for (std::size_t end; (end = env.find('\0', at)) != std::string::npos; at = end + 1)
+            if (env.compare(at, end - at, needle) == 0) out.push_back(static_cast<pid_t>(std::stol(name)));
+    }
+    return out;
+}
+
+// True once no marked process is left (within a few seconds: the system reaps orphans).
+bool none_left(const std::string& mark) {
+    for (int i = 0; i < 100; ++i) {
+        if (marked(mark).empty()) return true;
+        std::this_thread::sleep_for(50ms);
+    }
+    return false;
+}
+
+// The program started as a person starts it from a terminal with no display: in a process group of
+// its own (the terminal's foreground group), standard input empty, its output kept in files.
+struct ProgramRun {
+    TempDir& dir;
+    std::string mark;
+    pid_t pid = -1;
+
+    ProgramRun(TempDir& d, std::vector<std::string> args, const fs::path& cwd = {},
+               const std::vector<std::string>& extra_env = {})
+        : dir(d) {
+        std::mt19937_64 seed(std::random_device{}());
+        mark = std::to_string(seed());
+        std::vector<std::string> env;
+        for (char** e = environ; *e != nullptr; ++e) {
+            const std::string_view v(*e);
+            if (!v.starts_with("DISPLAY=") && !v.starts_with("WAYLAND_DISPLAY=") && !v.starts_with("XDG_DATA_HOME="))
+                env.emplace_back(v);
+        }
+        env.push_back("KALVOR_TEST_MARK=" + mark);
+        env.push_back("XDG_DATA_HOME=" + (dir.path / "data").string());
+        for (const std::string& e : extra_env) {
+            std::erase_if(env, [&](const std::string& x) { return x.starts_with(e.substr(0, e.find('=') + 1)); });
+            env.push_back(e);
+        }
+        args.insert(args.begin(), KALVOR_PROGRAM);
+        std::vector<char*> cargv, cenv;
+        for (auto& a : args) cargv.push_back(a.data());
+        cargv.push_back(nullptr);
+        for (auto& e : env) cenv.push_back(e.data());
+        cenv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, (dir.path / "out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
+        posix_spawn_file_actions_addopen(&actions, 2, (dir.path / "err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
+        if (!cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
+        posix_spawnattr_t attr;
+        posix_spawnattr_init(&attr);
+        posix_spawnattr_setpgroup(&attr, 0);
+        posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
+        if (posix_spawn(&pid, cargv[0], &actions, &attr, cargv.data(), cenv.data()) != 0) pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        posix_spawnattr_destroy(&attr);
+    }
+    ~ProgramRun() {
+        if (pid > 0) {
+            ::kill(-pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+        for (pid_t p : marked(mark)) ::kill(p, SIGKILL);  // what a failed test left
+    }
+    // The exit status (128 + the signal that ended it), or -1 when it is still running.
+    int wait(std::chrono::seconds limit) {
+        const auto end = Clock::now() + limit;
+        int status = 0;
+        while (::waitpid(pid, &status, WNOHANG) == 0) {
+            if (Clock::now() > end) return -1;
+            std::this_thread::sleep_for(20ms);
+        }
+        pid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    std::vector<JsonValue> lines() const {
+        std::vector<JsonValue> got;
+        std::stringstream ss(read(dir.path / "out.txt"));
+        for (std::string line; std::getline(ss, line);)
+            if (line.starts_with("{")) got.push_back(quorin::json_parse(line).value);
+        return got;
+    }
+    bool wait_for_lines(std::size_t count, std::chrono::seconds limit = 60s) const {
+        const auto end = Clock::now() + limit;
+        while (Clock::now() < end) {
+            if (lines().size() >= count) return true;
+            std::this_thread::sleep_for(50ms);
+        }
+        return false;
+    }
+    std::string output() const { return read(dir.path / "out.txt") + read(dir.path / "err.txt"); }
+};
+
+// ffprobe's count of the video's frames; 0 when the file is not a whole video.
+int video_frames(const fs::path& video) {
+    const std::string command =
+        "ffprobe -v error -count_frames -select_streams v:0 -show_entries "
+        "stream=nb_read_frames -of csv=p=0 '" +
+        video.string() + "' 2>/dev/null";
+    std::FILE* p = ::popen(command.c_str(), "r");
+    if (!p) return 0;
+    char buffer[64] = {};
+    const bool got = std::fgets(buffer, sizeof buffer, p) != nullptr;
+    ::pclose(p);
+    return got ? std::atoi(buffer) : 0;
+}
+
+// ffprobe's list of the video's streams by kind, one a line.
+std::string stream_kinds(const fs::path& video) {
+    const std::string command =
+        "ffprobe -v error -show_entries stream=codec_type -of csv=p=0 '" + video.string() + "' 2>/dev/null";
+    std::FILE* p = ::popen(command.c_str(), "r");
+    if (!p) return {};
+    std::string out;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, p) != nullptr) out += buffer;
+    ::pclose(p);
+    return out;
+}
+
+void write_file(const fs::path& p, const std::string& text, bool executable = false) {
+    std::ofstream(p, std::ios::binary) << text;
+    if (executable) ::chmod(p.c_str(), 0755);
+}
+
+std::string wav_header(std::uint32_t rate, std::uint16_t channels, std::uint32_t data_bytes) {
+    std::string b = "RIFF";
+    auto u32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) b.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+    };
+    auto u16 = [&](std::uint16_t v) {
+        b.push_back(static_cast<char>(v & 0xff));
+        b.push_back(static_cast<char>(v >> 8));
+    };
+    u32(36 + data_bytes);
+    b += "WAVEfmt ";
+    u32(16);
+    u16(1);
+    u16(channels);
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    b += "data";
+    u32(data_bytes);
+    return b;
+}
+
+bool tools() { return on_path("xvfb-run") && on_path("ffmpeg") && on_path("ffprobe") && on_path("espeak-ng"); }
+
+// A question of 100 KB once kept each frame busy for a minute while the notice fitted it on one
+// line; it is refused at once and shown cut. A caption of 1 MB in a script is refused when the
+// script is read.
+TEST(HostileRuns, AVeryLongQuestionOrCaption) {
+    if (!tools()) GTEST_SKIP() << "xvfb-run, ffmpeg or espeak-ng is not installed";
+    TempDir dir;
+    std::string question;
+    while (question.size() < 100000) question += "what is the posterior mean of a long question ";
+    const auto start = Clock::now();
+    ProgramRun run(dir, {"--renderer", "gl", "--size", "1000x700", "--ask", question, "--screenshot",
+                         (dir.path / "long-question.png").string(), "--headless"});
+    ASSERT_EQ(run.wait(90s), 0) << run.output();
+    // About 3 s here (1 minute when each frame fitted it anew), with room for a loaded machine.
+    EXPECT_LT(Clock::now() - start, 20s);
+    EXPECT_TRUE(fs::exists(dir.path / "long-question.png"));
+    EXPECT_TRUE(none_left(run.mark));
+    fs::create_directories(fs::path(KALVOR_PROGRAM).parent_path() / "runner-shots");
+    fs::copy_file(dir.path / "long-question.png",
+                  fs::path(KALVOR_PROGRAM).parent_path() / "runner-shots" / "long-question.png",
+                  fs::copy_options::overwrite_existing);
+
+    write_file(dir.path / "caption.json", R"({"steps": ["caption )" + std::string(1 << 20, 'c') + R"("]})");
+    ProgramRun script(dir, {"--script", (dir.path / "caption.json").string(), "--headless"});
+    EXPECT_EQ(script.wait(60s), 2);
+    EXPECT_EQ(read(dir.path / "err.txt"),
+              (dir.path / "caption.json").string() + ": step 1: a caption is at most 1000 bytes long\n");
+}
+
+// SIGTERM to a headless run in the middle of a narrated recording whose speech program never
+// ends: the program hears it, stops the speech program, finishes the video and ends; xvfb-run and
+// its X server go with it, and nothing writes to the caller's output afterwards. The run ends by
+// the signal it was given.
+TEST(HostileRuns, ATerminatedRunLeavesNothingRunning) {
+    if (!tools()) GTEST_SKIP() << "xvfb-run, ffmpeg or espeak-ng is not installed";
+    TempDir dir;
+    write_file(dir.path / "never", "#!/bin/sh\nsleep 1000 &\nwait\n", true);
+    write_file(dir.path / "run.json", R"({"size": "640x480", "record": {"file": "v.mp4", "fps": 10},
+        "narration": {"command": [")" + (dir.path / "never").string() +
+                                          R"(", "{wav}"]},
+        "steps": ["wait 1000", "narrate Hello there.", "home"]})");
+    ProgramRun run(dir, {"--renderer", "gl", "--script", (dir.path / "run.json").string(), "--out", dir.path.string(),
+                         "--headless"});
+    ASSERT_TRUE(run.wait_for_lines(2)) << run.output();  // record start and the wait
+    std::this_thread::sleep_for(500ms);                  // the narration step is under way
+    ::kill(run.pid, SIGTERM);
+    EXPECT_EQ(run.wait(60s), 128 + SIGTERM) << run.output();
+    EXPECT_TRUE(none_left(run.mark)) << marked(run.mark).size() << " processes left";
+    const std::string out = read(dir.path / "out.txt");
+    std::this_thread::sleep_for(1s);
+    EXPECT_EQ(read(dir.path / "out.txt"), out);  // nobody writes there any more
+    // Before it ended, the run said what the stop did: the step it cut short, then the video.
+    const auto got = run.lines();
+    ASSERT_GE(got.size(), 4u) << out;
+    EXPECT_EQ(got[2].find("error")->text(), "the text-to-speech program was stopped (SIGTERM)");
+    EXPECT_EQ(got[3].find("action")->text(), "record stop");
+    EXPECT_TRUE(got[3].find("ok")->as_bool()) << out;
+    EXPECT_EQ(video_frames(dir.path / "v.mp4"), 10) << "the video is not whole";
+}
+
+// Ctrl+C twice at the terminal during a recording: it reaches the program (through the
+// relaunch), not ffmpeg, so the video is finished whole; it used to be 48 bytes without its index.
+TEST(HostileRuns, CtrlCTwiceKeepsTheVideoWhole) {
+    if (!tools()) GTEST_SKIP() << "xvfb-run, ffmpeg or espeak-ng is not installed";
+    TempDir dir;
+    write_file(dir.path / "slow", "#!/bin/sh\nsleep 1000\n", true);
+    write_file(dir.path / "run.json", R"({"size": "640x480", "record": {"file": "v.mp4", "fps": 10},
+        "narration": {"command": [")" + (dir.path / "slow").string() +
+                                          R"(", "{wav}"]},
+        "steps": ["wait 3000", "narrate Hello there.", "home"]})");
+    ProgramRun run(dir, {"--renderer", "gl", "--script", (dir.path / "run.json").string(), "--out", dir.path.string(),
+                         "--headless"});
+    ASSERT_TRUE(run.wait_for_lines(2)) << run.output();
+    std::this_thread::sleep_for(500ms);
+    ::kill(-run.pid, SIGINT);  // the terminal's foreground group
+    std::this_thread::sleep_for(50ms);
+    ::kill(-run.pid, SIGINT);
+    EXPECT_EQ(run.wait(60s), 128 + SIGINT) << run.output();
+    EXPECT_TRUE(none_left(run.mark));
+    EXPECT_GE(video_frames(dir.path / "v.mp4"), 30) << "the video is not whole";
+}
+
+// Speech programs that write nonsense or leave a child behind: a WAV with a sample rate of
+// 0xFFFFFFFF is refused with a message that names it (the program used to abort at "record stop"
+// and lose the video), nothing of it is cached, and a rerun speaks again; a program that leaves a
+// child holding its standard error is not waited for, and the child does not outlive the run.
+TEST(HostileRuns, SpeechProgramsThatMisbehave) {
+    if (!tools()) GTEST_SKIP() << "xvfb-run, ffmpeg or espeak-ng is not installed";
+    TempDir dir;
+    ASSERT_EQ(std::system(("espeak-ng -w '" + (dir.path / "good.wav").string() + "' 'Hello there.'").c_str()), 0);
+    write_file(dir.path / "bad.wav", wav_header(0xFFFFFFFF, 1, 4) + std::string("\x10\x27\xf0\xd8", 4));
+    write_file(dir.path / "bad-tts",
+               "#!/bin/sh\necho run >> '" + (dir.path / "runs").string() + "'\ncp '" + (dir.path / "bad.wav").string() +
+                   "' \"$1\"\n",
+               true);
+    write_file(dir.path / "leaving-tts",
+               "#!/bin/sh\nsleep 1000 &\ncp '" + (dir.path / "good.wav").string() + "' \"$1\"\n", true);
+    auto script = [&](const char* name, const char* program) {
+        write_file(dir.path / name, R"({"size": "640x480", "record": {"file": "v.mp4", "fps": 10},
+            "narration": {"command": [")" +
+                                        (dir.path / program).string() + R"(", "{wav}"]},
+            "steps": ["wait 500", "narrate Hello there.", "home"]})");
+        return (dir.path / name).string();
+    };
+    const std::string bad = script("bad.json", "bad-tts");
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        ProgramRun run(dir, {"--renderer", "gl", "--script", bad, "--out", dir.path.string(), "--headless"});
+        EXPECT_EQ(run.wait(60s), 1) << run.output();
+        const auto got = run.lines();
+        ASSERT_EQ(got.size(), 5u) << run.output();
+        EXPECT_EQ(got[2].find("error")->text(),
+                  "the text-to-speech program wrote no usable speech: sample rate 4294967295 (8000 to 192000 a second "
+                  "are read)");
+        EXPECT_TRUE(got[3].find("ok")->as_bool()) << quorin::json_write(got[3]);  // the video is finished
+        EXPECT_TRUE(fs::is_empty(dir.path / "tts-cache"));
+        EXPECT_TRUE(none_left(run.mark));
+    }
+    EXPECT_EQ(read(dir.path / "runs"), "run\nrun\n");  // nothing was kept to fail the rerun
+
+    ProgramRun run(dir, {"--renderer", "gl", "--script", script("leaving.json", "leaving-tts"), "--out",
+                         dir.path.string(), "--headless"});
+    EXPECT_EQ(run.wait(60s), 0) << run.output();
+    const auto got = run.lines();
+    ASSERT_EQ(got.size(), 6u) << run.output();
+    EXPECT_TRUE(got[2].find("spoken")->as_bool());
+    EXPECT_TRUE(none_left(run.mark));
+}
+
+// A run killed outright, as a crash would end it, leaves none of its own files in the temporary
+// folder: the figures' fonts are files in memory (they used to be a 2.6 MB folder left behind).
+TEST(HostileRuns, AKilledRunLeavesNoFontFolder) {
+    if (!tools()) GTEST_SKIP() << "xvfb-run, ffmpeg or espeak-ng is not installed";
+    TempDir dir;
+    fs::create_directories(dir.path / "tmp");
+    write_file(dir.path / "run.json",
+               R"({"steps": ["open bayesian_statistics/beta_credible_interval", "wait idle", "wait 600000"]})");
+    ProgramRun run(dir, {"--renderer", "gl", "--script", (dir.path / "run.json").string(), "--headless"}, {},
+                   {"TMPDIR=" + (dir.path / "tmp").string()});
+    ASSERT_TRUE(run.wait_for_lines(2)) << run.output();  // the figures are drawn
+    for (pid_t p : marked(run.mark)) ::kill(p, SIGKILL);
+    run.wait(30s);
+    for (const auto& entry : fs::directory_iterator(dir.path / "tmp"))
+        EXPECT_FALSE(entry.path().filename().string().starts_with("kalvor-fonts")) << entry.path();
+}
+
+// A video folder named "-x" (the recorder and the sound's mix used to hand ffmpeg "-x/v.mp4" as an
+// option), and "--out" given just before "--headless", whose value used to be lost on the relaunch.
+TEST(HostileRuns, NamesThatLookLikeOptions) {
+    if (!tools()) GTEST_SKIP() << "xvfb-run, ffmpeg or espeak-ng is not installed";
+    TempDir dir;
+    write_file(dir.path / "run.json", R"({"size": "640x480", "record": {"file": "v.mp4", "fps": 10},
+        "narration": {"command": ["espeak-ng", "--stdin", "-w", "{wav}"]},
+        "steps": ["wait 500", "narrate Hello there."]})");
+    ProgramRun run(dir, {"--renderer", "gl", "--script", "run.json", "--out", "-x", "--headless"}, dir.path);
+    EXPECT_EQ(run.wait(60s), 0) << run.output();
+    EXPECT_GT(video_frames(dir.path / "-x" / "v.mp4"), 0);
+    EXPECT_EQ(stream_kinds(dir.path / "-x" / "v.mp4"), "video\naudio\n");  // the narration is mixed in
+
+    ProgramRun shot(dir,
+                    {"--renderer", "gl", "--do", "open the beta credible interval", "--screenshot", "shot.png", "--out",
+                     "--headless", "--headless"},
+                    dir.path);
+    EXPECT_EQ(shot.wait(60s), 0) << shot.output();
+    EXPECT_TRUE(fs::exists(dir.path / "--headless" / "shot.png"));
+    EXPECT_FALSE(fs::exists(dir.path / "shot.png"));
+}
+
+}  // namespace
