@@ -53,6 +53,10 @@ void check_neighbour_capabilities(PlacementState& state);  // nothing tells it f
 void check_asked_quantity(PlacementState& state);          // the asked phrase against the target
 void give_whole_answer(PlacementState& state);             // fully read, asked in story words
 
+// The words the story tells its values with, outside the asked clause, that name none of the
+// capability's results and no capability: the story's subject, never an asked result.
+WordSet story_subject_words(const PlacementState& state);
+
 // Principles of reading that stand for what people mean, run among the notation readers.
 void read_flat_prior(PlacementState& state);     // a flat or uniform prior is Beta(1, 1)
 void read_fair_coin(PlacementState& state);      // a fair coin is a probability of 0.5
