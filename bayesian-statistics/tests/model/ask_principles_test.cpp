@@ -80,6 +80,10 @@ const Reads kReads[] = {
     // A width is a quantity of its own, not the interval it measures.
     {"a question of size asks for what it sizes", "Beta(12, 5): how wide is the 89% HDI?", "beta_hdi",
      R"({"alpha":12.0,"beta":5.0,"level":0.89})", R"("width")"},
+    {"a describing word no capability uses names no result", "I ran 6 simulations. The outputs were y = 2.1, 2.5, 1.9, 2.8, 2.3, 2.6, and the control variable on the "
+     "same draws was 1.0, 1.3, 0.8, 1.5, 1.1, 1.4. The control's true mean is known to be 1.2. Use it as a control "
+     "variate: what's the adjusted estimate of E[y]?", "control_variate_estimate",
+     R"({"y":[2.1,2.5,1.9,2.8,2.3,2.6],"c":[1.0,1.3,0.8,1.5,1.1,1.4],"control_mean":1.2})", R"("estimate")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -128,6 +132,10 @@ const Refused kRefused[] = {
      "defective units out of 60. What is the chance that exactly 3 of the next 10 units are defective?"},
     {"the story's subject is no asked result", "A Beta(2, 2) prior, 4 successes out of 60 trials. What are the "
      "posterior mean shares?"},
+    // A describing word that some capability uses may name another result.
+    {"a describing word no capability uses names no result", "I ran 6 simulations. The outputs were y = 2.1, 2.5, 1.9, 2.8, 2.3, 2.6, and the control variable on the "
+     "same draws was 1.0, 1.3, 0.8, 1.5, 1.1, 1.4. The control's true mean is known to be 1.2. What's the posterior "
+     "estimate of E[y]?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

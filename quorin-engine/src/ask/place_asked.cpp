@@ -104,10 +104,15 @@ QuantityPhrase question_asked_phrase(const std::vector<Token>& tokens) {
 }
 
 // The doubt about the first head word the capability does not answer to, if any.
-std::optional<std::string> head_word_doubt(const std::vector<std::string>& head, const WordSet& cw) {
-    for (const auto& h : head) {
+std::optional<std::string> head_word_doubt(const std::vector<std::string>& head, const WordSet& cw,
+                                           const WordWeights& known) {
+    for (std::size_t k = 0; k < head.size(); ++k) {
+        const auto& h = head[k];
         const std::string w = asked_synonym(fold_word(h));
         if (passed_over(w)) continue;
+        // Principle: a describing word that no capability uses names no result. "The adjusted
+        // estimate of E[y]" is the estimate; the last word is the quantity and is always judged.
+        if (k + 1 < head.size() && h.find('-') == std::string::npos && !known.contains(w)) continue;
         // A short word the capability itself uses ("KL", "sd") is no bare symbol.
         if (utf8_char_count(w) < 3 && !cw.contains(w)) return "the asked quantity is written as the symbol '" + h + "'";
         bool fine = cw.contains(w);
@@ -611,7 +616,7 @@ void check_asked_quantity(PlacementState& state) {
     }
 
     if (!phrase.head.empty())
-        if (auto doubt = head_word_doubt(phrase.head, capability_words(capability, reading.target))) {
+        if (auto doubt = head_word_doubt(phrase.head, capability_words(capability, reading.target), state.index.word_weights)) {
             if (doubt->starts_with("the asked '")) state.asked_word_doubts.push_back(reading.doubts.size());
             reading.doubts.push_back(std::move(*doubt));
         }
