@@ -634,24 +634,20 @@ void check_asked_quantity(PlacementState& state) {
 // shares), whatever another capability's result is called. Not a word of this capability's own
 // results ("the prior mean is 5 ... what is the posterior mean" still asks), nor one that names a
 // capability ("model" of the model probabilities), which may tell a neighbour apart.
-WordSet story_subject_words(const PlacementState& state) {
+const WordSet& story_subject_words(PlacementState& state) {
+    if (state.story_subject) return *state.story_subject;
     const auto& tokens = state.tokens;
     const auto [v, e] = find_question_verb(tokens);
     WordSet own;
     for (const auto& out : state.capability.outputs) insert_all(own, reading_words(out));
-    const auto names_capability = [&](const std::string& w) {
-        return std::any_of(state.index.name_terms.begin(), state.index.name_terms.end(), [&](const NameTerms& t) {
-            return std::binary_search(t.words.begin(), t.words.end(), w);
-        });
-    };
     WordSet told;
     for (std::size_t k = 0; k < tokens.size(); ++k) {
         if ((k >= v && k < e) || tokens[k].kind != TokenKind::Word) continue;
         for (auto& piece : split_folded_words(without_apostrophes(tokens[k].text), '-'))
-            if (!passed_over(piece) && !own.contains(piece) && !told.contains(piece) && !names_capability(piece))
+            if (!passed_over(piece) && !own.contains(piece) && !state.index.name_words.contains(piece))
                 told.insert(std::move(piece));
     }
-    return told;
+    return *(state.story_subject = std::move(told));
 }
 
 // Principle: a question read whole is answered whole. When the capability and every required input
@@ -675,7 +671,7 @@ void give_whole_answer(PlacementState& state) {
         if (out.symbol == shown) insert_all(first, reading_words(out));
     const auto& tokens = state.purpose ? *state.purpose : state.tokens;
     const auto [v, e] = find_question_verb(tokens);
-    const WordSet told = story_subject_words(state);
+    const WordSet& told = story_subject_words(state);
     for (std::size_t k = v; k < e && k < tokens.size(); ++k) {
         if (tokens[k].kind != TokenKind::Word) continue;
         for (const auto& piece : split_folded_words(without_apostrophes(tokens[k].text), '-'))
