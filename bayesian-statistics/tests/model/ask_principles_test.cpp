@@ -66,6 +66,24 @@ const Reads kReads[] = {
     {"relative clause as condition", "A test has 95% sensitivity and 90% specificity and prevalence 2%. What is the "
      "probability that someone tests positive?", "diagnostic_test_predictive_values",
      R"({"prevalence":0.02,"sensitivity":0.95,"specificity":0.9})", R"("p_positive")"},
+    {"the story's subject is no asked result", "Quality team here. Our prior on the defect rate is Beta(2, 2), and an "
+     "inspection found 4 defective units out of 60. What's the 90% credible interval for the defect rate?",
+     "beta_binomial_credible_interval", R"({"alpha":2.0,"beta":2.0,"successes":4,"trials":60,"level":0.9})", R"("lower")"},
+    {"the story's subject is no asked result", "Three brands, prior Dirichlet(1, 1, 1) on the market shares. Counts "
+     "23, 15 and 12. What are the posterior mean shares?", "dirichlet_multinomial_posterior",
+     R"({"alpha":[1,1,1],"counts":[23.0,15.0,12.0]})", R"("posterior_means")"},
+    {"a question of size asks for what it sizes", "For the Ishigami function with a = 5 and b = 0.1, how large is "
+     "the total-effect index of x3?", "sobol_indices_ishigami", R"({"a":5.0,"b":0.1})", R"("ST3")"},
+    {"a question of size asks for what it sizes", "My friend insists his coin is fair. I tossed it 100 times and got 62 "
+     "heads. With a uniform prior under the alternative, how big is the Bayes factor BF01?", "bayes_factor_point_null_binomial",
+     R"({"successes":62,"trials":100,"p0":0.5,"alpha":1.0,"beta":1.0})", R"("bf01")"},
+    // A width is a quantity of its own, not the interval it measures.
+    {"a question of size asks for what it sizes", "Beta(12, 5): how wide is the 89% HDI?", "beta_hdi",
+     R"({"alpha":12.0,"beta":5.0,"level":0.89})", R"("width")"},
+    {"a describing word no capability uses names no result", "I ran 6 simulations. The outputs were y = 2.1, 2.5, 1.9, 2.8, 2.3, 2.6, and the control variable on the "
+     "same draws was 1.0, 1.3, 0.8, 1.5, 1.1, 1.4. The control's true mean is known to be 1.2. Use it as a control "
+     "variate: what's the adjusted estimate of E[y]?", "control_variate_estimate",
+     R"({"y":[2.1,2.5,1.9,2.8,2.3,2.6],"c":[1.0,1.3,0.8,1.5,1.1,1.4],"control_mean":1.2})", R"("estimate")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -103,11 +121,21 @@ const Refused kRefused[] = {
      "p = 0.5 against p = 0.7 after 7 successes in 10 trials: which hypothesis is better supported?"},
     // Asked by words that name other results than the one shown first, or by words that tell two
     // capabilities of the same inputs apart.
-    {"whole answer", "For the Ishigami function with a = 5 and b = 0.1, how large is the total-effect index of x3?"},
+    {"whole answer", "For the Ishigami function with a = 5 and b = 0.1, how sure is the total-effect index of x3?"},
     {"whole answer", "Three machines make 50%, 30% and 20% of parts with defect rates 1%, 2% and 3%. A part is "
      "defective; which machine is to blame?"},
     {"whole answer", "A screening test has 88% sensitivity and 93% specificity, and about 5% of the patients we screen "
      "have the disease. If a patient tests negative, how sure can we be that they're disease-free?"},
+    // Only words the story told its values with are its subject: one said only in the asked clause
+    // may name another result.
+    {"the story's subject is no asked result", "Our prior on the defect rate is Beta(2, 2), and an inspection found 4 "
+     "defective units out of 60. What is the chance that exactly 3 of the next 10 units are defective?"},
+    {"the story's subject is no asked result", "A Beta(2, 2) prior, 4 successes out of 60 trials. What are the "
+     "posterior mean shares?"},
+    // A describing word that some capability uses may name another result.
+    {"a describing word no capability uses names no result", "I ran 6 simulations. The outputs were y = 2.1, 2.5, 1.9, 2.8, 2.3, 2.6, and the control variable on the "
+     "same draws was 1.0, 1.3, 0.8, 1.5, 1.1, 1.4. The control's true mean is known to be 1.2. What's the posterior "
+     "estimate of E[y]?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

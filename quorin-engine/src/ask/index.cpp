@@ -234,8 +234,10 @@ CapabilityIndex build_capability_index(const Engine& engine) {
         t.words = text_words(e.name);
         std::sort(t.words.begin(), t.words.end());
         t.words.erase(std::unique(t.words.begin(), t.words.end()), t.words.end());
-        for (const auto& w : t.words)
+        for (const auto& w : t.words) {
             if (auto it = ix.word_weights.find(w); it != ix.word_weights.end()) t.weight += it->second;
+            ix.name_words.insert(w);
+        }
         ix.name_terms.push_back(std::move(t));
     }
 

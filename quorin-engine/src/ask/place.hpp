@@ -35,6 +35,7 @@ struct PlacementState {
     // The doubts (by position in reading.doubts) that only say the asked words name no result of
     // this capability; the whole answer may lift them.
     std::vector<std::size_t> asked_word_doubts;
+    std::optional<WordSet> story_subject;  // story_subject_words, once read
 };
 
 Reading place_values(const CapabilityIndex& index, const Engine& engine, const Capability& capability,
@@ -52,6 +53,10 @@ void check_other_capability_words(PlacementState& state);  // a word this capabi
 void check_neighbour_capabilities(PlacementState& state);  // nothing tells it from a twin
 void check_asked_quantity(PlacementState& state);          // the asked phrase against the target
 void give_whole_answer(PlacementState& state);             // fully read, asked in story words
+
+// The words the story tells its values with, outside the asked clause, that name none of the
+// capability's results and no capability: the story's subject, never an asked result.
+const WordSet& story_subject_words(PlacementState& state);
 
 // Principles of reading that stand for what people mean, run among the notation readers.
 void read_flat_prior(PlacementState& state);     // a flat or uniform prior is Beta(1, 1)

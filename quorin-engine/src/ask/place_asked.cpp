@@ -104,10 +104,15 @@ QuantityPhrase question_asked_phrase(const std::vector<Token>& tokens) {
 }
 
 // The doubt about the first head word the capability does not answer to, if any.
-std::optional<std::string> head_word_doubt(const std::vector<std::string>& head, const WordSet& cw) {
-    for (const auto& h : head) {
+std::optional<std::string> head_word_doubt(const std::vector<std::string>& head, const WordSet& cw,
+                                           const WordWeights& known) {
+    for (std::size_t k = 0; k < head.size(); ++k) {
+        const auto& h = head[k];
         const std::string w = asked_synonym(fold_word(h));
         if (passed_over(w)) continue;
+        // Principle: a describing word that no capability uses names no result. "The adjusted
+        // estimate of E[y]" is the estimate; the last word is the quantity and is always judged.
+        if (k + 1 < head.size() && h.find('-') == std::string::npos && !known.contains(w)) continue;
         // A short word the capability itself uses ("KL", "sd") is no bare symbol.
         if (utf8_char_count(w) < 3 && !cw.contains(w)) return "the asked quantity is written as the symbol '" + h + "'";
         bool fine = cw.contains(w);
@@ -128,7 +133,7 @@ std::optional<std::string> head_word_doubt(const std::vector<std::string>& head,
 
 // A word no capability uses ("the monthly rate") points to no other result: only known words count.
 std::optional<std::string> of_word_doubt(const std::vector<std::string>& of_words, const WordSet& ns,
-                                         const WordWeights& known) {
+                                         const WordWeights& known, const WordSet& told) {
     for (std::size_t k = 0; k < of_words.size(); ++k) {
         // "of the first input" names an input of the model, x1.
         if (k > 0 && ordinal_input(of_words[k - 1], fold_word(of_words[k]))) continue;
@@ -138,7 +143,7 @@ std::optional<std::string> of_word_doubt(const std::vector<std::string>& of_word
         for (const auto& folded : split_folded_words(o, '-')) {
             // "Var(y)" is the variance; "the chance of heads" stays a chance, which is its own word.
             const std::string piece = folded == "var" ? asked_synonym(folded) : folded;
-            if (!known.contains(piece)) continue;
+            if (!known.contains(piece) || told.contains(piece)) continue;
             // A one-letter symbol names the quantity ("the interval for p"), not another result.
             if (passed_over(piece) || utf8_char_count(piece) < 2 || piece == "mu" || piece == "theta" ||
                 piece == "lambda")
@@ -611,15 +616,38 @@ void check_asked_quantity(PlacementState& state) {
     }
 
     if (!phrase.head.empty())
-        if (auto doubt = head_word_doubt(phrase.head, capability_words(capability, reading.target))) {
+        if (auto doubt = head_word_doubt(phrase.head, capability_words(capability, reading.target), state.index.word_weights)) {
             if (doubt->starts_with("the asked '")) state.asked_word_doubts.push_back(reading.doubts.size());
             reading.doubts.push_back(std::move(*doubt));
         }
     if (!phrase.of_words.empty())
-        if (auto doubt = of_word_doubt(phrase.of_words, capability_vocabulary(capability), state.index.word_weights)) {
+        if (auto doubt = of_word_doubt(phrase.of_words, capability_vocabulary(capability), state.index.word_weights,
+                                       story_subject_words(state))) {
             state.asked_word_doubts.push_back(reading.doubts.size());
             reading.doubts.push_back(std::move(*doubt));
         }
+}
+
+// Principle: a word that names the story's subject is no asked result. "Our prior on the defect
+// rate is Beta(2, 2) ... the interval for the defect rate?": a word the story already used to tell
+// its values, outside the asked clause, says what the story is about (the defects, the market
+// shares), whatever another capability's result is called. Not a word of this capability's own
+// results ("the prior mean is 5 ... what is the posterior mean" still asks), nor one that names a
+// capability ("model" of the model probabilities), which may tell a neighbour apart.
+const WordSet& story_subject_words(PlacementState& state) {
+    if (state.story_subject) return *state.story_subject;
+    const auto& tokens = state.tokens;
+    const auto [v, e] = find_question_verb(tokens);
+    WordSet own;
+    for (const auto& out : state.capability.outputs) insert_all(own, reading_words(out));
+    WordSet told;
+    for (std::size_t k = 0; k < tokens.size(); ++k) {
+        if ((k >= v && k < e) || tokens[k].kind != TokenKind::Word) continue;
+        for (auto& piece : split_folded_words(without_apostrophes(tokens[k].text), '-'))
+            if (!passed_over(piece) && !own.contains(piece) && !state.index.name_words.contains(piece))
+                told.insert(std::move(piece));
+    }
+    return *(state.story_subject = std::move(told));
 }
 
 // Principle: a question read whole is answered whole. When the capability and every required input
@@ -643,10 +671,13 @@ void give_whole_answer(PlacementState& state) {
         if (out.symbol == shown) insert_all(first, reading_words(out));
     const auto& tokens = state.purpose ? *state.purpose : state.tokens;
     const auto [v, e] = find_question_verb(tokens);
+    const WordSet& told = story_subject_words(state);
     for (std::size_t k = v; k < e && k < tokens.size(); ++k) {
         if (tokens[k].kind != TokenKind::Word) continue;
         for (const auto& piece : split_folded_words(without_apostrophes(tokens[k].text), '-'))
-            if (!passed_over(piece) && !first.contains(piece) && state.index.result_words.contains(piece)) return;
+            if (!passed_over(piece) && !first.contains(piece) && !told.contains(piece) &&
+                state.index.result_words.contains(piece))
+                return;
     }
     reading.doubts.clear();
     state.whole_result = true;

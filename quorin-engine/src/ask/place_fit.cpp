@@ -69,7 +69,7 @@ float rare_word_threshold(const CapabilityIndex& index) {
 
 // The first word that other capabilities use and this one does not: an acronym anywhere, or in
 // the asked clause an operator sign, an operation word or a rare word.
-std::optional<std::string> other_capability_word(const PlacementState& state, std::size_t pos) {
+std::optional<std::string> other_capability_word(PlacementState& state, std::size_t pos) {
     const auto& entries = state.index.entries;
     const auto& weights = state.index.word_weights;
     const auto& tokens = state.tokens;
@@ -100,6 +100,7 @@ std::optional<std::string> other_capability_word(const PlacementState& state, st
 
     const float t = rare_word_threshold(state.index);
     const auto [v, e] = find_question_verb(tokens);
+    const WordSet& told = story_subject_words(state);
     // Inside parentheses opened after a space: an aside ("the prior sample size (alpha + beta)"),
     // not a function's arguments as in P(A|B).
     std::size_t depth = 0;
@@ -157,7 +158,7 @@ std::optional<std::string> other_capability_word(const PlacementState& state, st
         const bool acronym = is_acronym(tok);
         for (auto piece : split_on(tok.text, '-')) {
             std::string w = asked_synonym(fold_word(without_apostrophes(piece)));
-            if (is_stop_word(w) || utf8_char_count(w) < 2 || names_no_capability(w)) continue;
+            if (is_stop_word(w) || utf8_char_count(w) < 2 || names_no_capability(w) || told.contains(w)) continue;
             if (acronym || is_operation_word(w)) {
                 if (lacks(w)) return w;
                 continue;

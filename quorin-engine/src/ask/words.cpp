@@ -399,6 +399,15 @@ std::size_t asked_phrase_start(const std::vector<Token>& tokens, std::size_t v, 
             if (tokens[k].text == "into") return k + 1;
     // "Where does the upper end fall?": what is asked follows the auxiliary.
     if (tokens[v].text == "where" && v + 2 < e) return v + 2;
+    // Principle: a question of size asks for the thing it sizes. "How large is the total-effect
+    // index of x3?", "how big is the Bayes factor": the adjective asks how much of what follows,
+    // which is the quantity asked. Only a size: "how wide", "how different" or "how likely" asks
+    // a quantity of its own.
+    if (tokens[v].text == "how" && v + 3 < e &&
+        in_list(tokens[v + 1].text, {"big", "large", "high", "small", "low", "great"}) &&
+        in_list(tokens[v + 2].text, {"is", "are", "was", "were"}) &&
+        in_list(tokens[v + 3].text, {"the", "a", "an", "this", "that", "its", "their", "my", "our", "your"}))
+        return v + 3;
     return v + 1;
 }
 
