@@ -9,13 +9,6 @@ namespace kalvor {
 
 namespace {
 
-std::string quoted(std::string_view text) {
-    std::string out = "\"";
-    out += text;
-    out += '"';
-    return out;
-}
-
 template <std::size_t... I>
 constexpr std::array<std::string_view, kActionKinds> kind_names(std::index_sequence<I...>) {
     return {std::variant_alternative_t<I, Action::Kind>::info.name...};

@@ -11,13 +11,6 @@ using quorin::JsonValue;
 
 namespace {
 
-std::string quoted(std::string_view text) {
-    std::string out = "\"";
-    out += text;
-    out += '"';
-    return out;
-}
-
 Failure unknown_action(std::string_view line) {
     return Failure{"unknown action " + quoted(line) + " (docs/DESKTOP_AUTOMATION.md lists them)"};
 }

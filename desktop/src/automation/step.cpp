@@ -13,13 +13,6 @@ namespace {
 
 using Keys = std::vector<std::string_view>;
 
-std::string quoted(std::string_view text) {
-    std::string out = "\"";
-    out += text;
-    out += '"';
-    return out;
-}
-
 // A JSON number from 0 to 600, as seconds.
 std::optional<float> seconds_value(const JsonValue& v) {
     const std::optional<double> d = number_value(v);
