@@ -15,6 +15,7 @@
 #include <mutex>
 
 #include "app/files.hpp"
+#include "base/textspan.hpp"
 
 namespace kalvor::app {
 namespace {
@@ -190,7 +191,7 @@ std::string utc_stamp() {
 std::string stamp_digits(std::string_view stamp) {
     std::string out;
     for (char c : stamp.substr(0, 19))
-        if (c >= '0' && c <= '9') out += c;
+        if (quorin::is_ascii_digit(c)) out += c;
     return out;
 }
 

@@ -1,4 +1,5 @@
 #include "app/figure_clamp.hpp"
+#include "base/textspan.hpp"
 
 #include <charconv>
 #include <cmath>
@@ -19,7 +20,7 @@ bool read_decimal(const std::string& token, double& value) {
     bool point = false;
     for (; i < n; ++i) {
         char c = token[i];
-        if (c >= '0' && c <= '9') {
+        if (quorin::is_ascii_digit(c)) {
             ++digits;
         } else if (c == '.' && !point) {
             point = true;
@@ -32,7 +33,7 @@ bool read_decimal(const std::string& token, double& value) {
         ++i;
         if (i < n && (token[i] == '+' || token[i] == '-')) ++i;
         std::size_t exp_digits = 0;
-        for (; i < n && token[i] >= '0' && token[i] <= '9'; ++i) ++exp_digits;
+        for (; i < n && quorin::is_ascii_digit(token[i]); ++i) ++exp_digits;
         if (exp_digits == 0) return false;
     }
     if (i != n) return false;
@@ -70,7 +71,7 @@ std::string clamp_figure_numbers(std::string_view text) {
     out.reserve(text.size());
     std::string token;
     for (char c : text) {
-        if ((c >= '0' && c <= '9') || c == '.') {
+        if (quorin::is_ascii_digit(c) || c == '.') {
             token += c;
         } else if (c == '+' || c == '-') {
             if (token.empty() || token.back() == 'e' || token.back() == 'E') {

@@ -28,12 +28,13 @@
 #include "resources/dejavu_sans_mono.hpp"
 #include "resources/liberation_sans.hpp"
 #include "resources/liberation_sans_bold.hpp"
+#include "base/textspan.hpp"
 
 namespace kalvor::app {
 namespace {
 
 bool is_name_char(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || quorin::is_ascii_digit(c) || c == '-' || c == '_';
 }
 
 bool is_numeric_attribute(std::string_view name) {

@@ -8,6 +8,8 @@
 #include "app/command_line.hpp"
 #include "app/data_folder.hpp"
 #include "app/files.hpp"
+#include "app/text_routines.hpp"
+#include "base/textspan.hpp"
 
 namespace kalvor::app {
 namespace {
@@ -31,52 +33,6 @@ constexpr std::array<Name, 10> kNames{{{"dx12", RendererId::Dx12},
 
 constexpr std::array<RendererId, 3> kDefaults{RendererId::Vulkan, RendererId::Gl, RendererId::GlDirect};
 
-// Length of the Unicode white-space character at the start of `s`, 0 when there is none.
-std::size_t space_at_front(std::string_view s) {
-    if (s.empty()) return 0;
-    const auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-    if (b(0) == ' ' || (b(0) >= 0x09 && b(0) <= 0x0d)) return 1;
-    if (s.size() >= 2 && b(0) == 0xc2 && (b(1) == 0x85 || b(1) == 0xa0)) return 2;
-    if (s.size() < 3) return 0;
-    const unsigned cp = ((b(0) & 0x0fu) << 12) | ((b(1) & 0x3fu) << 6) | (b(2) & 0x3fu);
-    if ((b(0) & 0xf0) != 0xe0 || (b(1) & 0xc0) != 0x80 || (b(2) & 0xc0) != 0x80) return 0;
-    const bool space = cp == 0x1680 || (cp >= 0x2000 && cp <= 0x200a) || cp == 0x2028 || cp == 0x2029 || cp == 0x202f ||
-                       cp == 0x205f || cp == 0x3000;
-    return space ? 3 : 0;
-}
-
-std::size_t space_at_back(std::string_view s) {
-    for (std::size_t n = 1; n <= 3 && n <= s.size(); ++n) {
-        if (space_at_front(s.substr(s.size() - n)) == n) return n;
-    }
-    return 0;
-}
-
-std::string_view trim(std::string_view s) {
-    while (std::size_t n = space_at_front(s)) s.remove_prefix(n);
-    while (std::size_t n = space_at_back(s)) s.remove_suffix(n);
-    return s;
-}
-
-bool valid_utf8(std::string_view s) {
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        std::size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xe ? 3 : (c >> 3) == 0x1e ? 4 : 0;
-        if (n == 0 || i + n > s.size()) return false;
-        unsigned cp = n == 1 ? c : c & (0x7fu >> n);
-        for (std::size_t k = 1; k < n; ++k) {
-            const auto d = static_cast<unsigned char>(s[i + k]);
-            if ((d & 0xc0) != 0x80) return false;
-            cp = (cp << 6) | (d & 0x3fu);
-        }
-        constexpr unsigned kMin[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (cp < kMin[n] || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) return false;
-        i += n;
-    }
-    return true;
-}
-
 // The file is a few lines; anything past this is not a renderer file.
 constexpr std::size_t kMaxFileBytes = 1 << 20;
 
@@ -97,7 +53,7 @@ std::string_view renderer_short_name(RendererId id) {
 }
 
 std::optional<RendererId> parse_renderer_name(std::string_view text) {
-    std::string name(trim(text));
+    std::string name(quorin::trim_unicode_white_space(text));
     std::transform(name.begin(), name.end(), name.begin(),
                    [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
     for (const Name& n : kNames)

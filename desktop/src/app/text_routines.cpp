@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "base/textspan.hpp"
 #include "base/utf8.hpp"
 
 namespace kalvor::app {
@@ -11,9 +12,7 @@ std::string trim_point_zero(std::string_view text) {
     if (text.size() > 2 && text.ends_with(".0")) {
         std::string_view head = text.substr(0, text.size() - 2);
         std::string_view digits = head.starts_with('-') ? head.substr(1) : head;
-        bool all_digits = !digits.empty();
-        for (char c : digits) all_digits = all_digits && c >= '0' && c <= '9';
-        if (all_digits) return std::string(head);
+        if (quorin::all_ascii_digits(digits)) return std::string(head);
     }
     return std::string(text);
 }
@@ -78,32 +77,42 @@ std::string display_value(std::string_view value, std::size_t limit) {
 
 namespace {
 
-// Length of the white-space character at the start of `s`, 0 when there is none.
-std::size_t space_at(std::string_view s) {
-    if (s.empty()) return 0;
-    unsigned char c = s[0];
-    if (c == ' ' || (c >= 0x09 && c <= 0x0D)) return 1;
-    if (c >= 0x1C && c <= 0x1F) return 1;
-    auto is = [&](std::string_view seq) { return s.starts_with(seq) ? seq.size() : 0; };
-    for (std::string_view seq :
-         {"\u0085", "\u00A0", "\u1680", "\u2000", "\u2001", "\u2002", "\u2003", "\u2004", "\u2005", "\u2006", "\u2007",
-          "\u2008", "\u2009", "\u200A", "\u2028", "\u2029", "\u202F", "\u205F", "\u3000"})
-        if (std::size_t n = is(seq)) return n;
-    return 0;
-}
-
-// Length of the white-space character ending `s`, 0 when there is none.
-std::size_t space_before_end(std::string_view s) {
-    for (std::size_t n = 1; n <= 3 && n <= s.size(); ++n)
-        if (space_at(s.substr(s.size() - n)) == n) return n;
-    return 0;
-}
+// Unicode White_Space and the separators U+001C to U+001F, which Python's str.strip also takes.
+bool strip_space(char32_t c) { return quorin::is_unicode_white_space(c) || (c >= 0x1C && c <= 0x1F); }
 
 }  // namespace
 
+bool valid_utf8(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        std::size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        if (n == 0 || i + n > text.size()) return false;
+        char32_t cp = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
+        for (std::size_t k = 1; k < n; ++k) {
+            unsigned char d = static_cast<unsigned char>(text[i + k]);
+            if ((d & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (d & 0x3F);
+        }
+        if ((n == 2 && cp < 0x80) || (n == 3 && cp < 0x800) || (n == 4 && cp < 0x10000) || cp > 0x10FFFF ||
+            (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        i += n;
+    }
+    return true;
+}
+
 std::string_view trim_space(std::string_view text) {
-    while (std::size_t n = space_at(text)) text.remove_prefix(n);
-    while (std::size_t n = space_before_end(text)) text.remove_suffix(n);
+    while (!text.empty()) {
+        const quorin::Utf8Char c = quorin::utf8_char_at(text, 0);
+        if (!strip_space(c.cp)) break;
+        text.remove_prefix(c.len);
+    }
+    while (!text.empty()) {
+        const quorin::Utf8Char c = quorin::utf8_char_before(text, text.size());
+        if (!strip_space(c.cp)) break;
+        text.remove_suffix(c.len);
+    }
     return text;
 }
 

@@ -46,6 +46,9 @@ std::string wrap_between_words(std::string_view text, float width,
 std::string fit_one_line(std::string_view text, float max_width, std::string_view ellipsis,
                          const std::function<float(char32_t)>& advance);
 
+// Well-formed UTF-8: no overlong form, surrogate, value past U+10FFFF or cut sequence.
+bool valid_utf8(std::string_view text);
+
 // Trimmed of ASCII and Unicode white space at both ends.
 std::string_view trim_space(std::string_view text);
 

@@ -2,233 +2,24 @@
 
 #include <array>
 
+#include "automation/action_verbs.hpp"
 #include "automation/text.hpp"
 
 namespace kalvor {
 
 namespace {
 
-constexpr std::array<std::string_view, kActionKinds> kKindNames = {
-    "Home",    "Search",       "Choose",     "Open",       "Ask",        "Set",        "Find",
-    "Compute", "Reset",        "Tab",        "ShowFigure", "Enlarge",    "NextFigure", "PreviousFigure",
-    "Reading", "CloseReading", "Close",      "About",      "Theme",      "Nav",        "Scroll",
-    "Resize",  "Wait",         "WaitIdle",   "Screenshot", "CopyAnswer", "State",      "Quit",
-    "Intent",  "RecordStart",  "RecordStop", "Caption",    "Title",      "Narrate",    "Chapter",
-    "Zoom",    "Highlight"};
-
-std::string quoted(std::string_view text) {
-    std::string out = "\"";
-    out += text;
-    out += '"';
-    return out;
+template <std::size_t... I>
+constexpr std::array<std::string_view, kActionKinds> kind_names(std::index_sequence<I...>) {
+    return {std::variant_alternative_t<I, Action::Kind>::info.name...};
 }
-
-Failure unknown_action(std::string_view line) {
-    return Failure{"unknown action " + quoted(line) + " (docs/DESKTOP_AUTOMATION.md lists them)"};
-}
-
-// A region named in words ("ask box") is the region id written without blanks ("askbox").
-std::string joined_words(std::string_view text) {
-    std::string out;
-    for (std::string_view word : collect_split(text)) out += word;
-    return out;
-}
-
-template <class T, class F>
-Result<Action> map(Result<T> r, F make) {
-    if (!r) return r.error();
-    return Action(make(std::move(r).value()));
-}
-
-Result<Action> read_open(std::string_view rest) {
-    Result<std::string> text = required_text(rest, "a model, or model/capability");
-    if (!text) return text.error();
-    const std::string_view t = *text;
-    const std::size_t slash = t.find('/');
-    if (slash == std::string_view::npos) return Action(Action::Open{std::string(t), std::nullopt});
-    Action::Open open{std::string(trim(t.substr(0, slash))), std::nullopt};
-    const std::string_view capability = trim(t.substr(slash + 1));
-    if (!capability.empty()) open.capability = std::string(capability);
-    return Action(std::move(open));
-}
-
-Result<Action> read_set(std::string_view rest) {
-    const Word first = take_word(rest);
-    std::string_view value = trim(first.rest);
-    if (!value.empty() && value.front() == '=') value = trim(value.substr(1));
-    if (first.word.empty() || value.empty()) return Failure{"set <input> <value> [unit]"};
-    return Action(Action::Set{std::string(first.word), std::string(value), std::nullopt});
-}
-
-Result<Action> read_scroll(std::string_view rest) {
-    const Word first = take_word(rest);
-    Result<std::string> region = parse_scroll_region(first.word);
-    if (!region) return region.error();
-    Result<ScrollAmount> amount = parse_scroll_amount(first.rest);
-    if (!amount) return amount.error();
-    return Action(Action::Scroll{std::move(region).value(), *amount});
-}
-
-Result<Action> read_screenshot(std::string_view rest) {
-    const Word first = take_word(rest);
-    if (first.word.empty()) return Failure{"screenshot <file.png> [region]"};
-    Action::Screenshot shot{std::string(first.word), std::nullopt};
-    const std::string_view region = trim(first.rest);
-    if (!region.empty()) shot.region = std::string(region);
-    return Action(std::move(shot));
-}
-
-Result<Action> read_record(std::string_view rest) {
-    const Word what = take_word(rest);
-    const std::string word = ascii_lower(what.word);
-    if (word == "stop" || word == "end") return Action(Action::RecordStop{});
-    if (word != "start") return Failure{"record start <file.mp4> [fps], or record stop"};
-    const Word file = take_word(what.rest);
-    if (file.word.empty()) return Failure{"record start <file.mp4> [fps]"};
-    Action::RecordStart start{std::string(file.word), std::nullopt};
-    const std::string_view fps = trim(file.rest);
-    if (!fps.empty()) {
-        Result<std::uint32_t> read = parse_fps(fps);
-        if (!read) return read.error();
-        start.fps = *read;
-    }
-    return Action(std::move(start));
-}
-
-Result<Action> read_title(std::string_view rest) {
-    Result<TextWithSeconds> text = text_with_seconds(rest);
-    if (!text) return text.error();
-    const std::string_view t = text->text;
-    const std::size_t bar = t.find('|');
-    Action::Title title;
-    title.title = std::string(trim(t.substr(0, bar)));
-    if (bar != std::string_view::npos) title.subtitle = std::string(trim(t.substr(bar + 1)));
-    if (title.title.empty()) return Failure{"title <text> [| <line under it>] [seconds, e.g. 3s]"};
-    title.chapter = title.title;
-    title.seconds = text->seconds;
-    return Action(std::move(title));
-}
-
-Result<Action> read_zoom(std::string_view rest) {
-    Result<TextWithSeconds> text = text_with_seconds(rest);
-    if (!text) return text.error();
-    const std::string lower = ascii_lower(text->text);
-    // A region of blanks only names nothing, like an empty one.
-    if (collect_split(lower).empty()) return Failure{"zoom <region> [seconds], or zoom out [seconds]"};
-    Action::Zoom zoom{std::nullopt, text->seconds};
-    if (lower != "out" && lower != "reset" && lower != "window") zoom.region = joined_words(text->text);
-    return Action(std::move(zoom));
-}
-
-Result<Action> read_highlight(std::string_view rest) {
-    Result<TextWithSeconds> text = text_with_seconds(rest);
-    if (!text) return text.error();
-    std::string region = joined_words(text->text);
-    if (region.empty()) return Failure{"highlight <region> [seconds]"};
-    return Action(Action::Highlight{std::move(region), text->seconds});
-}
+constexpr auto kKindNames = kind_names(std::make_index_sequence<kActionKinds>{});
 
 }  // namespace
 
 std::string_view action_kind_name(std::size_t index) {
     return index < kKindNames.size() ? kKindNames[index] : std::string_view("?");
 }
-
-namespace {
-
-Result<Action> read_action_line(std::string_view line_in) {
-    const std::string_view line = trim(line_in);
-    const Word first = take_word(line);
-    const std::string verb = ascii_lower(first.word);
-    const std::string_view rest = first.rest;
-    const std::string keyword = ascii_lower(trim(rest));
-    if (verb.empty()) return Failure{"empty action"};
-
-    if (verb == "home") return Action(Action::Home{});
-    if (verb == "search") return Action(Action::Search{std::string(trim(rest))});
-    if (verb == "choose") {
-        const std::optional<std::uint64_t> n = read_unsigned(trim(rest));
-        if (!n || *n < 1) return Failure{"choose <n>: the number of a search result, from 1"};
-        return Action(Action::Choose{*n});
-    }
-    if (verb == "open") return read_open(rest);
-    if (verb == "ask") {
-        const std::string_view question = trim(rest);
-        if (question.empty()) return Failure{"give a question"};
-        return Action(Action::Ask{std::string(question)});
-    }
-    if (verb == "set") return read_set(rest);
-    if (verb == "find")
-        return map(required_text(rest, "the symbol to find"), [](std::string s) { return Action::Find{std::move(s)}; });
-    if (verb == "compute") return Action(Action::Compute{});
-    if (verb == "reset") return Action(Action::Reset{});
-    if (verb == "tab") return map(parse_tab(rest), [](TabName t) { return Action::Tab{t}; });
-    if (verb == "figure") return map(parse_pick(rest), [](Pick p) { return Action::ShowFigure{std::move(p)}; });
-    if (verb == "enlarge") return map(parse_pick(rest), [](Pick p) { return Action::Enlarge{std::move(p)}; });
-    if (verb == "next") {
-        if (keyword.empty() || keyword == "figure") return Action(Action::NextFigure{});
-        return unknown_action(line);
-    }
-    if (verb == "previous" || verb == "prev") {
-        if (keyword.empty() || keyword == "figure") return Action(Action::PreviousFigure{});
-        return unknown_action(line);
-    }
-    if (verb == "reading") return map(parse_pick(rest), [](Pick p) { return Action::Reading{std::move(p)}; });
-    if (verb == "close") {
-        if (keyword.empty()) return Action(Action::Close{});
-        if (keyword == "reading" || keyword == "banner" || keyword == "question") return Action(Action::CloseReading{});
-        return Failure{"close " + quoted(keyword) + ": use close, or close reading"};
-    }
-    if (verb == "about") return Action(Action::About{});
-    if (verb == "theme") return map(parse_theme(rest), [](ThemeMode m) { return Action::Theme{m}; });
-    if (verb == "toggle") {
-        if (keyword == "nav" || keyword == "navigation") return Action(Action::Nav{NavMode::Toggle});
-        if (keyword == "theme") return Action(Action::Theme{ThemeMode::Toggle});
-        return Failure{"toggle " + quoted(keyword) + ": use toggle nav or toggle theme"};
-    }
-    if (verb == "nav" || verb == "navigation") return map(parse_show(rest), [](NavMode m) { return Action::Nav{m}; });
-    if (verb == "scroll") return read_scroll(rest);
-    if (verb == "resize") return map(parse_size(rest), [](WindowSize s) { return Action::Resize{s.width, s.height}; });
-    if (verb == "wait") {
-        if (keyword.empty() || keyword == "idle") return Action(Action::WaitIdle{});
-        return map(parse_wait(rest), [](std::uint64_t ms) { return Action::Wait{ms}; });
-    }
-    if (verb == "screenshot") return read_screenshot(rest);
-    if (verb == "copy") {
-        if (keyword.empty() || keyword == "answer") return Action(Action::CopyAnswer{});
-        return unknown_action(line);
-    }
-    if (verb == "state") {
-        Action::State state;
-        if (const std::string_view file = trim(rest); !file.empty()) state.file = std::string(file);
-        return Action(std::move(state));
-    }
-    if (verb == "quit" || verb == "exit") return Action(Action::Quit{});
-    if (verb == "do" || verb == "intent" || verb == "plan") {
-        const bool run = verb != "plan";
-        return map(required_text(rest, "a sentence"), [run](std::string s) {
-            return Action::Intent{std::move(s), run};
-        });
-    }
-    if (verb == "record") return read_record(rest);
-    if (verb == "caption")
-        return map(text_with_seconds(rest), [](TextWithSeconds t) {
-            return Action::Caption{std::move(t.text), t.seconds};
-        });
-    if (verb == "title") return read_title(rest);
-    if (verb == "narrate" || verb == "say")
-        return map(required_text(rest, "the text to narrate"), [](std::string s) {
-            return Action::Narrate{std::move(s), std::nullopt, false};
-        });
-    if (verb == "chapter")
-        return map(required_text(rest, "the chapter's title"),
-                   [](std::string s) { return Action::Chapter{std::move(s)}; });
-    if (verb == "zoom") return read_zoom(rest);
-    if (verb == "highlight") return read_highlight(rest);
-    return unknown_action(line);
-}
-
-}  // namespace
 
 Result<Action> within_text_limits(Result<Action> action) {
     if (!action) return action;
@@ -257,7 +48,7 @@ Result<Action> within_text_limits(Result<Action> action) {
     return action;
 }
 
-Result<Action> parse_action(std::string_view line) { return within_text_limits(read_action_line(line)); }
+Result<Action> parse_action(std::string_view line) { return within_text_limits(read_line_verb(line)); }
 
 namespace {
 

@@ -8,13 +8,6 @@ namespace kalvor {
 
 namespace {
 
-std::string quoted(std::string_view text) {
-    std::string out = "\"";
-    out += text;
-    out += '"';
-    return out;
-}
-
 bool ends_with(std::string_view text, std::string_view end) {
     return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }
@@ -42,6 +35,13 @@ TextChar last_white(std::string_view text, std::size_t& offset) {
 }
 
 }  // namespace
+
+std::string quoted(std::string_view text) {
+    std::string out = "\"";
+    out += text;
+    out += '"';
+    return out;
+}
 
 std::string Pick::text() const { return is_number() ? std::to_string(number()) : title(); }
 

@@ -101,6 +101,8 @@ Result<Pick> parse_pick(std::string_view text);
 // The index (from 0) of the item on screen that the pick names: by number, by the whole title,
 // then by the first title that holds every word; case is ignored.
 Result<std::size_t> choose_item(const Pick& pick, const std::vector<std::string>& titles);
+// The text between double quotes, as messages show what was written.
+std::string quoted(std::string_view text);
 
 // "" when absent, else " 3s", " 1.5s".
 std::string seconds_suffix(std::optional<float> seconds);

@@ -7,41 +7,17 @@
 #include <thread>
 #include <utility>
 
+#include "app/text_routines.hpp"
 #include "base/json.hpp"
 
 namespace kalvor {
-
-namespace {
-
-bool valid_utf8(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        std::size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-        if (n == 0 || i + n > text.size()) return false;
-        char32_t cp = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
-        for (std::size_t k = 1; k < n; ++k) {
-            unsigned char d = static_cast<unsigned char>(text[i + k]);
-            if ((d & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (d & 0x3F);
-        }
-        // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
-        if ((n == 2 && cp < 0x80) || (n == 3 && cp < 0x800) || (n == 4 && cp < 0x10000) || cp > 0x10FFFF ||
-            (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
-        i += n;
-    }
-    return true;
-}
-
-}  // namespace
 
 ControlMessage control_message(std::string_view raw, bool too_long) {
     if (too_long)
         return {ControlMessage::Kind::Unreadable,
                 "the line is longer than " + std::to_string(kMaxControlLine) + " bytes"};
     if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
-    if (!valid_utf8(raw)) return {ControlMessage::Kind::Unreadable, "the line is not valid UTF-8"};
+    if (!app::valid_utf8(raw)) return {ControlMessage::Kind::Unreadable, "the line is not valid UTF-8"};
     return {ControlMessage::Kind::Line, std::string(raw)};
 }
 

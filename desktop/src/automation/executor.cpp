@@ -334,8 +334,10 @@ struct Executor {
         object.set("copied", quorin::JsonValue::string(text));
         return ActionSuccess{std::move(object)};
     }
+    // Every kind the window carries out has its own overload above; leaving one out is a
+    // compile error here rather than a silent "not mine".
     template <class Other>
-    ActionResult operator()(const Other&) {
+    requires(Other::info.by != Performer::Window) ActionResult operator()(const Other&) {
         return ActionNotMine{};
     }
 };

@@ -222,11 +222,6 @@ JsonValue not_recording_note() {
     return r;
 }
 
-bool video_only(const Action& action) {
-    return action.is<Action::Caption>() || action.is<Action::Title>() || action.is<Action::Narrate>() ||
-           action.is<Action::Chapter>() || action.is<Action::Zoom>() || action.is<Action::Highlight>();
-}
-
 // Before an action while recording: the pointer glides to the widget the action works on and
 // clicks it. Nothing when the pointer is hidden or the widget is not on screen.
 Result<std::monostate> point_at_target(AutomationRun& run, app::App& app, app::Shell& shell, const Action& action) {

@@ -81,9 +81,7 @@ std::string unicode_lower(std::string_view text) {
 
 std::optional<std::uint64_t> read_unsigned(std::string_view text) {
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    if (text.empty()) return std::nullopt;
-    for (char ch : text)
-        if (ch < '0' || ch > '9') return std::nullopt;
+    if (!quorin::all_ascii_digits(text)) return std::nullopt;
     std::uint64_t value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;

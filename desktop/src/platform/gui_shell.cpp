@@ -260,6 +260,145 @@ private:
     bool pictures_ = true;
 };
 
+// The application id names the window to the desktop (X11 class, Wayland app id).
+void set_window_hints(const WindowSettings& settings) {
+    ::setenv("SDL_VIDEO_X11_WMCLASS", settings.app_id.c_str(), 1);
+    ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", settings.app_id.c_str(), 1);
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // With a display to show on, a window nobody sees (SDL's offscreen driver, its silent last
+    // resort) is a failure, not a start.
+    if (std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr)
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
+}
+
+// A busy display server can refuse a connection for a moment; a few tries keep that from
+// counting as a renderer that does not work.
+std::optional<std::string> start_video(SdlSession& session) {
+    int init = -1;
+    for (int attempt = 0; attempt < 3 && init != 0; ++attempt) {
+        if (attempt > 0) SDL_Delay(300);
+        init = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS);
+    }
+    if (init != 0) return std::string("the window system did not start: ") + SDL_GetError();
+    session.sdl = true;
+    return std::nullopt;
+}
+
+void set_window_icon(SDL_Window* window, const app::RgbaImage& icon) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint8_t*>(icon.pixels.data()), static_cast<int>(icon.width), static_cast<int>(icon.height), 32,
+        static_cast<int>(icon.width * 4), SDL_PIXELFORMAT_RGBA32);
+    if (surface == nullptr) return;
+    SDL_SetWindowIcon(window, surface);
+    SDL_FreeSurface(surface);
+}
+
+// The window, hidden until its first frame can be drawn.
+std::optional<std::string> open_window(const WindowSettings& settings, Backend& backend, SdlSession& session) {
+    const Uint32 flags = backend.prepare() | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
+    session.window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                      static_cast<int>(settings.width), static_cast<int>(settings.height),
+                                      static_cast<Uint32>(flags));
+    if (session.window == nullptr) return std::string("the window could not be made: ") + SDL_GetError();
+    SDL_SetWindowMinimumSize(session.window, static_cast<int>(settings.min_width),
+                             static_cast<int>(settings.min_height));
+    if (settings.icon && settings.icon->width > 0) set_window_icon(session.window, *settings.icon);
+    return std::nullopt;
+}
+
+// Every queued event; when no frame is due, first waits for one event or the next repaint.
+void collect_events(const SdlShell& shell, bool draw_next, std::vector<SDL_Event>& events) {
+    events.clear();
+    SDL_Event e;
+    if (!draw_next) {
+        int timeout = 500;
+        if (const auto at = shell.next_repaint()) {
+            const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(*at - Clock::now()).count();
+            timeout = static_cast<int>(std::clamp<long long>(ms + 1, 0, 500));
+        }
+        if (SDL_WaitEventTimeout(&e, timeout) != 0) events.push_back(e);
+    }
+    while (SDL_PollEvent(&e) != 0) events.push_back(e);
+}
+
+// A frame's events sorted: the window's input and dropped files go to its own filter first, and
+// only what it keeps reaches the toolkit.
+struct FrameEvents {
+    window::RawInput raw;
+    std::vector<bool> keep;  // per event: passed on to the toolkit
+    bool quit = false;
+    bool redraw = false;
+};
+
+FrameEvents sort_events(const std::vector<SDL_Event>& events) {
+    FrameEvents out;
+    const SDL_Keymod mods = SDL_GetModState();
+    out.raw.modifiers = {(mods & KMOD_ALT) != 0, (mods & KMOD_CTRL) != 0, (mods & KMOD_SHIFT) != 0,
+                         (mods & KMOD_GUI) != 0};
+    out.keep.assign(events.size(), true);
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        const SDL_Event& ev = events[i];
+        if (ev.type == SDL_QUIT || (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_CLOSE))
+            out.quit = true;
+        if (ev.type == SDL_DROPFILE) {
+            if (ev.drop.file != nullptr) {
+                out.raw.dropped_files.emplace_back(ev.drop.file);
+                SDL_free(ev.drop.file);
+            }
+            out.keep[i] = false;
+            continue;
+        }
+        bool input = false;
+        const window::InputKind kind = kind_of(ev, input);
+        if (input) {
+            out.raw.events.push_back({kind, i});
+            out.keep[i] = false;
+        }
+        out.redraw = true;
+    }
+    return out;
+}
+
+// Hands the toolkit the events the window's filter left in; whether the pointer left the window.
+bool pass_events_on(app::App& app, FrameEvents& frame, std::vector<SDL_Event>& events) {
+    window::filter_raw_input(app, frame.raw);
+    bool pointer_gone = false;
+    for (const window::InputEvent& ie : frame.raw.events) {
+        if (ie.kind == window::InputKind::PointerGone && ie.source < events.size() &&
+            events[ie.source].type == SDL_WINDOWEVENT) {
+            frame.keep[ie.source] = true;
+        } else if (ie.kind == window::InputKind::PointerGone) {
+            pointer_gone = true;
+        } else if (ie.kind != window::InputKind::Screenshot && ie.source < events.size()) {
+            frame.keep[ie.source] = true;
+        }
+    }
+    for (std::size_t i = 0; i < events.size(); ++i)
+        if (frame.keep[i]) ImGui_ImplSDL2_ProcessEvent(&events[i]);
+    return pointer_gone;
+}
+
+// The toolkit's input for this frame, after the filter and the window's zoom.
+void adjust_frame_input(ImGuiIO& io, const SdlShell& shell, bool pointer_gone, const window::Modifiers& before,
+                        const window::Modifiers& now) {
+    if (pointer_gone) {
+        io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
+        std::fill(std::begin(io.MouseDown), std::end(io.MouseDown), false);
+        io.MouseWheel = io.MouseWheelH = 0;
+    }
+    if (now != before) {
+        io.KeyAlt = now.alt;
+        io.KeyCtrl = now.ctrl;
+        io.KeyShift = now.shift;
+        io.KeySuper = now.command;
+    }
+    if (const float zoom = shell.zoom_factor(); zoom != 1.0f) {
+        io.DisplaySize = ImVec2(io.DisplaySize.x / zoom, io.DisplaySize.y / zoom);
+        io.DisplayFramebufferScale = ImVec2(io.DisplayFramebufferScale.x * zoom, io.DisplayFramebufferScale.y * zoom);
+        if (io.MousePos.x > -FLT_MAX) io.MousePos = ImVec2(io.MousePos.x / zoom, io.MousePos.y / zoom);
+    }
+}
+
 }  // namespace
 
 std::optional<std::string> run_gui(const WindowSettings& settings, const LaunchOptions& options,
@@ -269,14 +408,7 @@ std::optional<std::string> run_gui(const WindowSettings& settings, const LaunchO
     if (!backend) return std::string("no such renderer");
     tune_allocator();
 
-    // The application id names the window to the desktop (X11 class, Wayland app id).
-    ::setenv("SDL_VIDEO_X11_WMCLASS", settings.app_id.c_str(), 1);
-    ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", settings.app_id.c_str(), 1);
-    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-    // With a display to show on, a window nobody sees (SDL's offscreen driver, its silent last
-    // resort) is a failure, not a start.
-    if (std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr)
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
+    set_window_hints(settings);
 
     // Baking the fonts is the longest step of the start; it runs while the window and the renderer
     // are made. The thread is joined before the atlas goes and before any toolkit context exists.
@@ -287,33 +419,8 @@ std::optional<std::string> run_gui(const WindowSettings& settings, const LaunchO
     });
 
     SdlSession session;
-    // A busy display server can refuse a connection for a moment; a few tries keep that from
-    // counting as a renderer that does not work.
-    int init = -1;
-    for (int attempt = 0; attempt < 3 && init != 0; ++attempt) {
-        if (attempt > 0) SDL_Delay(300);
-        init = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS);
-    }
-    if (init != 0) return std::string("the window system did not start: ") + SDL_GetError();
-    session.sdl = true;
-
-    const Uint32 flags = backend->prepare() | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
-    session.window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                      static_cast<int>(settings.width), static_cast<int>(settings.height),
-                                      static_cast<Uint32>(flags));
-    if (session.window == nullptr) return std::string("the window could not be made: ") + SDL_GetError();
-    SDL_SetWindowMinimumSize(session.window, static_cast<int>(settings.min_width),
-                             static_cast<int>(settings.min_height));
-    if (settings.icon && settings.icon->width > 0) {
-        auto& icon = *settings.icon;
-        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-            const_cast<std::uint8_t*>(icon.pixels.data()), static_cast<int>(icon.width), static_cast<int>(icon.height),
-            32, static_cast<int>(icon.width * 4), SDL_PIXELFORMAT_RGBA32);
-        if (surface != nullptr) {
-            SDL_SetWindowIcon(session.window, surface);
-            SDL_FreeSurface(surface);
-        }
-    }
+    if (auto error = start_video(session)) return error;
+    if (auto error = open_window(settings, *backend, session)) return error;
 
     IMGUI_CHECKVERSION();
     baker.join();
@@ -348,63 +455,16 @@ std::optional<std::string> run_gui(const WindowSettings& settings, const LaunchO
     bool draw_next = true;  // the first frame, and one more after every input
     std::vector<SDL_Event> events;
     while (running) {
-        events.clear();
-        SDL_Event e;
-        if (!draw_next) {
-            int timeout = 500;
-            if (const auto at = shell.next_repaint()) {
-                const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(*at - Clock::now()).count();
-                timeout = static_cast<int>(std::clamp<long long>(ms + 1, 0, 500));
-            }
-            if (SDL_WaitEventTimeout(&e, timeout) != 0) events.push_back(e);
-        }
-        while (SDL_PollEvent(&e) != 0) events.push_back(e);
+        collect_events(shell, draw_next, events);
         if (shell.repaint_due()) draw_next = true;
-
-        window::RawInput raw;
-        const SDL_Keymod mods = SDL_GetModState();
-        raw.modifiers = {(mods & KMOD_ALT) != 0, (mods & KMOD_CTRL) != 0, (mods & KMOD_SHIFT) != 0,
-                         (mods & KMOD_GUI) != 0};
-        std::vector<bool> keep(events.size(), true);
-        for (std::size_t i = 0; i < events.size(); ++i) {
-            const SDL_Event& ev = events[i];
-            if (ev.type == SDL_QUIT || (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_CLOSE)) {
-                running = false;
-            }
-            if (ev.type == SDL_DROPFILE) {
-                if (ev.drop.file != nullptr) {
-                    raw.dropped_files.emplace_back(ev.drop.file);
-                    SDL_free(ev.drop.file);
-                }
-                keep[i] = false;
-                continue;
-            }
-            bool input = false;
-            const window::InputKind kind = kind_of(ev, input);
-            if (input) {
-                raw.events.push_back({kind, i});
-                keep[i] = false;
-            }
-            draw_next = true;
-        }
+        FrameEvents sorted = sort_events(events);
+        if (sorted.quit) running = false;
+        if (sorted.redraw) draw_next = true;
         // A stop signal (SIGINT, SIGTERM, SIGHUP) closes the window like its close button.
         if (app::stop_count() > 0) running = false;
         if (!running) break;
-        const window::Modifiers before = raw.modifiers;
-        window::filter_raw_input(*app, raw);
-        bool pointer_gone = false;
-        for (const window::InputEvent& ie : raw.events) {
-            if (ie.kind == window::InputKind::PointerGone && ie.source < events.size() &&
-                events[ie.source].type == SDL_WINDOWEVENT) {
-                keep[ie.source] = true;
-            } else if (ie.kind == window::InputKind::PointerGone) {
-                pointer_gone = true;
-            } else if (ie.kind != window::InputKind::Screenshot && ie.source < events.size()) {
-                keep[ie.source] = true;
-            }
-        }
-        for (std::size_t i = 0; i < events.size(); ++i)
-            if (keep[i]) ImGui_ImplSDL2_ProcessEvent(&events[i]);
+        const window::Modifiers before = sorted.raw.modifiers;
+        const bool pointer_gone = pass_events_on(*app, sorted, events);
 
         if (!draw_next) continue;
         draw_next = false;
@@ -412,23 +472,7 @@ std::optional<std::string> run_gui(const WindowSettings& settings, const LaunchO
         shell.begin_frame();
         backend->new_frame();
         ImGui_ImplSDL2_NewFrame();
-        if (pointer_gone) {
-            io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
-            std::fill(std::begin(io.MouseDown), std::end(io.MouseDown), false);
-            io.MouseWheel = io.MouseWheelH = 0;
-        }
-        if (raw.modifiers != before) {
-            io.KeyAlt = raw.modifiers.alt;
-            io.KeyCtrl = raw.modifiers.ctrl;
-            io.KeyShift = raw.modifiers.shift;
-            io.KeySuper = raw.modifiers.command;
-        }
-        if (const float zoom = shell.zoom_factor(); zoom != 1.0f) {
-            io.DisplaySize = ImVec2(io.DisplaySize.x / zoom, io.DisplaySize.y / zoom);
-            io.DisplayFramebufferScale =
-                ImVec2(io.DisplayFramebufferScale.x * zoom, io.DisplayFramebufferScale.y * zoom);
-            if (io.MousePos.x > -FLT_MAX) io.MousePos = ImVec2(io.MousePos.x / zoom, io.MousePos.y / zoom);
-        }
+        adjust_frame_input(io, shell, pointer_gone, before, sorted.raw.modifiers);
         ImGui::NewFrame();
         if (limits.before_frame) limits.before_frame(*app, shell, frame + 1);
         window::frame_update(*app, shell);

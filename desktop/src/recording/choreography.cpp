@@ -65,11 +65,8 @@ float spoken_seconds(const JsonValue& result) {
 }  // namespace
 
 std::optional<Result<JsonValue>> perform_video_step(const Action& action, VideoStepContext& ctx) {
-    const bool video_only = action.is<Action::Caption>() || action.is<Action::Title>() ||
-                            action.is<Action::Narrate>() || action.is<Action::Chapter>() || action.is<Action::Zoom>() ||
-                            action.is<Action::Highlight>();
     if (!ctx.recording) {
-        if (video_only) return note();
+        if (video_only(action)) return note();
         return std::nullopt;
     }
     Recording& rec = *ctx.recording;

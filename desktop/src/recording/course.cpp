@@ -14,6 +14,7 @@
 #include "recording/lesson_script.hpp"
 #include "recording/recording.hpp"
 #include "recording/text_util.hpp"
+#include "base/textspan.hpp"
 
 namespace kalvor::recording {
 
@@ -32,7 +33,7 @@ std::string lesson_slug(std::string_view text) {
             const char ch = static_cast<char>(c.cp);
             if (ch >= 'A' && ch <= 'Z')
                 mapped = static_cast<char>(ch - 'A' + 'a');
-            else if ((ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '_')
+            else if ((ch >= 'a' && ch <= 'z') || quorin::is_ascii_digit(ch) || ch == '_')
                 mapped = ch;
         }
         if (mapped == '-') {

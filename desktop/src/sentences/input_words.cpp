@@ -4,6 +4,7 @@
 
 #include "automation/text.hpp"
 #include "base/utf8.hpp"
+#include "base/textspan.hpp"
 
 namespace kalvor {
 
@@ -145,7 +146,7 @@ bool looks_like_symbol(const std::vector<SentenceWord>& words) {
     bool digit = false;
     bool capitals = true;
     for (char c : s) {
-        if (c >= '0' && c <= '9') digit = true;
+        if (quorin::is_ascii_digit(c)) digit = true;
         if (!(c >= 'A' && c <= 'Z')) capitals = false;
     }
     return digit || (s.size() >= 2 && capitals);

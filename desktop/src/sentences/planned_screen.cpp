@@ -7,6 +7,7 @@
 #include "app/model_doc.hpp"
 #include "automation/text.hpp"
 #include "sentences/words.hpp"
+#include "base/textspan.hpp"
 
 namespace kalvor {
 
@@ -30,7 +31,7 @@ std::optional<std::string> string_of(const JsonValue* v) {
 std::optional<std::size_t> whole(const JsonValue* v) {
     if (!v || !v->is_number()) return std::nullopt;
     const std::string& t = v->text();
-    if (t.empty() || !std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
+    if (!quorin::all_ascii_digits(t)) return std::nullopt;
     const std::optional<std::uint64_t> n = read_unsigned(t);
     if (!n || *n > std::numeric_limits<std::size_t>::max()) return std::nullopt;
     return static_cast<std::size_t>(*n);

@@ -24,13 +24,13 @@ std::size_t numeric_prefix(std::string_view s) {
     std::size_t i = 0;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
     const std::size_t run = i;
-    while (i < s.size() && ((s[i] >= '0' && s[i] <= '9') || s[i] == '.')) ++i;
+    while (i < s.size() && (quorin::is_ascii_digit(s[i]) || s[i] == '.')) ++i;
     if (i == run) return i;
     if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
         std::size_t j = i + 1;
         if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
         const std::size_t digits = j;
-        while (j < s.size() && s[j] >= '0' && s[j] <= '9') ++j;
+        while (j < s.size() && quorin::is_ascii_digit(s[j])) ++j;
         if (j > digits) i = j;
     }
     return i;
@@ -47,7 +47,7 @@ void add_chunk(std::string_view chunk, std::vector<SentenceWord>& out) {
     if (x != std::string_view::npos && x != 0 && x + 1 != chunk.size()) {
         bool digits = true;
         for (std::size_t i = 0; i < chunk.size() && digits; ++i)
-            if (i != x && !(chunk[i] >= '0' && chunk[i] <= '9')) digits = false;
+            if (i != x && !quorin::is_ascii_digit(chunk[i])) digits = false;
         if (digits) {
             out.push_back(sentence_word(chunk.substr(0, x)));
             out.push_back({"x", "x"});
@@ -198,7 +198,7 @@ bool is_symbol_like(const SentenceWord& word) {
     bool digit = false;
     int capitals = 0;
     for (char c : s) {
-        if (c >= '0' && c <= '9') {
+        if (quorin::is_ascii_digit(c)) {
             digit = true;
         } else if (c >= 'A' && c <= 'Z') {
             ++capitals;

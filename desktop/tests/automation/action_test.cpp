@@ -1,7 +1,11 @@
 #include "automation/action.hpp"
+#include "automation/action_verbs.hpp"
+#include "automation/text.hpp"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -326,6 +330,27 @@ TEST(Action, KindsInDeclaredOrder) {
     EXPECT_EQ(Action(A::Highlight{}).index(), 36u);
     EXPECT_EQ(action_kind_name(Action(A::ShowFigure{}).index()), "ShowFigure");
     EXPECT_EQ(action_kind_name(36), "Highlight");
+}
+
+// A verb added to the table is read by the parser and offered to the fuzzer.
+TEST(ActionVerbs, EveryWordIsReadAndInTheFuzzDictionary) {
+    std::ifstream in(std::string(KALVOR_SOURCE_DIR) + "/desktop/fuzz/actions.dict");
+    ASSERT_TRUE(in);
+    std::set<std::string> dictionary;
+    for (std::string line; std::getline(in, line);) dictionary.insert(line);
+    for (const ActionVerb& row : action_verbs()) {
+        for (std::string_view word : collect_split(row.words)) {
+            const Result<Action> read = parse_action(word);
+            if (!read) {
+                EXPECT_EQ(read.error().message.find("unknown action"), std::string::npos) << word;
+            }
+            EXPECT_TRUE(dictionary.count("\"" + std::string(word) + "\"")) << word << " is not in actions.dict";
+            EXPECT_EQ(find_object_verb(word), &row) << word;
+        }
+        if (!row.object_name.empty()) {
+            EXPECT_EQ(find_object_verb(row.object_name), &row) << row.object_name;
+        }
+    }
 }
 
 TEST(Action, CloneIsIndependent) {

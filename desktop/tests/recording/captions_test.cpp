@@ -6,6 +6,7 @@
 
 #include "recording/overlays.hpp"
 #include "recording_test_util.hpp"
+#include "text_count.hpp"
 
 namespace kalvor::recording {
 namespace {
@@ -16,12 +17,6 @@ Recording blank(std::uint32_t w, std::uint32_t h, std::uint32_t fps = 30) {
     auto rec = start_recording("", fps, {}, false, solid(w, h, 40, 40, 40));
     EXPECT_TRUE(rec.ok());
     return std::move(*rec);
-}
-
-std::size_t count_of(const std::string& text, const std::string& part) {
-    std::size_t n = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-    return n;
 }
 
 TEST(SvgText, EscapedForSvg) {

@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +15,7 @@
 #include "base/json.hpp"
 #include "recording/frame_grab.hpp"
 #include "recording_test_util.hpp"
+#include "xvfb.hpp"
 
 extern char** environ;
 
@@ -27,14 +27,7 @@ using quorin::JsonValue;
 using testing::lines_of;
 using testing::read_text;
 using testing::TempDir;
-
-bool on_path(const char* program) {
-    const char* path = std::getenv("PATH");
-    std::stringstream ss(path ? path : "");
-    for (std::string dir; std::getline(ss, dir, ':');)
-        if (!dir.empty() && ::access((fs::path(dir) / program).c_str(), X_OK) == 0) return true;
-    return false;
-}
+using test::on_path;
 
 // Runs the program with no display, so that every lesson child starts its own virtual one.
 int run_without_display(const std::vector<std::string>& args, const fs::path& out, const fs::path& err) {
