@@ -211,6 +211,15 @@ std::string wav_header(std::uint32_t rate, std::uint16_t channels, std::uint32_t
 
 bool tools() { return on_path("xvfb-run") && on_path("ffmpeg") && on_path("ffprobe") && on_path("espeak-ng"); }
 
+// A script that records 640 x 480 at 10 frames a second into v.mp4 and narrates one sentence
+// through `program` after waiting `wait_ms`; its path.
+std::string narrated_script(const TempDir& dir, const std::string& name, const std::string& program, int wait_ms) {
+    write_file(dir.path / name, R"({"size": "640x480", "record": {"file": "v.mp4", "fps": 10},
+        "narration": {"command": [")" + program + R"(", "{wav}"]},
+        "steps": ["wait )" + std::to_string(wait_ms) + R"(", "narrate Hello there.", "home"]})");
+    return (dir.path / name).string();
+}
+
 // A question of 100 KB once kept each frame busy for a minute while the notice fitted it on one
 // line; it is refused at once and shown cut. A caption of 1 MB in a script is refused when the
 // script is read.
@@ -247,12 +256,8 @@ TEST(HostileRuns, ATerminatedRunLeavesNothingRunning) {
     if (!tools()) GTEST_SKIP() << "xvfb-run, ffmpeg or espeak-ng is not installed";
     TempDir dir;
     write_file(dir.path / "never", "#!/bin/sh\nsleep 1000 &\nwait\n", true);
-    write_file(dir.path / "run.json", R"({"size": "640x480", "record": {"file": "v.mp4", "fps": 10},
-        "narration": {"command": [")" + (dir.path / "never").string() +
-                                          R"(", "{wav}"]},
-        "steps": ["wait 1000", "narrate Hello there.", "home"]})");
-    ProgramRun run(dir, {"--renderer", "gl", "--script", (dir.path / "run.json").string(), "--out", dir.path.string(),
-                         "--headless"});
+    const std::string script = narrated_script(dir, "run.json", (dir.path / "never").string(), 1000);
+    ProgramRun run(dir, {"--renderer", "gl", "--script", script, "--out", dir.path.string(), "--headless"});
     ASSERT_TRUE(run.wait_for_lines(2)) << run.output();  // record start and the wait
     std::this_thread::sleep_for(500ms);                  // the narration step is under way
     ::kill(run.pid, SIGTERM);
@@ -276,12 +281,8 @@ TEST(HostileRuns, CtrlCTwiceKeepsTheVideoWhole) {
     if (!tools()) GTEST_SKIP() << "xvfb-run, ffmpeg or espeak-ng is not installed";
     TempDir dir;
     write_file(dir.path / "slow", "#!/bin/sh\nsleep 1000\n", true);
-    write_file(dir.path / "run.json", R"({"size": "640x480", "record": {"file": "v.mp4", "fps": 10},
-        "narration": {"command": [")" + (dir.path / "slow").string() +
-                                          R"(", "{wav}"]},
-        "steps": ["wait 3000", "narrate Hello there.", "home"]})");
-    ProgramRun run(dir, {"--renderer", "gl", "--script", (dir.path / "run.json").string(), "--out", dir.path.string(),
-                         "--headless"});
+    const std::string script = narrated_script(dir, "run.json", (dir.path / "slow").string(), 3000);
+    ProgramRun run(dir, {"--renderer", "gl", "--script", script, "--out", dir.path.string(), "--headless"});
     ASSERT_TRUE(run.wait_for_lines(2)) << run.output();
     std::this_thread::sleep_for(500ms);
     ::kill(-run.pid, SIGINT);  // the terminal's foreground group
@@ -308,11 +309,7 @@ TEST(HostileRuns, SpeechProgramsThatMisbehave) {
     write_file(dir.path / "leaving-tts",
                "#!/bin/sh\nsleep 1000 &\ncp '" + (dir.path / "good.wav").string() + "' \"$1\"\n", true);
     auto script = [&](const char* name, const char* program) {
-        write_file(dir.path / name, R"({"size": "640x480", "record": {"file": "v.mp4", "fps": 10},
-            "narration": {"command": [")" +
-                                        (dir.path / program).string() + R"(", "{wav}"]},
-            "steps": ["wait 500", "narrate Hello there.", "home"]})");
-        return (dir.path / name).string();
+        return narrated_script(dir, name, (dir.path / program).string(), 500);
     };
     const std::string bad = script("bad.json", "bad-tts");
     for (int attempt = 1; attempt <= 2; ++attempt) {
