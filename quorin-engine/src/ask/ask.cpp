@@ -1,4 +1,5 @@
 // The question reading pipeline: limits, documented forms, then word reading.
+#include "base/textspan.hpp"
 #include "ask/ask.hpp"
 #include "base/utf8.hpp"
 #include "core/solve.hpp"
@@ -150,10 +151,8 @@ std::vector<std::string> question_search_terms(const std::vector<Token>& core) {
 namespace {
 
 bool is_spelled_count(std::string_view w) {
-    static constexpr std::array<std::string_view, 14> kWords = {"two",   "three", "four", "five",  "six",
-                                                                "seven", "eight", "nine", "ten",   "eleven",
-                                                                "twelve", "once", "twice", "thrice"};
-    return w == "one" || std::find(kWords.begin(), kWords.end(), w) != kWords.end();
+    const auto v = number_word_value(w);
+    return (v && *v >= 1 && *v <= 12) || w == "once" || w == "twice" || w == "thrice";
 }
 
 // Counts written as words ("three times", "two positive results"): a number word followed within

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "ask/output.hpp"
+#include "base/textspan.hpp"
 #include "core/engine.hpp"
 
 namespace quorin {
@@ -82,7 +83,6 @@ void assemble_reading(PlacementState& state) {
 
 namespace {
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
@@ -92,10 +92,10 @@ std::optional<std::int64_t> exact_whole_number(std::string_view raw) {
     if (i < raw.size() && (raw[i] == '+' || raw[i] == '-')) negative = raw[i++] == '-';
     std::string digits;
     std::int64_t fraction_digits = 0;
-    while (i < raw.size() && is_digit(raw[i])) digits += raw[i++];
+    while (i < raw.size() && is_ascii_digit(static_cast<unsigned char>(raw[i]))) digits += raw[i++];
     if (i < raw.size() && raw[i] == '.') {
         ++i;
-        for (; i < raw.size() && is_digit(raw[i]); ++i, ++fraction_digits) digits += raw[i];
+        for (; i < raw.size() && is_ascii_digit(static_cast<unsigned char>(raw[i])); ++i, ++fraction_digits) digits += raw[i];
     }
     if (digits.empty()) return std::nullopt;
     std::int64_t exponent = 0;
@@ -103,9 +103,9 @@ std::optional<std::int64_t> exact_whole_number(std::string_view raw) {
         ++i;
         bool exponent_negative = false;
         if (i < raw.size() && (raw[i] == '+' || raw[i] == '-')) exponent_negative = raw[i++] == '-';
-        if (i >= raw.size() || !is_digit(raw[i])) return std::nullopt;
+        if (i >= raw.size() || !is_ascii_digit(static_cast<unsigned char>(raw[i]))) return std::nullopt;
         // Any exponent past a million decides the same way as a million.
-        for (; i < raw.size() && is_digit(raw[i]); ++i)
+        for (; i < raw.size() && is_ascii_digit(static_cast<unsigned char>(raw[i])); ++i)
             exponent = std::min<std::int64_t>(exponent * 10 + (raw[i] - '0'), 1'000'000);
         if (exponent_negative) exponent = -exponent;
     }

@@ -13,6 +13,7 @@
 #include "ask/index.hpp"
 #include "ask/output.hpp"
 #include "ask/place.hpp"
+#include "base/textspan.hpp"
 #include "base/utf8.hpp"
 #include "core/engine.hpp"
 
@@ -48,7 +49,7 @@ bool is_acronym(const Token& t) {
     const std::u32string chars = utf8_decode(t.raw);
     if (chars.size() < 2) return false;
     return std::all_of(chars.begin(), chars.end(),
-                       [](char32_t c) { return (c >= '0' && c <= '9') || is_upper_letter(c); });
+                       [](char32_t c) { return is_ascii_digit(c) || is_upper_letter(c); });
 }
 
 bool has_letter(std::string_view raw) {

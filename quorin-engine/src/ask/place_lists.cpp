@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/textspan.hpp"
 #include "ask/lists.hpp"
 #include "ask/margin.hpp"
 #include "ask/output.hpp"
@@ -25,7 +26,7 @@ namespace {
 bool names_expectation(const std::vector<Token>& tokens, std::size_t p) {
     const Token& t = tokens[p];
     return p > 0 && t.raw.starts_with('[') && names_by_notation(tokens, p - 1) &&
-           std::none_of(t.raw.begin(), t.raw.end(), [](char c) { return c >= '0' && c <= '9'; });
+           std::none_of(t.raw.begin(), t.raw.end(), [](char c) { return is_ascii_digit(static_cast<unsigned char>(c)); });
 }
 
 // A bound that a question of at most 400 tokens never reaches.

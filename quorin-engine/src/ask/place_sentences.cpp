@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/textspan.hpp"
 #include "ask/lists.hpp"
 #include "ask/notation.hpp"
 #include "ask/words.hpp"
@@ -212,7 +213,7 @@ bool is_variable_name(const Token& t) {
     const unsigned char first = static_cast<unsigned char>(t.raw[0]);
     if (!std::isalpha(first)) return false;
     for (std::size_t k = 1; k < t.raw.size(); ++k)
-        if (!std::isdigit(static_cast<unsigned char>(t.raw[k]))) return false;
+        if (!is_ascii_digit(static_cast<unsigned char>(t.raw[k]))) return false;
     // One letter alone names a variable; "a" and "I" are words.
     return t.raw.size() > 1 || (t.raw != "a" && t.raw != "A" && t.raw != "I");
 }

@@ -1,4 +1,5 @@
 // Values written with their input's symbol: "alpha = 2", "n: 20", "criterion = maximin".
+#include "base/textspan.hpp"
 #include "ask/place.hpp"
 
 #include <algorithm>
@@ -543,12 +544,9 @@ void place_result_sequence(PlacementState& state) {
     place_read_value(state, *positives, value(*positives, found->first));
     place_read_value(state, *negatives, value(*negatives, found->second));
     // "tested three times": the count of the results just read, said in a word.
-    static constexpr std::array<std::string_view, 11> kCounts = {"zero", "one",   "two",   "three", "four", "five",
-                                                                 "six",  "seven", "eight", "nine",  "ten"};
     for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
-        const auto at = std::find(kCounts.begin(), kCounts.end(), tokens[i].text);
-        if (at != kCounts.end() && tokens[i + 1].text == "times" &&
-            at - kCounts.begin() == found->first + found->second)
+        const auto count = number_word_value(tokens[i].text);
+        if (count && tokens[i + 1].text == "times" && *count == found->first + found->second)
             ++state.reading.spelled_read;
     }
 }

@@ -50,7 +50,6 @@ bool is_upper_letter(char32_t c) {
     return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_UPPERCASE);
 }
 
-static bool is_digit(char32_t c) { return c >= '0' && c <= '9'; }
 
 // A character above U+00B1 of the number categories Nd, Nl, No.
 static bool is_other_number(char32_t c) {
@@ -142,13 +141,13 @@ bool reads_as_decimal(std::string_view s) {
     std::size_t i = 0;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
     bool digit = false;
-    while (i < s.size() && is_digit(static_cast<unsigned char>(s[i]))) {
+    while (i < s.size() && is_ascii_digit(static_cast<unsigned char>(s[i]))) {
         ++i;
         digit = true;
     }
     if (i < s.size() && s[i] == '.') {
         ++i;
-        while (i < s.size() && is_digit(static_cast<unsigned char>(s[i]))) {
+        while (i < s.size() && is_ascii_digit(static_cast<unsigned char>(s[i]))) {
             ++i;
             digit = true;
         }
@@ -158,7 +157,7 @@ bool reads_as_decimal(std::string_view s) {
         ++i;
         if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
         bool ed = false;
-        while (i < s.size() && is_digit(static_cast<unsigned char>(s[i]))) {
+        while (i < s.size() && is_ascii_digit(static_cast<unsigned char>(s[i]))) {
             ++i;
             ed = true;
         }
@@ -265,7 +264,7 @@ std::vector<Token> tokenize_text(std::string_view text) {
                     auto p = trim_unicode_white_space(pieces[k]);
                     bool has_digit = false, chars_ok = !p.empty();
                     for (char ch : p) {
-                        if (is_digit(static_cast<unsigned char>(ch)))
+                        if (is_ascii_digit(static_cast<unsigned char>(ch)))
                             has_digit = true;
                         else if (ch != '+' && ch != '-' && ch != '.' && ch != 'e' && ch != 'E')
                             chars_ok = false;
@@ -310,28 +309,28 @@ std::vector<Token> tokenize_text(std::string_view text) {
         }
         // 3. a number
         bool starts_number = false;
-        if (is_digit(c)) {
+        if (is_ascii_digit(c)) {
             starts_number = true;
-        } else if (c == '.' && i + 1 < n && is_digit(cs[i + 1])) {
+        } else if (c == '.' && i + 1 < n && is_ascii_digit(cs[i + 1])) {
             starts_number = true;
         } else if ((c == '+' || c == '-') &&
-                   ((i + 1 < n && is_digit(cs[i + 1])) || (i + 2 < n && cs[i + 1] == '.' && is_digit(cs[i + 2]))) &&
+                   ((i + 1 < n && is_ascii_digit(cs[i + 1])) || (i + 2 < n && cs[i + 1] == '.' && is_ascii_digit(cs[i + 2]))) &&
                    (i == 0 || is_white_space(cs[i - 1]) || opens_signed_number(cs[i - 1]))) {
             starts_number = true;
         }
         if (starts_number) {
             std::size_t j = i;
             if (cs[j] == '+' || cs[j] == '-') ++j;
-            while (j < n && is_digit(cs[j])) ++j;
-            if (j + 1 < n && cs[j] == '.' && is_digit(cs[j + 1])) {
+            while (j < n && is_ascii_digit(cs[j])) ++j;
+            if (j + 1 < n && cs[j] == '.' && is_ascii_digit(cs[j + 1])) {
                 ++j;
-                while (j < n && is_digit(cs[j])) ++j;
+                while (j < n && is_ascii_digit(cs[j])) ++j;
             }
             if (j < n && (cs[j] == 'e' || cs[j] == 'E')) {
                 std::size_t k = j + 1;
                 if (k < n && (cs[k] == '+' || cs[k] == '-')) ++k;
                 std::size_t d = k;
-                while (d < n && is_digit(cs[d])) ++d;
+                while (d < n && is_ascii_digit(cs[d])) ++d;
                 if (d > k && !(d < n && is_letter(cs[d]))) j = d;
             }
             std::string raw = encode(cs, i, j);
@@ -348,7 +347,7 @@ std::vector<Token> tokenize_text(std::string_view text) {
             std::size_t j = i + 1;
             while (j < n) {
                 char32_t d = cs[j];
-                if (is_letter(d) || is_digit(d) || d == '_' || is_other_number(d)) {
+                if (is_letter(d) || is_ascii_digit(d) || d == '_' || is_other_number(d)) {
                     ++j;
                 } else if ((d == '-' || d == '\'') && j + 1 < n && is_letter(cs[j + 1])) {
                     j += 2;
