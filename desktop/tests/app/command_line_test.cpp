@@ -1,6 +1,4 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +9,7 @@
 
 #include "app/command_line.hpp"
 #include "app/data_folder.hpp"
+#include "child_process.hpp"
 #include "test_files.hpp"
 
 namespace {
@@ -66,24 +65,14 @@ struct Sandbox {
         env.push_back("XDG_DATA_HOME=" + (dir / "data").string());
         std::vector<std::string> argv_text = {KALVOR_PROGRAM};
         argv_text.insert(argv_text.end(), args.begin(), args.end());
-        std::vector<char*> argv, envp;
-        for (auto& s : argv_text) argv.push_back(s.data());
-        argv.push_back(nullptr);
-        for (auto& s : env) envp.push_back(s.data());
-        envp.push_back(nullptr);
         const std::string out = (dir / "stdout").string(), err = (dir / "stderr").string();
-        posix_spawn_file_actions_t fa;
-        posix_spawn_file_actions_init(&fa);
-        posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addopen(&fa, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        pid_t pid = 0;
         ProgramRun r;
-        if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp.data()) == 0) {
+        // A signal that ends the program itself is -1, never mistaken for a status it reports.
+        if (const pid_t pid = kalvor::test::launch({.argv = argv_text, .env = env, .out = out, .err = err}); pid > 0) {
             int ws = 0;
-            waitpid(pid, &ws, 0);
+            ::waitpid(pid, &ws, 0);
             r.status = WIFEXITED(ws) ? WEXITSTATUS(ws) : -1;
         }
-        posix_spawn_file_actions_destroy(&fa);
         r.out = read(out);
         r.err = read(err);
         return r;

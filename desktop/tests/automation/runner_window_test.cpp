@@ -2,9 +2,7 @@
 // or a person's script drives it: the step reports, the exit status, the state files and the
 // screenshots (kept in <build>/desktop/runner-shots for a person to look at). The outer test
 // starts this program again under xvfb-run, where the inner tests (skipped elsewhere) run.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,9 +18,8 @@
 #include "automation/picture.hpp"
 #include "base/json.hpp"
 #include "test_files.hpp"
+#include "child_process.hpp"
 #include "xvfb.hpp"
-
-extern char** environ;
 
 namespace {
 
@@ -48,37 +45,15 @@ Outcome run_program(const std::vector<std::string>& args, const std::string& inp
     std::ofstream(dir / "in.txt", std::ios::binary) << input;
     std::vector<std::string> argv{KALVOR_PROGRAM};
     argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<char*> cargv;
-    for (auto& a : argv) cargv.push_back(a.data());
-    cargv.push_back(nullptr);
-    std::vector<std::string> env{"XDG_DATA_HOME=" + dir.string(), "KALVOR_RENDERER="};
-    for (char** e = environ; *e; ++e)
-        if (!std::string_view(*e).starts_with("XDG_DATA_HOME=") &&
-            !std::string_view(*e).starts_with("KALVOR_RENDERER="))
-            env.emplace_back(*e);
-    std::vector<char*> cenv;
-    for (auto& e : env) cenv.push_back(e.data());
-    cenv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, (dir / "in.txt").c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, (dir / "out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, (dir / "err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t pid = -1;
+    const pid_t pid = kalvor::test::launch({.argv = argv,
+                                            .env = kalvor::test::changed_environment(
+                                                {"XDG_DATA_HOME=" + dir.string(), "KALVOR_RENDERER="}),
+                                            .in = dir / "in.txt",
+                                            .out = dir / "out.txt",
+                                            .err = dir / "err.txt"});
     Outcome o;
-    if (posix_spawn(&pid, cargv[0], &actions, nullptr, cargv.data(), cenv.data()) != 0) return o;
-    posix_spawn_file_actions_destroy(&actions);
-    const auto end = std::chrono::steady_clock::now() + limit;
-    int status = 0;
-    while (::waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > end) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    o.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    if (pid < 0) return o;
+    o.status = kalvor::test::wait_or_kill(pid, limit);
     o.text = read(dir / "out.txt");
     std::stringstream ss(o.text);
     for (std::string line; std::getline(ss, line);)

@@ -2,9 +2,7 @@
 // renderer: the figure's picture must be drawn (not blank, not another texture), in the theme's
 // colours, the same under Vulkan as under OpenGL, and also in the enlarged window.
 #include <cairo.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,9 +18,8 @@
 #include <vector>
 
 #include "test_files.hpp"
+#include "child_process.hpp"
 #include "xvfb.hpp"
-
-extern char** environ;
 
 namespace {
 
@@ -31,27 +28,10 @@ using kalvor::test::on_path;
 using kalvor::test::read;
 using kalvor::test::TempDir;
 
-// Runs a program to its end with its output in `log`; its exit status, or -1.
+// Runs a program to its end with its output in `log`; its exit status (128 + a signal), or -1.
 int run(const std::vector<std::string>& argv, const std::vector<std::string>& extra_env, const fs::path& log) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
-    for (const std::string& x : extra_env) env.push_back(x);
-    std::vector<char*> cargv, cenv;
-    for (const auto& a : argv) cargv.push_back(const_cast<char*>(a.c_str()));
-    cargv.push_back(nullptr);
-    for (const auto& e : env) cenv.push_back(const_cast<char*>(e.c_str()));
-    cenv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t pid = -1;
-    const bool spawned = posix_spawnp(&pid, cargv[0], &actions, nullptr, cargv.data(), cenv.data()) == 0;
-    posix_spawn_file_actions_destroy(&actions);
-    if (!spawned) return -1;
-    int status = 0;
-    if (::waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return kalvor::test::run_to_end(
+        {.argv = argv, .env = kalvor::test::changed_environment(extra_env), .out = log, .append = true});
 }
 
 struct Png {

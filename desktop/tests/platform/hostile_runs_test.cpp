@@ -3,10 +3,8 @@
 // narrated recording, speech programs that write nonsense, never end or leave a child behind, and a
 // video folder whose name begins with "-". Each run must end within its limit with a clear message
 // or the sound result, leave no process of its own running and keep its video whole.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,6 +21,7 @@
 #include <vector>
 
 #include "base/json.hpp"
+#include "child_process.hpp"
 #include "test_files.hpp"
 
 extern char** environ;
@@ -84,39 +83,17 @@ struct ProgramRun {
         : dir(d) {
         std::mt19937_64 seed(std::random_device{}());
         mark = std::to_string(seed());
-        std::vector<std::string> env;
-        for (char** e = environ; *e != nullptr; ++e) {
-            const std::string_view v(*e);
-            if (!v.starts_with("DISPLAY=") && !v.starts_with("WAYLAND_DISPLAY=") && !v.starts_with("XDG_DATA_HOME="))
-                env.emplace_back(v);
-        }
-        env.push_back("KALVOR_TEST_MARK=" + mark);
-        env.push_back("XDG_DATA_HOME=" + (dir.path / "data").string());
-        for (const std::string& e : extra_env) {
-            std::erase_if(env, [&](const std::string& x) { return x.starts_with(e.substr(0, e.find('=') + 1)); });
-            env.push_back(e);
-        }
+        std::vector<std::string> changes{"DISPLAY", "WAYLAND_DISPLAY", "KALVOR_TEST_MARK=" + mark,
+                                         "XDG_DATA_HOME=" + (dir.path / "data").string()};
+        changes.insert(changes.end(), extra_env.begin(), extra_env.end());
         args.insert(args.begin(), KALVOR_PROGRAM);
-        std::vector<char*> cargv, cenv;
-        for (auto& a : args) cargv.push_back(a.data());
-        cargv.push_back(nullptr);
-        for (auto& e : env) cenv.push_back(e.data());
-        cenv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, (dir.path / "out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0600);
-        posix_spawn_file_actions_addopen(&actions, 2, (dir.path / "err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0600);
-        if (!cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
-        posix_spawnattr_t attr;
-        posix_spawnattr_init(&attr);
-        posix_spawnattr_setpgroup(&attr, 0);
-        posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
-        if (posix_spawn(&pid, cargv[0], &actions, &attr, cargv.data(), cenv.data()) != 0) pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        posix_spawnattr_destroy(&attr);
+        pid = kalvor::test::launch({.argv = args,
+                                    .env = kalvor::test::changed_environment(changes),
+                                    .in = "/dev/null",
+                                    .out = dir.path / "out.txt",
+                                    .err = dir.path / "err.txt",
+                                    .cwd = cwd,
+                                    .own_group = true});
     }
     ~ProgramRun() {
         if (pid > 0) {
@@ -127,14 +104,10 @@ struct ProgramRun {
     }
     // The exit status (128 + the signal that ended it), or -1 when it is still running.
     int wait(std::chrono::seconds limit) {
-        const auto end = Clock::now() + limit;
-        int status = 0;
-        while (::waitpid(pid, &status, WNOHANG) == 0) {
-            if (Clock::now() > end) return -1;
-            std::this_thread::sleep_for(20ms);
-        }
+        const auto status = kalvor::test::wait_for(pid, limit);
+        if (!status) return -1;
         pid = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return *status;
     }
     std::vector<JsonValue> lines() const {
         std::vector<JsonValue> got;

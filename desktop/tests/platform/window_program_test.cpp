@@ -3,10 +3,8 @@
 // the X server's own tool must show the page. The outer test starts this program again under
 // xvfb-run, where the inner tests (skipped elsewhere) do the work.
 #include <cairo.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,13 +25,13 @@
 #include "platform/gui_shell.hpp"
 #include "platform/launch.hpp"
 #include "test_files.hpp"
+#include "child_process.hpp"
 #include "xvfb.hpp"
-
-extern char** environ;
 
 namespace {
 
 using kalvor::test::on_path;
+using kalvor::test::wait_for;
 using kalvor::test::read;
 using kalvor::test::TempDir;
 
@@ -44,38 +42,7 @@ constexpr const char* kInnerVariable = "KALVOR_TEST_INSIDE_XVFB";
 
 // Starts a program with extra environment entries ("NAME=value"); its output goes to `log`.
 pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& extra_env, const fs::path& log) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
-    for (const std::string& x : extra_env) {
-        const std::string name = x.substr(0, x.find('=') + 1);
-        std::erase_if(env, [&](const std::string& e) { return e.starts_with(name); });
-        env.push_back(x);
-    }
-    std::vector<char*> cargv, cenv;
-    for (const auto& a : argv) cargv.push_back(const_cast<char*>(a.c_str()));
-    cargv.push_back(nullptr);
-    for (const auto& e : env) cenv.push_back(const_cast<char*>(e.c_str()));
-    cenv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t pid = -1;
-    if (posix_spawnp(&pid, cargv[0], &actions, nullptr, cargv.data(), cenv.data()) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
-}
-
-// The exit status, or none when the program is still running after the wait.
-std::optional<int> wait_for(pid_t pid, std::chrono::milliseconds limit) {
-    const auto end = Clock::now() + limit;
-    while (true) {
-        int status = 0;
-        const pid_t r = ::waitpid(pid, &status, WNOHANG);
-        if (r == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        if (r < 0 || Clock::now() > end) return std::nullopt;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    return kalvor::test::launch({.argv = argv, .env = kalvor::test::changed_environment(extra_env), .out = log, .append = true});
 }
 
 int run(const std::vector<std::string>& argv, const std::vector<std::string>& env, const fs::path& log,

@@ -1,9 +1,7 @@
 // A real course of two short lessons built by the real program: each lesson a child run under
 // xvfb-run that records the window through ffmpeg and speaks with espeak-ng; then every file of
 // every lesson is checked, the pictures by size and the video with ffprobe.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,9 +13,8 @@
 #include "base/json.hpp"
 #include "recording/frame_grab.hpp"
 #include "recording_test_util.hpp"
+#include "child_process.hpp"
 #include "xvfb.hpp"
-
-extern char** environ;
 
 namespace kalvor::recording {
 namespace {
@@ -31,29 +28,11 @@ using test::on_path;
 
 // Runs the program with no display, so that every lesson child starts its own virtual one.
 int run_without_display(const std::vector<std::string>& args, const fs::path& out, const fs::path& err) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-        const std::string entry = *e;
-        if (entry.starts_with("DISPLAY=") || entry.starts_with("WAYLAND_DISPLAY=")) continue;
-        env.push_back(entry);
-    }
-    std::vector<char*> cargv, cenv;
-    for (const auto& a : args) cargv.push_back(const_cast<char*>(a.c_str()));
-    cargv.push_back(nullptr);
-    for (const auto& e : env) cenv.push_back(const_cast<char*>(e.c_str()));
-    cenv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = -1;
-    const int rc = ::posix_spawn(&pid, cargv[0], &actions, nullptr, cargv.data(), cenv.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return -1;
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0) {}
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return kalvor::test::run_to_end({.argv = args,
+                             .env = kalvor::test::changed_environment({"DISPLAY", "WAYLAND_DISPLAY"}),
+                             .in = "/dev/null",
+                             .out = out,
+                             .err = err});
 }
 
 JsonValue parse(const std::string& text) {

@@ -4,7 +4,6 @@
 // inner tests (skipped elsewhere) run. The video is kept in <build>/desktop/runner-shots.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,9 +21,8 @@
 
 #include "base/json.hpp"
 #include "test_files.hpp"
+#include "child_process.hpp"
 #include "xvfb.hpp"
-
-extern char** environ;
 
 namespace {
 
@@ -47,18 +45,9 @@ struct Child {
     Child(const std::vector<std::string>& args, const fs::path& folder) : dir(folder) {
         std::vector<std::string> argv{KALVOR_PROGRAM};
         argv.insert(argv.end(), args.begin(), args.end());
-        std::vector<char*> cargv;
-        for (auto& a : argv) cargv.push_back(a.data());
-        cargv.push_back(nullptr);
         int fds[2];
         if (::pipe2(fds, O_CLOEXEC) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
-        posix_spawn_file_actions_addopen(&actions, 1, (dir / "out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addopen(&actions, 2, (dir / "err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (posix_spawn(&pid, cargv[0], &actions, nullptr, cargv.data(), environ) != 0) pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
+        pid = kalvor::test::launch({.argv = argv, .in_fd = fds[0], .out = dir / "out.txt", .err = dir / "err.txt"});
         ::close(fds[0]);
         input = fds[1];
     }

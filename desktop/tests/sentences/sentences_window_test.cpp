@@ -2,9 +2,7 @@
 // capability with a choice input and one with list inputs, the plans and replies in the step
 // reports, a refusal, and a screenshot of one region. The outer
 // test starts this program again under xvfb-run, where the inner test (skipped elsewhere) runs.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,9 +18,8 @@
 #include "automation/picture.hpp"
 #include "base/json.hpp"
 #include "test_files.hpp"
+#include "child_process.hpp"
 #include "xvfb.hpp"
-
-extern char** environ;
 
 namespace {
 
@@ -40,35 +37,13 @@ std::vector<JsonValue> run_script(const fs::path& dir, const std::string& script
     std::ofstream(dir / "s.json") << script;
     std::vector<std::string> argv{KALVOR_PROGRAM, "--renderer", "gl", "--script", (dir / "s.json").string(),
                                   "--out",        dir.string()};
-    std::vector<char*> cargv;
-    for (auto& a : argv) cargv.push_back(a.data());
-    cargv.push_back(nullptr);
-    std::vector<std::string> env{"XDG_DATA_HOME=" + dir.string()};
-    for (char** e = environ; *e; ++e)
-        if (!std::string_view(*e).starts_with("XDG_DATA_HOME=")) env.emplace_back(*e);
-    std::vector<char*> cenv;
-    for (auto& e : env) cenv.push_back(e.data());
-    cenv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, (dir / "out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, (dir / "err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t pid = -1;
-    status = -1;
-    if (posix_spawn(&pid, cargv[0], &actions, nullptr, cargv.data(), cenv.data()) != 0) return {};
-    posix_spawn_file_actions_destroy(&actions);
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    int raw = 0;
-    while (::waitpid(pid, &raw, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > end) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &raw, 0);
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+    const pid_t pid = kalvor::test::launch({.argv = argv,
+                                            .env = kalvor::test::changed_environment({"XDG_DATA_HOME=" + dir.string()}),
+                                            .in = "/dev/null",
+                                            .out = dir / "out.txt",
+                                            .err = dir / "err.txt"});
+    status = kalvor::test::wait_or_kill(pid, std::chrono::seconds(120));
+    if (pid < 0) return {};
     std::vector<JsonValue> lines;
     std::stringstream ss(read(dir / "out.txt"));
     for (std::string line; std::getline(ss, line);)
