@@ -234,7 +234,8 @@ TEST(InformationValueEntries, UtilityBeyondTheDoubleRangeIsRefused) {
          {{"outcomes", floats({1e300, 2e300})}, {"probabilities", half}, {"risk_tolerance", V(1e-300)}},
          ratio},
     });
-    // An outcome of probability 0 takes no part, however far out it lies.
+    // An outcome of probability 0 takes no part, however far out it lies (expected values:
+    // gen/closed_forms.py, value of information).
     run_solved(
         {{"zero-probability outcome",
           certainty_equivalent_exponential_utility,

@@ -94,7 +94,7 @@ TEST(MonteCarloEntries, StatedCases) {
 }
 
 // c = 0.3 y exactly in decimal: r^2 rounds to one unit above 1 and 1 - r^2 would show
-// -2^-52, a negative share of variance.
+// -2^-52, a negative share of variance. Expected values: gen/closed_forms.py, Monte Carlo.
 TEST(MonteCarloEntries, ExactLinearControlLeavesNoVariance) {
     run_solved(
         {{"three tenths",

@@ -503,10 +503,13 @@ def certainty_equivalent_log_utility(outcomes, probabilities):
 
 
 def certainty_equivalent_exponential_utility(outcomes, probabilities, risk_tolerance):
-    """u(x) = 1 - exp(-x / R); an outcome of probability 0 adds nothing."""
+    """u(x) = 1 - exp(-x / R); an outcome of probability 0 adds nothing. CE solves u(CE) = EU,
+    with 1 - EU summed as it stands so that an EU within 1e-40 of 1 keeps its digits."""
     r = risk_tolerance
-    eu = mp.fsum(p * (1 - mp.exp(-x / r)) for x, p in zip(outcomes, probabilities) if p)
-    ce = -r * mp.log(1 - eu)
+    terms = [(x, p) for x, p in zip(outcomes, probabilities) if p]
+    shortfall = (1 - mp.fsum(p for _, p in terms)) + mp.fsum(p * mp.exp(-x / r) for x, p in terms)
+    eu = 1 - shortfall
+    ce = -r * mp.log(shortfall)
     ev = mp.fsum(p * x for x, p in zip(outcomes, probabilities))
     return {"expected_utility": eu, "certainty_equivalent": ce, "risk_premium": ev - ce, "expected_value": ev}
 
@@ -788,7 +791,7 @@ def cases(path):
     text = re.sub(r"//[^\n]*", "", path.read_text())  # comments may hold unbalanced brackets
     names = dict(re.findall(r"\bV (\w+) = (.*?);", text, re.S))
     # run_solved({...}), a std::vector<SolvedCase> or a local Case array
-    for m in re.finditer(r"run_solved\(\{|SolvedCase> cases = \{|Case cases\[\] = \{", text):
+    for m in re.finditer(r"run_solved\(\s*\{|SolvedCase> cases = \{|Case cases\[\] = \{", text):
         for case in blocks(text, m.end() - 1)[0:1]:
             for item in blocks(case, 1):
                 head = re.match(r'\{\s*"([^"]+)",\s*([a-z_0-9]+),', item, re.S)
