@@ -10,6 +10,7 @@
 
 #include "automation/control_channel.hpp"
 #include "automation/text.hpp"
+#include "base/textspan.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
@@ -31,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (whole[i].kind != bytewise[i].kind || whole[i].text != bytewise[i].text) std::abort();
         if (whole[i].kind == kalvor::ControlMessage::Kind::Unreadable && whole[i].text.empty()) std::abort();
         if (whole[i].kind != kalvor::ControlMessage::Kind::Line) continue;
-        const std::string_view line = kalvor::trim(whole[i].text);
+        const std::string_view line = quorin::trim_unicode_white_space(whole[i].text);
         if (line.empty()) continue;
         const auto step = kalvor::read_control_step(line);
         if (!step && step.error().message.empty()) std::abort();

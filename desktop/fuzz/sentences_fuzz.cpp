@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/textspan.hpp"
 #include "sentences/interpreter.hpp"
 #include "sentences/numbers.hpp"
 #include "sentences/words.hpp"
@@ -127,7 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     if (size > 2000) return 0;
-    const std::vector<kalvor::SentenceWord> words = kalvor::sentence_words(kalvor::trim(text));
+    const std::vector<kalvor::SentenceWord> words = kalvor::sentence_words(quorin::trim_unicode_white_space(text));
     for (std::size_t p = 0; p < words.size(); ++p) {
         const std::optional<kalvor::NumberPhrase> phrase = kalvor::read_number_phrase(words, p);
         if (!phrase) continue;

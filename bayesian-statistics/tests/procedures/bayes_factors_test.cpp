@@ -4,9 +4,8 @@
 namespace bayes {
 namespace {
 
-// Expected values: rows on a capability's worked example hold the answers the model documents
-// for it; the other rows are the entry's own results when it was written, kept as regression
-// values with no independent source.
+// Expected values: gen/closed_forms.py, Bayes factors: the textbook forms in mpmath at 40 digits, rounded
+// to the 12 digits the entries keep (the script reads this table and checks every row).
 TEST(BayesFactorEntries, StatedCases) {
     run_solved({
         {"simple",
@@ -31,6 +30,8 @@ TEST(BayesFactorEntries, StatedCases) {
          bayes_factor_point_null_binomial,
          {{"successes", V(2)}, {"trials", V(2)}, {"p0", V(0.5)}},
          {{"bf10", 1.33333333333}, {"bf01", 0.75}, {"log10_bf10", 0.124938736608}, {"posterior_h1", 0.571428571429}}},
+        // log10_bf10 is -0.03950554455425169 (mpmath), a hair past the midpoint of two 12-digit
+        // values: the entry's doubles (good to 1e-11 of the logarithm) give ...5424713, kept.
         {"point null 60 of 100",
          bayes_factor_point_null_binomial,
          {{"successes", V(60)}, {"trials", V(100)}, {"p0", V(0.5)}},
@@ -191,9 +192,8 @@ TEST(BayesFactorEntries, Refusals) {
     });
 }
 
-// Expected values: rows on a capability's worked example hold the answers the model documents
-// for it; the other rows are the entry's own results when it was written, kept as regression
-// values with no independent source.
+// Expected values: gen/closed_forms.py, Bayes factors: the textbook forms in mpmath at 40 digits, rounded
+// to the 12 digits the entries keep (the script reads this table and checks every row).
 // Bayes factors beyond the largest double: the factor is reported as its limit,
 // positive infinity, beside its exact logarithm, and the posterior probability keeps its
 // exact value (here a subnormal number) instead of the procedure failing with Overflow.

@@ -6,9 +6,8 @@ namespace {
 
 const char* kSumTo1 = "the state probabilities must sum to 1 (they sum to ";
 
-// Expected values: rows on a capability's worked example hold the answers the model documents
-// for it; the other rows are the entry's own results when it was written, kept as regression
-// values with no independent source.
+// Expected values: gen/closed_forms.py, decisions: the textbook forms in mpmath at 40 digits, rounded
+// to the 12 digits the entries keep (the script reads this table and checks every row).
 TEST(DecisionEntries, StatedCases) {
     V worked = matrix({{100, -20}, {40, 30}});
     V three = matrix({{100, -20}, {40, 30}, {60, 10}});
@@ -264,9 +263,8 @@ TEST(DecisionEntries, BreakEvenAtAnEndByRoundingIsRefused) {
               "one action is at least as good for every probability: there is no break-even point in (0, 1)");
 }
 
-// Expected values: rows on a capability's worked example hold the answers the model documents
-// for it; the other rows are the entry's own results when it was written, kept as regression
-// values with no independent source.
+// Expected values: gen/closed_forms.py, decisions: the textbook forms in mpmath at 40 digits, rounded
+// to the 12 digits the entries keep (the script reads this table and checks every row).
 // Payoffs of opposite sign near the top of the double range: differences overflow.
 TEST(DecisionEntries, PayoffsNearTheEndsOfTheDoubleRange) {
     V wide = matrix({{1e308, -1e308}, {-1e308, 1e308}});

@@ -22,9 +22,8 @@ TEST(Digamma, AgainstHighPrecisionValues) {
     }
 }
 
-// Expected values: rows on a capability's worked example hold the answers the model documents
-// for it; the other rows are the entry's own results when it was written, kept as regression
-// values with no independent source.
+// Expected values: gen/closed_forms.py, divergences: the textbook forms in mpmath at 40 digits, rounded
+// to the 12 digits the entries keep (the script reads this table and checks every row).
 TEST(KlDivergence, StatedCasesAndRefusals) {
     struct Case {
         const char* name;

@@ -4,9 +4,8 @@
 namespace bayes {
 namespace {
 
-// Expected values: rows on a capability's worked example hold the answers the model documents
-// for it; the other rows are the entry's own results when it was written, kept as regression
-// values with no independent source.
+// Expected values: gen/closed_forms.py, value of information: the textbook forms in mpmath at 40 digits, rounded
+// to the 12 digits the entries keep (the script reads this table and checks every row).
 TEST(InformationValueEntries, StatedCases) {
     V worked = matrix({{100, -20}, {40, 30}});
     V priors = floats({0.4, 0.6});
@@ -103,9 +102,8 @@ TEST(InformationValueEntries, StatedCases) {
     });
 }
 
-// Expected values: rows on a capability's worked example hold the answers the model documents
-// for it; the other rows are the entry's own results when it was written, kept as regression
-// values with no independent source.
+// Expected values: gen/closed_forms.py, value of information: the textbook forms in mpmath at 40 digits, rounded
+// to the 12 digits the entries keep (the script reads this table and checks every row).
 // A sure lottery has no risk premium; E[x] - exp(E[ln x]) of [100, 100] comes out as
 // about -4.3e-14 from the roundings of ln and exp, a negative premium no concave utility
 // can have.
@@ -236,7 +234,8 @@ TEST(InformationValueEntries, UtilityBeyondTheDoubleRangeIsRefused) {
          {{"outcomes", floats({1e300, 2e300})}, {"probabilities", half}, {"risk_tolerance", V(1e-300)}},
          ratio},
     });
-    // An outcome of probability 0 takes no part, however far out it lies.
+    // An outcome of probability 0 takes no part, however far out it lies (expected values:
+    // gen/closed_forms.py, value of information).
     run_solved(
         {{"zero-probability outcome",
           certainty_equivalent_exponential_utility,

@@ -4,9 +4,8 @@
 namespace bayes {
 namespace {
 
-// Expected values: rows on a capability's worked example hold the answers the model documents
-// for it; the other rows are the entry's own results when it was written, kept as regression
-// values with no independent source.
+// Expected values: gen/closed_forms.py, Monte Carlo: the textbook forms in mpmath at 40 digits, rounded
+// to the 12 digits the entries keep (the script reads this table and checks every row).
 TEST(MonteCarloEntries, StatedCases) {
     run_solved({
         {"integral worked",
@@ -95,7 +94,7 @@ TEST(MonteCarloEntries, StatedCases) {
 }
 
 // c = 0.3 y exactly in decimal: r^2 rounds to one unit above 1 and 1 - r^2 would show
-// -2^-52, a negative share of variance.
+// -2^-52, a negative share of variance. Expected values: gen/closed_forms.py, Monte Carlo.
 TEST(MonteCarloEntries, ExactLinearControlLeavesNoVariance) {
     run_solved(
         {{"three tenths",
@@ -107,9 +106,8 @@ TEST(MonteCarloEntries, ExactLinearControlLeavesNoVariance) {
            {"variance_reduction", 0.0}}}});
 }
 
-// Expected values: rows on a capability's worked example hold the answers the model documents
-// for it; the other rows are the entry's own results when it was written, kept as regression
-// values with no independent source.
+// Expected values: gen/closed_forms.py, Monte Carlo: the textbook forms in mpmath at 40 digits, rounded
+// to the 12 digits the entries keep (the script reads this table and checks every row).
 // A level so small that 1 + level rounds to 1 would make z exactly 0 and the target
 // standard error a division by zero; z is then level sqrt(pi/2) to the last bit.
 // A ratio sigma / half-width whose square leaves the double range is refused.

@@ -4,9 +4,8 @@
 namespace bayes {
 namespace {
 
-// Expected values: rows on a capability's worked example hold the answers the model documents
-// for it; the other rows are the entry's own results when it was written, kept as regression
-// values with no independent source.
+// Expected values: gen/closed_forms.py, sampling: the textbook forms in mpmath at 40 digits, rounded
+// to the 12 digits the entries keep (the script reads this table and checks every row).
 TEST(SamplingEntries, StatedCases) {
     run_solved({
         {"halton worked",

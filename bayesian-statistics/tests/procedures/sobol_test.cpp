@@ -4,9 +4,8 @@
 namespace bayes {
 namespace {
 
-// Expected values: rows on a capability's worked example hold the answers the model documents
-// for it; the other rows are the entry's own results when it was written, kept as regression
-// values with no independent source.
+// Expected values: gen/closed_forms.py, Sobol indices: the textbook forms in mpmath at 40 digits, rounded
+// to the 12 digits the entries keep (the script reads this table and checks every row).
 TEST(SensitivityIndices, StatedCases) {
     auto inter = [](double a1, double a2, double a12, double m1, double s1, double m2, double s2) {
         return Args{{"a1", V(a1)},  {"a2", V(a2)},    {"a12", V(a12)}, {"mean1", V(m1)},

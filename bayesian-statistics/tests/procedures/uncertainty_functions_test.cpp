@@ -4,9 +4,8 @@
 namespace bayes {
 namespace {
 
-// Expected values: rows on a capability's worked example hold the answers the model documents
-// for it; the other rows are the entry's own results when it was written, kept as regression
-// values with no independent source.
+// Expected values: gen/closed_forms.py, uncertainty: the textbook forms in mpmath at 40 digits, rounded
+// to the 12 digits the entries keep (the script reads this table and checks every row).
 TEST(UncertaintyFunctions, StatedCases) {
     auto fx = [](double x, double ux, const char* f) {
         return Args{{"x", V(x)}, {"ux", V(ux)}, {"function", V::str(f)}};
@@ -126,9 +125,8 @@ TEST(UncertaintyFunctions, Refusals) {
     });
 }
 
-// Expected values: rows on a capability's worked example hold the answers the model documents
-// for it; the other rows are the entry's own results when it was written, kept as regression
-// values with no independent source.
+// Expected values: gen/closed_forms.py, uncertainty: the textbook forms in mpmath at 40 digits, rounded
+// to the 12 digits the entries keep (the script reads this table and checks every row).
 // Inputs whose plain formulas leave the float range part way although the answer lies
 // inside it are answered; those whose answer lies outside it are refused with a reason.
 TEST(UncertaintyFunctions, ExtremeInputs) {

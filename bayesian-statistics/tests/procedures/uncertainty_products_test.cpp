@@ -4,9 +4,8 @@
 namespace bayes {
 namespace {
 
-// Expected values: rows on a capability's worked example hold the answers the model documents
-// for it; the other rows are the entry's own results when it was written, kept as regression
-// values with no independent source.
+// Expected values: gen/closed_forms.py, uncertainty: the textbook forms in mpmath at 40 digits, rounded
+// to the 12 digits the entries keep (the script reads this table and checks every row).
 TEST(UncertaintyProducts, StatedCases) {
     auto abq = [](double a, double ua, double b, double ub) {
         return Args{{"a", V(a)}, {"ua", V(ua)}, {"b", V(b)}, {"ub", V(ub)}};
@@ -132,7 +131,8 @@ TEST(UncertaintyProducts, StatedCases) {
           {"coverage_factor", 2.22813885199},
           {"expanded_uncertainty", 2.22813885199}}},
     });
-    // Non-integer degrees of freedom: the stated figures carry 8 or 9 digits.
+    // Non-integer degrees of freedom: the stated figures carry 8 or 9 digits (gen/closed_forms.py,
+    // Welch-Satterthwaite, checks them with the t quantile).
     struct Welch {
         std::initializer_list<double> u, nu;
         double level, combined, dof, k, expanded;

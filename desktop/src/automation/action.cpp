@@ -4,6 +4,7 @@
 
 #include "automation/action_verbs.hpp"
 #include "automation/text.hpp"
+#include "base/textspan.hpp"
 
 namespace kalvor {
 
@@ -54,7 +55,9 @@ namespace {
 
 struct Writer {
     std::string operator()(const Action::Home&) const { return "home"; }
-    std::string operator()(const Action::Search& a) const { return std::string(trim_end("search " + a.query)); }
+    std::string operator()(const Action::Search& a) const {
+        return std::string(quorin::trim_end_unicode_white_space("search " + a.query));
+    }
     std::string operator()(const Action::Choose& a) const { return "choose " + std::to_string(a.number); }
     std::string operator()(const Action::Open& a) const {
         return "open " + a.model + (a.capability ? "/" + *a.capability : std::string());

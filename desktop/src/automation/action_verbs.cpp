@@ -4,6 +4,7 @@
 
 #include "automation/step.hpp"
 #include "automation/text.hpp"
+#include "base/textspan.hpp"
 
 namespace kalvor {
 
@@ -15,7 +16,7 @@ Failure unknown_action(std::string_view line) {
     return Failure{"unknown action " + quoted(line) + " (docs/DESKTOP_AUTOMATION.md lists them)"};
 }
 
-std::string keyword(const VerbLine& l) { return ascii_lower(trim(l.rest)); }
+std::string keyword(const VerbLine& l) { return ascii_lower(quorin::trim_unicode_white_space(l.rest)); }
 
 // A region named in words ("ask box") is the region id written without blanks ("askbox").
 std::string joined_words(std::string_view text) {
@@ -37,10 +38,12 @@ Result<Action> just(const VerbLine&) {
 
 // The one-line forms.
 
-Result<Action> line_search(const VerbLine& l) { return Action(Action::Search{std::string(trim(l.rest))}); }
+Result<Action> line_search(const VerbLine& l) {
+    return Action(Action::Search{std::string(quorin::trim_unicode_white_space(l.rest))});
+}
 
 Result<Action> line_choose(const VerbLine& l) {
-    const std::optional<std::uint64_t> n = read_unsigned(trim(l.rest));
+    const std::optional<std::uint64_t> n = read_unsigned(quorin::trim_unicode_white_space(l.rest));
     if (!n || *n < 1) return Failure{"choose <n>: the number of a search result, from 1"};
     return Action(Action::Choose{*n});
 }
@@ -51,22 +54,22 @@ Result<Action> line_open(const VerbLine& l) {
     const std::string_view t = *text;
     const std::size_t slash = t.find('/');
     if (slash == std::string_view::npos) return Action(Action::Open{std::string(t), std::nullopt});
-    Action::Open open{std::string(trim(t.substr(0, slash))), std::nullopt};
-    const std::string_view capability = trim(t.substr(slash + 1));
+    Action::Open open{std::string(quorin::trim_unicode_white_space(t.substr(0, slash))), std::nullopt};
+    const std::string_view capability = quorin::trim_unicode_white_space(t.substr(slash + 1));
     if (!capability.empty()) open.capability = std::string(capability);
     return Action(std::move(open));
 }
 
 Result<Action> line_ask(const VerbLine& l) {
-    const std::string_view question = trim(l.rest);
+    const std::string_view question = quorin::trim_unicode_white_space(l.rest);
     if (question.empty()) return Failure{"give a question"};
     return Action(Action::Ask{std::string(question)});
 }
 
 Result<Action> line_set(const VerbLine& l) {
     const Word first = take_word(l.rest);
-    std::string_view value = trim(first.rest);
-    if (!value.empty() && value.front() == '=') value = trim(value.substr(1));
+    std::string_view value = quorin::trim_unicode_white_space(first.rest);
+    if (!value.empty() && value.front() == '=') value = quorin::trim_unicode_white_space(value.substr(1));
     if (first.word.empty() || value.empty()) return Failure{"set <input> <value> [unit]"};
     return Action(Action::Set{std::string(first.word), std::string(value), std::nullopt});
 }
@@ -137,7 +140,7 @@ Result<Action> line_screenshot(const VerbLine& l) {
     const Word first = take_word(l.rest);
     if (first.word.empty()) return Failure{"screenshot <file.png> [region]"};
     Action::Screenshot shot{std::string(first.word), std::nullopt};
-    const std::string_view region = trim(first.rest);
+    const std::string_view region = quorin::trim_unicode_white_space(first.rest);
     if (!region.empty()) shot.region = std::string(region);
     return Action(std::move(shot));
 }
@@ -150,7 +153,8 @@ Result<Action> line_copy(const VerbLine& l) {
 
 Result<Action> line_state(const VerbLine& l) {
     Action::State state;
-    if (const std::string_view file = trim(l.rest); !file.empty()) state.file = std::string(file);
+    if (const std::string_view file = quorin::trim_unicode_white_space(l.rest); !file.empty())
+        state.file = std::string(file);
     return Action(std::move(state));
 }
 
@@ -167,7 +171,7 @@ Result<Action> line_record(const VerbLine& l) {
     const Word file = take_word(what.rest);
     if (file.word.empty()) return Failure{"record start <file.mp4> [fps]"};
     Action::RecordStart start{std::string(file.word), std::nullopt};
-    const std::string_view fps = trim(file.rest);
+    const std::string_view fps = quorin::trim_unicode_white_space(file.rest);
     if (!fps.empty()) {
         Result<std::uint32_t> read = parse_fps(fps);
         if (!read) return read.error();
@@ -186,8 +190,9 @@ Result<Action> line_title(const VerbLine& l) {
     const std::string_view t = text->text;
     const std::size_t bar = t.find('|');
     Action::Title title;
-    title.title = std::string(trim(t.substr(0, bar)));
-    if (bar != std::string_view::npos) title.subtitle = std::string(trim(t.substr(bar + 1)));
+    title.title = std::string(quorin::trim_unicode_white_space(t.substr(0, bar)));
+    if (bar != std::string_view::npos)
+        title.subtitle = std::string(quorin::trim_unicode_white_space(t.substr(bar + 1)));
     if (title.title.empty()) return Failure{"title <text> [| <line under it>] [seconds, e.g. 3s]"};
     title.chapter = title.title;
     title.seconds = text->seconds;
@@ -490,7 +495,7 @@ Result<Action> object_as_line(const VerbObject& object) {
 }
 
 Result<Action> read_line_verb(std::string_view line_in) {
-    const std::string_view line = trim(line_in);
+    const std::string_view line = quorin::trim_unicode_white_space(line_in);
     const Word first = take_word(line);
     const std::string verb = ascii_lower(first.word);
     if (verb.empty()) return Failure{"empty action"};

@@ -5,6 +5,7 @@
 #include "app/command_line.hpp"
 #include "app/files.hpp"
 #include "automation/text.hpp"
+#include "base/textspan.hpp"
 
 namespace kalvor {
 
@@ -26,8 +27,8 @@ Step default_step(Action action) { return Step{std::move(action), std::nullopt, 
 std::optional<std::pair<float, float>> read_window_size(std::string_view text) {
     const std::size_t x = text.find_first_of("xX");
     if (x == std::string_view::npos) return std::nullopt;
-    const std::optional<float> w = read_float(trim(text.substr(0, x)));
-    const std::optional<float> h = read_float(trim(text.substr(x + 1)));
+    const std::optional<float> w = read_float(quorin::trim_unicode_white_space(text.substr(0, x)));
+    const std::optional<float> h = read_float(quorin::trim_unicode_white_space(text.substr(x + 1)));
     if (!w || !h) return std::nullopt;
     return std::pair{*w, *h};
 }

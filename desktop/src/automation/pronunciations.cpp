@@ -4,6 +4,7 @@
 
 #include "automation/text.hpp"
 #include "base/textspan.hpp"
+#include "base/utf8.hpp"
 
 namespace kalvor {
 
@@ -30,7 +31,7 @@ std::string apply_pronunciations(const std::vector<Pronunciation>& pronunciation
     std::vector<Char> chars;
     chars.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
-        const TextChar c = char_at(text, i);
+        const quorin::Utf8Char c = quorin::utf8_char_at(text, i);
         chars.push_back({c.cp, i});
         i += c.len;
     }

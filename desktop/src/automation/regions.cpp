@@ -9,6 +9,7 @@
 #include "automation/action_readers.hpp"
 #include "automation/executor.hpp"
 #include "automation/text.hpp"
+#include "base/textspan.hpp"
 
 namespace kalvor {
 
@@ -40,7 +41,7 @@ Result<PixelRect> region_pixels(std::string_view region, const std::map<std::str
         std::string_view rest = region;
         while (true) {
             std::size_t comma = rest.find(',');
-            if (auto n = read_float(trim(rest.substr(0, comma)))) numbers.push_back(*n);
+            if (auto n = read_float(quorin::trim_unicode_white_space(rest.substr(0, comma)))) numbers.push_back(*n);
             if (comma == std::string_view::npos) break;
             rest.remove_prefix(comma + 1);
         }

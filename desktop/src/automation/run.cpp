@@ -11,6 +11,7 @@
 #include "automation/regions.hpp"
 #include "automation/screen_state.hpp"
 #include "automation/text.hpp"
+#include "base/textspan.hpp"
 
 namespace kalvor {
 
@@ -203,7 +204,7 @@ std::optional<Step> next_step(AutomationRun& run, app::App& app, app::Shell& she
             write_step_report(run, app, shell, Failure{message->text});
             return std::nullopt;
         }
-        std::string_view line = trim(message->text);
+        std::string_view line = quorin::trim_unicode_white_space(message->text);
         if (line.empty()) continue;
         auto step = read_control_step(line);
         if (!step) {
@@ -361,9 +362,10 @@ void take_step(AutomationRun& run, app::App& app, app::Shell& shell) {
         // Without a recording these steps have nothing to show.
         write_step_report(run, app, shell, std::optional<JsonValue>(not_recording_note()));
     } else if (const auto* search = action.get<Action::Search>();
-               search && recording(run) && !trim(search->query).empty()) {
+               search && recording(run) && !quorin::trim_unicode_white_space(search->query).empty()) {
         start_typing(run, app, shell, step, hold, search->query, false);
-    } else if (const auto* ask = action.get<Action::Ask>(); ask && recording(run) && !trim(ask->question).empty()) {
+    } else if (const auto* ask = action.get<Action::Ask>();
+               ask && recording(run) && !quorin::trim_unicode_white_space(ask->question).empty()) {
         start_typing(run, app, shell, step, hold, ask->question, true);
     } else {
         if (const auto* set = action.get<Action::Set>(); set && recording(run) && put_back_set(run, app, step, *set))

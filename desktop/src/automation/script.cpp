@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "automation/text.hpp"
+#include "base/textspan.hpp"
 
 namespace kalvor {
 
@@ -13,7 +14,7 @@ namespace {
 
 bool is_comment(const JsonValue& step) {
     if (!step.is_string()) return false;
-    const std::string_view t = trim_start(step.text());
+    const std::string_view t = quorin::trim_start_unicode_white_space(step.text());
     return !t.empty() && t.front() == '#';
 }
 

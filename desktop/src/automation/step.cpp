@@ -4,6 +4,7 @@
 
 #include "automation/action_verbs.hpp"
 #include "automation/text.hpp"
+#include "base/textspan.hpp"
 
 namespace kalvor {
 
@@ -51,7 +52,7 @@ std::optional<std::string> object_text(const JsonValue& value, const std::vector
 }
 
 std::optional<std::string> non_blank(std::optional<std::string> text) {
-    if (!text || trim(*text).empty()) return std::nullopt;
+    if (!text || quorin::trim_unicode_white_space(*text).empty()) return std::nullopt;
     return text;
 }
 

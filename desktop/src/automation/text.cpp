@@ -13,34 +13,21 @@
 
 namespace kalvor {
 
-TextChar char_at(std::string_view text, std::size_t i) {
-    const quorin::Utf8Char c = quorin::utf8_char_at(text, i);
-    return {c.cp, c.len};
-}
-
-bool is_white(char32_t c) { return quorin::is_unicode_white_space(c); }
-
 bool has_white(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
         const quorin::Utf8Char c = quorin::utf8_char_at(text, i);
-        if (is_white(c.cp)) return true;
+        if (quorin::is_unicode_white_space(c.cp)) return true;
         i += c.len;
     }
     return false;
 }
-
-std::string_view trim(std::string_view text) { return quorin::trim_unicode_white_space(text); }
-
-std::string_view trim_start(std::string_view text) { return quorin::trim_start_unicode_white_space(text); }
-
-std::string_view trim_end(std::string_view text) { return quorin::trim_end_unicode_white_space(text); }
 
 std::vector<std::string_view> collect_split(std::string_view text) {
     std::vector<std::string_view> words;
     std::size_t start = std::string_view::npos;
     for (std::size_t i = 0; i < text.size();) {
         const quorin::Utf8Char c = quorin::utf8_char_at(text, i);
-        if (is_white(c.cp)) {
+        if (quorin::is_unicode_white_space(c.cp)) {
             if (start != std::string_view::npos) words.push_back(text.substr(start, i - start));
             start = std::string_view::npos;
         } else if (start == std::string_view::npos) {

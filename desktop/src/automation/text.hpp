@@ -1,5 +1,5 @@
 // Small text operations shared by the action readers, the pronunciation list and the sentence
-// interpreter: Unicode white space, words, characters, case and the number texts of actions.
+// interpreter: white space in a text, words, characters, case and the number texts of actions.
 #pragma once
 
 #include <cstdint>
@@ -10,19 +10,10 @@
 
 namespace kalvor {
 
-// One character of UTF-8 text and its length in bytes; an invalid byte is one U+FFFD.
-struct TextChar {
-    char32_t cp;
-    std::size_t len;
-};
-TextChar char_at(std::string_view text, std::size_t i);
-
-// Unicode White_Space (tab, line breaks, blank, no-break space, ideographic space ...).
-bool is_white(char32_t c);
+// Whether the text holds Unicode White_Space (tab, line breaks, blank, no-break space,
+// ideographic space ...). Trimming, the white-space test and the UTF-8 decoder are base's
+// (base/textspan.hpp, base/utf8.hpp).
 bool has_white(std::string_view text);
-std::string_view trim(std::string_view text);
-std::string_view trim_start(std::string_view text);
-std::string_view trim_end(std::string_view text);
 
 // The pieces between runs of white space, empty pieces dropped; each refers into the text.
 std::vector<std::string_view> collect_split(std::string_view text);

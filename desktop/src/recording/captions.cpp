@@ -7,6 +7,7 @@
 
 #include "app/figure_draw.hpp"
 #include "automation/text.hpp"
+#include "base/textspan.hpp"
 #include "base/utf8.hpp"
 #include "recording/overlays.hpp"
 
@@ -108,7 +109,7 @@ std::optional<RgbaImage> rasterize_svg(std::string_view svg, std::uint32_t width
 }
 
 float measure_text(std::string_view text, float size, bool bold) {
-    if (trim(text).empty()) return 0;
+    if (quorin::trim_unicode_white_space(text).empty()) return 0;
     const std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20000\" height=\"" +
                             short_float(3 * size) + "\"><text x=\"0\" y=\"" + short_float(2 * size) +
                             "\" font-family=\"" + std::string(kTextFamily) + "\" font-size=\"" + short_float(size) +
@@ -188,7 +189,7 @@ Status show_caption(Recording& rec, std::string_view text, float seconds) {
             if (auto st = write_frames(rec, rec.caption->end - rec.frames_written); !st) return st;
         rec.caption.reset();
     }
-    const std::string_view trimmed = trim(text);
+    const std::string_view trimmed = quorin::trim_unicode_white_space(text);
     if (trimmed.empty()) return done();
     const CaptionLayout layout = caption_layout(trimmed, rec.width, rec.height);
     auto picture = rasterize_svg(layout.svg, layout.width, layout.height);

@@ -9,12 +9,13 @@
 #include "automation/action_readers.hpp"
 #include "automation/script.hpp"
 #include "automation/text.hpp"
+#include "base/textspan.hpp"
+#include "base/utf8.hpp"
 #include "recording/lesson_metadata.hpp"
 #include "recording/lesson_run.hpp"
 #include "recording/lesson_script.hpp"
 #include "recording/recording.hpp"
 #include "recording/text_util.hpp"
-#include "base/textspan.hpp"
 
 namespace kalvor::recording {
 
@@ -22,11 +23,11 @@ using quorin::JsonValue;
 namespace fs = std::filesystem;
 
 std::string lesson_slug(std::string_view text) {
-    text = trim(text);
+    text = quorin::trim_unicode_white_space(text);
     std::string out;
     bool dash = false;
     for (std::size_t i = 0; i < text.size();) {
-        const TextChar c = char_at(text, i);
+        const quorin::Utf8Char c = quorin::utf8_char_at(text, i);
         i += c.len;
         char mapped = '-';
         if (c.cp < 128) {

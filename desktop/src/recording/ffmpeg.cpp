@@ -6,6 +6,7 @@
 
 #include "app/processes.hpp"
 #include "automation/text.hpp"
+#include "base/textspan.hpp"
 #include "recording/text_util.hpp"
 
 namespace kalvor::recording {
@@ -25,9 +26,9 @@ std::optional<std::string> find_ffmpeg() {
 }
 
 std::string last_line(std::string_view text) {
-    text = trim(text);
+    text = quorin::trim_unicode_white_space(text);
     const std::size_t nl = text.find_last_of('\n');
-    if (nl != std::string_view::npos) text = trim(text.substr(nl + 1));
+    if (nl != std::string_view::npos) text = quorin::trim_unicode_white_space(text.substr(nl + 1));
     return std::string(text);
 }
 

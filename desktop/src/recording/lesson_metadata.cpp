@@ -7,6 +7,7 @@
 #include "app/command_line.hpp"
 #include "app/files.hpp"
 #include "automation/text.hpp"
+#include "base/textspan.hpp"
 #include "recording/lesson_script.hpp"
 #include "recording/recording.hpp"
 #include "recording/text_util.hpp"
@@ -28,14 +29,14 @@ JsonValue copy_or(const JsonValue* v, JsonValue fallback) { return v ? *v : std:
 
 std::string lesson_description(std::string_view description, std::string_view chapters, bool chapters_ok,
                                std::string_view footer) {
-    std::string out(trim(description));
-    if (chapters_ok && !trim(chapters).empty()) {
+    std::string out(quorin::trim_unicode_white_space(description));
+    if (chapters_ok && !quorin::trim_unicode_white_space(chapters).empty()) {
         out += "\n\nChapters\n";
-        out += trim_end(chapters);
+        out += quorin::trim_end_unicode_white_space(chapters);
     }
-    if (!trim(footer).empty()) {
+    if (!quorin::trim_unicode_white_space(footer).empty()) {
         out += "\n\n";
-        out += trim(footer);
+        out += quorin::trim_unicode_white_space(footer);
     }
     return out;
 }

@@ -16,6 +16,7 @@
 #include "app/processes.hpp"
 #include "automation/pronunciations.hpp"
 #include "automation/text.hpp"
+#include "base/textspan.hpp"
 #include "base/utf8.hpp"
 #include "recording/captions.hpp"
 #include "recording/ffmpeg.hpp"
@@ -221,10 +222,10 @@ Result<JsonValue> narrate_step(Recording* rec, const NarrationSettings& settings
     rec->narration_mark = now + std::max<std::uint64_t>(1, frame_count(t, rec->fps));
     rec->narration_cues.push_back(
         NarrationCue{now, now + std::max<std::uint64_t>(1, frame_count(std::min(pad, 0.3f) + d, rec->fps)),
-                     std::string(trim(text))});
+                     std::string(quorin::trim_unicode_white_space(text))});
     if (clip) rec->clips.push_back(NarrationClip{now, std::move(clip->samples), clip->rate});
 
-    if (caption && !trim(*caption).empty())
+    if (caption && !quorin::trim_unicode_white_space(*caption).empty())
         if (auto st = show_caption(*rec, *caption, t); !st) return Failure{st.error().message};
     if (wait)
         while (rec->frames_written < rec->narration_mark)

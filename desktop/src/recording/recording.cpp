@@ -14,6 +14,7 @@
 #include "app/files.hpp"
 #include "app/processes.hpp"
 #include "automation/text.hpp"
+#include "base/textspan.hpp"
 #include "recording/ffmpeg.hpp"
 #include "recording/overlays.hpp"
 
@@ -345,7 +346,7 @@ void set_screen_pixels(Recording& rec, const RgbaImage& picture) {
 }
 
 void add_chapter(Recording& rec, std::string_view title) {
-    const std::string_view t = trim(title);
+    const std::string_view t = quorin::trim_unicode_white_space(title);
     if (!t.empty()) rec.chapters.push_back({rec.frames_written, std::string(t)});
 }
 

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "automation/text.hpp"
+#include "base/textspan.hpp"
 #include "sentences/input_words.hpp"
 #include "sentences/phrases.hpp"
 #include "sentences/recognizers.hpp"
@@ -120,7 +121,7 @@ RecognizerOutcome plan_value_change(const Clause& clause, const PlannedScreen& s
         }
     }
 
-    const std::string_view shown = trim(input->value);
+    const std::string_view shown = quorin::trim_unicode_white_space(input->value);
     const std::optional<double> current = is_plain_number(shown) ? read_double(shown) : std::nullopt;
     if (!current)
         return RecognizerOutcome::refuse(input->symbol + " is \"" + input->value +

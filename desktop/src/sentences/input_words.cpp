@@ -18,7 +18,7 @@ constexpr std::string_view kStopWords[] = {
 
 bool has_letter_or_digit(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
-        const TextChar c = char_at(text, i);
+        const quorin::Utf8Char c = quorin::utf8_char_at(text, i);
         if (is_letter_or_digit(c.cp)) return true;
         i += c.len;
     }
@@ -77,7 +77,7 @@ std::vector<std::string> text_stems(std::string_view text) {
         run.clear();
     };
     for (std::size_t i = 0; i < text.size();) {
-        const TextChar c = char_at(text, i);
+        const quorin::Utf8Char c = quorin::utf8_char_at(text, i);
         if (is_letter_or_digit(c.cp)) {
             run.append(text.substr(i, c.len));
         } else {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "automation/text.hpp"
+#include "base/textspan.hpp"
 #include "sentences/numbers.hpp"
 #include "sentences/phrases.hpp"
 #include "sentences/recognizers.hpp"
@@ -70,7 +71,7 @@ RecognizerOutcome run_chain(const Clause& clause, PlannedScreen& screen, const s
 
 Result<SentencePlan> interpret_sentence(std::string_view sentence, const JsonValue& report,
                                         const SentenceServices& services) {
-    const std::string_view trimmed = trim(sentence);
+    const std::string_view trimmed = quorin::trim_unicode_white_space(sentence);
     if (trimmed.empty()) return Failure{"Say what to do. " + std::string(kHelpText)};
     if (trimmed.size() > kMaxSentenceBytes)
         return Failure{"a sentence is at most " + std::to_string(kMaxSentenceBytes) + " bytes long"};

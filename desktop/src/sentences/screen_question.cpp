@@ -2,6 +2,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/utf8.hpp"
 #include "runtime/str_text.hpp"
 #include "sentences/input_words.hpp"
 #include "sentences/numbers.hpp"
@@ -47,7 +48,7 @@ bool has_prefix(std::string_view text, std::string_view prefix) { return text.su
 // The first character upper-cased, the rest as it is.
 std::string capitalised(std::string_view text) {
     if (text.empty()) return {};
-    const TextChar first = char_at(text, 0);
+    const quorin::Utf8Char first = quorin::utf8_char_at(text, 0);
     return quorin::text_upper(text.substr(0, first.len)) + std::string(text.substr(first.len));
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "automation/action_readers.hpp"
+#include "base/utf8.hpp"
 #include "sentences/numbers.hpp"
 #include "sentences/phrases.hpp"
 #include "sentences/recognizers.hpp"
@@ -39,7 +40,7 @@ std::optional<std::uint32_t> whole_number(std::string_view word) {
 
 bool holds_letter(std::string_view word) {
     for (std::size_t i = 0; i < word.size();) {
-        const TextChar c = char_at(word, i);
+        const quorin::Utf8Char c = quorin::utf8_char_at(word, i);
         if ((c.cp >= 'a' && c.cp <= 'z') || (c.cp >= 'A' && c.cp <= 'Z') || (c.cp >= 0xAA && is_letter(c.cp)))
             return true;
         i += c.len;

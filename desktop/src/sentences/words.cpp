@@ -61,7 +61,7 @@ void add_chunk(std::string_view chunk, std::vector<SentenceWord>& out) {
         bool unit = true;
         const std::string_view rest = chunk.substr(prefix);
         for (std::size_t i = 0; i < rest.size() && unit;) {
-            const TextChar c = char_at(rest, i);
+            const quorin::Utf8Char c = quorin::utf8_char_at(rest, i);
             unit = unit_char(c.cp);
             i += c.len;
         }

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "base/textspan.hpp"
+
 namespace kalvor {
 namespace {
 
@@ -106,10 +108,10 @@ TEST(ReadUnsigned, DigitsWithOptionalPlus) {
 
 TEST(Text, UnicodeWhiteSpace) {
     // Tab, line breaks, no-break space and ideographic space are all white space.
-    EXPECT_EQ(trim("\t\n\v\f\r a b\u00a0\u3000"), "a b");
-    EXPECT_EQ(trim_start("\u2003x "), "x ");
-    EXPECT_EQ(trim_end(" x\u2028"), " x");
-    EXPECT_EQ(trim("   "), "");
+    EXPECT_EQ(quorin::trim_unicode_white_space("\t\n\v\f\r a b\u00a0\u3000"), "a b");
+    EXPECT_EQ(quorin::trim_start_unicode_white_space("\u2003x "), "x ");
+    EXPECT_EQ(quorin::trim_end_unicode_white_space(" x\u2028"), " x");
+    EXPECT_EQ(quorin::trim_unicode_white_space("   "), "");
     EXPECT_TRUE(has_white("my\u00a0video"));
     EXPECT_FALSE(has_white("my_video"));
     const std::vector<std::string_view> words = collect_split("  one\ttwo\u3000three  ");

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "base/textspan.hpp"
+
 namespace kalvor {
 namespace {
 
@@ -48,7 +50,8 @@ TEST(SentenceWords, CleaningAndSplitting) {
         {"one\u2013two\u2014three", {"one", "two", "three"}},
         {"\u00a0 tabs\tand\u3000spaces \u2003", {"tabs", "and", "spaces"}},
     };
-    for (const Case& c : cases) EXPECT_EQ(written(sentence_words(trim(c.sentence))), c.words) << c.sentence;
+    for (const Case& c : cases)
+        EXPECT_EQ(written(sentence_words(quorin::trim_unicode_white_space(c.sentence))), c.words) << c.sentence;
 }
 
 TEST(SentenceWords, LowerFormsUseFullUnicodeCase) {
