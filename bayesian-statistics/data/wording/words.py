@@ -484,6 +484,9 @@ role(("break_even_probability", "decision_criteria_under_uncertainty", "expected
       "expected_value_of_perfect_information", "expected_value_of_sample_information"), "in", "payoffs", "payoff table")
 role(("bayes_action_minimum_expected_loss", "expected_value_decision", "expected_value_of_perfect_information"), "in",
      "probabilities", "state probabilities")
+# The two errors of a decision to act: acting when the condition is absent, not acting when present.
+role("treatment_threshold", "in", "loss_fp", "loss of acting in vain")
+role("treatment_threshold", "in", "loss_fn", "loss of failing to act")
 role(("discrete_bayes_posterior", "expected_value_of_sample_information", "posterior_model_probabilities",
       "total_probability"), "in", "priors", "prior probabilities")
 # An event's chances, in notation or told as a story.

@@ -1,0 +1,376 @@
+// Principles of reading for decisions told in prose: a payoff table written row by row after each
+// action's name, the one chance of a two-state story, the two errors of a treatment decision.
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ask/lists.hpp"
+#include "ask/ask.hpp"
+#include "ask/notation.hpp"
+#include "ask/output.hpp"
+#include "ask/place.hpp"
+#include "ask/roles.hpp"
+#include "ask/tokens.hpp"
+#include "ask/words.hpp"
+#include "core/engine.hpp"
+
+namespace quorin {
+
+namespace {
+
+struct TableRow {
+    std::string label;
+    std::vector<std::size_t> numbers;  // token positions of its values
+    std::vector<double> values;
+    std::size_t first = 0, last = 0;  // its label's position, its last value's position
+};
+
+bool is_minus(const Token& t) { return t.raw == "-" || t.raw == "\u2212"; }
+
+// A value of a row from tokens[k] on: "$40", "-5", "- $5"; k moves past it.
+std::optional<double> row_value(const PlacementState& state, std::size_t& k, std::vector<std::size_t>& numbers) {
+    const auto& tokens = state.tokens;
+    std::size_t j = k;
+    bool minus = false;
+    if (j < tokens.size() && tokens[j].raw == "$") ++j;
+    if (j < tokens.size() && is_minus(tokens[j])) {
+        minus = true;
+        ++j;
+        if (j < tokens.size() && tokens[j].raw == "$") ++j;
+    }
+    if (j >= tokens.size() || tokens[j].kind != TokenKind::Number || state.used_tokens[j]) return std::nullopt;
+    if (j + 1 < tokens.size() && (tokens[j + 1].raw == "%" || tokens[j + 1].kind == TokenKind::Word) &&
+        !(tokens[j + 1].text == "or" || tokens[j + 1].text == "and"))
+        return std::nullopt;  // a share, or a number with a unit or noun: no cell of a table
+    numbers.push_back(j);
+    k = j + 1;
+    return minus ? -tokens[j].value : tokens[j].value;
+}
+
+// The row whose label is the word at tokens[at]: "corn 20, 60, 40", "A: 40, 10, -5", "large 200 /
+// -180", "keep running 0 or 50". The values go on while a ",", "/", "or" or "and" is followed by
+// another value.
+std::optional<TableRow> table_row(const PlacementState& state, std::size_t at) {
+    const auto& tokens = state.tokens;
+    if (tokens[at].kind != TokenKind::Word) return std::nullopt;
+    TableRow row;
+    row.label = tokens[at].text;
+    row.first = at;
+    std::size_t k = at + 1;
+    if (k < tokens.size() && tokens[k].raw == ":") ++k;
+    for (;;) {
+        const auto v = row_value(state, k, row.numbers);
+        if (!v) return std::nullopt;
+        row.values.push_back(*v);
+        row.last = row.numbers.back();
+        if (k + 1 >= tokens.size()) break;
+        const Token& sep = tokens[k];
+        if (sep.raw != "," && sep.raw != "/" && sep.text != "or" && sep.text != "and") break;
+        std::size_t next = k + 1;
+        std::vector<std::size_t> probe;
+        if (!row_value(state, next, probe)) break;
+        ++k;
+    }
+    if (row.values.size() < 2) return std::nullopt;
+    return row;
+}
+
+// Where the next row's label stands after a row that ends at `last`: past a ";" or "," and an
+// optional "and".
+std::optional<std::size_t> next_label(const std::vector<Token>& tokens, std::size_t last) {
+    std::size_t k = last + 1;
+    if (k >= tokens.size() || (tokens[k].raw != ";" && tokens[k].raw != ",")) return std::nullopt;
+    ++k;
+    if (k < tokens.size() && tokens[k].text == "and") ++k;
+    if (k >= tokens.size()) return std::nullopt;
+    return k;
+}
+
+// The states a header names with slashes: "if demand is low / high", "favourable / unfavourable",
+// "in a wet year / dry year" (the noun both share is no state's name), "under dry / normal / wet".
+std::vector<std::string> slashed_states(const std::vector<Token>& tokens, std::size_t before) {
+    for (std::size_t s = 1; s + 1 < before; ++s) {
+        if (tokens[s].raw != "/" || tokens[s - 1].kind != TokenKind::Word || tokens[s + 1].kind != TokenKind::Word)
+            continue;
+        std::vector<std::string> states = {tokens[s - 1].text};
+        const bool shared_noun = s >= 2 && s + 2 < tokens.size() && tokens[s + 2].text == tokens[s - 1].text &&
+                                 tokens[s - 2].kind == TokenKind::Word;
+        if (shared_noun) states = {tokens[s - 2].text};
+        std::size_t k = s;
+        while (k + 1 < before && tokens[k].raw == "/" && tokens[k + 1].kind == TokenKind::Word) {
+            states.push_back(tokens[k + 1].text);
+            k += shared_noun ? 3 : 2;
+        }
+        return states;
+    }
+    return {};
+}
+
+bool says_chance(const Token& t) {
+    return in_list(t.text, {"probability", "chance", "chances", "likely", "likelihood", "time", "odds"});
+}
+
+// The stretch of a sentence that tells one error's cost: back from the cost's number to the last
+// ",", ";" or sentence end.
+std::size_t stretch_start(const std::vector<Token>& tokens, std::size_t number) {
+    std::size_t from = number;
+    while (from > 0 && !(tokens[from - 1].kind == TokenKind::Symbol &&
+                         in_list(tokens[from - 1].raw, {",", ";", ".", "?", "!", ":"})))
+        --from;
+    return from;
+}
+
+bool is_act_word(std::string_view w) {
+    return in_list(w, {"treat", "treating", "treated", "treatment", "start", "starting", "give", "giving", "operate",
+                       "operating", "act", "acting", "intervene", "intervening", "prescribe", "prescribing"});
+}
+
+// What a stretch says of the two errors: acting on someone without the condition ("treating a
+// patient who doesn't have the disease", "treating someone who turns out healthy"), or not acting
+// on someone with it ("failing to treat one who has it", "not treating a patient who does have it",
+// "leaving a real infection untreated", "missing the disease"). The negations it reads that way
+// go to `negations`.
+enum class ErrorKind { None, ActingInVain, FailingToAct };
+
+ErrorKind error_told(const std::vector<Token>& tokens, std::size_t from, std::size_t to,
+                     std::vector<std::size_t>& negations) {
+    bool act = false, absent = false, fail = false;
+    std::vector<std::size_t> read;
+    for (std::size_t k = from; k < to; ++k) {
+        const std::string& w = tokens[k].text;
+        const bool negation = is_negation_word(without_apostrophes(w));
+        const bool act_next = k + 1 < to && (is_act_word(tokens[k + 1].text) ||
+                                             (k + 2 < to && tokens[k + 1].text == "to" && is_act_word(tokens[k + 2].text)));
+        if (in_list(w, {"failing", "fail", "fails", "failure", "withholding", "withhold"}) && act_next) fail = true;
+        else if (negation && act_next && !act) {
+            fail = true;
+            read.push_back(k);
+        } else if (in_list(w, {"untreated", "missing", "miss", "missed", "misses"})) fail = true;
+        else if (is_act_word(w)) act = true;
+        else if (act && (negation || in_list(w, {"healthy", "disease-free", "well"}))) {
+            absent = true;
+            if (negation) read.push_back(k);
+        }
+    }
+    if (fail == (act && absent)) return ErrorKind::None;  // neither error, or both in one stretch
+    negations.insert(negations.end(), read.begin(), read.end());
+    return fail ? ErrorKind::FailingToAct : ErrorKind::ActingInVain;
+}
+
+}  // namespace
+
+// Principle two_errors_of_acting: a decision to act is told by what each error costs, in words:
+// acting on someone who turns out not to have the condition, and failing to act on someone who
+// has it. Each cost ("costs 9", "a loss of 45", "costs about 2 units") goes to its error; the
+// negations that say which error it is are read, not doubted. Both errors must be told once each.
+void read_two_errors_of_acting(PlacementState& state) {
+    const auto& tokens = state.tokens;
+    const InputDecl* in_vain = number_input_with_role(state.capability, role::kLossActingInVain);
+    const InputDecl* failing = number_input_with_role(state.capability, role::kLossFailingToAct);
+    if (!in_vain || !failing) return;
+    std::optional<std::size_t> found[2];
+    std::vector<std::size_t> negations;
+    for (std::size_t i = 1; i < tokens.size(); ++i) {
+        if (tokens[i].kind != TokenKind::Number || state.used_tokens[i]) continue;
+        // "costs 9", "costs about 2", "has a loss of 45", "a harm of 3".
+        std::size_t c = i - 1;
+        if (in_list(tokens[c].text, {"about", "around", "roughly", "approximately"}) && c > 0) --c;
+        if (tokens[c].text == "of" && c > 0) --c;
+        if (!in_list(tokens[c].text, {"cost", "costs", "loss", "harm", "penalty"})) continue;
+        if (i + 1 < tokens.size() && tokens[i + 1].raw == "%") continue;
+        const std::size_t from = stretch_start(tokens, c);
+        const ErrorKind kind = error_told(tokens, from, c, negations);
+        if (kind == ErrorKind::None) return;  // a cost of something else: no reading for sure
+        auto& slot = found[kind == ErrorKind::ActingInVain ? 0 : 1];
+        if (slot) return;  // one error told twice
+        slot = i;
+    }
+    if (!found[0] || !found[1]) return;
+    place_read_value(state, *in_vain, InputValue::real(tokens[*found[0]].value));
+    place_read_value(state, *failing, InputValue::real(tokens[*found[1]].value));
+    state.used_tokens[*found[0]] = state.used_tokens[*found[1]] = true;
+    state.reading.negations_read.insert(state.reading.negations_read.end(), negations.begin(), negations.end());
+}
+
+// Principle asks_whether_to_act: "Should I treat?", "should we treat or not?" asks for the one
+// result whose words name that act (a decision to treat or not), though it names no quantity.
+std::optional<std::string> result_asked_by_whether(const PlacementState& state) {
+    const auto& tokens = state.tokens;
+    for (std::size_t k = 0; k + 2 < tokens.size(); ++k) {
+        if (!in_list(tokens[k].text, {"should", "shall", "must"}) ||
+            !in_list(tokens[k + 1].text, {"i", "we", "you", "they", "he", "she"}) || tokens[k + 2].kind != TokenKind::Word)
+            continue;
+        const std::string act = fold_word(tokens[k + 2].text);
+        std::optional<std::string> found;
+        for (const auto& out : state.capability.outputs) {
+            const auto words = reading_words(out);
+            if (std::find(words.begin(), words.end(), act) == words.end()) continue;
+            if (found) return std::nullopt;  // two results name the act
+            found = out.symbol;
+        }
+        if (found) return found;
+    }
+    return std::nullopt;
+}
+
+// Principle payoff_rows: a payoff table is told row by row, each action's name followed by one
+// value per state ("corn 20, 60, 40; wheat 30, 45, 35", "A: 40, 10, -5; B: ...", "large 200 /
+// -180, small 100 / -20"), the rows one after another. Read only when two rows or more, with names
+// all different and as many values each, stand together, and only one such table is in the
+// question: anything less says no table for sure.
+void read_payoff_rows(PlacementState& state) {
+    const auto& tokens = state.tokens;
+    const InputDecl* payoffs = input_with_role(state.capability, role::kPayoffs);
+    if (!payoffs || payoffs->type != "matrix" || state.placed_values.contains(payoffs->symbol)) return;
+    std::vector<std::vector<TableRow>> tables;
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        if (!tables.empty() && i <= tables.back().back().last) continue;
+        std::vector<TableRow> rows;
+        std::optional<std::size_t> at = i;
+        while (at) {
+            auto row = table_row(state, *at);
+            if (!row) break;
+            at = next_label(tokens, row->last);
+            rows.push_back(std::move(*row));
+        }
+        if (rows.size() >= 2) tables.push_back(std::move(rows));
+    }
+    if (tables.size() != 1) return;
+    const auto& rows = tables[0];
+    std::set<std::string> labels;
+    for (const auto& r : rows) {
+        if (r.values.size() != rows[0].values.size()) return;
+        labels.insert(r.label);
+    }
+    if (labels.size() != rows.size()) return;  // "action 1, 0 ...; action 2, 4 and 3" numbers its rows
+    JsonValue matrix = JsonValue::array();
+    for (const auto& r : rows) {
+        JsonValue line = JsonValue::array();
+        for (const double v : r.values) line.push(json_number_from_double(v));
+        matrix.push(std::move(line));
+    }
+    place_read_value(state, *payoffs, InputValue::json_value(std::move(matrix)));
+    for (const auto& r : rows)
+        for (const std::size_t k : r.numbers) state.used_tokens[k] = true;
+
+    // Principle one_chance_of_two_states: with two states, one stated chance says both ("Low demand
+    // has probability 0.4", "Wet years happen 40% of the time"), when the header names the states
+    // and the sentence names one of them alone.
+    const InputDecl* probabilities = vector_input_with_role(state.capability, role::kStateProbabilities);
+    if (!probabilities || rows[0].values.size() != 2 || state.placed_values.contains(probabilities->symbol)) return;
+    const std::vector<std::string> states = slashed_states(tokens, rows[0].first);
+    if (states.size() != 2 || states[0] == states[1]) return;
+    std::optional<std::size_t> found;
+    std::size_t state_named = 0;
+    for (std::size_t from = 0; from < tokens.size();) {
+        std::size_t to = from;
+        while (to < tokens.size() && !(tokens[to].kind == TokenKind::Symbol && in_list(tokens[to].raw, {".", "?", "!", ";"})))
+            ++to;
+        if (from > rows.back().last || to < rows[0].first) {
+            std::vector<std::size_t> numbers;
+            bool named[2] = {false, false}, chance = false;
+            for (std::size_t k = from; k < to; ++k) {
+                if (tokens[k].kind == TokenKind::Number && !state.used_tokens[k]) numbers.push_back(k);
+                for (std::size_t s = 0; s < 2; ++s) named[s] = named[s] || tokens[k].text == states[s];
+                chance = chance || says_chance(tokens[k]) || tokens[k].raw == "%";
+            }
+            if (numbers.size() == 1 && chance && named[0] != named[1]) {
+                if (found) return;  // two sentences tell a chance
+                found = numbers[0];
+                state_named = named[0] ? 0 : 1;
+            }
+        }
+        from = to + 1;
+    }
+    if (!found) return;
+    const bool percent = *found + 1 < tokens.size() && tokens[*found + 1].raw == "%";
+    const double p = percent ? tokens[*found].value / 100.0 : tokens[*found].value;
+    if (!(p > 0.0 && p < 1.0)) return;
+    JsonValue chances = JsonValue::array();
+    chances.push(json_number_from_double(state_named == 0 ? p : 1.0 - p));
+    chances.push(json_number_from_double(state_named == 0 ? 1.0 - p : p));
+    place_read_value(state, *probabilities, InputValue::json_value(std::move(chances)));
+    state.used_tokens[*found] = true;
+}
+
+namespace {
+
+// The values listed up to tokens[end] (exclusive), back from it: "50,000, 100,000 or 200,000",
+// "$50,000 or $200,000"; empty when a value is used or a loss is told among them.
+std::vector<std::size_t> values_listed_before(const PlacementState& state, std::size_t end) {
+    const auto& tokens = state.tokens;
+    std::vector<std::size_t> run;
+    std::size_t k = end;
+    if (k > 0 && tokens[k - 1].raw == ",") --k;
+    while (k > 0 && tokens[k - 1].kind == TokenKind::Number && !state.used_tokens[k - 1]) {
+        run.insert(run.begin(), k - 1);
+        --k;
+        if (k > 0 && tokens[k - 1].raw == "$") --k;
+        if (k == 0 || !(tokens[k - 1].text == "or" || tokens[k - 1].text == "and" || tokens[k - 1].raw == ",")) break;
+        --k;
+        if (k > 0 && tokens[k - 1].raw == ",") --k;  // ", or"
+        if (k > 0 && tokens[k - 1].raw == "$") --k;
+    }
+    if (k > 0 && in_list(tokens[k - 1].text, {"lose", "loses", "losing", "lost", "minus"})) return {};
+    return run;
+}
+
+// The chances listed from tokens[from] on: "25%, 50% and 25%", "0.2, 0.5 and 0.3".
+std::vector<double> chances_listed_after(const PlacementState& state, std::size_t from,
+                                         std::vector<std::size_t>& numbers) {
+    const auto& tokens = state.tokens;
+    std::vector<double> chances;
+    std::size_t k = from;
+    while (k < tokens.size() && tokens[k].kind == TokenKind::Number && !state.used_tokens[k]) {
+        const bool percent = k + 1 < tokens.size() && tokens[k + 1].raw == "%";
+        chances.push_back(percent ? tokens[k].value / 100.0 : tokens[k].value);
+        numbers.push_back(k);
+        k += percent ? 2 : 1;
+        if (k < tokens.size() && tokens[k].raw == ",") ++k;
+        if (k < tokens.size() && (tokens[k].text == "and" || tokens[k].text == "or")) ++k;
+    }
+    return chances;
+}
+
+}  // namespace
+
+// Principle outcomes_with_their_chances: the outcomes listed, then their chances listed in the same
+// order ("wealth of 50,000, 100,000 or 200,000 with probabilities 25%, 50% and 25%"), or two outcomes
+// called "fifty-fifty" or "equally likely". As many chances as outcomes, or nothing is read.
+void read_outcomes_with_their_chances(PlacementState& state) {
+    const auto& tokens = state.tokens;
+    const InputDecl* outcomes = vector_input_with_role(state.capability, role::kOutcomes);
+    const InputDecl* probabilities = vector_input_with_role(state.capability, role::kOutcomeProbabilities);
+    if (!outcomes || !probabilities || state.placed_values.contains(outcomes->symbol) ||
+        state.placed_values.contains(probabilities->symbol))
+        return;
+    for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
+        std::vector<std::size_t> run, numbers;
+        std::vector<double> chances;
+        if (tokens[i].text == "with" && in_list(tokens[i + 1].text, {"probabilities", "chances"})) {
+            run = values_listed_before(state, i);
+            chances = chances_listed_after(state, i + 2, numbers);
+        } else if (tokens[i].text == "fifty-fifty" ||
+                   (tokens[i].text == "equally" && tokens[i + 1].text == "likely")) {
+            run = values_listed_before(state, i);
+            if (run.size() == 2) chances = {0.5, 0.5};
+        } else {
+            continue;
+        }
+        if (run.size() < 2 || run.size() != chances.size()) return;
+        JsonValue values = JsonValue::array(), chance_list = JsonValue::array();
+        for (const std::size_t r : run) values.push(json_number_from_double(tokens[r].value));
+        for (const double c : chances) chance_list.push(json_number_from_double(c));
+        place_read_value(state, *outcomes, InputValue::json_value(std::move(values)));
+        place_read_value(state, *probabilities, InputValue::json_value(std::move(chance_list)));
+        for (const std::size_t r : run) state.used_tokens[r] = true;
+        for (const std::size_t n : numbers) state.used_tokens[n] = true;
+        return;
+    }
+}
+
+}  // namespace quorin
