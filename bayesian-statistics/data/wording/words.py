@@ -360,6 +360,11 @@ names("break_even_probability", "out", "break_even", "probability of the first s
 names("certainty_equivalent_exponential_utility", "out", "risk_premium", "risk premium")
 names("certainty_equivalent_log_utility", "out", "risk_premium", "risk premium")
 # The chosen action is asked for as a decision, a strategy or an option as often as an action.
+# What a certainty equivalent and the value of perfect information are, as people ask for them.
+names(("certainty_equivalent_exponential_utility", "certainty_equivalent_log_utility"), "out", "certainty_equivalent",
+      "sure amount just as good", "guaranteed amount equally good")
+names("expected_value_of_perfect_information", "out", "evpi", "most to pay for a perfect forecast",
+      "worth of a perfect forecast")
 names("decision_criteria_under_uncertainty", "out", "best_action", "decision", "strategy", "option")
 names("expected_value_decision", "out", "best_action", "strategy", "option")
 # "its posterior probability" carried no other word, so it won every question that said "posterior

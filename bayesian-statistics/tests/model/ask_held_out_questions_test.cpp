@@ -45,7 +45,7 @@ const QuestionSet kSets[] = {
     {"tuning_three.json", "tuning three", 48, false},
     // Kept untuned for a while as a second figure of unseen wordings, and tuned on since set nine
     // took that place.
-    {"set_four.json", "set four", 57, false},
+    {"set_four.json", "set four", 58, false},
     // Written after most of the tuning, and both tuned on; set six was at first kept untuned.
     {"set_five.json", "set five", 54, false},
     {"set_six.json", "set six", 43, false},
@@ -63,8 +63,8 @@ const QuestionSet kSets[] = {
     {"set_twelve.json", "set twelve", 40, false},
     // Three sets written by helpers who saw only the capability list, in the voices of students,
     // analysts, doctors, engineers and managers: two to tune on, one held out.
-    {"fresh_one.json", "fresh one", 30, false},
-    {"fresh_two.json", "fresh two", 31, false},
+    {"fresh_one.json", "fresh one", 31, false},
+    {"fresh_two.json", "fresh two", 32, false},
     {"fresh_held_out.json", "fresh held-out", 31, true},
 };
 

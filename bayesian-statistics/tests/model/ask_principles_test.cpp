@@ -102,6 +102,10 @@ const Reads kReads[] = {
     {"thousands with commas", "With log utility, a bet leaves my wealth at $40,000 or $160,000, each with "
      "probability 0.5. What is the certainty equivalent?", "certainty_equivalent_log_utility",
      R"({"outcomes":[40000.0,160000.0],"probabilities":[0.5,0.5]})", R"("certainty_equivalent")"},
+    {"the value of perfect information as people ask for it", "Savings in $k if the part is sound / worn: repair "
+     "5 / -2, replace -3 / 8, wait 2 / -10. The part is worn with probability 0.3. What's the most we should pay for "
+     "a perfect forecast of its state?", "expected_value_of_perfect_information",
+     R"({"payoffs":[[5.0,-2.0],[-3.0,8.0],[2.0,-10.0]],"probabilities":[0.7,0.3]})", R"("evpi")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
