@@ -106,6 +106,9 @@ const Reads kReads[] = {
      "5 / -2, replace -3 / 8, wait 2 / -10. The part is worn with probability 0.3. What's the most we should pay for "
      "a perfect forecast of its state?", "expected_value_of_perfect_information",
      R"({"payoffs":[[5.0,-2.0],[-3.0,8.0],[2.0,-10.0]],"probabilities":[0.7,0.3]})", R"("evpi")"},
+    {"payoffs by state", "If the new line sells well, expanding earns 90 and subcontracting earns 40; if it sells "
+     "badly, expanding loses 30 and subcontracting earns 10. At what probability of selling well are the two equally "
+     "good?", "break_even_probability", R"({"payoffs":[[90.0,-30.0],[40.0,10.0]]})", R"("break_even")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -171,6 +174,9 @@ const Refused kRefused[] = {
      "the disease costs 6. Above what probability should we treat?"},
     {"two errors of acting", "Treating a patient who is healthy costs 2 and missing the disease costs 6, but we can't "
      "treat today. Above what probability should we treat?"},
+    // A state's clause that leaves an action out, or names another, makes no table.
+    {"payoffs by state", "If the new line sells well, expanding earns 90 and subcontracting earns 40; if it sells "
+     "badly, expanding loses 30 and waiting earns 10. At what probability of selling well are the two equally good?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

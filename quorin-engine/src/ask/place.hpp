@@ -63,6 +63,7 @@ void read_flat_prior(PlacementState& state);     // a flat or uniform prior is B
 void read_fair_coin(PlacementState& state);      // a fair coin is a probability of 0.5
 void read_two_outcomes(PlacementState& state);   // k successes and m failures are k + m trials
 void read_payoff_rows(PlacementState& state);    // corn 20, 60, 40; wheat 30, 45, 35
+void read_payoffs_by_state(PlacementState& state);  // if wet, wheat makes 40 and corn 70; if dry, ...
 void read_outcomes_with_their_chances(PlacementState& state);  // 50, 100 or 200 with probabilities ...
 void read_two_errors_of_acting(PlacementState& state);  // treating the healthy costs 1, missing it 9
 // The result a yes-or-no question about acting asks for: "Should I treat?" asks for the decision.

@@ -373,4 +373,153 @@ void read_outcomes_with_their_chances(PlacementState& state) {
     }
 }
 
+namespace {
+
+bool ends_state_clause(const Token& t) {
+    return t.kind == TokenKind::Symbol && in_list(t.raw, {";", ".", "?", "!", "("});
+}
+
+bool is_gain_verb(std::string_view w) {
+    return in_list(w, {"pay", "pays", "earn", "earns", "make", "makes", "get", "gets", "gain", "gains", "return",
+                       "returns", "yield", "yields", "nets", "brings"});
+}
+
+bool is_lose_verb(std::string_view w) { return in_list(w, {"lose", "loses", "losing"}); }
+
+// One state's clause: "if demand turns out strong, launching now earns 500 and waiting earns 200".
+struct StateClause {
+    std::vector<std::string> state_words;  // the content words that name the state
+    std::vector<std::pair<std::string, double>> payoffs;  // (action's words, value), in written order
+    std::vector<std::size_t> numbers, negations;
+    std::size_t end = 0;
+};
+
+std::optional<StateClause> state_clause(const PlacementState& state, std::size_t at) {
+    const auto& tokens = state.tokens;
+    StateClause c;
+    std::size_t k = at + 1;
+    for (; k < tokens.size() && tokens[k].raw != ","; ++k) {
+        if (tokens[k].kind != TokenKind::Word || ends_state_clause(tokens[k])) return std::nullopt;
+        const std::string w = without_apostrophes(tokens[k].text);
+        if (!is_stop_word(w)) c.state_words.push_back(w);
+    }
+    if (k >= tokens.size() || c.state_words.empty()) return std::nullopt;
+    ++k;
+    while (k < tokens.size() && !ends_state_clause(tokens[k])) {
+        std::string action;
+        bool loss = false;
+        std::vector<std::size_t> negations;
+        while (k < tokens.size() && tokens[k].kind == TokenKind::Word) {
+            const std::string& w = tokens[k].text;
+            if (is_gain_verb(w) || is_lose_verb(w)) {
+                loss = is_lose_verb(w);
+            } else if (!in_list(w, {"me", "us", "only", "about", "in"})) {
+                if (!action.empty() && (is_gain_verb(tokens[k - 1].text) || is_lose_verb(tokens[k - 1].text)))
+                    return std::nullopt;  // words after the verb other than these: no payoff said plainly
+                if (is_negation_word(without_apostrophes(w))) negations.push_back(k);
+                action += (action.empty() ? "" : " ") + w;
+            }
+            ++k;
+        }
+        if (k < tokens.size() && tokens[k].raw == "$") ++k;
+        if (action.empty() || k >= tokens.size() || tokens[k].kind != TokenKind::Number || state.used_tokens[k])
+            return std::nullopt;
+        if (k + 1 < tokens.size() && tokens[k + 1].raw == "%") return std::nullopt;
+        if (loss && tokens[k].value < 0) return std::nullopt;  // "loses -100" says no one sign
+        c.payoffs.emplace_back(action, loss ? -tokens[k].value : tokens[k].value);
+        c.numbers.push_back(k);
+        c.negations.insert(c.negations.end(), negations.begin(), negations.end());
+        ++k;
+        if (k < tokens.size() && (tokens[k].text == "and" || tokens[k].raw == ",")) ++k;
+        if (k < tokens.size() && tokens[k].text == "and") ++k;
+    }
+    if (c.payoffs.size() < 2) return std::nullopt;
+    c.end = k;
+    return c;
+}
+
+}  // namespace
+
+// Principle payoffs_by_state: a payoff table told state by state, each state's clause giving every
+// action's payoff ("If demand turns out strong, launching now earns 500 and waiting earns 200; if
+// demand is weak, launching now loses 100 and waiting earns 50"). Every clause must name the same
+// actions, each once; an action named with a negation ("not drilling") is read as that action.
+void read_payoffs_by_state(PlacementState& state) {
+    const auto& tokens = state.tokens;
+    const InputDecl* payoffs = input_with_role(state.capability, role::kPayoffs);
+    if (!payoffs || payoffs->type != "matrix" || state.placed_values.contains(payoffs->symbol)) return;
+    std::vector<StateClause> clauses;
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        if (!in_list(tokens[i].text, {"if", "when"})) continue;
+        const bool starts = i == 0 || ends_state_clause(tokens[i - 1]) || tokens[i - 1].raw == ",";
+        if (!starts) continue;
+        auto c = state_clause(state, i);
+        if (!c) continue;
+        i = c->end;
+        clauses.push_back(std::move(*c));
+    }
+    if (clauses.size() < 2) return;
+    std::vector<std::string> actions;
+    for (const auto& [a, v] : clauses[0].payoffs) {
+        if (std::find(actions.begin(), actions.end(), a) != actions.end()) return;
+        actions.push_back(a);
+    }
+    JsonValue matrix = JsonValue::array();
+    for (const auto& a : actions) {
+        JsonValue line = JsonValue::array();
+        for (const auto& c : clauses) {
+            if (c.payoffs.size() != actions.size()) return;
+            const auto it = std::find_if(c.payoffs.begin(), c.payoffs.end(), [&](const auto& p) { return p.first == a; });
+            if (it == c.payoffs.end()) return;
+            line.push(json_number_from_double(it->second));
+        }
+        matrix.push(std::move(line));
+    }
+    place_read_value(state, *payoffs, InputValue::json_value(std::move(matrix)));
+    for (const auto& c : clauses) {
+        for (const std::size_t k : c.numbers) state.used_tokens[k] = true;
+        state.reading.negations_read.insert(state.reading.negations_read.end(), c.negations.begin(), c.negations.end());
+    }
+
+    // The one chance of two states, told of the state whose own words the sentence says.
+    const InputDecl* probabilities = vector_input_with_role(state.capability, role::kStateProbabilities);
+    if (!probabilities || clauses.size() != 2 || state.placed_values.contains(probabilities->symbol)) return;
+    std::vector<std::string> own[2];
+    for (int s = 0; s < 2; ++s)
+        for (const auto& w : clauses[s].state_words)
+            if (std::find(clauses[1 - s].state_words.begin(), clauses[1 - s].state_words.end(), w) ==
+                clauses[1 - s].state_words.end())
+                own[s].push_back(w);
+    std::optional<std::size_t> found;
+    int named_state = 0;
+    for (std::size_t from = clauses.back().end; from < tokens.size();) {
+        std::size_t to = from;
+        while (to < tokens.size() && !(tokens[to].kind == TokenKind::Symbol && in_list(tokens[to].raw, {".", "?", "!", ";"})))
+            ++to;
+        std::vector<std::size_t> numbers;
+        bool named[2] = {false, false}, chance = false;
+        for (std::size_t k = from; k < to; ++k) {
+            if (tokens[k].kind == TokenKind::Number && !state.used_tokens[k]) numbers.push_back(k);
+            for (int s = 0; s < 2; ++s)
+                named[s] = named[s] || std::find(own[s].begin(), own[s].end(), tokens[k].text) != own[s].end();
+            chance = chance || says_chance(tokens[k]) || tokens[k].raw == "%";
+        }
+        if (numbers.size() == 1 && chance && named[0] != named[1]) {
+            if (found) return;
+            found = numbers[0];
+            named_state = named[0] ? 0 : 1;
+        }
+        from = to + 1;
+    }
+    if (!found) return;
+    const bool percent = *found + 1 < tokens.size() && tokens[*found + 1].raw == "%";
+    const double p = percent ? tokens[*found].value / 100.0 : tokens[*found].value;
+    if (!(p > 0.0 && p < 1.0)) return;
+    JsonValue chances = JsonValue::array();
+    chances.push(json_number_from_double(named_state == 0 ? p : 1.0 - p));
+    chances.push(json_number_from_double(named_state == 0 ? 1.0 - p : p));
+    place_read_value(state, *probabilities, InputValue::json_value(std::move(chances)));
+    state.used_tokens[*found] = true;
+}
+
 }  // namespace quorin
