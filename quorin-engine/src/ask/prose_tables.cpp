@@ -44,7 +44,7 @@ std::optional<double> row_value(const PlacementState& state, std::size_t& k, std
     }
     if (j >= tokens.size() || tokens[j].kind != TokenKind::Number || state.used_tokens[j]) return std::nullopt;
     if (j + 1 < tokens.size() && (tokens[j + 1].raw == "%" || tokens[j + 1].kind == TokenKind::Word) &&
-        !(tokens[j + 1].text == "or" || tokens[j + 1].text == "and"))
+        !in_list(tokens[j + 1].text, {"or", "and", "under", "if", "when", "while"}))
         return std::nullopt;  // a share, or a number with a unit or noun: no cell of a table
     numbers.push_back(j);
     k = j + 1;
@@ -61,7 +61,8 @@ std::optional<TableRow> table_row(const PlacementState& state, std::size_t at) {
     row.label = tokens[at].text;
     row.first = at;
     std::size_t k = at + 1;
-    if (k < tokens.size() && tokens[k].raw == ":") ++k;
+    if (k < tokens.size() && (tokens[k].raw == ":" || in_list(tokens[k].text, {"pays", "earns", "returns", "yields"})))
+        ++k;
     for (;;) {
         const auto v = row_value(state, k, row.numbers);
         if (!v) return std::nullopt;
@@ -83,8 +84,9 @@ std::optional<TableRow> table_row(const PlacementState& state, std::size_t at) {
 // optional "and".
 std::optional<std::size_t> next_label(const std::vector<Token>& tokens, std::size_t last) {
     std::size_t k = last + 1;
-    if (k >= tokens.size() || (tokens[k].raw != ";" && tokens[k].raw != ",")) return std::nullopt;
-    ++k;
+    if (k >= tokens.size() || (tokens[k].raw != ";" && tokens[k].raw != "," && tokens[k].text != "and"))
+        return std::nullopt;
+    if (tokens[k].text != "and") ++k;
     if (k < tokens.size() && tokens[k].text == "and") ++k;
     if (k >= tokens.size()) return std::nullopt;
     return k;
@@ -225,6 +227,7 @@ std::optional<std::string> result_asked_by_whether(const PlacementState& state) 
 void read_payoff_rows(PlacementState& state) {
     const auto& tokens = state.tokens;
     const InputDecl* payoffs = input_with_role(state.capability, role::kPayoffs);
+    if (!payoffs) payoffs = input_with_role(state.capability, role::kLosses);  // a loss table is told alike
     if (!payoffs || payoffs->type != "matrix" || state.placed_values.contains(payoffs->symbol)) return;
     std::vector<std::vector<TableRow>> tables;
     for (std::size_t i = 0; i < tokens.size(); ++i) {
@@ -233,6 +236,9 @@ void read_payoff_rows(PlacementState& state) {
         std::optional<std::size_t> at = i;
         while (at) {
             auto row = table_row(state, *at);
+            // "option B pays 9, 9 or 6": the name's last word labels the row.
+            if (!row && rows.size() > 0 && *at + 1 < tokens.size() && tokens[*at].kind == TokenKind::Word)
+                row = table_row(state, *at + 1);
             if (!row) break;
             at = next_label(tokens, row->last);
             rows.push_back(std::move(*row));
