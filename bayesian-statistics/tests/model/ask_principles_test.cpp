@@ -109,6 +109,10 @@ const Reads kReads[] = {
     {"payoffs by state", "If the new line sells well, expanding earns 90 and subcontracting earns 40; if it sells "
      "badly, expanding loses 30 and subcontracting earns 10. At what probability of selling well are the two equally "
      "good?", "break_even_probability", R"({"payoffs":[[90.0,-30.0],[40.0,10.0]]})", R"("break_even")"},
+    {"payoff rows", "The server may be overloaded or fine. Costs in hours if it is overloaded or fine: restart 2 or 2, "
+     "wait 9 or 0, scale out 4 or 3. I'd say 40% overloaded, 60% fine. Which action has the least expected loss?",
+     "bayes_action_minimum_expected_loss", R"({"losses":[[2.0,2.0],[9.0,0.0],[4.0,3.0]],"probabilities":[0.4,0.6]})",
+     R"("bayes_action")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -177,6 +181,9 @@ const Refused kRefused[] = {
     // A state's clause that leaves an action out, or names another, makes no table.
     {"payoffs by state", "If the new line sells well, expanding earns 90 and subcontracting earns 40; if it sells "
      "badly, expanding loses 30 and waiting earns 10. At what probability of selling well are the two equally good?"},
+    // Chances by the states' names that do not make a whole say nothing for sure.
+    {"payoff rows", "Costs in hours if it is overloaded or fine: restart 2 or 2, wait 9 or 0, scale out 4 or 3. I'd "
+     "say 40% overloaded, 50% fine. Which action has the least expected loss?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

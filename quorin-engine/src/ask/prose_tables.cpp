@@ -109,7 +109,34 @@ std::vector<std::string> slashed_states(const std::vector<Token>& tokens, std::s
         }
         return states;
     }
+    // "if the bearing is good or worn: ...": two states named just before the table.
+    for (std::size_t colon = before; colon + 3 > before && colon >= 4; --colon)  // the first row's name may be two words
+        if (tokens[colon - 1].raw == ":" && tokens[colon - 3].text == "or" &&
+            tokens[colon - 2].kind == TokenKind::Word && tokens[colon - 4].kind == TokenKind::Word)
+            return {tokens[colon - 4].text, tokens[colon - 2].text};
     return {};
+}
+
+// "70% good, 30% worn": each state's chance written just before its name, after the table.
+std::optional<std::vector<std::size_t>> chances_before_state_names(const PlacementState& state,
+                                                                   const std::vector<std::string>& states,
+                                                                   std::size_t after) {
+    const auto& tokens = state.tokens;
+    std::vector<std::size_t> found;
+    for (const auto& name : states) {
+        std::optional<std::size_t> at;
+        for (std::size_t k = after + 1; k < tokens.size(); ++k) {
+            if (tokens[k].text != name) continue;
+            std::size_t n = k - 1;
+            if (tokens[n].raw == "%" && n > 0) --n;
+            if (tokens[n].kind != TokenKind::Number || state.used_tokens[n]) continue;
+            if (at) return std::nullopt;  // two chances for one state
+            at = n;
+        }
+        if (!at) return std::nullopt;
+        found.push_back(*at);
+    }
+    return found;
 }
 
 bool says_chance(const Token& t) {
@@ -270,6 +297,20 @@ void read_payoff_rows(PlacementState& state) {
     if (!probabilities || rows[0].values.size() != 2 || state.placed_values.contains(probabilities->symbol)) return;
     const std::vector<std::string> states = slashed_states(tokens, rows[0].first);
     if (states.size() != 2 || states[0] == states[1]) return;
+    if (const auto named = chances_before_state_names(state, states, rows.back().last)) {
+        JsonValue chances = JsonValue::array();
+        double sum = 0.0;
+        for (const std::size_t n : *named) {
+            const bool percent = tokens[n + 1].raw == "%";
+            const double p = percent ? tokens[n].value / 100.0 : tokens[n].value;
+            sum += p;
+            chances.push(json_number_from_double(p));
+        }
+        if (std::fabs(sum - 1.0) > 1e-9) return;  // not the chances of the two states
+        place_read_value(state, *probabilities, InputValue::json_value(std::move(chances)));
+        for (const std::size_t n : *named) state.used_tokens[n] = true;
+        return;
+    }
     std::optional<std::size_t> found;
     std::size_t state_named = 0;
     for (std::size_t from = 0; from < tokens.size();) {
