@@ -1,6 +1,7 @@
 // Principles of reading for decisions told in prose: a payoff table written row by row after each
 // action's name, the one chance of a two-state story, the two errors of a treatment decision.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <set>
@@ -190,6 +191,48 @@ ErrorKind error_told(const std::vector<Token>& tokens, std::size_t from, std::si
     return fail ? ErrorKind::FailingToAct : ErrorKind::ActingInVain;
 }
 
+// Principle one_chance_of_two_states: with two states, one stated chance says both ("Low demand
+// has probability 0.4", "Wet years happen 40% of the time"): the sentence, outside the table told
+// from `skip_from` to `skip_to`, holds one number and a word of chance, and names one state alone by
+// its own words. Two such sentences say nothing for sure.
+void place_one_chance_of_two_states(PlacementState& state, const InputDecl& probabilities,
+                                    const std::array<std::vector<std::string>, 2>& own, std::size_t skip_from,
+                                    std::size_t skip_to) {
+    const auto& tokens = state.tokens;
+    std::optional<std::size_t> found;
+    int named_state = 0;
+    for (std::size_t from = 0; from < tokens.size();) {
+        std::size_t to = from;
+        while (to < tokens.size() && !(tokens[to].kind == TokenKind::Symbol && in_list(tokens[to].raw, {".", "?", "!", ";"})))
+            ++to;
+        if (from > skip_to || to < skip_from) {
+            std::vector<std::size_t> numbers;
+            bool named[2] = {false, false}, chance = false;
+            for (std::size_t k = from; k < to; ++k) {
+                if (tokens[k].kind == TokenKind::Number && !state.used_tokens[k]) numbers.push_back(k);
+                for (int s = 0; s < 2; ++s)
+                    named[s] = named[s] || std::find(own[s].begin(), own[s].end(), tokens[k].text) != own[s].end();
+                chance = chance || says_chance(tokens[k]) || tokens[k].raw == "%";
+            }
+            if (numbers.size() == 1 && chance && named[0] != named[1]) {
+                if (found) return;
+                found = numbers[0];
+                named_state = named[0] ? 0 : 1;
+            }
+        }
+        from = to + 1;
+    }
+    if (!found) return;
+    const bool percent = *found + 1 < tokens.size() && tokens[*found + 1].raw == "%";
+    const double p = percent ? tokens[*found].value / 100.0 : tokens[*found].value;
+    if (!(p > 0.0 && p < 1.0)) return;
+    JsonValue chances = JsonValue::array();
+    chances.push(json_number_from_double(named_state == 0 ? p : 1.0 - p));
+    chances.push(json_number_from_double(named_state == 0 ? 1.0 - p : p));
+    place_read_value(state, probabilities, InputValue::json_value(std::move(chances)));
+    state.used_tokens[*found] = true;
+}
+
 }  // namespace
 
 // Principle two_errors_of_acting: a decision to act is told by what each error costs, in words:
@@ -290,9 +333,7 @@ void read_payoff_rows(PlacementState& state) {
     for (const auto& r : rows)
         for (const std::size_t k : r.numbers) state.used_tokens[k] = true;
 
-    // Principle one_chance_of_two_states: with two states, one stated chance says both ("Low demand
-    // has probability 0.4", "Wet years happen 40% of the time"), when the header names the states
-    // and the sentence names one of them alone.
+    // The states' chances: by their names ("70% good, 30% worn"), or one chance of two states.
     const InputDecl* probabilities = vector_input_with_role(state.capability, role::kStateProbabilities);
     if (!probabilities || rows[0].values.size() != 2 || state.placed_values.contains(probabilities->symbol)) return;
     const std::vector<std::string> states = slashed_states(tokens, rows[0].first);
@@ -311,37 +352,8 @@ void read_payoff_rows(PlacementState& state) {
         for (const std::size_t n : *named) state.used_tokens[n] = true;
         return;
     }
-    std::optional<std::size_t> found;
-    std::size_t state_named = 0;
-    for (std::size_t from = 0; from < tokens.size();) {
-        std::size_t to = from;
-        while (to < tokens.size() && !(tokens[to].kind == TokenKind::Symbol && in_list(tokens[to].raw, {".", "?", "!", ";"})))
-            ++to;
-        if (from > rows.back().last || to < rows[0].first) {
-            std::vector<std::size_t> numbers;
-            bool named[2] = {false, false}, chance = false;
-            for (std::size_t k = from; k < to; ++k) {
-                if (tokens[k].kind == TokenKind::Number && !state.used_tokens[k]) numbers.push_back(k);
-                for (std::size_t s = 0; s < 2; ++s) named[s] = named[s] || tokens[k].text == states[s];
-                chance = chance || says_chance(tokens[k]) || tokens[k].raw == "%";
-            }
-            if (numbers.size() == 1 && chance && named[0] != named[1]) {
-                if (found) return;  // two sentences tell a chance
-                found = numbers[0];
-                state_named = named[0] ? 0 : 1;
-            }
-        }
-        from = to + 1;
-    }
-    if (!found) return;
-    const bool percent = *found + 1 < tokens.size() && tokens[*found + 1].raw == "%";
-    const double p = percent ? tokens[*found].value / 100.0 : tokens[*found].value;
-    if (!(p > 0.0 && p < 1.0)) return;
-    JsonValue chances = JsonValue::array();
-    chances.push(json_number_from_double(state_named == 0 ? p : 1.0 - p));
-    chances.push(json_number_from_double(state_named == 0 ? 1.0 - p : p));
-    place_read_value(state, *probabilities, InputValue::json_value(std::move(chances)));
-    state.used_tokens[*found] = true;
+    place_one_chance_of_two_states(state, *probabilities, {{{states[0]}, {states[1]}}}, rows[0].first,
+                                   rows.back().last);
 }
 
 namespace {
@@ -438,12 +450,13 @@ struct StateClause {
     std::vector<std::string> state_words;  // the content words that name the state
     std::vector<std::pair<std::string, double>> payoffs;  // (action's words, value), in written order
     std::vector<std::size_t> numbers, negations;
-    std::size_t end = 0;
+    std::size_t start = 0, end = 0;
 };
 
 std::optional<StateClause> state_clause(const PlacementState& state, std::size_t at) {
     const auto& tokens = state.tokens;
     StateClause c;
+    c.start = at;
     std::size_t k = at + 1;
     for (; k < tokens.size() && tokens[k].raw != ","; ++k) {
         if (tokens[k].kind != TokenKind::Word || ends_state_clause(tokens[k])) return std::nullopt;
@@ -531,42 +544,13 @@ void read_payoffs_by_state(PlacementState& state) {
     // The one chance of two states, told of the state whose own words the sentence says.
     const InputDecl* probabilities = vector_input_with_role(state.capability, role::kStateProbabilities);
     if (!probabilities || clauses.size() != 2 || state.placed_values.contains(probabilities->symbol)) return;
-    std::vector<std::string> own[2];
+    std::array<std::vector<std::string>, 2> own;
     for (int s = 0; s < 2; ++s)
         for (const auto& w : clauses[s].state_words)
             if (std::find(clauses[1 - s].state_words.begin(), clauses[1 - s].state_words.end(), w) ==
                 clauses[1 - s].state_words.end())
                 own[s].push_back(w);
-    std::optional<std::size_t> found;
-    int named_state = 0;
-    for (std::size_t from = clauses.back().end; from < tokens.size();) {
-        std::size_t to = from;
-        while (to < tokens.size() && !(tokens[to].kind == TokenKind::Symbol && in_list(tokens[to].raw, {".", "?", "!", ";"})))
-            ++to;
-        std::vector<std::size_t> numbers;
-        bool named[2] = {false, false}, chance = false;
-        for (std::size_t k = from; k < to; ++k) {
-            if (tokens[k].kind == TokenKind::Number && !state.used_tokens[k]) numbers.push_back(k);
-            for (int s = 0; s < 2; ++s)
-                named[s] = named[s] || std::find(own[s].begin(), own[s].end(), tokens[k].text) != own[s].end();
-            chance = chance || says_chance(tokens[k]) || tokens[k].raw == "%";
-        }
-        if (numbers.size() == 1 && chance && named[0] != named[1]) {
-            if (found) return;
-            found = numbers[0];
-            named_state = named[0] ? 0 : 1;
-        }
-        from = to + 1;
-    }
-    if (!found) return;
-    const bool percent = *found + 1 < tokens.size() && tokens[*found + 1].raw == "%";
-    const double p = percent ? tokens[*found].value / 100.0 : tokens[*found].value;
-    if (!(p > 0.0 && p < 1.0)) return;
-    JsonValue chances = JsonValue::array();
-    chances.push(json_number_from_double(named_state == 0 ? p : 1.0 - p));
-    chances.push(json_number_from_double(named_state == 0 ? 1.0 - p : p));
-    place_read_value(state, *probabilities, InputValue::json_value(std::move(chances)));
-    state.used_tokens[*found] = true;
+    place_one_chance_of_two_states(state, *probabilities, own, clauses.front().start, clauses.back().end);
 }
 
 }  // namespace quorin
