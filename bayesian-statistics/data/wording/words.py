@@ -488,6 +488,9 @@ for key in ("certainty_equivalent_exponential_utility", "certainty_equivalent_lo
 role(("break_even_probability", "decision_criteria_under_uncertainty", "expected_value_decision",
       "expected_value_of_perfect_information", "expected_value_of_sample_information"), "in", "payoffs", "payoff table")
 role("bayes_action_minimum_expected_loss", "in", "losses", "loss table")
+# The action a decision chooses: what "which plan should we pick?" asks for.
+role(("decision_criteria_under_uncertainty", "expected_value_decision"), "out", "best_action", "chosen action")
+role("bayes_action_minimum_expected_loss", "out", "bayes_action", "chosen action")
 role(("bayes_action_minimum_expected_loss", "expected_value_decision", "expected_value_of_perfect_information"), "in",
      "probabilities", "state probabilities")
 # The two errors of a decision to act: acting when the condition is absent, not acting when present.

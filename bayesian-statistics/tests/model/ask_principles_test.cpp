@@ -90,9 +90,9 @@ const Reads kReads[] = {
      "-2, replace -3 / 8, wait 2 / -10. The part is worn with probability 0.3. What is the expected value of perfect "
      "information?", "expected_value_of_perfect_information",
      R"({"payoffs":[[5.0,-2.0],[-3.0,8.0],[2.0,-10.0]],"probabilities":[0.7,0.3]})", R"("evpi")"},
-    {"payoff rows", "Using the maximin criterion, which stock should I buy? Returns in a bull, flat and bear market: "
-     "X: 12, 4, -8; Y: 6, 5, 1; Z: 3, 3, 3.", "decision_criteria_under_uncertainty",
-     R"({"payoffs":[[12.0,4.0,-8.0],[6.0,5.0,1.0],[3.0,3.0,3.0]],"criterion":"maximin"})", "null"},
+    {"payoff rows", "We have no probabilities, so we use the maximin criterion. Returns in a bull, flat and bear "
+     "market: X: 12, 4, -8; Y: 6, 5, 1; Z: 3, 3, 3. Which stock should I buy?", "decision_criteria_under_uncertainty",
+     R"({"payoffs":[[12.0,4.0,-8.0],[6.0,5.0,1.0],[3.0,3.0,3.0]],"criterion":"maximin"})", R"("best_action")"},
     {"two errors of acting", "Giving antibiotics to a child who turns out not to have strep costs 1, while failing to "
      "treat real strep costs 4. Above what probability of strep should we treat?", "treatment_threshold",
      R"({"loss_fp":1.0,"loss_fn":4.0})", R"("threshold")"},
@@ -165,6 +165,10 @@ const Refused kRefused[] = {
     {"a describing word no capability uses names no result", "I ran 6 simulations. The outputs were y = 2.1, 2.5, 1.9, 2.8, 2.3, 2.6, and the control variable on the "
      "same draws was 1.0, 1.3, 0.8, 1.5, 1.1, 1.4. The control's true mean is known to be 1.2. What's the posterior "
      "estimate of E[y]?"},
+    // "No probabilities" said to a capability that takes them is still a doubt.
+    {"no chances for a choice without them", "No probabilities are known. Returns in a bull, flat and bear market: "
+     "X: 12, 4, -8; Y: 6, 5, 1; Z: 3, 3, 3. The chances of the three markets are 0.2, 0.5 and 0.3. Which stock has "
+     "the highest expected return?"},
     // Rows of different lengths, or names told twice, make no table.
     {"payoff rows", "Savings in $k if the part is sound / worn: repair 5 / -2, replace -3, wait 2 / -10. The part is "
      "worn with probability 0.3. What is the expected value of perfect information?"},

@@ -586,7 +586,7 @@ void check_asked_quantity(PlacementState& state) {
     const Capability& capability = state.capability;
     auto& reading = state.reading;
     const QuantityPhrase phrase = question_asked_phrase(state.purpose ? *state.purpose : state.tokens);
-    const auto whether = phrase.head.empty() ? result_asked_by_whether(state) : std::nullopt;
+    const auto whether = result_asked_by_whether(state, phrase.head.empty());
     if (whether && !reading.target) reading.target = whether;
     if (phrase.head.empty() && !whether) {
         state.asked_word_doubts.push_back(reading.doubts.size());

@@ -269,9 +269,16 @@ void read_two_errors_of_acting(PlacementState& state) {
 }
 
 // Principle asks_whether_to_act: "Should I treat?", "should we treat or not?" asks for the one
-// result whose words name that act (a decision to treat or not), though it names no quantity.
-std::optional<std::string> result_asked_by_whether(const PlacementState& state) {
+// result whose words name that act (a decision to treat or not), though it names no quantity; a
+// question that starts "Which plan ...", "Which crop ..." asks for the action a decision chooses.
+std::optional<std::string> result_asked_by_whether(const PlacementState& state, bool bare) {
     const auto& tokens = state.tokens;
+    if (const OutputDecl* chosen = output_with_role(state.capability, role::kChosenAction))
+        for (std::size_t k = 0; k + 1 < tokens.size(); ++k)
+            if (tokens[k].text == "which" && tokens[k + 1].kind == TokenKind::Word &&
+                (k == 0 || (tokens[k - 1].kind == TokenKind::Symbol && in_list(tokens[k - 1].raw, {".", "?", "!", ":", ";"}))))
+                return chosen->symbol;
+    if (!bare) return std::nullopt;
     for (std::size_t k = 0; k + 2 < tokens.size(); ++k) {
         if (!in_list(tokens[k].text, {"should", "shall", "must"}) ||
             !in_list(tokens[k + 1].text, {"i", "we", "you", "they", "he", "she"}) || tokens[k + 2].kind != TokenKind::Word)
@@ -551,6 +558,24 @@ void read_payoffs_by_state(PlacementState& state) {
                 clauses[1 - s].state_words.end())
                 own[s].push_back(w);
     place_one_chance_of_two_states(state, *probabilities, own, clauses.front().start, clauses.back().end);
+}
+
+// Principle no_chances_for_a_choice_without_them: "no probabilities are available", "without
+// knowing the chances" tells a decision made without them; a capability that takes no probability
+// at all reads it as said, while one that does still doubts it.
+void read_no_chances(PlacementState& state) {
+    const auto& tokens = state.tokens;
+    for (const auto& in : state.capability.inputs)
+        if (in.meaning.find("probabilit") != std::string::npos || in.meaning.find("chance") != std::string::npos)
+            return;
+    for (std::size_t k = 0; k < tokens.size(); ++k) {
+        if (!is_negation_word(without_apostrophes(tokens[k].text))) continue;
+        for (std::size_t j = k + 1; j < tokens.size() && j <= k + 3; ++j)
+            if (in_list(tokens[j].text, {"probabilities", "probability", "chances", "likelihoods", "odds"})) {
+                state.reading.negations_read.push_back(k);
+                break;
+            }
+    }
 }
 
 }  // namespace quorin

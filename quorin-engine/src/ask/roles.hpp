@@ -74,6 +74,7 @@ inline constexpr std::string_view kOutcomes = "outcome values";
 inline constexpr std::string_view kOutcomeProbabilities = "outcome probabilities";
 inline constexpr std::string_view kPayoffs = "payoff table";
 inline constexpr std::string_view kLosses = "loss table";
+inline constexpr std::string_view kChosenAction = "chosen action";
 inline constexpr std::string_view kStateProbabilities = "state probabilities";
 inline constexpr std::string_view kPriorProbabilities = "prior probabilities";
 // The two errors of a decision to act: "treating someone who is healthy costs 1, missing the disease 9".
