@@ -417,7 +417,7 @@ void read_outcomes_with_their_chances(PlacementState& state) {
     for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
         std::vector<std::size_t> run, numbers;
         std::vector<double> chances;
-        if (tokens[i].text == "with" && in_list(tokens[i + 1].text, {"probabilities", "chances"})) {
+        if (tokens[i].text == "with" && in_list(fold_word(tokens[i + 1].text), {"probability", "chance"})) {
             run = values_listed_before(state, i);
             chances = chances_listed_after(state, i + 2, numbers);
         } else if (tokens[i].text == "fifty-fifty" ||
@@ -571,7 +571,7 @@ void read_no_chances(PlacementState& state) {
     for (std::size_t k = 0; k < tokens.size(); ++k) {
         if (!is_negation_word(without_apostrophes(tokens[k].text))) continue;
         for (std::size_t j = k + 1; j < tokens.size() && j <= k + 3; ++j)
-            if (in_list(tokens[j].text, {"probabilities", "probability", "chances", "likelihoods", "odds"})) {
+            if (in_list(fold_word(tokens[j].text), {"probability", "chance", "likelihood", "odds", "odd"})) {
                 state.reading.negations_read.push_back(k);
                 break;
             }
