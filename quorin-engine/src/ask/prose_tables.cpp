@@ -565,17 +565,21 @@ void read_payoffs_by_state(PlacementState& state) {
 // at all reads it as said, while one that does still doubts it.
 void read_no_chances(PlacementState& state) {
     const auto& tokens = state.tokens;
+    const auto chance_word = [](const std::string& w) {
+        return w.starts_with("probabilit") || w.starts_with("chance") || w.starts_with("likelihood");
+    };
+    std::vector<std::size_t> negations;
+    for (std::size_t j = 1; j < tokens.size(); ++j) {
+        if (!chance_word(tokens[j].text)) continue;
+        for (std::size_t k = j > 3 ? j - 3 : 0; k < j; ++k)
+            if (tokens[k].kind == TokenKind::Word && is_negation_word(without_apostrophes(tokens[k].text)))
+                negations.push_back(k);
+    }
+    if (negations.empty()) return;
     for (const auto& in : state.capability.inputs)
         if (in.meaning.find("probabilit") != std::string::npos || in.meaning.find("chance") != std::string::npos)
             return;
-    for (std::size_t k = 0; k < tokens.size(); ++k) {
-        if (!is_negation_word(without_apostrophes(tokens[k].text))) continue;
-        for (std::size_t j = k + 1; j < tokens.size() && j <= k + 3; ++j)
-            if (in_list(fold_word(tokens[j].text), {"probability", "chance", "likelihood", "odds", "odd"})) {
-                state.reading.negations_read.push_back(k);
-                break;
-            }
-    }
+    state.reading.negations_read.insert(state.reading.negations_read.end(), negations.begin(), negations.end());
 }
 
 }  // namespace quorin
