@@ -360,6 +360,11 @@ names("break_even_probability", "out", "break_even", "probability of the first s
 names("certainty_equivalent_exponential_utility", "out", "risk_premium", "risk premium")
 names("certainty_equivalent_log_utility", "out", "risk_premium", "risk premium")
 # The chosen action is asked for as a decision, a strategy or an option as often as an action.
+# What a certainty equivalent and the value of perfect information are, as people ask for them.
+names(("certainty_equivalent_exponential_utility", "certainty_equivalent_log_utility"), "out", "certainty_equivalent",
+      "sure amount just as good", "guaranteed amount equally good")
+names("expected_value_of_perfect_information", "out", "evpi", "most to pay for a perfect forecast",
+      "worth of a perfect forecast")
 names("decision_criteria_under_uncertainty", "out", "best_action", "decision", "strategy", "option")
 names("expected_value_decision", "out", "best_action", "strategy", "option")
 # "its posterior probability" carried no other word, so it won every question that said "posterior
@@ -482,8 +487,15 @@ for key in ("certainty_equivalent_exponential_utility", "certainty_equivalent_lo
     role(key, "in", "probabilities", "outcome probabilities")
 role(("break_even_probability", "decision_criteria_under_uncertainty", "expected_value_decision",
       "expected_value_of_perfect_information", "expected_value_of_sample_information"), "in", "payoffs", "payoff table")
+role("bayes_action_minimum_expected_loss", "in", "losses", "loss table")
+# The action a decision chooses: what "which plan should we pick?" asks for.
+role(("decision_criteria_under_uncertainty", "expected_value_decision"), "out", "best_action", "chosen action")
+role("bayes_action_minimum_expected_loss", "out", "bayes_action", "chosen action")
 role(("bayes_action_minimum_expected_loss", "expected_value_decision", "expected_value_of_perfect_information"), "in",
      "probabilities", "state probabilities")
+# The two errors of a decision to act: acting when the condition is absent, not acting when present.
+role("treatment_threshold", "in", "loss_fp", "loss of acting in vain")
+role("treatment_threshold", "in", "loss_fn", "loss of failing to act")
 role(("discrete_bayes_posterior", "expected_value_of_sample_information", "posterior_model_probabilities",
       "total_probability"), "in", "priors", "prior probabilities")
 # An event's chances, in notation or told as a story.

@@ -84,6 +84,35 @@ const Reads kReads[] = {
      "same draws was 1.0, 1.3, 0.8, 1.5, 1.1, 1.4. The control's true mean is known to be 1.2. Use it as a control "
      "variate: what's the adjusted estimate of E[y]?", "control_variate_estimate",
      R"({"y":[2.1,2.5,1.9,2.8,2.3,2.6],"c":[1.0,1.3,0.8,1.5,1.1,1.4],"control_mean":1.2})", R"("estimate")"},
+    // Decisions told in prose: a payoff table row by row, the one chance of two states, the two
+    // errors of acting, a yes-or-no question about acting, thousands written with commas.
+    {"payoff rows", "An engineer can repair, replace or wait. Savings in $k if the part is sound / worn: repair 5 / "
+     "-2, replace -3 / 8, wait 2 / -10. The part is worn with probability 0.3. What is the expected value of perfect "
+     "information?", "expected_value_of_perfect_information",
+     R"({"payoffs":[[5.0,-2.0],[-3.0,8.0],[2.0,-10.0]],"probabilities":[0.7,0.3]})", R"("evpi")"},
+    {"payoff rows", "We have no probabilities, so we use the maximin criterion. Returns in a bull, flat and bear "
+     "market: X: 12, 4, -8; Y: 6, 5, 1; Z: 3, 3, 3. Which stock should I buy?", "decision_criteria_under_uncertainty",
+     R"({"payoffs":[[12.0,4.0,-8.0],[6.0,5.0,1.0],[3.0,3.0,3.0]],"criterion":"maximin"})", R"("best_action")"},
+    {"two errors of acting", "Giving antibiotics to a child who turns out not to have strep costs 1, while failing to "
+     "treat real strep costs 4. Above what probability of strep should we treat?", "treatment_threshold",
+     R"({"loss_fp":1.0,"loss_fn":4.0})", R"("threshold")"},
+    {"asks whether to act", "Treating a patient who is healthy costs 2 units; missing the disease costs 6 units. "
+     "The probability of disease is 0.3. Should we treat or not?", "treatment_threshold",
+     R"({"loss_fp":2.0,"loss_fn":6.0,"probability":0.3})", R"("decision")"},
+    {"thousands with commas", "With log utility, a bet leaves my wealth at $40,000 or $160,000, each with "
+     "probability 0.5. What is the certainty equivalent?", "certainty_equivalent_log_utility",
+     R"({"outcomes":[40000.0,160000.0],"probabilities":[0.5,0.5]})", R"("certainty_equivalent")"},
+    {"the value of perfect information as people ask for it", "Savings in $k if the part is sound / worn: repair "
+     "5 / -2, replace -3 / 8, wait 2 / -10. The part is worn with probability 0.3. What's the most we should pay for "
+     "a perfect forecast of its state?", "expected_value_of_perfect_information",
+     R"({"payoffs":[[5.0,-2.0],[-3.0,8.0],[2.0,-10.0]],"probabilities":[0.7,0.3]})", R"("evpi")"},
+    {"payoffs by state", "If the new line sells well, expanding earns 90 and subcontracting earns 40; if it sells "
+     "badly, expanding loses 30 and subcontracting earns 10. At what probability of selling well are the two equally "
+     "good?", "break_even_probability", R"({"payoffs":[[90.0,-30.0],[40.0,10.0]]})", R"("break_even")"},
+    {"payoff rows", "The server may be overloaded or fine. Costs in hours if it is overloaded or fine: restart 2 or 2, "
+     "wait 9 or 0, scale out 4 or 3. I'd say 40% overloaded, 60% fine. Which action has the least expected loss?",
+     "bayes_action_minimum_expected_loss", R"({"losses":[[2.0,2.0],[9.0,0.0],[4.0,3.0]],"probabilities":[0.4,0.6]})",
+     R"("bayes_action")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -136,6 +165,29 @@ const Refused kRefused[] = {
     {"a describing word no capability uses names no result", "I ran 6 simulations. The outputs were y = 2.1, 2.5, 1.9, 2.8, 2.3, 2.6, and the control variable on the "
      "same draws was 1.0, 1.3, 0.8, 1.5, 1.1, 1.4. The control's true mean is known to be 1.2. What's the posterior "
      "estimate of E[y]?"},
+    // "No probabilities" said to a capability that takes them is still a doubt.
+    {"no chances for a choice without them", "No probabilities are known. Returns in a bull, flat and bear market: "
+     "X: 12, 4, -8; Y: 6, 5, 1; Z: 3, 3, 3. The chances of the three markets are 0.2, 0.5 and 0.3. Which stock has "
+     "the highest expected return?"},
+    // Rows of different lengths, or names told twice, make no table.
+    {"payoff rows", "Savings in $k if the part is sound / worn: repair 5 / -2, replace -3, wait 2 / -10. The part is "
+     "worn with probability 0.3. What is the expected value of perfect information?"},
+    {"payoff rows", "Payoffs if the part is sound / worn: plan 5 / -2, plan -3 / 8. The part is worn with "
+     "probability 0.3. What is the expected value of perfect information?"},
+    // A chance told of both states at once says neither alone.
+    {"one chance of two states", "Savings in $k if the part is sound / worn: repair 5 / -2, replace -3 / 8. Sound "
+     "or worn, each has probability 0.5 or so. What is the expected value of perfect information?"},
+    // An error told twice, or a negation that tells neither error, still stops the reading.
+    {"two errors of acting", "Treating a patient who is healthy costs 2; treating one who is not ill costs 3; missing "
+     "the disease costs 6. Above what probability should we treat?"},
+    {"two errors of acting", "Treating a patient who is healthy costs 2 and missing the disease costs 6, but we can't "
+     "treat today. Above what probability should we treat?"},
+    // A state's clause that leaves an action out, or names another, makes no table.
+    {"payoffs by state", "If the new line sells well, expanding earns 90 and subcontracting earns 40; if it sells "
+     "badly, expanding loses 30 and waiting earns 10. At what probability of selling well are the two equally good?"},
+    // Chances by the states' names that do not make a whole say nothing for sure.
+    {"payoff rows", "Costs in hours if it is overloaded or fine: restart 2 or 2, wait 9 or 0, scale out 4 or 3. I'd "
+     "say 40% overloaded, 50% fine. Which action has the least expected loss?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

@@ -1046,11 +1046,12 @@ TEST(ReaderRules, MessagesSayEachDoubtOnceInWords) {
 
 TEST(ReaderRules, OneListGoesWhereItsWordsNameIt) {
     // Two list inputs and one list: named "probabilities", it is no list of outcomes, so the reply
-    // asks for the outcomes the story told in words.
+    // asks for the outcomes the story told in words. (Told in numbers, "300 or 0 with probabilities
+    // 0.5 and 0.5" is read whole.)
     const quorin::JsonValue r = quorin::ask_question(
         bayes::model_engine(),
-        "With exponential utility and risk tolerance 200, a lottery pays 300 or 0 with probabilities 0.5 and 0.5. "
-        "What is the certainty equivalent?");
+        "With exponential utility and risk tolerance 200, a lottery pays a prize or nothing with probabilities 0.5 "
+        "and 0.5. What is the certainty equivalent?");
     EXPECT_EQ(member(r, "inputs"), R"({"probabilities":[0.5,0.5],"risk_tolerance":200.0})") << quorin::json_write(r);
 }
 

@@ -232,21 +232,31 @@ JsonValue read_question(const Engine& engine, std::string_view question) {
 
     // "P(B|not A)", "P(not A|B)" write a complement in notation, which the reading of that notation
     // reads.
-    std::vector<Token> outside_notation;
+    // A negation a reading read as what it states ("a patient who doesn't have it" as an error's
+    // condition) is no doubt of that reading.
+    std::vector<std::pair<std::size_t, std::string>> negations;  // (token, its negating piece)
     for (std::size_t k = 0; k < tokens.size(); ++k) {
         const bool word_next = k + 2 < tokens.size() && tokens[k + 1].kind == TokenKind::Word;
         const bool complement =
             tokens[k].text == "not" && k > 0 && word_next &&
             ((tokens[k - 1].raw == "|" && tokens[k + 2].raw == ")") ||
              (tokens[k - 1].raw == "(" && k > 1 && tokens[k - 2].raw == "P" && tokens[k + 2].raw == "|"));
-        if (!complement) outside_notation.push_back(tokens[k]);
+        // "Should I treat or not?", "whether or not": the other answer of a yes-or-no question.
+        const bool or_not = tokens[k].text == "not" && k > 0 && tokens[k - 1].text == "or" &&
+                            (k + 1 == tokens.size() || is_clause_end_symbol(tokens[k + 1]) || tokens[k + 1].raw == "?");
+        if (complement || or_not || tokens[k].kind != TokenKind::Word) continue;
+        for (auto& piece : word_pieces(std::vector<Token>{tokens[k]}))
+            if (is_negation_word(piece)) {
+                negations.emplace_back(k, std::move(piece));
+                break;
+            }
     }
-    for (const auto& piece : word_pieces(outside_notation)) {
-        if (!is_negation_word(piece)) continue;
-        for (auto& r : readings)
+    for (auto& r : readings)
+        for (const auto& [k, piece] : negations) {
+            if (std::find(r.negations_read.begin(), r.negations_read.end(), k) != r.negations_read.end()) continue;
             r.doubts.push_back("the word '" + piece + "' changes the meaning in a way this reader does not read");
-        break;
-    }
+            break;
+        }
     if (has_formulas && std::any_of(readings.begin(), readings.end(),
                                     [&](const Reading& r) { return r.complete() && is_formula_key(engine, r.key); }))
         keep_formula_readings(readings, engine);

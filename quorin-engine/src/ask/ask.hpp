@@ -26,6 +26,7 @@ struct Reading {
     std::optional<std::string> target;
     std::size_t unread = 0;
     std::size_t spelled_read = 0;  // counts written as words that the placement read after all
+    std::vector<std::size_t> negations_read;  // negation words whose meaning the placement read
     float score = 0.0f;
     float score_adjustment = 0.0f;
 

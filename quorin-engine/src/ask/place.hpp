@@ -62,6 +62,14 @@ const WordSet& story_subject_words(PlacementState& state);
 void read_flat_prior(PlacementState& state);     // a flat or uniform prior is Beta(1, 1)
 void read_fair_coin(PlacementState& state);      // a fair coin is a probability of 0.5
 void read_two_outcomes(PlacementState& state);   // k successes and m failures are k + m trials
+void read_payoff_rows(PlacementState& state);    // corn 20, 60, 40; wheat 30, 45, 35
+void read_payoffs_by_state(PlacementState& state);  // if wet, wheat makes 40 and corn 70; if dry, ...
+void read_no_chances(PlacementState& state);     // no probabilities, to a capability that takes none
+void read_outcomes_with_their_chances(PlacementState& state);  // 50, 100 or 200 with probabilities ...
+void read_two_errors_of_acting(PlacementState& state);  // treating the healthy costs 1, missing it 9
+// The result a question about acting asks for: "Should I treat?" (when it names no quantity: `bare`)
+// asks for the decision, "Which plan should we pick?" for the chosen action.
+std::optional<std::string> result_asked_by_whether(const PlacementState& state, bool bare);
 
 // How a stated number meets an input's quantity kind.
 // The kind's dimension, when the engine has the kind and it is not dimensionless.

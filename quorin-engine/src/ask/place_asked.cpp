@@ -586,7 +586,9 @@ void check_asked_quantity(PlacementState& state) {
     const Capability& capability = state.capability;
     auto& reading = state.reading;
     const QuantityPhrase phrase = question_asked_phrase(state.purpose ? *state.purpose : state.tokens);
-    if (phrase.head.empty()) {
+    const auto whether = result_asked_by_whether(state, phrase.head.empty());
+    if (whether && !reading.target) reading.target = whether;
+    if (phrase.head.empty() && !whether) {
         state.asked_word_doubts.push_back(reading.doubts.size());
         reading.doubts.emplace_back("the question does not say which quantity it asks for");
     }

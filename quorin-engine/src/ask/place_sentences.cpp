@@ -430,6 +430,10 @@ void place_labelled_moments(PlacementState& state) {
     }
 }
 
+namespace {
+bool is_payoff_verb(std::string_view w);
+}  // namespace
+
 // "pays $1000 with probability 0.6 or loses $200 with probability 0.4": each outcome with its
 // chance, for a capability that takes the outcomes and their probabilities as two lists.
 void place_outcome_chances(PlacementState& state) {
@@ -440,8 +444,16 @@ void place_outcome_chances(PlacementState& state) {
     JsonValue values = JsonValue::array(), chances = JsonValue::array();
     std::vector<std::size_t> used;
     for (std::size_t i = 0; i + 3 < tokens.size(); ++i) {
-        if (tokens[i].kind != TokenKind::Number || state.used_tokens[i] || tokens[i + 1].text != "with") continue;
-        std::size_t k = i + 2;
+        if (tokens[i].kind != TokenKind::Number || state.used_tokens[i]) continue;
+        // "100 (thousand $) with probability 0.6": a unit in brackets stands between.
+        std::size_t with = i + 1;
+        if (tokens[with].raw == "(")
+            while (with + 1 < tokens.size() && with < i + 5 && tokens[with].raw != ")" &&
+                   tokens[with + 1].kind != TokenKind::Number)
+                ++with;
+        if (tokens[with].raw == ")") ++with;
+        if (with + 2 >= tokens.size() || tokens[with].text != "with") continue;
+        std::size_t k = with + 1;
         if (tokens[k].text != "probability" && tokens[k].text != "chance") continue;
         ++k;
         if (k < tokens.size() && tokens[k].text == "of") ++k;
@@ -467,15 +479,28 @@ void place_outcome_chances(PlacementState& state) {
         used.push_back(i);
         used.push_back(k);
     }
-    // "pays $1000 with probability 0.6 and nothing otherwise": the rest of the chance pays 0.
+    // "pays $1000 with probability 0.6 and nothing otherwise": the rest of the chance pays 0;
+    // "... and loses $200 otherwise" pays -200.
     if (values.size() == 1 && chances.items()[0].as_f64())
         for (std::size_t e = 1; e < tokens.size(); ++e) {
             const bool nothing_otherwise = tokens[e].text == "otherwise" &&
                                            (tokens[e - 1].text == "nothing" ||
                                             (e + 1 < tokens.size() && tokens[e + 1].text == "nothing"));
+            const bool value_otherwise = tokens[e].text == "otherwise" && tokens[e - 1].kind == TokenKind::Number &&
+                                         !state.used_tokens[e - 1] && tokens[e - 1].value >= 0;
             const double c = *chances.items()[0].as_f64();
-            if (!nothing_otherwise || !(c > 0.0 && c < 1.0)) continue;
-            values.push(json_number_from_double(0.0));
+            if ((!nothing_otherwise && !value_otherwise) || !(c > 0.0 && c < 1.0)) continue;
+            double rest = 0.0;
+            if (value_otherwise) {
+                std::size_t w = e - 1;
+                if (w > 0 && tokens[w - 1].raw == "$") --w;
+                const std::string& verb = w > 0 ? tokens[w - 1].text : std::string();
+                const bool loss = verb == "lose" || verb == "loses" || verb == "losing";
+                if (!loss && !is_payoff_verb(verb)) break;  // a number that is no outcome
+                rest = loss ? -tokens[e - 1].value : tokens[e - 1].value;
+                used.push_back(e - 1);
+            }
+            values.push(json_number_from_double(rest));
             chances.push(json_number_from_double(1.0 - c));
             break;
         }

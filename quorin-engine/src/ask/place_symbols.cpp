@@ -941,7 +941,12 @@ void place_notation(PlacementState& state) {
     place_model_formula(state);
     place_labelled_moments(state);
     place_outcome_chances(state);
+    read_outcomes_with_their_chances(state);
     place_payoff_sentences(state);
+    read_payoff_rows(state);
+    read_payoffs_by_state(state);
+    read_no_chances(state);
+    read_two_errors_of_acting(state);
     place_event_probabilities(state);
     place_story_probabilities(state);
     place_labelled_chances(state);

@@ -73,8 +73,13 @@ inline constexpr std::string_view kInteractionCoefficient = "interaction coeffic
 inline constexpr std::string_view kOutcomes = "outcome values";
 inline constexpr std::string_view kOutcomeProbabilities = "outcome probabilities";
 inline constexpr std::string_view kPayoffs = "payoff table";
+inline constexpr std::string_view kLosses = "loss table";
+inline constexpr std::string_view kChosenAction = "chosen action";
 inline constexpr std::string_view kStateProbabilities = "state probabilities";
 inline constexpr std::string_view kPriorProbabilities = "prior probabilities";
+// The two errors of a decision to act: "treating someone who is healthy costs 1, missing the disease 9".
+inline constexpr std::string_view kLossActingInVain = "loss of acting in vain";
+inline constexpr std::string_view kLossFailingToAct = "loss of failing to act";
 // An event's chances in notation or told as a story: P(A), P(B|A), P(B|not A), and the results
 // asked the same way: P(A|B), P(not A|B), P(B).
 inline constexpr std::string_view kPA = "P(A)";

@@ -166,6 +166,32 @@ bool reads_as_decimal(std::string_view s) {
     return i == s.size();
 }
 
+// Three digits after a comma and no digit after them: a group of thousands, as in "50,000".
+static bool thousands_group_at(const std::u32string& cs, std::size_t k) {
+    for (std::size_t d = k; d < k + 3; ++d)
+        if (d >= cs.size() || !is_ascii_digit(cs[d])) return false;
+    return k + 3 >= cs.size() || !is_ascii_digit(cs[k + 3]);
+}
+
+// Whether the text writes thousands with commas ("$50,000, $100,000 or $200,000"). Not when any
+// comma between digits is not one (a whole number of one to three digits, then groups of three):
+// "1,2,3" or "0.5,0.3" use tight commas to list, and "100,200" there would be two numbers too.
+static bool commas_group_thousands(const std::u32string& cs) {
+    bool any = false;
+    for (std::size_t k = 1; k + 1 < cs.size(); ++k) {
+        if (cs[k] != ',' || !is_ascii_digit(cs[k - 1]) || !is_ascii_digit(cs[k + 1])) continue;
+        if (!thousands_group_at(cs, k + 1)) return false;
+        std::size_t from = k;  // the digits before, back to the number's start or the previous group
+        while (from > 0 && is_ascii_digit(cs[from - 1])) --from;
+        const std::size_t lead = k - from;
+        const bool after_group = from > 0 && cs[from - 1] == ',' && from >= 2 && is_ascii_digit(cs[from - 2]);
+        if (after_group ? lead != 3 : (lead < 1 || lead > 3 || cs[from] == '0')) return false;
+        if (from > 0 && cs[from - 1] == '.') return false;
+        any = true;
+    }
+    return any;
+}
+
 double decimal_value(std::string_view s) {
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
     double v = std::numeric_limits<double>::quiet_NaN();
@@ -237,6 +263,7 @@ std::vector<Token> tokenize_text(std::string_view text) {
         }
     }
     const std::size_t n = cs.size();
+    const bool grouped_thousands = commas_group_thousands(cs);
     std::vector<Token> out;
     const double nan = std::numeric_limits<double>::quiet_NaN();
     std::size_t i = 0;
@@ -322,6 +349,25 @@ std::vector<Token> tokenize_text(std::string_view text) {
             std::size_t j = i;
             if (cs[j] == '+' || cs[j] == '-') ++j;
             while (j < n && is_ascii_digit(cs[j])) ++j;
+            std::size_t grouped_to = j;  // past "50,000": its commas are left out of raw
+            if (grouped_thousands)
+                while (grouped_to < n && cs[grouped_to] == ',' && thousands_group_at(cs, grouped_to + 1))
+                    grouped_to += 4;
+            if (grouped_to != j) {
+                std::string raw;
+                for (std::size_t k = i; k < grouped_to; ++k)
+                    if (cs[k] != ',') raw += static_cast<char>(cs[k]);
+                j = grouped_to;
+                if (j + 1 < n && cs[j] == '.' && is_ascii_digit(cs[j + 1])) {
+                    raw += '.';
+                    for (++j; j < n && is_ascii_digit(cs[j]); ++j) raw += static_cast<char>(cs[j]);
+                }
+                const double v = decimal_value(raw);
+                std::string low = raw;
+                push(std::move(raw), std::move(low), v, TokenKind::Number);
+                i = j;
+                continue;
+            }
             if (j + 1 < n && cs[j] == '.' && is_ascii_digit(cs[j + 1])) {
                 ++j;
                 while (j < n && is_ascii_digit(cs[j])) ++j;

@@ -52,7 +52,12 @@ INSTANTIATE_TEST_SUITE_P(
         TokCase{"x=-2, .5 and +.5", "W::x S:_= N:_-2 S:_, N::.5 W::and N::+.5"}, TokCase{"5. end", "N::5 S:_. W::end"},
         TokCase{"a\u00d7b \u2018q\u2019", "W::a S:_* W:_b S::' W:_q S:_'"}, TokCase{"x\u00b2 _id", "W::x\u00b2 W::_id"},
         TokCase{"[[1, 2], [3]]", "G::[[1, 2], [3]]"}, TokCase{"1e5e", "N::1 W:_e5e"},
-        TokCase{"a\u00a0b", "W::a W::b"}));
+        TokCase{"a\u00a0b", "W::a W::b"},
+        // Thousands with commas, unless tight commas list numbers anywhere in the text.
+        TokCase{"$50,000, $100,000 or $200,000", "S::$ N:_50000 S:_, S::$ N:_100000 W::or S::$ N:_200000"},
+        TokCase{"-1,250,000.5", "N::-1250000.5"}, TokCase{"1,2,3", "N::1 S:_, N:_2 S:_, N:_3"},
+        TokCase{"12,500 or 0.5,0.3", "N::12 S:_, N:_500 W::or N::0.5 S:_, N:_0.3"},
+        TokCase{"1,5000", "N::1 S:_, N:_5000"}, TokCase{"0,500", "N::0 S:_, N:_500"}));
 
 TEST(Tokenize, NumberValuesAndLowerCase) {
     auto ts = tokenize_text("Σ \u2212.5e1 2e5 [A, B] Stra\u00dfe");
