@@ -84,6 +84,25 @@ const Reads kReads[] = {
      "same draws was 1.0, 1.3, 0.8, 1.5, 1.1, 1.4. The control's true mean is known to be 1.2. Use it as a control "
      "variate: what's the adjusted estimate of E[y]?", "control_variate_estimate",
      R"({"y":[2.1,2.5,1.9,2.8,2.3,2.6],"c":[1.0,1.3,0.8,1.5,1.1,1.4],"control_mean":1.2})", R"("estimate")"},
+    // The asked clause: what it asks in other words, and what it only names.
+    {"a degree of belief asked is a probability", "A screening test has 88% sensitivity and 93% specificity, and "
+     "about 5% of the patients we screen have the disease. If a patient tests negative, how sure can we be that "
+     "they're disease-free?", "diagnostic_test_predictive_values",
+     R"({"prevalence":0.05,"sensitivity":0.88,"specificity":0.93})", R"("npv")"},
+    {"a degree of belief asked is a probability", "Prior Beta(1, 9) on the click-through rate, 14 clicks out of 100 "
+     "visitors. How confident can we be that the rate is above 10%?", "beta_posterior_tail_probability",
+     R"({"alpha":1.0,"beta":9.0,"threshold":0.1,"successes":14,"trials":100})", R"("prob_above")"},
+    {"a probability asked in other words tells neighbours apart", "In our phase II trial 14 of 20 patients "
+     "responded to the new drug. Using a flat prior on the response rate, how likely is it that the true response "
+     "rate is above 60%?", "beta_posterior_tail_probability",
+     R"({"alpha":1.0,"beta":1.0,"threshold":0.6,"successes":14,"trials":20})", R"("prob_above")"},
+    {"what is asked chooses among neighbours", "After the pilot campaign our posterior for the ad's click-through "
+     "rate is Beta(12, 40). If we show the ad to 10 more people, what's the chance that exactly 3 of them click?",
+     "beta_binomial_predictive", R"({"alpha":12.0,"beta":40.0,"future_trials":10,"future_successes":3})",
+     R"("probability")"},
+    {"a result named in other words is named", "I flipped a coin 50 times and got 31 heads. With a flat prior, "
+     "what's the posterior mean of the heads probability?", "beta_binomial_posterior",
+     R"({"alpha":1.0,"beta":1.0,"successes":31,"trials":50})", R"("posterior_mean")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -124,8 +143,6 @@ const Refused kRefused[] = {
     {"whole answer", "For the Ishigami function with a = 5 and b = 0.1, how sure is the total-effect index of x3?"},
     {"whole answer", "Three machines make 50%, 30% and 20% of parts with defect rates 1%, 2% and 3%. A part is "
      "defective; which machine is to blame?"},
-    {"whole answer", "A screening test has 88% sensitivity and 93% specificity, and about 5% of the patients we screen "
-     "have the disease. If a patient tests negative, how sure can we be that they're disease-free?"},
     // Only words the story told its values with are its subject: one said only in the asked clause
     // may name another result.
     {"the story's subject is no asked result", "Our prior on the defect rate is Beta(2, 2), and an inspection found 4 "
@@ -136,6 +153,9 @@ const Refused kRefused[] = {
     {"a describing word no capability uses names no result", "I ran 6 simulations. The outputs were y = 2.1, 2.5, 1.9, 2.8, 2.3, 2.6, and the control variable on the "
      "same draws was 1.0, 1.3, 0.8, 1.5, 1.1, 1.4. The control's true mean is known to be 1.2. What's the posterior "
      "estimate of E[y]?"},
+    // The other outcome's probability is no other name of the one the counts are of.
+    {"a result named in other words is named", "I flipped a coin 50 times and got 31 heads. With a flat prior, "
+     "what's the posterior mean of the tails probability?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

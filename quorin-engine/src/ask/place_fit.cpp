@@ -186,7 +186,11 @@ void check_neighbour_capabilities(PlacementState& state) {
 
     // A: every plain piece; B: whole words that are not hyphenated; C: hyphenated words whole.
     WordSet said_pieces;
-    for (const auto& p : word_pieces(state.tokens)) said_pieces.insert(fold_word(p));
+    // A word that asks in other words says what it stands for: "how likely" says "probability".
+    for (const auto& p : word_pieces(state.tokens)) {
+        said_pieces.insert(fold_word(p));
+        said_pieces.insert(asked_synonym(fold_word(p)));
+    }
     WordSet said_plain;
     WordSet said_hyphenated;
     for (const auto& t : state.tokens) {
