@@ -100,6 +100,18 @@ const Reads kReads[] = {
      "rate is Beta(12, 40). If we show the ad to 10 more people, what's the chance that exactly 3 of them click?",
      "beta_binomial_predictive", R"({"alpha":12.0,"beta":40.0,"future_trials":10,"future_successes":3})",
      R"("probability")"},
+    {"a count relates to its whole", "Out of 85 central lines we audited, 3 had an infection. With a Beta(1, 1) "
+     "prior, what is the posterior mean infection rate?", "beta_binomial_posterior",
+     R"({"alpha":1.0,"beta":1.0,"successes":3,"trials":85})", R"("posterior_mean")"},
+    {"a count relates to its whole", "We treated 30 patients and 21 of them responded. With a Beta(2, 2) prior, what "
+     "is the posterior mean response rate?", "beta_binomial_posterior",
+     R"({"alpha":2.0,"beta":2.0,"successes":21,"trials":30})", R"("posterior_mean")"},
+    {"a count relates to its whole", "Our posterior for her free-throw rate is Beta(12, 4). If she takes 5 more "
+     "shots, what is the chance she makes exactly 3 of them?", "beta_binomial_predictive",
+     R"({"alpha":12.0,"beta":4.0,"future_trials":5,"future_successes":3})", R"("probability")"},
+    {"a count relates to its whole", "Our posterior for her free-throw rate is Beta(12, 4). What is the chance she "
+     "makes exactly 3 of our next 5 free throws?", "beta_binomial_predictive",
+     R"({"alpha":12.0,"beta":4.0,"future_trials":5,"future_successes":3})", R"("probability")"},
     {"a result named in other words is named", "I flipped a coin 50 times and got 31 heads. With a flat prior, "
      "what's the posterior mean of the heads probability?", "beta_binomial_posterior",
      R"({"alpha":1.0,"beta":1.0,"successes":31,"trials":50})", R"("posterior_mean")"},
@@ -153,6 +165,9 @@ const Refused kRefused[] = {
     {"a describing word no capability uses names no result", "I ran 6 simulations. The outputs were y = 2.1, 2.5, 1.9, 2.8, 2.3, 2.6, and the control variable on the "
      "same draws was 1.0, 1.3, 0.8, 1.5, 1.1, 1.4. The control's true mean is known to be 1.2. What's the posterior "
      "estimate of E[y]?"},
+    // Trials still to come are no data seen.
+    {"a count relates to its whole", "Prior Beta(2, 2) on the click rate. We will show the ad to 10 more people and "
+     "3 of them will click. What is the posterior mean?"},
     // The other outcome's probability is no other name of the one the counts are of.
     {"a result named in other words is named", "I flipped a coin 50 times and got 31 heads. With a flat prior, "
      "what's the posterior mean of the tails probability?"},
