@@ -100,6 +100,13 @@ const Reads kReads[] = {
      "rate is Beta(12, 40). If we show the ad to 10 more people, what's the chance that exactly 3 of them click?",
      "beta_binomial_predictive", R"({"alpha":12.0,"beta":40.0,"future_trials":10,"future_successes":3})",
      R"("probability")"},
+    {"the asked clause ends where its condition begins", "Each simulation draw has a standard deviation of about "
+     "4. How many draws do I need so that the 99% interval for the mean has a half-width of 0.05?",
+     "monte_carlo_sample_size", R"({"sigma":4.0,"half_width":0.05,"level":0.99})", R"("draws")"},
+    {"the asked clause ends where its condition begins", "Three categories, symmetric Dirichlet(1, 1, 1) prior on "
+     "the category probabilities. How probable are the observed counts 5, 3 and 2 once the probabilities are "
+     "integrated out?", "dirichlet_multinomial_evidence", R"({"alpha":[1,1,1],"counts":[5.0,3.0,2.0]})",
+     R"("probability")"},
     {"a count relates to its whole", "Out of 85 central lines we audited, 3 had an infection. With a Beta(1, 1) "
      "prior, what is the posterior mean infection rate?", "beta_binomial_posterior",
      R"({"alpha":1.0,"beta":1.0,"successes":3,"trials":85})", R"("posterior_mean")"},
@@ -165,6 +172,9 @@ const Refused kRefused[] = {
     {"a describing word no capability uses names no result", "I ran 6 simulations. The outputs were y = 2.1, 2.5, 1.9, 2.8, 2.3, 2.6, and the control variable on the "
      "same draws was 1.0, 1.3, 0.8, 1.5, 1.1, 1.4. The control's true mean is known to be 1.2. What's the posterior "
      "estimate of E[y]?"},
+    // The condition names what must hold, never the asked result.
+    {"the asked clause ends where its condition begins", "Each simulation draw has a standard deviation of about "
+     "4. What do I need so that the 99% interval for the mean has a half-width of 0.05?"},
     // Trials still to come are no data seen.
     {"a count relates to its whole", "Prior Beta(2, 2) on the click rate. We will show the ad to 10 more people and "
      "3 of them will click. What is the posterior mean?"},

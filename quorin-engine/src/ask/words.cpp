@@ -173,6 +173,16 @@ std::pair<std::size_t, std::size_t> find_question_verb(const std::vector<Token>&
 
 namespace {
 
+// Principle: the asked clause ends where its condition begins. "How many draws do I need so that
+// the 99% interval has a half-width of 0.05?" asks for the draws, "how probable are the counts
+// once the probabilities are integrated out?" for the counts' probability; what follows states
+// what must hold, in words of the story.
+bool ends_in_condition(const std::vector<Token>& tokens, std::size_t i) {
+    if (tokens[i].text == "once") return i + 1 < tokens.size() && tokens[i + 1].kind == TokenKind::Word;
+    return i + 1 < tokens.size() && (tokens[i].text == "so" || tokens[i].text == "such") &&
+           tokens[i + 1].text == "that";
+}
+
 std::pair<std::size_t, std::size_t> find_question_verb_in(const std::vector<Token>& tokens) {
     if (tokens.empty()) return {0, 0};
     // After an article, a determiner or an ordinal the word is a noun: "the first state",
@@ -281,7 +291,7 @@ std::pair<std::size_t, std::size_t> find_question_verb_in(const std::vector<Toke
     if (!verb && v + 1 >= tokens.size()) v = 0;
     std::size_t e = tokens.size();
     for (std::size_t i = v + 1; i < tokens.size(); ++i)
-        if (is_clause_end_symbol(tokens[i])) {
+        if (is_clause_end_symbol(tokens[i]) || ends_in_condition(tokens, i)) {
             e = i;
             break;
         }
