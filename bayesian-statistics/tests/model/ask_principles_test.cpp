@@ -107,6 +107,11 @@ const Reads kReads[] = {
      "the category probabilities. How probable are the observed counts 5, 3 and 2 once the probabilities are "
      "integrated out?", "dirichlet_multinomial_evidence", R"({"alpha":[1,1,1],"counts":[5.0,3.0,2.0]})",
      R"("probability")"},
+    {"an order with its object written as a sign asks the estimate", "Estimate ∫₀² f(x) dx by Monte Carlo. Eight "
+     "uniform draws on [0, 2] gave f values 0.5, 1.8, 3.1, 0.9, 2.4, 1.2, 2.9, 0.3.", "monte_carlo_integration",
+     R"({"values":[0.5,1.8,3.1,0.9,2.4,1.2,2.9,0.3],"lower":0.0,"upper":2.0})", R"("estimate")"},
+    {"a salutation asks nothing", "hey, quick one: coordinates of the Halton point with index 7 in 3 dimensions?",
+     "halton_point", R"({"index":7,"dimension":3})", R"("point")"},
     {"a count relates to its whole", "Out of 85 central lines we audited, 3 had an infection. With a Beta(1, 1) "
      "prior, what is the posterior mean infection rate?", "beta_binomial_posterior",
      R"({"alpha":1.0,"beta":1.0,"successes":3,"trials":85})", R"("posterior_mean")"},

@@ -38,7 +38,7 @@ bool whole_to_come(const Tokens& tokens, std::size_t whole) {
 
 // "7 out of 25", "7 heads out of 25", "3 defective units out of 50", "3 of 150", "17 of its 18
 // attempts", "51 of the 60 I planted", "27 conversions from 150", "14 conversions among 40", "62
-// times in 100 tosses" (in only before what the trials are called).
+// times in 100 tosses" (in only before what the trials are called, or one word before it).
 std::optional<CountOfWhole> count_out_of_whole(const PlacementState& state, std::size_t i) {
     const Tokens& tokens = state.tokens;
     if (i + 2 >= tokens.size() || !free_number(state, i)) return std::nullopt;
@@ -56,9 +56,10 @@ std::optional<CountOfWhole> count_out_of_whole(const PlacementState& state, std:
         const InputDecl* trials = input_with_role(state.capability, role::kTrials);
         return trials && input_word_set(state.capability, *trials).contains(fold_word(tokens[at].text));
     };
-    // "from", "among" and "in" only after the thing counted.
-    const bool from = (in_list(tokens[j].text, {"from", "among"}) || (tokens[j].text == "in" && trials_after(j + 2))) &&
-                      j == i + 2;
+    // "from", "among" and "in" only after the thing counted; "in 20 Bernoulli trials" with a word
+    // that describes the trials.
+    const bool in_trials = tokens[j].text == "in" && (trials_after(j + 2) || trials_after(j + 3));
+    const bool from = (in_list(tokens[j].text, {"from", "among"}) || in_trials) && j == i + 2;
     const bool possessive =
         j + 2 < tokens.size() && tokens[j].text == "of" &&
         ((tokens[j + 1].text == "the" && j == i + 1 && j + 3 < tokens.size() && tokens[j + 3].kind == TokenKind::Word &&

@@ -183,6 +183,19 @@ bool ends_in_condition(const std::vector<Token>& tokens, std::size_t i) {
            tokens[i + 1].text == "that";
 }
 
+// Principle: a salutation asks nothing. "hey, quick one: coordinates of the Halton point ...?": the
+// words that greet or announce a question, closed by a colon, stand before the question itself.
+std::size_t after_salutation(const std::vector<Token>& tokens, std::size_t v) {
+    for (std::size_t k = v; k < tokens.size() && k < v + 6; ++k) {
+        if (tokens[k].raw == ":" && k > v) return k + 1 < tokens.size() ? k + 1 : v;
+        if (tokens[k].raw == "," || tokens[k].raw == "!") continue;
+        if (!in_list(tokens[k].text, {"hey", "hi", "hello", "ok", "okay", "so", "quick", "one", "question", "please",
+                                      "folks", "team", "all", "there", "thanks"}))
+            return v;
+    }
+    return v;
+}
+
 std::pair<std::size_t, std::size_t> find_question_verb_in(const std::vector<Token>& tokens) {
     if (tokens.empty()) return {0, 0};
     // After an article, a determiner or an ordinal the word is a noun: "the first state",
@@ -289,6 +302,7 @@ std::pair<std::size_t, std::size_t> find_question_verb_in(const std::vector<Toke
             verb = true;
         }
     if (!verb && v + 1 >= tokens.size()) v = 0;
+    if (!verb) v = after_salutation(tokens, v);
     std::size_t e = tokens.size();
     for (std::size_t i = v + 1; i < tokens.size(); ++i)
         if (is_clause_end_symbol(tokens[i]) || ends_in_condition(tokens, i)) {
@@ -430,7 +444,10 @@ std::vector<std::string> asked_phrase(const std::vector<Token>& tokens) {
         if (const auto [a, b] = chosen_action_words(tokens); b > a) return {"action"};
         // "Estimate E[y] using the control": what is ordered is written in notation, so the order
         // names the result.
-        if (tokens[v].text == "estimate" && start < e && names_by_notation(tokens, start)) return {"estimate"};
+        // So is one written as a sign: "Estimate ∫₀² f(x) dx".
+        if (tokens[v].text == "estimate" && start < e &&
+            (names_by_notation(tokens, start) || tokens[start].kind == TokenKind::Symbol))
+            return {"estimate"};
     } else {
         // "90% credible interval for the rate?": a level may open the phrase that asks.
         const bool level = tokens[v].kind == TokenKind::Number && v + 1 < tokens.size() && tokens[v + 1].raw == "%";
