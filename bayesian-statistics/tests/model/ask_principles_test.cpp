@@ -112,6 +112,10 @@ const Reads kReads[] = {
      R"({"values":[0.5,1.8,3.1,0.9,2.4,1.2,2.9,0.3],"lower":0.0,"upper":2.0})", R"("estimate")"},
     {"a salutation asks nothing", "hey, quick one: coordinates of the Halton point with index 7 in 3 dimensions?",
      "halton_point", R"({"index":7,"dimension":3})", R"("point")"},
+    {"a value said again is read once", "We'll roll the banner out only if its click-through rate is above 10%. Our "
+     "prior on the rate is Beta(1, 9), and in a pilot 14 of 100 visitors clicked. After the pilot, how likely is it "
+     "that the click-through rate is over 10%?", "beta_posterior_tail_probability",
+     R"({"alpha":1.0,"beta":9.0,"threshold":0.1,"successes":14,"trials":100})", R"("prob_above")"},
     {"a count relates to its whole", "Out of 85 central lines we audited, 3 had an infection. With a Beta(1, 1) "
      "prior, what is the posterior mean infection rate?", "beta_binomial_posterior",
      R"({"alpha":1.0,"beta":1.0,"successes":3,"trials":85})", R"("posterior_mean")"},
@@ -180,6 +184,10 @@ const Refused kRefused[] = {
     // The condition names what must hold, never the asked result.
     {"the asked clause ends where its condition begins", "Each simulation draw has a standard deviation of about "
      "4. What do I need so that the 99% interval for the mean has a half-width of 0.05?"},
+    // Two thresholds are two values, whichever is asked about.
+    {"a value said again is read once", "We'll roll the banner out only if its click-through rate is above 10%. Our "
+     "prior on the rate is Beta(1, 9), and in a pilot 14 of 100 visitors clicked. How likely is it that the "
+     "click-through rate is over 12%?"},
     // Trials still to come are no data seen.
     {"a count relates to its whole", "Prior Beta(2, 2) on the click rate. We will show the ad to 10 more people and "
      "3 of them will click. What is the posterior mean?"},
