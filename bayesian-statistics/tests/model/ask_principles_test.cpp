@@ -116,6 +116,10 @@ const Reads kReads[] = {
      "prior on the rate is Beta(1, 9), and in a pilot 14 of 100 visitors clicked. After the pilot, how likely is it "
      "that the click-through rate is over 10%?", "beta_posterior_tail_probability",
      R"({"alpha":1.0,"beta":9.0,"threshold":0.1,"successes":14,"trials":100})", R"("prob_above")"},
+    {"what a result is for is the story's", "We observed 4 successes in 10 trials. Compute the evidence, i.e. the "
+     "marginal likelihood of these data, under a Beta(2, 3) prior on the success probability; I need it for a model "
+     "comparison.", "beta_binomial_evidence", R"({"alpha":2.0,"beta":3.0,"successes":4,"trials":10})",
+     R"("marginal_likelihood")"},
     {"a count relates to its whole", "Out of 85 central lines we audited, 3 had an infection. With a Beta(1, 1) "
      "prior, what is the posterior mean infection rate?", "beta_binomial_posterior",
      R"({"alpha":1.0,"beta":1.0,"successes":3,"trials":85})", R"("posterior_mean")"},
@@ -188,6 +192,9 @@ const Refused kRefused[] = {
     {"a value said again is read once", "We'll roll the banner out only if its click-through rate is above 10%. Our "
      "prior on the rate is Beta(1, 9), and in a pilot 14 of 100 visitors clicked. How likely is it that the "
      "click-through rate is over 12%?"},
+    // The purpose said first leaves the asked result to the words that ask it.
+    {"what a result is for is the story's", "We observed 4 successes in 10 trials under a Beta(2, 3) prior. For the "
+     "model comparison, what are the posterior model probabilities?"},
     // Trials still to come are no data seen.
     {"a count relates to its whole", "Prior Beta(2, 2) on the click rate. We will show the ad to 10 more people and "
      "3 of them will click. What is the posterior mean?"},

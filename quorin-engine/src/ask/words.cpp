@@ -183,6 +183,13 @@ bool ends_in_condition(const std::vector<Token>& tokens, std::size_t i) {
            tokens[i + 1].text == "that";
 }
 
+// "Compute the evidence ...; I need it for a model comparison": an order whose object points back at
+// what was asked asks nothing new.
+bool object_points_back(const std::vector<Token>& tokens, std::size_t i) {
+    return is_imperative_verb(tokens[i].text) && i + 1 < tokens.size() &&
+           in_list(tokens[i + 1].text, {"it", "this", "that", "them", "these", "those"});
+}
+
 // Principle: a salutation asks nothing. "hey, quick one: coordinates of the Halton point ...?": the
 // words that greet or announce a question, closed by a colon, stand before the question itself.
 std::size_t after_salutation(const std::vector<Token>& tokens, std::size_t v) {
@@ -252,6 +259,10 @@ std::pair<std::size_t, std::size_t> find_question_verb_in(const std::vector<Toke
             (tokens[i - 2].text == "i" || tokens[i - 2].text == "we"))
             --i;
         if (i > 0 && (tokens[i - 1].text == "i" || tokens[i - 1].text == "we")) --i;
+        if (i > 0 && in_purpose_phrase(tokens, i - 1)) {
+            while (i > 0 && in_purpose_phrase(tokens, i - 1)) --i;
+            if (i > 0 && tokens[i - 1].raw == ",") --i;
+        }
         return i == 0 || is_clause_end_symbol(tokens[i - 1]);
     };
     // "What standard deviation does the approximation give?": after "what ... does" the verb belongs
@@ -297,7 +308,7 @@ std::pair<std::size_t, std::size_t> find_question_verb_in(const std::vector<Toke
     for (std::size_t i = 0; i < tokens.size(); ++i)
         if (tokens[i].kind == TokenKind::Word && is_question_verb(tokens[i].text) && asking_where(i) && !noun(i) &&
             (!is_imperative_verb(tokens[i].text) || opens_sentence(i) || second_order(i)) && !inner_verb(i) &&
-            !(verb && points_back(i))) {
+            !(verb && (points_back(i) || object_points_back(tokens, i)))) {
             v = i;
             verb = true;
         }
@@ -313,6 +324,26 @@ std::pair<std::size_t, std::size_t> find_question_verb_in(const std::vector<Toke
 }
 
 }  // namespace
+
+// Principle: what a result is for is the story's. "For model comparison I need the log marginal
+// likelihood", "I need it for a model comparison": the phrase after "for", opening the sentence
+// before its subject or following a pronoun that stands for the result, says its use, and names no
+// result asked.
+bool in_purpose_phrase(const std::vector<Token>& tokens, std::size_t i) {
+    std::size_t from = i + 1;
+    while (from > 0 && !is_clause_end_symbol(tokens[from - 1]) && tokens[from - 1].text != "for") --from;
+    if (from == 0 || tokens[from - 1].text != "for") return false;
+    const std::size_t f = from - 1;
+    for (std::size_t k = f + 1; k <= i; ++k)
+        if (tokens[k].kind != TokenKind::Word) return false;
+    // After a pronoun that stands for the result: to the end of the clause.
+    if (f > 0 && in_list(tokens[f - 1].text, {"it", "this", "them", "these"})) return true;
+    // Opening the sentence: up to its subject.
+    if (f > 0 && !is_clause_end_symbol(tokens[f - 1])) return false;
+    for (std::size_t k = f + 1; k <= i; ++k)
+        if (in_list(tokens[k].text, {"i", "we"})) return false;
+    return true;
+}
 
 std::pair<std::size_t, std::size_t> chosen_action_words(const std::vector<Token>& tokens) {
     const auto [v, e] = find_question_verb(tokens);
