@@ -113,6 +113,57 @@ const Reads kReads[] = {
      "wait 9 or 0, scale out 4 or 3. I'd say 40% overloaded, 60% fine. Which action has the least expected loss?",
      "bayes_action_minimum_expected_loss", R"({"losses":[[2.0,2.0],[9.0,0.0],[4.0,3.0]],"probabilities":[0.4,0.6]})",
      R"("bayes_action")"},
+    // The asked clause: what it asks in other words, and what it only names.
+    {"a degree of belief asked is a probability", "A screening test has 88% sensitivity and 93% specificity, and "
+     "about 5% of the patients we screen have the disease. If a patient tests negative, how sure can we be that "
+     "they're disease-free?", "diagnostic_test_predictive_values",
+     R"({"prevalence":0.05,"sensitivity":0.88,"specificity":0.93})", R"("npv")"},
+    {"a degree of belief asked is a probability", "Prior Beta(1, 9) on the click-through rate, 14 clicks out of 100 "
+     "visitors. How confident can we be that the rate is above 10%?", "beta_posterior_tail_probability",
+     R"({"alpha":1.0,"beta":9.0,"threshold":0.1,"successes":14,"trials":100})", R"("prob_above")"},
+    {"a probability asked in other words tells neighbours apart", "In our phase II trial 14 of 20 patients "
+     "responded to the new drug. Using a flat prior on the response rate, how likely is it that the true response "
+     "rate is above 60%?", "beta_posterior_tail_probability",
+     R"({"alpha":1.0,"beta":1.0,"threshold":0.6,"successes":14,"trials":20})", R"("prob_above")"},
+    {"what is asked chooses among neighbours", "After the pilot campaign our posterior for the ad's click-through "
+     "rate is Beta(12, 40). If we show the ad to 10 more people, what's the chance that exactly 3 of them click?",
+     "beta_binomial_predictive", R"({"alpha":12.0,"beta":40.0,"future_trials":10,"future_successes":3})",
+     R"("probability")"},
+    {"the asked clause ends where its condition begins", "Each simulation draw has a standard deviation of about "
+     "4. How many draws do I need so that the 99% interval for the mean has a half-width of 0.05?",
+     "monte_carlo_sample_size", R"({"sigma":4.0,"half_width":0.05,"level":0.99})", R"("draws")"},
+    {"the asked clause ends where its condition begins", "Three categories, symmetric Dirichlet(1, 1, 1) prior on "
+     "the category probabilities. How probable are the observed counts 5, 3 and 2 once the probabilities are "
+     "integrated out?", "dirichlet_multinomial_evidence", R"({"alpha":[1,1,1],"counts":[5.0,3.0,2.0]})",
+     R"("probability")"},
+    {"an order with its object written as a sign asks the estimate", "Estimate ∫₀² f(x) dx by Monte Carlo. Eight "
+     "uniform draws on [0, 2] gave f values 0.5, 1.8, 3.1, 0.9, 2.4, 1.2, 2.9, 0.3.", "monte_carlo_integration",
+     R"({"values":[0.5,1.8,3.1,0.9,2.4,1.2,2.9,0.3],"lower":0.0,"upper":2.0})", R"("estimate")"},
+    {"a salutation asks nothing", "hey, quick one: coordinates of the Halton point with index 7 in 3 dimensions?",
+     "halton_point", R"({"index":7,"dimension":3})", R"("point")"},
+    {"a value said again is read once", "We'll roll the banner out only if its click-through rate is above 10%. Our "
+     "prior on the rate is Beta(1, 9), and in a pilot 14 of 100 visitors clicked. After the pilot, how likely is it "
+     "that the click-through rate is over 10%?", "beta_posterior_tail_probability",
+     R"({"alpha":1.0,"beta":9.0,"threshold":0.1,"successes":14,"trials":100})", R"("prob_above")"},
+    {"what a result is for is the story's", "We observed 4 successes in 10 trials. Compute the evidence, i.e. the "
+     "marginal likelihood of these data, under a Beta(2, 3) prior on the success probability; I need it for a model "
+     "comparison.", "beta_binomial_evidence", R"({"alpha":2.0,"beta":3.0,"successes":4,"trials":10})",
+     R"("marginal_likelihood")"},
+    {"a count relates to its whole", "Out of 85 central lines we audited, 3 had an infection. With a Beta(1, 1) "
+     "prior, what is the posterior mean infection rate?", "beta_binomial_posterior",
+     R"({"alpha":1.0,"beta":1.0,"successes":3,"trials":85})", R"("posterior_mean")"},
+    {"a count relates to its whole", "We treated 30 patients and 21 of them responded. With a Beta(2, 2) prior, what "
+     "is the posterior mean response rate?", "beta_binomial_posterior",
+     R"({"alpha":2.0,"beta":2.0,"successes":21,"trials":30})", R"("posterior_mean")"},
+    {"a count relates to its whole", "Our posterior for her free-throw rate is Beta(12, 4). If she takes 5 more "
+     "shots, what is the chance she makes exactly 3 of them?", "beta_binomial_predictive",
+     R"({"alpha":12.0,"beta":4.0,"future_trials":5,"future_successes":3})", R"("probability")"},
+    {"a count relates to its whole", "Our posterior for her free-throw rate is Beta(12, 4). What is the chance she "
+     "makes exactly 3 of our next 5 free throws?", "beta_binomial_predictive",
+     R"({"alpha":12.0,"beta":4.0,"future_trials":5,"future_successes":3})", R"("probability")"},
+    {"a result named in other words is named", "I flipped a coin 50 times and got 31 heads. With a flat prior, "
+     "what's the posterior mean of the heads probability?", "beta_binomial_posterior",
+     R"({"alpha":1.0,"beta":1.0,"successes":31,"trials":50})", R"("posterior_mean")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -153,8 +204,6 @@ const Refused kRefused[] = {
     {"whole answer", "For the Ishigami function with a = 5 and b = 0.1, how sure is the total-effect index of x3?"},
     {"whole answer", "Three machines make 50%, 30% and 20% of parts with defect rates 1%, 2% and 3%. A part is "
      "defective; which machine is to blame?"},
-    {"whole answer", "A screening test has 88% sensitivity and 93% specificity, and about 5% of the patients we screen "
-     "have the disease. If a patient tests negative, how sure can we be that they're disease-free?"},
     // Only words the story told its values with are its subject: one said only in the asked clause
     // may name another result.
     {"the story's subject is no asked result", "Our prior on the defect rate is Beta(2, 2), and an inspection found 4 "
@@ -188,6 +237,22 @@ const Refused kRefused[] = {
     // Chances by the states' names that do not make a whole say nothing for sure.
     {"payoff rows", "Costs in hours if it is overloaded or fine: restart 2 or 2, wait 9 or 0, scale out 4 or 3. I'd "
      "say 40% overloaded, 50% fine. Which action has the least expected loss?"},
+    // The condition names what must hold, never the asked result.
+    {"the asked clause ends where its condition begins", "Each simulation draw has a standard deviation of about "
+     "4. What do I need so that the 99% interval for the mean has a half-width of 0.05?"},
+    // Two thresholds are two values, whichever is asked about.
+    {"a value said again is read once", "We'll roll the banner out only if its click-through rate is above 10%. Our "
+     "prior on the rate is Beta(1, 9), and in a pilot 14 of 100 visitors clicked. How likely is it that the "
+     "click-through rate is over 12%?"},
+    // The purpose said first leaves the asked result to the words that ask it.
+    {"what a result is for is the story's", "We observed 4 successes in 10 trials under a Beta(2, 3) prior. For the "
+     "model comparison, what are the posterior model probabilities?"},
+    // Trials still to come are no data seen.
+    {"a count relates to its whole", "Prior Beta(2, 2) on the click rate. We will show the ad to 10 more people and "
+     "3 of them will click. What is the posterior mean?"},
+    // The other outcome's probability is no other name of the one the counts are of.
+    {"a result named in other words is named", "I flipped a coin 50 times and got 31 heads. With a flat prior, "
+     "what's the posterior mean of the tails probability?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

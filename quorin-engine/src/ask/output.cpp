@@ -133,6 +133,9 @@ std::optional<std::string> ordinal_input(std::string_view ordinal, std::string_v
 
 std::string asked_synonym(std::string folded) {
     if (folded == "likely" || folded == "probable" || folded == "chance") return "probability";
+    // Principle: a degree of belief asked is a probability. "How sure can we be that they're
+    // disease-free?", "how confident are we that the rate exceeds 10%?" ask the chance of what follows.
+    if (folded == "sure" || folded == "confident" || folded == "certain") return "probability";
     if (folded == "wide") return "width";  // "how wide is the interval"
     if (folded == "var") return "variance";  // "Var(y)"
     if (folded == "end") return "limit";     // "the upper end of the interval"

@@ -60,6 +60,7 @@ const WordSet& story_subject_words(PlacementState& state);
 
 // Principles of reading that stand for what people mean, run among the notation readers.
 void read_flat_prior(PlacementState& state);     // a flat or uniform prior is Beta(1, 1)
+void read_count_of_whole(PlacementState& state);  // 7 of 20, 21 of them, 3 of the next 10
 void read_fair_coin(PlacementState& state);      // a fair coin is a probability of 0.5
 void read_two_outcomes(PlacementState& state);   // k successes and m failures are k + m trials
 void read_payoff_rows(PlacementState& state);    // corn 20, 60, 40; wheat 30, 45, 35

@@ -85,6 +85,12 @@ const WordSet& capability_vocabulary(const Capability& capability) {
         }
         for (const auto& input : capability.inputs) insert_all(ns, reading_words(input));
         for (const auto& k : capability.keywords) insert_all(ns, text_words(k));
+        // Principle: a result named in other words is named. A capability that gives "the chance
+        // of heads" names the heads probability too.
+        std::vector<std::string> same;
+        for (const auto& w : ns)
+            if (std::string s = asked_synonym(w); s != w) same.push_back(std::move(s));
+        insert_all(ns, std::move(same));
         r = Remembered{std::move(texts), std::move(ns)};
     }
     return r.words;

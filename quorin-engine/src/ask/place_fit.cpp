@@ -147,6 +147,7 @@ std::optional<std::string> other_capability_word(PlacementState& state, std::siz
         if (i > 1 && tokens[i - 2].kind == TokenKind::Number && tokens[i - 1].text == "percentage") continue;
         // The asking verb ("Propagate ...", "State the mode") asks nothing of its own.
         if (i == v && is_question_verb(tok.text)) continue;
+        if (in_purpose_phrase(tokens, i)) continue;
         if (own_symbol(fold_word(tok.text))) continue;
         if (i > 0 && tokens[i - 1].text == "how" && (tok.text == "many" || tok.text == "much")) continue;
         if (i > 0 && ordinal_input(tokens[i - 1].text, fold_word(tok.text))) continue;  // "the first input"
@@ -187,7 +188,11 @@ void check_neighbour_capabilities(PlacementState& state) {
 
     // A: every plain piece; B: whole words that are not hyphenated; C: hyphenated words whole.
     WordSet said_pieces;
-    for (const auto& p : word_pieces(state.tokens)) said_pieces.insert(fold_word(p));
+    // A word that asks in other words says what it stands for: "how likely" says "probability".
+    for (const auto& p : word_pieces(state.tokens)) {
+        said_pieces.insert(fold_word(p));
+        said_pieces.insert(asked_synonym(fold_word(p)));
+    }
     WordSet said_plain;
     WordSet said_hyphenated;
     for (const auto& t : state.tokens) {

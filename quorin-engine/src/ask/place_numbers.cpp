@@ -606,6 +606,21 @@ void place_numbers(PlacementState& state) {
         }
         state.placed_values.insert_or_assign(input.symbol, std::move(value));
     }
+    // Principle: a value said again is read once. "Roll it out only if the rate is above 10% ... how
+    // likely is it that the rate is over 10%?" states one threshold twice: a plain number equal to
+    // the value already placed in an input, whose own words fit that input, is that value and no
+    // other.
+    std::erase_if(m.free_rows, [&](std::size_t r) {
+        const FreeNumber& again = numbers[r];
+        if ((again.unit && !again.percent) || again.share) return false;
+        const double value = again.percent ? tokens[again.position].value / 100.0 : tokens[again.position].value;
+        for (const auto& input : state.capability.inputs) {
+            const auto placed = state.placed_values.find(input.symbol);
+            if (placed == state.placed_values.end() || !(placed->second == InputValue::real(value))) continue;
+            if (context_score(again.context, input_word_set(state.capability, input), weights) > 0.0f) return true;
+        }
+        return false;
+    });
     state.reading.unread += m.free_rows.size();
 }
 

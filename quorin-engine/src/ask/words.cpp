@@ -173,6 +173,36 @@ std::pair<std::size_t, std::size_t> find_question_verb(const std::vector<Token>&
 
 namespace {
 
+// Principle: the asked clause ends where its condition begins. "How many draws do I need so that
+// the 99% interval has a half-width of 0.05?" asks for the draws, "how probable are the counts
+// once the probabilities are integrated out?" for the counts' probability; what follows states
+// what must hold, in words of the story.
+bool ends_in_condition(const std::vector<Token>& tokens, std::size_t i) {
+    if (tokens[i].text == "once") return i + 1 < tokens.size() && tokens[i + 1].kind == TokenKind::Word;
+    return i + 1 < tokens.size() && (tokens[i].text == "so" || tokens[i].text == "such") &&
+           tokens[i + 1].text == "that";
+}
+
+// "Compute the evidence ...; I need it for a model comparison": an order whose object points back at
+// what was asked asks nothing new.
+bool object_points_back(const std::vector<Token>& tokens, std::size_t i) {
+    return is_imperative_verb(tokens[i].text) && i + 1 < tokens.size() &&
+           in_list(tokens[i + 1].text, {"it", "this", "that", "them", "these", "those"});
+}
+
+// Principle: a salutation asks nothing. "hey, quick one: coordinates of the Halton point ...?": the
+// words that greet or announce a question, closed by a colon, stand before the question itself.
+std::size_t after_salutation(const std::vector<Token>& tokens, std::size_t v) {
+    for (std::size_t k = v; k < tokens.size() && k < v + 6; ++k) {
+        if (tokens[k].raw == ":" && k > v) return k + 1 < tokens.size() ? k + 1 : v;
+        if (tokens[k].raw == "," || tokens[k].raw == "!") continue;
+        if (!in_list(tokens[k].text, {"hey", "hi", "hello", "ok", "okay", "so", "quick", "one", "question", "please",
+                                      "folks", "team", "all", "there", "thanks"}))
+            return v;
+    }
+    return v;
+}
+
 std::pair<std::size_t, std::size_t> find_question_verb_in(const std::vector<Token>& tokens) {
     if (tokens.empty()) return {0, 0};
     // After an article, a determiner or an ordinal the word is a noun: "the first state",
@@ -229,6 +259,10 @@ std::pair<std::size_t, std::size_t> find_question_verb_in(const std::vector<Toke
             (tokens[i - 2].text == "i" || tokens[i - 2].text == "we"))
             --i;
         if (i > 0 && (tokens[i - 1].text == "i" || tokens[i - 1].text == "we")) --i;
+        if (i > 0 && in_purpose_phrase(tokens, i - 1)) {
+            while (i > 0 && in_purpose_phrase(tokens, i - 1)) --i;
+            if (i > 0 && tokens[i - 1].raw == ",") --i;
+        }
         return i == 0 || is_clause_end_symbol(tokens[i - 1]);
     };
     // "What standard deviation does the approximation give?": after "what ... does" the verb belongs
@@ -274,14 +308,15 @@ std::pair<std::size_t, std::size_t> find_question_verb_in(const std::vector<Toke
     for (std::size_t i = 0; i < tokens.size(); ++i)
         if (tokens[i].kind == TokenKind::Word && is_question_verb(tokens[i].text) && asking_where(i) && !noun(i) &&
             (!is_imperative_verb(tokens[i].text) || opens_sentence(i) || second_order(i)) && !inner_verb(i) &&
-            !(verb && points_back(i))) {
+            !(verb && (points_back(i) || object_points_back(tokens, i)))) {
             v = i;
             verb = true;
         }
     if (!verb && v + 1 >= tokens.size()) v = 0;
+    if (!verb) v = after_salutation(tokens, v);
     std::size_t e = tokens.size();
     for (std::size_t i = v + 1; i < tokens.size(); ++i)
-        if (is_clause_end_symbol(tokens[i])) {
+        if (is_clause_end_symbol(tokens[i]) || ends_in_condition(tokens, i)) {
             e = i;
             break;
         }
@@ -289,6 +324,26 @@ std::pair<std::size_t, std::size_t> find_question_verb_in(const std::vector<Toke
 }
 
 }  // namespace
+
+// Principle: what a result is for is the story's. "For model comparison I need the log marginal
+// likelihood", "I need it for a model comparison": the phrase after "for", opening the sentence
+// before its subject or following a pronoun that stands for the result, says its use, and names no
+// result asked.
+bool in_purpose_phrase(const std::vector<Token>& tokens, std::size_t i) {
+    std::size_t from = i + 1;
+    while (from > 0 && !is_clause_end_symbol(tokens[from - 1]) && tokens[from - 1].text != "for") --from;
+    if (from == 0 || tokens[from - 1].text != "for") return false;
+    const std::size_t f = from - 1;
+    for (std::size_t k = f + 1; k <= i; ++k)
+        if (tokens[k].kind != TokenKind::Word) return false;
+    // After a pronoun that stands for the result: to the end of the clause.
+    if (f > 0 && in_list(tokens[f - 1].text, {"it", "this", "them", "these"})) return true;
+    // Opening the sentence: up to its subject.
+    if (f > 0 && !is_clause_end_symbol(tokens[f - 1])) return false;
+    for (std::size_t k = f + 1; k <= i; ++k)
+        if (in_list(tokens[k].text, {"i", "we"})) return false;
+    return true;
+}
 
 std::pair<std::size_t, std::size_t> chosen_action_words(const std::vector<Token>& tokens) {
     const auto [v, e] = find_question_verb(tokens);
@@ -420,7 +475,10 @@ std::vector<std::string> asked_phrase(const std::vector<Token>& tokens) {
         if (const auto [a, b] = chosen_action_words(tokens); b > a) return {"action"};
         // "Estimate E[y] using the control": what is ordered is written in notation, so the order
         // names the result.
-        if (tokens[v].text == "estimate" && start < e && names_by_notation(tokens, start)) return {"estimate"};
+        // So is one written as a sign: "Estimate ∫₀² f(x) dx".
+        if (tokens[v].text == "estimate" && start < e &&
+            (names_by_notation(tokens, start) || tokens[start].kind == TokenKind::Symbol))
+            return {"estimate"};
     } else {
         // "90% credible interval for the rate?": a level may open the phrase that asks.
         const bool level = tokens[v].kind == TokenKind::Number && v + 1 < tokens.size() && tokens[v + 1].raw == "%";

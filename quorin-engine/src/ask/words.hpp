@@ -41,6 +41,8 @@ bool is_dataset_word(std::string_view w);
 // "D(P || Q)", "E[Y]": a one- or two-letter word right before a bracket, notation for a result.
 bool names_by_notation(const std::vector<Token>& tokens, std::size_t i);
 bool is_clause_end_symbol(const Token& t);
+// Whether the token at i is in a phrase that says what the result is for ("for model comparison").
+bool in_purpose_phrase(const std::vector<Token>& tokens, std::size_t i);
 bool is_context_end_symbol(const Token& t);
 
 struct ContentWord {

@@ -1,0 +1,206 @@
+// A count of successes and the trials it is a count of, however a sentence relates the two.
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "ask/notation.hpp"
+#include "ask/output.hpp"
+#include "ask/place.hpp"
+#include "ask/roles.hpp"
+#include "core/engine.hpp"
+
+namespace quorin {
+
+namespace {
+
+// A count, the whole it is of, and whether the trials are still to come ("5 more shots", "the next
+// 10"). `span` marks every token between the two as read ("7 heads out of 25").
+struct CountOfWhole {
+    std::size_t count = 0;
+    std::size_t whole = 0;
+    bool to_come = false;
+    bool span = false;
+};
+
+using Tokens = std::vector<Token>;
+
+bool free_number(const PlacementState& state, std::size_t k) {
+    return k < state.tokens.size() && state.tokens[k].kind == TokenKind::Number && !state.used_tokens[k];
+}
+
+bool is_possessive(std::string_view w) { return in_list(w, {"its", "her", "his", "their", "my", "our", "your"}); }
+
+// "10 more shots", "5 further trials", "the next 10", "another 20": trials still to come.
+bool whole_to_come(const Tokens& tokens, std::size_t whole) {
+    return (whole + 1 < tokens.size() && in_list(tokens[whole + 1].text, {"more", "further"})) ||
+           (whole > 0 && in_list(tokens[whole - 1].text, {"next", "another"}));
+}
+
+// "7 out of 25", "7 heads out of 25", "3 defective units out of 50", "3 of 150", "17 of its 18
+// attempts", "51 of the 60 I planted", "27 conversions from 150", "14 conversions among 40", "62
+// times in 100 tosses" (in only before what the trials are called, or one word before it).
+std::optional<CountOfWhole> count_out_of_whole(const PlacementState& state, std::size_t i) {
+    const Tokens& tokens = state.tokens;
+    if (i + 2 >= tokens.size() || !free_number(state, i)) return std::nullopt;
+    const auto joins = [](const Token& t) { return in_list(t.text, {"out", "of", "from", "among"}); };
+    std::size_t j = i + 1;
+    if (tokens[j].kind == TokenKind::Word && !joins(tokens[j])) ++j;  // a noun
+    // Two words only before "out of".
+    if (j + 2 < tokens.size() && j == i + 2 && tokens[j].kind == TokenKind::Word && !joins(tokens[j]) &&
+        tokens[j + 1].text == "out")
+        ++j;
+    if (j + 1 < tokens.size() && tokens[j].text == "out") ++j;
+    if (j >= tokens.size()) return std::nullopt;
+    const auto trials_after = [&](std::size_t at) {
+        if (at >= tokens.size() || tokens[at].kind != TokenKind::Word) return false;
+        const InputDecl* trials = input_with_role(state.capability, role::kTrials);
+        return trials && input_word_set(state.capability, *trials).contains(fold_word(tokens[at].text));
+    };
+    // "from", "among" and "in" only after the thing counted; "in 20 Bernoulli trials" with a word
+    // that describes the trials.
+    const bool in_trials = tokens[j].text == "in" && (trials_after(j + 2) || trials_after(j + 3));
+    const bool from = (in_list(tokens[j].text, {"from", "among"}) || in_trials) && j == i + 2;
+    const bool possessive =
+        j + 2 < tokens.size() && tokens[j].text == "of" &&
+        ((tokens[j + 1].text == "the" && j == i + 1 && j + 3 < tokens.size() && tokens[j + 3].kind == TokenKind::Word &&
+          tokens[j + 3].text != "next") ||
+         (is_possessive(tokens[j + 1].text) && tokens[j + 1].text != "your"));
+    const std::size_t whole = possessive ? j + 2 : j + 1;
+    if ((tokens[j].text != "of" && !from) || !free_number(state, whole)) return std::nullopt;
+    // "3 of 150" alone, without "out", only right after the count: "2 of the 5" is no fraction.
+    if (!from && tokens[j - 1].text != "out" && j != i + 1) return std::nullopt;
+    // "the 5th of 10" or "3 of 4.5%" is no count out of trials.
+    if (whole + 1 < tokens.size() && tokens[whole + 1].raw == "%") return std::nullopt;
+    return CountOfWhole{i, whole, false, true};
+}
+
+// "Out of 85 central lines we audited, 3 had an infection": the whole first, the count right after
+// the comma that ends its phrase.
+std::optional<CountOfWhole> out_of_whole_first(const PlacementState& state, std::size_t i) {
+    const Tokens& tokens = state.tokens;
+    if (i + 4 >= tokens.size() || tokens[i].text != "out" || tokens[i + 1].text != "of" || !free_number(state, i + 2))
+        return std::nullopt;
+    std::size_t k = i + 3;
+    while (k < tokens.size() && k <= i + 10 && tokens[k].kind == TokenKind::Word) ++k;
+    if (k + 2 >= tokens.size() || tokens[k].raw != "," || !free_number(state, k + 1) ||
+        tokens[k + 2].kind != TokenKind::Word)
+        return std::nullopt;
+    return CountOfWhole{k + 1, i + 2};
+}
+
+// "exactly 8 of her next 10 free throws", "3 out of the next 5".
+std::optional<CountOfWhole> count_of_next(const PlacementState& state, std::size_t i) {
+    const Tokens& tokens = state.tokens;
+    if (i + 3 >= tokens.size() || !free_number(state, i)) return std::nullopt;
+    std::size_t j = i + 1;
+    if (tokens[j].text == "out") ++j;
+    if (j >= tokens.size() || tokens[j].text != "of") return std::nullopt;
+    ++j;
+    if (j < tokens.size() && (tokens[j].text == "the" || is_possessive(tokens[j].text))) ++j;
+    if (j + 1 >= tokens.size() || tokens[j].text != "next" || !free_number(state, j + 1)) return std::nullopt;
+    return CountOfWhole{i, j + 1, true};
+}
+
+// "If she takes 5 more shots, ... at most 3 of them?": the count points back at the trials to come.
+std::optional<CountOfWhole> more_then_count_of_them(const PlacementState& state, std::size_t i) {
+    const Tokens& tokens = state.tokens;
+    if (i + 1 >= tokens.size() || !free_number(state, i) || !whole_to_come(tokens, i)) return std::nullopt;
+    for (std::size_t k = i + 2; k + 2 < tokens.size(); ++k)
+        if (free_number(state, k) && tokens[k + 1].text == "of" && in_list(tokens[k + 2].text, {"them", "those", "these"}))
+            return CountOfWhole{k, i, true};
+    return std::nullopt;
+}
+
+// "We treated 30 patients ... and 21 of them responded", "40 patients, 29 of whom respond": the
+// count points back at the whole, the number right before it in its sentence, said with what it
+// counts.
+std::optional<CountOfWhole> count_of_them(const PlacementState& state, std::size_t i) {
+    const Tokens& tokens = state.tokens;
+    if (i == 0 || i + 2 >= tokens.size() || !free_number(state, i) || tokens[i + 1].text != "of" ||
+        !in_list(tokens[i + 2].text, {"them", "those", "these", "whom", "which"}))
+        return std::nullopt;
+    std::size_t p = i;
+    while (p > 0 && tokens[p - 1].kind != TokenKind::Number && tokens[p - 1].kind != TokenKind::Group &&
+           !is_clause_end_symbol(tokens[p - 1]))
+        --p;
+    if (p == 0 || !free_number(state, p - 1) || tokens[p].kind != TokenKind::Word) return std::nullopt;
+    return CountOfWhole{i, p - 1, whole_to_come(tokens, p - 1)};
+}
+
+// "We inspected 400 parts and found 15 defective", "a batch of 250 units turned up 3 defective
+// ones": the whole said as what was looked at, the count as what was found in it.
+std::optional<CountOfWhole> found_in_whole(const PlacementState& state, std::size_t i) {
+    const Tokens& tokens = state.tokens;
+    if (i == 0 || i + 3 >= tokens.size() || !free_number(state, i)) return std::nullopt;
+    const std::string& before = tokens[i - 1].text;
+    const bool looked_at =
+        in_list(before, {"inspected", "checked", "tested", "examined", "sampled", "screened", "audited"}) ||
+        (before == "of" && i > 1 && in_list(tokens[i - 2].text, {"batch", "lot", "sample", "shipment"}));
+    if (!looked_at) return std::nullopt;
+    std::size_t j = i + 1;
+    for (std::size_t nouns = 0; nouns < 2 && j < tokens.size() && tokens[j].kind == TokenKind::Word &&
+                                !in_list(tokens[j].text, {"and", "turned", "found", "had", "contained"});
+         ++nouns)
+        ++j;
+    if (j + 1 < tokens.size() && tokens[j].text == "and") ++j;
+    if (j + 1 < tokens.size() && tokens[j].text == "turned" && tokens[j + 1].text == "up")
+        ++j;
+    else if (j >= tokens.size() || !in_list(tokens[j].text, {"found", "had", "contained", "saw", "got"}))
+        return std::nullopt;
+    const std::size_t k = j + 1;
+    if (k + 1 >= tokens.size() || !free_number(state, k) || tokens[k + 1].kind != TokenKind::Word) return std::nullopt;
+    return CountOfWhole{k, i};
+}
+
+using CountRelation = std::optional<CountOfWhole> (*)(const PlacementState&, std::size_t);
+
+// The ways a sentence relates a count to its whole, in the order they claim their numbers: the
+// count written with its whole before one that points back at a whole said earlier.
+constexpr CountRelation kRelations[] = {count_out_of_whole, out_of_whole_first,      count_of_next,
+                                   more_then_count_of_them, count_of_them, found_in_whole};
+
+// The count and its whole for the two scalar inputs of those roles: whole numbers as written, the
+// count no more than the whole; otherwise the numbers stay free and block the answer.
+bool place_count_of(PlacementState& state, std::string_view count_role, std::string_view whole_role,
+                    const CountOfWhole& m) {
+    const InputDecl* count_input = scalar_input_with_role(state.capability, count_role);
+    const InputDecl* whole_input = scalar_input_with_role(state.capability, whole_role);
+    if (!count_input || !whole_input) return false;
+    const auto k = exact_whole_number(state.tokens[m.count].raw);
+    const auto n = exact_whole_number(state.tokens[m.whole].raw);
+    if (!k || !n || *k < 0 || *k > *n) return false;
+    const auto value = [](const InputDecl& input, std::int64_t c) {
+        return input.type == "integer" ? InputValue::integer(c) : InputValue::real(static_cast<double>(c));
+    };
+    place_read_value(state, *count_input, value(*count_input, *k));
+    place_read_value(state, *whole_input, value(*whole_input, *n));
+    return true;
+}
+
+}  // namespace
+
+// Principle: a count relates to its whole. A count of successes is of a count of trials by "of",
+// "out of", "from", "among", "in", by pointing back ("21 of them") or by what was found in what was
+// looked at; the trials are past ones, or to come when the whole says so ("the next 10", "5 more
+// shots"), and go to the inputs of those roles only. A count of trials to come is never read as the
+// data already seen, so a predictive question is not answered as a posterior.
+void read_count_of_whole(PlacementState& state) {
+    const Capability& c = state.capability;
+    const bool past = scalar_input_with_role(c, role::kSuccesses) && scalar_input_with_role(c, role::kTrials);
+    const bool future =
+        scalar_input_with_role(c, role::kFutureSuccesses) && scalar_input_with_role(c, role::kFutureTrials);
+    if (!past && !future) return;
+    for (const CountRelation relation : kRelations)
+        for (std::size_t i = 0; i < state.tokens.size(); ++i) {
+            const auto m = relation(state, i);
+            if (!m) continue;
+            const bool placed = m->to_come ? place_count_of(state, role::kFutureSuccesses, role::kFutureTrials, *m)
+                                           : place_count_of(state, role::kSuccesses, role::kTrials, *m);
+            if (!placed) continue;
+            state.used_tokens[m->count] = state.used_tokens[m->whole] = true;
+            if (m->span)
+                for (std::size_t k = m->count; k <= m->whole; ++k) state.used_tokens[k] = true;
+        }
+}
+
+}  // namespace quorin
