@@ -441,6 +441,8 @@ for key in ("bayes_factor_normal_mean", "normal_normal_posterior", "normal_norma
             "normal_posterior_predictive"):
     role(key, "in", "prior_sd", "prior standard deviation")
 role(("bayes_factor_normal_mean", "normal_normal_summary", "normal_posterior_predictive"), "in", "n", "sample size")
+role(("bayes_factor_normal_mean", "normal_normal_summary", "normal_posterior_predictive"), "in", "sample_mean",
+     "sample mean")
 role(("monte_carlo_sample_size", "type_b_standard_uncertainty"), "in", "half_width", "half-width")
 role("odds_to_probability", "in", "odds", "odds in favour")
 role("uncertainty_power", "in", "exponent", "exponent")

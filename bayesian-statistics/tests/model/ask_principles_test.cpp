@@ -84,6 +84,17 @@ const Reads kReads[] = {
      "same draws was 1.0, 1.3, 0.8, 1.5, 1.1, 1.4. The control's true mean is known to be 1.2. Use it as a control "
      "variate: what's the adjusted estimate of E[y]?", "control_variate_estimate",
      R"({"y":[2.1,2.5,1.9,2.8,2.3,2.6],"c":[1.0,1.3,0.8,1.5,1.1,1.4],"control_mean":1.2})", R"("estimate")"},
+    // Samples told by their summary and lists told item by item.
+    {"a sample told by its size and average", "Prior for the mean yield: normal with mean 50 and sd 4; the "
+     "plot-to-plot sd is known to be 6. The mean of 9 plots was 53. What is the posterior mean?", "normal_normal_summary",
+     R"({"prior_mean":50.0,"prior_sd":4.0,"sigma":6.0,"sample_mean":53.0,"n":9})", R"("posterior_mean")"},
+    {"a sample told by its size and average", "Prior on the mean response time: normal with mean 300 ms and sd 20 "
+     "ms. The single-trial sd is known to be 50 ms. Ten trials averaged 320 ms. Give a 95% credible interval for "
+     "the mean.", "normal_normal_summary",
+     R"({"prior_mean":300.0,"prior_sd":20.0,"sigma":50.0,"sample_mean":320.0,"n":10,"level":0.95})", R"("lower")"},
+    {"a sample told by its size and average", "Calibration: 25 replicate readings averaged 10.4 and the single-reading "
+     "sd is known to be 2. With mu0 = 10 and prior_sd = 1, what is the Bayes factor BF10?", "bayes_factor_normal_mean", R"({"sample_mean":10.4,"n":25,"sigma":2.0,"mu0":10.0,"prior_sd":1.0})",
+     R"("bf10")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -136,6 +147,12 @@ const Refused kRefused[] = {
     {"a describing word no capability uses names no result", "I ran 6 simulations. The outputs were y = 2.1, 2.5, 1.9, 2.8, 2.3, 2.6, and the control variable on the "
      "same draws was 1.0, 1.3, 0.8, 1.5, 1.1, 1.4. The control's true mean is known to be 1.2. What's the posterior "
      "estimate of E[y]?"},
+    // Two samples told for one: the size is given twice.
+    {"a sample told by its size and average", "Prior N(500, 5) on the mean fill, sd 8 known. 16 bottles averaged "
+     "497.5 and 20 bottles averaged 499. What is the posterior mean?"},
+    // A count in a clause that speaks of a prior is not the sample's.
+    {"a sample told by its size and average", "Our prior, worth 16 observations, averaged 497.5; sd 8 known. What "
+     "is the posterior mean?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

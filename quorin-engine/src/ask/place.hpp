@@ -62,6 +62,7 @@ const WordSet& story_subject_words(PlacementState& state);
 void read_flat_prior(PlacementState& state);     // a flat or uniform prior is Beta(1, 1)
 void read_fair_coin(PlacementState& state);      // a fair coin is a probability of 0.5
 void read_two_outcomes(PlacementState& state);   // k successes and m failures are k + m trials
+void read_sample_summary(PlacementState& state); // "16 bottles averaged 497.5 ml": n and the mean
 
 // How a stated number meets an input's quantity kind.
 // The kind's dimension, when the engine has the kind and it is not dimensionless.

@@ -413,12 +413,18 @@ void place_numbers(PlacementState& state) {
     {
         std::size_t with_unit = 0;
         bool same = true;
-        for (const auto& n : numbers) {
-            if (!n.unit || is_dimensionless(n.unit->scale.exponents)) continue;
+        const auto count_unit = [&](const std::optional<UnitReading>& unit) {
+            if (!unit || is_dimensionless(unit->scale.exponents)) return;
             ++with_unit;
-            if (!one_unit) one_unit = n.unit->text;
-            same = same && n.unit->text == *one_unit;
-        }
+            if (!one_unit) one_unit = unit->text;
+            same = same && unit->text == *one_unit;
+        };
+        for (const auto& n : numbers) count_unit(n.unit);
+        // Numbers already read ("16 bottles averaged 497.5 ml") still say what the unit measures.
+        for (std::size_t p = 0; p < tokens.size(); ++p)
+            if (tokens[p].kind == TokenKind::Number && state.used_tokens[p] &&
+                std::none_of(numbers.begin(), numbers.end(), [&](const FreeNumber& n) { return n.position == p; }))
+                count_unit(scan_unit_after(tokens, tokens.size(), p));
         if (!same || with_unit < 2) one_unit.reset();
     }
     // Inputs that measure the quantity (its means, sds, thresholds), as their meanings say.

@@ -449,27 +449,6 @@ void place_plus_minus(PlacementState& state) {
     }
 }
 
-// "a sample of 16", "25 observations": the sample size, for a capability that counts one.
-void place_sample_size(PlacementState& state) {
-    const InputDecl* n = input_with_role(state.capability, role::kSampleSize);
-    if (!n || n->type != "integer") return;
-    const auto& tokens = state.tokens;
-    for (std::size_t i = 0; i < tokens.size(); ++i) {
-        if (tokens[i].kind != TokenKind::Number || state.used_tokens[i]) continue;
-        const bool of_sample = i >= 2 && tokens[i - 1].text == "of" &&
-                               (tokens[i - 2].text == "sample" || tokens[i - 2].text == "samples");
-        const bool counted = i + 1 < tokens.size() &&
-                             (tokens[i + 1].text == "observations" || tokens[i + 1].text == "readings" ||
-                              tokens[i + 1].text == "measurements" || tokens[i + 1].text == "data");
-        // "n = 25 observations" is read with its symbol.
-        if ((!of_sample && !counted) || (i > 0 && (tokens[i - 1].raw == "=" || tokens[i - 1].raw == ":"))) continue;
-        const auto count = exact_whole_number(tokens[i].raw);
-        if (!count || *count < 1) continue;
-        place_read_value(state, *n, InputValue::integer(*count));
-        state.used_tokens[i] = true;
-    }
-}
-
 // "within ±0.5 mV": a half-width written alone after its sign, for a capability that takes one.
 void place_half_width(PlacementState& state) {
     const InputDecl* half_width = number_input_with_role(state.capability, role::kHalfWidth);
@@ -963,7 +942,7 @@ void place_notation(PlacementState& state) {
     place_hypotheses_against(state);
     place_unit_normal(state);
     place_half_width(state);
-    place_sample_size(state);
+    read_sample_summary(state);
     read_two_outcomes(state);
     read_flat_prior(state);
     const auto& tokens = state.tokens;
