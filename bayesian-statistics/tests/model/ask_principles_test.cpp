@@ -95,6 +95,10 @@ const Reads kReads[] = {
     {"a sample told by its size and average", "Calibration: 25 replicate readings averaged 10.4 and the single-reading "
      "sd is known to be 2. With mu0 = 10 and prior_sd = 1, what is the Bayes factor BF10?", "bayes_factor_normal_mean", R"({"sample_mean":10.4,"n":25,"sigma":2.0,"mu0":10.0,"prior_sd":1.0})",
      R"("bf10")"},
+    {"a Greek letter and its subscript are the spelled symbol", "Normal-inverse-gamma prior with μ₀ = 20, κ₀ = 2, "
+     "α₀ = 3, β₀ = 4. Data: 19.5, 21.2, 20.4, 18.9. What is the posterior mean of σ²?",
+     "normal_inverse_gamma_posterior", R"({"mu0":20.0,"kappa0":2.0,"alpha0":3.0,"beta0":4.0,"data":[19.5,21.2,20.4,18.9]})",
+     R"("sigma2_mean")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -153,6 +157,9 @@ const Refused kRefused[] = {
     // A count in a clause that speaks of a prior is not the sample's.
     {"a sample told by its size and average", "Our prior, worth 16 observations, averaged 497.5; sd 8 known. What "
      "is the posterior mean?"},
+    // A subscript that names another capability's input, not this one's.
+    {"a Greek letter and its subscript are the spelled symbol", "Normal-inverse-gamma prior with μ₀ = 20, κ₀ = 2, "
+     "α₁ = 3, β₀ = 4. Data: 19.5, 21.2, 20.4, 18.9. What is the posterior mean of σ²?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

@@ -138,10 +138,14 @@ void place_symbol_values(PlacementState& state) {
             tokens[v + 1].raw == "," && tokens[v + 2].kind == TokenKind::Number)
             continue;
         const InputDecl* input = underscored ? underscored : input_by_lower_symbol(state.capability, tokens[i].text);
+        // Principle: a Greek letter and its subscript name the input their spelled form names (μ0, κ₀).
+        if (!input) input = input_by_lower_symbol(state.capability, spelled_symbol(tokens[i].text));
         if (!input) {
             // Another capability's input: the value is this reading's loss, not a free number.
             const TokenKind k = tokens[v].kind;
-            if (state.index.input_symbols.contains(tokens[i].text) && !state.used_tokens[v] &&
+            if ((state.index.input_symbols.contains(tokens[i].text) ||
+                 state.index.input_symbols.contains(spelled_symbol(tokens[i].text))) &&
+                !state.used_tokens[v] &&
                 (k == TokenKind::Number || k == TokenKind::Group)) {
                 state.used_tokens[v] = true;
                 ++state.reading.unread;
