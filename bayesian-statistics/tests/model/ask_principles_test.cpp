@@ -99,6 +99,16 @@ const Reads kReads[] = {
      "α₀ = 3, β₀ = 4. Data: 19.5, 21.2, 20.4, 18.9. What is the posterior mean of σ²?",
      "normal_inverse_gamma_posterior", R"({"mu0":20.0,"kappa0":2.0,"alpha0":3.0,"beta0":4.0,"data":[19.5,21.2,20.4,18.9]})",
      R"("sigma2_mean")"},
+    {"items told one by one", "Prior Dirichlet(1, 1, 1) on the shares of three parties. In a survey 30 voters picked "
+     "party A, 45 picked B and 25 picked C. What are the posterior means?", "dirichlet_multinomial_posterior",
+     R"({"alpha":[1,1,1],"counts":[30.0,45.0,25.0]})", R"("posterior_means")"},
+    {"items told one by one", "Three suppliers deliver 50%, 30% and 20% of our parts. A part is defective with "
+     "probability 0.01 from supplier 1, 0.02 from supplier 2 and 0.05 from supplier 3. What is the overall "
+     "probability that a part is defective?", "total_probability",
+     R"({"priors":[0.5,0.3,0.2],"conditionals":[0.01,0.02,0.05]})", R"("p_b")"},
+    {"items told one by one", "Three suppliers: S1 delivers 50% of our parts, S2 30% and S3 20%. Their defect rates "
+     "are 1%, 2% and 5%. What is the overall probability that a part is defective?", "total_probability",
+     R"({"priors":[0.5,0.3,0.2],"conditionals":[0.01,0.02,0.05]})", R"("p_b")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -160,6 +170,12 @@ const Refused kRefused[] = {
     // A subscript that names another capability's input, not this one's.
     {"a Greek letter and its subscript are the spelled symbol", "Normal-inverse-gamma prior with μ₀ = 20, κ₀ = 2, "
      "α₁ = 3, β₀ = 4. Data: 19.5, 21.2, 20.4, 18.9. What is the posterior mean of σ²?"},
+    // Labels that number the items out of their order.
+    {"items told one by one", "Three suppliers deliver 50%, 30% and 20% of our parts. A part is defective with "
+     "probability 0.01 from supplier 2, 0.02 from supplier 1 and 0.05 from supplier 3. What is the overall "
+     "probability that a part is defective?"},
+    // Items told apart by words of the capability's own inputs are values of those inputs.
+    {"items told one by one", "A Dirichlet prior with alpha 2, prior 3 and counts 4. What are the posterior means?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "ask/ask.hpp"
@@ -63,6 +64,9 @@ void read_flat_prior(PlacementState& state);     // a flat or uniform prior is B
 void read_fair_coin(PlacementState& state);      // a fair coin is a probability of 0.5
 void read_two_outcomes(PlacementState& state);   // k successes and m failures are k + m trials
 void read_sample_summary(PlacementState& state); // "16 bottles averaged 497.5 ml": n and the mean
+// "23 chose X, 15 chose Y and 12 chose Z": the values' positions and the numbers labelling them.
+std::optional<std::pair<std::vector<std::size_t>, std::vector<std::size_t>>> items_told_one_by_one(
+    const PlacementState& state, std::size_t first);
 
 // How a stated number meets an input's quantity kind.
 // The kind's dimension, when the engine has the kind and it is not dimensionless.

@@ -1,12 +1,17 @@
 // Samples told by their summary rather than their values: how many there were and what they
 // averaged, in the words people report a sample with.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "ask/notation.hpp"
 #include "ask/place.hpp"
+#include "ask/output.hpp"
 #include "ask/roles.hpp"
 #include "ask/words.hpp"
 #include "core/engine.hpp"
@@ -141,6 +146,131 @@ void read_sample_summary(PlacementState& state) {
             place_size(i, *count);
         }
     }
+}
+
+}  // namespace quorin
+
+namespace quorin {
+
+namespace {
+
+bool separates_items(const Token& t) { return t.raw == "," || t.text == "and"; }
+
+// One item of a list told in prose: the words before its value, the value (with "%"), and the
+// words after it, among which a whole number right after a word labels the item ("urn 2").
+struct ProseItem {
+    std::size_t value = 0;
+    std::vector<TokenKind> before, after;  // the kinds, a label number as Symbol
+    std::vector<std::size_t> label_numbers;
+    std::string words;  // what tells it from the others
+};
+
+}  // namespace
+
+// Principle: items told one by one ("23 people chose brand X, 15 chose Y and 12 chose Z", "0.2 from
+// urn 1, 0.5 from urn 2 and 0.8 from urn 3", "M1 makes 50% of all parts, M2 30% and M3 20%") form
+// one list in the written order. The items after the first are told alike (the same shape of words
+// around one value), each by a label of its own, and the first ends and starts like them; labels
+// that number the items count them from 1. A word of the capability's own inputs that tells the
+// items apart ("sd 10 and sigma 4") tells values of different inputs, never one list. Returns the values'
+// positions and the label numbers', or nothing.
+std::optional<std::pair<std::vector<std::size_t>, std::vector<std::size_t>>> items_told_one_by_one(
+    const PlacementState& state, std::size_t first) {
+    const auto& tokens = state.tokens;
+    const std::size_t n = tokens.size();
+    const bool percent = first + 1 < n && tokens[first + 1].raw == "%";
+    WordSet input_words;
+    for (const auto& input : state.capability.inputs)
+        for (const auto& w : input_word_set(state.capability, input)) input_words.insert(w);
+
+    // The item whose value is at v, up to the next separator or clause end: at most five tokens.
+    const auto item_at = [&](std::size_t from, std::size_t v, std::size_t& end) -> std::optional<ProseItem> {
+        ProseItem item;
+        item.value = v;
+        for (std::size_t k = from; k < v; ++k) {
+            if (tokens[k].kind != TokenKind::Word || state.used_tokens[k]) return std::nullopt;
+            item.before.push_back(TokenKind::Word);
+            item.words += tokens[k].text + " ";
+        }
+        std::size_t k = v + 1;
+        if (percent != (k < n && tokens[k].raw == "%")) return std::nullopt;
+        if (percent) ++k;
+        for (; k < n && !separates_items(tokens[k]) && !is_clause_end_symbol(tokens[k]); ++k) {
+            if (k - from > 6) return std::nullopt;
+            if (tokens[k].kind == TokenKind::Word && !state.used_tokens[k]) {
+                item.after.push_back(TokenKind::Word);
+                item.words += tokens[k].text + " ";
+            } else if (tokens[k].kind == TokenKind::Number && !state.used_tokens[k] &&
+                       tokens[k - 1].kind == TokenKind::Word && exact_whole_number(tokens[k].raw)) {
+                item.after.push_back(TokenKind::Symbol);
+                item.label_numbers.push_back(k);
+                item.words += tokens[k].raw + " ";
+            } else {
+                return std::nullopt;
+            }
+        }
+        end = k;
+        return item;
+    };
+
+    std::size_t end = 0;
+    auto head = item_at(first, first, end);
+    if (!head) return std::nullopt;
+    std::vector<ProseItem> items{*head};
+    while (end < n && separates_items(tokens[end])) {
+        std::size_t from = end + 1;
+        if (tokens[end].raw == "," && from < n && tokens[from].text == "and") ++from;
+        // The next item's value: the first number, past at most two words.
+        std::size_t v = from;
+        while (v < n && v < from + 3 && tokens[v].kind == TokenKind::Word) ++v;
+        if (v >= n || tokens[v].kind != TokenKind::Number || state.used_tokens[v]) break;
+        std::size_t next_end = 0;
+        auto item = item_at(from, v, next_end);
+        if (!item) break;
+        items.push_back(std::move(*item));
+        end = next_end;
+    }
+    if (items.size() < 3) return std::nullopt;
+
+    const ProseItem& model = items[1];
+    if (model.words.empty()) return std::nullopt;
+    for (std::size_t i = 1; i < items.size(); ++i) {
+        if (items[i].before != model.before || items[i].after != model.after) return std::nullopt;
+        for (std::size_t j = 0; j < i; ++j)
+            if (items[j].words == items[i].words) return std::nullopt;
+    }
+    // The first: the same words before its value (read back from it) and the same ending.
+    if (first < model.before.size()) return std::nullopt;
+    for (std::size_t k = first - model.before.size(); k < first; ++k)
+        if (tokens[k].kind != TokenKind::Word) return std::nullopt;
+    if (head->after.size() < model.after.size() ||
+        !std::equal(model.after.rbegin(), model.after.rend(), head->after.rbegin()))
+        return std::nullopt;
+    // Labels by number count the items from 1; a word of an input is no label.
+    std::vector<std::size_t> values, labels;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        values.push_back(items[i].value);
+        if (items[i].label_numbers.size() != model.label_numbers.size()) return std::nullopt;
+        for (const std::size_t l : items[i].label_numbers) {
+            if (tokens[l].value != static_cast<double>(i + 1)) return std::nullopt;
+            labels.push_back(l);
+        }
+    }
+    // The words that tell the items apart: those not the same in every item after the first.
+    const auto word_at = [&](const ProseItem& item, std::size_t j) -> const Token& {
+        const std::size_t b = item.before.size();
+        return j < b ? tokens[item.value - b + j] : tokens[item.value + (percent ? 2 : 1) + (j - b)];
+    };
+    const std::size_t width = model.before.size() + model.after.size();
+    for (std::size_t j = 0; j < width; ++j) {
+        bool same = true;
+        for (std::size_t i = 2; i < items.size(); ++i) same = same && word_at(items[i], j).text == word_at(model, j).text;
+        if (same) continue;
+        for (std::size_t i = 1; i < items.size(); ++i)
+            if (word_at(items[i], j).kind == TokenKind::Word && input_words.contains(fold_word(word_at(items[i], j).text)))
+                return std::nullopt;
+    }
+    return std::pair{std::move(values), std::move(labels)};
 }
 
 }  // namespace quorin
