@@ -286,6 +286,10 @@ names("beta_binomial_predictive", "out", "probability", "probability of that man
 names("beta_binomial_predictive", "out", "prob_at_most", "probability of at most j future successes")
 names("beta_binomial_predictive", "out", "prob_more", "probability of more than j future successes")
 names("gamma_poisson_predictive", "in", "events", "exactly k")
+# A rate's data told as what was counted ("3, 5 and 4 events", "arrivals per night"), which waiting
+# times and measurements never are.
+for key in ("gamma_poisson_credible_interval", "gamma_poisson_posterior", "map_gamma_poisson"):
+    names(key, "in", "counts", "numbers of events counted", "arrivals per interval")
 names("gamma_poisson_predictive", "out", "prob_at_most", "probability of at most k events in the next interval")
 
 # A diagnostic test told in the words of a clinic: sensitivity and specificity by their rates,

@@ -109,6 +109,10 @@ const Reads kReads[] = {
     {"items told one by one", "Three suppliers: S1 delivers 50% of our parts, S2 30% and S3 20%. Their defect rates "
      "are 1%, 2% and 5%. What is the overall probability that a part is defective?", "total_probability",
      R"({"priors":[0.5,0.3,0.2],"conditionals":[0.01,0.02,0.05]})", R"("p_b")"},
+    // Posterior mean (2 + 12) / (1 + 3) = 3.5, by hand.
+    {"a rate's data told as what was counted", "Events happen at an unknown rate. Prior Gamma(2, 1). I saw 3, 5 and 4 "
+     "events in three hours. Posterior mean rate?", "gamma_poisson_posterior",
+     R"({"shape":2.0,"rate":1.0,"counts":[3.0,5.0,4.0]})", R"("posterior_mean")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
