@@ -113,6 +113,9 @@ const Reads kReads[] = {
     {"a rate's data told as what was counted", "Events happen at an unknown rate. Prior Gamma(2, 1). I saw 3, 5 and 4 "
      "events in three hours. Posterior mean rate?", "gamma_poisson_posterior",
      R"({"shape":2.0,"rate":1.0,"counts":[3.0,5.0,4.0]})", R"("posterior_mean")"},
+    {"items told one by one", "Morris screening with step Δ = 0.5. Trajectory 1: 2.0, 2.4, 1.9. Trajectory 2: 3.0, "
+     "3.5, 3.1. Trajectory 3: 1.0, 1.2, 0.6. Compute μ* for each input.", "morris_elementary_effects",
+     R"({"outputs":[[2.0,2.4,1.9],[3.0,3.5,3.1],[1.0,1.2,0.6]],"delta":0.5})", R"("mu_star")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -180,6 +183,9 @@ const Refused kRefused[] = {
      "probability that a part is defective?"},
     // Items told apart by words of the capability's own inputs are values of those inputs.
     {"items told one by one", "A Dirichlet prior with alpha 2, prior 3 and counts 4. What are the posterior means?"},
+    // Rows told in sentences of their own but numbered out of order.
+    {"items told one by one", "Morris screening with step Δ = 0.5. Trajectory 2: 2.0, 2.4, 1.9. Trajectory 1: 3.0, "
+     "3.5, 3.1. Compute μ* for each input."},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

@@ -524,10 +524,13 @@ std::vector<StatedList> join_rows(PlacementState& state, std::vector<StatedList>
             bool joined = false;
             if (labelled && label(lists[j]) == static_cast<std::int64_t>(j - i + 1) &&
                 tokens[mark_at(lists[j]) - 1].text == tokens[mark_at(lists[i]) - 1].text) {
-                joined = true;  // separators, then the next row's label ("; along trajectory 2:")
+                // Separators, then the next row's label ("; along trajectory 2:"). Rows numbered in
+                // order by one word are one table even each in a sentence of its own ("Trajectory 1:
+                // ... . Trajectory 2: ...").
+                joined = true;
                 for (std::size_t k = lists[j - 1].end + 1; k + 1 < mark_at(lists[j]); ++k)
-                    joined =
-                        joined && (separator(k) || (tokens[k].kind == TokenKind::Word && k + 6 > lists[j].position));
+                    joined = joined && (separator(k) || tokens[k].raw == "." ||
+                                        (tokens[k].kind == TokenKind::Word && k + 6 > lists[j].position));
             } else if (ordered && ordinal_after(lists[j]) == static_cast<std::int64_t>(j - i + 1)) {
                 joined = true;  // the previous row's "for the first ...", then separators
                 for (std::size_t k = lists[j - 1].end + 4; k < lists[j].position; ++k)
