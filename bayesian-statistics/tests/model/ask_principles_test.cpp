@@ -116,6 +116,9 @@ const Reads kReads[] = {
     {"items told one by one", "Morris screening with step Δ = 0.5. Trajectory 1: 2.0, 2.4, 1.9. Trajectory 2: 3.0, "
      "3.5, 3.1. Trajectory 3: 1.0, 1.2, 0.6. Compute μ* for each input.", "morris_elementary_effects",
      R"({"outputs":[[2.0,2.4,1.9],[3.0,3.5,3.1],[1.0,1.2,0.6]],"delta":0.5})", R"("mu_star")"},
+    {"a value said again by a word of its input", "40 bags averaged 502 g; the filling sd is known to be 6 g. H0: the "
+     "mean is 500. Under H1 the mean is N(500, 4²), i.e. prior sd 4. Compute BF10.", "bayes_factor_normal_mean",
+     R"({"sample_mean":502.0,"n":40,"sigma":6.0,"mu0":500.0,"prior_sd":4.0})", R"("bf10")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -186,6 +189,9 @@ const Refused kRefused[] = {
     // Rows told in sentences of their own but numbered out of order.
     {"items told one by one", "Morris screening with step Δ = 0.5. Trajectory 2: 2.0, 2.4, 1.9. Trajectory 1: 3.0, "
      "3.5, 3.1. Compute μ* for each input."},
+    // Said again with a different value: two values for one input.
+    {"a value said again by a word of its input", "40 bags averaged 502 g; the filling sd is known to be 6 g. H0: the "
+     "mean is 500. Under H1 the mean is N(500, 4²), i.e. prior sd 3. Compute BF10."},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

@@ -297,6 +297,33 @@ std::vector<ContextWord> subject_of_copula(const std::vector<Token>& tokens, std
 
 }  // namespace
 
+namespace {
+
+bool said_again(const PlacementState& state, std::size_t p) {
+    const auto& tokens = state.tokens;
+    if (p == 0 || tokens[p - 1].kind != TokenKind::Word) return false;
+    const InputValue value = InputValue::real(tokens[p].value);
+    const auto it = state.placed_values.find(fold_word(to_lower(tokens[p - 1].text)));
+    if (it != state.placed_values.end()) return it->second == value;
+    // Only by a word that no input still without a value has: "with mean 1" may be a mean to come.
+    WordSet open_words;
+    for (const auto& input : state.capability.inputs)
+        if (!state.placed_values.contains(input.symbol))
+            for (const auto& w : input_word_set(state.capability, input)) open_words.insert(w);
+    for (const auto& input : state.capability.inputs) {
+        const auto placed = state.placed_values.find(input.symbol);
+        if (placed == state.placed_values.end() || !(placed->second == value)) continue;
+        const WordSet words = input_word_set(state.capability, input);
+        for (std::size_t k = p; k > 0 && k + 3 > p && tokens[k - 1].kind == TokenKind::Word; --k) {
+            const std::string w = fold_word(without_apostrophes(tokens[k - 1].text));
+            if (words.contains(w) && !open_words.contains(w)) return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 void place_numbers(PlacementState& state) {
     const auto& tokens = state.tokens;
     const auto& weights = state.index.word_weights;
@@ -352,13 +379,11 @@ void place_numbers(PlacementState& state) {
             state.used_tokens[p] = true;
             continue;
         }
-        // "a Gamma(3, 1) prior (shape 3, rate 1)": a value said again by its input's own name.
-        if (p > 0 && tokens[p - 1].kind == TokenKind::Word) {
-            const auto it = state.placed_values.find(fold_word(to_lower(tokens[p - 1].text)));
-            if (it != state.placed_values.end() && it->second == InputValue::real(tokens[p].value)) {
-                state.used_tokens[p] = true;
-                continue;
-            }
+        // "a Gamma(3, 1) prior (shape 3, rate 1)", "a N(10, 1) prior (sd 1)", "H0: the mean is exactly
+        // 10": a value said again, by its input's own name or by a word of its input just before it.
+        if (said_again(state, p)) {
+            state.used_tokens[p] = true;
+            continue;
         }
         // "Payoffs (in $1000s)": the scale the values are written in, not a value.
         if (p + 1 < tokens.size() && tokens[p + 1].raw == "s" && !tokens[p + 1].spaced && p > 0 &&
