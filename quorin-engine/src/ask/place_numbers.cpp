@@ -305,18 +305,19 @@ bool said_again(const PlacementState& state, std::size_t p) {
     const InputValue value = InputValue::real(tokens[p].value);
     const auto it = state.placed_values.find(fold_word(to_lower(tokens[p - 1].text)));
     if (it != state.placed_values.end()) return it->second == value;
-    // Only by a word that no input still without a value has: "with mean 1" may be a mean to come.
-    WordSet open_words;
-    for (const auto& input : state.capability.inputs)
-        if (!state.placed_values.contains(input.symbol))
-            for (const auto& w : input_word_set(state.capability, input)) open_words.insert(w);
     for (const auto& input : state.capability.inputs) {
         const auto placed = state.placed_values.find(input.symbol);
         if (placed == state.placed_values.end() || !(placed->second == value)) continue;
         const WordSet words = input_word_set(state.capability, input);
         for (std::size_t k = p; k > 0 && k + 3 > p && tokens[k - 1].kind == TokenKind::Word; --k) {
             const std::string w = fold_word(without_apostrophes(tokens[k - 1].text));
-            if (words.contains(w) && !open_words.contains(w)) return true;
+            if (!words.contains(w)) continue;
+            // Only by a word that no input still without a value has: "with mean 1" may be a mean to come.
+            bool open = false;
+            for (const auto& other : state.capability.inputs)
+                open = open || (!state.placed_values.contains(other.symbol) &&
+                                input_word_set(state.capability, other).contains(w));
+            if (!open) return true;
         }
     }
     return false;

@@ -179,9 +179,6 @@ std::optional<std::pair<std::vector<std::size_t>, std::vector<std::size_t>>> ite
     const auto& tokens = state.tokens;
     const std::size_t n = tokens.size();
     const bool percent = first + 1 < n && tokens[first + 1].raw == "%";
-    WordSet input_words;
-    for (const auto& input : state.capability.inputs)
-        for (const auto& w : input_word_set(state.capability, input)) input_words.insert(w);
 
     // The item whose value is at v, up to the next separator or clause end: at most five tokens.
     const auto item_at = [&](std::size_t from, std::size_t v, std::size_t& end) -> std::optional<ProseItem> {
@@ -261,6 +258,9 @@ std::optional<std::pair<std::vector<std::size_t>, std::vector<std::size_t>>> ite
         const std::size_t b = item.before.size();
         return j < b ? tokens[item.value - b + j] : tokens[item.value + (percent ? 2 : 1) + (j - b)];
     };
+    WordSet input_words;
+    for (const auto& input : state.capability.inputs)
+        for (const auto& w : input_word_set(state.capability, input)) input_words.insert(w);
     const std::size_t width = model.before.size() + model.after.size();
     for (std::size_t j = 0; j < width; ++j) {
         bool same = true;
