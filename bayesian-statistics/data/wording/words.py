@@ -286,6 +286,10 @@ names("beta_binomial_predictive", "out", "probability", "probability of that man
 names("beta_binomial_predictive", "out", "prob_at_most", "probability of at most j future successes")
 names("beta_binomial_predictive", "out", "prob_more", "probability of more than j future successes")
 names("gamma_poisson_predictive", "in", "events", "exactly k")
+# A rate's data told as what was counted ("3, 5 and 4 events", "arrivals per night"), which waiting
+# times and measurements never are.
+for key in ("gamma_poisson_credible_interval", "gamma_poisson_posterior", "map_gamma_poisson"):
+    names(key, "in", "counts", "numbers of events counted", "arrivals per interval")
 names("gamma_poisson_predictive", "out", "prob_at_most", "probability of at most k events in the next interval")
 
 # A diagnostic test told in the words of a clinic: sensitivity and specificity by their rates,
@@ -446,6 +450,8 @@ for key in ("bayes_factor_normal_mean", "normal_normal_posterior", "normal_norma
             "normal_posterior_predictive"):
     role(key, "in", "prior_sd", "prior standard deviation")
 role(("bayes_factor_normal_mean", "normal_normal_summary", "normal_posterior_predictive"), "in", "n", "sample size")
+role(("bayes_factor_normal_mean", "normal_normal_summary", "normal_posterior_predictive"), "in", "sample_mean",
+     "sample mean")
 role(("monte_carlo_sample_size", "type_b_standard_uncertainty"), "in", "half_width", "half-width")
 role("odds_to_probability", "in", "odds", "odds in favour")
 role("uncertainty_power", "in", "exponent", "exponent")

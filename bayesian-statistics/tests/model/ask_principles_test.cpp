@@ -164,6 +164,41 @@ const Reads kReads[] = {
     {"a result named in other words is named", "I flipped a coin 50 times and got 31 heads. With a flat prior, "
      "what's the posterior mean of the heads probability?", "beta_binomial_posterior",
      R"({"alpha":1.0,"beta":1.0,"successes":31,"trials":50})", R"("posterior_mean")"},
+    // Samples told by their summary and lists told item by item.
+    {"a sample told by its size and average", "Prior for the mean yield: normal with mean 50 and sd 4; the "
+     "plot-to-plot sd is known to be 6. The mean of 9 plots was 53. What is the posterior mean?", "normal_normal_summary",
+     R"({"prior_mean":50.0,"prior_sd":4.0,"sigma":6.0,"sample_mean":53.0,"n":9})", R"("posterior_mean")"},
+    {"a sample told by its size and average", "Prior on the mean response time: normal with mean 300 ms and sd 20 "
+     "ms. The single-trial sd is known to be 50 ms. Ten trials averaged 320 ms. Give a 95% credible interval for "
+     "the mean.", "normal_normal_summary",
+     R"({"prior_mean":300.0,"prior_sd":20.0,"sigma":50.0,"sample_mean":320.0,"n":10,"level":0.95})", R"("lower")"},
+    {"a sample told by its size and average", "Calibration: 25 replicate readings averaged 10.4 and the single-reading "
+     "sd is known to be 2. With mu0 = 10 and prior_sd = 1, what is the Bayes factor BF10?", "bayes_factor_normal_mean", R"({"sample_mean":10.4,"n":25,"sigma":2.0,"mu0":10.0,"prior_sd":1.0})",
+     R"("bf10")"},
+    {"a Greek letter and its subscript are the spelled symbol", "Normal-inverse-gamma prior with μ₀ = 20, κ₀ = 2, "
+     "α₀ = 3, β₀ = 4. Data: 19.5, 21.2, 20.4, 18.9. What is the posterior mean of σ²?",
+     "normal_inverse_gamma_posterior", R"({"mu0":20.0,"kappa0":2.0,"alpha0":3.0,"beta0":4.0,"data":[19.5,21.2,20.4,18.9]})",
+     R"("sigma2_mean")"},
+    {"items told one by one", "Prior Dirichlet(1, 1, 1) on the shares of three parties. In a survey 30 voters picked "
+     "party A, 45 picked B and 25 picked C. What are the posterior means?", "dirichlet_multinomial_posterior",
+     R"({"alpha":[1,1,1],"counts":[30.0,45.0,25.0]})", R"("posterior_means")"},
+    {"items told one by one", "Three suppliers deliver 50%, 30% and 20% of our parts. A part is defective with "
+     "probability 0.01 from supplier 1, 0.02 from supplier 2 and 0.05 from supplier 3. What is the overall "
+     "probability that a part is defective?", "total_probability",
+     R"({"priors":[0.5,0.3,0.2],"conditionals":[0.01,0.02,0.05]})", R"("p_b")"},
+    {"items told one by one", "Three suppliers: S1 delivers 50% of our parts, S2 30% and S3 20%. Their defect rates "
+     "are 1%, 2% and 5%. What is the overall probability that a part is defective?", "total_probability",
+     R"({"priors":[0.5,0.3,0.2],"conditionals":[0.01,0.02,0.05]})", R"("p_b")"},
+    // Posterior mean (2 + 12) / (1 + 3) = 3.5, by hand.
+    {"a rate's data told as what was counted", "Events happen at an unknown rate. Prior Gamma(2, 1). I saw 3, 5 and 4 "
+     "events in three hours. Posterior mean rate?", "gamma_poisson_posterior",
+     R"({"shape":2.0,"rate":1.0,"counts":[3.0,5.0,4.0]})", R"("posterior_mean")"},
+    {"items told one by one", "Morris screening with step Δ = 0.5. Trajectory 1: 2.0, 2.4, 1.9. Trajectory 2: 3.0, "
+     "3.5, 3.1. Trajectory 3: 1.0, 1.2, 0.6. Compute μ* for each input.", "morris_elementary_effects",
+     R"({"outputs":[[2.0,2.4,1.9],[3.0,3.5,3.1],[1.0,1.2,0.6]],"delta":0.5})", R"("mu_star")"},
+    {"a value said again by a word of its input", "40 bags averaged 502 g; the filling sd is known to be 6 g. H0: the "
+     "mean is 500. Under H1 the mean is N(500, 4²), i.e. prior sd 4. Compute BF10.", "bayes_factor_normal_mean",
+     R"({"sample_mean":502.0,"n":40,"sigma":6.0,"mu0":500.0,"prior_sd":4.0})", R"("bf10")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -253,6 +288,27 @@ const Refused kRefused[] = {
     // The other outcome's probability is no other name of the one the counts are of.
     {"a result named in other words is named", "I flipped a coin 50 times and got 31 heads. With a flat prior, "
      "what's the posterior mean of the tails probability?"},
+    // Two samples told for one: the size is given twice.
+    {"a sample told by its size and average", "Prior N(500, 5) on the mean fill, sd 8 known. 16 bottles averaged "
+     "497.5 and 20 bottles averaged 499. What is the posterior mean?"},
+    // A count in a clause that speaks of a prior is not the sample's.
+    {"a sample told by its size and average", "Our prior, worth 16 observations, averaged 497.5; sd 8 known. What "
+     "is the posterior mean?"},
+    // A subscript that names another capability's input, not this one's.
+    {"a Greek letter and its subscript are the spelled symbol", "Normal-inverse-gamma prior with μ₀ = 20, κ₀ = 2, "
+     "α₁ = 3, β₀ = 4. Data: 19.5, 21.2, 20.4, 18.9. What is the posterior mean of σ²?"},
+    // Labels that number the items out of their order.
+    {"items told one by one", "Three suppliers deliver 50%, 30% and 20% of our parts. A part is defective with "
+     "probability 0.01 from supplier 2, 0.02 from supplier 1 and 0.05 from supplier 3. What is the overall "
+     "probability that a part is defective?"},
+    // Items told apart by words of the capability's own inputs are values of those inputs.
+    {"items told one by one", "A Dirichlet prior with alpha 2, prior 3 and counts 4. What are the posterior means?"},
+    // Rows told in sentences of their own but numbered out of order.
+    {"items told one by one", "Morris screening with step Δ = 0.5. Trajectory 2: 2.0, 2.4, 1.9. Trajectory 1: 3.0, "
+     "3.5, 3.1. Compute μ* for each input."},
+    // Said again with a different value: two values for one input.
+    {"a value said again by a word of its input", "40 bags averaged 502 g; the filling sd is known to be 6 g. H0: the "
+     "mean is 500. Under H1 the mean is N(500, 4²), i.e. prior sd 3. Compute BF10."},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

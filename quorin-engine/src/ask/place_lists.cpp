@@ -235,6 +235,11 @@ std::vector<StatedList> find_lists(PlacementState& state) {
                 p = run.back() + 1;
                 continue;
             }
+            if (run.size() < 3)
+                if (auto items = items_told_one_by_one(state, p)) {
+                    run = std::move(items->first);
+                    for (const std::size_t label : items->second) state.used_tokens[label] = true;
+                }
             if (run.size() >= 3 || (run.size() == 2 && pair_named_as_list(state, p))) {
                 JsonValue value = JsonValue::array();
                 const bool percent = p + 1 < tokens.size() && tokens[p + 1].raw == "%";
@@ -520,10 +525,13 @@ std::vector<StatedList> join_rows(PlacementState& state, std::vector<StatedList>
             bool joined = false;
             if (labelled && label(lists[j]) == static_cast<std::int64_t>(j - i + 1) &&
                 tokens[mark_at(lists[j]) - 1].text == tokens[mark_at(lists[i]) - 1].text) {
-                joined = true;  // separators, then the next row's label ("; along trajectory 2:")
+                // Separators, then the next row's label ("; along trajectory 2:"). Rows numbered in
+                // order by one word are one table even each in a sentence of its own ("Trajectory 1:
+                // ... . Trajectory 2: ...").
+                joined = true;
                 for (std::size_t k = lists[j - 1].end + 1; k + 1 < mark_at(lists[j]); ++k)
-                    joined =
-                        joined && (separator(k) || (tokens[k].kind == TokenKind::Word && k + 6 > lists[j].position));
+                    joined = joined && (separator(k) || tokens[k].raw == "." ||
+                                        (tokens[k].kind == TokenKind::Word && k + 6 > lists[j].position));
             } else if (ordered && ordinal_after(lists[j]) == static_cast<std::int64_t>(j - i + 1)) {
                 joined = true;  // the previous row's "for the first ...", then separators
                 for (std::size_t k = lists[j - 1].end + 4; k < lists[j].position; ++k)

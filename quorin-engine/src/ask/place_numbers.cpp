@@ -297,6 +297,34 @@ std::vector<ContextWord> subject_of_copula(const std::vector<Token>& tokens, std
 
 }  // namespace
 
+namespace {
+
+bool said_again(const PlacementState& state, std::size_t p) {
+    const auto& tokens = state.tokens;
+    if (p == 0 || tokens[p - 1].kind != TokenKind::Word) return false;
+    const InputValue value = InputValue::real(tokens[p].value);
+    const auto it = state.placed_values.find(fold_word(to_lower(tokens[p - 1].text)));
+    if (it != state.placed_values.end()) return it->second == value;
+    for (const auto& input : state.capability.inputs) {
+        const auto placed = state.placed_values.find(input.symbol);
+        if (placed == state.placed_values.end() || !(placed->second == value)) continue;
+        const WordSet words = input_word_set(state.capability, input);
+        for (std::size_t k = p; k > 0 && k + 3 > p && tokens[k - 1].kind == TokenKind::Word; --k) {
+            const std::string w = fold_word(without_apostrophes(tokens[k - 1].text));
+            if (!words.contains(w)) continue;
+            // Only by a word that no input still without a value has: "with mean 1" may be a mean to come.
+            bool open = false;
+            for (const auto& other : state.capability.inputs)
+                open = open || (!state.placed_values.contains(other.symbol) &&
+                                input_word_set(state.capability, other).contains(w));
+            if (!open) return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 void place_numbers(PlacementState& state) {
     const auto& tokens = state.tokens;
     const auto& weights = state.index.word_weights;
@@ -352,13 +380,11 @@ void place_numbers(PlacementState& state) {
             state.used_tokens[p] = true;
             continue;
         }
-        // "a Gamma(3, 1) prior (shape 3, rate 1)": a value said again by its input's own name.
-        if (p > 0 && tokens[p - 1].kind == TokenKind::Word) {
-            const auto it = state.placed_values.find(fold_word(to_lower(tokens[p - 1].text)));
-            if (it != state.placed_values.end() && it->second == InputValue::real(tokens[p].value)) {
-                state.used_tokens[p] = true;
-                continue;
-            }
+        // "a Gamma(3, 1) prior (shape 3, rate 1)", "a N(10, 1) prior (sd 1)", "H0: the mean is exactly
+        // 10": a value said again, by its input's own name or by a word of its input just before it.
+        if (said_again(state, p)) {
+            state.used_tokens[p] = true;
+            continue;
         }
         // "Payoffs (in $1000s)": the scale the values are written in, not a value.
         if (p + 1 < tokens.size() && tokens[p + 1].raw == "s" && !tokens[p + 1].spaced && p > 0 &&
@@ -413,12 +439,18 @@ void place_numbers(PlacementState& state) {
     {
         std::size_t with_unit = 0;
         bool same = true;
-        for (const auto& n : numbers) {
-            if (!n.unit || is_dimensionless(n.unit->scale.exponents)) continue;
+        const auto count_unit = [&](const std::optional<UnitReading>& unit) {
+            if (!unit || is_dimensionless(unit->scale.exponents)) return;
             ++with_unit;
-            if (!one_unit) one_unit = n.unit->text;
-            same = same && n.unit->text == *one_unit;
-        }
+            if (!one_unit) one_unit = unit->text;
+            same = same && unit->text == *one_unit;
+        };
+        for (const auto& n : numbers) count_unit(n.unit);
+        // Numbers already read ("16 bottles averaged 497.5 ml") still say what the unit measures.
+        for (std::size_t p = 0; p < tokens.size(); ++p)
+            if (tokens[p].kind == TokenKind::Number && state.used_tokens[p] &&
+                std::none_of(numbers.begin(), numbers.end(), [&](const FreeNumber& n) { return n.position == p; }))
+                count_unit(scan_unit_after(tokens, tokens.size(), p));
         if (!same || with_unit < 2) one_unit.reset();
     }
     // Inputs that measure the quantity (its means, sds, thresholds), as their meanings say.

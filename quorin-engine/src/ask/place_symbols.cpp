@@ -139,10 +139,14 @@ void place_symbol_values(PlacementState& state) {
             tokens[v + 1].raw == "," && tokens[v + 2].kind == TokenKind::Number)
             continue;
         const InputDecl* input = underscored ? underscored : input_by_lower_symbol(state.capability, tokens[i].text);
+        // Principle: a Greek letter and its subscript name the input their spelled form names (μ0, κ₀).
+        if (!input) input = input_by_lower_symbol(state.capability, spelled_symbol(tokens[i].text));
         if (!input) {
             // Another capability's input: the value is this reading's loss, not a free number.
             const TokenKind k = tokens[v].kind;
-            if (state.index.input_symbols.contains(tokens[i].text) && !state.used_tokens[v] &&
+            if ((state.index.input_symbols.contains(tokens[i].text) ||
+                 state.index.input_symbols.contains(spelled_symbol(tokens[i].text))) &&
+                !state.used_tokens[v] &&
                 (k == TokenKind::Number || k == TokenKind::Group)) {
                 state.used_tokens[v] = true;
                 ++state.reading.unread;
@@ -257,27 +261,6 @@ void place_plus_minus(PlacementState& state) {
         place_read_value(state, *partners[k].first, InputValue::real(tokens[pairs[k].first].value));
         place_read_value(state, *partners[k].second, InputValue::real(tokens[pairs[k].second].value));
         mark(pairs[k]);
-    }
-}
-
-// "a sample of 16", "25 observations": the sample size, for a capability that counts one.
-void place_sample_size(PlacementState& state) {
-    const InputDecl* n = input_with_role(state.capability, role::kSampleSize);
-    if (!n || n->type != "integer") return;
-    const auto& tokens = state.tokens;
-    for (std::size_t i = 0; i < tokens.size(); ++i) {
-        if (tokens[i].kind != TokenKind::Number || state.used_tokens[i]) continue;
-        const bool of_sample = i >= 2 && tokens[i - 1].text == "of" &&
-                               (tokens[i - 2].text == "sample" || tokens[i - 2].text == "samples");
-        const bool counted = i + 1 < tokens.size() &&
-                             (tokens[i + 1].text == "observations" || tokens[i + 1].text == "readings" ||
-                              tokens[i + 1].text == "measurements" || tokens[i + 1].text == "data");
-        // "n = 25 observations" is read with its symbol.
-        if ((!of_sample && !counted) || (i > 0 && (tokens[i - 1].raw == "=" || tokens[i - 1].raw == ":"))) continue;
-        const auto count = exact_whole_number(tokens[i].raw);
-        if (!count || *count < 1) continue;
-        place_read_value(state, *n, InputValue::integer(*count));
-        state.used_tokens[i] = true;
     }
 }
 
@@ -771,7 +754,7 @@ void place_notation(PlacementState& state) {
     place_hypotheses_against(state);
     place_unit_normal(state);
     place_half_width(state);
-    place_sample_size(state);
+    read_sample_summary(state);
     read_two_outcomes(state);
     read_flat_prior(state);
     const auto& tokens = state.tokens;

@@ -41,8 +41,9 @@ inline constexpr std::string_view kMeanOfY = "mean of y";
 inline constexpr std::string_view kSdOfY = "standard deviation of y";
 inline constexpr std::string_view kPriorMean = "prior mean";
 inline constexpr std::string_view kPriorSd = "prior standard deviation";
-// "a sample of 16", "25 observations".
+// "a sample of 16", "25 observations", and their average: "16 bottles averaged 497.5 ml".
 inline constexpr std::string_view kSampleSize = "sample size";
+inline constexpr std::string_view kSampleMean = "sample mean";
 // "within ±0.5".
 inline constexpr std::string_view kHalfWidth = "half-width";
 // "odds of 4 to 1".

@@ -416,12 +416,41 @@ std::vector<Token> tokenize_text(std::string_view text) {
     return out;
 }
 
+namespace {
+
+constexpr std::pair<std::string_view, std::string_view> kGreek[] = {
+    {"\u03C3", "sigma"}, {"\u03BC", "mu"},    {"\u00B5", "mu"},    {"\u03BB", "lambda"}, {"\u03B1", "alpha"},
+    {"\u03B2", "beta"},  {"\u03C1", "rho"},   {"\u03B8", "theta"}, {"\u03C9", "omega"},  {"\u03B4", "delta"},
+    {"\u0394", "delta"}, {"\u03C0", "pi"},    {"\u03BA", "kappa"}, {"\u03C4", "tau"},    {"\u03BD", "nu"}};
+
+}  // namespace
+
+std::string spelled_symbol(std::string_view w) {
+    std::string out;
+    std::size_t i = 0;
+    bool changed = false;
+    while (i < w.size()) {
+        const std::size_t at = i;
+        const char32_t c = utf8_next(w, i);
+        if (c >= 0x2080 && c <= 0x2089) {  // a subscript digit
+            out += static_cast<char>('0' + (c - 0x2080));
+            changed = true;
+            continue;
+        }
+        const std::string_view ch = w.substr(at, i - at);
+        const auto g = std::find_if(std::begin(kGreek), std::end(kGreek), [&](const auto& e) { return e.first == ch; });
+        if (g != std::end(kGreek)) {
+            out += g->second;
+            changed = true;
+        } else {
+            out += ch;
+        }
+    }
+    return changed ? out : std::string(w);
+}
+
 std::string fold_word(std::string_view w) {
-    static constexpr std::pair<std::string_view, std::string_view> greek[] = {
-        {"\u03C3", "sigma"}, {"\u03BC", "mu"},    {"\u00B5", "mu"},    {"\u03BB", "lambda"},
-        {"\u03B1", "alpha"}, {"\u03B2", "beta"},  {"\u03C1", "rho"},   {"\u03B8", "theta"},
-        {"\u03C9", "omega"}, {"\u03B4", "delta"}, {"\u0394", "delta"}, {"\u03C0", "pi"}};
-    for (auto& [g, name] : greek)
+    for (auto& [g, name] : kGreek)
         if (w == g) return std::string(name);
     if (w == "times") return std::string(w);
     // The Latin plurals of statistics: "the Sobol indices" are indexes, not "indice"s.
