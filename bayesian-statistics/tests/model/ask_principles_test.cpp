@@ -84,6 +84,40 @@ const Reads kReads[] = {
      "same draws was 1.0, 1.3, 0.8, 1.5, 1.1, 1.4. The control's true mean is known to be 1.2. Use it as a control "
      "variate: what's the adjusted estimate of E[y]?", "control_variate_estimate",
      R"({"y":[2.1,2.5,1.9,2.8,2.3,2.6],"c":[1.0,1.3,0.8,1.5,1.1,1.4],"control_mean":1.2})", R"("estimate")"},
+    // The measured quantities go into the capability that the written formula's shape names, in the
+    // formula's order; "resistance", "flow" or "volume" only say what is measured.
+    {"a formula over measured quantities", "The resistance is R = V / I with V = 5.00 ± 0.05 V and I = 0.250 ± "
+     "0.002 A. What is the uncertainty of R?", "uncertainty_product_quotient",
+     R"({"a":5.0,"ua":0.05,"b":0.25,"ub":0.002})", R"("u_quotient")"},
+    {"a formula over measured quantities", "We measured voltage V = 12.0 V (standard uncertainty 0.1 V) and current "
+     "I = 2.0 A (standard uncertainty 0.05 A); the two readings have a correlation coefficient of 0.3. What's the "
+     "standard uncertainty of the power P = V·I?", "uncertainty_product_correlated",
+     R"({"a":12.0,"ua":0.1,"b":2.0,"ub":0.05,"rho":0.3})", R"("u_product")"},
+    {"a formula over measured quantities", "Student lab: the sample's mass is 25.4 g (u = 0.1 g) and its volume "
+     "9.8 cm³ (u = 0.2 cm³). How uncertain is the density m/V?", "uncertainty_product_quotient",
+     R"({"a":25.4,"ua":0.1,"b":9.8,"ub":0.2})", R"("u_quotient")"},
+    {"a formula over measured quantities", "A pendulum's period T = 2.010 s with standard uncertainty 0.005 s and "
+     "length L = 1.000 m with standard uncertainty 0.002 m; g = 39.478 L / T^2. What's the uncertainty of g?",
+     "uncertainty_power_law",
+     R"({"coefficient":39.478,"values":[1.0,2.01],"exponents":[1.0,-2.0],"uncertainties":[0.002,0.005]})",
+     R"("uncertainty")"},
+    {"a formula over measured quantities", "Kinetic energy E = ½mv², with m = 1.50 kg (standard uncertainty 0.01 kg) "
+     "and v = 4.0 m/s (standard uncertainty 0.2 m/s). Relative uncertainty of E?", "uncertainty_power_law",
+     R"({"coefficient":0.5,"values":[1.5,4.0],"exponents":[1.0,2.0],"uncertainties":[0.01,0.2]})",
+     R"("relative_uncertainty")"},
+    {"a formula over measured quantities", "A cube has side s = 2.00 cm with standard uncertainty 0.01 cm; its "
+     "volume is s^3. What's the uncertainty of the volume?", "uncertainty_power",
+     R"({"x":2.0,"ux":0.01,"exponent":3.0})", R"("uncertainty")"},
+    {"a formula over measured quantities", "x = 0.50 rad with a standard uncertainty of 0.01 rad. What's the "
+     "uncertainty of tan x?", "uncertainty_function", R"({"x":0.5,"ux":0.01,"function":"tan"})", R"("uncertainty")"},
+    {"a formula over measured quantities", "z = 2x − 3y, x = 1.0 ± 0.1, y = 2.0 ± 0.2. What's u(z)?",
+     "uncertainty_sum", R"({"values":[1.0,2.0],"uncertainties":[0.1,0.2],"coefficients":[2.0,-3.0]})",
+     R"("uncertainty")"},
+    {"a formula over measured quantities", "d = a − b where a = 8.0 with standard uncertainty 0.2 and b = 3.0 with "
+     "standard uncertainty 0.1; the two are correlated with rho = -0.2. Standard uncertainty of d?",
+     "uncertainty_linear_correlated",
+     R"({"values":[8.0,3.0],"uncertainties":[0.2,0.1],"correlation":[[1.0,-0.2],[-0.2,1.0]],"coefficients":[1.0,-1.0]})",
+     R"("uncertainty")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -136,6 +170,18 @@ const Refused kRefused[] = {
     {"a describing word no capability uses names no result", "I ran 6 simulations. The outputs were y = 2.1, 2.5, 1.9, 2.8, 2.3, 2.6, and the control variable on the "
      "same draws was 1.0, 1.3, 0.8, 1.5, 1.1, 1.4. The control's true mean is known to be 1.2. What's the posterior "
      "estimate of E[y]?"},
+    // A quantity told without its uncertainty, a correlation told without its value, a quantity the
+    // formula leaves out, a result the capability lacks, a formula of another shape: never answered
+    // as if the formula or the told value were not there.
+    {"a formula over measured quantities", "E = 0.5 m v^2 with m = 2.0 ± 0.1 kg and v = 3.0 m/s. Uncertainty of E?"},
+    {"a formula over measured quantities", "a = 3.0 ± 0.1 and b = 2.0 ± 0.1 are correlated. y = a*b. Uncertainty of "
+     "y?"},
+    {"a formula over measured quantities", "y = a*b with a = 3.0 ± 0.1, b = 2.0 ± 0.1 and c = 1.0 ± 0.1. "
+     "Uncertainty of y?"},
+    {"a formula over measured quantities", "y = a*b + c with a = 3.0 ± 0.1, b = 2.0 ± 0.1 and c = 1.0 ± 0.1. "
+     "Uncertainty of y?"},
+    {"a formula over measured quantities", "q = a / b, a = 12.0 ± 0.3, b = 4.0 ± 0.2, relative uncertainty of q?"},
+    {"a formula over measured quantities", "y = log(x) with x = 5.0 ± 0.1. What's the uncertainty of y?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};
