@@ -118,6 +118,9 @@ const Reads kReads[] = {
      "uncertainty_linear_correlated",
      R"({"values":[8.0,3.0],"uncertainties":[0.2,0.1],"correlation":[[1.0,-0.2],[-0.2,1.0]],"coefficients":[1.0,-1.0]})",
      R"("uncertainty")"},
+    {"the story's symbols side by side", "X has mean 4 and sd 1, Y has mean 3 and sd 0.5, independent normals. What's "
+     "the exact standard deviation of the product XY?", "product_of_normals_exact_moments",
+     R"({"mean_x":4.0,"sd_x":1.0,"mean_y":3.0,"sd_y":0.5})", R"("exact_sd")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -182,6 +185,9 @@ const Refused kRefused[] = {
      "Uncertainty of y?"},
     {"a formula over measured quantities", "q = a / b, a = 12.0 ± 0.3, b = 4.0 ± 0.2, relative uncertainty of q?"},
     {"a formula over measured quantities", "y = log(x) with x = 5.0 ± 0.1. What's the uncertainty of y?"},
+    // Only the story's own symbols: Z was never told.
+    {"the story's symbols side by side", "X has mean 4 and sd 1, Y has mean 3 and sd 0.5, independent normals. What's "
+     "the exact standard deviation of the product XZ?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};
