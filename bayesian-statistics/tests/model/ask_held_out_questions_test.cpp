@@ -39,7 +39,7 @@ const QuestionSet kSets[] = {
     {"held_out.json", "held-out", 50, true},
     // Written later in the same way (from the capability list only, before any of it was tuned on),
     // to tune on without touching the held-out half.
-    {"tuning_two.json", "tuning two", 57, false},
+    {"tuning_two.json", "tuning two", 58, false},
     // Written after the reader had been tuned on the first two; its first figure, before any tuning
     // on it, showed how far that tuning carried over.
     {"tuning_three.json", "tuning three", 49, false},
@@ -56,7 +56,7 @@ const QuestionSet kSets[] = {
     // Written with set eight in the voice of people telling their own situation; never tuned on.
     {"set_nine.json", "set nine", 27, true},
     // Late, by a helper from the capability list alone, half as exercises and half as people at work.
-    {"set_ten.json", "set ten", 41, false},
+    {"set_ten.json", "set ten", 42, false},
     // By another hand again, in the three voices of the first sets.
     {"set_eleven.json", "set eleven", 43, false},
     // By another hand, a third each as students, teachers and analysts.

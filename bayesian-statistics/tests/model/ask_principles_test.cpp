@@ -118,6 +118,15 @@ const Reads kReads[] = {
      "uncertainty_linear_correlated",
      R"({"values":[8.0,3.0],"uncertainties":[0.2,0.1],"correlation":[[1.0,-0.2],[-0.2,1.0]],"coefficients":[1.0,-1.0]})",
      R"("uncertainty")"},
+    // A product told in words: sides "by" each other, or the area of two measured sides.
+    {"a product told in words", "Measured length 12.3 mm with standard uncertainty 0.2 mm and width 4.1 mm with "
+     "0.1 mm. What's the uncertainty of the area?", "uncertainty_product_quotient",
+     R"({"a":12.3,"ua":0.2,"b":4.1,"ub":0.1})", R"("u_product")"},
+    {"a product told in words", "A tile is 30.0 ± 0.2 cm by 20.0 ± 0.1 cm. Uncertainty of its area?",
+     "uncertainty_product_quotient", R"({"a":30.0,"ua":0.2,"b":20.0,"ub":0.1})", R"("u_product")"},
+    {"a product told in words", "A sheet is 21.0 cm by 29.7 cm, with standard uncertainties of 0.1 cm and 0.2 cm. "
+     "What's the uncertainty of its area?", "uncertainty_product_quotient",
+     R"({"a":21.0,"ua":0.1,"b":29.7,"ub":0.2})", R"("u_product")"},
     {"the story's symbols side by side", "X has mean 4 and sd 1, Y has mean 3 and sd 0.5, independent normals. What's "
      "the exact standard deviation of the product XY?", "product_of_normals_exact_moments",
      R"({"mean_x":4.0,"sd_x":1.0,"mean_y":3.0,"sd_y":0.5})", R"("exact_sd")"},
@@ -185,6 +194,11 @@ const Refused kRefused[] = {
      "Uncertainty of y?"},
     {"a formula over measured quantities", "q = a / b, a = 12.0 ± 0.3, b = 4.0 ± 0.2, relative uncertainty of q?"},
     {"a formula over measured quantities", "y = log(x) with x = 5.0 ± 0.1. What's the uncertainty of y?"},
+    // Three uncertainties for two sides; two sides with no area asked.
+    {"a product told in words", "A rectangle is 4.2 m by 3.1 m, with standard uncertainties of 0.1 m, 0.05 m and "
+     "0.02 m. What is the uncertainty in its area?"},
+    {"a product told in words", "Length 12.3 mm with standard uncertainty 0.2 mm and width 4.1 mm with standard "
+     "uncertainty 0.1 mm. What's the uncertainty of the perimeter?"},
     // Only the story's own symbols: Z was never told.
     {"the story's symbols side by side", "X has mean 4 and sd 1, Y has mean 3 and sd 0.5, independent normals. What's "
      "the exact standard deviation of the product XZ?"},

@@ -168,6 +168,8 @@ private:
     std::optional<Formula> find_formula() const;
     bool mark_formula_numbers(std::size_t from, std::size_t to);
     std::optional<double> read_correlation(bool& stated);
+    std::optional<Formula> read_told_product();
+    std::vector<std::size_t> number_list_after(std::size_t j);
 
     std::vector<Lexeme> t_;
     std::vector<bool> used_;
@@ -481,9 +483,74 @@ JsonValue number_list(const std::vector<double>& xs) {
     return a;
 }
 
+// Numbers told as a list from token j: "0.1 m and 0.05 m", "0.02, 0.01 and 0.01 g".
+std::vector<std::size_t> Reader::number_list_after(std::size_t j) {
+    std::vector<std::size_t> list;
+    while (is_num(j) && !used_[j]) {
+        list.push_back(j);
+        j = skip_unit(j + 1);
+        if (is(j, ",")) ++j;
+        if (is(j, "and")) ++j;
+    }
+    return list;
+}
+
+// A product told in words. "A rectangle is 4.2 m by 3.1 m", each side with "± u" or with a list of
+// "standard uncertainties of 0.1 m and 0.05 m" in the same order; or the area of two measured
+// quantities and nothing else ("length 12.3 mm ... and width 4.1 mm ...: the uncertainty of the area").
+std::optional<Formula> Reader::read_told_product() {
+    Formula f;
+    f.shaped = true;
+    Term term;
+    if (quantities_.size() == 2) {
+        bool area = false;
+        for (const auto& x : t_) area = area || (x.kind == Lx::Id && x.text == "area");
+        if (!area) return std::nullopt;
+        term.factors = {{0, 1.0}, {1, 1.0}};
+        f.terms.push_back(std::move(term));
+        return f;
+    }
+    if (!quantities_.empty()) return std::nullopt;
+    for (std::size_t i = 0; i < t_.size(); ++i) {
+        if (!is_num(i) || used_[i]) continue;
+        bool relative = false;
+        const std::size_t after_first = skip_unit(i + 1);
+        const auto u1 = uncertainty_after(after_first, relative);
+        const std::size_t by = u1 ? skip_unit(*u1 + 1) : after_first;
+        if (!is(by, "by") || !is_num(by + 1) || relative) continue;
+        const std::size_t second = by + 1;
+        const auto u2 = uncertainty_after(skip_unit(second + 1), relative);
+        if (relative || u1.has_value() != u2.has_value()) return std::nullopt;
+        std::vector<std::size_t> us;
+        if (u1) {
+            us = {*u1, *u2};
+        } else {
+            // The list of uncertainties after "uncertainties (of)", in the order of the sides.
+            for (std::size_t k = second + 1; k + 1 < t_.size() && us.empty(); ++k)
+                if (is(k, "uncertainties")) us = number_list_after(is(k + 1, "of") || is(k + 1, "are") ? k + 2 : k + 1);
+        }
+        if (us.size() != 2) return std::nullopt;
+        for (const std::size_t side : {i, second}) {
+            Measured q;
+            q.name = "#" + std::to_string(quantities_.size());
+            q.value = t_[side].value;
+            q.at = side;
+            q.uncertainty = t_[us[quantities_.size()]].value;
+            used_[side] = true;
+            quantities_.push_back(std::move(q));
+        }
+        for (const std::size_t u : us) used_[u] = true;
+        term.factors = {{0, 1.0}, {1, 1.0}};
+        f.terms.push_back(std::move(term));
+        return f;
+    }
+    return std::nullopt;
+}
+
 std::optional<Reading> Reader::read(const Engine& engine) {
-    if (!read_quantities() || quantities_.empty()) return std::nullopt;
-    const auto formula = find_formula();
+    if (!read_quantities()) return std::nullopt;
+    auto formula = quantities_.empty() ? std::nullopt : find_formula();
+    if (!formula) formula = read_told_product();
     if (!formula) return std::nullopt;
     formula_written_ = true;
     bool correlated = false;
