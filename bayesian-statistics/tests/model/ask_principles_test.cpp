@@ -127,6 +127,12 @@ const Reads kReads[] = {
     {"a product told in words", "A sheet is 21.0 cm by 29.7 cm, with standard uncertainties of 0.1 cm and 0.2 cm. "
      "What's the uncertainty of its area?", "uncertainty_product_quotient",
      R"({"a":21.0,"ua":0.1,"b":29.7,"ub":0.2})", R"("u_product")"},
+    {"a sum told in words", "Four invoices of 120, 340, 75 and 410 dollars with standard uncertainties 5, 10, 2 and "
+     "12. Uncertainty of the sum?", "uncertainty_sum",
+     R"({"values":[120.0,340.0,75.0,410.0],"uncertainties":[5.0,10.0,2.0,12.0]})", R"("uncertainty")"},
+    {"a sum told in words", "The kit holds 1.20 kg of sand, 0.45 kg of gravel and 0.30 kg of cement, weighed with "
+     "standard uncertainties of 0.02, 0.01 and 0.01 kg. Uncertainty of the total weight?", "uncertainty_sum",
+     R"({"values":[1.2,0.45,0.3],"uncertainties":[0.02,0.01,0.01]})", R"("uncertainty")"},
     {"the story's symbols side by side", "X has mean 4 and sd 1, Y has mean 3 and sd 0.5, independent normals. What's "
      "the exact standard deviation of the product XY?", "product_of_normals_exact_moments",
      R"({"mean_x":4.0,"sd_x":1.0,"mean_y":3.0,"sd_y":0.5})", R"("exact_sd")"},
@@ -199,6 +205,14 @@ const Refused kRefused[] = {
      "0.02 m. What is the uncertainty in its area?"},
     {"a product told in words", "Length 12.3 mm with standard uncertainty 0.2 mm and width 4.1 mm with standard "
      "uncertainty 0.1 mm. What's the uncertainty of the perimeter?"},
+    // Two uncertainties for three parts.
+    {"a sum told in words", "Three parts weigh 120.5 g, 80.2 g and 45.7 g, with standard uncertainties of 0.3 g and "
+     "0.2 g. What's the uncertainty of their total mass?"},
+    // A sum of lengths in two units; a value and its uncertainty in two units.
+    {"a sum told in words", "Three rods of 12.3 cm, 4.5 mm and 7.8 cm with standard uncertainties 0.2, 0.1 and 0.3. "
+     "Uncertainty of their total length?"},
+    {"a formula over measured quantities", "r = 2.00 cm with a standard uncertainty of 0.2 mm. What's the uncertainty "
+     "of r^3?"},
     // Only the story's own symbols: Z was never told.
     {"the story's symbols side by side", "X has mean 4 and sd 1, Y has mean 3 and sd 0.5, independent normals. What's "
      "the exact standard deviation of the product XZ?"},

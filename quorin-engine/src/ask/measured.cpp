@@ -126,7 +126,8 @@ struct Measured {
     std::string name, alias;  // folded
     double value = 0.0;
     std::optional<double> uncertainty;
-    std::size_t at = 0;  // the value's number
+    std::size_t at = 0;   // the value's number
+    std::size_t u_at = 0;  // the uncertainty's
 };
 
 struct Factor {
@@ -162,6 +163,14 @@ private:
     std::optional<std::size_t> quantity_named(std::string_view name) const;
     std::vector<std::size_t> quantities_of(const Lexeme& id) const;
     std::size_t skip_unit(std::size_t j);
+    std::size_t unit_end(std::size_t j) const;
+    // The unit written after the number at token n, as written; empty for none.
+    std::string unit_of(std::size_t n) const {
+        std::string unit;
+        for (std::size_t j = n + 1; j < unit_end(n + 1); ++j) unit += t_[j].raw;
+        return unit;
+    }
+    bool units_agree() const;
     std::optional<std::size_t> uncertainty_after(std::size_t j, bool& relative);
     bool read_quantities();
     std::optional<Formula> parse_formula(std::size_t p) const;
@@ -211,6 +220,13 @@ std::vector<std::size_t> Reader::quantities_of(const Lexeme& id) const {
 
 // Past a unit after a number ("kg", "m/s", "cm^3"): at most two words with their signs.
 std::size_t Reader::skip_unit(std::size_t j) {
+    const std::size_t end = unit_end(j);
+    for (; j + 1 < end; ++j)
+        if (is(j, "^")) used_[j + 1] = true;
+    return end;
+}
+
+std::size_t Reader::unit_end(std::size_t j) const {
     for (int words = 0; j < t_.size();) {
         // "A" after a number is the ampere, not the article.
         const bool unit_word = is_id(j) && (!is_telling_word(t_[j].text) || t_[j].raw == "A");
@@ -220,7 +236,6 @@ std::size_t Reader::skip_unit(std::size_t j) {
         } else if (words > 0 && is(j, "/") && is_id(j + 1)) {
             ++j;
         } else if (words > 0 && is(j, "^") && is_num(j + 1)) {
-            used_[j + 1] = true;
             j += 2;
         } else {
             break;
@@ -294,6 +309,7 @@ bool Reader::read_quantities() {
         used_[i] = true;
         if (u) {
             q.uncertainty = t_[*u].value;
+            q.u_at = *u;
             used_[*u] = true;
             skip_unit(*u + 1);
         }
@@ -304,6 +320,7 @@ bool Reader::read_quantities() {
         auto k = quantity_named(name);
         if (!k || quantities_[*k].uncertainty) return false;
         quantities_[*k].uncertainty = t_[u].value;
+        quantities_[*k].u_at = u;
     }
     // A value told with no uncertainty is no measurement: "E = 0.5 m v^2" begins a formula, "r = 0.5"
     // after "correlated" is a correlation; either is read as such or left unread.
@@ -466,6 +483,7 @@ struct Fill {
     std::string_view type;  // "number", "vector", "matrix" or "choice"
     InputValue value;
     bool taken = false;
+    bool left_to_default = false;  // the capability must take it, at its own default
 };
 
 bool takes(const InputDecl& input, const Fill& fill) {
@@ -489,6 +507,7 @@ std::vector<std::size_t> Reader::number_list_after(std::size_t j) {
     while (is_num(j) && !used_[j]) {
         list.push_back(j);
         j = skip_unit(j + 1);
+        if (is(j, "of") && is_id(j + 1) && !is_telling_word(t_[j + 1].text)) j += 2;  // "25.31 g of salt"
         if (is(j, ",")) ++j;
         if (is(j, "and")) ++j;
     }
@@ -536,6 +555,7 @@ std::optional<Formula> Reader::read_told_product() {
             q.value = t_[side].value;
             q.at = side;
             q.uncertainty = t_[us[quantities_.size()]].value;
+            q.u_at = us[quantities_.size()];
             used_[side] = true;
             quantities_.push_back(std::move(q));
         }
@@ -544,7 +564,49 @@ std::optional<Formula> Reader::read_told_product() {
         f.terms.push_back(std::move(term));
         return f;
     }
+    // A total told in words: "parts weigh 120.5 g, 80.2 g and 45.7 g, with standard uncertainties of
+    // 0.3 g, 0.2 g and 0.2 g: the uncertainty of their total".
+    bool total = false;
+    for (const auto& x : t_) total = total || (x.kind == Lx::Id && is_one_of(x.text, {"total", "sum", "altogether"}));
+    if (!total) return std::nullopt;
+    for (std::size_t i = 0; i < t_.size(); ++i) {
+        if (!is_num(i) || used_[i]) continue;
+        const auto values = number_list_after(i);
+        if (values.size() < 2) return std::nullopt;
+        std::vector<std::size_t> us;
+        for (std::size_t k = values.back() + 1; k + 1 < t_.size() && us.empty(); ++k)
+            if (is(k, "uncertainties")) us = number_list_after(is(k + 1, "of") || is(k + 1, "are") ? k + 2 : k + 1);
+        if (us.size() != values.size()) return std::nullopt;
+        for (std::size_t k = 0; k < values.size(); ++k) {
+            Measured q;
+            q.name = "#" + std::to_string(k);
+            q.value = t_[values[k]].value;
+            q.at = values[k];
+            q.uncertainty = t_[us[k]].value;
+            q.u_at = us[k];
+            used_[values[k]] = used_[us[k]] = true;
+            quantities_.push_back(std::move(q));
+            Term one;
+            one.factors = {{k, 1.0}};
+            f.terms.push_back(std::move(one));
+        }
+        return f;
+    }
     return std::nullopt;
+}
+
+// A value and its uncertainty in one unit, and the terms of a sum too: 12.3 cm and 4.5 mm are not
+// added as 16.8 of anything. A unit written once after a list stands for the list.
+bool Reader::units_agree() const {
+    std::string common;
+    for (const auto& q : quantities_) {
+        const std::string v = unit_of(q.at), u = unit_of(q.u_at);
+        if (!v.empty() && !u.empty() && v != u) return false;
+        if (v.empty()) continue;
+        if (!common.empty() && v != common) return false;
+        common = v;
+    }
+    return true;
 }
 
 std::optional<Reading> Reader::read(const Engine& engine) {
@@ -566,7 +628,8 @@ std::optional<Reading> Reader::read(const Engine& engine) {
         }
     if (order.size() != quantities_.size()) return std::nullopt;
     for (const auto& q : quantities_)
-        if (!q.uncertainty) return std::nullopt;
+        if (!q.uncertainty || (!unit_of(q.at).empty() && !unit_of(q.u_at).empty() && unit_of(q.at) != unit_of(q.u_at)))
+            return std::nullopt;
     for (std::size_t i = formula->begin; i < formula->end; ++i) used_[i] = true;
     for (std::size_t i = 0; i < t_.size(); ++i)
         if (is_num(i) && !used_[i]) return std::nullopt;
@@ -609,6 +672,7 @@ std::optional<Reading> Reader::read(const Engine& engine) {
                  Fill{role::kExponent, "vector", InputValue::json_value(number_list(ps))},
                  Fill{role::kUncertainty, "vector", InputValue::json_value(number_list(us))}};
     } else {
+        if (!units_agree()) return std::nullopt;
         std::vector<double> xs, us, cs;
         for (const auto& term : formula->terms) {
             if (!term.function.empty() || term.factors.size() != 1 || term.factors[0].exponent != 1.0)
@@ -619,9 +683,10 @@ std::optional<Reading> Reader::read(const Engine& engine) {
         }
         fills = {Fill{role::kMeasured, "vector", InputValue::json_value(number_list(xs))},
                  Fill{role::kUncertainty, "vector", InputValue::json_value(number_list(us))}};
-        // A plain sum states no coefficients: the capability's own ones stand.
-        if (std::any_of(cs.begin(), cs.end(), [](double c) { return c != 1.0; }))
-            fills.push_back(Fill{role::kLinearCoefficients, "vector", InputValue::json_value(number_list(cs))});
+        // A plain sum states no coefficients: the capability's own ones stand, but it must be one that
+        // takes coefficients (a weighted mean takes the same lists).
+        fills.push_back(Fill{role::kLinearCoefficients, "vector", InputValue::json_value(number_list(cs))});
+        fills.back().left_to_default = std::all_of(cs.begin(), cs.end(), [](double c) { return c == 1.0; });
         if (correlated) {
             if (xs.size() != 2) return std::nullopt;
             JsonValue m = JsonValue::array();
@@ -654,7 +719,8 @@ std::optional<Reading> Reader::read(const Engine& engine) {
                 continue;
             }
             it->taken = true;
-            inputs.push_back({input.symbol, it->value});
+            if (it->left_to_default && input.required) fits = false;
+            if (!it->left_to_default) inputs.push_back({input.symbol, it->value});
         }
         if (!fits || std::any_of(left.begin(), left.end(), [](const Fill& f) { return !f.taken; })) continue;
         if (fit) return std::nullopt;  // two capabilities take this shape: not this reader's to choose
