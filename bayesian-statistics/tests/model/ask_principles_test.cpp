@@ -133,6 +133,13 @@ const Reads kReads[] = {
     {"a sum told in words", "The kit holds 1.20 kg of sand, 0.45 kg of gravel and 0.30 kg of cement, weighed with "
      "standard uncertainties of 0.02, 0.01 and 0.01 kg. Uncertainty of the total weight?", "uncertainty_sum",
      R"({"values":[1.2,0.45,0.3],"uncertainties":[0.02,0.01,0.01]})", R"("uncertainty")"},
+    // A linear model over inputs told by their sds: the shares of its variance when asked, else the variance.
+    {"a linear model over inputs by their sds", "y = 2 x1 + 3 x2, x1 has sd 0.5 and x2 has sd 1. What is the "
+     "variance of y?", "sobol_indices_linear_model", R"({"coefficients":[2.0,3.0],"sds":[0.5,1.0]})",
+     R"("variance")"},
+    {"a linear model over inputs by their sds", "Our margin is profit = 5 × volume − 2 × cost with independent inputs "
+     "whose standard deviations are 10 and 4. What fraction of the variance comes from each input?",
+     "sobol_indices_linear_model", R"({"coefficients":[5.0,-2.0],"sds":[10.0,4.0]})", R"("first_order")"},
     {"the story's symbols side by side", "X has mean 4 and sd 1, Y has mean 3 and sd 0.5, independent normals. What's "
      "the exact standard deviation of the product XY?", "product_of_normals_exact_moments",
      R"({"mean_x":4.0,"sd_x":1.0,"mean_y":3.0,"sd_y":0.5})", R"("exact_sd")"},
@@ -213,6 +220,11 @@ const Refused kRefused[] = {
      "Uncertainty of their total length?"},
     {"a formula over measured quantities", "r = 2.00 cm with a standard uncertainty of 0.2 mm. What's the uncertainty "
      "of r^3?"},
+    // Three sds for two inputs; a product of two inputs is no linear model.
+    {"a linear model over inputs by their sds", "y = 2 x1 + 3 x2 with inputs of standard deviations 1, 2 and 3. "
+     "Variance of y?"},
+    {"a linear model over inputs by their sds", "y = 2 x1 + 3 x2 + x1 x2, x1 has sd 0.5 and x2 has sd 1. What is the "
+     "variance of y?"},
     // Only the story's own symbols: Z was never told.
     {"the story's symbols side by side", "X has mean 4 and sd 1, Y has mean 3 and sd 0.5, independent normals. What's "
      "the exact standard deviation of the product XZ?"},

@@ -162,6 +162,8 @@ private:
 
     std::optional<std::size_t> quantity_named(std::string_view name) const;
     std::vector<std::size_t> quantities_of(const Lexeme& id) const;
+    std::vector<std::size_t> inputs_of(const Lexeme& id) const;
+    std::optional<Reading> read_linear_model(const Engine& engine);
     std::size_t skip_unit(std::size_t j);
     std::size_t unit_end(std::size_t j) const;
     // The unit written after the number at token n, as written; empty for none.
@@ -184,6 +186,9 @@ private:
     std::vector<bool> used_;
     std::vector<Measured> quantities_;
     bool formula_written_ = false;
+    // Reading a model over inputs told by name only: the names in the order first written.
+    mutable bool free_ = false;
+    mutable std::vector<std::string> inputs_;
 };
 
 std::optional<std::size_t> Reader::quantity_named(std::string_view name) const {
@@ -195,6 +200,7 @@ std::optional<std::size_t> Reader::quantity_named(std::string_view name) const {
 // A name of the formula: a measured quantity's name; several one-letter names run together ("mv");
 // or, when no quantity has it, the initial of exactly one quantity's word ("m" for the mass).
 std::vector<std::size_t> Reader::quantities_of(const Lexeme& id) const {
+    if (free_) return inputs_of(id);
     if (auto k = quantity_named(id.text)) return {*k};
     std::vector<std::size_t> run;
     if (id.text.size() >= 2 && id.text.size() <= 4) {
@@ -216,6 +222,24 @@ std::vector<std::size_t> Reader::quantities_of(const Lexeme& id) const {
         if (initial.size() == 1) return initial;
     }
     return {};
+}
+
+// A model's inputs by their names alone ("y = 3 x1 - 2 x2", "cost = 4 × labour + 2 × materials"): a
+// word not yet seen is a new input; one-letter inputs run together ("uv") are their product.
+std::vector<std::size_t> Reader::inputs_of(const Lexeme& id) const {
+    const auto known = [&](std::string_view name) -> std::optional<std::size_t> {
+        const auto it = std::find(inputs_.begin(), inputs_.end(), name);
+        if (it == inputs_.end()) return std::nullopt;
+        return static_cast<std::size_t>(it - inputs_.begin());
+    };
+    if (auto k = known(id.text)) return {*k};
+    if (is_telling_word(id.text) || !function_named(id.text).empty()) return {};
+    std::vector<std::size_t> run;
+    for (char c : id.text)
+        if (auto k = known(std::string(1, c))) run.push_back(*k);
+    if (id.text.size() >= 2 && run.size() == id.text.size()) return run;
+    inputs_.push_back(id.text);
+    return {inputs_.size() - 1};
 }
 
 // Past a unit after a number ("kg", "m/s", "cm^3"): at most two words with their signs.
@@ -313,7 +337,9 @@ bool Reader::read_quantities() {
             used_[*u] = true;
             skip_unit(*u + 1);
         }
-        if (quantity_named(q.name)) return false;
+        // Two measurements of one name cannot be kept apart.
+        for (const auto& other : quantities_)
+            if (q.uncertainty && other.uncertainty && (other.name == q.name || other.alias == q.name)) return false;
         quantities_.push_back(std::move(q));
     }
     for (const auto& [name, u] : told) {
@@ -609,11 +635,112 @@ bool Reader::units_agree() const {
     return true;
 }
 
+// The one capability that takes every fill, each input once and every fill by some input.
+std::optional<Reading> fitting_reading(const Engine& engine, std::vector<Fill> fills) {
+    std::optional<Reading> found;
+    for (const auto& c : engine.procedures) {
+        std::vector<Fill> left = fills;
+        std::vector<InputEntry> inputs;
+        bool fits = true;
+        for (const auto& input : c.inputs) {
+            auto it = std::find_if(left.begin(), left.end(), [&](const Fill& f) { return !f.taken && takes(input, f); });
+            if (it == left.end()) {
+                fits = fits && !input.required;
+                continue;
+            }
+            it->taken = true;
+            if (it->left_to_default && input.required) fits = false;
+            if (!it->left_to_default) inputs.push_back({input.symbol, it->value});
+        }
+        if (!fits || std::any_of(left.begin(), left.end(), [](const Fill& f) { return !f.taken; })) continue;
+        if (found) return std::nullopt;  // two capabilities take this shape: not this reader's to choose
+        found.emplace();
+        found->key = c.key;
+        found->inputs = std::move(inputs);
+    }
+    return found;
+}
+
+// A linear model over inputs told by their standard deviations: "y = 3 x1 − 2 x2 + 0.5 x3 with
+// independent inputs whose standard deviations are 1, 2 and 4", "y = 4s + 0.8t, where s has sd 0.3
+// and t has sd 2". What share of the output's variance each input makes is what such a model is
+// asked about; without a word of shares, its variance.
+std::optional<Reading> Reader::read_linear_model(const Engine& engine) {
+    free_ = true;
+    std::optional<Formula> formula;
+    for (std::size_t p = 0; p + 2 < t_.size() && !formula; ++p) {
+        if (!is_id(p) || !is(p + 1, "=") || is_telling_word(t_[p].text)) continue;
+        inputs_.clear();
+        inputs_.push_back(t_[p].text);  // the output is no input
+        formula = parse_formula(p + 2);
+        if (formula && formula->terms.size() < 2) formula.reset();
+    }
+    free_ = false;
+    if (!formula) return std::nullopt;
+    std::vector<double> cs;
+    std::vector<std::size_t> order;
+    for (const auto& term : formula->terms) {
+        if (!term.function.empty() || term.factors.size() != 1 || term.factors[0].exponent != 1.0 ||
+            term.factors[0].quantity == 0 ||
+            std::find(order.begin(), order.end(), term.factors[0].quantity) != order.end())
+            return std::nullopt;
+        order.push_back(term.factors[0].quantity);
+        cs.push_back(term.coefficient);
+    }
+    for (std::size_t i = formula->begin; i < formula->end; ++i) used_[i] = true;
+    // The standard deviations: as a list in the formula's order, or each by its input's name.
+    std::vector<double> sds;
+    for (std::size_t k = 0; k < t_.size() && sds.empty(); ++k)
+        if (is(k, "deviations") || is(k, "sds")) {
+            std::size_t j = k + 1;
+            if (is(j, "are") || is(j, "of") || is(j, "=")) ++j;
+            for (const std::size_t n : number_list_after(j)) {
+                sds.push_back(t_[n].value);
+                used_[n] = true;
+            }
+        }
+    if (sds.empty())
+        for (const std::size_t input : order) {
+            std::optional<std::size_t> told;
+            for (std::size_t k = 0; k + 2 < t_.size() && !told; ++k) {
+                if (!is_id(k) || t_[k].text != inputs_[input] || (k > 0 && is(k - 1, "="))) continue;
+                std::size_t j = k + 1;
+                if (is(j, "has") || is(j, "with")) ++j;
+                if (is(j, "a") || is(j, "an")) ++j;
+                if (is(j, "standard") && is(j + 1, "deviation")) ++j;
+                if (!is(j, "sd") && !is(j, "deviation")) continue;
+                ++j;
+                if (is(j, "of") || is(j, "=")) ++j;
+                if (is_num(j) && !used_[j]) told = j;
+            }
+            if (!told) return std::nullopt;
+            sds.push_back(t_[*told].value);
+            used_[*told] = true;
+        }
+    if (sds.size() != order.size()) return std::nullopt;
+    for (std::size_t i = 0; i < t_.size(); ++i)
+        if (is_num(i) && !used_[i]) return std::nullopt;
+    auto reading = fitting_reading(engine, {Fill{role::kLinearCoefficients, "vector", InputValue::json_value(number_list(cs))},
+                                            Fill{role::kSd, "vector", InputValue::json_value(number_list(sds))}});
+    if (!reading) return std::nullopt;
+    const Capability* c = find_capability(engine.procedures, reading->key);
+    for (const auto& x : t_)
+        if (x.kind == Lx::Id && spelled_count(x.text) == order.size()) ++reading->spelled_read;
+    bool shares = false;
+    for (const auto& x : t_)
+        shares = shares || (x.kind == Lx::Id && is_one_of(x.text, {"index", "indices", "fraction", "share", "shares",
+                                                                     "proportion", "each", "first-order"}));
+    const OutputDecl* out = shares ? output_with_role(*c, role::kVarianceShares) : nullptr;
+    if (shares && !out) return std::nullopt;
+    reading->target = out ? out->symbol : c->primary;
+    return reading;
+}
+
 std::optional<Reading> Reader::read(const Engine& engine) {
     if (!read_quantities()) return std::nullopt;
     auto formula = quantities_.empty() ? std::nullopt : find_formula();
     if (!formula) formula = read_told_product();
-    if (!formula) return std::nullopt;
+    if (!formula) return quantities_.empty() ? read_linear_model(engine) : std::nullopt;
     formula_written_ = true;
     bool correlated = false;
     const auto rho = read_correlation(correlated);
@@ -706,28 +833,10 @@ std::optional<Reading> Reader::read(const Engine& engine) {
     if (!asked_uncertainty) return std::nullopt;
     if (relative) asked_role = role::kRelativeUncertainty;
 
-    const Capability* fit = nullptr;
-    Reading reading;
-    for (const auto& c : engine.procedures) {
-        std::vector<Fill> left = fills;
-        std::vector<InputEntry> inputs;
-        bool fits = true;
-        for (const auto& input : c.inputs) {
-            auto it = std::find_if(left.begin(), left.end(), [&](const Fill& f) { return !f.taken && takes(input, f); });
-            if (it == left.end()) {
-                fits = fits && !input.required;
-                continue;
-            }
-            it->taken = true;
-            if (it->left_to_default && input.required) fits = false;
-            if (!it->left_to_default) inputs.push_back({input.symbol, it->value});
-        }
-        if (!fits || std::any_of(left.begin(), left.end(), [](const Fill& f) { return !f.taken; })) continue;
-        if (fit) return std::nullopt;  // two capabilities take this shape: not this reader's to choose
-        fit = &c;
-        reading.key = c.key;
-        reading.inputs = std::move(inputs);
-    }
+    auto found = fitting_reading(engine, std::move(fills));
+    if (!found) return std::nullopt;
+    Reading reading = std::move(*found);
+    const Capability* fit = find_capability(engine.procedures, reading.key);
     if (!fit) return std::nullopt;
     // "the two readings are correlated" counts the quantities read; it states no value of its own.
     for (const auto& x : t_)

@@ -58,6 +58,9 @@ inline constexpr std::string_view kCorrelationMatrix = "correlation matrix";
 inline constexpr std::string_view kProductUncertainty = "uncertainty of the product";
 inline constexpr std::string_view kQuotientUncertainty = "uncertainty of the quotient";
 inline constexpr std::string_view kRelativeUncertainty = "relative uncertainty";
+// The share of a model's output variance that each input makes ("what fraction of the variance is
+// due to each input").
+inline constexpr std::string_view kVarianceShares = "variance share of each input";
 // "from 0 to 2", "over [0, 1]".
 inline constexpr std::string_view kLowerEnd = "lower end";
 inline constexpr std::string_view kUpperEnd = "upper end";
