@@ -64,8 +64,8 @@ const QuestionSet kSets[] = {
     // Three sets written by helpers who saw only the capability list, in the voices of students,
     // analysts, doctors, engineers and managers: two to tune on, one held out.
     {"fresh_one.json", "fresh one", 32, false},
-    {"fresh_two.json", "fresh two", 36, false},
-    {"fresh_held_out.json", "fresh held-out", 31, true},
+    {"fresh_two.json", "fresh two", 37, false},
+    {"fresh_held_out.json", "fresh held-out", 32, true},
 };
 
 void PrintTo(const QuestionSet& s, std::ostream* os) { *os << s.file; }

@@ -140,6 +140,11 @@ const Reads kReads[] = {
     {"a linear model over inputs by their sds", "Our margin is profit = 5 × volume − 2 × cost with independent inputs "
      "whose standard deviations are 10 and 4. What fraction of the variance comes from each input?",
      "sobol_indices_linear_model", R"({"coefficients":[5.0,-2.0],"sds":[10.0,4.0]})", R"("first_order")"},
+    // A power written raised is the power written with a caret.
+    {"a raised power", "Y = 1 + 2X − X², with X ~ Normal(mean 2, sd 0.5). What is the variance of Y?",
+     "polynomial_of_normal_moments", R"({"coefficients":[1.0,2.0,-1.0],"mean":2.0,"sd":0.5})", R"("variance")"},
+    {"a raised power", "X ~ N(1, 0.5²) and Y = exp(X). What is the exact mean of Y?", "lognormal_propagation",
+     R"({"mu":1.0,"sigma":0.5})", R"("exact_mean")"},
     {"the story's symbols side by side", "X has mean 4 and sd 1, Y has mean 3 and sd 0.5, independent normals. What's "
      "the exact standard deviation of the product XY?", "product_of_normals_exact_moments",
      R"({"mean_x":4.0,"sd_x":1.0,"mean_y":3.0,"sd_y":0.5})", R"("exact_sd")"},
