@@ -458,6 +458,9 @@ role(("uncertainty_power", "uncertainty_power_law"), "out", "relative_uncertaint
 # A linear model over inputs told by their standard deviations, and the share of its variance each makes.
 role("sobol_indices_linear_model", "in", "sds", "standard deviation")
 role("sobol_indices_linear_model", "out", "first_order", "variance share of each input")
+# An uncertainty budget told component by component.
+role("welch_satterthwaite_expanded_uncertainty", "in", "uncertainties", "uncertainty components")
+role("welch_satterthwaite_expanded_uncertainty", "in", "dof", "degrees of freedom")
 role("monte_carlo_integration", "in", "lower", "lower end")
 role("monte_carlo_integration", "in", "upper", "upper end")
 # Hypotheses: the value under the null and under the alternative.

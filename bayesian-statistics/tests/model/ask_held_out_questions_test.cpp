@@ -56,14 +56,14 @@ const QuestionSet kSets[] = {
     // Written with set eight in the voice of people telling their own situation; never tuned on.
     {"set_nine.json", "set nine", 27, true},
     // Late, by a helper from the capability list alone, half as exercises and half as people at work.
-    {"set_ten.json", "set ten", 43, false},
+    {"set_ten.json", "set ten", 44, false},
     // By another hand again, in the three voices of the first sets.
     {"set_eleven.json", "set eleven", 44, false},
     // By another hand, a third each as students, teachers and analysts.
     {"set_twelve.json", "set twelve", 42, false},
     // Three sets written by helpers who saw only the capability list, in the voices of students,
     // analysts, doctors, engineers and managers: two to tune on, one held out.
-    {"fresh_one.json", "fresh one", 32, false},
+    {"fresh_one.json", "fresh one", 33, false},
     {"fresh_two.json", "fresh two", 37, false},
     {"fresh_held_out.json", "fresh held-out", 32, true},
 };

@@ -140,6 +140,13 @@ const Reads kReads[] = {
     {"a linear model over inputs by their sds", "Our margin is profit = 5 × volume − 2 × cost with independent inputs "
      "whose standard deviations are 10 and 4. What fraction of the variance comes from each input?",
      "sobol_indices_linear_model", R"({"coefficients":[5.0,-2.0],"sds":[10.0,4.0]})", R"("first_order")"},
+    // A budget told component by component, each with its degrees of freedom.
+    {"a budget told component by component", "Two components, 0.3 with 5 degrees of freedom and 0.2 with 12. "
+     "Expanded uncertainty?", "welch_satterthwaite_expanded_uncertainty",
+     R"({"uncertainties":[0.3,0.2],"dof":[5.0,12.0]})", R"("expanded_uncertainty")"},
+    {"a budget told component by component", "The budget: 0.4 from the balance with 8 degrees of freedom, 0.1 from "
+     "the weights with 30. What is the 99% expanded uncertainty?", "welch_satterthwaite_expanded_uncertainty",
+     R"({"uncertainties":[0.4,0.1],"dof":[8.0,30.0],"level":0.99})", R"("expanded_uncertainty")"},
     // A power written raised is the power written with a caret.
     {"a raised power", "Y = 1 + 2X − X², with X ~ Normal(mean 2, sd 0.5). What is the variance of Y?",
      "polynomial_of_normal_moments", R"({"coefficients":[1.0,2.0,-1.0],"mean":2.0,"sd":0.5})", R"("variance")"},
@@ -230,6 +237,9 @@ const Refused kRefused[] = {
      "Variance of y?"},
     {"a linear model over inputs by their sds", "y = 2 x1 + 3 x2 + x1 x2, x1 has sd 0.5 and x2 has sd 1. What is the "
      "variance of y?"},
+    // Three components said, two told.
+    {"a budget told component by component", "Three components: 0.3 with 5 degrees of freedom and 0.2 with 12. "
+     "Expanded uncertainty?"},
     // Only the story's own symbols: Z was never told.
     {"the story's symbols side by side", "X has mean 4 and sd 1, Y has mean 3 and sd 0.5, independent normals. What's "
      "the exact standard deviation of the product XZ?"},

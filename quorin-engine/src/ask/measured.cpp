@@ -164,6 +164,7 @@ private:
     std::vector<std::size_t> quantities_of(const Lexeme& id) const;
     std::vector<std::size_t> inputs_of(const Lexeme& id) const;
     std::optional<Reading> read_linear_model(const Engine& engine);
+    std::optional<Reading> read_budget(const Engine& engine);
     std::size_t skip_unit(std::size_t j);
     std::size_t unit_end(std::size_t j) const;
     // The unit written after the number at token n, as written; empty for none.
@@ -521,6 +522,8 @@ bool takes(const InputDecl& input, const Fill& fill) {
     return input.type == fill.type;
 }
 
+Fill scalar_fill(std::string_view role, double x) { return Fill{role, "number", InputValue::real(x)}; }
+
 JsonValue number_list(const std::vector<double>& xs) {
     JsonValue a = JsonValue::array();
     for (double x : xs) a.push(json_number_from_double(x));
@@ -736,11 +739,54 @@ std::optional<Reading> Reader::read_linear_model(const Engine& engine) {
     return reading;
 }
 
+// An uncertainty budget told component by component, each with its degrees of freedom: "0.12 with 9
+// degrees of freedom, 0.08 with 4, and 0.05 with 50", "0.12 from repeatability with 9 degrees of
+// freedom, 0.05 from the reference standard with 50"; and the level of the expanded result, "95%".
+std::optional<Reading> Reader::read_budget(const Engine& engine) {
+    bool freedom = false;
+    for (std::size_t i = 0; i + 2 < t_.size(); ++i) freedom = freedom || (is(i, "degrees") && is(i + 1, "of") && is(i + 2, "freedom"));
+    if (!freedom) return std::nullopt;
+    std::vector<double> us, dofs;
+    std::optional<double> level;
+    for (std::size_t i = 0; i < t_.size(); ++i) {
+        if (!is_num(i) || used_[i]) continue;
+        if (is(i + 1, "%")) {
+            if (level) return std::nullopt;
+            level = t_[i].value / 100.0;
+            used_[i] = true;
+            continue;
+        }
+        // The component's source, in a few words, between its value and its degrees of freedom.
+        std::size_t j = i + 1;
+        if (is(j, "from"))
+            while (j < t_.size() && j < i + 6 && !is(j, "with") && !is_num(j)) ++j;
+        if (!is(j, "with") || !is_num(j + 1) || is(j + 2, "%")) continue;
+        us.push_back(t_[i].value);
+        dofs.push_back(t_[j + 1].value);
+        used_[i] = used_[j + 1] = true;
+        i = j + 1;
+    }
+    if (us.size() < 2) return std::nullopt;
+    for (std::size_t i = 0; i < t_.size(); ++i)
+        if ((is_num(i) && !used_[i]) || (spelled_count(t_[i].text) && is(i + 1, "components") &&
+                                         spelled_count(t_[i].text) != us.size()))
+            return std::nullopt;
+    std::vector<Fill> fills = {Fill{role::kUncertaintyComponents, "vector", InputValue::json_value(number_list(us))},
+                               Fill{role::kDegreesOfFreedom, "vector", InputValue::json_value(number_list(dofs))}};
+    if (level) fills.push_back(scalar_fill(role::kLevel, *level));
+    auto reading = fitting_reading(engine, std::move(fills));
+    if (!reading) return std::nullopt;
+    reading->target = find_capability(engine.procedures, reading->key)->primary;
+    return reading;
+}
+
 std::optional<Reading> Reader::read(const Engine& engine) {
     if (!read_quantities()) return std::nullopt;
     auto formula = quantities_.empty() ? std::nullopt : find_formula();
     if (!formula) formula = read_told_product();
-    if (!formula) return quantities_.empty() ? read_linear_model(engine) : std::nullopt;
+    if (!formula && quantities_.empty())
+        if (auto model = read_linear_model(engine)) return model;
+    if (!formula) return quantities_.empty() ? read_budget(engine) : std::nullopt;
     formula_written_ = true;
     bool correlated = false;
     const auto rho = read_correlation(correlated);

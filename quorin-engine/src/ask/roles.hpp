@@ -61,6 +61,9 @@ inline constexpr std::string_view kRelativeUncertainty = "relative uncertainty";
 // The share of a model's output variance that each input makes ("what fraction of the variance is
 // due to each input").
 inline constexpr std::string_view kVarianceShares = "variance share of each input";
+// An uncertainty budget: its components and the degrees of freedom of each.
+inline constexpr std::string_view kUncertaintyComponents = "uncertainty components";
+inline constexpr std::string_view kDegreesOfFreedom = "degrees of freedom";
 // "from 0 to 2", "over [0, 1]".
 inline constexpr std::string_view kLowerEnd = "lower end";
 inline constexpr std::string_view kUpperEnd = "upper end";
