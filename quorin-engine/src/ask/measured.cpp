@@ -383,26 +383,17 @@ std::optional<Formula> Reader::parse_formula(std::size_t p) const {
                 if (!expect) break;
                 term.coefficient = divide ? term.coefficient / x->value : term.coefficient * x->value;
                 ++p;
-            } else if (x->kind == Lx::Id && !function_named(x->text).empty()) {
-                std::size_t q = p + 1;
+            } else if (const bool e_power = x->kind == Lx::Id && x->raw == "e" && is(p + 1, "^");
+                       e_power || (x->kind == Lx::Id && !function_named(x->text).empty())) {
+                // "cos(x)", "cos x", "e^X", "e^(X)".
+                std::size_t q = p + (e_power ? 2 : 1);
                 const bool bracket = is(q, "(");
                 if (bracket) ++q;
                 if (!is_id(q)) return std::nullopt;
                 const auto of = quantities_of(t_[q]);
                 if (of.size() != 1 || (bracket && !is(q + 1, ")"))) return std::nullopt;
                 term.factors.push_back({of[0], power});
-                term.function = x->text;
-                f.shaped = true;
-                p = q + (bracket ? 2 : 1);
-            } else if (x->kind == Lx::Id && x->raw == "e" && is(p + 1, "^")) {
-                std::size_t q = p + 2;
-                const bool bracket = is(q, "(");
-                if (bracket) ++q;
-                if (!is_id(q)) return std::nullopt;
-                const auto of = quantities_of(t_[q]);
-                if (of.size() != 1 || (bracket && !is(q + 1, ")"))) return std::nullopt;
-                term.factors.push_back({of[0], power});
-                term.function = "exp";
+                term.function = e_power ? "exp" : x->text;
                 f.shaped = true;
                 p = q + (bracket ? 2 : 1);
             } else if (x->kind == Lx::Id) {
