@@ -455,6 +455,23 @@ role(("bayes_factor_normal_mean", "normal_normal_summary", "normal_posterior_pre
 role(("monte_carlo_sample_size", "type_b_standard_uncertainty"), "in", "half_width", "half-width")
 role("odds_to_probability", "in", "odds", "odds in favour")
 role("uncertainty_power", "in", "exponent", "exponent")
+# A measurement model written as a formula ("E = 0.5 m v^2", "P = V*I", "y = x1 - x2", "cos(x)"): its
+# constant factor, its powers, the function applied, how two inputs correlate, and what it gives.
+role("uncertainty_power_law", "in", "coefficient", "constant factor")
+role("uncertainty_power_law", "in", "exponents", "exponent")
+role("uncertainty_function", "in", "function", "function applied")
+role("uncertainty_product_correlated", "in", "rho", "correlation coefficient")
+role("uncertainty_linear_correlated", "in", "correlation", "correlation matrix")
+for key in ("uncertainty_product_quotient", "uncertainty_product_correlated"):
+    role(key, "out", "u_product", "uncertainty of the product")
+    role(key, "out", "u_quotient", "uncertainty of the quotient")
+role(("uncertainty_power", "uncertainty_power_law"), "out", "relative_uncertainty", "relative uncertainty")
+# A linear model over inputs told by their standard deviations, and the share of its variance each makes.
+role("sobol_indices_linear_model", "in", "sds", "standard deviation")
+role("sobol_indices_linear_model", "out", "first_order", "variance share of each input")
+# An uncertainty budget told component by component.
+role("welch_satterthwaite_expanded_uncertainty", "in", "uncertainties", "uncertainty components")
+role("welch_satterthwaite_expanded_uncertainty", "in", "dof", "degrees of freedom")
 role("monte_carlo_integration", "in", "lower", "lower end")
 role("monte_carlo_integration", "in", "upper", "upper end")
 # Hypotheses: the value under the null and under the alternative.

@@ -36,36 +36,36 @@ const QuestionSet kSets[] = {
     // The first half of the first 120, which the reader's data was first tuned on.
     {"tuning.json", "tuning", 59, false},
     // The second half: never tuned on.
-    {"held_out.json", "held-out", 49, true},
+    {"held_out.json", "held-out", 50, true},
     // Written later in the same way (from the capability list only, before any of it was tuned on),
     // to tune on without touching the held-out half.
-    {"tuning_two.json", "tuning two", 58, false},
+    {"tuning_two.json", "tuning two", 59, false},
     // Written after the reader had been tuned on the first two; its first figure, before any tuning
     // on it, showed how far that tuning carried over.
-    {"tuning_three.json", "tuning three", 48, false},
+    {"tuning_three.json", "tuning three", 50, false},
     // Kept untuned for a while as a second figure of unseen wordings, and tuned on since set nine
     // took that place.
-    {"set_four.json", "set four", 58, false},
+    {"set_four.json", "set four", 60, false},
     // Written after most of the tuning, and both tuned on; set six was at first kept untuned.
-    {"set_five.json", "set five", 54, false},
-    {"set_six.json", "set six", 43, false},
+    {"set_five.json", "set five", 55, false},
+    {"set_six.json", "set six", 44, false},
     // With the notation people use (H0/H1, x1, P(A|B)).
     {"set_seven.json", "set seven", 54, false},
     // By a helper from the capability list alone, mostly as exercises and quick questions at work.
-    {"set_eight.json", "set eight", 58, false},
+    {"set_eight.json", "set eight", 59, false},
     // Written with set eight in the voice of people telling their own situation; never tuned on.
-    {"set_nine.json", "set nine", 26, true},
+    {"set_nine.json", "set nine", 27, true},
     // Late, by a helper from the capability list alone, half as exercises and half as people at work.
-    {"set_ten.json", "set ten", 43, false},
+    {"set_ten.json", "set ten", 46, false},
     // By another hand again, in the three voices of the first sets.
-    {"set_eleven.json", "set eleven", 44, false},
+    {"set_eleven.json", "set eleven", 46, false},
     // By another hand, a third each as students, teachers and analysts.
-    {"set_twelve.json", "set twelve", 40, false},
+    {"set_twelve.json", "set twelve", 42, false},
     // Three sets written by helpers who saw only the capability list, in the voices of students,
     // analysts, doctors, engineers and managers: two to tune on, one held out.
-    {"fresh_one.json", "fresh one", 33, false},
-    {"fresh_two.json", "fresh two", 32, false},
-    {"fresh_held_out.json", "fresh held-out", 31, true},
+    {"fresh_one.json", "fresh one", 48, false},
+    {"fresh_two.json", "fresh two", 45, false},
+    {"fresh_held_out.json", "fresh held-out", 35, true},
 };
 
 void PrintTo(const QuestionSet& s, std::ostream* os) { *os << s.file; }

@@ -199,6 +199,77 @@ const Reads kReads[] = {
     {"a value said again by a word of its input", "40 bags averaged 502 g; the filling sd is known to be 6 g. H0: the "
      "mean is 500. Under H1 the mean is N(500, 4²), i.e. prior sd 4. Compute BF10.", "bayes_factor_normal_mean",
      R"({"sample_mean":502.0,"n":40,"sigma":6.0,"mu0":500.0,"prior_sd":4.0})", R"("bf10")"},
+    // The measured quantities go into the capability that the written formula's shape names, in the
+    // formula's order; "resistance", "flow" or "volume" only say what is measured.
+    {"a formula over measured quantities", "The resistance is R = V / I with V = 5.00 ± 0.05 V and I = 0.250 ± "
+     "0.002 A. What is the uncertainty of R?", "uncertainty_product_quotient",
+     R"({"a":5.0,"ua":0.05,"b":0.25,"ub":0.002})", R"("u_quotient")"},
+    {"a formula over measured quantities", "We measured voltage V = 12.0 V (standard uncertainty 0.1 V) and current "
+     "I = 2.0 A (standard uncertainty 0.05 A); the two readings have a correlation coefficient of 0.3. What's the "
+     "standard uncertainty of the power P = V·I?", "uncertainty_product_correlated",
+     R"({"a":12.0,"ua":0.1,"b":2.0,"ub":0.05,"rho":0.3})", R"("u_product")"},
+    {"a formula over measured quantities", "Student lab: the sample's mass is 25.4 g (u = 0.1 g) and its volume "
+     "9.8 cm³ (u = 0.2 cm³). How uncertain is the density m/V?", "uncertainty_product_quotient",
+     R"({"a":25.4,"ua":0.1,"b":9.8,"ub":0.2})", R"("u_quotient")"},
+    {"a formula over measured quantities", "A pendulum's period T = 2.010 s with standard uncertainty 0.005 s and "
+     "length L = 1.000 m with standard uncertainty 0.002 m; g = 39.478 L / T^2. What's the uncertainty of g?",
+     "uncertainty_power_law",
+     R"({"coefficient":39.478,"values":[1.0,2.01],"exponents":[1.0,-2.0],"uncertainties":[0.002,0.005]})",
+     R"("uncertainty")"},
+    {"a formula over measured quantities", "Kinetic energy E = ½mv², with m = 1.50 kg (standard uncertainty 0.01 kg) "
+     "and v = 4.0 m/s (standard uncertainty 0.2 m/s). Relative uncertainty of E?", "uncertainty_power_law",
+     R"({"coefficient":0.5,"values":[1.5,4.0],"exponents":[1.0,2.0],"uncertainties":[0.01,0.2]})",
+     R"("relative_uncertainty")"},
+    {"a formula over measured quantities", "A cube has side s = 2.00 cm with standard uncertainty 0.01 cm; its "
+     "volume is s^3. What's the uncertainty of the volume?", "uncertainty_power",
+     R"({"x":2.0,"ux":0.01,"exponent":3.0})", R"("uncertainty")"},
+    {"a formula over measured quantities", "x = 0.50 rad with a standard uncertainty of 0.01 rad. What's the "
+     "uncertainty of tan x?", "uncertainty_function", R"({"x":0.5,"ux":0.01,"function":"tan"})", R"("uncertainty")"},
+    {"a formula over measured quantities", "z = 2x − 3y, x = 1.0 ± 0.1, y = 2.0 ± 0.2. What's u(z)?",
+     "uncertainty_sum", R"({"values":[1.0,2.0],"uncertainties":[0.1,0.2],"coefficients":[2.0,-3.0]})",
+     R"("uncertainty")"},
+    {"a formula over measured quantities", "d = a − b where a = 8.0 with standard uncertainty 0.2 and b = 3.0 with "
+     "standard uncertainty 0.1; the two are correlated with rho = -0.2. Standard uncertainty of d?",
+     "uncertainty_linear_correlated",
+     R"({"values":[8.0,3.0],"uncertainties":[0.2,0.1],"correlation":[[1.0,-0.2],[-0.2,1.0]],"coefficients":[1.0,-1.0]})",
+     R"("uncertainty")"},
+    // A product told in words: sides "by" each other, or the area of two measured sides.
+    {"a product told in words", "Measured length 12.3 mm with standard uncertainty 0.2 mm and width 4.1 mm with "
+     "0.1 mm. What's the uncertainty of the area?", "uncertainty_product_quotient",
+     R"({"a":12.3,"ua":0.2,"b":4.1,"ub":0.1})", R"("u_product")"},
+    {"a product told in words", "A tile is 30.0 ± 0.2 cm by 20.0 ± 0.1 cm. Uncertainty of its area?",
+     "uncertainty_product_quotient", R"({"a":30.0,"ua":0.2,"b":20.0,"ub":0.1})", R"("u_product")"},
+    {"a product told in words", "A sheet is 21.0 cm by 29.7 cm, with standard uncertainties of 0.1 cm and 0.2 cm. "
+     "What's the uncertainty of its area?", "uncertainty_product_quotient",
+     R"({"a":21.0,"ua":0.1,"b":29.7,"ub":0.2})", R"("u_product")"},
+    {"a sum told in words", "Four invoices of 120, 340, 75 and 410 dollars with standard uncertainties 5, 10, 2 and "
+     "12. Uncertainty of the sum?", "uncertainty_sum",
+     R"({"values":[120.0,340.0,75.0,410.0],"uncertainties":[5.0,10.0,2.0,12.0]})", R"("uncertainty")"},
+    {"a sum told in words", "The kit holds 1.20 kg of sand, 0.45 kg of gravel and 0.30 kg of cement, weighed with "
+     "standard uncertainties of 0.02, 0.01 and 0.01 kg. Uncertainty of the total weight?", "uncertainty_sum",
+     R"({"values":[1.2,0.45,0.3],"uncertainties":[0.02,0.01,0.01]})", R"("uncertainty")"},
+    // A linear model over inputs told by their sds: the shares of its variance when asked, else the variance.
+    {"a linear model over inputs by their sds", "y = 2 x1 + 3 x2, x1 has sd 0.5 and x2 has sd 1. What is the "
+     "variance of y?", "sobol_indices_linear_model", R"({"coefficients":[2.0,3.0],"sds":[0.5,1.0]})",
+     R"("variance")"},
+    {"a linear model over inputs by their sds", "Our margin is profit = 5 × volume − 2 × cost with independent inputs "
+     "whose standard deviations are 10 and 4. What fraction of the variance comes from each input?",
+     "sobol_indices_linear_model", R"({"coefficients":[5.0,-2.0],"sds":[10.0,4.0]})", R"("first_order")"},
+    // A budget told component by component, each with its degrees of freedom.
+    {"a budget told component by component", "Two components, 0.3 with 5 degrees of freedom and 0.2 with 12. "
+     "Expanded uncertainty?", "welch_satterthwaite_expanded_uncertainty",
+     R"({"uncertainties":[0.3,0.2],"dof":[5.0,12.0]})", R"("expanded_uncertainty")"},
+    {"a budget told component by component", "The budget: 0.4 from the balance with 8 degrees of freedom, 0.1 from "
+     "the weights with 30. What is the 99% expanded uncertainty?", "welch_satterthwaite_expanded_uncertainty",
+     R"({"uncertainties":[0.4,0.1],"dof":[8.0,30.0],"level":0.99})", R"("expanded_uncertainty")"},
+    // A power written raised is the power written with a caret.
+    {"a raised power", "Y = 1 + 2X − X², with X ~ Normal(mean 2, sd 0.5). What is the variance of Y?",
+     "polynomial_of_normal_moments", R"({"coefficients":[1.0,2.0,-1.0],"mean":2.0,"sd":0.5})", R"("variance")"},
+    {"a raised power", "X ~ N(1, 0.5²) and Y = exp(X). What is the exact mean of Y?", "lognormal_propagation",
+     R"({"mu":1.0,"sigma":0.5})", R"("exact_mean")"},
+    {"the story's symbols side by side", "X has mean 4 and sd 1, Y has mean 3 and sd 0.5, independent normals. What's "
+     "the exact standard deviation of the product XY?", "product_of_normals_exact_moments",
+     R"({"mean_x":4.0,"sd_x":1.0,"mean_y":3.0,"sd_y":0.5})", R"("exact_sd")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -309,6 +380,42 @@ const Refused kRefused[] = {
     // Said again with a different value: two values for one input.
     {"a value said again by a word of its input", "40 bags averaged 502 g; the filling sd is known to be 6 g. H0: the "
      "mean is 500. Under H1 the mean is N(500, 4²), i.e. prior sd 3. Compute BF10."},
+    // A quantity told without its uncertainty, a correlation told without its value, a quantity the
+    // formula leaves out, a result the capability lacks, a formula of another shape: never answered
+    // as if the formula or the told value were not there.
+    {"a formula over measured quantities", "E = 0.5 m v^2 with m = 2.0 ± 0.1 kg and v = 3.0 m/s. Uncertainty of E?"},
+    {"a formula over measured quantities", "a = 3.0 ± 0.1 and b = 2.0 ± 0.1 are correlated. y = a*b. Uncertainty of "
+     "y?"},
+    {"a formula over measured quantities", "y = a*b with a = 3.0 ± 0.1, b = 2.0 ± 0.1 and c = 1.0 ± 0.1. "
+     "Uncertainty of y?"},
+    {"a formula over measured quantities", "y = a*b + c with a = 3.0 ± 0.1, b = 2.0 ± 0.1 and c = 1.0 ± 0.1. "
+     "Uncertainty of y?"},
+    {"a formula over measured quantities", "q = a / b, a = 12.0 ± 0.3, b = 4.0 ± 0.2, relative uncertainty of q?"},
+    {"a formula over measured quantities", "y = log(x) with x = 5.0 ± 0.1. What's the uncertainty of y?"},
+    // Three uncertainties for two sides; two sides with no area asked.
+    {"a product told in words", "A rectangle is 4.2 m by 3.1 m, with standard uncertainties of 0.1 m, 0.05 m and "
+     "0.02 m. What is the uncertainty in its area?"},
+    {"a product told in words", "Length 12.3 mm with standard uncertainty 0.2 mm and width 4.1 mm with standard "
+     "uncertainty 0.1 mm. What's the uncertainty of the perimeter?"},
+    // Two uncertainties for three parts.
+    {"a sum told in words", "Three parts weigh 120.5 g, 80.2 g and 45.7 g, with standard uncertainties of 0.3 g and "
+     "0.2 g. What's the uncertainty of their total mass?"},
+    // A sum of lengths in two units; a value and its uncertainty in two units.
+    {"a sum told in words", "Three rods of 12.3 cm, 4.5 mm and 7.8 cm with standard uncertainties 0.2, 0.1 and 0.3. "
+     "Uncertainty of their total length?"},
+    {"a formula over measured quantities", "r = 2.00 cm with a standard uncertainty of 0.2 mm. What's the uncertainty "
+     "of r^3?"},
+    // Three sds for two inputs; a product of two inputs is no linear model.
+    {"a linear model over inputs by their sds", "y = 2 x1 + 3 x2 with inputs of standard deviations 1, 2 and 3. "
+     "Variance of y?"},
+    {"a linear model over inputs by their sds", "y = 2 x1 + 3 x2 + x1 x2, x1 has sd 0.5 and x2 has sd 1. What is the "
+     "variance of y?"},
+    // Three components said, two told.
+    {"a budget told component by component", "Three components: 0.3 with 5 degrees of freedom and 0.2 with 12. "
+     "Expanded uncertainty?"},
+    // Only the story's own symbols: Z was never told.
+    {"the story's symbols side by side", "X has mean 4 and sd 1, Y has mean 3 and sd 0.5, independent normals. What's "
+     "the exact standard deviation of the product XZ?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

@@ -12,6 +12,7 @@
 #include "ask/choose.hpp"
 #include "ask/formula.hpp"
 #include "ask/inputs.hpp"
+#include "ask/measured.hpp"
 #include "ask/output.hpp"
 #include "ask/place.hpp"
 #include "ask/search.hpp"
@@ -224,6 +225,18 @@ JsonValue read_question(const Engine& engine, std::string_view question) {
         readings.push_back(std::move(r));
     }
     sort_readings(readings);
+    // A measurement model written as a formula decides the capability over the story's words.
+    if (auto measured = read_measured_formula(engine, question); measured.reading) {
+        float top = 0.0f;
+        for (const auto& r : readings) top = std::max(top, r.score);
+        std::erase_if(readings, [&](const Reading& r) { return r.key == measured.reading->key; });
+        measured.reading->score = 2.0f * top + 1.0f;
+        readings.insert(readings.begin(), std::move(*measured.reading));
+    } else if (measured.formula_written) {
+        for (auto& r : readings)
+            if (const Capability* c = find_capability(engine.procedures, r.key); c && takes_measurements(*c))
+                r.doubts.push_back("the formula written over the measured quantities is not read");
+    }
 
     // "two positive results and one negative": a count written as a word is a stated value that
     // no placement reads, so no reading may answer as if it were not there.

@@ -655,6 +655,20 @@ const WordSet& story_subject_words(PlacementState& state) {
             if (!passed_over(piece) && !own.contains(piece) && !state.index.name_words.contains(piece))
                 told.insert(std::move(piece));
     }
+    // The story's one-letter symbols written side by side ("the product XY", "the ratio AB") name what
+    // the story made of them.
+    for (std::size_t k = v; k < e && k < tokens.size(); ++k) {
+        const std::string& w = tokens[k].text;
+        if (tokens[k].kind != TokenKind::Word || w.size() < 2 || w.size() > 3) continue;
+        bool symbols = true;
+        for (std::size_t c = 0; c < w.size() && symbols; ++c) {
+            symbols = false;
+            for (std::size_t j = 0; j < tokens.size() && !symbols; ++j)
+                symbols = (j < v || j >= e) && tokens[j].kind == TokenKind::Word && tokens[j].text.size() == 1 &&
+                          tokens[j].text[0] == w[c];
+        }
+        if (symbols) told.insert(w);
+    }
     return *(state.story_subject = std::move(told));
 }
 

@@ -498,14 +498,7 @@ std::optional<NormalNotation> normal_notation_at(const std::vector<Token>& token
         if (!m || !s || *s != 1.0) return std::nullopt;
         return NormalNotation{*m, 1.0, i + 1};
     }
-    // "N(1, 0.5²)" says the square as plainly: ( 1 , 0.5 ² )
-    if (i + 6 < tokens.size()) {
-        const Token* t = &tokens[i + 1];
-        if (t[0].raw == "(" && t[1].kind == TokenKind::Number && t[2].raw == "," && t[3].kind == TokenKind::Number &&
-            t[4].raw == "\u00B2" && !t[4].spaced && t[5].raw == ")" && t[3].value > 0.0)
-            return NormalNotation{t[1].value, t[3].value, i + 6};
-    }
-    // "N(1, 0.5^2)" is no group: ( 1 , 0.5 ^ 2 )
+    // "N(1, 0.5^2)" and "N(1, 0.5²)" are no group: ( 1 , 0.5 ^ 2 )
     if (i + 8 > tokens.size()) return std::nullopt;
     const Token* t = &tokens[i + 1];
     const bool shape = t[0].raw == "(" && t[1].kind == TokenKind::Number && t[2].raw == "," &&

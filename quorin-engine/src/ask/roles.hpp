@@ -50,6 +50,21 @@ inline constexpr std::string_view kHalfWidth = "half-width";
 inline constexpr std::string_view kOdds = "odds in favour";
 // "x squared", "x^3".
 inline constexpr std::string_view kExponent = "exponent";
+// A measurement model written as a formula: "E = ½mv²" (a constant factor and exponents), "cos x",
+// "P = V·I" with the two readings correlated; and what such a model gives.
+inline constexpr std::string_view kConstantFactor = "constant factor";
+inline constexpr std::string_view kFunctionApplied = "function applied";
+inline constexpr std::string_view kCorrelationCoefficient = "correlation coefficient";
+inline constexpr std::string_view kCorrelationMatrix = "correlation matrix";
+inline constexpr std::string_view kProductUncertainty = "uncertainty of the product";
+inline constexpr std::string_view kQuotientUncertainty = "uncertainty of the quotient";
+inline constexpr std::string_view kRelativeUncertainty = "relative uncertainty";
+// The share of a model's output variance that each input makes ("what fraction of the variance is
+// due to each input").
+inline constexpr std::string_view kVarianceShares = "variance share of each input";
+// An uncertainty budget: its components and the degrees of freedom of each.
+inline constexpr std::string_view kUncertaintyComponents = "uncertainty components";
+inline constexpr std::string_view kDegreesOfFreedom = "degrees of freedom";
 // "from 0 to 2", "over [0, 1]".
 inline constexpr std::string_view kLowerEnd = "lower end";
 inline constexpr std::string_view kUpperEnd = "upper end";

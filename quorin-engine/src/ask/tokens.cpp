@@ -246,6 +246,12 @@ std::vector<Token> tokenize_text(std::string_view text) {
                 case 0x2013:
                 case 0x2014:
                 case 0x2212: cs.push_back('-'); break;
+                // A power written raised is the power written with a caret: "X²", "0.5²", "r³".
+                case 0x00B2:
+                case 0x00B3:
+                    cs.push_back('^');
+                    cs.push_back(c == 0x00B2 ? '2' : '3');
+                    break;
                 case 0x2018:
                 case 0x2019: cs.push_back('\''); break;
                 case 0x201C:

@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
         TokCase{"(1e-3,2)", "G::(1e-3, 2)"}, TokCase{"(1, x)", "S::( N:_1 S:_, W::x S:_)"}, TokCase{"2e", "N::2 W:_e"},
         TokCase{"2e5", "N::2e5"}, TokCase{"5-3", "N::5 S:_- N:_3"}, TokCase{"(-3", "S::( N:_-3"},
         TokCase{"x=-2, .5 and +.5", "W::x S:_= N:_-2 S:_, N::.5 W::and N::+.5"}, TokCase{"5. end", "N::5 S:_. W::end"},
-        TokCase{"a\u00d7b \u2018q\u2019", "W::a S:_* W:_b S::' W:_q S:_'"}, TokCase{"x\u00b2 _id", "W::x\u00b2 W::_id"},
+        TokCase{"a\u00d7b \u2018q\u2019", "W::a S:_* W:_b S::' W:_q S:_'"}, TokCase{"x\u00b2 _id", "W::x S:_^ N:_2 W::_id"},
         TokCase{"[[1, 2], [3]]", "G::[[1, 2], [3]]"}, TokCase{"1e5e", "N::1 W:_e5e"},
         TokCase{"a\u00a0b", "W::a W::b"},
         // Thousands with commas, unless tight commas list numbers anywhere in the text.

@@ -1,0 +1,905 @@
+// read_measured_formula: a question that names its measured quantities, each with its value and its
+// standard uncertainty, and writes the formula that makes the result of them. People write the
+// quantities as "m = 2.0 kg (standard uncertainty 0.05 kg)", "Mass 25.4 g with standard uncertainty
+// 0.1 g", "x1 = 3.0 ± 0.1" or "r = 2.00 cm with u(r) = 0.02 cm", and the formula as "E = ½mv²", "area
+// is length × width", "the density m/V" or "cos x". The formula's shape says which propagation is
+// meant; "area", "energy" or "density" only name what is measured, so the words of the story are
+// left out of the choice. The quantities go into the capability's inputs in the formula's order.
+#include "ask/measured.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ask/lists.hpp"
+#include "ask/roles.hpp"
+#include "core/engine.hpp"
+
+namespace quorin {
+
+namespace {
+
+enum class Lx { Num, Id, Sym };
+
+struct Lexeme {
+    Lx kind;
+    std::string text;  // an Id folded to lower case; `raw` keeps its case
+    std::string raw;
+    double value = 0.0;
+};
+
+// The signs people type for the operators of a formula, with their plain forms; any other letter
+// outside ASCII separates words.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 12> kSigns = {{
+    {"\xE2\x88\x92", "-"},      // minus sign
+    {"\xE2\x80\x93", "-"},      // en dash
+    {"\xC3\x97", "*"},          // multiplication sign
+    {"\xC2\xB7", "*"},          // middle dot
+    {"\xE2\x8B\x85", "*"},      // dot operator
+    {"\xC2\xB2", "^2"},         // superscript two
+    {"\xC2\xB3", "^3"},         // superscript three
+    {"\xC2\xBD", " 0.5 "},      // one half
+    {"\xC2\xB1", " \x01 "},     // plus-minus
+    {"\xCF\x81", " rho "},      // rho
+    {"\xE2\x88\x9A", " sqrt "},  // square root sign
+    {"+/-", " \x01 "},
+}};
+
+std::vector<Lexeme> lex(std::string_view question) {
+    std::string s;
+    for (std::size_t i = 0; i < question.size();) {
+        bool replaced = false;
+        for (const auto& [from, to] : kSigns)
+            if (question.substr(i).starts_with(from)) {
+                s += to;
+                i += from.size();
+                replaced = true;
+                break;
+            }
+        if (replaced) continue;
+        const unsigned char c = static_cast<unsigned char>(question[i]);
+        s += c < 0x80 ? static_cast<char>(c) : ' ';
+        ++i;
+    }
+    std::vector<Lexeme> out;
+    for (std::size_t i = 0; i < s.size();) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if (std::isspace(c)) {
+            ++i;
+        } else if (std::isdigit(c) || (c == '.' && i + 1 < s.size() && std::isdigit(static_cast<unsigned char>(s[i + 1])))) {
+            std::size_t j = i;
+            while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j]))) ++j;
+            if (j + 1 < s.size() && s[j] == '.' && std::isdigit(static_cast<unsigned char>(s[j + 1]))) {
+                ++j;
+                while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j]))) ++j;
+            }
+            const std::string text = s.substr(i, j - i);
+            out.push_back({Lx::Num, text, text, std::strtod(text.c_str(), nullptr)});
+            i = j;
+        } else if (std::isalpha(c)) {
+            std::size_t j = i;
+            while (j < s.size() && (std::isalnum(static_cast<unsigned char>(s[j])) || s[j] == '_' || s[j] == '\''))
+                ++j;
+            std::string raw = s.substr(i, j - i);
+            std::string folded = raw;
+            for (auto& ch : folded) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+            out.push_back({Lx::Id, std::move(folded), std::move(raw)});
+            i = j;
+        } else {
+            out.push_back({Lx::Sym, std::string(1, s[i]), std::string(1, s[i])});
+            ++i;
+        }
+    }
+    return out;
+}
+
+bool is_one_of(std::string_view w, std::initializer_list<std::string_view> words) {
+    return std::find(words.begin(), words.end(), w) != words.end();
+}
+
+// Words that tell a value or its uncertainty; never the name of a quantity.
+bool is_telling_word(std::string_view w) {
+    return is_one_of(w, {"with", "and", "of", "is", "are", "was", "were", "the", "a", "an", "its", "their", "uncertainty",
+                         "uncertainties", "standard", "u", "measured", "each", "be", "to", "at", "in", "on", "by",
+                         "for", "from", "as", "about", "where", "when", "then", "independently", "independent",
+                         "correlated", "has", "have", "so", "but", "or", "if", "what", "whats", "what's"});
+}
+
+// The functions of one quantity, as people write them; "log" alone could be either logarithm.
+std::string function_named(std::string_view w) {
+    if (is_one_of(w, {"exp", "ln", "log10", "sqrt", "sin", "cos", "tan"})) return std::string(w);
+    return {};
+}
+
+std::size_t spelled_count(std::string_view w) {
+    static constexpr std::array<std::string_view, 5> kCounts = {"two", "three", "four", "five", "six"};
+    const auto it = std::find(kCounts.begin(), kCounts.end(), w);
+    return it == kCounts.end() ? 0 : static_cast<std::size_t>(it - kCounts.begin()) + 2;
+}
+
+struct Measured {
+    std::string name, alias;  // folded
+    double value = 0.0;
+    std::optional<double> uncertainty;
+    std::size_t at = 0;   // the value's number
+    std::size_t u_at = 0;  // the uncertainty's
+};
+
+struct Factor {
+    std::size_t quantity;
+    double exponent;
+};
+
+struct Term {
+    double coefficient = 1.0;
+    std::vector<Factor> factors;
+    std::string function;  // a function of one quantity, the term's only factor
+};
+
+struct Formula {
+    std::vector<Term> terms;
+    std::size_t begin = 0, end = 0;
+    bool shaped = false;  // an operator, a power or a function: more than a name
+};
+
+class Reader {
+public:
+    explicit Reader(std::string_view question) : t_(lex(question)), used_(t_.size(), false) {}
+
+    std::optional<Reading> read(const Engine& engine);
+    bool formula_written() const { return formula_written_; }
+
+private:
+    const Lexeme* at(std::size_t i) const { return i < t_.size() ? &t_[i] : nullptr; }
+    bool is(std::size_t i, std::string_view text) const { return i < t_.size() && t_[i].text == text; }
+    bool is_num(std::size_t i) const { return i < t_.size() && t_[i].kind == Lx::Num; }
+    bool is_id(std::size_t i) const { return i < t_.size() && t_[i].kind == Lx::Id; }
+
+    std::optional<std::size_t> quantity_named(std::string_view name) const;
+    std::vector<std::size_t> quantities_of(const Lexeme& id) const;
+    std::vector<std::size_t> inputs_of(const Lexeme& id) const;
+    std::optional<Reading> read_linear_model(const Engine& engine);
+    std::optional<Reading> read_budget(const Engine& engine);
+    std::size_t skip_unit(std::size_t j);
+    std::size_t unit_end(std::size_t j) const;
+    // The unit written after the number at token n, as written; empty for none.
+    std::string unit_of(std::size_t n) const {
+        std::string unit;
+        for (std::size_t j = n + 1; j < unit_end(n + 1); ++j) unit += t_[j].raw;
+        return unit;
+    }
+    bool units_agree() const;
+    std::optional<std::size_t> uncertainty_after(std::size_t j, bool& relative);
+    bool read_quantities();
+    std::optional<Formula> parse_formula(std::size_t p) const;
+    std::optional<Formula> find_formula() const;
+    bool mark_formula_numbers(std::size_t from, std::size_t to);
+    std::optional<double> read_correlation(bool& stated);
+    std::optional<Formula> read_told_product();
+    std::vector<std::size_t> number_list_after(std::size_t j);
+
+    std::vector<Lexeme> t_;
+    std::vector<bool> used_;
+    std::vector<Measured> quantities_;
+    bool formula_written_ = false;
+    // Reading a model over inputs told by name only: the names in the order first written.
+    mutable bool free_ = false;
+    mutable std::vector<std::string> inputs_;
+};
+
+std::optional<std::size_t> Reader::quantity_named(std::string_view name) const {
+    for (std::size_t k = 0; k < quantities_.size(); ++k)
+        if (quantities_[k].name == name || quantities_[k].alias == name) return k;
+    return std::nullopt;
+}
+
+// A name of the formula: a measured quantity's name; several one-letter names run together ("mv");
+// or, when no quantity has it, the initial of exactly one quantity's word ("m" for the mass).
+std::vector<std::size_t> Reader::quantities_of(const Lexeme& id) const {
+    if (free_) return inputs_of(id);
+    if (auto k = quantity_named(id.text)) return {*k};
+    std::vector<std::size_t> run;
+    if (id.text.size() >= 2 && id.text.size() <= 4) {
+        for (char c : id.text) {
+            auto k = quantity_named(std::string(1, c));
+            if (!k) break;
+            run.push_back(*k);
+        }
+        if (run.size() == id.text.size()) return run;
+    }
+    if (id.text.size() == 1) {
+        std::vector<std::size_t> initial;
+        for (std::size_t k = 0; k < quantities_.size(); ++k)
+            for (const auto* word : {&quantities_[k].name, &quantities_[k].alias})
+                if (word->size() > 1 && word->front() == id.text.front()) {
+                    initial.push_back(k);
+                    break;
+                }
+        if (initial.size() == 1) return initial;
+    }
+    return {};
+}
+
+// A model's inputs by their names alone ("y = 3 x1 - 2 x2", "cost = 4 × labour + 2 × materials"): a
+// word not yet seen is a new input; one-letter inputs run together ("uv") are their product.
+std::vector<std::size_t> Reader::inputs_of(const Lexeme& id) const {
+    const auto known = [&](std::string_view name) -> std::optional<std::size_t> {
+        const auto it = std::find(inputs_.begin(), inputs_.end(), name);
+        if (it == inputs_.end()) return std::nullopt;
+        return static_cast<std::size_t>(it - inputs_.begin());
+    };
+    if (auto k = known(id.text)) return {*k};
+    if (is_telling_word(id.text) || !function_named(id.text).empty()) return {};
+    std::vector<std::size_t> run;
+    for (char c : id.text)
+        if (auto k = known(std::string(1, c))) run.push_back(*k);
+    if (id.text.size() >= 2 && run.size() == id.text.size()) return run;
+    inputs_.push_back(id.text);
+    return {inputs_.size() - 1};
+}
+
+// Past a unit after a number ("kg", "m/s", "cm^3"): at most two words with their signs.
+std::size_t Reader::skip_unit(std::size_t j) {
+    const std::size_t end = unit_end(j);
+    for (; j + 1 < end; ++j)
+        if (is(j, "^")) used_[j + 1] = true;
+    return end;
+}
+
+std::size_t Reader::unit_end(std::size_t j) const {
+    for (int words = 0; j < t_.size();) {
+        // "A" after a number is the ampere, not the article.
+        const bool unit_word = is_id(j) && (!is_telling_word(t_[j].text) || t_[j].raw == "A");
+        if (unit_word && words < 2 && !is(j + 1, "=")) {
+            ++words;
+            ++j;
+        } else if (words > 0 && is(j, "/") && is_id(j + 1)) {
+            ++j;
+        } else if (words > 0 && is(j, "^") && is_num(j + 1)) {
+            j += 2;
+        } else {
+            break;
+        }
+    }
+    return j;
+}
+
+// The uncertainty told right after a value: "± 0.1", "(standard uncertainty 0.05 kg)", "(u = 0.1 g)",
+// ", with a standard uncertainty of 0.01 rad", "with 0.1 mm".
+std::optional<std::size_t> Reader::uncertainty_after(std::size_t j, bool& relative) {
+    std::optional<std::size_t> u;
+    if (is(j, "\x01") && is_num(j + 1)) {
+        u = j + 1;
+    } else if (is(j, "(")) {
+        std::size_t k = j + 1;
+        if (is(k, "standard")) ++k;
+        if (is(k, "uncertainty") || is(k, "u")) {
+            ++k;
+            if (is(k, "=") || is(k, "of") || is(k, "is")) ++k;
+            if (is_num(k)) u = k;
+        }
+    } else {
+        std::size_t k = j;
+        if (is(k, ",")) ++k;
+        if (is(k, "with")) {
+            ++k;
+            if (is(k, "a") || is(k, "an")) ++k;
+            if (is(k, "standard")) ++k;
+            if (is(k, "uncertainty")) {
+                ++k;
+                if (is(k, "of") || is(k, "=")) ++k;
+            }
+            if (is_num(k)) u = k;
+        }
+    }
+    if (u && is(*u + 1, "%")) relative = true;
+    return u;
+}
+
+// Every quantity told with a name and a value, and the uncertainty told with it or as "u(name) = u".
+// False when a told value cannot be kept apart from the others.
+bool Reader::read_quantities() {
+    std::vector<std::pair<std::string, std::size_t>> told;  // "u(x) = 0.02"
+    for (std::size_t i = 0; i + 5 < t_.size(); ++i)
+        if (is(i, "u") && is(i + 1, "(") && is_id(i + 2) && is(i + 3, ")") && is(i + 4, "=") && is_num(i + 5)) {
+            told.emplace_back(t_[i + 2].text, i + 5);
+            used_[i + 5] = true;
+            skip_unit(i + 6);
+        }
+    for (std::size_t i = 0; i < t_.size(); ++i) {
+        if (!is_num(i) || used_[i] || (i > 0 && is(i - 1, "^"))) continue;
+        Measured q;
+        q.value = t_[i].value;
+        q.at = i;
+        if (i >= 2 && is(i - 1, "-") && (is(i - 2, "=") || is(i - 2, "("))) q.value = -q.value;
+        const std::size_t at = i >= 2 && is(i - 1, "-") && is(i - 2, "=") ? i - 1 : i;
+        if (at >= 2 && is(at - 1, "=") && is_id(at - 2)) {
+            q.name = t_[at - 2].text;
+            if (at >= 3 && is_id(at - 3) && !is_telling_word(t_[at - 3].text)) q.alias = t_[at - 3].text;
+        } else if (at >= 2 && (is(at - 1, "is") || is(at - 1, "of")) && is_id(at - 2) &&
+                   !is_telling_word(t_[at - 2].text)) {
+            q.name = t_[at - 2].text;
+        } else if (at >= 1 && is_id(at - 1) && !is_telling_word(t_[at - 1].text)) {
+            q.name = t_[at - 1].text;
+        }
+        bool relative = false;
+        const auto u = uncertainty_after(skip_unit(i + 1), relative);
+        if (relative) return false;
+        if (q.name.empty()) continue;  // a number no name tells: left for the count of unread ones
+        used_[i] = true;
+        if (u) {
+            q.uncertainty = t_[*u].value;
+            q.u_at = *u;
+            used_[*u] = true;
+            skip_unit(*u + 1);
+        }
+        // Two measurements of one name cannot be kept apart.
+        for (const auto& other : quantities_)
+            if (q.uncertainty && other.uncertainty && (other.name == q.name || other.alias == q.name)) return false;
+        quantities_.push_back(std::move(q));
+    }
+    for (const auto& [name, u] : told) {
+        auto k = quantity_named(name);
+        if (!k || quantities_[*k].uncertainty) return false;
+        quantities_[*k].uncertainty = t_[u].value;
+        quantities_[*k].u_at = u;
+    }
+    // A value told with no uncertainty is no measurement: "E = 0.5 m v^2" begins a formula, "r = 0.5"
+    // after "correlated" is a correlation; either is read as such or left unread.
+    for (std::size_t k = quantities_.size(); k-- > 0;)
+        if (!quantities_[k].uncertainty) {
+            used_[quantities_[k].at] = false;
+            quantities_.erase(quantities_.begin() + static_cast<std::ptrdiff_t>(k));
+        }
+    return true;
+}
+
+// A formula from token p: a sum of terms, each a number times powers of quantities ("0.5 m v^2",
+// "x1^2 x2^(-0.5)", "mass / volume") or a function of one quantity ("cos(x)", "cos x", "e^X").
+std::optional<Formula> Reader::parse_formula(std::size_t p) const {
+    Formula f;
+    f.begin = p;
+    double sign = 1.0;
+    if (is(p, "-")) {
+        sign = -1.0;
+        ++p;
+    } else if (is(p, "+")) {
+        ++p;
+    }
+    for (;;) {
+        Term term;
+        term.coefficient = sign;
+        bool divide = false, expect = true;
+        for (;;) {
+            const Lexeme* x = at(p);
+            if (!x) break;
+            const double power = divide ? -1.0 : 1.0;
+            if (x->kind == Lx::Num) {
+                if (!expect) break;
+                term.coefficient = divide ? term.coefficient / x->value : term.coefficient * x->value;
+                ++p;
+            } else if (const bool e_power = x->kind == Lx::Id && x->raw == "e" && is(p + 1, "^");
+                       e_power || (x->kind == Lx::Id && !function_named(x->text).empty())) {
+                // "cos(x)", "cos x", "e^X", "e^(X)".
+                std::size_t q = p + (e_power ? 2 : 1);
+                const bool bracket = is(q, "(");
+                if (bracket) ++q;
+                if (!is_id(q)) return std::nullopt;
+                const auto of = quantities_of(t_[q]);
+                if (of.size() != 1 || (bracket && !is(q + 1, ")"))) return std::nullopt;
+                term.factors.push_back({of[0], power});
+                term.function = e_power ? "exp" : x->text;
+                f.shaped = true;
+                p = q + (bracket ? 2 : 1);
+            } else if (x->kind == Lx::Id) {
+                const auto of = quantities_of(*x);
+                if (of.empty()) break;
+                for (std::size_t k : of) term.factors.push_back({k, power});
+                ++p;
+                if (is(p, "^")) {
+                    std::size_t q = p + 1;
+                    const bool bracket = is(q, "(");
+                    if (bracket) ++q;
+                    double s = 1.0;
+                    if (is(q, "-")) {
+                        s = -1.0;
+                        ++q;
+                    }
+                    if (!is_num(q) || (bracket && !is(q + 1, ")"))) return std::nullopt;
+                    term.factors.back().exponent *= s * t_[q].value;
+                    f.shaped = true;
+                    p = q + (bracket ? 2 : 1);
+                }
+            } else {
+                break;
+            }
+            divide = false;
+            expect = false;
+            if (is(p, "*") || is(p, "/")) {
+                divide = is(p, "/");
+                f.shaped = true;
+                expect = true;
+                ++p;
+            }
+        }
+        if (expect && !term.factors.empty()) return std::nullopt;  // "a *" with nothing after
+        if (term.factors.empty()) return std::nullopt;
+        f.shaped = f.shaped || term.factors.size() > 1 || term.coefficient != 1.0;
+        f.terms.push_back(std::move(term));
+        if ((is(p, "+") || is(p, "-")) && p + 1 < t_.size() && t_[p + 1].kind != Lx::Sym) {
+            sign = is(p, "-") ? -1.0 : 1.0;
+            f.shaped = true;
+            ++p;
+            continue;
+        }
+        break;
+    }
+    f.end = p;
+    return f;
+}
+
+// The formula written as "E = ...", "the area is length × width", or alone ("the density m/V",
+// "r³", "cos x"): the first one found, in that order.
+std::optional<Formula> Reader::find_formula() const {
+    for (const bool defined : {true, false})
+        for (std::size_t p = 0; p + 2 < t_.size(); ++p) {
+            if (!is_id(p) || quantity_named(t_[p].text)) continue;
+            const bool equals = is(p + 1, "=");
+            const bool is_verb = is(p + 1, "is") && is_id(p + 2);
+            if (defined ? !equals : !is_verb) continue;
+            if (auto f = parse_formula(p + 2); f && f->shaped) return f;
+        }
+    for (std::size_t p = 0; p < t_.size(); ++p) {
+        if (!is_id(p) || (p > 0 && (is_num(p - 1) || is(p - 1, "(") || is(p - 1, "^"))) || is(p + 1, "=")) continue;
+        if (quantities_of(t_[p]).empty() && function_named(t_[p].text).empty() && t_[p].raw != "e") continue;
+        if (auto f = parse_formula(p); f && f->shaped) return f;
+    }
+    return std::nullopt;
+}
+
+// How two quantities correlate: "correlated with ρ = 0.4", "a correlation coefficient of 0.3",
+// "correlated, r = 0.5". Nothing when the question says nothing of it.
+std::optional<double> Reader::read_correlation(bool& stated) {
+    std::optional<std::size_t> told;
+    for (std::size_t i = 0; i + 2 < t_.size(); ++i)
+        if ((is(i, "rho") || is(i, "r")) && !quantity_named(t_[i].text) && is(i + 1, "=")) {
+            const std::size_t k = is(i + 2, "-") ? i + 3 : i + 2;
+            if (is_num(k) && !used_[k]) {
+                told = k;
+                break;
+            }
+        }
+    for (std::size_t i = 0; i < t_.size() && !told; ++i) {
+        if (!is_id(i) || !t_[i].text.starts_with("correlat")) continue;
+        stated = true;
+        for (std::size_t k = i + 1; k < t_.size() && k <= i + 6; ++k) {
+            if (is_num(k) && !used_[k]) {
+                told = k;
+                break;
+            }
+            if (!is_id(k) && !is(k, "=") && !is(k, ",") && !is(k, "-")) break;
+        }
+    }
+    for (const auto& x : t_) stated = stated || (x.kind == Lx::Id && x.text.starts_with("correlat"));
+    if (!told) return std::nullopt;
+    stated = true;
+    used_[*told] = true;
+    const double sign = *told >= 1 && is(*told - 1, "-") ? -1.0 : 1.0;
+    return sign * t_[*told].value;
+}
+
+bool scalar_type(std::string_view type) { return type.empty() || type == "number" || type == "integer"; }
+
+// A value the formula gives to an input of some role, and the type of input that takes it.
+struct Fill {
+    std::string_view role;
+    std::string_view type;  // "number", "vector", "matrix" or "choice"
+    InputValue value;
+    bool taken = false;
+    bool left_to_default = false;  // the capability must take it, at its own default
+};
+
+bool takes(const InputDecl& input, const Fill& fill) {
+    if (input.role != fill.role) return false;
+    if (fill.type == "number") return scalar_type(input.type);
+    if (fill.type == "choice")
+        return input.type == "choice" &&
+               std::find(input.choices.begin(), input.choices.end(), fill.value.text_value()) != input.choices.end();
+    return input.type == fill.type;
+}
+
+Fill scalar_fill(std::string_view role, double x) { return Fill{role, "number", InputValue::real(x)}; }
+
+JsonValue number_list(const std::vector<double>& xs) {
+    JsonValue a = JsonValue::array();
+    for (double x : xs) a.push(json_number_from_double(x));
+    return a;
+}
+
+// Numbers told as a list from token j: "0.1 m and 0.05 m", "0.02, 0.01 and 0.01 g".
+std::vector<std::size_t> Reader::number_list_after(std::size_t j) {
+    std::vector<std::size_t> list;
+    while (is_num(j) && !used_[j]) {
+        list.push_back(j);
+        j = skip_unit(j + 1);
+        if (is(j, "of") && is_id(j + 1) && !is_telling_word(t_[j + 1].text)) j += 2;  // "25.31 g of salt"
+        if (is(j, ",")) ++j;
+        if (is(j, "and")) ++j;
+    }
+    return list;
+}
+
+// A product told in words. "A rectangle is 4.2 m by 3.1 m", each side with "± u" or with a list of
+// "standard uncertainties of 0.1 m and 0.05 m" in the same order; or the area of two measured
+// quantities and nothing else ("length 12.3 mm ... and width 4.1 mm ...: the uncertainty of the area").
+std::optional<Formula> Reader::read_told_product() {
+    Formula f;
+    f.shaped = true;
+    Term term;
+    if (quantities_.size() == 2) {
+        bool area = false;
+        for (const auto& x : t_) area = area || (x.kind == Lx::Id && x.text == "area");
+        if (!area) return std::nullopt;
+        term.factors = {{0, 1.0}, {1, 1.0}};
+        f.terms.push_back(std::move(term));
+        return f;
+    }
+    if (!quantities_.empty()) return std::nullopt;
+    for (std::size_t i = 0; i < t_.size(); ++i) {
+        if (!is_num(i) || used_[i]) continue;
+        bool relative = false;
+        const std::size_t after_first = skip_unit(i + 1);
+        const auto u1 = uncertainty_after(after_first, relative);
+        const std::size_t by = u1 ? skip_unit(*u1 + 1) : after_first;
+        if (!is(by, "by") || !is_num(by + 1) || relative) continue;
+        const std::size_t second = by + 1;
+        const auto u2 = uncertainty_after(skip_unit(second + 1), relative);
+        if (relative || u1.has_value() != u2.has_value()) return std::nullopt;
+        std::vector<std::size_t> us;
+        if (u1) {
+            us = {*u1, *u2};
+        } else {
+            // The list of uncertainties after "uncertainties (of)", in the order of the sides.
+            for (std::size_t k = second + 1; k + 1 < t_.size() && us.empty(); ++k)
+                if (is(k, "uncertainties")) us = number_list_after(is(k + 1, "of") || is(k + 1, "are") ? k + 2 : k + 1);
+        }
+        if (us.size() != 2) return std::nullopt;
+        for (const std::size_t side : {i, second}) {
+            Measured q;
+            q.name = "#" + std::to_string(quantities_.size());
+            q.value = t_[side].value;
+            q.at = side;
+            q.uncertainty = t_[us[quantities_.size()]].value;
+            q.u_at = us[quantities_.size()];
+            used_[side] = true;
+            quantities_.push_back(std::move(q));
+        }
+        for (const std::size_t u : us) used_[u] = true;
+        term.factors = {{0, 1.0}, {1, 1.0}};
+        f.terms.push_back(std::move(term));
+        return f;
+    }
+    // A total told in words: "parts weigh 120.5 g, 80.2 g and 45.7 g, with standard uncertainties of
+    // 0.3 g, 0.2 g and 0.2 g: the uncertainty of their total".
+    bool total = false;
+    for (const auto& x : t_) total = total || (x.kind == Lx::Id && is_one_of(x.text, {"total", "sum", "altogether"}));
+    if (!total) return std::nullopt;
+    for (std::size_t i = 0; i < t_.size(); ++i) {
+        if (!is_num(i) || used_[i]) continue;
+        const auto values = number_list_after(i);
+        if (values.size() < 2) return std::nullopt;
+        std::vector<std::size_t> us;
+        for (std::size_t k = values.back() + 1; k + 1 < t_.size() && us.empty(); ++k)
+            if (is(k, "uncertainties")) us = number_list_after(is(k + 1, "of") || is(k + 1, "are") ? k + 2 : k + 1);
+        if (us.size() != values.size()) return std::nullopt;
+        for (std::size_t k = 0; k < values.size(); ++k) {
+            Measured q;
+            q.name = "#" + std::to_string(k);
+            q.value = t_[values[k]].value;
+            q.at = values[k];
+            q.uncertainty = t_[us[k]].value;
+            q.u_at = us[k];
+            used_[values[k]] = used_[us[k]] = true;
+            quantities_.push_back(std::move(q));
+            Term one;
+            one.factors = {{k, 1.0}};
+            f.terms.push_back(std::move(one));
+        }
+        return f;
+    }
+    return std::nullopt;
+}
+
+// A value and its uncertainty in one unit, and the terms of a sum too: 12.3 cm and 4.5 mm are not
+// added as 16.8 of anything. A unit written once after a list stands for the list.
+bool Reader::units_agree() const {
+    std::string common;
+    for (const auto& q : quantities_) {
+        const std::string v = unit_of(q.at), u = unit_of(q.u_at);
+        if (!v.empty() && !u.empty() && v != u) return false;
+        if (v.empty()) continue;
+        if (!common.empty() && v != common) return false;
+        common = v;
+    }
+    return true;
+}
+
+// The one capability that takes every fill, each input once and every fill by some input.
+std::optional<Reading> fitting_reading(const Engine& engine, std::vector<Fill> fills) {
+    std::optional<Reading> found;
+    for (const auto& c : engine.procedures) {
+        std::vector<Fill> left = fills;
+        std::vector<InputEntry> inputs;
+        bool fits = true;
+        for (const auto& input : c.inputs) {
+            auto it = std::find_if(left.begin(), left.end(), [&](const Fill& f) { return !f.taken && takes(input, f); });
+            if (it == left.end()) {
+                fits = fits && !input.required;
+                continue;
+            }
+            it->taken = true;
+            if (it->left_to_default && input.required) fits = false;
+            if (!it->left_to_default) inputs.push_back({input.symbol, it->value});
+        }
+        if (!fits || std::any_of(left.begin(), left.end(), [](const Fill& f) { return !f.taken; })) continue;
+        if (found) return std::nullopt;  // two capabilities take this shape: not this reader's to choose
+        found.emplace();
+        found->key = c.key;
+        found->inputs = std::move(inputs);
+    }
+    return found;
+}
+
+// A linear model over inputs told by their standard deviations: "y = 3 x1 − 2 x2 + 0.5 x3 with
+// independent inputs whose standard deviations are 1, 2 and 4", "y = 4s + 0.8t, where s has sd 0.3
+// and t has sd 2". What share of the output's variance each input makes is what such a model is
+// asked about; without a word of shares, its variance.
+std::optional<Reading> Reader::read_linear_model(const Engine& engine) {
+    free_ = true;
+    std::optional<Formula> formula;
+    for (std::size_t p = 0; p + 2 < t_.size() && !formula; ++p) {
+        if (!is_id(p) || !is(p + 1, "=") || is_telling_word(t_[p].text)) continue;
+        inputs_.clear();
+        inputs_.push_back(t_[p].text);  // the output is no input
+        formula = parse_formula(p + 2);
+        if (formula && formula->terms.size() < 2) formula.reset();
+    }
+    free_ = false;
+    if (!formula) return std::nullopt;
+    std::vector<double> cs;
+    std::vector<std::size_t> order;
+    for (const auto& term : formula->terms) {
+        if (!term.function.empty() || term.factors.size() != 1 || term.factors[0].exponent != 1.0 ||
+            term.factors[0].quantity == 0 ||
+            std::find(order.begin(), order.end(), term.factors[0].quantity) != order.end())
+            return std::nullopt;
+        order.push_back(term.factors[0].quantity);
+        cs.push_back(term.coefficient);
+    }
+    for (std::size_t i = formula->begin; i < formula->end; ++i) used_[i] = true;
+    // The standard deviations: as a list in the formula's order, or each by its input's name.
+    std::vector<double> sds;
+    for (std::size_t k = 0; k < t_.size() && sds.empty(); ++k)
+        if (is(k, "deviations") || is(k, "sds")) {
+            std::size_t j = k + 1;
+            if (is(j, "are") || is(j, "of") || is(j, "=")) ++j;
+            for (const std::size_t n : number_list_after(j)) {
+                sds.push_back(t_[n].value);
+                used_[n] = true;
+            }
+        }
+    if (sds.empty())
+        for (const std::size_t input : order) {
+            std::optional<std::size_t> told;
+            for (std::size_t k = 0; k + 2 < t_.size() && !told; ++k) {
+                if (!is_id(k) || t_[k].text != inputs_[input] || (k > 0 && is(k - 1, "="))) continue;
+                std::size_t j = k + 1;
+                if (is(j, "has") || is(j, "with")) ++j;
+                if (is(j, "a") || is(j, "an")) ++j;
+                if (is(j, "standard") && is(j + 1, "deviation")) ++j;
+                if (!is(j, "sd") && !is(j, "deviation")) continue;
+                ++j;
+                if (is(j, "of") || is(j, "=")) ++j;
+                if (is_num(j) && !used_[j]) told = j;
+            }
+            if (!told) return std::nullopt;
+            sds.push_back(t_[*told].value);
+            used_[*told] = true;
+        }
+    if (sds.size() != order.size()) return std::nullopt;
+    for (std::size_t i = 0; i < t_.size(); ++i)
+        if (is_num(i) && !used_[i]) return std::nullopt;
+    auto reading = fitting_reading(engine, {Fill{role::kLinearCoefficients, "vector", InputValue::json_value(number_list(cs))},
+                                            Fill{role::kSd, "vector", InputValue::json_value(number_list(sds))}});
+    if (!reading) return std::nullopt;
+    const Capability* c = find_capability(engine.procedures, reading->key);
+    for (const auto& x : t_)
+        if (x.kind == Lx::Id && spelled_count(x.text) == order.size()) ++reading->spelled_read;
+    bool shares = false;
+    for (const auto& x : t_)
+        shares = shares || (x.kind == Lx::Id && is_one_of(x.text, {"index", "indices", "fraction", "share", "shares",
+                                                                     "proportion", "each", "first-order"}));
+    const OutputDecl* out = shares ? output_with_role(*c, role::kVarianceShares) : nullptr;
+    if (shares && !out) return std::nullopt;
+    reading->target = out ? out->symbol : c->primary;
+    return reading;
+}
+
+// An uncertainty budget told component by component, each with its degrees of freedom: "0.12 with 9
+// degrees of freedom, 0.08 with 4, and 0.05 with 50", "0.12 from repeatability with 9 degrees of
+// freedom, 0.05 from the reference standard with 50"; and the level of the expanded result, "95%".
+std::optional<Reading> Reader::read_budget(const Engine& engine) {
+    bool freedom = false;
+    for (std::size_t i = 0; i + 2 < t_.size(); ++i) freedom = freedom || (is(i, "degrees") && is(i + 1, "of") && is(i + 2, "freedom"));
+    if (!freedom) return std::nullopt;
+    std::vector<double> us, dofs;
+    std::optional<double> level;
+    for (std::size_t i = 0; i < t_.size(); ++i) {
+        if (!is_num(i) || used_[i]) continue;
+        if (is(i + 1, "%")) {
+            if (level) return std::nullopt;
+            level = t_[i].value / 100.0;
+            used_[i] = true;
+            continue;
+        }
+        // The component's source, in a few words, between its value and its degrees of freedom.
+        std::size_t j = i + 1;
+        if (is(j, "from"))
+            while (j < t_.size() && j < i + 6 && !is(j, "with") && !is_num(j)) ++j;
+        if (!is(j, "with") || !is_num(j + 1) || is(j + 2, "%")) continue;
+        us.push_back(t_[i].value);
+        dofs.push_back(t_[j + 1].value);
+        used_[i] = used_[j + 1] = true;
+        i = j + 1;
+    }
+    if (us.size() < 2) return std::nullopt;
+    for (std::size_t i = 0; i < t_.size(); ++i)
+        if ((is_num(i) && !used_[i]) || (spelled_count(t_[i].text) && is(i + 1, "components") &&
+                                         spelled_count(t_[i].text) != us.size()))
+            return std::nullopt;
+    std::vector<Fill> fills = {Fill{role::kUncertaintyComponents, "vector", InputValue::json_value(number_list(us))},
+                               Fill{role::kDegreesOfFreedom, "vector", InputValue::json_value(number_list(dofs))}};
+    if (level) fills.push_back(scalar_fill(role::kLevel, *level));
+    auto reading = fitting_reading(engine, std::move(fills));
+    if (!reading) return std::nullopt;
+    reading->target = find_capability(engine.procedures, reading->key)->primary;
+    return reading;
+}
+
+std::optional<Reading> Reader::read(const Engine& engine) {
+    if (!read_quantities()) return std::nullopt;
+    auto formula = quantities_.empty() ? std::nullopt : find_formula();
+    if (!formula) formula = read_told_product();
+    if (!formula && quantities_.empty())
+        if (auto model = read_linear_model(engine)) return model;
+    if (!formula) return quantities_.empty() ? read_budget(engine) : std::nullopt;
+    formula_written_ = true;
+    bool correlated = false;
+    const auto rho = read_correlation(correlated);
+    if (correlated && (!rho || std::fabs(*rho) > 1.0)) return std::nullopt;
+
+    // Every quantity is in the formula once, with its uncertainty; every number is read.
+    std::vector<std::size_t> order;
+    for (const auto& term : formula->terms)
+        for (const auto& factor : term.factors) {
+            if (std::find(order.begin(), order.end(), factor.quantity) != order.end()) return std::nullopt;
+            order.push_back(factor.quantity);
+        }
+    if (order.size() != quantities_.size()) return std::nullopt;
+    for (const auto& q : quantities_)
+        if (!q.uncertainty || (!unit_of(q.at).empty() && !unit_of(q.u_at).empty() && unit_of(q.at) != unit_of(q.u_at)))
+            return std::nullopt;
+    for (std::size_t i = formula->begin; i < formula->end; ++i) used_[i] = true;
+    for (std::size_t i = 0; i < t_.size(); ++i)
+        if (is_num(i) && !used_[i]) return std::nullopt;
+
+    const auto& first = formula->terms.front();
+    std::vector<Fill> fills;
+    std::optional<std::string_view> asked_role;
+    auto scalar = [](std::string_view role, double x) { return Fill{role, "number", InputValue::real(x)}; };
+    auto value_of = [&](std::size_t k) { return quantities_[k].value; };
+    auto u_of = [&](std::size_t k) { return *quantities_[k].uncertainty; };
+    if (formula->terms.size() == 1 && !first.function.empty()) {
+        if (first.coefficient != 1.0 || first.factors.size() != 1 || first.factors[0].exponent != 1.0)
+            return std::nullopt;
+        const std::size_t k = first.factors[0].quantity;
+        fills = {scalar(role::kMeasured, value_of(k)), scalar(role::kUncertainty, u_of(k)),
+                 Fill{role::kFunctionApplied, "choice", InputValue::text(first.function)}};
+    } else if (formula->terms.size() == 1 && first.factors.size() == 1 && first.coefficient == 1.0) {
+        const std::size_t k = first.factors[0].quantity;
+        if (first.factors[0].exponent == 1.0) return std::nullopt;
+        fills = {scalar(role::kMeasured, value_of(k)), scalar(role::kUncertainty, u_of(k)),
+                 scalar(role::kExponent, first.factors[0].exponent)};
+    } else if (formula->terms.size() == 1 && first.factors.size() == 2 && first.coefficient == 1.0 &&
+               first.factors[0].exponent == 1.0 && std::fabs(first.factors[1].exponent) == 1.0) {
+        for (const auto& factor : first.factors) {
+            fills.push_back(scalar(role::kMeasured, value_of(factor.quantity)));
+            fills.push_back(scalar(role::kUncertainty, u_of(factor.quantity)));
+        }
+        asked_role = first.factors[1].exponent > 0 ? role::kProductUncertainty : role::kQuotientUncertainty;
+        if (correlated) fills.push_back(scalar(role::kCorrelationCoefficient, *rho));
+    } else if (formula->terms.size() == 1) {
+        std::vector<double> xs, us, ps;
+        for (const auto& factor : first.factors) {
+            if (value_of(factor.quantity) <= 0.0) return std::nullopt;
+            xs.push_back(value_of(factor.quantity));
+            us.push_back(u_of(factor.quantity));
+            ps.push_back(factor.exponent);
+        }
+        fills = {scalar(role::kConstantFactor, first.coefficient),
+                 Fill{role::kMeasured, "vector", InputValue::json_value(number_list(xs))},
+                 Fill{role::kExponent, "vector", InputValue::json_value(number_list(ps))},
+                 Fill{role::kUncertainty, "vector", InputValue::json_value(number_list(us))}};
+    } else {
+        if (!units_agree()) return std::nullopt;
+        std::vector<double> xs, us, cs;
+        for (const auto& term : formula->terms) {
+            if (!term.function.empty() || term.factors.size() != 1 || term.factors[0].exponent != 1.0)
+                return std::nullopt;
+            xs.push_back(value_of(term.factors[0].quantity));
+            us.push_back(u_of(term.factors[0].quantity));
+            cs.push_back(term.coefficient);
+        }
+        fills = {Fill{role::kMeasured, "vector", InputValue::json_value(number_list(xs))},
+                 Fill{role::kUncertainty, "vector", InputValue::json_value(number_list(us))}};
+        // A plain sum states no coefficients: the capability's own ones stand, but it must be one that
+        // takes coefficients (a weighted mean takes the same lists).
+        fills.push_back(Fill{role::kLinearCoefficients, "vector", InputValue::json_value(number_list(cs))});
+        fills.back().left_to_default = std::all_of(cs.begin(), cs.end(), [](double c) { return c == 1.0; });
+        if (correlated) {
+            if (xs.size() != 2) return std::nullopt;
+            JsonValue m = JsonValue::array();
+            m.push(number_list({1.0, *rho}));
+            m.push(number_list({*rho, 1.0}));
+            fills.push_back(Fill{role::kCorrelationMatrix, "matrix", InputValue::json_value(std::move(m))});
+        }
+    }
+
+    // "relative uncertainty", "fractional uncertainty": the result relative to its value.
+    bool asked_uncertainty = false, relative = false;
+    for (std::size_t i = 0; i < t_.size(); ++i) {
+        asked_uncertainty = asked_uncertainty || (is_id(i) && t_[i].text.starts_with("uncertain")) ||
+                            (is(i, "u") && is(i + 1, "(") && is_id(i + 2) && is(i + 3, ")") && !is(i + 4, "="));
+        relative = relative || is(i, "relative") || is(i, "fractional");
+    }
+    if (!asked_uncertainty) return std::nullopt;
+    if (relative) asked_role = role::kRelativeUncertainty;
+
+    auto found = fitting_reading(engine, std::move(fills));
+    if (!found) return std::nullopt;
+    Reading reading = std::move(*found);
+    const Capability* fit = find_capability(engine.procedures, reading.key);
+    if (!fit) return std::nullopt;
+    // "the two readings are correlated" counts the quantities read; it states no value of its own.
+    for (const auto& x : t_)
+        if (x.kind == Lx::Id && spelled_count(x.text) == quantities_.size()) ++reading.spelled_read;
+    if (asked_role) {
+        const OutputDecl* out = output_with_role(*fit, *asked_role);
+        if (!out) return std::nullopt;
+        reading.target = out->symbol;
+    } else {
+        reading.target = fit->primary;
+    }
+    return reading;
+}
+
+}  // namespace
+
+bool takes_measurements(const Capability& capability) {
+    return input_with_role(capability, role::kMeasured) != nullptr;
+}
+
+MeasuredReading read_measured_formula(const Engine& engine, std::string_view question) {
+    Reader reader(question);
+    MeasuredReading m;
+    m.reading = reader.read(engine);
+    m.formula_written = reader.formula_written();
+    return m;
+}
+
+}  // namespace quorin
