@@ -270,6 +270,20 @@ const Reads kReads[] = {
     {"the story's symbols side by side", "X has mean 4 and sd 1, Y has mean 3 and sd 0.5, independent normals. What's "
      "the exact standard deviation of the product XY?", "product_of_normals_exact_moments",
      R"({"mean_x":4.0,"sd_x":1.0,"mean_y":3.0,"sd_y":0.5})", R"("exact_sd")"},
+    // An expected value is the mean of a capability that never says "expected"; a word the
+    // capability uses is its own before any other sense; a count after "these" points back.
+    {"an expected value is the mean", "A coin gave 7 heads in 20 tosses. With a Beta(1, 1) prior, what is the "
+     "posterior expected value of the heads probability?", "beta_binomial_posterior",
+     R"({"alpha":1.0,"beta":1.0,"successes":7,"trials":20})", R"("posterior_mean")"},
+    {"an expected value is the mean", "Normal-inverse-gamma prior with mu0 = 10, kappa0 = 2, alpha0 = 3, beta0 = 4. "
+     "Data: 9.5, 10.2, 11.1. What is the posterior expected value of σ²?", "normal_inverse_gamma_posterior",
+     R"({"mu0":10.0,"kappa0":2.0,"alpha0":3.0,"beta0":4.0,"data":[9.5,10.2,11.1]})", R"("sigma2_mean")"},
+    {"a word the capability uses is its own", "With log utility, a bet leaves me with $10,000 or $40,000, fifty-fifty. "
+     "What sure amount of wealth is just as good?", "certainty_equivalent_log_utility",
+     R"({"outcomes":[10000.0,40000.0],"probabilities":[0.5,0.5]})", R"("certainty_equivalent")"},
+    {"a count after these points back", "My belief about a proportion has mean 0.3 and standard deviation 0.1. Find "
+     "the shape parameters α and β of the beta distribution that matches these two moments.",
+     "beta_prior_from_mean_sd", R"({"mean":0.3,"sd":0.1})", R"("alpha")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -416,6 +430,9 @@ const Refused kRefused[] = {
     // Only the story's own symbols: Z was never told.
     {"the story's symbols side by side", "X has mean 4 and sd 1, Y has mean 3 and sd 0.5, independent normals. What's "
      "the exact standard deviation of the product XZ?"},
+    // "Expected" is the capability's own word: the expected value of information is no mean.
+    {"an expected value is the mean", "7 heads in 20 tosses with a Beta(1, 1) prior: what is the expected value of "
+     "perfect information?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "ask/expected.hpp"
 #include "ask/output.hpp"
 #include "base/textspan.hpp"
 #include "core/engine.hpp"
@@ -24,6 +25,11 @@ namespace quorin {
 // answer.
 Reading place_values(const CapabilityIndex& index, const Engine& engine, const Capability& capability,
                      const std::vector<Token>& tokens) {
+    if (SaidAsMean said = expected_value_as_mean(capability, tokens); !said.tokens.empty()) {
+        Reading r = place_values(index, engine, capability, said.tokens);
+        for (auto& n : r.negations_read) n = said.original[n];
+        return r;
+    }
     PlacementState state{index, engine, capability, tokens, std::vector<bool>(tokens.size(), false), {}, {}, false, {}, {}, {}};
     state.reading.key = capability.key;
     place_notation(state);

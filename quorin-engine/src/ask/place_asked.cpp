@@ -121,7 +121,8 @@ std::optional<std::string> head_word_doubt(const std::vector<std::string>& head,
         if (k + 1 < head.size() && h.find('-') == std::string::npos && !known.contains(w)) continue;
         // A short word the capability itself uses ("KL", "sd") is no bare symbol.
         if (utf8_char_count(w) < 3 && !cw.contains(w)) return "the asked quantity is written as the symbol '" + h + "'";
-        bool fine = cw.contains(w);
+        // "What sure amount ...": a word the capability itself uses is its own before any other sense.
+        bool fine = cw.contains(w) || cw.contains(fold_word(h));
         if (!fine && h.find('-') != std::string::npos) {
             fine = true;
             for (auto piece : split_on(h, '-')) {
@@ -317,13 +318,27 @@ std::string label_at(const std::vector<Token>& tokens, std::size_t k) {
 // B's rate is the higher one?": the asked one is named before its own distribution and not before
 // the other. For a capability whose results are the chance that the first, or the second, is the
 // greater.
+// Principle: so are two things labelled A and B in the order written ("the old page's rate is
+// Beta(53, 349) and the new page's Beta(71, 331): how likely is it that the new page converts better
+// than the old one?"); a name after "than" is the lesser.
 std::optional<std::string> higher_named(const Capability& capability, const std::vector<Token>& tokens) {
     const OutputDecl* first_greater = output_with_role(capability, role::kChanceFirstGreater);
     const OutputDecl* second_greater = output_with_role(capability, role::kChanceSecondGreater);
+    if (!first_greater || !second_greater) {
+        first_greater = output_with_role(capability, role::kChanceAGreater);
+        second_greater = output_with_role(capability, role::kChanceBGreater);
+        // Only when A is the first written, if the letters are written at all.
+        const auto at = [&](const char* l) {
+            for (std::size_t k = 0; k < tokens.size(); ++k)
+                if (tokens[k].kind == TokenKind::Word && label_at(tokens, k) == l) return k;
+            return tokens.size();
+        };
+        if (at("B") < at("A")) return std::nullopt;
+    }
     if (!first_greater || !second_greater) return std::nullopt;
     std::vector<std::size_t> families;
     for (std::size_t k = 0; k + 1 < tokens.size(); ++k)
-        if (tokens[k].text == "gamma" && !tokens[k + 1].spaced &&
+        if ((tokens[k].text == "gamma" || tokens[k].text == "beta") && !tokens[k + 1].spaced &&
             (tokens[k + 1].raw == "(" || tokens[k + 1].kind == TokenKind::Group))
             families.push_back(k);
     if (families.size() != 2) return std::nullopt;
@@ -331,7 +346,7 @@ std::optional<std::string> higher_named(const Capability& capability, const std:
     if (v <= families[1]) return std::nullopt;
     bool compares = false;
     for (std::size_t k = v; k < e && k < tokens.size(); ++k)
-        for (const char* w : {"higher", "greater", "larger", "bigger", "exceeds", "exceed"})
+        for (const char* w : {"higher", "greater", "larger", "bigger", "better", "exceeds", "exceed"})
             compares = compares || tokens[k].text == w;
     if (!compares) return std::nullopt;
     // A name without its "'s": "B's" is "B", "Downtown" is "downtown". A capital letter alone keeps
@@ -349,8 +364,10 @@ std::optional<std::string> higher_named(const Capability& capability, const std:
     };
     const WordSet& own = capability_vocabulary(capability);
     std::optional<std::string> found;
+    bool lesser = false;
     for (std::size_t k = v; k < e && k < tokens.size(); ++k) {
         if (tokens[k].kind != TokenKind::Word) continue;
+        if (tokens[k].text == "than") lesser = true;
         const std::string n = name(k);
         const std::string folded = fold_word(n);
         // A label is a capital letter, or a word that is no word of the capability's own.
@@ -359,7 +376,7 @@ std::optional<std::string> higher_named(const Capability& capability, const std:
         const bool in_first = says(first_start, families[0], n);
         const bool in_second = says(families[0] + 1, families[1], n);
         if (in_first == in_second) continue;
-        const std::string& symbol = in_first ? first_greater->symbol : second_greater->symbol;
+        const std::string& symbol = in_first != lesser ? first_greater->symbol : second_greater->symbol;
         if (found && *found != symbol) return std::nullopt;
         found = symbol;
     }

@@ -151,6 +151,9 @@ std::optional<std::string> other_capability_word(PlacementState& state, std::siz
         if (own_symbol(fold_word(tok.text))) continue;
         if (i > 0 && tokens[i - 1].text == "how" && (tok.text == "many" || tok.text == "much")) continue;
         if (i > 0 && ordinal_input(tokens[i - 1].text, fold_word(tok.text))) continue;  // "the first input"
+        // "these two moments": a count after "these" or "those" points back at what was told.
+        if (i > 0 && in_list(tokens[i - 1].text, {"these", "those"}) &&
+            in_list(tok.text, {"two", "three", "four", "five", "six"})) continue;
         if (tok.text == "best" && i + 1 < tokens.size() && tokens[i + 1].text == "guess") continue;  // an estimate
         if (i > 0 && names_hypothesis_side(tokens[i - 1].text, tok.text)) continue;  // "the null hypothesis"
         // "Which model ends up most probable?": a verb with its particle, not an end of an interval.
