@@ -36,7 +36,7 @@ const QuestionSet kSets[] = {
     // The first half of the first 120, which the reader's data was first tuned on.
     {"tuning.json", "tuning", 59, false},
     // The second half: never tuned on.
-    {"held_out.json", "held-out", 50, true},
+    {"held_out.json", "held-out", 51, true},
     // Written later in the same way (from the capability list only, before any of it was tuned on),
     // to tune on without touching the held-out half.
     {"tuning_two.json", "tuning two", 59, false},
@@ -50,7 +50,7 @@ const QuestionSet kSets[] = {
     {"set_five.json", "set five", 55, false},
     {"set_six.json", "set six", 44, false},
     // With the notation people use (H0/H1, x1, P(A|B)).
-    {"set_seven.json", "set seven", 54, false},
+    {"set_seven.json", "set seven", 55, false},
     // By a helper from the capability list alone, mostly as exercises and quick questions at work.
     {"set_eight.json", "set eight", 59, false},
     // Written with set eight in the voice of people telling their own situation; never tuned on.
@@ -58,13 +58,13 @@ const QuestionSet kSets[] = {
     // Late, by a helper from the capability list alone, half as exercises and half as people at work.
     {"set_ten.json", "set ten", 46, false},
     // By another hand again, in the three voices of the first sets.
-    {"set_eleven.json", "set eleven", 46, false},
+    {"set_eleven.json", "set eleven", 47, false},
     // By another hand, a third each as students, teachers and analysts.
     {"set_twelve.json", "set twelve", 43, false},
     // Three sets written by helpers who saw only the capability list, in the voices of students,
     // analysts, doctors, engineers and managers: two to tune on, one held out.
     {"fresh_one.json", "fresh one", 48, false},
-    {"fresh_two.json", "fresh two", 47, false},
+    {"fresh_two.json", "fresh two", 48, false},
     {"fresh_held_out.json", "fresh held-out", 36, true},
 };
 

@@ -284,6 +284,18 @@ const Reads kReads[] = {
     {"a count after these points back", "My belief about a proportion has mean 0.3 and standard deviation 0.1. Find "
      "the shape parameters α and β of the beta distribution that matches these two moments.",
      "beta_prior_from_mean_sd", R"({"mean":0.3,"sd":0.1})", R"("alpha")"},
+    // Two things told apart by their names, the lesser after "than"; a compound led by the result's
+    // own word.
+    {"two named in the order written", "Our old checkout converts with posterior Beta(30, 270) and the new "
+     "checkout with Beta(45, 255). How likely is it that the new checkout converts better than the old one?",
+     "ab_test_probability_beta", R"({"alpha_a":30.0,"beta_a":270.0,"alpha_b":45.0,"beta_b":255.0})",
+     R"("prob_b_greater")"},
+    {"two named in the order written", "Our old checkout converts with posterior Beta(30, 270) and the new "
+     "checkout with Beta(45, 255). How likely is it that the old checkout converts better than the new one?",
+     "ab_test_probability_beta", R"({"alpha_a":30.0,"beta_a":270.0,"alpha_b":45.0,"beta_b":255.0})",
+     R"("prob_a_greater")"},
+    {"a compound led by the result's own word", "For the Ishigami function with a = 6 and b = 0.2, what is the "
+     "total-order index of x2?", "sobol_indices_ishigami", R"({"a":6.0,"b":0.2})", R"("ST2")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -433,6 +445,11 @@ const Refused kRefused[] = {
     // "Expected" is the capability's own word: the expected value of information is no mean.
     {"an expected value is the mean", "7 heads in 20 tosses with a Beta(1, 1) prior: what is the expected value of "
      "perfect information?"},
+    // The letters written the other way round from the order told; a compound led by another word.
+    {"two named in the order written", "Variant B, the new checkout, has posterior Beta(45, 255) and variant A, "
+     "the old one, Beta(30, 270). How likely is it that the new checkout converts better than the old one?"},
+    {"a compound led by the result's own word", "For the Ishigami function with a = 6 and b = 0.2, what is the "
+     "second-order index of x2?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

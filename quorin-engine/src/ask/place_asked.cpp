@@ -111,7 +111,7 @@ QuantityPhrase question_asked_phrase(const std::vector<Token>& tokens) {
 
 // The doubt about the first head word the capability does not answer to, if any.
 std::optional<std::string> head_word_doubt(const std::vector<std::string>& head, const WordSet& cw,
-                                           const WordWeights& known) {
+                                           const WordSet& vocabulary, const WordWeights& known) {
     for (std::size_t k = 0; k < head.size(); ++k) {
         const auto& h = head[k];
         const std::string w = asked_synonym(fold_word(h));
@@ -132,6 +132,15 @@ std::optional<std::string> head_word_doubt(const std::vector<std::string>& head,
                     break;
                 }
             }
+        }
+        // Principle: a compound led by the result's own word is that result, told in the words the
+        // capability uses for its others: "the total-order index" of one whose results are total
+        // and first-order indices.
+        if (!fine && h.find('-') != std::string::npos) {
+            const auto pieces = split_folded_words(h, '-');
+            fine = pieces.size() > 1 && cw.contains(pieces.front());
+            for (std::size_t p = 1; fine && p < pieces.size(); ++p)
+                fine = passed_over(pieces[p]) || cw.contains(pieces[p]) || vocabulary.contains(pieces[p]);
         }
         if (!fine) return "the asked '" + h + "' is not a word of this capability";
     }
@@ -321,7 +330,8 @@ std::string label_at(const std::vector<Token>& tokens, std::size_t k) {
 // Principle: so are two things labelled A and B in the order written ("the old page's rate is
 // Beta(53, 349) and the new page's Beta(71, 331): how likely is it that the new page converts better
 // than the old one?"); a name after "than" is the lesser.
-std::optional<std::string> higher_named(const Capability& capability, const std::vector<Token>& tokens) {
+std::optional<std::string> higher_named(const Capability& capability, const std::vector<Token>& tokens,
+                                        std::vector<std::string>& names) {
     const OutputDecl* first_greater = output_with_role(capability, role::kChanceFirstGreater);
     const OutputDecl* second_greater = output_with_role(capability, role::kChanceSecondGreater);
     if (!first_greater || !second_greater) {
@@ -379,6 +389,7 @@ std::optional<std::string> higher_named(const Capability& capability, const std:
         const std::string& symbol = in_first != lesser ? first_greater->symbol : second_greater->symbol;
         if (found && *found != symbol) return std::nullopt;
         found = symbol;
+        names.push_back(folded);
     }
     return found;
 }
@@ -485,8 +496,13 @@ void check_target(PlacementState& state) {
         state.notation_target = reading.target;
         return;
     }
-    if ((reading.target = higher_named(state.capability, state.tokens))) {
+    std::vector<std::string> names;
+    if ((reading.target = higher_named(state.capability, state.tokens, names))) {
         state.notation_target = reading.target;
+        // The names that told the two apart ("the new page") are the story's, never an asked result.
+        WordSet told = story_subject_words(state);
+        insert_all(told, std::move(names));
+        state.story_subject = std::move(told);
         return;
     }
     if ((reading.target = compared_output(state.capability, state.tokens))) {
@@ -641,7 +657,8 @@ void check_asked_quantity(PlacementState& state) {
     }
 
     if (!phrase.head.empty())
-        if (auto doubt = head_word_doubt(phrase.head, capability_words(capability, reading.target), state.index.word_weights)) {
+        if (auto doubt = head_word_doubt(phrase.head, capability_words(capability, reading.target),
+                                          capability_vocabulary(capability), state.index.word_weights)) {
             if (doubt->starts_with("the asked '")) state.asked_word_doubts.push_back(reading.doubts.size());
             reading.doubts.push_back(std::move(*doubt));
         }
