@@ -296,6 +296,8 @@ const Reads kReads[] = {
      R"("prob_a_greater")"},
     {"a compound led by the result's own word", "For the Ishigami function with a = 6 and b = 0.2, what is the "
      "total-order index of x2?", "sobol_indices_ishigami", R"({"a":6.0,"b":0.2})", R"("ST2")"},
+    {"a plural asks for every result it names", "Ishigami function with a = 6 and b = 0.2: what are its "
+     "total-effect indices?", "sobol_indices_ishigami", R"({"a":6.0,"b":0.2})", R"("ST1")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -450,6 +452,8 @@ const Refused kRefused[] = {
      "the old one, Beta(30, 270). How likely is it that the new checkout converts better than the old one?"},
     {"a compound led by the result's own word", "For the Ishigami function with a = 6 and b = 0.2, what is the "
      "second-order index of x2?"},
+    {"a plural asks for every result it names", "Ishigami function with a = 6 and b = 0.2: what are its "
+     "second-order indices?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

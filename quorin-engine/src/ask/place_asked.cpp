@@ -323,6 +323,34 @@ std::string label_at(const std::vector<Token>& tokens, std::size_t k) {
     return raw;
 }
 
+// Principle: a plural asks for every result its words name. "The total-effect indices" of a
+// capability that gives one for each input asks for them all: the whole answer, led by the first.
+// The words of the capability's name say nothing of which.
+std::optional<std::string> asked_in_plural(const Capability& capability, const std::vector<Token>& tokens) {
+    const auto head = asked_phrase(tokens);
+    if (head.empty() || !head.back().ends_with("s") || fold_word(head.back()) == head.back()) return std::nullopt;
+    WordSet name;
+    insert_all(name, text_words(capability.name));
+    std::vector<std::string> pieces;
+    for (const auto& h : head)
+        for (auto& p : split_folded_words(h, '-'))
+            if (!passed_over(p)) pieces.push_back(std::move(p));
+    std::optional<std::string> first;
+    std::size_t named = 0;
+    for (const auto& out : capability.outputs) {
+        const WordSet words = output_word_set(capability, out);
+        bool all = true, tells = false;
+        for (const auto& p : pieces) {
+            if (words.contains(p)) tells = tells || !name.contains(p);
+            else all = all && name.contains(p);
+        }
+        if (!all || !tells) continue;
+        if (!first) first = out.symbol;
+        ++named;
+    }
+    return named >= 2 ? first : std::nullopt;
+}
+
 // "Clinic A's rate is Gamma(45, 10) and clinic B's is Gamma(38, 9). How likely is it that clinic
 // B's rate is the higher one?": the asked one is named before its own distribution and not before
 // the other. For a capability whose results are the chance that the first, or the second, is the
@@ -541,6 +569,10 @@ void check_target(PlacementState& state) {
     }
     if (!reading.target && asks_for_interval(state.capability, state.tokens)) {
         reading.target = output_with_role(state.capability, role::kLowerLimit)->symbol;
+        state.whole_result = true;
+        return;
+    }
+    if (!reading.target && (reading.target = asked_in_plural(state.capability, state.tokens))) {
         state.whole_result = true;
         return;
     }
