@@ -227,8 +227,10 @@ names("kl_divergence_normal", "out", "kl_1_to_2", "KL divergence")
 names("kl_divergence_normal", "out", "kl_2_to_1", "reverse KL divergence")
 names("lognormal_propagation", "out", "exact_mean", "exact mean")
 names("lognormal_propagation", "out", "exact_sd", "exact sd", "exact standard deviation")
-names("lognormal_propagation", "out", "first_order_mean", "first-order mean")
-names("lognormal_propagation", "out", "first_order_sd", "first-order sd", "first-order standard deviation")
+# A first-order propagation is the delta method.
+names("lognormal_propagation", "out", "first_order_mean", "first-order mean", "delta-method mean")
+names("lognormal_propagation", "out", "first_order_sd", "first-order sd", "first-order standard deviation",
+      "delta-method sd")
 names("map_beta_binomial", "out", "mle", "maximum-likelihood estimate")
 names("map_beta_binomial", "out", "posterior_mean", "posterior mean")
 for key in ("map_beta_binomial", "map_gamma_poisson"):

@@ -298,6 +298,10 @@ const Reads kReads[] = {
      "total-order index of x2?", "sobol_indices_ishigami", R"({"a":6.0,"b":0.2})", R"("ST2")"},
     {"a plural asks for every result it names", "Ishigami function with a = 6 and b = 0.2: what are its "
      "total-effect indices?", "sobol_indices_ishigami", R"({"a":6.0,"b":0.2})", R"("ST1")"},
+    {"a comparison asks for both results", "X ~ N(1, 0.4²) and Y = exp(X). How does the exact mean of Y compare "
+     "with the first-order one?", "lognormal_propagation", R"({"mu":1.0,"sigma":0.4})", R"("exact_mean")"},
+    {"a comparison asks for both results", "X ~ N(1, 0.4²) and Y = exp(X). Compare the exact sd of Y with the "
+     "delta-method sd.", "lognormal_propagation", R"({"mu":1.0,"sigma":0.4})", R"("exact_sd")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -454,6 +458,8 @@ const Refused kRefused[] = {
      "second-order index of x2?"},
     {"a plural asks for every result it names", "Ishigami function with a = 6 and b = 0.2: what are its "
      "second-order indices?"},
+    // Nothing of the capability's named before the comparison.
+    {"a comparison asks for both results", "X ~ N(1, 0.4²) and Y = exp(X). How does it compare with a gamma?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

@@ -274,6 +274,31 @@ std::optional<std::vector<Token>> purpose_question(const std::vector<Token>& tok
     return std::nullopt;
 }
 
+bool is_compare_word(std::string_view w) { return w == "compare" || w == "compares" || w == "compared"; }
+
+// Principle: a comparison asks for both results. "How does the exact sd of Y compare with the
+// first-order one?", "Compare the exact sd with the first-order one": the first named leads the
+// whole answer, read as the question "what is ...?".
+std::optional<std::vector<Token>> compared_question(const std::vector<Token>& tokens) {
+    const auto [v, e] = find_question_verb(tokens);
+    std::size_t c = v;
+    while (c < e && c < tokens.size() && !is_compare_word(tokens[c].text)) ++c;
+    if (c >= e || c >= tokens.size()) return std::nullopt;
+    std::size_t from = v + 1, to = c;
+    if (c == v) {
+        to = from;
+        while (to < e && to < tokens.size() && !in_list(tokens[to].text, {"with", "to", "against"})) ++to;
+    } else {
+        while (from < to && in_list(tokens[from].text, {"does", "do", "did"})) ++from;
+    }
+    if (from >= to) return std::nullopt;
+    std::vector<Token> question{Token{"what", "what", 0.0, true, TokenKind::Word},
+                                Token{"is", "is", 0.0, true, TokenKind::Word}};
+    question.insert(question.end(), tokens.begin() + static_cast<std::ptrdiff_t>(from),
+                    tokens.begin() + static_cast<std::ptrdiff_t>(to));
+    return question;
+}
+
 // "P(B > A)", "P(lambda_2 > lambda_1)": a comparison in notation, by the labels after any prefix
 // ("p_B" is B), greater first. Each written once, or none.
 struct Comparison {
@@ -537,6 +562,12 @@ void check_target(PlacementState& state) {
         state.notation_target = reading.target;
         return;
     }
+    if (auto compared = compared_question(state.tokens))
+        if ((reading.target = asked_output(state.capability, *compared))) {
+            state.purpose = std::move(compared);
+            state.whole_result = true;
+            return;
+        }
     if (auto purpose = purpose_question(state.tokens))
         if ((reading.target = asked_output(state.capability, *purpose))) {
             state.purpose = std::move(purpose);

@@ -147,6 +147,8 @@ std::optional<std::string> other_capability_word(PlacementState& state, std::siz
         if (i > 1 && tokens[i - 2].kind == TokenKind::Number && tokens[i - 1].text == "percentage") continue;
         // The asking verb ("Propagate ...", "State the mode") asks nothing of its own.
         if (i == v && is_question_verb(tok.text)) continue;
+        // "How does it compare": the whole answer, both results, is given.
+        if (state.whole_result && in_list(tok.text, {"compare", "compares", "compared"})) continue;
         if (in_purpose_phrase(tokens, i)) continue;
         if (own_symbol(fold_word(tok.text))) continue;
         if (i > 0 && tokens[i - 1].text == "how" && (tok.text == "many" || tok.text == "much")) continue;
