@@ -47,7 +47,7 @@ const QuestionSet kSets[] = {
     // took that place.
     {"set_four.json", "set four", 60, false},
     // Written after most of the tuning, and both tuned on; set six was at first kept untuned.
-    {"set_five.json", "set five", 55, false},
+    {"set_five.json", "set five", 56, false},
     {"set_six.json", "set six", 44, false},
     // With the notation people use (H0/H1, x1, P(A|B)).
     {"set_seven.json", "set seven", 55, false},

@@ -302,6 +302,9 @@ const Reads kReads[] = {
      "with the first-order one?", "lognormal_propagation", R"({"mu":1.0,"sigma":0.4})", R"("exact_mean")"},
     {"a comparison asks for both results", "X ~ N(1, 0.4²) and Y = exp(X). Compare the exact sd of Y with the "
      "delta-method sd.", "lognormal_propagation", R"({"mu":1.0,"sigma":0.4})", R"("exact_sd")"},
+    {"what a capability assumes is its own word", "Sobol indices and output variance for a linear model with "
+     "coefficients 1 and -2 and independent inputs with standard deviations 3 and 0.5?", "sobol_indices_linear_model",
+     R"({"coefficients":[1.0,-2.0],"sds":[3.0,0.5]})", R"("first_order")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -460,6 +463,9 @@ const Refused kRefused[] = {
      "second-order indices?"},
     // Nothing of the capability's named before the comparison.
     {"a comparison asks for both results", "X ~ N(1, 0.4²) and Y = exp(X). How does it compare with a gamma?"},
+    // Another capability's assumption is no word of this one.
+    {"what a capability assumes is its own word", "Sobol indices and output variance for a linear model with "
+     "coefficients 1 and -2 and uniform inputs with standard deviations 3 and 0.5?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

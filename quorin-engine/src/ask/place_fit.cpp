@@ -99,6 +99,11 @@ std::optional<std::string> other_capability_word(PlacementState& state, std::siz
         if (weights.contains(w) && lacks(w) && !own_symbol(w) && !numbered_label(t)) return w;
     }
 
+    // Principle: what a capability assumes is its own word ("independent inputs" of a linear model's
+    // Sobol indices): saying it asks for nothing else.
+    WordSet assumed;
+    for (const auto& a : state.capability.assumptions)
+        for (auto& w : text_words(a)) assumed.insert(std::move(w));
     const float t = rare_word_threshold(state.index);
     const auto [v, e] = find_question_verb(tokens);
     const WordSet& told = story_subject_words(state);
@@ -165,7 +170,9 @@ std::optional<std::string> other_capability_word(PlacementState& state, std::siz
         const bool acronym = is_acronym(tok);
         for (auto piece : split_on(tok.text, '-')) {
             std::string w = asked_synonym(fold_word(without_apostrophes(piece)));
-            if (is_stop_word(w) || utf8_char_count(w) < 2 || names_no_capability(w) || told.contains(w)) continue;
+            if (is_stop_word(w) || utf8_char_count(w) < 2 || names_no_capability(w) || told.contains(w) ||
+                assumed.contains(w))
+                continue;
             if (acronym || is_operation_word(w)) {
                 if (lacks(w)) return w;
                 continue;
