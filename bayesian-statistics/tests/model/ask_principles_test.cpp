@@ -305,6 +305,8 @@ const Reads kReads[] = {
     {"what a capability assumes is its own word", "Sobol indices and output variance for a linear model with "
      "coefficients 1 and -2 and independent inputs with standard deviations 3 and 0.5?", "sobol_indices_linear_model",
      R"({"coefficients":[1.0,-2.0],"sds":[3.0,0.5]})", R"("first_order")"},
+    {"an apposition restates the result", "Where is the mode of a Beta(6, 3) posterior, the point the normal "
+     "approximation is built around?", "laplace_approximation_beta", R"({"alpha":6.0,"beta":3.0})", R"("mode")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -466,6 +468,9 @@ const Refused kRefused[] = {
     // Another capability's assumption is no word of this one.
     {"what a capability assumes is its own word", "Sobol indices and output variance for a linear model with "
      "coefficients 1 and -2 and uniform inputs with standard deviations 3 and 0.5?"},
+    // A comma and "the" before a phrase of its own is no restatement.
+    {"an apposition restates the result", "Where is the mode of a Beta(6, 3) posterior, the point of the normal "
+     "approximation?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

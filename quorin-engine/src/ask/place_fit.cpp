@@ -111,7 +111,15 @@ std::optional<std::string> other_capability_word(PlacementState& state, std::siz
     // not a function's arguments as in P(A|B).
     std::size_t depth = 0;
     const auto [chosen_from, chosen_to] = chosen_action_words(tokens);
-    for (std::size_t i = v; i < e && i < tokens.size(); ++i) {
+    // Principle: an apposition restates the result named before it. "The mode of Beta(3.5, 7.5), the
+    // point the approximation is built around": a comma, "the", a noun and a clause about it.
+    std::size_t restated = e;
+    if (state.reading.target)
+        for (std::size_t i = v; i + 3 < e && i + 3 < tokens.size() && restated == e; ++i)
+            if (tokens[i].raw == "," && tokens[i + 1].text == "the" && tokens[i + 2].kind == TokenKind::Word &&
+                in_list(tokens[i + 3].text, {"the", "that", "which", "where", "at", "whose"}))
+                restated = i;
+    for (std::size_t i = v; i < restated && i < tokens.size(); ++i) {
         if (state.used_tokens[i]) continue;  // read as a value or a formula
         if (i >= chosen_from && i < chosen_to) continue;  // the asker's name for the action chosen
         const Token& tok = tokens[i];
