@@ -270,6 +270,19 @@ const Reads kReads[] = {
     {"the story's symbols side by side", "X has mean 4 and sd 1, Y has mean 3 and sd 0.5, independent normals. What's "
      "the exact standard deviation of the product XY?", "product_of_normals_exact_moments",
      R"({"mean_x":4.0,"sd_x":1.0,"mean_y":3.0,"sd_y":0.5})", R"("exact_sd")"},
+    // A family told in words, each parameter by its name, in either order.
+    {"family told in words", "Failure rate with a gamma prior, shape 2 and rate 3. Times between failures: 0.8, "
+     "1.4, 0.5, 2.1 and 1.2 hours. Posterior mean of the rate?", "gamma_exponential_posterior",
+     R"({"shape":2.0,"rate":3.0,"times":[0.8,1.4,0.5,2.1,1.2]})", R"("posterior_mean")"},
+    {"family told in words", "Calls per day are Poisson, with a gamma prior on the daily rate with rate 2 and shape "
+     "4; the last three days gave 5, 3 and 6 calls. Posterior mean rate?", "gamma_poisson_posterior",
+     R"({"shape":4.0,"rate":2.0,"counts":[5.0,3.0,6.0]})", R"("posterior_mean")"},
+    {"family told in words", "A beta prior with alpha = 2 and beta = 5, then 7 successes in 20 trials. Posterior "
+     "mean?", "beta_binomial_posterior", R"({"alpha":2.0,"beta":5.0,"successes":7,"trials":20})", R"("posterior_mean")"},
+    {"family told in words", "Centre A's call rate has a posterior that is gamma with shape 30 and rate 10, centre "
+     "B's is gamma with a shape of 22 and a rate of 9. Probability that A's rate is higher than B's?",
+     "probability_rate_greater_gamma", R"({"shape1":30.0,"rate1":10.0,"shape2":22.0,"rate2":9.0})",
+     R"("prob_1_greater")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -416,6 +429,13 @@ const Refused kRefused[] = {
     // Only the story's own symbols: Z was never told.
     {"the story's symbols side by side", "X has mean 4 and sd 1, Y has mean 3 and sd 0.5, independent normals. What's "
      "the exact standard deviation of the product XZ?"},
+    // A family told in words: a parameter it does not take by that name, a share for a parameter,
+    // a number between the family and its parameters.
+    {"family told in words", "Failure rate with a gamma prior, shape 2 and scale 3. Times between failures: 0.8, "
+     "1.4 and 0.5 hours. Posterior mean of the rate?"},
+    {"family told in words", "A beta prior with alpha 2 and beta 5%, then 7 successes in 20 trials. Posterior mean?"},
+    {"family told in words", "A gamma prior fitted over 12 months with shape 2 and rate 3, then 5, 3 and 6 calls on "
+     "three days. Posterior mean rate?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

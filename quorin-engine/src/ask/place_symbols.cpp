@@ -720,6 +720,57 @@ std::optional<Labelled> parameters_in_words(const std::vector<Token>& tokens, st
     return l;
 }
 
+// Principle family_told_in_words: "gamma with shape 30 and rate 6", "a gamma prior on the weekly
+// rate, shape 3 and rate 1", "a beta prior with alpha 2 and beta 5": a family named in words and
+// then each of its parameters by its own name is the notation written out. The names say which
+// number is which, so the order they come in does not matter; a parameter the family does not take
+// by that name ("scale 3") leaves both numbers unread. Story words may stand between the family and
+// its parameters, but no number and no end of a clause.
+std::optional<Labelled> family_told_in_words(const std::vector<Token>& tokens, const Notation& n, std::size_t name) {
+    if (tokens[name].kind != TokenKind::Word || tokens[name].text != n.word ||
+        (name + 1 < tokens.size() && tokens[name + 1].raw == "("))
+        return std::nullopt;  // "Gamma(shape 1, rate 2)" is read as the notation it is
+    // The value after a parameter's name: "rate 1", "rate = 1", "a rate of 1".
+    const auto value_after = [&](std::size_t k) -> std::optional<std::size_t> {
+        ++k;
+        while (k < tokens.size() && (tokens[k].raw == "=" || tokens[k].raw == ":" || tokens[k].text == "of" ||
+                                     tokens[k].text == "is"))
+            ++k;
+        if (k >= tokens.size() || tokens[k].kind != TokenKind::Number) return std::nullopt;
+        if (k + 1 < tokens.size() && tokens[k + 1].raw == "%") return std::nullopt;
+        return k;
+    };
+    const auto parameter = [&](std::size_t k) -> int {
+        if (tokens[k].kind != TokenKind::Word) return -1;
+        const std::string w = fold_word(tokens[k].text);
+        return w == n.names[0] ? 0 : w == n.names[1] ? 1 : -1;
+    };
+    std::size_t k = name + 1;
+    std::optional<std::size_t> first;
+    int which = -1;
+    for (; k < tokens.size() && k <= name + 9; ++k) {
+        if (tokens[k].kind == TokenKind::Number || tokens[k].kind == TokenKind::Group ||
+            is_clause_end_symbol(tokens[k]))
+            return std::nullopt;
+        which = parameter(k);
+        if (which >= 0 && (first = value_after(k))) break;  // "on the weekly rate with ...": a story word
+    }
+    if (!first) return std::nullopt;
+    k = *first + 1;
+    if (k < tokens.size() && tokens[k].raw == ",") ++k;
+    if (k < tokens.size() && tokens[k].text == "and") ++k;
+    if (k < tokens.size() && (tokens[k].text == "a" || tokens[k].text == "an")) ++k;
+    if (k >= tokens.size() || parameter(k) != 1 - which) return std::nullopt;
+    const auto second = value_after(k);
+    if (!second) return std::nullopt;
+    if (*second + 1 < tokens.size() && tokens[*second + 1].kind == TokenKind::Number) return std::nullopt;
+    Labelled l;
+    l.values[which] = tokens[*first].value;
+    l.values[1 - which] = tokens[*second].value;
+    l.numbers = {*first, *second};
+    return l;
+}
+
 }  // namespace
 
 void place_notation(PlacementState& state) {
@@ -764,6 +815,16 @@ void place_notation(PlacementState& state) {
             labelled_numbers.emplace_back(l->numbers[0], l->numbers[1]);
             continue;
         }
+        bool told = false;
+        for (std::size_t f = 0; f < kNotations.size() && !told; ++f)
+            if (const auto l = family_told_in_words(tokens, kNotations[f], i);
+                l && !state.used_tokens[l->numbers[0]] && !state.used_tokens[l->numbers[1]]) {
+                const std::size_t at = std::min(l->numbers[0], l->numbers[1]);
+                written[f].push_back({at, l->values});
+                labelled_numbers.emplace_back(at, std::max(l->numbers[0], l->numbers[1]));
+                told = true;
+            }
+        if (told) continue;
         if (name.kind == TokenKind::Word && group.raw == "(" && !state.used_tokens[i + 1]) {
             for (std::size_t f = 0; f < kNotations.size(); ++f) {
                 if (name.text != kNotations[f].word) continue;
