@@ -54,13 +54,13 @@ const QuestionSet kSets[] = {
     // By a helper from the capability list alone, mostly as exercises and quick questions at work.
     {"set_eight.json", "set eight", 59, false},
     // Written with set eight in the voice of people telling their own situation; never tuned on.
-    {"set_nine.json", "set nine", 27, true},
+    {"set_nine.json", "set nine", 28, true},
     // Late, by a helper from the capability list alone, half as exercises and half as people at work.
-    {"set_ten.json", "set ten", 46, false},
+    {"set_ten.json", "set ten", 47, false},
     // By another hand again, in the three voices of the first sets.
     {"set_eleven.json", "set eleven", 46, false},
     // By another hand, a third each as students, teachers and analysts.
-    {"set_twelve.json", "set twelve", 42, false},
+    {"set_twelve.json", "set twelve", 43, false},
     // Three sets written by helpers who saw only the capability list, in the voices of students,
     // analysts, doctors, engineers and managers: two to tune on, one held out.
     {"fresh_one.json", "fresh one", 48, false},

@@ -283,6 +283,13 @@ const Reads kReads[] = {
      "B's is gamma with a shape of 22 and a rate of 9. Probability that A's rate is higher than B's?",
      "probability_rate_greater_gamma", R"({"shape1":30.0,"rate1":10.0,"shape2":22.0,"rate2":9.0})",
      R"("prob_1_greater")"},
+    // "w.p." says "with probability"; a chance told of the story's event is its probability.
+    {"outcomes with their chances", "Exponential utility with risk tolerance R = 200. A bet pays 300 w.p. 0.25 and "
+     "-50 w.p. 0.75. Certainty equivalent?", "certainty_equivalent_exponential_utility",
+     R"({"outcomes":[300.0,-50.0],"probabilities":[0.25,0.75],"risk_tolerance":200.0})", R"("certainty_equivalent")"},
+    {"a chance is a probability", "Treating a patient who turns out healthy costs 2 units of harm, while missing a "
+     "real infection costs 18. She has a 25% chance of infection. Should we treat?", "treatment_threshold",
+     R"({"loss_fp":2.0,"loss_fn":18.0,"probability":0.25})", R"("decision")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -436,6 +443,9 @@ const Refused kRefused[] = {
     {"family told in words", "A beta prior with alpha 2 and beta 5%, then 7 successes in 20 trials. Posterior mean?"},
     {"family told in words", "A gamma prior fitted over 12 months with shape 2 and rate 3, then 5, 3 and 6 calls on "
      "three days. Posterior mean rate?"},
+    // Two chances for the one probability.
+    {"a chance is a probability", "Treating a patient who turns out healthy costs 2 units of harm, while missing a "
+     "real infection costs 18. There is a 30% chance of rain and a 25% chance of infection. Should we treat?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

@@ -416,6 +416,16 @@ void place_numbers(PlacementState& state) {
         for (auto& w : subject_of_copula(tokens, p))
             if (std::none_of(n.context.begin(), n.context.end(), [&](const ContextWord& c) { return c.word == w.word; }))
                 n.context.push_back(std::move(w));
+        // "a 10% chance of sepsis": a chance told of a value is its probability, as when asked.
+        const auto said = [&](const std::string& w) {
+            return std::any_of(n.context.begin(), n.context.end(), [&](const ContextWord& c) { return c.word == w; });
+        };
+        if (const std::string probability = fold_word("probability"); !said(probability))
+            for (std::size_t c = 0, size = n.context.size(); c < size; ++c)
+                if (n.context[c].word == fold_word("chance")) {
+                    n.context.push_back({probability, n.context[c].weight});
+                    break;
+                }
         numbers.push_back(std::move(n));
     }
 
