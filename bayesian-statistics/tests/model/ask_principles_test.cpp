@@ -290,6 +290,8 @@ const Reads kReads[] = {
     {"a chance is a probability", "Treating a patient who turns out healthy costs 2 units of harm, while missing a "
      "real infection costs 18. She has a 25% chance of infection. Should we treat?", "treatment_threshold",
      R"({"loss_fp":2.0,"loss_fn":18.0,"probability":0.25})", R"("decision")"},
+    {"odds in favour", "Our analyst puts the merger at 3 to 1 in favour. What probability does that correspond to?",
+     "odds_to_probability", R"({"odds":3.0})", R"("probability")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -446,6 +448,10 @@ const Refused kRefused[] = {
     // Two chances for the one probability.
     {"a chance is a probability", "Treating a patient who turns out healthy costs 2 units of harm, while missing a "
      "real infection costs 18. There is a 30% chance of rain and a 25% chance of infection. Should we treat?"},
+    // Odds against turn the other way round; two odds for one.
+    {"odds in favour", "Our analyst puts the merger at 3 to 1 against. What probability does that correspond to?"},
+    {"odds in favour", "Our analyst puts the merger at 3 to 1 in favour and the rival bid at 2 to 1 in favour. What "
+     "probability does that correspond to?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

@@ -344,7 +344,7 @@ void place_result_sequence(PlacementState& state) {
     }
 }
 
-// "odds of 4 to 1", "odds of 3:1": the odds in favour, 4/1. Odds "against" turn the other way
+// "odds of 4 to 1", "odds of 3:1", "3 to 1 in favour": the odds in favour, 4/1. Odds "against" turn the other way
 // round, so a ratio followed by "against" is left unread.
 void place_odds_ratio(PlacementState& state) {
     const InputDecl* odds = number_input_with_role(state.capability, role::kOdds);
@@ -359,6 +359,9 @@ void place_odds_ratio(PlacementState& state) {
         bool named = false;
         for (std::size_t k = i; k-- > 0 && i - k <= 8 && !is_clause_end_symbol(tokens[k]);)
             named = named || tokens[k].text == "odds";
+        // "3 to 1 in favour of winning" says which way round as "odds in favour" does.
+        named = named || (i + 4 < tokens.size() && tokens[i + 3].text == "in" &&
+                          (tokens[i + 4].text == "favour" || tokens[i + 4].text == "favor"));
         const bool against = i + 3 < tokens.size() && tokens[i + 3].text == "against";
         const double in_favour = tokens[i].value;
         const double of = tokens[i + 2].value;
