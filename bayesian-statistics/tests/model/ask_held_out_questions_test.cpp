@@ -58,14 +58,14 @@ const QuestionSet kSets[] = {
     // Late, by a helper from the capability list alone, half as exercises and half as people at work.
     {"set_ten.json", "set ten", 47, false},
     // By another hand again, in the three voices of the first sets.
-    {"set_eleven.json", "set eleven", 46, false},
+    {"set_eleven.json", "set eleven", 47, false},
     // By another hand, a third each as students, teachers and analysts.
     {"set_twelve.json", "set twelve", 43, false},
     // Three sets written by helpers who saw only the capability list, in the voices of students,
     // analysts, doctors, engineers and managers: two to tune on, one held out.
     {"fresh_one.json", "fresh one", 48, false},
     {"fresh_two.json", "fresh two", 45, false},
-    {"fresh_held_out.json", "fresh held-out", 35, true},
+    {"fresh_held_out.json", "fresh held-out", 36, true},
 };
 
 void PrintTo(const QuestionSet& s, std::ostream* os) { *os << s.file; }

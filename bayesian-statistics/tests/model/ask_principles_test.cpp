@@ -292,6 +292,10 @@ const Reads kReads[] = {
      R"({"loss_fp":2.0,"loss_fn":18.0,"probability":0.25})", R"("decision")"},
     {"odds in favour", "Our analyst puts the merger at 3 to 1 in favour. What probability does that correspond to?",
      "odds_to_probability", R"({"odds":3.0})", R"("probability")"},
+    // A count in words as long as the list it counts; the scale of a rate's unit told in an aside.
+    {"a count of a list's values", "Pump failure rate (failures per 1000 hours) with a gamma prior, shape 2 and rate "
+     "3. The last four times between failures were 0.8, 1.4, 0.5 and 2.1 thousand hours. Posterior mean of the rate?",
+     "gamma_exponential_posterior", R"({"shape":2.0,"rate":3.0,"times":[0.8,1.4,0.5,2.1]})", R"("posterior_mean")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -452,6 +456,11 @@ const Refused kRefused[] = {
     {"odds in favour", "Our analyst puts the merger at 3 to 1 against. What probability does that correspond to?"},
     {"odds in favour", "Our analyst puts the merger at 3 to 1 in favour and the rival bid at 2 to 1 in favour. What "
      "probability does that correspond to?"},
+    // A count in words that is not the list's length; a unit's scale that is no power of ten.
+    {"a count of a list's values", "Pump failure rate with a gamma prior, shape 2 and rate 3. The last three times "
+     "between failures were 0.8, 1.4, 0.5 and 2.1 thousand hours. Posterior mean of the rate?"},
+    {"a count of a list's values", "Pump failure rate (failures per 1500 hours) with a gamma prior, shape 2 and rate "
+     "3. Times between failures: 0.8, 1.4, 0.5 and 2.1 thousand hours. Posterior mean of the rate?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};
