@@ -296,6 +296,10 @@ const Reads kReads[] = {
     {"a count of a list's values", "Pump failure rate (failures per 1000 hours) with a gamma prior, shape 2 and rate "
      "3. The last four times between failures were 0.8, 1.4, 0.5 and 2.1 thousand hours. Posterior mean of the rate?",
      "gamma_exponential_posterior", R"({"shape":2.0,"rate":3.0,"times":[0.8,1.4,0.5,2.1]})", R"("posterior_mean")"},
+    // A time of day says when.
+    {"a time of day", "Calls between 9 am and 10 am on four days: 12, 9, 15, 11. With a Gamma(2, 0.5) prior on the "
+     "Poisson call rate, what's a 95% credible interval for the rate?", "gamma_poisson_credible_interval",
+     R"({"shape":2.0,"rate":0.5,"counts":[12.0,9.0,15.0,11.0],"level":0.95})", R"("lower")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};

@@ -416,6 +416,12 @@ void place_numbers(PlacementState& state) {
             state.used_tokens[p] = true;
             continue;
         }
+        // "between midnight and 1 am": a time of day says when, not how much.
+        if (p + 1 < tokens.size() && in_list(tokens[p + 1].text, {"am", "pm", "o'clock", "oclock"}) &&
+            tokens[p].value >= 1 && tokens[p].value <= 12 && exact_whole_number(tokens[p].raw)) {
+            state.used_tokens[p] = true;
+            continue;
+        }
         // "Exercise 4.3: ...", "Problem 2." opening the question number the exercise, not a value.
         if (p == 1 && tokens[0].kind == TokenKind::Word && p + 1 < tokens.size() &&
             (tokens[p + 1].raw == ":" || tokens[p + 1].raw == ".") &&
