@@ -300,6 +300,10 @@ const Reads kReads[] = {
     {"a time of day", "Calls between 9 am and 10 am on four days: 12, 9, 15, 11. With a Gamma(2, 0.5) prior on the "
      "Poisson call rate, what's a 95% credible interval for the rate?", "gamma_poisson_credible_interval",
      R"({"shape":2.0,"rate":0.5,"counts":[12.0,9.0,15.0,11.0],"level":0.95})", R"("lower")"},
+    // An interval said twice, in words and as a bracketed pair, is one range.
+    {"a range said again", "To estimate the integral of g(x) from 1 to 3, g was evaluated at 5 uniform random points "
+     "in [1, 3], giving 0.4, 0.9, 0.7, 1.1 and 0.6. What is the Monte Carlo estimate of the integral?",
+     "monte_carlo_integration", R"({"values":[0.4,0.9,0.7,1.1,0.6],"lower":1.0,"upper":3.0})", R"("estimate")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -463,6 +467,9 @@ const Refused kRefused[] = {
     // A count in words that is not the list's length; a unit's scale that is no power of ten.
     {"a count of a list's values", "Pump failure rate with a gamma prior, shape 2 and rate 3. The last three times "
      "between failures were 0.8, 1.4, 0.5 and 2.1 thousand hours. Posterior mean of the rate?"},
+    // Two different ranges for the one interval.
+    {"a range said again", "To estimate the integral of g(x) from 1 to 3, g was evaluated at 5 uniform random points "
+     "in [1, 4], giving 0.4, 0.9, 0.7, 1.1 and 0.6. What is the Monte Carlo estimate of the integral?"},
     {"a count of a list's values", "Pump failure rate (failures per 1500 hours) with a gamma prior, shape 2 and rate "
      "3. Times between failures: 0.8, 1.4, 0.5 and 2.1 thousand hours. Posterior mean of the rate?"},
 };

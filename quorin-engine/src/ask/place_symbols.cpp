@@ -405,10 +405,11 @@ void place_range(PlacementState& state) {
         place_read_value(state, *upper, InputValue::real(tokens[i + 3].value));
         state.used_tokens[i + 1] = state.used_tokens[i + 3] = true;
     }
-    // "uniformly on [0, 2]", "over [0, 1]": an interval written as a bracketed pair.
+    // "uniformly on [0, 2]", "over [0, 1]", "random points in [0, 2]": an interval written as a
+    // bracketed pair; the same ends said again as "from 0 to 2" are one range.
     for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
         const Token& group = tokens[i + 1];
-        if ((tokens[i].text != "on" && tokens[i].text != "over") || group.kind != TokenKind::Group ||
+        if (!in_list(tokens[i].text, {"on", "over", "in", "within"}) || group.kind != TokenKind::Group ||
             !group.raw.starts_with('[') || state.used_tokens[i + 1])
             continue;
         const auto list = parse_list_text(group.raw);
