@@ -304,6 +304,13 @@ const Reads kReads[] = {
     {"a range said again", "To estimate the integral of g(x) from 1 to 3, g was evaluated at 5 uniform random points "
      "in [1, 3], giving 0.4, 0.9, 0.7, 1.1 and 0.6. What is the Monte Carlo estimate of the integral?",
      "monte_carlo_integration", R"({"values":[0.4,0.9,0.7,1.1,0.6],"lower":1.0,"upper":3.0})", R"("estimate")"},
+    // Each kind of result with its count, before it or after it.
+    {"results counted in words", "Prevalence 3%, sensitivity 0.8, specificity 0.9. Tested four times, she came up "
+     "positive thrice and negative once. Probability she has the disease?", "sequential_test_posterior",
+     R"({"prevalence":0.03,"sensitivity":0.8,"specificity":0.9,"positives":3,"negatives":1})", R"("posterior")"},
+    {"results counted in words", "Prevalence 3%, sensitivity 0.8, specificity 0.9. Of the three runs, two came back "
+     "positive and one negative. Probability she has the disease?", "sequential_test_posterior",
+     R"({"prevalence":0.03,"sensitivity":0.8,"specificity":0.9,"positives":2,"negatives":1})", R"("posterior")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -467,6 +474,11 @@ const Refused kRefused[] = {
     // A count in words that is not the list's length; a unit's scale that is no power of ten.
     {"a count of a list's values", "Pump failure rate with a gamma prior, shape 2 and rate 3. The last three times "
      "between failures were 0.8, 1.4, 0.5 and 2.1 thousand hours. Posterior mean of the rate?"},
+    // One kind counted twice; a total that is not the results counted.
+    {"results counted in words", "Prevalence 3%, sensitivity 0.8, specificity 0.9. She came up positive twice, then "
+     "negative once, then positive once. Probability she has the disease?"},
+    {"results counted in words", "Prevalence 3%, sensitivity 0.8, specificity 0.9. Tested five times, she came up "
+     "positive twice and negative once. Probability she has the disease?"},
     // Two different ranges for the one interval.
     {"a range said again", "To estimate the integral of g(x) from 1 to 3, g was evaluated at 5 uniform random points "
      "in [1, 4], giving 0.4, 0.9, 0.7, 1.1 and 0.6. What is the Monte Carlo estimate of the integral?"},

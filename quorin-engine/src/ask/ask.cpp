@@ -194,6 +194,14 @@ std::size_t spelled_counts(const Engine& engine, const std::vector<Token>& token
                 return r.first > i && r.first <= i + 12 && r.second == *value;
             }))
             continue;
+        // "positive twice": a count after the word it counts.
+        const bool after = i > 0 && tokens[i - 1].kind == TokenKind::Word &&
+                           in_list(tokens[i].text, {"once", "twice", "thrice"}) &&
+                           count_words.contains(fold_word(without_apostrophes(tokens[i - 1].text)));
+        if (after) {
+            ++n;
+            continue;
+        }
         for (std::size_t k = i + 1; k < tokens.size() && k <= i + 2 && tokens[k].kind == TokenKind::Word; ++k)
             if (count_words.contains(fold_word(without_apostrophes(tokens[k].text)))) {
                 ++n;

@@ -344,6 +344,81 @@ void place_result_sequence(PlacementState& state) {
     }
 }
 
+// Principle results_counted_in_words: "positive twice and negative once", "two positive results and
+// one negative", "two came back positive and one negative": each kind of result with its count,
+// the count before the kind or as "twice" after it. Each kind counted once at most; a kind that
+// names something else ("positive predictive value") is no result.
+void read_results_counted_in_words(PlacementState& state) {
+    const InputDecl* positives = scalar_input_with_role(state.capability, role::kPositives);
+    const InputDecl* negatives = scalar_input_with_role(state.capability, role::kNegatives);
+    if (!positives || state.placed_values.contains(positives->symbol) ||
+        (negatives && state.placed_values.contains(negatives->symbol)))
+        return;
+    const auto& tokens = state.tokens;
+    const auto count_at = [&](std::size_t k) -> std::optional<std::int64_t> {
+        if (tokens[k].kind == TokenKind::Number) {
+            const auto n = exact_whole_number(tokens[k].raw);
+            if (n && *n >= 0 && *n <= 1000 && !state.used_tokens[k]) return *n;
+            return std::nullopt;
+        }
+        if (tokens[k].kind != TokenKind::Word) return std::nullopt;
+        if (tokens[k].text == "once") return 1;
+        if (tokens[k].text == "twice") return 2;
+        if (tokens[k].text == "thrice") return 3;
+        if (const auto v = number_word_value(tokens[k].text); v && *v >= 0 && *v <= 12) return *v;
+        return std::nullopt;
+    };
+    std::array<std::optional<std::int64_t>, 2> counts;  // positive, negative
+    std::vector<std::size_t> used;
+    int spelled = 0;
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        const bool positive = tokens[i].text == "positive" || tokens[i].text == "positives";
+        if (!positive && tokens[i].text != "negative" && tokens[i].text != "negatives") continue;
+        if (i + 1 < tokens.size() &&
+            in_list(tokens[i + 1].text, {"predictive", "likelihood", "rate", "rates", "ratio", "value", "values", "test"}))
+            continue;
+        std::optional<std::size_t> at;
+        // "positive twice", "negative 3 times"
+        if (i + 1 < tokens.size() && (tokens[i + 1].text == "once" || tokens[i + 1].text == "twice" ||
+                                      tokens[i + 1].text == "thrice"))
+            at = i + 1;
+        else if (i + 2 < tokens.size() && tokens[i + 2].text == "times" && count_at(i + 1))
+            at = i + 1;
+        // "two positive", "two came back positive": the nearest count before, within its clause.
+        for (std::size_t k = i; !at && k-- > 0 && i - k <= 4;) {
+            if (is_clause_end_symbol(tokens[k]) || tokens[k].text == "positive" || tokens[k].text == "negative") break;
+            if (tokens[k].kind == TokenKind::Number && !count_at(k)) break;
+            if (count_at(k) && (k + 1 >= tokens.size() || tokens[k + 1].text != "times")) at = k;
+        }
+        if (!at) continue;
+        auto& count = counts[positive ? 0 : 1];
+        if (count) return;  // a kind counted twice
+        count = count_at(*at);
+        used.push_back(*at);
+        if (tokens[*at].kind == TokenKind::Word) ++spelled;
+    }
+    if (!counts[0] || (counts[1] && !negatives)) return;
+    // Any other count in words ("two inconclusive results") may count results too: read none.
+    const std::int64_t total = *counts[0] + counts[1].value_or(0);
+    for (std::size_t k = 0; k < tokens.size(); ++k) {
+        if (tokens[k].kind != TokenKind::Word || std::find(used.begin(), used.end(), k) != used.end()) continue;
+        const auto c = count_at(k);
+        if (c && *c != total && tokens[k].text != "one") return;
+    }
+    const auto value = [](const InputDecl& d, std::int64_t n) {
+        return d.type == "integer" ? InputValue::integer(n) : InputValue::real(static_cast<double>(n));
+    };
+    place_read_value(state, *positives, value(*positives, *counts[0]));
+    if (counts[1]) place_read_value(state, *negatives, value(*negatives, *counts[1]));
+    for (const std::size_t k : used) state.used_tokens[k] = true;
+    state.reading.spelled_read += spelled;
+    // "tested three times", "of the three runs": the count of the results just read, said in a word.
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        const auto n = number_word_value(tokens[i].text);
+        if (n && *n == total && std::find(used.begin(), used.end(), i) == used.end()) ++state.reading.spelled_read;
+    }
+}
+
 // "odds of 4 to 1", "odds of 3:1", "3 to 1 in favour": the odds in favour, 4/1. Odds "against" turn the other way
 // round, so a ratio followed by "against" is left unread.
 void place_odds_ratio(PlacementState& state) {
@@ -796,6 +871,7 @@ void place_notation(PlacementState& state) {
     place_odds_ratio(state);
     place_positive_on(state);
     place_result_sequence(state);
+    read_results_counted_in_words(state);
     place_power_word(state);
     place_range(state);
     place_hypothesis_values(state);
