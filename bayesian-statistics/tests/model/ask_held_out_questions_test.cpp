@@ -36,13 +36,13 @@ const QuestionSet kSets[] = {
     // The first half of the first 120, which the reader's data was first tuned on.
     {"tuning.json", "tuning", 59, false},
     // The second half: never tuned on.
-    {"held_out.json", "held-out", 51, true},
+    {"held_out.json", "held-out", 52, true},
     // Written later in the same way (from the capability list only, before any of it was tuned on),
     // to tune on without touching the held-out half.
     {"tuning_two.json", "tuning two", 59, false},
     // Written after the reader had been tuned on the first two; its first figure, before any tuning
     // on it, showed how far that tuning carried over.
-    {"tuning_three.json", "tuning three", 50, false},
+    {"tuning_three.json", "tuning three", 51, false},
     // Kept untuned for a while as a second figure of unseen wordings, and tuned on since set nine
     // took that place.
     {"set_four.json", "set four", 60, false},
@@ -54,18 +54,18 @@ const QuestionSet kSets[] = {
     // By a helper from the capability list alone, mostly as exercises and quick questions at work.
     {"set_eight.json", "set eight", 59, false},
     // Written with set eight in the voice of people telling their own situation; never tuned on.
-    {"set_nine.json", "set nine", 27, true},
+    {"set_nine.json", "set nine", 28, true},
     // Late, by a helper from the capability list alone, half as exercises and half as people at work.
-    {"set_ten.json", "set ten", 47, false},
+    {"set_ten.json", "set ten", 49, false},
     // By another hand again, in the three voices of the first sets.
-    {"set_eleven.json", "set eleven", 48, false},
+    {"set_eleven.json", "set eleven", 50, false},
     // By another hand, a third each as students, teachers and analysts.
-    {"set_twelve.json", "set twelve", 43, false},
+    {"set_twelve.json", "set twelve", 45, false},
     // Three sets written by helpers who saw only the capability list, in the voices of students,
     // analysts, doctors, engineers and managers: two to tune on, one held out.
-    {"fresh_one.json", "fresh one", 49, false},
+    {"fresh_one.json", "fresh one", 51, false},
     {"fresh_two.json", "fresh two", 48, false},
-    {"fresh_held_out.json", "fresh held-out", 36, true},
+    {"fresh_held_out.json", "fresh held-out", 37, true},
 };
 
 void PrintTo(const QuestionSet& s, std::ostream* os) { *os << s.file; }

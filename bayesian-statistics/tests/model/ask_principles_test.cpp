@@ -307,6 +307,47 @@ const Reads kReads[] = {
      R"({"coefficients":[1.0,-2.0],"sds":[3.0,0.5]})", R"("first_order")"},
     {"an apposition restates the result", "Where is the mode of a Beta(6, 3) posterior, the point the normal "
      "approximation is built around?", "laplace_approximation_beta", R"({"alpha":6.0,"beta":3.0})", R"("mode")"},
+    // A family told in words, each parameter by its name, in either order.
+    {"family told in words", "Failure rate with a gamma prior, shape 2 and rate 3. Times between failures: 0.8, "
+     "1.4, 0.5, 2.1 and 1.2 hours. Posterior mean of the rate?", "gamma_exponential_posterior",
+     R"({"shape":2.0,"rate":3.0,"times":[0.8,1.4,0.5,2.1,1.2]})", R"("posterior_mean")"},
+    {"family told in words", "Calls per day are Poisson, with a gamma prior on the daily rate with rate 2 and shape "
+     "4; the last three days gave 5, 3 and 6 calls. Posterior mean rate?", "gamma_poisson_posterior",
+     R"({"shape":4.0,"rate":2.0,"counts":[5.0,3.0,6.0]})", R"("posterior_mean")"},
+    {"family told in words", "A beta prior with alpha = 2 and beta = 5, then 7 successes in 20 trials. Posterior "
+     "mean?", "beta_binomial_posterior", R"({"alpha":2.0,"beta":5.0,"successes":7,"trials":20})", R"("posterior_mean")"},
+    {"family told in words", "Centre A's call rate has a posterior that is gamma with shape 30 and rate 10, centre "
+     "B's is gamma with a shape of 22 and a rate of 9. Probability that A's rate is higher than B's?",
+     "probability_rate_greater_gamma", R"({"shape1":30.0,"rate1":10.0,"shape2":22.0,"rate2":9.0})",
+     R"("prob_1_greater")"},
+    // "w.p." says "with probability"; a chance told of the story's event is its probability.
+    {"outcomes with their chances", "Exponential utility with risk tolerance R = 200. A bet pays 300 w.p. 0.25 and "
+     "-50 w.p. 0.75. Certainty equivalent?", "certainty_equivalent_exponential_utility",
+     R"({"outcomes":[300.0,-50.0],"probabilities":[0.25,0.75],"risk_tolerance":200.0})", R"("certainty_equivalent")"},
+    {"a chance is a probability", "Treating a patient who turns out healthy costs 2 units of harm, while missing a "
+     "real infection costs 18. She has a 25% chance of infection. Should we treat?", "treatment_threshold",
+     R"({"loss_fp":2.0,"loss_fn":18.0,"probability":0.25})", R"("decision")"},
+    {"odds in favour", "Our analyst puts the merger at 3 to 1 in favour. What probability does that correspond to?",
+     "odds_to_probability", R"({"odds":3.0})", R"("probability")"},
+    // A count in words as long as the list it counts; the scale of a rate's unit told in an aside.
+    {"a count of a list's values", "Pump failure rate (failures per 1000 hours) with a gamma prior, shape 2 and rate "
+     "3. The last four times between failures were 0.8, 1.4, 0.5 and 2.1 thousand hours. Posterior mean of the rate?",
+     "gamma_exponential_posterior", R"({"shape":2.0,"rate":3.0,"times":[0.8,1.4,0.5,2.1]})", R"("posterior_mean")"},
+    // A time of day says when.
+    {"a time of day", "Calls between 9 am and 10 am on four days: 12, 9, 15, 11. With a Gamma(2, 0.5) prior on the "
+     "Poisson call rate, what's a 95% credible interval for the rate?", "gamma_poisson_credible_interval",
+     R"({"shape":2.0,"rate":0.5,"counts":[12.0,9.0,15.0,11.0],"level":0.95})", R"("lower")"},
+    // An interval said twice, in words and as a bracketed pair, is one range.
+    {"a range said again", "To estimate the integral of g(x) from 1 to 3, g was evaluated at 5 uniform random points "
+     "in [1, 3], giving 0.4, 0.9, 0.7, 1.1 and 0.6. What is the Monte Carlo estimate of the integral?",
+     "monte_carlo_integration", R"({"values":[0.4,0.9,0.7,1.1,0.6],"lower":1.0,"upper":3.0})", R"("estimate")"},
+    // Each kind of result with its count, before it or after it.
+    {"results counted in words", "Prevalence 3%, sensitivity 0.8, specificity 0.9. Tested four times, she came up "
+     "positive thrice and negative once. Probability she has the disease?", "sequential_test_posterior",
+     R"({"prevalence":0.03,"sensitivity":0.8,"specificity":0.9,"positives":3,"negatives":1})", R"("posterior")"},
+    {"results counted in words", "Prevalence 3%, sensitivity 0.8, specificity 0.9. Of the three runs, two came back "
+     "positive and one negative. Probability she has the disease?", "sequential_test_posterior",
+     R"({"prevalence":0.03,"sensitivity":0.8,"specificity":0.9,"positives":2,"negatives":1})", R"("posterior")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -471,6 +512,33 @@ const Refused kRefused[] = {
     // A comma and "the" before a phrase of its own is no restatement.
     {"an apposition restates the result", "Where is the mode of a Beta(6, 3) posterior, the point of the normal "
      "approximation?"},
+    // A family told in words: a parameter it does not take by that name, a share for a parameter,
+    // a number between the family and its parameters.
+    {"family told in words", "Failure rate with a gamma prior, shape 2 and scale 3. Times between failures: 0.8, "
+     "1.4 and 0.5 hours. Posterior mean of the rate?"},
+    {"family told in words", "A beta prior with alpha 2 and beta 5%, then 7 successes in 20 trials. Posterior mean?"},
+    {"family told in words", "A gamma prior fitted over 12 months with shape 2 and rate 3, then 5, 3 and 6 calls on "
+     "three days. Posterior mean rate?"},
+    // Two chances for the one probability.
+    {"a chance is a probability", "Treating a patient who turns out healthy costs 2 units of harm, while missing a "
+     "real infection costs 18. There is a 30% chance of rain and a 25% chance of infection. Should we treat?"},
+    // Odds against turn the other way round; two odds for one.
+    {"odds in favour", "Our analyst puts the merger at 3 to 1 against. What probability does that correspond to?"},
+    {"odds in favour", "Our analyst puts the merger at 3 to 1 in favour and the rival bid at 2 to 1 in favour. What "
+     "probability does that correspond to?"},
+    // A count in words that is not the list's length; a unit's scale that is no power of ten.
+    {"a count of a list's values", "Pump failure rate with a gamma prior, shape 2 and rate 3. The last three times "
+     "between failures were 0.8, 1.4, 0.5 and 2.1 thousand hours. Posterior mean of the rate?"},
+    // One kind counted twice; a total that is not the results counted.
+    {"results counted in words", "Prevalence 3%, sensitivity 0.8, specificity 0.9. She came up positive twice, then "
+     "negative once, then positive once. Probability she has the disease?"},
+    {"results counted in words", "Prevalence 3%, sensitivity 0.8, specificity 0.9. Tested five times, she came up "
+     "positive twice and negative once. Probability she has the disease?"},
+    // Two different ranges for the one interval.
+    {"a range said again", "To estimate the integral of g(x) from 1 to 3, g was evaluated at 5 uniform random points "
+     "in [1, 4], giving 0.4, 0.9, 0.7, 1.1 and 0.6. What is the Monte Carlo estimate of the integral?"},
+    {"a count of a list's values", "Pump failure rate (failures per 1500 hours) with a gamma prior, shape 2 and rate "
+     "3. Times between failures: 0.8, 1.4, 0.5 and 2.1 thousand hours. Posterior mean of the rate?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

@@ -887,9 +887,9 @@ const std::vector<const char*> kNotationRefused = {
     "What is the Jeffreys interval for 8 out of 5?",
     // N(0, 4): a variance of 4 to some readers, an sd of 4 to others.
     "What is the KL divergence from N(0, 4) to N(1, 1)?",
-    // Counts written as words are stated values that nothing reads.
-    "Prevalence is 5%. The test has sensitivity 0.9 and specificity 0.95. A patient gets two positive results and one "
-    "negative result. What's the probability they have the disease now?",
+    // A count written as a word of results no input takes is a stated value that nothing reads.
+    "Prevalence is 5%. The test has sensitivity 0.9 and specificity 0.95. A patient gets two inconclusive results and "
+    "one positive result. What's the probability they have the disease now?",
     // A count that no list of the question matches is a stated value that nothing reads.
     "Importance sampling with 5 draws: f(x) = 1.2, 0.8, 2.5, 1.9; target density p(x) = 0.30, 0.25, 0.10, 0.20; "
     "proposal density q(x) = 0.20, 0.30, 0.15, 0.25. What's the effective sample size?",

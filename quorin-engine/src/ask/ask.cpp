@@ -168,9 +168,40 @@ std::size_t spelled_counts(const Engine& engine, const std::vector<Token>& token
             if (input.type == "integer")
                 for (auto& w : reading_words(input))
                     if (!is_dataset_word(w) && utf8_char_count(w) >= 3) count_words.insert(std::move(w));
+    // "the last five times were 0.8, 1.4, 0.5, 2.1 and 1.2": a count as long as a list told after
+    // it counts that list's values, as a count in digits does.
+    std::vector<std::pair<std::size_t, int>> runs;  // (where a list starts, its length)
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        if (tokens[i].kind != TokenKind::Number) continue;
+        int length = 1;
+        std::size_t k = i;
+        while (true) {
+            std::size_t next = k + 1;
+            if (next < tokens.size() && tokens[next].raw == ",") ++next;
+            if (next < tokens.size() && tokens[next].text == "and") ++next;
+            if (next == k + 1 || next >= tokens.size() || tokens[next].kind != TokenKind::Number) break;
+            k = next;
+            ++length;
+        }
+        if (length >= 3) runs.emplace_back(i, length);
+        i = k;
+    }
     std::size_t n = 0;
     for (std::size_t i = 0; i < tokens.size(); ++i) {
         if (tokens[i].kind != TokenKind::Word || !is_spelled_count(tokens[i].text)) continue;
+        const auto value = number_word_value(tokens[i].text);
+        if (value && std::any_of(runs.begin(), runs.end(), [&](const auto& r) {
+                return r.first > i && r.first <= i + 12 && r.second == *value;
+            }))
+            continue;
+        // "positive twice": a count after the word it counts.
+        const bool after = i > 0 && tokens[i - 1].kind == TokenKind::Word &&
+                           in_list(tokens[i].text, {"once", "twice", "thrice"}) &&
+                           count_words.contains(fold_word(without_apostrophes(tokens[i - 1].text)));
+        if (after) {
+            ++n;
+            continue;
+        }
         for (std::size_t k = i + 1; k < tokens.size() && k <= i + 2 && tokens[k].kind == TokenKind::Word; ++k)
             if (count_words.contains(fold_word(without_apostrophes(tokens[k].text)))) {
                 ++n;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -137,6 +138,21 @@ std::optional<std::size_t> phrase_start(const std::vector<Token>& tokens, std::s
         own_word = own_word || is_content_word(fold_word(without_apostrophes(tokens[k].text)));
     }
     return std::nullopt;
+}
+
+// "(failures per 1000 hours)", "(cases per 100,000 people)": a power of ten after "per" and before
+// a word, in brackets that hold words and that number alone.
+bool unit_scale_aside(const std::vector<Token>& tokens, std::size_t p) {
+    if (p == 0 || tokens[p - 1].text != "per" || p + 1 >= tokens.size() || tokens[p + 1].kind != TokenKind::Word)
+        return false;
+    const double v = tokens[p].value;
+    if (!(v >= 10.0) || std::pow(10.0, std::round(std::log10(v))) != v) return false;
+    std::size_t open = p;
+    while (open > 0 && p - open <= 4 && tokens[open - 1].kind == TokenKind::Word) --open;
+    if (open == 0 || tokens[open - 1].raw != "(") return false;
+    std::size_t close = p + 1;
+    while (close < tokens.size() && close - p <= 4 && tokens[close].kind == TokenKind::Word) ++close;
+    return close < tokens.size() && tokens[close].raw == ")";
 }
 
 // The context words of the number, read as if a comma stood at the start of its own phrase.
@@ -394,6 +410,18 @@ void place_numbers(PlacementState& state) {
             state.used_tokens[p] = true;
             continue;
         }
+        // "the failure rate (failures per 1000 hours)": an aside that tells the unit a rate is in, a
+        // power of ten per a word, with no other number in its brackets.
+        if (unit_scale_aside(tokens, p)) {
+            state.used_tokens[p] = true;
+            continue;
+        }
+        // "between midnight and 1 am": a time of day says when, not how much.
+        if (p + 1 < tokens.size() && in_list(tokens[p + 1].text, {"am", "pm", "o'clock", "oclock"}) &&
+            tokens[p].value >= 1 && tokens[p].value <= 12 && exact_whole_number(tokens[p].raw)) {
+            state.used_tokens[p] = true;
+            continue;
+        }
         // "Exercise 4.3: ...", "Problem 2." opening the question number the exercise, not a value.
         if (p == 1 && tokens[0].kind == TokenKind::Word && p + 1 < tokens.size() &&
             (tokens[p + 1].raw == ":" || tokens[p + 1].raw == ".") &&
@@ -416,6 +444,16 @@ void place_numbers(PlacementState& state) {
         for (auto& w : subject_of_copula(tokens, p))
             if (std::none_of(n.context.begin(), n.context.end(), [&](const ContextWord& c) { return c.word == w.word; }))
                 n.context.push_back(std::move(w));
+        // "a 10% chance of sepsis": a chance told of a value is its probability, as when asked.
+        const auto said = [&](const std::string& w) {
+            return std::any_of(n.context.begin(), n.context.end(), [&](const ContextWord& c) { return c.word == w; });
+        };
+        if (const std::string probability = fold_word("probability"); !said(probability))
+            for (std::size_t c = 0, size = n.context.size(); c < size; ++c)
+                if (n.context[c].word == fold_word("chance")) {
+                    n.context.push_back({probability, n.context[c].weight});
+                    break;
+                }
         numbers.push_back(std::move(n));
     }
 

@@ -452,10 +452,22 @@ void place_outcome_chances(PlacementState& state) {
                    tokens[with + 1].kind != TokenKind::Number)
                 ++with;
         if (tokens[with].raw == ")") ++with;
-        if (with + 2 >= tokens.size() || tokens[with].text != "with") continue;
+        if (with + 2 >= tokens.size()) continue;
         std::size_t k = with + 1;
-        if (tokens[k].text != "probability" && tokens[k].text != "chance") continue;
-        ++k;
+        // "1000 w.p. 0.4": the abbreviation says "with probability", in one token or in its pieces.
+        std::string abbreviation;
+        std::size_t end = with;
+        for (; end < tokens.size() && end < with + 4 && abbreviation.size() < 4; ++end) {
+            if (end > with && tokens[end].spaced) break;
+            abbreviation += tokens[end].raw;
+        }
+        if (abbreviation == "w.p." || abbreviation == "w.p") {
+            k = end;
+        } else {
+            if (tokens[with].text != "with") continue;
+            if (tokens[k].text != "probability" && tokens[k].text != "chance") continue;
+            ++k;
+        }
         if (k < tokens.size() && tokens[k].text == "of") ++k;
         if (k >= tokens.size() || tokens[k].kind != TokenKind::Number || state.used_tokens[k]) continue;
         const bool percent = k + 1 < tokens.size() && tokens[k + 1].raw == "%";

@@ -344,7 +344,82 @@ void place_result_sequence(PlacementState& state) {
     }
 }
 
-// "odds of 4 to 1", "odds of 3:1": the odds in favour, 4/1. Odds "against" turn the other way
+// Principle results_counted_in_words: "positive twice and negative once", "two positive results and
+// one negative", "two came back positive and one negative": each kind of result with its count,
+// the count before the kind or as "twice" after it. Each kind counted once at most; a kind that
+// names something else ("positive predictive value") is no result.
+void read_results_counted_in_words(PlacementState& state) {
+    const InputDecl* positives = scalar_input_with_role(state.capability, role::kPositives);
+    const InputDecl* negatives = scalar_input_with_role(state.capability, role::kNegatives);
+    if (!positives || state.placed_values.contains(positives->symbol) ||
+        (negatives && state.placed_values.contains(negatives->symbol)))
+        return;
+    const auto& tokens = state.tokens;
+    const auto count_at = [&](std::size_t k) -> std::optional<std::int64_t> {
+        if (tokens[k].kind == TokenKind::Number) {
+            const auto n = exact_whole_number(tokens[k].raw);
+            if (n && *n >= 0 && *n <= 1000 && !state.used_tokens[k]) return *n;
+            return std::nullopt;
+        }
+        if (tokens[k].kind != TokenKind::Word) return std::nullopt;
+        if (tokens[k].text == "once") return 1;
+        if (tokens[k].text == "twice") return 2;
+        if (tokens[k].text == "thrice") return 3;
+        if (const auto v = number_word_value(tokens[k].text); v && *v >= 0 && *v <= 12) return *v;
+        return std::nullopt;
+    };
+    std::array<std::optional<std::int64_t>, 2> counts;  // positive, negative
+    std::vector<std::size_t> used;
+    int spelled = 0;
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        const bool positive = tokens[i].text == "positive" || tokens[i].text == "positives";
+        if (!positive && tokens[i].text != "negative" && tokens[i].text != "negatives") continue;
+        if (i + 1 < tokens.size() &&
+            in_list(tokens[i + 1].text, {"predictive", "likelihood", "rate", "rates", "ratio", "value", "values", "test"}))
+            continue;
+        std::optional<std::size_t> at;
+        // "positive twice", "negative 3 times"
+        if (i + 1 < tokens.size() && (tokens[i + 1].text == "once" || tokens[i + 1].text == "twice" ||
+                                      tokens[i + 1].text == "thrice"))
+            at = i + 1;
+        else if (i + 2 < tokens.size() && tokens[i + 2].text == "times" && count_at(i + 1))
+            at = i + 1;
+        // "two positive", "two came back positive": the nearest count before, within its clause.
+        for (std::size_t k = i; !at && k-- > 0 && i - k <= 4;) {
+            if (is_clause_end_symbol(tokens[k]) || tokens[k].text == "positive" || tokens[k].text == "negative") break;
+            if (tokens[k].kind == TokenKind::Number && !count_at(k)) break;
+            if (count_at(k) && (k + 1 >= tokens.size() || tokens[k + 1].text != "times")) at = k;
+        }
+        if (!at) continue;
+        auto& count = counts[positive ? 0 : 1];
+        if (count) return;  // a kind counted twice
+        count = count_at(*at);
+        used.push_back(*at);
+        if (tokens[*at].kind == TokenKind::Word) ++spelled;
+    }
+    if (!counts[0] || (counts[1] && !negatives)) return;
+    // Any other count in words ("two inconclusive results") may count results too: read none.
+    const std::int64_t total = *counts[0] + counts[1].value_or(0);
+    for (std::size_t k = 0; k < tokens.size(); ++k) {
+        if (tokens[k].kind != TokenKind::Word || std::find(used.begin(), used.end(), k) != used.end()) continue;
+        const auto c = count_at(k);
+        if (c && *c != total && tokens[k].text != "one") return;
+    }
+    const auto value = [](const InputDecl& d, std::int64_t n) {
+        return d.type == "integer" ? InputValue::integer(n) : InputValue::real(static_cast<double>(n));
+    };
+    place_read_value(state, *positives, value(*positives, *counts[0]));
+    if (counts[1]) place_read_value(state, *negatives, value(*negatives, *counts[1]));
+    for (const std::size_t k : used) state.used_tokens[k] = true;
+    state.reading.spelled_read += spelled;
+    // "tested three times", "of the three runs": the count of the results just read, said in a word.
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        const auto n = number_word_value(tokens[i].text);
+        if (n && *n == total && std::find(used.begin(), used.end(), i) == used.end()) ++state.reading.spelled_read;
+    }
+}
+
+// "odds of 4 to 1", "odds of 3:1", "3 to 1 in favour": the odds in favour, 4/1. Odds "against" turn the other way
 // round, so a ratio followed by "against" is left unread.
 void place_odds_ratio(PlacementState& state) {
     const InputDecl* odds = number_input_with_role(state.capability, role::kOdds);
@@ -359,6 +434,9 @@ void place_odds_ratio(PlacementState& state) {
         bool named = false;
         for (std::size_t k = i; k-- > 0 && i - k <= 8 && !is_clause_end_symbol(tokens[k]);)
             named = named || tokens[k].text == "odds";
+        // "3 to 1 in favour of winning" says which way round as "odds in favour" does.
+        named = named || (i + 4 < tokens.size() && tokens[i + 3].text == "in" &&
+                          (tokens[i + 4].text == "favour" || tokens[i + 4].text == "favor"));
         const bool against = i + 3 < tokens.size() && tokens[i + 3].text == "against";
         const double in_favour = tokens[i].value;
         const double of = tokens[i + 2].value;
@@ -402,10 +480,11 @@ void place_range(PlacementState& state) {
         place_read_value(state, *upper, InputValue::real(tokens[i + 3].value));
         state.used_tokens[i + 1] = state.used_tokens[i + 3] = true;
     }
-    // "uniformly on [0, 2]", "over [0, 1]": an interval written as a bracketed pair.
+    // "uniformly on [0, 2]", "over [0, 1]", "random points in [0, 2]": an interval written as a
+    // bracketed pair; the same ends said again as "from 0 to 2" are one range.
     for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
         const Token& group = tokens[i + 1];
-        if ((tokens[i].text != "on" && tokens[i].text != "over") || group.kind != TokenKind::Group ||
+        if (!in_list(tokens[i].text, {"on", "over", "in", "within"}) || group.kind != TokenKind::Group ||
             !group.raw.starts_with('[') || state.used_tokens[i + 1])
             continue;
         const auto list = parse_list_text(group.raw);
@@ -720,6 +799,57 @@ std::optional<Labelled> parameters_in_words(const std::vector<Token>& tokens, st
     return l;
 }
 
+// Principle family_told_in_words: "gamma with shape 30 and rate 6", "a gamma prior on the weekly
+// rate, shape 3 and rate 1", "a beta prior with alpha 2 and beta 5": a family named in words and
+// then each of its parameters by its own name is the notation written out. The names say which
+// number is which, so the order they come in does not matter; a parameter the family does not take
+// by that name ("scale 3") leaves both numbers unread. Story words may stand between the family and
+// its parameters, but no number and no end of a clause.
+std::optional<Labelled> family_told_in_words(const std::vector<Token>& tokens, const Notation& n, std::size_t name) {
+    if (tokens[name].kind != TokenKind::Word || tokens[name].text != n.word ||
+        (name + 1 < tokens.size() && tokens[name + 1].raw == "("))
+        return std::nullopt;  // "Gamma(shape 1, rate 2)" is read as the notation it is
+    // The value after a parameter's name: "rate 1", "rate = 1", "a rate of 1".
+    const auto value_after = [&](std::size_t k) -> std::optional<std::size_t> {
+        ++k;
+        while (k < tokens.size() && (tokens[k].raw == "=" || tokens[k].raw == ":" || tokens[k].text == "of" ||
+                                     tokens[k].text == "is"))
+            ++k;
+        if (k >= tokens.size() || tokens[k].kind != TokenKind::Number) return std::nullopt;
+        if (k + 1 < tokens.size() && tokens[k + 1].raw == "%") return std::nullopt;
+        return k;
+    };
+    const auto parameter = [&](std::size_t k) -> int {
+        if (tokens[k].kind != TokenKind::Word) return -1;
+        const std::string w = fold_word(tokens[k].text);
+        return w == n.names[0] ? 0 : w == n.names[1] ? 1 : -1;
+    };
+    std::size_t k = name + 1;
+    std::optional<std::size_t> first;
+    int which = -1;
+    for (; k < tokens.size() && k <= name + 9; ++k) {
+        if (tokens[k].kind == TokenKind::Number || tokens[k].kind == TokenKind::Group ||
+            is_clause_end_symbol(tokens[k]))
+            return std::nullopt;
+        which = parameter(k);
+        if (which >= 0 && (first = value_after(k))) break;  // "on the weekly rate with ...": a story word
+    }
+    if (!first) return std::nullopt;
+    k = *first + 1;
+    if (k < tokens.size() && tokens[k].raw == ",") ++k;
+    if (k < tokens.size() && tokens[k].text == "and") ++k;
+    if (k < tokens.size() && (tokens[k].text == "a" || tokens[k].text == "an")) ++k;
+    if (k >= tokens.size() || parameter(k) != 1 - which) return std::nullopt;
+    const auto second = value_after(k);
+    if (!second) return std::nullopt;
+    if (*second + 1 < tokens.size() && tokens[*second + 1].kind == TokenKind::Number) return std::nullopt;
+    Labelled l;
+    l.values[which] = tokens[*first].value;
+    l.values[1 - which] = tokens[*second].value;
+    l.numbers = {*first, *second};
+    return l;
+}
+
 }  // namespace
 
 void place_notation(PlacementState& state) {
@@ -741,6 +871,7 @@ void place_notation(PlacementState& state) {
     place_odds_ratio(state);
     place_positive_on(state);
     place_result_sequence(state);
+    read_results_counted_in_words(state);
     place_power_word(state);
     place_range(state);
     place_hypothesis_values(state);
@@ -764,6 +895,16 @@ void place_notation(PlacementState& state) {
             labelled_numbers.emplace_back(l->numbers[0], l->numbers[1]);
             continue;
         }
+        bool told = false;
+        for (std::size_t f = 0; f < kNotations.size() && !told; ++f)
+            if (const auto l = family_told_in_words(tokens, kNotations[f], i);
+                l && !state.used_tokens[l->numbers[0]] && !state.used_tokens[l->numbers[1]]) {
+                const std::size_t at = std::min(l->numbers[0], l->numbers[1]);
+                written[f].push_back({at, l->values});
+                labelled_numbers.emplace_back(at, std::max(l->numbers[0], l->numbers[1]));
+                told = true;
+            }
+        if (told) continue;
         if (name.kind == TokenKind::Word && group.raw == "(" && !state.used_tokens[i + 1]) {
             for (std::size_t f = 0; f < kNotations.size(); ++f) {
                 if (name.text != kNotations[f].word) continue;
