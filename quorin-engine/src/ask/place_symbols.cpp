@@ -372,8 +372,9 @@ void read_results_counted_in_words(PlacementState& state) {
     std::vector<std::size_t> used;
     int spelled = 0;
     for (std::size_t i = 0; i < tokens.size(); ++i) {
-        const bool positive = tokens[i].text == "positive" || tokens[i].text == "positives";
-        if (!positive && tokens[i].text != "negative" && tokens[i].text != "negatives") continue;
+        const std::string word = fold_word(tokens[i].text);
+        const bool positive = word == "positive";
+        if (!positive && word != "negative") continue;
         if (i + 1 < tokens.size() &&
             in_list(tokens[i + 1].text, {"predictive", "likelihood", "rate", "rates", "ratio", "value", "values", "test"}))
             continue;

@@ -35,7 +35,7 @@ std::vector<std::string> text_words_except_symbols(std::string_view text, const 
 // The folded form of one lower-case word (Greek letter names, singular nouns).
 std::string fold_word(std::string_view word);
 // A symbol as it is spelled in plain letters: Greek letters by their names and subscript digits as
-// digits ("μ₀" and "μ0" are "mu0", "κ0" is "kappa0").
+// digits ("κ₀" and "κ0" are both "kappa0").
 std::string spelled_symbol(std::string_view word);
 // The pieces of the Word tokens cut at hyphens, apostrophes removed, not folded.
 std::vector<std::string> word_pieces(const std::vector<Token>& tokens);
