@@ -348,6 +348,42 @@ const Reads kReads[] = {
     {"results counted in words", "Prevalence 3%, sensitivity 0.8, specificity 0.9. Of the three runs, two came back "
      "positive and one negative. Probability she has the disease?", "sequential_test_posterior",
      R"({"prevalence":0.03,"sensitivity":0.8,"specificity":0.9,"positives":2,"negatives":1})", R"("posterior")"},
+    // A decision table however it is laid out: the states named in a header ("minor vs major",
+    // "(benign, malignant)") or with each value ("20 (dry)", "costs 80 if bacterial"), options of
+    // several words or named by a negation, and each state's chance by its own words.
+    {"decision table", "Losses in $k if the fault is minor vs major: repair 2 / 10, replace 6 / 6, do nothing 0 / "
+     "20. P(minor) = 0.7 and P(major) = 0.3. Which option has the smallest expected loss?",
+     "bayes_action_minimum_expected_loss", R"({"losses":[[2.0,10.0],[6.0,6.0],[0.0,20.0]],"probabilities":[0.7,0.3]})",
+     R"("bayes_action")"},
+    {"decision table", "Payoffs in $M if demand turns out strong vs weak: launch now 8 vs -3, next quarter 5 vs 0, "
+     "shelve 0 vs 0. Marketing puts strong demand at 40%. What's the most we should pay for a perfect demand "
+     "forecast?", "expected_value_of_perfect_information",
+     R"({"payoffs":[[8.0,-3.0],[5.0,0.0],[0.0,0.0]],"probabilities":[0.4,0.6]})", R"("evpi")"},
+    {"decision table", "We think the engine is 70% healthy and 30% worn. Costs (healthy, worn): overhaul 5 and 5, "
+     "monitor 1 and 12, ignore 0 and 30. Which action minimizes expected loss?", "bayes_action_minimum_expected_loss",
+     R"({"losses":[[5.0,5.0],[1.0,12.0],[0.0,30.0]],"probabilities":[0.7,0.3]})", R"("bayes_action")"},
+    {"decision table", "Starting antibiotics costs 0 if bacterial and 30 if viral, sending her home costs 80 if "
+     "bacterial and 0 if viral, and admitting her costs 20 if bacterial and 10 if viral. I'd say 40% bacterial, 60% "
+     "viral. Which option has the smallest expected loss?", "bayes_action_minimum_expected_loss",
+     R"({"losses":[[0.0,30.0],[80.0,0.0],[20.0,10.0]],"probabilities":[0.4,0.6]})", R"("bayes_action")"},
+    {"decision table", "Wheat earns 20 (dry) or 50 (wet) thousand dollars; corn earns 40 (dry) or 30 (wet). Dry "
+     "with probability 0.3, wet with probability 0.7. What is the EVPI?", "expected_value_of_perfect_information",
+     R"({"payoffs":[[20.0,50.0],[40.0,30.0]],"probabilities":[0.3,0.7]})", R"("evpi")"},
+    {"decision table", "If we launch we make 500 in a strong market and lose 200 in a weak one; if we don't launch "
+     "we get 0 either way. The chance of a strong market is 0.45. What's the most we should pay for a perfect "
+     "market forecast?", "expected_value_of_perfect_information",
+     R"({"payoffs":[[500.0,-200.0],[0.0,0.0]],"probabilities":[0.45,0.55]})", R"("evpi")"},
+    {"decision table", "Launching earns 120 if demand turns out strong and loses 40 if it's weak, while holding off "
+     "brings in 10 from licensing whatever happens. At what probability of strong demand are the two equally good?",
+     "break_even_probability", R"({"payoffs":[[120.0,-40.0],[10.0,10.0]]})", R"("break_even")"},
+    {"state chances", "Stocks return 200 in a boom and -100 in a bust; bonds return 50 either way. A boom has a 60% "
+     "chance. What's the most I should pay for a perfect forecast of the economy?",
+     "expected_value_of_perfect_information", R"({"payoffs":[[200.0,-100.0],[50.0,50.0]],"probabilities":[0.6,0.4]})",
+     R"("evpi")"},
+    {"state chances", "Losses (benign, malignant): waiting 0 and 100, biopsy 10 and 30, surgery 40 and 5. She puts "
+     "it at 70% benign, 30% malignant. Which option has the smallest expected loss?",
+     "bayes_action_minimum_expected_loss", R"({"losses":[[0.0,100.0],[10.0,30.0],[40.0,5.0]],"probabilities":[0.7,0.3]})",
+     R"("bayes_action")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -539,6 +575,11 @@ const Refused kRefused[] = {
      "in [1, 4], giving 0.4, 0.9, 0.7, 1.1 and 0.6. What is the Monte Carlo estimate of the integral?"},
     {"a count of a list's values", "Pump failure rate (failures per 1500 hours) with a gamma prior, shape 2 and rate "
      "3. Times between failures: 0.8, 1.4, 0.5 and 2.1 thousand hours. Posterior mean of the rate?"},
+    // Chances of a table's states that do not sum to one, or a state given two, say nothing for sure.
+    {"state chances", "Losses (benign, malignant): waiting 0 and 100, biopsy 10 and 30, surgery 40 and 5. She puts it "
+     "at 70% benign, 40% malignant. Which option has the smallest expected loss?"},
+    {"state chances", "Stocks return 200 in a boom and -100 in a bust; bonds return 50 either way. A boom has a 60% "
+     "chance and a bust has a 50% chance. What's the EVPI?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

@@ -66,6 +66,9 @@ void read_fair_coin(PlacementState& state);      // a fair coin is a probability
 void read_two_outcomes(PlacementState& state);   // k successes and m failures are k + m trials
 void read_payoff_rows(PlacementState& state);    // corn 20, 60, 40; wheat 30, 45, 35
 void read_payoffs_by_state(PlacementState& state);  // if wet, wheat makes 40 and corn 70; if dry, ...
+// The chances of a table's states, by each state's own words, outside the table's tokens.
+void read_state_chances(PlacementState& state, const std::vector<std::vector<std::string>>& own,
+                        std::size_t skip_from, std::size_t skip_to);
 void read_no_chances(PlacementState& state);     // no probabilities, to a capability that takes none
 void read_outcomes_with_their_chances(PlacementState& state);  // 50, 100 or 200 with probabilities ...
 void read_two_errors_of_acting(PlacementState& state);  // treating the healthy costs 1, missing it 9

@@ -571,13 +571,35 @@ struct PayoffRow {
 };
 
 bool is_payoff_verb(std::string_view w) {
-    static constexpr std::array<std::string_view, 14> kVerbs = {"pay",     "pays",  "paid",   "give",  "gives",
-                                                                "gain",    "gains", "earn",   "earns", "return",
-                                                                "returns", "yield", "yields", "nets"};
+    static constexpr std::array<std::string_view, 19> kVerbs = {
+        "pay",   "pays",    "paid",    "give",  "gives",  "gain", "gains", "earn", "earns", "return",
+        "returns", "yield", "yields", "nets", "make", "makes", "get", "gets", "brings"};
     return std::find(kVerbs.begin(), kVerbs.end(), w) != kVerbs.end();
 }
 
 bool is_loss_verb(std::string_view w) { return w == "lose" || w == "loses"; }
+
+// What a loss table's entries are told by: "costs 80 if bacterial".
+bool is_cost_verb(std::string_view w) { return w == "cost" || w == "costs"; }
+
+// "either way", "regardless", "in both states", "whatever happens", up to the row's end and after
+// at most a few words ("10 from licensing whatever happens"); k moves past it.
+bool says_every_state(const std::vector<Token>& tokens, std::size_t& k) {
+    for (std::size_t j = k; j < tokens.size() && j <= k + 3 && tokens[j].kind == TokenKind::Word; ++j) {
+        const std::string& w = tokens[j].text;
+        const std::string next = j + 1 < tokens.size() ? tokens[j + 1].text : std::string();
+        if ((w == "either" && next == "way") || (w == "whatever" && next == "happens") ||
+            (w == "in" && in_list(next, {"both", "either", "any"}))) {
+            k = j + 2;
+            return true;
+        }
+        if (w == "regardless") {
+            k = j + 1;
+            return true;
+        }
+    }
+    return false;
+}
 
 bool ends_row_text(const Token& t) { return t.raw == "," || is_clause_end_symbol(t); }
 
@@ -585,6 +607,12 @@ bool ends_row_text(const Token& t) { return t.raw == "," || is_clause_end_symbol
 // its last word, or "state 1"; k moves past it. Empty when none is there.
 std::string state_label(const std::vector<Token>& tokens, std::size_t& k, std::vector<std::size_t>& used) {
     if (k >= tokens.size()) return {};
+    // "20 (dry) or 50 (wet)": the state in brackets after its value.
+    if (k + 2 < tokens.size() && tokens[k].raw == "(" && tokens[k + 1].kind == TokenKind::Word &&
+        tokens[k + 2].raw == ")") {
+        k += 3;
+        return tokens[k - 2].text;
+    }
     const std::string& w = tokens[k].text;
     if (w != "if" && w != "in" && w != "when" && w != "under") return {};
     std::size_t j = k + 1;
@@ -592,7 +620,8 @@ std::string state_label(const std::vector<Token>& tokens, std::size_t& k, std::v
     while (j < tokens.size() && tokens[j].kind == TokenKind::Word && tokens[j].text != "and" &&
            tokens[j].text != "or" && tokens[j].text != "but" && !is_payoff_verb(tokens[j].text) &&
            !is_loss_verb(tokens[j].text)) {
-        if (tokens[j].text != "a" && tokens[j].text != "an" && tokens[j].text != "the") label = tokens[j].text;
+        // "in a weak one": the noun that "one" stands for is the other states' too.
+        if (!in_list(tokens[j].text, {"a", "an", "the", "one"})) label = tokens[j].text;
         ++j;
     }
     if ((label == "state" || label == "scenario") && j < tokens.size() && tokens[j].kind == TokenKind::Number) {
@@ -610,12 +639,22 @@ std::string state_label(const std::vector<Token>& tokens, std::size_t& k, std::v
 void place_payoff_sentences(PlacementState& state) {
     const auto& tokens = state.tokens;
     const InputDecl* payoffs = input_with_role(state.capability, role::kPayoffs);
-    if (!payoffs || payoffs->type != "matrix") return;
+    // A loss table is told alike, each action's losses by what it costs.
+    const bool losses = !payoffs && (payoffs = input_with_role(state.capability, role::kLosses));
+    if (!payoffs || payoffs->type != "matrix" || state.placed_values.contains(payoffs->symbol)) return;
     std::vector<PayoffRow> rows;
-    std::vector<std::size_t> used;
+    std::vector<std::size_t> used, negations;
     for (std::size_t i = 0; i < tokens.size(); ++i) {
-        const bool loss = is_loss_verb(tokens[i].text);
-        if (tokens[i].kind != TokenKind::Word || (!is_payoff_verb(tokens[i].text) && !loss)) continue;
+        const bool loss = !losses && is_loss_verb(tokens[i].text);
+        if (tokens[i].kind != TokenKind::Word ||
+            (losses ? !is_cost_verb(tokens[i].text) : !is_payoff_verb(tokens[i].text) && !loss))
+            continue;
+        // "if we don't launch we get 0": a negation in the action's own words names that action.
+        for (std::size_t k = i; k-- > (rows.empty() ? 0 : rows.back().last + 1);) {
+            if (is_clause_end_symbol(tokens[k])) break;
+            if (tokens[k].kind == TokenKind::Word && is_negation_word(without_apostrophes(tokens[k].text)))
+                negations.push_back(k);
+        }
         // "gains 50 if demand is high and loses 20 if it's low": one action, one row.
         // "Action 1 pays ...": the action's number is its label.
         if (i >= 2 && tokens[i - 1].kind == TokenKind::Number &&
@@ -627,7 +666,9 @@ void place_payoff_sentences(PlacementState& state) {
         if (!same_row) rows.emplace_back();
         PayoffRow& row = rows.back();
         std::size_t k = i + 1;
+        if (tokens[i].text == "brings" && k < tokens.size() && tokens[k].text == "in") ++k;  // "brings in 10"
         for (;;) {
+            if (k < tokens.size() && tokens[k].raw == "+") ++k;  // "+100"
             if (k < tokens.size() && tokens[k].raw == "$") ++k;
             bool minus = false;
             if (k < tokens.size() && (tokens[k].raw == "-" || tokens[k].raw == "\u2212")) {
@@ -644,21 +685,18 @@ void place_payoff_sentences(PlacementState& state) {
             used.push_back(k);
             ++k;
             // "10 either way", "80 in both states", "5 regardless".
-            if (k < tokens.size() &&
-                ((tokens[k].text == "either" && k + 1 < tokens.size() && tokens[k + 1].text == "way") ||
-                 tokens[k].text == "regardless" ||
-                 (tokens[k].text == "in" && k + 1 < tokens.size() &&
-                  (tokens[k + 1].text == "both" || tokens[k + 1].text == "either" || tokens[k + 1].text == "any")))) {
+            if (says_every_state(tokens, k)) {
                 row.entries.push_back(std::move(e));
                 row.constant = true;
-                row.last = k + 1;
+                row.last = k - 1;
                 break;
             }
             e.label = state_label(tokens, k, used);
             row.entries.push_back(std::move(e));
             row.last = k - 1;
             if (k + 1 < tokens.size() && (tokens[k].text == "and" || tokens[k].text == "or") &&
-                (tokens[k + 1].kind == TokenKind::Number || tokens[k + 1].raw == "$" || tokens[k + 1].raw == "-")) {
+                (tokens[k + 1].kind == TokenKind::Number || tokens[k + 1].raw == "$" || tokens[k + 1].raw == "-" ||
+                 tokens[k + 1].raw == "+")) {
                 ++k;
                 continue;
             }
@@ -705,34 +743,14 @@ void place_payoff_sentences(PlacementState& state) {
                 std::find(labels.begin(), labels.end(), "state " + tokens[k].raw) != labels.end())
                 state.used_tokens[k] = true;
 
-    // "goes up with probability 0.6 and down with probability 0.4", "a boom has probability 0.6 and
-    // a bust 0.4": each state's probability by its label, in the states' order.
-    const InputDecl* probabilities = vector_input_with_role(state.capability, role::kStateProbabilities);
-    if (!probabilities || labels[0].find(' ') != std::string::npos) return;
-    bool said = false;  // a probability word anywhere outside the rows
-    for (const auto& t : tokens) said = said || t.text == "probability" || t.text == "chance";
-    if (!said) return;
-    JsonValue chances = JsonValue::array();
-    std::vector<std::size_t> taken;
-    for (const auto& label : labels) {
-        std::optional<std::size_t> found;
-        for (std::size_t k = 0; k < tokens.size(); ++k) {
-            if (tokens[k].text != label) continue;
-            for (std::size_t j = k + 1; j < tokens.size() && j <= k + 4; ++j) {
-                if (ends_row_text(tokens[j]) || tokens[j].text == "and") break;
-                if (tokens[j].kind != TokenKind::Number || state.used_tokens[j]) continue;
-                if (found && *found != j) return;  // two probabilities for one state
-                found = j;
-                break;
-            }
-        }
-        if (!found) return;
-        const bool percent = *found + 1 < tokens.size() && tokens[*found + 1].raw == "%";
-        chances.push(json_number_from_double(percent ? tokens[*found].value / 100.0 : tokens[*found].value));
-        taken.push_back(*found);
-    }
-    place_read_value(state, *probabilities, InputValue::json_value(std::move(chances)));
-    for (const std::size_t k : taken) state.used_tokens[k] = true;
+    state.reading.negations_read.insert(state.reading.negations_read.end(), negations.begin(), negations.end());
+
+    // "goes up with probability 0.6 and down with probability 0.4", "a boom has a 60% chance":
+    // each state's chance by its label, in the states' order.
+    if (labels[0].find(' ') != std::string::npos) return;
+    std::vector<std::vector<std::string>> own;
+    for (const auto& label : labels) own.push_back({label});
+    read_state_chances(state, own, *std::min_element(used.begin(), used.end()), rows.back().last);
 }
 
 // "P(A) = 0.01, P(B|A) = 0.9 and P(B|not A) = 0.05": an event's probability and the two

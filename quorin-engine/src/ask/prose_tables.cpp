@@ -28,6 +28,7 @@ struct TableRow {
     std::vector<std::size_t> numbers;  // token positions of its values
     std::vector<double> values;
     std::size_t first = 0, last = 0;  // its label's position, its last value's position
+    std::size_t named_from = 0;       // the first word of its name ("do nothing", "launch now")
 };
 
 bool is_minus(const Token& t) { return t.raw == "-" || t.raw == "\u2212"; }
@@ -45,16 +46,20 @@ std::optional<double> row_value(const PlacementState& state, std::size_t& k, std
     }
     if (j >= tokens.size() || tokens[j].kind != TokenKind::Number || state.used_tokens[j]) return std::nullopt;
     if (j + 1 < tokens.size() && (tokens[j + 1].raw == "%" || tokens[j + 1].kind == TokenKind::Word) &&
-        !in_list(tokens[j + 1].text, {"or", "and", "under", "if", "when", "while"}))
+        !in_list(tokens[j + 1].text, {"or", "and", "under", "if", "when", "while", "vs", "versus"}))
         return std::nullopt;  // a share, or a number with a unit or noun: no cell of a table
     numbers.push_back(j);
     k = j + 1;
     return minus ? -tokens[j].value : tokens[j].value;
 }
 
+bool separates_values(const Token& t) {
+    return t.raw == "," || t.raw == "/" || in_list(t.text, {"or", "and", "vs", "versus"});
+}
+
 // The row whose label is the word at tokens[at]: "corn 20, 60, 40", "A: 40, 10, -5", "large 200 /
-// -180", "keep running 0 or 50". The values go on while a ",", "/", "or" or "and" is followed by
-// another value.
+// -180", "keep running 0 or 50", "launch now 8 vs -3". The values go on while a separator
+// (",", "/", "or", "and", "vs") is followed by another value.
 std::optional<TableRow> table_row(const PlacementState& state, std::size_t at) {
     const auto& tokens = state.tokens;
     if (tokens[at].kind != TokenKind::Word) return std::nullopt;
@@ -70,8 +75,7 @@ std::optional<TableRow> table_row(const PlacementState& state, std::size_t at) {
         row.values.push_back(*v);
         row.last = row.numbers.back();
         if (k + 1 >= tokens.size()) break;
-        const Token& sep = tokens[k];
-        if (sep.raw != "," && sep.raw != "/" && sep.text != "or" && sep.text != "and") break;
+        if (!separates_values(tokens[k])) break;
         std::size_t next = k + 1;
         std::vector<std::size_t> probe;
         if (!row_value(state, next, probe)) break;
@@ -93,20 +97,48 @@ std::optional<std::size_t> next_label(const std::vector<Token>& tokens, std::siz
     return k;
 }
 
-// The states a header names with slashes: "if demand is low / high", "favourable / unfavourable",
-// "in a wet year / dry year" (the noun both share is no state's name), "under dry / normal / wet".
-std::vector<std::string> slashed_states(const std::vector<Token>& tokens, std::size_t before) {
+bool separates_states(const Token& t) { return t.raw == "/" || in_list(t.text, {"vs", "versus"}); }
+
+// The states a header names: "if demand is low / high", "favourable / unfavourable", "in a wet
+// year / dry year" (the noun both share is no state's name), "if the fault is minor vs major",
+// "(benign, malignant)", "(weak demand, strong demand)", "if the bearing is good or worn:".
+std::vector<std::string> header_states(const std::vector<Token>& tokens, std::size_t before) {
     for (std::size_t s = 1; s + 1 < before; ++s) {
-        if (tokens[s].raw != "/" || tokens[s - 1].kind != TokenKind::Word || tokens[s + 1].kind != TokenKind::Word)
+        if (!separates_states(tokens[s]) || tokens[s - 1].kind != TokenKind::Word || tokens[s + 1].kind != TokenKind::Word)
             continue;
         std::vector<std::string> states = {tokens[s - 1].text};
         const bool shared_noun = s >= 2 && s + 2 < tokens.size() && tokens[s + 2].text == tokens[s - 1].text &&
                                  tokens[s - 2].kind == TokenKind::Word;
         if (shared_noun) states = {tokens[s - 2].text};
         std::size_t k = s;
-        while (k + 1 < before && tokens[k].raw == "/" && tokens[k + 1].kind == TokenKind::Word) {
+        while (k + 1 < before && separates_states(tokens[k]) && tokens[k + 1].kind == TokenKind::Word) {
             states.push_back(tokens[k + 1].text);
             k += shared_noun ? 3 : 2;
+        }
+        return states;
+    }
+    // "(benign, malignant)", "(weak demand, strong demand)": the states listed in brackets before
+    // the table, each by its own word.
+    for (std::size_t open = before; open-- > 0;) {
+        if (tokens[open].raw != "(") continue;
+        std::vector<std::vector<std::string>> items(1);
+        std::size_t k = open + 1;
+        for (; k < before && tokens[k].raw != ")"; ++k) {
+            if (tokens[k].raw == "," || tokens[k].raw == "/" || in_list(tokens[k].text, {"and", "or", "vs", "versus"}))
+                items.emplace_back();
+            else if (tokens[k].kind == TokenKind::Word)
+                items.back().push_back(tokens[k].text);
+            else
+                break;
+        }
+        if (k >= before || tokens[k].raw != ")" || items.size() < 2) break;
+        std::vector<std::string> states;
+        const bool shared_last = std::all_of(items.begin(), items.end(), [&](const auto& i) {
+            return i.size() == 2 && i.back() == items[0].back();
+        });
+        for (const auto& item : items) {
+            if (item.empty() || (item.size() > 1 && !shared_last)) return {};
+            states.push_back(item.front());
         }
         return states;
     }
@@ -116,28 +148,6 @@ std::vector<std::string> slashed_states(const std::vector<Token>& tokens, std::s
             tokens[colon - 2].kind == TokenKind::Word && tokens[colon - 4].kind == TokenKind::Word)
             return {tokens[colon - 4].text, tokens[colon - 2].text};
     return {};
-}
-
-// "70% good, 30% worn": each state's chance written just before its name, after the table.
-std::optional<std::vector<std::size_t>> chances_before_state_names(const PlacementState& state,
-                                                                   const std::vector<std::string>& states,
-                                                                   std::size_t after) {
-    const auto& tokens = state.tokens;
-    std::vector<std::size_t> found;
-    for (const auto& name : states) {
-        std::optional<std::size_t> at;
-        for (std::size_t k = after + 1; k < tokens.size(); ++k) {
-            if (tokens[k].text != name) continue;
-            std::size_t n = k - 1;
-            if (tokens[n].raw == "%" && n > 0) --n;
-            if (tokens[n].kind != TokenKind::Number || state.used_tokens[n]) continue;
-            if (at) return std::nullopt;  // two chances for one state
-            at = n;
-        }
-        if (!at) return std::nullopt;
-        found.push_back(*at);
-    }
-    return found;
 }
 
 bool says_chance(const Token& t) {
@@ -233,7 +243,84 @@ void place_one_chance_of_two_states(PlacementState& state, const InputDecl& prob
     state.used_tokens[*found] = true;
 }
 
+// A chance at tokens[n]: "0.3", "30%", within [0, 1].
+std::optional<double> chance_at(const PlacementState& state, std::size_t n) {
+    const auto& tokens = state.tokens;
+    if (tokens[n].kind != TokenKind::Number || state.used_tokens[n]) return std::nullopt;
+    const bool percent = n + 1 < tokens.size() && tokens[n + 1].raw == "%";
+    const double p = percent ? tokens[n].value / 100.0 : tokens[n].value;
+    if (!(p >= 0.0 && p <= 1.0)) return std::nullopt;
+    return p;
+}
+
 }  // namespace
+
+// Principle state_chances: the chances of a table's states are told by the states' own words,
+// outside the table (told from `skip_from` to `skip_to`): each chance just before its state ("70%
+// benign, 30% malignant"), or each state followed closely by its chance ("dry with probability 0.3,
+// wet with probability 0.7", "a boom has probability 0.6 and a bust 0.4"); with two states, one
+// chance says both ("a boom has a 60% chance"). Each state once, and the chances sum to 1, or
+// nothing is read.
+void read_state_chances(PlacementState& state, const std::vector<std::vector<std::string>>& own,
+                        std::size_t skip_from, std::size_t skip_to) {
+    const auto& tokens = state.tokens;
+    const InputDecl* probabilities = vector_input_with_role(state.capability, role::kStateProbabilities);
+    if (!probabilities || own.size() < 2 || state.placed_values.contains(probabilities->symbol)) return;
+    const auto names = [&](std::size_t s, std::size_t k) {
+        return tokens[k].kind == TokenKind::Word && (k < skip_from || k > skip_to) &&
+               std::find(own[s].begin(), own[s].end(), tokens[k].text) != own[s].end();
+    };
+    // Where each state's chance is, by one way of telling: nothing when a state has none or two.
+    const auto each_state = [&](auto&& chance_of) -> std::optional<std::vector<std::size_t>> {
+        std::vector<std::size_t> found;
+        for (std::size_t s = 0; s < own.size(); ++s) {
+            std::optional<std::size_t> at;
+            for (std::size_t k = 0; k < tokens.size(); ++k) {
+                if (!names(s, k)) continue;
+                const auto n = chance_of(k);
+                if (!n || (at && *at != *n)) {
+                    if (n) return std::nullopt;
+                    continue;
+                }
+                at = n;
+            }
+            if (!at || std::find(found.begin(), found.end(), *at) != found.end()) return std::nullopt;
+            found.push_back(*at);
+        }
+        return found;
+    };
+    const auto before = [&](std::size_t k) -> std::optional<std::size_t> {
+        if (k == 0) return std::nullopt;
+        std::size_t n = k - 1;
+        if (tokens[n].raw == "%" && n > 0) --n;
+        if (!chance_at(state, n)) return std::nullopt;
+        return n;
+    };
+    const auto after = [&](std::size_t k) -> std::optional<std::size_t> {
+        for (std::size_t j = k + 1; j < tokens.size() && j <= k + 4; ++j) {
+            if (tokens[j].raw == "," || is_clause_end_symbol(tokens[j]) || tokens[j].text == "and") break;
+            if (tokens[j].kind == TokenKind::Number) {
+                if (!chance_at(state, j)) return std::nullopt;
+                return j;
+            }
+        }
+        return std::nullopt;
+    };
+    for (const auto& found : {each_state(before), each_state(after)}) {
+        if (!found) continue;
+        JsonValue chances = JsonValue::array();
+        double sum = 0.0;
+        for (const std::size_t n : *found) {
+            sum += *chance_at(state, n);
+            chances.push(json_number_from_double(*chance_at(state, n)));
+        }
+        if (std::fabs(sum - 1.0) > 1e-9) continue;  // not the chances of these states
+        place_read_value(state, *probabilities, InputValue::json_value(std::move(chances)));
+        for (const std::size_t n : *found) state.used_tokens[n] = true;
+        return;
+    }
+    if (own.size() == 2) place_one_chance_of_two_states(state, *probabilities, {own[0], own[1]}, skip_from, skip_to);
+}
 
 // Principle two_errors_of_acting: a decision to act is told by what each error costs, in words:
 // acting on someone who turns out not to have the condition, and failing to act on someone who
@@ -317,6 +404,13 @@ void read_payoff_rows(PlacementState& state) {
             if (!row && rows.size() > 0 && *at + 1 < tokens.size() && tokens[*at].kind == TokenKind::Word)
                 row = table_row(state, *at + 1);
             if (!row) break;
+            row->named_from = std::min(*at, row->first);
+            // The first row's name may be of several words too: "do nothing 0 / 20, ...".
+            if (rows.empty())
+                while (row->named_from > 0 && row->first - row->named_from < 2 &&
+                       tokens[row->named_from - 1].kind == TokenKind::Word &&
+                       !in_list(tokens[row->named_from - 1].text, {"and", "or"}))
+                    --row->named_from;
             at = next_label(tokens, row->last);
             rows.push_back(std::move(*row));
         }
@@ -337,30 +431,20 @@ void read_payoff_rows(PlacementState& state) {
         matrix.push(std::move(line));
     }
     place_read_value(state, *payoffs, InputValue::json_value(std::move(matrix)));
-    for (const auto& r : rows)
+    for (const auto& r : rows) {
         for (const std::size_t k : r.numbers) state.used_tokens[k] = true;
-
-    // The states' chances: by their names ("70% good, 30% worn"), or one chance of two states.
-    const InputDecl* probabilities = vector_input_with_role(state.capability, role::kStateProbabilities);
-    if (!probabilities || rows[0].values.size() != 2 || state.placed_values.contains(probabilities->symbol)) return;
-    const std::vector<std::string> states = slashed_states(tokens, rows[0].first);
-    if (states.size() != 2 || states[0] == states[1]) return;
-    if (const auto named = chances_before_state_names(state, states, rows.back().last)) {
-        JsonValue chances = JsonValue::array();
-        double sum = 0.0;
-        for (const std::size_t n : *named) {
-            const bool percent = tokens[n + 1].raw == "%";
-            const double p = percent ? tokens[n].value / 100.0 : tokens[n].value;
-            sum += p;
-            chances.push(json_number_from_double(p));
-        }
-        if (std::fabs(sum - 1.0) > 1e-9) return;  // not the chances of the two states
-        place_read_value(state, *probabilities, InputValue::json_value(std::move(chances)));
-        for (const std::size_t n : *named) state.used_tokens[n] = true;
-        return;
+        // An option named by a negation ("do nothing", "don't launch", "ignore it") is that option.
+        for (std::size_t k = r.named_from; k < r.numbers[0]; ++k)
+            if (tokens[k].kind == TokenKind::Word && is_negation_word(without_apostrophes(tokens[k].text)))
+                state.reading.negations_read.push_back(k);
     }
-    place_one_chance_of_two_states(state, *probabilities, {{{states[0]}, {states[1]}}}, rows[0].first,
-                                   rows.back().last);
+
+    // The states' chances, by the names the header gives them.
+    const std::vector<std::string> states = header_states(tokens, rows[0].first);
+    if (states.size() != rows[0].values.size()) return;
+    std::vector<std::vector<std::string>> own;
+    for (const auto& name : states) own.push_back({name});
+    read_state_chances(state, own, rows[0].first, rows.back().last);
 }
 
 namespace {
@@ -548,16 +632,16 @@ void read_payoffs_by_state(PlacementState& state) {
         state.reading.negations_read.insert(state.reading.negations_read.end(), c.negations.begin(), c.negations.end());
     }
 
-    // The one chance of two states, told of the state whose own words the sentence says.
-    const InputDecl* probabilities = vector_input_with_role(state.capability, role::kStateProbabilities);
-    if (!probabilities || clauses.size() != 2 || state.placed_values.contains(probabilities->symbol)) return;
-    std::array<std::vector<std::string>, 2> own;
-    for (int s = 0; s < 2; ++s)
+    // The states' chances, told by each state's own words.
+    std::vector<std::vector<std::string>> own(clauses.size());
+    for (std::size_t s = 0; s < clauses.size(); ++s)
         for (const auto& w : clauses[s].state_words)
-            if (std::find(clauses[1 - s].state_words.begin(), clauses[1 - s].state_words.end(), w) ==
-                clauses[1 - s].state_words.end())
+            if (std::none_of(clauses.begin(), clauses.end(), [&](const StateClause& o) {
+                    return &o != &clauses[s] &&
+                           std::find(o.state_words.begin(), o.state_words.end(), w) != o.state_words.end();
+                }))
                 own[s].push_back(w);
-    place_one_chance_of_two_states(state, *probabilities, own, clauses.front().start, clauses.back().end);
+    read_state_chances(state, own, clauses.front().start, clauses.back().end);
 }
 
 // Principle no_chances_for_a_choice_without_them: "no probabilities are available", "without
