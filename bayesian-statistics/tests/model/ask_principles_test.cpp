@@ -384,6 +384,33 @@ const Reads kReads[] = {
      "it at 70% benign, 30% malignant. Which option has the smallest expected loss?",
      "bayes_action_minimum_expected_loss", R"({"losses":[[0.0,100.0],[10.0,30.0],[40.0,5.0]],"probabilities":[0.7,0.3]})",
      R"("bayes_action")"},
+    // "Which size should we build?": the word after "which" names the kind of option chosen.
+    {"which of the options", "A retailer must choose a small, medium or large order. Profits under low, moderate and "
+     "high demand are: small 20, 20, 20; medium 10, 35, 35; large -15, 25, 60. Using the maximax criterion, which "
+     "order should be placed?", "decision_criteria_under_uncertainty",
+     R"({"payoffs":[[20.0,20.0,20.0],[10.0,35.0,35.0],[-15.0,25.0,60.0]],"criterion":"maximax"})", R"("best_action")"},
+    {"which of the options", "I have no idea of the odds. Profits under dry, normal and wet weather: wheat 40, 60, 20; "
+     "corn 70, 50, -10. Going by maximin, which crop?", "decision_criteria_under_uncertainty",
+     R"({"payoffs":[[40.0,60.0,20.0],[70.0,50.0,-10.0]],"criterion":"maximin"})", R"("best_action")"},
+    // Two outcomes at even chances, however the evenness is said; "$150k" is 150,000.
+    {"even chances of two outcomes", "With log utility of wealth, what's the certainty equivalent of a bet that "
+     "leaves me with 40,000 half of the time and 160,000 the other half?", "certainty_equivalent_log_utility",
+     R"({"outcomes":[40000.0,160000.0],"probabilities":[0.5,0.5]})", R"("certainty_equivalent")"},
+    {"even chances of two outcomes", "Say my whole wealth ends up at either $150k or $60k, 50/50. With log utility, "
+     "what's the certainty equivalent?", "certainty_equivalent_log_utility",
+     R"({"outcomes":[150000.0,60000.0],"probabilities":[0.5,0.5]})", R"("certainty_equivalent")"},
+    {"even chances of two outcomes", "My wealth will be 20,000 or 80,000 on a coin toss. Under log utility, what "
+     "guaranteed wealth is just as good?", "certainty_equivalent_log_utility",
+     R"({"outcomes":[20000.0,80000.0],"probabilities":[0.5,0.5]})", R"("certainty_equivalent")"},
+    // Each chance before its outcome; a loss is a negative outcome.
+    {"chance before its outcome", "I'm looking at a bid: 30% chance of a $200,000 profit, 50% chance of $50,000, and "
+     "a 20% chance we lose $40,000. With an exponential utility and a risk tolerance of $100,000, what's the "
+     "certainty equivalent?", "certainty_equivalent_exponential_utility",
+     R"({"outcomes":[2e05,50000.0,-40000.0],"probabilities":[0.3,0.5,0.2],"risk_tolerance":1e05})",
+     R"("certainty_equivalent")"},
+    {"chance before its outcome", "A deal has a 60% chance of making $80,000 and a 40% chance of a $30,000 loss. "
+     "Exponential utility, risk tolerance $50,000. Certainty equivalent?", "certainty_equivalent_exponential_utility",
+     R"({"outcomes":[80000.0,-30000.0],"probabilities":[0.6,0.4],"risk_tolerance":50000.0})", R"("certainty_equivalent")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -580,6 +607,11 @@ const Refused kRefused[] = {
      "at 70% benign, 40% malignant. Which option has the smallest expected loss?"},
     {"state chances", "Stocks return 200 in a boom and -100 in a bust; bonds return 50 either way. A boom has a 60% "
      "chance and a bust has a 50% chance. What's the EVPI?"},
+    // Even chances of three outcomes, or chances that leave a part untold, say nothing for sure.
+    {"even chances of two outcomes", "My wealth will be 20,000 or 80,000 or 50,000 on a coin toss. Under log utility, "
+     "what sure amount is just as good?"},
+    {"chance before its outcome", "A bid has a 30% chance of a $200,000 profit and a 50% chance of $50,000. With an "
+     "exponential utility and a risk tolerance of $100,000, what's the certainty equivalent?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

@@ -719,7 +719,9 @@ void check_asked_quantity(PlacementState& state) {
             }
     }
 
-    if (!phrase.head.empty())
+    // "Which crop should I plant?": the crop is what is chosen, no result.
+    const auto among = chosen_among(state);
+    if (!phrase.head.empty() && !(among && fold_word(phrase.head.back()) == fold_word(state.tokens[*among].text)))
         if (auto doubt = head_word_doubt(phrase.head, capability_words(capability, reading.target),
                                           capability_vocabulary(capability), state.index.word_weights)) {
             if (doubt->starts_with("the asked '")) state.asked_word_doubts.push_back(reading.doubts.size());
@@ -791,8 +793,9 @@ void give_whole_answer(PlacementState& state) {
     const auto& tokens = state.purpose ? *state.purpose : state.tokens;
     const auto [v, e] = find_question_verb(tokens);
     const WordSet& told = story_subject_words(state);
+    const auto among = chosen_among(state);  // "which size ...": the kind of option chosen
     for (std::size_t k = v; k < e && k < tokens.size(); ++k) {
-        if (tokens[k].kind != TokenKind::Word) continue;
+        if (tokens[k].kind != TokenKind::Word || (among && !state.purpose && k == *among)) continue;
         for (const auto& piece : split_folded_words(without_apostrophes(tokens[k].text), '-'))
             if (!passed_over(piece) && !first.contains(piece) && !told.contains(piece) &&
                 state.index.result_words.contains(piece))

@@ -355,16 +355,34 @@ void read_two_errors_of_acting(PlacementState& state) {
     state.reading.negations_read.insert(state.reading.negations_read.end(), negations.begin(), negations.end());
 }
 
+// Principle which_of_the_options: "Which plan ...", "..., which size should we build?", "Which
+// option has the smallest expected loss?" asks for the action a decision chooses, and the word after
+// "which" names the kind of thing chosen (the story's options), never a result. The clause starts
+// with "which" and the word after it is followed by its verb, so that a relative clause ("..., which
+// have probabilities 0.2 and 0.8") asks nothing. The position of that word, when so asked.
+std::optional<std::size_t> chosen_among(const PlacementState& state) {
+    const auto& tokens = state.tokens;
+    if (!output_with_role(state.capability, role::kChosenAction)) return std::nullopt;
+    for (std::size_t k = 0; k + 2 < tokens.size(); ++k) {
+        if (tokens[k].text != "which" || tokens[k + 1].kind != TokenKind::Word) continue;
+        const bool starts = k == 0 || (tokens[k - 1].kind == TokenKind::Symbol &&
+                                       in_list(tokens[k - 1].raw, {".", "?", "!", ":", ";"}));
+        const bool after_comma = k > 0 && tokens[k - 1].raw == ",";
+        const bool verb_follows = in_list(tokens[k + 2].text, {"should", "shall", "must", "would", "will", "do", "does",
+                                                               "is", "has", "to", "gives", "minimizes", "minimises",
+                                                               "maximizes", "maximises"}) ||
+                                  tokens[k + 2].raw == "?";
+        if (starts || (after_comma && verb_follows && !is_stop_word(tokens[k + 1].text))) return k + 1;
+    }
+    return std::nullopt;
+}
+
 // Principle asks_whether_to_act: "Should I treat?", "should we treat or not?" asks for the one
 // result whose words name that act (a decision to treat or not), though it names no quantity; a
-// question that starts "Which plan ...", "Which crop ..." asks for the action a decision chooses.
+// question of which option asks for the action a decision chooses.
 std::optional<std::string> result_asked_by_whether(const PlacementState& state, bool bare) {
     const auto& tokens = state.tokens;
-    if (const OutputDecl* chosen = output_with_role(state.capability, role::kChosenAction))
-        for (std::size_t k = 0; k + 1 < tokens.size(); ++k)
-            if (tokens[k].text == "which" && tokens[k + 1].kind == TokenKind::Word &&
-                (k == 0 || (tokens[k - 1].kind == TokenKind::Symbol && in_list(tokens[k - 1].raw, {".", "?", "!", ":", ";"}))))
-                return chosen->symbol;
+    if (chosen_among(state)) return output_with_role(state.capability, role::kChosenAction)->symbol;
     if (!bare) return std::nullopt;
     for (std::size_t k = 0; k + 2 < tokens.size(); ++k) {
         if (!in_list(tokens[k].text, {"should", "shall", "must"}) ||
@@ -486,6 +504,120 @@ std::vector<double> chances_listed_after(const PlacementState& state, std::size_
     return chances;
 }
 
+// Where a word of even chances ends, when one starts at tokens[k]: "fifty-fifty", "50/50", "50-50",
+// "a coin flip", "equally likely", "even odds", "half of the time".
+std::optional<std::size_t> even_chances_at(const std::vector<Token>& tokens, std::size_t k) {
+    const auto next = [&](std::size_t j, std::initializer_list<std::string_view> words) {
+        return j < tokens.size() && in_list(tokens[j].text, words);
+    };
+    if (tokens[k].text == "fifty-fifty") return k;
+    if (tokens[k].kind == TokenKind::Number && tokens[k].value == 50 && k + 2 < tokens.size() &&
+        (tokens[k + 1].raw == "/" || tokens[k + 1].raw == "-") && !tokens[k + 1].spaced && !tokens[k + 2].spaced &&
+        tokens[k + 2].kind == TokenKind::Number && tokens[k + 2].value == 50)
+        return k + 2;
+    if (tokens[k].text == "coin" && next(k + 1, {"flip", "toss", "flips", "tosses"})) return k + 1;
+    if (tokens[k].text == "equally" && next(k + 1, {"likely", "probable"})) return k + 1;
+    if (tokens[k].text == "even" && next(k + 1, {"odds", "chance", "chances"})) return k + 1;
+    if (tokens[k].text == "half" && next(k + 1, {"of", "the"})) {
+        std::size_t j = tokens[k + 1].text == "of" ? k + 2 : k + 1;
+        if (next(j, {"the"}) && next(j + 1, {"time"})) return j + 1;
+    }
+    return std::nullopt;
+}
+
+bool says_loss(const Token& t) { return in_list(t.text, {"lose", "loses", "losing", "lost", "loss", "minus"}); }
+
+// Principle even_chances_of_two_outcomes: a sentence that says its two outcomes are even chances
+// ("a bet that leaves me with 40,000 half of the time and 160,000 the other half", "a coin flip
+// between ending up with 40,000 and ending up with 160,000", "either $150k or $60k, 50/50") gives
+// each a chance of one half. Only when the sentence holds no other number.
+bool read_even_chances(PlacementState& state, const InputDecl& outcomes, const InputDecl& probabilities) {
+    const auto& tokens = state.tokens;
+    for (std::size_t from = 0; from < tokens.size();) {
+        std::size_t to = from;
+        while (to < tokens.size() && !(tokens[to].kind == TokenKind::Symbol && in_list(tokens[to].raw, {".", "?", "!", ";"})))
+            ++to;
+        std::optional<std::pair<std::size_t, std::size_t>> marker;
+        std::vector<std::size_t> values;
+        bool other = false;
+        for (std::size_t k = from; k < to; ++k) {
+            if (!marker)
+                if (const auto end = even_chances_at(tokens, k)) {
+                    marker.emplace(k, *end);
+                    k = *end;
+                    continue;
+                }
+            if (tokens[k].kind != TokenKind::Number || state.used_tokens[k]) continue;
+            if (k + 1 < tokens.size() && tokens[k + 1].raw == "%") other = true;
+            values.push_back(k);
+        }
+        if (marker && !other && values.size() == 2) {
+            JsonValue list = JsonValue::array();
+            for (const std::size_t v : values) {
+                std::size_t w = v;
+                while (w > from && (tokens[w - 1].raw == "$" || tokens[w - 1].text == "a")) --w;
+                const bool loss = w > from && says_loss(tokens[w - 1]);
+                if (loss && tokens[v].value < 0) return false;  // "lose -200" says no one sign
+                list.push(json_number_from_double(loss ? -tokens[v].value : tokens[v].value));
+            }
+            JsonValue halves = JsonValue::array();
+            halves.push(json_number_from_double(0.5));
+            halves.push(json_number_from_double(0.5));
+            place_read_value(state, outcomes, InputValue::json_value(std::move(list)));
+            place_read_value(state, probabilities, InputValue::json_value(std::move(halves)));
+            for (const std::size_t v : values) state.used_tokens[v] = true;
+            // Its words are read with it ("the other half" too): they ask for nothing.
+            for (std::size_t k = marker->first; k <= marker->second; ++k) state.used_tokens[k] = true;
+            for (std::size_t k = marker->second; k < to; ++k)
+                if (tokens[k].text == "half") state.used_tokens[k] = true;
+            return true;
+        }
+        from = to + 1;
+    }
+    return false;
+}
+
+// Principle chance_before_its_outcome: each chance told before its outcome, in the clause that
+// tells it ("30% chance of a $200,000 profit, 50% chance of $50,000, and a 20% chance we lose
+// $40,000"). Two or more, whose chances sum to 1, or nothing is read.
+bool read_chances_before_outcomes(PlacementState& state, const InputDecl& outcomes, const InputDecl& probabilities) {
+    const auto& tokens = state.tokens;
+    JsonValue values = JsonValue::array(), chances = JsonValue::array();
+    std::vector<std::size_t> used;
+    double sum = 0.0;
+    for (std::size_t k = 0; k + 2 < tokens.size(); ++k) {
+        if (tokens[k].kind != TokenKind::Number || state.used_tokens[k] || tokens[k + 1].raw != "%" ||
+            !in_list(tokens[k + 2].text, {"chance", "probability"}))
+            continue;
+        bool loss = false;
+        std::optional<std::size_t> value;
+        for (std::size_t j = k + 3; j < tokens.size() && j <= k + 9; ++j) {
+            if (tokens[j].raw == "," || is_clause_end_symbol(tokens[j])) break;
+            if (says_loss(tokens[j])) loss = true;
+            if (tokens[j].kind == TokenKind::Number) {
+                if (state.used_tokens[j] || (j + 1 < tokens.size() && tokens[j + 1].raw == "%")) return false;
+                value = j;
+                // "a $40,000 loss": the loss after its value.
+                if (j + 1 < tokens.size() && says_loss(tokens[j + 1])) loss = true;
+                break;
+            }
+        }
+        if (!value) return false;
+        if (loss && tokens[*value].value < 0) return false;
+        values.push(json_number_from_double(loss ? -tokens[*value].value : tokens[*value].value));
+        chances.push(json_number_from_double(tokens[k].value / 100.0));
+        sum += tokens[k].value / 100.0;
+        used.push_back(k);
+        used.push_back(*value);
+        k = *value;
+    }
+    if (values.size() < 2 || std::fabs(sum - 1.0) > 1e-9) return false;
+    place_read_value(state, outcomes, InputValue::json_value(std::move(values)));
+    place_read_value(state, probabilities, InputValue::json_value(std::move(chances)));
+    for (const std::size_t k : used) state.used_tokens[k] = true;
+    return true;
+}
+
 }  // namespace
 
 // Principle outcomes_with_their_chances: the outcomes listed, then their chances listed in the same
@@ -521,6 +653,8 @@ void read_outcomes_with_their_chances(PlacementState& state) {
         for (const std::size_t n : numbers) state.used_tokens[n] = true;
         return;
     }
+    if (!read_even_chances(state, *outcomes, *probabilities))
+        read_chances_before_outcomes(state, *outcomes, *probabilities);
 }
 
 namespace {
@@ -650,14 +784,18 @@ void read_payoffs_by_state(PlacementState& state) {
 void read_no_chances(PlacementState& state) {
     const auto& tokens = state.tokens;
     const auto chance_word = [](const std::string& w) {
-        return w.starts_with("probabilit") || w.starts_with("chance") || w.starts_with("likelihood");
+        return w.starts_with("probabilit") || w.starts_with("chance") || w.starts_with("likelihood") || w == "odds";
     };
+    // "no idea of the demand probabilities", "without knowing the odds": a few words before, in
+    // the same clause.
     std::vector<std::size_t> negations;
     for (std::size_t j = 1; j < tokens.size(); ++j) {
         if (!chance_word(tokens[j].text)) continue;
-        for (std::size_t k = j > 3 ? j - 3 : 0; k < j; ++k)
+        for (std::size_t k = j; k-- > 0 && j - k <= 5;) {
+            if (is_clause_end_symbol(tokens[k]) || tokens[k].raw == ",") break;
             if (tokens[k].kind == TokenKind::Word && is_negation_word(without_apostrophes(tokens[k].text)))
                 negations.push_back(k);
+        }
     }
     if (negations.empty()) return;
     for (const auto& in : state.capability.inputs)

@@ -387,6 +387,13 @@ std::vector<Token> tokenize_text(std::string_view text) {
             }
             std::string raw = encode(cs, i, j);
             double v = decimal_value(raw);
+            // Principle money_in_thousands: "$150k" is 150,000 dollars, as people write sums of money.
+            // Only after a currency sign, so that "k" stays a letter anywhere else ("5k" of a count).
+            if (i > 0 && (cs[i - 1] == '$' || cs[i - 1] == U'\u20ac' || cs[i - 1] == U'\u00a3') && j < n &&
+                (cs[j] == 'k' || cs[j] == 'K') && !(j + 1 < n && (is_letter(cs[j + 1]) || is_ascii_digit(cs[j + 1])))) {
+                v *= 1000.0;
+                raw = encode(cs, i, ++j);
+            }
             std::string low = raw;
             for (auto& ch : low)
                 if (ch == 'E') ch = 'e';

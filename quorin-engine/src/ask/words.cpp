@@ -351,11 +351,12 @@ std::pair<std::size_t, std::size_t> chosen_action_words(const std::vector<Token>
     for (std::size_t k = v + 1; k < e && k < tokens.size() && k <= v + 3; ++k) {
         if (tokens[k].kind != TokenKind::Word) return {0, 0};
         // "Which option has the smallest expected loss?"
+        // "... the smallest posterior expected loss": one word may stand before "expected".
         const bool has_extreme =
             in_list(tokens[k].text, {"has", "gives", "yields"}) && k + 3 < tokens.size() &&
             tokens[k + 1].text == "the" &&
             in_list(tokens[k + 2].text, {"smallest", "lowest", "highest", "largest", "greatest", "biggest", "best"}) &&
-            tokens[k + 3].text == "expected";
+            (tokens[k + 3].text == "expected" || (k + 4 < tokens.size() && tokens[k + 4].text == "expected"));
         if (has_extreme || in_list(tokens[k].text, {"maximizes", "maximises", "minimizes", "minimises"}))
             return k > v + 1 ? std::pair<std::size_t, std::size_t>{v + 1, k}
                              : std::pair<std::size_t, std::size_t>{0, 0};

@@ -57,7 +57,17 @@ INSTANTIATE_TEST_SUITE_P(
         TokCase{"$50,000, $100,000 or $200,000", "S::$ N:_50000 S:_, S::$ N:_100000 W::or S::$ N:_200000"},
         TokCase{"-1,250,000.5", "N::-1250000.5"}, TokCase{"1,2,3", "N::1 S:_, N:_2 S:_, N:_3"},
         TokCase{"12,500 or 0.5,0.3", "N::12 S:_, N:_500 W::or N::0.5 S:_, N:_0.3"},
-        TokCase{"1,5000", "N::1 S:_, N:_5000"}, TokCase{"0,500", "N::0 S:_, N:_500"}));
+        TokCase{"1,5000", "N::1 S:_, N:_5000"}, TokCase{"0,500", "N::0 S:_, N:_500"},
+        // Thousands of money written with a "k"; elsewhere the letter stays a word.
+        TokCase{"$150k or $60K.", "S::$ N:_150k W::or S::$ N:_60K S:_."}, TokCase{"150k", "N::150 W:_k"},
+        TokCase{"$5km", "S::$ N:_5 W:_km"}));
+
+TEST(Tokenize, MoneyInThousands) {
+    const auto ts = tokenize_text("either $150k or $2.5k");
+    ASSERT_EQ(ts.size(), 6u);
+    EXPECT_EQ(ts[2].value, 150000.0);
+    EXPECT_EQ(ts[5].value, 2500.0);
+}
 
 TEST(Tokenize, NumberValuesAndLowerCase) {
     auto ts = tokenize_text("Σ \u2212.5e1 2e5 [A, B] Stra\u00dfe");
