@@ -411,6 +411,17 @@ const Reads kReads[] = {
     {"chance before its outcome", "A deal has a 60% chance of making $80,000 and a 40% chance of a $30,000 loss. "
      "Exponential utility, risk tolerance $50,000. Certainty equivalent?", "certainty_equivalent_exponential_utility",
      R"({"outcomes":[80000.0,-30000.0],"probabilities":[0.6,0.4],"risk_tolerance":50000.0})", R"("certainty_equivalent")"},
+    // Each error's harm told in the clause before it ("I'd put the harm at 1"), holding off as failing
+    // to act; "should I treat?" after the condition it is asked under asks whether to act.
+    {"two errors of acting", "If I give empiric antibiotics and there's no infection, I'd put the harm at 1 unit; if I "
+     "hold off and there is one, the harm is 9 units. Above what probability of infection should I treat?",
+     "treatment_threshold", R"({"loss_fp":1.0,"loss_fn":9.0})", R"("threshold")"},
+    {"asks whether to act", "Treating someone who turns out healthy costs 1 unit of harm, while missing the disease "
+     "costs 9. With a 0.15 probability of disease, should I treat?", "treatment_threshold",
+     R"({"loss_fp":1.0,"loss_fn":9.0,"probability":0.15})", R"("decision")"},
+    {"asks whether to act", "Treating a patient who turns out not to have strep costs 1, and failing to treat real "
+     "strep costs 4. Given a 20% chance of strep, should we treat?", "treatment_threshold",
+     R"({"loss_fp":1.0,"loss_fn":4.0,"probability":0.2})", R"("decision")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -612,6 +623,9 @@ const Refused kRefused[] = {
      "what sure amount is just as good?"},
     {"chance before its outcome", "A bid has a 30% chance of a $200,000 profit and a 50% chance of $50,000. With an "
      "exponential utility and a risk tolerance of $100,000, what's the certainty equivalent?"},
+    // Both harms told of acting: neither is the harm of holding off.
+    {"two errors of acting", "If I give antibiotics and there's no infection, the harm is 1; if I give antibiotics "
+     "and there is one, the harm is 9. Above what probability should I treat?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

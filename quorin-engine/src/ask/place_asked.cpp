@@ -607,6 +607,8 @@ void check_target(PlacementState& state) {
         state.whole_result = true;
         return;
     }
+    // "With a 0.15 probability of disease, should I treat?" asks whether to act.
+    if (!reading.target && !chosen_among(state) && (reading.target = result_asked_by_whether(state, false))) return;
     if (!reading.target) {
         state.asked_word_doubts.push_back(reading.doubts.size());
         reading.doubts.emplace_back("the question does not name a result this capability gives");

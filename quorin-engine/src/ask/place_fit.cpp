@@ -124,6 +124,8 @@ std::optional<std::string> other_capability_word(PlacementState& state, std::siz
         if (state.used_tokens[i]) continue;  // read as a value or a formula
         if (i >= chosen_from && i < chosen_to) continue;  // the asker's name for the action chosen
         if (among && i == *among) continue;                 // "which crop ...": the kind of option chosen
+        // "whose probability I estimate at 15%": a word right after its subject is the story's verb.
+        if (i > v && in_list(tokens[i - 1].text, {"i", "we", "i'd", "we'd", "i’d", "we’d"})) continue;
         const Token& tok = tokens[i];
         if (tok.raw == "(" && (tok.spaced || depth > 0)) ++depth;
         if (tok.raw == ")" && depth > 0) --depth;

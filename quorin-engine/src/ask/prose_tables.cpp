@@ -186,6 +186,9 @@ ErrorKind error_told(const std::vector<Token>& tokens, std::size_t from, std::si
         const bool act_next = k + 1 < to && (is_act_word(tokens[k + 1].text) ||
                                              (k + 2 < to && tokens[k + 1].text == "to" && is_act_word(tokens[k + 2].text)));
         if (in_list(w, {"failing", "fail", "fails", "failure", "withholding", "withhold"}) && act_next) fail = true;
+        else if (in_list(w, {"hold", "holding", "held", "wait", "waiting"}) && k + 1 < to &&
+                 in_list(tokens[k + 1].text, {"off", "back"}))
+            fail = true;  // "if I hold off and there is one"
         else if (negation && act_next && !act) {
             fail = true;
             read.push_back(k);
@@ -335,14 +338,24 @@ void read_two_errors_of_acting(PlacementState& state) {
     std::vector<std::size_t> negations;
     for (std::size_t i = 1; i < tokens.size(); ++i) {
         if (tokens[i].kind != TokenKind::Number || state.used_tokens[i]) continue;
-        // "costs 9", "costs about 2", "has a loss of 45", "a harm of 3".
+        // "costs 9", "costs about 2", "has a loss of 45", "a harm of 3", "the harm is 9", "I'd put the
+        // harm at 1".
         std::size_t c = i - 1;
         if (in_list(tokens[c].text, {"about", "around", "roughly", "approximately"}) && c > 0) --c;
-        if (tokens[c].text == "of" && c > 0) --c;
+        if (in_list(tokens[c].text, {"of", "at", "is", "was"}) && c > 0) --c;
+        if (tokens[c].text == "be" && c > 1 && in_list(tokens[c - 1].text, {"would", "will"})) c -= 2;
         if (!in_list(tokens[c].text, {"cost", "costs", "loss", "harm", "penalty"})) continue;
         if (i + 1 < tokens.size() && tokens[i + 1].raw == "%") continue;
-        const std::size_t from = stretch_start(tokens, c);
-        const ErrorKind kind = error_told(tokens, from, c, negations);
+        // The error is told in the stretch before the cost, or before it in the clause: "if I hold
+        // off and there is one, the harm is 9".
+        ErrorKind kind = error_told(tokens, stretch_start(tokens, c), c, negations);
+        if (kind == ErrorKind::None) {
+            std::size_t from = c;
+            while (from > 0 && !(tokens[from - 1].kind == TokenKind::Symbol &&
+                                 in_list(tokens[from - 1].raw, {";", ".", "?", "!", ":"})))
+                --from;
+            kind = error_told(tokens, from, c, negations);
+        }
         if (kind == ErrorKind::None) return;  // a cost of something else: no reading for sure
         auto& slot = found[kind == ErrorKind::ActingInVain ? 0 : 1];
         if (slot) return;  // one error told twice
@@ -383,8 +396,16 @@ std::optional<std::size_t> chosen_among(const PlacementState& state) {
 std::optional<std::string> result_asked_by_whether(const PlacementState& state, bool bare) {
     const auto& tokens = state.tokens;
     if (chosen_among(state)) return output_with_role(state.capability, role::kChosenAction)->symbol;
-    if (!bare) return std::nullopt;
+    // "With a 0.15 probability of disease, should I treat?": a question of whether that follows the
+    // condition it is asked under asks the same, whatever that condition names.
+    const auto after_condition = [&](std::size_t k) {
+        if (k == 0 || tokens[k - 1].raw != ",") return false;
+        std::size_t from = k - 1;
+        while (from > 0 && !is_clause_end_symbol(tokens[from - 1])) --from;
+        return in_list(tokens[from].text, {"with", "given", "if", "at", "since", "assuming"});
+    };
     for (std::size_t k = 0; k + 2 < tokens.size(); ++k) {
+        if (!bare && !after_condition(k)) continue;
         if (!in_list(tokens[k].text, {"should", "shall", "must"}) ||
             !in_list(tokens[k + 1].text, {"i", "we", "you", "they", "he", "she"}) || tokens[k + 2].kind != TokenKind::Word)
             continue;
