@@ -422,6 +422,20 @@ const Reads kReads[] = {
     {"asks whether to act", "Treating a patient who turns out not to have strep costs 1, and failing to treat real "
      "strep costs 4. Given a 20% chance of strep, should we treat?", "treatment_threshold",
      R"({"loss_fp":1.0,"loss_fn":4.0,"probability":0.2})", R"("decision")"},
+    // A question of which option that asks more of the same decision is answered whole; the bounds
+    // of a scale are no values.
+    {"which of the options", "Losses (benign, malignant): waiting 0 and 100, biopsy 10 and 30, surgery 40 and 5. She "
+     "puts it at 70% benign, 30% malignant. Which option has the smallest posterior expected loss, and how big is "
+     "that loss?", "bayes_action_minimum_expected_loss",
+     R"({"losses":[[0.0,100.0],[10.0,30.0],[40.0,5.0]],"probabilities":[0.7,0.3]})", R"("bayes_action")"},
+    {"bounds of a scale", "On a 0-100 loss scale: starting antibiotics costs 0 if bacterial and 30 if viral, and "
+     "sending her home costs 80 if bacterial and 0 if viral. I'd say 40% bacterial, 60% viral. Which option has the "
+     "smallest expected loss, and how big is it?", "bayes_action_minimum_expected_loss",
+     R"({"losses":[[0.0,30.0],[80.0,0.0]],"probabilities":[0.4,0.6]})", R"("bayes_action")"},
+    {"bounds of a scale", "On a scale of 0 to 10, repairing costs 2 if the fault is minor and 6 if it is major, while "
+     "replacing costs 5 if minor and 5 if major. P(minor) = 0.6 and P(major) = 0.4. Which option has the smallest "
+     "expected loss?", "bayes_action_minimum_expected_loss",
+     R"({"losses":[[2.0,6.0],[5.0,5.0]],"probabilities":[0.6,0.4]})", R"("bayes_action")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -626,6 +640,10 @@ const Refused kRefused[] = {
     // Both harms told of acting: neither is the harm of holding off.
     {"two errors of acting", "If I give antibiotics and there's no infection, the harm is 1; if I give antibiotics "
      "and there is one, the harm is 9. Above what probability should I treat?"},
+    // Asking besides for what the decision does not give is no question of the option alone.
+    {"which of the options", "Losses (benign, malignant): waiting 0 and 100, biopsy 10 and 30, surgery 40 and 5. She "
+     "puts it at 70% benign, 30% malignant. Which option has the smallest expected loss, and what is the posterior "
+     "probability of malignancy?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

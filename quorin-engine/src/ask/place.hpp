@@ -70,6 +70,7 @@ void read_payoffs_by_state(PlacementState& state);  // if wet, wheat makes 40 an
 void read_state_chances(PlacementState& state, const std::vector<std::vector<std::string>>& own,
                         std::size_t skip_from, std::size_t skip_to);
 void read_no_chances(PlacementState& state);     // no probabilities, to a capability that takes none
+void read_scale_bounds(PlacementState& state);   // "on a 0-100 loss scale": no values
 void read_outcomes_with_their_chances(PlacementState& state);  // 50, 100 or 200 with probabilities ...
 void read_two_errors_of_acting(PlacementState& state);  // treating the healthy costs 1, missing it 9
 // The result a question about acting asks for: "Should I treat?" (when it names no quantity: `bare`)

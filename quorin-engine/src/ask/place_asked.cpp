@@ -787,7 +787,9 @@ void give_whole_answer(PlacementState& state) {
         state.asked_word_doubts.size() != reading.doubts.size())
         return;
     const Capability& c = state.capability;
-    if (keys_with_input_signature(state.index, c.inputs).size() > 1) return;
+    const auto among = chosen_among(state);  // "which size ...": the kind of option chosen
+    // A question of which option names the decision's own result, which tells it from the others.
+    if (!among && keys_with_input_signature(state.index, c.inputs).size() > 1) return;
     const std::string shown = reading.target ? *reading.target : c.primary;
     WordSet first;  // the words of the result shown first
     for (const auto& out : c.outputs)
@@ -795,11 +797,15 @@ void give_whole_answer(PlacementState& state) {
     const auto& tokens = state.purpose ? *state.purpose : state.tokens;
     const auto [v, e] = find_question_verb(tokens);
     const WordSet& told = story_subject_words(state);
-    const auto among = chosen_among(state);  // "which size ...": the kind of option chosen
+    // "Which option has the smallest expected loss, and how big is it?": what more a question of
+    // which option asks of the same decision is among the whole answer.
+    WordSet own;
+    if (among)
+        for (const auto& out : c.outputs) insert_all(own, reading_words(out));
     for (std::size_t k = v; k < e && k < tokens.size(); ++k) {
         if (tokens[k].kind != TokenKind::Word || (among && !state.purpose && k == *among)) continue;
         for (const auto& piece : split_folded_words(without_apostrophes(tokens[k].text), '-'))
-            if (!passed_over(piece) && !first.contains(piece) && !told.contains(piece) &&
+            if (!passed_over(piece) && !first.contains(piece) && !told.contains(piece) && !own.contains(piece) &&
                 state.index.result_words.contains(piece))
                 return;
     }

@@ -857,6 +857,7 @@ void place_notation(PlacementState& state) {
     place_divergence_pair(state);
     place_model_formula(state);
     place_labelled_moments(state);
+    read_scale_bounds(state);
     place_outcome_chances(state);
     read_outcomes_with_their_chances(state);
     place_payoff_sentences(state);

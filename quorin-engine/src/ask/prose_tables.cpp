@@ -719,7 +719,7 @@ std::optional<StateClause> state_clause(const PlacementState& state, std::size_t
             const std::string& w = tokens[k].text;
             if (is_gain_verb(w) || is_lose_verb(w)) {
                 loss = is_lose_verb(w);
-            } else if (!in_list(w, {"me", "us", "only", "about", "in"})) {
+            } else if (!in_list(w, {"me", "us", "only", "about", "in", "still", "also"})) {
                 if (!action.empty() && (is_gain_verb(tokens[k - 1].text) || is_lose_verb(tokens[k - 1].text)))
                     return std::nullopt;  // words after the verb other than these: no payoff said plainly
                 if (is_negation_word(without_apostrophes(w))) negations.push_back(k);
@@ -736,8 +736,9 @@ std::optional<StateClause> state_clause(const PlacementState& state, std::size_t
         c.numbers.push_back(k);
         c.negations.insert(c.negations.end(), negations.begin(), negations.end());
         ++k;
-        if (k < tokens.size() && (tokens[k].text == "and" || tokens[k].raw == ",")) ++k;
-        if (k < tokens.size() && tokens[k].text == "and") ++k;
+        // "launching loses 200 while holding still earns 50".
+        if (k < tokens.size() && (in_list(tokens[k].text, {"and", "while", "whereas", "but"}) || tokens[k].raw == ",")) ++k;
+        if (k < tokens.size() && in_list(tokens[k].text, {"and", "while", "whereas", "but"})) ++k;
     }
     if (c.payoffs.size() < 2) return std::nullopt;
     c.end = k;
@@ -797,6 +798,29 @@ void read_payoffs_by_state(PlacementState& state) {
                 }))
                 own[s].push_back(w);
     read_state_chances(state, own, clauses.front().start, clauses.back().end);
+}
+
+// Principle bounds_of_a_scale: "on a 0-100 loss scale", "on a scale of 1 to 10": the numbers that
+// bound a scale say what the values are measured in, and are no values themselves.
+void read_scale_bounds(PlacementState& state) {
+    const auto& tokens = state.tokens;
+    const auto number = [&](std::size_t k) { return k < tokens.size() && tokens[k].kind == TokenKind::Number; };
+    const auto to_word = [&](std::size_t k) {
+        return k < tokens.size() && (tokens[k].raw == "-" || tokens[k].raw == "\u2013" || tokens[k].text == "to");
+    };
+    for (std::size_t j = 0; j < tokens.size(); ++j) {
+        if (!in_list(tokens[j].text, {"scale", "scales"})) continue;
+        std::optional<std::size_t> low;
+        // "a 0-100 loss scale": the bounds before, at most one word between.
+        for (std::size_t k = j >= 4 ? j - 4 : 0; k + 2 < j && !low; ++k)
+            if (number(k) && to_word(k + 1) && number(k + 2) && k + 4 >= j) low = k;
+        // "a scale of 0 to 100", "a scale from 1 to 10".
+        if (!low && j + 4 < tokens.size() && in_list(tokens[j + 1].text, {"of", "from"}) && number(j + 2) &&
+            to_word(j + 3) && number(j + 4))
+            low = j + 2;
+        if (!low || !(tokens[*low + 2].value > tokens[*low].value) || tokens[*low + 2].value < 0) continue;
+        state.used_tokens[*low] = state.used_tokens[*low + 2] = true;
+    }
 }
 
 // Principle no_chances_for_a_choice_without_them: "no probabilities are available", "without
