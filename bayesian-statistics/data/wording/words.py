@@ -362,7 +362,8 @@ names("normal_posterior_predictive", "in", "threshold", "threshold value", "the 
 names("beta_prior_from_mean_sd", "in", "mean", "average of the proportion or rate")
 names("beta_prior_from_mean_sd", "in", "sd", "standard deviation of the proportion")
 names("beta_prior_from_mean_sd", "out", "prior_sample_size", "pseudo-observations it is worth")
-names("break_even_probability", "out", "break_even", "probability of the first state")
+names("break_even_probability", "out", "break_even", "probability of the first state",
+      "probability at which the two options are equal")
 names("certainty_equivalent_exponential_utility", "out", "risk_premium", "risk premium")
 names("certainty_equivalent_log_utility", "out", "risk_premium", "risk premium")
 # The chosen action is asked for as a decision, a strategy or an option as often as an action.

@@ -436,6 +436,20 @@ const Reads kReads[] = {
      "replacing costs 5 if minor and 5 if major. P(minor) = 0.6 and P(major) = 0.4. Which option has the smallest "
      "expected loss?", "bayes_action_minimum_expected_loss",
      R"({"losses":[[2.0,6.0],[5.0,5.0]],"probabilities":[0.6,0.4]})", R"("bayes_action")"},
+    // A loss table told state by state, one state named as the other's negation; which plan is best.
+    {"payoffs by state", "Operate or wait? If the appendix is inflamed, operating costs 1 and waiting costs 20; if it "
+     "isn't, operating costs 5 and waiting costs 0. I estimate a 30% chance it's inflamed. Which choice minimizes "
+     "expected loss?", "bayes_action_minimum_expected_loss",
+     R"({"losses":[[1.0,5.0],[20.0,0.0]],"probabilities":[0.3,0.7]})", R"("bayes_action")"},
+    {"payoffs by state", "If the market responds, the campaign makes 80 and skipping it makes 20; if it doesn't "
+     "respond, the campaign loses 30 and skipping it makes 20. At what probability of a response are the two equally "
+     "good?", "break_even_probability", R"({"payoffs":[[80.0,-30.0],[20.0,20.0]]})", R"("break_even")"},
+    {"which of the options", "Plan A: 30, 20, 10. Plan B: 25, 25, 15. Plan C: 40, 5, 0. Using the Laplace criterion, "
+     "which plan is best?", "decision_criteria_under_uncertainty",
+     R"({"payoffs":[[30.0,20.0,10.0],[25.0,25.0,15.0],[40.0,5.0,0.0]],"criterion":"laplace"})", R"("best_action")"},
+    {"outcomes with their chances", "The bet pays $100 with probability 0.5 and $0 otherwise. My risk tolerance is $50 "
+     "under exponential utility. What's the certainty equivalent?", "certainty_equivalent_exponential_utility",
+     R"({"outcomes":[100.0,0.0],"probabilities":[0.5,0.5],"risk_tolerance":50.0})", R"("certainty_equivalent")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -644,6 +658,12 @@ const Refused kRefused[] = {
     {"which of the options", "Losses (benign, malignant): waiting 0 and 100, biopsy 10 and 30, surgery 40 and 5. She "
      "puts it at 70% benign, 30% malignant. Which option has the smallest expected loss, and what is the posterior "
      "probability of malignancy?"},
+    // A chance told of a state by its negation, or of a state named only by a negation, is no state's
+    // chance for sure.
+    {"state chances", "If the appendix is inflamed, operating costs 1 and waiting costs 20; if it isn't, operating "
+     "costs 5 and waiting costs 0. I estimate a 30% chance it isn't inflamed. Which choice minimizes expected loss?"},
+    {"state chances", "If the appendix isn't inflamed, operating costs 5 and waiting costs 0; if it is, operating "
+     "costs 1 and waiting costs 20. I estimate a 30% chance it's inflamed. Which choice minimizes expected loss?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

@@ -78,6 +78,8 @@ void read_two_errors_of_acting(PlacementState& state);  // treating the healthy 
 std::optional<std::string> result_asked_by_whether(const PlacementState& state, bool bare);
 // "Which crop should I plant?": the position of the word that names the kind of option chosen.
 std::optional<std::size_t> chosen_among(const PlacementState& state);
+// Whether tokens[k] is that word, or how the option is chosen after it ("which plan is best").
+bool names_which_option(const PlacementState& state, std::size_t k);
 void read_sample_summary(PlacementState& state); // "16 bottles averaged 497.5 ml": n and the mean
 // "23 chose X, 15 chose Y and 12 chose Z": the values' positions and the numbers labelling them.
 std::optional<std::pair<std::vector<std::size_t>, std::vector<std::size_t>>> items_told_one_by_one(

@@ -803,7 +803,7 @@ void give_whole_answer(PlacementState& state) {
     if (among)
         for (const auto& out : c.outputs) insert_all(own, reading_words(out));
     for (std::size_t k = v; k < e && k < tokens.size(); ++k) {
-        if (tokens[k].kind != TokenKind::Word || (among && !state.purpose && k == *among)) continue;
+        if (tokens[k].kind != TokenKind::Word || (!state.purpose && names_which_option(state, k))) continue;
         for (const auto& piece : split_folded_words(without_apostrophes(tokens[k].text), '-'))
             if (!passed_over(piece) && !first.contains(piece) && !told.contains(piece) && !own.contains(piece) &&
                 state.index.result_words.contains(piece))

@@ -111,7 +111,6 @@ std::optional<std::string> other_capability_word(PlacementState& state, std::siz
     // not a function's arguments as in P(A|B).
     std::size_t depth = 0;
     const auto [chosen_from, chosen_to] = chosen_action_words(tokens);
-    const auto among = chosen_among(state);
     // Principle: an apposition restates the result named before it. "The mode of Beta(3.5, 7.5), the
     // point the approximation is built around": a comma, "the", a noun and a clause about it.
     std::size_t restated = e;
@@ -123,7 +122,7 @@ std::optional<std::string> other_capability_word(PlacementState& state, std::siz
     for (std::size_t i = v; i < restated && i < tokens.size(); ++i) {
         if (state.used_tokens[i]) continue;  // read as a value or a formula
         if (i >= chosen_from && i < chosen_to) continue;  // the asker's name for the action chosen
-        if (among && i == *among) continue;                 // "which crop ...": the kind of option chosen
+        if (names_which_option(state, i)) continue;          // "which crop is best": the option chosen
         // "whose probability I estimate at 15%": a word right after its subject is the story's verb.
         if (i > v && in_list(tokens[i - 1].text, {"i", "we", "i'd", "we'd", "i’d", "we’d"})) continue;
         const Token& tok = tokens[i];

@@ -508,7 +508,8 @@ void place_outcome_chances(PlacementState& state) {
                 if (w > 0 && tokens[w - 1].raw == "$") --w;
                 const std::string& verb = w > 0 ? tokens[w - 1].text : std::string();
                 const bool loss = verb == "lose" || verb == "loses" || verb == "losing";
-                if (!loss && !is_payoff_verb(verb)) break;  // a number that is no outcome
+                // "pays $100 with probability 0.5 and $0 otherwise": the first outcome's verb.
+                if (!loss && !is_payoff_verb(verb) && verb != "and" && verb != "or") break;  // no outcome
                 rest = loss ? -tokens[e - 1].value : tokens[e - 1].value;
                 used.push_back(e - 1);
             }

@@ -227,7 +227,11 @@ void place_one_chance_of_two_states(PlacementState& state, const InputDecl& prob
                     named[s] = named[s] || std::find(own[s].begin(), own[s].end(), tokens[k].text) != own[s].end();
                 chance = chance || says_chance(tokens[k]) || tokens[k].raw == "%";
             }
-            if (numbers.size() == 1 && chance && named[0] != named[1]) {
+            // "a 30% chance it isn't inflamed" tells the other state's chance: no reading for sure.
+            const bool negated = std::any_of(tokens.begin() + from, tokens.begin() + to, [](const Token& t) {
+                return t.kind == TokenKind::Word && is_negation_word(without_apostrophes(t.text));
+            });
+            if (numbers.size() == 1 && chance && named[0] != named[1] && !negated) {
                 if (found) return;
                 found = numbers[0];
                 named_state = named[0] ? 0 : 1;
@@ -388,6 +392,15 @@ std::optional<std::size_t> chosen_among(const PlacementState& state) {
         if (starts || (after_comma && verb_follows && !is_stop_word(tokens[k + 1].text))) return k + 1;
     }
     return std::nullopt;
+}
+
+bool names_which_option(const PlacementState& state, std::size_t k) {
+    const auto among = chosen_among(state);
+    if (!among) return false;
+    if (k == *among) return true;
+    // "which plan is best", "which crop comes out better": how it is chosen, said of the option.
+    return k > *among && k <= *among + 3 &&
+           in_list(state.tokens[k].text, {"best", "better", "optimal", "preferable", "preferred"});
 }
 
 // Principle asks_whether_to_act: "Should I treat?", "should we treat or not?" asks for the one
@@ -694,12 +707,14 @@ bool is_lose_verb(std::string_view w) { return in_list(w, {"lose", "loses", "los
 // One state's clause: "if demand turns out strong, launching now earns 500 and waiting earns 200".
 struct StateClause {
     std::vector<std::string> state_words;  // the content words that name the state
+    std::vector<std::size_t> state_negations;  // "if it isn't", "if it doesn't respond"
     std::vector<std::pair<std::string, double>> payoffs;  // (action's words, value), in written order
     std::vector<std::size_t> numbers, negations;
     std::size_t start = 0, end = 0;
 };
 
-std::optional<StateClause> state_clause(const PlacementState& state, std::size_t at) {
+// A loss table's clauses tell each action's loss by what it costs.
+std::optional<StateClause> state_clause(const PlacementState& state, std::size_t at, bool losses) {
     const auto& tokens = state.tokens;
     StateClause c;
     c.start = at;
@@ -707,6 +722,7 @@ std::optional<StateClause> state_clause(const PlacementState& state, std::size_t
     for (; k < tokens.size() && tokens[k].raw != ","; ++k) {
         if (tokens[k].kind != TokenKind::Word || ends_state_clause(tokens[k])) return std::nullopt;
         const std::string w = without_apostrophes(tokens[k].text);
+        if (is_negation_word(w)) c.state_negations.push_back(k);
         if (!is_stop_word(w)) c.state_words.push_back(w);
     }
     if (k >= tokens.size() || c.state_words.empty()) return std::nullopt;
@@ -715,12 +731,15 @@ std::optional<StateClause> state_clause(const PlacementState& state, std::size_t
         std::string action;
         bool loss = false;
         std::vector<std::size_t> negations;
+        const auto verb = [&](std::string_view w) {
+            return losses ? in_list(w, {"cost", "costs"}) : is_gain_verb(w) || is_lose_verb(w);
+        };
         while (k < tokens.size() && tokens[k].kind == TokenKind::Word) {
             const std::string& w = tokens[k].text;
-            if (is_gain_verb(w) || is_lose_verb(w)) {
+            if (verb(w)) {
                 loss = is_lose_verb(w);
             } else if (!in_list(w, {"me", "us", "only", "about", "in", "still", "also"})) {
-                if (!action.empty() && (is_gain_verb(tokens[k - 1].text) || is_lose_verb(tokens[k - 1].text)))
+                if (!action.empty() && verb(tokens[k - 1].text))
                     return std::nullopt;  // words after the verb other than these: no payoff said plainly
                 if (is_negation_word(without_apostrophes(w))) negations.push_back(k);
                 action += (action.empty() ? "" : " ") + w;
@@ -754,13 +773,14 @@ std::optional<StateClause> state_clause(const PlacementState& state, std::size_t
 void read_payoffs_by_state(PlacementState& state) {
     const auto& tokens = state.tokens;
     const InputDecl* payoffs = input_with_role(state.capability, role::kPayoffs);
+    const bool losses = !payoffs && (payoffs = input_with_role(state.capability, role::kLosses));
     if (!payoffs || payoffs->type != "matrix" || state.placed_values.contains(payoffs->symbol)) return;
     std::vector<StateClause> clauses;
     for (std::size_t i = 0; i < tokens.size(); ++i) {
         if (!in_list(tokens[i].text, {"if", "when"})) continue;
         const bool starts = i == 0 || ends_state_clause(tokens[i - 1]) || tokens[i - 1].raw == ",";
         if (!starts) continue;
-        auto c = state_clause(state, i);
+        auto c = state_clause(state, i, losses);
         if (!c) continue;
         i = c->end;
         clauses.push_back(std::move(*c));
@@ -787,13 +807,20 @@ void read_payoffs_by_state(PlacementState& state) {
         for (const std::size_t k : c.numbers) state.used_tokens[k] = true;
         state.reading.negations_read.insert(state.reading.negations_read.end(), c.negations.begin(), c.negations.end());
     }
+    // "If the appendix is inflamed, ...; if it isn't, ...": of two states, one named as the other's
+    // negation is the other state.
+    if (clauses.size() == 2 && clauses[0].state_negations.empty() != clauses[1].state_negations.empty())
+        for (const auto& c : clauses)
+            state.reading.negations_read.insert(state.reading.negations_read.end(), c.state_negations.begin(),
+                                                c.state_negations.end());
 
-    // The states' chances, told by each state's own words.
+    // The states' chances, told by each state's own words; a state named by a negation ("if it
+    // isn't inflamed") has none, for its words name the other state.
     std::vector<std::vector<std::string>> own(clauses.size());
     for (std::size_t s = 0; s < clauses.size(); ++s)
-        for (const auto& w : clauses[s].state_words)
+        for (const auto& w : clauses[s].state_negations.empty() ? clauses[s].state_words : std::vector<std::string>{})
             if (std::none_of(clauses.begin(), clauses.end(), [&](const StateClause& o) {
-                    return &o != &clauses[s] &&
+                    return &o != &clauses[s] && o.state_negations.empty() &&
                            std::find(o.state_words.begin(), o.state_words.end(), w) != o.state_words.end();
                 }))
                 own[s].push_back(w);
