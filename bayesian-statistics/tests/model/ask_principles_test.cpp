@@ -450,6 +450,25 @@ const Reads kReads[] = {
     {"outcomes with their chances", "The bet pays $100 with probability 0.5 and $0 otherwise. My risk tolerance is $50 "
      "under exponential utility. What's the certainty equivalent?", "certainty_equivalent_exponential_utility",
      R"({"outcomes":[100.0,0.0],"probabilities":[0.5,0.5],"risk_tolerance":50.0})", R"("certainty_equivalent")"},
+    // A cost the same whichever state ("whether it's worn or fine"), states named "state 1", a state
+    // named by another form of its word ("if it rains" ... "the probability of rain"), a chance before
+    // its word ("with 70% probability"), a needless act as acting in vain.
+    {"decision table", "Overhaul costs 8 whether it's worn or fine; running costs 25 if it's worn and 0 if it's "
+     "fine. The chance it's worn is 40%. Which has the lower expected loss?", "bayes_action_minimum_expected_loss",
+     R"({"losses":[[8.0,8.0],[25.0,0.0]],"probabilities":[0.4,0.6]})", R"("bayes_action")"},
+    {"state chances", "Payoffs: action A gives 100 in state 1 and -50 in state 2; action B gives 20 in both. State 1 "
+     "has probability 0.4. Find the expected value of perfect information.", "expected_value_of_perfect_information",
+     R"({"payoffs":[[100.0,-50.0],[20.0,20.0]],"probabilities":[0.4,0.6]})", R"("evpi")"},
+    {"state chances", "The probability of rain is 0.3. If it rains, the umbrella stand earns 120 and the ice cream "
+     "stand earns 20; if it's sunny, the umbrella stand earns 30 and the ice cream stand earns 150. Which stand has "
+     "the highest expected earnings?", "expected_value_decision",
+     R"({"payoffs":[[120.0,30.0],[20.0,150.0]],"probabilities":[0.3,0.7]})", R"("best_action")"},
+    {"outcomes with their chances", "An investor's wealth ends at $80,000 with 70% probability or $20,000 with 30% "
+     "probability. With logarithmic utility, what's the certainty equivalent?", "certainty_equivalent_log_utility",
+     R"({"outcomes":[80000.0,20000.0],"probabilities":[0.7,0.3]})", R"("certainty_equivalent")"},
+    {"two errors of acting", "A patient's probability of bacterial pneumonia is 20%. Unnecessary antibiotics cost 1 "
+     "unit of harm; untreated pneumonia costs 12 units. What is the treatment threshold?", "treatment_threshold",
+     R"({"loss_fp":1.0,"loss_fn":12.0,"probability":0.2})", R"("threshold")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};

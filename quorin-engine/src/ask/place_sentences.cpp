@@ -461,8 +461,13 @@ void place_outcome_chances(PlacementState& state) {
             if (end > with && tokens[end].spaced) break;
             abbreviation += tokens[end].raw;
         }
+        const bool percent_first = tokens[with].text == "with" && k + 2 < tokens.size() &&
+                                   tokens[k].kind == TokenKind::Number && tokens[k + 1].raw == "%" &&
+                                   in_list(tokens[k + 2].text, {"probability", "chance"});
         if (abbreviation == "w.p." || abbreviation == "w.p") {
             k = end;
+        } else if (percent_first) {
+            // "$80,000 with 70% probability": the chance before its word; k stays at it.
         } else {
             if (tokens[with].text != "with") continue;
             if (tokens[k].text != "probability" && tokens[k].text != "chance") continue;
@@ -592,6 +597,11 @@ bool says_every_state(const std::vector<Token>& tokens, std::size_t& k) {
         if ((w == "either" && next == "way") || (w == "whatever" && next == "happens") ||
             (w == "in" && in_list(next, {"both", "either", "any"}))) {
             k = j + 2;
+            return true;
+        }
+        // "costs 8 whether it's worn or fine": to the end of the clause.
+        if (w == "whether" && j == k) {
+            while (k < tokens.size() && tokens[k].raw != "," && !is_clause_end_symbol(tokens[k])) ++k;
             return true;
         }
         if (w == "regardless") {
@@ -748,7 +758,6 @@ void place_payoff_sentences(PlacementState& state) {
 
     // "goes up with probability 0.6 and down with probability 0.4", "a boom has a 60% chance":
     // each state's chance by its label, in the states' order.
-    if (labels[0].find(' ') != std::string::npos) return;
     std::vector<std::vector<std::string>> own;
     for (const auto& label : labels) own.push_back({label});
     read_state_chances(state, own, *std::min_element(used.begin(), used.end()), rows.back().last);

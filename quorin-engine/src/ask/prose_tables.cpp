@@ -150,6 +150,17 @@ std::vector<std::string> header_states(const std::vector<Token>& tokens, std::si
     return {};
 }
 
+// Whether tokens[k] names a state by one of its own words: "rain" names the state told "if it rains";
+// "state 1" names the state labelled so.
+bool names_state(const std::vector<Token>& tokens, std::size_t k, const std::vector<std::string>& own) {
+    if (tokens[k].kind == TokenKind::Number)
+        return k > 0 && tokens[k - 1].text == "state" &&
+               std::find(own.begin(), own.end(), "state " + tokens[k].raw) != own.end();
+    if (tokens[k].kind != TokenKind::Word) return false;
+    const std::string w = fold_word(tokens[k].text);
+    return std::any_of(own.begin(), own.end(), [&](const std::string& o) { return fold_word(o) == w; });
+}
+
 bool says_chance(const Token& t) {
     return in_list(t.text, {"probability", "chance", "chances", "likely", "likelihood", "time", "odds"});
 }
@@ -193,6 +204,7 @@ ErrorKind error_told(const std::vector<Token>& tokens, std::size_t from, std::si
             fail = true;
             read.push_back(k);
         } else if (in_list(w, {"untreated", "missing", "miss", "missed", "misses"})) fail = true;
+        else if (in_list(w, {"unnecessary", "needless", "unneeded", "unwarranted"})) act = absent = true;
         else if (is_act_word(w)) act = true;
         else if (act && (negation || in_list(w, {"healthy", "disease-free", "well"}))) {
             absent = true;
@@ -223,8 +235,7 @@ void place_one_chance_of_two_states(PlacementState& state, const InputDecl& prob
             bool named[2] = {false, false}, chance = false;
             for (std::size_t k = from; k < to; ++k) {
                 if (tokens[k].kind == TokenKind::Number && !state.used_tokens[k]) numbers.push_back(k);
-                for (int s = 0; s < 2; ++s)
-                    named[s] = named[s] || std::find(own[s].begin(), own[s].end(), tokens[k].text) != own[s].end();
+                for (int s = 0; s < 2; ++s) named[s] = named[s] || names_state(tokens, k, own[s]);
                 chance = chance || says_chance(tokens[k]) || tokens[k].raw == "%";
             }
             // "a 30% chance it isn't inflamed" tells the other state's chance: no reading for sure.
@@ -274,8 +285,7 @@ void read_state_chances(PlacementState& state, const std::vector<std::vector<std
     const InputDecl* probabilities = vector_input_with_role(state.capability, role::kStateProbabilities);
     if (!probabilities || own.size() < 2 || state.placed_values.contains(probabilities->symbol)) return;
     const auto names = [&](std::size_t s, std::size_t k) {
-        return tokens[k].kind == TokenKind::Word && (k < skip_from || k > skip_to) &&
-               std::find(own[s].begin(), own[s].end(), tokens[k].text) != own[s].end();
+        return (k < skip_from || k > skip_to) && names_state(tokens, k, own[s]);
     };
     // Where each state's chance is, by one way of telling: nothing when a state has none or two.
     const auto each_state = [&](auto&& chance_of) -> std::optional<std::vector<std::size_t>> {
@@ -398,9 +408,10 @@ bool names_which_option(const PlacementState& state, std::size_t k) {
     const auto among = chosen_among(state);
     if (!among) return false;
     if (k == *among) return true;
-    // "which plan is best", "which crop comes out better": how it is chosen, said of the option.
+    // "which plan is best", "which has the lower expected loss": how it is chosen, said of the option.
     return k > *among && k <= *among + 3 &&
-           in_list(state.tokens[k].text, {"best", "better", "optimal", "preferable", "preferred"});
+           in_list(state.tokens[k].text, {"best", "better", "optimal", "preferable", "preferred", "lower", "lowest",
+                                          "higher", "highest", "smaller", "smallest", "larger", "largest"});
 }
 
 // Principle asks_whether_to_act: "Should I treat?", "should we treat or not?" asks for the one

@@ -355,11 +355,13 @@ std::pair<std::size_t, std::size_t> chosen_action_words(const std::vector<Token>
         const bool has_extreme =
             in_list(tokens[k].text, {"has", "gives", "yields"}) && k + 3 < tokens.size() &&
             tokens[k + 1].text == "the" &&
-            in_list(tokens[k + 2].text, {"smallest", "lowest", "highest", "largest", "greatest", "biggest", "best"}) &&
+            in_list(tokens[k + 2].text, {"smallest", "lowest", "highest", "largest", "greatest", "biggest", "best",
+                                         "smaller", "lower", "higher", "larger", "greater", "bigger", "better"}) &&
             (tokens[k + 3].text == "expected" || (k + 4 < tokens.size() && tokens[k + 4].text == "expected"));
         if (has_extreme || in_list(tokens[k].text, {"maximizes", "maximises", "minimizes", "minimises"}))
+            // "Which has the lower expected loss?" names no option's kind: "which" stands for it.
             return k > v + 1 ? std::pair<std::size_t, std::size_t>{v + 1, k}
-                             : std::pair<std::size_t, std::size_t>{0, 0};
+                             : std::pair<std::size_t, std::size_t>{v, v + 1};
     }
     return {0, 0};
 }
