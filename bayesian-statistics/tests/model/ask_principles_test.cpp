@@ -469,6 +469,19 @@ const Reads kReads[] = {
     {"two errors of acting", "A patient's probability of bacterial pneumonia is 20%. Unnecessary antibiotics cost 1 "
      "unit of harm; untreated pneumonia costs 12 units. What is the treatment threshold?", "treatment_threshold",
      R"({"loss_fp":1.0,"loss_fn":12.0,"probability":0.2})", R"("threshold")"},
+    // "60 if not" names the other state; "how likely" is a chance not known; "otherwise" takes the
+    // rest of the chance.
+    {"decision table", "I'm torn between two job offers. Job A pays 90 if the company does well and 60 if not; Job B "
+     "pays 75 either way. At what probability of the company doing well are they equally good?",
+     "break_even_probability", R"({"payoffs":[[90.0,60.0],[75.0,75.0]]})", R"("break_even")"},
+    {"no chances for a choice without them", "As a farmer I have no idea how likely a drought is. Planting corn gives "
+     "100 in a normal year and 20 in a drought; planting sorghum gives 70 and 60. Using maximin, which should I "
+     "plant?", "decision_criteria_under_uncertainty",
+     R"({"payoffs":[[100.0,20.0],[70.0,60.0]],"criterion":"maximin"})", R"("best_action")"},
+    {"chance before its outcome", "We have a contract bid: there's a 40% chance we win and make $300k, otherwise we "
+     "lose the $20k bid cost. With exponential utility and risk tolerance $250k, what is the certainty equivalent?",
+     "certainty_equivalent_exponential_utility",
+     R"({"outcomes":[3e05,-20000.0],"probabilities":[0.4,0.6],"risk_tolerance":250000.0})", R"("certainty_equivalent")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -683,6 +696,9 @@ const Refused kRefused[] = {
      "costs 5 and waiting costs 0. I estimate a 30% chance it isn't inflamed. Which choice minimizes expected loss?"},
     {"state chances", "If the appendix isn't inflamed, operating costs 5 and waiting costs 0; if it is, operating "
      "costs 1 and waiting costs 20. I estimate a 30% chance it's inflamed. Which choice minimizes expected loss?"},
+    // Two states both named by a negation name neither.
+    {"decision table", "Job A pays 90 if not and 60 if not; Job B pays 75 either way. At what probability are they "
+     "equally good?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

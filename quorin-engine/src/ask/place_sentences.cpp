@@ -573,6 +573,7 @@ struct PayoffEntry {
 struct PayoffRow {
     std::vector<PayoffEntry> entries;
     bool constant = false;  // "either way"
+    std::size_t first = 0;  // its verb
     std::size_t last = 0;   // its last token
 };
 
@@ -645,6 +646,9 @@ std::string state_label(const std::vector<Token>& tokens, std::size_t& k, std::v
     return label;
 }
 
+// "60 if not", "0 if it isn't": a state named as the negation of the other.
+bool negation_label(const std::string& label) { return is_negation_word(without_apostrophes(label)); }
+
 }  // namespace
 
 void place_payoff_sentences(PlacementState& state) {
@@ -674,7 +678,10 @@ void place_payoff_sentences(PlacementState& state) {
         bool same_row = !rows.empty() && !rows.back().constant;
         if (same_row)
             for (std::size_t k = rows.back().last + 1; k < i; ++k) same_row = same_row && !ends_row_text(tokens[k]);
-        if (!same_row) rows.emplace_back();
+        if (!same_row) {
+            rows.emplace_back();
+            rows.back().first = i;
+        }
         PayoffRow& row = rows.back();
         std::size_t k = i + 1;
         if (tokens[i].text == "brings" && k < tokens.size() && tokens[k].text == "in") ++k;  // "brings in 10"
@@ -738,6 +745,10 @@ void place_payoff_sentences(PlacementState& state) {
         }
     }
     if (labels.empty()) return;  // no row says which column is which state
+    // Of two states, one named as the other's negation ("90 if the company does well and 60 if not")
+    // is that state; two such name none.
+    const auto negated = std::count_if(labels.begin(), labels.end(), negation_label);
+    if (negated > 0 && (labels.size() != 2 || negated != 1)) return;
     JsonValue matrix = JsonValue::array();
     for (const auto& r : rows) {
         JsonValue line = JsonValue::array();
@@ -747,6 +758,13 @@ void place_payoff_sentences(PlacementState& state) {
     }
     place_read_value(state, *payoffs, InputValue::json_value(std::move(matrix)));
     for (const std::size_t k : used) state.used_tokens[k] = true;
+    if (negated)
+        for (const auto& r : rows)
+            if (!r.constant)
+                for (std::size_t k = r.first; k <= r.last && k < tokens.size(); ++k)
+                    if (tokens[k].kind == TokenKind::Word && negation_label(tokens[k].text) && k > 0 &&
+                        in_list(tokens[k - 1].text, {"if", "it", "not"}))
+                        negations.push_back(k);
     // "At what probability of state 1 ...": the states' numbers are labels wherever they stand.
     if (labels[0].starts_with("state "))
         for (std::size_t k = 1; k < tokens.size(); ++k)
@@ -759,7 +777,7 @@ void place_payoff_sentences(PlacementState& state) {
     // "goes up with probability 0.6 and down with probability 0.4", "a boom has a 60% chance":
     // each state's chance by its label, in the states' order.
     std::vector<std::vector<std::string>> own;
-    for (const auto& label : labels) own.push_back({label});
+    for (const auto& label : labels) own.push_back(negation_label(label) ? std::vector<std::string>{} : std::vector{label});
     read_state_chances(state, own, *std::min_element(used.begin(), used.end()), rows.back().last);
 }
 

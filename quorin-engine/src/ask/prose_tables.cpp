@@ -400,6 +400,8 @@ std::optional<std::size_t> chosen_among(const PlacementState& state) {
                                                                "maximizes", "maximises"}) ||
                                   tokens[k + 2].raw == "?";
         if (starts || (after_comma && verb_follows && !is_stop_word(tokens[k + 1].text))) return k + 1;
+        // "Using maximin, which should I plant?": "which" stands for the option.
+        if (after_comma && in_list(tokens[k + 1].text, {"should", "would", "to"})) return k;
     }
     return std::nullopt;
 }
@@ -656,6 +658,26 @@ bool read_chances_before_outcomes(PlacementState& state, const InputDecl& outcom
         used.push_back(*value);
         k = *value;
     }
+    // "a 40% chance we win and make $300k, otherwise we lose the $20k bid cost": the rest of the
+    // chance goes to the outcome told after "otherwise".
+    if (values.size() == 1 && sum < 1.0)
+        for (std::size_t e = used.back() + 1; e + 1 < tokens.size() && !is_clause_end_symbol(tokens[e]); ++e) {
+            if (tokens[e].text != "otherwise") continue;
+            bool loss = false;
+            for (std::size_t j = e + 1; j < tokens.size() && j <= e + 6 && !is_clause_end_symbol(tokens[j]); ++j) {
+                if (says_loss(tokens[j])) loss = true;
+                if (tokens[j].kind != TokenKind::Number) continue;
+                if (state.used_tokens[j] || (j + 1 < tokens.size() && tokens[j + 1].raw == "%") ||
+                    (loss && tokens[j].value < 0))
+                    return false;
+                values.push(json_number_from_double(loss ? -tokens[j].value : tokens[j].value));
+                chances.push(json_number_from_double(1.0 - sum));
+                sum = 1.0;
+                used.push_back(j);
+                break;
+            }
+            break;
+        }
     if (values.size() < 2 || std::fabs(sum - 1.0) > 1e-9) return false;
     place_read_value(state, outcomes, InputValue::json_value(std::move(values)));
     place_read_value(state, probabilities, InputValue::json_value(std::move(chances)));
@@ -867,7 +889,8 @@ void read_scale_bounds(PlacementState& state) {
 void read_no_chances(PlacementState& state) {
     const auto& tokens = state.tokens;
     const auto chance_word = [](const std::string& w) {
-        return w.starts_with("probabilit") || w.starts_with("chance") || w.starts_with("likelihood") || w == "odds";
+        return w.starts_with("probabilit") || w.starts_with("chance") || w.starts_with("likelihood") || w == "odds" ||
+               w == "likely";
     };
     // "no idea of the demand probabilities", "without knowing the odds": a few words before, in
     // the same clause.
