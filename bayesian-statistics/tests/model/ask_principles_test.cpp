@@ -482,6 +482,14 @@ const Reads kReads[] = {
      "lose the $20k bid cost. With exponential utility and risk tolerance $250k, what is the certainty equivalent?",
      "certainty_equivalent_exponential_utility",
      R"({"outcomes":[3e05,-20000.0],"probabilities":[0.4,0.6],"risk_tolerance":250000.0})", R"("certainty_equivalent")"},
+    // Rows named by a number ("Option 1:", "S1 ="), each value with its state ("200 if success"),
+    // one sentence a row; a chance in notation of one of two states.
+    {"decision table", "Decision table (payoffs): Option 1: 200 if success, -50 if failure. Option 2: 80 if success, "
+     "30 if failure. P(success) = 0.45. What's the EVPI?", "expected_value_of_perfect_information",
+     R"({"payoffs":[[200.0,-50.0],[80.0,30.0]],"probabilities":[0.45,0.55]})", R"("evpi")"},
+    {"decision table", "Three strategies with payoffs under good and bad conditions: S1 = 60 / -10, S2 = 40 / 20, "
+     "S3 = 25 / 25. Which strategy does the maximin criterion pick?", "decision_criteria_under_uncertainty",
+     R"({"payoffs":[[60.0,-10.0],[40.0,20.0],[25.0,25.0]],"criterion":"maximin"})", R"("best_action")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -699,6 +707,9 @@ const Refused kRefused[] = {
     // Two states both named by a negation name neither.
     {"decision table", "Job A pays 90 if not and 60 if not; Job B pays 75 either way. At what probability are they "
      "equally good?"},
+    // Rows whose values name their states in different orders make no table.
+    {"decision table", "Option 1: 200 if success, -50 if failure. Option 2: 30 if failure, 80 if success. "
+     "P(success) = 0.45. What's the EVPI?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

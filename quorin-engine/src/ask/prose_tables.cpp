@@ -29,7 +29,28 @@ struct TableRow {
     std::vector<double> values;
     std::size_t first = 0, last = 0;  // its label's position, its last value's position
     std::size_t named_from = 0;       // the first word of its name ("do nothing", "launch now")
+    std::vector<std::string> states;  // each value's state, when told with it ("200 if success")
+    std::optional<std::size_t> numbered;  // "Option 1:": the number that names the row
 };
+
+// The state told right after a value, from tokens[k] on: "(dry)", "if success", "if demand is
+// high"; k moves past it. Empty when none is told there.
+std::string state_tag(const std::vector<Token>& tokens, std::size_t& k) {
+    if (k + 2 < tokens.size() && tokens[k].raw == "(" && tokens[k + 1].kind == TokenKind::Word && tokens[k + 2].raw == ")") {
+        k += 3;
+        return tokens[k - 2].text;
+    }
+    if (k >= tokens.size() || tokens[k].text != "if") return {};
+    std::size_t j = k + 1;
+    std::string tag;
+    while (j < tokens.size() && j <= k + 5 && tokens[j].kind == TokenKind::Word && !in_list(tokens[j].text, {"and", "or", "vs", "versus"})) {
+        if (!is_stop_word(tokens[j].text)) tag = tokens[j].text;
+        ++j;
+    }
+    if (tag.empty() || (j < tokens.size() && tokens[j].kind == TokenKind::Word)) return {};
+    k = j;
+    return tag;
+}
 
 bool is_minus(const Token& t) { return t.raw == "-" || t.raw == "\u2212"; }
 
@@ -67,13 +88,23 @@ std::optional<TableRow> table_row(const PlacementState& state, std::size_t at) {
     row.label = tokens[at].text;
     row.first = at;
     std::size_t k = at + 1;
-    if (k < tokens.size() && (tokens[k].raw == ":" || in_list(tokens[k].text, {"pays", "earns", "returns", "yields"})))
+    // "Option 1: 200 ...", "S1 = 60 / -10": a row named by a number before its colon.
+    if (k + 1 < tokens.size() && tokens[k].kind == TokenKind::Number && (tokens[k + 1].raw == ":" || tokens[k + 1].raw == "=")) {
+        row.label += " " + tokens[k].raw;
+        row.numbered = k++;
+    }
+    if (k < tokens.size() && (tokens[k].raw == ":" || tokens[k].raw == "=" ||
+                              in_list(tokens[k].text, {"pays", "earns", "returns", "yields"})))
         ++k;
     for (;;) {
         const auto v = row_value(state, k, row.numbers);
         if (!v) return std::nullopt;
         row.values.push_back(*v);
         row.last = row.numbers.back();
+        if (std::string tag = state_tag(tokens, k); !tag.empty()) {
+            row.states.push_back(std::move(tag));
+            row.last = k - 1;
+        }
         if (k + 1 >= tokens.size()) break;
         if (!separates_values(tokens[k])) break;
         std::size_t next = k + 1;
@@ -85,11 +116,12 @@ std::optional<TableRow> table_row(const PlacementState& state, std::size_t at) {
     return row;
 }
 
-// Where the next row's label stands after a row that ends at `last`: past a ";" or "," and an
-// optional "and".
+// Where the next row's label stands after a row that ends at `last`: past a ";", "," or "." (a row
+// told as a sentence of its own) and an optional "and".
 std::optional<std::size_t> next_label(const std::vector<Token>& tokens, std::size_t last) {
     std::size_t k = last + 1;
-    if (k >= tokens.size() || (tokens[k].raw != ";" && tokens[k].raw != "," && tokens[k].text != "and"))
+    if (k >= tokens.size() ||
+        (tokens[k].raw != ";" && tokens[k].raw != "," && tokens[k].raw != "." && tokens[k].text != "and"))
         return std::nullopt;
     if (tokens[k].text != "and") ++k;
     if (k < tokens.size() && tokens[k].text == "and") ++k;
@@ -236,7 +268,9 @@ void place_one_chance_of_two_states(PlacementState& state, const InputDecl& prob
             for (std::size_t k = from; k < to; ++k) {
                 if (tokens[k].kind == TokenKind::Number && !state.used_tokens[k]) numbers.push_back(k);
                 for (int s = 0; s < 2; ++s) named[s] = named[s] || names_state(tokens, k, own[s]);
-                chance = chance || says_chance(tokens[k]) || tokens[k].raw == "%";
+                // "P(success) = 0.45" says a chance in notation.
+                chance = chance || says_chance(tokens[k]) || tokens[k].raw == "%" ||
+                         (tokens[k].raw == "P" && k + 1 < to && tokens[k + 1].raw == "(" && !tokens[k + 1].spaced);
             }
             // "a 30% chance it isn't inflamed" tells the other state's chance: no reading for sure.
             const bool negated = std::any_of(tokens.begin() + from, tokens.begin() + to, [](const Token& t) {
@@ -489,6 +523,10 @@ void read_payoff_rows(PlacementState& state) {
         labels.insert(r.label);
     }
     if (labels.size() != rows.size()) return;  // "action 1, 0 ...; action 2, 4 and 3" numbers its rows
+    // States told with each value ("200 if success, -50 if failure") are told alike in every row.
+    const bool tagged = !rows[0].states.empty();
+    for (const auto& r : rows)
+        if (tagged ? r.states != rows[0].states || r.states.size() != r.values.size() : !r.states.empty()) return;
     JsonValue matrix = JsonValue::array();
     for (const auto& r : rows) {
         JsonValue line = JsonValue::array();
@@ -498,14 +536,15 @@ void read_payoff_rows(PlacementState& state) {
     place_read_value(state, *payoffs, InputValue::json_value(std::move(matrix)));
     for (const auto& r : rows) {
         for (const std::size_t k : r.numbers) state.used_tokens[k] = true;
+        if (r.numbered) state.used_tokens[*r.numbered] = true;
         // An option named by a negation ("do nothing", "don't launch", "ignore it") is that option.
         for (std::size_t k = r.named_from; k < r.numbers[0]; ++k)
             if (tokens[k].kind == TokenKind::Word && is_negation_word(without_apostrophes(tokens[k].text)))
                 state.reading.negations_read.push_back(k);
     }
 
-    // The states' chances, by the names the header gives them.
-    const std::vector<std::string> states = header_states(tokens, rows[0].first);
+    // The states' chances, by the names the header or the values give them.
+    const std::vector<std::string> states = tagged ? rows[0].states : header_states(tokens, rows[0].first);
     if (states.size() != rows[0].values.size()) return;
     std::vector<std::vector<std::string>> own;
     for (const auto& name : states) own.push_back({name});
