@@ -490,6 +490,15 @@ const Reads kReads[] = {
     {"decision table", "Three strategies with payoffs under good and bad conditions: S1 = 60 / -10, S2 = 40 / 20, "
      "S3 = 25 / 25. Which strategy does the maximin criterion pick?", "decision_criteria_under_uncertainty",
      R"({"payoffs":[[60.0,-10.0],[40.0,20.0],[25.0,25.0]],"criterion":"maximin"})", R"("best_action")"},
+    // A loss told by its noun ("has a loss of 4"); a state's chance told with it in brackets.
+    {"decision table", "An engineer compares two designs. Design A has a loss of 4 if the load is light and 12 if it "
+     "is heavy; design B has a loss of 7 in either case. The load is heavy with probability 0.3. Which design "
+     "minimizes expected loss?", "bayes_action_minimum_expected_loss",
+     R"({"losses":[[4.0,12.0],[7.0,7.0]],"probabilities":[0.7,0.3]})", R"("bayes_action")"},
+    {"payoffs by state", "If it rains tomorrow (40% chance), the outdoor event loses 2000 and the indoor event earns "
+     "500; if it doesn't rain, the outdoor event earns 3000 and the indoor event earns 800. What's the most we should "
+     "pay for a perfect weather forecast?", "expected_value_of_perfect_information",
+     R"({"payoffs":[[-2000.0,3000.0],[500.0,800.0]],"probabilities":[0.4,0.6]})", R"("evpi")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -710,6 +719,9 @@ const Refused kRefused[] = {
     // Rows whose values name their states in different orders make no table.
     {"decision table", "Option 1: 200 if success, -50 if failure. Option 2: 30 if failure, 80 if success. "
      "P(success) = 0.45. What's the EVPI?"},
+    // Chances told with the states that do not make a whole say nothing for sure.
+    {"payoffs by state", "If it rains (40% chance), the outdoor event loses 2000 and the indoor event earns 500; if it "
+     "is dry (50% chance), the outdoor event earns 3000 and the indoor event earns 800. What's the EVPI?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

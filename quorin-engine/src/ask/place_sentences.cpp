@@ -661,8 +661,10 @@ void place_payoff_sentences(PlacementState& state) {
     std::vector<std::size_t> used, negations;
     for (std::size_t i = 0; i < tokens.size(); ++i) {
         const bool loss = !losses && is_loss_verb(tokens[i].text);
-        if (tokens[i].kind != TokenKind::Word ||
-            (losses ? !is_cost_verb(tokens[i].text) : !is_payoff_verb(tokens[i].text) && !loss))
+        // "has a loss of 4 if the load is light": what the action costs, told by its noun.
+        const bool cost = is_cost_verb(tokens[i].text) ||
+                          (tokens[i].text == "of" && i > 0 && in_list(tokens[i - 1].text, {"loss", "cost", "harm"}));
+        if (tokens[i].kind != TokenKind::Word || (losses ? !cost : !is_payoff_verb(tokens[i].text) && !loss))
             continue;
         // "if we don't launch we get 0": a negation in the action's own words names that action.
         for (std::size_t k = i; k-- > (rows.empty() ? 0 : rows.back().last + 1);) {

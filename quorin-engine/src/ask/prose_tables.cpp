@@ -780,6 +780,7 @@ bool is_lose_verb(std::string_view w) { return in_list(w, {"lose", "loses", "los
 struct StateClause {
     std::vector<std::string> state_words;  // the content words that name the state
     std::vector<std::size_t> state_negations;  // "if it isn't", "if it doesn't respond"
+    std::optional<std::size_t> chance;        // "if it rains tomorrow (40% chance)": its chance, told with it
     std::vector<std::pair<std::string, double>> payoffs;  // (action's words, value), in written order
     std::vector<std::size_t> numbers, negations;
     std::size_t start = 0, end = 0;
@@ -792,6 +793,21 @@ std::optional<StateClause> state_clause(const PlacementState& state, std::size_t
     c.start = at;
     std::size_t k = at + 1;
     for (; k < tokens.size() && tokens[k].raw != ","; ++k) {
+        // "(40% chance)", "(probability 0.4)": the state's chance in brackets.
+        if (tokens[k].raw == "(" && !c.chance) {
+            std::size_t j = k + 1;
+            std::optional<std::size_t> n;
+            bool said = false;
+            for (; j < tokens.size() && j <= k + 5 && tokens[j].raw != ")"; ++j) {
+                if (tokens[j].kind == TokenKind::Number && !n) n = j;
+                else if (says_chance(tokens[j]) || tokens[j].raw == "%") said = true;
+                else return std::nullopt;
+            }
+            if (j >= tokens.size() || tokens[j].raw != ")" || !n || !said || !chance_at(state, *n)) return std::nullopt;
+            c.chance = n;
+            k = j;
+            continue;
+        }
         if (tokens[k].kind != TokenKind::Word || ends_state_clause(tokens[k])) return std::nullopt;
         const std::string w = without_apostrophes(tokens[k].text);
         if (is_negation_word(w)) c.state_negations.push_back(k);
@@ -886,6 +902,22 @@ void read_payoffs_by_state(PlacementState& state) {
             state.reading.negations_read.insert(state.reading.negations_read.end(), c.state_negations.begin(),
                                                 c.state_negations.end());
 
+    // The chances told with the states: each state's, or one of two.
+    const InputDecl* probabilities = vector_input_with_role(state.capability, role::kStateProbabilities);
+    const auto told = std::count_if(clauses.begin(), clauses.end(), [](const StateClause& c) { return c.chance.has_value(); });
+    if (told > 0) {
+        if (!probabilities || state.placed_values.contains(probabilities->symbol)) return;
+        if (told != static_cast<long>(clauses.size()) && !(clauses.size() == 2 && told == 1)) return;
+        JsonValue chances = JsonValue::array();
+        double sum = 0.0;
+        for (const auto& c : clauses) sum += c.chance ? *chance_at(state, *c.chance) : 0.0;
+        for (const auto& c : clauses) chances.push(json_number_from_double(c.chance ? *chance_at(state, *c.chance) : 1.0 - sum));
+        if (told == static_cast<long>(clauses.size()) ? std::fabs(sum - 1.0) > 1e-9 : !(sum > 0.0 && sum < 1.0)) return;
+        place_read_value(state, *probabilities, InputValue::json_value(std::move(chances)));
+        for (const auto& c : clauses)
+            if (c.chance) state.used_tokens[*c.chance] = true;
+        return;
+    }
     // The states' chances, told by each state's own words; a state named by a negation ("if it
     // isn't inflamed") has none, for its words name the other state.
     std::vector<std::vector<std::string>> own(clauses.size());
