@@ -499,6 +499,15 @@ const Reads kReads[] = {
      "500; if it doesn't rain, the outdoor event earns 3000 and the indoor event earns 800. What's the most we should "
      "pay for a perfect weather forecast?", "expected_value_of_perfect_information",
      R"({"payoffs":[[-2000.0,3000.0],[500.0,800.0]],"probabilities":[0.4,0.6]})", R"("evpi")"},
+    // A state's clause opened by "in" or "under", the other state as "otherwise"; "the higher expected
+    // return" of two options says what "best" says.
+    {"payoffs by state", "We estimate a 25% chance of recession. In a recession, stocks lose 20 and bonds gain 5; "
+     "otherwise stocks gain 15 and bonds gain 4. Which investment has the higher expected return?",
+     "expected_value_decision", R"({"payoffs":[[-20.0,15.0],[5.0,4.0]],"probabilities":[0.25,0.75]})",
+     R"("best_action")"},
+    {"payoffs by state", "If demand is high, launching earns 500 and waiting earns 100; otherwise launching loses 200 "
+     "and waiting earns 50. At what probability of high demand are the two equally good?", "break_even_probability",
+     R"({"payoffs":[[500.0,-200.0],[100.0,50.0]]})", R"("break_even")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -722,6 +731,9 @@ const Refused kRefused[] = {
     // Chances told with the states that do not make a whole say nothing for sure.
     {"payoffs by state", "If it rains (40% chance), the outdoor event loses 2000 and the indoor event earns 500; if it "
      "is dry (50% chance), the outdoor event earns 3000 and the indoor event earns 800. What's the EVPI?"},
+    // "Otherwise" after two states is no third state for sure.
+    {"payoffs by state", "If demand is high, launching earns 500 and waiting earns 100; if it is low, launching loses "
+     "200 and waiting earns 50; otherwise launching earns 10 and waiting earns 10. What is the EVPI?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

@@ -226,8 +226,10 @@ void check_neighbour_capabilities(PlacementState& state) {
         else
             said_hyphenated.insert(std::move(w));
     }
-    // "the highest expected value" says what "best" and "maximizes" say of a value.
-    static const std::array<std::string_view, 6> kMost = {"highest", "largest", "greatest", "maximum", "maximize", "maximise"};
+    // "the highest expected value" says what "best" and "maximizes" say of a value; "the higher
+    // expected return" of two options says it too.
+    static const std::array<std::string_view, 9> kMost = {"highest", "largest", "greatest", "maximum", "maximize",
+                                                          "maximise", "higher", "larger", "greater"};
     const bool says_most = std::any_of(kMost.begin(), kMost.end(),
                                        [&](std::string_view w) { return said_pieces.contains(fold_word(w)); });
     const auto is_said = [&](const ContentWord& d) {

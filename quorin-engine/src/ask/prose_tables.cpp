@@ -792,7 +792,15 @@ std::optional<StateClause> state_clause(const PlacementState& state, std::size_t
     StateClause c;
     c.start = at;
     std::size_t k = at + 1;
-    for (; k < tokens.size() && tokens[k].raw != ","; ++k) {
+    // "...; otherwise stocks gain 15 and bonds gain 4": the other state, named by no word.
+    const bool otherwise = tokens[at].text == "otherwise";
+    if (otherwise) {
+        c.state_negations.push_back(at);
+        c.state_words.push_back("otherwise");
+        if (k < tokens.size() && tokens[k].raw == ",") ++k;
+        --k;  // the loop below stops at once
+    }
+    for (; !otherwise && k < tokens.size() && tokens[k].raw != ","; ++k) {
         // "(40% chance)", "(probability 0.4)": the state's chance in brackets.
         if (tokens[k].raw == "(" && !c.chance) {
             std::size_t j = k + 1;
@@ -865,7 +873,9 @@ void read_payoffs_by_state(PlacementState& state) {
     if (!payoffs || payoffs->type != "matrix" || state.placed_values.contains(payoffs->symbol)) return;
     std::vector<StateClause> clauses;
     for (std::size_t i = 0; i < tokens.size(); ++i) {
-        if (!in_list(tokens[i].text, {"if", "when"})) continue;
+        // "If demand is high, ...", "In a recession, ...", "otherwise ...".
+        if (!in_list(tokens[i].text, {"if", "when", "in", "under", "during", "otherwise"})) continue;
+        if (tokens[i].text == "otherwise" && clauses.size() != 1) continue;
         const bool starts = i == 0 || ends_state_clause(tokens[i - 1]) || tokens[i - 1].raw == ",";
         if (!starts) continue;
         auto c = state_clause(state, i, losses);
