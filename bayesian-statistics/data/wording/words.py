@@ -370,7 +370,7 @@ names("certainty_equivalent_log_utility", "out", "risk_premium", "risk premium")
 # What a certainty equivalent and the value of perfect information are, as people ask for them.
 names(("certainty_equivalent_exponential_utility", "certainty_equivalent_log_utility"), "out", "certainty_equivalent",
       "sure amount just as good", "guaranteed amount equally good", "guaranteed wealth just as good",
-      "sure amount worth the same")
+      "sure amount worth the same", "worth for sure")
 names("expected_value_of_perfect_information", "out", "evpi", "most to pay for a perfect forecast",
       "worth of a perfect forecast")
 names("decision_criteria_under_uncertainty", "out", "best_action", "decision", "strategy", "option")

@@ -508,6 +508,13 @@ const Reads kReads[] = {
     {"payoffs by state", "If demand is high, launching earns 500 and waiting earns 100; otherwise launching loses 200 "
      "and waiting earns 50. At what probability of high demand are the two equally good?", "break_even_probability",
      R"({"payoffs":[[500.0,-200.0],[100.0,50.0]]})", R"("break_even")"},
+    {"even chances of two outcomes", "My portfolio will be worth either $50,000 or $200,000 with equal chance. If my "
+     "utility is logarithmic, what's my certainty equivalent?", "certainty_equivalent_log_utility",
+     R"({"outcomes":[50000.0,2e05],"probabilities":[0.5,0.5]})", R"("certainty_equivalent")"},
+    {"chance before its outcome", "I'm offered a gamble: 60% chance I walk away with $1,000 and 40% chance I lose "
+     "$500. My risk tolerance is $2,000 and my utility is exponential. What is it worth to me for sure?",
+     "certainty_equivalent_exponential_utility",
+     R"({"outcomes":[1000.0,-500.0],"probabilities":[0.6,0.4],"risk_tolerance":2000.0})", R"("certainty_equivalent")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};

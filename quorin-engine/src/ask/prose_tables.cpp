@@ -603,7 +603,8 @@ std::optional<std::size_t> even_chances_at(const std::vector<Token>& tokens, std
         return k + 2;
     if (tokens[k].text == "coin" && next(k + 1, {"flip", "toss", "flips", "tosses"})) return k + 1;
     if (tokens[k].text == "equally" && next(k + 1, {"likely", "probable"})) return k + 1;
-    if (tokens[k].text == "even" && next(k + 1, {"odds", "chance", "chances"})) return k + 1;
+    if (in_list(tokens[k].text, {"even", "equal"}) && next(k + 1, {"odds", "chance", "chances", "probability"}))
+        return k + 1;
     if (tokens[k].text == "half" && next(k + 1, {"of", "the"})) {
         std::size_t j = tokens[k + 1].text == "of" ? k + 2 : k + 1;
         if (next(j, {"the"}) && next(j + 1, {"time"})) return j + 1;
