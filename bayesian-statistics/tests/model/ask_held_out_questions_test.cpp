@@ -50,29 +50,29 @@ const QuestionSet kSets[] = {
     {"set_five.json", "set five", 56, false},
     {"set_six.json", "set six", 44, false},
     // With the notation people use (H0/H1, x1, P(A|B)).
-    {"set_seven.json", "set seven", 55, false},
+    {"set_seven.json", "set seven", 56, false},
     // By a helper from the capability list alone, mostly as exercises and quick questions at work.
     {"set_eight.json", "set eight", 59, false},
     // Written with set eight in the voice of people telling their own situation; never tuned on.
-    {"set_nine.json", "set nine", 28, true},
+    {"set_nine.json", "set nine", 29, true},
     // Late, by a helper from the capability list alone, half as exercises and half as people at work.
     {"set_ten.json", "set ten", 49, false},
     // By another hand again, in the three voices of the first sets.
     {"set_eleven.json", "set eleven", 50, false},
     // By another hand, a third each as students, teachers and analysts.
-    {"set_twelve.json", "set twelve", 45, false},
+    {"set_twelve.json", "set twelve", 47, false},
     // Three sets written by helpers who saw only the capability list, in the voices of students,
     // analysts, doctors, engineers and managers: two to tune on, one held out.
     {"fresh_one.json", "fresh one", 51, false},
-    {"fresh_two.json", "fresh two", 48, false},
+    {"fresh_two.json", "fresh two", 49, false},
     {"fresh_held_out.json", "fresh held-out", 37, true},
     // Four more by helpers from the capability list alone, written to tune on after the reader
     // had been tuned on the first two; their first figures showed how far that tuning carried over.
-    {"fresh_three.json", "fresh three", 37, false},
-    {"fresh_four.json", "fresh four", 37, false},
-    {"fresh_five.json", "fresh five", 36, false},
+    {"fresh_three.json", "fresh three", 38, false},
+    {"fresh_four.json", "fresh four", 40, false},
+    {"fresh_five.json", "fresh five", 40, false},
     // In the voice of people telling their own situation.
-    {"fresh_six.json", "fresh six", 19, false},
+    {"fresh_six.json", "fresh six", 24, false},
 };
 
 void PrintTo(const QuestionSet& s, std::ostream* os) { *os << s.file; }
