@@ -515,6 +515,13 @@ const Reads kReads[] = {
      "$500. My risk tolerance is $2,000 and my utility is exponential. What is it worth to me for sure?",
      "certainty_equivalent_exponential_utility",
      R"({"outcomes":[1000.0,-500.0],"probabilities":[0.6,0.4],"risk_tolerance":2000.0})", R"("certainty_equivalent")"},
+    // The states' chances listed in their order; a list of chances is never a row.
+    {"state chances", "Columns are states with probabilities 0.3, 0.7. a1: 50, -10; a2: 20, 20. What's the EVPI?",
+     "expected_value_of_perfect_information", R"({"payoffs":[[50.0,-10.0],[20.0,20.0]],"probabilities":[0.3,0.7]})",
+     R"("evpi")"},
+    {"state chances", "States with chances 0.3, 0.7. Option 1: 50, -10. Option 2: 20, 20. What's the EVPI?",
+     "expected_value_of_perfect_information", R"({"payoffs":[[50.0,-10.0],[20.0,20.0]],"probabilities":[0.3,0.7]})",
+     R"("evpi")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -741,6 +748,10 @@ const Refused kRefused[] = {
     // "Otherwise" after two states is no third state for sure.
     {"payoffs by state", "If demand is high, launching earns 500 and waiting earns 100; if it is low, launching loses "
      "200 and waiting earns 50; otherwise launching earns 10 and waiting earns 10. What is the EVPI?"},
+    // Two lists of chances, or rows told as sentences without a colon, say nothing for sure.
+    {"state chances", "Probabilities 0.3, 0.7 or, some say, chances 0.4, 0.6. a1: 50, -10; a2: 20, 20. What's the "
+     "EVPI?"},
+    {"decision table", "The chances are 0.3 and 0.7. Plan 50, -10. Wait 20, 20. What's the EVPI?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

@@ -31,6 +31,7 @@ struct TableRow {
     std::size_t named_from = 0;       // the first word of its name ("do nothing", "launch now")
     std::vector<std::string> states;  // each value's state, when told with it ("200 if success")
     std::optional<std::size_t> numbered;  // "Option 1:": the number that names the row
+    bool colon = false;                   // its name set off by ":" or "="
 };
 
 // The state told right after a value, from tokens[k] on: "(dry)", "if success", "if demand is
@@ -74,6 +75,8 @@ std::optional<double> row_value(const PlacementState& state, std::size_t& k, std
     return minus ? -tokens[j].value : tokens[j].value;
 }
 
+bool says_chance(const Token& t);
+
 bool separates_values(const Token& t) {
     return t.raw == "," || t.raw == "/" || in_list(t.text, {"or", "and", "vs", "versus"});
 }
@@ -83,7 +86,9 @@ bool separates_values(const Token& t) {
 // (",", "/", "or", "and", "vs") is followed by another value.
 std::optional<TableRow> table_row(const PlacementState& state, std::size_t at) {
     const auto& tokens = state.tokens;
-    if (tokens[at].kind != TokenKind::Word) return std::nullopt;
+    // "with probabilities 0.3, 0.7": chances listed are no row of a table.
+    if (tokens[at].kind != TokenKind::Word || says_chance(tokens[at]) || fold_word(tokens[at].text) == "probability")
+        return std::nullopt;
     TableRow row;
     row.label = tokens[at].text;
     row.first = at;
@@ -93,9 +98,8 @@ std::optional<TableRow> table_row(const PlacementState& state, std::size_t at) {
         row.label += " " + tokens[k].raw;
         row.numbered = k++;
     }
-    if (k < tokens.size() && (tokens[k].raw == ":" || tokens[k].raw == "=" ||
-                              in_list(tokens[k].text, {"pays", "earns", "returns", "yields"})))
-        ++k;
+    row.colon = k < tokens.size() && (tokens[k].raw == ":" || tokens[k].raw == "=");
+    if (row.colon || (k < tokens.size() && in_list(tokens[k].text, {"pays", "earns", "returns", "yields"}))) ++k;
     for (;;) {
         const auto v = row_value(state, k, row.numbers);
         if (!v) return std::nullopt;
@@ -370,6 +374,37 @@ void read_state_chances(PlacementState& state, const std::vector<std::vector<std
         for (const std::size_t n : *found) state.used_tokens[n] = true;
         return;
     }
+    // "with probabilities 0.3, 0.7", "state probabilities 0.2, 0.5 and 0.3": the chances listed in
+    // the states' order, one list only.
+    std::optional<std::vector<std::size_t>> listed;
+    for (std::size_t k = 0; k + 1 < tokens.size(); ++k) {
+        if (!in_list(tokens[k].text, {"probabilities", "chances"}) || (k >= skip_from && k <= skip_to)) continue;
+        std::vector<std::size_t> run;
+        std::size_t j = k + 1;
+        if (j < tokens.size() && in_list(tokens[j].text, {"of", "are", "were"})) ++j;
+        if (j < tokens.size() && tokens[j].raw == ":") ++j;
+        while (j < tokens.size() && chance_at(state, j)) {
+            run.push_back(j);
+            j += tokens[j + 1 < tokens.size() ? j + 1 : j].raw == "%" ? 2 : 1;
+            if (j < tokens.size() && tokens[j].raw == ",") ++j;
+            if (j < tokens.size() && tokens[j].text == "and") ++j;
+        }
+        if (run.size() != own.size()) continue;
+        if (listed) return;  // two lists: neither for sure
+        listed = std::move(run);
+    }
+    if (listed) {
+        JsonValue chances = JsonValue::array();
+        double sum = 0.0;
+        for (const std::size_t n : *listed) {
+            sum += *chance_at(state, n);
+            chances.push(json_number_from_double(*chance_at(state, n)));
+        }
+        if (std::fabs(sum - 1.0) > 1e-9) return;
+        place_read_value(state, *probabilities, InputValue::json_value(std::move(chances)));
+        for (const std::size_t n : *listed) state.used_tokens[n] = true;
+        return;
+    }
     if (own.size() == 2) place_one_chance_of_two_states(state, *probabilities, {own[0], own[1]}, skip_from, skip_to);
 }
 
@@ -503,6 +538,9 @@ void read_payoff_rows(PlacementState& state) {
             if (!row && rows.size() > 0 && *at + 1 < tokens.size() && tokens[*at].kind == TokenKind::Word)
                 row = table_row(state, *at + 1);
             if (!row) break;
+            // Rows told as sentences of their own ("Option 1: ... . Option 2: ...") set their names
+            // off with a colon, so that a sentence's list is never read as a row.
+            if (!rows.empty() && tokens[rows.back().last + 1].raw == "." && !(rows.back().colon && row->colon)) break;
             row->named_from = std::min(*at, row->first);
             // The first row's name may be of several words too: "do nothing 0 / 20, ...".
             if (rows.empty())
@@ -545,9 +583,9 @@ void read_payoff_rows(PlacementState& state) {
 
     // The states' chances, by the names the header or the values give them.
     const std::vector<std::string> states = tagged ? rows[0].states : header_states(tokens, rows[0].first);
-    if (states.size() != rows[0].values.size()) return;
-    std::vector<std::vector<std::string>> own;
-    for (const auto& name : states) own.push_back({name});
+    if (!states.empty() && states.size() != rows[0].values.size()) return;
+    std::vector<std::vector<std::string>> own(rows[0].values.size());  // states named by no word: none
+    for (std::size_t s = 0; s < states.size(); ++s) own[s] = {states[s]};
     read_state_chances(state, own, rows[0].first, rows.back().last);
 }
 
