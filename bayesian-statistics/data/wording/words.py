@@ -374,7 +374,7 @@ names(("certainty_equivalent_exponential_utility", "certainty_equivalent_log_uti
 names("expected_value_of_perfect_information", "out", "evpi", "most to pay for a perfect forecast",
       "worth of a perfect forecast")
 names("decision_criteria_under_uncertainty", "out", "best_action", "decision", "strategy", "option")
-names("expected_value_decision", "out", "best_action", "strategy", "option")
+names("expected_value_decision", "out", "best_action", "strategy", "option", "decision")
 # "its posterior probability" carried no other word, so it won every question that said "posterior
 # probabilities", even one asking for all of them.
 names("discrete_bayes_posterior", "out", "map_probability", "posterior probability of the most probable hypothesis")

@@ -522,6 +522,16 @@ const Reads kReads[] = {
     {"state chances", "States with chances 0.3, 0.7. Option 1: 50, -10. Option 2: 20, 20. What's the EVPI?",
      "expected_value_of_perfect_information", R"({"payoffs":[[50.0,-10.0],[20.0,20.0]],"probabilities":[0.3,0.7]})",
      R"("evpi")"},
+    // A row's values as a bracketed list after its name, or after "has payoffs".
+    {"decision table", "Loss matrix: a1 = [0, 8], a2 = [4, 1]. Posterior probabilities of the two states are 0.6 and "
+     "0.4. Which action is the Bayes action?", "bayes_action_minimum_expected_loss",
+     R"({"losses":[[0,8],[4,1]],"probabilities":[0.6,0.4]})", R"("bayes_action")"},
+    {"decision table", "Maximax decision: alternatives X (5, 9, 2), Y (7, 7, 7), Z (1, 12, 0). Which alternative?",
+     "decision_criteria_under_uncertainty", R"({"payoffs":[[5,9,2],[7,7,7],[1,12,0]],"criterion":"maximax"})",
+     R"("best_action")"},
+    {"decision table", "The EMV approach: d1 has payoffs 8 (s1) and 2 (s2); d2 has payoffs 5 (s1) and 5 (s2). "
+     "P(s1) = 0.5. Find the best decision.", "expected_value_decision",
+     R"({"payoffs":[[8.0,2.0],[5.0,5.0]],"probabilities":[0.5,0.5]})", R"("best_action")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -752,6 +762,9 @@ const Refused kRefused[] = {
     {"state chances", "Probabilities 0.3, 0.7 or, some say, chances 0.4, 0.6. a1: 50, -10; a2: 20, 20. What's the "
      "EVPI?"},
     {"decision table", "The chances are 0.3 and 0.7. Plan 50, -10. Wait 20, 20. What's the EVPI?"},
+    // Bracketed rows of different lengths make no table.
+    {"decision table", "Loss matrix: a1 = [0, 8], a2 = [4, 1, 2]. Posterior probabilities of the two states are 0.6 "
+     "and 0.4. Which action is the Bayes action?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

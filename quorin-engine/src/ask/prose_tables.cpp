@@ -32,6 +32,7 @@ struct TableRow {
     std::vector<std::string> states;  // each value's state, when told with it ("200 if success")
     std::optional<std::size_t> numbered;  // "Option 1:": the number that names the row
     bool colon = false;                   // its name set off by ":" or "="
+    std::optional<JsonValue> written;     // its values as a bracketed list, as written
 };
 
 // The state told right after a value, from tokens[k] on: "(dry)", "if success", "if demand is
@@ -100,6 +101,19 @@ std::optional<TableRow> table_row(const PlacementState& state, std::size_t at) {
     }
     row.colon = k < tokens.size() && (tokens[k].raw == ":" || tokens[k].raw == "=");
     if (row.colon || (k < tokens.size() && in_list(tokens[k].text, {"pays", "earns", "returns", "yields"}))) ++k;
+    // "d1 has payoffs 8 (s1) and 2 (s2)".
+    else if (k + 1 < tokens.size() && in_list(tokens[k].text, {"has", "have"}) &&
+             in_list(fold_word(tokens[k + 1].text), {"payoff", "loss", "profit", "return", "cost"}))
+        k += 2;
+    // "a1 = [0, 8]", "X (5, 9, 2)": the row's values as a bracketed list.
+    if (k < tokens.size() && tokens[k].kind == TokenKind::Group && !state.used_tokens[k])
+        if (const auto list = parse_list_text(tokens[k].raw); list && list_depth(*list) == 1 && list->size() >= 2) {
+            for (const auto& item : list->items()) row.values.push_back(json_number_value(item));
+            row.written = *list;
+            row.numbers.push_back(k);
+            row.last = k;
+            return row;
+        }
     for (;;) {
         const auto v = row_value(state, k, row.numbers);
         if (!v) return std::nullopt;
@@ -569,7 +583,7 @@ void read_payoff_rows(PlacementState& state) {
     for (const auto& r : rows) {
         JsonValue line = JsonValue::array();
         for (const double v : r.values) line.push(json_number_from_double(v));
-        matrix.push(std::move(line));
+        matrix.push(r.written ? *r.written : std::move(line));
     }
     place_read_value(state, *payoffs, InputValue::json_value(std::move(matrix)));
     for (const auto& r : rows) {
