@@ -532,6 +532,14 @@ const Reads kReads[] = {
     {"decision table", "The EMV approach: d1 has payoffs 8 (s1) and 2 (s2); d2 has payoffs 5 (s1) and 5 (s2). "
      "P(s1) = 0.5. Find the best decision.", "expected_value_decision",
      R"({"payoffs":[[8.0,2.0],[5.0,5.0]],"probabilities":[0.5,0.5]})", R"("best_action")"},
+    // "if not, ..." names the other of two states; "the harm of treating without disease is 2".
+    {"payoffs by state", "There's a 30% chance of a recession. If there is a recession, expanding loses 50 and holding "
+     "earns 10; if not, expanding earns 80 and holding earns 20. What's the value of perfect information?",
+     "expected_value_of_perfect_information", R"({"payoffs":[[-50.0,80.0],[10.0,20.0]],"probabilities":[0.3,0.7]})",
+     R"("evpi")"},
+    {"two errors of acting", "Should we treat? The harm of treating without disease is 2; the harm of missing the "
+     "disease is 8; the probability of disease is 0.25.", "treatment_threshold",
+     R"({"loss_fp":2.0,"loss_fn":8.0,"probability":0.25})", R"("threshold")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};

@@ -441,8 +441,22 @@ void read_two_errors_of_acting(PlacementState& state) {
         if (in_list(tokens[c].text, {"about", "around", "roughly", "approximately"}) && c > 0) --c;
         if (in_list(tokens[c].text, {"of", "at", "is", "was"}) && c > 0) --c;
         if (tokens[c].text == "be" && c > 1 && in_list(tokens[c - 1].text, {"would", "will"})) c -= 2;
-        if (!in_list(tokens[c].text, {"cost", "costs", "loss", "harm", "penalty"})) continue;
         if (i + 1 < tokens.size() && tokens[i + 1].raw == "%") continue;
+        if (!in_list(tokens[c].text, {"cost", "costs", "loss", "harm", "penalty"})) {
+            // "the harm of treating without disease is 2": the error told between the cost's noun and
+            // its value.
+            const std::size_t from = stretch_start(tokens, c);
+            std::optional<std::size_t> of;
+            for (std::size_t k = from; k + 1 <= c; ++k)
+                if (in_list(tokens[k].text, {"cost", "loss", "harm", "penalty"}) && tokens[k + 1].text == "of") of = k + 1;
+            if (!of || !in_list(tokens[c + 1].text, {"is", "was", "be"})) continue;
+            const ErrorKind kind = error_told(tokens, *of + 1, c + 1, negations);
+            if (kind == ErrorKind::None) return;
+            auto& slot = found[kind == ErrorKind::ActingInVain ? 0 : 1];
+            if (slot) return;
+            slot = i;
+            continue;
+        }
         // The error is told in the stretch before the cost, or before it in the clause: "if I hold
         // off and there is one, the harm is 9".
         ErrorKind kind = error_told(tokens, stretch_start(tokens, c), c, negations);
@@ -872,7 +886,7 @@ std::optional<StateClause> state_clause(const PlacementState& state, std::size_t
         if (tokens[k].kind != TokenKind::Word || ends_state_clause(tokens[k])) return std::nullopt;
         const std::string w = without_apostrophes(tokens[k].text);
         if (is_negation_word(w)) c.state_negations.push_back(k);
-        if (!is_stop_word(w)) c.state_words.push_back(w);
+        if (!is_stop_word(w) || is_negation_word(w)) c.state_words.push_back(w);  // "if not, ..."
     }
     if (k >= tokens.size() || c.state_words.empty()) return std::nullopt;
     ++k;
