@@ -540,6 +540,9 @@ const Reads kReads[] = {
     {"two errors of acting", "Should we treat? The harm of treating without disease is 2; the harm of missing the "
      "disease is 8; the probability of disease is 0.25.", "treatment_threshold",
      R"({"loss_fp":2.0,"loss_fn":8.0,"probability":0.25})", R"("threshold")"},
+    {"even chances of two outcomes", "A 70/30 gamble between $120,000 and $30,000: what's its certainty equivalent "
+     "with log utility?", "certainty_equivalent_log_utility",
+     R"({"outcomes":[120000.0,30000.0],"probabilities":[0.7,0.3]})", R"("certainty_equivalent")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -773,6 +776,9 @@ const Refused kRefused[] = {
     // Bracketed rows of different lengths make no table.
     {"decision table", "Loss matrix: a1 = [0, 8], a2 = [4, 1, 2]. Posterior probabilities of the two states are 0.6 "
      "and 0.4. Which action is the Bayes action?"},
+    // Two chances that do not make a whole are no split of two outcomes.
+    {"even chances of two outcomes", "A 70/40 gamble between $120,000 and $30,000: what's its certainty equivalent "
+     "with log utility?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

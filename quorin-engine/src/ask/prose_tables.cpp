@@ -663,10 +663,15 @@ std::optional<std::size_t> even_chances_at(const std::vector<Token>& tokens, std
         return j < tokens.size() && in_list(tokens[j].text, words);
     };
     if (tokens[k].text == "fifty-fifty") return k;
-    if (tokens[k].kind == TokenKind::Number && tokens[k].value == 50 && k + 2 < tokens.size() &&
+    // "50/50", "50-50", and "70/30" of two chances that make a whole.
+    if (tokens[k].kind == TokenKind::Number && tokens[k].value > 0 && k + 2 < tokens.size() &&
         (tokens[k + 1].raw == "/" || tokens[k + 1].raw == "-") && !tokens[k + 1].spaced && !tokens[k + 2].spaced &&
-        tokens[k + 2].kind == TokenKind::Number && tokens[k + 2].value == 50)
+        tokens[k + 2].kind == TokenKind::Number && tokens[k + 2].value > 0 && tokens[k].value + tokens[k + 2].value == 100)
         return k + 2;
+    // "$0 or $100 with 50% probability each".
+    if (tokens[k].kind == TokenKind::Number && tokens[k].value == 50 && next(k + 1, {"%"}) &&
+        next(k + 2, {"probability", "chance"}) && next(k + 3, {"each"}))
+        return k + 3;
     if (tokens[k].text == "coin" && next(k + 1, {"flip", "toss", "flips", "tosses"})) return k + 1;
     if (tokens[k].text == "equally" && next(k + 1, {"likely", "probable"})) return k + 1;
     if (in_list(tokens[k].text, {"even", "equal"}) && next(k + 1, {"odds", "chance", "chances", "probability"}))
@@ -713,9 +718,11 @@ bool read_even_chances(PlacementState& state, const InputDecl& outcomes, const I
                 if (loss && tokens[v].value < 0) return false;  // "lose -200" says no one sign
                 list.push(json_number_from_double(loss ? -tokens[v].value : tokens[v].value));
             }
+            // "a 70/30 gamble between $120,000 and $30,000": the chances in the outcomes' order.
+            const bool split = tokens[marker->first].kind == TokenKind::Number && marker->second == marker->first + 2;
             JsonValue halves = JsonValue::array();
-            halves.push(json_number_from_double(0.5));
-            halves.push(json_number_from_double(0.5));
+            halves.push(json_number_from_double(split ? tokens[marker->first].value / 100.0 : 0.5));
+            halves.push(json_number_from_double(split ? tokens[marker->second].value / 100.0 : 0.5));
             place_read_value(state, outcomes, InputValue::json_value(std::move(list)));
             place_read_value(state, probabilities, InputValue::json_value(std::move(halves)));
             for (const std::size_t v : values) state.used_tokens[v] = true;
