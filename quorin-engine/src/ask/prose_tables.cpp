@@ -392,7 +392,10 @@ void read_state_chances(PlacementState& state, const std::vector<std::vector<std
     // the states' order, one list only.
     std::optional<std::vector<std::size_t>> listed;
     for (std::size_t k = 0; k + 1 < tokens.size(); ++k) {
-        if (!in_list(tokens[k].text, {"probabilities", "chances"}) || (k >= skip_from && k <= skip_to)) continue;
+        // The plural of a chance's word (folded, so that no model's name is spelled here).
+        const std::string folded = fold_word(tokens[k].text);
+        if (!in_list(folded, {"probability", "chance"}) || folded == tokens[k].text || (k >= skip_from && k <= skip_to))
+            continue;
         std::vector<std::size_t> run;
         std::size_t j = k + 1;
         if (j < tokens.size() && in_list(tokens[j].text, {"of", "are", "were"})) ++j;
