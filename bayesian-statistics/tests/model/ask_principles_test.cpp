@@ -543,6 +543,10 @@ const Reads kReads[] = {
     {"even chances of two outcomes", "A 70/30 gamble between $120,000 and $30,000: what's its certainty equivalent "
      "with log utility?", "certainty_equivalent_log_utility",
      R"({"outcomes":[120000.0,30000.0],"probabilities":[0.7,0.3]})", R"("certainty_equivalent")"},
+    {"state chances", "Our marketing team says a campaign returns 200 if the economy is strong (probability 0.4) and "
+     "50 if it is weak; skipping the campaign returns 100 in both cases. What's the expected value of perfect "
+     "information?", "expected_value_of_perfect_information",
+     R"({"payoffs":[[200.0,50.0],[100.0,100.0]],"probabilities":[0.4,0.6]})", R"("evpi")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -779,6 +783,8 @@ const Refused kRefused[] = {
     // Two chances that do not make a whole are no split of two outcomes.
     {"even chances of two outcomes", "A 70/40 gamble between $120,000 and $30,000: what's its certainty equivalent "
      "with log utility?"},
+    {"state chances", "A campaign returns 200 if the economy is strong (probability 0.4) and 50 if it is weak "
+     "(probability 0.4); skipping it returns 100 in both cases. What's the expected value of perfect information?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

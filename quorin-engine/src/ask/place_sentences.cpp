@@ -659,6 +659,7 @@ void place_payoff_sentences(PlacementState& state) {
     if (!payoffs || payoffs->type != "matrix" || state.placed_values.contains(payoffs->symbol)) return;
     std::vector<PayoffRow> rows;
     std::vector<std::size_t> used, negations;
+    std::vector<std::pair<std::string, std::size_t>> told;  // a state's chance told with it
     for (std::size_t i = 0; i < tokens.size(); ++i) {
         const bool loss = !losses && is_loss_verb(tokens[i].text);
         // "has a loss of 4 if the load is light": what the action costs, told by its noun.
@@ -712,6 +713,21 @@ void place_payoff_sentences(PlacementState& state) {
                 break;
             }
             e.label = state_label(tokens, k, used);
+            // "200 if the economy is strong (probability 0.4)": the state's chance told with it.
+            if (!e.label.empty() && k < tokens.size() && tokens[k].raw == "(") {
+                std::size_t j = k + 1;
+                std::optional<std::size_t> n;
+                bool said = false;
+                for (; j < tokens.size() && j <= k + 5 && tokens[j].raw != ")"; ++j) {
+                    if (tokens[j].kind == TokenKind::Number && !n && !state.used_tokens[j]) n = j;
+                    else if (tokens[j].raw == "%" || in_list(tokens[j].text, {"probability", "chance", "likely"})) said = true;
+                    else break;
+                }
+                if (j < tokens.size() && tokens[j].raw == ")" && n && said) {
+                    told.emplace_back(e.label, *n);
+                    k = j + 1;
+                }
+            }
             row.entries.push_back(std::move(e));
             row.last = k - 1;
             if (k + 1 < tokens.size() && (tokens[k].text == "and" || tokens[k].text == "or") &&
@@ -776,6 +792,28 @@ void place_payoff_sentences(PlacementState& state) {
 
     state.reading.negations_read.insert(state.reading.negations_read.end(), negations.begin(), negations.end());
 
+    // The chances told with the states: each state's, or one of two.
+    if (!told.empty()) {
+        const InputDecl* probabilities = vector_input_with_role(state.capability, role::kStateProbabilities);
+        if (!probabilities || state.placed_values.contains(probabilities->symbol)) return;
+        std::vector<std::optional<double>> chance(labels.size());
+        for (const auto& [label, n] : told) {
+            const auto at = std::find(labels.begin(), labels.end(), label);
+            const bool percent = n + 1 < tokens.size() && tokens[n + 1].raw == "%";
+            const double p = percent ? tokens[n].value / 100.0 : tokens[n].value;
+            if (at == labels.end() || chance[at - labels.begin()] || !(p > 0.0 && p < 1.0)) return;
+            chance[at - labels.begin()] = p;
+        }
+        double sum = 0.0;
+        std::size_t missing = 0;
+        for (const auto& c : chance) c ? void(sum += *c) : void(++missing);
+        if (missing > 1 || (missing == 0 && std::fabs(sum - 1.0) > 1e-9) || (missing == 1 && !(sum < 1.0))) return;
+        JsonValue list = JsonValue::array();
+        for (const auto& c : chance) list.push(json_number_from_double(c ? *c : 1.0 - sum));
+        place_read_value(state, *probabilities, InputValue::json_value(std::move(list)));
+        for (const auto& [label, n] : told) state.used_tokens[n] = true;
+        return;
+    }
     // "goes up with probability 0.6 and down with probability 0.4", "a boom has a 60% chance":
     // each state's chance by its label, in the states' order.
     std::vector<std::vector<std::string>> own;
