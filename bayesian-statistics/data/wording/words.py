@@ -490,6 +490,10 @@ for key in ("gamma_credible_interval", "gamma_exponential_posterior", "gamma_hdi
             "gamma_poisson_posterior", "gamma_poisson_predictive", "map_gamma_poisson"):
     role(key, "in", "shape", "Gamma shape")
     role(key, "in", "rate", "Gamma rate")
+# A divergence is asymmetric: which of its two distributions it measures from which.
+role("kl_divergence_normal", "out", "kl_1_to_2", "divergence of the first from the second")
+role("kl_divergence_beta", "out", "kl", "divergence of the first from the second")
+role("kl_divergence_normal", "out", "kl_2_to_1", "divergence of the second from the first")
 for k, nth in ((1, "first"), (2, "second")):
     role("kl_divergence_beta", "in", "alpha%d" % k, nth + " Beta alpha")
     role("kl_divergence_beta", "in", "beta%d" % k, nth + " Beta beta")

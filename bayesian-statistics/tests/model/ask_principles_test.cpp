@@ -348,6 +348,22 @@ const Reads kReads[] = {
     {"results counted in words", "Prevalence 3%, sensitivity 0.8, specificity 0.9. Of the three runs, two came back "
      "positive and one negative. Probability she has the disease?", "sequential_test_posterior",
      R"({"prevalence":0.03,"sensitivity":0.8,"specificity":0.9,"positives":2,"negatives":1})", R"("posterior")"},
+    // The direction of a divergence, from how the question names its two distributions: ordinals,
+    // then a written divergence, then "in that order". KL values are the capability's own tests'.
+    {"direction of a divergence", "The first distribution is normal with mean 0 and sd 1, the second is normal with "
+     "mean 1 and sd 2. Find KL(second || first).", "kl_divergence_normal",
+     R"({"mean1":0.0,"sd1":1.0,"mean2":1.0,"sd2":2.0})", R"("kl_2_to_1")"},
+    {"direction of a divergence", "Take p, normal with mean 2.5 and sd 0.5, as the first distribution and q, normal "
+     "with mean 0 and sd 3, as the second. What's the reverse KL divergence, KL(q || p)?", "kl_divergence_normal",
+     R"({"mean1":2.5,"sd1":0.5,"mean2":0.0,"sd2":3.0})", R"("kl_2_to_1")"},
+    {"direction of a divergence", "Our old forecast model says N(10, 2) and the new one N(12, 3), both as (mean, sd). "
+     "What is KL(new || old)?", "kl_divergence_normal", R"({"mean1":12.0,"sd1":3.0,"mean2":10.0,"sd2":2.0})",
+     R"("kl_1_to_2")"},
+    {"direction of a divergence", "Before the trial our belief about the response rate was Beta(3, 7); after it, "
+     "Beta(15, 11). What is KL(posterior ‖ prior)?", "kl_divergence_beta",
+     R"({"alpha1":15.0,"beta1":11.0,"alpha2":3.0,"beta2":7.0})", R"("kl")"},
+    {"direction of a divergence", "Compute the KL divergence between normal(mean 5, sd 2) and normal(mean 3, sd 1), "
+     "in that order.", "kl_divergence_normal", R"({"mean1":5.0,"sd1":2.0,"mean2":3.0,"sd2":1.0})", R"("kl_1_to_2")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -539,6 +555,13 @@ const Refused kRefused[] = {
      "in [1, 4], giving 0.4, 0.9, 0.7, 1.1 and 0.6. What is the Monte Carlo estimate of the integral?"},
     {"a count of a list's values", "Pump failure rate (failures per 1500 hours) with a gamma prior, shape 2 and rate "
      "3. Times between failures: 0.8, 1.4, 0.5 and 2.1 thousand hours. Posterior mean of the rate?"},
+    // A normal's N(m, s) with s not 1 and no word on whether s is an sd; a direction the capability
+    // does not give; a direction told two ways.
+    {"direction of a divergence", "Prior N(0, 3) and posterior N(1.2, 0.8). What is KL(posterior ‖ prior)?"},
+    {"direction of a divergence", "First: Beta(2, 5). Second: Beta(3, 3). What is KL(second || first)?"},
+    {"direction of a divergence", "The first is Beta(2, 5) and the second Beta(3, 3). What is the reverse KL divergence?"},
+    {"direction of a divergence", "First normal: mean 2, sd 1. Second normal: mean 2.5, sd 1.5. What is the reverse "
+     "KL divergence, KL(first ‖ second)?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

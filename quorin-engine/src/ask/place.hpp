@@ -72,6 +72,8 @@ void read_two_errors_of_acting(PlacementState& state);  // treating the healthy 
 // The result a question about acting asks for: "Should I treat?" (when it names no quantity: `bare`)
 // asks for the decision, "Which plan should we pick?" for the chosen action.
 std::optional<std::string> result_asked_by_whether(const PlacementState& state, bool bare);
+// KL(q || p) with p and q described, "First normal: ... Second normal: ...": placed when read.
+bool read_divergence_direction(PlacementState& state);
 void read_sample_summary(PlacementState& state); // "16 bottles averaged 497.5 ml": n and the mean
 // "23 chose X, 15 chose Y and 12 chose Z": the values' positions and the numbers labelling them.
 std::optional<std::pair<std::vector<std::size_t>, std::vector<std::size_t>>> items_told_one_by_one(
