@@ -56,15 +56,15 @@ const QuestionSet kSets[] = {
     // Written with set eight in the voice of people telling their own situation; never tuned on.
     {"set_nine.json", "set nine", 29, true},
     // Late, by a helper from the capability list alone, half as exercises and half as people at work.
-    {"set_ten.json", "set ten", 49, false},
+    {"set_ten.json", "set ten", 50, false},
     // By another hand again, in the three voices of the first sets.
-    {"set_eleven.json", "set eleven", 50, false},
+    {"set_eleven.json", "set eleven", 51, false},
     // By another hand, a third each as students, teachers and analysts.
     {"set_twelve.json", "set twelve", 46, false},
     // Three sets written by helpers who saw only the capability list, in the voices of students,
     // analysts, doctors, engineers and managers: two to tune on, one held out.
     {"fresh_one.json", "fresh one", 51, false},
-    {"fresh_two.json", "fresh two", 48, false},
+    {"fresh_two.json", "fresh two", 49, false},
     {"fresh_held_out.json", "fresh held-out", 37, true},
 };
 

@@ -364,6 +364,20 @@ const Reads kReads[] = {
      R"({"alpha1":15.0,"beta1":11.0,"alpha2":3.0,"beta2":7.0})", R"("kl")"},
     {"direction of a divergence", "Compute the KL divergence between normal(mean 5, sd 2) and normal(mean 3, sd 1), "
      "in that order.", "kl_divergence_normal", R"({"mean1":5.0,"sd1":2.0,"mean2":3.0,"sd2":1.0})", R"("kl_1_to_2")"},
+    // A moment told in other words: a variance for the sd (sqrt(0.0025) = 0.05), and a number named
+    // only after it is told.
+    {"a moment told in words", "What alpha and beta match a mean of 0.3 and a variance of 0.0025?",
+     "beta_prior_from_mean_sd", R"({"mean":0.3,"sd":0.05})", R"("alpha")"},
+    {"a moment told in words", "A beta prior for a proportion is to have mean 0.6 and variance 0.01. Determine β.",
+     "beta_prior_from_mean_sd", R"({"mean":0.6,"sd":0.1})", R"("beta")"},
+    {"a moment told in words", "My guess for the click rate is 0.2, give or take 0.05, which I treat as a standard "
+     "deviation. What beta prior matches that?", "beta_prior_from_mean_sd", R"({"mean":0.2,"sd":0.05})",
+     R"("prior_sample_size")"},
+    {"a moment told in words", "The nurse thinks about 30% of patients respond; she'd be surprised by more than 0.1 "
+     "either way, and we take that as the standard deviation. Which beta prior is that?", "beta_prior_from_mean_sd",
+     R"({"mean":0.3,"sd":0.1})", R"("prior_sample_size")"},
+    {"a moment told in words", "The cure rate is about 0.6 and we take that as the mean, with sd 0.1. Which beta prior "
+     "matches that belief?", "beta_prior_from_mean_sd", R"({"mean":0.6,"sd":0.1})", R"("prior_sample_size")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -562,6 +576,8 @@ const Refused kRefused[] = {
     {"direction of a divergence", "The first is Beta(2, 5) and the second Beta(3, 3). What is the reverse KL divergence?"},
     {"direction of a divergence", "First normal: mean 2, sd 1. Second normal: mean 2.5, sd 1.5. What is the reverse "
      "KL divergence, KL(first ‖ second)?"},
+    // "Give or take" alone does not say whether it is an sd, a half-width or a range.
+    {"a moment told in words", "The cure rate is about 0.6, give or take 0.1. Which beta prior matches that belief?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

@@ -74,7 +74,8 @@ void read_two_errors_of_acting(PlacementState& state);  // treating the healthy 
 std::optional<std::string> result_asked_by_whether(const PlacementState& state, bool bare);
 // KL(q || p) with p and q described, "First normal: ... Second normal: ...": placed when read.
 bool read_divergence_direction(PlacementState& state);
-void read_sample_summary(PlacementState& state); // "16 bottles averaged 497.5 ml": n and the mean
+void read_sample_summary(PlacementState& state);
+void read_moments_told_in_words(PlacementState& state);  // variance 0.01; 0.15, take that as the sd // "16 bottles averaged 497.5 ml": n and the mean
 // "23 chose X, 15 chose Y and 12 chose Z": the values' positions and the numbers labelling them.
 std::optional<std::pair<std::vector<std::size_t>, std::vector<std::size_t>>> items_told_one_by_one(
     const PlacementState& state, std::size_t first);

@@ -880,6 +880,7 @@ void place_notation(PlacementState& state) {
     place_unit_normal(state);
     place_half_width(state);
     read_sample_summary(state);
+    read_moments_told_in_words(state);
     read_two_outcomes(state);
     read_flat_prior(state);
     const auto& tokens = state.tokens;

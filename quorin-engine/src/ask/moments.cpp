@@ -1,0 +1,96 @@
+// Moments told the ways people tell them: as a variance for a capability that takes the sd, and
+// named only after the number ("give or take 0.1 (she means that as a standard deviation)").
+#include <cmath>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ask/notation.hpp"
+#include "ask/output.hpp"
+#include "ask/words.hpp"
+#include "core/engine.hpp"
+
+namespace quorin {
+
+namespace {
+
+bool is_word(const Token& t, std::string_view w) { return t.kind == TokenKind::Word && t.text == w; }
+
+// The number told last before position `at` in its sentence, past a parenthesis opened after it.
+std::optional<std::size_t> number_before(const PlacementState& state, std::size_t at) {
+    const auto& tokens = state.tokens;
+    for (std::size_t k = at; k-- > 0;) {
+        if (is_clause_end_symbol(tokens[k])) return std::nullopt;
+        if (tokens[k].kind != TokenKind::Number) continue;
+        if (state.used_tokens[k]) return std::nullopt;
+        return k;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+// Principle: a moment told in other words is the moment the capability takes. A variance told for
+// a capability that takes the standard deviation and no variance is the sd's square ("mean 0.6 and
+// variance 0.01" is an sd of 0.1). A number named only after it is told ("off by much more than
+// 0.15, so take that as the standard deviation", "give or take 0.1 (she means that as a standard
+// deviation)") is the value of the input those words name.
+void read_moments_told_in_words(PlacementState& state) {
+    const Capability& c = state.capability;
+    const auto& tokens = state.tokens;
+    const InputDecl* sd = number_input_with_role(c, role::kSd);
+    bool takes_variance = false;
+    for (const auto& input : c.inputs)
+        for (const auto& w : reading_words(input)) takes_variance = takes_variance || w == "variance";
+
+    for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
+        // "variance 0.01", "a variance of 0.01", "variance = 0.01".
+        if (sd && !takes_variance && is_word(tokens[i], "variance")) {
+            std::size_t v = i + 1;
+            while (v < tokens.size() && (is_word(tokens[v], "of") || is_word(tokens[v], "is") || tokens[v].raw == "="))
+                ++v;
+            if (v < tokens.size() && tokens[v].kind == TokenKind::Number && !state.used_tokens[v] &&
+                tokens[v].value >= 0 && (v + 1 >= tokens.size() || tokens[v + 1].raw != "%")) {
+                place_read_value(state, *sd, InputValue::real(std::sqrt(tokens[v].value)));
+                state.used_tokens[i] = state.used_tokens[v] = true;
+            }
+            continue;
+        }
+        // "(she means) that as a standard deviation", "take that as the sd", "which I treat as the sd".
+        if (!is_word(tokens[i], "that") && !is_word(tokens[i], "which")) continue;
+        std::size_t k = i + 1;
+        while (k < tokens.size() && k <= i + 3 && tokens[k].kind == TokenKind::Word && !is_word(tokens[k], "as") &&
+               !is_word(tokens[k], "is"))
+            ++k;
+        if (k < tokens.size() && (is_word(tokens[k], "as") || is_word(tokens[k], "is"))) ++k;
+        else continue;
+        if (k < tokens.size() && (is_word(tokens[k], "a") || is_word(tokens[k], "an") || is_word(tokens[k], "the"))) ++k;
+        // The words up to the end of the clause or the parenthesis name one input, all of them.
+        std::vector<std::string> named;
+        std::size_t end = k;
+        for (; end < tokens.size() && tokens[end].kind == TokenKind::Word; ++end) named.push_back(fold_word(tokens[end].text));
+        if (named.empty() || named.size() > 3 ||
+            !(end == tokens.size() || is_context_end_symbol(tokens[end]) || tokens[end].raw == ")"))
+            continue;
+        const InputDecl* input = nullptr;
+        bool one = true;
+        for (const auto& candidate : c.inputs) {
+            if (candidate.type != "number") continue;
+            const WordSet words = input_word_set(c, candidate);
+            bool all = true;
+            for (const auto& w : named) all = all && words.contains(w);
+            if (!all) continue;
+            one = one && !input;
+            input = &candidate;
+        }
+        if (!input || !one) continue;
+        const auto v = number_before(state, i);
+        if (!v || (*v + 1 < tokens.size() && tokens[*v + 1].raw == "%")) continue;
+        place_read_value(state, *input, InputValue::real(tokens[*v].value));
+        state.used_tokens[*v] = true;
+        for (std::size_t w = i; w < end; ++w) state.used_tokens[w] = true;
+    }
+}
+
+}  // namespace quorin
