@@ -378,6 +378,13 @@ const Reads kReads[] = {
      R"({"mean":0.3,"sd":0.1})", R"("prior_sample_size")"},
     {"a moment told in words", "The cure rate is about 0.6 and we take that as the mean, with sd 0.1. Which beta prior "
      "matches that belief?", "beta_prior_from_mean_sd", R"({"mean":0.6,"sd":0.1})", R"("prior_sample_size")"},
+    // Where counting starts is no value; a count said as an adjective is the count.
+    {"where counting starts", "Give me the point at index 10 of the 3-dimensional Halton sequence (index counting "
+     "from 0).", "halton_point", R"({"index":10,"dimension":3})", R"("point")"},
+    {"where counting starts", "hey, quick one: coordinates of the Halton point with index 7 (counting from 0) in 3 "
+     "dimensions?", "halton_point", R"({"index":7,"dimension":3})", R"("point")"},
+    {"where counting starts", "What are the coordinates of point 12 of a 4-dimensional Halton sequence, indexed from "
+     "0?", "halton_point", R"({"index":12,"dimension":4})", R"("point")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -578,6 +585,8 @@ const Refused kRefused[] = {
      "KL divergence, KL(first ‖ second)?"},
     // "Give or take" alone does not say whether it is an sd, a half-width or a range.
     {"a moment told in words", "The cure rate is about 0.6, give or take 0.1. Which beta prior matches that belief?"},
+    // An index counted from 1 is not the index the capability takes, counted from 0.
+    {"where counting starts", "What are the coordinates of Halton point number 5, counting from 1, in 2 dimensions?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

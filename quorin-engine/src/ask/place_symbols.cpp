@@ -881,6 +881,8 @@ void place_notation(PlacementState& state) {
     place_half_width(state);
     read_sample_summary(state);
     read_moments_told_in_words(state);
+    read_index_origin(state);
+    read_count_as_adjective(state);
     read_two_outcomes(state);
     read_flat_prior(state);
     const auto& tokens = state.tokens;
