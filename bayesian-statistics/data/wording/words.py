@@ -385,7 +385,8 @@ names("gauss_hermite_rule", "in", "n", "number of points")
 names("halton_point", "in", "dimension", "number of coordinates (variables or parameters)")
 names("inverse_variance_weighted_mean", "in", "values", "measurements")
 names("laplace_approximation_beta", "out", "mode", "mode of the beta posterior")
-names("control_variate_estimate", "in", "control_mean", "known mean of the control variate")
+names("control_variate_estimate", "in", "control_mean", "known mean of the control variate",
+      "exact expectation (expected value) of the control variable")
 # A sample size is asked as the accuracy to which a mean is estimated; draws are independent runs.
 names("monte_carlo_sample_size", "in", "half_width", "accuracy to within which the mean (average) is estimated")
 names("monte_carlo_sample_size", "out", "draws", "independent Monte Carlo draws (samples, simulations, runs)")

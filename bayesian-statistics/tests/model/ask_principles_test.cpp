@@ -385,6 +385,16 @@ const Reads kReads[] = {
      "dimensions?", "halton_point", R"({"index":7,"dimension":3})", R"("point")"},
     {"where counting starts", "What are the coordinates of point 12 of a 4-dimensional Halton sequence, indexed from "
      "0?", "halton_point", R"({"index":12,"dimension":4})", R"("point")"},
+    // The two outcomes told by their verbs.
+    {"two outcomes", "In the pilot 12 patients passed the screening and 8 failed. With a Beta(2, 2) prior, what is "
+     "the posterior mean pass rate?", "beta_binomial_posterior", R"({"alpha":2.0,"beta":2.0,"successes":12,"trials":20})",
+     R"("posterior_mean")"},
+    // The known mean of a control told as its exact expectation.
+    {"a constant in other words", "I have 8 simulation runs. Outputs y: 2.1, 2.5, 1.9, 2.8, 2.2, 2.6, 2.0, 2.4. The "
+     "control variable in the same runs took the values 1.0, 1.3, 0.9, 1.5, 1.1, 1.4, 0.95, 1.2, and its exact "
+     "expectation is 1.1. Use it as a control variate to estimate the mean of y.", "control_variate_estimate",
+     R"({"y":[2.1,2.5,1.9,2.8,2.2,2.6,2.0,2.4],"c":[1.0,1.3,0.9,1.5,1.1,1.4,0.95,1.2],"control_mean":1.1})",
+     R"("estimate")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -587,6 +597,8 @@ const Refused kRefused[] = {
     {"a moment told in words", "The cure rate is about 0.6, give or take 0.1. Which beta prior matches that belief?"},
     // An index counted from 1 is not the index the capability takes, counted from 0.
     {"where counting starts", "What are the coordinates of Halton point number 5, counting from 1, in 2 dimensions?"},
+    // The units tested are the trials, not the successes.
+    {"two outcomes", "We tested 20 units and 6 failed. With a Beta(1, 1) prior, what is the posterior mean failure rate?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};
