@@ -395,6 +395,17 @@ const Reads kReads[] = {
      "expectation is 1.1. Use it as a control variate to estimate the mean of y.", "control_variate_estimate",
      R"({"y":[2.1,2.5,1.9,2.8,2.2,2.6,2.0,2.4],"c":[1.0,1.3,0.9,1.5,1.1,1.4,0.95,1.2],"control_mean":1.1})",
      R"("estimate")"},
+    // A symmetric prior told by its one value, over as many categories as the counts.
+    {"a symmetric prior", "Ice cream survey: 12 chose chocolate, 7 vanilla and 21 strawberry. Using a symmetric "
+     "Dirichlet prior with every concentration equal to 2, what are the posterior mean probabilities of the three "
+     "flavours?", "dirichlet_multinomial_posterior", R"({"alpha":[2,2,2],"counts":[12.0,7.0,21.0]})",
+     R"("posterior_means")"},
+    {"a symmetric prior", "Votes for four candidates were 120, 80, 60 and 40. With a symmetric Dirichlet prior of "
+     "concentration 1, what are the posterior means?", "dirichlet_multinomial_posterior",
+     R"({"alpha":[1,1,1,1],"counts":[120.0,80.0,60.0,40.0]})", R"("posterior_means")"},
+    {"a symmetric prior", "Category counts 5, 9 and 6 under a Dirichlet prior with each concentration set to 0.5: "
+     "posterior concentrations?", "dirichlet_multinomial_posterior",
+     R"({"alpha":[0.5,0.5,0.5],"counts":[5.0,9.0,6.0]})", R"("post_alpha")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -599,6 +610,9 @@ const Refused kRefused[] = {
     {"where counting starts", "What are the coordinates of Halton point number 5, counting from 1, in 2 dimensions?"},
     // The units tested are the trials, not the successes.
     {"two outcomes", "We tested 20 units and 6 failed. With a Beta(1, 1) prior, what is the posterior mean failure rate?"},
+    // Four concentrations for three counts.
+    {"a symmetric prior", "We saw 10, 20 and 30 in three categories; prior Dirichlet with all four concentrations "
+     "equal to 1. Posterior means?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};
