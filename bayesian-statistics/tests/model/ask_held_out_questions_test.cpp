@@ -42,7 +42,7 @@ const QuestionSet kSets[] = {
     {"tuning_two.json", "tuning two", 59, false},
     // Written after the reader had been tuned on the first two; its first figure, before any tuning
     // on it, showed how far that tuning carried over.
-    {"tuning_three.json", "tuning three", 53, false},
+    {"tuning_three.json", "tuning three", 54, false},
     // Kept untuned for a while as a second figure of unseen wordings, and tuned on since set nine
     // took that place.
     {"set_four.json", "set four", 60, false},
@@ -63,7 +63,7 @@ const QuestionSet kSets[] = {
     {"set_twelve.json", "set twelve", 46, false},
     // Three sets written by helpers who saw only the capability list, in the voices of students,
     // analysts, doctors, engineers and managers: two to tune on, one held out.
-    {"fresh_one.json", "fresh one", 53, false},
+    {"fresh_one.json", "fresh one", 54, false},
     {"fresh_two.json", "fresh two", 49, false},
     {"fresh_held_out.json", "fresh held-out", 37, true},
 };

@@ -406,6 +406,21 @@ const Reads kReads[] = {
     {"a symmetric prior", "Category counts 5, 9 and 6 under a Dirichlet prior with each concentration set to 0.5: "
      "posterior concentrations?", "dirichlet_multinomial_posterior",
      R"({"alpha":[0.5,0.5,0.5],"counts":[5.0,9.0,6.0]})", R"("post_alpha")"},
+    // A conjugate update told as a prior and counts: Beta(1 + k, 1 + n - k) for each variant; a stated
+    // posterior whose prior and counts add up to it.
+    {"a conjugate update", "We ran an A/B test on the signup page. Starting from uniform priors on both signup rates, "
+     "variant A got 45 signups out of 1000 visitors and variant B got 60 out of 1000. What's the probability that B's "
+     "true signup rate is higher than A's?", "ab_test_probability_beta",
+     R"({"alpha_a":46.0,"beta_a":956.0,"alpha_b":61.0,"beta_b":941.0})", R"("prob_b_greater")"},
+    {"a conjugate update", "With flat priors on each, page B converted 42 of 410 visitors and page A 30 of 400. How "
+     "likely is it that B is better than A?", "ab_test_probability_beta",
+     R"({"alpha_a":31.0,"beta_a":371.0,"alpha_b":43.0,"beta_b":369.0})", R"("prob_b_greater")"},
+    {"a conjugate update", "With a uniform prior and 18 successes out of 25, my posterior is Beta(19, 8). Use a Laplace "
+     "approximation to get a 95% interval for the proportion.", "laplace_approximation_beta",
+     R"({"alpha":19.0,"beta":8.0,"level":0.95})", R"("laplace_sd")"},
+    {"a conjugate update", "After a flat prior and 12 successes in 20 trials my posterior is Beta(13, 9). What is the "
+     "Laplace approximation's standard deviation?", "laplace_approximation_beta", R"({"alpha":13.0,"beta":9.0})",
+     R"("laplace_sd")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -613,6 +628,10 @@ const Refused kRefused[] = {
     // Four concentrations for three counts.
     {"a symmetric prior", "We saw 10, 20 and 30 in three categories; prior Dirichlet with all four concentrations "
      "equal to 1. Posterior means?"},
+    // A posterior its prior and counts do not add up to; one letter labelling both counts.
+    {"a conjugate update", "With a uniform prior and 18 successes out of 25, my posterior is Beta(19, 9). Use a Laplace "
+     "approximation to get a 95% interval for the proportion."},
+    {"a conjugate update", "Flat priors on both. A converted 30 of 400, A also 42 of 410. Probability that B beats A?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

@@ -78,7 +78,9 @@ void read_sample_summary(PlacementState& state);
 void read_moments_told_in_words(PlacementState& state);  // variance 0.01; 0.15, take that as the sd
 void read_index_origin(PlacementState& state);        // index 10 (counting from 0)
 void read_count_as_adjective(PlacementState& state);  // the 3-dimensional Halton sequence
-void read_symmetric_prior(PlacementState& state);     // a symmetric Dirichlet with every alpha 2 // "16 bottles averaged 497.5 ml": n and the mean
+void read_symmetric_prior(PlacementState& state);     // a symmetric Dirichlet with every alpha 2
+void read_update_of_labelled_priors(PlacementState& state);  // uniform priors; A got 45 of 1000, B 60 of 1000
+void read_posterior_with_its_story(PlacementState& state);   // uniform prior, 18 of 25: posterior Beta(19, 8) // "16 bottles averaged 497.5 ml": n and the mean
 // "23 chose X, 15 chose Y and 12 chose Z": the values' positions and the numbers labelling them.
 std::optional<std::pair<std::vector<std::size_t>, std::vector<std::size_t>>> items_told_one_by_one(
     const PlacementState& state, std::size_t first);

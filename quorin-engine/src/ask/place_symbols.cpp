@@ -885,7 +885,9 @@ void place_notation(PlacementState& state) {
     read_count_as_adjective(state);
     read_symmetric_prior(state);
     read_two_outcomes(state);
+    read_posterior_with_its_story(state);
     read_flat_prior(state);
+    read_update_of_labelled_priors(state);
     const auto& tokens = state.tokens;
     std::array<std::vector<std::pair<std::size_t, std::array<double, 2>>>, kNotations.size()> written;
     // The numbers of labelled notation, read with it.
