@@ -421,6 +421,15 @@ const Reads kReads[] = {
     {"a conjugate update", "After a flat prior and 12 successes in 20 trials my posterior is Beta(13, 9). What is the "
      "Laplace approximation's standard deviation?", "laplace_approximation_beta", R"({"alpha":13.0,"beta":9.0})",
      R"("laplace_sd")"},
+    // A measured value as long as the list of observations measures; it counts nothing.
+    {"a count of a list's values", "I'm checking the true mean weight of a bag of flour. My prior for it is normal with "
+     "mean 500 g and sd 10 g; the scale's error sd is known to be 4 g. Four weighings gave 497, 503, 499 and 501 g. "
+     "What is the posterior mean?", "normal_normal_posterior",
+     R"({"prior_mean":500.0,"prior_sd":10.0,"sigma":4.0,"data":[497.0,503.0,499.0,501.0]})", R"("posterior_mean")"},
+    {"a count of a list's values", "Prior for the true length: normal with mean 12 cm and sd 1 cm. The caliper's error "
+     "sd is known to be 3 cm. Three measurements gave 12.4, 12.1 and 12.6 cm. What is the posterior mean?",
+     "normal_normal_posterior", R"({"prior_mean":12.0,"prior_sd":1.0,"sigma":3.0,"data":[12.4,12.1,12.6]})",
+     R"("posterior_mean")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};

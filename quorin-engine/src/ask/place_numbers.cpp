@@ -370,6 +370,8 @@ void place_numbers(PlacementState& state) {
             return std::find(list_lengths.begin(), list_lengths.end(), k) != list_lengths.end();
         }
         if (*n < 2 || tokens[p + 1].kind != TokenKind::Word || is_phrase_break_word(tokens[p + 1].text)) return false;
+        // "known to be 4 g" measures; it counts nothing.
+        if (!number_is_pure(scan_unit_after(tokens, tokens.size(), p))) return false;
         return std::find(list_lengths.begin(), list_lengths.end(), static_cast<std::size_t>(*n)) != list_lengths.end();
     };
 
