@@ -430,6 +430,14 @@ const Reads kReads[] = {
      "sd is known to be 3 cm. Three measurements gave 12.4, 12.1 and 12.6 cm. What is the posterior mean?",
      "normal_normal_posterior", R"({"prior_mean":12.0,"prior_sd":1.0,"sigma":3.0,"data":[12.4,12.1,12.6]})",
      R"("posterior_mean")"},
+    // A total that is the counts' sum, and a range that numbers them, tell of the list.
+    {"a number that tells of a list", "A die is given a symmetric Dirichlet prior with all six concentration "
+     "parameters equal to 2. In 30 rolls the faces 1 to 6 come up 4, 6, 5, 3, 7 and 5 times. Find the posterior mean of "
+     "the probability of each face.", "dirichlet_multinomial_posterior",
+     R"({"alpha":[2,2,2,2,2,2],"counts":[4.0,6.0,5.0,3.0,7.0,5.0]})", R"("posterior_means")"},
+    {"a number that tells of a list", "Prior Dirichlet(1, 1, 1). In 60 draws, categories 1 to 3 came up 20, 25 and 15 "
+     "times. Posterior means?", "dirichlet_multinomial_posterior", R"({"alpha":[1,1,1],"counts":[20.0,25.0,15.0]})",
+     R"("posterior_means")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -641,6 +649,10 @@ const Refused kRefused[] = {
     {"a conjugate update", "With a uniform prior and 18 successes out of 25, my posterior is Beta(19, 9). Use a Laplace "
      "approximation to get a 95% interval for the proportion."},
     {"a conjugate update", "Flat priors on both. A converted 30 of 400, A also 42 of 410. Probability that B beats A?"},
+    // A total that is not the counts' sum.
+    {"a number that tells of a list", "A die is given a symmetric Dirichlet prior with all six concentration "
+     "parameters equal to 2. In 31 rolls the faces 1 to 6 come up 4, 6, 5, 3, 7 and 5 times. Find the posterior mean of "
+     "the probability of each face."},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

@@ -1,11 +1,15 @@
 // What a number says of how the others are counted rather than a value of its own ("index counting
 // from 0"), and a count said as an adjective ("the 3-dimensional sequence").
+#include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ask/notation.hpp"
 #include "ask/output.hpp"
+#include "ask/units.hpp"
 #include "ask/words.hpp"
 #include "core/engine.hpp"
 
@@ -75,6 +79,49 @@ void read_count_as_adjective(PlacementState& state) {
         place_read_value(state, *input, InputValue::integer(*n));
         state.used_tokens[i] = state.used_tokens[i + 1] = state.used_tokens[i + 2] = true;
     }
+}
+
+}  // namespace quorin
+
+namespace quorin {
+
+// Principle: a number that tells of a list the question gives is no value of its own: the total
+// of a list of counts ("In 30 rolls the faces come up 4, 6, 5, 3, 7 and 5 times") when it is their
+// sum, and a range numbering its items ("the faces 1 to 6") when it runs from 1 to their number.
+bool tells_of_a_list(PlacementState& state, std::size_t p) {
+    const auto& tokens = state.tokens;
+    const auto n = exact_whole_number(tokens[p].raw);
+    if (!n || *n < 1 || p + 1 >= tokens.size()) return false;
+    std::vector<std::int64_t> sums;
+    std::vector<std::size_t> lengths;
+    for (const auto& [symbol, value] : state.placed_values) {
+        if (!value.is_json() || !value.json().is_array() || value.json().size() < 2) continue;
+        lengths.push_back(value.json().size());
+        std::int64_t sum = 0;
+        bool whole = true;
+        for (const auto& item : value.json().items()) {
+            const auto x = item.as_f64();
+            whole = whole && x && *x >= 0 && *x == static_cast<double>(static_cast<std::int64_t>(*x));
+            if (whole) sum += static_cast<std::int64_t>(*x);
+        }
+        if (whole) sums.push_back(sum);
+    }
+    // "1 to 6", "1-6": the range's first number, after the word it numbers; its last is read with it.
+    if (*n == 1 && p > 0 && tokens[p - 1].kind == TokenKind::Word && p + 2 < tokens.size() &&
+        (is_word(tokens[p + 1], "to") || tokens[p + 1].raw == "-" || tokens[p + 1].raw == "\u2013") &&
+        tokens[p + 2].kind == TokenKind::Number)
+        if (const auto last = exact_whole_number(tokens[p + 2].raw))
+            for (const std::size_t length : lengths)
+                if (static_cast<std::int64_t>(length) == *last) {
+                    state.used_tokens[p + 2] = true;
+                    return true;
+                }
+    // "30 rolls", "in 30 draws": a total, a whole number before the plural noun it counts.
+    if (*n < 2 || tokens[p + 1].kind != TokenKind::Word || !number_is_pure(scan_unit_after(tokens, tokens.size(), p)))
+        return false;
+    const std::string& noun = tokens[p + 1].text;
+    if (noun.size() < 4 || noun.back() != 's' || fold_word(noun) == noun) return false;
+    return std::find(sums.begin(), sums.end(), *n) != sums.end();
 }
 
 }  // namespace quorin

@@ -78,6 +78,9 @@ void read_sample_summary(PlacementState& state);
 void read_moments_told_in_words(PlacementState& state);  // variance 0.01; 0.15, take that as the sd
 void read_index_origin(PlacementState& state);        // index 10 (counting from 0)
 void read_count_as_adjective(PlacementState& state);  // the 3-dimensional Halton sequence
+// "In 30 rolls ... 4, 6, 5, 3, 7 and 5 times", "the faces 1 to 6": the number at p (and a range's
+// last, marked read) tells of a list placed already.
+bool tells_of_a_list(PlacementState& state, std::size_t p);
 void read_symmetric_prior(PlacementState& state);     // a symmetric Dirichlet with every alpha 2
 void read_update_of_labelled_priors(PlacementState& state);  // uniform priors; A got 45 of 1000, B 60 of 1000
 void read_posterior_with_its_story(PlacementState& state);   // uniform prior, 18 of 25: posterior Beta(19, 8) // "16 bottles averaged 497.5 ml": n and the mean

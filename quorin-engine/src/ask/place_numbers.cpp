@@ -380,7 +380,7 @@ void place_numbers(PlacementState& state) {
     for (std::size_t p = 0; p < tokens.size(); ++p) {
         if (tokens[p].kind != TokenKind::Number || state.used_tokens[p]) continue;
         if (p > 0 && tokens[p - 1].raw == "^") continue;  // an exponent, as in x^2
-        if (counts_a_list(p)) {
+        if (counts_a_list(p) || tells_of_a_list(state, p)) {
             state.used_tokens[p] = true;
             continue;
         }

@@ -77,12 +77,15 @@ void read_symmetric_prior(PlacementState& state) {
             names_prior = names_prior || is_word(tokens[k], "dirichlet") || is_word(tokens[k], "concentration") ||
                           is_word(tokens[k], "concentrations");
         if (!names_prior) continue;
-        // "all six", "each of the three": the count of categories, right after.
+        // "all six", "each of the three": the count of categories, said in the clause.
         std::optional<std::size_t> count;
         std::size_t count_at_k = tokens.size();
-        std::size_t c = i + 1;
-        if (c + 2 < tokens.size() && is_word(tokens[c], "of") && is_word(tokens[c + 1], "the")) c += 2;
-        if (c < to && !is_word(tokens[i], "symmetric") && (count = count_at(tokens[c]))) count_at_k = c;
+        for (std::size_t a = i; a < to && !count; ++a) {
+            if (!is_word(tokens[a], "all") && !is_word(tokens[a], "each")) continue;
+            std::size_t c = a + 1;
+            if (c + 2 < to && is_word(tokens[c], "of") && is_word(tokens[c + 1], "the")) c += 2;
+            if (c < to && (count = count_at(tokens[c]))) count_at_k = c;
+        }
         // The one value: the only other number of the clause, after the words that say it is equal.
         std::optional<std::size_t> value;
         bool more = false;
@@ -105,7 +108,10 @@ void read_symmetric_prior(PlacementState& state) {
         for (std::size_t k = 0; k < *count; ++k) alpha.push(JsonValue::number_text(tokens[*value].raw));
         place_read_value(state, *concentrations, InputValue::json_value(std::move(alpha)));
         state.used_tokens[*value] = true;
-        if (count_at_k < tokens.size()) state.used_tokens[count_at_k] = true;
+        if (count_at_k < tokens.size()) {
+            state.used_tokens[count_at_k] = true;
+            if (tokens[count_at_k].kind == TokenKind::Word) ++state.reading.spelled_read;
+        }
         return;
     }
 }
