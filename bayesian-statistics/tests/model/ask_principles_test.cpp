@@ -438,6 +438,10 @@ const Reads kReads[] = {
     {"a number that tells of a list", "Prior Dirichlet(1, 1, 1). In 60 draws, categories 1 to 3 came up 20, 25 and 15 "
      "times. Posterior means?", "dirichlet_multinomial_posterior", R"({"alpha":[1,1,1],"counts":[20.0,25.0,15.0]})",
      R"("posterior_means")"},
+    // The sample mean by its own sign.
+    {"a moment told in words", "Prior on μ: normal with mean 50 and sd 10. Known σ = 8, n = 16, x̄ = 54. What is the "
+     "posterior mean?", "normal_normal_summary",
+     R"({"prior_mean":50.0,"prior_sd":10.0,"sigma":8.0,"sample_mean":54.0,"n":16.0})", R"("posterior_mean")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};

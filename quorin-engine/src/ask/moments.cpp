@@ -8,6 +8,7 @@
 
 #include "ask/notation.hpp"
 #include "ask/output.hpp"
+#include "ask/units.hpp"
 #include "ask/words.hpp"
 #include "core/engine.hpp"
 
@@ -31,7 +32,8 @@ std::optional<std::size_t> number_before(const PlacementState& state, std::size_
 
 }  // namespace
 
-// Principle: a moment told in other words is the moment the capability takes. A variance told for
+// Principle: a moment told in other words is the moment the capability takes. "x̄ = 54" is the
+// sample mean, by the sign statisticians write it with. A variance told for
 // a capability that takes the standard deviation and no variance is the sd's square ("mean 0.6 and
 // variance 0.01" is an sd of 0.1). A number named only after it is told ("off by much more than
 // 0.15, so take that as the standard deviation", "give or take 0.1 (she means that as a standard
@@ -44,7 +46,17 @@ void read_moments_told_in_words(PlacementState& state) {
     for (const auto& input : c.inputs)
         for (const auto& w : reading_words(input)) takes_variance = takes_variance || w == "variance";
 
+    const InputDecl* sample_mean = number_input_with_role(c, role::kSampleMean);
     for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
+        // "x̄ = 54": the sample mean's own sign, a letter with a bar over it.
+        if (sample_mean && is_word(tokens[i], "x") && tokens[i + 1].raw == "\u0304" && !tokens[i + 1].spaced &&
+            i + 3 < tokens.size() && (tokens[i + 2].raw == "=" || tokens[i + 2].raw == ":") &&
+            tokens[i + 3].kind == TokenKind::Number && !state.used_tokens[i + 3] &&
+            number_is_pure(scan_unit_after(tokens, tokens.size(), i + 3))) {
+            place_read_value(state, *sample_mean, InputValue::real(tokens[i + 3].value));
+            for (std::size_t k = i; k <= i + 3; ++k) state.used_tokens[k] = true;
+            continue;
+        }
         // "variance 0.01", "a variance of 0.01", "variance = 0.01".
         if (sd && !takes_variance && is_word(tokens[i], "variance")) {
             std::size_t v = i + 1;
