@@ -87,6 +87,12 @@ std::optional<std::vector<Argument>> described_arguments(const std::vector<Token
             found.push_back(std::move(arg));
             continue;
         }
+        // "the standard normal": mean 0 and sd 1.
+        if (is_word(t, "normal") && k > 0 && is_word(tokens[k - 1], "standard")) {
+            if (open) return std::nullopt;
+            found.push_back(Argument{"normal", {0.0, 1.0}, k - 1, k + 1, {}});
+            continue;
+        }
         if (t.kind != TokenKind::Number) continue;
         std::size_t word = k;
         const int m = moment_of(tokens, k, word);
@@ -188,7 +194,6 @@ struct Told {
 bool read_divergence_direction(PlacementState& state) {
     const Capability& c = state.capability;
     const OutputDecl* forward = output_with_role(c, role::kDivergenceFirstFromSecond);
-    if (!forward) return false;
     const OutputDecl* backward = output_with_role(c, role::kDivergenceSecondFromFirst);
     const auto& tokens = state.tokens;
     const auto args = described_arguments(tokens);
@@ -202,6 +207,8 @@ bool read_divergence_direction(PlacementState& state) {
             if (!(into[which][p] = number_input_with_role(c, nth_role(which, roles[p])))) return false;
 
     const std::vector<Bar> bars = bars_in(tokens);
+    // Without the divergence's roles, only a written divergence numbers the two.
+    if (!forward && !backward && bars.empty()) return false;
     const auto in_bar = [&](std::size_t k) {
         return std::any_of(bars.begin(), bars.end(), [&](const Bar& b) { return k >= b.start && k <= b.end; });
     };
@@ -288,14 +295,14 @@ bool read_divergence_direction(PlacementState& state) {
 
     // first[w]: whether the distribution written at w is distribution 1.
     int first_written = -1;
-    const bool ordinals = told[0].ordinal && told[1].ordinal;
+    const bool ordinals = told[0].ordinal && told[1].ordinal && (forward || backward);
     if (ordinals) {
         if (*told[0].ordinal == *told[1].ordinal) return false;
         first_written = *told[0].ordinal == 0 ? 0 : 1;
     } else if (!directions.empty()) {
         if (reverse) return false;  // the reverse of what, when nothing numbers the two
         first_written = directions.front()[0];
-    } else if (in_that_order) {
+    } else if (in_that_order && (forward || backward)) {
         first_written = 0;
     } else {
         return false;
@@ -308,7 +315,8 @@ bool read_divergence_direction(PlacementState& state) {
         if (asks_forward) return false;
         asks_backward = true;
     }
-    if (asks_backward && !backward) return false;
+    // A pack that says not which way its result measures reads only the numbering.
+    if ((asks_backward && !backward) || (asks_forward && !forward && backward)) return false;
 
     for (int which = 0; which < 2; ++which) {
         const Argument& arg = (*args)[static_cast<std::size_t>(which)];
@@ -329,7 +337,7 @@ bool read_divergence_direction(PlacementState& state) {
         state.whole_result = true;
     } else if (asks_backward) {
         state.notation_target = backward->symbol;
-    } else if (!directions.empty()) {
+    } else if (!directions.empty() && forward) {
         state.notation_target = forward->symbol;
     }
     return true;

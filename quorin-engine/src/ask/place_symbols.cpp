@@ -854,7 +854,7 @@ std::optional<Labelled> family_told_in_words(const std::vector<Token>& tokens, c
 }  // namespace
 
 void place_notation(PlacementState& state) {
-    if (!read_divergence_direction(state)) place_divergence_pair(state);
+    read_divergence_direction(state);
     place_model_formula(state);
     place_labelled_moments(state);
     place_outcome_chances(state);
