@@ -52,7 +52,7 @@ const QuestionSet kSets[] = {
     // With the notation people use (H0/H1, x1, P(A|B)).
     {"set_seven.json", "set seven", 56, false},
     // By a helper from the capability list alone, mostly as exercises and quick questions at work.
-    {"set_eight.json", "set eight", 59, false},
+    {"set_eight.json", "set eight", 60, false},
     // Written with set eight in the voice of people telling their own situation; never tuned on.
     {"set_nine.json", "set nine", 29, true},
     // Late, by a helper from the capability list alone, half as exercises and half as people at work.

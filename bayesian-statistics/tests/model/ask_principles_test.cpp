@@ -442,6 +442,15 @@ const Reads kReads[] = {
     {"a moment told in words", "Prior on μ: normal with mean 50 and sd 10. Known σ = 8, n = 16, x̄ = 54. What is the "
      "posterior mean?", "normal_normal_summary",
      R"({"prior_mean":50.0,"prior_sd":10.0,"sigma":8.0,"sample_mean":54.0,"n":16.0})", R"("posterior_mean")"},
+    // The letter a meaning names an input by; an order after the manner it is done in.
+    {"a moment told in words", "By the method of moments, fit a beta distribution to m = 0.8 and s = 0.12 and report "
+     "the second shape parameter, beta.", "beta_prior_from_mean_sd", R"({"mean":0.8,"sd":0.12})", R"("beta")"},
+    {"a moment told in words", "Using moment matching, find the beta prior with m = 0.3 and s = 0.1. What is alpha?",
+     "beta_prior_from_mean_sd", R"({"mean":0.3,"sd":0.1})", R"("alpha")"},
+    {"a moment told in words", "A beta prior should have m = 0.25 and s = 0.05. Give its prior sample size.",
+     "beta_prior_from_mean_sd", R"({"mean":0.25,"sd":0.05})", R"("prior_sample_size")"},
+    {"an order after its manner", "By the method of moments, fit a beta distribution to mean 0.8 and sd 0.12 and report "
+     "the second shape parameter, beta.", "beta_prior_from_mean_sd", R"({"mean":0.8,"sd":0.12})", R"("beta")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -657,6 +666,8 @@ const Refused kRefused[] = {
     {"a number that tells of a list", "A die is given a symmetric Dirichlet prior with all six concentration "
      "parameters equal to 2. In 31 rolls the faces 1 to 6 come up 4, 6, 5, 3, 7 and 5 times. Find the posterior mean of "
      "the probability of each face."},
+    // A letter no meaning gives.
+    {"a moment told in words", "A beta prior should have m = 0.25 and q = 0.05. Give its prior sample size."},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

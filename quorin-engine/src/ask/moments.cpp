@@ -1,11 +1,13 @@
-// Moments told the ways people tell them: as a variance for a capability that takes the sd, and
-// named only after the number ("give or take 0.1 (she means that as a standard deviation)").
+// Moments told the ways people tell them: by the letters their meanings give them ("m = 0.8"), as a
+// variance for a capability that takes the sd, and named only after the number ("give or take 0.1
+// (she means that as a standard deviation)").
 #include <cmath>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "ask/index.hpp"
 #include "ask/notation.hpp"
 #include "ask/output.hpp"
 #include "ask/units.hpp"
@@ -17,6 +19,19 @@ namespace quorin {
 namespace {
 
 bool is_word(const Token& t, std::string_view w) { return t.kind == TokenKind::Word && t.text == w; }
+
+// The letter a meaning names its input by: "prior mean m, 0 < m < 1" gives "m". The last word of
+// the meaning's first phrase, when it is one or two letters and words name the input before it.
+std::optional<std::string> meaning_letter(const InputDecl& input) {
+    const std::string& meaning = input.meaning;
+    const std::string phrase = meaning.substr(0, meaning.find_first_of(",(;"));
+    const auto words = tokenize_text(phrase);
+    if (words.size() < 2 || words.back().kind != TokenKind::Word || words[words.size() - 2].kind != TokenKind::Word)
+        return std::nullopt;
+    const std::string& letter = words.back().text;
+    if (letter.empty() || letter.size() > 2) return std::nullopt;
+    return letter;
+}
 
 // The number told last before position `at` in its sentence, past a parenthesis opened after it.
 std::optional<std::size_t> number_before(const PlacementState& state, std::size_t at) {
@@ -31,6 +46,21 @@ std::optional<std::size_t> number_before(const PlacementState& state, std::size_
 }
 
 }  // namespace
+
+// Principle: the letter an input's meaning names it by is its symbol in the question ("fit a beta
+// to m = 0.8 and s = 0.12" for "prior mean m" and "prior standard deviation s"). Only a letter that
+// is no capability's symbol, and that names one input of this one.
+const InputDecl* input_by_meaning_letter(const PlacementState& state, std::string_view lower) {
+    if (state.index.input_symbols.contains(lower)) return nullptr;
+    const InputDecl* found = nullptr;
+    for (const auto& input : state.capability.inputs) {
+        const auto letter = meaning_letter(input);
+        if (!letter || *letter != lower) continue;
+        if (found) return nullptr;
+        found = &input;
+    }
+    return found;
+}
 
 // Principle: a moment told in other words is the moment the capability takes. "x̄ = 54" is the
 // sample mean, by the sign statisticians write it with. A variance told for

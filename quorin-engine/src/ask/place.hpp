@@ -75,6 +75,8 @@ std::optional<std::string> result_asked_by_whether(const PlacementState& state, 
 // KL(q || p) with p and q described, "First normal: ... Second normal: ...": placed when read.
 bool read_divergence_direction(PlacementState& state);
 void read_sample_summary(PlacementState& state);
+// "m = 0.8" for an input its meaning calls "prior mean m", or none.
+const InputDecl* input_by_meaning_letter(const PlacementState& state, std::string_view lower);
 void read_moments_told_in_words(PlacementState& state);  // variance 0.01; 0.15, take that as the sd
 void read_index_origin(PlacementState& state);        // index 10 (counting from 0)
 void read_count_as_adjective(PlacementState& state);  // the 3-dimensional Halton sequence

@@ -141,6 +141,7 @@ void place_symbol_values(PlacementState& state) {
         const InputDecl* input = underscored ? underscored : input_by_lower_symbol(state.capability, tokens[i].text);
         // Principle: a Greek letter and its subscript name the input their spelled form names (μ0, κ₀).
         if (!input) input = input_by_lower_symbol(state.capability, spelled_symbol(tokens[i].text));
+        if (!input) input = input_by_meaning_letter(state, tokens[i].text);
         if (!input) {
             // Another capability's input: the value is this reading's loss, not a free number.
             const TokenKind k = tokens[v].kind;
