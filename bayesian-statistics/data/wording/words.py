@@ -361,7 +361,8 @@ names("normal_posterior_predictive", "in", "threshold", "threshold value", "the 
 # A belief's mean and sd are of a proportion or rate, the mean said as an average.
 names("beta_prior_from_mean_sd", "in", "mean", "average of the proportion or rate")
 names("beta_prior_from_mean_sd", "in", "sd", "standard deviation of the proportion")
-names("beta_prior_from_mean_sd", "out", "prior_sample_size", "pseudo-observations it is worth")
+names("beta_prior_from_mean_sd", "out", "prior_sample_size", "pseudo-observations it is worth",
+      "observations (data) its belief is worth, the equivalent sample size")
 names("break_even_probability", "out", "break_even", "probability of the first state")
 names("certainty_equivalent_exponential_utility", "out", "risk_premium", "risk premium")
 names("certainty_equivalent_log_utility", "out", "risk_premium", "risk premium")

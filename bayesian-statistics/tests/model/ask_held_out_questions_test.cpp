@@ -36,7 +36,7 @@ const QuestionSet kSets[] = {
     // The first half of the first 120, which the reader's data was first tuned on.
     {"tuning.json", "tuning", 59, false},
     // The second half: never tuned on.
-    {"held_out.json", "held-out", 52, true},
+    {"held_out.json", "held-out", 53, true},
     // Written later in the same way (from the capability list only, before any of it was tuned on),
     // to tune on without touching the held-out half.
     {"tuning_two.json", "tuning two", 59, false},
@@ -48,7 +48,7 @@ const QuestionSet kSets[] = {
     {"set_four.json", "set four", 60, false},
     // Written after most of the tuning, and both tuned on; set six was at first kept untuned.
     {"set_five.json", "set five", 57, false},
-    {"set_six.json", "set six", 46, false},
+    {"set_six.json", "set six", 47, false},
     // With the notation people use (H0/H1, x1, P(A|B)).
     {"set_seven.json", "set seven", 56, false},
     // By a helper from the capability list alone, mostly as exercises and quick questions at work.

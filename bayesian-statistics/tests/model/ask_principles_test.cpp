@@ -451,6 +451,9 @@ const Reads kReads[] = {
      "beta_prior_from_mean_sd", R"({"mean":0.25,"sd":0.05})", R"("prior_sample_size")"},
     {"an order after its manner", "By the method of moments, fit a beta distribution to mean 0.8 and sd 0.12 and report "
      "the second shape parameter, beta.", "beta_prior_from_mean_sd", R"({"mean":0.8,"sd":0.12})", R"("beta")"},
+    // A moment by its own name, once each.
+    {"a moment told in words", "How many pseudo-observations is a beta prior with mean 0.7 and sd 0.12 worth?",
+     "beta_prior_from_mean_sd", R"({"mean":0.7,"sd":0.12})", R"("prior_sample_size")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};

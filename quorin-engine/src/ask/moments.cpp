@@ -1,6 +1,7 @@
 // Moments told the ways people tell them: by the letters their meanings give them ("m = 0.8"), as a
 // variance for a capability that takes the sd, and named only after the number ("give or take 0.1
 // (she means that as a standard deviation)").
+#include <array>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -62,6 +63,46 @@ const InputDecl* input_by_meaning_letter(const PlacementState& state, std::strin
     return found;
 }
 
+namespace {
+
+// "a beta prior with mean 0.7 and sd 0.12": a number right after the moment's own name is that
+// moment, for a capability that takes one mean and one sd by those roles; only when the question
+// tells each once, and not as another mean ("a sample mean of 3", "the posterior mean is 2").
+void read_moments_by_name(PlacementState& state) {
+    const Capability& c = state.capability;
+    const std::array<const InputDecl*, 2> into = {number_input_with_role(c, role::kMean), number_input_with_role(c, role::kSd)};
+    if (!into[0] || !into[1]) return;
+    const auto& tokens = state.tokens;
+    std::array<std::vector<std::size_t>, 2> told;
+    for (std::size_t k = 1; k < tokens.size(); ++k) {
+        if (tokens[k].kind != TokenKind::Number) continue;
+        std::size_t w = k;
+        while (w > 0 && (is_word(tokens[w - 1], "of") || is_word(tokens[w - 1], "is") || tokens[w - 1].raw == "=" ||
+                         tokens[w - 1].raw == ":"))
+            --w;
+        if (w == 0 || tokens[w - 1].kind != TokenKind::Word) continue;
+        const std::string& word = tokens[w - 1].text;
+        const int m = word == "mean" ? 0 : (word == "sd" || word == "deviation") ? 1 : -1;
+        if (m < 0) continue;
+        if (w >= 2 && (is_word(tokens[w - 2], "sample") || is_word(tokens[w - 2], "posterior") ||
+                       is_word(tokens[w - 2], "prior") || is_word(tokens[w - 2], "known")))
+            return;
+        told[static_cast<std::size_t>(m)].push_back(k);
+    }
+    if (told[0].size() != 1 || told[1].size() != 1) return;
+    for (std::size_t m = 0; m < 2; ++m) {
+        const std::size_t k = told[m].front();
+        if (state.used_tokens[k] || (k + 1 < tokens.size() && tokens[k + 1].raw == "%")) return;
+        if (!number_is_pure(scan_unit_after(tokens, tokens.size(), k))) return;
+    }
+    for (std::size_t m = 0; m < 2; ++m) {
+        place_read_value(state, *into[m], InputValue::real(tokens[told[m].front()].value));
+        state.used_tokens[told[m].front()] = true;
+    }
+}
+
+}  // namespace
+
 // Principle: a moment told in other words is the moment the capability takes. "x̄ = 54" is the
 // sample mean, by the sign statisticians write it with. A variance told for
 // a capability that takes the standard deviation and no variance is the sd's square ("mean 0.6 and
@@ -77,6 +118,7 @@ void read_moments_told_in_words(PlacementState& state) {
         for (const auto& w : reading_words(input)) takes_variance = takes_variance || w == "variance";
 
     const InputDecl* sample_mean = number_input_with_role(c, role::kSampleMean);
+    read_moments_by_name(state);
     for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
         // "x̄ = 54": the sample mean's own sign, a letter with a bar over it.
         if (sample_mean && is_word(tokens[i], "x") && tokens[i + 1].raw == "\u0304" && !tokens[i + 1].spaced &&
