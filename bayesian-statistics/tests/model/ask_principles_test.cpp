@@ -454,6 +454,12 @@ const Reads kReads[] = {
     // A moment by its own name, once each.
     {"a moment told in words", "How many pseudo-observations is a beta prior with mean 0.7 and sd 0.12 worth?",
      "beta_prior_from_mean_sd", R"({"mean":0.7,"sd":0.12})", R"("prior_sample_size")"},
+    // The window that bounds an event is no value.
+    {"the window of an event", "Our experts put the probability of a seal failing within 5 years at a mean of 0.05 with "
+     "sd 0.02. What alpha should the matching beta prior have?", "beta_prior_from_mean_sd",
+     R"({"mean":0.05,"sd":0.02})", R"("alpha")"},
+    {"the window of an event", "The chance a patient relapses within 2 years is put at a mean of 0.3 with sd 0.1. "
+     "Which beta prior matches?", "beta_prior_from_mean_sd", R"({"mean":0.3,"sd":0.1})", R"("prior_sample_size")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};

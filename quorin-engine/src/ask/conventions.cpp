@@ -125,3 +125,20 @@ bool tells_of_a_list(PlacementState& state, std::size_t p) {
 }
 
 }  // namespace quorin
+
+namespace quorin {
+
+// Principle: a span of time that bounds the event ("the chance of a seal failing within 5 years")
+// says what the event is, not a value, for a capability that measures nothing in units of time.
+void read_window_of_event(PlacementState& state) {
+    for (const auto& input : state.capability.inputs)
+        if (dimensioned_kind(state.engine, input.kind)) return;
+    const auto& tokens = state.tokens;
+    for (std::size_t i = 0; i + 2 < tokens.size(); ++i) {
+        if (!is_word(tokens[i], "within") || tokens[i + 1].kind != TokenKind::Number || state.used_tokens[i + 1]) continue;
+        if (!in_list(fold_word(tokens[i + 2].text), {"year", "month", "week", "day", "hour", "minute"})) continue;
+        state.used_tokens[i + 1] = true;
+    }
+}
+
+}  // namespace quorin

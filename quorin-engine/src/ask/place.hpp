@@ -79,6 +79,7 @@ void read_sample_summary(PlacementState& state);
 const InputDecl* input_by_meaning_letter(const PlacementState& state, std::string_view lower);
 void read_moments_told_in_words(PlacementState& state);  // variance 0.01; 0.15, take that as the sd
 void read_index_origin(PlacementState& state);        // index 10 (counting from 0)
+void read_window_of_event(PlacementState& state);     // the chance of failing within 5 years
 void read_count_as_adjective(PlacementState& state);  // the 3-dimensional Halton sequence
 // "In 30 rolls ... 4, 6, 5, 3, 7 and 5 times", "the faces 1 to 6": the number at p (and a range's
 // last, marked read) tells of a list placed already.

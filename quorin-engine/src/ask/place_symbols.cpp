@@ -883,6 +883,7 @@ void place_notation(PlacementState& state) {
     read_sample_summary(state);
     read_moments_told_in_words(state);
     read_index_origin(state);
+    read_window_of_event(state);
     read_count_as_adjective(state);
     read_symmetric_prior(state);
     read_two_outcomes(state);
