@@ -677,6 +677,9 @@ const Refused kRefused[] = {
      "the probability of each face."},
     // A letter no meaning gives.
     {"a moment told in words", "A beta prior should have m = 0.25 and q = 0.05. Give its prior sample size."},
+    // A span that may tell the interval the counts are per.
+    {"the window of an event", "Calls arrive at an unknown rate with a Gamma(2, 1) prior; within 10 days we counted 3, "
+     "4, 2, 5 and 6 calls. Posterior mean rate per day?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

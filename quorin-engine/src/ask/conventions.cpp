@@ -129,10 +129,11 @@ bool tells_of_a_list(PlacementState& state, std::size_t p) {
 namespace quorin {
 
 // Principle: a span of time that bounds the event ("the chance of a seal failing within 5 years")
-// says what the event is, not a value, for a capability that measures nothing in units of time.
+// says what the event is, not a value, for a capability that measures nothing in units of time and
+// takes no list (counts per interval, whose interval the span may tell).
 void read_window_of_event(PlacementState& state) {
     for (const auto& input : state.capability.inputs)
-        if (dimensioned_kind(state.engine, input.kind)) return;
+        if (dimensioned_kind(state.engine, input.kind) || input.type == "vector" || input.type == "matrix") return;
     const auto& tokens = state.tokens;
     for (std::size_t i = 0; i + 2 < tokens.size(); ++i) {
         if (!is_word(tokens[i], "within") || tokens[i + 1].kind != TokenKind::Number || state.used_tokens[i + 1]) continue;
