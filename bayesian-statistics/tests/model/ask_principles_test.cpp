@@ -460,6 +460,15 @@ const Reads kReads[] = {
      R"({"mean":0.05,"sd":0.02})", R"("alpha")"},
     {"the window of an event", "The chance a patient relapses within 2 years is put at a mean of 0.3 with sd 0.1. "
      "Which beta prior matches?", "beta_prior_from_mean_sd", R"({"mean":0.3,"sd":0.1})", R"("prior_sample_size")"},
+    // A normal written with its variance as a square.
+    {"a moment told in words", "Prior μ ~ N(100, 15^2), σ = 20 known, n = 16, x̄ = 108. Find the 95% credible "
+     "interval for μ.", "normal_normal_summary",
+     R"({"prior_mean":100.0,"prior_sd":15.0,"sigma":20.0,"sample_mean":108.0,"n":16.0,"level":0.95})", R"("lower")"},
+    {"a moment told in words", "X ~ N(10, 2^2) and Y ~ N(5, 1^2) are independent. What's the exact standard deviation "
+     "of the product XY?", "product_of_normals_exact_moments", R"({"mean_x":10.0,"sd_x":2.0,"mean_y":5.0,"sd_y":1.0})",
+     R"("exact_sd")"},
+    {"a moment told in words", "X ~ N(1.5, 0.4^2) and Y = exp(X). What is the exact mean of Y?", "lognormal_propagation",
+     R"({"mu":1.5,"sigma":0.4})", R"("exact_mean")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};

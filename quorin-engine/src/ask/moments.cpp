@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -103,6 +104,59 @@ void read_moments_by_name(PlacementState& state) {
 
 }  // namespace
 
+namespace {
+
+// "N(5, 3^2)": a normal written with its variance as the square of its sd. The mean, the sd and
+// where the closing bracket is.
+struct SquaredNormal {
+    double mean = 0, sd = 0;
+    std::size_t end = 0;
+};
+
+std::optional<SquaredNormal> normal_with_square(const std::vector<Token>& tokens, std::size_t k) {
+    if (k + 7 >= tokens.size() || tokens[k].raw != "N" || tokens[k + 1].raw != "(" || tokens[k + 1].spaced) return std::nullopt;
+    if (tokens[k + 2].kind != TokenKind::Number || tokens[k + 3].raw != "," || tokens[k + 4].kind != TokenKind::Number ||
+        tokens[k + 5].raw != "^" || tokens[k + 6].raw != "2" || tokens[k + 7].raw != ")" || tokens[k + 4].value <= 0)
+        return std::nullopt;
+    return SquaredNormal{tokens[k + 2].value, tokens[k + 4].value, k + 7};
+}
+
+// Principle: a normal written with its variance as a square ("X ~ N(10, 2^2)", "a prior of
+// N(5, 3^2)") has that sd. Labelled X or Y it is that variable's; otherwise it is the one normal
+// the capability takes by its mean and sd, or its prior's, when the question writes one.
+void read_normal_with_square(PlacementState& state) {
+    const Capability& c = state.capability;
+    const auto& tokens = state.tokens;
+    std::vector<std::pair<std::size_t, SquaredNormal>> found;
+    for (std::size_t k = 0; k < tokens.size(); ++k)
+        if (const auto n = normal_with_square(tokens, k)) found.emplace_back(k, *n);
+    if (found.empty()) return;
+    const auto place = [&](std::string_view mean_role, std::string_view sd_role, std::size_t k, const SquaredNormal& n) {
+        const InputDecl* mean = number_input_with_role(c, mean_role);
+        const InputDecl* sd = number_input_with_role(c, sd_role);
+        if (!mean || !sd) return false;
+        place_read_value(state, *mean, InputValue::real(n.mean));
+        place_read_value(state, *sd, InputValue::real(n.sd));
+        for (std::size_t t = k; t <= n.end; ++t) state.used_tokens[t] = true;
+        return true;
+    };
+    bool labelled = true;
+    for (const auto& [k, n] : found) {
+        // "X ~ N(...)", "Y ~ N(...)".
+        const bool x = k >= 2 && tokens[k - 1].raw == "~" && tokens[k - 2].raw == "X";
+        const bool y = k >= 2 && tokens[k - 1].raw == "~" && tokens[k - 2].raw == "Y";
+        labelled = labelled && (x || y);
+        if (x && place(role::kMeanOfX, role::kSdOfX, k, n)) continue;
+        if (y && place(role::kMeanOfY, role::kSdOfY, k, n)) continue;
+    }
+    if (found.size() != 1) return;
+    const auto& [k, n] = found.front();
+    if (state.used_tokens[k]) return;
+    if (!place(role::kMean, role::kSd, k, n)) place(role::kPriorMean, role::kPriorSd, k, n);
+}
+
+}  // namespace
+
 // Principle: a moment told in other words is the moment the capability takes. "x̄ = 54" is the
 // sample mean, by the sign statisticians write it with. A variance told for
 // a capability that takes the standard deviation and no variance is the sd's square ("mean 0.6 and
@@ -118,6 +172,7 @@ void read_moments_told_in_words(PlacementState& state) {
         for (const auto& w : reading_words(input)) takes_variance = takes_variance || w == "variance";
 
     const InputDecl* sample_mean = number_input_with_role(c, role::kSampleMean);
+    read_normal_with_square(state);
     read_moments_by_name(state);
     for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
         // "x̄ = 54": the sample mean's own sign, a letter with a bar over it.
