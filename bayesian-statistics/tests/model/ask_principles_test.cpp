@@ -469,6 +469,13 @@ const Reads kReads[] = {
      R"("exact_sd")"},
     {"a moment told in words", "X ~ N(1.5, 0.4^2) and Y = exp(X). What is the exact mean of Y?", "lognormal_propagation",
      R"({"mu":1.5,"sigma":0.4})", R"("exact_mean")"},
+    // "From ... to ..." names the first and the second; N(m, v) with v said to be the variance.
+    {"direction of a divergence", "The truth is N(0, 1) and my model uses N(1, 4), where 4 is the variance. How many "
+     "nats of information are lost, i.e. the KL divergence from the true distribution to the model?",
+     "kl_divergence_normal", R"({"mean1":0.0,"sd1":1.0,"mean2":1.0,"sd2":2.0})", R"("kl_1_to_2")"},
+    {"direction of a divergence", "Our prior is normal with mean 0 and sd 1 and the posterior is normal with mean 0.8 "
+     "and sd 0.5. Give the KL divergence from the posterior to the prior.", "kl_divergence_normal",
+     R"({"mean1":0.8,"sd1":0.5,"mean2":0.0,"sd2":1.0})", R"("kl_1_to_2")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -689,6 +696,9 @@ const Refused kRefused[] = {
     // A span that may tell the interval the counts are per.
     {"the window of an event", "Calls arrive at an unknown rate with a Gamma(2, 1) prior; within 10 days we counted 3, "
      "4, 2, 5 and 6 calls. Posterior mean rate per day?"},
+    // A phrase that names both distributions.
+    {"direction of a divergence", "Our prior is normal with mean 0 and sd 1 and the posterior is normal with mean 0.8 "
+     "and sd 0.5. Give the KL divergence from the prior and posterior to the model."},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

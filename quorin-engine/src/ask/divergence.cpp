@@ -2,6 +2,7 @@
 // question names the two.
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -52,6 +53,15 @@ bool says_mean_and_sd(const std::vector<Token>& tokens) {
     return false;
 }
 
+// "N(1, 4), where 4 is the variance": the question says the second parameter is a variance.
+std::optional<std::size_t> says_variance(const std::vector<Token>& tokens, double value) {
+    for (std::size_t k = 0; k + 3 < tokens.size(); ++k)
+        if (tokens[k].kind == TokenKind::Number && tokens[k].value == value && is_word(tokens[k + 1], "is") &&
+            (is_word(tokens[k + 2], "variance") || (is_word(tokens[k + 2], "the") && is_word(tokens[k + 3], "variance"))))
+            return k;
+    return std::nullopt;
+}
+
 // Every distribution described, in written order; nothing when a moment is told without its
 // partner or a number is told as another moment (a variance).
 std::optional<std::vector<Argument>> described_arguments(const std::vector<Token>& tokens) {
@@ -66,14 +76,19 @@ std::optional<std::vector<Argument>> described_arguments(const std::vector<Token
             const auto list = parse_list_text(t.raw);
             if (!list || !list->is_array() || list->size() != 2) continue;
             const auto a = list->items()[0].as_f64();
-            const auto b = list->items()[1].as_f64();
+            auto b = list->items()[1].as_f64();
             if (!a || !b) continue;
             Argument arg;
             if (tokens[k - 1].raw == "N") {
                 // N(m, s) is a mean and a variance to some readers: only s = 1 or the question's own
                 // word settles it.
-                if (*b != 1.0 && !mean_and_sd) return std::nullopt;
+                const auto variance = *b != 1.0 && !mean_and_sd ? says_variance(tokens, *b) : std::nullopt;
+                if (*b != 1.0 && !mean_and_sd && !variance) return std::nullopt;
                 arg.family = "normal";
+                if (variance) {
+                    b = std::sqrt(*b);
+                    arg.used.push_back(*variance);
+                }
             } else {
                 for (const auto& n : kNotations)
                     if (tokens[k - 1].text == n.word) arg.family = n.word;
@@ -83,7 +98,7 @@ std::optional<std::vector<Argument>> described_arguments(const std::vector<Token
             arg.values = {*a, *b};
             arg.from = k - 1;
             arg.to = k + 1;
-            arg.used = {k};
+            arg.used.push_back(k);
             found.push_back(std::move(arg));
             continue;
         }
@@ -279,8 +294,44 @@ bool read_divergence_direction(PlacementState& state) {
         if (!x || !y || *x == *y) return false;
         directions.push_back({*x, *y});
     }
-    bool reverse = false, in_that_order = false;
     std::vector<std::size_t> read_words;
+    // "the KL divergence from the true distribution to the model": what the words after "from" name
+    // is the first, as in KL(truth || model); each phrase names one of the two, by a word of its own
+    // or by being it.
+    for (std::size_t f = 0; f < tokens.size(); ++f) {
+        if (!is_word(tokens[f], "from")) continue;
+        bool of_divergence = false;
+        for (std::size_t k = f; k-- > 0 && !is_clause_end_symbol(tokens[k]);)
+            of_divergence = of_divergence || is_word(tokens[k], "divergence") || is_word(tokens[k], "kl");
+        std::size_t t = f + 1;
+        while (t < tokens.size() && !is_clause_end_symbol(tokens[t]) && !is_word(tokens[t], "to")) ++t;
+        if (!of_divergence || t >= tokens.size() || !is_word(tokens[t], "to")) continue;
+        std::size_t e = t + 1;
+        while (e < tokens.size() && !is_context_end_symbol(tokens[e])) ++e;
+        const auto named_by = [&](std::size_t from, std::size_t to) -> std::optional<int> {
+            std::optional<int> found;
+            for (int which = 0; which < 2; ++which) {
+                const Argument& arg = (*args)[static_cast<std::size_t>(which)];
+                bool names = arg.from >= from && arg.to <= to;
+                for (std::size_t w = spans[which][0]; w < spans[which][1] && !names; ++w) {
+                    if ((w >= arg.from && w < arg.to) || tokens[w].kind != TokenKind::Word || is_stop_word(tokens[w].text))
+                        continue;
+                    for (std::size_t k = from; k < to && !names; ++k) names = names_the_same(tokens[w].text, tokens[k]);
+                }
+                if (!names) continue;
+                if (found) return std::nullopt;
+                found = which;
+            }
+            return found;
+        };
+        const auto x = named_by(f + 1, t);
+        const auto y = named_by(t + 1, e);
+        if (!x || !y || *x == *y) return false;
+        directions.push_back({*x, *y});
+        for (std::size_t k = f; k < e; ++k)
+            if (tokens[k].kind == TokenKind::Word) read_words.push_back(k);
+    }
+    bool reverse = false, in_that_order = false;
     for (std::size_t k = 0; k < tokens.size(); ++k) {
         if (is_word(tokens[k], "reverse") || is_word(tokens[k], "reversed")) {
             reverse = true;
