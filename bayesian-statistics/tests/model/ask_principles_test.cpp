@@ -476,6 +476,12 @@ const Reads kReads[] = {
     {"direction of a divergence", "Our prior is normal with mean 0 and sd 1 and the posterior is normal with mean 0.8 "
      "and sd 0.5. Give the KL divergence from the posterior to the prior.", "kl_divergence_normal",
      R"({"mean1":0.8,"sd1":0.5,"mean2":0.0,"sd2":1.0})", R"("kl_1_to_2")"},
+    // The other outcome told as the first one's verb denied.
+    {"two outcomes", "In the pilot, 12 users converted and 38 didn't. With a Beta(1, 1) prior, what is the posterior "
+     "mean conversion rate?", "beta_binomial_posterior", R"({"alpha":1.0,"beta":1.0,"successes":12,"trials":50})",
+     R"("posterior_mean")"},
+    {"two outcomes", "18 patients responded and 7 did not. With a Beta(2, 2) prior, what is the posterior mean response "
+     "rate?", "beta_binomial_posterior", R"({"alpha":2.0,"beta":2.0,"successes":18,"trials":25})", R"("posterior_mean")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -699,6 +705,9 @@ const Refused kRefused[] = {
     // A phrase that names both distributions.
     {"direction of a divergence", "Our prior is normal with mean 0 and sd 1 and the posterior is normal with mean 0.8 "
      "and sd 0.5. Give the KL divergence from the prior and posterior to the model."},
+    // A denial followed by more words is not read as the other outcome.
+    {"two outcomes", "In the pilot, 12 users converted and 38 did not convert. With a Beta(1, 1) prior, what is the "
+     "posterior mean conversion rate?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};
