@@ -482,6 +482,14 @@ const Reads kReads[] = {
      R"("posterior_mean")"},
     {"two outcomes", "18 patients responded and 7 did not. With a Beta(2, 2) prior, what is the posterior mean response "
      "rate?", "beta_binomial_posterior", R"({"alpha":2.0,"beta":2.0,"successes":18,"trials":25})", R"("posterior_mean")"},
+    // The whole first after "of" that opens the sentence, the count after its comma.
+    {"a count of its whole", "I manage a cardiology ward. Of 40 patients discharged last month, 6 were readmitted "
+     "within 30 days. Last year's numbers suggest a Beta(2, 18) prior for the readmission rate. Can you give me a 90% "
+     "credible interval for the rate?", "beta_binomial_credible_interval",
+     R"({"alpha":2.0,"beta":18.0,"successes":6,"trials":40,"level":0.9})", R"("lower")"},
+    {"a count of its whole", "Of 120 seeds planted, 87 germinated. With a Beta(1, 1) prior, what is the posterior mean "
+     "germination rate?", "beta_binomial_posterior", R"({"alpha":1.0,"beta":1.0,"successes":87,"trials":120})",
+     R"("posterior_mean")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
