@@ -490,6 +490,10 @@ const Reads kReads[] = {
     {"a count of its whole", "Of 120 seeds planted, 87 germinated. With a Beta(1, 1) prior, what is the posterior mean "
      "germination rate?", "beta_binomial_posterior", R"({"alpha":1.0,"beta":1.0,"successes":87,"trials":120})",
      R"("posterior_mean")"},
+    // A group the sample is: "a class of 25".
+    {"a sample told by its summary", "Scores have a known sd of 10. A class of 25 averaged x̄ = 104. Test H0: μ = 100 "
+     "against H1 where μ ~ N(100, 5²), i.e. prior sd 5 centred on 100. Compute BF10.", "bayes_factor_normal_mean",
+     R"({"sample_mean":104.0,"n":25,"sigma":10.0,"mu0":100.0,"prior_sd":5.0})", R"("bf10")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
