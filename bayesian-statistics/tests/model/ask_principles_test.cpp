@@ -494,6 +494,14 @@ const Reads kReads[] = {
     {"a sample told by its summary", "Scores have a known sd of 10. A class of 25 averaged x̄ = 104. Test H0: μ = 100 "
      "against H1 where μ ~ N(100, 5²), i.e. prior sd 5 centred on 100. Compute BF10.", "bayes_factor_normal_mean",
      R"({"sample_mean":104.0,"n":25,"sigma":10.0,"mu0":100.0,"prior_sd":5.0})", R"("bf10")"},
+    // What was believed before the data is the prior.
+    {"a moment told in words", "A patient's systolic readings today were 132, 128, 141 and 135. Our cuff has a known "
+     "measurement sd of 6. Before measuring, I'd have said her true pressure is normal with mean 125 and sd 10. What's "
+     "the posterior mean of her true pressure?", "normal_normal_posterior",
+     R"({"prior_mean":125.0,"prior_sd":10.0,"sigma":6.0,"data":[132.0,128.0,141.0,135.0]})", R"("posterior_mean")"},
+    {"a moment told in words", "Before the trial, we thought the mean drop was about 5 with sd 3; 40 patients then "
+     "averaged a drop of 8, with a known sd of 12 per patient. Posterior mean of the drop?", "normal_normal_summary",
+     R"({"prior_mean":5.0,"prior_sd":3.0,"sigma":12.0,"sample_mean":8.0,"n":40})", R"("posterior_mean")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};

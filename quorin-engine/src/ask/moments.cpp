@@ -155,11 +155,47 @@ void read_normal_with_square(PlacementState& state) {
     if (!place(role::kMean, role::kSd, k, n)) place(role::kPriorMean, role::kPriorSd, k, n);
 }
 
+// "Before measuring, I'd have said her true pressure is normal with mean 125 and sd 10": what was
+// believed before the data is the prior, its moments told by name in that sentence.
+void read_belief_before_data(PlacementState& state) {
+    const Capability& c = state.capability;
+    const InputDecl* mean = number_input_with_role(c, role::kPriorMean);
+    const InputDecl* sd = number_input_with_role(c, role::kPriorSd);
+    if (!mean || !sd) return;
+    const auto& tokens = state.tokens;
+    for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
+        if (!is_word(tokens[i], "before") || (i > 0 && !is_clause_end_symbol(tokens[i - 1]))) continue;
+        if (!tokens[i + 1].text.ends_with("ing") && !in_list(tokens[i + 1].text, {"the", "any"})) continue;
+        std::array<std::optional<std::size_t>, 2> told;
+        bool clash = false;
+        std::size_t k = i + 1;
+        for (; k < tokens.size() && !is_clause_end_symbol(tokens[k]); ++k) {
+            if (tokens[k].kind != TokenKind::Number || state.used_tokens[k]) continue;
+            std::size_t w = k;
+            while (w > 0 && (is_word(tokens[w - 1], "of") || tokens[w - 1].raw == "=")) --w;
+            const std::string& word = w > 0 ? tokens[w - 1].text : std::string();
+            const int m = word == "mean" ? 0 : (word == "sd" || word == "deviation") ? 1 : -1;
+            if (m < 0) continue;
+            clash = clash || told[static_cast<std::size_t>(m)].has_value();
+            told[static_cast<std::size_t>(m)] = k;
+        }
+        if (clash || !told[0] || !told[1]) continue;
+        for (std::size_t m = 0; m < 2; ++m) {
+            const std::size_t at = *told[m];
+            place_read_value(state, m == 0 ? *mean : *sd, InputValue::real(tokens[at].value));
+            state.used_tokens[at] = true;
+            if (const auto unit = scan_unit_after(tokens, tokens.size(), at))
+                for (std::size_t u = at + 1; u <= at + unit->span && u < tokens.size(); ++u) state.used_tokens[u] = true;
+        }
+    }
+}
+
 }  // namespace
 
-// Principle: a moment told in other words is the moment the capability takes. "x̄ = 54" is the
-// sample mean, by the sign statisticians write it with. A variance told for
-// a capability that takes the standard deviation and no variance is the sd's square ("mean 0.6 and
+// Principle: a moment told in other words is the moment the capability takes. What was believed
+// before the data is the prior ("Before measuring, I'd have said ... mean 125 and sd 10"). "x̄ = 54"
+// is the sample mean, by the sign statisticians write it with. A variance told for a capability
+// that takes the standard deviation and no variance is the sd's square ("mean 0.6 and
 // variance 0.01" is an sd of 0.1). A number named only after it is told ("off by much more than
 // 0.15, so take that as the standard deviation", "give or take 0.1 (she means that as a standard
 // deviation)") is the value of the input those words name.
@@ -173,6 +209,7 @@ void read_moments_told_in_words(PlacementState& state) {
 
     const InputDecl* sample_mean = number_input_with_role(c, role::kSampleMean);
     read_normal_with_square(state);
+    read_belief_before_data(state);
     read_moments_by_name(state);
     for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
         // "x̄ = 54": the sample mean's own sign, a letter with a bar over it.
