@@ -65,11 +65,11 @@ const QuestionSet kSets[] = {
     // analysts, doctors, engineers and managers: two to tune on, one held out.
     {"fresh_one.json", "fresh one", 54, false},
     {"fresh_two.json", "fresh two", 50, false},
-    {"fresh_held_out.json", "fresh held-out", 37, true},
+    {"fresh_held_out.json", "fresh held-out", 38, true},
     // Four more by helpers from the capability list alone, written to tune on after the reader
     // had been tuned on the first two; their first figures showed how far that tuning carried over.
     {"fresh_three.json", "fresh three", 38, false},
-    {"fresh_four.json", "fresh four", 37, false},
+    {"fresh_four.json", "fresh four", 38, false},
     {"fresh_five.json", "fresh five", 38, false},
     // In the voice of people telling their own situation.
     {"fresh_six.json", "fresh six", 21, false},

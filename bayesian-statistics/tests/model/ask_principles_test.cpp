@@ -502,6 +502,15 @@ const Reads kReads[] = {
     {"a moment told in words", "Before the trial, we thought the mean drop was about 5 with sd 3; 40 patients then "
      "averaged a drop of 8, with a known sd of 12 per patient. Posterior mean of the drop?", "normal_normal_summary",
      R"({"prior_mean":5.0,"prior_sd":3.0,"sigma":12.0,"sample_mean":8.0,"n":40})", R"("posterior_mean")"},
+    // A unit after a number names no number: "a known sd of 6 mmHg" is still the known sd.
+    {"a unit names no number", "A patient's systolic readings today were 132, 128, 141 and 135 mmHg. Our cuff has a "
+     "known measurement sd of 6 mmHg. Before measuring, I'd have said her true pressure is normal with mean 125 and sd "
+     "10. What's the posterior mean of her true pressure?", "normal_normal_posterior",
+     R"({"prior_mean":125.0,"prior_sd":10.0,"sigma":6.0,"data":[132.0,128.0,141.0,135.0]})", R"("posterior_mean")"},
+    {"a unit names no number", "A patient's systolic readings today were 132, 128, 141 and 135 kPa. Our cuff has a "
+     "known sd of 6 kPa. Before measuring, I'd have said her true pressure is normal with mean 125 and sd 10. What's "
+     "the posterior mean of her true pressure?", "normal_normal_posterior",
+     R"({"prior_mean":125.0,"prior_sd":10.0,"sigma":6.0,"data":[132.0,128.0,141.0,135.0]})", R"("posterior_mean")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};

@@ -116,7 +116,11 @@ std::optional<std::size_t> phrase_start(const std::vector<Token>& tokens, std::s
         "with", "of", "for", "from", "given", "under", "after", "before", "in", "at", "on", "to", "by"};
     // "the probability of disease after 2 positive tests": a connector right before the number, with
     // the words after it naming it, starts its phrase; the asked words before are not its own.
-    const std::size_t next = position + 1 + percent_after(tokens, position);  // past "%" or "percent"
+    std::size_t next = position + 1 + percent_after(tokens, position);  // past "%" or "percent"
+    // "a known sd of 6 mmHg": the unit names no number, whatever its letters.
+    if (next == position + 1)
+        if (const auto unit = scan_unit_after(tokens, tokens.size(), position); unit && !number_is_pure(unit))
+            next += unit->span;
     if (position > 0 && next < tokens.size() && tokens[next].kind == TokenKind::Word &&
         std::find(kConnectors.begin(), kConnectors.end(), tokens[position - 1].text) != kConnectors.end() &&
         !is_phrase_break_word(tokens[next].text) && is_content_word(fold_word(without_apostrophes(tokens[next].text))))
