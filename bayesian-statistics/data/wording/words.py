@@ -361,7 +361,8 @@ names("normal_posterior_predictive", "in", "threshold", "threshold value", "the 
 # A belief's mean and sd are of a proportion or rate, the mean said as an average.
 names("beta_prior_from_mean_sd", "in", "mean", "average of the proportion or rate")
 names("beta_prior_from_mean_sd", "in", "sd", "standard deviation of the proportion")
-names("beta_prior_from_mean_sd", "out", "prior_sample_size", "pseudo-observations it is worth")
+names("beta_prior_from_mean_sd", "out", "prior_sample_size", "pseudo-observations it is worth",
+      "observations (data) its belief is worth, the equivalent sample size")
 names("break_even_probability", "out", "break_even", "probability of the first state",
       "probability at which the two options are equal")
 names("certainty_equivalent_exponential_utility", "out", "risk_premium", "risk premium")
@@ -387,7 +388,8 @@ names("gauss_hermite_rule", "in", "n", "number of points")
 names("halton_point", "in", "dimension", "number of coordinates (variables or parameters)")
 names("inverse_variance_weighted_mean", "in", "values", "measurements")
 names("laplace_approximation_beta", "out", "mode", "mode of the beta posterior")
-names("control_variate_estimate", "in", "control_mean", "known mean of the control variate")
+names("control_variate_estimate", "in", "control_mean", "known mean of the control variate",
+      "exact expectation (expected value) of the control variable")
 # A sample size is asked as the accuracy to which a mean is estimated; draws are independent runs.
 names("monte_carlo_sample_size", "in", "half_width", "accuracy to within which the mean (average) is estimated")
 names("monte_carlo_sample_size", "out", "draws", "independent Monte Carlo draws (samples, simulations, runs)")
@@ -492,6 +494,10 @@ for key in ("gamma_credible_interval", "gamma_exponential_posterior", "gamma_hdi
             "gamma_poisson_posterior", "gamma_poisson_predictive", "map_gamma_poisson"):
     role(key, "in", "shape", "Gamma shape")
     role(key, "in", "rate", "Gamma rate")
+# A divergence is asymmetric: which of its two distributions it measures from which.
+role("kl_divergence_normal", "out", "kl_1_to_2", "divergence of the first from the second")
+role("kl_divergence_beta", "out", "kl", "divergence of the first from the second")
+role("kl_divergence_normal", "out", "kl_2_to_1", "divergence of the second from the first")
 for k, nth in ((1, "first"), (2, "second")):
     role("kl_divergence_beta", "in", "alpha%d" % k, nth + " Beta alpha")
     role("kl_divergence_beta", "in", "beta%d" % k, nth + " Beta beta")

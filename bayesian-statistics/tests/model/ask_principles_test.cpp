@@ -547,6 +547,169 @@ const Reads kReads[] = {
      "50 if it is weak; skipping the campaign returns 100 in both cases. What's the expected value of perfect "
      "information?", "expected_value_of_perfect_information",
      R"({"payoffs":[[200.0,50.0],[100.0,100.0]],"probabilities":[0.4,0.6]})", R"("evpi")"},
+    // The direction of a divergence, from how the question names its two distributions: ordinals,
+    // then a written divergence, then "in that order". KL values are the capability's own tests'.
+    {"direction of a divergence", "The first distribution is normal with mean 0 and sd 1, the second is normal with "
+     "mean 1 and sd 2. Find KL(second || first).", "kl_divergence_normal",
+     R"({"mean1":0.0,"sd1":1.0,"mean2":1.0,"sd2":2.0})", R"("kl_2_to_1")"},
+    {"direction of a divergence", "Take p, normal with mean 2.5 and sd 0.5, as the first distribution and q, normal "
+     "with mean 0 and sd 3, as the second. What's the reverse KL divergence, KL(q || p)?", "kl_divergence_normal",
+     R"({"mean1":2.5,"sd1":0.5,"mean2":0.0,"sd2":3.0})", R"("kl_2_to_1")"},
+    {"direction of a divergence", "Our old forecast model says N(10, 2) and the new one N(12, 3), both as (mean, sd). "
+     "What is KL(new || old)?", "kl_divergence_normal", R"({"mean1":12.0,"sd1":3.0,"mean2":10.0,"sd2":2.0})",
+     R"("kl_1_to_2")"},
+    {"direction of a divergence", "Before the trial our belief about the response rate was Beta(3, 7); after it, "
+     "Beta(15, 11). What is KL(posterior ‖ prior)?", "kl_divergence_beta",
+     R"({"alpha1":15.0,"beta1":11.0,"alpha2":3.0,"beta2":7.0})", R"("kl")"},
+    {"direction of a divergence", "Compute the KL divergence between normal(mean 5, sd 2) and normal(mean 3, sd 1), "
+     "in that order.", "kl_divergence_normal", R"({"mean1":5.0,"sd1":2.0,"mean2":3.0,"sd2":1.0})", R"("kl_1_to_2")"},
+    // A moment told in other words: a variance for the sd (sqrt(0.0025) = 0.05), and a number named
+    // only after it is told.
+    {"a moment told in words", "What alpha and beta match a mean of 0.3 and a variance of 0.0025?",
+     "beta_prior_from_mean_sd", R"({"mean":0.3,"sd":0.05})", R"("alpha")"},
+    {"a moment told in words", "A beta prior for a proportion is to have mean 0.6 and variance 0.01. Determine β.",
+     "beta_prior_from_mean_sd", R"({"mean":0.6,"sd":0.1})", R"("beta")"},
+    {"a moment told in words", "My guess for the click rate is 0.2, give or take 0.05, which I treat as a standard "
+     "deviation. What beta prior matches that?", "beta_prior_from_mean_sd", R"({"mean":0.2,"sd":0.05})",
+     R"("prior_sample_size")"},
+    {"a moment told in words", "The nurse thinks about 30% of patients respond; she'd be surprised by more than 0.1 "
+     "either way, and we take that as the standard deviation. Which beta prior is that?", "beta_prior_from_mean_sd",
+     R"({"mean":0.3,"sd":0.1})", R"("prior_sample_size")"},
+    {"a moment told in words", "The cure rate is about 0.6 and we take that as the mean, with sd 0.1. Which beta prior "
+     "matches that belief?", "beta_prior_from_mean_sd", R"({"mean":0.6,"sd":0.1})", R"("prior_sample_size")"},
+    // Where counting starts is no value; a count said as an adjective is the count.
+    {"where counting starts", "Give me the point at index 10 of the 3-dimensional Halton sequence (index counting "
+     "from 0).", "halton_point", R"({"index":10,"dimension":3})", R"("point")"},
+    {"where counting starts", "hey, quick one: coordinates of the Halton point with index 7 (counting from 0) in 3 "
+     "dimensions?", "halton_point", R"({"index":7,"dimension":3})", R"("point")"},
+    {"where counting starts", "What are the coordinates of point 12 of a 4-dimensional Halton sequence, indexed from "
+     "0?", "halton_point", R"({"index":12,"dimension":4})", R"("point")"},
+    // The two outcomes told by their verbs.
+    {"two outcomes", "In the pilot 12 patients passed the screening and 8 failed. With a Beta(2, 2) prior, what is "
+     "the posterior mean pass rate?", "beta_binomial_posterior", R"({"alpha":2.0,"beta":2.0,"successes":12,"trials":20})",
+     R"("posterior_mean")"},
+    // The known mean of a control told as its exact expectation.
+    {"a constant in other words", "I have 8 simulation runs. Outputs y: 2.1, 2.5, 1.9, 2.8, 2.2, 2.6, 2.0, 2.4. The "
+     "control variable in the same runs took the values 1.0, 1.3, 0.9, 1.5, 1.1, 1.4, 0.95, 1.2, and its exact "
+     "expectation is 1.1. Use it as a control variate to estimate the mean of y.", "control_variate_estimate",
+     R"({"y":[2.1,2.5,1.9,2.8,2.2,2.6,2.0,2.4],"c":[1.0,1.3,0.9,1.5,1.1,1.4,0.95,1.2],"control_mean":1.1})",
+     R"("estimate")"},
+    // A symmetric prior told by its one value, over as many categories as the counts.
+    {"a symmetric prior", "Ice cream survey: 12 chose chocolate, 7 vanilla and 21 strawberry. Using a symmetric "
+     "Dirichlet prior with every concentration equal to 2, what are the posterior mean probabilities of the three "
+     "flavours?", "dirichlet_multinomial_posterior", R"({"alpha":[2,2,2],"counts":[12.0,7.0,21.0]})",
+     R"("posterior_means")"},
+    {"a symmetric prior", "Votes for four candidates were 120, 80, 60 and 40. With a symmetric Dirichlet prior of "
+     "concentration 1, what are the posterior means?", "dirichlet_multinomial_posterior",
+     R"({"alpha":[1,1,1,1],"counts":[120.0,80.0,60.0,40.0]})", R"("posterior_means")"},
+    {"a symmetric prior", "Category counts 5, 9 and 6 under a Dirichlet prior with each concentration set to 0.5: "
+     "posterior concentrations?", "dirichlet_multinomial_posterior",
+     R"({"alpha":[0.5,0.5,0.5],"counts":[5.0,9.0,6.0]})", R"("post_alpha")"},
+    // A conjugate update told as a prior and counts: Beta(1 + k, 1 + n - k) for each variant; a stated
+    // posterior whose prior and counts add up to it.
+    {"a conjugate update", "We ran an A/B test on the signup page. Starting from uniform priors on both signup rates, "
+     "variant A got 45 signups out of 1000 visitors and variant B got 60 out of 1000. What's the probability that B's "
+     "true signup rate is higher than A's?", "ab_test_probability_beta",
+     R"({"alpha_a":46.0,"beta_a":956.0,"alpha_b":61.0,"beta_b":941.0})", R"("prob_b_greater")"},
+    {"a conjugate update", "With flat priors on each, page B converted 42 of 410 visitors and page A 30 of 400. How "
+     "likely is it that B is better than A?", "ab_test_probability_beta",
+     R"({"alpha_a":31.0,"beta_a":371.0,"alpha_b":43.0,"beta_b":369.0})", R"("prob_b_greater")"},
+    {"a conjugate update", "With a uniform prior and 18 successes out of 25, my posterior is Beta(19, 8). Use a Laplace "
+     "approximation to get a 95% interval for the proportion.", "laplace_approximation_beta",
+     R"({"alpha":19.0,"beta":8.0,"level":0.95})", R"("laplace_sd")"},
+    {"a conjugate update", "After a flat prior and 12 successes in 20 trials my posterior is Beta(13, 9). What is the "
+     "Laplace approximation's standard deviation?", "laplace_approximation_beta", R"({"alpha":13.0,"beta":9.0})",
+     R"("laplace_sd")"},
+    // A measured value as long as the list of observations measures; it counts nothing.
+    {"a count of a list's values", "I'm checking the true mean weight of a bag of flour. My prior for it is normal with "
+     "mean 500 g and sd 10 g; the scale's error sd is known to be 4 g. Four weighings gave 497, 503, 499 and 501 g. "
+     "What is the posterior mean?", "normal_normal_posterior",
+     R"({"prior_mean":500.0,"prior_sd":10.0,"sigma":4.0,"data":[497.0,503.0,499.0,501.0]})", R"("posterior_mean")"},
+    {"a count of a list's values", "Prior for the true length: normal with mean 12 cm and sd 1 cm. The caliper's error "
+     "sd is known to be 3 cm. Three measurements gave 12.4, 12.1 and 12.6 cm. What is the posterior mean?",
+     "normal_normal_posterior", R"({"prior_mean":12.0,"prior_sd":1.0,"sigma":3.0,"data":[12.4,12.1,12.6]})",
+     R"("posterior_mean")"},
+    // A total that is the counts' sum, and a range that numbers them, tell of the list.
+    {"a number that tells of a list", "A die is given a symmetric Dirichlet prior with all six concentration "
+     "parameters equal to 2. In 30 rolls the faces 1 to 6 come up 4, 6, 5, 3, 7 and 5 times. Find the posterior mean of "
+     "the probability of each face.", "dirichlet_multinomial_posterior",
+     R"({"alpha":[2,2,2,2,2,2],"counts":[4.0,6.0,5.0,3.0,7.0,5.0]})", R"("posterior_means")"},
+    {"a number that tells of a list", "Prior Dirichlet(1, 1, 1). In 60 draws, categories 1 to 3 came up 20, 25 and 15 "
+     "times. Posterior means?", "dirichlet_multinomial_posterior", R"({"alpha":[1,1,1],"counts":[20.0,25.0,15.0]})",
+     R"("posterior_means")"},
+    // The sample mean by its own sign.
+    {"a moment told in words", "Prior on μ: normal with mean 50 and sd 10. Known σ = 8, n = 16, x̄ = 54. What is the "
+     "posterior mean?", "normal_normal_summary",
+     R"({"prior_mean":50.0,"prior_sd":10.0,"sigma":8.0,"sample_mean":54.0,"n":16.0})", R"("posterior_mean")"},
+    // The letter a meaning names an input by; an order after the manner it is done in.
+    {"a moment told in words", "By the method of moments, fit a beta distribution to m = 0.8 and s = 0.12 and report "
+     "the second shape parameter, beta.", "beta_prior_from_mean_sd", R"({"mean":0.8,"sd":0.12})", R"("beta")"},
+    {"a moment told in words", "Using moment matching, find the beta prior with m = 0.3 and s = 0.1. What is alpha?",
+     "beta_prior_from_mean_sd", R"({"mean":0.3,"sd":0.1})", R"("alpha")"},
+    {"a moment told in words", "A beta prior should have m = 0.25 and s = 0.05. Give its prior sample size.",
+     "beta_prior_from_mean_sd", R"({"mean":0.25,"sd":0.05})", R"("prior_sample_size")"},
+    {"an order after its manner", "By the method of moments, fit a beta distribution to mean 0.8 and sd 0.12 and report "
+     "the second shape parameter, beta.", "beta_prior_from_mean_sd", R"({"mean":0.8,"sd":0.12})", R"("beta")"},
+    // A moment by its own name, once each.
+    {"a moment told in words", "How many pseudo-observations is a beta prior with mean 0.7 and sd 0.12 worth?",
+     "beta_prior_from_mean_sd", R"({"mean":0.7,"sd":0.12})", R"("prior_sample_size")"},
+    // The window that bounds an event is no value.
+    {"the window of an event", "Our experts put the probability of a seal failing within 5 years at a mean of 0.05 with "
+     "sd 0.02. What alpha should the matching beta prior have?", "beta_prior_from_mean_sd",
+     R"({"mean":0.05,"sd":0.02})", R"("alpha")"},
+    {"the window of an event", "The chance a patient relapses within 2 years is put at a mean of 0.3 with sd 0.1. "
+     "Which beta prior matches?", "beta_prior_from_mean_sd", R"({"mean":0.3,"sd":0.1})", R"("prior_sample_size")"},
+    // A normal written with its variance as a square.
+    {"a moment told in words", "Prior μ ~ N(100, 15^2), σ = 20 known, n = 16, x̄ = 108. Find the 95% credible "
+     "interval for μ.", "normal_normal_summary",
+     R"({"prior_mean":100.0,"prior_sd":15.0,"sigma":20.0,"sample_mean":108.0,"n":16.0,"level":0.95})", R"("lower")"},
+    {"a moment told in words", "X ~ N(10, 2^2) and Y ~ N(5, 1^2) are independent. What's the exact standard deviation "
+     "of the product XY?", "product_of_normals_exact_moments", R"({"mean_x":10.0,"sd_x":2.0,"mean_y":5.0,"sd_y":1.0})",
+     R"("exact_sd")"},
+    {"a moment told in words", "X ~ N(1.5, 0.4^2) and Y = exp(X). What is the exact mean of Y?", "lognormal_propagation",
+     R"({"mu":1.5,"sigma":0.4})", R"("exact_mean")"},
+    // "From ... to ..." names the first and the second; N(m, v) with v said to be the variance.
+    {"direction of a divergence", "The truth is N(0, 1) and my model uses N(1, 4), where 4 is the variance. How many "
+     "nats of information are lost, i.e. the KL divergence from the true distribution to the model?",
+     "kl_divergence_normal", R"({"mean1":0.0,"sd1":1.0,"mean2":1.0,"sd2":2.0})", R"("kl_1_to_2")"},
+    {"direction of a divergence", "Our prior is normal with mean 0 and sd 1 and the posterior is normal with mean 0.8 "
+     "and sd 0.5. Give the KL divergence from the posterior to the prior.", "kl_divergence_normal",
+     R"({"mean1":0.8,"sd1":0.5,"mean2":0.0,"sd2":1.0})", R"("kl_1_to_2")"},
+    // The other outcome told as the first one's verb denied.
+    {"two outcomes", "In the pilot, 12 users converted and 38 didn't. With a Beta(1, 1) prior, what is the posterior "
+     "mean conversion rate?", "beta_binomial_posterior", R"({"alpha":1.0,"beta":1.0,"successes":12,"trials":50})",
+     R"("posterior_mean")"},
+    {"two outcomes", "18 patients responded and 7 did not. With a Beta(2, 2) prior, what is the posterior mean response "
+     "rate?", "beta_binomial_posterior", R"({"alpha":2.0,"beta":2.0,"successes":18,"trials":25})", R"("posterior_mean")"},
+    // The whole first after "of" that opens the sentence, the count after its comma.
+    {"a count of its whole", "I manage a cardiology ward. Of 40 patients discharged last month, 6 were readmitted "
+     "within 30 days. Last year's numbers suggest a Beta(2, 18) prior for the readmission rate. Can you give me a 90% "
+     "credible interval for the rate?", "beta_binomial_credible_interval",
+     R"({"alpha":2.0,"beta":18.0,"successes":6,"trials":40,"level":0.9})", R"("lower")"},
+    {"a count of its whole", "Of 120 seeds planted, 87 germinated. With a Beta(1, 1) prior, what is the posterior mean "
+     "germination rate?", "beta_binomial_posterior", R"({"alpha":1.0,"beta":1.0,"successes":87,"trials":120})",
+     R"("posterior_mean")"},
+    // A group the sample is: "a class of 25".
+    {"a sample told by its summary", "Scores have a known sd of 10. A class of 25 averaged x̄ = 104. Test H0: μ = 100 "
+     "against H1 where μ ~ N(100, 5²), i.e. prior sd 5 centred on 100. Compute BF10.", "bayes_factor_normal_mean",
+     R"({"sample_mean":104.0,"n":25,"sigma":10.0,"mu0":100.0,"prior_sd":5.0})", R"("bf10")"},
+    // What was believed before the data is the prior.
+    {"a moment told in words", "A patient's systolic readings today were 132, 128, 141 and 135. Our cuff has a known "
+     "measurement sd of 6. Before measuring, I'd have said her true pressure is normal with mean 125 and sd 10. What's "
+     "the posterior mean of her true pressure?", "normal_normal_posterior",
+     R"({"prior_mean":125.0,"prior_sd":10.0,"sigma":6.0,"data":[132.0,128.0,141.0,135.0]})", R"("posterior_mean")"},
+    {"a moment told in words", "Before the trial, we thought the mean drop was about 5 with sd 3; 40 patients then "
+     "averaged a drop of 8, with a known sd of 12 per patient. Posterior mean of the drop?", "normal_normal_summary",
+     R"({"prior_mean":5.0,"prior_sd":3.0,"sigma":12.0,"sample_mean":8.0,"n":40})", R"("posterior_mean")"},
+    // A unit after a number names no number: "a known sd of 6 mmHg" is still the known sd.
+    {"a unit names no number", "A patient's systolic readings today were 132, 128, 141 and 135 mmHg. Our cuff has a "
+     "known measurement sd of 6 mmHg. Before measuring, I'd have said her true pressure is normal with mean 125 and sd "
+     "10. What's the posterior mean of her true pressure?", "normal_normal_posterior",
+     R"({"prior_mean":125.0,"prior_sd":10.0,"sigma":6.0,"data":[132.0,128.0,141.0,135.0]})", R"("posterior_mean")"},
+    {"a unit names no number", "A patient's systolic readings today were 132, 128, 141 and 135 kPa. Our cuff has a "
+     "known sd of 6 kPa. Before measuring, I'd have said her true pressure is normal with mean 125 and sd 10. What's "
+     "the posterior mean of her true pressure?", "normal_normal_posterior",
+     R"({"prior_mean":125.0,"prior_sd":10.0,"sigma":6.0,"data":[132.0,128.0,141.0,135.0]})", R"("posterior_mean")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -785,6 +948,41 @@ const Refused kRefused[] = {
      "with log utility?"},
     {"state chances", "A campaign returns 200 if the economy is strong (probability 0.4) and 50 if it is weak "
      "(probability 0.4); skipping it returns 100 in both cases. What's the expected value of perfect information?"},
+    // A normal's N(m, s) with s not 1 and no word on whether s is an sd; a direction the capability
+    // does not give; a direction told two ways.
+    {"direction of a divergence", "Prior N(0, 3) and posterior N(1.2, 0.8). What is KL(posterior ‖ prior)?"},
+    {"direction of a divergence", "First: Beta(2, 5). Second: Beta(3, 3). What is KL(second || first)?"},
+    {"direction of a divergence", "The first is Beta(2, 5) and the second Beta(3, 3). What is the reverse KL divergence?"},
+    {"direction of a divergence", "First normal: mean 2, sd 1. Second normal: mean 2.5, sd 1.5. What is the reverse "
+     "KL divergence, KL(first ‖ second)?"},
+    // "Give or take" alone does not say whether it is an sd, a half-width or a range.
+    {"a moment told in words", "The cure rate is about 0.6, give or take 0.1. Which beta prior matches that belief?"},
+    // An index counted from 1 is not the index the capability takes, counted from 0.
+    {"where counting starts", "What are the coordinates of Halton point number 5, counting from 1, in 2 dimensions?"},
+    // The units tested are the trials, not the successes.
+    {"two outcomes", "We tested 20 units and 6 failed. With a Beta(1, 1) prior, what is the posterior mean failure rate?"},
+    // Four concentrations for three counts.
+    {"a symmetric prior", "We saw 10, 20 and 30 in three categories; prior Dirichlet with all four concentrations "
+     "equal to 1. Posterior means?"},
+    // A posterior its prior and counts do not add up to; one letter labelling both counts.
+    {"a conjugate update", "With a uniform prior and 18 successes out of 25, my posterior is Beta(19, 9). Use a Laplace "
+     "approximation to get a 95% interval for the proportion."},
+    {"a conjugate update", "Flat priors on both. A converted 30 of 400, A also 42 of 410. Probability that B beats A?"},
+    // A total that is not the counts' sum.
+    {"a number that tells of a list", "A die is given a symmetric Dirichlet prior with all six concentration "
+     "parameters equal to 2. In 31 rolls the faces 1 to 6 come up 4, 6, 5, 3, 7 and 5 times. Find the posterior mean of "
+     "the probability of each face."},
+    // A letter no meaning gives.
+    {"a moment told in words", "A beta prior should have m = 0.25 and q = 0.05. Give its prior sample size."},
+    // A span that may tell the interval the counts are per.
+    {"the window of an event", "Calls arrive at an unknown rate with a Gamma(2, 1) prior; within 10 days we counted 3, "
+     "4, 2, 5 and 6 calls. Posterior mean rate per day?"},
+    // A phrase that names both distributions.
+    {"direction of a divergence", "Our prior is normal with mean 0 and sd 1 and the posterior is normal with mean 0.8 "
+     "and sd 0.5. Give the KL divergence from the prior and posterior to the model."},
+    // A denial followed by more words is not read as the other outcome.
+    {"two outcomes", "In the pilot, 12 users converted and 38 did not convert. With a Beta(1, 1) prior, what is the "
+     "posterior mean conversion rate?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

@@ -911,10 +911,6 @@ const std::vector<const char*> kNotationRefused = {
     "P(A) = 0.01, P(B|C) = 0.9 and P(B|not C) = 0.05. Find P(A|B).",
     // "not" outside the notation still changes the meaning.
     "P(A) = 0.01, P(B|A) = 0.9 and P(B|not A) = 0.05. What is not P(A|B)?",
-    // Words that number the two distributions besides the bar: the bar is the asked direction then,
-    // and reading it as the numbering gave the other direction's value.
-    "Take p, normal with mean 2.5 and sd 0.5, as the first distribution and q, normal with mean 0 and sd 3, as the "
-    "second. What's the reverse KL divergence, KL(q || p)?",
     // Both lists sum to 1: the sum cannot tell the partition's probabilities from the others.
     "Use the law of total probability with 0.5, 0.3 and 0.2 and 0.4, 0.3 and 0.3.",
     // A constant that a linear model has no input for, an input written twice, two formulas, a

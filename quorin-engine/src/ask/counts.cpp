@@ -74,18 +74,25 @@ std::optional<CountOfWhole> count_out_of_whole(const PlacementState& state, std:
     return CountOfWhole{i, whole, false, true};
 }
 
-// "Out of 85 central lines we audited, 3 had an infection": the whole first, the count right after
+// "Out of 85 central lines we audited, 3 had an infection", "Of 40 patients discharged, 6 were
+// readmitted": the whole first (after "of" only where it opens the sentence), the count right after
 // the comma that ends its phrase.
 std::optional<CountOfWhole> out_of_whole_first(const PlacementState& state, std::size_t i) {
     const Tokens& tokens = state.tokens;
-    if (i + 4 >= tokens.size() || tokens[i].text != "out" || tokens[i + 1].text != "of" || !free_number(state, i + 2))
+    const bool opens = i == 0 || is_clause_end_symbol(tokens[i - 1]) || tokens[i - 1].raw == ":";
+    std::size_t w = i + 1;
+    if (tokens[i].text == "out" && i + 1 < tokens.size() && tokens[i + 1].text == "of") {
+        w = i + 2;
+    } else if (tokens[i].text != "of" || !opens) {
         return std::nullopt;
-    std::size_t k = i + 3;
-    while (k < tokens.size() && k <= i + 10 && tokens[k].kind == TokenKind::Word) ++k;
+    }
+    if (w + 2 >= tokens.size() || !free_number(state, w)) return std::nullopt;
+    std::size_t k = w + 1;
+    while (k < tokens.size() && k <= w + 8 && tokens[k].kind == TokenKind::Word) ++k;
     if (k + 2 >= tokens.size() || tokens[k].raw != "," || !free_number(state, k + 1) ||
         tokens[k + 2].kind != TokenKind::Word)
         return std::nullopt;
-    return CountOfWhole{k + 1, i + 2};
+    return CountOfWhole{k + 1, w};
 }
 
 // "exactly 8 of her next 10 free throws", "3 out of the next 5".

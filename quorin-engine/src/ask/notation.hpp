@@ -28,7 +28,6 @@ void place_read_value(PlacementState& state, const InputDecl& input, InputValue 
 
 // The stages that read values told in sentences or notation (place_sentences.cpp), in the order
 // place_notation runs them.
-void place_divergence_pair(PlacementState& state);      // KL(posterior || prior), each name described
 void place_model_formula(PlacementState& state);        // y = 2*x1 + 3*x2, Y = 1 + 3X + X^2
 void place_labelled_moments(PlacementState& state);     // x1 has mean 1 and sd 0.5
 void place_outcome_chances(PlacementState& state);      // pays $1000 with probability 0.6

@@ -80,7 +80,21 @@ std::optional<std::string> result_asked_by_whether(const PlacementState& state, 
 std::optional<std::size_t> chosen_among(const PlacementState& state);
 // Whether tokens[k] is that word, or how the option is chosen after it ("which plan is best").
 bool names_which_option(const PlacementState& state, std::size_t k);
+// KL(q || p) with p and q described, "First normal: ... Second normal: ...": placed when read.
+bool read_divergence_direction(PlacementState& state);
 void read_sample_summary(PlacementState& state); // "16 bottles averaged 497.5 ml": n and the mean
+// "m = 0.8" for an input its meaning calls "prior mean m", or none.
+const InputDecl* input_by_meaning_letter(const PlacementState& state, std::string_view lower);
+void read_moments_told_in_words(PlacementState& state);  // variance 0.01; 0.15, take that as the sd
+void read_index_origin(PlacementState& state);        // index 10 (counting from 0)
+void read_window_of_event(PlacementState& state);     // the chance of failing within 5 years
+void read_count_as_adjective(PlacementState& state);  // the 3-dimensional Halton sequence
+// "In 30 rolls ... 4, 6, 5, 3, 7 and 5 times", "the faces 1 to 6": the number at p (and a range's
+// last, marked read) tells of a list placed already.
+bool tells_of_a_list(PlacementState& state, std::size_t p);
+void read_symmetric_prior(PlacementState& state);     // a symmetric Dirichlet with every alpha 2
+void read_update_of_labelled_priors(PlacementState& state);  // uniform priors; A got 45 of 1000, B 60 of 1000
+void read_posterior_with_its_story(PlacementState& state);   // uniform prior, 18 of 25: posterior Beta(19, 8)
 // "23 chose X, 15 chose Y and 12 chose Z": the values' positions and the numbers labelling them.
 std::optional<std::pair<std::vector<std::size_t>, std::vector<std::size_t>>> items_told_one_by_one(
     const PlacementState& state, std::size_t first);

@@ -116,7 +116,11 @@ std::optional<std::size_t> phrase_start(const std::vector<Token>& tokens, std::s
         "with", "of", "for", "from", "given", "under", "after", "before", "in", "at", "on", "to", "by"};
     // "the probability of disease after 2 positive tests": a connector right before the number, with
     // the words after it naming it, starts its phrase; the asked words before are not its own.
-    const std::size_t next = position + 1 + percent_after(tokens, position);  // past "%" or "percent"
+    std::size_t next = position + 1 + percent_after(tokens, position);  // past "%" or "percent"
+    // "a known sd of 6 mmHg": the unit names no number, whatever its letters.
+    if (next == position + 1)
+        if (const auto unit = scan_unit_after(tokens, tokens.size(), position); unit && !number_is_pure(unit))
+            next += unit->span;
     if (position > 0 && next < tokens.size() && tokens[next].kind == TokenKind::Word &&
         std::find(kConnectors.begin(), kConnectors.end(), tokens[position - 1].text) != kConnectors.end() &&
         !is_phrase_break_word(tokens[next].text) && is_content_word(fold_word(without_apostrophes(tokens[next].text))))
@@ -370,6 +374,8 @@ void place_numbers(PlacementState& state) {
             return std::find(list_lengths.begin(), list_lengths.end(), k) != list_lengths.end();
         }
         if (*n < 2 || tokens[p + 1].kind != TokenKind::Word || is_phrase_break_word(tokens[p + 1].text)) return false;
+        // "known to be 4 g" measures; it counts nothing.
+        if (!number_is_pure(scan_unit_after(tokens, tokens.size(), p))) return false;
         return std::find(list_lengths.begin(), list_lengths.end(), static_cast<std::size_t>(*n)) != list_lengths.end();
     };
 
@@ -378,7 +384,7 @@ void place_numbers(PlacementState& state) {
     for (std::size_t p = 0; p < tokens.size(); ++p) {
         if (tokens[p].kind != TokenKind::Number || state.used_tokens[p]) continue;
         if (p > 0 && tokens[p - 1].raw == "^") continue;  // an exponent, as in x^2
-        if (counts_a_list(p)) {
+        if (counts_a_list(p) || tells_of_a_list(state, p)) {
             state.used_tokens[p] = true;
             continue;
         }

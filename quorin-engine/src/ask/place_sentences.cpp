@@ -1,5 +1,5 @@
-// Values written in notation or told in sentences: "KL(P || Q) where P = N(0, 1)", "y = 2*x1 +
-// 3*x2", "pays $1000 with probability 0.6", "P(B|not A) = 0.05".
+// Values written in notation or told in sentences: "y = 2*x1 + 3*x2", "pays $1000 with probability
+// 0.6", "P(B|not A) = 0.05".
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -19,43 +19,6 @@
 namespace quorin {
 
 namespace {
-
-// "KL(posterior || prior)": the bar names which distribution comes first. The names' positions in
-// the expression: where it starts and ends, and the two names.
-struct BarNames {
-    std::size_t start = 0, end = 0;  // [start, end]: the divergence's name to the closing bracket
-    std::size_t first = 0, second = 0;
-};
-
-std::optional<BarNames> divergence_bar(const std::vector<Token>& tokens) {
-    std::optional<BarNames> found;
-    for (std::size_t i = 0; i + 5 < tokens.size(); ++i) {
-        if (tokens[i].kind != TokenKind::Word || tokens[i + 1].raw != "(" || tokens[i + 1].spaced ||
-            tokens[i + 2].kind != TokenKind::Word)
-            continue;
-        std::size_t k = i + 3;
-        if (tokens[k].raw == "‖") {
-            ++k;
-        } else if (tokens[k].raw == "|" && k + 1 < tokens.size() && tokens[k + 1].raw == "|") {
-            k += 2;
-        } else {
-            continue;
-        }
-        if (k + 1 >= tokens.size() || tokens[k].kind != TokenKind::Word || tokens[k + 1].raw != ")") continue;
-        if (found || tokens[i + 2].text == tokens[k].text) return std::nullopt;  // two bars say no one order
-        found = BarNames{i, k + 1, i + 2, k};
-    }
-    return found;
-}
-
-// A normal's mean and sd from "normal with mean 1 and sd 2", "the standard normal" or "N(3, 1)",
-// or a family's two parameters from "Beta(4, 4)", in the tokens [from, to); every number in them
-// must be one of those values. The family is "normal" or a notation's word.
-struct Described {
-    std::string family;
-    std::array<double, 2> values{};
-    std::vector<std::size_t> used;
-};
 
 // A mean and an sd written "mean 1 and sd 2", "mean of 1, standard deviation 2" in the tokens
 // [from, to): each number belongs to the word before it, past "of", "=", "is", ":". Any other
@@ -87,112 +50,6 @@ std::optional<Moments> moments_in(const std::vector<Token>& tokens, std::size_t 
     }
     return m;
 }
-
-std::optional<Described> described_distribution(const std::vector<Token>& tokens, std::size_t from, std::size_t to) {
-    Described d;
-    bool normal = false, standard_normal = false;
-    std::size_t groups = 0;
-    for (std::size_t k = from; k < to; ++k) {
-        const Token& t = tokens[k];
-        if (t.kind == TokenKind::Word && t.text == "normal") {
-            normal = true;
-            standard_normal = standard_normal || (k > from && tokens[k - 1].text == "standard");
-        }
-        if (t.kind != TokenKind::Group) continue;
-        if (++groups > 1 || k == from || tokens[k - 1].kind != TokenKind::Word || t.spaced || !t.raw.starts_with('('))
-            return std::nullopt;
-        const auto list = parse_list_text(t.raw);
-        if (!list || !list->is_array() || list->size() != 2) return std::nullopt;
-        const auto a = list->items()[0].as_f64();
-        const auto b = list->items()[1].as_f64();
-        if (!a || !b) return std::nullopt;
-        if (tokens[k - 1].raw == "N" && *b == 1.0) {
-            d.family = "normal";
-        } else {
-            for (const auto& n : kNotations)
-                if (tokens[k - 1].text == n.word) d.family = n.word;
-            if (d.family.empty()) return std::nullopt;
-        }
-        d.values = {*a, *b};
-        d.used.push_back(k);
-    }
-    const auto m = moments_in(tokens, from, to);
-    if (!m) return std::nullopt;
-    if (m->mean || m->sd) {
-        if (!d.family.empty() || !m->mean || !m->sd || !normal || standard_normal) return std::nullopt;
-        d.family = "normal";
-        d.values = {*m->mean, *m->sd};
-        d.used = m->used;
-    } else if (standard_normal) {
-        if (!d.family.empty()) return std::nullopt;
-        d.family = "normal";
-        d.values = {0.0, 1.0};
-    }
-    if (d.family.empty()) return std::nullopt;
-    return d;
-}
-
-}  // namespace
-
-// "KL(P || Q) where P = N(0, 1) and Q is a normal with mean 1 and sd 2", "my prior was Beta(1, 1)
-// and my posterior is Beta(15, 9) ... KL(posterior || prior)": each name of the bar described once,
-// by the words from the name to the next name, clause end or the bar. The first name is
-// distribution 1, the second distribution 2.
-void place_divergence_pair(PlacementState& state) {
-    const auto& tokens = state.tokens;
-    const auto bar = divergence_bar(tokens);
-    if (!bar) return;
-    // "p as the first distribution ... the reverse KL(q || p)": the words number the two as well,
-    // and the bar is then the asked direction, not the numbering.
-    for (const auto& t : tokens)
-        if (t.text == "first" || t.text == "second" || t.text == "reverse") return;
-    const std::array<std::string, 2> names = {tokens[bar->first].text, tokens[bar->second].text};
-    std::array<std::optional<Described>, 2> described;
-    const auto is_name = [&](const Token& t) {
-        return t.kind == TokenKind::Word && (t.text == names[0] || t.text == names[1]);
-    };
-    // "a Beta(1, 1) prior to a Beta(9, 4) posterior": notation right before a name describes it.
-    const auto names_next = [&](std::size_t g) {
-        return g + 1 < tokens.size() && tokens[g].kind == TokenKind::Group && !tokens[g].spaced &&
-               is_name(tokens[g + 1]);
-    };
-    for (int which = 0; which < 2; ++which) {
-        for (std::size_t k = 0; k < tokens.size(); ++k) {
-            if (k >= bar->start && k <= bar->end) continue;
-            if (tokens[k].kind != TokenKind::Word || tokens[k].text != names[which]) continue;
-            std::optional<Described> d;
-            if (k >= 2 && names_next(k - 1)) {
-                d = described_distribution(tokens, k - 2, k);
-            } else {
-                std::size_t to = k + 1;
-                while (to < tokens.size() && !is_clause_end_symbol(tokens[to]) && to != bar->start &&
-                       !is_name(tokens[to]) && !names_next(to + 1))
-                    ++to;
-                d = described_distribution(tokens, k + 1, to);
-            }
-            if (!d) continue;
-            if (described[which]) return;  // described twice
-            described[which] = std::move(d);
-        }
-    }
-    if (!described[0] || !described[1] || described[0]->family != described[1]->family) return;
-    std::array<std::string_view, 2> roles = {role::kMean, role::kSd};
-    for (const auto& n : kNotations)
-        if (described[0]->family == n.word) roles = n.roles;
-    const InputDecl* into[2][2];
-    for (int which = 0; which < 2; ++which)
-        for (int p = 0; p < 2; ++p) {
-            into[which][p] = number_input_with_role(state.capability, nth_role(which, roles[p]));
-            if (!into[which][p]) return;
-        }
-    for (int which = 0; which < 2; ++which) {
-        for (int p = 0; p < 2; ++p)
-            place_read_value(state, *into[which][p], InputValue::real(described[which]->values[p]));
-        for (const std::size_t k : described[which]->used) state.used_tokens[k] = true;
-    }
-}
-
-namespace {
 
 // A model written as a formula: "y = 2*x1 + 3*x2 - x3", "y = 2 x1 + x2 + 0.5*x1*x2",
 // "Y = 1 + 3X + X^2". Each term is a coefficient (1 when none is written) times variables, each

@@ -141,6 +141,7 @@ void place_symbol_values(PlacementState& state) {
         const InputDecl* input = underscored ? underscored : input_by_lower_symbol(state.capability, tokens[i].text);
         // Principle: a Greek letter and its subscript name the input their spelled form names (μ0, κ₀).
         if (!input) input = input_by_lower_symbol(state.capability, spelled_symbol(tokens[i].text));
+        if (!input) input = input_by_meaning_letter(state, tokens[i].text);
         if (!input) {
             // Another capability's input: the value is this reading's loss, not a free number.
             const TokenKind k = tokens[v].kind;
@@ -854,7 +855,7 @@ std::optional<Labelled> family_told_in_words(const std::vector<Token>& tokens, c
 }  // namespace
 
 void place_notation(PlacementState& state) {
-    place_divergence_pair(state);
+    read_divergence_direction(state);
     place_model_formula(state);
     place_labelled_moments(state);
     read_scale_bounds(state);
@@ -881,8 +882,15 @@ void place_notation(PlacementState& state) {
     place_unit_normal(state);
     place_half_width(state);
     read_sample_summary(state);
+    read_moments_told_in_words(state);
+    read_index_origin(state);
+    read_window_of_event(state);
+    read_count_as_adjective(state);
+    read_symmetric_prior(state);
     read_two_outcomes(state);
+    read_posterior_with_its_story(state);
     read_flat_prior(state);
+    read_update_of_labelled_priors(state);
     const auto& tokens = state.tokens;
     std::array<std::vector<std::pair<std::size_t, std::array<double, 2>>>, kNotations.size()> written;
     // The numbers of labelled notation, read with it.

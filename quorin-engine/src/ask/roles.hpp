@@ -115,6 +115,9 @@ inline constexpr std::string_view kChanceSecondGreater = "chance the second is g
 inline constexpr std::string_view kLowerLimit = "lower limit";
 inline constexpr std::string_view kUpperLimit = "upper limit";
 inline constexpr std::string_view kEstimate = "estimate";
+// An asymmetric divergence, by which of the two distributions it measures from which.
+inline constexpr std::string_view kDivergenceFirstFromSecond = "divergence of the first from the second";
+inline constexpr std::string_view kDivergenceSecondFromFirst = "divergence of the second from the first";
 
 }  // namespace role
 

@@ -118,8 +118,9 @@ void read_sample_summary(PlacementState& state) {
             state.index.input_symbols.contains(tokens[i - 2].text))
             continue;
         const bool numeral = !count->second;
+        // "a sample of 16", and a group the sample is: "a class of 25", "a cohort of 40".
         const bool of_sample = numeral && i >= 2 && tokens[i - 1].text == "of" &&
-                               (tokens[i - 2].text == "sample" || tokens[i - 2].text == "samples");
+                               in_list(tokens[i - 2].text, {"sample", "samples", "class", "group", "cohort", "panel"});
         const bool counted = numeral && i + 1 < tokens.size() &&
                              (tokens[i + 1].text == "observations" || tokens[i + 1].text == "readings" ||
                               tokens[i + 1].text == "measurements" || tokens[i + 1].text == "data");

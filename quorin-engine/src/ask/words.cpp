@@ -263,6 +263,14 @@ std::pair<std::size_t, std::size_t> find_question_verb_in(const std::vector<Toke
             while (i > 0 && in_purpose_phrase(tokens, i - 1)) --i;
             if (i > 0 && tokens[i - 1].raw == ",") --i;
         }
+        // "By the method of moments, fit ...": the manner, in words set off by a comma, comes first.
+        if (i > 1 && tokens[i - 1].raw == ",") {
+            std::size_t s = i - 1;
+            while (s > 0 && tokens[s - 1].kind == TokenKind::Word) --s;
+            if (s + 1 < i - 1 && (s == 0 || is_clause_end_symbol(tokens[s - 1])) &&
+                in_list(tokens[s].text, {"by", "using", "via"}))
+                return true;
+        }
         return i == 0 || is_clause_end_symbol(tokens[i - 1]);
     };
     // "What standard deviation does the approximation give?": after "what ... does" the verb belongs
