@@ -317,10 +317,14 @@ names("diagnostic_test_predictive_values", "out", "npv",
       "probability of no condition (healthy, disease-free) given a negative result")
 names("diagnostic_test_predictive_values", "out", "p_positive", "probability of a positive test result P(+)",
       "share of all results that are positive")
+# The chance of being healthy after a positive result, and of the condition after a negative one,
+# are these two, so that "healthy" says the NPV only beside a negative result.
 names("diagnostic_test_predictive_values", "out", "false_discovery_rate",
-      "fraction of positive results that are false positives", "false discovery rate")
+      "fraction of positive results that are false positives", "false discovery rate",
+      "probability of no disease (healthy, disease-free) given a positive result")
 names("diagnostic_test_predictive_values", "out", "false_omission_rate",
-      "fraction of negative results that are false negatives", "false omission rate")
+      "fraction of negative results that are false negatives", "false omission rate",
+      "probability of the condition (disease) given a negative result")
 names("likelihood_ratios", "out", "lr_positive", "positive likelihood ratio", "LR+")
 names("likelihood_ratios", "out", "lr_negative", "negative likelihood ratio", "LR-")
 names("likelihood_ratios", "out", "diagnostic_odds_ratio", "diagnostic odds ratio")

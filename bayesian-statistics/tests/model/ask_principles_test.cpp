@@ -348,6 +348,30 @@ const Reads kReads[] = {
     {"results counted in words", "Prevalence 3%, sensitivity 0.8, specificity 0.9. Of the three runs, two came back "
      "positive and one negative. Probability she has the disease?", "sequential_test_posterior",
      R"({"prevalence":0.03,"sensitivity":0.8,"specificity":0.9,"positives":2,"negatives":1})", R"("posterior")"},
+    // Those without the condition named by a negation, "free of" or "clear", asked after a negative
+    // result or after a positive one, or told as the rate of negative results; what a chance is
+    // "given" (or "with", "despite", "if") picks it among the results given the same result.
+    {"negation names the complement", "Prevalence 1%, sensitivity 90%, specificity 95%. If a patient tests negative, "
+     "what is the probability that she does not have the disease?", "diagnostic_test_predictive_values",
+     R"({"prevalence":0.01,"sensitivity":0.9,"specificity":0.95})", R"("npv")"},
+    {"negation names the complement", "Sensitivity 90%, specificity 95%, prevalence 1%. When a man tests negative, "
+     "how sure can we be that he is clear?", "diagnostic_test_predictive_values",
+     R"({"prevalence":0.01,"sensitivity":0.9,"specificity":0.95})", R"("npv")"},
+    {"negation names the complement", "Sensitivity 0.9, specificity 0.95, and 1 in 100 patients has the condition. "
+     "After a negative test, how likely is it that the patient is free of the condition?",
+     "diagnostic_test_predictive_values", R"({"prevalence":0.01,"sensitivity":0.9,"specificity":0.95})", R"("npv")"},
+    {"negation names the complement", "Prevalence 1%, sensitivity 90%, specificity 95%. What's the chance that "
+     "someone who tests positive doesn't actually have the disease?", "diagnostic_test_predictive_values",
+     R"({"prevalence":0.01,"sensitivity":0.9,"specificity":0.95})", R"("false_discovery_rate")"},
+    {"what a chance is given", "A test has 90% sensitivity and 95% specificity; prevalence is 1%. What's the "
+     "chance of disease given a positive result?", "diagnostic_test_predictive_values",
+     R"({"prevalence":0.01,"sensitivity":0.9,"specificity":0.95})", R"("ppv")"},
+    {"what a chance is given", "A test has 90% sensitivity and 95% specificity; prevalence is 1%. What's the "
+     "chance that someone is healthy despite a positive result?", "diagnostic_test_predictive_values",
+     R"({"prevalence":0.01,"sensitivity":0.9,"specificity":0.95})", R"("false_discovery_rate")"},
+    {"what a chance is given", "A test has 90% sensitivity and 95% specificity; prevalence is 1%. If someone tests "
+     "negative, what's the chance they have the disease?", "diagnostic_test_predictive_values",
+     R"({"prevalence":0.01,"sensitivity":0.9,"specificity":0.95})", R"("false_omission_rate")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -539,6 +563,16 @@ const Refused kRefused[] = {
      "in [1, 4], giving 0.4, 0.9, 0.7, 1.1 and 0.6. What is the Monte Carlo estimate of the integral?"},
     {"a count of a list's values", "Pump failure rate (failures per 1500 hours) with a gamma prior, shape 2 and rate "
      "3. Times between failures: 0.8, 1.4, 0.5 and 2.1 thousand hours. Posterior mean of the rate?"},
+    // A negation of anything but having the story's condition still stops the reading; those
+    // without the condition are never a share of positive results.
+    {"negation names the complement", "Prevalence 1%, sensitivity 90%, specificity 95%. If a patient tests negative "
+     "and doesn't smoke, what is the probability she is healthy?"},
+    {"negation names the complement", "Prevalence 1%, sensitivity 90%, specificity 95%. If a patient tests negative, "
+     "what is the chance that she does not have a fever?"},
+    {"negation names the complement", "Prevalence 1%, sensitivity 90%, specificity 95%. If a patient does not test "
+     "negative, what is the chance that she is healthy?"},
+    {"negation names the complement", "Prevalence 1%, sensitivity 90%, specificity 95%. Of the patients who test "
+     "negative, what share are without the disease?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "ask/complement.hpp"
 #include "ask/expected.hpp"
 #include "ask/output.hpp"
 #include "base/textspan.hpp"
@@ -30,6 +31,12 @@ Reading place_values(const CapabilityIndex& index, const Engine& engine, const C
         for (auto& n : r.negations_read) n = said.original[n];
         return r;
     }
+    if (SaidAsComplement said = negation_names_the_complement(capability, tokens); !said.tokens.empty()) {
+        Reading r = place_values(index, engine, capability, said.tokens);
+        for (auto& n : r.negations_read) n = said.original[n];
+        r.negations_read.insert(r.negations_read.end(), said.negations.begin(), said.negations.end());
+        return r;
+    }
     PlacementState state{index, engine, capability, tokens, std::vector<bool>(tokens.size(), false), {}, {}, false, {}, {}, {}};
     state.reading.key = capability.key;
     place_notation(state);
@@ -44,6 +51,7 @@ Reading place_values(const CapabilityIndex& index, const Engine& engine, const C
     check_neighbour_capabilities(state);
     check_asked_quantity(state);
     give_whole_answer(state);
+    check_complement_asked(state);
     return std::move(state.reading);
 }
 

@@ -1,0 +1,145 @@
+// Principle negation_names_the_complement: in a story of a condition and a test, "they don't have
+// it", "kids who don't have strep", "people without cancer", "free of the condition" and "the child
+// is clear" name one set, the people without the condition, as plainly as "healthy" does. A
+// capability whose own words name that set ("healthy") reads them as that word: with "tests
+// negative" they ask for the chance of being without it, and as a rate of negative results they
+// state the specificity. The negation is read only where what it negates is the story's condition:
+// the capability's own word for it, a word the story says someone has, or "it"; any other negation
+// still stops word reading.
+#include "ask/complement.hpp"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "ask/ask.hpp"
+#include "ask/output.hpp"
+#include "ask/place.hpp"
+#include "ask/words.hpp"
+#include "core/engine.hpp"
+
+namespace quorin {
+
+namespace {
+
+constexpr std::string_view kComplementWords[] = {"healthy", "disease-free", "unaffected"};
+
+// The capability's own word for those without the condition, or none.
+std::string complement_word(const Capability& capability) {
+    const auto says = [](std::string_view name, std::string_view w) {
+        for (const auto& t : tokenize_text(name))
+            if (t.kind == TokenKind::Word && t.text == w) return true;
+        return false;
+    };
+    for (const auto w : kComplementWords) {
+        for (const auto& out : capability.outputs)
+            for (const auto name : reading_names(out))
+                if (says(name, w)) return std::string(w);
+        for (const auto& in : capability.inputs)
+            for (const auto name : reading_names(in))
+                if (says(name, w)) return std::string(w);
+    }
+    return {};
+}
+
+bool is_word(const std::vector<Token>& tokens, std::size_t k) {
+    return k < tokens.size() && tokens[k].kind == TokenKind::Word;
+}
+
+bool says_having(std::string_view w) {
+    return in_list(w, {"have", "has", "had", "having", "carry", "carries", "carrying", "got"});
+}
+
+// Words the story says someone has, outside a negation: "strep" of "30% of kids have strep", "the
+// condition" of "1 in 200 patients has the condition"; and the capability's own "condition".
+WordSet conditions_had(const Capability& capability, const std::vector<Token>& tokens) {
+    WordSet had;
+    for (const auto& in : capability.inputs)
+        for (const auto name : reading_names(in))
+            for (const auto& t : tokenize_text(name))
+                if (t.kind == TokenKind::Word && (t.text == "condition" || t.text == "disease")) had.insert(t.text);
+    for (std::size_t k = 0; k + 1 < tokens.size(); ++k) {
+        if (!is_word(tokens, k) || !says_having(tokens[k].text)) continue;
+        if (k > 0 && is_negation_word(without_apostrophes(tokens[k - 1].text))) continue;
+        std::size_t j = k + 1;
+        if (is_word(tokens, j) && in_list(tokens[j].text, {"the", "a", "an"})) ++j;
+        if (is_word(tokens, j)) had.insert(tokens[j].text);
+    }
+    return had;
+}
+
+// Where the condition named from `k` ends (one past it), or none when none is named there: "it",
+// "strep", "the condition", "cancer".
+std::optional<std::size_t> condition_at(const std::vector<Token>& tokens, std::size_t k, const WordSet& had) {
+    if (is_word(tokens, k) && in_list(tokens[k].text, {"the", "a", "an", "any"})) ++k;
+    if (is_word(tokens, k) && (tokens[k].text == "it" || had.contains(tokens[k].text))) return k + 1;
+    return std::nullopt;
+}
+
+bool says_being(std::string_view w) {
+    return in_list(w, {"is", "are", "be", "was", "were", "being", "'s", "s"});
+}
+
+}  // namespace
+
+SaidAsComplement negation_names_the_complement(const Capability& capability, const std::vector<Token>& tokens) {
+    SaidAsComplement said;
+    const std::string word = complement_word(capability);
+    if (word.empty()) return said;
+    const WordSet had = conditions_had(capability, tokens);
+    bool any = false;
+    for (std::size_t k = 0; k < tokens.size(); ++k) {
+        std::optional<std::size_t> end;  // one past the words that name the set, when they do
+        std::optional<std::size_t> negation;
+        const std::string w = is_word(tokens, k) ? without_apostrophes(tokens[k].text) : std::string();
+        if (w == "without") {
+            end = condition_at(tokens, k + 1, had);
+            negation = k;
+        } else if (!w.empty() && is_negation_word(w) && w != "no") {
+            // "don't have it", "does not actually have strep", "doesn't really have the condition"
+            std::size_t j = k + 1;
+            if (is_word(tokens, j) && in_list(tokens[j].text, {"really", "actually", "truly", "in"})) ++j;
+            if (is_word(tokens, j) && says_having(tokens[j].text)) end = condition_at(tokens, j + 1, had);
+            negation = k;
+        } else if (w == "free" && is_word(tokens, k + 1) && tokens[k + 1].text == "of") {
+            end = condition_at(tokens, k + 2, had);  // "free of the condition"
+        } else if (w == "clear" && k > 0 && says_being(tokens[k - 1].text) &&
+                   (k + 1 == tokens.size() || !is_word(tokens, k + 1))) {
+            end = k + 1;  // "the child is clear."
+        }
+        if (!end) {
+            said.tokens.push_back(tokens[k]);
+            said.original.push_back(k);
+            continue;
+        }
+        any = true;
+        if (negation) said.negations.push_back(*negation);
+        said.tokens.push_back(Token{word, word, tokens[k].value, tokens[k].spaced, TokenKind::Word});
+        said.original.push_back(k);
+        k = *end - 1;
+    }
+    if (!any) return {};
+    return said;
+}
+
+// Those without the condition, asked of, are asked of by the result chosen: "of those who test
+// negative, what share are healthy?" is no share of positive results.
+void check_complement_asked(PlacementState& state) {
+    auto& reading = state.reading;
+    if (!reading.target || complement_word(state.capability).empty()) return;
+    const auto [v, e] = find_question_verb(state.tokens);
+    bool asked = false;
+    for (std::size_t k = v; k < e && k < state.tokens.size(); ++k)
+        for (const auto w : kComplementWords) asked = asked || state.tokens[k].text == w;
+    if (!asked) return;
+    for (const auto& out : state.capability.outputs)
+        if (out.symbol == *reading.target)
+            for (const auto name : reading_names(out))
+                for (const auto& t : tokenize_text(name))
+                    for (const auto w : kComplementWords)
+                        if (t.text == w) return;
+    reading.doubts.emplace_back("the question asks about those without the condition, which the result " +
+                                *reading.target + " is not of");
+}
+
+}  // namespace quorin
