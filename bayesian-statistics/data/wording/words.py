@@ -550,3 +550,13 @@ for key in ("beta_binomial_credible_interval", "beta_credible_interval", "beta_h
     role(key, "out", "upper", "upper limit")
 role(("control_variate_estimate", "importance_sampling_estimate", "monte_carlo_integration",
       "stratified_sampling_estimate"), "out", "estimate", "estimate")
+
+# Results named by what they are rather than by their names: the mode is where the approximating
+# normal is centred; a first-order result is the first-order (delta-method) approximation; a
+# prior's sample size is the data (observations) it is worth; a category's posterior mean
+# probability is its posterior mean share.
+names("laplace_approximation_beta", "out", "mode", "centre (center) of the approximating normal")
+for key in ("lognormal_propagation", "product_of_normals_exact_moments"):
+    names(key, "out", "first_order_sd", "first-order (delta-method) approximation of the sd")
+names("beta_prior_from_mean_sd", "out", "prior_sample_size", "observations (data) the prior is worth",
+      "equivalent number of observations")

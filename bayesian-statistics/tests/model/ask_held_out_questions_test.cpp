@@ -47,7 +47,7 @@ const QuestionSet kSets[] = {
     // took that place.
     {"set_four.json", "set four", 60, false},
     // Written after most of the tuning, and both tuned on; set six was at first kept untuned.
-    {"set_five.json", "set five", 56, false},
+    {"set_five.json", "set five", 57, false},
     {"set_six.json", "set six", 45, false},
     // With the notation people use (H0/H1, x1, P(A|B)).
     {"set_seven.json", "set seven", 55, false},
@@ -64,7 +64,7 @@ const QuestionSet kSets[] = {
     // Three sets written by helpers who saw only the capability list, in the voices of students,
     // analysts, doctors, engineers and managers: two to tune on, one held out.
     {"fresh_one.json", "fresh one", 51, false},
-    {"fresh_two.json", "fresh two", 48, false},
+    {"fresh_two.json", "fresh two", 49, false},
     {"fresh_held_out.json", "fresh held-out", 37, true},
 };
 

@@ -372,6 +372,16 @@ const Reads kReads[] = {
     {"what a chance is given", "A test has 90% sensitivity and 95% specificity; prevalence is 1%. If someone tests "
      "negative, what's the chance they have the disease?", "diagnostic_test_predictive_values",
      R"({"prevalence":0.01,"sensitivity":0.9,"specificity":0.95})", R"("false_omission_rate")"},
+    // A wish to do something with what was asked asks nothing new; a result named by what it is.
+    {"an object points back", "Where is the mode of Beta(7, 3)? I need to approximate it with a normal there.",
+     "laplace_approximation_beta", R"({"alpha":7.0,"beta":3.0})", R"("mode")"},
+    {"a result named by what it is", "A beta prior with mean 0.3 and sd 0.1: how many observations is it worth?",
+     "beta_prior_from_mean_sd", R"({"mean":0.3,"sd":0.1})", R"("prior_sample_size")"},
+    {"a result named by what it is", "My prior for the conversion rate has mean 0.2 and sd 0.05. If I fit a beta to "
+     "it, what's the equivalent number of observations?", "beta_prior_from_mean_sd", R"({"mean":0.2,"sd":0.05})",
+     R"("prior_sample_size")"},
+    {"a result named by what it is", "X ~ N(0.5, 0.2²) and Y = exp(X). How does the exact sd of Y compare with the "
+     "first-order approximation?", "lognormal_propagation", R"({"mu":0.5,"sigma":0.2})", R"("exact_sd")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};

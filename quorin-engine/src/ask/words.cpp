@@ -184,10 +184,13 @@ bool ends_in_condition(const std::vector<Token>& tokens, std::size_t i) {
 }
 
 // "Compute the evidence ...; I need it for a model comparison": an order whose object points back at
-// what was asked asks nothing new.
+// what was asked asks nothing new; nor does a wish to do something with it ("Where is the mode? I
+// want to approximate it with a Gaussian there.").
 bool object_points_back(const std::vector<Token>& tokens, std::size_t i) {
-    return is_imperative_verb(tokens[i].text) && i + 1 < tokens.size() &&
-           in_list(tokens[i + 1].text, {"it", "this", "that", "them", "these", "those"});
+    if (!is_imperative_verb(tokens[i].text)) return false;
+    std::size_t o = i + 1;
+    if (o + 1 < tokens.size() && tokens[o].text == "to" && tokens[o + 1].kind == TokenKind::Word) o += 2;
+    return o < tokens.size() && in_list(tokens[o].text, {"it", "this", "that", "them", "these", "those"});
 }
 
 // Principle: a salutation asks nothing. "hey, quick one: coordinates of the Halton point ...?": the
