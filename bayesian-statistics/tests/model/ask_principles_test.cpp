@@ -382,6 +382,16 @@ const Reads kReads[] = {
      R"("prior_sample_size")"},
     {"a result named by what it is", "X ~ N(0.5, 0.2²) and Y = exp(X). How does the exact sd of Y compare with the "
      "first-order approximation?", "lognormal_propagation", R"({"mu":0.5,"sigma":0.2})", R"("exact_sd")"},
+    // A negated clause read past: what the asker lacks, or another result ruled out after a comma.
+    {"negation read past", "A beta with alpha = 30 and beta = 70 is my posterior. I don't have a table of beta "
+     "quantiles, so approximate it by a normal at the mode: what is its standard deviation?",
+     "laplace_approximation_beta", R"({"alpha":30.0,"beta":70.0})", R"("laplace_sd")"},
+    {"negation read past", "We don't have software for this. Prior Beta(2, 3), 12 successes in 40 trials: posterior "
+     "mean?", "beta_binomial_posterior", R"({"alpha":2.0,"beta":3.0,"successes":12,"trials":40})",
+     R"("posterior_mean")"},
+    {"negation read past", "X has mean 4 and sd 1, Y has mean 3 and sd 0.5, independent normals. Give the exact sd "
+     "of the product XY, not the first-order one.", "product_of_normals_exact_moments",
+     R"({"mean_x":4.0,"sd_x":1.0,"mean_y":3.0,"sd_y":0.5})", R"("exact_sd")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -583,6 +593,13 @@ const Refused kRefused[] = {
      "negative, what is the chance that she is healthy?"},
     {"negation names the complement", "Prevalence 1%, sensitivity 90%, specificity 95%. Of the patients who test "
      "negative, what share are without the disease?"},
+    // A negation said of the story, of the asked clause, or of the very result asked still stops it.
+    {"negation read past", "X is normal with mean 10 and sd 1, Y is normal with mean 5 and sd 2, and they are not "
+     "independent. What is the exact standard deviation of the product XY?"},
+    {"negation read past", "X is normal with mean 10 and sd 1, Y is normal with mean 5 and sd 2. I need the exact "
+     "standard deviation of the product XY, not the exact one."},
+    {"negation read past", "I don't have the data, only a Beta(2, 3) prior and 12 successes in 40 trials: posterior "
+     "mean?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

@@ -9,6 +9,7 @@
 #include "ask/complement.hpp"
 #include "ask/expected.hpp"
 #include "ask/output.hpp"
+#include "ask/ruled_out.hpp"
 #include "base/textspan.hpp"
 #include "core/engine.hpp"
 
@@ -35,6 +36,14 @@ Reading place_values(const CapabilityIndex& index, const Engine& engine, const C
         Reading r = place_values(index, engine, capability, said.tokens);
         for (auto& n : r.negations_read) n = said.original[n];
         r.negations_read.insert(r.negations_read.end(), said.negations.begin(), said.negations.end());
+        return r;
+    }
+    if (SaidWithout said = negation_read_past(capability, tokens); !said.tokens.empty()) {
+        Reading r = place_values(index, engine, capability, said.tokens);
+        for (auto& n : r.negations_read) n = said.original[n];
+        r.negations_read.insert(r.negations_read.end(), said.negations.begin(), said.negations.end());
+        if (!rules_out_other_results(capability, said, r.target))
+            r.doubts.emplace_back("what the question rules out is not another result of this capability");
         return r;
     }
     PlacementState state{index, engine, capability, tokens, std::vector<bool>(tokens.size(), false), {}, {}, false, {}, {}, {}};

@@ -1,0 +1,140 @@
+// Principle negation_read_past: a negation stops word reading because it may turn what the
+// question states around; a negated clause that states nothing the capability reads cannot. "I
+// don't have beta quantiles handy, so I'd like to approximate it" says why the person asks, and
+// "the exact sd of the product XY, not the first-order approximation" rules out a result the
+// capability also gives, the one its name sets the asked one against. Such a clause is read past:
+// the first only when the asker says it of themselves ("I", "we"), outside the asked clause, with no
+// number and no word of the capability (its name, method, assumptions, inputs and results) that the
+// question does not also say outside it; the
+// second only when it follows the asked result after a comma and names another of the
+// capability's results than the one asked. The rest of the question must then decide the reading
+// by itself.
+#include "ask/ruled_out.hpp"
+
+#include <algorithm>
+
+#include "ask/ask.hpp"
+#include "ask/output.hpp"
+#include "ask/words.hpp"
+#include "core/engine.hpp"
+
+namespace quorin {
+
+namespace {
+
+void add_words(WordSet& set, std::string_view text) {
+    for (auto& w : text_words(text)) set.insert(std::move(w));
+}
+
+WordSet capability_words_all(const Capability& c) {
+    WordSet ws;
+    add_words(ws, c.name);
+    add_words(ws, c.topic);
+    add_words(ws, c.method);
+    for (const auto& k : c.keywords) add_words(ws, k);
+    for (const auto& a : c.assumptions) add_words(ws, a);
+    for (const auto& in : c.inputs)
+        for (auto& w : reading_words(in)) ws.insert(std::move(w));
+    for (const auto& out : c.outputs)
+        for (auto& w : reading_words(out)) ws.insert(std::move(w));
+    return ws;
+}
+
+bool is_clause_break(const std::vector<Token>& tokens, std::size_t k) {
+    const Token& t = tokens[k];
+    if (t.kind != TokenKind::Word) return is_clause_end_symbol(t) || in_list(t.raw, {",", ";", ":", "(", ")"});
+    return in_list(t.text, {"so", "but", "because", "since", "although", "though", "while"});
+}
+
+// The content words of tokens [from, to), folded, hyphenated words also by their pieces.
+std::vector<std::string> content_words(const std::vector<Token>& tokens, std::size_t from, std::size_t to) {
+    std::vector<std::string> out;
+    for (std::size_t k = from; k < to; ++k) {
+        if (tokens[k].kind != TokenKind::Word) continue;
+        const std::string w = without_apostrophes(tokens[k].text);
+        if (is_negation_word(w)) continue;
+        for (auto& f : text_words(w)) out.push_back(std::move(f));
+    }
+    return out;
+}
+
+}  // namespace
+
+SaidWithout negation_read_past(const Capability& capability, const std::vector<Token>& tokens) {
+    SaidWithout said;
+    std::vector<std::pair<std::size_t, std::size_t>> spans;  // clauses read past, [from, to)
+    const auto [v, e] = find_question_verb(tokens);
+    std::optional<WordSet> own;
+    for (std::size_t k = 0; k < tokens.size(); ++k) {
+        if (tokens[k].kind != TokenKind::Word || !is_negation_word(without_apostrophes(tokens[k].text))) continue;
+        std::size_t from = k, to = k + 1;
+        while (from > 0 && !is_clause_break(tokens, from - 1)) --from;
+        while (to < tokens.size() && !is_clause_break(tokens, to)) ++to;
+        bool plain = true;  // words only, and one negation
+        for (std::size_t j = from; j < to; ++j)
+            plain = plain && (tokens[j].kind == TokenKind::Word || tokens[j].raw == "'" || tokens[j].raw == "\u2019" ||
+                              tokens[j].raw == "-") &&
+                    (j == k || tokens[j].kind != TokenKind::Word || !is_negation_word(without_apostrophes(tokens[j].text)));
+        if (!plain || from == to) continue;
+        // ", not the first-order approximation": after the asked result, another one ruled out.
+        const bool alternative = tokens[k].text == "not" && from == k && k > 0 && tokens[k - 1].raw == "," && k > v &&
+                                 k < e + 1;
+        if (alternative) {
+            said.alternatives.emplace_back(tokens.begin() + static_cast<std::ptrdiff_t>(from),
+                                           tokens.begin() + static_cast<std::ptrdiff_t>(to));
+        } else {
+            if (to > v && from < e) continue;  // the asked clause itself
+            // Said of the asker ("I don't have ...", "we're not sure ..."), never of the story's data.
+            const std::string subject = without_apostrophes(tokens[from].text);
+            if (!in_list(subject, {"i", "we", "im", "were", "ive", "weve", "id", "wed"}) || k > from + 3) continue;
+            if (!own) own = capability_words_all(capability);
+            WordSet outside;
+            for (std::size_t j = 0; j < tokens.size(); ++j)
+                if ((j < from || j >= to) && tokens[j].kind == TokenKind::Word)
+                    for (auto& w : text_words(without_apostrophes(tokens[j].text))) outside.insert(std::move(w));
+            bool names = false;
+            for (const auto& w : content_words(tokens, from, to)) names = names || (own->contains(w) && !outside.contains(w));
+            if (names) continue;
+        }
+        spans.emplace_back(from, to);
+        said.negations.push_back(k);
+        k = to;
+    }
+    if (spans.empty()) return {};
+    std::size_t s = 0;
+    for (std::size_t k = 0; k < tokens.size(); ++k) {
+        if (s < spans.size() && k == spans[s].first) {
+            k = spans[s++].second - 1;
+            // The comma before a clause ruled out goes with it.
+            if (!said.tokens.empty() && said.tokens.back().raw == "," && k + 1 < tokens.size() &&
+                is_clause_end_symbol(tokens[k + 1])) {
+                said.tokens.pop_back();
+                said.original.pop_back();
+            }
+            continue;
+        }
+        said.tokens.push_back(tokens[k]);
+        said.original.push_back(k);
+    }
+    return said;
+}
+
+bool rules_out_other_results(const Capability& capability, const SaidWithout& said,
+                             const std::optional<std::string>& target) {
+    if (said.alternatives.empty()) return true;
+    if (!target) return false;
+    WordSet asked, others;
+    for (const auto& out : capability.outputs)
+        for (auto& w : reading_words(out)) (out.symbol == *target ? asked : others).insert(std::move(w));
+    for (const auto& clause : said.alternatives) {
+        bool other = false;
+        for (const auto& w : content_words(clause, 0, clause.size())) {
+            if (asked.contains(w)) return false;
+            other = other || others.contains(w);
+        }
+        if (!other) return false;
+    }
+    return true;
+}
+
+}  // namespace quorin
