@@ -560,3 +560,4 @@ for key in ("lognormal_propagation", "product_of_normals_exact_moments"):
     names(key, "out", "first_order_sd", "first-order (delta-method) approximation of the sd")
 names("beta_prior_from_mean_sd", "out", "prior_sample_size", "observations (data) the prior is worth",
       "equivalent number of observations")
+names("dirichlet_multinomial_posterior", "out", "posterior_means", "posterior mean share (proportion) of each category")

@@ -392,6 +392,16 @@ const Reads kReads[] = {
     {"negation read past", "X has mean 4 and sd 1, Y has mean 3 and sd 0.5, independent normals. Give the exact sd "
      "of the product XY, not the first-order one.", "product_of_normals_exact_moments",
      R"({"mean_x":4.0,"sd_x":1.0,"mean_y":3.0,"sd_y":0.5})", R"("exact_sd")"},
+    // Whether to act asked after what was told, and the choice named by what is chosen among.
+    {"asks whether to act", "Treating a patient who turns out healthy costs 2 units, while missing the disease costs "
+     "18. With a 0.25 probability of disease, should we treat?", "treatment_threshold",
+     R"({"loss_fp":2.0,"loss_fn":18.0,"probability":0.25})", R"("decision")"},
+    {"asks whether to act", "Profits under low and high demand: small 20, 20; large -10, 60. Using the Hurwicz "
+     "criterion with optimism 0.5, which size should we choose?", "decision_criteria_under_uncertainty",
+     R"({"payoffs":[[20.0,20.0],[-10.0,60.0]],"criterion":"hurwicz","optimism":0.5})", R"("best_action")"},
+    {"a result named by what it is", "Votes: 30 for A, 50 for B and 20 for C. With a Dirichlet(1, 1, 1) prior, what "
+     "are the posterior mean shares?", "dirichlet_multinomial_posterior",
+     R"({"alpha":[1,1,1],"counts":[30.0,50.0,20.0]})", R"("posterior_means")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};

@@ -22,6 +22,8 @@ namespace quorin {
 
 namespace {
 
+constexpr std::string_view kNamesNoResult = "the question does not name a result this capability gives";
+
 const OutputDecl* find_output(const Capability& capability, std::string_view symbol) {
     for (const auto& out : capability.outputs)
         if (out.symbol == symbol) return &out;
@@ -609,7 +611,7 @@ void check_target(PlacementState& state) {
     }
     if (!reading.target) {
         state.asked_word_doubts.push_back(reading.doubts.size());
-        reading.doubts.emplace_back("the question does not name a result this capability gives");
+        reading.doubts.emplace_back(kNamesNoResult);
         return;
     }
     const OutputDecl* out = find_output(state.capability, *reading.target);
@@ -689,7 +691,20 @@ void check_asked_quantity(PlacementState& state) {
     auto& reading = state.reading;
     const QuantityPhrase phrase = question_asked_phrase(state.purpose ? *state.purpose : state.tokens);
     const auto whether = result_asked_by_whether(state, phrase.head.empty());
-    if (whether && !reading.target) reading.target = whether;
+    if (whether && !reading.target) {
+        reading.target = whether;
+        // "With a 0.15 probability of disease, should I treat?": the question names its result
+        // by the act, whatever the words before it said.
+        for (std::size_t i = 0; i < state.asked_word_doubts.size(); ++i)
+            if (reading.doubts[state.asked_word_doubts[i]] == kNamesNoResult) {
+                const std::size_t at = state.asked_word_doubts[i];
+                reading.doubts.erase(reading.doubts.begin() + static_cast<std::ptrdiff_t>(at));
+                state.asked_word_doubts.erase(state.asked_word_doubts.begin() + static_cast<std::ptrdiff_t>(i));
+                for (auto& d : state.asked_word_doubts)
+                    if (d > at) --d;
+                break;
+            }
+    }
     if (phrase.head.empty() && !whether) {
         state.asked_word_doubts.push_back(reading.doubts.size());
         reading.doubts.emplace_back("the question does not say which quantity it asks for");
@@ -719,7 +734,17 @@ void check_asked_quantity(PlacementState& state) {
             }
     }
 
-    if (!phrase.head.empty())
+    // The asker's name for the action chosen ("which order should be placed?") asks for the choice.
+    bool names_choice = false;
+    if (const auto [from, to] = chosen_action_words(state.purpose ? *state.purpose : state.tokens); from < to) {
+        const auto& ts = state.purpose ? *state.purpose : state.tokens;
+        names_choice = !phrase.head.empty() && std::all_of(phrase.head.begin(), phrase.head.end(), [&](const std::string& h) {
+            for (std::size_t k = from; k < to; ++k)
+                if (ts[k].text == h) return true;
+            return false;
+        });
+    }
+    if (!phrase.head.empty() && !names_choice)
         if (auto doubt = head_word_doubt(phrase.head, capability_words(capability, reading.target),
                                           capability_vocabulary(capability), state.index.word_weights)) {
             if (doubt->starts_with("the asked '")) state.asked_word_doubts.push_back(reading.doubts.size());

@@ -271,12 +271,29 @@ void read_two_errors_of_acting(PlacementState& state) {
 // Principle asks_whether_to_act: "Should I treat?", "should we treat or not?" asks for the one
 // result whose words name that act (a decision to treat or not), though it names no quantity; a
 // question that starts "Which plan ...", "Which crop ..." asks for the action a decision chooses.
+namespace {
+
+// "Using the Hurwicz criterion with an optimism of 0.6, which order should be placed?": after a comma,
+// "which" asks when its clause asks, by a verb that opens a question and a question mark; "...,
+// which have probabilities 0.2 and 0.8" only tells more.
+bool asks_after_comma(const std::vector<Token>& tokens, std::size_t k) {
+    if (k == 0 || tokens[k - 1].raw != "," || k + 2 >= tokens.size() ||
+        !in_list(tokens[k + 2].text, {"should", "would", "will", "is", "are", "do", "does", "must", "can"}))
+        return false;
+    for (std::size_t j = k + 1; j < tokens.size(); ++j)
+        if (is_clause_end_symbol(tokens[j])) return tokens[j].raw == "?";
+    return false;
+}
+
+}  // namespace
+
 std::optional<std::string> result_asked_by_whether(const PlacementState& state, bool bare) {
     const auto& tokens = state.tokens;
     if (const OutputDecl* chosen = output_with_role(state.capability, role::kChosenAction))
         for (std::size_t k = 0; k + 1 < tokens.size(); ++k)
             if (tokens[k].text == "which" && tokens[k + 1].kind == TokenKind::Word &&
-                (k == 0 || (tokens[k - 1].kind == TokenKind::Symbol && in_list(tokens[k - 1].raw, {".", "?", "!", ":", ";"}))))
+                (k == 0 || (tokens[k - 1].kind == TokenKind::Symbol && in_list(tokens[k - 1].raw, {".", "?", "!", ":", ";"})) ||
+                 asks_after_comma(tokens, k)))
                 return chosen->symbol;
     if (!bare) return std::nullopt;
     for (std::size_t k = 0; k + 2 < tokens.size(); ++k) {

@@ -359,7 +359,9 @@ std::pair<std::size_t, std::size_t> chosen_action_words(const std::vector<Token>
             tokens[k + 1].text == "the" &&
             in_list(tokens[k + 2].text, {"smallest", "lowest", "highest", "largest", "greatest", "biggest", "best"}) &&
             tokens[k + 3].text == "expected";
-        if (has_extreme || in_list(tokens[k].text, {"maximizes", "maximises", "minimizes", "minimises"}))
+        // "Which order should be placed?", "which crop would you plant?": what the asker chooses among.
+        const bool chooses = in_list(tokens[k].text, {"should", "would", "will", "must", "shall", "do", "does"});
+        if (has_extreme || chooses || in_list(tokens[k].text, {"maximizes", "maximises", "minimizes", "minimises"}))
             return k > v + 1 ? std::pair<std::size_t, std::size_t>{v + 1, k}
                              : std::pair<std::size_t, std::size_t>{0, 0};
     }
