@@ -402,6 +402,12 @@ const Reads kReads[] = {
     {"a result named by what it is", "Votes: 30 for A, 50 for B and 20 for C. With a Dirichlet(1, 1, 1) prior, what "
      "are the posterior mean shares?", "dirichlet_multinomial_posterior",
      R"({"alpha":[1,1,1],"counts":[30.0,50.0,20.0]})", R"("posterior_means")"},
+    {"a result named by what it is", "Beta(2, 2) prior and 7 successes in 20 trials: what's the posterior "
+     "distribution?", "beta_binomial_posterior", R"({"alpha":2.0,"beta":2.0,"successes":7,"trials":20})",
+     R"("posterior_mean")"},
+    {"a result named by what it is", "Waiting times 2.1, 0.7 and 1.5 hours with a Gamma(2, 3) prior on the rate. "
+     "Give me the posterior parameters.", "gamma_exponential_posterior",
+     R"({"shape":2.0,"rate":3.0,"times":[2.1,0.7,1.5]})", R"("posterior_mean")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
