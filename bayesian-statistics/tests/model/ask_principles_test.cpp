@@ -408,6 +408,13 @@ const Reads kReads[] = {
     {"a result named by what it is", "Waiting times 2.1, 0.7 and 1.5 hours with a Gamma(2, 3) prior on the rate. "
      "Give me the posterior parameters.", "gamma_exponential_posterior",
      R"({"shape":2.0,"rate":3.0,"times":[2.1,0.7,1.5]})", R"("posterior_mean")"},
+    // An event's chance told as a story: the negation after the second chance names its complement.
+    {"negation names the complement", "1% of emails are spam. The filter flags 95% of spam and 2% of emails that are "
+     "not spam. If an email is flagged, what's the probability it is spam?", "bayes_theorem",
+     R"({"p_a":0.01,"p_b_given_a":0.95,"p_b_given_not_a":0.02})", R"("p_a_given_b")"},
+    {"negation names the complement", "3% of parts are defective. The inspector rejects 90% of defective parts and 5% "
+     "of those that aren't. What is the probability that a rejected part is defective?", "bayes_theorem",
+     R"({"p_a":0.03,"p_b_given_a":0.9,"p_b_given_not_a":0.05})", R"("p_a_given_b")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -616,6 +623,8 @@ const Refused kRefused[] = {
      "standard deviation of the product XY, not the exact one."},
     {"negation read past", "I don't have the data, only a Beta(2, 3) prior and 12 successes in 40 trials: posterior "
      "mean?"},
+    {"negation names the complement", "It rains on 30% of days. The forecast predicts rain on 80% of rainy days and on "
+     "10% of days without clouds. If rain is predicted, what's the probability it rains?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};
