@@ -415,6 +415,13 @@ const Reads kReads[] = {
     {"negation names the complement", "3% of parts are defective. The inspector rejects 90% of defective parts and 5% "
      "of those that aren't. What is the probability that a rejected part is defective?", "bayes_theorem",
      R"({"p_a":0.03,"p_b_given_a":0.9,"p_b_given_not_a":0.05})", R"("p_a_given_b")"},
+    // What the test is for names the condition a negation may name the complement of.
+    {"negation names the complement", "Prevalence 20%, sensitivity 86%, and the strep test comes back negative for 95% "
+     "of kids who don't have strep. If a child tests negative, how sure can I be that she is clear?",
+     "diagnostic_test_predictive_values", R"({"prevalence":0.2,"sensitivity":0.86,"specificity":0.95})", R"("npv")"},
+    {"negation names the complement", "A colon cancer screening test has sensitivity 85% and gives a negative result "
+     "in 92% of people without cancer. Prevalence is 0.5%. What is the negative predictive value?",
+     "diagnostic_test_predictive_values", R"({"prevalence":0.005,"sensitivity":0.85,"specificity":0.92})", R"("npv")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};

@@ -51,13 +51,21 @@ bool says_having(std::string_view w) {
 }
 
 // Words the story says someone has, outside a negation: "strep" of "30% of kids have strep", "the
-// condition" of "1 in 200 patients has the condition"; and the capability's own "condition".
+// condition" of "1 in 200 patients has the condition"; what the test is for; and the capability's
+// own "condition".
 WordSet conditions_had(const Capability& capability, const std::vector<Token>& tokens) {
     WordSet had;
     for (const auto& in : capability.inputs)
         for (const auto name : reading_names(in))
             for (const auto& t : tokenize_text(name))
                 if (t.kind == TokenKind::Word && (t.text == "condition" || t.text == "disease")) had.insert(t.text);
+    // What the test is for: "the rapid strep test", "a colon cancer screening test", "a test for HIV".
+    for (std::size_t k = 0; k < tokens.size(); ++k) {
+        if (!is_word(tokens, k) || !in_list(tokens[k].text, {"test", "screening", "screen"})) continue;
+        if (k > 0 && is_word(tokens, k - 1) && !in_list(tokens[k - 1].text, {"the", "a", "an", "this", "our", "my", "rapid"}))
+            had.insert(tokens[k - 1].text);
+        if (is_word(tokens, k + 1) && tokens[k + 1].text == "for" && is_word(tokens, k + 2)) had.insert(tokens[k + 2].text);
+    }
     for (std::size_t k = 0; k + 1 < tokens.size(); ++k) {
         if (!is_word(tokens, k) || !says_having(tokens[k].text)) continue;
         if (k > 0 && is_negation_word(without_apostrophes(tokens[k - 1].text))) continue;
