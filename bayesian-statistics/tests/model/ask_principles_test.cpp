@@ -422,6 +422,14 @@ const Reads kReads[] = {
     {"negation names the complement", "A colon cancer screening test has sensitivity 85% and gives a negative result "
      "in 92% of people without cancer. Prevalence is 0.5%. What is the negative predictive value?",
      "diagnostic_test_predictive_values", R"({"prevalence":0.005,"sensitivity":0.85,"specificity":0.92})", R"("npv")"},
+    // The scale or the measure a result is asked on names it.
+    {"the scale names the result", "A 15% chance of churn: what is that on the log-odds scale?", "probability_to_odds",
+     R"({"probability":0.15})", R"("log_odds")"},
+    {"the scale names the result", "The probability of rain tomorrow is 0.3. What is that in terms of odds?",
+     "probability_to_odds", R"({"probability":0.3})", R"("odds")"},
+    {"the scale names the result", "Prior Beta(2, 2), posterior Beta(9, 5). How far apart are they, measured as the KL "
+     "divergence KL(posterior || prior)?", "kl_divergence_beta", R"({"alpha1":9.0,"beta1":5.0,"alpha2":2.0,"beta2":2.0})",
+     R"("kl")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};

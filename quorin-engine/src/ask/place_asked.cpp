@@ -102,6 +102,7 @@ QuantityPhrase question_asked_phrase(const std::vector<Token>& tokens) {
     const auto head = asked_phrase(tokens);
     if (head.empty()) return {};
     auto [v, e] = find_question_verb(tokens);
+    if (auto measured = measured_as(tokens, v, e); !measured.empty()) return QuantityPhrase{std::move(measured), {}};
     const bool verb = tokens[v].kind == TokenKind::Word && is_question_verb(tokens[v].text);
     QuantityPhrase q = read_quantity_phrase(tokens, verb ? asked_phrase_start(tokens, v, e) : v, e);
     // "Estimate E[y]": the order's own word, not the notation, names the result; so does the

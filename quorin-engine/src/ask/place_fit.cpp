@@ -111,6 +111,9 @@ std::optional<std::string> other_capability_word(PlacementState& state, std::siz
     // not a function's arguments as in P(A|B).
     std::size_t depth = 0;
     const auto [chosen_from, chosen_to] = chosen_action_words(tokens);
+    // "What does that come to on the log-odds scale?": the frame of the scale asks nothing else.
+    std::pair<std::size_t, std::size_t> scale_span{0, 0};
+    measured_as(tokens, v, e, &scale_span);
     // Principle: an apposition restates the result named before it. "The mode of Beta(3.5, 7.5), the
     // point the approximation is built around": a comma, "the", a noun and a clause about it.
     std::size_t restated = e;
@@ -122,6 +125,7 @@ std::optional<std::string> other_capability_word(PlacementState& state, std::siz
     for (std::size_t i = v; i < restated && i < tokens.size(); ++i) {
         if (state.used_tokens[i]) continue;  // read as a value or a formula
         if (i >= chosen_from && i < chosen_to) continue;  // the asker's name for the action chosen
+        if (i >= scale_span.first && i < scale_span.second) continue;
         const Token& tok = tokens[i];
         if (tok.raw == "(" && (tok.spaced || depth > 0)) ++depth;
         if (tok.raw == ")" && depth > 0) --depth;

@@ -471,9 +471,59 @@ std::size_t asked_phrase_start(const std::vector<Token>& tokens, std::size_t v, 
     return v + 1;
 }
 
+// Principle: the scale a result is asked on names it. "What does that come to on the log-odds
+// scale?", "what is it in terms of odds?", "how much did we learn, measured as the KL divergence?",
+// "measure how much the data taught us by the KL divergence":
+// the words of the scale or the measure are the asked result, whatever the clause says before them.
+std::vector<std::string> measured_as(const std::vector<Token>& tokens, std::size_t v, std::size_t e,
+                                     std::pair<std::size_t, std::size_t>* span) {
+    const auto words_until = [&](std::size_t from, std::string_view stop) {
+        std::vector<std::string> out;
+        std::size_t k = from;
+        for (; k < e && k < tokens.size() && out.size() <= 4; ++k) {
+            if (tokens[k].kind != TokenKind::Word) {
+                if (stop.empty()) break;  // "measured as the KL divergence KL(p || q)"
+                return std::vector<std::string>{};
+            }
+            if (tokens[k].text == stop) break;
+            out.push_back(tokens[k].text);
+        }
+        if (!stop.empty() && (k >= e || k >= tokens.size() || tokens[k].text != stop)) return std::vector<std::string>{};
+        if (span && !out.empty()) *span = {v, k + (stop.empty() ? 0 : 1)};
+        return out;
+    };
+    for (std::size_t k = v; k + 2 < e && k + 2 < tokens.size(); ++k) {
+        const std::string& w = tokens[k].text;
+        std::size_t from = k + 1;
+        if ((w == "on" || w == "in") && in_list(tokens[from].text, {"the", "a"})) {
+            auto scale = words_until(from + 1, "scale");  // "on the log-odds scale"
+            if (!scale.empty()) return scale;
+        }
+        if (w == "in" && !in_list(tokens[from].text, {"the", "a"})) {
+            auto terms = words_until(from, "terms");  // "in log-odds terms"
+            if (!terms.empty()) return terms;
+        }
+        if (w == "terms" && tokens[from].text == "of") {  // "in terms of odds"
+            if (in_list(tokens[from + 1].text, {"the", "a"})) ++from;
+            auto of = words_until(from + 1, "");
+            if (!of.empty()) return of;
+        }
+        // "Measure how much the data taught us by the KL divergence".
+        const bool measure_by = in_list(tokens[v].text, {"measure", "quantify"}) && k > v && w == "by";
+        if (measure_by) from = k;
+        if (measure_by || ((w == "measured" || w == "expressed") && in_list(tokens[from].text, {"as", "by"}))) {
+            if (from + 1 < e && in_list(tokens[from + 1].text, {"the", "a"})) ++from;
+            auto as = words_until(from + 1, "");
+            if (!as.empty()) return as;
+        }
+    }
+    return {};
+}
+
 std::vector<std::string> asked_phrase(const std::vector<Token>& tokens) {
     if (tokens.empty()) return {};
     auto [v, e] = find_question_verb(tokens);
+    if (auto measured = measured_as(tokens, v, e); !measured.empty()) return measured;
     std::size_t start;
     if (tokens[v].kind == TokenKind::Word && is_question_verb(tokens[v].text)) {
         start = asked_phrase_start(tokens, v, e);
