@@ -405,6 +405,8 @@ const Reads kReads[] = {
     {"a result named by what it is", "Beta(2, 2) prior and 7 successes in 20 trials: what's the posterior "
      "distribution?", "beta_binomial_posterior", R"({"alpha":2.0,"beta":2.0,"successes":7,"trials":20})",
      R"("posterior_mean")"},
+    {"a result named by what it is", "Prior Gamma(2, 1) on a Poisson rate; counts 3, 5 and 4. What does the posterior "
+     "look like?", "gamma_poisson_posterior", R"({"shape":2.0,"rate":1.0,"counts":[3.0,5.0,4.0]})", R"("posterior_mean")"},
     {"a result named by what it is", "Waiting times 2.1, 0.7 and 1.5 hours with a Gamma(2, 3) prior on the rate. "
      "Give me the posterior parameters.", "gamma_exponential_posterior",
      R"({"shape":2.0,"rate":3.0,"times":[2.1,0.7,1.5]})", R"("posterior_mean")"},

@@ -27,6 +27,8 @@ bool is_phrase_break_word(std::string_view w) {
             "maximizes", "maximises", "minimizes", "minimises", "maximize", "maximise", "minimize", "minimise",
             // "which action wins?", "what standard uncertainty goes in my budget?"
             "wins", "win", "goes", "ends", "comes", "turns", "looks", "seems",
+            // "what does the posterior look like?"
+            "look",
             // "what should the first-order indices come out as?"
             "come",
             // "what is its posterior probability now?"
