@@ -642,6 +642,13 @@ const Refused kRefused[] = {
      "mean?"},
     {"negation names the complement", "It rains on 30% of days. The forecast predicts rain on 80% of rainy days and on "
      "10% of days without clouds. If rain is predicted, what's the probability it rains?"},
+    // The chance of a result given the condition is the test's own rate, an input: no result of it.
+    {"what a chance is given", "A test has 90% sensitivity and 95% specificity; prevalence is 1%. What is the "
+     "probability that someone who has the disease tests positive?"},
+    {"what a chance is given", "A test has 90% sensitivity and 95% specificity; prevalence is 1%. What is the "
+     "probability that someone who doesn't have the disease gets a negative result?"},
+    {"what a chance is given", "A test has 90% sensitivity and 95% specificity; prevalence is 1%. What is the "
+     "probability that someone who is healthy gets a negative result?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

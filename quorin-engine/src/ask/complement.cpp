@@ -150,4 +150,56 @@ void check_complement_asked(PlacementState& state) {
                                 *reading.target + " is not of");
 }
 
+// "What is the chance that someone who has the disease tests positive?": a relative clause says
+// whom the chance is of, so the result must be one given what it says; the chance of a result
+// given the condition is the test's own rate, an input, never the chance of the condition given
+// the result nor that of a result at all.
+void check_whom_the_chance_is_of(PlacementState& state) {
+    auto& reading = state.reading;
+    if (!reading.target) return;
+    const auto& tokens = state.tokens;
+    const auto [v, e] = find_question_verb(tokens);
+    std::size_t who = e;
+    for (std::size_t k = v; k < e && k < tokens.size(); ++k)
+        if (tokens[k].text == "who") {
+            who = k;
+            break;
+        }
+    if (who >= e) return;
+    bool gives_given = false;  // some result of the capability is named as given something
+    for (const auto& out : state.capability.outputs)
+        for (const auto name : reading_names(out))
+            for (const auto& t : tokenize_text(name)) gives_given = gives_given || t.text == "given";
+    if (!gives_given) return;
+    std::size_t k = who + 1;
+    while (k < e && (is_negation_word(without_apostrophes(tokens[k].text)) ||
+                     in_list(tokens[k].text, {"really", "actually", "truly", "do", "does", "did"})))
+        ++k;
+    std::size_t main = e;
+    for (++k; k < e && k < tokens.size(); ++k)
+        if (in_list(tokens[k].text, {"has", "have", "is", "are", "was", "were", "gets", "get", "tests", "test",
+                                     "receives", "will", "would", "does"})) {
+            main = k;
+            break;
+        }
+    if (main >= e) return;  // no predicate after the clause: "the share of those who test negative"
+    WordSet relative;
+    for (std::size_t j = who + 1; j < main; ++j)
+        if (tokens[j].kind == TokenKind::Word && !is_stop_word(tokens[j].text)) relative.insert(fold_word(tokens[j].text));
+    for (const auto& out : state.capability.outputs) {
+        if (out.symbol != *reading.target) continue;
+        for (const auto name : reading_names(out)) {
+            const auto ts = tokenize_text(name);
+            for (std::size_t g = 0; g < ts.size(); ++g) {
+                if (ts[g].text != "given") continue;
+                for (std::size_t j = g + 1; j < ts.size(); ++j)
+                    if (ts[j].kind == TokenKind::Word && !is_stop_word(ts[j].text) &&
+                        relative.contains(fold_word(ts[j].text)))
+                        return;
+            }
+        }
+    }
+    reading.doubts.emplace_back("the result " + *reading.target + " is not the chance given what the relative clause says");
+}
+
 }  // namespace quorin

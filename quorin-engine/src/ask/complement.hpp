@@ -21,5 +21,7 @@ struct SaidAsComplement {
 SaidAsComplement negation_names_the_complement(const Capability& capability, const std::vector<Token>& tokens);
 // A doubt when the asked clause is of those without the condition and the chosen result is not.
 void check_complement_asked(PlacementState& state);
+// A doubt when the asked clause's "who" clause says something the chosen result is not given.
+void check_whom_the_chance_is_of(PlacementState& state);
 
 }  // namespace quorin

@@ -249,6 +249,20 @@ std::optional<std::string> given_by_relative_clause(const Capability& c, const s
         if (in_list(tokens[k].text, {"who", "given", "with", "after", "despite"})) who = k;
     // "If a child's test is negative, what's the chance ...": a condition that opens the sentence.
     std::size_t from = who + 1, to = e;
+    // "someone who tests positive | has the disease": the relative clause ends where the main
+    // predicate's verb begins.
+    if (who < e && tokens[who].text == "who") {
+        std::size_t k = who + 1;
+        while (k < e && (is_negation_word(without_apostrophes(tokens[k].text)) ||
+                         in_list(tokens[k].text, {"really", "actually", "truly", "do", "does", "did"})))
+            ++k;
+        for (++k; k < e && k < tokens.size(); ++k)
+            if (in_list(tokens[k].text, {"has", "have", "is", "are", "was", "were", "gets", "get", "tests", "test",
+                                         "receives", "will", "would", "does"})) {
+                to = k;
+                break;
+            }
+    }
     if (who >= e) {
         std::size_t s = std::min(v, tokens.size());
         while (s > 0 && !in_list(tokens[s - 1].raw, {".", "?", "!", ";", ":"})) --s;

@@ -61,6 +61,7 @@ Reading place_values(const CapabilityIndex& index, const Engine& engine, const C
     check_asked_quantity(state);
     give_whole_answer(state);
     check_complement_asked(state);
+    check_whom_the_chance_is_of(state);
     return std::move(state.reading);
 }
 
