@@ -565,3 +565,5 @@ names("dirichlet_multinomial_posterior", "out", "posterior_means", "posterior me
 for key in ("beta_binomial_posterior", "gamma_poisson_posterior", "gamma_exponential_posterior",
             "normal_normal_posterior", "normal_inverse_gamma_posterior", "dirichlet_multinomial_posterior"):
     KEYWORDS[key] += ["posterior distribution", "posterior parameters"]
+names(("lognormal_propagation", "product_of_normals_exact_moments"), "out", "first_order_sd",
+      "linearised (linearized) approximation of the sd")

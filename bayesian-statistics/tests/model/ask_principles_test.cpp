@@ -424,6 +424,10 @@ const Reads kReads[] = {
     {"negation names the complement", "A colon cancer screening test has sensitivity 85% and gives a negative result "
      "in 92% of people without cancer. Prevalence is 0.5%. What is the negative predictive value?",
      "diagnostic_test_predictive_values", R"({"prevalence":0.005,"sensitivity":0.85,"specificity":0.92})", R"("npv")"},
+    {"negation names the complement", "A colon cancer screening test has sensitivity 85% and specificity 95%. Only "
+     "0.5% of the screened population has cancer. If someone's result comes back negative, how confident can we be "
+     "that they're cancer-free?", "diagnostic_test_predictive_values",
+     R"({"prevalence":0.005,"sensitivity":0.85,"specificity":0.95})", R"("npv")"},
     // The scale or the measure a result is asked on names it.
     {"the scale names the result", "A 15% chance of churn: what is that on the log-odds scale?", "probability_to_odds",
      R"({"probability":0.15})", R"("log_odds")"},

@@ -1,6 +1,6 @@
 // Principle negation_names_the_complement: in a story of a condition and a test, "they don't have
-// it", "kids who don't have strep", "people without cancer", "free of the condition" and "the child
-// is clear" name one set, the people without the condition, as plainly as "healthy" does. A
+// it", "kids who don't have strep", "people without cancer", "free of the condition", "cancer-free"
+// and "the child is clear" name one set, the people without the condition, as plainly as "healthy" does. A
 // capability whose own words name that set ("healthy") reads them as that word: with "tests
 // negative" they ask for the chance of being without it, and as a rate of negative results they
 // state the specificity. The negation is read only where what it negates is the story's condition:
@@ -111,6 +111,9 @@ SaidAsComplement negation_names_the_complement(const Capability& capability, con
             negation = k;
         } else if (w == "free" && is_word(tokens, k + 1) && tokens[k + 1].text == "of") {
             end = condition_at(tokens, k + 2, had);  // "free of the condition"
+        } else if (w.size() > 5 && w.ends_with("-free") && w != word &&
+                   (had.contains(w.substr(0, w.size() - 5)) || w.substr(0, w.size() - 5) == "condition")) {
+            end = k + 1;  // "cancer-free", "strep-free"
         } else if (w == "clear" && k > 0 && says_being(tokens[k - 1].text) &&
                    (k + 1 == tokens.size() || !is_word(tokens, k + 1))) {
             end = k + 1;  // "the child is clear."
