@@ -567,3 +567,8 @@ for key in ("beta_binomial_posterior", "gamma_poisson_posterior", "gamma_exponen
     KEYWORDS[key] += ["posterior distribution", "posterior parameters"]
 names(("lognormal_propagation", "product_of_normals_exact_moments"), "out", "first_order_sd",
       "linearised (linearized) approximation of the sd")
+# First-order propagation is also told as linear (linearised) propagation and its result as an estimate.
+for key in ("lognormal_propagation", "product_of_normals_exact_moments"):
+    names(key, "out", "first_order_sd", "first-order (delta-method) estimate of the sd",
+          "sd by linear (linearized) propagation")
+names("lognormal_propagation", "out", "first_order_mean", "mean by linear (linearized) propagation")

@@ -436,6 +436,24 @@ const Reads kReads[] = {
     {"the scale names the result", "Prior Beta(2, 2), posterior Beta(9, 5). How far apart are they, measured as the KL "
      "divergence KL(posterior || prior)?", "kl_divergence_beta", R"({"alpha1":9.0,"beta1":5.0,"alpha2":2.0,"beta2":2.0})",
      R"("kl")"},
+    // A comparison said "with what ... gives" or "side by side with"; an alternative set aside; the
+    // asker's own lack; an order that opens with an adverb.
+    {"a comparison asks for both results", "X is normal with mean 0.4 and sd 0.2, and Y = exp(X). Compare the exact "
+     "sd of Y with what linear propagation gives.", "lognormal_propagation", R"({"mu":0.4,"sigma":0.2})",
+     R"("exact_sd")"},
+    {"a comparison asks for both results", "X is normal with mean 0.4 and sd 0.2, and Y = exp(X). I want the exact "
+     "sd of Y, side by side with the first-order one.", "lognormal_propagation", R"({"mu":0.4,"sigma":0.2})",
+     R"("exact_sd")"},
+    {"negation read past", "My posterior is Beta(4, 12). Rather than an equal-tailed interval I'd like the narrowest "
+     "90% interval, the highest density one. What are its limits?", "beta_hdi",
+     R"({"alpha":4.0,"beta":12.0,"level":0.9})", R"("lower")"},
+    {"negation read past", "We have to choose a crop with no idea of the weather probabilities. Profits under wet and "
+     "dry: wheat 40, 20; corn 70, -10. Using maximin, which crop should we plant?",
+     "decision_criteria_under_uncertainty", R"({"payoffs":[[40.0,20.0],[70.0,-10.0]],"criterion":"maximin"})",
+     R"("best_action")"},
+    {"an order opened by an adverb", "I got 60 heads in 100 tosses. How much evidence is there against a fair coin, "
+     "with a uniform prior under the alternative? Just want the Bayes factor.", "bayes_factor_point_null_binomial",
+     R"({"successes":60,"trials":100,"p0":0.5,"alpha":1.0,"beta":1.0})", R"("bf10")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};

@@ -285,7 +285,12 @@ bool is_compare_word(std::string_view w) { return w == "compare" || w == "compar
 std::optional<std::vector<Token>> compared_question(const std::vector<Token>& tokens) {
     const auto [v, e] = find_question_verb(tokens);
     std::size_t c = v;
-    while (c < e && c < tokens.size() && !is_compare_word(tokens[c].text)) ++c;
+    // "..., side by side with what first-order propagation gives": a comparison too.
+    const auto side_by_side = [&](std::size_t k) {
+        return k + 2 < tokens.size() && tokens[k].text == "side" && tokens[k + 1].text == "by" &&
+               tokens[k + 2].text == "side";
+    };
+    while (c < e && c < tokens.size() && !is_compare_word(tokens[c].text) && !side_by_side(c)) ++c;
     if (c >= e || c >= tokens.size()) return std::nullopt;
     std::size_t from = v + 1, to = c;
     if (c == v) {

@@ -3,9 +3,11 @@
 // don't have beta quantiles handy, so I'd like to approximate it" says why the person asks, and
 // "the exact sd of the product XY, not the first-order approximation" rules out a result the
 // capability also gives, the one its name sets the asked one against. Such a clause is read past:
-// the first only when the asker says it of themselves ("I", "we"), outside the asked clause, with no
-// number and no word of the capability (its name, method, assumptions, inputs and results) that the
-// question does not also say outside it; the
+// the first only when the asker says it of themselves ("I", "we") or sets an alternative aside
+// ("instead of cutting equal tails"), outside the asked clause, with no
+// number and no word of the capability (its name, method, assumptions, inputs and results; only its
+// inputs and results for an alternative set aside, which is another method) that the question does
+// not also say outside it; the
 // second only when it follows the asked result after a comma and names another of the
 // capability's results than the one asked. The rest of the question must then decide the reading
 // by itself.
@@ -26,18 +28,26 @@ void add_words(WordSet& set, std::string_view text) {
     for (auto& w : text_words(text)) set.insert(std::move(w));
 }
 
-WordSet capability_words_all(const Capability& c) {
+// The capability's words: its inputs and results, and unless only those are asked for, its name,
+// method, keywords and assumptions.
+WordSet capability_words_all(const Capability& c, bool values_only) {
     WordSet ws;
-    add_words(ws, c.name);
-    add_words(ws, c.topic);
-    add_words(ws, c.method);
-    for (const auto& k : c.keywords) add_words(ws, k);
-    for (const auto& a : c.assumptions) add_words(ws, a);
+    if (!values_only) {
+        add_words(ws, c.name);
+        add_words(ws, c.topic);
+        add_words(ws, c.method);
+        for (const auto& k : c.keywords) add_words(ws, k);
+        for (const auto& a : c.assumptions) add_words(ws, a);
+    }
     for (const auto& in : c.inputs)
         for (auto& w : reading_words(in)) ws.insert(std::move(w));
     for (const auto& out : c.outputs)
         for (auto& w : reading_words(out)) ws.insert(std::move(w));
     return ws;
+}
+
+bool w_is(const std::vector<Token>& tokens, std::size_t k, std::string_view w) {
+    return k < tokens.size() && tokens[k].kind == TokenKind::Word && tokens[k].text == w;
 }
 
 bool is_clause_break(const std::vector<Token>& tokens, std::size_t k) {
@@ -70,6 +80,17 @@ SaidWithout negation_read_past(const Capability& capability, const std::vector<T
         std::size_t from = k, to = k + 1;
         while (from > 0 && !is_clause_break(tokens, from - 1)) --from;
         while (to < tokens.size() && !is_clause_break(tokens, to)) ++to;
+        // "instead of cutting equal tails I'd like ...": the alternative set aside ends where the
+        // asker speaks again.
+        const bool set_aside = (w_is(tokens, k, "instead") && w_is(tokens, k + 1, "of")) ||
+                               (w_is(tokens, k, "rather") && w_is(tokens, k + 1, "than"));
+        if (set_aside) {
+            from = k;
+            to = k + 2;
+            while (to < tokens.size() && tokens[to].kind == TokenKind::Word && !is_clause_break(tokens, to) &&
+                   !in_list(without_apostrophes(tokens[to].text), {"i", "we", "id", "im", "ill", "wed", "you", "lets"}))
+                ++to;
+        }
         bool plain = true;  // words only, and one negation
         for (std::size_t j = from; j < to; ++j)
             plain = plain && (tokens[j].kind == TokenKind::Word || tokens[j].raw == "'" || tokens[j].raw == "\u2019" ||
@@ -84,10 +105,12 @@ SaidWithout negation_read_past(const Capability& capability, const std::vector<T
                                            tokens.begin() + static_cast<std::ptrdiff_t>(to));
         } else {
             if (to > v && from < e) continue;  // the asked clause itself
-            // Said of the asker ("I don't have ...", "we're not sure ..."), never of the story's data.
+            // Said of the asker ("I don't have ...", "we must pick with no idea of ..."), never of the
+            // story's data; or an alternative set aside ("instead of cutting equal tails").
             const std::string subject = without_apostrophes(tokens[from].text);
-            if (!in_list(subject, {"i", "we", "im", "were", "ive", "weve", "id", "wed"}) || k > from + 3) continue;
-            if (!own) own = capability_words_all(capability);
+            const bool asker = in_list(subject, {"i", "we", "im", "were", "ive", "weve", "id", "wed"});
+            if (!asker && !set_aside) continue;
+            if (!own) own = capability_words_all(capability, set_aside);
             WordSet outside;
             for (std::size_t j = 0; j < tokens.size(); ++j)
                 if ((j < from || j >= to) && tokens[j].kind == TokenKind::Word)

@@ -264,6 +264,10 @@ std::pair<std::size_t, std::size_t> find_question_verb_in(const std::vector<Toke
             (tokens[i - 2].text == "i" || tokens[i - 2].text == "we"))
             --i;
         if (i > 0 && (tokens[i - 1].text == "i" || tokens[i - 1].text == "we")) --i;
+        // "Just want the Bayes factor.": the subject left out, an adverb opens the sentence.
+        else if (i > 0 && in_list(tokens[i - 1].text, {"just", "only", "really"}) &&
+                 (i == 1 || is_clause_end_symbol(tokens[i - 2])))
+            --i;
         if (i > 0 && in_purpose_phrase(tokens, i - 1)) {
             while (i > 0 && in_purpose_phrase(tokens, i - 1)) --i;
             if (i > 0 && tokens[i - 1].raw == ",") --i;
@@ -310,8 +314,14 @@ std::pair<std::size_t, std::size_t> find_question_verb_in(const std::vector<Toke
             if (is_clause_end_symbol(tokens[k])) return tokens[k].raw == "?";
         return false;
     };
+    // "Compare the exact sd with what first-order propagation gives": "what" after a preposition
+    // stands for a thing, it asks nothing.
+    const auto after_preposition = [&](std::size_t i) {
+        return tokens[i].text == "what" && i > 0 && in_list(tokens[i - 1].text, {"with", "to", "against", "than"});
+    };
     for (std::size_t i = 0; i < tokens.size(); ++i)
         if (tokens[i].kind == TokenKind::Word && is_question_verb(tokens[i].text) && asking_where(i) && !noun(i) &&
+            !after_preposition(i) &&
             (!is_imperative_verb(tokens[i].text) || opens_sentence(i) || second_order(i)) && !inner_verb(i) &&
             !(verb && (points_back(i) || object_points_back(tokens, i)))) {
             v = i;
