@@ -572,3 +572,9 @@ for key in ("lognormal_propagation", "product_of_normals_exact_moments"):
     names(key, "out", "first_order_sd", "first-order (delta-method) estimate of the sd",
           "sd by linear (linearized) propagation")
 names("lognormal_propagation", "out", "first_order_mean", "mean by linear (linearized) propagation")
+# A quotient is a ratio; the ends of the interval for the mean are an interval's.
+for key in ("uncertainty_product_correlated", "uncertainty_product_quotient"):
+    names(key, "out", "quotient", "ratio")
+    names(key, "out", "u_quotient", "uncertainty of the ratio")
+for side in ("lower", "upper"):
+    names("normal_inverse_gamma_posterior", "out", side, side + " end of the credible interval for the mean")

@@ -69,8 +69,8 @@ const QuestionSet kSets[] = {
     // Four more by helpers from the capability list alone, written to tune on after the reader
     // had been tuned on the first two; their first figures showed how far that tuning carried over.
     {"fresh_three.json", "fresh three", 38, false},
-    {"fresh_four.json", "fresh four", 40, false},
-    {"fresh_five.json", "fresh five", 38, false},
+    {"fresh_four.json", "fresh four", 41, false},
+    {"fresh_five.json", "fresh five", 40, false},
     // In the voice of people telling their own situation.
     {"fresh_six.json", "fresh six", 23, false},
 };

@@ -454,6 +454,13 @@ const Reads kReads[] = {
     {"an order opened by an adverb", "I got 60 heads in 100 tosses. How much evidence is there against a fair coin, "
      "with a uniform prior under the alternative? Just want the Bayes factor.", "bayes_factor_point_null_binomial",
      R"({"successes":60,"trials":100,"p0":0.5,"alpha":1.0,"beta":1.0})", R"("bf10")"},
+    {"an expected value is the mean", "Votes for three parties: 40, 35 and 25. With a Dirichlet(1, 1, 1) prior, what "
+     "are the posterior expected vote shares?", "dirichlet_multinomial_posterior",
+     R"({"alpha":[1,1,1],"counts":[40.0,35.0,25.0]})", R"("posterior_means")"},
+    {"a result named by what it is", "Normal data, mean and variance both unknown. Normal-inverse-gamma prior with "
+     "mu0 = 5, kappa0 = 1, alpha0 = 2, beta0 = 2. Observations: 4.8, 5.6, 5.1, 4.4. Find a 90% credible interval for "
+     "the mean.", "normal_inverse_gamma_posterior",
+     R"({"mu0":5.0,"kappa0":1.0,"alpha0":2.0,"beta0":2.0,"data":[4.8,5.6,5.1,4.4],"level":0.9})", R"("lower")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
