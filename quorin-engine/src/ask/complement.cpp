@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "ask/ask.hpp"
 #include "ask/output.hpp"
@@ -24,8 +25,13 @@ namespace {
 
 constexpr std::string_view kComplementWords[] = {"healthy", "disease-free", "unaffected"};
 
-// The capability's own word for those without the condition, or none.
-std::string complement_word(const Capability& capability) {
+struct OwnWords {
+    std::string complement;     // the capability's own word for those without the condition, or none
+    WordSet condition;          // its inputs' words for the condition ("condition", "disease")
+};
+
+OwnWords read_own_words(const Capability& capability) {
+    OwnWords own;
     const auto says = [](std::string_view name, std::string_view w) {
         for (const auto& t : tokenize_text(name))
             if (t.kind == TokenKind::Word && t.text == w) return true;
@@ -34,13 +40,35 @@ std::string complement_word(const Capability& capability) {
     for (const auto w : kComplementWords) {
         for (const auto& out : capability.outputs)
             for (const auto name : reading_names(out))
-                if (says(name, w)) return std::string(w);
+                if (own.complement.empty() && says(name, w)) own.complement = w;
         for (const auto& in : capability.inputs)
             for (const auto name : reading_names(in))
-                if (says(name, w)) return std::string(w);
+                if (own.complement.empty() && says(name, w)) own.complement = w;
     }
-    return {};
+    if (own.complement.empty()) return own;
+    for (const auto& in : capability.inputs)
+        for (const auto name : reading_names(in))
+            for (const auto& t : tokenize_text(name))
+                if (t.kind == TokenKind::Word && (t.text == "condition" || t.text == "disease")) own.condition.insert(t.text);
+    return own;
 }
+
+// Read once per thread for each capability, and again when its key or its counts of inputs and
+// results differ (a freed capability's address may be reused by another).
+const OwnWords& own_words(const Capability& capability) {
+    struct Remembered {
+        std::string key;
+        std::size_t inputs = 0, outputs = 0;
+        OwnWords words;
+    };
+    thread_local std::unordered_map<const Capability*, Remembered> memo;
+    Remembered& r = memo[&capability];
+    if (r.key != capability.key || r.inputs != capability.inputs.size() || r.outputs != capability.outputs.size())
+        r = Remembered{capability.key, capability.inputs.size(), capability.outputs.size(), read_own_words(capability)};
+    return r.words;
+}
+
+std::string complement_word(const Capability& capability) { return own_words(capability).complement; }
 
 bool is_word(const std::vector<Token>& tokens, std::size_t k) {
     return k < tokens.size() && tokens[k].kind == TokenKind::Word;
@@ -54,11 +82,7 @@ bool says_having(std::string_view w) {
 // condition" of "1 in 200 patients has the condition"; what the test is for; and the capability's
 // own "condition".
 WordSet conditions_had(const Capability& capability, const std::vector<Token>& tokens) {
-    WordSet had;
-    for (const auto& in : capability.inputs)
-        for (const auto name : reading_names(in))
-            for (const auto& t : tokenize_text(name))
-                if (t.kind == TokenKind::Word && (t.text == "condition" || t.text == "disease")) had.insert(t.text);
+    WordSet had = own_words(capability).condition;
     // What the test is for: "the rapid strep test", "a colon cancer screening test", "a test for HIV".
     for (std::size_t k = 0; k < tokens.size(); ++k) {
         if (!is_word(tokens, k) || !in_list(tokens[k].text, {"test", "screening", "screen"})) continue;
