@@ -60,7 +60,7 @@ const QuestionSet kSets[] = {
     // By another hand again, in the three voices of the first sets.
     {"set_eleven.json", "set eleven", 52, false},
     // By another hand, a third each as students, teachers and analysts.
-    {"set_twelve.json", "set twelve", 47, false},
+    {"set_twelve.json", "set twelve", 48, false},
     // Three sets written by helpers who saw only the capability list, in the voices of students,
     // analysts, doctors, engineers and managers: two to tune on, one held out.
     {"fresh_one.json", "fresh one", 53, false},
@@ -68,9 +68,9 @@ const QuestionSet kSets[] = {
     {"fresh_held_out.json", "fresh held-out", 37, true},
     // Four more by helpers from the capability list alone, written to tune on after the reader
     // had been tuned on the first two; their first figures showed how far that tuning carried over.
-    {"fresh_three.json", "fresh three", 38, false},
+    {"fresh_three.json", "fresh three", 40, false},
     {"fresh_four.json", "fresh four", 41, false},
-    {"fresh_five.json", "fresh five", 40, false},
+    {"fresh_five.json", "fresh five", 41, false},
     // In the voice of people telling their own situation.
     {"fresh_six.json", "fresh six", 23, false},
 };

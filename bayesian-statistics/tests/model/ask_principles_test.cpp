@@ -454,6 +454,11 @@ const Reads kReads[] = {
     {"an order opened by an adverb", "I got 60 heads in 100 tosses. How much evidence is there against a fair coin, "
      "with a uniform prior under the alternative? Just want the Bayes factor.", "bayes_factor_point_null_binomial",
      R"({"successes":60,"trials":100,"p0":0.5,"alpha":1.0,"beta":1.0})", R"("bf10")"},
+    // A rare word of a capability's keywords tells it from a neighbour as its name does.
+    {"a keyword tells neighbours apart", "Beta(3, 5): shortest 90% interval?", "beta_hdi",
+     R"({"alpha":3.0,"beta":5.0,"level":0.9})", R"("lower")"},
+    {"a keyword tells neighbours apart", "Find the central 90% interval of a gamma distribution with shape 5 and rate "
+     "3.", "gamma_credible_interval", R"({"shape":5.0,"rate":3.0,"level":0.9})", R"("lower")"},
     {"an expected value is the mean", "Votes for three parties: 40, 35 and 25. With a Dirichlet(1, 1, 1) prior, what "
      "are the posterior expected vote shares?", "dirichlet_multinomial_posterior",
      R"({"alpha":[1,1,1],"counts":[40.0,35.0,25.0]})", R"("posterior_means")"},
@@ -671,6 +676,8 @@ const Refused kRefused[] = {
      "mean?"},
     {"negation names the complement", "It rains on 30% of days. The forecast predicts rain on 80% of rainy days and on "
      "10% of days without clouds. If rain is predicted, what's the probability it rains?"},
+    // An interval that no rare word tells apart is not taken for one of its neighbours.
+    {"a keyword tells neighbours apart", "Beta(3, 5) posterior: what is the 95% interval?"},
     // The chance of a result given the condition is the test's own rate, an input: no result of it.
     {"what a chance is given", "A test has 90% sensitivity and 95% specificity; prevalence is 1%. What is the "
      "probability that someone who has the disease tests positive?"},

@@ -331,6 +331,34 @@ void check_neighbour_capabilities(PlacementState& state) {
         return named_apart(neighbour, state.capability).second && named_apart(state.capability, neighbour).first;
     };
 
+    // Principle: a rare word of the capability's own keywords, said in the asked clause, tells it from
+    // a neighbour as its name does: "the central 95% interval" is the equal-tailed one, "the
+    // narrowest interval" the highest-density one. Only a word at most three capabilities use, and
+    // none of the neighbour's name and keywords.
+    std::vector<std::string> keyword_words_asked;
+    {
+        const auto [v, e] = find_question_verb(state.tokens);
+        WordSet asked;
+        for (std::size_t k = v; k < e && k < state.tokens.size(); ++k)
+            if (state.tokens[k].kind == TokenKind::Word)
+                for (auto& w : text_words(without_apostrophes(state.tokens[k].text))) asked.insert(std::move(w));
+        const float rare = std::log(static_cast<float>(state.index.entries.size()) / 3.0f + 1.0f);
+        for (const auto& keyword : state.capability.keywords)
+            for (auto& w : text_words(keyword)) {
+                const auto weight = state.index.word_weights.find(w);
+                if (asked.contains(w) && weight != state.index.word_weights.end() && weight->second >= rare)
+                    keyword_words_asked.push_back(std::move(w));
+            }
+    }
+    const auto told_by_keyword = [&](const Capability& neighbour) {
+        WordSet theirs;
+        for (auto& w : text_words(neighbour.name)) theirs.insert(std::move(w));
+        for (const auto& k : neighbour.keywords)
+            for (auto& w : text_words(k)) theirs.insert(std::move(w));
+        return std::any_of(keyword_words_asked.begin(), keyword_words_asked.end(),
+                           [&](const std::string& w) { return !theirs.contains(w); });
+    };
+
     std::size_t compared = 0;
     for (const auto& key : keys) {
         if (key == state.capability.key) continue;
@@ -358,7 +386,8 @@ void check_neighbour_capabilities(PlacementState& state) {
             if (!theirs.contains(d.word)) telling.push_back(d);
         if (telling.empty()) continue;
         std::sort(telling.begin(), telling.end());
-        if (std::none_of(telling.begin(), telling.end(), is_said) && !lacks_its_input(*neighbour)) {
+        if (std::none_of(telling.begin(), telling.end(), is_said) && !lacks_its_input(*neighbour) &&
+            !told_by_keyword(*neighbour)) {
             state.reading.doubts.push_back("the question does not say '" +
                                            written_word(telling.front().word, state.capability.name) +
                                            "', which tells this capability from " + neighbour->name);
