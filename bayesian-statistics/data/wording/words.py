@@ -578,3 +578,7 @@ for key in ("uncertainty_product_correlated", "uncertainty_product_quotient"):
     names(key, "out", "u_quotient", "uncertainty of the ratio")
 for side in ("lower", "upper"):
     names("normal_inverse_gamma_posterior", "out", side, side + " end of the credible interval for the mean")
+role(("diagnostic_test_predictive_values", "likelihood_ratios", "sequential_test_posterior"), "in", "sensitivity",
+     "rate of positive results with the condition")
+role(("diagnostic_test_predictive_values", "likelihood_ratios", "sequential_test_posterior"), "in", "specificity",
+     "rate of negative results without the condition")

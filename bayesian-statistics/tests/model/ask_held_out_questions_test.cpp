@@ -56,19 +56,19 @@ const QuestionSet kSets[] = {
     // Written with set eight in the voice of people telling their own situation; never tuned on.
     {"set_nine.json", "set nine", 28, true},
     // Late, by a helper from the capability list alone, half as exercises and half as people at work.
-    {"set_ten.json", "set ten", 49, false},
+    {"set_ten.json", "set ten", 50, false},
     // By another hand again, in the three voices of the first sets.
     {"set_eleven.json", "set eleven", 52, false},
     // By another hand, a third each as students, teachers and analysts.
-    {"set_twelve.json", "set twelve", 48, false},
+    {"set_twelve.json", "set twelve", 49, false},
     // Three sets written by helpers who saw only the capability list, in the voices of students,
     // analysts, doctors, engineers and managers: two to tune on, one held out.
     {"fresh_one.json", "fresh one", 53, false},
-    {"fresh_two.json", "fresh two", 49, false},
+    {"fresh_two.json", "fresh two", 50, false},
     {"fresh_held_out.json", "fresh held-out", 37, true},
     // Four more by helpers from the capability list alone, written to tune on after the reader
     // had been tuned on the first two; their first figures showed how far that tuning carried over.
-    {"fresh_three.json", "fresh three", 40, false},
+    {"fresh_three.json", "fresh three", 41, false},
     {"fresh_four.json", "fresh four", 41, false},
     {"fresh_five.json", "fresh five", 41, false},
     // In the voice of people telling their own situation.

@@ -428,6 +428,14 @@ const Reads kReads[] = {
      "0.5% of the screened population has cancer. If someone's result comes back negative, how confident can we be "
      "that they're cancer-free?", "diagnostic_test_predictive_values",
      R"({"prevalence":0.005,"sensitivity":0.85,"specificity":0.95})", R"("npv")"},
+    // A test's two rates told by what it does with whom.
+    {"rates of a test", "About 1% of the patients we see have the condition. Our test picks up 90% of true cases and "
+     "correctly clears 95% of people who don't have it. If a patient tests negative, how sure can we be that she is "
+     "clear?", "diagnostic_test_predictive_values", R"({"prevalence":0.01,"sensitivity":0.9,"specificity":0.95})",
+     R"("npv")"},
+    {"rates of a test", "A flu swab is positive in 80% of those who have flu and negative in 90% of those without flu, "
+     "and 10% of the patients we swab have flu. What is the positive predictive value?",
+     "diagnostic_test_predictive_values", R"({"prevalence":0.1,"sensitivity":0.8,"specificity":0.9})", R"("ppv")"},
     // The scale or the measure a result is asked on names it.
     {"the scale names the result", "A 15% chance of churn: what is that on the log-odds scale?", "probability_to_odds",
      R"({"probability":0.15})", R"("log_odds")"},
@@ -676,6 +684,9 @@ const Refused kRefused[] = {
      "mean?"},
     {"negation names the complement", "It rains on 30% of days. The forecast predicts rain on 80% of rainy days and on "
      "10% of days without clouds. If rain is predicted, what's the probability it rains?"},
+    // A rate told twice is neither for sure.
+    {"rates of a test", "Our test picks up 90% of true cases, and picks up 85% of cases in children. 1% of people "
+     "have the condition and the specificity is 95%. What is the positive predictive value?"},
     // An interval that no rare word tells apart is not taken for one of its neighbours.
     {"a keyword tells neighbours apart", "Beta(3, 5) posterior: what is the 95% interval?"},
     // The chance of a result given the condition is the test's own rate, an input: no result of it.

@@ -15,7 +15,9 @@
 
 #include "ask/ask.hpp"
 #include "ask/output.hpp"
+#include "ask/notation.hpp"
 #include "ask/place.hpp"
+#include "ask/roles.hpp"
 #include "ask/words.hpp"
 #include "core/engine.hpp"
 
@@ -227,6 +229,63 @@ void check_whom_the_chance_is_of(PlacementState& state) {
         }
     }
     reading.doubts.emplace_back("the result " + *reading.target + " is not the chance given what the relative clause says");
+}
+
+// Principle rates_of_a_test: a story tells a test's two rates by what it does with whom: "picks up
+// 86% of real cases", "catches 85% of cancers", "is positive in 90% of those who have it" is the
+// rate of positive results with the condition; "comes back negative for 95% of kids who don't have
+// strep", "correctly clears 97% of people who are healthy" the rate of negative results without
+// it. A percentage goes to a rate only when its clause says both what the test does and of whom,
+// and each rate is told once.
+void read_rates_of_a_test(PlacementState& state) {
+    const InputDecl* with = number_input_with_role(state.capability, role::kRateWithCondition);
+    const InputDecl* without = number_input_with_role(state.capability, role::kRateWithoutCondition);
+    const std::string word = complement_word(state.capability);
+    if (!with || !without || word.empty()) return;
+    const auto& tokens = state.tokens;
+    const WordSet had = conditions_had(state.capability, tokens);
+    std::optional<std::size_t> found[2];
+    for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
+        if (tokens[i].kind != TokenKind::Number || tokens[i + 1].raw != "%" || state.used_tokens[i]) continue;
+        std::size_t from = i, to = i + 2;
+        const auto breaks = [&](std::size_t k) {
+            return tokens[k].kind == TokenKind::Number || is_clause_end_symbol(tokens[k]) ||
+                   in_list(tokens[k].raw, {",", ";", ":"}) || in_list(tokens[k].text, {"and", "but", "while"});
+        };
+        while (from > 0 && !breaks(from - 1)) --from;
+        while (to < tokens.size() && !breaks(to)) ++to;
+        bool positive = false, negative = false, of_condition = false, of_healthy = false;
+        for (std::size_t k = from; k < i; ++k) {
+            const std::string& w = tokens[k].text;
+            positive = positive || in_list(w, {"positive", "catches", "catch", "picks", "detects", "detect", "flags",
+                                               "identifies", "finds"});
+            negative = negative || in_list(w, {"negative", "clears", "clear", "rules"});
+        }
+        // Of whom: right after the percentage, "of", "in" or "for" and the set.
+        std::size_t k = i + 2;
+        if (k < to && in_list(tokens[k].text, {"of", "in", "for", "among"})) {
+            for (std::size_t j = k + 1; j < to && j <= k + 6; ++j) {
+                const std::string w = without_apostrophes(tokens[j].text);
+                of_healthy = of_healthy || w == word;
+                const std::string one = w.size() > 1 && w.back() == 's' ? w.substr(0, w.size() - 1) : w;
+                of_condition = of_condition || w == "cases" || had.contains(w) || had.contains(one) ||
+                               (w == "it" && j > 0 && says_having(tokens[j - 1].text));
+            }
+        }
+        int slot = -1;
+        if (positive && !negative && of_condition && !of_healthy) slot = 0;
+        if (negative && !positive && of_healthy && !of_condition) slot = 1;
+        if (slot < 0) continue;
+        if (found[slot]) return;  // a rate told twice: neither for sure
+        found[slot] = i;
+    }
+    for (int slot = 0; slot < 2; ++slot) {
+        if (!found[slot]) continue;
+        const InputDecl* input = slot == 0 ? with : without;
+        if (state.placed_values.contains(input->symbol)) continue;
+        place_read_value(state, *input, InputValue::real(tokens[*found[slot]].value / 100.0));
+        state.used_tokens[*found[slot]] = true;
+    }
 }
 
 }  // namespace quorin

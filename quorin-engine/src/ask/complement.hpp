@@ -21,6 +21,8 @@ struct SaidAsComplement {
 SaidAsComplement negation_names_the_complement(const Capability& capability, const std::vector<Token>& tokens);
 // A doubt when the asked clause is of those without the condition and the chosen result is not.
 void check_complement_asked(PlacementState& state);
+// A test's two rates told in a story ("picks up 86% of real cases").
+void read_rates_of_a_test(PlacementState& state);
 // A doubt when the asked clause's "who" clause says something the chosen result is not given.
 void check_whom_the_chance_is_of(PlacementState& state);
 

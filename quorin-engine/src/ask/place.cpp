@@ -48,6 +48,7 @@ Reading place_values(const CapabilityIndex& index, const Engine& engine, const C
     }
     PlacementState state{index, engine, capability, tokens, std::vector<bool>(tokens.size(), false), {}, {}, false, {}, {}, {}};
     state.reading.key = capability.key;
+    read_rates_of_a_test(state);
     place_notation(state);
     place_symbol_values(state);
     place_lists(state);
