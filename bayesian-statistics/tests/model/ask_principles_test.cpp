@@ -436,6 +436,11 @@ const Reads kReads[] = {
     {"rates of a test", "A flu swab is positive in 80% of those who have flu and negative in 90% of those without flu, "
      "and 10% of the patients we swab have flu. What is the positive predictive value?",
      "diagnostic_test_predictive_values", R"({"prevalence":0.1,"sensitivity":0.8,"specificity":0.9})", R"("ppv")"},
+    // With the result named, the story's word in the asked clause is its subject.
+    {"the story's subject is no asked result", "About 30% of the mail hitting our support inbox is newsletters. 80% "
+     "of newsletter emails contain the word \"unsubscribe\", but only 10% of everything else does. If an email has "
+     "\"unsubscribe\" in it, what's the probability it's a newsletter?", "bayes_theorem",
+     R"({"p_a":0.3,"p_b_given_a":0.8,"p_b_given_not_a":0.1})", R"("p_a_given_b")"},
     // The scale or the measure a result is asked on names it.
     {"the scale names the result", "A 15% chance of churn: what is that on the log-odds scale?", "probability_to_odds",
      R"({"probability":0.15})", R"("log_odds")"},

@@ -750,8 +750,16 @@ void check_asked_quantity(PlacementState& state) {
             return false;
         });
     }
-    if (!phrase.head.empty() && !names_choice)
-        if (auto doubt = head_word_doubt(phrase.head, capability_words(capability, reading.target),
+    // With the result named, a head word the story told its values with is the story's subject
+    // ("what's the probability it's marketing?", "how many ewes' worth of data"), not another result.
+    std::vector<std::string> head = phrase.head;
+    if (reading.target && head.size() > 1) {
+        const WordSet& told = story_subject_words(state);
+        std::erase_if(head, [&](const std::string& h) { return told.contains(fold_word(without_apostrophes(h))); });
+        if (head.empty()) head = phrase.head;
+    }
+    if (!head.empty() && !names_choice)
+        if (auto doubt = head_word_doubt(head, capability_words(capability, reading.target),
                                           capability_vocabulary(capability), state.index.word_weights)) {
             if (doubt->starts_with("the asked '")) state.asked_word_doubts.push_back(reading.doubts.size());
             reading.doubts.push_back(std::move(*doubt));
