@@ -464,6 +464,10 @@ const Reads kReads[] = {
      "dry: wheat 40, 20; corn 70, -10. Using maximin, which crop should we plant?",
      "decision_criteria_under_uncertainty", R"({"payoffs":[[40.0,20.0],[70.0,-10.0]],"criterion":"maximin"})",
      R"("best_action")"},
+    {"negation read past", "Readings 10.2, 9.8, 10.5 and 10.1. Neither the mean nor the variance is known; I use a "
+     "normal-inverse-gamma prior with mu0 = 10, kappa0 = 1, alpha0 = 2, beta0 = 1. What is the posterior mean of "
+     "sigma^2?", "normal_inverse_gamma_posterior",
+     R"({"mu0":10.0,"kappa0":1.0,"alpha0":2.0,"beta0":1.0,"data":[10.2,9.8,10.5,10.1]})", R"("sigma2_mean")"},
     {"an order opened by an adverb", "I got 60 heads in 100 tosses. How much evidence is there against a fair coin, "
      "with a uniform prior under the alternative? Just want the Bayes factor.", "bayes_factor_point_null_binomial",
      R"({"successes":60,"trials":100,"p0":0.5,"alpha":1.0,"beta":1.0})", R"("bf10")"},
@@ -687,6 +691,8 @@ const Refused kRefused[] = {
      "standard deviation of the product XY, not the exact one."},
     {"negation read past", "I don't have the data, only a Beta(2, 3) prior and 12 successes in 40 trials: posterior "
      "mean?"},
+    {"negation read past", "Readings 4.1, 5.2 and 4.8, a sample of 3 with mean 4.7. The variance is not known. Prior "
+     "N(5, 1), sigma = 2. Posterior mean?"},
     {"negation names the complement", "It rains on 30% of days. The forecast predicts rain on 80% of rainy days and on "
      "10% of days without clouds. If rain is predicted, what's the probability it rains?"},
     // A rate told twice is neither for sure.

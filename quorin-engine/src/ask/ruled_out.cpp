@@ -68,6 +68,40 @@ std::vector<std::string> content_words(const std::vector<Token>& tokens, std::si
     return out;
 }
 
+// The clause says only that what the capability's name or keywords call unknown is not known: no
+// number, a negation and "known", and every other word one of those the name says unknown.
+bool restates_unknown(const Capability& capability, const std::vector<Token>& tokens, std::size_t from,
+                      std::size_t to) {
+    WordSet unknown;
+    const auto add_after_unknown = [&](std::string_view text) {
+        const auto words = text_words(text);
+        for (std::size_t k = 0; k < words.size(); ++k)
+            if (words[k] == "unknown")
+                for (std::size_t j = k + 1; j < words.size(); ++j) unknown.insert(words[j]);
+    };
+    add_after_unknown(capability.name);
+    for (const auto& kw : capability.keywords) add_after_unknown(kw);
+    if (unknown.empty()) return false;
+    bool known = false, negated = false, named = false;
+    for (std::size_t j = from; j < to; ++j) {
+        if (tokens[j].kind != TokenKind::Word) return false;
+        const std::string w = without_apostrophes(tokens[j].text);
+        if (is_negation_word(w) || w == "neither" || w == "nor") {
+            negated = true;
+            continue;
+        }
+        if (in_list(w, {"known", "know", "knows"})) {
+            known = true;
+            continue;
+        }
+        for (const auto& f : text_words(w)) {
+            if (!unknown.contains(f)) return false;
+            named = true;
+        }
+    }
+    return known && negated && named;
+}
+
 }  // namespace
 
 SaidWithout negation_read_past(const Capability& capability, const std::vector<Token>& tokens) {
@@ -90,6 +124,16 @@ SaidWithout negation_read_past(const Capability& capability, const std::vector<T
             while (to < tokens.size() && tokens[to].kind == TokenKind::Word && !is_clause_break(tokens, to) &&
                    !in_list(without_apostrophes(tokens[to].text), {"i", "we", "id", "im", "ill", "wed", "you", "lets"}))
                 ++to;
+        }
+        // "Neither the mean nor the variance is known": what the capability's name calls unknown.
+        if (restates_unknown(capability, tokens, from, to)) {
+            if (to > v && from < e) continue;
+            spans.emplace_back(from, to);
+            for (std::size_t j = from; j < to; ++j)
+                if (tokens[j].kind == TokenKind::Word && is_negation_word(without_apostrophes(tokens[j].text)))
+                    said.negations.push_back(j);
+            k = to;
+            continue;
         }
         bool plain = true;  // words only, and one negation
         for (std::size_t j = from; j < to; ++j)
