@@ -317,10 +317,14 @@ names("diagnostic_test_predictive_values", "out", "npv",
       "probability of no condition (healthy, disease-free) given a negative result")
 names("diagnostic_test_predictive_values", "out", "p_positive", "probability of a positive test result P(+)",
       "share of all results that are positive")
+# The chance of being healthy after a positive result, and of the condition after a negative one,
+# are these two, so that "healthy" says the NPV only beside a negative result.
 names("diagnostic_test_predictive_values", "out", "false_discovery_rate",
-      "fraction of positive results that are false positives", "false discovery rate")
+      "fraction of positive results that are false positives", "false discovery rate",
+      "probability of no disease (healthy, disease-free) given a positive result")
 names("diagnostic_test_predictive_values", "out", "false_omission_rate",
-      "fraction of negative results that are false negatives", "false omission rate")
+      "fraction of negative results that are false negatives", "false omission rate",
+      "probability of the condition (disease) given a negative result")
 names("likelihood_ratios", "out", "lr_positive", "positive likelihood ratio", "LR+")
 names("likelihood_ratios", "out", "lr_negative", "negative likelihood ratio", "LR-")
 names("likelihood_ratios", "out", "diagnostic_odds_ratio", "diagnostic odds ratio")
@@ -554,3 +558,35 @@ for key in ("beta_binomial_credible_interval", "beta_credible_interval", "beta_h
     role(key, "out", "upper", "upper limit")
 role(("control_variate_estimate", "importance_sampling_estimate", "monte_carlo_integration",
       "stratified_sampling_estimate"), "out", "estimate", "estimate")
+
+# Results named by what they are rather than by their names: the mode is where the approximating
+# normal is centred; a first-order result is the first-order (delta-method) approximation; a
+# prior's sample size is the data (observations) it is worth; a category's posterior mean
+# probability is its posterior mean share.
+names("laplace_approximation_beta", "out", "mode", "centre (center) of the approximating normal")
+for key in ("lognormal_propagation", "product_of_normals_exact_moments"):
+    names(key, "out", "first_order_sd", "first-order (delta-method) approximation of the sd")
+names("beta_prior_from_mean_sd", "out", "prior_sample_size", "observations (data) the prior is worth",
+      "equivalent number of observations")
+names("dirichlet_multinomial_posterior", "out", "posterior_means", "posterior mean share (proportion) of each category")
+# A conjugate update is asked for as the posterior distribution or its parameters: the whole result.
+for key in ("beta_binomial_posterior", "gamma_poisson_posterior", "gamma_exponential_posterior",
+            "normal_normal_posterior", "normal_inverse_gamma_posterior", "dirichlet_multinomial_posterior"):
+    KEYWORDS[key] += ["posterior distribution", "posterior parameters"]
+names(("lognormal_propagation", "product_of_normals_exact_moments"), "out", "first_order_sd",
+      "linearised (linearized) approximation of the sd")
+# First-order propagation is also told as linear (linearised) propagation and its result as an estimate.
+for key in ("lognormal_propagation", "product_of_normals_exact_moments"):
+    names(key, "out", "first_order_sd", "first-order (delta-method) estimate of the sd",
+          "sd by linear (linearized) propagation")
+names("lognormal_propagation", "out", "first_order_mean", "mean by linear (linearized) propagation")
+# A quotient is a ratio; the ends of the interval for the mean are an interval's.
+for key in ("uncertainty_product_correlated", "uncertainty_product_quotient"):
+    names(key, "out", "quotient", "ratio")
+    names(key, "out", "u_quotient", "uncertainty of the ratio")
+for side in ("lower", "upper"):
+    names("normal_inverse_gamma_posterior", "out", side, side + " end of the credible interval for the mean")
+role(("diagnostic_test_predictive_values", "likelihood_ratios", "sequential_test_posterior"), "in", "sensitivity",
+     "rate of positive results with the condition")
+role(("diagnostic_test_predictive_values", "likelihood_ratios", "sequential_test_posterior"), "in", "specificity",
+     "rate of negative results without the condition")

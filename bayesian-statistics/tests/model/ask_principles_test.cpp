@@ -710,6 +710,141 @@ const Reads kReads[] = {
      "known sd of 6 kPa. Before measuring, I'd have said her true pressure is normal with mean 125 and sd 10. What's "
      "the posterior mean of her true pressure?", "normal_normal_posterior",
      R"({"prior_mean":125.0,"prior_sd":10.0,"sigma":6.0,"data":[132.0,128.0,141.0,135.0]})", R"("posterior_mean")"},
+    // Those without the condition named by a negation, "free of" or "clear", asked after a negative
+    // result or after a positive one, or told as the rate of negative results; what a chance is
+    // "given" (or "with", "despite", "if") picks it among the results given the same result.
+    {"negation names the complement", "Prevalence 1%, sensitivity 90%, specificity 95%. If a patient tests negative, "
+     "what is the probability that she does not have the disease?", "diagnostic_test_predictive_values",
+     R"({"prevalence":0.01,"sensitivity":0.9,"specificity":0.95})", R"("npv")"},
+    {"negation names the complement", "Sensitivity 90%, specificity 95%, prevalence 1%. When a man tests negative, "
+     "how sure can we be that he is clear?", "diagnostic_test_predictive_values",
+     R"({"prevalence":0.01,"sensitivity":0.9,"specificity":0.95})", R"("npv")"},
+    {"negation names the complement", "Sensitivity 0.9, specificity 0.95, and 1 in 100 patients has the condition. "
+     "After a negative test, how likely is it that the patient is free of the condition?",
+     "diagnostic_test_predictive_values", R"({"prevalence":0.01,"sensitivity":0.9,"specificity":0.95})", R"("npv")"},
+    {"negation names the complement", "Prevalence 1%, sensitivity 90%, specificity 95%. What's the chance that "
+     "someone who tests positive doesn't actually have the disease?", "diagnostic_test_predictive_values",
+     R"({"prevalence":0.01,"sensitivity":0.9,"specificity":0.95})", R"("false_discovery_rate")"},
+    {"what a chance is given", "A test has 90% sensitivity and 95% specificity; prevalence is 1%. What's the "
+     "chance of disease given a positive result?", "diagnostic_test_predictive_values",
+     R"({"prevalence":0.01,"sensitivity":0.9,"specificity":0.95})", R"("ppv")"},
+    {"what a chance is given", "A test has 90% sensitivity and 95% specificity; prevalence is 1%. What's the "
+     "chance that someone is healthy despite a positive result?", "diagnostic_test_predictive_values",
+     R"({"prevalence":0.01,"sensitivity":0.9,"specificity":0.95})", R"("false_discovery_rate")"},
+    {"what a chance is given", "A test has 90% sensitivity and 95% specificity; prevalence is 1%. If someone tests "
+     "negative, what's the chance they have the disease?", "diagnostic_test_predictive_values",
+     R"({"prevalence":0.01,"sensitivity":0.9,"specificity":0.95})", R"("false_omission_rate")"},
+    // A wish to do something with what was asked asks nothing new; a result named by what it is.
+    {"an object points back", "Where is the mode of Beta(7, 3)? I need to approximate it with a normal there.",
+     "laplace_approximation_beta", R"({"alpha":7.0,"beta":3.0})", R"("mode")"},
+    {"a result named by what it is", "A beta prior with mean 0.3 and sd 0.1: how many observations is it worth?",
+     "beta_prior_from_mean_sd", R"({"mean":0.3,"sd":0.1})", R"("prior_sample_size")"},
+    {"a result named by what it is", "My prior for the conversion rate has mean 0.2 and sd 0.05. If I fit a beta to "
+     "it, what's the equivalent number of observations?", "beta_prior_from_mean_sd", R"({"mean":0.2,"sd":0.05})",
+     R"("prior_sample_size")"},
+    {"a result named by what it is", "X ~ N(0.5, 0.2²) and Y = exp(X). How does the exact sd of Y compare with the "
+     "first-order approximation?", "lognormal_propagation", R"({"mu":0.5,"sigma":0.2})", R"("exact_sd")"},
+    // A negated clause read past: what the asker lacks, or another result ruled out after a comma.
+    {"negation read past", "A beta with alpha = 30 and beta = 70 is my posterior. I don't have a table of beta "
+     "quantiles, so approximate it by a normal at the mode: what is its standard deviation?",
+     "laplace_approximation_beta", R"({"alpha":30.0,"beta":70.0})", R"("laplace_sd")"},
+    {"negation read past", "We don't have software for this. Prior Beta(2, 3), 12 successes in 40 trials: posterior "
+     "mean?", "beta_binomial_posterior", R"({"alpha":2.0,"beta":3.0,"successes":12,"trials":40})",
+     R"("posterior_mean")"},
+    {"negation read past", "X has mean 4 and sd 1, Y has mean 3 and sd 0.5, independent normals. Give the exact sd "
+     "of the product XY, not the first-order one.", "product_of_normals_exact_moments",
+     R"({"mean_x":4.0,"sd_x":1.0,"mean_y":3.0,"sd_y":0.5})", R"("exact_sd")"},
+    // Whether to act asked after what was told, and the choice named by what is chosen among.
+    {"asks whether to act", "Treating a patient who turns out healthy costs 2 units, while missing the disease costs "
+     "18. With a 0.25 probability of disease, should we treat?", "treatment_threshold",
+     R"({"loss_fp":2.0,"loss_fn":18.0,"probability":0.25})", R"("decision")"},
+    {"asks whether to act", "Profits under low and high demand: small 20, 20; large -10, 60. Using the Hurwicz "
+     "criterion with optimism 0.5, which size should we choose?", "decision_criteria_under_uncertainty",
+     R"({"payoffs":[[20.0,20.0],[-10.0,60.0]],"criterion":"hurwicz","optimism":0.5})", R"("best_action")"},
+    {"a result named by what it is", "Votes: 30 for A, 50 for B and 20 for C. With a Dirichlet(1, 1, 1) prior, what "
+     "are the posterior mean shares?", "dirichlet_multinomial_posterior",
+     R"({"alpha":[1,1,1],"counts":[30.0,50.0,20.0]})", R"("posterior_means")"},
+    {"a result named by what it is", "Beta(2, 2) prior and 7 successes in 20 trials: what's the posterior "
+     "distribution?", "beta_binomial_posterior", R"({"alpha":2.0,"beta":2.0,"successes":7,"trials":20})",
+     R"("posterior_mean")"},
+    {"a result named by what it is", "Prior Gamma(2, 1) on a Poisson rate; counts 3, 5 and 4. What does the posterior "
+     "look like?", "gamma_poisson_posterior", R"({"shape":2.0,"rate":1.0,"counts":[3.0,5.0,4.0]})", R"("posterior_mean")"},
+    {"a result named by what it is", "Waiting times 2.1, 0.7 and 1.5 hours with a Gamma(2, 3) prior on the rate. "
+     "Give me the posterior parameters.", "gamma_exponential_posterior",
+     R"({"shape":2.0,"rate":3.0,"times":[2.1,0.7,1.5]})", R"("posterior_mean")"},
+    // An event's chance told as a story: the negation after the second chance names its complement.
+    {"negation names the complement", "1% of emails are spam. The filter flags 95% of spam and 2% of emails that are "
+     "not spam. If an email is flagged, what's the probability it is spam?", "bayes_theorem",
+     R"({"p_a":0.01,"p_b_given_a":0.95,"p_b_given_not_a":0.02})", R"("p_a_given_b")"},
+    {"negation names the complement", "3% of parts are defective. The inspector rejects 90% of defective parts and 5% "
+     "of those that aren't. What is the probability that a rejected part is defective?", "bayes_theorem",
+     R"({"p_a":0.03,"p_b_given_a":0.9,"p_b_given_not_a":0.05})", R"("p_a_given_b")"},
+    // What the test is for names the condition a negation may name the complement of.
+    {"negation names the complement", "Prevalence 20%, sensitivity 86%, and the strep test comes back negative for 95% "
+     "of kids who don't have strep. If a child tests negative, how sure can I be that she is clear?",
+     "diagnostic_test_predictive_values", R"({"prevalence":0.2,"sensitivity":0.86,"specificity":0.95})", R"("npv")"},
+    {"negation names the complement", "A colon cancer screening test has sensitivity 85% and gives a negative result "
+     "in 92% of people without cancer. Prevalence is 0.5%. What is the negative predictive value?",
+     "diagnostic_test_predictive_values", R"({"prevalence":0.005,"sensitivity":0.85,"specificity":0.92})", R"("npv")"},
+    {"negation names the complement", "A colon cancer screening test has sensitivity 85% and specificity 95%. Only "
+     "0.5% of the screened population has cancer. If someone's result comes back negative, how confident can we be "
+     "that they're cancer-free?", "diagnostic_test_predictive_values",
+     R"({"prevalence":0.005,"sensitivity":0.85,"specificity":0.95})", R"("npv")"},
+    // A test's two rates told by what it does with whom.
+    {"rates of a test", "About 1% of the patients we see have the condition. Our test picks up 90% of true cases and "
+     "correctly clears 95% of people who don't have it. If a patient tests negative, how sure can we be that she is "
+     "clear?", "diagnostic_test_predictive_values", R"({"prevalence":0.01,"sensitivity":0.9,"specificity":0.95})",
+     R"("npv")"},
+    {"rates of a test", "A flu swab is positive in 80% of those who have flu and negative in 90% of those without flu, "
+     "and 10% of the patients we swab have flu. What is the positive predictive value?",
+     "diagnostic_test_predictive_values", R"({"prevalence":0.1,"sensitivity":0.8,"specificity":0.9})", R"("ppv")"},
+    // With the result named, the story's word in the asked clause is its subject.
+    {"the story's subject is no asked result", "About 30% of the mail hitting our support inbox is newsletters. 80% "
+     "of newsletter emails contain the word \"unsubscribe\", but only 10% of everything else does. If an email has "
+     "\"unsubscribe\" in it, what's the probability it's a newsletter?", "bayes_theorem",
+     R"({"p_a":0.3,"p_b_given_a":0.8,"p_b_given_not_a":0.1})", R"("p_a_given_b")"},
+    // The scale or the measure a result is asked on names it.
+    {"the scale names the result", "A 15% chance of churn: what is that on the log-odds scale?", "probability_to_odds",
+     R"({"probability":0.15})", R"("log_odds")"},
+    {"the scale names the result", "The probability of rain tomorrow is 0.3. What is that in terms of odds?",
+     "probability_to_odds", R"({"probability":0.3})", R"("odds")"},
+    {"the scale names the result", "Prior Beta(2, 2), posterior Beta(9, 5). How far apart are they, measured as the KL "
+     "divergence KL(posterior || prior)?", "kl_divergence_beta", R"({"alpha1":9.0,"beta1":5.0,"alpha2":2.0,"beta2":2.0})",
+     R"("kl")"},
+    // A comparison said "with what ... gives" or "side by side with"; an alternative set aside; the
+    // asker's own lack; an order that opens with an adverb.
+    {"a comparison asks for both results", "X is normal with mean 0.4 and sd 0.2, and Y = exp(X). Compare the exact "
+     "sd of Y with what linear propagation gives.", "lognormal_propagation", R"({"mu":0.4,"sigma":0.2})",
+     R"("exact_sd")"},
+    {"a comparison asks for both results", "X is normal with mean 0.4 and sd 0.2, and Y = exp(X). I want the exact "
+     "sd of Y, side by side with the first-order one.", "lognormal_propagation", R"({"mu":0.4,"sigma":0.2})",
+     R"("exact_sd")"},
+    {"negation read past", "My posterior is Beta(4, 12). Rather than an equal-tailed interval I'd like the narrowest "
+     "90% interval, the highest density one. What are its limits?", "beta_hdi",
+     R"({"alpha":4.0,"beta":12.0,"level":0.9})", R"("lower")"},
+    {"negation read past", "We have to choose a crop with no idea of the weather probabilities. Profits under wet and "
+     "dry: wheat 40, 20; corn 70, -10. Using maximin, which crop should we plant?",
+     "decision_criteria_under_uncertainty", R"({"payoffs":[[40.0,20.0],[70.0,-10.0]],"criterion":"maximin"})",
+     R"("best_action")"},
+    {"negation read past", "Readings 10.2, 9.8, 10.5 and 10.1. Neither the mean nor the variance is known; I use a "
+     "normal-inverse-gamma prior with mu0 = 10, kappa0 = 1, alpha0 = 2, beta0 = 1. What is the posterior mean of "
+     "sigma^2?", "normal_inverse_gamma_posterior",
+     R"({"mu0":10.0,"kappa0":1.0,"alpha0":2.0,"beta0":1.0,"data":[10.2,9.8,10.5,10.1]})", R"("sigma2_mean")"},
+    {"an order opened by an adverb", "I got 60 heads in 100 tosses. How much evidence is there against a fair coin, "
+     "with a uniform prior under the alternative? Just want the Bayes factor.", "bayes_factor_point_null_binomial",
+     R"({"successes":60,"trials":100,"p0":0.5,"alpha":1.0,"beta":1.0})", R"("bf10")"},
+    // A rare word of a capability's keywords tells it from a neighbour as its name does.
+    {"a keyword tells neighbours apart", "Beta(3, 5): shortest 90% interval?", "beta_hdi",
+     R"({"alpha":3.0,"beta":5.0,"level":0.9})", R"("lower")"},
+    {"a keyword tells neighbours apart", "Find the central 90% interval of a gamma distribution with shape 5 and rate "
+     "3.", "gamma_credible_interval", R"({"shape":5.0,"rate":3.0,"level":0.9})", R"("lower")"},
+    {"an expected value is the mean", "Votes for three parties: 40, 35 and 25. With a Dirichlet(1, 1, 1) prior, what "
+     "are the posterior expected vote shares?", "dirichlet_multinomial_posterior",
+     R"({"alpha":[1,1,1],"counts":[40.0,35.0,25.0]})", R"("posterior_means")"},
+    {"a result named by what it is", "Normal data, mean and variance both unknown. Normal-inverse-gamma prior with "
+     "mu0 = 5, kappa0 = 1, alpha0 = 2, beta0 = 2. Observations: 4.8, 5.6, 5.1, 4.4. Find a 90% credible interval for "
+     "the mean.", "normal_inverse_gamma_posterior",
+     R"({"mu0":5.0,"kappa0":1.0,"alpha0":2.0,"beta0":2.0,"data":[4.8,5.6,5.1,4.4],"level":0.9})", R"("lower")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -983,6 +1118,39 @@ const Refused kRefused[] = {
     // A denial followed by more words is not read as the other outcome.
     {"two outcomes", "In the pilot, 12 users converted and 38 did not convert. With a Beta(1, 1) prior, what is the "
      "posterior mean conversion rate?"},
+    // A negation of anything but having the story's condition still stops the reading; those
+    // without the condition are never a share of positive results.
+    {"negation names the complement", "Prevalence 1%, sensitivity 90%, specificity 95%. If a patient tests negative "
+     "and doesn't smoke, what is the probability she is healthy?"},
+    {"negation names the complement", "Prevalence 1%, sensitivity 90%, specificity 95%. If a patient tests negative, "
+     "what is the chance that she does not have a fever?"},
+    {"negation names the complement", "Prevalence 1%, sensitivity 90%, specificity 95%. If a patient does not test "
+     "negative, what is the chance that she is healthy?"},
+    {"negation names the complement", "Prevalence 1%, sensitivity 90%, specificity 95%. Of the patients who test "
+     "negative, what share are without the disease?"},
+    // A negation said of the story, of the asked clause, or of the very result asked still stops it.
+    {"negation read past", "X is normal with mean 10 and sd 1, Y is normal with mean 5 and sd 2, and they are not "
+     "independent. What is the exact standard deviation of the product XY?"},
+    {"negation read past", "X is normal with mean 10 and sd 1, Y is normal with mean 5 and sd 2. I need the exact "
+     "standard deviation of the product XY, not the exact one."},
+    {"negation read past", "I don't have the data, only a Beta(2, 3) prior and 12 successes in 40 trials: posterior "
+     "mean?"},
+    {"negation read past", "Readings 4.1, 5.2 and 4.8, a sample of 3 with mean 4.7. The variance is not known. Prior "
+     "N(5, 1), sigma = 2. Posterior mean?"},
+    {"negation names the complement", "It rains on 30% of days. The forecast predicts rain on 80% of rainy days and on "
+     "10% of days without clouds. If rain is predicted, what's the probability it rains?"},
+    // A rate told twice is neither for sure.
+    {"rates of a test", "Our test picks up 90% of true cases, and picks up 85% of cases in children. 1% of people "
+     "have the condition and the specificity is 95%. What is the positive predictive value?"},
+    // An interval that no rare word tells apart is not taken for one of its neighbours.
+    {"a keyword tells neighbours apart", "Beta(3, 5) posterior: what is the 95% interval?"},
+    // The chance of a result given the condition is the test's own rate, an input: no result of it.
+    {"what a chance is given", "A test has 90% sensitivity and 95% specificity; prevalence is 1%. What is the "
+     "probability that someone who has the disease tests positive?"},
+    {"what a chance is given", "A test has 90% sensitivity and 95% specificity; prevalence is 1%. What is the "
+     "probability that someone who doesn't have the disease gets a negative result?"},
+    {"what a chance is given", "A test has 90% sensitivity and 95% specificity; prevalence is 1%. What is the "
+     "probability that someone who is healthy gets a negative result?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ask/output.hpp"
+#include "ask/words.hpp"
 #include "core/engine.hpp"
 
 namespace quorin {
@@ -36,10 +37,14 @@ bool capability_says_expected(const Capability& capability) {
 
 SaidAsMean expected_value_as_mean(const Capability& capability, const std::vector<Token>& tokens) {
     SaidAsMean said;
+    // "the expected value of σ²", and "the posterior expected market shares": "expected" before
+    // what is counted or measured says its mean.
     const auto pair_at = [&](std::size_t k) {
         return k + 1 < tokens.size() && tokens[k].kind == TokenKind::Word && tokens[k].text == "expected" &&
-               tokens[k + 1].kind == TokenKind::Word && tokens[k + 1].text == "value";
+               tokens[k + 1].kind == TokenKind::Word &&
+               (tokens[k + 1].text == "value" || !is_stop_word(tokens[k + 1].text));
     };
+    const auto value_at = [&](std::size_t k) { return tokens[k + 1].text == "value"; };
     bool any = false;
     for (std::size_t k = 0; k + 1 < tokens.size() && !any; ++k) any = pair_at(k);
     if (!any || capability_says_expected(capability)) return said;
@@ -50,7 +55,7 @@ SaidAsMean expected_value_as_mean(const Capability& capability, const std::vecto
             continue;
         }
         said.tokens.push_back(Token{"mean", "mean", tokens[k].value, tokens[k].spaced, TokenKind::Word});
-        ++k;
+        if (value_at(k)) ++k;
     }
     return said;
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "ask/ask.hpp"
 #include "ask/index.hpp"
 #include "ask/roles.hpp"
 #include "core/engine.hpp"
@@ -235,36 +236,91 @@ bool named_in_full(const OutputDecl& out, const WordSet& words) {
 // Principle: a relative clause says whom the chance is of, so it is the condition: "the chance
 // someone who tests positive has the disease" is the chance of the disease given a positive test,
 // not the chance of a positive test. The one result among these whose name says what it is "given"
-// in words of the clause after "who".
+// in words of the clause after "who"; so does a clause that says "given", "with", "after" or
+// "despite" itself ("the chance of disease given a positive result"), or an "if" or "when" that
+// opens the sentence ("If a child's test is negative, what's the chance ..."). Two results given the same thing are told apart by what the
+// clause says of the rest ("has the disease", "has it", "is healthy"); a word a name negates ("no
+// condition") is not one it says.
 template <class Evidence>
 std::optional<std::string> given_by_relative_clause(const Capability& c, const std::vector<Token>& tokens,
                                                     std::size_t v, std::size_t e, const std::vector<Evidence>& ev) {
     std::size_t who = e;
     for (std::size_t k = v; k < e && k < tokens.size(); ++k)
-        if (tokens[k].text == "who") who = k;
-    if (who >= e) return std::nullopt;
-    WordSet relative;
-    for (std::size_t k = who + 1; k < e && k < tokens.size(); ++k)
+        if (in_list(tokens[k].text, {"who", "given", "with", "after", "despite"})) who = k;
+    // "If a child's test is negative, what's the chance ...": a condition that opens the sentence.
+    std::size_t from = who + 1, to = e;
+    // "someone who tests positive | has the disease": the relative clause ends where the main
+    // predicate's verb begins.
+    if (who < e && tokens[who].text == "who") {
+        std::size_t k = who + 1;
+        while (k < e && (is_negation_word(without_apostrophes(tokens[k].text)) ||
+                         in_list(tokens[k].text, {"really", "actually", "truly", "do", "does", "did"})))
+            ++k;
+        for (++k; k < e && k < tokens.size(); ++k)
+            if (in_list(tokens[k].text, {"has", "have", "is", "are", "was", "were", "gets", "get", "tests", "test",
+                                         "receives", "will", "would", "does"})) {
+                to = k;
+                break;
+            }
+    }
+    if (who >= e) {
+        std::size_t s = std::min(v, tokens.size());
+        while (s > 0 && !in_list(tokens[s - 1].raw, {".", "?", "!", ";", ":"})) --s;
+        if (s >= v || !in_list(tokens[s].text, {"if", "when", "once", "after"})) return std::nullopt;
+        from = s + 1;
+        to = v;
+    }
+    WordSet relative, clause;
+    for (std::size_t k = from; k < to && k < tokens.size(); ++k)
         if (tokens[k].kind == TokenKind::Word && !is_stop_word(tokens[k].text)) relative.insert(fold_word(tokens[k].text));
-    std::optional<std::string> found;
+    for (std::size_t k = v; k < e && k < tokens.size(); ++k) {
+        if (k == who || tokens[k].kind != TokenKind::Word) continue;
+        // "someone who tests positive has it": to have, unnegated, is to have the condition.
+        if (in_list(tokens[k].text, {"has", "have", "having"}) &&
+            !(k > 0 && is_negation_word(without_apostrophes(tokens[k - 1].text))))
+            clause.insert("condition");
+        if (!is_stop_word(tokens[k].text)) clause.insert(asked_synonym(fold_word(without_apostrophes(tokens[k].text))));
+    }
+    std::vector<std::pair<std::string, std::size_t>> found;  // (symbol, words of the rest said)
     for (const auto& candidate : ev)
         for (const auto& o : c.outputs) {
             if (o.symbol != candidate.symbol) continue;
             bool given = false;
+            std::size_t said = 0;
             for (const auto name : reading_names(o)) {
                 const auto ts = tokenize_text(name);
                 for (std::size_t k = 0; k < ts.size(); ++k) {
                     if (ts[k].text != "given") continue;
+                    bool this_given = false;
                     for (std::size_t j = k + 1; j < ts.size(); ++j)
-                        given = given || (ts[j].kind == TokenKind::Word && !is_stop_word(ts[j].text) &&
-                                          relative.contains(fold_word(ts[j].text)));
+                        this_given = this_given || (ts[j].kind == TokenKind::Word && !is_stop_word(ts[j].text) &&
+                                                    relative.contains(fold_word(ts[j].text)));
+                    if (!this_given) continue;
+                    given = true;
+                    WordSet rest;
+                    for (std::size_t j = 0; j < k; ++j)
+                        if (ts[j].kind == TokenKind::Word && !is_stop_word(ts[j].text) &&
+                            !(j > 0 && is_negation_word(ts[j - 1].text)))
+                            rest.insert(asked_synonym(fold_word(ts[j].text)));
+                    said = std::max(said, shared_word_count(rest, clause));
                 }
             }
-            if (!given) continue;
-            if (found) return std::nullopt;
-            found = o.symbol;
+            if (given) found.emplace_back(o.symbol, said);
         }
-    return found;
+    if (found.empty()) return std::nullopt;
+    std::size_t most = 0, ties = 0;
+    const std::string* best = nullptr;
+    for (const auto& [symbol, said] : found) {
+        if (said > most || !best) {
+            most = said;
+            best = &symbol;
+            ties = 1;
+        } else if (said == most) {
+            ++ties;
+        }
+    }
+    if (ties != 1) return std::nullopt;
+    return *best;
 }
 
 }  // namespace

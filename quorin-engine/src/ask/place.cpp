@@ -6,8 +6,10 @@
 #include <cmath>
 #include <cstdint>
 
+#include "ask/complement.hpp"
 #include "ask/expected.hpp"
 #include "ask/output.hpp"
+#include "ask/ruled_out.hpp"
 #include "base/textspan.hpp"
 #include "core/engine.hpp"
 
@@ -30,8 +32,23 @@ Reading place_values(const CapabilityIndex& index, const Engine& engine, const C
         for (auto& n : r.negations_read) n = said.original[n];
         return r;
     }
+    if (SaidAsComplement said = negation_names_the_complement(capability, tokens); !said.tokens.empty()) {
+        Reading r = place_values(index, engine, capability, said.tokens);
+        for (auto& n : r.negations_read) n = said.original[n];
+        r.negations_read.insert(r.negations_read.end(), said.negations.begin(), said.negations.end());
+        return r;
+    }
+    if (SaidWithout said = negation_read_past(capability, tokens); !said.tokens.empty()) {
+        Reading r = place_values(index, engine, capability, said.tokens);
+        for (auto& n : r.negations_read) n = said.original[n];
+        r.negations_read.insert(r.negations_read.end(), said.negations.begin(), said.negations.end());
+        if (!rules_out_other_results(capability, said, r.target))
+            r.doubts.emplace_back("what the question rules out is not another result of this capability");
+        return r;
+    }
     PlacementState state{index, engine, capability, tokens, std::vector<bool>(tokens.size(), false), {}, {}, false, {}, {}, {}};
     state.reading.key = capability.key;
+    read_rates_of_a_test(state);
     place_notation(state);
     place_symbol_values(state);
     place_lists(state);
@@ -44,6 +61,8 @@ Reading place_values(const CapabilityIndex& index, const Engine& engine, const C
     check_neighbour_capabilities(state);
     check_asked_quantity(state);
     give_whole_answer(state);
+    check_complement_asked(state);
+    check_whom_the_chance_is_of(state);
     return std::move(state.reading);
 }
 

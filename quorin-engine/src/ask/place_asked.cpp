@@ -22,6 +22,8 @@ namespace quorin {
 
 namespace {
 
+constexpr std::string_view kNamesNoResult = "the question does not name a result this capability gives";
+
 const OutputDecl* find_output(const Capability& capability, std::string_view symbol) {
     for (const auto& out : capability.outputs)
         if (out.symbol == symbol) return &out;
@@ -100,6 +102,7 @@ QuantityPhrase question_asked_phrase(const std::vector<Token>& tokens) {
     const auto head = asked_phrase(tokens);
     if (head.empty()) return {};
     auto [v, e] = find_question_verb(tokens);
+    if (auto measured = measured_as(tokens, v, e); !measured.empty()) return QuantityPhrase{std::move(measured), {}};
     const bool verb = tokens[v].kind == TokenKind::Word && is_question_verb(tokens[v].text);
     QuantityPhrase q = read_quantity_phrase(tokens, verb ? asked_phrase_start(tokens, v, e) : v, e);
     // "Estimate E[y]": the order's own word, not the notation, names the result; so does the
@@ -282,7 +285,12 @@ bool is_compare_word(std::string_view w) { return w == "compare" || w == "compar
 std::optional<std::vector<Token>> compared_question(const std::vector<Token>& tokens) {
     const auto [v, e] = find_question_verb(tokens);
     std::size_t c = v;
-    while (c < e && c < tokens.size() && !is_compare_word(tokens[c].text)) ++c;
+    // "..., side by side with what first-order propagation gives": a comparison too.
+    const auto side_by_side = [&](std::size_t k) {
+        return k + 2 < tokens.size() && tokens[k].text == "side" && tokens[k + 1].text == "by" &&
+               tokens[k + 2].text == "side";
+    };
+    while (c < e && c < tokens.size() && !is_compare_word(tokens[c].text) && !side_by_side(c)) ++c;
     if (c >= e || c >= tokens.size()) return std::nullopt;
     std::size_t from = v + 1, to = c;
     if (c == v) {
@@ -611,7 +619,7 @@ void check_target(PlacementState& state) {
     if (!reading.target && !chosen_among(state) && (reading.target = result_asked_by_whether(state, false))) return;
     if (!reading.target) {
         state.asked_word_doubts.push_back(reading.doubts.size());
-        reading.doubts.emplace_back("the question does not name a result this capability gives");
+        reading.doubts.emplace_back(kNamesNoResult);
         return;
     }
     const OutputDecl* out = find_output(state.capability, *reading.target);
@@ -691,7 +699,20 @@ void check_asked_quantity(PlacementState& state) {
     auto& reading = state.reading;
     const QuantityPhrase phrase = question_asked_phrase(state.purpose ? *state.purpose : state.tokens);
     const auto whether = result_asked_by_whether(state, phrase.head.empty());
-    if (whether && !reading.target) reading.target = whether;
+    if (whether && !reading.target) {
+        reading.target = whether;
+        // "With a 0.15 probability of disease, should I treat?": the question names its result
+        // by the act, whatever the words before it said.
+        for (std::size_t i = 0; i < state.asked_word_doubts.size(); ++i)
+            if (reading.doubts[state.asked_word_doubts[i]] == kNamesNoResult) {
+                const std::size_t at = state.asked_word_doubts[i];
+                reading.doubts.erase(reading.doubts.begin() + static_cast<std::ptrdiff_t>(at));
+                state.asked_word_doubts.erase(state.asked_word_doubts.begin() + static_cast<std::ptrdiff_t>(i));
+                for (auto& d : state.asked_word_doubts)
+                    if (d > at) --d;
+                break;
+            }
+    }
     if (phrase.head.empty() && !whether) {
         state.asked_word_doubts.push_back(reading.doubts.size());
         reading.doubts.emplace_back("the question does not say which quantity it asks for");
@@ -723,8 +744,16 @@ void check_asked_quantity(PlacementState& state) {
 
     // "Which crop should I plant?": the crop is what is chosen, no result.
     const auto among = chosen_among(state);
-    if (!phrase.head.empty() && !(among && fold_word(phrase.head.back()) == fold_word(state.tokens[*among].text)))
-        if (auto doubt = head_word_doubt(phrase.head, capability_words(capability, reading.target),
+    // With the result named, a head word the story told its values with is the story's subject
+    // ("what's the probability it's marketing?", "how many ewes' worth of data"), not another result.
+    std::vector<std::string> head = phrase.head;
+    if (reading.target && head.size() > 1) {
+        const WordSet& told = story_subject_words(state);
+        std::erase_if(head, [&](const std::string& h) { return told.contains(fold_word(without_apostrophes(h))); });
+        if (head.empty()) head = phrase.head;
+    }
+    if (!head.empty() && !(among && fold_word(phrase.head.back()) == fold_word(state.tokens[*among].text)))
+        if (auto doubt = head_word_doubt(head, capability_words(capability, reading.target),
                                           capability_vocabulary(capability), state.index.word_weights)) {
             if (doubt->starts_with("the asked '")) state.asked_word_doubts.push_back(reading.doubts.size());
             reading.doubts.push_back(std::move(*doubt));

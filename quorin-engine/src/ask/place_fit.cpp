@@ -111,6 +111,9 @@ std::optional<std::string> other_capability_word(PlacementState& state, std::siz
     // not a function's arguments as in P(A|B).
     std::size_t depth = 0;
     const auto [chosen_from, chosen_to] = chosen_action_words(tokens);
+    // "What does that come to on the log-odds scale?": the frame of the scale asks nothing else.
+    std::pair<std::size_t, std::size_t> scale_span{0, 0};
+    measured_as(tokens, v, e, &scale_span);
     // Principle: an apposition restates the result named before it. "The mode of Beta(3.5, 7.5), the
     // point the approximation is built around": a comma, "the", a noun and a clause about it.
     std::size_t restated = e;
@@ -125,6 +128,7 @@ std::optional<std::string> other_capability_word(PlacementState& state, std::siz
         if (names_which_option(state, i)) continue;          // "which crop is best": the option chosen
         // "whose probability I estimate at 15%": a word right after its subject is the story's verb.
         if (i > v && in_list(tokens[i - 1].text, {"i", "we", "i'd", "we'd", "i’d", "we’d"})) continue;
+        if (i >= scale_span.first && i < scale_span.second) continue;
         const Token& tok = tokens[i];
         if (tok.raw == "(" && (tok.spaced || depth > 0)) ++depth;
         if (tok.raw == ")" && depth > 0) --depth;
@@ -332,6 +336,34 @@ void check_neighbour_capabilities(PlacementState& state) {
         return named_apart(neighbour, state.capability).second && named_apart(state.capability, neighbour).first;
     };
 
+    // Principle: a rare word of the capability's own keywords, said in the asked clause, tells it from
+    // a neighbour as its name does: "the central 95% interval" is the equal-tailed one, "the
+    // narrowest interval" the highest-density one. Only a word at most three capabilities use, and
+    // none of the neighbour's name and keywords.
+    std::vector<std::string> keyword_words_asked;
+    {
+        const auto [v, e] = find_question_verb(state.tokens);
+        WordSet asked;
+        for (std::size_t k = v; k < e && k < state.tokens.size(); ++k)
+            if (state.tokens[k].kind == TokenKind::Word)
+                for (auto& w : text_words(without_apostrophes(state.tokens[k].text))) asked.insert(std::move(w));
+        const float rare = std::log(static_cast<float>(state.index.entries.size()) / 3.0f + 1.0f);
+        for (const auto& keyword : state.capability.keywords)
+            for (auto& w : text_words(keyword)) {
+                const auto weight = state.index.word_weights.find(w);
+                if (asked.contains(w) && weight != state.index.word_weights.end() && weight->second >= rare)
+                    keyword_words_asked.push_back(std::move(w));
+            }
+    }
+    const auto told_by_keyword = [&](const Capability& neighbour) {
+        WordSet theirs;
+        for (auto& w : text_words(neighbour.name)) theirs.insert(std::move(w));
+        for (const auto& k : neighbour.keywords)
+            for (auto& w : text_words(k)) theirs.insert(std::move(w));
+        return std::any_of(keyword_words_asked.begin(), keyword_words_asked.end(),
+                           [&](const std::string& w) { return !theirs.contains(w); });
+    };
+
     std::size_t compared = 0;
     for (const auto& key : keys) {
         if (key == state.capability.key) continue;
@@ -359,7 +391,8 @@ void check_neighbour_capabilities(PlacementState& state) {
             if (!theirs.contains(d.word)) telling.push_back(d);
         if (telling.empty()) continue;
         std::sort(telling.begin(), telling.end());
-        if (std::none_of(telling.begin(), telling.end(), is_said) && !lacks_its_input(*neighbour)) {
+        if (std::none_of(telling.begin(), telling.end(), is_said) && !lacks_its_input(*neighbour) &&
+            !told_by_keyword(*neighbour)) {
             state.reading.doubts.push_back("the question does not say '" +
                                            written_word(telling.front().word, state.capability.name) +
                                            "', which tells this capability from " + neighbour->name);

@@ -857,6 +857,14 @@ void place_story_probabilities(PlacementState& state) {
     place_read_value(state, *given_a, InputValue::real(pair[0]->value));
     place_read_value(state, *given_not_a, InputValue::real(pair[1]->value));
     for (const auto& c : chances) state.used_tokens[c.number] = true;
+    // "2% of emails that are not spam", "8% of those who don't": the negation after the second
+    // chance names the complement that chance is of, as the pair's order already says.
+    for (std::size_t k = pair[1]->number + 1; k < pair[1]->sentence_end; ++k) {
+        if (tokens[k].kind != TokenKind::Word || !is_negation_word(without_apostrophes(tokens[k].text))) continue;
+        if (names_event(k + 1, std::min(k + 4, pair[1]->sentence_end)) || k + 1 == pair[1]->sentence_end)
+            state.reading.negations_read.push_back(k);
+        break;
+    }
     // The asked clause names the event of the lone chance, given what the pair is about.
     if (const OutputDecl* asked = output_with_role(state.capability, role::kPAGivenB)) state.notation_target = asked->symbol;
 }

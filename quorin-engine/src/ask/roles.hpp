@@ -104,6 +104,10 @@ inline constexpr std::string_view kPBGivenNotA = "P(B|not A)";
 inline constexpr std::string_view kPAGivenB = "P(A|B)";
 inline constexpr std::string_view kPNotAGivenB = "P(not A|B)";
 inline constexpr std::string_view kPB = "P(B)";
+// A test's two rates told in a story: "picks up 86% of real cases", "comes back negative for 95% of
+// kids who don't have strep".
+inline constexpr std::string_view kRateWithCondition = "rate of positive results with the condition";
+inline constexpr std::string_view kRateWithoutCondition = "rate of negative results without the condition";
 // "Jeffreys interval, 90%, for 7 out of 20": the level of the interval or of the result.
 inline constexpr std::string_view kLevel = "level";
 // Results: which of two is the greater, by the labels A and B or by order of mention; an interval's

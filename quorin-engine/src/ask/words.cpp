@@ -27,6 +27,8 @@ bool is_phrase_break_word(std::string_view w) {
             "maximizes", "maximises", "minimizes", "minimises", "maximize", "maximise", "minimize", "minimise",
             // "which action wins?", "what standard uncertainty goes in my budget?"
             "wins", "win", "goes", "ends", "comes", "turns", "looks", "seems",
+            // "what does the posterior look like?"
+            "look",
             // "what should the first-order indices come out as?"
             "come",
             // "what is its posterior probability now?"
@@ -184,10 +186,13 @@ bool ends_in_condition(const std::vector<Token>& tokens, std::size_t i) {
 }
 
 // "Compute the evidence ...; I need it for a model comparison": an order whose object points back at
-// what was asked asks nothing new.
+// what was asked asks nothing new; nor does a wish to do something with it ("Where is the mode? I
+// want to approximate it with a Gaussian there.").
 bool object_points_back(const std::vector<Token>& tokens, std::size_t i) {
-    return is_imperative_verb(tokens[i].text) && i + 1 < tokens.size() &&
-           in_list(tokens[i + 1].text, {"it", "this", "that", "them", "these", "those"});
+    if (!is_imperative_verb(tokens[i].text)) return false;
+    std::size_t o = i + 1;
+    if (o + 1 < tokens.size() && tokens[o].text == "to" && tokens[o + 1].kind == TokenKind::Word) o += 2;
+    return o < tokens.size() && in_list(tokens[o].text, {"it", "this", "that", "them", "these", "those"});
 }
 
 // Principle: a salutation asks nothing. "hey, quick one: coordinates of the Halton point ...?": the
@@ -259,6 +264,10 @@ std::pair<std::size_t, std::size_t> find_question_verb_in(const std::vector<Toke
             (tokens[i - 2].text == "i" || tokens[i - 2].text == "we"))
             --i;
         if (i > 0 && (tokens[i - 1].text == "i" || tokens[i - 1].text == "we")) --i;
+        // "Just want the Bayes factor.": the subject left out, an adverb opens the sentence.
+        else if (i > 0 && in_list(tokens[i - 1].text, {"just", "only", "really"}) &&
+                 (i == 1 || is_clause_end_symbol(tokens[i - 2])))
+            --i;
         if (i > 0 && in_purpose_phrase(tokens, i - 1)) {
             while (i > 0 && in_purpose_phrase(tokens, i - 1)) --i;
             if (i > 0 && tokens[i - 1].raw == ",") --i;
@@ -313,8 +322,14 @@ std::pair<std::size_t, std::size_t> find_question_verb_in(const std::vector<Toke
             if (is_clause_end_symbol(tokens[k])) return tokens[k].raw == "?";
         return false;
     };
+    // "Compare the exact sd with what first-order propagation gives": "what" after a preposition
+    // stands for a thing, it asks nothing.
+    const auto after_preposition = [&](std::size_t i) {
+        return tokens[i].text == "what" && i > 0 && in_list(tokens[i - 1].text, {"with", "to", "against", "than"});
+    };
     for (std::size_t i = 0; i < tokens.size(); ++i)
         if (tokens[i].kind == TokenKind::Word && is_question_verb(tokens[i].text) && asking_where(i) && !noun(i) &&
+            !after_preposition(i) &&
             (!is_imperative_verb(tokens[i].text) || opens_sentence(i) || second_order(i)) && !inner_verb(i) &&
             !(verb && (points_back(i) || object_points_back(tokens, i)))) {
             v = i;
@@ -477,9 +492,59 @@ std::size_t asked_phrase_start(const std::vector<Token>& tokens, std::size_t v, 
     return v + 1;
 }
 
+// Principle: the scale a result is asked on names it. "What does that come to on the log-odds
+// scale?", "what is it in terms of odds?", "how much did we learn, measured as the KL divergence?",
+// "measure how much the data taught us by the KL divergence":
+// the words of the scale or the measure are the asked result, whatever the clause says before them.
+std::vector<std::string> measured_as(const std::vector<Token>& tokens, std::size_t v, std::size_t e,
+                                     std::pair<std::size_t, std::size_t>* span) {
+    const auto words_until = [&](std::size_t from, std::string_view stop) {
+        std::vector<std::string> out;
+        std::size_t k = from;
+        for (; k < e && k < tokens.size() && out.size() <= 4; ++k) {
+            if (tokens[k].kind != TokenKind::Word) {
+                if (stop.empty()) break;  // "measured as the KL divergence KL(p || q)"
+                return std::vector<std::string>{};
+            }
+            if (tokens[k].text == stop) break;
+            out.push_back(tokens[k].text);
+        }
+        if (!stop.empty() && (k >= e || k >= tokens.size() || tokens[k].text != stop)) return std::vector<std::string>{};
+        if (span && !out.empty()) *span = {v, k + (stop.empty() ? 0 : 1)};
+        return out;
+    };
+    for (std::size_t k = v; k + 2 < e && k + 2 < tokens.size(); ++k) {
+        const std::string& w = tokens[k].text;
+        std::size_t from = k + 1;
+        if ((w == "on" || w == "in") && in_list(tokens[from].text, {"the", "a"})) {
+            auto scale = words_until(from + 1, "scale");  // "on the log-odds scale"
+            if (!scale.empty()) return scale;
+        }
+        if (w == "in" && !in_list(tokens[from].text, {"the", "a"})) {
+            auto terms = words_until(from, "terms");  // "in log-odds terms"
+            if (!terms.empty()) return terms;
+        }
+        if (w == "terms" && tokens[from].text == "of") {  // "in terms of odds"
+            if (in_list(tokens[from + 1].text, {"the", "a"})) ++from;
+            auto of = words_until(from + 1, "");
+            if (!of.empty()) return of;
+        }
+        // "Measure how much the data taught us by the KL divergence".
+        const bool measure_by = in_list(tokens[v].text, {"measure", "quantify"}) && k > v && w == "by";
+        if (measure_by) from = k;
+        if (measure_by || ((w == "measured" || w == "expressed") && in_list(tokens[from].text, {"as", "by"}))) {
+            if (from + 1 < e && in_list(tokens[from + 1].text, {"the", "a"})) ++from;
+            auto as = words_until(from + 1, "");
+            if (!as.empty()) return as;
+        }
+    }
+    return {};
+}
+
 std::vector<std::string> asked_phrase(const std::vector<Token>& tokens) {
     if (tokens.empty()) return {};
     auto [v, e] = find_question_verb(tokens);
+    if (auto measured = measured_as(tokens, v, e); !measured.empty()) return measured;
     std::size_t start;
     if (tokens[v].kind == TokenKind::Word && is_question_verb(tokens[v].text)) {
         start = asked_phrase_start(tokens, v, e);

@@ -83,6 +83,11 @@ std::pair<std::size_t, std::size_t> find_question_verb(const std::vector<Token>&
 std::pair<std::size_t, std::size_t> chosen_action_words(const std::vector<Token>& tokens);
 QuantityPhrase read_quantity_phrase(const std::vector<Token>& tokens, std::size_t start, std::size_t end);
 std::vector<std::string> asked_phrase(const std::vector<Token>& tokens);
+// The words of a scale or a measure the asked clause [v, e) names its result by ("on the log-odds
+// scale"), or none.
+// `span`, when given, gets the tokens from the clause's start to the scale's end.
+std::vector<std::string> measured_as(const std::vector<Token>& tokens, std::size_t v, std::size_t e,
+                                     std::pair<std::size_t, std::size_t>* span = nullptr);
 std::vector<ContextWord> value_context_words(const std::vector<Token>& tokens, std::size_t position, std::size_t span);
 float context_score(const std::vector<ContextWord>& words, const WordSet& set, const WordWeights& weights);
 
