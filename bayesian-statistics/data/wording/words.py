@@ -148,6 +148,13 @@ KEYWORDS["expected_value_decision"] += ["action that maximizes expected monetary
 KEYWORDS["gamma_exponential_posterior"] += ["posterior for a rate from waiting times"]
 KEYWORDS["likelihood_ratios"] += ["likelihood ratios of a test"]
 
+# An update ends in the belief after the data, which people ask for as a whole: "what does my
+# updated belief look like now?", "give me the posterior parameters".
+for key in ("beta_binomial_posterior", "gamma_poisson_posterior", "gamma_exponential_posterior",
+            "dirichlet_multinomial_posterior", "normal_inverse_gamma_posterior", "normal_normal_posterior",
+            "normal_normal_summary"):
+    KEYWORDS[key] += ["updated belief", "updated distribution", "posterior parameters"]
+
 # Other names of inputs and outputs: (key, "in"/"out", symbol) -> names. Each is read wherever
 # question reading reads the meaning: its words, and the quantity it names first.
 OTHER_NAMES = {}
@@ -546,3 +553,14 @@ for key in ("beta_binomial_credible_interval", "beta_credible_interval", "beta_h
     role(key, "out", "upper", "upper limit")
 role(("control_variate_estimate", "importance_sampling_estimate", "monte_carlo_integration",
       "stratified_sampling_estimate"), "out", "estimate", "estimate")
+# The parameters of the belief an update ends in: asked for as a whole ("what does my updated belief
+# look like now?"), they are that capability's whole answer.
+for key, symbols in (("beta_binomial_posterior", ("post_alpha", "post_beta")),
+                     ("gamma_poisson_posterior", ("post_shape", "post_rate")),
+                     ("gamma_exponential_posterior", ("post_shape", "post_rate")),
+                     ("dirichlet_multinomial_posterior", ("post_alpha",)),
+                     ("normal_inverse_gamma_posterior", ("mu_n", "kappa_n", "alpha_n", "beta_n")),
+                     ("normal_normal_posterior", ("posterior_mean", "posterior_sd")),
+                     ("normal_normal_summary", ("posterior_mean", "posterior_sd"))):
+    for symbol in symbols:
+        role(key, "out", symbol, "parameter of the updated distribution")

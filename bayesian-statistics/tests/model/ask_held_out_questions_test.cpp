@@ -54,7 +54,7 @@ const QuestionSet kSets[] = {
     // By a helper from the capability list alone, mostly as exercises and quick questions at work.
     {"set_eight.json", "set eight", 59, false},
     // Written with set eight in the voice of people telling their own situation; never tuned on.
-    {"set_nine.json", "set nine", 28, true},
+    {"set_nine.json", "set nine", 30, true},
     // Late, by a helper from the capability list alone, half as exercises and half as people at work.
     {"set_ten.json", "set ten", 49, false},
     // By another hand again, in the three voices of the first sets.
@@ -65,14 +65,14 @@ const QuestionSet kSets[] = {
     // analysts, doctors, engineers and managers: two to tune on, one held out.
     {"fresh_one.json", "fresh one", 51, false},
     {"fresh_two.json", "fresh two", 48, false},
-    {"fresh_held_out.json", "fresh held-out", 37, true},
+    {"fresh_held_out.json", "fresh held-out", 38, true},
     // Four more by helpers from the capability list alone, written to tune on after the reader
     // had been tuned on the first two; their first figures showed how far that tuning carried over.
-    {"fresh_three.json", "fresh three", 37, false},
+    {"fresh_three.json", "fresh three", 40, false},
     {"fresh_four.json", "fresh four", 37, false},
-    {"fresh_five.json", "fresh five", 36, false},
+    {"fresh_five.json", "fresh five", 38, false},
     // In the voice of people telling their own situation.
-    {"fresh_six.json", "fresh six", 19, false},
+    {"fresh_six.json", "fresh six", 23, false},
 };
 
 void PrintTo(const QuestionSet& s, std::ostream* os) { *os << s.file; }

@@ -348,6 +348,51 @@ const Reads kReads[] = {
     {"results counted in words", "Prevalence 3%, sensitivity 0.8, specificity 0.9. Of the three runs, two came back "
      "positive and one negative. Probability she has the disease?", "sequential_test_posterior",
      R"({"prevalence":0.03,"sensitivity":0.8,"specificity":0.9,"positives":2,"negatives":1})", R"("posterior")"},
+    // Updating told as one's own story. Trials still to come and the count asked of them.
+    {"trials to come", "My belief about the reply rate is Beta(6, 14). Tomorrow I'm emailing 15 customers. What's the "
+     "chance that exactly 4 of them reply?", "beta_binomial_predictive",
+     R"({"alpha":6.0,"beta":14.0,"future_trials":15,"future_successes":4})", R"("probability")"},
+    {"trials to come", "Current belief: Beta(20, 5) for her success rate. She will attempt 8 dives at the meet. "
+     "Probability that all 8 are clean?", "beta_binomial_predictive",
+     R"({"alpha":20.0,"beta":5.0,"future_trials":8,"future_successes":8})", R"("probability")"},
+    {"trials to come", "hey quick one: my belief about this player's free-throw rate is Beta(12, 8). he's about to "
+     "take 10 shots. chance he sinks exactly 7?", "beta_binomial_predictive",
+     R"({"alpha":12.0,"beta":8.0,"future_trials":10,"future_successes":7})", R"("probability")"},
+    // The updated belief asked as a whole.
+    {"updated belief asked whole", "Prior Beta(2, 2) on the defect rate; we then found 3 defective out of 50. What "
+     "does the posterior look like now?", "beta_binomial_posterior",
+     R"({"alpha":2.0,"beta":2.0,"successes":3,"trials":50})", R"("posterior_mean")"},
+    {"updated belief asked whole", "Going into the season I gave her free-throw percentage a Beta(8, 4) prior. She's "
+     "made 33 of her 45 attempts so far. What does my updated belief about her percentage look like now?",
+     "beta_binomial_posterior", R"({"alpha":8.0,"beta":4.0,"successes":33,"trials":45})", R"("posterior_mean")"},
+    {"updated belief asked whole", "Normal-inverse-gamma prior with mu0 = 0, kappa0 = 1, alpha0 = 2, beta0 = 2; data "
+     "0.5, -0.3, 1.1, 0.2. Update the prior and give me the posterior parameters.", "normal_inverse_gamma_posterior",
+     R"({"mu0":0.0,"kappa0":1.0,"alpha0":2.0,"beta0":2.0,"data":[0.5,-0.3,1.1,0.2]})", R"("beta_n")"},
+    // Another result named in the asked clause is that result, not the whole belief.
+    {"updated belief asked whole", "Prior Beta(2, 2) on the defect rate; we then found 3 defective out of 50. What "
+     "does the posterior probability that the rate exceeds 10% look like?", "beta_posterior_tail_probability",
+     R"({"alpha":2.0,"beta":2.0,"threshold":0.1,"successes":3,"trials":50})", R"("prob_above")"},
+    // What was believed before the data is the prior.
+    {"told before the data", "Before the biopsy I'd put her chance of cancer at 30%. The MRI is positive, with a "
+     "likelihood ratio of 6. What's the probability now?", "posterior_from_likelihood_ratio",
+     R"({"prior":0.3,"likelihood_ratio":6.0})", R"("posterior")"},
+    {"told before the data", "Beforehand we believed the mean fill was about 500 g with an sd of 2 g. The filling "
+     "process has a known sd of 4 g, and 16 bottles averaged 498 g. What's the posterior mean?", "normal_normal_summary",
+     R"({"prior_mean":500.0,"prior_sd":2.0,"sigma":4.0,"sample_mean":498.0,"n":16})", R"("posterior_mean")"},
+    {"told before the data", "Before the trial we believed the drug's mean blood-pressure reduction was N(5, 3^2) "
+     "mmHg. In 40 patients the average reduction was 8 mmHg, and the patient-to-patient sd is known to be 12. What "
+     "is the posterior mean?", "normal_normal_summary",
+     R"({"prior_mean":5.0,"prior_sd":3.0,"sigma":12.0,"sample_mean":8.0,"n":40})", R"("posterior_mean")"},
+    // The whole told first, or as what was looked at, and the count found in it.
+    {"count of a whole told first", "Of 40 patients discharged, 6 were readmitted. With a Beta(2, 18) prior, what's "
+     "the posterior mean of the readmission rate?", "beta_binomial_posterior",
+     R"({"alpha":2.0,"beta":18.0,"successes":6,"trials":40})", R"("posterior_mean")"},
+    {"count of a whole told first", "Among the 200 users we surveyed, 48 said yes. With a flat prior, what's the "
+     "posterior mean of the rate?", "beta_binomial_posterior",
+     R"({"alpha":1.0,"beta":1.0,"successes":48,"trials":200})", R"("posterior_mean")"},
+    {"count found in a whole", "We surveyed 250 residents and 110 said they support the plan. With a uniform prior, "
+     "what is the posterior mean?", "beta_binomial_posterior",
+     R"({"alpha":1.0,"beta":1.0,"successes":110,"trials":250})", R"("posterior_mean")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -539,6 +584,15 @@ const Refused kRefused[] = {
      "in [1, 4], giving 0.4, 0.9, 0.7, 1.1 and 0.6. What is the Monte Carlo estimate of the integral?"},
     {"a count of a list's values", "Pump failure rate (failures per 1500 hours) with a gamma prior, shape 2 and rate "
      "3. Times between failures: 0.8, 1.4, 0.5 and 2.1 thousand hours. Posterior mean of the rate?"},
+    // Two counts to come: which is the trials is not told.
+    {"trials to come", "My belief is Beta(6, 14). Tomorrow I email 15 customers and 20 suppliers. Chance that exactly "
+     "4 of them reply?"},
+    // Two gamma updates the story does not tell apart.
+    {"updated belief asked whole", "I started with a Gamma(2, 1) prior on the rate and then saw 3, 5, 4 and 6. What "
+     "does my updated belief look like?"},
+    // A gamma's parameters are no Dirichlet's list.
+    {"a family's parameters", "I started with a Gamma(2, 1) prior and then counted 3 and 5 votes for two flavours. "
+     "What are the posterior mean shares?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

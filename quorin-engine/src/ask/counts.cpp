@@ -74,18 +74,26 @@ std::optional<CountOfWhole> count_out_of_whole(const PlacementState& state, std:
     return CountOfWhole{i, whole, false, true};
 }
 
-// "Out of 85 central lines we audited, 3 had an infection": the whole first, the count right after
-// the comma that ends its phrase.
+// "Out of 85 central lines we audited, 3 had an infection", "Of 40 patients discharged last month,
+// 6 were readmitted", "Among the 200 we surveyed, 48 said yes": the whole first, the count right
+// after the comma that ends its phrase. A bare "of" or "among" only where it opens its sentence.
 std::optional<CountOfWhole> out_of_whole_first(const PlacementState& state, std::size_t i) {
     const Tokens& tokens = state.tokens;
-    if (i + 4 >= tokens.size() || tokens[i].text != "out" || tokens[i + 1].text != "of" || !free_number(state, i + 2))
+    std::size_t w = i + 2;  // the whole
+    if (i + 1 < tokens.size() && tokens[i].text == "out" && tokens[i + 1].text == "of") {
+    } else if (in_list(tokens[i].text, {"of", "among"}) && (i == 0 || is_clause_end_symbol(tokens[i - 1]))) {
+        w = i + 1;
+    } else {
         return std::nullopt;
-    std::size_t k = i + 3;
-    while (k < tokens.size() && k <= i + 10 && tokens[k].kind == TokenKind::Word) ++k;
+    }
+    if (w < tokens.size() && tokens[w].text == "the") ++w;
+    if (w + 2 >= tokens.size() || !free_number(state, w)) return std::nullopt;
+    std::size_t k = w + 1;
+    while (k < tokens.size() && k <= w + 9 && tokens[k].kind == TokenKind::Word) ++k;
     if (k + 2 >= tokens.size() || tokens[k].raw != "," || !free_number(state, k + 1) ||
         tokens[k + 2].kind != TokenKind::Word)
         return std::nullopt;
-    return CountOfWhole{k + 1, i + 2};
+    return CountOfWhole{k + 1, w};
 }
 
 // "exactly 8 of her next 10 free throws", "3 out of the next 5".
@@ -128,13 +136,15 @@ std::optional<CountOfWhole> count_of_them(const PlacementState& state, std::size
 }
 
 // "We inspected 400 parts and found 15 defective", "a batch of 250 units turned up 3 defective
-// ones": the whole said as what was looked at, the count as what was found in it.
+// ones", "we polled 600 voters and 318 said yes": the whole said as what was looked at, the count
+// as what was found in it.
 std::optional<CountOfWhole> found_in_whole(const PlacementState& state, std::size_t i) {
     const Tokens& tokens = state.tokens;
     if (i == 0 || i + 3 >= tokens.size() || !free_number(state, i)) return std::nullopt;
     const std::string& before = tokens[i - 1].text;
     const bool looked_at =
-        in_list(before, {"inspected", "checked", "tested", "examined", "sampled", "screened", "audited"}) ||
+        in_list(before, {"inspected", "checked", "tested", "examined", "sampled", "screened", "audited", "polled",
+                         "surveyed", "interviewed", "treated", "enrolled"}) ||
         (before == "of" && i > 1 && in_list(tokens[i - 2].text, {"batch", "lot", "sample", "shipment"}));
     if (!looked_at) return std::nullopt;
     std::size_t j = i + 1;
@@ -143,6 +153,10 @@ std::optional<CountOfWhole> found_in_whole(const PlacementState& state, std::siz
          ++nouns)
         ++j;
     if (j + 1 < tokens.size() && tokens[j].text == "and") ++j;
+    // "We polled 600 voters and 318 said yes": the count as the subject of what they did.
+    if (j > 0 && tokens[j - 1].text == "and" && free_number(state, j) && j + 1 < tokens.size() &&
+        tokens[j + 1].kind == TokenKind::Word && !is_phrase_break_word(tokens[j + 1].text))
+        return CountOfWhole{j, i};
     if (j + 1 < tokens.size() && tokens[j].text == "turned" && tokens[j + 1].text == "up")
         ++j;
     else if (j >= tokens.size() || !in_list(tokens[j].text, {"found", "had", "contained", "saw", "got"}))

@@ -44,6 +44,7 @@ Reading place_values(const CapabilityIndex& index, const Engine& engine, const C
     check_neighbour_capabilities(state);
     check_asked_quantity(state);
     give_whole_answer(state);
+    give_updated_belief(state);
     return std::move(state.reading);
 }
 

@@ -439,7 +439,8 @@ void place_numbers(PlacementState& state) {
         }
         const std::size_t span = n.percent ? percent_span : n.unit ? n.unit->span : 0;
         n.context = own_context_words(tokens, scratch, p, span);
-        if (described_as_prior(tokens, p) || titled_prior(tokens, p)) n.context.push_back({"prior", 0.8f});
+        if (described_as_prior(tokens, p) || titled_prior(tokens, p) || told_before_the_data(tokens, p))
+            n.context.push_back({"prior", 0.8f});
         if (auto owner = owner_with_has(tokens, p)) n.context.push_back({std::move(*owner), 0.8f});
         for (auto& w : subject_of_copula(tokens, p))
             if (std::none_of(n.context.begin(), n.context.end(), [&](const ContextWord& c) { return c.word == w.word; }))

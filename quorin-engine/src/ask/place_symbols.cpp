@@ -867,6 +867,7 @@ void place_notation(PlacementState& state) {
     place_event_probabilities(state);
     place_story_probabilities(state);
     place_labelled_chances(state);
+    read_trials_to_come(state);
     read_count_of_whole(state);
     place_plus_minus(state);
     place_odds_ratio(state);

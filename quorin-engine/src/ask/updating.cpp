@@ -1,0 +1,190 @@
+// Bayesian updating told as a person's own story: what they believed before, what happened, what
+// is still to come, and what they now believe.
+#include <algorithm>
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <string_view>
+
+#include "ask/choose.hpp"
+#include "ask/index.hpp"
+#include "ask/notation.hpp"
+#include "ask/output.hpp"
+#include "ask/place.hpp"
+#include "ask/roles.hpp"
+#include "core/engine.hpp"
+
+namespace quorin {
+
+namespace {
+
+using Tokens = std::vector<Token>;
+
+bool free_whole(const PlacementState& state, std::size_t k) {
+    return k < state.tokens.size() && state.tokens[k].kind == TokenKind::Number && !state.used_tokens[k] &&
+           exact_whole_number(state.tokens[k].raw).has_value();
+}
+
+// The sentence around position i.
+std::pair<std::size_t, std::size_t> sentence_around(const Tokens& tokens, std::size_t i) {
+    std::size_t from = i, to = i + 1;
+    while (from > 0 && !is_clause_end_symbol(tokens[from - 1])) --from;
+    while (to < tokens.size() && !is_clause_end_symbol(tokens[to])) ++to;
+    return {from, to};
+}
+
+// Words that put what a sentence tells after now: "next week", "tomorrow", "scheduled", "about to
+// take", "will", "is going to".
+bool tells_future(const Tokens& tokens, std::size_t from, std::size_t to) {
+    for (std::size_t k = from; k < to; ++k) {
+        const std::string& w = tokens[k].text;
+        if (in_list(w, {"next", "tomorrow", "upcoming", "scheduled", "planned", "will", "ll", "coming"})) return true;
+        if (k + 1 < to && in_list(w, {"about", "going", "plan", "plans", "planning"}) && tokens[k + 1].text == "to")
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// Principle: what one believed before the data is the prior. "Before measuring, I'd have said her
+// true pressure is normal with mean 125 and sd 10", "Before imaging I put her chance of an embolism
+// at about 15%", "going into the season I rated her at 70%", "a priori I give model 1 a 50%
+// chance": a value told after a word that puts the belief before the data (before, beforehand, a
+// priori, going into, prior to, initially), in the same sentence, is said of the prior, as a value
+// after "prior" is. "Before 9 am" says when, not what was believed.
+bool told_before_the_data(const std::vector<Token>& tokens, std::size_t p) {
+    for (std::size_t k = p; k-- > 0;) {
+        if (is_clause_end_symbol(tokens[k])) return false;
+        const std::string& w = tokens[k].text;
+        const bool next_word = k + 1 < p && tokens[k + 1].kind == TokenKind::Word;
+        if ((w == "before" && next_word) || in_list(w, {"beforehand", "initially", "priori"})) return true;
+        if (next_word && ((w == "going" && tokens[k + 1].text == "into") || (w == "prior" && tokens[k + 1].text == "to")))
+            return true;
+    }
+    return false;
+}
+
+// Principle: trials told as still to come are the trials of a prediction. "Next week it goes to a
+// test group of 20 people ... exactly 3 of them click", "She has 10 operations scheduled next week
+// ... all 10 go well", "he's about to take 10 shots. chance he sinks exactly 7?": a count of things
+// in a sentence that puts them after now is the number of trials to come, and the count asked of
+// them ("exactly 3", "3 of them", "all 10") the successes to come. Read only for a capability that
+// predicts and takes no data already seen, and only when one such count is told: a count told
+// without a time to come stays for the other readers.
+void read_trials_to_come(PlacementState& state) {
+    const Capability& c = state.capability;
+    const InputDecl* trials = scalar_input_with_role(c, role::kFutureTrials);
+    const InputDecl* successes = scalar_input_with_role(c, role::kFutureSuccesses);
+    if (!trials || !successes || input_with_role(c, role::kTrials) || state.placed_values.contains(trials->symbol))
+        return;
+    const Tokens& tokens = state.tokens;
+    // The whole: a count said with what it counts ("20 people", "10 operations").
+    std::optional<std::size_t> whole;
+    for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
+        if (!free_whole(state, i) || tokens[i + 1].kind != TokenKind::Word) continue;
+        if (i > 0 && in_list(tokens[i - 1].text, {"exactly", "all", "least", "most", "than"})) continue;
+        const auto [from, to] = sentence_around(tokens, i);
+        if (!tells_future(tokens, from, to)) continue;
+        if (whole) return;  // two counts to come: which is the trials is not told
+        whole = i;
+    }
+    if (!whole) return;
+    const auto n = *exact_whole_number(tokens[*whole].raw);
+    // The count asked of them, after the whole.
+    std::optional<std::size_t> count;
+    for (std::size_t k = *whole + 1; k < tokens.size(); ++k) {
+        if (!free_whole(state, k)) continue;
+        const bool exactly = k > 0 && in_list(tokens[k - 1].text, {"exactly", "all"});
+        const bool of_them = k + 2 < tokens.size() && tokens[k + 1].text == "of" &&
+                             in_list(tokens[k + 2].text, {"them", "those", "these"});
+        if (!exactly && !of_them) continue;
+        if (count) return;
+        count = k;
+    }
+    if (!count) return;
+    const auto k = *exact_whole_number(tokens[*count].raw);
+    if (k < 0 || k > n || (tokens[*count - 1].text == "all" && k != n)) return;
+    const auto value = [](const InputDecl& input, std::int64_t v) {
+        return input.type == "integer" ? InputValue::integer(v) : InputValue::real(static_cast<double>(v));
+    };
+    place_read_value(state, *trials, value(*trials, n));
+    place_read_value(state, *successes, value(*successes, k));
+    state.used_tokens[*whole] = state.used_tokens[*count] = true;
+    if (tokens[*count - 1].text == "exactly" || tokens[*count - 1].text == "all") state.used_tokens[*count - 1] = true;
+}
+
+// Principle: the updated belief is asked whole. "What does my updated belief about her percentage
+// look like now?", "What does the updated distribution look like?", "Update the prior and give me
+// the posterior parameters": the asked clause names the belief after the data (updated, posterior,
+// now) as a whole (a belief, a distribution, its parameters, what it looks like), so a capability
+// whose results are the parameters of that distribution gives its whole answer, the primary result
+// first. That tells it from a neighbour with the same inputs that ends in no such distribution (an
+// evidence, an interval, a mode); between two that both do, the story must still tell. Never when a word
+// of the asked clause names another result ("the posterior probability that she is above 50%", "the
+// chance of exactly 3"), which the primary result would misstate.
+void give_updated_belief(PlacementState& state) {
+    auto& reading = state.reading;
+    const Capability& c = state.capability;
+    if (reading.doubts.empty() || !reading.needs.empty() || reading.unread != 0 ||
+        !output_with_role(c, role::kUpdatedParameter))
+        return;
+    const auto& tokens = state.tokens;
+    const auto [v, e] = find_question_verb(tokens);
+    const auto is = [](const std::string& folded, std::initializer_list<std::string_view> words) {
+        for (const auto w : words)
+            if (folded == fold_word(w)) return true;
+        return false;
+    };
+    WordSet shown;
+    for (const auto& out : c.outputs)
+        if (out.symbol == c.primary) shown = word_set_from_words(reading_words(out));
+    const WordSet& told = story_subject_words(state);
+    bool after = false, whole = false;
+    for (std::size_t k = v; k < e && k < tokens.size(); ++k) {
+        if (tokens[k].kind != TokenKind::Word) continue;
+        const std::string w = fold_word(without_apostrophes(tokens[k].text));
+        after = after || is(w, {"updated", "update", "posterior", "now", "revised"});
+        whole = whole || is(w, {"belief", "beliefs", "distribution", "posterior", "parameters", "look", "looks"});
+        if (is(w, {"posterior", "parameters", "distribution", "belief"}) || is_stop_word(w) || is_dataset_word(w))
+            continue;
+        if (!shown.contains(w) && !told.contains(w) && state.index.result_words.contains(w)) return;
+    }
+    if (!after || !whole) return;
+    // A neighbour's doubt is lifted when that neighbour ends in no updated distribution.
+    const auto tells_from_neighbour = [&](const std::string& doubt) {
+        constexpr std::string_view kFrom = "which tells this capability from ";
+        const auto at = doubt.find(kFrom);
+        if (!doubt.starts_with("the question does not say '") || at == std::string::npos) return false;
+        const std::string_view name = std::string_view(doubt).substr(at + kFrom.size());
+        for (const auto& key : keys_with_input_signature(state.index, c.inputs))
+            if (const Capability* n = find_capability(state.engine.procedures, key); n && n->name == name)
+                return output_with_role(*n, role::kUpdatedParameter) == nullptr;
+        return false;
+    };
+    // A twin that ends in an updated distribution too is told apart only by a word of this
+    // capability's name that the twin's lacks ("Poisson" of two gamma updates).
+    WordSet said;
+    for (const auto& piece : word_pieces(tokens)) said.insert(fold_word(piece));
+    for (const auto& key : keys_with_input_signature(state.index, c.inputs)) {
+        const Capability* n = find_capability(state.engine.procedures, key);
+        if (!n || n == &c || !output_with_role(*n, role::kUpdatedParameter)) continue;
+        WordSet theirs;
+        for (auto& w : content_words_of_text(n->name)) theirs.insert(std::move(w.word));
+        bool told_apart = false;
+        for (const auto& w : content_words_of_text(c.name))
+            told_apart = told_apart || (!theirs.contains(w.word) && said.contains(w.word));
+        if (!told_apart) return;
+    }
+    for (std::size_t d = 0; d < reading.doubts.size(); ++d) {
+        const bool asked_word =
+            std::find(state.asked_word_doubts.begin(), state.asked_word_doubts.end(), d) != state.asked_word_doubts.end();
+        if (!asked_word && !tells_from_neighbour(reading.doubts[d])) return;
+    }
+    reading.doubts.clear();
+    state.asked_word_doubts.clear();
+    reading.target = c.primary;
+    state.whole_result = true;
+}
+
+}  // namespace quorin
