@@ -210,6 +210,18 @@ for side in ("lower", "upper"):
     names("laplace_approximation_beta", "out", side, side + " end of the approximate interval",
           side + " bound of the approximate interval")
 
+# An equal-tailed interval is the central one; a highest-density interval the narrowest or shortest
+# (said of the limits, whose names keep "interval" for the interval asked whole).
+for key in ("beta_credible_interval", "gamma_credible_interval"):
+    for side in ("lower", "upper"):
+        names(key, "out", side, side + " central limit")
+for key in ("beta_hdi", "gamma_hdi"):
+    for side in ("lower", "upper"):
+        names(key, "out", side, side + " narrowest limit", side + " shortest limit")
+# The normal-inverse-gamma model's limits are those of the credible interval for the mean.
+for side in ("lower", "upper"):
+    names("normal_inverse_gamma_posterior", "out", side, side + " limit of the credible interval for the mean")
+
 # Results written as a formula are asked by what they are.
 for key in ("bayes_factor_binomial_simple", "bayes_factor_normal_mean", "bayes_factor_point_null_binomial"):
     names(key, "out", "bf10", "Bayes factor BF10 in favour of H1")

@@ -383,6 +383,16 @@ const Reads kReads[] = {
      "mmHg. In 40 patients the average reduction was 8 mmHg, and the patient-to-patient sd is known to be 12. What "
      "is the posterior mean?", "normal_normal_summary",
      R"({"prior_mean":5.0,"prior_sd":3.0,"sigma":12.0,"sample_mean":8.0,"n":40})", R"("posterior_mean")"},
+    // An equal-tailed interval is the central one, a highest-density one the narrowest; the
+    // normal-inverse-gamma model's limits are its credible interval for the mean.
+    {"interval told by its shape", "Give me the central 90% interval of a Beta(4, 6) distribution.",
+     "beta_credible_interval", R"({"alpha":4.0,"beta":6.0,"level":0.9})", R"("lower")"},
+    {"interval told by its shape", "What's the narrowest interval that holds 95% of a Gamma(5, 2) distribution?",
+     "gamma_hdi", R"({"shape":5.0,"rate":2.0,"level":0.95})", R"("lower")"},
+    {"interval told by its shape", "Unknown mean and variance. Normal-inverse-gamma prior with mu0 = 0, kappa0 = 2, "
+     "alpha0 = 3, beta0 = 2. Observations: 0.4, -0.2, 0.9. Find the 90% credible interval for the mean.",
+     "normal_inverse_gamma_posterior", R"({"mu0":0.0,"kappa0":2.0,"alpha0":3.0,"beta0":2.0,"data":[0.4,-0.2,0.9],"level":0.9})",
+     R"("lower")"},
     // The whole told first, or as what was looked at, and the count found in it.
     {"count of a whole told first", "Of 40 patients discharged, 6 were readmitted. With a Beta(2, 18) prior, what's "
      "the posterior mean of the readmission rate?", "beta_binomial_posterior",
