@@ -222,6 +222,10 @@ for key in ("beta_hdi", "gamma_hdi"):
 for side in ("lower", "upper"):
     names("normal_inverse_gamma_posterior", "out", side, side + " limit of the credible interval for the mean")
 
+# An evidence's natural logarithm is asked for as the log marginal likelihood.
+names("beta_binomial_evidence", "out", "log_marginal_likelihood", "log marginal likelihood")
+names("dirichlet_multinomial_evidence", "out", "log_probability", "log marginal likelihood")
+
 # Results written as a formula are asked by what they are.
 for key in ("bayes_factor_binomial_simple", "bayes_factor_normal_mean", "bayes_factor_point_null_binomial"):
     names(key, "out", "bf10", "Bayes factor BF10 in favour of H1")
@@ -576,3 +580,6 @@ for key, symbols in (("beta_binomial_posterior", ("post_alpha", "post_beta")),
                      ("normal_normal_summary", ("posterior_mean", "posterior_sd"))):
     for symbol in symbols:
         role(key, "out", symbol, "parameter of the updated distribution")
+# Counts of events per interval, which values measured in a unit of time never are.
+role(("gamma_poisson_credible_interval", "gamma_poisson_posterior", "map_gamma_poisson"), "in", "counts",
+     "counts of events")

@@ -393,6 +393,29 @@ const Reads kReads[] = {
      "alpha0 = 3, beta0 = 2. Observations: 0.4, -0.2, 0.9. Find the 90% credible interval for the mean.",
      "normal_inverse_gamma_posterior", R"({"mu0":0.0,"kappa0":2.0,"alpha0":3.0,"beta0":2.0,"data":[0.4,-0.2,0.9],"level":0.9})",
      R"("lower")"},
+    // A negation that says what the capability assumes: its mean and variance unknown.
+    {"unknown told as a negation", "Readings: 2.1, 1.8, 2.6, 2.3. Neither the mean nor the variance is known, so I "
+     "use a normal-inverse-gamma prior with mu0 = 2, kappa0 = 1, alpha0 = 2, beta0 = 0.5. What is the 90% credible "
+     "interval for the mean?", "normal_inverse_gamma_posterior",
+     R"({"mu0":2.0,"kappa0":1.0,"alpha0":2.0,"beta0":0.5,"data":[2.1,1.8,2.6,2.3],"level":0.9})", R"("lower")"},
+    {"unknown told as a negation", "The mean and variance are not known. Normal-inverse-gamma prior with mu0 = 10, "
+     "kappa0 = 1, alpha0 = 2, beta0 = 3; observations 9.1, 11.4 and 10.2. What are the posterior parameters?",
+     "normal_inverse_gamma_posterior", R"({"mu0":10.0,"kappa0":1.0,"alpha0":2.0,"beta0":3.0,"data":[9.1,11.4,10.2]})",
+     R"("beta_n")"},
+    // Values in a unit of time are waiting times.
+    {"counts are no times", "The gaps between buses were 7, 12, 4, 9 and 15 minutes, which I treat as exponential. "
+     "Gamma prior on the rate, shape 2 and rate 20. What's the posterior for the rate?", "gamma_exponential_posterior",
+     R"({"shape":2.0,"rate":20.0,"times":[7.0,12.0,4.0,9.0,15.0]})", R"("posterior_mean")"},
+    {"counts are no times", "Bulbs are exponential: three lasted 120, 85 and 200 hours. Gamma(2, 100) prior on the "
+     "failure rate. What does the posterior look like?", "gamma_exponential_posterior",
+     R"({"shape":2.0,"rate":100.0,"times":[120.0,85.0,200.0]})", R"("posterior_mean")"},
+    // A span of time that defines the outcome counted.
+    {"time that defines the outcome", "Of 40 patients discharged last month, 6 were readmitted within 30 days. With a "
+     "Beta(2, 18) prior, what's the 90% credible interval for the readmission rate?", "beta_binomial_credible_interval",
+     R"({"alpha":2.0,"beta":18.0,"successes":6,"trials":40,"level":0.9})", R"("lower")"},
+    {"time that defines the outcome", "Out of 50 devices implanted, 4 failed within 2 years. With a flat prior, what is "
+     "the posterior mean of the failure rate?", "beta_binomial_posterior",
+     R"({"alpha":1.0,"beta":1.0,"successes":4,"trials":50})", R"("posterior_mean")"},
     // The whole told first, or as what was looked at, and the count found in it.
     {"count of a whole told first", "Of 40 patients discharged, 6 were readmitted. With a Beta(2, 18) prior, what's "
      "the posterior mean of the readmission rate?", "beta_binomial_posterior",
@@ -600,6 +623,12 @@ const Refused kRefused[] = {
     // Two gamma updates the story does not tell apart.
     {"updated belief asked whole", "I started with a Gamma(2, 1) prior on the rate and then saw 3, 5, 4 and 6. What "
      "does my updated belief look like?"},
+    // The negation of a capability that assumes the variance known.
+    {"unknown told as a negation", "The variance is not known. Normal prior on the mean with mean 10 and sd 2; "
+     "observations 9.1, 11.4 and 10.2. What is the posterior mean?"},
+    // Waiting times the story does not call exponential: neither gamma update is told.
+    {"counts are no times", "The gaps between buses were 7, 12, 4, 9 and 15 minutes. Gamma prior on the rate, shape 2 "
+     "and rate 20. What's the posterior for the rate?"},
     // A gamma's parameters are no Dirichlet's list.
     {"a family's parameters", "I started with a Gamma(2, 1) prior and then counted 3 and 5 votes for two flavours. "
      "What are the posterior mean shares?"},

@@ -868,6 +868,8 @@ void place_notation(PlacementState& state) {
     place_story_probabilities(state);
     place_labelled_chances(state);
     read_trials_to_come(state);
+    read_unknown_told_as_negation(state);
+    read_time_that_defines_the_outcome(state);
     read_count_of_whole(state);
     place_plus_minus(state);
     place_odds_ratio(state);

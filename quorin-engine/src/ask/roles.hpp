@@ -115,6 +115,7 @@ inline constexpr std::string_view kChanceSecondGreater = "chance the second is g
 inline constexpr std::string_view kLowerLimit = "lower limit";
 inline constexpr std::string_view kUpperLimit = "upper limit";
 inline constexpr std::string_view kEstimate = "estimate";
+inline constexpr std::string_view kEventCounts = "counts of events";
 inline constexpr std::string_view kUpdatedParameter = "parameter of the updated distribution";
 
 }  // namespace role

@@ -187,4 +187,80 @@ void give_updated_belief(PlacementState& state) {
     state.whole_result = true;
 }
 
+namespace {
+
+bool says_word(const std::string& text, std::string_view word) {
+    for (const auto& w : text_words(text))
+        if (w == fold_word(word)) return true;
+    return false;
+}
+
+bool is_time_unit(std::string_view w) {
+    return in_list(w, {"seconds", "secs", "minutes", "mins", "hours", "hrs", "days", "weeks", "months", "years"});
+}
+
+}  // namespace
+
+// Principle: a negation that says what the capability assumes is read. "Neither the mean nor the
+// variance is known", "the variance is not known" tell the unknown mean and variance a capability
+// is named for; the negation is the thing read, for a capability whose name or keywords say
+// "unknown", and only in a sentence that says "known".
+void read_unknown_told_as_negation(PlacementState& state) {
+    const Capability& c = state.capability;
+    bool unknown = says_word(c.name, "unknown");
+    for (const auto& k : c.keywords) unknown = unknown || says_word(k, "unknown");
+    if (!unknown) return;
+    const auto& tokens = state.tokens;
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        if (tokens[i].text != "known") continue;
+        std::size_t from = i;
+        while (from > 0 && !is_clause_end_symbol(tokens[from - 1]) && tokens[from - 1].raw != ",") --from;
+        for (std::size_t k = from; k < i; ++k)
+            if (tokens[k].kind == TokenKind::Word && is_negation_word(fold_word(without_apostrophes(tokens[k].text))))
+                state.reading.negations_read.push_back(k);
+    }
+}
+
+// Principle: values measured in a unit of time are waiting times, never counts of events. "The gaps
+// between buses: 7, 12, 4, 9 and 15 minutes" gives a rate's update from waiting times; a capability
+// that counts events per interval has its list said in minutes, which it cannot read.
+void check_counts_not_times(PlacementState& state) {
+    const InputDecl* counts = vector_input_with_role(state.capability, role::kEventCounts);
+    if (!counts) return;
+    const auto placed = state.placed_values.find(counts->symbol);
+    if (placed == state.placed_values.end() || !placed->second.is_json() || !placed->second.json().is_array()) return;
+    const auto& values = placed->second.json().items();
+    const auto& tokens = state.tokens;
+    // A run of the placed values, in order, whose last is followed by a unit of time.
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        std::size_t matched = 0, k = i;
+        while (k < tokens.size() && matched < values.size() && tokens[k].kind == TokenKind::Number &&
+               values[matched].as_f64() && *values[matched].as_f64() == tokens[k].value) {
+            ++matched;
+            std::size_t next = k + 1;
+            if (matched < values.size()) {
+                if (next < tokens.size() && tokens[next].raw == ",") ++next;
+                if (next < tokens.size() && tokens[next].text == "and") ++next;
+            }
+            k = next;
+        }
+        if (matched == values.size() && k < tokens.size() && k > i && is_time_unit(tokens[k].text)) {
+            state.reading.doubts.emplace_back("the values are times, which this capability does not count");
+            return;
+        }
+    }
+}
+
+// Principle: a span of time that says when an outcome counts is the story's, not a value. "6 were
+// readmitted within 30 days", "relapsed within 12 months", "failed within 2 years": for a capability
+// that counts successes in trials, the time after "within" defines the outcome counted.
+void read_time_that_defines_the_outcome(PlacementState& state) {
+    if (!scalar_input_with_role(state.capability, role::kSuccesses)) return;
+    const auto& tokens = state.tokens;
+    for (std::size_t i = 1; i + 1 < tokens.size(); ++i)
+        if (tokens[i - 1].text == "within" && tokens[i].kind == TokenKind::Number && !state.used_tokens[i] &&
+            (is_time_unit(tokens[i + 1].text) || is_time_unit(tokens[i + 1].text + "s")))
+            state.used_tokens[i] = true;
+}
+
 }  // namespace quorin
