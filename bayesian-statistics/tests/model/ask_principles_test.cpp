@@ -416,6 +416,16 @@ const Reads kReads[] = {
     {"time that defines the outcome", "Out of 50 devices implanted, 4 failed within 2 years. With a flat prior, what is "
      "the posterior mean of the failure rate?", "beta_binomial_posterior",
      R"({"alpha":1.0,"beta":1.0,"successes":4,"trials":50})", R"("posterior_mean")"},
+    // What happened and its failure: the successes and the rest of the trials.
+    {"an outcome and its failure", "30 patients improved and 10 did not. With a flat prior, what is the posterior "
+     "mean of the improvement rate?", "beta_binomial_posterior",
+     R"({"alpha":1.0,"beta":1.0,"successes":30,"trials":40})", R"("posterior_mean")"},
+    {"an outcome and its failure", "In our survey 45 customers said yes and 15 didn't. Starting from a Beta(2, 2) "
+     "prior, what's the posterior mean?", "beta_binomial_posterior",
+     R"({"alpha":2.0,"beta":2.0,"successes":45,"trials":60})", R"("posterior_mean")"},
+    {"an outcome and its failure", "18 units passed QA and 6 failed. Beta(1, 1) prior on the pass rate: what does the "
+     "posterior look like?", "beta_binomial_posterior", R"({"alpha":1.0,"beta":1.0,"successes":18,"trials":24})",
+     R"("posterior_mean")"},
     // The whole told first, or as what was looked at, and the count found in it.
     {"count of a whole told first", "Of 40 patients discharged, 6 were readmitted. With a Beta(2, 18) prior, what's "
      "the posterior mean of the readmission rate?", "beta_binomial_posterior",
@@ -629,6 +639,9 @@ const Refused kRefused[] = {
     // Waiting times the story does not call exponential: neither gamma update is told.
     {"counts are no times", "The gaps between buses were 7, 12, 4, 9 and 15 minutes. Gamma prior on the rate, shape 2 "
      "and rate 20. What's the posterior for the rate?"},
+    // The failure spoken of again: which outcome is the success is not told.
+    {"an outcome and its failure", "18 units passed QA and 6 failed. Beta(1, 1) prior: what's the posterior mean of "
+     "the failure rate?"},
     // A gamma's parameters are no Dirichlet's list.
     {"a family's parameters", "I started with a Gamma(2, 1) prior and then counted 3 and 5 votes for two flavours. "
      "What are the posterior mean shares?"},
