@@ -155,6 +155,10 @@ for key in ("beta_binomial_posterior", "gamma_poisson_posterior", "gamma_exponen
             "normal_normal_summary"):
     KEYWORDS[key] += ["updated belief", "updated distribution", "posterior parameters"]
 
+# A Dirichlet prior with one concentration for every category is called symmetric.
+for key in ("dirichlet_multinomial_evidence", "dirichlet_multinomial_posterior"):
+    KEYWORDS[key] += ["symmetric Dirichlet prior"]
+
 # Other names of inputs and outputs: (key, "in"/"out", symbol) -> names. Each is read wherever
 # question reading reads the meaning: its words, and the quantity it names first.
 OTHER_NAMES = {}
@@ -225,6 +229,7 @@ for side in ("lower", "upper"):
 # An evidence's natural logarithm is asked for as the log marginal likelihood.
 names("beta_binomial_evidence", "out", "log_marginal_likelihood", "log marginal likelihood")
 names("dirichlet_multinomial_evidence", "out", "log_probability", "log marginal likelihood")
+names("dirichlet_multinomial_evidence", "out", "probability", "marginal likelihood")
 
 # Results written as a formula are asked by what they are.
 for key in ("bayes_factor_binomial_simple", "bayes_factor_normal_mean", "bayes_factor_point_null_binomial"):

@@ -426,6 +426,17 @@ const Reads kReads[] = {
     {"an outcome and its failure", "18 units passed QA and 6 failed. Beta(1, 1) prior on the pass rate: what does the "
      "posterior look like?", "beta_binomial_posterior", R"({"alpha":1.0,"beta":1.0,"successes":18,"trials":24})",
      R"("posterior_mean")"},
+    // One concentration for every category; items that close with the noun they count.
+    {"symmetric Dirichlet", "A symmetric Dirichlet prior with each concentration equal to 1 on four candidates; the "
+     "votes came in as 30, 25, 25 and 20. What are the posterior means?", "dirichlet_multinomial_posterior",
+     R"({"alpha":[1,1,1,1],"counts":[30.0,25.0,25.0,20.0]})", R"("posterior_means")"},
+    {"symmetric Dirichlet", "Our die has a symmetric Dirichlet prior, all six concentrations equal to 1. In 60 rolls "
+     "the faces 1 to 6 came up 8, 12, 9, 11, 10 and 10 times. What is the posterior mean of each face's probability?",
+     "dirichlet_multinomial_posterior", R"({"alpha":[1,1,1,1,1,1],"counts":[8.0,12.0,9.0,11.0,10.0,10.0]})",
+     R"("posterior_means")"},
+    {"items told one by one", "We sold 34 vanilla, 51 chocolate and 15 strawberry cones. With a Dirichlet(2, 2, 2) "
+     "prior, what is the posterior mean of each flavour's probability?", "dirichlet_multinomial_posterior",
+     R"({"alpha":[2,2,2],"counts":[34.0,51.0,15.0]})", R"("posterior_means")"},
     // The whole told first, or as what was looked at, and the count found in it.
     {"count of a whole told first", "Of 40 patients discharged, 6 were readmitted. With a Beta(2, 18) prior, what's "
      "the posterior mean of the readmission rate?", "beta_binomial_posterior",
@@ -642,6 +653,9 @@ const Refused kRefused[] = {
     // The failure spoken of again: which outcome is the success is not told.
     {"an outcome and its failure", "18 units passed QA and 6 failed. Beta(1, 1) prior: what's the posterior mean of "
      "the failure rate?"},
+    // Four concentrations said for three categories counted.
+    {"symmetric Dirichlet", "A symmetric Dirichlet prior with all four concentrations equal to 2; the three flavours "
+     "sold 4, 6 and 5 cones. What are the posterior means?"},
     // A gamma's parameters are no Dirichlet's list.
     {"a family's parameters", "I started with a Gamma(2, 1) prior and then counted 3 and 5 votes for two flavours. "
      "What are the posterior mean shares?"},

@@ -1,6 +1,7 @@
 // Bayesian updating told as a person's own story: what they believed before, what happened, what
 // is still to come, and what they now believe.
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
@@ -313,6 +314,111 @@ void read_outcome_and_its_failure(PlacementState& state) {
         for (std::size_t n = j + 2; n < j + 2 + said; ++n) state.reading.negations_read.push_back(n);
         return;
     }
+}
+
+namespace {
+
+// The counts of the categories: the longest run of numbers ("4, 6, 5, 3, 7 and 5 times") or items
+// told one by one ("12 chose chocolate, 7 vanilla and 21 strawberry"), by their positions.
+std::vector<std::size_t> category_counts(const PlacementState& state) {
+    const auto& tokens = state.tokens;
+    std::vector<std::size_t> best;
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        if (tokens[i].kind != TokenKind::Number || state.used_tokens[i]) continue;
+        if (auto items = items_told_one_by_one(state, i); items && items->first.size() > best.size())
+            best = items->first;
+        std::vector<std::size_t> run{i};
+        while (true) {
+            std::size_t next = run.back() + 1;
+            if (next < tokens.size() && tokens[next].raw == ",") ++next;
+            if (next < tokens.size() && tokens[next].text == "and") ++next;
+            if (next == run.back() + 1 || next >= tokens.size() || tokens[next].kind != TokenKind::Number ||
+                state.used_tokens[next])
+                break;
+            run.push_back(next);
+        }
+        if (run.size() > best.size()) best = std::move(run);
+    }
+    return best.size() >= 2 ? best : std::vector<std::size_t>{};
+}
+
+// The categories' own numbers ("faces 1 to 6") and their counts' total ("in 30 rolls").
+void read_categories_said_again(PlacementState& state, const std::vector<std::size_t>& counts) {
+    const auto& tokens = state.tokens;
+    const std::size_t categories = counts.size();
+    // "faces 1 to 6": the categories numbered, as many as they are.
+    for (std::size_t i = 0; i + 2 < tokens.size(); ++i)
+        if (tokens[i].kind == TokenKind::Number && tokens[i + 1].text == "to" && tokens[i + 2].kind == TokenKind::Number &&
+            tokens[i].value == 1.0 && tokens[i + 2].value == static_cast<double>(categories))
+            state.used_tokens[i] = state.used_tokens[i + 2] = true;
+    // "In 30 rolls": the counts' total, said again.
+    double total = 0.0;
+    for (const std::size_t k : counts) total += tokens[k].value;
+    for (std::size_t i = 0; i + 1 < tokens.size(); ++i)
+        if (tokens[i].kind == TokenKind::Number && !state.used_tokens[i] && tokens[i].value == total &&
+            exact_whole_number(tokens[i].raw) && tokens[i + 1].kind == TokenKind::Word &&
+            std::find(counts.begin(), counts.end(), i) == counts.end())
+            state.used_tokens[i] = true;
+}
+
+}  // namespace
+
+// Principle: a symmetric Dirichlet prior gives every category the one concentration it states. "A
+// symmetric Dirichlet prior with every concentration equal to 2", "all six concentration parameters
+// equal to 2", "concentration 1 for each flavour": the concentrations are that value, once for each
+// category the counts tell; a number of categories said in words ("all six") must agree with them.
+// The categories' own numbers ("faces 1 to 6") label them, and their total ("in 30 rolls") is the
+// counts said again; neither is a value of its own.
+void read_symmetric_dirichlet(PlacementState& state) {
+    const InputDecl* alpha = input_with_role(state.capability, role::kDirichlet);
+    if (!alpha || alpha->type != "vector") return;
+    const auto counts = category_counts(state);
+    if (state.placed_values.contains(alpha->symbol)) {
+        if (!counts.empty()) read_categories_said_again(state, counts);
+        return;
+    }
+    const auto& tokens = state.tokens;
+    std::optional<std::size_t> value;
+    std::optional<int> said_count;
+    for (std::size_t i = 0; i < tokens.size() && !value; ++i) {
+        const std::string w = fold_word(tokens[i].text);
+        if (w != fold_word("concentration") && w != fold_word("concentrations")) continue;
+        // The words before it in its clause: "every", "all six", "each", or a "symmetric" prior.
+        bool each = false;
+        for (std::size_t k = i; k-- > 0 && !is_context_end_symbol(tokens[k]) && k + 8 > i;) {
+            const std::string& b = tokens[k].text;
+            each = each || in_list(b, {"every", "all", "each", "symmetric"});
+            if (auto n = number_word_value(b); n && *n >= 2) said_count = *n;
+        }
+        for (std::size_t k = 0; k < tokens.size() && !each; ++k) each = tokens[k].text == "symmetric";
+        if (!each) return;
+        // Its value after "equal to", "=", "of" or "is", past at most two words ("parameters").
+        std::size_t k = i + 1;
+        while (k < tokens.size() && k < i + 3 && tokens[k].kind == TokenKind::Word &&
+               !in_list(tokens[k].text, {"equal", "of", "is", "are", "set", "at"}))
+            ++k;
+        while (k < tokens.size() && in_list(tokens[k].text, {"equal", "to", "of", "is", "are", "set", "at", "all"}))
+            ++k;
+        if (k < tokens.size() && tokens[k].raw == "=") ++k;
+        if (k < tokens.size() && tokens[k].kind == TokenKind::Number && !state.used_tokens[k]) value = k;
+    }
+    if (!value) return;
+    const std::size_t categories = counts.size();
+    if (categories == 0 || (said_count && static_cast<std::size_t>(*said_count) != categories)) return;
+    if (said_count) ++state.reading.spelled_read;
+    JsonValue one;
+    if (const auto whole = exact_whole_number(tokens[*value].raw)) {
+        one = JsonValue::number(*whole);
+    } else {
+        char text[32];
+        const auto end = std::to_chars(text, text + sizeof text, tokens[*value].value).ptr;
+        one = JsonValue::number_text(std::string(text, end));
+    }
+    std::vector<JsonValue> each(categories, one);
+    place_read_value(state, *alpha, InputValue::json_value(JsonValue::array(std::move(each))));
+    state.used_tokens[*value] = true;
+    read_categories_said_again(state, counts);
+
 }
 
 }  // namespace quorin
