@@ -437,6 +437,16 @@ const Reads kReads[] = {
     {"items told one by one", "We sold 34 vanilla, 51 chocolate and 15 strawberry cones. With a Dirichlet(2, 2, 2) "
      "prior, what is the posterior mean of each flavour's probability?", "dirichlet_multinomial_posterior",
      R"({"alpha":[2,2,2],"counts":[34.0,51.0,15.0]})", R"("posterior_means")"},
+    // A belief said in words and then as its prior; a threshold equal to the prior's mean is no restatement.
+    {"prior mean said again", "I believe my new drug works for about 60% of patients, say Beta(6, 4). I'll treat 12 "
+     "more patients next month. What's the chance that exactly 8 of them respond?", "beta_binomial_predictive",
+     R"({"alpha":6.0,"beta":4.0,"future_trials":12,"future_successes":8})", R"("probability")"},
+    {"prior mean said again", "I'd guess the churn rate is around 20%, so a Beta(2, 8) prior. Then 12 of 80 customers "
+     "churned. What's the posterior mean?", "beta_binomial_posterior",
+     R"({"alpha":2.0,"beta":8.0,"successes":12,"trials":80})", R"("posterior_mean")"},
+    {"prior mean said again", "My prior is Beta(2, 8) and then 12 of 80 customers churned. What's the posterior "
+     "probability that the churn rate is above 20%?", "beta_posterior_tail_probability",
+     R"({"alpha":2.0,"beta":8.0,"threshold":0.2,"successes":12,"trials":80})", R"("prob_above")"},
     // The whole told first, or as what was looked at, and the count found in it.
     {"count of a whole told first", "Of 40 patients discharged, 6 were readmitted. With a Beta(2, 18) prior, what's "
      "the posterior mean of the readmission rate?", "beta_binomial_posterior",
@@ -656,6 +666,9 @@ const Refused kRefused[] = {
     // Four concentrations said for three categories counted.
     {"symmetric Dirichlet", "A symmetric Dirichlet prior with all four concentrations equal to 2; the three flavours "
      "sold 4, 6 and 5 cones. What are the posterior means?"},
+    // A belief in words that is not the prior's mean.
+    {"prior mean said again", "I'd guess the churn rate is around 30%, so a Beta(2, 8) prior. Then 12 of 80 customers "
+     "churned. What's the posterior mean?"},
     // A gamma's parameters are no Dirichlet's list.
     {"a family's parameters", "I started with a Gamma(2, 1) prior and then counted 3 and 5 votes for two flavours. "
      "What are the posterior mean shares?"},

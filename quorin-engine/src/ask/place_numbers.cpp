@@ -398,7 +398,7 @@ void place_numbers(PlacementState& state) {
         }
         // "a Gamma(3, 1) prior (shape 3, rate 1)", "a N(10, 1) prior (sd 1)", "H0: the mean is exactly
         // 10": a value said again, by its input's own name or by a word of its input just before it.
-        if (said_again(state, p)) {
+        if (said_again(state, p) || prior_mean_said_again(state, p)) {
             state.used_tokens[p] = true;
             continue;
         }

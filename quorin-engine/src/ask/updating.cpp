@@ -2,6 +2,7 @@
 // is still to come, and what they now believe.
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
@@ -419,6 +420,45 @@ void read_symmetric_dirichlet(PlacementState& state) {
     state.used_tokens[*value] = true;
     read_categories_said_again(state, counts);
 
+}
+
+// Principle: a belief said in words and then as a prior is said once. "It works for about 60% of
+// patients, say Beta(6, 4)", "about 5 an hour, i.e. Gamma(10, 2)": a proportion or rate equal to
+// the mean of the prior placed (to the precision it is written in), told just before it, restates
+// that prior.
+bool prior_mean_said_again(const PlacementState& state, std::size_t p) {
+    const auto& tokens = state.tokens;
+    const auto placed = [&](std::string_view r) -> std::optional<double> {
+        const InputDecl* input = number_input_with_role(state.capability, r);
+        if (!input) return std::nullopt;
+        const auto it = state.placed_values.find(input->symbol);
+        if (it == state.placed_values.end()) return std::nullopt;
+        if (it->second.kind() == InputKind::Float) return it->second.float_value();
+        if (it->second.kind() == InputKind::Int) return static_cast<double>(it->second.int_value());
+        return std::nullopt;
+    };
+    // Only before the prior's notation, in the same sentence and with no other number between: a
+    // threshold or a value after the prior says something new.
+    bool before_prior = false;
+    for (std::size_t k = p + 1; k < tokens.size() && k < p + 12 && !is_clause_end_symbol(tokens[k]); ++k) {
+        if (tokens[k].kind == TokenKind::Number) break;
+        if (in_list(tokens[k].text, {"beta", "gamma"}) && k + 1 < tokens.size() && tokens[k + 1].raw.starts_with('(')) {
+            before_prior = true;
+            break;
+        }
+    }
+    if (!before_prior) return false;
+    std::optional<double> mean;
+    if (const auto a = placed(role::kBetaAlpha), b = placed(role::kBetaBeta); a && b && *a + *b > 0) mean = *a / (*a + *b);
+    if (const auto a = placed(role::kGammaShape), b = placed(role::kGammaRate); !mean && a && b && *b > 0) mean = *a / *b;
+    if (!mean) return false;
+    const bool percent = p + 1 < tokens.size() && tokens[p + 1].raw == "%";
+    const double v = percent ? tokens[p].value / 100.0 : tokens[p].value;
+    // Within half the last written digit.
+    const auto dot = tokens[p].raw.find('.');
+    const std::size_t decimals = dot == std::string::npos ? 0 : tokens[p].raw.size() - dot - 1;
+    const double half = 0.5 * std::pow(10.0, -static_cast<double>(decimals)) / (percent ? 100.0 : 1.0);
+    return std::abs(v - *mean) <= half + 1e-12;
 }
 
 }  // namespace quorin
