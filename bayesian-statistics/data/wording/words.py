@@ -315,7 +315,7 @@ names("beta_binomial_predictive", "in", "future_trials", "next trials")
 names("beta_binomial_predictive", "out", "probability", "probability of that many future successes")
 names("beta_binomial_predictive", "out", "prob_at_most", "probability of at most j future successes")
 names("beta_binomial_predictive", "out", "prob_more", "probability of more than j future successes")
-names("gamma_poisson_predictive", "in", "events", "exactly k")
+names("gamma_poisson_predictive", "in", "events", "exactly k", "at most k")
 # A rate's data told as what was counted ("3, 5 and 4 events", "arrivals per night"), which waiting
 # times and measurements never are.
 for key in ("gamma_poisson_credible_interval", "gamma_poisson_posterior", "map_gamma_poisson"):

@@ -454,6 +454,14 @@ const Reads kReads[] = {
     {"count of a whole told first", "Among the 200 users we surveyed, 48 said yes. With a flat prior, what's the "
      "posterior mean of the rate?", "beta_binomial_posterior",
      R"({"alpha":1.0,"beta":1.0,"successes":48,"trials":200})", R"("posterior_mean")"},
+    {"count of a whole told first", "I run a clinic and 14 of my last 50 patients had the flu. Starting from a "
+     "Beta(1, 1) prior, what's a 95% credible interval for the flu rate?", "beta_binomial_credible_interval",
+     R"({"alpha":1.0,"beta":1.0,"successes":14,"trials":50,"level":0.95})", R"("lower")"},
+    {"count found in a whole", "I planted 60 seeds and 51 sprouted. With a Beta(2, 2) prior, what is the posterior "
+     "mean germination rate?", "beta_binomial_posterior", R"({"alpha":2.0,"beta":2.0,"successes":51,"trials":60})",
+     R"("posterior_mean")"},
+    {"trials to come", "My posterior for the daily number of calls is Gamma(40, 8). What's the probability of at most "
+     "3 calls tomorrow?", "gamma_poisson_predictive", R"({"shape":40.0,"rate":8.0,"events":3})", R"("prob_at_most")"},
     {"count found in a whole", "We surveyed 250 residents and 110 said they support the plan. With a uniform prior, "
      "what is the posterior mean?", "beta_binomial_posterior",
      R"({"alpha":1.0,"beta":1.0,"successes":110,"trials":250})", R"("posterior_mean")"},
@@ -669,6 +677,8 @@ const Refused kRefused[] = {
     // A belief in words that is not the prior's mean.
     {"prior mean said again", "I'd guess the churn rate is around 30%, so a Beta(2, 8) prior. Then 12 of 80 customers "
      "churned. What's the posterior mean?"},
+    // Two things done, neither a part of the other.
+    {"count found in a whole", "We sold 40 cups and 6 cakes. With a flat prior, what is the posterior mean?"},
     // A gamma's parameters are no Dirichlet's list.
     {"a family's parameters", "I started with a Gamma(2, 1) prior and then counted 3 and 5 votes for two flavours. "
      "What are the posterior mean shares?"},

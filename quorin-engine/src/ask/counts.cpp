@@ -65,7 +65,10 @@ std::optional<CountOfWhole> count_out_of_whole(const PlacementState& state, std:
         ((tokens[j + 1].text == "the" && j == i + 1 && j + 3 < tokens.size() && tokens[j + 3].kind == TokenKind::Word &&
           tokens[j + 3].text != "next") ||
          (is_possessive(tokens[j + 1].text) && tokens[j + 1].text != "your"));
-    const std::size_t whole = possessive ? j + 2 : j + 1;
+    // "14 of my last 50 patients", "17 of her first 20 attempts": which ones the whole is.
+    const bool which = possessive && j + 3 < tokens.size() &&
+                       in_list(tokens[j + 2].text, {"last", "first", "past", "previous", "latest"});
+    const std::size_t whole = possessive ? (which ? j + 3 : j + 2) : j + 1;
     if ((tokens[j].text != "of" && !from) || !free_number(state, whole)) return std::nullopt;
     // "3 of 150" alone, without "out", only right after the count: "2 of the 5" is no fraction.
     if (!from && tokens[j - 1].text != "out" && j != i + 1) return std::nullopt;
@@ -136,13 +139,17 @@ std::optional<CountOfWhole> count_of_them(const PlacementState& state, std::size
 }
 
 // "We inspected 400 parts and found 15 defective", "a batch of 250 units turned up 3 defective
-// ones", "we polled 600 voters and 318 said yes": the whole said as what was looked at, the count
-// as what was found in it.
+// ones", "we polled 600 voters and 318 said yes", "we shipped 40 releases and 6 had a bug": the
+// whole said as what was looked at or done, the count as what was found in it.
 std::optional<CountOfWhole> found_in_whole(const PlacementState& state, std::size_t i) {
     const Tokens& tokens = state.tokens;
     if (i == 0 || i + 3 >= tokens.size() || !free_number(state, i)) return std::nullopt;
     const std::string& before = tokens[i - 1].text;
+    // "We shipped 40 releases and 6 had a bug": any past deed of ours done to the whole.
+    const bool our_deed = i > 1 && before.size() > 4 && before.ends_with("ed") &&
+                          in_list(tokens[i - 2].text, {"we", "i", "they", "she", "he"});
     const bool looked_at =
+        our_deed ||
         in_list(before, {"inspected", "checked", "tested", "examined", "sampled", "screened", "audited", "polled",
                          "surveyed", "interviewed", "treated", "enrolled"}) ||
         (before == "of" && i > 1 && in_list(tokens[i - 2].text, {"batch", "lot", "sample", "shipment"}));
@@ -154,8 +161,12 @@ std::optional<CountOfWhole> found_in_whole(const PlacementState& state, std::siz
         ++j;
     if (j + 1 < tokens.size() && tokens[j].text == "and") ++j;
     // "We polled 600 voters and 318 said yes": the count as the subject of what they did.
+    // After a deed of ours only a count that did something: "6 had", "45 were opened", "51 sprouted".
     if (j > 0 && tokens[j - 1].text == "and" && free_number(state, j) && j + 1 < tokens.size() &&
-        tokens[j + 1].kind == TokenKind::Word && !is_phrase_break_word(tokens[j + 1].text))
+        tokens[j + 1].kind == TokenKind::Word &&
+        (our_deed ? in_list(tokens[j + 1].text, {"had", "were", "was", "did", "said", "got"}) ||
+                        (tokens[j + 1].text.size() > 4 && tokens[j + 1].text.ends_with("ed"))
+                  : !is_phrase_break_word(tokens[j + 1].text)))
         return CountOfWhole{j, i};
     if (j + 1 < tokens.size() && tokens[j].text == "turned" && tokens[j + 1].text == "up")
         ++j;
