@@ -447,6 +447,16 @@ const Reads kReads[] = {
     {"prior mean said again", "My prior is Beta(2, 8) and then 12 of 80 customers churned. What's the posterior "
      "probability that the churn rate is above 20%?", "beta_posterior_tail_probability",
      R"({"alpha":2.0,"beta":8.0,"threshold":0.2,"successes":12,"trials":80})", R"("prob_above")"},
+    // "The probability his rate is above 60%": a clause without its "that" starts at a possessive too.
+    {"clause without its that", "I think my kid's free-throw rate is around Beta(5, 5). He made 7 of 10 today. What's "
+     "the probability his rate is above 60%?", "beta_posterior_tail_probability",
+     R"({"alpha":5.0,"beta":5.0,"threshold":0.6,"successes":7,"trials":10})", R"("prob_above")"},
+    {"clause without its that", "Our prior on the defect rate is Beta(1, 9). We found 4 defective out of 30. What's "
+     "the chance our rate is below 20%?", "beta_posterior_tail_probability",
+     R"({"alpha":1.0,"beta":9.0,"threshold":0.2,"successes":4,"trials":30})", R"("prob_below")"},
+    {"clause without its that", "My belief about her on-base rate is Beta(30, 70). She reached base 12 of 30 times "
+     "this month. What's the probability her rate exceeds 0.35?", "beta_posterior_tail_probability",
+     R"({"alpha":30.0,"beta":70.0,"threshold":0.35,"successes":12,"trials":30})", R"("prob_above")"},
     // The whole told first, or as what was looked at, and the count found in it.
     {"count of a whole told first", "Of 40 patients discharged, 6 were readmitted. With a Beta(2, 18) prior, what's "
      "the posterior mean of the readmission rate?", "beta_binomial_posterior",
