@@ -159,6 +159,10 @@ for key in ("beta_binomial_posterior", "gamma_poisson_posterior", "gamma_exponen
 for key in ("dirichlet_multinomial_evidence", "dirichlet_multinomial_posterior"):
     KEYWORDS[key] += ["symmetric Dirichlet prior"]
 
+# A proportion is as often called a rate, of events as of successes.
+KEYWORDS["map_beta_binomial"] += ["most probable value of a rate or proportion"]
+KEYWORDS["jeffreys_interval"] += ["interval for an event rate"]
+
 # Other names of inputs and outputs: (key, "in"/"out", symbol) -> names. Each is read wherever
 # question reading reads the meaning: its words, and the quantity it names first.
 OTHER_NAMES = {}

@@ -65,14 +65,14 @@ const QuestionSet kSets[] = {
     // analysts, doctors, engineers and managers: two to tune on, one held out.
     {"fresh_one.json", "fresh one", 51, false},
     {"fresh_two.json", "fresh two", 49, false},
-    {"fresh_held_out.json", "fresh held-out", 39, true},
+    {"fresh_held_out.json", "fresh held-out", 40, true},
     // Four more by helpers from the capability list alone, written to tune on after the reader
     // had been tuned on the first two; their first figures showed how far that tuning carried over.
     {"fresh_three.json", "fresh three", 42, false},
     {"fresh_four.json", "fresh four", 39, false},
     {"fresh_five.json", "fresh five", 41, false},
     // In the voice of people telling their own situation.
-    {"fresh_six.json", "fresh six", 27, false},
+    {"fresh_six.json", "fresh six", 28, false},
 };
 
 void PrintTo(const QuestionSet& s, std::ostream* os) { *os << s.file; }

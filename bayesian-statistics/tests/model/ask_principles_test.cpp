@@ -457,6 +457,15 @@ const Reads kReads[] = {
     {"clause without its that", "My belief about her on-base rate is Beta(30, 70). She reached base 12 of 30 times "
      "this month. What's the probability her rate exceeds 0.35?", "beta_posterior_tail_probability",
      R"({"alpha":30.0,"beta":70.0,"threshold":0.35,"successes":12,"trials":30})", R"("prob_above")"},
+    // A proportion called a rate; a belief told as a share before its prior; a whole told after "after".
+    {"a proportion called a rate", "Going into the tournament my belief about her serve win rate was Beta(40, 20). She "
+     "won 30 of her 40 service points. What's the MAP estimate of her rate?", "map_beta_binomial",
+     R"({"alpha":40.0,"beta":20.0,"successes":30,"trials":40})", R"("map")"},
+    {"a proportion called a rate", "In our pilot 3 of 80 patients had a relapse. What is the Jeffreys 90% interval for "
+     "the relapse rate?", "jeffreys_interval", R"({"successes":3,"trials":80,"level":0.9})", R"("lower")"},
+    {"prior mean said again", "My gut says about 1 in 10 visitors will sign up, so I use Beta(1, 9). After 200 "
+     "visitors, 30 signed up. What does my updated belief look like?", "beta_binomial_posterior",
+     R"({"alpha":1.0,"beta":9.0,"successes":30,"trials":200})", R"("posterior_mean")"},
     // The whole told first, or as what was looked at, and the count found in it.
     {"count of a whole told first", "Of 40 patients discharged, 6 were readmitted. With a Beta(2, 18) prior, what's "
      "the posterior mean of the readmission rate?", "beta_binomial_posterior",
@@ -689,6 +698,9 @@ const Refused kRefused[] = {
      "churned. What's the posterior mean?"},
     // Two things done, neither a part of the other.
     {"count found in a whole", "We sold 40 cups and 6 cakes. With a flat prior, what is the posterior mean?"},
+    // "After 3 weeks" says when: no whole, and a value left unread.
+    {"count of a whole told first", "After 3 weeks, 12 of 40 seedlings had flowered. With a flat prior, what is the "
+     "posterior mean?"},
     // A gamma's parameters are no Dirichlet's list.
     {"a family's parameters", "I started with a Gamma(2, 1) prior and then counted 3 and 5 votes for two flavours. "
      "What are the posterior mean shares?"},

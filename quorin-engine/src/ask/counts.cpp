@@ -28,6 +28,10 @@ bool free_number(const PlacementState& state, std::size_t k) {
     return k < state.tokens.size() && state.tokens[k].kind == TokenKind::Number && !state.used_tokens[k];
 }
 
+bool is_time_unit_word(std::string_view w) {
+    return in_list(w, {"seconds", "minutes", "hours", "days", "nights", "weeks", "months", "years"});
+}
+
 bool is_possessive(std::string_view w) { return in_list(w, {"its", "her", "his", "their", "my", "our", "your"}); }
 
 // "10 more shots", "5 further trials", "the next 10", "another 20": trials still to come.
@@ -78,14 +82,18 @@ std::optional<CountOfWhole> count_out_of_whole(const PlacementState& state, std:
 }
 
 // "Out of 85 central lines we audited, 3 had an infection", "Of 40 patients discharged last month,
-// 6 were readmitted", "Among the 200 we surveyed, 48 said yes": the whole first, the count right
-// after the comma that ends its phrase. A bare "of" or "among" only where it opens its sentence.
+// 6 were readmitted", "Among the 200 we surveyed, 48 said yes", "After 200 visitors, 30 signed up":
+// the whole first, the count right after the comma that ends its phrase. A bare "of", "among" or
+// "after" only where it opens its sentence.
 std::optional<CountOfWhole> out_of_whole_first(const PlacementState& state, std::size_t i) {
     const Tokens& tokens = state.tokens;
     std::size_t w = i + 2;  // the whole
     if (i + 1 < tokens.size() && tokens[i].text == "out" && tokens[i + 1].text == "of") {
-    } else if (in_list(tokens[i].text, {"of", "among"}) && (i == 0 || is_clause_end_symbol(tokens[i - 1]))) {
+    } else if (in_list(tokens[i].text, {"of", "among", "after"}) && (i == 0 || is_clause_end_symbol(tokens[i - 1]))) {
         w = i + 1;
+        // "After 3 weeks, 12 recovered" says when, not of what.
+        if (tokens[i].text == "after" && w + 1 < tokens.size() && is_time_unit_word(tokens[w + 1].text))
+            return std::nullopt;
     } else {
         return std::nullopt;
     }

@@ -71,7 +71,7 @@ void read_unknown_told_as_negation(PlacementState& state);  // "neither the mean
 void read_time_that_defines_the_outcome(PlacementState& state);  // "readmitted within 30 days"
 void read_outcome_and_its_failure(PlacementState& state);  // "18 passed and 6 failed": 18 of 24
 // "about 60% of patients, say Beta(6, 4)": the prior's mean said before the prior.
-bool prior_mean_said_again(const PlacementState& state, std::size_t p);
+bool prior_mean_said_again(PlacementState& state, std::size_t p);
 void read_symmetric_dirichlet(PlacementState& state);  // "every concentration equal to 2", once per category
 void read_fair_coin(PlacementState& state);      // a fair coin is a probability of 0.5
 void read_two_outcomes(PlacementState& state);   // k successes and m failures are k + m trials

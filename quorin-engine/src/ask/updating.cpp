@@ -426,7 +426,7 @@ void read_symmetric_dirichlet(PlacementState& state) {
 // patients, say Beta(6, 4)", "about 5 an hour, i.e. Gamma(10, 2)": a proportion or rate equal to
 // the mean of the prior placed (to the precision it is written in), told just before it, restates
 // that prior.
-bool prior_mean_said_again(const PlacementState& state, std::size_t p) {
+bool prior_mean_said_again(PlacementState& state, std::size_t p) {
     const auto& tokens = state.tokens;
     const auto placed = [&](std::string_view r) -> std::optional<double> {
         const InputDecl* input = number_input_with_role(state.capability, r);
@@ -440,8 +440,8 @@ bool prior_mean_said_again(const PlacementState& state, std::size_t p) {
     // Only before the prior's notation, in the same sentence and with no other number between: a
     // threshold or a value after the prior says something new.
     bool before_prior = false;
-    for (std::size_t k = p + 1; k < tokens.size() && k < p + 12 && !is_clause_end_symbol(tokens[k]); ++k) {
-        if (tokens[k].kind == TokenKind::Number) break;
+    for (std::size_t k = p + 1; k < tokens.size() && k < p + 16 && !is_clause_end_symbol(tokens[k]); ++k) {
+        if (tokens[k].kind == TokenKind::Number && !(k == p + 2 && tokens[p + 1].text == "in")) break;
         if (in_list(tokens[k].text, {"beta", "gamma"}) && k + 1 < tokens.size() && tokens[k + 1].raw.starts_with('(')) {
             before_prior = true;
             break;
@@ -453,12 +453,17 @@ bool prior_mean_said_again(const PlacementState& state, std::size_t p) {
     if (const auto a = placed(role::kGammaShape), b = placed(role::kGammaRate); !mean && a && b && *b > 0) mean = *a / *b;
     if (!mean) return false;
     const bool percent = p + 1 < tokens.size() && tokens[p + 1].raw == "%";
-    const double v = percent ? tokens[p].value / 100.0 : tokens[p].value;
+    // "1 in 10": a share.
+    const bool share = p + 2 < tokens.size() && tokens[p + 1].text == "in" && tokens[p + 2].kind == TokenKind::Number &&
+                       tokens[p + 2].value > 0;
+    const double v = share ? tokens[p].value / tokens[p + 2].value : percent ? tokens[p].value / 100.0 : tokens[p].value;
     // Within half the last written digit.
     const auto dot = tokens[p].raw.find('.');
     const std::size_t decimals = dot == std::string::npos ? 0 : tokens[p].raw.size() - dot - 1;
-    const double half = 0.5 * std::pow(10.0, -static_cast<double>(decimals)) / (percent ? 100.0 : 1.0);
-    return std::abs(v - *mean) <= half + 1e-12;
+    const double half = share ? 1e-9 : 0.5 * std::pow(10.0, -static_cast<double>(decimals)) / (percent ? 100.0 : 1.0);
+    if (std::abs(v - *mean) > half + 1e-12) return false;
+    if (share) state.used_tokens[p + 2] = true;  // the whole of the share is part of it
+    return true;
 }
 
 }  // namespace quorin
