@@ -219,7 +219,8 @@ std::vector<StatedList> find_lists(PlacementState& state) {
             // notation reads for a capability that takes them; to any other they are no list of
             // values, and they stay unread.
             if (p > 0 && !t.spaced && t.raw.starts_with('(') && tokens[p - 1].kind == TokenKind::Word &&
-                in_list(tokens[p - 1].text, {"beta", "gamma", "dirichlet", "normal", "lognormal", "poisson", "binomial"})) {
+                in_list(tokens[p - 1].text,
+                        {"beta", "gamma", "dirichlet", "normal", "lognormal", "poisson", "binomial"})) {
                 state.used_tokens[p] = true;
                 ++state.reading.unread;
                 ++p;

@@ -40,7 +40,7 @@ std::pair<std::size_t, std::size_t> sentence_around(const Tokens& tokens, std::s
 bool tells_future(const Tokens& tokens, std::size_t from, std::size_t to) {
     for (std::size_t k = from; k < to; ++k) {
         const std::string& w = tokens[k].text;
-        if (in_list(w, {"next", "tomorrow", "upcoming", "scheduled", "planned", "will", "ll", "coming"})) return true;
+        if (in_list(w, {"next", "tomorrow", "upcoming", "scheduled", "planned", "will", "coming"})) return true;
         if (k + 1 < to && in_list(w, {"about", "going", "plan", "plans", "planning"}) && tokens[k + 1].text == "to")
             return true;
     }
@@ -51,17 +51,18 @@ bool tells_future(const Tokens& tokens, std::size_t from, std::size_t to) {
 
 // Principle: what one believed before the data is the prior. "Before measuring, I'd have said her
 // true pressure is normal with mean 125 and sd 10", "Before imaging I put her chance of an embolism
-// at about 15%", "going into the season I rated her at 70%", "a priori I give model 1 a 50%
-// chance": a value told after a word that puts the belief before the data (before, beforehand, a
-// priori, going into, prior to, initially), in the same sentence, is said of the prior, as a value
-// after "prior" is. "Before 9 am" says when, not what was believed.
+// at about 15%", "Beforehand we believed the mean fill was about 500 g with an sd of 2 g": a value
+// told after a word that puts the belief before the data (before, beforehand, a priori, going into,
+// prior to, initially), in the same sentence, is said of the prior, as a value after "prior" is.
+// "Before 9 am" says when, not what was believed.
 bool told_before_the_data(const std::vector<Token>& tokens, std::size_t p) {
     for (std::size_t k = p; k-- > 0;) {
         if (is_clause_end_symbol(tokens[k])) return false;
         const std::string& w = tokens[k].text;
         const bool next_word = k + 1 < p && tokens[k + 1].kind == TokenKind::Word;
         if ((w == "before" && next_word) || in_list(w, {"beforehand", "initially", "priori"})) return true;
-        if (next_word && ((w == "going" && tokens[k + 1].text == "into") || (w == "prior" && tokens[k + 1].text == "to")))
+        if (next_word &&
+            ((w == "going" && tokens[k + 1].text == "into") || (w == "prior" && tokens[k + 1].text == "to")))
             return true;
     }
     return false;
@@ -122,9 +123,9 @@ void read_trials_to_come(PlacementState& state) {
 // now) as a whole (a belief, a distribution, its parameters, what it looks like), so a capability
 // whose results are the parameters of that distribution gives its whole answer, the primary result
 // first. That tells it from a neighbour with the same inputs that ends in no such distribution (an
-// evidence, an interval, a mode); between two that both do, the story must still tell. Never when a word
-// of the asked clause names another result ("the posterior probability that she is above 50%", "the
-// chance of exactly 3"), which the primary result would misstate.
+// evidence, an interval, a mode); between two that both do, the story must still tell. Never when a
+// word of the asked clause names another result ("the posterior probability that she is above 50%",
+// "the chance of exactly 3"), which the primary result would misstate.
 void give_updated_belief(PlacementState& state) {
     auto& reading = state.reading;
     const Capability& c = state.capability;
@@ -179,8 +180,8 @@ void give_updated_belief(PlacementState& state) {
         if (!told_apart) return;
     }
     for (std::size_t d = 0; d < reading.doubts.size(); ++d) {
-        const bool asked_word =
-            std::find(state.asked_word_doubts.begin(), state.asked_word_doubts.end(), d) != state.asked_word_doubts.end();
+        const bool asked_word = std::find(state.asked_word_doubts.begin(), state.asked_word_doubts.end(), d) !=
+                                state.asked_word_doubts.end();
         if (!asked_word && !tells_from_neighbour(reading.doubts[d])) return;
     }
     reading.doubts.clear();
@@ -279,7 +280,7 @@ void read_outcome_and_its_failure(PlacementState& state) {
     const auto& tokens = state.tokens;
     const auto word = [&](std::size_t k) {
         return k < tokens.size() && tokens[k].kind == TokenKind::Word ? fold_word(without_apostrophes(tokens[k].text))
-                                                                       : std::string();
+                                                                      : std::string();
     };
     // The failure said right after the second count: its tokens, or 0 when none.
     const auto failure_at = [&](std::size_t k) -> std::size_t {
@@ -349,8 +350,9 @@ void read_categories_said_again(PlacementState& state, const std::vector<std::si
     const std::size_t categories = counts.size();
     // "faces 1 to 6": the categories numbered, as many as they are.
     for (std::size_t i = 0; i + 2 < tokens.size(); ++i)
-        if (tokens[i].kind == TokenKind::Number && tokens[i + 1].text == "to" && tokens[i + 2].kind == TokenKind::Number &&
-            tokens[i].value == 1.0 && tokens[i + 2].value == static_cast<double>(categories))
+        if (tokens[i].kind == TokenKind::Number && tokens[i + 1].text == "to" &&
+            tokens[i + 2].kind == TokenKind::Number && tokens[i].value == 1.0 &&
+            tokens[i + 2].value == static_cast<double>(categories))
             state.used_tokens[i] = state.used_tokens[i + 2] = true;
     // "In 30 rolls": the counts' total, said again.
     double total = 0.0;
@@ -419,7 +421,6 @@ void read_symmetric_dirichlet(PlacementState& state) {
     place_read_value(state, *alpha, InputValue::json_value(JsonValue::array(std::move(each))));
     state.used_tokens[*value] = true;
     read_categories_said_again(state, counts);
-
 }
 
 // Principle: a belief said in words and then as a prior is said once. "It works for about 60% of
@@ -449,14 +450,18 @@ bool prior_mean_said_again(PlacementState& state, std::size_t p) {
     }
     if (!before_prior) return false;
     std::optional<double> mean;
-    if (const auto a = placed(role::kBetaAlpha), b = placed(role::kBetaBeta); a && b && *a + *b > 0) mean = *a / (*a + *b);
-    if (const auto a = placed(role::kGammaShape), b = placed(role::kGammaRate); !mean && a && b && *b > 0) mean = *a / *b;
+    if (const auto a = placed(role::kBetaAlpha), b = placed(role::kBetaBeta); a && b && *a + *b > 0)
+        mean = *a / (*a + *b);
+    if (const auto a = placed(role::kGammaShape), b = placed(role::kGammaRate); !mean && a && b && *b > 0)
+        mean = *a / *b;
     if (!mean) return false;
     const bool percent = p + 1 < tokens.size() && tokens[p + 1].raw == "%";
     // "1 in 10": a share.
     const bool share = p + 2 < tokens.size() && tokens[p + 1].text == "in" && tokens[p + 2].kind == TokenKind::Number &&
                        tokens[p + 2].value > 0;
-    const double v = share ? tokens[p].value / tokens[p + 2].value : percent ? tokens[p].value / 100.0 : tokens[p].value;
+    const double v = share     ? tokens[p].value / tokens[p + 2].value
+                     : percent ? tokens[p].value / 100.0
+                               : tokens[p].value;
     // Within half the last written digit.
     const auto dot = tokens[p].raw.find('.');
     const std::size_t decimals = dot == std::string::npos ? 0 : tokens[p].raw.size() - dot - 1;
