@@ -163,6 +163,11 @@ for key in ("dirichlet_multinomial_evidence", "dirichlet_multinomial_posterior")
 KEYWORDS["map_beta_binomial"] += ["most probable value of a rate or proportion"]
 KEYWORDS["jeffreys_interval"] += ["interval for an event rate"]
 
+# An equal-tailed interval leaves the same share in each tail.
+for key in ("beta_credible_interval", "gamma_credible_interval", "beta_binomial_credible_interval",
+            "gamma_poisson_credible_interval", "jeffreys_interval"):
+    KEYWORDS[key] += ["same share left in each tail"]
+
 # Other names of inputs and outputs: (key, "in"/"out", symbol) -> names. Each is read wherever
 # question reading reads the meaning: its words, and the quantity it names first.
 OTHER_NAMES = {}

@@ -72,7 +72,7 @@ const QuestionSet kSets[] = {
     {"fresh_four.json", "fresh four", 39, false},
     {"fresh_five.json", "fresh five", 41, false},
     // In the voice of people telling their own situation.
-    {"fresh_six.json", "fresh six", 28, false},
+    {"fresh_six.json", "fresh six", 29, false},
 };
 
 void PrintTo(const QuestionSet& s, std::ostream* os) { *os << s.file; }

@@ -466,6 +466,11 @@ const Reads kReads[] = {
     {"prior mean said again", "My gut says about 1 in 10 visitors will sign up, so I use Beta(1, 9). After 200 "
      "visitors, 30 signed up. What does my updated belief look like?", "beta_binomial_posterior",
      R"({"alpha":1.0,"beta":9.0,"successes":30,"trials":200})", R"("posterior_mean")"},
+    // The share left in each tail says the level.
+    {"share in each tail", "Find the equal-tailed credible interval of Beta(4, 12) that cuts off 2.5% in each tail.",
+     "beta_credible_interval", R"({"alpha":4.0,"beta":12.0,"level":0.95})", R"("lower")"},
+    {"share in each tail", "Find the equal-tailed 90% credible interval of Beta(5, 15), i.e. 5% cut off in each tail.",
+     "beta_credible_interval", R"({"alpha":5.0,"beta":15.0,"level":0.9})", R"("lower")"},
     // The whole told first, or as what was looked at, and the count found in it.
     {"count of a whole told first", "Of 40 patients discharged, 6 were readmitted. With a Beta(2, 18) prior, what's "
      "the posterior mean of the readmission rate?", "beta_binomial_posterior",
@@ -701,6 +706,8 @@ const Refused kRefused[] = {
     // "After 3 weeks" says when: no whole, and a value left unread.
     {"count of a whole told first", "After 3 weeks, 12 of 40 seedlings had flowered. With a flat prior, what is the "
      "posterior mean?"},
+    // A level that the share in each tail contradicts.
+    {"share in each tail", "What is the 95% credible interval of Beta(5, 15), with 5% in each tail?"},
     // A gamma's parameters are no Dirichlet's list.
     {"a family's parameters", "I started with a Gamma(2, 1) prior and then counted 3 and 5 votes for two flavours. "
      "What are the posterior mean shares?"},

@@ -72,7 +72,8 @@ void read_time_that_defines_the_outcome(PlacementState& state);  // "readmitted 
 void read_outcome_and_its_failure(PlacementState& state);  // "18 passed and 6 failed": 18 of 24
 // "about 60% of patients, say Beta(6, 4)": the prior's mean said before the prior.
 bool prior_mean_said_again(PlacementState& state, std::size_t p);
-void read_symmetric_dirichlet(PlacementState& state);  // "every concentration equal to 2", once per category
+void read_symmetric_dirichlet(PlacementState& state);
+void read_share_in_each_tail(PlacementState& state);  // "2.5% cut off in each tail": a 95% level  // "every concentration equal to 2", once per category
 void read_fair_coin(PlacementState& state);      // a fair coin is a probability of 0.5
 void read_two_outcomes(PlacementState& state);   // k successes and m failures are k + m trials
 void read_payoff_rows(PlacementState& state);    // corn 20, 60, 40; wheat 30, 45, 35

@@ -886,6 +886,7 @@ void place_notation(PlacementState& state) {
     read_two_outcomes(state);
     read_outcome_and_its_failure(state);
     read_symmetric_dirichlet(state);
+    read_share_in_each_tail(state);
     read_flat_prior(state);
     const auto& tokens = state.tokens;
     std::array<std::vector<std::pair<std::size_t, std::array<double, 2>>>, kNotations.size()> written;

@@ -472,3 +472,29 @@ bool prior_mean_said_again(PlacementState& state, std::size_t p) {
 }
 
 }  // namespace quorin
+
+namespace quorin {
+
+// Principle: what an equal-tailed interval leaves in each tail says its level. "The 95% interval,
+// i.e. 2.5% cut off in each tail", "leaving 5% on either side": the level is one less twice the
+// share left out; a level stated too must agree, or the two stay a doubt.
+void read_share_in_each_tail(PlacementState& state) {
+    const InputDecl* level = number_input_with_role(state.capability, role::kLevel);
+    if (!level) return;
+    const auto& tokens = state.tokens;
+    for (std::size_t i = 0; i + 3 < tokens.size(); ++i) {
+        if (tokens[i].kind != TokenKind::Number || state.used_tokens[i] || tokens[i + 1].raw != "%") continue;
+        bool each_tail = false;
+        for (std::size_t k = i + 2; k + 1 < tokens.size() && k < i + 8 && !is_context_end_symbol(tokens[k]); ++k)
+            each_tail = each_tail || (in_list(tokens[k].text, {"each", "either", "both"}) &&
+                                      in_list(tokens[k + 1].text, {"tail", "tails", "side", "sides", "end", "ends"}));
+        if (!each_tail) continue;
+        const double share = tokens[i].value / 100.0;
+        if (!(share > 0.0 && share < 0.5)) return;
+        place_read_value(state, *level, InputValue::real(1.0 - 2.0 * share));
+        state.used_tokens[i] = state.used_tokens[i + 1] = true;
+        return;
+    }
+}
+
+}  // namespace quorin
