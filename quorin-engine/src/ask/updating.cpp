@@ -471,10 +471,6 @@ bool prior_mean_said_again(PlacementState& state, std::size_t p) {
     return true;
 }
 
-}  // namespace quorin
-
-namespace quorin {
-
 // Principle: what an equal-tailed interval leaves in each tail says its level. "The 95% interval,
 // i.e. 2.5% cut off in each tail", "leaving 5% on either side": the level is one less twice the
 // share left out; a level stated too must agree, or the two stay a doubt.
