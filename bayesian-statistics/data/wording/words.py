@@ -148,6 +148,26 @@ KEYWORDS["expected_value_decision"] += ["action that maximizes expected monetary
 KEYWORDS["gamma_exponential_posterior"] += ["posterior for a rate from waiting times"]
 KEYWORDS["likelihood_ratios"] += ["likelihood ratios of a test"]
 
+# An update ends in the belief after the data, which people ask for as a whole: "what does my
+# updated belief look like now?", "give me the posterior parameters".
+for key in ("beta_binomial_posterior", "gamma_poisson_posterior", "gamma_exponential_posterior",
+            "dirichlet_multinomial_posterior", "normal_inverse_gamma_posterior", "normal_normal_posterior",
+            "normal_normal_summary"):
+    KEYWORDS[key] += ["updated belief", "updated distribution", "posterior parameters"]
+
+# A Dirichlet prior with one concentration for every category is called symmetric.
+for key in ("dirichlet_multinomial_evidence", "dirichlet_multinomial_posterior"):
+    KEYWORDS[key] += ["symmetric Dirichlet prior"]
+
+# A proportion is as often called a rate, of events as of successes.
+KEYWORDS["map_beta_binomial"] += ["most probable value of a rate or proportion"]
+KEYWORDS["jeffreys_interval"] += ["interval for an event rate"]
+
+# An equal-tailed interval leaves the same share in each tail.
+for key in ("beta_credible_interval", "gamma_credible_interval", "beta_binomial_credible_interval",
+            "gamma_poisson_credible_interval", "jeffreys_interval"):
+    KEYWORDS[key] += ["same share left in each tail"]
+
 # Other names of inputs and outputs: (key, "in"/"out", symbol) -> names. Each is read wherever
 # question reading reads the meaning: its words, and the quantity it names first.
 OTHER_NAMES = {}
@@ -202,6 +222,23 @@ for side in ("lower", "upper"):
     names("normal_inverse_gamma_posterior", "out", side, side + " bound for the mean")
     names("laplace_approximation_beta", "out", side, side + " end of the approximate interval",
           side + " bound of the approximate interval")
+
+# An equal-tailed interval is the central one; a highest-density interval the narrowest or shortest
+# (said of the limits, whose names keep "interval" for the interval asked whole).
+for key in ("beta_credible_interval", "gamma_credible_interval"):
+    for side in ("lower", "upper"):
+        names(key, "out", side, side + " central limit")
+for key in ("beta_hdi", "gamma_hdi"):
+    for side in ("lower", "upper"):
+        names(key, "out", side, side + " narrowest limit", side + " shortest limit")
+# The normal-inverse-gamma model's limits are those of the credible interval for the mean.
+for side in ("lower", "upper"):
+    names("normal_inverse_gamma_posterior", "out", side, side + " limit of the credible interval for the mean")
+
+# An evidence's natural logarithm is asked for as the log marginal likelihood.
+names("beta_binomial_evidence", "out", "log_marginal_likelihood", "log marginal likelihood")
+names("dirichlet_multinomial_evidence", "out", "log_probability", "log marginal likelihood")
+names("dirichlet_multinomial_evidence", "out", "probability", "marginal likelihood")
 
 # Results written as a formula are asked by what they are.
 for key in ("bayes_factor_binomial_simple", "bayes_factor_normal_mean", "bayes_factor_point_null_binomial"):
@@ -287,7 +324,7 @@ names("beta_binomial_predictive", "in", "future_trials", "next trials")
 names("beta_binomial_predictive", "out", "probability", "probability of that many future successes")
 names("beta_binomial_predictive", "out", "prob_at_most", "probability of at most j future successes")
 names("beta_binomial_predictive", "out", "prob_more", "probability of more than j future successes")
-names("gamma_poisson_predictive", "in", "events", "exactly k")
+names("gamma_poisson_predictive", "in", "events", "exactly k", "at most k")
 # A rate's data told as what was counted ("3, 5 and 4 events", "arrivals per night"), which waiting
 # times and measurements never are.
 for key in ("gamma_poisson_credible_interval", "gamma_poisson_posterior", "map_gamma_poisson"):
@@ -590,3 +627,17 @@ role(("diagnostic_test_predictive_values", "likelihood_ratios", "sequential_test
      "rate of positive results with the condition")
 role(("diagnostic_test_predictive_values", "likelihood_ratios", "sequential_test_posterior"), "in", "specificity",
      "rate of negative results without the condition")
+# The parameters of the belief an update ends in: asked for as a whole ("what does my updated belief
+# look like now?"), they are that capability's whole answer.
+for key, symbols in (("beta_binomial_posterior", ("post_alpha", "post_beta")),
+                     ("gamma_poisson_posterior", ("post_shape", "post_rate")),
+                     ("gamma_exponential_posterior", ("post_shape", "post_rate")),
+                     ("dirichlet_multinomial_posterior", ("post_alpha",)),
+                     ("normal_inverse_gamma_posterior", ("mu_n", "kappa_n", "alpha_n", "beta_n")),
+                     ("normal_normal_posterior", ("posterior_mean", "posterior_sd")),
+                     ("normal_normal_summary", ("posterior_mean", "posterior_sd"))):
+    for symbol in symbols:
+        role(key, "out", symbol, "parameter of the updated distribution")
+# Counts of events per interval, which values measured in a unit of time never are.
+role(("gamma_poisson_credible_interval", "gamma_poisson_posterior", "map_gamma_poisson"), "in", "counts",
+     "counts of events")

@@ -675,6 +675,13 @@ const Reads kReads[] = {
     {"direction of a divergence", "Our prior is normal with mean 0 and sd 1 and the posterior is normal with mean 0.8 "
      "and sd 0.5. Give the KL divergence from the posterior to the prior.", "kl_divergence_normal",
      R"({"mean1":0.8,"sd1":0.5,"mean2":0.0,"sd2":1.0})", R"("kl_1_to_2")"},
+    // The units tested are the trials and the failures the outcome counted, the failure rate asked.
+    {"two outcomes", "We tested 20 units and 6 failed. With a Beta(1, 1) prior, what is the posterior mean failure rate?",
+     "beta_binomial_posterior", R"({"alpha":1.0,"beta":1.0,"successes":6,"trials":20})", R"("posterior_mean")"},
+    // The denial may repeat its verb.
+    {"two outcomes", "In the pilot, 12 users converted and 38 did not convert. With a Beta(1, 1) prior, what is the "
+     "posterior mean conversion rate?", "beta_binomial_posterior",
+     R"({"alpha":1.0,"beta":1.0,"successes":12,"trials":50})", R"("posterior_mean")"},
     // The other outcome told as the first one's verb denied.
     {"two outcomes", "In the pilot, 12 users converted and 38 didn't. With a Beta(1, 1) prior, what is the posterior "
      "mean conversion rate?", "beta_binomial_posterior", R"({"alpha":1.0,"beta":1.0,"successes":12,"trials":50})",
@@ -845,6 +852,147 @@ const Reads kReads[] = {
      "mu0 = 5, kappa0 = 1, alpha0 = 2, beta0 = 2. Observations: 4.8, 5.6, 5.1, 4.4. Find a 90% credible interval for "
      "the mean.", "normal_inverse_gamma_posterior",
      R"({"mu0":5.0,"kappa0":1.0,"alpha0":2.0,"beta0":2.0,"data":[4.8,5.6,5.1,4.4],"level":0.9})", R"("lower")"},
+    // Updating told as one's own story. Trials still to come and the count asked of them.
+    {"trials to come", "My belief about the reply rate is Beta(6, 14). Tomorrow I'm emailing 15 customers. What's the "
+     "chance that exactly 4 of them reply?", "beta_binomial_predictive",
+     R"({"alpha":6.0,"beta":14.0,"future_trials":15,"future_successes":4})", R"("probability")"},
+    {"trials to come", "Current belief: Beta(20, 5) for her success rate. She will attempt 8 dives at the meet. "
+     "Probability that all 8 are clean?", "beta_binomial_predictive",
+     R"({"alpha":20.0,"beta":5.0,"future_trials":8,"future_successes":8})", R"("probability")"},
+    {"trials to come", "hey quick one: my belief about this player's free-throw rate is Beta(12, 8). he's about to "
+     "take 10 shots. chance he sinks exactly 7?", "beta_binomial_predictive",
+     R"({"alpha":12.0,"beta":8.0,"future_trials":10,"future_successes":7})", R"("probability")"},
+    // The updated belief asked as a whole.
+    {"updated belief asked whole", "Prior Beta(2, 2) on the defect rate; we then found 3 defective out of 50. What "
+     "does the posterior look like now?", "beta_binomial_posterior",
+     R"({"alpha":2.0,"beta":2.0,"successes":3,"trials":50})", R"("posterior_mean")"},
+    {"updated belief asked whole", "Going into the season I gave her free-throw percentage a Beta(8, 4) prior. She's "
+     "made 33 of her 45 attempts so far. What does my updated belief about her percentage look like now?",
+     "beta_binomial_posterior", R"({"alpha":8.0,"beta":4.0,"successes":33,"trials":45})", R"("posterior_mean")"},
+    {"updated belief asked whole", "Normal-inverse-gamma prior with mu0 = 0, kappa0 = 1, alpha0 = 2, beta0 = 2; data "
+     "0.5, -0.3, 1.1, 0.2. Update the prior and give me the posterior parameters.", "normal_inverse_gamma_posterior",
+     R"({"mu0":0.0,"kappa0":1.0,"alpha0":2.0,"beta0":2.0,"data":[0.5,-0.3,1.1,0.2]})", R"("beta_n")"},
+    // Another result named in the asked clause is that result, not the whole belief.
+    {"updated belief asked whole", "Prior Beta(2, 2) on the defect rate; we then found 3 defective out of 50. What "
+     "does the posterior probability that the rate exceeds 10% look like?", "beta_posterior_tail_probability",
+     R"({"alpha":2.0,"beta":2.0,"threshold":0.1,"successes":3,"trials":50})", R"("prob_above")"},
+    // What was believed before the data is the prior.
+    {"told before the data", "Before the biopsy I'd put her chance of cancer at 30%. The MRI is positive, with a "
+     "likelihood ratio of 6. What's the probability now?", "posterior_from_likelihood_ratio",
+     R"({"prior":0.3,"likelihood_ratio":6.0})", R"("posterior")"},
+    {"told before the data", "Beforehand we believed the mean fill was about 500 g with an sd of 2 g. The filling "
+     "process has a known sd of 4 g, and 16 bottles averaged 498 g. What's the posterior mean?", "normal_normal_summary",
+     R"({"prior_mean":500.0,"prior_sd":2.0,"sigma":4.0,"sample_mean":498.0,"n":16})", R"("posterior_mean")"},
+    {"told before the data", "Before the trial we believed the drug's mean blood-pressure reduction was N(5, 3^2) "
+     "mmHg. In 40 patients the average reduction was 8 mmHg, and the patient-to-patient sd is known to be 12. What "
+     "is the posterior mean?", "normal_normal_summary",
+     R"({"prior_mean":5.0,"prior_sd":3.0,"sigma":12.0,"sample_mean":8.0,"n":40})", R"("posterior_mean")"},
+    // An equal-tailed interval is the central one, a highest-density one the narrowest; the
+    // normal-inverse-gamma model's limits are its credible interval for the mean.
+    {"interval told by its shape", "Give me the central 90% interval of a Beta(4, 6) distribution.",
+     "beta_credible_interval", R"({"alpha":4.0,"beta":6.0,"level":0.9})", R"("lower")"},
+    {"interval told by its shape", "What's the narrowest interval that holds 95% of a Gamma(5, 2) distribution?",
+     "gamma_hdi", R"({"shape":5.0,"rate":2.0,"level":0.95})", R"("lower")"},
+    {"interval told by its shape", "Unknown mean and variance. Normal-inverse-gamma prior with mu0 = 0, kappa0 = 2, "
+     "alpha0 = 3, beta0 = 2. Observations: 0.4, -0.2, 0.9. Find the 90% credible interval for the mean.",
+     "normal_inverse_gamma_posterior", R"({"mu0":0.0,"kappa0":2.0,"alpha0":3.0,"beta0":2.0,"data":[0.4,-0.2,0.9],"level":0.9})",
+     R"("lower")"},
+    // A negation that says what the capability assumes: its mean and variance unknown.
+    {"unknown told as a negation", "Readings: 2.1, 1.8, 2.6, 2.3. Neither the mean nor the variance is known, so I "
+     "use a normal-inverse-gamma prior with mu0 = 2, kappa0 = 1, alpha0 = 2, beta0 = 0.5. What is the 90% credible "
+     "interval for the mean?", "normal_inverse_gamma_posterior",
+     R"({"mu0":2.0,"kappa0":1.0,"alpha0":2.0,"beta0":0.5,"data":[2.1,1.8,2.6,2.3],"level":0.9})", R"("lower")"},
+    {"unknown told as a negation", "The mean and variance are not known. Normal-inverse-gamma prior with mu0 = 10, "
+     "kappa0 = 1, alpha0 = 2, beta0 = 3; observations 9.1, 11.4 and 10.2. What are the posterior parameters?",
+     "normal_inverse_gamma_posterior", R"({"mu0":10.0,"kappa0":1.0,"alpha0":2.0,"beta0":3.0,"data":[9.1,11.4,10.2]})",
+     R"("beta_n")"},
+    // Values in a unit of time are waiting times.
+    {"counts are no times", "The gaps between buses were 7, 12, 4, 9 and 15 minutes, which I treat as exponential. "
+     "Gamma prior on the rate, shape 2 and rate 20. What's the posterior for the rate?", "gamma_exponential_posterior",
+     R"({"shape":2.0,"rate":20.0,"times":[7.0,12.0,4.0,9.0,15.0]})", R"("posterior_mean")"},
+    {"counts are no times", "Bulbs are exponential: three lasted 120, 85 and 200 hours. Gamma(2, 100) prior on the "
+     "failure rate. What does the posterior look like?", "gamma_exponential_posterior",
+     R"({"shape":2.0,"rate":100.0,"times":[120.0,85.0,200.0]})", R"("posterior_mean")"},
+    // A span of time that defines the outcome counted.
+    {"time that defines the outcome", "Of 40 patients discharged last month, 6 were readmitted within 30 days. With a "
+     "Beta(2, 18) prior, what's the 90% credible interval for the readmission rate?", "beta_binomial_credible_interval",
+     R"({"alpha":2.0,"beta":18.0,"successes":6,"trials":40,"level":0.9})", R"("lower")"},
+    {"time that defines the outcome", "Out of 50 devices implanted, 4 failed within 2 years. With a flat prior, what is "
+     "the posterior mean of the failure rate?", "beta_binomial_posterior",
+     R"({"alpha":1.0,"beta":1.0,"successes":4,"trials":50})", R"("posterior_mean")"},
+    // What happened and its failure: the successes and the rest of the trials.
+    {"an outcome and its failure", "30 patients improved and 10 did not. With a flat prior, what is the posterior "
+     "mean of the improvement rate?", "beta_binomial_posterior",
+     R"({"alpha":1.0,"beta":1.0,"successes":30,"trials":40})", R"("posterior_mean")"},
+    {"an outcome and its failure", "In our survey 45 customers said yes and 15 didn't. Starting from a Beta(2, 2) "
+     "prior, what's the posterior mean?", "beta_binomial_posterior",
+     R"({"alpha":2.0,"beta":2.0,"successes":45,"trials":60})", R"("posterior_mean")"},
+    {"an outcome and its failure", "18 units passed QA and 6 failed. Beta(1, 1) prior on the pass rate: what does the "
+     "posterior look like?", "beta_binomial_posterior", R"({"alpha":1.0,"beta":1.0,"successes":18,"trials":24})",
+     R"("posterior_mean")"},
+    // One concentration for every category; items that close with the noun they count.
+    {"symmetric Dirichlet", "A symmetric Dirichlet prior with each concentration equal to 1 on four candidates; the "
+     "votes came in as 30, 25, 25 and 20. What are the posterior means?", "dirichlet_multinomial_posterior",
+     R"({"alpha":[1,1,1,1],"counts":[30.0,25.0,25.0,20.0]})", R"("posterior_means")"},
+    {"symmetric Dirichlet", "Our die has a symmetric Dirichlet prior, all six concentrations equal to 1. In 60 rolls "
+     "the faces 1 to 6 came up 8, 12, 9, 11, 10 and 10 times. What is the posterior mean of each face's probability?",
+     "dirichlet_multinomial_posterior", R"({"alpha":[1,1,1,1,1,1],"counts":[8.0,12.0,9.0,11.0,10.0,10.0]})",
+     R"("posterior_means")"},
+    {"items told one by one", "We sold 34 vanilla, 51 chocolate and 15 strawberry cones. With a Dirichlet(2, 2, 2) "
+     "prior, what is the posterior mean of each flavour's probability?", "dirichlet_multinomial_posterior",
+     R"({"alpha":[2,2,2],"counts":[34.0,51.0,15.0]})", R"("posterior_means")"},
+    // A belief said in words and then as its prior; a threshold equal to the prior's mean is no restatement.
+    {"prior mean said again", "I believe my new drug works for about 60% of patients, say Beta(6, 4). I'll treat 12 "
+     "more patients next month. What's the chance that exactly 8 of them respond?", "beta_binomial_predictive",
+     R"({"alpha":6.0,"beta":4.0,"future_trials":12,"future_successes":8})", R"("probability")"},
+    {"prior mean said again", "I'd guess the churn rate is around 20%, so a Beta(2, 8) prior. Then 12 of 80 customers "
+     "churned. What's the posterior mean?", "beta_binomial_posterior",
+     R"({"alpha":2.0,"beta":8.0,"successes":12,"trials":80})", R"("posterior_mean")"},
+    {"prior mean said again", "My prior is Beta(2, 8) and then 12 of 80 customers churned. What's the posterior "
+     "probability that the churn rate is above 20%?", "beta_posterior_tail_probability",
+     R"({"alpha":2.0,"beta":8.0,"threshold":0.2,"successes":12,"trials":80})", R"("prob_above")"},
+    // "The probability his rate is above 60%": a clause without its "that" starts at a possessive too.
+    {"clause without its that", "I think my kid's free-throw rate is around Beta(5, 5). He made 7 of 10 today. What's "
+     "the probability his rate is above 60%?", "beta_posterior_tail_probability",
+     R"({"alpha":5.0,"beta":5.0,"threshold":0.6,"successes":7,"trials":10})", R"("prob_above")"},
+    {"clause without its that", "Our prior on the defect rate is Beta(1, 9). We found 4 defective out of 30. What's "
+     "the chance our rate is below 20%?", "beta_posterior_tail_probability",
+     R"({"alpha":1.0,"beta":9.0,"threshold":0.2,"successes":4,"trials":30})", R"("prob_below")"},
+    {"clause without its that", "My belief about her on-base rate is Beta(30, 70). She reached base 12 of 30 times "
+     "this month. What's the probability her rate exceeds 0.35?", "beta_posterior_tail_probability",
+     R"({"alpha":30.0,"beta":70.0,"threshold":0.35,"successes":12,"trials":30})", R"("prob_above")"},
+    // A proportion called a rate; a belief told as a share before its prior; a whole told after "after".
+    {"a proportion called a rate", "Going into the tournament my belief about her serve win rate was Beta(40, 20). She "
+     "won 30 of her 40 service points. What's the MAP estimate of her rate?", "map_beta_binomial",
+     R"({"alpha":40.0,"beta":20.0,"successes":30,"trials":40})", R"("map")"},
+    {"a proportion called a rate", "In our pilot 3 of 80 patients had a relapse. What is the Jeffreys 90% interval for "
+     "the relapse rate?", "jeffreys_interval", R"({"successes":3,"trials":80,"level":0.9})", R"("lower")"},
+    {"prior mean said again", "My gut says about 1 in 10 visitors will sign up, so I use Beta(1, 9). After 200 "
+     "visitors, 30 signed up. What does my updated belief look like?", "beta_binomial_posterior",
+     R"({"alpha":1.0,"beta":9.0,"successes":30,"trials":200})", R"("posterior_mean")"},
+    // The share left in each tail says the level.
+    {"share in each tail", "Find the equal-tailed credible interval of Beta(4, 12) that cuts off 2.5% in each tail.",
+     "beta_credible_interval", R"({"alpha":4.0,"beta":12.0,"level":0.95})", R"("lower")"},
+    {"share in each tail", "Find the equal-tailed 90% credible interval of Beta(5, 15), i.e. 5% cut off in each tail.",
+     "beta_credible_interval", R"({"alpha":5.0,"beta":15.0,"level":0.9})", R"("lower")"},
+    // The whole told first, or as what was looked at, and the count found in it.
+    {"count of a whole told first", "Of 40 patients discharged, 6 were readmitted. With a Beta(2, 18) prior, what's "
+     "the posterior mean of the readmission rate?", "beta_binomial_posterior",
+     R"({"alpha":2.0,"beta":18.0,"successes":6,"trials":40})", R"("posterior_mean")"},
+    {"count of a whole told first", "Among the 200 users we surveyed, 48 said yes. With a flat prior, what's the "
+     "posterior mean of the rate?", "beta_binomial_posterior",
+     R"({"alpha":1.0,"beta":1.0,"successes":48,"trials":200})", R"("posterior_mean")"},
+    {"count of a whole told first", "I run a clinic and 14 of my last 50 patients had the flu. Starting from a "
+     "Beta(1, 1) prior, what's a 95% credible interval for the flu rate?", "beta_binomial_credible_interval",
+     R"({"alpha":1.0,"beta":1.0,"successes":14,"trials":50,"level":0.95})", R"("lower")"},
+    {"count found in a whole", "I planted 60 seeds and 51 sprouted. With a Beta(2, 2) prior, what is the posterior "
+     "mean germination rate?", "beta_binomial_posterior", R"({"alpha":2.0,"beta":2.0,"successes":51,"trials":60})",
+     R"("posterior_mean")"},
+    {"trials to come", "My posterior for the daily number of calls is Gamma(40, 8). What's the probability of at most "
+     "3 calls tomorrow?", "gamma_poisson_predictive", R"({"shape":40.0,"rate":8.0,"events":3})", R"("prob_at_most")"},
+    {"count found in a whole", "We surveyed 250 residents and 110 said they support the plan. With a uniform prior, "
+     "what is the posterior mean?", "beta_binomial_posterior",
+     R"({"alpha":1.0,"beta":1.0,"successes":110,"trials":250})", R"("posterior_mean")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -1094,8 +1242,10 @@ const Refused kRefused[] = {
     {"a moment told in words", "The cure rate is about 0.6, give or take 0.1. Which beta prior matches that belief?"},
     // An index counted from 1 is not the index the capability takes, counted from 0.
     {"where counting starts", "What are the coordinates of Halton point number 5, counting from 1, in 2 dimensions?"},
-    // The units tested are the trials, not the successes.
-    {"two outcomes", "We tested 20 units and 6 failed. With a Beta(1, 1) prior, what is the posterior mean failure rate?"},
+    // The other outcome named again: which one is the success is not told.
+    {"two outcomes", "7 successes and 13 failures. With a Beta(1, 1) prior, what is the posterior mean of the failure "
+     "probability?"},
+    {"two outcomes", "31 heads and 19 tails with a flat prior: posterior mean of the probability of tails?"},
     // Four concentrations for three counts.
     {"a symmetric prior", "We saw 10, 20 and 30 in three categories; prior Dirichlet with all four concentrations "
      "equal to 1. Posterior means?"},
@@ -1115,9 +1265,6 @@ const Refused kRefused[] = {
     // A phrase that names both distributions.
     {"direction of a divergence", "Our prior is normal with mean 0 and sd 1 and the posterior is normal with mean 0.8 "
      "and sd 0.5. Give the KL divergence from the prior and posterior to the model."},
-    // A denial followed by more words is not read as the other outcome.
-    {"two outcomes", "In the pilot, 12 users converted and 38 did not convert. With a Beta(1, 1) prior, what is the "
-     "posterior mean conversion rate?"},
     // A negation of anything but having the story's condition still stops the reading; those
     // without the condition are never a share of positive results.
     {"negation names the complement", "Prevalence 1%, sensitivity 90%, specificity 95%. If a patient tests negative "
@@ -1151,6 +1298,37 @@ const Refused kRefused[] = {
      "probability that someone who doesn't have the disease gets a negative result?"},
     {"what a chance is given", "A test has 90% sensitivity and 95% specificity; prevalence is 1%. What is the "
      "probability that someone who is healthy gets a negative result?"},
+    // Two counts to come: which is the trials is not told.
+    {"trials to come", "My belief is Beta(6, 14). Tomorrow I email 15 customers and 20 suppliers. Chance that exactly "
+     "4 of them reply?"},
+    // Two gamma updates the story does not tell apart.
+    {"updated belief asked whole", "I started with a Gamma(2, 1) prior on the rate and then saw 3, 5, 4 and 6. What "
+     "does my updated belief look like?"},
+    // The negation of a capability that assumes the variance known.
+    {"unknown told as a negation", "The variance is not known. Normal prior on the mean with mean 10 and sd 2; "
+     "observations 9.1, 11.4 and 10.2. What is the posterior mean?"},
+    // Waiting times the story does not call exponential: neither gamma update is told.
+    {"counts are no times", "The gaps between buses were 7, 12, 4, 9 and 15 minutes. Gamma prior on the rate, shape 2 "
+     "and rate 20. What's the posterior for the rate?"},
+    // The failure spoken of again: which outcome is the success is not told.
+    {"an outcome and its failure", "18 units passed QA and 6 failed. Beta(1, 1) prior: what's the posterior mean of "
+     "the failure rate?"},
+    // Four concentrations said for three categories counted.
+    {"symmetric Dirichlet", "A symmetric Dirichlet prior with all four concentrations equal to 2; the three flavours "
+     "sold 4, 6 and 5 cones. What are the posterior means?"},
+    // A belief in words that is not the prior's mean.
+    {"prior mean said again", "I'd guess the churn rate is around 30%, so a Beta(2, 8) prior. Then 12 of 80 customers "
+     "churned. What's the posterior mean?"},
+    // Two things done, neither a part of the other.
+    {"count found in a whole", "We sold 40 cups and 6 cakes. With a flat prior, what is the posterior mean?"},
+    // "After 3 weeks" says when: no whole, and a value left unread.
+    {"count of a whole told first", "After 3 weeks, 12 of 40 seedlings had flowered. With a flat prior, what is the "
+     "posterior mean?"},
+    // A level that the share in each tail contradicts.
+    {"share in each tail", "What is the 95% credible interval of Beta(5, 15), with 5% in each tail?"},
+    // A gamma's parameters are no Dirichlet's list.
+    {"a family's parameters", "I started with a Gamma(2, 1) prior and then counted 3 and 5 votes for two flavours. "
+     "What are the posterior mean shares?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

@@ -28,6 +28,10 @@ bool free_number(const PlacementState& state, std::size_t k) {
     return k < state.tokens.size() && state.tokens[k].kind == TokenKind::Number && !state.used_tokens[k];
 }
 
+bool is_time_unit_word(std::string_view w) {
+    return in_list(w, {"seconds", "minutes", "hours", "days", "nights", "weeks", "months", "years"});
+}
+
 bool is_possessive(std::string_view w) { return in_list(w, {"its", "her", "his", "their", "my", "our", "your"}); }
 
 // "10 more shots", "5 further trials", "the next 10", "another 20": trials still to come.
@@ -65,7 +69,10 @@ std::optional<CountOfWhole> count_out_of_whole(const PlacementState& state, std:
         ((tokens[j + 1].text == "the" && j == i + 1 && j + 3 < tokens.size() && tokens[j + 3].kind == TokenKind::Word &&
           tokens[j + 3].text != "next") ||
          (is_possessive(tokens[j + 1].text) && tokens[j + 1].text != "your"));
-    const std::size_t whole = possessive ? j + 2 : j + 1;
+    // "14 of my last 50 patients", "17 of her first 20 attempts": which ones the whole is.
+    const bool which = possessive && j + 3 < tokens.size() &&
+                       in_list(tokens[j + 2].text, {"last", "first", "past", "previous", "latest"});
+    const std::size_t whole = possessive ? (which ? j + 3 : j + 2) : j + 1;
     if ((tokens[j].text != "of" && !from) || !free_number(state, whole)) return std::nullopt;
     // "3 of 150" alone, without "out", only right after the count: "2 of the 5" is no fraction.
     if (!from && tokens[j - 1].text != "out" && j != i + 1) return std::nullopt;
@@ -74,21 +81,26 @@ std::optional<CountOfWhole> count_out_of_whole(const PlacementState& state, std:
     return CountOfWhole{i, whole, false, true};
 }
 
-// "Out of 85 central lines we audited, 3 had an infection", "Of 40 patients discharged, 6 were
-// readmitted": the whole first (after "of" only where it opens the sentence), the count right after
-// the comma that ends its phrase.
+// "Out of 85 central lines we audited, 3 had an infection", "Of 40 patients discharged last month,
+// 6 were readmitted", "Among the 200 we surveyed, 48 said yes", "After 200 visitors, 30 signed up":
+// the whole first, the count right after the comma that ends its phrase. A bare "of", "among" or
+// "after" only where it opens its sentence.
 std::optional<CountOfWhole> out_of_whole_first(const PlacementState& state, std::size_t i) {
     const Tokens& tokens = state.tokens;
-    const bool opens = i == 0 || is_clause_end_symbol(tokens[i - 1]) || tokens[i - 1].raw == ":";
-    std::size_t w = i + 1;
-    if (tokens[i].text == "out" && i + 1 < tokens.size() && tokens[i + 1].text == "of") {
-        w = i + 2;
-    } else if (tokens[i].text != "of" || !opens) {
+    std::size_t w = i + 2;  // the whole
+    if (i + 1 < tokens.size() && tokens[i].text == "out" && tokens[i + 1].text == "of") {
+    } else if (in_list(tokens[i].text, {"of", "among", "after"}) && (i == 0 || is_clause_end_symbol(tokens[i - 1]) || tokens[i - 1].raw == ":")) {
+        w = i + 1;
+        // "After 3 weeks, 12 recovered" says when, not of what.
+        if (tokens[i].text == "after" && w + 1 < tokens.size() && is_time_unit_word(tokens[w + 1].text))
+            return std::nullopt;
+    } else {
         return std::nullopt;
     }
+    if (w < tokens.size() && tokens[w].text == "the") ++w;
     if (w + 2 >= tokens.size() || !free_number(state, w)) return std::nullopt;
     std::size_t k = w + 1;
-    while (k < tokens.size() && k <= w + 8 && tokens[k].kind == TokenKind::Word) ++k;
+    while (k < tokens.size() && k <= w + 9 && tokens[k].kind == TokenKind::Word) ++k;
     if (k + 2 >= tokens.size() || tokens[k].raw != "," || !free_number(state, k + 1) ||
         tokens[k + 2].kind != TokenKind::Word)
         return std::nullopt;
@@ -135,13 +147,19 @@ std::optional<CountOfWhole> count_of_them(const PlacementState& state, std::size
 }
 
 // "We inspected 400 parts and found 15 defective", "a batch of 250 units turned up 3 defective
-// ones": the whole said as what was looked at, the count as what was found in it.
+// ones", "we polled 600 voters and 318 said yes", "we shipped 40 releases and 6 had a bug": the
+// whole said as what was looked at or done, the count as what was found in it.
 std::optional<CountOfWhole> found_in_whole(const PlacementState& state, std::size_t i) {
     const Tokens& tokens = state.tokens;
     if (i == 0 || i + 3 >= tokens.size() || !free_number(state, i)) return std::nullopt;
     const std::string& before = tokens[i - 1].text;
+    // "We shipped 40 releases and 6 had a bug": any past deed of ours done to the whole.
+    const bool our_deed = i > 1 && before.size() > 4 && before.ends_with("ed") &&
+                          in_list(tokens[i - 2].text, {"we", "i", "they", "she", "he"});
     const bool looked_at =
-        in_list(before, {"inspected", "checked", "tested", "examined", "sampled", "screened", "audited"}) ||
+        our_deed ||
+        in_list(before, {"inspected", "checked", "tested", "examined", "sampled", "screened", "audited", "polled",
+                         "surveyed", "interviewed", "treated", "enrolled"}) ||
         (before == "of" && i > 1 && in_list(tokens[i - 2].text, {"batch", "lot", "sample", "shipment"}));
     if (!looked_at) return std::nullopt;
     std::size_t j = i + 1;
@@ -150,6 +168,14 @@ std::optional<CountOfWhole> found_in_whole(const PlacementState& state, std::siz
          ++nouns)
         ++j;
     if (j + 1 < tokens.size() && tokens[j].text == "and") ++j;
+    // "We polled 600 voters and 318 said yes": the count as the subject of what they did.
+    // After a deed of ours only a count that did something: "6 had", "45 were opened", "51 sprouted".
+    if (j > 0 && tokens[j - 1].text == "and" && free_number(state, j) && j + 1 < tokens.size() &&
+        tokens[j + 1].kind == TokenKind::Word &&
+        (our_deed ? in_list(tokens[j + 1].text, {"had", "were", "was", "did", "said", "got"}) ||
+                        (tokens[j + 1].text.size() > 4 && tokens[j + 1].text.ends_with("ed"))
+                  : !is_phrase_break_word(tokens[j + 1].text)))
+        return CountOfWhole{j, i};
     if (j + 1 < tokens.size() && tokens[j].text == "turned" && tokens[j + 1].text == "up")
         ++j;
     else if (j >= tokens.size() || !in_list(tokens[j].text, {"found", "had", "contained", "saw", "got"}))

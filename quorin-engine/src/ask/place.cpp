@@ -59,10 +59,12 @@ Reading place_values(const CapabilityIndex& index, const Engine& engine, const C
     check_target(state);
     check_other_capability_words(state);
     check_neighbour_capabilities(state);
+    check_counts_not_times(state);
     check_asked_quantity(state);
     give_whole_answer(state);
     check_complement_asked(state);
     check_whom_the_chance_is_of(state);
+    give_updated_belief(state);
     return std::move(state.reading);
 }
 

@@ -54,6 +54,8 @@ void check_other_capability_words(PlacementState& state);  // a word this capabi
 void check_neighbour_capabilities(PlacementState& state);  // nothing tells it from a twin
 void check_asked_quantity(PlacementState& state);          // the asked phrase against the target
 void give_whole_answer(PlacementState& state);             // fully read, asked in story words
+void give_updated_belief(PlacementState& state);           // "what does my updated belief look like?"
+void check_counts_not_times(PlacementState& state);        // "gaps of 7, 12 and 4 minutes" are no counts
 
 // The words the story tells its values with, outside the asked clause, that name none of the
 // capability's results and no capability: the story's subject, never an asked result.
@@ -62,6 +64,16 @@ const WordSet& story_subject_words(PlacementState& state);
 // Principles of reading that stand for what people mean, run among the notation readers.
 void read_flat_prior(PlacementState& state);     // a flat or uniform prior is Beta(1, 1)
 void read_count_of_whole(PlacementState& state);  // 7 of 20, 21 of them, 3 of the next 10
+void read_trials_to_come(PlacementState& state);  // 20 people next week ... exactly 3 of them
+// "Before measuring, I'd have said ... mean 125": a value said of the belief held before the data.
+bool told_before_the_data(const std::vector<Token>& tokens, std::size_t p);
+void read_unknown_told_as_negation(PlacementState& state);  // "neither the mean nor the variance is known"
+void read_time_that_defines_the_outcome(PlacementState& state);  // "readmitted within 30 days"
+void read_outcome_and_its_failure(PlacementState& state);  // "18 passed and 6 failed": 18 of 24
+// "about 60% of patients, say Beta(6, 4)": the prior's mean said before the prior.
+bool prior_mean_said_again(PlacementState& state, std::size_t p);
+void read_symmetric_dirichlet(PlacementState& state);
+void read_share_in_each_tail(PlacementState& state);  // "2.5% cut off in each tail": a 95% level  // "every concentration equal to 2", once per category
 void read_fair_coin(PlacementState& state);      // a fair coin is a probability of 0.5
 void read_two_outcomes(PlacementState& state);   // k successes and m failures are k + m trials
 void read_payoff_rows(PlacementState& state);    // corn 20, 60, 40; wheat 30, 45, 35

@@ -215,6 +215,17 @@ std::vector<StatedList> find_lists(PlacementState& state) {
                 state.reading.doubts.emplace_back("points written as pairs are read only by a documented form");
                 pairs_doubted = true;
             }
+            // "Gamma(2, 1)", "Dirichlet(1, 1, 1)": a distribution named by its parameters, which the
+            // notation reads for a capability that takes them; to any other they are no list of
+            // values, and they stay unread.
+            if (p > 0 && !t.spaced && t.raw.starts_with('(') && tokens[p - 1].kind == TokenKind::Word &&
+                in_list(tokens[p - 1].text,
+                        {"beta", "gamma", "dirichlet", "normal", "lognormal", "poisson", "binomial"})) {
+                state.used_tokens[p] = true;
+                ++state.reading.unread;
+                ++p;
+                continue;
+            }
             if (auto list = parse_list_text(t.raw))
                 lists.push_back({p, std::move(*list)});
             else if (!names_expectation(tokens, p))

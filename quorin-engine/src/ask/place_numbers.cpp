@@ -404,7 +404,7 @@ void place_numbers(PlacementState& state) {
         }
         // "a Gamma(3, 1) prior (shape 3, rate 1)", "a N(10, 1) prior (sd 1)", "H0: the mean is exactly
         // 10": a value said again, by its input's own name or by a word of its input just before it.
-        if (said_again(state, p)) {
+        if (said_again(state, p) || prior_mean_said_again(state, p)) {
             state.used_tokens[p] = true;
             continue;
         }
@@ -445,7 +445,8 @@ void place_numbers(PlacementState& state) {
         }
         const std::size_t span = n.percent ? percent_span : n.unit ? n.unit->span : 0;
         n.context = own_context_words(tokens, scratch, p, span);
-        if (described_as_prior(tokens, p) || titled_prior(tokens, p)) n.context.push_back({"prior", 0.8f});
+        if (described_as_prior(tokens, p) || titled_prior(tokens, p) || told_before_the_data(tokens, p))
+            n.context.push_back({"prior", 0.8f});
         if (auto owner = owner_with_has(tokens, p)) n.context.push_back({std::move(*owner), 0.8f});
         for (auto& w : subject_of_copula(tokens, p))
             if (std::none_of(n.context.begin(), n.context.end(), [&](const ContextWord& c) { return c.word == w.word; }))

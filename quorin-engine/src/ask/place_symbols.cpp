@@ -869,6 +869,9 @@ void place_notation(PlacementState& state) {
     place_event_probabilities(state);
     place_story_probabilities(state);
     place_labelled_chances(state);
+    read_trials_to_come(state);
+    read_unknown_told_as_negation(state);
+    read_time_that_defines_the_outcome(state);
     read_count_of_whole(state);
     place_plus_minus(state);
     place_odds_ratio(state);
@@ -889,6 +892,9 @@ void place_notation(PlacementState& state) {
     read_symmetric_prior(state);
     read_two_outcomes(state);
     read_posterior_with_its_story(state);
+    read_outcome_and_its_failure(state);
+    read_symmetric_dirichlet(state);
+    read_share_in_each_tail(state);
     read_flat_prior(state);
     read_update_of_labelled_priors(state);
     const auto& tokens = state.tokens;

@@ -117,8 +117,10 @@ void read_fair_coin(PlacementState& state) {
 }
 
 // Principle: counts of the two outcomes make the trials ("7 successes and 13 failures", "31 heads
-// and 19 tails", "18 units passed QA and 6 failed", "18 responded and 7 did not"): the successes are
-// the first, the trials their sum.
+// and 19 tails"): the successes are the first, the trials their sum. Not when the story names the
+// other outcome again ("the failure rate", "the probability of tails"): then which of the two is
+// the success is not told. Outcomes told by a verb and its failure ("18 passed and 6 failed") are
+// read_outcome_and_its_failure's.
 void read_two_outcomes(PlacementState& state) {
     const InputDecl* successes = scalar_input_with_role(state.capability, role::kSuccesses);
     const InputDecl* trials = scalar_input_with_role(state.capability, role::kTrials);
@@ -133,25 +135,23 @@ void read_two_outcomes(PlacementState& state) {
         return false;
     };
     const auto is_failure_word = [&](const Token& t) {
-        return is_one_of(t, {"failure", "failures", "tails", "misses", "miss", "failed"});
+        return is_one_of(t, {"failure", "failures", "tails", "misses", "miss"});
     };
     // The successes by the words that name them: "heads", "hits".
     const WordSet success_words = word_set_from_words(reading_words(*successes));
     const auto is_success_word = [&](const Token& t) {
-        return t.kind == TokenKind::Word &&
-               (success_words.contains(fold_word(t.text)) || is_one_of(t, {"success", "passed", "succeeded"}));
+        return t.kind == TokenKind::Word && (success_words.contains(fold_word(t.text)) || is_one_of(t, {"success"}));
     };
     for (std::size_t f = 1; f < tokens.size(); ++f) {
         if (!is_failure_word(tokens[f]) || tokens[f - 1].kind != TokenKind::Number || state.used_tokens[f - 1]) continue;
+        for (std::size_t k = 0; k < tokens.size(); ++k)
+            if (k != f && tokens[k].kind == TokenKind::Word && fold_word(tokens[k].text) == fold_word(tokens[f].text))
+                return;
         // The count of the other outcome, written before it in the same clause.
         for (std::size_t s = f - 1; s-- > 1;) {
             if (is_clause_end_symbol(tokens[s])) break;
             if (!is_success_word(tokens[s])) continue;
-            // "18 passed", "18 units passed": the count right before, or before the things counted.
-            std::size_t c = s - 1;
-            if (tokens[c].kind == TokenKind::Word && c > 0 && tokens[c - 1].kind == TokenKind::Number &&
-                !is_success_word(tokens[c]))
-                --c;
+            const std::size_t c = s - 1;
             if (tokens[c].kind != TokenKind::Number || state.used_tokens[c]) continue;
             const auto k = exact_whole_number(tokens[c].raw);
             const auto m = exact_whole_number(tokens[f - 1].raw);
@@ -164,34 +164,6 @@ void read_two_outcomes(PlacementState& state) {
             state.used_tokens[c] = state.used_tokens[f - 1] = true;
             return;
         }
-    }
-    // "18 patients responded and 7 did not": the other outcome is the first one's verb denied, and
-    // the denial is what is read.
-    for (std::size_t a = 2; a + 2 < tokens.size(); ++a) {
-        if (!is_word(tokens[a], "and") || tokens[a + 1].kind != TokenKind::Number || state.used_tokens[a + 1]) continue;
-        std::size_t denial = a + 2;
-        if (is_word(tokens[denial], "did") && denial + 1 < tokens.size() && is_word(tokens[denial + 1], "not"))
-            ++denial;
-        else if (!is_word(tokens[denial], "didn't") && !is_word(tokens[denial], "didnt"))
-            continue;
-        if (denial + 1 < tokens.size() && !is_context_end_symbol(tokens[denial + 1])) continue;
-        // The first count, its things and its verb: "18 patients responded", "12 converted".
-        const std::size_t verb = a - 1;
-        if (tokens[verb].kind != TokenKind::Word || !tokens[verb].text.ends_with("ed")) continue;
-        std::size_t c = verb;
-        while (c > 0 && verb - c < 2 && tokens[c - 1].kind == TokenKind::Word) --c;
-        if (c == 0 || tokens[c - 1].kind != TokenKind::Number || state.used_tokens[c - 1]) continue;
-        const auto k = exact_whole_number(tokens[c - 1].raw);
-        const auto m = exact_whole_number(tokens[a + 1].raw);
-        if (!k || !m || *k < 0 || *m < 0) return;
-        const auto value = [](const InputDecl& input, std::int64_t n) {
-            return input.type == "integer" ? InputValue::integer(n) : InputValue::real(static_cast<double>(n));
-        };
-        place_read_value(state, *successes, value(*successes, *k));
-        place_read_value(state, *trials, value(*trials, *k + *m));
-        state.used_tokens[c - 1] = state.used_tokens[a + 1] = true;
-        state.reading.negations_read.push_back(denial);
-        return;
     }
 }
 

@@ -122,6 +122,8 @@ inline constexpr std::string_view kEstimate = "estimate";
 // An asymmetric divergence, by which of the two distributions it measures from which.
 inline constexpr std::string_view kDivergenceFirstFromSecond = "divergence of the first from the second";
 inline constexpr std::string_view kDivergenceSecondFromFirst = "divergence of the second from the first";
+inline constexpr std::string_view kEventCounts = "counts of events";
+inline constexpr std::string_view kUpdatedParameter = "parameter of the updated distribution";
 
 }  // namespace role
 

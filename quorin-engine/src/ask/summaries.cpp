@@ -233,7 +233,12 @@ std::optional<std::pair<std::vector<std::size_t>, std::vector<std::size_t>>> ite
     const ProseItem& model = items[1];
     if (model.words.empty()) return std::nullopt;
     for (std::size_t i = 1; i < items.size(); ++i) {
-        if (items[i].before != model.before || items[i].after != model.after) return std::nullopt;
+        // "34 vanilla, 51 chocolate and 15 strawberry cones": the last item may close with the noun
+        // that every item counts.
+        auto after = items[i].after;
+        if (i + 1 == items.size() && i > 1 && after.size() == model.after.size() + 1 && after.back() == TokenKind::Word)
+            after.pop_back();
+        if (items[i].before != model.before || after != model.after) return std::nullopt;
         for (std::size_t j = 0; j < i; ++j)
             if (items[j].words == items[i].words) return std::nullopt;
     }

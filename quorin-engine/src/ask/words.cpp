@@ -432,9 +432,11 @@ QuantityPhrase read_quantity_phrase(const std::vector<Token>& tokens, std::size_
             break;
         } else if (is_phrase_break_word(w) || names_by_notation(tokens, i)) {
             break;
-        } else if ((w == "the" || w == "a" || w == "an") &&
+        } else if (in_list(w, {"the", "a", "an", "his", "her", "its", "their", "my", "our", "your"}) &&
                    (q.head.back() == "probability" || q.head.back() == "chance")) {
-            break;  // "the probability the true rate is above 80%": a clause without its "that"
+            // "the probability the true rate is above 80%", "the probability his rate is above 60%": a
+            // clause without its "that"
+            break;
         }
         q.head.push_back(std::move(w));
         ++i;
