@@ -523,6 +523,7 @@ role("treatment_threshold", "in", "loss_fp", "loss of acting in vain")
 role("treatment_threshold", "in", "loss_fn", "loss of failing to act")
 role(("discrete_bayes_posterior", "expected_value_of_sample_information", "posterior_model_probabilities",
       "total_probability"), "in", "priors", "prior probabilities")
+role("expected_value_of_sample_information", "in", "likelihoods", "signal likelihoods")
 # An event's chances, in notation or told as a story.
 role("bayes_theorem", "in", "p_a", "P(A)")
 role("bayes_theorem", "in", "p_b_given_a", "P(B|A)")

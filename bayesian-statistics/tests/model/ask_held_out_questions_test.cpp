@@ -48,9 +48,9 @@ const QuestionSet kSets[] = {
     {"set_four.json", "set four", 60, false},
     // Written after most of the tuning, and both tuned on; set six was at first kept untuned.
     {"set_five.json", "set five", 56, false},
-    {"set_six.json", "set six", 44, false},
+    {"set_six.json", "set six", 46, false},
     // With the notation people use (H0/H1, x1, P(A|B)).
-    {"set_seven.json", "set seven", 55, false},
+    {"set_seven.json", "set seven", 56, false},
     // By a helper from the capability list alone, mostly as exercises and quick questions at work.
     {"set_eight.json", "set eight", 59, false},
     // Written with set eight in the voice of people telling their own situation; never tuned on.
@@ -60,12 +60,12 @@ const QuestionSet kSets[] = {
     // By another hand again, in the three voices of the first sets.
     {"set_eleven.json", "set eleven", 50, false},
     // By another hand, a third each as students, teachers and analysts.
-    {"set_twelve.json", "set twelve", 45, false},
+    {"set_twelve.json", "set twelve", 47, false},
     // Three sets written by helpers who saw only the capability list, in the voices of students,
     // analysts, doctors, engineers and managers: two to tune on, one held out.
     {"fresh_one.json", "fresh one", 51, false},
     {"fresh_two.json", "fresh two", 48, false},
-    {"fresh_held_out.json", "fresh held-out", 37, true},
+    {"fresh_held_out.json", "fresh held-out", 38, true},
 };
 
 void PrintTo(const QuestionSet& s, std::ostream* os) { *os << s.file; }

@@ -348,6 +348,41 @@ const Reads kReads[] = {
     {"results counted in words", "Prevalence 3%, sensitivity 0.8, specificity 0.9. Of the three runs, two came back "
      "positive and one negative. Probability she has the disease?", "sequential_test_posterior",
      R"({"prevalence":0.03,"sensitivity":0.8,"specificity":0.9,"positives":2,"negatives":1})", R"("posterior")"},
+    // Tables told group by group: each group named with its number in order, or runs of one length
+    // after the rows' name, are the rows of the matrix whose rows are those groups; the columns' own
+    // marks ("in state 2") are labels.
+    {"rows told group by group", "Morris method with step 0.2. Trajectory 1 gave 3.1, 3.6, 2.9 and trajectory 2 "
+     "gave 2.8, 3.0, 3.5. What is mu* for each input?", "morris_elementary_effects",
+     R"({"outputs":[[3.1,3.6,2.9],[2.8,3.0,3.5]],"delta":0.2})", R"("mu_star")"},
+    {"rows told group by group", "We screened a 2-input model with step delta 0.5. Along trajectory one the outputs "
+     "were 4.0, 4.6, 5.1; along trajectory two, 3.2, 3.9, 4.0; along trajectory three, 5.5, 5.8, 6.6. Give the sigma "
+     "of the elementary effects.", "morris_elementary_effects",
+     R"({"outputs":[[4.0,4.6,5.1],[3.2,3.9,4.0],[5.5,5.8,6.6]],"delta":0.5})", R"("sigma")"},
+    {"rows told group by group", "Morris screening (delta 0.25). Trajectory outputs, base point first: 1.0, 1.4, 1.9 "
+     "and 2.0, 2.3, 2.2. mu* per input?", "morris_elementary_effects",
+     R"({"outputs":[[1.0,1.4,1.9],[2.0,2.3,2.2]],"delta":0.25})", R"("mu_star")"},
+    {"rows told group by group", "Losses for the Bayes action: action 1 loses 0 in state 1 and 12 in state 2; action "
+     "2, 5 and 4. The states have posterior probabilities 0.4 and 0.6. Which action has the least expected loss?",
+     "bayes_action_minimum_expected_loss", R"({"losses":[[0.0,12.0],[5.0,4.0]],"probabilities":[0.4,0.6]})",
+     R"("bayes_action")"},
+    // A signal's likelihoods told reading by reading, each under the states the payoffs named; "otherwise"
+    // is the reading that takes the rest. "X or don't" is the choice, not a negation.
+    {"signal rows by state", "Launch or not? Launching pays 80 if demand is high and -30 if it's low; not launching "
+     "pays 0 either way. The chance of high demand is 0.5, low 0.5. A test market comes out positive with "
+     "probability 0.7 if high and 0.2 if low, and negative with 0.3 if high and 0.8 if low. What is the EVSI?",
+     "expected_value_of_sample_information",
+     R"({"payoffs":[[80.0,-30.0],[0.0,0.0]],"priors":[0.5,0.5],"likelihoods":[[0.7,0.2],[0.3,0.8]]})", R"("evsi")"},
+    {"signal rows by state", "Treat now or wait: treating pays 10 if the infection is bacterial and -2 if viral; "
+     "waiting pays 4 if bacterial and 1 if viral. Prior probability bacterial 0.4, viral 0.6. A culture comes back "
+     "positive 90% of the time if bacterial and 10% of the time if viral, negative otherwise. What is the expected "
+     "value of sample information?", "expected_value_of_sample_information",
+     R"({"payoffs":[[10.0,-2.0],[4.0,1.0]],"priors":[0.4,0.6],"likelihoods":[[0.9,0.1],[0.1,0.9]]})", R"("evsi")"},
+    {"signal rows by state", "Replace or keep: replacing pays -5 if the bearing is worn and -5 if good; keeping pays "
+     "-20 if worn and 0 if good. The chance it is worn is 0.3, good 0.7. The vibration probe reads high with "
+     "probability 0.6 if worn and 0.1 if good, medium with 0.3 if worn and 0.3 if good, and low otherwise. What is "
+     "the EVSI of the probe?", "expected_value_of_sample_information",
+     R"({"payoffs":[[-5.0,-5.0],[-20.0,0.0]],"priors":[0.3,0.7],"likelihoods":[[0.6,0.1],[0.3,0.3],[0.1,0.6]]})",
+     R"("evsi")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -539,6 +574,18 @@ const Refused kRefused[] = {
      "in [1, 4], giving 0.4, 0.9, 0.7, 1.1 and 0.6. What is the Monte Carlo estimate of the integral?"},
     {"a count of a list's values", "Pump failure rate (failures per 1500 hours) with a gamma prior, shape 2 and rate "
      "3. Times between failures: 0.8, 1.4, 0.5 and 2.1 thousand hours. Posterior mean of the rate?"},
+    // Groups of different lengths; a group number left out; columns marked out of order.
+    {"rows told group by group", "Morris screening with step 0.25. Trajectory 1: 1.0, 1.5, 1.2; trajectory 2: 2.0, "
+     "2.4. mu*?"},
+    {"rows told group by group", "Morris screening with step 0.25. Trajectory 1: 1.0, 1.5, 1.2; trajectory 3: 2.0, "
+     "2.4, 2.2. mu*?"},
+    {"rows told group by group", "A decision maker has two actions and two states. The losses are: action 1, 0 in "
+     "state 2 and 10 in state 1; action 2, 4 and 3. The posterior probabilities of the two states are 0.35 and 0.65. "
+     "Which action minimizes the posterior expected loss?"},
+    // A state's likelihoods that do not add up to 1 over the readings.
+    {"signal rows by state", "Drill or don't drill. Drilling pays 500 if wet and -100 if dry; not drilling pays 0 "
+     "either way. The prior chance of wet is 0.3, dry 0.7. A seismic test comes out good with probability 0.8 if wet "
+     "and 0.2 if dry, and bad with 0.3 if wet and 0.8 if dry. What is the expected value of the sample information?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

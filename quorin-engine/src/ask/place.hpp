@@ -69,6 +69,13 @@ void read_payoffs_by_state(PlacementState& state);  // if wet, wheat makes 40 an
 void read_no_chances(PlacementState& state);     // no probabilities, to a capability that takes none
 void read_outcomes_with_their_chances(PlacementState& state);  // 50, 100 or 200 with probabilities ...
 void read_two_errors_of_acting(PlacementState& state);  // treating the healthy costs 1, missing it 9
+void read_rows_told_by_group(PlacementState& state);  // trajectory 1: 2.0, 2.6; trajectory 2: 1.5, 2.2
+// The likelihoods of a signal told outcome by outcome, each value by the state it is under, for
+// the states a payoff table named ("good with probability 0.8 if wet and 0.2 if dry").
+void read_signal_rows(PlacementState& state, const std::vector<std::string>& states);
+// The state a descriptor names from tokens[k] on ("if demand is high", "in a boom", "in state 1"),
+// its numbers' positions added to `used`; k moves past it.
+std::string state_label(const std::vector<Token>& tokens, std::size_t& k, std::vector<std::size_t>& used);
 // The result a question about acting asks for: "Should I treat?" (when it names no quantity: `bare`)
 // asks for the decision, "Which plan should we pick?" for the chosen action.
 std::optional<std::string> result_asked_by_whether(const PlacementState& state, bool bare);

@@ -581,6 +581,8 @@ bool is_loss_verb(std::string_view w) { return w == "lose" || w == "loses"; }
 
 bool ends_row_text(const Token& t) { return t.raw == "," || is_clause_end_symbol(t); }
 
+}  // namespace
+
 // The state a descriptor names, from tokens[k] on ("if demand is high", "in a boom", "in state 1"):
 // its last word, or "state 1"; k moves past it. Empty when none is there.
 std::string state_label(const std::vector<Token>& tokens, std::size_t& k, std::vector<std::size_t>& used) {
@@ -605,14 +607,12 @@ std::string state_label(const std::vector<Token>& tokens, std::size_t& k, std::v
     return label;
 }
 
-}  // namespace
-
 void place_payoff_sentences(PlacementState& state) {
     const auto& tokens = state.tokens;
     const InputDecl* payoffs = input_with_role(state.capability, role::kPayoffs);
     if (!payoffs || payoffs->type != "matrix") return;
     std::vector<PayoffRow> rows;
-    std::vector<std::size_t> used;
+    std::vector<std::size_t> used, negations;
     for (std::size_t i = 0; i < tokens.size(); ++i) {
         const bool loss = is_loss_verb(tokens[i].text);
         if (tokens[i].kind != TokenKind::Word || (!is_payoff_verb(tokens[i].text) && !loss)) continue;
@@ -621,6 +621,9 @@ void place_payoff_sentences(PlacementState& state) {
         if (i >= 2 && tokens[i - 1].kind == TokenKind::Number &&
             (tokens[i - 2].text == "action" || tokens[i - 2].text == "option" || tokens[i - 2].text == "decision"))
             used.push_back(i - 1);
+        // "not drilling pays 0 either way": an action named by its negation is that action.
+        for (std::size_t k = i; k > 0 && tokens[k - 1].kind == TokenKind::Word; --k)
+            if (is_negation_word(without_apostrophes(tokens[k - 1].text))) negations.push_back(k - 1);
         bool same_row = !rows.empty() && !rows.back().constant;
         if (same_row)
             for (std::size_t k = rows.back().last + 1; k < i; ++k) same_row = same_row && !ends_row_text(tokens[k]);
@@ -698,16 +701,19 @@ void place_payoff_sentences(PlacementState& state) {
     }
     place_read_value(state, *payoffs, InputValue::json_value(std::move(matrix)));
     for (const std::size_t k : used) state.used_tokens[k] = true;
+    state.reading.negations_read.insert(state.reading.negations_read.end(), negations.begin(), negations.end());
     // "At what probability of state 1 ...": the states' numbers are labels wherever they stand.
     if (labels[0].starts_with("state "))
         for (std::size_t k = 1; k < tokens.size(); ++k)
             if (tokens[k - 1].text == "state" && tokens[k].kind == TokenKind::Number &&
                 std::find(labels.begin(), labels.end(), "state " + tokens[k].raw) != labels.end())
                 state.used_tokens[k] = true;
+    read_signal_rows(state, labels);
 
     // "goes up with probability 0.6 and down with probability 0.4", "a boom has probability 0.6 and
     // a bust 0.4": each state's probability by its label, in the states' order.
     const InputDecl* probabilities = vector_input_with_role(state.capability, role::kStateProbabilities);
+    if (!probabilities) probabilities = vector_input_with_role(state.capability, role::kPriorProbabilities);
     if (!probabilities || labels[0].find(' ') != std::string::npos) return;
     bool said = false;  // a probability word anywhere outside the rows
     for (const auto& t : tokens) said = said || t.text == "probability" || t.text == "chance";

@@ -1,0 +1,350 @@
+// Principles of reading for tables told group by group in sentences: a matrix whose rows are
+// groups ("trajectory 1 ..., trajectory 2 ...", "action 1, 0 in state 1 ...") and the likelihoods
+// of a signal told one outcome at a time ("good with probability 0.8 if wet and 0.2 if dry").
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ask/lists.hpp"
+#include "ask/notation.hpp"
+#include "ask/place.hpp"
+#include "ask/roles.hpp"
+#include "ask/tokens.hpp"
+#include "ask/words.hpp"
+#include "core/engine.hpp"
+
+namespace quorin {
+
+namespace {
+
+// What the input's meaning says each row or each column is: "one row per trajectory" gives
+// "trajectory" (folded); empty when it says none.
+std::string one_per(const InputDecl& input, std::string_view what) {
+    const std::string meaning = to_lower(input.meaning);
+    const std::string lead = "one " + std::string(what) + " per ";
+    const auto at = meaning.find(lead);
+    if (at == std::string::npos) return {};
+    std::size_t end = at + lead.size();
+    while (end < meaning.size() && std::isalpha(static_cast<unsigned char>(meaning[end]))) ++end;
+    return fold_word(meaning.substr(at + lead.size(), end - at - lead.size()));
+}
+
+// The number a group's mark says: "1", "one", "2", "two" (from 1 to 9).
+std::optional<int> mark_number(const Token& t) {
+    if (t.kind == TokenKind::Number) {
+        const auto k = exact_whole_number(t.raw);
+        if (k && *k >= 1 && *k <= 99) return static_cast<int>(*k);
+        return std::nullopt;
+    }
+    static constexpr std::string_view kWords[] = {"one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
+    for (int k = 0; k < 9; ++k)
+        if (t.text == kWords[k]) return k + 1;
+    return std::nullopt;
+}
+
+bool ends_sentence(const Token& t) { return t.kind == TokenKind::Symbol && in_list(t.raw, {".", "?", "!"}); }
+
+// The marks "noun k" in written order: (the noun's position, k).
+std::vector<std::pair<std::size_t, int>> marks_of(const PlacementState& state, const std::string& noun) {
+    const auto& tokens = state.tokens;
+    std::vector<std::pair<std::size_t, int>> marks;
+    for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
+        if (tokens[i].kind != TokenKind::Word || fold_word(tokens[i].text) != noun || state.used_tokens[i + 1]) continue;
+        if (const auto k = mark_number(tokens[i + 1])) marks.emplace_back(i, *k);
+    }
+    return marks;
+}
+
+struct GroupValues {
+    std::vector<double> values;
+    std::vector<std::size_t> numbers, marks;  // the values' positions; the column marks' numbers
+    bool sound = true;
+};
+
+// The values of one group, told from tokens[from] to tokens[to] (exclusive): every number not yet
+// read, past asides in brackets; "state 2" of the column's noun is a mark, numbered in order.
+GroupValues group_values(const PlacementState& state, std::size_t from, std::size_t to, const std::string& column) {
+    const auto& tokens = state.tokens;
+    GroupValues g;
+    int depth = 0;
+    for (std::size_t k = from; k < to && g.sound; ++k) {
+        const Token& t = tokens[k];
+        if (t.raw == "(") ++depth;
+        if (t.raw == ")" && depth > 0) --depth;
+        if (depth > 0) continue;
+        if (t.kind == TokenKind::Group) g.sound = false;
+        if (t.kind != TokenKind::Number || state.used_tokens[k]) continue;
+        if (!column.empty() && k > 0 && tokens[k - 1].kind == TokenKind::Word && fold_word(tokens[k - 1].text) == column) {
+            const auto m = mark_number(t);
+            g.sound = m && *m == static_cast<int>(g.marks.size()) + 1;
+            g.marks.push_back(k);
+            continue;
+        }
+        if (k + 1 < tokens.size() && tokens[k + 1].raw == "%") g.sound = false;  // a share, not a cell
+        g.values.push_back(t.value);
+        g.numbers.push_back(k);
+    }
+    // The column marks, when told, name each value's column.
+    if (!g.marks.empty() && g.marks.size() != g.values.size()) g.sound = false;
+    return g;
+}
+
+// A run of numbers from tokens[k]: "5.0, 5.4, 4.9, 6.1", ending before an "and" whose number a comma
+// follows (that starts the next run).
+std::vector<std::size_t> run_from(const PlacementState& state, std::size_t k) {
+    const auto& tokens = state.tokens;
+    std::vector<std::size_t> run;
+    while (k < tokens.size() && tokens[k].kind == TokenKind::Number && !state.used_tokens[k]) {
+        run.push_back(k);
+        std::size_t next = k + 1;
+        if (next < tokens.size() && tokens[next].raw == ",") {
+            ++next;
+        } else if (next + 1 < tokens.size() && tokens[next].text == "and") {
+            if (next + 2 < tokens.size() && tokens[next + 2].raw == ",") break;
+            ++next;
+            if (next < tokens.size() && tokens[next].kind == TokenKind::Number) run.push_back(next);
+            break;
+        } else {
+            break;
+        }
+        k = next;
+    }
+    return run;
+}
+
+// Rows of one length joined by "and" or ";" right after the rows' noun ("Trajectory outputs: 5.0,
+// 5.4, 4.9, 6.1 and 4.8, 5.3, 4.6, 5.8"): the rows, or nothing.
+std::vector<std::vector<std::size_t>> unmarked_rows(const PlacementState& state, const std::string& noun) {
+    const auto& tokens = state.tokens;
+    for (std::size_t p = 0; p < tokens.size(); ++p) {
+        if (tokens[p].kind != TokenKind::Word || fold_word(tokens[p].text) != noun) continue;
+        std::size_t q = p + 1;
+        while (q < tokens.size() && (tokens[q].kind == TokenKind::Word || tokens[q].raw == ":" || tokens[q].raw == ","))
+            ++q;
+        if (q >= tokens.size() || tokens[q].kind != TokenKind::Number) continue;
+        std::vector<std::vector<std::size_t>> rows;
+        for (;;) {
+            auto run = run_from(state, q);
+            if (run.size() < 2) return {};
+            rows.push_back(std::move(run));
+            std::size_t next = rows.back().back() + 1;
+            if (next < tokens.size() && (tokens[next].text == "and" || tokens[next].raw == ";")) {
+                ++next;
+                if (next < tokens.size() && tokens[next].text == "and") ++next;
+            } else {
+                break;
+            }
+            if (next >= tokens.size() || tokens[next].kind != TokenKind::Number) return {};
+            q = next;
+        }
+        const std::size_t after = rows.back().back() + 1;
+        if (after < tokens.size() && tokens[after].kind == TokenKind::Number) return {};
+        if (rows.size() < 2) return {};
+        for (const auto& r : rows)
+            if (r.size() != rows[0].size()) return {};
+        return rows;
+    }
+    return {};
+}
+
+}  // namespace
+
+// Principle rows_told_group_by_group: a matrix whose meaning says "one row per X" is told group by
+// group, each group named by X and its number in written order ("trajectory 1: ...; trajectory 2:
+// ...", "Trajectory one gave outputs 10.0, 11.2 ... and trajectory two gave 9.5, ...", "action 1,
+// 0 in state 1 and 10 in state 2; action 2, 4 and 3"), or as runs of one length joined by "and"
+// right after X ("Trajectory outputs: 5.0, 5.4 and 4.8, 5.3"). A group's values are the numbers
+// from its mark to the next mark (the last to the sentence's end), an aside in brackets left out;
+// "state 2" of the columns' own noun is a mark. Every group holds as many values, or none is read.
+void read_rows_told_by_group(PlacementState& state) {
+    const auto& tokens = state.tokens;
+    for (const auto& input : state.capability.inputs) {
+        if (input.type != "matrix" || state.placed_values.contains(input.symbol)) continue;
+        const std::string noun = one_per(input, "row");
+        if (noun.empty()) continue;
+        const std::string column = one_per(input, "column");
+        const auto marks = marks_of(state, noun);
+        std::vector<GroupValues> groups;
+        std::vector<std::size_t> labels;
+        bool sound = marks.size() >= 2;
+        for (std::size_t g = 0; sound && g < marks.size(); ++g) {
+            sound = marks[g].second == static_cast<int>(g) + 1;
+            const std::size_t from = marks[g].first + 2;
+            std::size_t to = g + 1 < marks.size() ? marks[g + 1].first : tokens.size();
+            if (g + 1 == marks.size())
+                for (std::size_t k = from; k < to; ++k)
+                    if (ends_sentence(tokens[k]) || tokens[k].raw == ";") to = k;
+            if (!sound || from > to) break;
+            groups.push_back(group_values(state, from, to, column));
+            labels.push_back(marks[g].first + 1);
+            sound = groups.back().sound && groups.back().values.size() >= 2 &&
+                    groups.back().values.size() == groups[0].values.size();
+        }
+        if (!sound || groups.empty()) {
+            groups.clear();
+            labels.clear();
+            for (const auto& run : unmarked_rows(state, noun)) {
+                GroupValues g;
+                for (const std::size_t k : run) {
+                    g.values.push_back(tokens[k].value);
+                    g.numbers.push_back(k);
+                }
+                groups.push_back(std::move(g));
+            }
+            if (groups.empty()) continue;
+        }
+        JsonValue matrix = JsonValue::array();
+        for (const auto& g : groups) {
+            JsonValue row = JsonValue::array();
+            for (const double v : g.values) row.push(json_number_from_double(v));
+            matrix.push(std::move(row));
+        }
+        place_read_value(state, input, InputValue::json_value(std::move(matrix)));
+        for (const auto& g : groups) {
+            for (const std::size_t k : g.numbers) state.used_tokens[k] = true;
+            for (const std::size_t k : g.marks) state.used_tokens[k] = true;
+        }
+        for (const std::size_t k : labels) state.used_tokens[k] = true;
+        return;
+    }
+}
+
+}  // namespace quorin
+
+namespace quorin {
+
+namespace {
+
+// One likelihood told under its state: "0.8 if wet", "80% of the time when there is oil".
+struct Cell {
+    double value = 0.0;
+    std::size_t number = 0, end = 0;  // the value's position; past its state's words
+    std::size_t state = 0;            // which of the states
+    std::vector<std::size_t> marks;   // "in state 2": the state's number
+};
+
+std::optional<Cell> cell_at(const PlacementState& state, std::size_t k, const std::vector<std::string>& states) {
+    const auto& tokens = state.tokens;
+    if (tokens[k].kind != TokenKind::Number || state.used_tokens[k]) return std::nullopt;
+    Cell c;
+    c.number = k;
+    std::size_t j = k + 1;
+    const bool percent = j < tokens.size() && tokens[j].raw == "%";
+    if (percent) ++j;
+    c.value = percent ? tokens[k].value / 100.0 : tokens[k].value;
+    if (j + 2 < tokens.size() && tokens[j].text == "of" && tokens[j + 1].text == "the" && tokens[j + 2].text == "time")
+        j += 3;
+    const std::string label = state_label(tokens, j, c.marks);
+    const auto it = std::find(states.begin(), states.end(), label);
+    if (label.empty() || it == states.end()) return std::nullopt;
+    c.state = static_cast<std::size_t>(it - states.begin());
+    c.end = j;
+    return c;
+}
+
+bool joins_cells(const Token& t) { return t.raw == "," || t.text == "and" || t.text == "or"; }
+
+}  // namespace
+
+// Principle signal_rows_by_state: what a test or survey reads is told one reading at a time, each
+// with its chance under every state the payoffs named ("comes out good with probability 0.8 if wet
+// and 0.2 if dry, and bad with 0.2 if wet and 0.8 if dry"); a reading told by its chances alone
+// follows the states in the order the first one named them ("unfavourable with probabilities 0.2
+// and 0.7"), and "otherwise" names the reading that takes what is left. Each state's chances must
+// add up to 1 over the readings, or nothing is read.
+void read_signal_rows(PlacementState& state, const std::vector<std::string>& states) {
+    const auto& tokens = state.tokens;
+    const InputDecl* likelihoods = input_with_role(state.capability, role::kSignalLikelihoods);
+    if (!likelihoods || likelihoods->type != "matrix" || state.placed_values.contains(likelihoods->symbol) ||
+        states.size() < 2)
+        return;
+    const std::size_t n = states.size();
+    std::vector<std::vector<double>> rows;
+    std::vector<std::size_t> read;
+    std::vector<std::size_t> first_order;  // the states in the order the first row told them
+    std::size_t last = 0;
+    for (std::size_t k = 0; k < tokens.size(); ++k) {
+        auto c = cell_at(state, k, states);
+        if (!c) continue;
+        std::vector<double> row(n, -1.0);
+        std::vector<std::size_t> order;
+        while (c && row[c->state] < 0.0) {
+            row[c->state] = c->value;
+            order.push_back(c->state);
+            read.push_back(c->number);
+            read.insert(read.end(), c->marks.begin(), c->marks.end());
+            k = c->end;
+            if (order.size() == n) break;
+            std::size_t next = k;
+            while (next < tokens.size() && joins_cells(tokens[next])) ++next;
+            if (next == k || next >= tokens.size()) return;
+            c = cell_at(state, next, states);
+        }
+        if (order.size() != n) return;  // a reading told under some states only
+        if (rows.empty()) first_order = order;
+        rows.push_back(std::move(row));
+        last = k;
+        // "..., and unfavourable with probabilities 0.2 and 0.7": the next reading by its chances alone.
+        std::size_t at = k;
+        while (at < tokens.size() && (tokens[at].kind == TokenKind::Word || tokens[at].raw == ",") &&
+               !in_list(tokens[at].text, {"if", "when", "in", "under"}))
+            ++at;
+        if (at == k || at >= tokens.size() || tokens[at].kind != TokenKind::Number || state.used_tokens[at] ||
+            cell_at(state, at, states))
+            continue;
+        std::vector<std::size_t> bare;
+        std::size_t q = at;
+        while (q < tokens.size() && tokens[q].kind == TokenKind::Number && !state.used_tokens[q]) {
+            bare.push_back(q);
+            ++q;
+            if (q < tokens.size() && tokens[q].raw == "%") return;
+            if (q < tokens.size() && joins_cells(tokens[q])) ++q;
+            if (q < tokens.size() && tokens[q].text == "and") ++q;
+        }
+        if (bare.size() != n || (q < tokens.size() && !is_clause_end_symbol(tokens[q]) && tokens[q].raw != "," &&
+                                 tokens[q].raw != "(" && tokens[q].raw != ")"))
+            return;
+        std::vector<double> told(n, 0.0);
+        for (std::size_t s = 0; s < n; ++s) told[first_order[s]] = tokens[bare[s]].value;
+        rows.push_back(std::move(told));
+        read.insert(read.end(), bare.begin(), bare.end());
+        last = k = bare.back();
+    }
+    if (rows.empty()) return;
+    // "(unfavourable otherwise)": the reading that takes the rest, said in the last row's sentence.
+    for (std::size_t k = last; k < tokens.size() && !(tokens[k].kind == TokenKind::Symbol && in_list(tokens[k].raw, {".", "?", "!"}));
+         ++k) {
+        if (tokens[k].kind == TokenKind::Number && !state.used_tokens[k] &&
+            std::find(read.begin(), read.end(), k) == read.end())
+            return;  // more values than the rows told
+        if (tokens[k].text != "otherwise") continue;
+        std::vector<double> rest(n, 1.0);
+        for (const auto& r : rows)
+            for (std::size_t s = 0; s < n; ++s) rest[s] -= r[s];
+        rows.push_back(std::move(rest));
+        break;
+    }
+    if (rows.size() < 2) return;
+    for (std::size_t s = 0; s < n; ++s) {
+        double sum = 0.0;
+        for (const auto& r : rows) {
+            if (!(r[s] >= -1e-12 && r[s] <= 1.0 + 1e-12)) return;
+            sum += r[s];
+        }
+        if (std::fabs(sum - 1.0) > 1e-9) return;
+    }
+    JsonValue matrix = JsonValue::array();
+    for (const auto& r : rows) {
+        JsonValue line = JsonValue::array();
+        // 1 - 0.8 is 0.19999999999999996: the rest is written as the chance it stands for.
+        for (const double v : r) line.push(json_number_from_double(std::round(v * 1e12) / 1e12));
+        matrix.push(std::move(line));
+    }
+    place_read_value(state, *likelihoods, InputValue::json_value(std::move(matrix)));
+    for (const std::size_t k : read) state.used_tokens[k] = true;
+}
+
+}  // namespace quorin
