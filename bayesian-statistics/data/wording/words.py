@@ -371,6 +371,8 @@ names(("certainty_equivalent_exponential_utility", "certainty_equivalent_log_uti
       "sure amount just as good", "guaranteed amount equally good")
 names("expected_value_of_perfect_information", "out", "evpi", "most to pay for a perfect forecast",
       "worth of a perfect forecast")
+names("expected_value_of_sample_information", "out", "evsi", "most to pay for a test or survey",
+      "worth of a test or survey")
 names("decision_criteria_under_uncertainty", "out", "best_action", "decision", "strategy", "option")
 names("expected_value_decision", "out", "best_action", "strategy", "option")
 # "its posterior probability" carried no other word, so it won every question that said "posterior

@@ -383,6 +383,16 @@ const Reads kReads[] = {
      "the EVSI of the probe?", "expected_value_of_sample_information",
      R"({"payoffs":[[-5.0,-5.0],[-20.0,0.0]],"priors":[0.3,0.7],"likelihoods":[[0.6,0.1],[0.3,0.3],[0.1,0.6]]})",
      R"("evsi")"},
+    {"signal rows by state", "Expand or hold: expanding pays 60 in a strong economy and -20 in a weak one; holding "
+     "pays 10 either way. P(strong economy) = 0.5. An economic forecast comes out positive with probability 0.7 in a "
+     "strong economy and 0.4 in a weak one (negative otherwise). How much is the forecast worth?",
+     "expected_value_of_sample_information",
+     R"({"payoffs":[[60.0,-20.0],[10.0,10.0]],"priors":[0.5,0.5],"likelihoods":[[0.7,0.4],[0.3,0.6]]})", R"("evsi")"},
+    {"signal rows by state", "If sales are strong, stocking more earns 40 and stocking less earns 10; if sales are "
+     "weak, stocking more loses 30 and stocking less earns 5. Strong sales have probability 0.6. A pilot study comes "
+     "back good with probability 0.7 when sales are strong and 0.2 when they are weak, and bad otherwise. What is the "
+     "EVSI of the pilot?", "expected_value_of_sample_information",
+     R"({"payoffs":[[40.0,-30.0],[10.0,5.0]],"priors":[0.6,0.4],"likelihoods":[[0.7,0.2],[0.3,0.8]]})", R"("evsi")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};

@@ -226,7 +226,8 @@ struct Cell {
     std::vector<std::size_t> marks;   // "in state 2": the state's number
 };
 
-std::optional<Cell> cell_at(const PlacementState& state, std::size_t k, const std::vector<std::string>& states) {
+std::optional<Cell> cell_at(const PlacementState& state, std::size_t k,
+                            const std::vector<std::vector<std::string>>& states) {
     const auto& tokens = state.tokens;
     if (tokens[k].kind != TokenKind::Number || state.used_tokens[k]) return std::nullopt;
     Cell c;
@@ -238,9 +239,15 @@ std::optional<Cell> cell_at(const PlacementState& state, std::size_t k, const st
     if (j + 2 < tokens.size() && tokens[j].text == "of" && tokens[j + 1].text == "the" && tokens[j + 2].text == "time")
         j += 3;
     const std::string label = state_label(tokens, j, c.marks);
-    const auto it = std::find(states.begin(), states.end(), label);
-    if (label.empty() || it == states.end()) return std::nullopt;
-    c.state = static_cast<std::size_t>(it - states.begin());
+    if (label.empty()) return std::nullopt;
+    std::optional<std::size_t> named;
+    for (std::size_t s = 0; s < states.size(); ++s) {
+        if (std::find(states[s].begin(), states[s].end(), label) == states[s].end()) continue;
+        if (named) return std::nullopt;  // a word of two states names neither
+        named = s;
+    }
+    if (!named) return std::nullopt;
+    c.state = *named;
     c.end = j;
     return c;
 }
@@ -255,7 +262,7 @@ bool joins_cells(const Token& t) { return t.raw == "," || t.text == "and" || t.t
 // follows the states in the order the first one named them ("unfavourable with probabilities 0.2
 // and 0.7"), and "otherwise" names the reading that takes what is left. Each state's chances must
 // add up to 1 over the readings, or nothing is read.
-void read_signal_rows(PlacementState& state, const std::vector<std::string>& states) {
+void read_signal_rows(PlacementState& state, const std::vector<std::vector<std::string>>& states) {
     const auto& tokens = state.tokens;
     const InputDecl* likelihoods = input_with_role(state.capability, role::kSignalLikelihoods);
     if (!likelihoods || likelihoods->type != "matrix" || state.placed_values.contains(likelihoods->symbol) ||

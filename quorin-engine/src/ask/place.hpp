@@ -3,6 +3,7 @@
 // well the question fits the capability.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -72,10 +73,17 @@ void read_two_errors_of_acting(PlacementState& state);  // treating the healthy 
 void read_rows_told_by_group(PlacementState& state);  // trajectory 1: 2.0, 2.6; trajectory 2: 1.5, 2.2
 // The likelihoods of a signal told outcome by outcome, each value by the state it is under, for
 // the states a payoff table named ("good with probability 0.8 if wet and 0.2 if dry").
-void read_signal_rows(PlacementState& state, const std::vector<std::string>& states);
+// Each state is named by any of its words.
+void read_signal_rows(PlacementState& state, const std::vector<std::vector<std::string>>& states);
 // The state a descriptor names from tokens[k] on ("if demand is high", "in a boom", "in state 1"),
-// its numbers' positions added to `used`; k moves past it.
-std::string state_label(const std::vector<Token>& tokens, std::size_t& k, std::vector<std::size_t>& used);
+// its numbers' positions added to `used` and its content words to `words`; k moves past it.
+std::string state_label(const std::vector<Token>& tokens, std::size_t& k, std::vector<std::size_t>& used,
+                        std::vector<std::string>* words = nullptr);
+// One stated chance of two states, in a sentence outside [skip_from, skip_to] that names one state
+// alone by its own words: "Low demand has probability 0.4", "P(good market) = 0.4".
+void place_one_chance_of_two_states(PlacementState& state, const InputDecl& probabilities,
+                                    const std::array<std::vector<std::string>, 2>& own, std::size_t skip_from,
+                                    std::size_t skip_to);
 // The result a question about acting asks for: "Should I treat?" (when it names no quantity: `bare`)
 // asks for the decision, "Which plan should we pick?" for the chosen action.
 std::optional<std::string> result_asked_by_whether(const PlacementState& state, bool bare);

@@ -562,6 +562,7 @@ namespace {
 struct PayoffEntry {
     double value = 0.0;
     std::string label;  // the state, or empty
+    std::vector<std::string> words;  // all the content words that name the state
 };
 
 struct PayoffRow {
@@ -585,7 +586,8 @@ bool ends_row_text(const Token& t) { return t.raw == "," || is_clause_end_symbol
 
 // The state a descriptor names, from tokens[k] on ("if demand is high", "in a boom", "in state 1"):
 // its last word, or "state 1"; k moves past it. Empty when none is there.
-std::string state_label(const std::vector<Token>& tokens, std::size_t& k, std::vector<std::size_t>& used) {
+std::string state_label(const std::vector<Token>& tokens, std::size_t& k, std::vector<std::size_t>& used,
+                        std::vector<std::string>* words) {
     if (k >= tokens.size()) return {};
     const std::string& w = tokens[k].text;
     if (w != "if" && w != "in" && w != "when" && w != "under") return {};
@@ -595,6 +597,7 @@ std::string state_label(const std::vector<Token>& tokens, std::size_t& k, std::v
            tokens[j].text != "or" && tokens[j].text != "but" && !is_payoff_verb(tokens[j].text) &&
            !is_loss_verb(tokens[j].text)) {
         if (tokens[j].text != "a" && tokens[j].text != "an" && tokens[j].text != "the") label = tokens[j].text;
+        if (words && !is_stop_word(without_apostrophes(tokens[j].text))) words->push_back(tokens[j].text);
         ++j;
     }
     if ((label == "state" || label == "scenario") && j < tokens.size() && tokens[j].kind == TokenKind::Number) {
@@ -657,7 +660,7 @@ void place_payoff_sentences(PlacementState& state) {
                 row.last = k + 1;
                 break;
             }
-            e.label = state_label(tokens, k, used);
+            e.label = state_label(tokens, k, used, &e.words);
             row.entries.push_back(std::move(e));
             row.last = k - 1;
             if (k + 1 < tokens.size() && (tokens[k].text == "and" || tokens[k].text == "or") &&
@@ -674,6 +677,7 @@ void place_payoff_sentences(PlacementState& state) {
     for (const auto& r : rows) columns = std::max(columns, r.entries.size());
     if (columns < 2) return;
     std::vector<std::string> labels;  // the states, from the rows that name them
+    std::vector<std::vector<std::string>> named_by;  // each state's words, in the first row that names them
     for (const auto& r : rows) {
         if (r.constant) {
             if (r.entries.size() != 1) return;
@@ -688,6 +692,8 @@ void place_payoff_sentences(PlacementState& state) {
         if (all) {
             if (std::set<std::string>(named.begin(), named.end()).size() != named.size()) return;
             if (!labels.empty() && labels != named) return;  // "80 in a bust and 200 in a boom"
+            if (labels.empty())
+                for (const auto& e : r.entries) named_by.push_back(e.words);
             labels = named;
         }
     }
@@ -708,37 +714,51 @@ void place_payoff_sentences(PlacementState& state) {
             if (tokens[k - 1].text == "state" && tokens[k].kind == TokenKind::Number &&
                 std::find(labels.begin(), labels.end(), "state " + tokens[k].raw) != labels.end())
                 state.used_tokens[k] = true;
-    read_signal_rows(state, labels);
+    std::vector<std::vector<std::string>> by_label;
+    for (const auto& l : labels) by_label.push_back({l});
+    read_signal_rows(state, by_label);
 
     // "goes up with probability 0.6 and down with probability 0.4", "a boom has probability 0.6 and
     // a bust 0.4": each state's probability by its label, in the states' order.
     const InputDecl* probabilities = vector_input_with_role(state.capability, role::kStateProbabilities);
     if (!probabilities) probabilities = vector_input_with_role(state.capability, role::kPriorProbabilities);
     if (!probabilities || labels[0].find(' ') != std::string::npos) return;
-    bool said = false;  // a probability word anywhere outside the rows
-    for (const auto& t : tokens) said = said || t.text == "probability" || t.text == "chance";
-    if (!said) return;
-    JsonValue chances = JsonValue::array();
-    std::vector<std::size_t> taken;
-    for (const auto& label : labels) {
-        std::optional<std::size_t> found;
-        for (std::size_t k = 0; k < tokens.size(); ++k) {
-            if (tokens[k].text != label) continue;
-            for (std::size_t j = k + 1; j < tokens.size() && j <= k + 4; ++j) {
-                if (ends_row_text(tokens[j]) || tokens[j].text == "and") break;
-                if (tokens[j].kind != TokenKind::Number || state.used_tokens[j]) continue;
-                if (found && *found != j) return;  // two probabilities for one state
-                found = j;
-                break;
+    const auto by_labels = [&] {
+        bool said = false;  // a probability word anywhere outside the rows
+        for (const auto& t : tokens) said = said || t.text == "probability" || t.text == "chance";
+        if (!said) return false;
+        JsonValue chances = JsonValue::array();
+        std::vector<std::size_t> taken;
+        for (const auto& label : labels) {
+            std::optional<std::size_t> found;
+            for (std::size_t k = 0; k < tokens.size(); ++k) {
+                if (tokens[k].text != label) continue;
+                for (std::size_t j = k + 1; j < tokens.size() && j <= k + 4; ++j) {
+                    if (ends_row_text(tokens[j]) || tokens[j].text == "and") break;
+                    if (tokens[j].kind != TokenKind::Number || state.used_tokens[j]) continue;
+                    if (found && *found != j) return false;  // two probabilities for one state
+                    found = j;
+                    break;
+                }
             }
+            if (!found) return false;
+            const bool percent = *found + 1 < tokens.size() && tokens[*found + 1].raw == "%";
+            chances.push(json_number_from_double(percent ? tokens[*found].value / 100.0 : tokens[*found].value));
+            taken.push_back(*found);
         }
-        if (!found) return;
-        const bool percent = *found + 1 < tokens.size() && tokens[*found + 1].raw == "%";
-        chances.push(json_number_from_double(percent ? tokens[*found].value / 100.0 : tokens[*found].value));
-        taken.push_back(*found);
-    }
-    place_read_value(state, *probabilities, InputValue::json_value(std::move(chances)));
-    for (const std::size_t k : taken) state.used_tokens[k] = true;
+        place_read_value(state, *probabilities, InputValue::json_value(std::move(chances)));
+        for (const std::size_t k : taken) state.used_tokens[k] = true;
+        return true;
+    };
+    if (by_labels() || named_by.size() != 2) return;
+    // "P(good market) = 0.4": one chance of two states, by the words that name one state alone.
+    std::array<std::vector<std::string>, 2> own;
+    for (int s = 0; s < 2; ++s)
+        for (const auto& w : named_by[s])
+            if (std::find(named_by[1 - s].begin(), named_by[1 - s].end(), w) == named_by[1 - s].end()) own[s].push_back(w);
+    std::size_t from = tokens.size();
+    for (const std::size_t k : used) from = std::min(from, k);
+    place_one_chance_of_two_states(state, *probabilities, own, from, rows.back().last);
 }
 
 // "P(A) = 0.01, P(B|A) = 0.9 and P(B|not A) = 0.05": an event's probability and the two

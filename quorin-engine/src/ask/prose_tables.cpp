@@ -191,10 +191,12 @@ ErrorKind error_told(const std::vector<Token>& tokens, std::size_t from, std::si
     return fail ? ErrorKind::FailingToAct : ErrorKind::ActingInVain;
 }
 
+}  // namespace
+
 // Principle one_chance_of_two_states: with two states, one stated chance says both ("Low demand
-// has probability 0.4", "Wet years happen 40% of the time"): the sentence, outside the table told
-// from `skip_from` to `skip_to`, holds one number and a word of chance, and names one state alone by
-// its own words. Two such sentences say nothing for sure.
+// has probability 0.4", "Wet years happen 40% of the time", "P(good market) = 0.4"): the sentence,
+// outside the table told from `skip_from` to `skip_to`, holds one number and a word of chance, and
+// names one state alone by its own words. Two such sentences say nothing for sure.
 void place_one_chance_of_two_states(PlacementState& state, const InputDecl& probabilities,
                                     const std::array<std::vector<std::string>, 2>& own, std::size_t skip_from,
                                     std::size_t skip_to) {
@@ -212,7 +214,8 @@ void place_one_chance_of_two_states(PlacementState& state, const InputDecl& prob
                 if (tokens[k].kind == TokenKind::Number && !state.used_tokens[k]) numbers.push_back(k);
                 for (int s = 0; s < 2; ++s)
                     named[s] = named[s] || std::find(own[s].begin(), own[s].end(), tokens[k].text) != own[s].end();
-                chance = chance || says_chance(tokens[k]) || tokens[k].raw == "%";
+                chance = chance || says_chance(tokens[k]) || tokens[k].raw == "%" ||
+                         (tokens[k].raw == "P" && k + 1 < to && tokens[k + 1].raw == "(");
             }
             if (numbers.size() == 1 && chance && named[0] != named[1]) {
                 if (found) return;
@@ -232,8 +235,6 @@ void place_one_chance_of_two_states(PlacementState& state, const InputDecl& prob
     place_read_value(state, probabilities, InputValue::json_value(std::move(chances)));
     state.used_tokens[*found] = true;
 }
-
-}  // namespace
 
 // Principle two_errors_of_acting: a decision to act is told by what each error costs, in words:
 // acting on someone who turns out not to have the condition, and failing to act on someone who
@@ -548,16 +549,23 @@ void read_payoffs_by_state(PlacementState& state) {
         state.reading.negations_read.insert(state.reading.negations_read.end(), c.negations.begin(), c.negations.end());
     }
 
+    // The readings of a test under the states, each state named by its own words.
+    std::vector<std::vector<std::string>> own(clauses.size());
+    for (std::size_t s = 0; s < clauses.size(); ++s)
+        for (const auto& w : clauses[s].state_words) {
+            bool shared = false;
+            for (std::size_t o = 0; o < clauses.size(); ++o)
+                shared = shared || (o != s && std::find(clauses[o].state_words.begin(), clauses[o].state_words.end(),
+                                                        w) != clauses[o].state_words.end());
+            if (!shared) own[s].push_back(w);
+        }
+    read_signal_rows(state, own);
+
     // The one chance of two states, told of the state whose own words the sentence says.
     const InputDecl* probabilities = vector_input_with_role(state.capability, role::kStateProbabilities);
+    if (!probabilities) probabilities = vector_input_with_role(state.capability, role::kPriorProbabilities);
     if (!probabilities || clauses.size() != 2 || state.placed_values.contains(probabilities->symbol)) return;
-    std::array<std::vector<std::string>, 2> own;
-    for (int s = 0; s < 2; ++s)
-        for (const auto& w : clauses[s].state_words)
-            if (std::find(clauses[1 - s].state_words.begin(), clauses[1 - s].state_words.end(), w) ==
-                clauses[1 - s].state_words.end())
-                own[s].push_back(w);
-    place_one_chance_of_two_states(state, *probabilities, own, clauses.front().start, clauses.back().end);
+    place_one_chance_of_two_states(state, *probabilities, {own[0], own[1]}, clauses.front().start, clauses.back().end);
 }
 
 // Principle no_chances_for_a_choice_without_them: "no probabilities are available", "without
