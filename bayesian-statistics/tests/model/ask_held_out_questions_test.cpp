@@ -63,7 +63,7 @@ const QuestionSet kSets[] = {
     {"set_twelve.json", "set twelve", 48, false},
     // Three sets written by helpers who saw only the capability list, in the voices of students,
     // analysts, doctors, engineers and managers: two to tune on, one held out.
-    {"fresh_one.json", "fresh one", 51, false},
+    {"fresh_one.json", "fresh one", 52, false},
     {"fresh_two.json", "fresh two", 48, false},
     {"fresh_held_out.json", "fresh held-out", 39, true},
 };

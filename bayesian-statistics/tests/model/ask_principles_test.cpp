@@ -393,6 +393,27 @@ const Reads kReads[] = {
      "back good with probability 0.7 when sales are strong and 0.2 when they are weak, and bad otherwise. What is the "
      "EVSI of the pilot?", "expected_value_of_sample_information",
      R"({"payoffs":[[40.0,-30.0],[10.0,5.0]],"priors":[0.6,0.4],"likelihoods":[[0.7,0.2],[0.3,0.8]]})", R"("evsi")"},
+    // Parallel lists told one group at a time: the i-th values of the groups are one list, named by the
+    // words around them; the one list no word names is the one required list left.
+    {"lists told group by group", "We surveyed household spending in three regions that hold 50%, 30% and 20% of "
+     "households. Region samples: 100 households with mean 250 and sd 40; 60 with mean 310 and sd 55; 40 with mean "
+     "180 and sd 30. What's the standard error of the stratified estimate of mean spending?",
+     "stratified_sampling_estimate",
+     R"({"weights":[0.5,0.3,0.2],"means":[250.0,310.0,180.0],"sds":[40.0,55.0,30.0],"sizes":[100.0,60.0,40.0]})",
+     R"("standard_error")"},
+    {"lists told group by group", "Stratified sample, weights 0.6 and 0.4. Stratum 1: 30 plots, mean 12.3, sd 2.1; "
+     "stratum 2: 20 plots, mean 18.7, sd 3.4. What is the stratified estimate?", "stratified_sampling_estimate",
+     R"({"weights":[0.6,0.4],"means":[12.3,18.7],"sds":[2.1,3.4],"sizes":[30.0,20.0]})", R"("estimate")"},
+    {"lists told group by group", "Three strata with weights 0.5, 0.3 and 0.2. Stratum 1 had n = 40, mean 12.1, sd "
+     "2.0; stratum 2 had n = 30, mean 15.4, sd 3.1; stratum 3 had n = 20, mean 9.8, sd 1.5. Standard error of the "
+     "stratified mean?", "stratified_sampling_estimate",
+     R"({"weights":[0.5,0.3,0.2],"means":[12.1,15.4,9.8],"sds":[2.0,3.1,1.5],"sizes":[40.0,30.0,20.0]})",
+     R"("standard_error")"},
+    {"lists told group by group", "Clinics make up 50%, 30% and 20% of visits. Clinic samples: mean wait 22 minutes, "
+     "sd 6, from 40 patients; mean wait 35 minutes, sd 9, from 25 patients; mean wait 15 minutes, sd 4, from 20 "
+     "patients. Stratified estimate of the mean wait?", "stratified_sampling_estimate",
+     R"({"weights":[0.5,0.3,0.2],"means":[22.0,35.0,15.0],"sds":[6.0,9.0,4.0],"sizes":[40.0,25.0,20.0]})",
+     R"("estimate")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -596,6 +617,11 @@ const Refused kRefused[] = {
     {"signal rows by state", "Drill or don't drill. Drilling pays 500 if wet and -100 if dry; not drilling pays 0 "
      "either way. The prior chance of wet is 0.3, dry 0.7. A seismic test comes out good with probability 0.8 if wet "
      "and 0.2 if dry, and bad with 0.3 if wet and 0.8 if dry. What is the expected value of the sample information?"},
+    // Groups that tell different numbers of values; values that no word names.
+    {"lists told group by group", "Stratified sample, weights 0.6 and 0.4. Stratum 1: 30 plots, mean 12.3, sd 2.1; "
+     "stratum 2: 20 plots, mean 18.7. What is the stratified estimate?"},
+    {"lists told group by group", "Stratified sample, weights 0.6 and 0.4. Stratum 1: 30, 12.3, 2.1; stratum 2: 20, "
+     "18.7, 3.4. What is the stratified estimate?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

@@ -2,14 +2,17 @@
 // groups ("trajectory 1 ..., trajectory 2 ...", "action 1, 0 in state 1 ...") and the likelihoods
 // of a signal told one outcome at a time ("good with probability 0.8 if wet and 0.2 if dry").
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "ask/ask.hpp"
 #include "ask/lists.hpp"
 #include "ask/notation.hpp"
+#include "ask/output.hpp"
 #include "ask/place.hpp"
 #include "ask/roles.hpp"
 #include "ask/tokens.hpp"
@@ -352,6 +355,149 @@ void read_signal_rows(PlacementState& state, const std::vector<std::vector<std::
     }
     place_read_value(state, *likelihoods, InputValue::json_value(std::move(matrix)));
     for (const std::size_t k : read) state.used_tokens[k] = true;
+}
+
+}  // namespace quorin
+
+namespace quorin {
+
+namespace {
+
+bool is_loss_word(std::string_view w) { return in_list(w, {"lose", "loses", "losing", "lost", "minus", "loss"}); }
+
+// One group's values and, for each, the words that say what it is: those since the previous value
+// (at most three) and the word right after it.
+struct GroupItems {
+    std::vector<std::size_t> numbers;
+    std::vector<std::vector<std::string>> words;
+    std::optional<std::size_t> mark;
+};
+
+std::optional<GroupItems> group_items(const PlacementState& state, std::size_t from, std::size_t to, int index) {
+    const auto& tokens = state.tokens;
+    GroupItems g;
+    // "stratum 2: ...": the group's number is its mark.
+    if (from + 1 < to && tokens[from].kind == TokenKind::Word && tokens[from + 1].kind == TokenKind::Number &&
+        !state.used_tokens[from + 1] && mark_number(tokens[from + 1]) == index + 1) {
+        g.mark = from + 1;
+        from += 2;
+    }
+    std::vector<std::string> pending;
+    std::size_t said_after = to;  // the word after a value, said of that value only
+    for (std::size_t k = from; k < to; ++k) {
+        const Token& t = tokens[k];
+        if (k == said_after) continue;
+        if (t.kind == TokenKind::Group || (t.kind == TokenKind::Number && state.used_tokens[k])) return std::nullopt;
+        if (t.kind == TokenKind::Word) {
+            const std::string w = fold_word(without_apostrophes(t.text));
+            if (is_loss_word(w) || is_negation_word(w)) return std::nullopt;  // a value whose sign the words change
+            if (!is_stop_word(w)) pending.push_back(w);
+            continue;
+        }
+        if (t.kind != TokenKind::Number) continue;
+        if (t.value < 0.0 || (k + 1 < to && tokens[k + 1].raw == "%")) return std::nullopt;
+        if (pending.size() > 3) pending.erase(pending.begin(), pending.end() - 3);
+        if (k + 1 < to && tokens[k + 1].kind == TokenKind::Word) {
+            const std::string after = fold_word(tokens[k + 1].text);
+            if (!is_stop_word(after)) pending.push_back(after);
+            said_after = k + 1;
+        }
+        g.numbers.push_back(k);
+        g.words.push_back(std::move(pending));
+        pending.clear();
+    }
+    return g;
+}
+
+}  // namespace
+
+// Principle lists_told_group_by_group: parallel lists (a stratum's size, mean and sd) are told one
+// group at a time, the groups set apart by ";" and each telling its values in the same order ("100
+// households with mean 250 and sd 40; 60 with mean 310 and sd 55; 40 with mean 180 and sd 30").
+// The i-th values of the groups are one list, named by the words around them in any group; each
+// list goes to the one list input its words name (words that several inputs share name none), and
+// one list that no word names to the one required list input left. Values whose sign a word may
+// change ("loses 50") are never read this way.
+void read_lists_told_by_group(PlacementState& state) {
+    const auto& tokens = state.tokens;
+    std::vector<const InputDecl*> inputs;
+    for (const auto& in : state.capability.inputs)
+        if (in.type == "vector" && !state.placed_values.contains(in.symbol)) inputs.push_back(&in);
+    if (inputs.size() < 2) return;
+    for (std::size_t start = 0; start < tokens.size();) {
+        std::size_t end = start;
+        while (end < tokens.size() && !ends_sentence(tokens[end])) ++end;
+        std::vector<std::size_t> cuts = {start};
+        for (std::size_t k = start; k < end; ++k)
+            if (tokens[k].raw == ";") cuts.push_back(k + 1);
+        cuts.push_back(end + 1);
+        const std::size_t sentence_end = end;
+        start = end + 1;
+        if (cuts.size() < 3) continue;  // fewer than two groups
+        std::vector<GroupItems> groups;
+        bool sound = true;
+        for (std::size_t g = 0; g + 1 < cuts.size() && sound; ++g) {
+            auto items = group_items(state, cuts[g], std::min(cuts[g + 1] - 1, sentence_end), static_cast<int>(g));
+            sound = items && items->numbers.size() >= 2 &&
+                    (groups.empty() || items->numbers.size() == groups[0].numbers.size());
+            if (sound) groups.push_back(std::move(*items));
+        }
+        if (!sound || groups.size() < 2) continue;
+        const std::size_t m = groups[0].numbers.size();
+        if (m > inputs.size()) continue;
+        // The words of each input that no other candidate input says.
+        std::vector<WordSet> own;
+        for (const auto* in : inputs) own.push_back(input_word_set(state.capability, *in));
+        for (std::size_t a = 0; a < own.size(); ++a)
+            for (std::size_t b = 0; b < own.size(); ++b)
+                if (a != b)
+                    for (const auto& w : input_word_set(state.capability, *inputs[b])) own[a].erase(w);
+        std::vector<std::optional<std::size_t>> to(m);
+        std::vector<bool> taken(inputs.size(), false);
+        std::optional<std::size_t> silent;
+        for (std::size_t c = 0; c < m && sound; ++c) {
+            for (std::size_t i = 0; i < inputs.size(); ++i) {
+                bool named = false;
+                for (const auto& g : groups)
+                    for (const auto& w : g.words[c]) named = named || own[i].contains(w);
+                if (!named) continue;
+                if (to[c] && *to[c] != i) sound = false;  // words of two inputs
+                to[c] = i;
+            }
+            if (!to[c]) {
+                if (silent) sound = false;
+                silent = c;
+            } else if (taken[*to[c]]) {
+                sound = false;
+            } else {
+                taken[*to[c]] = true;
+            }
+        }
+        if (!sound) return;
+        if (silent) {
+            double sum = 0.0;
+            for (const auto& g : groups) sum += tokens[g.numbers[*silent]].value;
+            std::optional<std::size_t> left;
+            for (std::size_t i = 0; i < inputs.size(); ++i) {
+                if (taken[i] || !inputs[i]->required) continue;
+                if (reading_names_contain(*inputs[i], "sum to 1") && std::fabs(sum - 1.0) > 1e-9) continue;
+                if (left) return;
+                left = i;
+            }
+            if (!left) return;
+            to[*silent] = left;
+        }
+        for (std::size_t c = 0; c < m; ++c) {
+            JsonValue list = JsonValue::array();
+            for (const auto& g : groups) list.push(json_number_from_double(tokens[g.numbers[c]].value));
+            place_read_value(state, *inputs[*to[c]], InputValue::json_value(std::move(list)));
+        }
+        for (const auto& g : groups) {
+            for (const std::size_t k : g.numbers) state.used_tokens[k] = true;
+            if (g.mark) state.used_tokens[*g.mark] = true;
+        }
+        return;
+    }
 }
 
 }  // namespace quorin

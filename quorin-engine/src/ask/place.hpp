@@ -71,6 +71,7 @@ void read_no_chances(PlacementState& state);     // no probabilities, to a capab
 void read_outcomes_with_their_chances(PlacementState& state);  // 50, 100 or 200 with probabilities ...
 void read_two_errors_of_acting(PlacementState& state);  // treating the healthy costs 1, missing it 9
 void read_rows_told_by_group(PlacementState& state);  // trajectory 1: 2.0, 2.6; trajectory 2: 1.5, 2.2
+void read_lists_told_by_group(PlacementState& state);  // 100 with mean 250 and sd 40; 60 with mean 310 ...
 // The likelihoods of a signal told outcome by outcome, each value by the state it is under, for
 // the states a payoff table named ("good with probability 0.8 if wet and 0.2 if dry").
 // Each state is named by any of its words.
