@@ -414,6 +414,19 @@ const Reads kReads[] = {
      "patients. Stratified estimate of the mean wait?", "stratified_sampling_estimate",
      R"({"weights":[0.5,0.3,0.2],"means":[22.0,35.0,15.0],"sds":[6.0,9.0,4.0],"sizes":[40.0,25.0,20.0]})",
      R"("estimate")"},
+    // Numbered things ("store 1 ..., store 2 ...") are named by their numbers, in order; the one asked to
+    // be the greater is the one the question numbers so.
+    {"numbered marks", "Complaints per day at two stores: the posterior for store 1's rate is Gamma with shape 30 "
+     "and rate 10, for store 2's it's Gamma with shape 22 and rate 9. What's the probability that store 2 has the "
+     "higher complaint rate?", "probability_rate_greater_gamma",
+     R"({"shape1":30.0,"rate1":10.0,"shape2":22.0,"rate2":9.0})", R"("prob_2_greater")"},
+    {"numbered marks", "Posterior for plant 1: gamma, shape 8, rate 2. Plant 2: gamma, shape 5, rate 2. How likely "
+     "is plant 1's failure rate the greater one?", "probability_rate_greater_gamma",
+     R"({"shape1":8.0,"rate1":2.0,"shape2":5.0,"rate2":2.0})", R"("prob_1_greater")"},
+    {"numbered marks", "Hospital 1's infection rate has a gamma posterior with shape 12 and rate 4, hospital 2's "
+     "with shape 9 and rate 4. How likely is it that hospital 2 has the higher rate?",
+     "probability_rate_greater_gamma", R"({"shape1":12.0,"rate1":4.0,"shape2":9.0,"rate2":4.0})",
+     R"("prob_2_greater")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -622,6 +635,10 @@ const Refused kRefused[] = {
      "stratum 2: 20 plots, mean 18.7. What is the stratified estimate?"},
     {"lists told group by group", "Stratified sample, weights 0.6 and 0.4. Stratum 1: 30, 12.3, 2.1; stratum 2: 20, "
      "18.7, 3.4. What is the stratified estimate?"},
+    // Numbers that do not count from 1 in order name nothing for sure.
+    {"numbered marks", "Complaints per day at two stores: the posterior for store 1's rate is Gamma with shape 30 "
+     "and rate 10, for store 3's it's Gamma with shape 22 and rate 9. What's the probability that store 1 has the "
+     "higher complaint rate?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

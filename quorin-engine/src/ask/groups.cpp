@@ -16,6 +16,7 @@
 #include "ask/place.hpp"
 #include "ask/roles.hpp"
 #include "ask/tokens.hpp"
+#include "ask/units.hpp"
 #include "ask/words.hpp"
 #include "core/engine.hpp"
 
@@ -498,6 +499,54 @@ void read_lists_told_by_group(PlacementState& state) {
         }
         return;
     }
+}
+
+}  // namespace quorin
+
+namespace quorin {
+
+// Principle numbered_marks: "store 1 ... store 2", "day 1: ...; day 2: ..." number the things a story
+// tells apart, in order from 1; such a number names a thing and is no stated value. Read only for
+// a noun that no input of the capability is called by (a shape 1 and a shape 2 may be values), each
+// number right after the noun and without a unit or a percent sign, first said in the order 1, 2, ...
+std::optional<std::string> numbered_noun(const Capability& capability, const std::vector<Token>& tokens,
+                                         std::size_t before) {
+    WordSet input_words;
+    for (const auto& in : capability.inputs)
+        for (const auto& w : input_word_set(capability, in)) input_words.insert(w);
+    std::optional<std::string> found;
+    for (std::size_t i = 0; i + 1 < before && i + 1 < tokens.size(); ++i) {
+        if (tokens[i].kind != TokenKind::Word || tokens[i + 1].kind != TokenKind::Number || tokens[i + 1].raw != "1")
+            continue;
+        const std::string noun = fold_word(tokens[i].text);
+        if (is_stop_word(noun) || input_words.contains(noun) || (found && *found == noun)) continue;
+        int next = 1;
+        bool sound = true;
+        for (std::size_t k = i; k + 1 < tokens.size() && sound; ++k) {
+            if (tokens[k].kind != TokenKind::Word || fold_word(tokens[k].text) != noun) continue;
+            const Token& n = tokens[k + 1];
+            const auto m = n.kind == TokenKind::Number ? exact_whole_number(n.raw) : std::nullopt;
+            if (!m) continue;
+            const bool plain = k + 2 >= tokens.size() ||
+                               (tokens[k + 2].raw != "%" && !scan_unit_after(tokens, tokens.size(), k + 1));
+            sound = plain && n.raw == std::to_string(*m) && *m >= 1 && *m <= next;
+            if (sound && *m == next && k < before) ++next;
+        }
+        if (!sound || next < 3) continue;
+        if (found) return std::nullopt;  // two nouns numbered alike say nothing for sure
+        found = noun;
+    }
+    return found;
+}
+
+void read_numbered_marks(PlacementState& state) {
+    const auto& tokens = state.tokens;
+    const auto noun = numbered_noun(state.capability, tokens, tokens.size());
+    if (!noun) return;
+    for (std::size_t k = 0; k + 1 < tokens.size(); ++k)
+        if (tokens[k].kind == TokenKind::Word && fold_word(tokens[k].text) == *noun &&
+            tokens[k + 1].kind == TokenKind::Number)
+            state.used_tokens[k + 1] = true;
 }
 
 }  // namespace quorin

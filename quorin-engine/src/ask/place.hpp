@@ -72,6 +72,11 @@ void read_outcomes_with_their_chances(PlacementState& state);  // 50, 100 or 200
 void read_two_errors_of_acting(PlacementState& state);  // treating the healthy costs 1, missing it 9
 void read_rows_told_by_group(PlacementState& state);  // trajectory 1: 2.0, 2.6; trajectory 2: 1.5, 2.2
 void read_lists_told_by_group(PlacementState& state);  // 100 with mean 250 and sd 40; 60 with mean 310 ...
+void read_numbered_marks(PlacementState& state);  // store 1 ..., store 2 ...: the numbers name the stores
+// The noun whose numbers name the things the story tells apart before tokens[before] ("store" of
+// "store 1 ... store 2"), when there is one.
+std::optional<std::string> numbered_noun(const Capability& capability, const std::vector<Token>& tokens,
+                                         std::size_t before);
 // The likelihoods of a signal told outcome by outcome, each value by the state it is under, for
 // the states a payoff table named ("good with probability 0.8 if wet and 0.2 if dry").
 // Each state is named by any of its words.

@@ -510,6 +510,14 @@ std::optional<std::string> better_labelled(const Capability& capability, const s
             std::find(labels.begin(), labels.end(), l) == labels.end())
             labels.push_back(l);
     }
+    // "store 1's rate ..., store 2's ...": numbered, each number in the asked clause after its noun.
+    if (labels.empty())
+        if (const auto noun = numbered_noun(capability, tokens, v)) {
+            for (std::size_t k = v; k < e && k < tokens.size(); ++k)
+                if (tokens[k].kind == TokenKind::Number && (k == 0 || fold_word(tokens[k - 1].text) != *noun))
+                    return std::nullopt;
+            labels = {"1", "2"};
+        }
     if (labels.size() != 2) return std::nullopt;
     const auto g = greater_label(tokens, {labels[0], labels[1]});
     if (!g) return std::nullopt;

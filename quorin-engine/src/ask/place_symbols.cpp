@@ -864,6 +864,7 @@ void place_notation(PlacementState& state) {
     read_payoffs_by_state(state);
     read_rows_told_by_group(state);
     read_lists_told_by_group(state);
+    read_numbered_marks(state);
     read_no_chances(state);
     read_two_errors_of_acting(state);
     place_event_probabilities(state);
