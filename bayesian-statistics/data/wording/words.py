@@ -373,6 +373,9 @@ names("expected_value_of_perfect_information", "out", "evpi", "most to pay for a
       "worth of a perfect forecast")
 names("expected_value_of_sample_information", "out", "evsi", "most to pay for a test or survey",
       "worth of a test or survey")
+# The square roots of the output covariance's diagonal are the outputs' standard uncertainties.
+names("covariance_propagation_linear", "out", "uncertainties", "standard uncertainties of the outputs")
+names("covariance_propagation_linear", "out", "output_covariance", "covariance matrix of the outputs")
 names("decision_criteria_under_uncertainty", "out", "best_action", "decision", "strategy", "option")
 names("expected_value_decision", "out", "best_action", "strategy", "option")
 # "its posterior probability" carried no other word, so it won every question that said "posterior

@@ -42,7 +42,7 @@ const QuestionSet kSets[] = {
     {"tuning_two.json", "tuning two", 59, false},
     // Written after the reader had been tuned on the first two; its first figure, before any tuning
     // on it, showed how far that tuning carried over.
-    {"tuning_three.json", "tuning three", 52, false},
+    {"tuning_three.json", "tuning three", 53, false},
     // Kept untuned for a while as a second figure of unseen wordings, and tuned on since set nine
     // took that place.
     {"set_four.json", "set four", 60, false},
@@ -54,7 +54,7 @@ const QuestionSet kSets[] = {
     // By a helper from the capability list alone, mostly as exercises and quick questions at work.
     {"set_eight.json", "set eight", 59, false},
     // Written with set eight in the voice of people telling their own situation; never tuned on.
-    {"set_nine.json", "set nine", 29, true},
+    {"set_nine.json", "set nine", 30, true},
     // Late, by a helper from the capability list alone, half as exercises and half as people at work.
     {"set_ten.json", "set ten", 49, false},
     // By another hand again, in the three voices of the first sets.
@@ -65,7 +65,7 @@ const QuestionSet kSets[] = {
     // analysts, doctors, engineers and managers: two to tune on, one held out.
     {"fresh_one.json", "fresh one", 52, false},
     {"fresh_two.json", "fresh two", 49, false},
-    {"fresh_held_out.json", "fresh held-out", 39, true},
+    {"fresh_held_out.json", "fresh held-out", 40, true},
 };
 
 void PrintTo(const QuestionSet& s, std::ostream* os) { *os << s.file; }

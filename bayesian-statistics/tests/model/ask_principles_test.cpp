@@ -427,6 +427,22 @@ const Reads kReads[] = {
      "with shape 9 and rate 4. How likely is it that hospital 2 has the higher rate?",
      "probability_rate_greater_gamma", R"({"shape1":12.0,"rate1":4.0,"shape2":9.0,"rate2":4.0})",
      R"("prob_2_greater")"},
+    // A linear map told equation by equation: one row per output, in the outputs' order; a matrix named
+    // by the letter its formula writes ("y = A x with A = ...").
+    {"rows told group by group", "y1 = x1 + x2 and y2 = x1 - 2*x2, with the covariance matrix of (x1, x2) equal to "
+     "[[0.04, 0.01], [0.01, 0.09]]. What are the standard uncertainties of y1 and y2?",
+     "covariance_propagation_linear", R"({"matrix":[[1.0,1.0],[1.0,-2.0]],"covariance":[[0.04,0.01],[0.01,0.09]]})",
+     R"("uncertainties")"},
+    {"rows told group by group", "Two outputs: z1 = 2*u1 - u2, z2 = u1 + 3*u2 + u3. The inputs have covariance [[1, "
+     "0, 0], [0, 4, 0], [0, 0, 9]]. Propagate to get the output covariance.", "covariance_propagation_linear",
+     R"({"matrix":[[2.0,-1.0,0.0],[1.0,3.0,1.0]],"covariance":[[1,0,0],[0,4,0],[0,0,9]]})", R"("output_covariance")"},
+    {"rows told group by group", "Sum and difference of two readings: s1 = x1 + x2 and s2 = x1 - x2, where the "
+     "covariance matrix of x1 and x2 is [[0.25, 0.1], [0.1, 0.36]]. Output covariance matrix?",
+     "covariance_propagation_linear", R"({"matrix":[[1.0,1.0],[1.0,-1.0]],"covariance":[[0.25,0.1],[0.1,0.36]]})",
+     R"("output_covariance")"},
+    {"a matrix named by its letter", "The covariance of the inputs is [[0.04, 0], [0, 0.09]] and y = A x with A = "
+     "[[1, 2], [0, 1]]. What is the output covariance?", "covariance_propagation_linear",
+     R"({"matrix":[[1,2],[0,1]],"covariance":[[0.04,0],[0,0.09]]})", R"("output_covariance")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -639,6 +655,9 @@ const Refused kRefused[] = {
     {"numbered marks", "Complaints per day at two stores: the posterior for store 1's rate is Gamma with shape 30 "
      "and rate 10, for store 3's it's Gamma with shape 22 and rate 9. What's the probability that store 1 has the "
      "higher complaint rate?"},
+    // Outputs not numbered in order.
+    {"rows told group by group", "Two outputs: y1 = x1 + x2 and y3 = x1 - x2, with the input covariance [[1, 0], [0, "
+     "1]]. Output covariance?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

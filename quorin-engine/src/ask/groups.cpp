@@ -22,11 +22,9 @@
 
 namespace quorin {
 
-namespace {
-
 // What the input's meaning says each row or each column is: "one row per trajectory" gives
 // "trajectory" (folded); empty when it says none.
-std::string one_per(const InputDecl& input, std::string_view what) {
+static std::string one_per(const InputDecl& input, std::string_view what) {
     const std::string meaning = to_lower(input.meaning);
     const std::string lead = "one " + std::string(what) + " per ";
     const auto at = meaning.find(lead);
@@ -35,6 +33,10 @@ std::string one_per(const InputDecl& input, std::string_view what) {
     while (end < meaning.size() && std::isalpha(static_cast<unsigned char>(meaning[end]))) ++end;
     return fold_word(meaning.substr(at + lead.size(), end - at - lead.size()));
 }
+
+std::string rows_named_by(const InputDecl& input) { return one_per(input, "row"); }
+
+namespace {
 
 // The number a group's mark says: "1", "one", "2", "two" (from 1 to 9).
 std::optional<int> mark_number(const Token& t) {

@@ -72,6 +72,8 @@ void read_outcomes_with_their_chances(PlacementState& state);  // 50, 100 or 200
 void read_two_errors_of_acting(PlacementState& state);  // treating the healthy costs 1, missing it 9
 void read_rows_told_by_group(PlacementState& state);  // trajectory 1: 2.0, 2.6; trajectory 2: 1.5, 2.2
 void read_lists_told_by_group(PlacementState& state);  // 100 with mean 250 and sd 40; 60 with mean 310 ...
+// What each row of a matrix input is, by its meaning ("one row per trajectory"); empty when none.
+std::string rows_named_by(const InputDecl& input);
 void read_numbered_marks(PlacementState& state);  // store 1 ..., store 2 ...: the numbers name the stores
 // The noun whose numbers name the things the story tells apart before tokens[before] ("store" of
 // "store 1 ... store 2"), when there is one.

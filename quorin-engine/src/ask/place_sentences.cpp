@@ -298,23 +298,64 @@ std::optional<int> variable_number(const std::string& name, char& letter) {
     return n;
 }
 
+// Principle rows_told_group_by_group, for a linear map: "y1 = x1 + x2 and y2 = x1 - 2*x2" tells the
+// matrix whose rows are the outputs, one equation per row, the left sides numbered in order and each
+// term one numbered input, written once.
+void place_linear_map(PlacementState& state, const std::vector<std::pair<std::size_t, Formula>>& formulas) {
+    const auto& tokens = state.tokens;
+    const InputDecl* map = nullptr;
+    for (const auto& in : state.capability.inputs)
+        if (in.type == "matrix" && rows_named_by(in) == "output" && !state.placed_values.contains(in.symbol)) map = &in;
+    if (!map) return;
+    std::vector<std::vector<double>> rows;
+    std::size_t width = 0;
+    char out_letter = 0, in_letter = 0;
+    for (const auto& [left, f] : formulas) {
+        const auto out = variable_number(tokens[left].raw, out_letter);
+        if (!out || *out != static_cast<int>(rows.size()) + 1) return;
+        std::vector<double> row;
+        for (const auto& term : f.terms) {
+            if (term.factors.size() != 1 || term.factors[0].second != 1) return;
+            const auto n = variable_number(term.factors[0].first, in_letter);
+            if (!n || *n > 9) return;
+            if (row.size() < static_cast<std::size_t>(*n)) row.resize(*n, 0.0);
+            if (row[*n - 1] != 0.0) return;  // one input written twice
+            row[*n - 1] = term.coefficient;
+        }
+        width = std::max(width, row.size());
+        rows.push_back(std::move(row));
+    }
+    if (out_letter == in_letter) return;
+    JsonValue matrix = JsonValue::array();
+    for (auto& row : rows) {
+        row.resize(width, 0.0);
+        JsonValue line = JsonValue::array();
+        for (const double v : row) line.push(json_number_from_double(v));
+        matrix.push(std::move(line));
+    }
+    place_read_value(state, *map, InputValue::json_value(std::move(matrix)));
+    for (const auto& [left, f] : formulas)
+        for (std::size_t k = left; k < f.end; ++k) state.used_tokens[k] = true;
+}
+
 }  // namespace
 
 // "y = 2*x1 + 3*x2 - x3": a linear model's coefficients, by the inputs' numbers. "y = 2 x1 + x2 +
 // 0.5*x1*x2": two inputs and their interaction. "Y = 1 + 3X + X^2": a polynomial, constant first.
 void place_model_formula(PlacementState& state) {
     const auto& tokens = state.tokens;
-    std::optional<Formula> formula;
-    std::size_t start = 0;
+    std::vector<std::pair<std::size_t, Formula>> formulas;  // (the left side's position, the formula)
     for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
         if (tokens[i].raw != "=" || i == 0 || tokens[i - 1].kind != TokenKind::Word) continue;
-        auto f = read_formula(tokens, i);
-        if (!f) continue;
-        if (formula) return;  // two formulas: which is the model is not read
-        formula = std::move(f);
-        start = i - 1;
+        if (auto f = read_formula(tokens, i)) formulas.emplace_back(i - 1, std::move(*f));
     }
-    if (!formula) return;
+    if (formulas.size() > 1) {
+        place_linear_map(state, formulas);
+        return;  // two formulas otherwise: which is the model is not read
+    }
+    if (formulas.empty()) return;
+    std::optional<Formula> formula = std::move(formulas[0].second);
+    const std::size_t start = formulas[0].first;
     const Capability& c = state.capability;
     bool placed = false;
     if (const InputDecl* coefficients = vector_input_with_role(c, role::kPolynomialCoefficients)) {
