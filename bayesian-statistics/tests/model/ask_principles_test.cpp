@@ -427,6 +427,13 @@ const Reads kReads[] = {
      "with shape 9 and rate 4. How likely is it that hospital 2 has the higher rate?",
      "probability_rate_greater_gamma", R"({"shape1":12.0,"rate1":4.0,"shape2":9.0,"rate2":4.0})",
      R"("prob_2_greater")"},
+    // Rows each followed by their ordinal; rows lettered in order.
+    {"rows told group by group", "Morris screening with step 0.5: outputs 2.0, 2.4, 3.0 for the first trajectory, "
+     "1.0, 1.5, 1.6 for the second and 3.0, 3.1, 3.9 for the third. Give mu*.", "morris_elementary_effects",
+     R"({"outputs":[[2.0,2.4,3.0],[1.0,1.5,1.6],[3.0,3.1,3.9]],"delta":0.5})", R"("mu_star")"},
+    {"rows told group by group", "Loss table: action A: 0, 10; action B: 4, 3. Posterior probabilities 0.3 and 0.7. "
+     "Which is the Bayes action?", "bayes_action_minimum_expected_loss",
+     R"({"losses":[[0.0,10.0],[4.0,3.0]],"probabilities":[0.3,0.7]})", R"("bayes_action")"},
     // A linear map told equation by equation: one row per output, in the outputs' order; a matrix named
     // by the letter its formula writes ("y = A x with A = ...").
     {"rows told group by group", "y1 = x1 + x2 and y2 = x1 - 2*x2, with the covariance matrix of (x1, x2) equal to "

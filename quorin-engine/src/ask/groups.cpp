@@ -38,8 +38,9 @@ std::string rows_named_by(const InputDecl& input) { return one_per(input, "row")
 
 namespace {
 
-// The number a group's mark says: "1", "one", "2", "two" (from 1 to 9).
+// The number a group's mark says: "1", "one", "A" (from 1 to 9; A to H).
 std::optional<int> mark_number(const Token& t) {
+    if (t.kind == TokenKind::Word && t.raw.size() == 1 && t.raw[0] >= 'A' && t.raw[0] <= 'H') return t.raw[0] - 'A' + 1;
     if (t.kind == TokenKind::Number) {
         const auto k = exact_whole_number(t.raw);
         if (k && *k >= 1 && *k <= 99) return static_cast<int>(*k);
@@ -121,6 +122,38 @@ std::vector<std::size_t> run_from(const PlacementState& state, std::size_t k) {
     return run;
 }
 
+// Rows each followed by its ordinal, in order: "1.0, 1.8, 1.2 for the first trajectory and 2.0, 2.6, 2.1
+// for the second"; the rows' noun after the first ordinal.
+std::vector<std::vector<std::size_t>> rows_with_ordinals(const PlacementState& state, const std::string& noun) {
+    const auto& tokens = state.tokens;
+    static constexpr std::string_view kOrdinals[] = {"first", "second", "third", "fourth", "fifth", "sixth"};
+    std::vector<std::vector<std::size_t>> rows;
+    for (std::size_t k = 0; k < tokens.size(); ++k) {
+        if (tokens[k].kind != TokenKind::Number || state.used_tokens[k]) continue;
+        auto run = run_from(state, k);
+        const std::size_t e = run.back() + 1;
+        const bool ordinal = run.size() >= 2 && e + 2 < tokens.size() && tokens[e].text == "for" &&
+                             tokens[e + 1].text == "the" && rows.size() < std::size(kOrdinals) &&
+                             tokens[e + 2].text == kOrdinals[rows.size()];
+        if (!ordinal) {
+            if (!rows.empty()) break;
+            k = run.back();
+            continue;
+        }
+        if (rows.empty() && (e + 3 >= tokens.size() || fold_word(tokens[e + 3].text) != noun)) return {};
+        if (!rows.empty()) {  // only words and separators since the last row
+            for (std::size_t j = rows.back().back() + 1; j < k; ++j)
+                if (tokens[j].kind == TokenKind::Number || tokens[j].kind == TokenKind::Group || ends_sentence(tokens[j]))
+                    return {};
+            if (run.size() != rows[0].size()) return {};
+        }
+        rows.push_back(std::move(run));
+        k = e + 2;
+    }
+    if (rows.size() < 2) return {};
+    return rows;
+}
+
 // Rows of one length joined by "and" or ";" right after the rows' noun ("Trajectory outputs: 5.0,
 // 5.4, 4.9, 6.1 and 4.8, 5.3, 4.6, 5.8"): the rows, or nothing.
 std::vector<std::vector<std::size_t>> unmarked_rows(const PlacementState& state, const std::string& noun) {
@@ -162,7 +195,8 @@ std::vector<std::vector<std::size_t>> unmarked_rows(const PlacementState& state,
 // group, each group named by X and its number in written order ("trajectory 1: ...; trajectory 2:
 // ...", "Trajectory one gave outputs 10.0, 11.2 ... and trajectory two gave 9.5, ...", "action 1,
 // 0 in state 1 and 10 in state 2; action 2, 4 and 3"), or as runs of one length joined by "and"
-// right after X ("Trajectory outputs: 5.0, 5.4 and 4.8, 5.3"). A group's values are the numbers
+// right after X ("Trajectory outputs: 5.0, 5.4 and 4.8, 5.3"), or each followed by its ordinal ("...
+// for the first trajectory and ... for the second"). A group's values are the numbers
 // from its mark to the next mark (the last to the sentence's end), an aside in brackets left out;
 // "state 2" of the columns' own noun is a mark. Every group holds as many values, or none is read.
 void read_rows_told_by_group(PlacementState& state) {
@@ -192,7 +226,9 @@ void read_rows_told_by_group(PlacementState& state) {
         if (!sound || groups.empty()) {
             groups.clear();
             labels.clear();
-            for (const auto& run : unmarked_rows(state, noun)) {
+            auto runs = unmarked_rows(state, noun);
+            if (runs.empty()) runs = rows_with_ordinals(state, noun);
+            for (const auto& run : runs) {
                 GroupValues g;
                 for (const std::size_t k : run) {
                     g.values.push_back(tokens[k].value);
