@@ -450,6 +450,16 @@ const Reads kReads[] = {
     {"a matrix named by its letter", "The covariance of the inputs is [[0.04, 0], [0, 0.09]] and y = A x with A = "
      "[[1, 2], [0, 1]]. What is the output covariance?", "covariance_propagation_linear",
      R"({"matrix":[[1,2],[0,1]],"covariance":[[0.04,0],[0,0.09]]})", R"("output_covariance")"},
+    // Inputs named by letters in the formula: each letter's moments by its name, whatever their order.
+    {"inputs named by letters", "Response y = 4s + 1t + 2st; s has mean 0 and sd 2, t has mean 1 and sd 1. What is "
+     "the interaction Sobol index?", "sobol_indices_interaction_model",
+     R"({"a1":4.0,"a2":1.0,"a12":2.0,"mean1":0.0,"sd1":2.0,"mean2":1.0,"sd2":1.0})", R"("S12")"},
+    {"inputs named by letters", "For y = 2 u + 3 v + 0.5 u v with u (mean 1, sd 0.5) and v (mean 0, sd 2), what is "
+     "the interaction Sobol index?", "sobol_indices_interaction_model",
+     R"({"a1":2.0,"a2":3.0,"a12":0.5,"mean1":1.0,"sd1":0.5,"mean2":0.0,"sd2":2.0})", R"("S12")"},
+    {"inputs named by letters", "For y = 3u + 2v + 1.5uv, with v having mean 2 and sd 1 and u having mean 1 and sd "
+     "0.5 (independent), what's the interaction Sobol index?", "sobol_indices_interaction_model",
+     R"({"a1":3.0,"a2":2.0,"a12":1.5,"mean1":1.0,"sd1":0.5,"mean2":2.0,"sd2":1.0})", R"("S12")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -665,6 +675,13 @@ const Refused kRefused[] = {
     // Outputs not numbered in order.
     {"rows told group by group", "Two outputs: y1 = x1 + x2 and y3 = x1 - x2, with the input covariance [[1, 0], [0, "
      "1]]. Output covariance?"},
+    // A result asked by a letter (the results are numbered); moments not said of each letter.
+    {"inputs named by letters", "For y = 3u + 2v + 1.5uv, with u having mean 1 and sd 0.5 and v having mean 2 and sd "
+     "1 (independent), what's the first-order Sobol index of v?"},
+    {"inputs named by letters", "For y = 3u + 2v + 1.5uv, with mean 1 and sd 0.5 and mean 2 and sd 1 (independent), "
+     "what's the interaction Sobol index?"},
+    {"inputs named by letters", "For y = 3u + 2v + 1.5uv, with u having mean 1 and v having mean 2, both sd 1, what's "
+     "the interaction Sobol index?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

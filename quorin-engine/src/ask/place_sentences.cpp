@@ -298,6 +298,80 @@ std::optional<int> variable_number(const std::string& name, char& letter) {
     return n;
 }
 
+// Principle inputs_named_by_letters: "y = 3u + 2v + 1.5uv, with u having mean 1 and sd 0.5 and v having
+// mean 2 and sd 1" names its two inputs by letters. The first linear term's letter is the first input,
+// the other the second, and the product of the two is the interaction; each letter's mean and sd are
+// read after its name, up to the other's. Every term placed and both letters' moments read, or
+// nothing is: the moments' order alone never says whose they are.
+bool place_lettered_interaction(PlacementState& state, const Formula& formula, std::size_t start) {
+    const auto& tokens = state.tokens;
+    const Capability& c = state.capability;
+    std::array<std::string, 2> names;
+    std::array<std::optional<double>, 3> a;  // the first letter's, the second's, their product's
+    std::size_t linear = 0;
+    for (const auto& term : formula.terms)
+        if (term.factors.size() == 1 && term.factors[0].first.size() == 1 && term.factors[0].second == 1) {
+            if (linear == 2) return false;
+            names[linear] = term.factors[0].first;
+            a[linear++] = term.coefficient;
+        }
+    if (linear != 2 || names[0] == names[1] || !std::isalpha(static_cast<unsigned char>(names[0][0])) ||
+        !std::isalpha(static_cast<unsigned char>(names[1][0])))
+        return false;
+    std::size_t end = formula.end;
+    for (std::size_t t = 0; t < formula.terms.size(); ++t) {
+        const auto& term = formula.terms[t];
+        if (term.factors.size() == 1 && term.factors[0].first.size() == 1) continue;
+        std::string product;
+        for (const auto& [name, power] : term.factors) {
+            if (power != 1) return false;
+            product += name;
+        }
+        // "1.5uv": the two letters written as one word end the formula's reading there.
+        if (product.empty() && t + 1 == formula.terms.size() && end < tokens.size() && !tokens[end].spaced &&
+            tokens[end].kind == TokenKind::Word)
+            product = tokens[end++].raw;
+        if (a[2] || (product != names[0] + names[1] && product != names[1] + names[0])) return false;
+        a[2] = term.coefficient;
+    }
+    if (!a[2]) return false;
+    const auto named = [&](std::size_t k) -> int {
+        if (k >= start && k < end) return 0;
+        return tokens[k].raw == names[0] ? 1 : tokens[k].raw == names[1] ? 2 : 0;
+    };
+    std::array<std::optional<Moments>, 2> found;
+    for (std::size_t k = 0; k < tokens.size(); ++k) {
+        const int n = named(k);
+        if (!n) continue;
+        std::size_t to = k + 1;
+        while (to < tokens.size() && !is_clause_end_symbol(tokens[to]) && !named(to)) ++to;
+        auto m = moments_in(tokens, k + 1, to);
+        if (!m || m->used.empty()) continue;
+        if (found[n - 1] || !m->mean || !m->sd) return true;  // said twice, or half said: nothing for sure
+        found[n - 1] = std::move(m);
+    }
+    if (!found[0] || !found[1]) return true;
+    // "the first-order index of v": the results are named by the inputs' numbers, which the letters
+    // never say for sure.
+    const auto [v, e] = find_question_verb(tokens);
+    for (std::size_t k = v; k < e && k < tokens.size(); ++k)
+        if (named(k)) return true;
+    const std::array<std::string_view, 7> roles = {role::kFirstCoefficient, role::kSecondCoefficient,
+                                                   role::kInteractionCoefficient, role::kFirstMean,
+                                                   role::kFirstSd, role::kSecondMean, role::kSecondSd};
+    const std::array<double, 7> values = {*a[0], *a[1], *a[2], *found[0]->mean, *found[0]->sd, *found[1]->mean,
+                                          *found[1]->sd};
+    for (std::size_t r = 0; r < roles.size(); ++r) {
+        const InputDecl* input = number_input_with_role(c, roles[r]);
+        if (!input) return true;
+        place_read_value(state, *input, InputValue::real(values[r]));
+    }
+    for (std::size_t k = start; k < end; ++k) state.used_tokens[k] = true;
+    for (const auto& m : found)
+        for (const std::size_t k : m->used) state.used_tokens[k] = true;
+    return true;
+}
+
 // Principle rows_told_group_by_group, for a linear map: "y1 = x1 + x2 and y2 = x1 - 2*x2" tells the
 // matrix whose rows are the outputs, one equation per row, the left sides numbered in order and each
 // term one numbered input, written once.
@@ -394,6 +468,7 @@ void place_model_formula(PlacementState& state) {
                                 *a2 = number_input_with_role(c, role::kSecondCoefficient),
                                 *a12 = number_input_with_role(c, role::kInteractionCoefficient);
                a1 && a2 && a12 && formula->terms.size() == 3) {
+        if (place_lettered_interaction(state, *formula, start)) return;
         std::array<std::optional<double>, 3> a;  // x1, x2, x1*x2
         char letter = 0;
         for (const auto& term : formula->terms) {
