@@ -460,6 +460,20 @@ const Reads kReads[] = {
     {"inputs named by letters", "For y = 3u + 2v + 1.5uv, with v having mean 2 and sd 1 and u having mean 1 and sd "
      "0.5 (independent), what's the interaction Sobol index?", "sobol_indices_interaction_model",
      R"({"a1":3.0,"a2":2.0,"a12":1.5,"mean1":1.0,"sd1":0.5,"mean2":2.0,"sd2":1.0})", R"("S12")"},
+    // A list told by numbered things, each value beside its number; an action named "if we don't ...".
+    {"numbered marks", "Three machines make our bolts: machine 1 turns out 50% of them, machine 2 30% and machine 3 "
+     "20%. Their defect rates are 1%, 2% and 3%. What is the overall probability that a bolt is defective?",
+     "total_probability", R"({"priors":[0.5,0.3,0.2],"conditionals":[0.01,0.02,0.03]})", R"("p_b")"},
+    {"numbered marks", "Parts come from three suppliers with shares 0.5, 0.3 and 0.2. The defect rate is 0.01 for "
+     "supplier 1, 0.04 for supplier 2 and 0.02 for supplier 3. What is the overall probability of a defect?",
+     "total_probability", R"({"priors":[0.5,0.3,0.2],"conditionals":[0.01,0.04,0.02]})", R"("p_b")"},
+    {"numbered marks", "Three urns have prior probabilities 0.5, 0.3 and 0.2. The chance of a red ball is 0.2 from "
+     "urn 1, 0.5 from urn 2 and 0.8 from urn 3. A red ball is drawn; what is the posterior probability of each urn?",
+     "discrete_bayes_posterior", R"({"priors":[0.5,0.3,0.2],"likelihoods":[0.2,0.5,0.8]})", R"("posterior")"},
+    {"signal rows by state", "If we expand we make 300 in a boom and lose 100 in a bust; if we don't expand we get 20 "
+     "either way. The chance of a boom is 0.4. What is the expected value of perfect information?",
+     "expected_value_of_perfect_information", R"({"payoffs":[[300.0,-100.0],[20.0,20.0]],"probabilities":[0.4,0.6]})",
+     R"("evpi")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -682,6 +696,11 @@ const Refused kRefused[] = {
      "what's the interaction Sobol index?"},
     {"inputs named by letters", "For y = 3u + 2v + 1.5uv, with u having mean 1 and v having mean 2, both sd 1, what's "
      "the interaction Sobol index?"},
+    // Numbers out of order, or a value on the other side of its number.
+    {"numbered marks", "Parts come from three suppliers with shares 0.5, 0.3 and 0.2. The defect rate is 0.01 for "
+     "supplier 1, 0.04 for supplier 3 and 0.02 for supplier 2. What is the overall probability of a defect?"},
+    {"numbered marks", "Parts come from three suppliers with shares 0.5, 0.3 and 0.2. The defect rate is 0.01 for "
+     "supplier 1, 0.04 for supplier 2 and supplier 3 gives 0.02. What is the overall probability of a defect?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

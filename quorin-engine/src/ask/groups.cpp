@@ -545,13 +545,14 @@ namespace quorin {
 
 // Principle numbered_marks: "store 1 ... store 2", "day 1: ...; day 2: ..." number the things a story
 // tells apart, in order from 1; such a number names a thing and is no stated value. Read only for
-// a noun that no input of the capability is called by (a shape 1 and a shape 2 may be values), each
+// a noun that no input taking one number is called by (a shape 1 and a shape 2 may be values), each
 // number right after the noun and without a unit or a percent sign, first said in the order 1, 2, ...
 std::optional<std::string> numbered_noun(const Capability& capability, const std::vector<Token>& tokens,
                                          std::size_t before) {
-    WordSet input_words;
+    WordSet input_words;  // of the inputs that take one number: "shape 1" may be one's value
     for (const auto& in : capability.inputs)
-        for (const auto& w : input_word_set(capability, in)) input_words.insert(w);
+        if (in.type != "vector" && in.type != "matrix")
+            for (const auto& w : input_word_set(capability, in)) input_words.insert(w);
     std::optional<std::string> found;
     for (std::size_t i = 0; i + 1 < before && i + 1 < tokens.size(); ++i) {
         if (tokens[i].kind != TokenKind::Word || tokens[i + 1].kind != TokenKind::Number || tokens[i + 1].raw != "1")
@@ -566,7 +567,7 @@ std::optional<std::string> numbered_noun(const Capability& capability, const std
             const auto m = n.kind == TokenKind::Number ? exact_whole_number(n.raw) : std::nullopt;
             if (!m) continue;
             const bool plain = k + 2 >= tokens.size() ||
-                               (tokens[k + 2].raw != "%" && !scan_unit_after(tokens, tokens.size(), k + 1));
+                               (tokens[k + 2].raw != "%" && number_is_pure(scan_unit_after(tokens, tokens.size(), k + 1)));
             sound = plain && n.raw == std::to_string(*m) && *m >= 1 && *m <= next;
             if (sound && *m == next && k < before) ++next;
         }
@@ -585,6 +586,60 @@ void read_numbered_marks(PlacementState& state) {
         if (tokens[k].kind == TokenKind::Word && fold_word(tokens[k].text) == *noun &&
             tokens[k + 1].kind == TokenKind::Number)
             state.used_tokens[k + 1] = true;
+}
+
+}  // namespace quorin
+
+namespace quorin {
+
+// Principle numbered_marks, for a list: "0.2 from urn 1, 0.5 from urn 2 and 0.8 from urn 3", "machine 1
+// turns out 50% of them, machine 2 30% and machine 3 20%" tell one list item by item, each value
+// beside its thing's number, all on the same side: the values in the numbers' order, from the first.
+std::optional<std::vector<std::size_t>> items_by_numbered_marks(const PlacementState& state, std::size_t first) {
+    const auto& tokens = state.tokens;
+    const auto noun = numbered_noun(state.capability, tokens, tokens.size());
+    if (!noun) return std::nullopt;
+    std::vector<std::size_t> marks;  // each number's first mention: the noun's position
+    for (std::size_t k = 0; k + 1 < tokens.size(); ++k)
+        if (tokens[k].kind == TokenKind::Word && fold_word(tokens[k].text) == *noun &&
+            tokens[k + 1].raw == std::to_string(marks.size() + 1))
+            marks.push_back(k);
+    const auto filler = [&](std::size_t k) {
+        return tokens[k].kind == TokenKind::Word && !is_negation_word(without_apostrophes(tokens[k].text));
+    };
+    // The value right before a mark ("0.2 from urn 1", "0.1 from a type 1 bag") or right after it
+    // ("machine 2 30%", "machine 1 turns out 50%"), past at most three words.
+    const auto before = [&](std::size_t mark) -> std::optional<std::size_t> {
+        std::size_t k = mark;
+        for (int words = 0; k > 0 && words <= 3; ++words) {
+            --k;
+            if (tokens[k].raw == "%" && k > 0) --k;
+            if (tokens[k].kind == TokenKind::Number) return state.used_tokens[k] ? std::nullopt : std::optional(k);
+            if (!filler(k)) return std::nullopt;
+        }
+        return std::nullopt;
+    };
+    const auto after = [&](std::size_t mark) -> std::optional<std::size_t> {
+        for (std::size_t k = mark + 2; k < tokens.size() && k <= mark + 5; ++k) {
+            if (tokens[k].kind == TokenKind::Number) return state.used_tokens[k] ? std::nullopt : std::optional(k);
+            if (!filler(k)) return std::nullopt;
+        }
+        return std::nullopt;
+    };
+    for (const bool value_first : {true, false}) {
+        std::vector<std::size_t> values;
+        for (const std::size_t m : marks) {
+            const auto v = value_first ? before(m) : after(m);
+            if (!v || (!values.empty() && *v <= values.back())) break;
+            values.push_back(*v);
+        }
+        if (values.size() != marks.size() || values.empty() || values[0] != first) continue;
+        const auto percent = [&](std::size_t v) { return v + 1 < tokens.size() && tokens[v + 1].raw == "%"; };
+        for (const std::size_t v : values)
+            if (percent(v) != percent(values[0])) return std::nullopt;
+        return values;
+    }
+    return std::nullopt;
 }
 
 }  // namespace quorin

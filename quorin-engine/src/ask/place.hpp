@@ -74,7 +74,10 @@ void read_rows_told_by_group(PlacementState& state);  // trajectory 1: 2.0, 2.6;
 void read_lists_told_by_group(PlacementState& state);  // 100 with mean 250 and sd 40; 60 with mean 310 ...
 // What each row of a matrix input is, by its meaning ("one row per trajectory"); empty when none.
 std::string rows_named_by(const InputDecl& input);
-void read_numbered_marks(PlacementState& state);  // store 1 ..., store 2 ...: the numbers name the stores
+void read_numbered_marks(PlacementState& state);
+// "0.2 from urn 1, 0.5 from urn 2 and 0.8 from urn 3": the values' positions, when the one at `first`
+// is the first of a list told by numbered things.
+std::optional<std::vector<std::size_t>> items_by_numbered_marks(const PlacementState& state, std::size_t first);  // store 1 ..., store 2 ...: the numbers name the stores
 // The noun whose numbers name the things the story tells apart before tokens[before] ("store" of
 // "store 1 ... store 2"), when there is one.
 std::optional<std::string> numbered_noun(const Capability& capability, const std::vector<Token>& tokens,

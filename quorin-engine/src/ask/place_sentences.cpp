@@ -688,9 +688,10 @@ struct PayoffRow {
 };
 
 bool is_payoff_verb(std::string_view w) {
-    static constexpr std::array<std::string_view, 14> kVerbs = {"pay",     "pays",  "paid",   "give",  "gives",
+    static constexpr std::array<std::string_view, 18> kVerbs = {"pay",     "pays",  "paid",   "give",  "gives",
                                                                 "gain",    "gains", "earn",   "earns", "return",
-                                                                "returns", "yield", "yields", "nets"};
+                                                                "returns", "yield", "yields", "nets",  "make",
+                                                                "makes",   "get",   "gets"};
     return std::find(kVerbs.begin(), kVerbs.end(), w) != kVerbs.end();
 }
 
