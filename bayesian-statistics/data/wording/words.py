@@ -346,7 +346,7 @@ for key, symbols in (("kl_divergence_normal", ("sd1", "sd2")), ("product_of_norm
         names(key, "in", symbol, "standard deviation")
 for key in ("normal_normal_summary", "bayes_factor_normal_mean", "normal_posterior_predictive"):
     names(key, "in", "sample_mean", "sample mean x̄", "average of the data")
-names("stratified_sampling_estimate", "in", "means", "averages")
+names("stratified_sampling_estimate", "in", "means", "averages", "averaged")
 
 # A shape said "of rate 1" took every number that "rate" described: the gamma posteriors are said
 # by their order.
