@@ -70,7 +70,7 @@ const QuestionSet kSets[] = {
     // had been tuned on the first two; their first figures showed how far that tuning carried over.
     {"fresh_three.json", "fresh three", 40, false},
     {"fresh_four.json", "fresh four", 38, false},
-    {"fresh_five.json", "fresh five", 39, false},
+    {"fresh_five.json", "fresh five", 40, false},
     // In the voice of people telling their own situation.
     {"fresh_six.json", "fresh six", 21, false},
 };

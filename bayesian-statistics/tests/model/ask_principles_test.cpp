@@ -474,6 +474,21 @@ const Reads kReads[] = {
      "either way. The chance of a boom is 0.4. What is the expected value of perfect information?",
      "expected_value_of_perfect_information", R"({"payoffs":[[300.0,-100.0],[20.0,20.0]],"probabilities":[0.4,0.6]})",
      R"("evpi")"},
+    // Losses told by what each action costs under each state, the states' shares before their names; a
+    // table's states named in brackets; a test told by one reading, its other state by "isn't".
+    {"signal rows by state", "For a feverish patient, starting antibiotics costs 0 if bacterial and 30 if viral, and "
+     "sending her home costs 80 if bacterial and 0 if viral. I'd say 40% bacterial, 60% viral. Which option has the "
+     "smallest expected loss?", "bayes_action_minimum_expected_loss",
+     R"({"losses":[[0.0,30.0],[80.0,0.0]],"probabilities":[0.4,0.6]})", R"("bayes_action")"},
+    {"signal rows by state", "Radiology: 70% benign, 30% malignant. Losses (benign, malignant): waiting 0 and 100, "
+     "biopsy 10 and 30, surgery 40 and 5. Which option minimizes the posterior expected loss?",
+     "bayes_action_minimum_expected_loss",
+     R"({"losses":[[0.0,100.0],[10.0,30.0],[40.0,5.0]],"probabilities":[0.7,0.3]})", R"("bayes_action")"},
+    {"signal rows by state", "Drilling pays 500 if there's oil and -200 if the well is dry; not drilling pays 0. "
+     "Prior chance of oil is 0.3. A seismic survey comes back positive with probability 0.8 when there is oil and 0.1 "
+     "when there isn't. What is the expected value of the survey's information?",
+     "expected_value_of_sample_information",
+     R"({"payoffs":[[500.0,-200.0],[0.0,0.0]],"priors":[0.3,0.7],"likelihoods":[[0.8,0.1],[0.2,0.9]]})", R"("evsi")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -701,6 +716,13 @@ const Refused kRefused[] = {
      "supplier 1, 0.04 for supplier 3 and 0.02 for supplier 2. What is the overall probability of a defect?"},
     {"numbered marks", "Parts come from three suppliers with shares 0.5, 0.3 and 0.2. The defect rate is 0.01 for "
      "supplier 1, 0.04 for supplier 2 and supplier 3 gives 0.02. What is the overall probability of a defect?"},
+    // Shares that are not the states' chances; a gain told in a table of losses.
+    {"signal rows by state", "For a feverish patient, starting antibiotics costs 0 if bacterial and 30 if viral, and "
+     "sending her home costs 80 if bacterial and 0 if viral. I'd say 40% bacterial, 70% viral. Which option has the "
+     "smallest expected loss?"},
+    {"signal rows by state", "For a feverish patient, starting antibiotics costs 0 if bacterial and 30 if viral, and "
+     "sending her home earns 80 if bacterial and 0 if viral. I'd say 40% bacterial, 60% viral. Which option has the "
+     "smallest expected loss?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

@@ -266,6 +266,7 @@ struct Cell {
     std::size_t number = 0, end = 0;  // the value's position; past its state's words
     std::size_t state = 0;            // which of the states
     std::vector<std::size_t> marks;   // "in state 2": the state's number
+    std::optional<std::size_t> negation;  // "when there isn't": the other state, by this word
 };
 
 std::optional<Cell> cell_at(const PlacementState& state, std::size_t k,
@@ -280,8 +281,15 @@ std::optional<Cell> cell_at(const PlacementState& state, std::size_t k,
     c.value = percent ? tokens[k].value / 100.0 : tokens[k].value;
     if (j + 2 < tokens.size() && tokens[j].text == "of" && tokens[j + 1].text == "the" && tokens[j + 2].text == "time")
         j += 3;
+    const std::size_t from = j;
     const std::string label = state_label(tokens, j, c.marks);
     if (label.empty()) return std::nullopt;
+    // "0.1 when there isn't", "when it's not": of two states, the one the row did not name yet.
+    if (states.size() == 2 && is_negation_word(without_apostrophes(label)) && j == from + 3) {
+        c.negation = j - 1;
+        c.end = j;
+        return c;
+    }
     std::optional<std::size_t> named;
     for (std::size_t s = 0; s < states.size(); ++s) {
         if (std::find(states[s].begin(), states[s].end(), label) == states[s].end()) continue;
@@ -312,7 +320,7 @@ void read_signal_rows(PlacementState& state, const std::vector<std::vector<std::
         return;
     const std::size_t n = states.size();
     std::vector<std::vector<double>> rows;
-    std::vector<std::size_t> read;
+    std::vector<std::size_t> read, negations;
     std::vector<std::size_t> first_order;  // the states in the order the first row told them
     std::size_t last = 0;
     for (std::size_t k = 0; k < tokens.size(); ++k) {
@@ -320,7 +328,13 @@ void read_signal_rows(PlacementState& state, const std::vector<std::vector<std::
         if (!c) continue;
         std::vector<double> row(n, -1.0);
         std::vector<std::size_t> order;
-        while (c && row[c->state] < 0.0) {
+        while (c) {
+            if (c->negation) {  // the state other than the one told before
+                if (order.size() != 1) return;
+                c->state = 1 - order[0];
+                negations.push_back(*c->negation);
+            }
+            if (row[c->state] >= 0.0) break;
             row[c->state] = c->value;
             order.push_back(c->state);
             read.push_back(c->number);
@@ -376,6 +390,13 @@ void read_signal_rows(PlacementState& state, const std::vector<std::vector<std::
         rows.push_back(std::move(rest));
         break;
     }
+    // "comes back positive with probability 0.8 when there is oil and 0.1 when there isn't": a test
+    // told by one reading reads the other the rest of the time.
+    if (rows.size() == 1) {
+        std::vector<double> rest(n, 1.0);
+        for (std::size_t s = 0; s < n; ++s) rest[s] -= rows[0][s];
+        rows.push_back(std::move(rest));
+    }
     if (rows.size() < 2) return;
     for (std::size_t s = 0; s < n; ++s) {
         double sum = 0.0;
@@ -394,6 +415,7 @@ void read_signal_rows(PlacementState& state, const std::vector<std::vector<std::
     }
     place_read_value(state, *likelihoods, InputValue::json_value(std::move(matrix)));
     for (const std::size_t k : read) state.used_tokens[k] = true;
+    state.reading.negations_read.insert(state.reading.negations_read.end(), negations.begin(), negations.end());
 }
 
 }  // namespace quorin

@@ -730,12 +730,16 @@ std::string state_label(const std::vector<Token>& tokens, std::size_t& k, std::v
 void place_payoff_sentences(PlacementState& state) {
     const auto& tokens = state.tokens;
     const InputDecl* payoffs = input_with_role(state.capability, role::kPayoffs);
+    // A loss table is told alike, each action's loss by what it costs or loses.
+    const bool losses = !payoffs;
+    if (losses) payoffs = input_with_role(state.capability, role::kLosses);
     if (!payoffs || payoffs->type != "matrix") return;
     std::vector<PayoffRow> rows;
     std::vector<std::size_t> used, negations;
     for (std::size_t i = 0; i < tokens.size(); ++i) {
-        const bool loss = is_loss_verb(tokens[i].text);
+        const bool loss = is_loss_verb(tokens[i].text) || tokens[i].text == "cost" || tokens[i].text == "costs";
         if (tokens[i].kind != TokenKind::Word || (!is_payoff_verb(tokens[i].text) && !loss)) continue;
+        if (losses && !loss) return;  // a gain told in a table of losses says no one sign
         // "gains 50 if demand is high and loses 20 if it's low": one action, one row.
         // "Action 1 pays ...": the action's number is its label.
         if (i >= 2 && tokens[i - 1].kind == TokenKind::Number &&
@@ -764,6 +768,7 @@ void place_payoff_sentences(PlacementState& state) {
             if (minus && loss) return;  // "loses -20" says no one sign
             PayoffEntry e;
             e.value = (minus || loss) ? -std::fabs(tokens[k].value) : std::fabs(tokens[k].value);
+            if (losses) e.value = -e.value + 0.0;  // what an action costs is its loss
             used.push_back(k);
             ++k;
             // "10 either way", "80 in both states", "5 regardless".
@@ -795,7 +800,9 @@ void place_payoff_sentences(PlacementState& state) {
     if (columns < 2) return;
     std::vector<std::string> labels;  // the states, from the rows that name them
     std::vector<std::vector<std::string>> named_by;  // each state's words, in the first row that names them
-    for (const auto& r : rows) {
+    for (auto& r : rows) {
+        // "not drilling pays 0": one value named under no state is paid under every state.
+        if (r.entries.size() == 1 && r.entries[0].label.empty()) r.constant = true;
         if (r.constant) {
             if (r.entries.size() != 1) return;
             continue;
@@ -843,26 +850,36 @@ void place_payoff_sentences(PlacementState& state) {
     const auto by_labels = [&] {
         bool said = false;  // a probability word anywhere outside the rows
         for (const auto& t : tokens) said = said || t.text == "probability" || t.text == "chance";
-        if (!said) return false;
         JsonValue chances = JsonValue::array();
         std::vector<std::size_t> taken;
+        double sum = 0.0;
         for (const auto& label : labels) {
             std::optional<std::size_t> found;
             for (std::size_t k = 0; k < tokens.size(); ++k) {
                 if (tokens[k].text != label) continue;
-                for (std::size_t j = k + 1; j < tokens.size() && j <= k + 4; ++j) {
+                std::optional<std::size_t> here;
+                for (std::size_t j = k + 1; said && j < tokens.size() && j <= k + 4; ++j) {
                     if (ends_row_text(tokens[j]) || tokens[j].text == "and") break;
                     if (tokens[j].kind != TokenKind::Number || state.used_tokens[j]) continue;
-                    if (found && *found != j) return false;  // two probabilities for one state
-                    found = j;
+                    here = j;
                     break;
                 }
+                // "40% bacterial, 60% viral": a share just before the state's name.
+                if (!here && k >= 2 && tokens[k - 1].raw == "%" && tokens[k - 2].kind == TokenKind::Number &&
+                    !state.used_tokens[k - 2])
+                    here = k - 2;
+                if (!here) continue;
+                if (found && *found != *here) return false;  // two probabilities for one state
+                found = here;
             }
             if (!found) return false;
+            sum += *found + 1 < tokens.size() && tokens[*found + 1].raw == "%" ? tokens[*found].value / 100.0
+                                                                                : tokens[*found].value;
             const bool percent = *found + 1 < tokens.size() && tokens[*found + 1].raw == "%";
             chances.push(json_number_from_double(percent ? tokens[*found].value / 100.0 : tokens[*found].value));
             taken.push_back(*found);
         }
+        if (!said && std::fabs(sum - 1.0) > 1e-9) return false;  // shares of something else
         place_read_value(state, *probabilities, InputValue::json_value(std::move(chances)));
         for (const std::size_t k : taken) state.used_tokens[k] = true;
         return true;

@@ -110,6 +110,11 @@ std::vector<std::string> slashed_states(const std::vector<Token>& tokens, std::s
         }
         return states;
     }
+    // "Losses (benign, malignant): ...": the states in brackets just before the table.
+    if (before >= 6 && tokens[before - 1].raw == ":" && tokens[before - 2].raw == ")" &&
+        tokens[before - 3].kind == TokenKind::Word && tokens[before - 4].raw == "," &&
+        tokens[before - 5].kind == TokenKind::Word && tokens[before - 6].raw == "(")
+        return {tokens[before - 5].text, tokens[before - 3].text};
     // "if the bearing is good or worn: ...": two states named just before the table.
     for (std::size_t colon = before; colon + 3 > before && colon >= 4; --colon)  // the first row's name may be two words
         if (tokens[colon - 1].raw == ":" && tokens[colon - 3].text == "or" &&
@@ -118,15 +123,15 @@ std::vector<std::string> slashed_states(const std::vector<Token>& tokens, std::s
     return {};
 }
 
-// "70% good, 30% worn": each state's chance written just before its name, after the table.
+// "70% good, 30% worn": each state's chance written just before its name, outside the table.
 std::optional<std::vector<std::size_t>> chances_before_state_names(const PlacementState& state,
                                                                    const std::vector<std::string>& states,
-                                                                   std::size_t after) {
+                                                                   std::size_t /*after*/) {
     const auto& tokens = state.tokens;
     std::vector<std::size_t> found;
     for (const auto& name : states) {
         std::optional<std::size_t> at;
-        for (std::size_t k = after + 1; k < tokens.size(); ++k) {
+        for (std::size_t k = 1; k < tokens.size(); ++k) {
             if (tokens[k].text != name) continue;
             std::size_t n = k - 1;
             if (tokens[n].raw == "%" && n > 0) --n;
