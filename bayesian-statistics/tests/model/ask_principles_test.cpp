@@ -489,6 +489,14 @@ const Reads kReads[] = {
      "when there isn't. What is the expected value of the survey's information?",
      "expected_value_of_sample_information",
      R"({"payoffs":[[500.0,-200.0],[0.0,0.0]],"priors":[0.3,0.7],"likelihoods":[[0.8,0.1],[0.2,0.9]]})", R"("evsi")"},
+    // A state in brackets after each value; values set against each other with "vs".
+    {"signal rows by state", "A farmer picks wheat or corn: dry with probability 0.4, wet with probability 0.6. "
+     "Wheat earns 20 (dry) or 50 (wet); corn earns 40 (dry) or 30 (wet). What is the expected value of perfect "
+     "information?", "expected_value_of_perfect_information",
+     R"({"payoffs":[[20.0,50.0],[40.0,30.0]],"probabilities":[0.4,0.6]})", R"("evpi")"},
+    {"signal rows by state", "Payoffs if demand is high vs low: expand 80 vs -20, hold 30 vs 10. High demand has "
+     "probability 0.5. What is the EVPI?", "expected_value_of_perfect_information",
+     R"({"payoffs":[[80.0,-20.0],[30.0,10.0]],"probabilities":[0.5,0.5]})", R"("evpi")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -723,6 +731,9 @@ const Refused kRefused[] = {
     {"signal rows by state", "For a feverish patient, starting antibiotics costs 0 if bacterial and 30 if viral, and "
      "sending her home earns 80 if bacterial and 0 if viral. I'd say 40% bacterial, 60% viral. Which option has the "
      "smallest expected loss?"},
+    // A row shorter than the others.
+    {"signal rows by state", "Payoffs if demand is high vs low: expand 80 vs -20, hold 30. High demand has "
+     "probability 0.5. What is the EVPI?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

@@ -706,6 +706,13 @@ bool ends_row_text(const Token& t) { return t.raw == "," || is_clause_end_symbol
 std::string state_label(const std::vector<Token>& tokens, std::size_t& k, std::vector<std::size_t>& used,
                         std::vector<std::string>* words) {
     if (k >= tokens.size()) return {};
+    // "20 (dry) or 50 (wet)": the state in brackets right after the value.
+    if (tokens[k].raw == "(" && k + 2 < tokens.size() && tokens[k + 1].kind == TokenKind::Word &&
+        tokens[k + 2].raw == ")" && !is_stop_word(tokens[k + 1].text)) {
+        if (words) words->push_back(tokens[k + 1].text);
+        k += 3;
+        return tokens[k - 2].text;
+    }
     const std::string& w = tokens[k].text;
     if (w != "if" && w != "in" && w != "when" && w != "under") return {};
     std::size_t j = k + 1;

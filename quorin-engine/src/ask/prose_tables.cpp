@@ -45,7 +45,7 @@ std::optional<double> row_value(const PlacementState& state, std::size_t& k, std
     }
     if (j >= tokens.size() || tokens[j].kind != TokenKind::Number || state.used_tokens[j]) return std::nullopt;
     if (j + 1 < tokens.size() && (tokens[j + 1].raw == "%" || tokens[j + 1].kind == TokenKind::Word) &&
-        !in_list(tokens[j + 1].text, {"or", "and", "under", "if", "when", "while"}))
+        !in_list(tokens[j + 1].text, {"or", "and", "vs", "versus", "under", "if", "when", "while"}))
         return std::nullopt;  // a share, or a number with a unit or noun: no cell of a table
     numbers.push_back(j);
     k = j + 1;
@@ -71,7 +71,7 @@ std::optional<TableRow> table_row(const PlacementState& state, std::size_t at) {
         row.last = row.numbers.back();
         if (k + 1 >= tokens.size()) break;
         const Token& sep = tokens[k];
-        if (sep.raw != "," && sep.raw != "/" && sep.text != "or" && sep.text != "and") break;
+        if (sep.raw != "," && sep.raw != "/" && !in_list(sep.text, {"or", "and", "vs", "versus"})) break;
         std::size_t next = k + 1;
         std::vector<std::size_t> probe;
         if (!row_value(state, next, probe)) break;
@@ -115,9 +115,9 @@ std::vector<std::string> slashed_states(const std::vector<Token>& tokens, std::s
         tokens[before - 3].kind == TokenKind::Word && tokens[before - 4].raw == "," &&
         tokens[before - 5].kind == TokenKind::Word && tokens[before - 6].raw == "(")
         return {tokens[before - 5].text, tokens[before - 3].text};
-    // "if the bearing is good or worn: ...": two states named just before the table.
+    // "if the bearing is good or worn: ...", "strong vs weak: ...": two states named just before the table.
     for (std::size_t colon = before; colon + 3 > before && colon >= 4; --colon)  // the first row's name may be two words
-        if (tokens[colon - 1].raw == ":" && tokens[colon - 3].text == "or" &&
+        if (tokens[colon - 1].raw == ":" && in_list(tokens[colon - 3].text, {"or", "vs", "versus"}) &&
             tokens[colon - 2].kind == TokenKind::Word && tokens[colon - 4].kind == TokenKind::Word)
             return {tokens[colon - 4].text, tokens[colon - 2].text};
     return {};
