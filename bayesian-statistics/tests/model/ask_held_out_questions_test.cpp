@@ -69,7 +69,7 @@ const QuestionSet kSets[] = {
     // Four more by helpers from the capability list alone, written to tune on after the reader
     // had been tuned on the first two; their first figures showed how far that tuning carried over.
     {"fresh_three.json", "fresh three", 41, false},
-    {"fresh_four.json", "fresh four", 38, false},
+    {"fresh_four.json", "fresh four", 39, false},
     {"fresh_five.json", "fresh five", 40, false},
     // In the voice of people telling their own situation.
     {"fresh_six.json", "fresh six", 22, false},

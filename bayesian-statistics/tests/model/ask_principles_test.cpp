@@ -497,6 +497,15 @@ const Reads kReads[] = {
     {"signal rows by state", "Payoffs if demand is high vs low: expand 80 vs -20, hold 30 vs 10. High demand has "
      "probability 0.5. What is the EVPI?", "expected_value_of_perfect_information",
      R"({"payoffs":[[80.0,-20.0],[30.0,10.0]],"probabilities":[0.5,0.5]})", R"("evpi")"},
+    // The other of two after "than" and the noun they share.
+    {"numbered marks", "Infection rate posteriors: hospital 1 is Gamma(shape 25, rate 1000), hospital 2 is "
+     "Gamma(shape 14, rate 800). What's the probability that hospital 1's rate is higher than hospital 2's?",
+     "probability_rate_greater_gamma", R"({"shape1":25.0,"rate1":1000.0,"shape2":14.0,"rate2":800.0})",
+     R"("prob_1_greater")"},
+    {"numbered marks", "Line A's defect rate has a gamma posterior with shape 12 and rate 400; line B's has shape 20 "
+     "and rate 500. What is the probability that line B's rate is higher than line A's?",
+     "probability_rate_greater_gamma", R"({"shape1":12.0,"rate1":400.0,"shape2":20.0,"rate2":500.0})",
+     R"("prob_2_greater")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};

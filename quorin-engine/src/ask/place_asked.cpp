@@ -475,6 +475,8 @@ std::optional<std::size_t> greater_label(const std::vector<Token>& tokens, const
                     if (j >= e || tokens[j].text != "than") return std::nullopt;
                     ++j;
                 }
+                // "than hospital 2's", "than line A's": the label after the noun the two share.
+                if (j + 1 < e && !which(j) && tokens[j].kind == TokenKind::Word) ++j;
                 if (j >= e || which(j) != 1 - *first) return std::nullopt;
                 for (std::size_t m = j + 1; m < e && m < tokens.size(); ++m)
                     if (which(m)) return std::nullopt;
