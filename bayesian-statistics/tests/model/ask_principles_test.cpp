@@ -506,6 +506,13 @@ const Reads kReads[] = {
      "and rate 500. What is the probability that line B's rate is higher than line A's?",
      "probability_rate_greater_gamma", R"({"shape1":12.0,"rate1":400.0,"shape2":20.0,"rate2":500.0})",
      R"("prob_2_greater")"},
+    // Things counted off by number are named, not stated values; a payoff clause joined by "while".
+    {"numbered marks", "Plants 1, 2 and 3 produce 50%, 30% and 20% of the output, with defect rates 1%, 4% and 2%. "
+     "What is the overall probability of a defect?", "total_probability",
+     R"({"priors":[0.5,0.3,0.2],"conditionals":[0.01,0.04,0.02]})", R"("p_b")"},
+    {"signal rows by state", "If demand is strong, expanding earns 300 and waiting earns 80; if demand is weak, "
+     "expanding loses 100 while waiting still earns 40. At what probability of strong demand are the two equally "
+     "good?", "break_even_probability", R"({"payoffs":[[300.0,-100.0],[80.0,40.0]]})", R"("break_even")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};

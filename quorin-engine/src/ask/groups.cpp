@@ -600,6 +600,15 @@ std::optional<std::string> numbered_noun(const Capability& capability, const std
     return found;
 }
 
+bool names_numbered_things(const Capability& capability, const Token& word) {
+    if (word.kind != TokenKind::Word || fold_word(word.text) == word.text) return false;
+    const std::string noun = fold_word(word.text);
+    if (is_stop_word(noun) || is_dataset_word(noun)) return false;  // "values 1, 2, 3" are values
+    for (const auto& in : capability.inputs)
+        if (input_word_set(capability, in).contains(noun)) return false;
+    return true;
+}
+
 void read_numbered_marks(PlacementState& state) {
     const auto& tokens = state.tokens;
     const auto noun = numbered_noun(state.capability, tokens, tokens.size());

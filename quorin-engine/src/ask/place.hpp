@@ -75,6 +75,8 @@ void read_lists_told_by_group(PlacementState& state);  // 100 with mean 250 and 
 // What each row of a matrix input is, by its meaning ("one row per trajectory"); empty when none.
 std::string rows_named_by(const InputDecl& input);
 void read_numbered_marks(PlacementState& state);
+// A plural that names things counted off by number ("Lines 1, 2 and 3"): no word of an input.
+bool names_numbered_things(const Capability& capability, const Token& word);
 // "0.2 from urn 1, 0.5 from urn 2 and 0.8 from urn 3": the values' positions, when the one at `first`
 // is the first of a list told by numbered things.
 std::optional<std::vector<std::size_t>> items_by_numbered_marks(const PlacementState& state, std::size_t first);  // store 1 ..., store 2 ...: the numbers name the stores

@@ -225,9 +225,11 @@ std::vector<StatedList> find_lists(PlacementState& state) {
         }
         if (t.kind == TokenKind::Number && list_input) {
             auto run = number_run(tokens, state.used_tokens, p);
-            // "inputs 1, 2 and 3 raised in turn" counts the inputs off; it is no list of values.
+            // "inputs 1, 2 and 3 raised in turn", "Lines 1, 2 and 3 make ..." count things off (numbered
+            // things, a plural that names no input); it is no list of values.
             bool counting =
-                p > 0 && in_list(tokens[p - 1].text, {"inputs", "variables", "factors", "input", "variable", "factor"});
+                p > 0 && (in_list(tokens[p - 1].text, {"inputs", "variables", "factors", "input", "variable", "factor"}) ||
+                          names_numbered_things(state.capability, tokens[p - 1]));
             for (std::size_t k = 0; counting && k < run.size(); ++k)
                 counting = tokens[run[k]].value == static_cast<double>(k + 1);
             if (counting && run.size() >= 2) {

@@ -486,7 +486,7 @@ std::optional<StateClause> state_clause(const PlacementState& state, std::size_t
             const std::string& w = tokens[k].text;
             if (is_gain_verb(w) || is_lose_verb(w)) {
                 loss = is_lose_verb(w);
-            } else if (!in_list(w, {"me", "us", "only", "about", "in"})) {
+            } else if (!in_list(w, {"me", "us", "only", "about", "in", "still", "also"})) {
                 if (!action.empty() && (is_gain_verb(tokens[k - 1].text) || is_lose_verb(tokens[k - 1].text)))
                     return std::nullopt;  // words after the verb other than these: no payoff said plainly
                 if (is_negation_word(without_apostrophes(w))) negations.push_back(k);
@@ -503,7 +503,7 @@ std::optional<StateClause> state_clause(const PlacementState& state, std::size_t
         c.numbers.push_back(k);
         c.negations.insert(c.negations.end(), negations.begin(), negations.end());
         ++k;
-        if (k < tokens.size() && (tokens[k].text == "and" || tokens[k].raw == ",")) ++k;
+        if (k < tokens.size() && (tokens[k].text == "and" || tokens[k].text == "while" || tokens[k].raw == ",")) ++k;
         if (k < tokens.size() && tokens[k].text == "and") ++k;
     }
     if (c.payoffs.size() < 2) return std::nullopt;
