@@ -72,7 +72,7 @@ const QuestionSet kSets[] = {
     {"fresh_four.json", "fresh four", 40, false},
     {"fresh_five.json", "fresh five", 40, false},
     // In the voice of people telling their own situation.
-    {"fresh_six.json", "fresh six", 22, false},
+    {"fresh_six.json", "fresh six", 23, false},
 };
 
 void PrintTo(const QuestionSet& s, std::ostream* os) { *os << s.file; }

@@ -513,6 +513,13 @@ const Reads kReads[] = {
     {"signal rows by state", "If demand is strong, expanding earns 300 and waiting earns 80; if demand is weak, "
      "expanding loses 100 while waiting still earns 40. At what probability of strong demand are the two equally "
      "good?", "break_even_probability", R"({"payoffs":[[300.0,-100.0],[80.0,40.0]]})", R"("break_even")"},
+    // Things named by capitals from A, or by ordinals, each value beside its name.
+    {"numbered marks", "Three machines make our bolts: A makes 50% of them, B 30% and C 20%. Their defect rates are "
+     "1%, 2% and 5%. What is the overall probability that a bolt is defective?", "total_probability",
+     R"({"priors":[0.5,0.3,0.2],"conditionals":[0.01,0.02,0.05]})", R"("p_b")"},
+    {"numbered marks", "We buy from three suppliers: 60% of orders go to the first, 25% to the second and 15% to the "
+     "third. They deliver late 5%, 10% and 20% of the time. What fraction of all our orders arrive late?",
+     "total_probability", R"({"priors":[0.6,0.25,0.15],"conditionals":[0.05,0.1,0.2]})", R"("p_b")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -750,6 +757,9 @@ const Refused kRefused[] = {
     // A row shorter than the others.
     {"signal rows by state", "Payoffs if demand is high vs low: expand 80 vs -20, hold 30. High demand has "
      "probability 0.5. What is the EVPI?"},
+    // Ordinals out of order.
+    {"numbered marks", "We buy from three suppliers: 60% of orders go to the first, 25% to the third and 15% to the "
+     "second. They deliver late 5%, 10% and 20% of the time. What fraction of all our orders arrive late?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

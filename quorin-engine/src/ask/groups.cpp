@@ -628,21 +628,41 @@ namespace quorin {
 // beside its thing's number, all on the same side: the values in the numbers' order, from the first.
 std::optional<std::vector<std::size_t>> items_by_numbered_marks(const PlacementState& state, std::size_t first) {
     const auto& tokens = state.tokens;
-    const auto noun = numbered_noun(state.capability, tokens, tokens.size());
-    if (!noun) return std::nullopt;
-    std::vector<std::size_t> marks;  // each number's first mention: the noun's position
-    for (std::size_t k = 0; k + 1 < tokens.size(); ++k)
-        if (tokens[k].kind == TokenKind::Word && fold_word(tokens[k].text) == *noun &&
-            tokens[k + 1].raw == std::to_string(marks.size() + 1))
-            marks.push_back(k);
+    std::vector<std::size_t> marks;  // each thing's first mention: where its mark starts and ends
+    std::vector<std::size_t> mark_ends;
+    if (const auto noun = numbered_noun(state.capability, tokens, tokens.size())) {
+        for (std::size_t k = 0; k + 1 < tokens.size(); ++k)
+            if (tokens[k].kind == TokenKind::Word && fold_word(tokens[k].text) == *noun &&
+                tokens[k + 1].raw == std::to_string(marks.size() + 1)) {
+                marks.push_back(k);
+                mark_ends.push_back(k + 1);
+            }
+    } else {
+        // "A makes 50% of them, B 30% and C 20%", "60% go to the first, 25% to the second and 15% to
+        // the third": capitals from A, or ordinals, each first said in order.
+        static constexpr std::string_view kOrdinals[] = {"first", "second", "third", "fourth", "fifth", "sixth"};
+        for (const bool lettered : {true, false}) {
+            marks.clear();
+            for (std::size_t k = 0; k < tokens.size() && marks.size() < 6; ++k) {
+                const bool next = lettered ? tokens[k].raw == std::string(1, static_cast<char>('A' + marks.size()))
+                                           : tokens[k].text == kOrdinals[marks.size()] && k > 0 &&
+                                                 tokens[k - 1].text == "the";
+                if (tokens[k].kind == TokenKind::Word && next) marks.push_back(lettered ? k : k - 1);
+            }
+            if (marks.size() >= 2) break;
+        }
+        if (marks.size() < 2) return std::nullopt;
+        for (const std::size_t m : marks) mark_ends.push_back(tokens[m].text == "the" ? m + 1 : m);
+    }
+    if (marks.empty()) return std::nullopt;
     const auto filler = [&](std::size_t k) {
         return tokens[k].kind == TokenKind::Word && !is_negation_word(without_apostrophes(tokens[k].text));
     };
     // The value right before a mark ("0.2 from urn 1", "0.1 from a type 1 bag") or right after it
-    // ("machine 2 30%", "machine 1 turns out 50%"), past at most three words.
+    // ("machine 2 30%", "machine 1 turns out 50%"), past a few words.
     const auto before = [&](std::size_t mark) -> std::optional<std::size_t> {
         std::size_t k = mark;
-        for (int words = 0; k > 0 && words <= 3; ++words) {
+        for (int words = 0; k > 0 && words <= 5; ++words) {
             --k;
             if (tokens[k].raw == "%" && k > 0) --k;
             if (tokens[k].kind == TokenKind::Number) return state.used_tokens[k] ? std::nullopt : std::optional(k);
@@ -650,8 +670,8 @@ std::optional<std::vector<std::size_t>> items_by_numbered_marks(const PlacementS
         }
         return std::nullopt;
     };
-    const auto after = [&](std::size_t mark) -> std::optional<std::size_t> {
-        for (std::size_t k = mark + 2; k < tokens.size() && k <= mark + 5; ++k) {
+    const auto after = [&](std::size_t end) -> std::optional<std::size_t> {
+        for (std::size_t k = end + 1; k < tokens.size() && k <= end + 4; ++k) {
             if (tokens[k].kind == TokenKind::Number) return state.used_tokens[k] ? std::nullopt : std::optional(k);
             if (!filler(k)) return std::nullopt;
         }
@@ -659,8 +679,8 @@ std::optional<std::vector<std::size_t>> items_by_numbered_marks(const PlacementS
     };
     for (const bool value_first : {true, false}) {
         std::vector<std::size_t> values;
-        for (const std::size_t m : marks) {
-            const auto v = value_first ? before(m) : after(m);
+        for (std::size_t i = 0; i < marks.size(); ++i) {
+            const auto v = value_first ? before(marks[i]) : after(mark_ends[i]);
             if (!v || (!values.empty() && *v <= values.back())) break;
             values.push_back(*v);
         }
