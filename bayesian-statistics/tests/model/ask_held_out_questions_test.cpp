@@ -34,7 +34,7 @@ struct QuestionSet {
 
 const QuestionSet kSets[] = {
     // The first half of the first 120, which the reader's data was first tuned on.
-    {"tuning.json", "tuning", 59, false},
+    {"tuning.json", "tuning", 60, false},
     // The second half: never tuned on.
     {"held_out.json", "held-out", 52, true},
     // Written later in the same way (from the capability list only, before any of it was tuned on),

@@ -520,6 +520,10 @@ const Reads kReads[] = {
     {"numbered marks", "We buy from three suppliers: 60% of orders go to the first, 25% to the second and 15% to the "
      "third. They deliver late 5%, 10% and 20% of the time. What fraction of all our orders arrive late?",
      "total_probability", R"({"priors":[0.6,0.25,0.15],"conditionals":[0.05,0.1,0.2]})", R"("p_b")"},
+    // Two things told apart by capitals, named again for the second list.
+    {"numbered marks", "Supplier A ships 70% of our chips and supplier B 30%. Chips from A fail 1% of the time and "
+     "chips from B 4%. What is the overall failure probability?", "total_probability",
+     R"({"priors":[0.7,0.3],"conditionals":[0.01,0.04]})", R"("p_b")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};

@@ -639,12 +639,16 @@ std::optional<std::vector<std::size_t>> items_by_numbered_marks(const PlacementS
             }
     } else {
         // "A makes 50% of them, B 30% and C 20%", "60% go to the first, 25% to the second and 15% to
-        // the third": capitals from A, or ordinals, each first said in order.
+        // the third": capitals from A, or ordinals, said in order.
         static constexpr std::string_view kOrdinals[] = {"first", "second", "third", "fourth", "fifth", "sixth"};
+        // The things may be named again for a second list ("2% of A's parts and 5% of B's"): the marks
+        // said nearest before the list's first value.
         for (const bool lettered : {true, false}) {
             marks.clear();
-            for (std::size_t k = 0; k < tokens.size() && marks.size() < 6; ++k) {
-                const bool next = lettered ? tokens[k].raw == std::string(1, static_cast<char>('A' + marks.size()))
+            for (std::size_t k = first > 6 ? first - 6 : 0; k < tokens.size() && marks.size() < 6; ++k) {
+                std::string raw = tokens[k].raw;  // "A's" names A
+                if (raw.size() == 3 && raw.ends_with("'s")) raw.resize(1);
+                const bool next = lettered ? raw == std::string(1, static_cast<char>('A' + marks.size()))
                                            : tokens[k].text == kOrdinals[marks.size()] && k > 0 &&
                                                  tokens[k - 1].text == "the";
                 if (tokens[k].kind == TokenKind::Word && next) marks.push_back(lettered ? k : k - 1);

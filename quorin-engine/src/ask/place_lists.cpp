@@ -242,9 +242,13 @@ std::vector<StatedList> find_lists(PlacementState& state) {
                     run = std::move(items->first);
                     for (const std::size_t label : items->second) state.used_tokens[label] = true;
                 }
+            bool marked = false;  // told thing by thing, so a list however short
             if (run.size() < 2)
-                if (auto items = items_by_numbered_marks(state, p)) run = std::move(*items);
-            if (run.size() >= 3 || (run.size() == 2 && pair_named_as_list(state, p))) {
+                if (auto items = items_by_numbered_marks(state, p)) {
+                    run = std::move(*items);
+                    marked = true;
+                }
+            if (run.size() >= 3 || (run.size() == 2 && (marked || pair_named_as_list(state, p)))) {
                 JsonValue value = JsonValue::array();
                 const bool percent = p + 1 < tokens.size() && tokens[p + 1].raw == "%";
                 for (auto k : run) {
