@@ -626,11 +626,12 @@ namespace quorin {
 // Principle numbered_marks, for a list: "0.2 from urn 1, 0.5 from urn 2 and 0.8 from urn 3", "machine 1
 // turns out 50% of them, machine 2 30% and machine 3 20%" tell one list item by item, each value
 // beside its thing's number, all on the same side: the values in the numbers' order, from the first.
-std::optional<std::vector<std::size_t>> items_by_numbered_marks(const PlacementState& state, std::size_t first) {
+std::optional<std::vector<std::size_t>> items_by_numbered_marks(const PlacementState& state, std::size_t first,
+                                                                const std::optional<std::string>& noun) {
     const auto& tokens = state.tokens;
     std::vector<std::size_t> marks;  // each thing's first mention: where its mark starts and ends
     std::vector<std::size_t> mark_ends;
-    if (const auto noun = numbered_noun(state.capability, tokens, tokens.size())) {
+    if (noun) {
         for (std::size_t k = 0; k + 1 < tokens.size(); ++k)
             if (tokens[k].kind == TokenKind::Word && fold_word(tokens[k].text) == *noun &&
                 tokens[k + 1].raw == std::to_string(marks.size() + 1)) {

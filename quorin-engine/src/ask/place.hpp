@@ -78,8 +78,9 @@ void read_numbered_marks(PlacementState& state);
 // A plural that names things counted off by number ("Lines 1, 2 and 3"): no word of an input.
 bool names_numbered_things(const Capability& capability, const Token& word);
 // "0.2 from urn 1, 0.5 from urn 2 and 0.8 from urn 3": the values' positions, when the one at `first`
-// is the first of a list told by numbered things.
-std::optional<std::vector<std::size_t>> items_by_numbered_marks(const PlacementState& state, std::size_t first);  // store 1 ..., store 2 ...: the numbers name the stores
+// is the first of a list told by numbered things (`noun` is numbered_noun's, read once).
+std::optional<std::vector<std::size_t>> items_by_numbered_marks(const PlacementState& state, std::size_t first,
+                                                                const std::optional<std::string>& noun);  // store 1 ..., store 2 ...: the numbers name the stores
 // The noun whose numbers name the things the story tells apart before tokens[before] ("store" of
 // "store 1 ... store 2"), when there is one.
 std::optional<std::string> numbered_noun(const Capability& capability, const std::vector<Token>& tokens,

@@ -203,6 +203,7 @@ std::vector<StatedList> find_lists(PlacementState& state) {
 
     std::vector<StatedList> lists;
     bool pairs_doubted = false;  // one doubt however many pairs the question writes
+    std::optional<std::optional<std::string>> numbered;  // the noun of numbered things, once read
     std::size_t p = 0;
     while (p < tokens.size()) {
         const Token& t = tokens[p];
@@ -243,8 +244,10 @@ std::vector<StatedList> find_lists(PlacementState& state) {
                     for (const std::size_t label : items->second) state.used_tokens[label] = true;
                 }
             bool marked = false;  // told thing by thing, so a list however short
+            if (run.size() < 2 && !numbered)
+                numbered = numbered_noun(state.capability, tokens, tokens.size());
             if (run.size() < 2)
-                if (auto items = items_by_numbered_marks(state, p)) {
+                if (auto items = items_by_numbered_marks(state, p, *numbered)) {
                     run = std::move(*items);
                     marked = true;
                 }
