@@ -524,6 +524,13 @@ const Reads kReads[] = {
     {"numbered marks", "Supplier A ships 70% of our chips and supplier B 30%. Chips from A fail 1% of the time and "
      "chips from B 4%. What is the overall failure probability?", "total_probability",
      R"({"priors":[0.7,0.3],"conditionals":[0.01,0.04]})", R"("p_b")"},
+    // Rows named by an ordinal before the rows' noun; a group's values in brackets after its name.
+    {"rows told group by group", "Two trajectories for a 2-input Morris screen, step 0.5: first trajectory 3.0, 3.8, "
+     "3.1; second trajectory 2.5, 2.9, 3.6. Compute mu*.", "morris_elementary_effects",
+     R"({"outputs":[[3.0,3.8,3.1],[2.5,2.9,3.6]],"delta":0.5})", R"("mu_star")"},
+    {"lists told group by group", "Strata: north (weight 0.5, n = 30, mean 12, sd 3); south (weight 0.5, n = 20, "
+     "mean 15, sd 4). What is the stratified estimate?", "stratified_sampling_estimate",
+     R"({"weights":[0.5,0.5],"means":[12.0,15.0],"sds":[3.0,4.0],"sizes":[30.0,20.0]})", R"("estimate")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};

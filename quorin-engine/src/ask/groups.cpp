@@ -42,8 +42,8 @@ namespace {
 std::optional<int> mark_number(const Token& t) {
     if (t.kind == TokenKind::Word && t.raw.size() == 1 && t.raw[0] >= 'A' && t.raw[0] <= 'H') return t.raw[0] - 'A' + 1;
     if (t.kind == TokenKind::Number) {
-        const auto k = exact_whole_number(t.raw);
-        if (k && *k >= 1 && *k <= 99) return static_cast<int>(*k);
+        const auto k = exact_whole_number(t.raw);  // "3.0" is a value, never a mark
+        if (k && *k >= 1 && *k <= 99 && t.raw == std::to_string(*k)) return static_cast<int>(*k);
         return std::nullopt;
     }
     static constexpr std::string_view kWords[] = {"one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
@@ -54,13 +54,25 @@ std::optional<int> mark_number(const Token& t) {
 
 bool ends_sentence(const Token& t) { return t.kind == TokenKind::Symbol && in_list(t.raw, {".", "?", "!"}); }
 
-// The marks "noun k" in written order: (the noun's position, k).
-std::vector<std::pair<std::size_t, int>> marks_of(const PlacementState& state, const std::string& noun) {
+struct Mark {
+    std::size_t start = 0, from = 0;   // where the mark starts; where its group's values may start
+    std::optional<std::size_t> label;  // the number that marks it, read with it
+    int k = 0;
+};
+
+// The marks "noun k" ("trajectory 2", "action B") and "k-th noun" ("second trajectory") in written order.
+std::vector<Mark> marks_of(const PlacementState& state, const std::string& noun) {
+    static constexpr std::string_view kOrdinals[] = {"first", "second", "third", "fourth", "fifth", "sixth"};
     const auto& tokens = state.tokens;
-    std::vector<std::pair<std::size_t, int>> marks;
+    std::vector<Mark> marks;
     for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
-        if (tokens[i].kind != TokenKind::Word || fold_word(tokens[i].text) != noun || state.used_tokens[i + 1]) continue;
-        if (const auto k = mark_number(tokens[i + 1])) marks.emplace_back(i, *k);
+        if (tokens[i].kind != TokenKind::Word || fold_word(tokens[i].text) != noun) continue;
+        if (const auto k = mark_number(tokens[i + 1]); k && !state.used_tokens[i + 1]) {
+            marks.push_back({i, i + 2, i + 1, *k});
+            continue;
+        }
+        for (int k = 0; i > 0 && k < 6; ++k)
+            if (tokens[i - 1].text == kOrdinals[k]) marks.push_back({i - 1, i + 1, std::nullopt, k + 1});
     }
     return marks;
 }
@@ -211,15 +223,15 @@ void read_rows_told_by_group(PlacementState& state) {
         std::vector<std::size_t> labels;
         bool sound = marks.size() >= 2;
         for (std::size_t g = 0; sound && g < marks.size(); ++g) {
-            sound = marks[g].second == static_cast<int>(g) + 1;
-            const std::size_t from = marks[g].first + 2;
-            std::size_t to = g + 1 < marks.size() ? marks[g + 1].first : tokens.size();
+            sound = marks[g].k == static_cast<int>(g) + 1;
+            const std::size_t from = marks[g].from;
+            std::size_t to = g + 1 < marks.size() ? marks[g + 1].start : tokens.size();
             if (g + 1 == marks.size())
                 for (std::size_t k = from; k < to; ++k)
                     if (ends_sentence(tokens[k]) || tokens[k].raw == ";") to = k;
             if (!sound || from > to) break;
             groups.push_back(group_values(state, from, to, column));
-            labels.push_back(marks[g].first + 1);
+            if (marks[g].label) labels.push_back(*marks[g].label);
             sound = groups.back().sound && groups.back().values.size() >= 2 &&
                     groups.back().values.size() == groups[0].values.size();
         }
