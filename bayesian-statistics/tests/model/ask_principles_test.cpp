@@ -531,6 +531,11 @@ const Reads kReads[] = {
     {"lists told group by group", "Strata: north (weight 0.5, n = 30, mean 12, sd 3); south (weight 0.5, n = 20, "
      "mean 15, sd 4). What is the stratified estimate?", "stratified_sampling_estimate",
      R"({"weights":[0.5,0.5],"means":[12.0,15.0],"sds":[3.0,4.0],"sizes":[30.0,20.0]})", R"("estimate")"},
+    // The reading that takes the rest named with a negation.
+    {"signal rows by state", "Launch or not: launching earns 200 if the market is good and loses 80 if it is bad; "
+     "not launching earns 0 either way. P(good) = 0.5. A survey says go 70% of the time if the market is good and "
+     "20% if it is bad, and no-go otherwise. What is the EVSI?", "expected_value_of_sample_information",
+     R"({"payoffs":[[200.0,-80.0],[0.0,0.0]],"priors":[0.5,0.5],"likelihoods":[[0.7,0.2],[0.3,0.8]]})", R"("evsi")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};

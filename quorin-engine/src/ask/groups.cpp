@@ -396,6 +396,10 @@ void read_signal_rows(PlacementState& state, const std::vector<std::vector<std::
             std::find(read.begin(), read.end(), k) == read.end())
             return;  // more values than the rows told
         if (tokens[k].text != "otherwise") continue;
+        // "and no-go otherwise": the reading's name, negation and all.
+        for (std::size_t j = last; j < k; ++j)
+            for (const auto& piece : word_pieces(std::vector<Token>{tokens[j]}))
+                if (is_negation_word(piece)) negations.push_back(j);
         std::vector<double> rest(n, 1.0);
         for (const auto& r : rows)
             for (std::size_t s = 0; s < n; ++s) rest[s] -= r[s];
