@@ -387,7 +387,7 @@ for key, symbols in (("kl_divergence_normal", ("sd1", "sd2")), ("product_of_norm
         names(key, "in", symbol, "standard deviation")
 for key in ("normal_normal_summary", "bayes_factor_normal_mean", "normal_posterior_predictive"):
     names(key, "in", "sample_mean", "sample mean x̄", "average of the data")
-names("stratified_sampling_estimate", "in", "means", "averages")
+names("stratified_sampling_estimate", "in", "means", "averages", "averaged")
 
 # A shape said "of rate 1" took every number that "rate" described: the gamma posteriors are said
 # by their order.
@@ -415,6 +415,11 @@ names(("certainty_equivalent_exponential_utility", "certainty_equivalent_log_uti
       "sure amount worth the same", "worth for sure")
 names("expected_value_of_perfect_information", "out", "evpi", "most to pay for a perfect forecast",
       "worth of a perfect forecast")
+names("expected_value_of_sample_information", "out", "evsi", "most to pay for a test or survey",
+      "worth of a test or survey")
+# The square roots of the output covariance's diagonal are the outputs' standard uncertainties.
+names("covariance_propagation_linear", "out", "uncertainties", "standard uncertainties of the outputs")
+names("covariance_propagation_linear", "out", "output_covariance", "covariance matrix of the outputs")
 names("decision_criteria_under_uncertainty", "out", "best_action", "decision", "strategy", "option")
 names("expected_value_decision", "out", "best_action", "strategy", "option", "decision")
 # "its posterior probability" carried no other word, so it won every question that said "posterior
@@ -572,6 +577,7 @@ role("treatment_threshold", "in", "loss_fp", "loss of acting in vain")
 role("treatment_threshold", "in", "loss_fn", "loss of failing to act")
 role(("discrete_bayes_posterior", "expected_value_of_sample_information", "posterior_model_probabilities",
       "total_probability"), "in", "priors", "prior probabilities")
+role("expected_value_of_sample_information", "in", "likelihoods", "signal likelihoods")
 # An event's chances, in notation or told as a story.
 role("bayes_theorem", "in", "p_a", "P(A)")
 role("bayes_theorem", "in", "p_b_given_a", "P(B|A)")

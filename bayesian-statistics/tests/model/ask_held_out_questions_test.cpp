@@ -34,7 +34,7 @@ struct QuestionSet {
 
 const QuestionSet kSets[] = {
     // The first half of the first 120, which the reader's data was first tuned on.
-    {"tuning.json", "tuning", 59, false},
+    {"tuning.json", "tuning", 60, false},
     // The second half: never tuned on.
     {"held_out.json", "held-out", 53, true},
     // Written later in the same way (from the capability list only, before any of it was tuned on),
@@ -42,37 +42,37 @@ const QuestionSet kSets[] = {
     {"tuning_two.json", "tuning two", 59, false},
     // Written after the reader had been tuned on the first two; its first figure, before any tuning
     // on it, showed how far that tuning carried over.
-    {"tuning_three.json", "tuning three", 55, false},
+    {"tuning_three.json", "tuning three", 57, false},
     // Kept untuned for a while as a second figure of unseen wordings, and tuned on since set nine
     // took that place.
     {"set_four.json", "set four", 60, false},
     // Written after most of the tuning, and both tuned on; set six was at first kept untuned.
     {"set_five.json", "set five", 58, false},
-    {"set_six.json", "set six", 48, false},
+    {"set_six.json", "set six", 51, false},
     // With the notation people use (H0/H1, x1, P(A|B)).
-    {"set_seven.json", "set seven", 58, false},
+    {"set_seven.json", "set seven", 59, false},
     // By a helper from the capability list alone, mostly as exercises and quick questions at work.
     {"set_eight.json", "set eight", 60, false},
     // Written with set eight in the voice of people telling their own situation; never tuned on.
-    {"set_nine.json", "set nine", 33, true},
+    {"set_nine.json", "set nine", 35, true},
     // Late, by a helper from the capability list alone, half as exercises and half as people at work.
-    {"set_ten.json", "set ten", 52, false},
+    {"set_ten.json", "set ten", 53, false},
     // By another hand again, in the three voices of the first sets.
     {"set_eleven.json", "set eleven", 53, false},
     // By another hand, a third each as students, teachers and analysts.
-    {"set_twelve.json", "set twelve", 52, false},
+    {"set_twelve.json", "set twelve", 55, false},
     // Three sets written by helpers who saw only the capability list, in the voices of students,
     // analysts, doctors, engineers and managers: two to tune on, one held out.
-    {"fresh_one.json", "fresh one", 56, false},
-    {"fresh_two.json", "fresh two", 54, false},
-    {"fresh_held_out.json", "fresh held-out", 42, true},
+    {"fresh_one.json", "fresh one", 57, false},
+    {"fresh_two.json", "fresh two", 55, false},
+    {"fresh_held_out.json", "fresh held-out", 45, true},
     // Four more by helpers from the capability list alone, written to tune on after the reader
     // had been tuned on the first two; their first figures showed how far that tuning carried over.
-    {"fresh_three.json", "fresh three", 46, false},
-    {"fresh_four.json", "fresh four", 45, false},
-    {"fresh_five.json", "fresh five", 49, false},
+    {"fresh_three.json", "fresh three", 50, false},
+    {"fresh_four.json", "fresh four", 47, false},
+    {"fresh_five.json", "fresh five", 52, false},
     // In the voice of people telling their own situation.
-    {"fresh_six.json", "fresh six", 39, false},
+    {"fresh_six.json", "fresh six", 42, false},
 };
 
 void PrintTo(const QuestionSet& s, std::ostream* os) { *os << s.file; }

@@ -993,6 +993,194 @@ const Reads kReads[] = {
     {"count found in a whole", "We surveyed 250 residents and 110 said they support the plan. With a uniform prior, "
      "what is the posterior mean?", "beta_binomial_posterior",
      R"({"alpha":1.0,"beta":1.0,"successes":110,"trials":250})", R"("posterior_mean")"},
+    // Tables told group by group: each group named with its number in order, or runs of one length
+    // after the rows' name, are the rows of the matrix whose rows are those groups; the columns' own
+    // marks ("in state 2") are labels.
+    {"rows told group by group", "Morris method with step 0.2. Trajectory 1 gave 3.1, 3.6, 2.9 and trajectory 2 "
+     "gave 2.8, 3.0, 3.5. What is mu* for each input?", "morris_elementary_effects",
+     R"({"outputs":[[3.1,3.6,2.9],[2.8,3.0,3.5]],"delta":0.2})", R"("mu_star")"},
+    {"rows told group by group", "We screened a 2-input model with step delta 0.5. Along trajectory one the outputs "
+     "were 4.0, 4.6, 5.1; along trajectory two, 3.2, 3.9, 4.0; along trajectory three, 5.5, 5.8, 6.6. Give the sigma "
+     "of the elementary effects.", "morris_elementary_effects",
+     R"({"outputs":[[4.0,4.6,5.1],[3.2,3.9,4.0],[5.5,5.8,6.6]],"delta":0.5})", R"("sigma")"},
+    {"rows told group by group", "Morris screening (delta 0.25). Trajectory outputs, base point first: 1.0, 1.4, 1.9 "
+     "and 2.0, 2.3, 2.2. mu* per input?", "morris_elementary_effects",
+     R"({"outputs":[[1.0,1.4,1.9],[2.0,2.3,2.2]],"delta":0.25})", R"("mu_star")"},
+    {"rows told group by group", "Losses for the Bayes action: action 1 loses 0 in state 1 and 12 in state 2; action "
+     "2, 5 and 4. The states have posterior probabilities 0.4 and 0.6. Which action has the least expected loss?",
+     "bayes_action_minimum_expected_loss", R"({"losses":[[0.0,12.0],[5.0,4.0]],"probabilities":[0.4,0.6]})",
+     R"("bayes_action")"},
+    // A signal's likelihoods told reading by reading, each under the states the payoffs named; "otherwise"
+    // is the reading that takes the rest. "X or don't" is the choice, not a negation.
+    {"signal rows by state", "Launch or not? Launching pays 80 if demand is high and -30 if it's low; not launching "
+     "pays 0 either way. The chance of high demand is 0.5, low 0.5. A test market comes out positive with "
+     "probability 0.7 if high and 0.2 if low, and negative with 0.3 if high and 0.8 if low. What is the EVSI?",
+     "expected_value_of_sample_information",
+     R"({"payoffs":[[80.0,-30.0],[0.0,0.0]],"priors":[0.5,0.5],"likelihoods":[[0.7,0.2],[0.3,0.8]]})", R"("evsi")"},
+    {"signal rows by state", "Treat now or wait: treating pays 10 if the infection is bacterial and -2 if viral; "
+     "waiting pays 4 if bacterial and 1 if viral. Prior probability bacterial 0.4, viral 0.6. A culture comes back "
+     "positive 90% of the time if bacterial and 10% of the time if viral, negative otherwise. What is the expected "
+     "value of sample information?", "expected_value_of_sample_information",
+     R"({"payoffs":[[10.0,-2.0],[4.0,1.0]],"priors":[0.4,0.6],"likelihoods":[[0.9,0.1],[0.1,0.9]]})", R"("evsi")"},
+    {"signal rows by state", "Replace or keep: replacing pays -5 if the bearing is worn and -5 if good; keeping pays "
+     "-20 if worn and 0 if good. The chance it is worn is 0.3, good 0.7. The vibration probe reads high with "
+     "probability 0.6 if worn and 0.1 if good, medium with 0.3 if worn and 0.3 if good, and low otherwise. What is "
+     "the EVSI of the probe?", "expected_value_of_sample_information",
+     R"({"payoffs":[[-5.0,-5.0],[-20.0,0.0]],"priors":[0.3,0.7],"likelihoods":[[0.6,0.1],[0.3,0.3],[0.1,0.6]]})",
+     R"("evsi")"},
+    {"signal rows by state", "Expand or hold: expanding pays 60 in a strong economy and -20 in a weak one; holding "
+     "pays 10 either way. P(strong economy) = 0.5. An economic forecast comes out positive with probability 0.7 in a "
+     "strong economy and 0.4 in a weak one (negative otherwise). How much is the forecast worth?",
+     "expected_value_of_sample_information",
+     R"({"payoffs":[[60.0,-20.0],[10.0,10.0]],"priors":[0.5,0.5],"likelihoods":[[0.7,0.4],[0.3,0.6]]})", R"("evsi")"},
+    {"signal rows by state", "If sales are strong, stocking more earns 40 and stocking less earns 10; if sales are "
+     "weak, stocking more loses 30 and stocking less earns 5. Strong sales have probability 0.6. A pilot study comes "
+     "back good with probability 0.7 when sales are strong and 0.2 when they are weak, and bad otherwise. What is the "
+     "EVSI of the pilot?", "expected_value_of_sample_information",
+     R"({"payoffs":[[40.0,-30.0],[10.0,5.0]],"priors":[0.6,0.4],"likelihoods":[[0.7,0.2],[0.3,0.8]]})", R"("evsi")"},
+    // Parallel lists told one group at a time: the i-th values of the groups are one list, named by the
+    // words around them; the one list no word names is the one required list left.
+    {"lists told group by group", "We surveyed household spending in three regions that hold 50%, 30% and 20% of "
+     "households. Region samples: 100 households with mean 250 and sd 40; 60 with mean 310 and sd 55; 40 with mean "
+     "180 and sd 30. What's the standard error of the stratified estimate of mean spending?",
+     "stratified_sampling_estimate",
+     R"({"weights":[0.5,0.3,0.2],"means":[250.0,310.0,180.0],"sds":[40.0,55.0,30.0],"sizes":[100.0,60.0,40.0]})",
+     R"("standard_error")"},
+    {"lists told group by group", "Stratified sample, weights 0.6 and 0.4. Stratum 1: 30 plots, mean 12.3, sd 2.1; "
+     "stratum 2: 20 plots, mean 18.7, sd 3.4. What is the stratified estimate?", "stratified_sampling_estimate",
+     R"({"weights":[0.6,0.4],"means":[12.3,18.7],"sds":[2.1,3.4],"sizes":[30.0,20.0]})", R"("estimate")"},
+    {"lists told group by group", "Three strata with weights 0.5, 0.3 and 0.2. Stratum 1 had n = 40, mean 12.1, sd "
+     "2.0; stratum 2 had n = 30, mean 15.4, sd 3.1; stratum 3 had n = 20, mean 9.8, sd 1.5. Standard error of the "
+     "stratified mean?", "stratified_sampling_estimate",
+     R"({"weights":[0.5,0.3,0.2],"means":[12.1,15.4,9.8],"sds":[2.0,3.1,1.5],"sizes":[40.0,30.0,20.0]})",
+     R"("standard_error")"},
+    {"lists told group by group", "Clinics make up 50%, 30% and 20% of visits. Clinic samples: mean wait 22 minutes, "
+     "sd 6, from 40 patients; mean wait 35 minutes, sd 9, from 25 patients; mean wait 15 minutes, sd 4, from 20 "
+     "patients. Stratified estimate of the mean wait?", "stratified_sampling_estimate",
+     R"({"weights":[0.5,0.3,0.2],"means":[22.0,35.0,15.0],"sds":[6.0,9.0,4.0],"sizes":[40.0,25.0,20.0]})",
+     R"("estimate")"},
+    // Numbered things ("store 1 ..., store 2 ...") are named by their numbers, in order; the one asked to
+    // be the greater is the one the question numbers so.
+    {"numbered marks", "Complaints per day at two stores: the posterior for store 1's rate is Gamma with shape 30 "
+     "and rate 10, for store 2's it's Gamma with shape 22 and rate 9. What's the probability that store 2 has the "
+     "higher complaint rate?", "probability_rate_greater_gamma",
+     R"({"shape1":30.0,"rate1":10.0,"shape2":22.0,"rate2":9.0})", R"("prob_2_greater")"},
+    {"numbered marks", "Posterior for plant 1: gamma, shape 8, rate 2. Plant 2: gamma, shape 5, rate 2. How likely "
+     "is plant 1's failure rate the greater one?", "probability_rate_greater_gamma",
+     R"({"shape1":8.0,"rate1":2.0,"shape2":5.0,"rate2":2.0})", R"("prob_1_greater")"},
+    {"numbered marks", "Hospital 1's infection rate has a gamma posterior with shape 12 and rate 4, hospital 2's "
+     "with shape 9 and rate 4. How likely is it that hospital 2 has the higher rate?",
+     "probability_rate_greater_gamma", R"({"shape1":12.0,"rate1":4.0,"shape2":9.0,"rate2":4.0})",
+     R"("prob_2_greater")"},
+    // Rows each followed by their ordinal; rows lettered in order.
+    {"rows told group by group", "Morris screening with step 0.5: outputs 2.0, 2.4, 3.0 for the first trajectory, "
+     "1.0, 1.5, 1.6 for the second and 3.0, 3.1, 3.9 for the third. Give mu*.", "morris_elementary_effects",
+     R"({"outputs":[[2.0,2.4,3.0],[1.0,1.5,1.6],[3.0,3.1,3.9]],"delta":0.5})", R"("mu_star")"},
+    {"rows told group by group", "Loss table: action A: 0, 10; action B: 4, 3. Posterior probabilities 0.3 and 0.7. "
+     "Which is the Bayes action?", "bayes_action_minimum_expected_loss",
+     R"({"losses":[[0.0,10.0],[4.0,3.0]],"probabilities":[0.3,0.7]})", R"("bayes_action")"},
+    // A linear map told equation by equation: one row per output, in the outputs' order; a matrix named
+    // by the letter its formula writes ("y = A x with A = ...").
+    {"rows told group by group", "y1 = x1 + x2 and y2 = x1 - 2*x2, with the covariance matrix of (x1, x2) equal to "
+     "[[0.04, 0.01], [0.01, 0.09]]. What are the standard uncertainties of y1 and y2?",
+     "covariance_propagation_linear", R"({"matrix":[[1.0,1.0],[1.0,-2.0]],"covariance":[[0.04,0.01],[0.01,0.09]]})",
+     R"("uncertainties")"},
+    {"rows told group by group", "Two outputs: z1 = 2*u1 - u2, z2 = u1 + 3*u2 + u3. The inputs have covariance [[1, "
+     "0, 0], [0, 4, 0], [0, 0, 9]]. Propagate to get the output covariance.", "covariance_propagation_linear",
+     R"({"matrix":[[2.0,-1.0,0.0],[1.0,3.0,1.0]],"covariance":[[1,0,0],[0,4,0],[0,0,9]]})", R"("output_covariance")"},
+    {"rows told group by group", "Sum and difference of two readings: s1 = x1 + x2 and s2 = x1 - x2, where the "
+     "covariance matrix of x1 and x2 is [[0.25, 0.1], [0.1, 0.36]]. Output covariance matrix?",
+     "covariance_propagation_linear", R"({"matrix":[[1.0,1.0],[1.0,-1.0]],"covariance":[[0.25,0.1],[0.1,0.36]]})",
+     R"("output_covariance")"},
+    {"a matrix named by its letter", "The covariance of the inputs is [[0.04, 0], [0, 0.09]] and y = A x with A = "
+     "[[1, 2], [0, 1]]. What is the output covariance?", "covariance_propagation_linear",
+     R"({"matrix":[[1,2],[0,1]],"covariance":[[0.04,0],[0,0.09]]})", R"("output_covariance")"},
+    // Inputs named by letters in the formula: each letter's moments by its name, whatever their order.
+    {"inputs named by letters", "Response y = 4s + 1t + 2st; s has mean 0 and sd 2, t has mean 1 and sd 1. What is "
+     "the interaction Sobol index?", "sobol_indices_interaction_model",
+     R"({"a1":4.0,"a2":1.0,"a12":2.0,"mean1":0.0,"sd1":2.0,"mean2":1.0,"sd2":1.0})", R"("S12")"},
+    {"inputs named by letters", "For y = 2 u + 3 v + 0.5 u v with u (mean 1, sd 0.5) and v (mean 0, sd 2), what is "
+     "the interaction Sobol index?", "sobol_indices_interaction_model",
+     R"({"a1":2.0,"a2":3.0,"a12":0.5,"mean1":1.0,"sd1":0.5,"mean2":0.0,"sd2":2.0})", R"("S12")"},
+    {"inputs named by letters", "For y = 3u + 2v + 1.5uv, with v having mean 2 and sd 1 and u having mean 1 and sd "
+     "0.5 (independent), what's the interaction Sobol index?", "sobol_indices_interaction_model",
+     R"({"a1":3.0,"a2":2.0,"a12":1.5,"mean1":1.0,"sd1":0.5,"mean2":2.0,"sd2":1.0})", R"("S12")"},
+    // A list told by numbered things, each value beside its number; an action named "if we don't ...".
+    {"numbered marks", "Three machines make our bolts: machine 1 turns out 50% of them, machine 2 30% and machine 3 "
+     "20%. Their defect rates are 1%, 2% and 3%. What is the overall probability that a bolt is defective?",
+     "total_probability", R"({"priors":[0.5,0.3,0.2],"conditionals":[0.01,0.02,0.03]})", R"("p_b")"},
+    {"numbered marks", "Parts come from three suppliers with shares 0.5, 0.3 and 0.2. The defect rate is 0.01 for "
+     "supplier 1, 0.04 for supplier 2 and 0.02 for supplier 3. What is the overall probability of a defect?",
+     "total_probability", R"({"priors":[0.5,0.3,0.2],"conditionals":[0.01,0.04,0.02]})", R"("p_b")"},
+    {"numbered marks", "Three urns have prior probabilities 0.5, 0.3 and 0.2. The chance of a red ball is 0.2 from "
+     "urn 1, 0.5 from urn 2 and 0.8 from urn 3. A red ball is drawn; what is the posterior probability of each urn?",
+     "discrete_bayes_posterior", R"({"priors":[0.5,0.3,0.2],"likelihoods":[0.2,0.5,0.8]})", R"("posterior")"},
+    {"signal rows by state", "If we expand we make 300 in a boom and lose 100 in a bust; if we don't expand we get 20 "
+     "either way. The chance of a boom is 0.4. What is the expected value of perfect information?",
+     "expected_value_of_perfect_information", R"({"payoffs":[[300.0,-100.0],[20.0,20.0]],"probabilities":[0.4,0.6]})",
+     R"("evpi")"},
+    // Losses told by what each action costs under each state, the states' shares before their names; a
+    // table's states named in brackets; a test told by one reading, its other state by "isn't".
+    {"signal rows by state", "For a feverish patient, starting antibiotics costs 0 if bacterial and 30 if viral, and "
+     "sending her home costs 80 if bacterial and 0 if viral. I'd say 40% bacterial, 60% viral. Which option has the "
+     "smallest expected loss?", "bayes_action_minimum_expected_loss",
+     R"({"losses":[[0.0,30.0],[80.0,0.0]],"probabilities":[0.4,0.6]})", R"("bayes_action")"},
+    {"signal rows by state", "Radiology: 70% benign, 30% malignant. Losses (benign, malignant): waiting 0 and 100, "
+     "biopsy 10 and 30, surgery 40 and 5. Which option minimizes the posterior expected loss?",
+     "bayes_action_minimum_expected_loss",
+     R"({"losses":[[0.0,100.0],[10.0,30.0],[40.0,5.0]],"probabilities":[0.7,0.3]})", R"("bayes_action")"},
+    {"signal rows by state", "Drilling pays 500 if there's oil and -200 if the well is dry; not drilling pays 0. "
+     "Prior chance of oil is 0.3. A seismic survey comes back positive with probability 0.8 when there is oil and 0.1 "
+     "when there isn't. What is the expected value of the survey's information?",
+     "expected_value_of_sample_information",
+     R"({"payoffs":[[500.0,-200.0],[0.0,0.0]],"priors":[0.3,0.7],"likelihoods":[[0.8,0.1],[0.2,0.9]]})", R"("evsi")"},
+    // A state in brackets after each value; values set against each other with "vs".
+    {"signal rows by state", "A farmer picks wheat or corn: dry with probability 0.4, wet with probability 0.6. "
+     "Wheat earns 20 (dry) or 50 (wet); corn earns 40 (dry) or 30 (wet). What is the expected value of perfect "
+     "information?", "expected_value_of_perfect_information",
+     R"({"payoffs":[[20.0,50.0],[40.0,30.0]],"probabilities":[0.4,0.6]})", R"("evpi")"},
+    {"signal rows by state", "Payoffs if demand is high vs low: expand 80 vs -20, hold 30 vs 10. High demand has "
+     "probability 0.5. What is the EVPI?", "expected_value_of_perfect_information",
+     R"({"payoffs":[[80.0,-20.0],[30.0,10.0]],"probabilities":[0.5,0.5]})", R"("evpi")"},
+    // The other of two after "than" and the noun they share.
+    {"numbered marks", "Infection rate posteriors: hospital 1 is Gamma(shape 25, rate 1000), hospital 2 is "
+     "Gamma(shape 14, rate 800). What's the probability that hospital 1's rate is higher than hospital 2's?",
+     "probability_rate_greater_gamma", R"({"shape1":25.0,"rate1":1000.0,"shape2":14.0,"rate2":800.0})",
+     R"("prob_1_greater")"},
+    {"numbered marks", "Line A's defect rate has a gamma posterior with shape 12 and rate 400; line B's has shape 20 "
+     "and rate 500. What is the probability that line B's rate is higher than line A's?",
+     "probability_rate_greater_gamma", R"({"shape1":12.0,"rate1":400.0,"shape2":20.0,"rate2":500.0})",
+     R"("prob_2_greater")"},
+    // Things counted off by number are named, not stated values; a payoff clause joined by "while".
+    {"numbered marks", "Plants 1, 2 and 3 produce 50%, 30% and 20% of the output, with defect rates 1%, 4% and 2%. "
+     "What is the overall probability of a defect?", "total_probability",
+     R"({"priors":[0.5,0.3,0.2],"conditionals":[0.01,0.04,0.02]})", R"("p_b")"},
+    {"signal rows by state", "If demand is strong, expanding earns 300 and waiting earns 80; if demand is weak, "
+     "expanding loses 100 while waiting still earns 40. At what probability of strong demand are the two equally "
+     "good?", "break_even_probability", R"({"payoffs":[[300.0,-100.0],[80.0,40.0]]})", R"("break_even")"},
+    // Things named by capitals from A, or by ordinals, each value beside its name.
+    {"numbered marks", "Three machines make our bolts: A makes 50% of them, B 30% and C 20%. Their defect rates are "
+     "1%, 2% and 5%. What is the overall probability that a bolt is defective?", "total_probability",
+     R"({"priors":[0.5,0.3,0.2],"conditionals":[0.01,0.02,0.05]})", R"("p_b")"},
+    {"numbered marks", "We buy from three suppliers: 60% of orders go to the first, 25% to the second and 15% to the "
+     "third. They deliver late 5%, 10% and 20% of the time. What fraction of all our orders arrive late?",
+     "total_probability", R"({"priors":[0.6,0.25,0.15],"conditionals":[0.05,0.1,0.2]})", R"("p_b")"},
+    // Two things told apart by capitals, named again for the second list.
+    {"numbered marks", "Supplier A ships 70% of our chips and supplier B 30%. Chips from A fail 1% of the time and "
+     "chips from B 4%. What is the overall failure probability?", "total_probability",
+     R"({"priors":[0.7,0.3],"conditionals":[0.01,0.04]})", R"("p_b")"},
+    // Rows named by an ordinal before the rows' noun; a group's values in brackets after its name.
+    {"rows told group by group", "Two trajectories for a 2-input Morris screen, step 0.5: first trajectory 3.0, 3.8, "
+     "3.1; second trajectory 2.5, 2.9, 3.6. Compute mu*.", "morris_elementary_effects",
+     R"({"outputs":[[3.0,3.8,3.1],[2.5,2.9,3.6]],"delta":0.5})", R"("mu_star")"},
+    {"lists told group by group", "Strata: north (weight 0.5, n = 30, mean 12, sd 3); south (weight 0.5, n = 20, "
+     "mean 15, sd 4). What is the stratified estimate?", "stratified_sampling_estimate",
+     R"({"weights":[0.5,0.5],"means":[12.0,15.0],"sds":[3.0,4.0],"sizes":[30.0,20.0]})", R"("estimate")"},
+    // The reading that takes the rest named with a negation.
+    {"signal rows by state", "Launch or not: launching earns 200 if the market is good and loses 80 if it is bad; "
+     "not launching earns 0 either way. P(good) = 0.5. A survey says go 70% of the time if the market is good and "
+     "20% if it is bad, and no-go otherwise. What is the EVSI?", "expected_value_of_sample_information",
+     R"({"payoffs":[[200.0,-80.0],[0.0,0.0]],"priors":[0.5,0.5],"likelihoods":[[0.7,0.2],[0.3,0.8]]})", R"("evsi")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -1329,6 +1517,55 @@ const Refused kRefused[] = {
     // A gamma's parameters are no Dirichlet's list.
     {"a family's parameters", "I started with a Gamma(2, 1) prior and then counted 3 and 5 votes for two flavours. "
      "What are the posterior mean shares?"},
+    // Groups of different lengths; a group number left out; columns marked out of order.
+    {"rows told group by group", "Morris screening with step 0.25. Trajectory 1: 1.0, 1.5, 1.2; trajectory 2: 2.0, "
+     "2.4. mu*?"},
+    {"rows told group by group", "Morris screening with step 0.25. Trajectory 1: 1.0, 1.5, 1.2; trajectory 3: 2.0, "
+     "2.4, 2.2. mu*?"},
+    {"rows told group by group", "A decision maker has two actions and two states. The losses are: action 1, 0 in "
+     "state 2 and 10 in state 1; action 2, 4 and 3. The posterior probabilities of the two states are 0.35 and 0.65. "
+     "Which action minimizes the posterior expected loss?"},
+    // A state's likelihoods that do not add up to 1 over the readings.
+    {"signal rows by state", "Drill or don't drill. Drilling pays 500 if wet and -100 if dry; not drilling pays 0 "
+     "either way. The prior chance of wet is 0.3, dry 0.7. A seismic test comes out good with probability 0.8 if wet "
+     "and 0.2 if dry, and bad with 0.3 if wet and 0.8 if dry. What is the expected value of the sample information?"},
+    // Groups that tell different numbers of values; values that no word names.
+    {"lists told group by group", "Stratified sample, weights 0.6 and 0.4. Stratum 1: 30 plots, mean 12.3, sd 2.1; "
+     "stratum 2: 20 plots, mean 18.7. What is the stratified estimate?"},
+    {"lists told group by group", "Stratified sample, weights 0.6 and 0.4. Stratum 1: 30, 12.3, 2.1; stratum 2: 20, "
+     "18.7, 3.4. What is the stratified estimate?"},
+    // Numbers that do not count from 1 in order name nothing for sure.
+    {"numbered marks", "Complaints per day at two stores: the posterior for store 1's rate is Gamma with shape 30 "
+     "and rate 10, for store 3's it's Gamma with shape 22 and rate 9. What's the probability that store 1 has the "
+     "higher complaint rate?"},
+    // Outputs not numbered in order.
+    {"rows told group by group", "Two outputs: y1 = x1 + x2 and y3 = x1 - x2, with the input covariance [[1, 0], [0, "
+     "1]]. Output covariance?"},
+    // A result asked by a letter (the results are numbered); moments not said of each letter.
+    {"inputs named by letters", "For y = 3u + 2v + 1.5uv, with u having mean 1 and sd 0.5 and v having mean 2 and sd "
+     "1 (independent), what's the first-order Sobol index of v?"},
+    {"inputs named by letters", "For y = 3u + 2v + 1.5uv, with mean 1 and sd 0.5 and mean 2 and sd 1 (independent), "
+     "what's the interaction Sobol index?"},
+    {"inputs named by letters", "For y = 3u + 2v + 1.5uv, with u having mean 1 and v having mean 2, both sd 1, what's "
+     "the interaction Sobol index?"},
+    // Numbers out of order, or a value on the other side of its number.
+    {"numbered marks", "Parts come from three suppliers with shares 0.5, 0.3 and 0.2. The defect rate is 0.01 for "
+     "supplier 1, 0.04 for supplier 3 and 0.02 for supplier 2. What is the overall probability of a defect?"},
+    {"numbered marks", "Parts come from three suppliers with shares 0.5, 0.3 and 0.2. The defect rate is 0.01 for "
+     "supplier 1, 0.04 for supplier 2 and supplier 3 gives 0.02. What is the overall probability of a defect?"},
+    // Shares that are not the states' chances; a gain told in a table of losses.
+    {"signal rows by state", "For a feverish patient, starting antibiotics costs 0 if bacterial and 30 if viral, and "
+     "sending her home costs 80 if bacterial and 0 if viral. I'd say 40% bacterial, 70% viral. Which option has the "
+     "smallest expected loss?"},
+    {"signal rows by state", "For a feverish patient, starting antibiotics costs 0 if bacterial and 30 if viral, and "
+     "sending her home earns 80 if bacterial and 0 if viral. I'd say 40% bacterial, 60% viral. Which option has the "
+     "smallest expected loss?"},
+    // A row shorter than the others.
+    {"signal rows by state", "Payoffs if demand is high vs low: expand 80 vs -20, hold 30. High demand has "
+     "probability 0.5. What is the EVPI?"},
+    // Ordinals out of order.
+    {"numbered marks", "We buy from three suppliers: 60% of orders go to the first, 25% to the third and 15% to the "
+     "second. They deliver late 5%, 10% and 20% of the time. What fraction of all our orders arrive late?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

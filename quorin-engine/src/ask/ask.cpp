@@ -285,9 +285,14 @@ JsonValue read_question(const Engine& engine, std::string_view question) {
             tokens[k].text == "not" && k > 0 && word_next &&
             ((tokens[k - 1].raw == "|" && tokens[k + 2].raw == ")") ||
              (tokens[k - 1].raw == "(" && k > 1 && tokens[k - 2].raw == "P" && tokens[k + 2].raw == "|"));
-        // "Should I treat or not?", "whether or not": the other answer of a yes-or-no question.
-        const bool or_not = tokens[k].text == "not" && k > 0 && tokens[k - 1].text == "or" &&
-                            (k + 1 == tokens.size() || is_clause_end_symbol(tokens[k + 1]) || tokens[k + 1].raw == "?");
+        // "Should I treat or not?", "whether or not", "Drill or don't drill.", "Invest or don't:" the
+        // other answer of a yes-or-no choice.
+        std::size_t after = k + 1;
+        if (k >= 2 && after < tokens.size() && tokens[after].kind == TokenKind::Word && tokens[after].text == tokens[k - 2].text)
+            ++after;
+        const bool or_not = k > 0 && tokens[k - 1].text == "or" && in_list(without_apostrophes(tokens[k].text), {"not", "dont"}) &&
+                            (after == tokens.size() || is_clause_end_symbol(tokens[after]) ||
+                             in_list(tokens[after].raw, {"?", ":", ","}));
         if (complement || or_not || tokens[k].kind != TokenKind::Word) continue;
         for (auto& piece : word_pieces(std::vector<Token>{tokens[k]}))
             if (is_negation_word(piece)) {

@@ -3,6 +3,7 @@
 // well the question fits the capability.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -85,6 +86,34 @@ void read_no_chances(PlacementState& state);     // no probabilities, to a capab
 void read_scale_bounds(PlacementState& state);   // "on a 0-100 loss scale": no values
 void read_outcomes_with_their_chances(PlacementState& state);  // 50, 100 or 200 with probabilities ...
 void read_two_errors_of_acting(PlacementState& state);  // treating the healthy costs 1, missing it 9
+void read_rows_told_by_group(PlacementState& state);  // trajectory 1: 2.0, 2.6; trajectory 2: 1.5, 2.2
+void read_lists_told_by_group(PlacementState& state);  // 100 with mean 250 and sd 40; 60 with mean 310 ...
+// What each row of a matrix input is, by its meaning ("one row per trajectory"); empty when none.
+std::string rows_named_by(const InputDecl& input);
+void read_numbered_marks(PlacementState& state);
+// A plural that names things counted off by number ("Lines 1, 2 and 3"): no word of an input.
+bool names_numbered_things(const Capability& capability, const Token& word);
+// "0.2 from urn 1, 0.5 from urn 2 and 0.8 from urn 3": the values' positions, when the one at `first`
+// is the first of a list told by numbered things (`noun` is numbered_noun's, read once).
+std::optional<std::vector<std::size_t>> items_by_numbered_marks(const PlacementState& state, std::size_t first,
+                                                                const std::optional<std::string>& noun);  // store 1 ..., store 2 ...: the numbers name the stores
+// The noun whose numbers name the things the story tells apart before tokens[before] ("store" of
+// "store 1 ... store 2"), when there is one.
+std::optional<std::string> numbered_noun(const Capability& capability, const std::vector<Token>& tokens,
+                                         std::size_t before);
+// The likelihoods of a signal told outcome by outcome, each value by the state it is under, for
+// the states a payoff table named ("good with probability 0.8 if wet and 0.2 if dry").
+// Each state is named by any of its words.
+void read_signal_rows(PlacementState& state, const std::vector<std::vector<std::string>>& states);
+// The state a descriptor names from tokens[k] on ("if demand is high", "in a boom", "in state 1"),
+// its numbers' positions added to `used` and its content words to `words`; k moves past it.
+std::string state_label(const std::vector<Token>& tokens, std::size_t& k, std::vector<std::size_t>& used,
+                        std::vector<std::string>* words = nullptr);
+// One stated chance of two states, in a sentence outside [skip_from, skip_to] that names one state
+// alone by its own words: "Low demand has probability 0.4", "P(good market) = 0.4".
+void place_one_chance_of_two_states(PlacementState& state, const InputDecl& probabilities,
+                                    const std::array<std::vector<std::string>, 2>& own, std::size_t skip_from,
+                                    std::size_t skip_to);
 // The result a question about acting asks for: "Should I treat?" (when it names no quantity: `bare`)
 // asks for the decision, "Which plan should we pick?" for the chosen action.
 std::optional<std::string> result_asked_by_whether(const PlacementState& state, bool bare);

@@ -483,6 +483,8 @@ std::optional<std::size_t> greater_label(const std::vector<Token>& tokens, const
                     if (j >= e || tokens[j].text != "than") return std::nullopt;
                     ++j;
                 }
+                // "than hospital 2's", "than line A's": the label after the noun the two share.
+                if (j + 1 < e && !which(j) && tokens[j].kind == TokenKind::Word) ++j;
                 if (j >= e || which(j) != 1 - *first) return std::nullopt;
                 for (std::size_t m = j + 1; m < e && m < tokens.size(); ++m)
                     if (which(m)) return std::nullopt;
@@ -518,6 +520,14 @@ std::optional<std::string> better_labelled(const Capability& capability, const s
             std::find(labels.begin(), labels.end(), l) == labels.end())
             labels.push_back(l);
     }
+    // "store 1's rate ..., store 2's ...": numbered, each number in the asked clause after its noun.
+    if (labels.empty())
+        if (const auto noun = numbered_noun(capability, tokens, v)) {
+            for (std::size_t k = v; k < e && k < tokens.size(); ++k)
+                if (tokens[k].kind == TokenKind::Number && (k == 0 || fold_word(tokens[k - 1].text) != *noun))
+                    return std::nullopt;
+            labels = {"1", "2"};
+        }
     if (labels.size() != 2) return std::nullopt;
     const auto g = greater_label(tokens, {labels[0], labels[1]});
     if (!g) return std::nullopt;

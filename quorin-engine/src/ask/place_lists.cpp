@@ -203,6 +203,7 @@ std::vector<StatedList> find_lists(PlacementState& state) {
 
     std::vector<StatedList> lists;
     bool pairs_doubted = false;  // one doubt however many pairs the question writes
+    std::optional<std::optional<std::string>> numbered;  // the noun of numbered things, once read
     std::size_t p = 0;
     while (p < tokens.size()) {
         const Token& t = tokens[p];
@@ -236,9 +237,11 @@ std::vector<StatedList> find_lists(PlacementState& state) {
         }
         if (t.kind == TokenKind::Number && list_input) {
             auto run = number_run(tokens, state.used_tokens, p);
-            // "inputs 1, 2 and 3 raised in turn" counts the inputs off; it is no list of values.
+            // "inputs 1, 2 and 3 raised in turn", "Lines 1, 2 and 3 make ..." count things off (numbered
+            // things, a plural that names no input); it is no list of values.
             bool counting =
-                p > 0 && in_list(tokens[p - 1].text, {"inputs", "variables", "factors", "input", "variable", "factor"});
+                p > 0 && (in_list(tokens[p - 1].text, {"inputs", "variables", "factors", "input", "variable", "factor"}) ||
+                          names_numbered_things(state.capability, tokens[p - 1]));
             for (std::size_t k = 0; counting && k < run.size(); ++k)
                 counting = tokens[run[k]].value == static_cast<double>(k + 1);
             if (counting && run.size() >= 2) {
@@ -251,7 +254,15 @@ std::vector<StatedList> find_lists(PlacementState& state) {
                     run = std::move(items->first);
                     for (const std::size_t label : items->second) state.used_tokens[label] = true;
                 }
-            if (run.size() >= 3 || (run.size() == 2 && pair_named_as_list(state, p))) {
+            bool marked = false;  // told thing by thing, so a list however short
+            if (run.size() < 2 && !numbered)
+                numbered = numbered_noun(state.capability, tokens, tokens.size());
+            if (run.size() < 2)
+                if (auto items = items_by_numbered_marks(state, p, *numbered)) {
+                    run = std::move(*items);
+                    marked = true;
+                }
+            if (run.size() >= 3 || (run.size() == 2 && (marked || pair_named_as_list(state, p)))) {
                 JsonValue value = JsonValue::array();
                 const bool percent = p + 1 < tokens.size() && tokens[p + 1].raw == "%";
                 for (auto k : run) {
@@ -479,8 +490,8 @@ void place_in_order(PlacementState& state, const std::vector<StatedList>& lists,
 }
 
 // "Payoffs, one row per action: [20, 60], [35, 30], [50, 10]": bracketed rows of one length written
-// one after another are the rows of one matrix, for a capability that takes one. So are rows
-// labelled in order, "action 1: 0, 10, 4; action 2: 6, 2, 3", whose labels are then read.
+// one after another are the rows of one matrix, for a capability that takes one. (Rows told group
+// by group in words are read by rows_told_group_by_group.)
 std::vector<StatedList> join_rows(PlacementState& state, std::vector<StatedList> lists) {
     const bool takes_matrix = std::any_of(state.capability.inputs.begin(), state.capability.inputs.end(),
                                           [](const InputDecl& in) { return in.type == "matrix"; });
@@ -490,65 +501,15 @@ std::vector<StatedList> join_rows(PlacementState& state, std::vector<StatedList>
         return tokens[l.position].kind == TokenKind::Group && tokens[l.position].raw.starts_with('[') &&
                list_depth(l.value) == 1;
     };
-    // Where the mark of a row written "word k: ..." stands; "Trajectory 1 outputs: ..." has a word
-    // of what the row holds after it.
-    const auto mark_at = [&](const StatedList& l) -> std::size_t {
-        const std::size_t p = l.position;
-        if (p < 4 || tokens[p - 1].raw != ":" || tokens[p - 2].kind != TokenKind::Word) return p - 2;
-        const Token& before = tokens[p - 3];
-        const bool mark =
-            before.kind == TokenKind::Number ||
-            (before.kind == TokenKind::Word && before.raw.size() == 1 && before.raw[0] >= 'A' && before.raw[0] <= 'H');
-        return mark && tokens[p - 4].kind == TokenKind::Word ? p - 3 : p - 2;
-    };
-    // The number k of a row written "word k: ...", or "word A: ..." for k = 1, "word B: ..." for 2.
-    const auto label = [&](const StatedList& l) -> std::int64_t {
-        const std::size_t p = l.position;
-        if (list_depth(l.value) != 1 || p < 3 || tokens[p - 1].raw != ":") return 0;
-        const std::size_t at = mark_at(l);
-        if (at < 1 || tokens[at - 1].kind != TokenKind::Word) return 0;
-        const Token& mark = tokens[at];
-        if (mark.kind == TokenKind::Word && mark.raw.size() == 1 && mark.raw[0] >= 'A' && mark.raw[0] <= 'H')
-            return mark.raw[0] - 'A' + 1;
-        if (mark.kind != TokenKind::Number) return 0;
-        const auto k = exact_whole_number(mark.raw);
-        return k && *k >= 1 ? *k : 0;
-    };
     const auto separator = [&](std::size_t k) {
         return tokens[k].raw == "," || tokens[k].raw == ";" || tokens[k].text == "and";
     };
-    // The number k of a row followed by "for the first ...", "for the second ..." (k = 1, 2, 3), or 0.
-    const auto ordinal_after = [&](const StatedList& l) -> std::int64_t {
-        const std::size_t e = l.end;
-        if (list_depth(l.value) != 1 || e + 3 >= tokens.size() || tokens[e + 1].text != "for" ||
-            tokens[e + 2].text != "the")
-            return 0;
-        const std::string& o = tokens[e + 3].text;
-        return o == "first" ? 1 : o == "second" ? 2 : o == "third" ? 3 : 0;
-    };
     std::vector<StatedList> out;
     for (std::size_t i = 0; i < lists.size();) {
-        const bool labelled = label(lists[i]) == 1;
-        // "1.0, 1.8, 1.2 for the first trajectory and 2.0, 2.6, 2.1 for the second"
-        const bool ordered = !labelled && ordinal_after(lists[i]) == 1;
         std::size_t j = i + 1;
         while (j < lists.size() && lists[j].value.size() == lists[i].value.size()) {
             bool joined = false;
-            if (labelled && label(lists[j]) == static_cast<std::int64_t>(j - i + 1) &&
-                tokens[mark_at(lists[j]) - 1].text == tokens[mark_at(lists[i]) - 1].text) {
-                // Separators, then the next row's label ("; along trajectory 2:"). Rows numbered in
-                // order by one word are one table even each in a sentence of its own ("Trajectory 1:
-                // ... . Trajectory 2: ...").
-                joined = true;
-                for (std::size_t k = lists[j - 1].end + 1; k + 1 < mark_at(lists[j]); ++k)
-                    joined = joined && (separator(k) || tokens[k].raw == "." ||
-                                        (tokens[k].kind == TokenKind::Word && k + 6 > lists[j].position));
-            } else if (ordered && ordinal_after(lists[j]) == static_cast<std::int64_t>(j - i + 1)) {
-                joined = true;  // the previous row's "for the first ...", then separators
-                for (std::size_t k = lists[j - 1].end + 4; k < lists[j].position; ++k)
-                    joined = joined && (separator(k) || tokens[k].kind == TokenKind::Word) &&
-                             tokens[k].kind != TokenKind::Number;
-            } else if (!labelled && bracketed(lists[i]) && bracketed(lists[j])) {
+            if (bracketed(lists[i]) && bracketed(lists[j])) {
                 // only commas and "and" between them, and a row's one-word name before it ("small [20,
                 // 20], medium [10, 35]")
                 joined = true;
@@ -562,10 +523,7 @@ std::vector<StatedList> join_rows(PlacementState& state, std::vector<StatedList>
         }
         if (j - i >= 2) {
             JsonValue rows = JsonValue::array();
-            for (std::size_t k = i; k < j; ++k) {
-                rows.push(lists[k].value);
-                if (labelled) state.used_tokens[mark_at(lists[k])] = true;
-            }
+            for (std::size_t k = i; k < j; ++k) rows.push(lists[k].value);
             out.push_back({lists[i].position, std::move(rows), lists[j - 1].end});
         } else {
             out.push_back(std::move(lists[i]));

@@ -155,23 +155,138 @@ std::optional<int> variable_number(const std::string& name, char& letter) {
     return n;
 }
 
+// Principle inputs_named_by_letters: "y = 3u + 2v + 1.5uv, with u having mean 1 and sd 0.5 and v having
+// mean 2 and sd 1" names its two inputs by letters. The first linear term's letter is the first input,
+// the other the second, and the product of the two is the interaction; each letter's mean and sd are
+// read after its name, up to the other's. Every term placed and both letters' moments read, or
+// nothing is: the moments' order alone never says whose they are.
+bool place_lettered_interaction(PlacementState& state, const Formula& formula, std::size_t start) {
+    const auto& tokens = state.tokens;
+    const Capability& c = state.capability;
+    std::array<std::string, 2> names;
+    std::array<std::optional<double>, 3> a;  // the first letter's, the second's, their product's
+    std::size_t linear = 0;
+    for (const auto& term : formula.terms)
+        if (term.factors.size() == 1 && term.factors[0].first.size() == 1 && term.factors[0].second == 1) {
+            if (linear == 2) return false;
+            names[linear] = term.factors[0].first;
+            a[linear++] = term.coefficient;
+        }
+    if (linear != 2 || names[0] == names[1] || !std::isalpha(static_cast<unsigned char>(names[0][0])) ||
+        !std::isalpha(static_cast<unsigned char>(names[1][0])))
+        return false;
+    std::size_t end = formula.end;
+    for (std::size_t t = 0; t < formula.terms.size(); ++t) {
+        const auto& term = formula.terms[t];
+        if (term.factors.size() == 1 && term.factors[0].first.size() == 1) continue;
+        std::string product;
+        for (const auto& [name, power] : term.factors) {
+            if (power != 1) return false;
+            product += name;
+        }
+        // "1.5uv": the two letters written as one word end the formula's reading there.
+        if (product.empty() && t + 1 == formula.terms.size() && end < tokens.size() && !tokens[end].spaced &&
+            tokens[end].kind == TokenKind::Word)
+            product = tokens[end++].raw;
+        if (a[2] || (product != names[0] + names[1] && product != names[1] + names[0])) return false;
+        a[2] = term.coefficient;
+    }
+    if (!a[2]) return false;
+    const auto named = [&](std::size_t k) -> int {
+        if (k >= start && k < end) return 0;
+        return tokens[k].raw == names[0] ? 1 : tokens[k].raw == names[1] ? 2 : 0;
+    };
+    std::array<std::optional<Moments>, 2> found;
+    for (std::size_t k = 0; k < tokens.size(); ++k) {
+        const int n = named(k);
+        if (!n) continue;
+        std::size_t to = k + 1;
+        while (to < tokens.size() && !is_clause_end_symbol(tokens[to]) && !named(to)) ++to;
+        auto m = moments_in(tokens, k + 1, to);
+        if (!m || m->used.empty()) continue;
+        if (found[n - 1] || !m->mean || !m->sd) return true;  // said twice, or half said: nothing for sure
+        found[n - 1] = std::move(m);
+    }
+    if (!found[0] || !found[1]) return true;
+    // "the first-order index of v": the results are named by the inputs' numbers, which the letters
+    // never say for sure.
+    const auto [v, e] = find_question_verb(tokens);
+    for (std::size_t k = v; k < e && k < tokens.size(); ++k)
+        if (named(k)) return true;
+    const std::array<std::string_view, 7> roles = {role::kFirstCoefficient, role::kSecondCoefficient,
+                                                   role::kInteractionCoefficient, role::kFirstMean,
+                                                   role::kFirstSd, role::kSecondMean, role::kSecondSd};
+    const std::array<double, 7> values = {*a[0], *a[1], *a[2], *found[0]->mean, *found[0]->sd, *found[1]->mean,
+                                          *found[1]->sd};
+    for (std::size_t r = 0; r < roles.size(); ++r) {
+        const InputDecl* input = number_input_with_role(c, roles[r]);
+        if (!input) return true;
+        place_read_value(state, *input, InputValue::real(values[r]));
+    }
+    for (std::size_t k = start; k < end; ++k) state.used_tokens[k] = true;
+    for (const auto& m : found)
+        for (const std::size_t k : m->used) state.used_tokens[k] = true;
+    return true;
+}
+
+// Principle rows_told_group_by_group, for a linear map: "y1 = x1 + x2 and y2 = x1 - 2*x2" tells the
+// matrix whose rows are the outputs, one equation per row, the left sides numbered in order and each
+// term one numbered input, written once.
+void place_linear_map(PlacementState& state, const std::vector<std::pair<std::size_t, Formula>>& formulas) {
+    const auto& tokens = state.tokens;
+    const InputDecl* map = nullptr;
+    for (const auto& in : state.capability.inputs)
+        if (in.type == "matrix" && rows_named_by(in) == "output" && !state.placed_values.contains(in.symbol)) map = &in;
+    if (!map) return;
+    std::vector<std::vector<double>> rows;
+    std::size_t width = 0;
+    char out_letter = 0, in_letter = 0;
+    for (const auto& [left, f] : formulas) {
+        const auto out = variable_number(tokens[left].raw, out_letter);
+        if (!out || *out != static_cast<int>(rows.size()) + 1) return;
+        std::vector<double> row;
+        for (const auto& term : f.terms) {
+            if (term.factors.size() != 1 || term.factors[0].second != 1) return;
+            const auto n = variable_number(term.factors[0].first, in_letter);
+            if (!n || *n > 9) return;
+            if (row.size() < static_cast<std::size_t>(*n)) row.resize(*n, 0.0);
+            if (row[*n - 1] != 0.0) return;  // one input written twice
+            row[*n - 1] = term.coefficient;
+        }
+        width = std::max(width, row.size());
+        rows.push_back(std::move(row));
+    }
+    if (out_letter == in_letter) return;
+    JsonValue matrix = JsonValue::array();
+    for (auto& row : rows) {
+        row.resize(width, 0.0);
+        JsonValue line = JsonValue::array();
+        for (const double v : row) line.push(json_number_from_double(v));
+        matrix.push(std::move(line));
+    }
+    place_read_value(state, *map, InputValue::json_value(std::move(matrix)));
+    for (const auto& [left, f] : formulas)
+        for (std::size_t k = left; k < f.end; ++k) state.used_tokens[k] = true;
+}
+
 }  // namespace
 
 // "y = 2*x1 + 3*x2 - x3": a linear model's coefficients, by the inputs' numbers. "y = 2 x1 + x2 +
 // 0.5*x1*x2": two inputs and their interaction. "Y = 1 + 3X + X^2": a polynomial, constant first.
 void place_model_formula(PlacementState& state) {
     const auto& tokens = state.tokens;
-    std::optional<Formula> formula;
-    std::size_t start = 0;
+    std::vector<std::pair<std::size_t, Formula>> formulas;  // (the left side's position, the formula)
     for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
         if (tokens[i].raw != "=" || i == 0 || tokens[i - 1].kind != TokenKind::Word) continue;
-        auto f = read_formula(tokens, i);
-        if (!f) continue;
-        if (formula) return;  // two formulas: which is the model is not read
-        formula = std::move(f);
-        start = i - 1;
+        if (auto f = read_formula(tokens, i)) formulas.emplace_back(i - 1, std::move(*f));
     }
-    if (!formula) return;
+    if (formulas.size() > 1) {
+        place_linear_map(state, formulas);
+        return;  // two formulas otherwise: which is the model is not read
+    }
+    if (formulas.empty()) return;
+    std::optional<Formula> formula = std::move(formulas[0].second);
+    const std::size_t start = formulas[0].first;
     const Capability& c = state.capability;
     bool placed = false;
     if (const InputDecl* coefficients = vector_input_with_role(c, role::kPolynomialCoefficients)) {
@@ -210,6 +325,7 @@ void place_model_formula(PlacementState& state) {
                                 *a2 = number_input_with_role(c, role::kSecondCoefficient),
                                 *a12 = number_input_with_role(c, role::kInteractionCoefficient);
                a1 && a2 && a12 && formula->terms.size() == 3) {
+        if (place_lettered_interaction(state, *formula, start)) return;
         std::array<std::optional<double>, 3> a;  // x1, x2, x1*x2
         char letter = 0;
         for (const auto& term : formula->terms) {
@@ -425,6 +541,7 @@ namespace {
 struct PayoffEntry {
     double value = 0.0;
     std::string label;  // the state, or empty
+    std::vector<std::string> words;  // all the content words that name the state
 };
 
 struct PayoffRow {
@@ -472,13 +589,17 @@ bool says_every_state(const std::vector<Token>& tokens, std::size_t& k) {
 
 bool ends_row_text(const Token& t) { return t.raw == "," || is_clause_end_symbol(t); }
 
+}  // namespace
+
 // The state a descriptor names, from tokens[k] on ("if demand is high", "in a boom", "in state 1"):
 // its last word, or "state 1"; k moves past it. Empty when none is there.
-std::string state_label(const std::vector<Token>& tokens, std::size_t& k, std::vector<std::size_t>& used) {
+std::string state_label(const std::vector<Token>& tokens, std::size_t& k, std::vector<std::size_t>& used,
+                        std::vector<std::string>* words) {
     if (k >= tokens.size()) return {};
     // "20 (dry) or 50 (wet)": the state in brackets after its value.
     if (k + 2 < tokens.size() && tokens[k].raw == "(" && tokens[k + 1].kind == TokenKind::Word &&
-        tokens[k + 2].raw == ")") {
+        tokens[k + 2].raw == ")" && !is_stop_word(tokens[k + 1].text)) {
+        if (words) words->push_back(tokens[k + 1].text);
         k += 3;
         return tokens[k - 2].text;
     }
@@ -491,6 +612,7 @@ std::string state_label(const std::vector<Token>& tokens, std::size_t& k, std::v
            !is_loss_verb(tokens[j].text)) {
         // "in a weak one": the noun that "one" stands for is the other states' too.
         if (!in_list(tokens[j].text, {"a", "an", "the", "one"})) label = tokens[j].text;
+        if (words && !is_stop_word(without_apostrophes(tokens[j].text))) words->push_back(tokens[j].text);
         ++j;
     }
     if ((label == "state" || label == "scenario") && j < tokens.size() && tokens[j].kind == TokenKind::Number) {
@@ -502,6 +624,8 @@ std::string state_label(const std::vector<Token>& tokens, std::size_t& k, std::v
     k = j;
     return label;
 }
+
+namespace {
 
 // "60 if not", "0 if it isn't": a state named as the negation of the other.
 bool negation_label(const std::string& label) { return is_negation_word(without_apostrophes(label)); }
@@ -535,6 +659,9 @@ void place_payoff_sentences(PlacementState& state) {
         if (i >= 2 && tokens[i - 1].kind == TokenKind::Number &&
             (tokens[i - 2].text == "action" || tokens[i - 2].text == "option" || tokens[i - 2].text == "decision"))
             used.push_back(i - 1);
+        // "not drilling pays 0 either way": an action named by its negation is that action.
+        for (std::size_t k = i; k > 0 && tokens[k - 1].kind == TokenKind::Word; --k)
+            if (is_negation_word(without_apostrophes(tokens[k - 1].text))) negations.push_back(k - 1);
         bool same_row = !rows.empty() && !rows.back().constant;
         if (same_row)
             for (std::size_t k = rows.back().last + 1; k < i; ++k) same_row = same_row && !ends_row_text(tokens[k]);
@@ -569,7 +696,7 @@ void place_payoff_sentences(PlacementState& state) {
                 row.last = k - 1;
                 break;
             }
-            e.label = state_label(tokens, k, used);
+            e.label = state_label(tokens, k, used, &e.words);
             // "200 if the economy is strong (probability 0.4)": the state's chance told with it.
             if (!e.label.empty() && k < tokens.size() && tokens[k].raw == "(") {
                 std::size_t j = k + 1;
@@ -602,7 +729,10 @@ void place_payoff_sentences(PlacementState& state) {
     for (const auto& r : rows) columns = std::max(columns, r.entries.size());
     if (columns < 2) return;
     std::vector<std::string> labels;  // the states, from the rows that name them
-    for (const auto& r : rows) {
+    std::vector<std::vector<std::string>> named_by;  // each state's words, in the first row that names them
+    for (auto& r : rows) {
+        // "not drilling pays 0": one value named under no state is paid under every state.
+        if (r.entries.size() == 1 && r.entries[0].label.empty()) r.constant = true;
         if (r.constant) {
             if (r.entries.size() != 1) return;
             continue;
@@ -616,6 +746,8 @@ void place_payoff_sentences(PlacementState& state) {
         if (all) {
             if (std::set<std::string>(named.begin(), named.end()).size() != named.size()) return;
             if (!labels.empty() && labels != named) return;  // "80 in a bust and 200 in a boom"
+            if (labels.empty())
+                for (const auto& e : r.entries) named_by.push_back(e.words);
             labels = named;
         }
     }
@@ -646,12 +778,16 @@ void place_payoff_sentences(PlacementState& state) {
             if (tokens[k - 1].text == "state" && tokens[k].kind == TokenKind::Number &&
                 std::find(labels.begin(), labels.end(), "state " + tokens[k].raw) != labels.end())
                 state.used_tokens[k] = true;
+    std::vector<std::vector<std::string>> by_label;
+    for (const auto& l : labels) by_label.push_back({l});
+    read_signal_rows(state, by_label);
 
     state.reading.negations_read.insert(state.reading.negations_read.end(), negations.begin(), negations.end());
 
     // The chances told with the states: each state's, or one of two.
     if (!told.empty()) {
         const InputDecl* probabilities = vector_input_with_role(state.capability, role::kStateProbabilities);
+        if (!probabilities) probabilities = vector_input_with_role(state.capability, role::kPriorProbabilities);
         if (!probabilities || state.placed_values.contains(probabilities->symbol)) return;
         std::vector<std::optional<double>> chance(labels.size());
         for (const auto& [label, n] : told) {

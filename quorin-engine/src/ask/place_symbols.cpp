@@ -27,6 +27,23 @@ const InputDecl* input_by_lower_symbol(const Capability& capability, std::string
     return nullptr;
 }
 
+// "A = [[1, 1], [1, -1]]": the one input whose meaning calls it by this capital letter ("matrix A: one
+// row per output"), as the formula it belongs to writes it.
+const InputDecl* input_by_letter_in_meaning(const Capability& capability, std::string_view raw) {
+    if (raw.size() != 1 || raw[0] < 'A' || raw[0] > 'Z') return nullptr;
+    const InputDecl* found = nullptr;
+    for (const auto& input : capability.inputs) {
+        const std::string& m = input.meaning;
+        bool names = false;
+        for (std::size_t at = m.find(raw); at != std::string::npos && !names; at = m.find(raw, at + 1))
+            names = at > 0 && m[at - 1] == ' ' && (at + 1 == m.size() || m[at + 1] == ' ' || m[at + 1] == ':');
+        if (!names) continue;
+        if (found) return nullptr;
+        found = &input;
+    }
+    return found;
+}
+
 // The standard uncertainty of the measured value written with this symbol ("u(a)", "u_a"): the
 // input of that role declared right after it.
 const InputDecl* uncertainty_of(const Capability& capability, std::string_view written) {
@@ -142,6 +159,7 @@ void place_symbol_values(PlacementState& state) {
         // Principle: a Greek letter and its subscript name the input their spelled form names (μ0, κ₀).
         if (!input) input = input_by_lower_symbol(state.capability, spelled_symbol(tokens[i].text));
         if (!input) input = input_by_meaning_letter(state, tokens[i].text);
+        if (!input) input = input_by_letter_in_meaning(state.capability, tokens[i].raw);
         if (!input) {
             // Another capability's input: the value is this reading's loss, not a free number.
             const TokenKind k = tokens[v].kind;
@@ -864,6 +882,9 @@ void place_notation(PlacementState& state) {
     place_payoff_sentences(state);
     read_payoff_rows(state);
     read_payoffs_by_state(state);
+    read_rows_told_by_group(state);
+    read_lists_told_by_group(state);
+    read_numbered_marks(state);
     read_no_chances(state);
     read_two_errors_of_acting(state);
     place_event_probabilities(state);

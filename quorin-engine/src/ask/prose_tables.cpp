@@ -194,7 +194,7 @@ std::vector<std::string> header_states(const std::vector<Token>& tokens, std::si
     }
     // "if the bearing is good or worn: ...": two states named just before the table.
     for (std::size_t colon = before; colon + 3 > before && colon >= 4; --colon)  // the first row's name may be two words
-        if (tokens[colon - 1].raw == ":" && tokens[colon - 3].text == "or" &&
+        if (tokens[colon - 1].raw == ":" && in_list(tokens[colon - 3].text, {"or", "vs", "versus"}) &&
             tokens[colon - 2].kind == TokenKind::Word && tokens[colon - 4].kind == TokenKind::Word)
             return {tokens[colon - 4].text, tokens[colon - 2].text};
     return {};
@@ -266,10 +266,12 @@ ErrorKind error_told(const std::vector<Token>& tokens, std::size_t from, std::si
     return fail ? ErrorKind::FailingToAct : ErrorKind::ActingInVain;
 }
 
+}  // namespace
+
 // Principle one_chance_of_two_states: with two states, one stated chance says both ("Low demand
-// has probability 0.4", "Wet years happen 40% of the time"): the sentence, outside the table told
-// from `skip_from` to `skip_to`, holds one number and a word of chance, and names one state alone by
-// its own words. Two such sentences say nothing for sure.
+// has probability 0.4", "Wet years happen 40% of the time", "P(good market) = 0.4"): the sentence,
+// outside the table told from `skip_from` to `skip_to`, holds one number and a word of chance, and
+// names one state alone by its own words. Two such sentences say nothing for sure.
 void place_one_chance_of_two_states(PlacementState& state, const InputDecl& probabilities,
                                     const std::array<std::vector<std::string>, 2>& own, std::size_t skip_from,
                                     std::size_t skip_to) {
@@ -313,6 +315,8 @@ void place_one_chance_of_two_states(PlacementState& state, const InputDecl& prob
     state.used_tokens[*found] = true;
 }
 
+namespace {
+
 // A chance at tokens[n]: "0.3", "30%", within [0, 1].
 std::optional<double> chance_at(const PlacementState& state, std::size_t n) {
     const auto& tokens = state.tokens;
@@ -334,7 +338,9 @@ std::optional<double> chance_at(const PlacementState& state, std::size_t n) {
 void read_state_chances(PlacementState& state, const std::vector<std::vector<std::string>>& own,
                         std::size_t skip_from, std::size_t skip_to) {
     const auto& tokens = state.tokens;
+    // The states' chances are a decision's, or the priors of one that a test's readings update.
     const InputDecl* probabilities = vector_input_with_role(state.capability, role::kStateProbabilities);
+    if (!probabilities) probabilities = vector_input_with_role(state.capability, role::kPriorProbabilities);
     if (!probabilities || own.size() < 2 || state.placed_values.contains(probabilities->symbol)) return;
     const auto names = [&](std::size_t s, std::size_t k) {
         return (k < skip_from || k > skip_to) && names_state(tokens, k, own[s]);
@@ -991,6 +997,7 @@ void read_payoffs_by_state(PlacementState& state) {
 
     // The chances told with the states: each state's, or one of two.
     const InputDecl* probabilities = vector_input_with_role(state.capability, role::kStateProbabilities);
+    if (!probabilities) probabilities = vector_input_with_role(state.capability, role::kPriorProbabilities);
     const auto told = std::count_if(clauses.begin(), clauses.end(), [](const StateClause& c) { return c.chance.has_value(); });
     if (told > 0) {
         if (!probabilities || state.placed_values.contains(probabilities->symbol)) return;
@@ -1015,6 +1022,8 @@ void read_payoffs_by_state(PlacementState& state) {
                            std::find(o.state_words.begin(), o.state_words.end(), w) != o.state_words.end();
                 }))
                 own[s].push_back(w);
+    // The readings of a test under the states, each state named by its own words.
+    read_signal_rows(state, own);
     read_state_chances(state, own, clauses.front().start, clauses.back().end);
 }
 

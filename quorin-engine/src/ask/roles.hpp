@@ -93,6 +93,8 @@ inline constexpr std::string_view kLosses = "loss table";
 inline constexpr std::string_view kChosenAction = "chosen action";
 inline constexpr std::string_view kStateProbabilities = "state probabilities";
 inline constexpr std::string_view kPriorProbabilities = "prior probabilities";
+// What a test or survey reads under each state: "favourable with probability 0.8 if wet".
+inline constexpr std::string_view kSignalLikelihoods = "signal likelihoods";
 // The two errors of a decision to act: "treating someone who is healthy costs 1, missing the disease 9".
 inline constexpr std::string_view kLossActingInVain = "loss of acting in vain";
 inline constexpr std::string_view kLossFailingToAct = "loss of failing to act";
