@@ -48,7 +48,7 @@ const QuestionSet kSets[] = {
     {"set_four.json", "set four", 60, false},
     // Written after most of the tuning, and both tuned on; set six was at first kept untuned.
     {"set_five.json", "set five", 56, false},
-    {"set_six.json", "set six", 44, false},
+    {"set_six.json", "set six", 45, false},
     // With the notation people use (H0/H1, x1, P(A|B)).
     {"set_seven.json", "set seven", 55, false},
     // By a helper from the capability list alone, mostly as exercises and quick questions at work.
@@ -65,14 +65,14 @@ const QuestionSet kSets[] = {
     // analysts, doctors, engineers and managers: two to tune on, one held out.
     {"fresh_one.json", "fresh one", 51, false},
     {"fresh_two.json", "fresh two", 48, false},
-    {"fresh_held_out.json", "fresh held-out", 37, true},
+    {"fresh_held_out.json", "fresh held-out", 39, true},
     // Four more by helpers from the capability list alone, written to tune on after the reader
     // had been tuned on the first two; their first figures showed how far that tuning carried over.
-    {"fresh_three.json", "fresh three", 37, false},
-    {"fresh_four.json", "fresh four", 37, false},
-    {"fresh_five.json", "fresh five", 36, false},
+    {"fresh_three.json", "fresh three", 41, false},
+    {"fresh_four.json", "fresh four", 43, false},
+    {"fresh_five.json", "fresh five", 38, false},
     // In the voice of people telling their own situation.
-    {"fresh_six.json", "fresh six", 19, false},
+    {"fresh_six.json", "fresh six", 24, false},
 };
 
 void PrintTo(const QuestionSet& s, std::ostream* os) { *os << s.file; }

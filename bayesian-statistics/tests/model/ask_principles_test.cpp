@@ -348,6 +348,86 @@ const Reads kReads[] = {
     {"results counted in words", "Prevalence 3%, sensitivity 0.8, specificity 0.9. Of the three runs, two came back "
      "positive and one negative. Probability she has the disease?", "sequential_test_posterior",
      R"({"prevalence":0.03,"sensitivity":0.8,"specificity":0.9,"positives":2,"negatives":1})", R"("posterior")"},
+    // Measured quantities told as people write them: named before the value ("an angle of 0.62 rad",
+    // "the edge is measured as 3.00 cm"), after its unit ("25.4 cm long"), or by what the unit measures
+    // ("100.0 m in 9.58 s" for the distance and the time); an uncertainty shared by "each" or "both";
+    // a function of a named quantity ("cos of the angle"); a product or quotient in words.
+    {"a measured quantity told in words", "An angle is measured as 0.5 rad with a standard uncertainty of 0.01 rad. "
+     "Propagate that to cos of the angle.", "uncertainty_function", R"({"x":0.5,"ux":0.01,"function":"cos"})",
+     R"("uncertainty")"},
+    {"a measured quantity told in words", "The angle θ = 0.62 rad has a standard uncertainty of 0.01 rad. What's the "
+     "standard uncertainty of cos θ?", "uncertainty_function", R"({"x":0.62,"ux":0.01,"function":"cos"})",
+     R"("uncertainty")"},
+    {"a measured quantity told in words", "We measured a resistance of 47.0 ohm with a standard uncertainty of 0.5 "
+     "ohm. What's the uncertainty of ln of the resistance?", "uncertainty_function",
+     R"({"x":47.0,"ux":0.5,"function":"ln"})", R"("uncertainty")"},
+    {"a measured quantity told in words", "A cube's edge is measured as 3.00 cm with a standard uncertainty of 0.02 "
+     "cm. Find the uncertainty in its volume L^3.", "uncertainty_power", R"({"x":3.0,"ux":0.02,"exponent":3.0})",
+     R"("uncertainty")"},
+    {"a measured quantity told in words", "The tumour's diameter was measured as 2.4 cm (standard uncertainty 0.1 "
+     "cm). What is the uncertainty of its cube, d^3?", "uncertainty_power", R"({"x":2.4,"ux":0.1,"exponent":3.0})",
+     R"("uncertainty")"},
+    {"a measured quantity told in words", "Radius r = 2.50 cm with standard uncertainty 0.02 cm. What is the "
+     "uncertainty of r³?", "uncertainty_power", R"({"x":2.5,"ux":0.02,"exponent":3.0})", R"("uncertainty")"},
+    {"a measured quantity told in words", "A plate is 25.4 cm long and 12.2 cm wide, each measured independently "
+     "with a standard uncertainty of 0.1 cm. What's the uncertainty of its area?", "uncertainty_product_quotient",
+     R"({"a":25.4,"ua":0.1,"b":12.2,"ub":0.1})", R"("u_product")"},
+    {"a measured quantity told in words", "The beam is 3.20 m long and 0.25 m deep, each measured with a standard "
+     "uncertainty of 0.01 m. What is the uncertainty of the product length times depth?",
+     "uncertainty_product_quotient", R"({"a":3.2,"ua":0.01,"b":0.25,"ub":0.01})", R"("u_product")"},
+    {"a measured quantity told in words", "I measured a plate's length as 25.0 mm (standard uncertainty 0.3 mm) and "
+     "its width as 8.0 mm (standard uncertainty 0.2 mm) with the same caliper, so the two errors are correlated with "
+     "coefficient 0.5. Standard uncertainty of the area length x width?", "uncertainty_product_correlated",
+     R"({"a":25.0,"ua":0.3,"b":8.0,"ub":0.2,"rho":0.5})", R"("u_product")"},
+    {"a measured quantity told in words", "I read a = 10.0 ± 0.2 and b = 4.0 ± 0.1 (standard uncertainties) off the "
+     "same meter, so their errors are correlated with a correlation coefficient of 0.6. What's the uncertainty of "
+     "the ratio a/b?", "uncertainty_product_correlated", R"({"a":10.0,"ua":0.2,"b":4.0,"ub":0.1,"rho":0.6})",
+     R"("u_quotient")"},
+    {"a measured quantity told in words", "Density = mass / volume. m = 45.2 g with u = 0.1 g, V = 17.0 cm³ with u = "
+     "0.3 cm³, measured independently. What's the standard uncertainty of the density?",
+     "uncertainty_product_quotient", R"({"a":45.2,"ua":0.1,"b":17.0,"ub":0.3})", R"("u_quotient")"},
+    {"a measured quantity told in words", "A sprinter covers 100.0 m (standard uncertainty 0.5 m) in 9.58 s "
+     "(standard uncertainty 0.02 s); the two errors are independent. What's the uncertainty of the average speed, "
+     "distance divided by time?", "uncertainty_product_quotient", R"({"a":100.0,"ua":0.5,"b":9.58,"ub":0.02})",
+     R"("u_quotient")"},
+    {"a measured quantity told in words", "A cyclist rides 12.0 km (standard uncertainty 0.1 km) in 0.50 h "
+     "(standard uncertainty 0.01 h). Uncertainty of the speed, distance over time?", "uncertainty_product_quotient",
+     R"({"a":12.0,"ua":0.1,"b":0.5,"ub":0.01})", R"("u_quotient")"},
+    // A constant of the formula told by its name or said again.
+    {"a constant of the formula told by name", "Power law y = k x^p z^q with k = 0.5, p = 1, q = 2, x = 1.20 ± 0.01 "
+     "and z = 3.4 ± 0.1. Relative uncertainty of y?", "uncertainty_power_law",
+     R"({"coefficient":0.5,"values":[1.2,3.4],"exponents":[1.0,2.0],"uncertainties":[0.01,0.1]})",
+     R"("relative_uncertainty")"},
+    {"a constant of the formula told by name", "Flow Q = 0.61 · d² · h^0.5, with 0.61 taken as exact. d = 0.05 m "
+     "(u = 0.0005 m) and h = 1.2 m (u = 0.01 m), independent. Standard uncertainty of Q?", "uncertainty_power_law",
+     R"({"coefficient":0.61,"values":[0.05,1.2],"exponents":[2.0,0.5],"uncertainties":[5e-04,0.01]})",
+     R"("uncertainty")"},
+    // Values of one thing, each with its uncertainty: their total, or the one result combined of them.
+    {"a list of results of one thing", "Three components go into the assembly: 120.5 g ± 0.3 g, 80.2 g ± 0.2 g and "
+     "45.0 g ± 0.4 g (standard uncertainties, independent). What's the total mass and its uncertainty?",
+     "uncertainty_sum", R"({"values":[120.5,80.2,45.0],"uncertainties":[0.3,0.2,0.4]})", R"("uncertainty")"},
+    {"a list of results of one thing", "Two spacers, 5.00 mm ± 0.02 mm and 3.00 mm ± 0.01 mm, are stacked. What is "
+     "the total thickness and its uncertainty?", "uncertainty_sum",
+     R"({"values":[5.0,3.0],"uncertainties":[0.02,0.01]})", R"("uncertainty")"},
+    {"a list of results of one thing", "Three labs measured the same half-life: 12.3 s ± 0.4 s, 12.9 s ± 0.6 s and "
+     "12.5 s ± 0.3 s (standard uncertainties). How do I combine them into one weighted mean?",
+     "inverse_variance_weighted_mean", R"({"values":[12.3,12.9,12.5],"uncertainties":[0.4,0.6,0.3]})", "null"},
+    {"a list of results of one thing", "Two surveys estimated the same share: 0.42 ± 0.03 and 0.47 ± 0.05. Pool them "
+     "into one weighted mean.", "inverse_variance_weighted_mean",
+     R"({"values":[0.42,0.47],"uncertainties":[0.03,0.05]})", "null"},
+    {"a list of results of one thing", "Four weighings of a standard mass gave 100.02 g ± 0.01 g, 100.05 g ± 0.02 g, "
+     "99.98 g ± 0.03 g and 100.01 g ± 0.01 g. Combine them.", "inverse_variance_weighted_mean",
+     R"({"values":[100.02,100.05,99.98,100.01],"uncertainties":[0.01,0.02,0.03,0.01]})", "null"},
+    {"a list of results of one thing", "Two labs measured g as 9.81 ± 0.02 and 9.79 ± 0.03 m/s². What is the "
+     "uncertainty of the weighted mean?", "inverse_variance_weighted_mean",
+     R"({"values":[9.81,9.79],"uncertainties":[0.02,0.03]})", R"("uncertainty")"},
+    {"a budget told component by component", "Uncertainty budget with three components: 0.12 (Type A, 9 degrees of "
+     "freedom), 0.08 (Type B, 50 degrees of freedom) and 0.05 (Type A, 4 degrees of freedom). Expanded uncertainty "
+     "at 95% coverage?", "welch_satterthwaite_expanded_uncertainty",
+     R"({"uncertainties":[0.12,0.08,0.05],"dof":[9.0,50.0,4.0],"level":0.95})", R"("expanded_uncertainty")"},
+    {"a budget told component by component", "Budget: repeatability 0.15 (Type A, 5 degrees of freedom) and "
+     "calibration 0.10 (Type B, 30 dof). Expanded uncertainty at 95%?", "welch_satterthwaite_expanded_uncertainty",
+     R"({"uncertainties":[0.15,0.1],"dof":[5.0,30.0],"level":0.95})", R"("expanded_uncertainty")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -539,6 +619,18 @@ const Refused kRefused[] = {
      "in [1, 4], giving 0.4, 0.9, 0.7, 1.1 and 0.6. What is the Monte Carlo estimate of the integral?"},
     {"a count of a list's values", "Pump failure rate (failures per 1500 hours) with a gamma prior, shape 2 and rate "
      "3. Times between failures: 0.8, 1.4, 0.5 and 2.1 thousand hours. Posterior mean of the rate?"},
+    // Measured quantities told in words: an uncertainty told twice for one side, two quantities of one
+    // kind named by their units alone, a constant that is no constant factor or exponent, a count
+    // between a component and its degrees of freedom, a list asked both its total and its combination.
+    {"a measured quantity told in words", "A plate is 25.4 cm ± 0.2 cm long and 12.2 cm wide, each with a standard "
+     "uncertainty of 0.1 cm. Uncertainty of its area?"},
+    {"a measured quantity told in words", "A runner covers 100.0 m (standard uncertainty 0.5 m) and then 200.0 m "
+     "(standard uncertainty 0.5 m). Uncertainty of distance divided by time?"},
+    {"a constant of the formula told by name", "y = g x with g = 2 and x = 3.0 ± 0.1. Uncertainty of y?"},
+    {"a budget told component by component", "Budget: 0.12 (9 degrees of freedom), 0.08 (4 dof, 3 repeats) and 0.05 "
+     "(50 dof). Expanded uncertainty?"},
+    {"a list of results of one thing", "Three results 1.0 ± 0.1, 1.2 ± 0.1 and 0.9 ± 0.2: combine them and give the "
+     "total."},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

@@ -259,7 +259,12 @@ JsonValue read_question(const Engine& engine, std::string_view question) {
     // A measurement model written as a formula decides the capability over the story's words.
     if (auto measured = read_measured_formula(engine, question); measured.reading) {
         float top = 0.0f;
-        for (const auto& r : readings) top = std::max(top, r.score);
+        for (const auto& r : readings) {
+            top = std::max(top, r.score);
+            // Results combined whole: the asked one, when the words name it ("the Birge ratio of ...").
+            if (r.key == measured.reading->key && !measured.reading->target && r.target)
+                measured.reading->target = r.target;
+        }
         std::erase_if(readings, [&](const Reading& r) { return r.key == measured.reading->key; });
         measured.reading->score = 2.0f * top + 1.0f;
         readings.insert(readings.begin(), std::move(*measured.reading));

@@ -5,6 +5,12 @@
 // is length × width", "the density m/V" or "cos x". The formula's shape says which propagation is
 // meant; "area", "energy" or "density" only name what is measured, so the words of the story are
 // left out of the choice. The quantities go into the capability's inputs in the formula's order.
+// People name a quantity in words as often as by a symbol ("an angle of 0.62 rad", "the edge is
+// measured as 3.00 cm", "25.4 cm long", or only by its unit: "100.0 m in 9.58 s" is a distance and a
+// time), share one uncertainty ("each with a standard uncertainty of 0.1 cm"), and write the formula
+// in words ("cos of the angle", "distance divided by time", "length x width"). Values of one thing
+// told one after another, each with its uncertainty, are asked for their total or for the one result
+// combined of them (the weighted mean).
 #include "ask/measured.hpp"
 
 #include <algorithm>
@@ -35,7 +41,7 @@ struct Lexeme {
 
 // The signs people type for the operators of a formula, with their plain forms; any other letter
 // outside ASCII separates words.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 12> kSigns = {{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 19> kSigns = {{
     {"\xE2\x88\x92", "-"},      // minus sign
     {"\xE2\x80\x93", "-"},      // en dash
     {"\xC3\x97", "*"},          // multiplication sign
@@ -48,6 +54,14 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 12> kSigns =
     {"\xCF\x81", " rho "},      // rho
     {"\xE2\x88\x9A", " sqrt "},  // square root sign
     {"+/-", " \x01 "},
+    // Greek letters name quantities ("the angle θ = 0.62 rad", "cos θ").
+    {"\xCE\xB8", " theta "},
+    {"\xCF\x86", " phi "},
+    {"\xCE\xB1", " alpha "},
+    {"\xCE\xB2", " beta "},
+    {"\xCE\xBB", " lambda "},
+    {"\xCF\x89", " omega "},
+    {"\xCF\x84", " tau "},
 }};
 
 std::vector<Lexeme> lex(std::string_view question) {
@@ -116,6 +130,41 @@ std::string function_named(std::string_view w) {
     return {};
 }
 
+// What a number's name is when the name comes after its unit: "25.4 cm long and 12.2 cm wide".
+std::string_view dimension_after(std::string_view w) {
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 7> kDimensions = {{
+        {"long", "length"},
+        {"wide", "width"},
+        {"high", "height"},
+        {"tall", "height"},
+        {"thick", "thickness"},
+        {"deep", "depth"},
+        {"across", "diameter"},
+    }};
+    for (const auto& [adjective, noun] : kDimensions)
+        if (w == adjective) return noun;
+    return {};
+}
+
+// What a unit measures, so that "100.0 m in 9.58 s" tells the distance and the time.
+std::string_view kind_of_unit(std::string_view unit) {
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 16> kKinds = {{
+        {"m", "distance"}, {"cm", "distance"}, {"mm", "distance"}, {"km", "distance"},
+        {"s", "time"},     {"ms", "time"},     {"min", "time"},    {"h", "time"},
+        {"g", "mass"},     {"kg", "mass"},     {"mg", "mass"},     {"V", "voltage"},
+        {"A", "current"},  {"ohm", "resistance"}, {"W", "power"},  {"K", "temperature"},
+    }};
+    for (const auto& [u, kind] : kKinds)
+        if (unit == u) return kind;
+    return {};
+}
+
+// Words that link a name to its value: "the angle is measured as 0.5 rad", "an angle of 0.62 rad",
+// "its width as 8.0 mm".
+bool is_linking_word(std::string_view w) {
+    return is_one_of(w, {"is", "was", "of", "as", "at", "measured", "be", "comes", "came", "out", "reads"});
+}
+
 std::size_t spelled_count(std::string_view w) {
     static constexpr std::array<std::string_view, 5> kCounts = {"two", "three", "four", "five", "six"};
     const auto it = std::find(kCounts.begin(), kCounts.end(), w);
@@ -126,6 +175,8 @@ struct Measured {
     std::string name, alias;  // folded
     double value = 0.0;
     std::optional<double> uncertainty;
+    std::string kind;  // what its unit measures ("distance" for "100.0 m")
+    bool listed = false;  // one of a list of values of one kind of thing
     std::size_t at = 0;   // the value's number
     std::size_t u_at = 0;  // the uncertainty's
 };
@@ -145,7 +196,20 @@ struct Formula {
     std::vector<Term> terms;
     std::size_t begin = 0, end = 0;
     bool shaped = false;  // an operator, a power or a function: more than a name
+    std::vector<std::size_t> constants;  // the numbers of named constants it uses ("k", "^p")
 };
+
+// Whether the formula names one quantity twice ("Radius r", "I read a" read as a product): then it is
+// a name and its alias, no formula.
+bool repeats_a_quantity(const Formula& f) {
+    std::vector<std::size_t> seen;
+    for (const auto& term : f.terms)
+        for (const auto& factor : term.factors) {
+            if (std::find(seen.begin(), seen.end(), factor.quantity) != seen.end()) return true;
+            seen.push_back(factor.quantity);
+        }
+    return false;
+}
 
 class Reader {
 public:
@@ -175,18 +239,32 @@ private:
     }
     bool units_agree() const;
     std::optional<std::size_t> uncertainty_after(std::size_t j, bool& relative);
+    std::optional<std::size_t> told_uncertainty(std::size_t i);
     bool read_quantities();
     std::optional<Formula> parse_formula(std::size_t p) const;
+    std::size_t operator_at(std::size_t p, bool& divide) const;
+    const Measured* constant_named(std::string_view name) const {
+        for (const auto& c : constants_)
+            if (c.name == name) return &c;
+        return nullptr;
+    }
     std::optional<Formula> find_formula() const;
     bool mark_formula_numbers(std::size_t from, std::size_t to);
     std::optional<double> read_correlation(bool& stated);
     std::optional<Formula> read_told_product();
+    std::optional<Formula> list_asked_of();
+    bool list_combined();
     std::vector<std::size_t> number_list_after(std::size_t j);
 
     std::vector<Lexeme> t_;
     std::vector<bool> used_;
     std::vector<Measured> quantities_;
+    std::vector<Measured> constants_;  // named values told without an uncertainty
     bool formula_written_ = false;
+    // Within a formula written as a definition, a word may name a quantity by its initial ("mass" for m).
+    mutable bool initials_ = false;
+    bool combine_ = false;
+    bool bare_ = false;  // the last uncertainty read was told as "with 0.1 mm", without a word for it  // a list of results of one thing, to be combined into one
     // Reading a model over inputs told by name only: the names in the order first written.
     mutable bool free_ = false;
     mutable std::vector<std::string> inputs_;
@@ -195,7 +273,14 @@ private:
 std::optional<std::size_t> Reader::quantity_named(std::string_view name) const {
     for (std::size_t k = 0; k < quantities_.size(); ++k)
         if (quantities_[k].name == name || quantities_[k].alias == name) return k;
-    return std::nullopt;
+    // What its unit measures names a quantity when no other measures the same.
+    std::optional<std::size_t> found;
+    for (std::size_t k = 0; k < quantities_.size(); ++k)
+        if (!quantities_[k].kind.empty() && quantities_[k].kind == name) {
+            if (found) return std::nullopt;
+            found = k;
+        }
+    return found;
 }
 
 // A name of the formula: a measured quantity's name; several one-letter names run together ("mv");
@@ -221,6 +306,21 @@ std::vector<std::size_t> Reader::quantities_of(const Lexeme& id) const {
                     break;
                 }
         if (initial.size() == 1) return initial;
+        // The one quantity measured, told by a word, and a letter for it in the formula ("a cube's
+        // edge ... its volume L^3").
+        if (quantities_.size() == 1 && quantities_[0].name.size() > 1 && quantities_[0].name.front() != '#' &&
+            !is_telling_word(id.text))
+            return {0};
+    }
+    if (initials_ && id.text.size() > 1 && !is_telling_word(id.text) && function_named(id.text).empty()) {
+        std::vector<std::size_t> by_initial;
+        for (std::size_t k = 0; k < quantities_.size(); ++k)
+            for (const auto* word : {&quantities_[k].name, &quantities_[k].alias})
+                if (word->size() == 1 && word->front() == id.text.front()) {
+                    by_initial.push_back(k);
+                    break;
+                }
+        if (by_initial.size() == 1) return by_initial;
     }
     return {};
 }
@@ -254,7 +354,8 @@ std::size_t Reader::skip_unit(std::size_t j) {
 std::size_t Reader::unit_end(std::size_t j) const {
     for (int words = 0; j < t_.size();) {
         // "A" after a number is the ampere, not the article.
-        const bool unit_word = is_id(j) && (!is_telling_word(t_[j].text) || t_[j].raw == "A");
+        const bool unit_word = is_id(j) && (!is_telling_word(t_[j].text) || t_[j].raw == "A") &&
+                               dimension_after(t_[j].text).empty() && function_named(t_[j].text).empty();
         if (unit_word && words < 2 && !is(j + 1, "=")) {
             ++words;
             ++j;
@@ -273,6 +374,7 @@ std::size_t Reader::unit_end(std::size_t j) const {
 // ", with a standard uncertainty of 0.01 rad", "with 0.1 mm".
 std::optional<std::size_t> Reader::uncertainty_after(std::size_t j, bool& relative) {
     std::optional<std::size_t> u;
+    bare_ = false;
     if (is(j, "\x01") && is_num(j + 1)) {
         u = j + 1;
     } else if (is(j, "(")) {
@@ -286,22 +388,41 @@ std::optional<std::size_t> Reader::uncertainty_after(std::size_t j, bool& relati
     } else {
         std::size_t k = j;
         if (is(k, ",")) ++k;
-        if (is(k, "with")) {
+        // "with 0.1 mm", "with a standard uncertainty of 0.01 rad", "with u = 0.1 g", "has a standard
+        // uncertainty of 0.01 rad"
+        if (is(k, "with") || is(k, "has") || is(k, "have")) {
+            const bool with = is(k, "with");
             ++k;
             if (is(k, "a") || is(k, "an")) ++k;
             if (is(k, "standard")) ++k;
-            if (is(k, "uncertainty")) {
+            bool named = false;
+            if (is(k, "uncertainty") || (is(k, "u") && is(k + 1, "="))) {
+                named = true;
                 ++k;
                 if (is(k, "of") || is(k, "=")) ++k;
+            } else if (!with) {
+                return std::nullopt;
             }
             if (is_num(k)) u = k;
+            bare_ = u && !named;
         }
     }
     if (u && is(*u + 1, "%")) relative = true;
     return u;
 }
 
+// The value at i with its uncertainty told right after it, or nothing.
+std::optional<std::size_t> Reader::told_uncertainty(std::size_t i) {
+    bool relative = false;
+    const auto u = uncertainty_after(unit_end(i + 1), relative);
+    return relative || bare_ ? std::nullopt : u;
+}
+
 // Every quantity told with a name and a value, and the uncertainty told with it or as "u(name) = u".
+// A name is written before the value ("m = 2.0 kg", "the mass is 25.4 g", "an angle of 0.62 rad") or
+// after its unit ("25.4 cm long"); an uncertainty shared by all ("each measured with a standard
+// uncertainty of 0.1 cm") goes to every quantity told without one. Values with their uncertainties
+// told one after another ("9.79 ± 0.02, 9.82 ± 0.03 and 9.80 ± 0.01") are a list of one kind of thing.
 // False when a told value cannot be kept apart from the others.
 bool Reader::read_quantities() {
     std::vector<std::pair<std::string, std::size_t>> told;  // "u(x) = 0.02"
@@ -311,6 +432,17 @@ bool Reader::read_quantities() {
             used_[i + 5] = true;
             skip_unit(i + 6);
         }
+    // The values of a list, each with its uncertainty, joined by commas and "and".
+    std::vector<bool> listed(t_.size(), false);
+    for (std::size_t i = 0; i < t_.size(); ++i) {
+        if (!is_num(i) || used_[i] || (i > 0 && is(i - 1, "^"))) continue;
+        const auto u = told_uncertainty(i);
+        if (!u) continue;
+        std::size_t next = unit_end(*u + 1);
+        if (is(next, ",") || is(next, ";")) ++next;
+        if (is(next, "and")) ++next;
+        if (is_num(next) && told_uncertainty(next)) listed[i] = listed[next] = true;
+    }
     for (std::size_t i = 0; i < t_.size(); ++i) {
         if (!is_num(i) || used_[i] || (i > 0 && is(i - 1, "^"))) continue;
         Measured q;
@@ -318,19 +450,32 @@ bool Reader::read_quantities() {
         q.at = i;
         if (i >= 2 && is(i - 1, "-") && (is(i - 2, "=") || is(i - 2, "("))) q.value = -q.value;
         const std::size_t at = i >= 2 && is(i - 1, "-") && is(i - 2, "=") ? i - 1 : i;
-        if (at >= 2 && is(at - 1, "=") && is_id(at - 2)) {
+        const std::string_view after = unit_end(i + 1) < t_.size() ? dimension_after(t_[unit_end(i + 1)].text) : "";
+        if (listed[i]) {
+            q.name = "#" + std::to_string(i);
+            q.listed = true;
+        } else if (at >= 2 && is(at - 1, "=") && is_id(at - 2)) {
             q.name = t_[at - 2].text;
             if (at >= 3 && is_id(at - 3) && !is_telling_word(t_[at - 3].text)) q.alias = t_[at - 3].text;
-        } else if (at >= 2 && (is(at - 1, "is") || is(at - 1, "of")) && is_id(at - 2) &&
-                   !is_telling_word(t_[at - 2].text)) {
-            q.name = t_[at - 2].text;
-        } else if (at >= 1 && is_id(at - 1) && !is_telling_word(t_[at - 1].text)) {
-            q.name = t_[at - 1].text;
+        } else if (!after.empty()) {
+            q.name = std::string(after);
+        } else {
+            std::size_t k = at;
+            while (k > 0 && k + 3 > at && is_id(k - 1) && is_linking_word(t_[k - 1].text)) --k;
+            if (k > 0 && is_id(k - 1) && !is_telling_word(t_[k - 1].text) && function_named(t_[k - 1].text).empty())
+                q.name = t_[k - 1].text;
         }
+        const std::size_t past = skip_unit(i + 1);
         bool relative = false;
-        const auto u = uncertainty_after(skip_unit(i + 1), relative);
+        const auto u = uncertainty_after(after.empty() ? past : past + 1, relative);
         if (relative) return false;
-        if (q.name.empty()) continue;  // a number no name tells: left for the count of unread ones
+        if (q.name.empty()) {
+            // A number no name tells is left for the count of unread ones, unless an uncertainty told
+            // as such makes it a measurement; then its unit may name it.
+            if (!u || bare_) continue;
+            q.name = "#" + std::to_string(i);
+        }
+        q.kind = std::string(kind_of_unit(unit_of(i)));
         used_[i] = true;
         if (u) {
             q.uncertainty = t_[*u].value;
@@ -349,11 +494,39 @@ bool Reader::read_quantities() {
         quantities_[*k].uncertainty = t_[u].value;
         quantities_[*k].u_at = u;
     }
+    // "each measured with a standard uncertainty of 0.1 cm", "both ± 0.05": one uncertainty for all,
+    // when none was told with its value.
+    for (std::size_t i = 0; i < t_.size(); ++i) {
+        if (!is(i, "each") && !is(i, "both") && !is(i, "all")) continue;
+        std::optional<std::size_t> shared;
+        for (std::size_t k = i + 1; k < t_.size() && k < i + 10 && !shared; ++k) {
+            if (is_num(k)) break;
+            if (is(k, "\x01") && is_num(k + 1)) shared = k + 1;
+            if (is(k, "uncertainty")) {
+                std::size_t n = k + 1;
+                if (is(n, "of") || is(n, "=") || is(n, "is")) ++n;
+                if (is_num(n)) shared = n;
+            }
+        }
+        if (!shared || used_[*shared] || is(*shared + 1, "%")) continue;
+        if (quantities_.size() < 2 || std::any_of(quantities_.begin(), quantities_.end(),
+                                                  [](const Measured& q) { return q.uncertainty.has_value(); }))
+            return false;
+        for (auto& q : quantities_) {
+            q.uncertainty = t_[*shared].value;
+            q.u_at = *shared;
+        }
+        used_[*shared] = true;
+        skip_unit(*shared + 1);
+        break;
+    }
     // A value told with no uncertainty is no measurement: "E = 0.5 m v^2" begins a formula, "r = 0.5"
-    // after "correlated" is a correlation; either is read as such or left unread.
+    // after "correlated" is a correlation; either is read as such or left unread. A named one may
+    // still be a constant of the formula ("k = 0.5", "p = 2").
     for (std::size_t k = quantities_.size(); k-- > 0;)
         if (!quantities_[k].uncertainty) {
             used_[quantities_[k].at] = false;
+            if (quantities_[k].name.front() != '#') constants_.push_back(quantities_[k]);
             quantities_.erase(quantities_.begin() + static_cast<std::ptrdiff_t>(k));
         }
     return true;
@@ -389,6 +562,11 @@ std::optional<Formula> Reader::parse_formula(std::size_t p) const {
                 std::size_t q = p + (e_power ? 2 : 1);
                 const bool bracket = is(q, "(");
                 if (bracket) ++q;
+                // "cos of the angle", "cos of that angle"
+                if (!bracket && is(q, "of")) {
+                    ++q;
+                    if (is(q, "the") || is(q, "that") || is(q, "this") || is(q, "its")) ++q;
+                }
                 if (!is_id(q)) return std::nullopt;
                 const auto of = quantities_of(t_[q]);
                 if (of.size() != 1 || (bracket && !is(q + 1, ")"))) return std::nullopt;
@@ -396,6 +574,14 @@ std::optional<Formula> Reader::parse_formula(std::size_t p) const {
                 term.function = e_power ? "exp" : x->text;
                 f.shaped = true;
                 p = q + (bracket ? 2 : 1);
+            } else if (const Measured* c = x->kind == Lx::Id && !free_ && expect &&
+                                                   (x->text == "k" || x->text == "c") && quantities_of(*x).empty()
+                                               ? constant_named(x->text)
+                                               : nullptr) {
+                // A constant factor told by its name: "y = k x^p z^q with k = 0.5".
+                term.coefficient = divide ? term.coefficient / c->value : term.coefficient * c->value;
+                f.constants.push_back(c->at);
+                ++p;
             } else if (x->kind == Lx::Id) {
                 const auto of = quantities_of(*x);
                 if (of.empty()) break;
@@ -410,8 +596,17 @@ std::optional<Formula> Reader::parse_formula(std::size_t p) const {
                         s = -1.0;
                         ++q;
                     }
-                    if (!is_num(q) || (bracket && !is(q + 1, ")"))) return std::nullopt;
-                    term.factors.back().exponent *= s * t_[q].value;
+                    double e = 0.0;
+                    if (is_num(q)) {
+                        e = t_[q].value;
+                    } else if (const Measured* c = is_id(q) ? constant_named(t_[q].text) : nullptr) {
+                        e = c->value;  // an exponent told by its name: "x^p ... p = 2"
+                        f.constants.push_back(c->at);
+                    } else {
+                        return std::nullopt;
+                    }
+                    if (bracket && !is(q + 1, ")")) return std::nullopt;
+                    term.factors.back().exponent *= s * e;
                     f.shaped = true;
                     p = q + (bracket ? 2 : 1);
                 }
@@ -420,11 +615,10 @@ std::optional<Formula> Reader::parse_formula(std::size_t p) const {
             }
             divide = false;
             expect = false;
-            if (is(p, "*") || is(p, "/")) {
-                divide = is(p, "/");
+            if (const std::size_t next = operator_at(p, divide); next != p) {
                 f.shaped = true;
                 expect = true;
-                ++p;
+                p = next;
             }
         }
         if (expect && !term.factors.empty()) return std::nullopt;  // "a *" with nothing after
@@ -443,6 +637,17 @@ std::optional<Formula> Reader::parse_formula(std::size_t p) const {
     return f;
 }
 
+// A product or quotient sign at p, written as a sign or in words ("times", "length x width",
+// "divided by", "multiplied by", "over"): the token after it, or p when there is none.
+std::size_t Reader::operator_at(std::size_t p, bool& divide) const {
+    divide = is(p, "/") || (is(p, "divided") && is(p + 1, "by")) || is(p, "over");
+    if (is(p, "*") || is(p, "/") || is(p, "times") || is(p, "over") ||
+        (is(p, "x") && !free_ && quantities_of(t_[p]).empty() && is_id(p + 1)))
+        return p + 1;
+    if ((is(p, "divided") || is(p, "multiplied")) && is(p + 1, "by")) return p + 2;
+    return p;
+}
+
 // The formula written as "E = ...", "the area is length × width", or alone ("the density m/V",
 // "r³", "cos x"): the first one found, in that order.
 std::optional<Formula> Reader::find_formula() const {
@@ -452,12 +657,15 @@ std::optional<Formula> Reader::find_formula() const {
             const bool equals = is(p + 1, "=");
             const bool is_verb = is(p + 1, "is") && is_id(p + 2);
             if (defined ? !equals : !is_verb) continue;
-            if (auto f = parse_formula(p + 2); f && f->shaped) return f;
+            initials_ = true;
+            auto f = parse_formula(p + 2);
+            initials_ = false;
+            if (f && f->shaped && !repeats_a_quantity(*f)) return f;
         }
     for (std::size_t p = 0; p < t_.size(); ++p) {
         if (!is_id(p) || (p > 0 && (is_num(p - 1) || is(p - 1, "(") || is(p - 1, "^"))) || is(p + 1, "=")) continue;
         if (quantities_of(t_[p]).empty() && function_named(t_[p].text).empty() && t_[p].raw != "e") continue;
-        if (auto f = parse_formula(p); f && f->shaped) return f;
+        if (auto f = parse_formula(p); f && f->shaped && !repeats_a_quantity(*f)) return f;
     }
     return std::nullopt;
 }
@@ -586,9 +794,7 @@ std::optional<Formula> Reader::read_told_product() {
     }
     // A total told in words: "parts weigh 120.5 g, 80.2 g and 45.7 g, with standard uncertainties of
     // 0.3 g, 0.2 g and 0.2 g: the uncertainty of their total".
-    bool total = false;
-    for (const auto& x : t_) total = total || (x.kind == Lx::Id && is_one_of(x.text, {"total", "sum", "altogether"}));
-    if (!total) return std::nullopt;
+    if (!list_combined() && !combine_) return std::nullopt;
     for (std::size_t i = 0; i < t_.size(); ++i) {
         if (!is_num(i) || used_[i]) continue;
         const auto values = number_list_after(i);
@@ -630,9 +836,11 @@ bool Reader::units_agree() const {
 }
 
 // The one capability that takes every fill, each input once and every fill by some input.
-std::optional<Reading> fitting_reading(const Engine& engine, std::vector<Fill> fills) {
+std::optional<Reading> fitting_reading(const Engine& engine, std::vector<Fill> fills,
+                                      std::string_view gives = {}) {
     std::optional<Reading> found;
     for (const auto& c : engine.procedures) {
+        if (!gives.empty() && !output_with_role(c, gives)) continue;
         std::vector<Fill> left = fills;
         std::vector<InputEntry> inputs;
         bool fits = true;
@@ -653,6 +861,35 @@ std::optional<Reading> fitting_reading(const Engine& engine, std::vector<Fill> f
         found->inputs = std::move(inputs);
     }
     return found;
+}
+
+// What is asked of a list of measured values: their total ("total", "sum", "altogether"), or one
+// result combined of them all ("combine them", "weighted mean", "inverse-variance weights"). True for
+// a total; `combine_` says the other. Neither, or both, leaves the list unread.
+bool Reader::list_combined() {
+    bool total = false, combined = false;
+    for (const auto& x : t_) {
+        if (x.kind != Lx::Id) continue;
+        total = total || is_one_of(x.text, {"total", "sum", "altogether"});
+        combined = combined || is_one_of(x.text, {"combine", "combined", "combining", "weighted", "weighting", "pool",
+                                                  "pooled"});
+    }
+    if (total && combined) return false;
+    combine_ = combined;
+    return total;
+}
+
+// A list of values, each told with its uncertainty, as the terms of a sum.
+std::optional<Formula> Reader::list_asked_of() {
+    if (quantities_.size() < 2 || (!list_combined() && !combine_)) return std::nullopt;
+    Formula f;
+    f.shaped = true;
+    for (std::size_t k = 0; k < quantities_.size(); ++k) {
+        Term one;
+        one.factors = {{k, 1.0}};
+        f.terms.push_back(std::move(one));
+    }
+    return f;
 }
 
 // A linear model over inputs told by their standard deviations: "y = 3 x1 − 2 x2 + 0.5 x3 with
@@ -732,10 +969,14 @@ std::optional<Reading> Reader::read_linear_model(const Engine& engine) {
 
 // An uncertainty budget told component by component, each with its degrees of freedom: "0.12 with 9
 // degrees of freedom, 0.08 with 4, and 0.05 with 50", "0.12 from repeatability with 9 degrees of
-// freedom, 0.05 from the reference standard with 50"; and the level of the expanded result, "95%".
+// freedom, 0.05 from the reference standard with 50", "0.12 (Type A, 9 degrees of freedom), 0.08 (4
+// dof)"; and the level of the expanded result, "95%".
 std::optional<Reading> Reader::read_budget(const Engine& engine) {
     bool freedom = false;
-    for (std::size_t i = 0; i + 2 < t_.size(); ++i) freedom = freedom || (is(i, "degrees") && is(i + 1, "of") && is(i + 2, "freedom"));
+    const auto counts_freedom = [&](std::size_t i) {
+        return (is(i, "degrees") && is(i + 1, "of") && is(i + 2, "freedom")) || is(i, "dof") || is(i, "df");
+    };
+    for (std::size_t i = 0; i < t_.size(); ++i) freedom = freedom || counts_freedom(i);
     if (!freedom) return std::nullopt;
     std::vector<double> us, dofs;
     std::optional<double> level;
@@ -747,15 +988,16 @@ std::optional<Reading> Reader::read_budget(const Engine& engine) {
             used_[i] = true;
             continue;
         }
-        // The component's source, in a few words, between its value and its degrees of freedom.
+        // The component's source or type, in a few words, between its value and its degrees of freedom,
+        // which follow "with" or are named as such.
         std::size_t j = i + 1;
-        if (is(j, "from"))
-            while (j < t_.size() && j < i + 6 && !is(j, "with") && !is_num(j)) ++j;
-        if (!is(j, "with") || !is_num(j + 1) || is(j + 2, "%")) continue;
+        while (j < t_.size() && j < i + 7 && !is_num(j) && !is(j, ".") && !is(j, ")") && !is(j, ";")) ++j;
+        if (!is_num(j) || is(j + 1, "%") || !(is(j - 1, "with") || counts_freedom(j + 1))) continue;
+        if (j > i + 1 && !is(i + 1, "(") && !is(i + 1, "from") && !is(i + 1, "with")) continue;
         us.push_back(t_[i].value);
-        dofs.push_back(t_[j + 1].value);
-        used_[i] = used_[j + 1] = true;
-        i = j + 1;
+        dofs.push_back(t_[j].value);
+        used_[i] = used_[j] = true;
+        i = j;
     }
     if (us.size() < 2) return std::nullopt;
     for (std::size_t i = 0; i < t_.size(); ++i)
@@ -773,8 +1015,17 @@ std::optional<Reading> Reader::read_budget(const Engine& engine) {
 
 std::optional<Reading> Reader::read(const Engine& engine) {
     if (!read_quantities()) return std::nullopt;
-    auto formula = quantities_.empty() ? std::nullopt : find_formula();
-    if (!formula) formula = read_told_product();
+    std::optional<Formula> formula;
+    const bool listed = std::any_of(quantities_.begin(), quantities_.end(), [](const Measured& q) { return q.listed; });
+    if (listed) {
+        // A list is of one kind of thing, not of the named quantities of a formula.
+        if (!std::all_of(quantities_.begin(), quantities_.end(), [](const Measured& q) { return q.listed; }))
+            return std::nullopt;
+        formula = list_asked_of();
+    } else {
+        formula = quantities_.empty() ? std::nullopt : find_formula();
+        if (!formula) formula = read_told_product();
+    }
     if (!formula && quantities_.empty())
         if (auto model = read_linear_model(engine)) return model;
     if (!formula) return quantities_.empty() ? read_budget(engine) : std::nullopt;
@@ -795,6 +1046,11 @@ std::optional<Reading> Reader::read(const Engine& engine) {
         if (!q.uncertainty || (!unit_of(q.at).empty() && !unit_of(q.u_at).empty() && unit_of(q.at) != unit_of(q.u_at)))
             return std::nullopt;
     for (std::size_t i = formula->begin; i < formula->end; ++i) used_[i] = true;
+    for (const std::size_t c : formula->constants) used_[c] = true;
+    // A number of the formula said again ("0.61 · d² ..., with 0.61 taken as exact") is the same number.
+    for (std::size_t i = 0; i < t_.size(); ++i)
+        for (std::size_t k = formula->begin; k < formula->end && is_num(i) && !used_[i]; ++k)
+            if (is_num(k) && t_[k].text == t_[i].text) used_[i] = true;
     for (std::size_t i = 0; i < t_.size(); ++i)
         if (is_num(i) && !used_[i]) return std::nullopt;
 
@@ -847,6 +1103,15 @@ std::optional<Reading> Reader::read(const Engine& engine) {
         }
         fills = {Fill{role::kMeasured, "vector", InputValue::json_value(number_list(xs))},
                  Fill{role::kUncertainty, "vector", InputValue::json_value(number_list(us))}};
+        if (combine_) {
+            // Results of one thing combined: the weighted mean, given whole.
+            auto found = fitting_reading(engine, std::move(fills), role::kWeightedMean);
+            if (!found) return std::nullopt;
+            for (const auto& x : t_)
+                if (x.kind == Lx::Id && spelled_count(x.text) == quantities_.size()) ++found->spelled_read;
+            found->target.reset();
+            return found;
+        }
         // A plain sum states no coefficients: the capability's own ones stand, but it must be one that
         // takes coefficients (a weighted mean takes the same lists).
         fills.push_back(Fill{role::kLinearCoefficients, "vector", InputValue::json_value(number_list(cs))});
