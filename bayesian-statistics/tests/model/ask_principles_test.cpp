@@ -428,6 +428,17 @@ const Reads kReads[] = {
     {"a budget told component by component", "Budget: repeatability 0.15 (Type A, 5 degrees of freedom) and "
      "calibration 0.10 (Type B, 30 dof). Expanded uncertainty at 95%?", "welch_satterthwaite_expanded_uncertainty",
      R"({"uncertainties":[0.15,0.1],"dof":[5.0,30.0],"level":0.95})", R"("expanded_uncertainty")"},
+    // Two normals told by their labels with their means and sds, and their product over the labels.
+    {"two normals and their product", "X ~ N(10, 2^2) and Y ~ N(5, 1^2) are independent. What's the exact standard "
+     "deviation of the product XY?", "product_of_normals_exact_moments",
+     R"({"mean_x":10.0,"sd_x":2.0,"mean_y":5.0,"sd_y":1.0})", R"("exact_sd")"},
+    {"two normals and their product", "Current I is normal with mean 2.0 A and sd 0.1 A; resistance R is normal "
+     "with mean 50 ohm and sd 2 ohm; they're independent. I need the exact standard deviation of V = I*R.",
+     "product_of_normals_exact_moments", R"({"mean_x":2.0,"sd_x":0.1,"mean_y":50.0,"sd_y":2.0})", "null"},
+    {"two normals and their product", "Revenue = price x volume, with price and volume independent and normal: price "
+     "has mean $12 and sd $1.50, volume has mean 4000 units and sd 600 units. What's the exact standard deviation "
+     "of revenue?", "product_of_normals_exact_moments", R"({"mean_x":12.0,"sd_x":1.5,"mean_y":4000.0,"sd_y":600.0})",
+     "null"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -631,6 +642,10 @@ const Refused kRefused[] = {
      "(50 dof). Expanded uncertainty?"},
     {"a list of results of one thing", "Three results 1.0 ± 0.1, 1.2 ± 0.1 and 0.9 ± 0.2: combine them and give the "
      "total."},
+    // N(10, 4) does not say whether 4 is the variance or the sd; a third normal the product leaves out.
+    {"two normals and their product", "X ~ N(10, 4) and Y ~ N(5, 1) are independent. Exact sd of the product XY?"},
+    {"two normals and their product", "X has mean 4 and sd 1, Y has mean 3 and sd 0.5, Z has mean 2 and sd 0.1. "
+     "Exact sd of the product XY?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

@@ -229,6 +229,7 @@ private:
     std::vector<std::size_t> inputs_of(const Lexeme& id) const;
     std::optional<Reading> read_linear_model(const Engine& engine);
     std::optional<Reading> read_budget(const Engine& engine);
+    std::optional<Reading> read_normal_product(const Engine& engine);
     std::size_t skip_unit(std::size_t j);
     std::size_t unit_end(std::size_t j) const;
     // The unit written after the number at token n, as written; empty for none.
@@ -967,6 +968,86 @@ std::optional<Reading> Reader::read_linear_model(const Engine& engine) {
     return reading;
 }
 
+// Two normal quantities, each told by its label with its mean and sd ("Current I is normal with mean
+// 2.0 A and sd 0.1 A", "price has mean $12 and sd $1.50", "X ~ N(10, 2^2)"), and their product
+// written over the labels ("V = I*R", "revenue = price x volume", "the product XY"). The first factor
+// is the first normal. N(10, 2) says no more whether 2 is the sd or the variance: left unread.
+std::optional<Reading> Reader::read_normal_product(const Engine& engine) {
+    const auto label_before = [&](std::size_t i) -> std::optional<std::size_t> {
+        while (i > 0 && (is(i - 1, "is") || is(i - 1, "normal") || is(i - 1, "normally") || is(i - 1, "distributed") ||
+                         is(i - 1, "with") || is(i - 1, "has") || is(i - 1, "a") || is(i - 1, ",") ||
+                         is(i - 1, "(") || is(i - 1, "~") || (i > 1 && t_[i - 1].raw == "N" && is(i - 2, "~"))))
+            --i;
+        if (i == 0 || !is_id(i - 1) || (is_telling_word(t_[i - 1].text) && t_[i - 1].raw != "A")) return std::nullopt;
+        return i - 1;
+    };
+    const auto number_after = [&](std::size_t k) -> std::optional<std::size_t> {
+        if (is(k, "=") || is(k, "of") || is(k, "is")) ++k;
+        if (is(k, "$")) ++k;
+        if (!is_num(k) || used_[k]) return std::nullopt;
+        return k;
+    };
+    std::vector<Measured> normals;
+    for (std::size_t i = 0; i < t_.size(); ++i) {
+        Measured q;
+        std::optional<std::size_t> label;
+        if (is(i, "mean")) {
+            const auto m = number_after(i + 1);
+            if (!m) continue;
+            std::size_t j = unit_end(*m + 1);
+            if (is(j, ",")) ++j;
+            if (is(j, "and")) ++j;
+            if (is(j, "sd")) {
+                ++j;
+            } else if (is(j, "standard") && is(j + 1, "deviation")) {
+                j += 2;
+            } else {
+                continue;
+            }
+            const auto sd = number_after(j);
+            if (!sd) continue;
+            label = label_before(i);
+            q.at = *m;
+            q.u_at = *sd;
+            i = *sd;
+        } else if (is(i, "~") && i + 9 < t_.size() && t_[i + 1].raw == "N" && is(i + 2, "(") && is_num(i + 3) &&
+                   is(i + 4, ",") && is_num(i + 5) && is(i + 6, "^") && is(i + 7, "2") && is(i + 8, ")")) {
+            label = label_before(i + 1);
+            q.at = i + 3;
+            q.u_at = i + 5;
+            used_[i + 7] = true;
+        } else {
+            continue;
+        }
+        if (!label) return std::nullopt;  // a mean and sd of no labelled quantity
+        q.name = t_[*label].text;
+        q.value = t_[q.at].value;
+        q.uncertainty = t_[q.u_at].value;
+        for (const auto& other : normals)
+            if (other.name == q.name) return std::nullopt;
+        normals.push_back(std::move(q));
+    }
+    if (normals.size() != 2) return std::nullopt;
+    quantities_ = normals;
+    const auto formula = find_formula();
+    if (!formula || formula->terms.size() != 1) return std::nullopt;
+    const Term& term = formula->terms.front();
+    if (term.coefficient != 1.0 || !term.function.empty() || term.factors.size() != 2 ||
+        term.factors[0].exponent != 1.0 || term.factors[1].exponent != 1.0 ||
+        term.factors[0].quantity == term.factors[1].quantity)
+        return std::nullopt;
+    for (const auto& q : quantities_) used_[q.at] = used_[q.u_at] = true;
+    for (std::size_t i = formula->begin; i < formula->end; ++i) used_[i] = true;
+    for (std::size_t i = 0; i < t_.size(); ++i)
+        if (is_num(i) && !used_[i]) return std::nullopt;
+    const Measured& x = quantities_[term.factors[0].quantity];
+    const Measured& y = quantities_[term.factors[1].quantity];
+    auto reading = fitting_reading(engine, {scalar_fill(role::kMeanOfX, x.value), scalar_fill(role::kSdOfX, *x.uncertainty),
+                                            scalar_fill(role::kMeanOfY, y.value), scalar_fill(role::kSdOfY, *y.uncertainty)});
+    if (reading) reading->target.reset();  // what is asked of the product is the words' to say
+    return reading;
+}
+
 // An uncertainty budget told component by component, each with its degrees of freedom: "0.12 with 9
 // degrees of freedom, 0.08 with 4, and 0.05 with 50", "0.12 from repeatability with 9 degrees of
 // freedom, 0.05 from the reference standard with 50", "0.12 (Type A, 9 degrees of freedom), 0.08 (4
@@ -1026,8 +1107,10 @@ std::optional<Reading> Reader::read(const Engine& engine) {
         formula = quantities_.empty() ? std::nullopt : find_formula();
         if (!formula) formula = read_told_product();
     }
-    if (!formula && quantities_.empty())
+    if (!formula && quantities_.empty()) {
+        if (auto product = read_normal_product(engine)) return product;
         if (auto model = read_linear_model(engine)) return model;
+    }
     if (!formula) return quantities_.empty() ? read_budget(engine) : std::nullopt;
     formula_written_ = true;
     bool correlated = false;
