@@ -428,6 +428,34 @@ const Reads kReads[] = {
     {"a budget told component by component", "Budget: repeatability 0.15 (Type A, 5 degrees of freedom) and "
      "calibration 0.10 (Type B, 30 dof). Expanded uncertainty at 95%?", "welch_satterthwaite_expanded_uncertainty",
      R"({"uncertainties":[0.15,0.1],"dof":[5.0,30.0],"level":0.95})", R"("expanded_uncertainty")"},
+    {"a budget told component by component", "Our budget has a repeatability component of 0.21 with 9 degrees of "
+     "freedom and a calibration component of 0.15 with 50 degrees of freedom. What is the expanded uncertainty at "
+     "95%?", "welch_satterthwaite_expanded_uncertainty",
+     R"({"uncertainties":[0.21,0.15],"dof":[9.0,50.0],"level":0.95})", R"("expanded_uncertainty")"},
+    {"a budget told component by component", "Components: u1 = 0.12 (ν = 9), u2 = 0.08 (ν = 4), u3 = 0.05 (ν = 50). "
+     "Welch-Satterthwaite effective degrees of freedom?", "welch_satterthwaite_expanded_uncertainty",
+     R"({"uncertainties":[0.12,0.08,0.05],"dof":[9.0,4.0,50.0]})", R"("effective_dof")"},
+    // Quantities whose formula everyone knows (a density, a speed), a power in words, a difference in
+    // words, results told with their standard errors.
+    {"a measured quantity told in words", "I weighed a sample at 12.46 g with a standard uncertainty of 0.02 g and "
+     "its volume came out at 4.80 mL with a standard uncertainty of 0.05 mL. What's the uncertainty in the density?",
+     "uncertainty_product_quotient", R"({"a":12.46,"ua":0.02,"b":4.8,"ub":0.05})", R"("u_quotient")"},
+    {"a measured quantity told in words", "We measured the period of a pendulum as 2.01 s with standard uncertainty "
+     "0.01 s. What's the uncertainty in T squared?", "uncertainty_power", R"({"x":2.01,"ux":0.01,"exponent":2.0})",
+     R"("uncertainty")"},
+    {"a measured quantity told in words", "A temperature of 300.0 K is measured with standard uncertainty 0.5 K. What "
+     "is the uncertainty of its fourth power, T^4?", "uncertainty_power", R"({"x":300.0,"ux":0.5,"exponent":4.0})",
+     R"("uncertainty")"},
+    {"a measured quantity told in words", "The gross weight is 540.2 g with u = 0.4 g and the tare is 38.5 g with u = "
+     "0.3 g. What's the uncertainty of the net weight, gross minus tare?", "uncertainty_sum",
+     R"({"values":[540.2,38.5],"uncertainties":[0.4,0.3],"coefficients":[1.0,-1.0]})", R"("uncertainty")"},
+    {"a measured quantity told in words", "Our patient's weight is 72.0 kg (u = 0.5 kg) and height 1.80 m (u = 0.01 "
+     "m). BMI = weight / height^2. What's the uncertainty of the BMI?", "uncertainty_power_law",
+     R"({"coefficient":1.0,"values":[72.0,1.8],"exponents":[1.0,-2.0],"uncertainties":[0.5,0.01]})",
+     R"("uncertainty")"},
+    {"a list of results of one thing", "Two studies estimated the effect: 0.35 (SE 0.10) and 0.50 (SE 0.15). Combine "
+     "them with inverse-variance weights.", "inverse_variance_weighted_mean",
+     R"({"values":[0.35,0.5],"uncertainties":[0.1,0.15]})", "null"},
     // Two normals told by their labels with their means and sds, and their product over the labels.
     {"two normals and their product", "X ~ N(10, 2^2) and Y ~ N(5, 1^2) are independent. What's the exact standard "
      "deviation of the product XY?", "product_of_normals_exact_moments",
@@ -439,6 +467,9 @@ const Reads kReads[] = {
      "has mean $12 and sd $1.50, volume has mean 4000 units and sd 600 units. What's the exact standard deviation "
      "of revenue?", "product_of_normals_exact_moments", R"({"mean_x":12.0,"sd_x":1.5,"mean_y":4000.0,"sd_y":600.0})",
      "null"},
+    {"two normals and their product", "A is normally distributed with mean 3 and standard deviation 0.5, B is "
+     "normally distributed with mean 7 and standard deviation 1. Independent. Exact mean and sd of A times B?",
+     "product_of_normals_exact_moments", R"({"mean_x":3.0,"sd_x":0.5,"mean_y":7.0,"sd_y":1.0})", R"("exact_mean")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -644,6 +675,9 @@ const Refused kRefused[] = {
      "total."},
     // N(10, 4) does not say whether 4 is the variance or the sd; a third normal the product leaves out.
     {"two normals and their product", "X ~ N(10, 4) and Y ~ N(5, 1) are independent. Exact sd of the product XY?"},
+    // A density of two masses: no volume told.
+    {"a measured quantity told in words", "The beaker weighs 52.10 g (u = 0.02 g) and the sample 12.46 g (u = 0.02 g). "
+     "What's the uncertainty in the density?"},
     {"two normals and their product", "X has mean 4 and sd 1, Y has mean 3 and sd 0.5, Z has mean 2 and sd 0.1. "
      "Exact sd of the product XY?"},
 };

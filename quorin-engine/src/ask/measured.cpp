@@ -41,7 +41,7 @@ struct Lexeme {
 
 // The signs people type for the operators of a formula, with their plain forms; any other letter
 // outside ASCII separates words.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 19> kSigns = {{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 20> kSigns = {{
     {"\xE2\x88\x92", "-"},      // minus sign
     {"\xE2\x80\x93", "-"},      // en dash
     {"\xC3\x97", "*"},          // multiplication sign
@@ -62,6 +62,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 19> kSigns =
     {"\xCE\xBB", " lambda "},
     {"\xCF\x89", " omega "},
     {"\xCF\x84", " tau "},
+    {"\xCE\xBD", " nu "},
 }};
 
 std::vector<Lexeme> lex(std::string_view question) {
@@ -148,11 +149,12 @@ std::string_view dimension_after(std::string_view w) {
 
 // What a unit measures, so that "100.0 m in 9.58 s" tells the distance and the time.
 std::string_view kind_of_unit(std::string_view unit) {
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 16> kKinds = {{
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 20> kKinds = {{
         {"m", "distance"}, {"cm", "distance"}, {"mm", "distance"}, {"km", "distance"},
         {"s", "time"},     {"ms", "time"},     {"min", "time"},    {"h", "time"},
         {"g", "mass"},     {"kg", "mass"},     {"mg", "mass"},     {"V", "voltage"},
         {"A", "current"},  {"ohm", "resistance"}, {"W", "power"},  {"K", "temperature"},
+        {"mL", "volume"},  {"L", "volume"},    {"cm^3", "volume"}, {"m^3", "volume"},
     }};
     for (const auto& [u, kind] : kKinds)
         if (unit == u) return kind;
@@ -381,7 +383,8 @@ std::optional<std::size_t> Reader::uncertainty_after(std::size_t j, bool& relati
     } else if (is(j, "(")) {
         std::size_t k = j + 1;
         if (is(k, "standard")) ++k;
-        if (is(k, "uncertainty") || is(k, "u")) {
+        // "(standard uncertainty 0.05 kg)", "(u = 0.1 g)", "(SE 0.10)", "(standard error 0.1)"
+        if (is(k, "uncertainty") || is(k, "u") || is(k, "error") || is(k, "se")) {
             ++k;
             if (is(k, "=") || is(k, "of") || is(k, "is")) ++k;
             if (is_num(k)) u = k;
@@ -389,6 +392,8 @@ std::optional<std::size_t> Reader::uncertainty_after(std::size_t j, bool& relati
     } else {
         std::size_t k = j;
         if (is(k, ",")) ++k;
+        if (is(k, "is") || is(k, "was")) ++k;
+        if (is(k, "measured")) ++k;
         // "with 0.1 mm", "with a standard uncertainty of 0.01 rad", "with u = 0.1 g", "has a standard
         // uncertainty of 0.01 rad"
         if (is(k, "with") || is(k, "has") || is(k, "have")) {
@@ -406,6 +411,8 @@ std::optional<std::size_t> Reader::uncertainty_after(std::size_t j, bool& relati
             }
             if (is_num(k)) u = k;
             bare_ = u && !named;
+            // "0.21 with 9 degrees of freedom" tells a component's degrees of freedom.
+            if (u && !named && (is(*u + 1, "degrees") || is(*u + 1, "dof") || is(*u + 1, "df"))) u.reset();
         }
     }
     if (u && is(*u + 1, "%")) relative = true;
@@ -440,6 +447,7 @@ bool Reader::read_quantities() {
         const auto u = told_uncertainty(i);
         if (!u) continue;
         std::size_t next = unit_end(*u + 1);
+        if (is(next, ")")) ++next;  // "0.35 (SE 0.10) and 0.50 (SE 0.15)"
         if (is(next, ",") || is(next, ";")) ++next;
         if (is(next, "and")) ++next;
         if (is_num(next) && told_uncertainty(next)) listed[i] = listed[next] = true;
@@ -463,8 +471,11 @@ bool Reader::read_quantities() {
         } else {
             std::size_t k = at;
             while (k > 0 && k + 3 > at && is_id(k - 1) && is_linking_word(t_[k - 1].text)) --k;
-            if (k > 0 && is_id(k - 1) && !is_telling_word(t_[k - 1].text) && function_named(t_[k - 1].text).empty())
+            if (k > 0 && is_id(k - 1) && !is_telling_word(t_[k - 1].text) && function_named(t_[k - 1].text).empty()) {
                 q.name = t_[k - 1].text;
+                // "the gross weight is 540.2 g": a word before the name names it too.
+                if (k > 1 && is_id(k - 2) && !is_telling_word(t_[k - 2].text)) q.alias = t_[k - 2].text;
+            }
         }
         const std::size_t past = skip_unit(i + 1);
         bool relative = false;
@@ -588,6 +599,12 @@ std::optional<Formula> Reader::parse_formula(std::size_t p) const {
                 if (of.empty()) break;
                 for (std::size_t k : of) term.factors.push_back({k, power});
                 ++p;
+                // "T squared", "the edge cubed"
+                if (is(p, "squared") || is(p, "cubed")) {
+                    term.factors.back().exponent *= is(p, "squared") ? 2.0 : 3.0;
+                    f.shaped = true;
+                    ++p;
+                }
                 if (is(p, "^")) {
                     std::size_t q = p + 1;
                     const bool bracket = is(q, "(");
@@ -626,8 +643,9 @@ std::optional<Formula> Reader::parse_formula(std::size_t p) const {
         if (term.factors.empty()) return std::nullopt;
         f.shaped = f.shaped || term.factors.size() > 1 || term.coefficient != 1.0;
         f.terms.push_back(std::move(term));
-        if ((is(p, "+") || is(p, "-")) && p + 1 < t_.size() && t_[p + 1].kind != Lx::Sym) {
-            sign = is(p, "-") ? -1.0 : 1.0;
+        if ((is(p, "+") || is(p, "-") || is(p, "plus") || is(p, "minus")) && p + 1 < t_.size() &&
+            t_[p + 1].kind != Lx::Sym) {
+            sign = is(p, "-") || is(p, "minus") ? -1.0 : 1.0;
             f.shaped = true;
             ++p;
             continue;
@@ -654,7 +672,8 @@ std::size_t Reader::operator_at(std::size_t p, bool& divide) const {
 std::optional<Formula> Reader::find_formula() const {
     for (const bool defined : {true, false})
         for (std::size_t p = 0; p + 2 < t_.size(); ++p) {
-            if (!is_id(p) || quantity_named(t_[p].text)) continue;
+            // "u = 0.01 m" tells an uncertainty, no formula.
+            if (!is_id(p) || quantity_named(t_[p].text) || is_telling_word(t_[p].text)) continue;
             const bool equals = is(p + 1, "=");
             const bool is_verb = is(p + 1, "is") && is_id(p + 2);
             if (defined ? !equals : !is_verb) continue;
@@ -751,12 +770,29 @@ std::optional<Formula> Reader::read_told_product() {
     f.shaped = true;
     Term term;
     if (quantities_.size() == 2) {
-        bool area = false;
-        for (const auto& x : t_) area = area || (x.kind == Lx::Id && x.text == "area");
-        if (!area) return std::nullopt;
-        term.factors = {{0, 1.0}, {1, 1.0}};
-        f.terms.push_back(std::move(term));
-        return f;
+        // The few results everyone knows the formula of: the area of two sides, a density, a speed.
+        static constexpr std::array<std::array<std::string_view, 3>, 3> kQuotients = {{
+            {"density", "mass", "volume"},
+            {"speed", "distance", "time"},
+            {"velocity", "distance", "time"},
+        }};
+        for (const auto& x : t_) {
+            if (x.kind != Lx::Id) continue;
+            if (x.text == "area") {
+                term.factors = {{0, 1.0}, {1, 1.0}};
+                f.terms.push_back(std::move(term));
+                return f;
+            }
+            for (const auto& [result, over, under] : kQuotients) {
+                if (x.text != result) continue;
+                const auto a = quantity_named(over), b = quantity_named(under);
+                if (!a || !b || *a == *b) return std::nullopt;
+                term.factors = {{*a, 1.0}, {*b, -1.0}};
+                f.terms.push_back(std::move(term));
+                return f;
+            }
+        }
+        return std::nullopt;
     }
     if (!quantities_.empty()) return std::nullopt;
     for (std::size_t i = 0; i < t_.size(); ++i) {
@@ -975,7 +1011,7 @@ std::optional<Reading> Reader::read_linear_model(const Engine& engine) {
 std::optional<Reading> Reader::read_normal_product(const Engine& engine) {
     const auto label_before = [&](std::size_t i) -> std::optional<std::size_t> {
         while (i > 0 && (is(i - 1, "is") || is(i - 1, "normal") || is(i - 1, "normally") || is(i - 1, "distributed") ||
-                         is(i - 1, "with") || is(i - 1, "has") || is(i - 1, "a") || is(i - 1, ",") ||
+                         is(i - 1, "with") || is(i - 1, "has") || t_[i - 1].raw == "a" || is(i - 1, ",") ||
                          is(i - 1, "(") || is(i - 1, "~") || (i > 1 && t_[i - 1].raw == "N" && is(i - 2, "~"))))
             --i;
         if (i == 0 || !is_id(i - 1) || (is_telling_word(t_[i - 1].text) && t_[i - 1].raw != "A")) return std::nullopt;
@@ -1055,7 +1091,8 @@ std::optional<Reading> Reader::read_normal_product(const Engine& engine) {
 std::optional<Reading> Reader::read_budget(const Engine& engine) {
     bool freedom = false;
     const auto counts_freedom = [&](std::size_t i) {
-        return (is(i, "degrees") && is(i + 1, "of") && is(i + 2, "freedom")) || is(i, "dof") || is(i, "df");
+        return (is(i, "degrees") && is(i + 1, "of") && is(i + 2, "freedom")) || is(i, "dof") || is(i, "df") ||
+               (is(i, "nu") && is(i + 1, "="));
     };
     for (std::size_t i = 0; i < t_.size(); ++i) freedom = freedom || counts_freedom(i);
     if (!freedom) return std::nullopt;
@@ -1073,7 +1110,8 @@ std::optional<Reading> Reader::read_budget(const Engine& engine) {
         // which follow "with" or are named as such.
         std::size_t j = i + 1;
         while (j < t_.size() && j < i + 7 && !is_num(j) && !is(j, ".") && !is(j, ")") && !is(j, ";")) ++j;
-        if (!is_num(j) || is(j + 1, "%") || !(is(j - 1, "with") || counts_freedom(j + 1))) continue;
+        const bool named_dof = is(j - 1, "=") && (is(j - 2, "nu") || is(j - 2, "dof") || is(j - 2, "df"));
+        if (!is_num(j) || is(j + 1, "%") || !(is(j - 1, "with") || counts_freedom(j + 1) || named_dof)) continue;
         if (j > i + 1 && !is(i + 1, "(") && !is(i + 1, "from") && !is(i + 1, "with")) continue;
         us.push_back(t_[i].value);
         dofs.push_back(t_[j].value);
@@ -1089,8 +1127,9 @@ std::optional<Reading> Reader::read_budget(const Engine& engine) {
                                Fill{role::kDegreesOfFreedom, "vector", InputValue::json_value(number_list(dofs))}};
     if (level) fills.push_back(scalar_fill(role::kLevel, *level));
     auto reading = fitting_reading(engine, std::move(fills));
-    if (!reading) return std::nullopt;
-    reading->target = find_capability(engine.procedures, reading->key)->primary;
+    // Which of its results is asked ("the effective degrees of freedom", "the expanded uncertainty") is
+    // the words' to say.
+    if (reading) reading->target.reset();
     return reading;
 }
 
