@@ -456,6 +456,23 @@ const Reads kReads[] = {
     {"a list of results of one thing", "Two studies estimated the effect: 0.35 (SE 0.10) and 0.50 (SE 0.15). Combine "
      "them with inverse-variance weights.", "inverse_variance_weighted_mean",
      R"({"values":[0.35,0.5],"uncertainties":[0.1,0.15]})", "null"},
+    // In the voice of people telling their own measurements.
+    {"a measured quantity told in words", "I timed my commute as 42.0 minutes with a standard uncertainty of 1.5 "
+     "minutes and the distance is 18.0 km with a standard uncertainty of 0.2 km. What's the uncertainty in my "
+     "average speed?", "uncertainty_product_quotient", R"({"a":18.0,"ua":0.2,"b":42.0,"ub":1.5})", R"("u_quotient")"},
+    {"a measured quantity told in words", "I measured my desk's diagonal angle as 0.60 rad, give or take 0.02 rad "
+     "(standard uncertainty). How uncertain is tan of the angle?", "uncertainty_function",
+     R"({"x":0.6,"ux":0.02,"function":"tan"})", R"("uncertainty")"},
+    {"a measured quantity told in words", "I measured the side of a square tile as 30.2 cm with a standard "
+     "uncertainty of 0.1 cm. What's the uncertainty of its area, side squared?", "uncertainty_power",
+     R"({"x":30.2,"ux":0.1,"exponent":2.0})", R"("uncertainty")"},
+    {"a list of results of one thing", "Our three thermometers read 21.3 ± 0.2, 21.6 ± 0.3 and 21.4 ± 0.1 °C. I'd "
+     "like a single best estimate weighting each by its precision.", "inverse_variance_weighted_mean",
+     R"({"values":[21.3,21.6,21.4],"uncertainties":[0.2,0.3,0.1]})", "null"},
+    {"two normals and their product", "Our daily demand is normal with mean 200 and sd 30 units and the unit margin "
+     "is normal with mean $4 and sd $0.5, independent. What is the exact sd of the daily profit, demand times "
+     "margin?", "product_of_normals_exact_moments", R"({"mean_x":200.0,"sd_x":30.0,"mean_y":4.0,"sd_y":0.5})",
+     "null"},
     // Two normals told by their labels with their means and sds, and their product over the labels.
     {"two normals and their product", "X ~ N(10, 2^2) and Y ~ N(5, 1^2) are independent. What's the exact standard "
      "deviation of the product XY?", "product_of_normals_exact_moments",

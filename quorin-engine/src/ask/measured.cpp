@@ -149,12 +149,14 @@ std::string_view dimension_after(std::string_view w) {
 
 // What a unit measures, so that "100.0 m in 9.58 s" tells the distance and the time.
 std::string_view kind_of_unit(std::string_view unit) {
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 20> kKinds = {{
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 29> kKinds = {{
         {"m", "distance"}, {"cm", "distance"}, {"mm", "distance"}, {"km", "distance"},
         {"s", "time"},     {"ms", "time"},     {"min", "time"},    {"h", "time"},
         {"g", "mass"},     {"kg", "mass"},     {"mg", "mass"},     {"V", "voltage"},
         {"A", "current"},  {"ohm", "resistance"}, {"W", "power"},  {"K", "temperature"},
         {"mL", "volume"},  {"L", "volume"},    {"cm^3", "volume"}, {"m^3", "volume"},
+        {"seconds", "time"}, {"minutes", "time"}, {"hours", "time"}, {"hr", "time"}, {"sec", "time"},
+        {"metres", "distance"}, {"meters", "distance"}, {"miles", "distance"}, {"grams", "mass"},
     }};
     for (const auto& [u, kind] : kKinds)
         if (unit == u) return kind;
@@ -178,6 +180,7 @@ struct Measured {
     double value = 0.0;
     std::optional<double> uncertainty;
     std::string kind;  // what its unit measures ("distance" for "100.0 m")
+    std::vector<std::string> words;  // the other words of its noun phrase: "side", "square" of "the side of a square tile"
     bool listed = false;  // one of a list of values of one kind of thing
     std::size_t at = 0;   // the value's number
     std::size_t u_at = 0;  // the uncertainty's
@@ -276,10 +279,12 @@ private:
 std::optional<std::size_t> Reader::quantity_named(std::string_view name) const {
     for (std::size_t k = 0; k < quantities_.size(); ++k)
         if (quantities_[k].name == name || quantities_[k].alias == name) return k;
-    // What its unit measures names a quantity when no other measures the same.
+    // What its unit measures, or another word of the phrase it was told by, names a quantity when it
+    // names no other.
     std::optional<std::size_t> found;
     for (std::size_t k = 0; k < quantities_.size(); ++k)
-        if (!quantities_[k].kind.empty() && quantities_[k].kind == name) {
+        if ((!quantities_[k].kind.empty() && quantities_[k].kind == name) ||
+            std::find(quantities_[k].words.begin(), quantities_[k].words.end(), name) != quantities_[k].words.end()) {
             if (found) return std::nullopt;
             found = k;
         }
@@ -378,7 +383,12 @@ std::size_t Reader::unit_end(std::size_t j) const {
 std::optional<std::size_t> Reader::uncertainty_after(std::size_t j, bool& relative) {
     std::optional<std::size_t> u;
     bare_ = false;
-    if (is(j, "\x01") && is_num(j + 1)) {
+    // "0.60 rad, give or take 0.02 rad", "plus or minus 0.1": the sign in words.
+    const std::size_t said = is(j, ",") ? j + 1 : j;
+    if (((is(said, "give") && is(said + 2, "take")) || (is(said, "plus") && is(said + 2, "minus"))) &&
+        is(said + 1, "or") && is_num(said + 3)) {
+        u = said + 3;
+    } else if (is(j, "\x01") && is_num(j + 1)) {
         u = j + 1;
     } else if (is(j, "(")) {
         std::size_t k = j + 1;
@@ -475,6 +485,11 @@ bool Reader::read_quantities() {
                 q.name = t_[k - 1].text;
                 // "the gross weight is 540.2 g": a word before the name names it too.
                 if (k > 1 && is_id(k - 2) && !is_telling_word(t_[k - 2].text)) q.alias = t_[k - 2].text;
+                for (std::size_t w = k - 1; w-- > 0 && w + 6 > k && is_id(w);) {
+                    if (is(w, "of") || is(w, "a") || is(w, "an") || is(w, "the")) continue;
+                    if (is_telling_word(t_[w].text)) break;
+                    q.words.push_back(t_[w].text);
+                }
             }
         }
         const std::size_t past = skip_unit(i + 1);
