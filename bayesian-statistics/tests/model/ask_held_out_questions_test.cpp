@@ -54,7 +54,7 @@ const QuestionSet kSets[] = {
     // By a helper from the capability list alone, mostly as exercises and quick questions at work.
     {"set_eight.json", "set eight", 59, false},
     // Written with set eight in the voice of people telling their own situation; never tuned on.
-    {"set_nine.json", "set nine", 30, true},
+    {"set_nine.json", "set nine", 31, true},
     // Late, by a helper from the capability list alone, half as exercises and half as people at work.
     {"set_ten.json", "set ten", 49, false},
     // By another hand again, in the three voices of the first sets.

@@ -456,6 +456,21 @@ const Reads kReads[] = {
     {"a list of results of one thing", "Two studies estimated the effect: 0.35 (SE 0.10) and 0.50 (SE 0.15). Combine "
      "them with inverse-variance weights.", "inverse_variance_weighted_mean",
      R"({"values":[0.35,0.5],"uncertainties":[0.1,0.15]})", "null"},
+    // A function or power of one quantity named in words; I for the current.
+    {"a measured quantity told in words", "The length of a rod is 1.250 m with a standard uncertainty of 0.002 m. What "
+     "is the uncertainty of its square root?", "uncertainty_function", R"({"x":1.25,"ux":0.002,"function":"sqrt"})",
+     R"("uncertainty")"},
+    {"a measured quantity told in words", "The angle is 0.40 rad with a standard uncertainty of 0.01 rad. What is the "
+     "uncertainty of the cosine of the angle?", "uncertainty_function", R"({"x":0.4,"ux":0.01,"function":"cos"})",
+     R"("uncertainty")"},
+    {"a measured quantity told in words", "A resistance measures 220 ohm with standard uncertainty 2 ohm. What is the "
+     "uncertainty of its reciprocal, the conductance?", "uncertainty_function",
+     R"({"x":220.0,"ux":2.0,"function":"reciprocal"})", R"("uncertainty")"},
+    {"a measured quantity told in words", "The current is 1.50 A with standard uncertainty 0.02 A through a "
+     "resistance of 8.0 ohm with standard uncertainty 0.1 ohm. Power P = I^2 R. Uncertainty of P?",
+     "uncertainty_power_law",
+     R"({"coefficient":1.0,"values":[1.5,8.0],"exponents":[2.0,1.0],"uncertainties":[0.02,0.1]})",
+     R"("uncertainty")"},
     // In the voice of people telling their own measurements.
     {"a measured quantity told in words", "I timed my commute as 42.0 minutes with a standard uncertainty of 1.5 "
      "minutes and the distance is 18.0 km with a standard uncertainty of 0.2 km. What's the uncertainty in my "
@@ -692,6 +707,9 @@ const Refused kRefused[] = {
      "total."},
     // N(10, 4) does not say whether 4 is the variance or the sd; a third normal the product leaves out.
     {"two normals and their product", "X ~ N(10, 4) and Y ~ N(5, 1) are independent. Exact sd of the product XY?"},
+    // A function in words of one of two quantities, without saying which.
+    {"a measured quantity told in words", "The side is 2.0 ± 0.1 cm and the height 3.0 ± 0.1 cm. What is the "
+     "uncertainty of its square root?"},
     // A density of two masses: no volume told.
     {"a measured quantity told in words", "The beaker weighs 52.10 g (u = 0.02 g) and the sample 12.46 g (u = 0.02 g). "
      "What's the uncertainty in the density?"},

@@ -244,6 +244,16 @@ private:
         return unit;
     }
     bool units_agree() const;
+    // The unit after the number at n without a second word: "A" of "0.02 A through a resistance".
+    std::string first_unit(std::size_t n) const {
+        std::string unit;
+        const std::size_t end = unit_end(n + 1);
+        for (std::size_t j = n + 1; j < end; ++j) {
+            if (j > n + 1 && is_id(j) && !is(j - 1, "/")) break;
+            unit += t_[j].raw;
+        }
+        return unit;
+    }
     std::optional<std::size_t> uncertainty_after(std::size_t j, bool& relative);
     std::optional<std::size_t> told_uncertainty(std::size_t i);
     bool read_quantities();
@@ -258,6 +268,7 @@ private:
     bool mark_formula_numbers(std::size_t from, std::size_t to);
     std::optional<double> read_correlation(bool& stated);
     std::optional<Formula> read_told_product();
+    std::optional<Formula> function_in_words() const;
     std::optional<Formula> list_asked_of();
     bool list_combined();
     std::vector<std::size_t> number_list_after(std::size_t j);
@@ -313,6 +324,9 @@ std::vector<std::size_t> Reader::quantities_of(const Lexeme& id) const {
                     initial.push_back(k);
                     break;
                 }
+        // I is the current, as everyone writes it.
+        if (initial.empty() && id.text == "i")
+            if (auto k = quantity_named("current")) initial.push_back(*k);
         if (initial.size() == 1) return initial;
         // The one quantity measured, told by a word, and a letter for it in the formula ("a cube's
         // edge ... its volume L^3").
@@ -705,6 +719,63 @@ std::optional<Formula> Reader::find_formula() const {
     return std::nullopt;
 }
 
+// A function or power of one quantity named in words: "its square root", "the cosine of the angle",
+// "the square of the side", "its reciprocal". Without "of", it is of the one quantity measured.
+std::optional<Formula> Reader::function_in_words() const {
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kFunctions = {{
+        {"sine", "sin"},
+        {"cosine", "cos"},
+        {"tangent", "tan"},
+        {"exponential", "exp"},
+        {"reciprocal", "reciprocal"},
+        {"root", "sqrt"},  // after "square"
+    }};
+    for (std::size_t p = 1; p < t_.size(); ++p) {
+        if (!is_id(p)) continue;
+        std::string function;
+        double power = 1.0;
+        std::size_t next = p + 1;
+        if (is(p, "square") && is(p + 1, "root")) {
+            function = "sqrt";
+            next = p + 2;
+        } else if (is(p, "natural") && (is(p + 1, "log") || is(p + 1, "logarithm"))) {
+            function = "ln";
+            next = p + 2;
+        } else if (is(p, "square") || is(p, "cube")) {
+            if (!is(p - 1, "its") && !is(p - 1, "the")) continue;
+            power = is(p, "square") ? 2.0 : 3.0;
+        } else {
+            for (const auto& [word, name] : kFunctions)
+                if (t_[p].text == word && word != "root") function = name;
+            if (function.empty()) continue;
+        }
+        std::optional<std::size_t> quantity;
+        if (is(next, "of")) {
+            std::size_t q = next + 1;
+            if (is(q, "the") || is(q, "its") || is(q, "that") || is(q, "this")) ++q;
+            if (!is_id(q)) continue;
+            const auto of = quantities_of(t_[q]);
+            if (of.size() != 1) continue;
+            quantity = of[0];
+        } else if (is_id(next) && !is_telling_word(t_[next].text)) {
+            continue;  // "a square tile": a word of the story
+        } else if (quantities_.size() == 1) {
+            quantity = 0;
+        } else {
+            continue;
+        }
+        Formula f;
+        f.shaped = true;
+        f.begin = f.end = p;
+        Term term;
+        term.factors = {{*quantity, power}};
+        term.function = function;
+        f.terms.push_back(std::move(term));
+        return f;
+    }
+    return std::nullopt;
+}
+
 // How two quantities correlate: "correlated with ρ = 0.4", "a correlation coefficient of 0.3",
 // "correlated, r = 0.5". Nothing when the question says nothing of it.
 std::optional<double> Reader::read_correlation(bool& stated) {
@@ -878,7 +949,7 @@ std::optional<Formula> Reader::read_told_product() {
 bool Reader::units_agree() const {
     std::string common;
     for (const auto& q : quantities_) {
-        const std::string v = unit_of(q.at), u = unit_of(q.u_at);
+        const std::string v = first_unit(q.at), u = first_unit(q.u_at);
         if (!v.empty() && !u.empty() && v != u) return false;
         if (v.empty()) continue;
         if (!common.empty() && v != common) return false;
@@ -1159,6 +1230,7 @@ std::optional<Reading> Reader::read(const Engine& engine) {
         formula = list_asked_of();
     } else {
         formula = quantities_.empty() ? std::nullopt : find_formula();
+        if (!formula && !quantities_.empty()) formula = function_in_words();
         if (!formula) formula = read_told_product();
     }
     if (!formula && quantities_.empty()) {
@@ -1180,7 +1252,8 @@ std::optional<Reading> Reader::read(const Engine& engine) {
         }
     if (order.size() != quantities_.size()) return std::nullopt;
     for (const auto& q : quantities_)
-        if (!q.uncertainty || (!unit_of(q.at).empty() && !unit_of(q.u_at).empty() && unit_of(q.at) != unit_of(q.u_at)))
+        if (!q.uncertainty ||
+            (!first_unit(q.at).empty() && !first_unit(q.u_at).empty() && first_unit(q.at) != first_unit(q.u_at)))
             return std::nullopt;
     for (std::size_t i = formula->begin; i < formula->end; ++i) used_[i] = true;
     for (const std::size_t c : formula->constants) used_[c] = true;
