@@ -72,7 +72,7 @@ const QuestionSet kSets[] = {
     {"fresh_four.json", "fresh four", 43, false},
     {"fresh_five.json", "fresh five", 38, false},
     // In the voice of people telling their own situation.
-    {"fresh_six.json", "fresh six", 24, false},
+    {"fresh_six.json", "fresh six", 25, false},
 };
 
 void PrintTo(const QuestionSet& s, std::ostream* os) { *os << s.file; }

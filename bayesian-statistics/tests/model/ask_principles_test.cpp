@@ -471,6 +471,15 @@ const Reads kReads[] = {
      "uncertainty_power_law",
      R"({"coefficient":1.0,"values":[1.5,8.0],"exponents":[2.0,1.0],"uncertainties":[0.02,0.1]})",
      R"("uncertainty")"},
+    // One normal told of a logarithm: the moments of the thing itself.
+    {"a normal told of a logarithm", "The log of the claim size is normally distributed, mean 8 and standard "
+     "deviation 1.2. What's the expected claim size?", "lognormal_propagation", R"({"mu":8.0,"sigma":1.2})",
+     R"("exact_mean")"},
+    {"a normal told of a logarithm", "log(Y) ~ N(2, 0.5^2). Exact sd of Y?", "lognormal_propagation",
+     R"({"mu":2.0,"sigma":0.5})", R"("exact_sd")"},
+    {"a normal told of a logarithm", "The log of particle diameter X is normal with mean 1.2 and sd 0.5, and the "
+     "diameter is exp(X). I want the exact mean and sd of the diameter, side by side with what first-order "
+     "(linearized) propagation would say.", "lognormal_propagation", R"({"mu":1.2,"sigma":0.5})", "null"},
     // In the voice of people telling their own measurements.
     {"a measured quantity told in words", "I timed my commute as 42.0 minutes with a standard uncertainty of 1.5 "
      "minutes and the distance is 18.0 km with a standard uncertainty of 0.2 km. What's the uncertainty in my "
@@ -710,6 +719,9 @@ const Refused kRefused[] = {
     // A function in words of one of two quantities, without saying which.
     {"a measured quantity told in words", "The side is 2.0 ± 0.1 cm and the height 3.0 ± 0.1 cm. What is the "
      "uncertainty of its square root?"},
+    // A normal log that asks no moment of the thing.
+    {"a normal told of a logarithm", "The log-odds are normal with mean 0 and sd 1. What is the probability that the "
+     "odds exceed 2?"},
     // A density of two masses: no volume told.
     {"a measured quantity told in words", "The beaker weighs 52.10 g (u = 0.02 g) and the sample 12.46 g (u = 0.02 g). "
      "What's the uncertainty in the density?"},

@@ -235,6 +235,12 @@ private:
     std::optional<Reading> read_linear_model(const Engine& engine);
     std::optional<Reading> read_budget(const Engine& engine);
     std::optional<Reading> read_normal_product(const Engine& engine);
+    std::optional<Reading> read_log_normal(const Engine& engine, const Measured& normal);
+    bool log_before(std::size_t i) const {
+        for (std::size_t k = i; k-- > 0 && k + 12 > i && !is(k, ".") && !is(k, ";");)
+            if (is(k, "log") || is(k, "ln") || is(k, "logarithm") || is(k, "logs")) return true;
+        return false;
+    }
     std::size_t skip_unit(std::size_t j);
     std::size_t unit_end(std::size_t j) const;
     // The unit written after the number at token n, as written; empty for none.
@@ -1141,14 +1147,16 @@ std::optional<Reading> Reader::read_normal_product(const Engine& engine) {
         } else {
             continue;
         }
-        if (!label) return std::nullopt;  // a mean and sd of no labelled quantity
-        q.name = t_[*label].text;
+        // A mean and sd of no labelled quantity: only the log of one ("ln(Y) is normal with ...").
+        if (!label && !log_before(q.at)) return std::nullopt;
+        q.name = label ? t_[*label].text : std::string("#log");
         q.value = t_[q.at].value;
         q.uncertainty = t_[q.u_at].value;
         for (const auto& other : normals)
             if (other.name == q.name) return std::nullopt;
         normals.push_back(std::move(q));
     }
+    if (normals.size() == 1) return read_log_normal(engine, normals.front());
     if (normals.size() != 2) return std::nullopt;
     quantities_ = normals;
     const auto formula = find_formula();
@@ -1167,6 +1175,38 @@ std::optional<Reading> Reader::read_normal_product(const Engine& engine) {
     auto reading = fitting_reading(engine, {scalar_fill(role::kMeanOfX, x.value), scalar_fill(role::kSdOfX, *x.uncertainty),
                                             scalar_fill(role::kMeanOfY, y.value), scalar_fill(role::kSdOfY, *y.uncertainty)});
     if (reading) reading->target.reset();  // what is asked of the product is the words' to say
+    return reading;
+}
+
+// One normal told of a logarithm: "ln(Y) is normal with mean 1 and sd 0.5", "the log of the claim size
+// is normally distributed, mean 8 and standard deviation 1.2". What is asked is of the thing itself,
+// whose log it is: its mean or sd, the exponential's moments.
+std::optional<Reading> Reader::read_log_normal(const Engine& engine, const Measured& normal) {
+    if (!log_before(normal.at)) return std::nullopt;
+    bool mean = false, sd = false, other = false;
+    for (std::size_t i = normal.u_at + 1; i < t_.size(); ++i) {
+        mean = mean || is(i, "mean") || is(i, "expected") || is(i, "average");
+        sd = sd || is(i, "sd") || is(i, "deviation");
+        other = other || is(i, "variance") || is(i, "first") || is(i, "delta") || is(i, "linear") ||
+                is(i, "linearised") || is(i, "linearized") || is(i, "approximation");
+    }
+    if (!mean && !sd && !other) return std::nullopt;
+    used_[normal.at] = used_[normal.u_at] = true;
+    for (std::size_t i = 0; i < t_.size(); ++i)
+        if (is_num(i) && !used_[i]) return std::nullopt;
+    auto reading = fitting_reading(engine, {scalar_fill(role::kMean, normal.value), scalar_fill(role::kSd, *normal.uncertainty)},
+                                   role::kMeanOfExponential);
+    if (!reading) return std::nullopt;
+    // The thing's mean alone, or its sd alone; anything more is the words' to say.
+    const Capability* c = find_capability(engine.procedures, reading->key);
+    const OutputDecl* exact_mean = output_with_role(*c, role::kMeanOfExponential);
+    if (mean && !sd && !other && exact_mean) {
+        reading->target = exact_mean->symbol;
+    } else if (sd && !mean && !other) {
+        reading->target = c->primary;
+    } else {
+        reading->target.reset();
+    }
     return reading;
 }
 
