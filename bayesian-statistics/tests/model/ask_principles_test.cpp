@@ -480,6 +480,19 @@ const Reads kReads[] = {
     {"a normal told of a logarithm", "The log of particle diameter X is normal with mean 1.2 and sd 0.5, and the "
      "diameter is exp(X). I want the exact mean and sd of the diameter, side by side with what first-order "
      "(linearized) propagation would say.", "lognormal_propagation", R"({"mu":1.2,"sigma":0.5})", "null"},
+    // Limits told without a measured value, and the distribution between them.
+    {"limits and their distribution", "The manufacturer states the tolerance of the resistor is ±0.5 ohm. Assuming a "
+     "uniform distribution, what standard uncertainty should I use?", "type_b_standard_uncertainty",
+     R"({"half_width":0.5,"distribution":"rectangular"})", R"("standard_uncertainty")"},
+    {"limits and their distribution", "My caliper reads to 0.02 mm. Treat the rounding error as rectangular with "
+     "half-width 0.01 mm: standard uncertainty?", "type_b_standard_uncertainty",
+     R"({"half_width":0.01,"distribution":"rectangular"})", R"("standard_uncertainty")"},
+    {"limits and their distribution", "My digital scale reads to the nearest 0.1 g, so the error is within ±0.05 g. "
+     "Treating that as rectangular, what's the standard uncertainty?", "type_b_standard_uncertainty",
+     R"({"half_width":0.05,"distribution":"rectangular"})", R"("standard_uncertainty")"},
+    {"limits and their distribution", "A half-width of 0.4 °C with a rectangular distribution gives what standard "
+     "uncertainty?", "type_b_standard_uncertainty", R"({"half_width":0.4,"distribution":"rectangular"})",
+     R"("standard_uncertainty")"},
     // In the voice of people telling their own measurements.
     {"a measured quantity told in words", "I timed my commute as 42.0 minutes with a standard uncertainty of 1.5 "
      "minutes and the distance is 18.0 km with a standard uncertainty of 0.2 km. What's the uncertainty in my "
@@ -722,6 +735,12 @@ const Refused kRefused[] = {
     // A normal log that asks no moment of the thing.
     {"a normal told of a logarithm", "The log-odds are normal with mean 0 and sd 1. What is the probability that the "
      "odds exceed 2?"},
+    // Two limits that disagree; a resolution that is not twice the half-width; two distributions.
+    {"limits and their distribution", "The certificate says ±0.05 mm and the half-width is 0.1 mm, rectangular. "
+     "Standard uncertainty?"},
+    {"limits and their distribution", "My scale reads to the nearest 0.1 g and the error is within ±0.1 g, "
+     "rectangular. Standard uncertainty?"},
+    {"limits and their distribution", "The tolerance is ±0.5 ohm, rectangular or triangular. Standard uncertainty?"},
     // A density of two masses: no volume told.
     {"a measured quantity told in words", "The beaker weighs 52.10 g (u = 0.02 g) and the sample 12.46 g (u = 0.02 g). "
      "What's the uncertainty in the density?"},

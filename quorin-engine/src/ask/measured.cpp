@@ -235,6 +235,7 @@ private:
     std::optional<Reading> read_linear_model(const Engine& engine);
     std::optional<Reading> read_budget(const Engine& engine);
     std::optional<Reading> read_normal_product(const Engine& engine);
+    std::optional<Reading> read_half_width(const Engine& engine);
     std::optional<Reading> read_log_normal(const Engine& engine, const Measured& normal);
     bool log_before(std::size_t i) const {
         for (std::size_t k = i; k-- > 0 && k + 12 > i && !is(k, ".") && !is(k, ";");)
@@ -1178,6 +1179,52 @@ std::optional<Reading> Reader::read_normal_product(const Engine& engine) {
     return reading;
 }
 
+// Limits told without a measured value, and the distribution assumed between them: "the certificate
+// says ±0.05 mm, rectangular", "a half-width of 0.4 °C", "within ±0.03 mL", "a tolerance of 0.5 ohm,
+// uniform"; a resolution ("reads to the nearest 0.1 g") is twice the half-width. "Uniform" is the
+// rectangular distribution.
+std::optional<Reading> Reader::read_half_width(const Engine& engine) {
+    std::string distribution;
+    for (const auto& x : t_) {
+        std::string named;
+        if (x.text == "rectangular" || x.text == "uniform" || x.text == "uniformly") named = "rectangular";
+        if (x.text == "triangular") named = "triangular";
+        if (x.text == "arcsine") named = "arcsine";
+        if (named.empty()) continue;
+        if (!distribution.empty() && distribution != named) return std::nullopt;
+        distribution = named;
+    }
+    if (distribution.empty()) return std::nullopt;
+    std::optional<std::size_t> half, resolution;
+    for (std::size_t i = 0; i + 1 < t_.size(); ++i) {
+        std::size_t n = i + 1;
+        if (is(n, "of") || is(n, "is") || is(n, "=")) ++n;
+        if (is(n, "\x01")) ++n;
+        if (!is_num(n) || used_[n] || is(n + 1, "%")) continue;
+        const bool limit = is(i, "\x01") || (is(i, "width") && i > 0 && is(i - 1, "-") && is(i - 2, "half")) ||
+                           (is(i, "width") && is(i - 1, "half")) || is(i, "within") || is(i, "tolerance");
+        const bool step = is(i, "resolution") || is(i, "nearest") || (is(i, "to") && is(i - 1, "reads"));
+        if (!limit && !step) continue;
+        auto& slot = limit ? half : resolution;
+        if (slot && t_[*slot].value != t_[n].value) return std::nullopt;  // two limits
+        slot = n;
+        i = n;
+    }
+    if (!half && !resolution) return std::nullopt;
+    if (half && resolution && t_[*resolution].value != 2.0 * t_[*half].value) return std::nullopt;
+    const double h = half ? t_[*half].value : t_[*resolution].value / 2.0;
+    for (const auto slot : {half, resolution})
+        if (slot)
+            for (std::size_t i = 0; i < t_.size(); ++i)
+                if (is_num(i) && t_[i].text == t_[*slot].text) used_[i] = true;  // said again
+    for (std::size_t i = 0; i < t_.size(); ++i)
+        if (is_num(i) && !used_[i]) return std::nullopt;
+    auto reading = fitting_reading(engine, {scalar_fill(role::kHalfWidth, h),
+                                            Fill{"", "choice", InputValue::text(distribution)}});
+    if (reading) reading->target.reset();
+    return reading;
+}
+
 // One normal told of a logarithm: "ln(Y) is normal with mean 1 and sd 0.5", "the log of the claim size
 // is normally distributed, mean 8 and standard deviation 1.2". What is asked is of the thing itself,
 // whose log it is: its mean or sd, the exponential's moments.
@@ -1275,6 +1322,7 @@ std::optional<Reading> Reader::read(const Engine& engine) {
     }
     if (!formula && quantities_.empty()) {
         if (auto product = read_normal_product(engine)) return product;
+        if (auto limits = read_half_width(engine)) return limits;
         if (auto model = read_linear_model(engine)) return model;
     }
     if (!formula) return quantities_.empty() ? read_budget(engine) : std::nullopt;
