@@ -493,6 +493,18 @@ const Reads kReads[] = {
     {"limits and their distribution", "A half-width of 0.4 °C with a rectangular distribution gives what standard "
      "uncertainty?", "type_b_standard_uncertainty", R"({"half_width":0.4,"distribution":"rectangular"})",
      R"("standard_uncertainty")"},
+    // A multiple in words is the formula's constant: never left out.
+    {"a measured quantity told in words", "Kinetic energy is half of m times v squared; m = 1.20 kg ± 0.01 kg and v = "
+     "3.50 m/s ± 0.05 m/s. Uncertainty of the kinetic energy?", "uncertainty_power_law",
+     R"({"coefficient":0.5,"values":[1.2,3.5],"exponents":[1.0,2.0],"uncertainties":[0.01,0.05]})",
+     R"("uncertainty")"},
+    {"a measured quantity told in words", "With m = 1.20 kg ± 0.01 kg and v = 3.50 m/s ± 0.05 m/s, what is the "
+     "uncertainty of half of m v^2?", "uncertainty_power_law",
+     R"({"coefficient":0.5,"values":[1.2,3.5],"exponents":[1.0,2.0],"uncertainties":[0.01,0.05]})",
+     R"("uncertainty")"},
+    {"a measured quantity told in words", "The perimeter is twice the length plus twice the width; length 4.0 cm ± "
+     "0.1 cm and width 6.0 cm ± 0.2 cm. Uncertainty of the perimeter?", "uncertainty_sum",
+     R"({"values":[4.0,6.0],"uncertainties":[0.1,0.2],"coefficients":[2.0,2.0]})", R"("uncertainty")"},
     // In the voice of people telling their own measurements.
     {"a measured quantity told in words", "I timed my commute as 42.0 minutes with a standard uncertainty of 1.5 "
      "minutes and the distance is 18.0 km with a standard uncertainty of 0.2 km. What's the uncertainty in my "

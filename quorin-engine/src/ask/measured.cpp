@@ -117,6 +117,15 @@ bool is_one_of(std::string_view w, std::initializer_list<std::string_view> words
     return std::find(words.begin(), words.end(), w) != words.end();
 }
 
+// A multiple written as a word: "half", "twice", "double", "a third of", "a quarter of"; 0 for none.
+double multiple_of_word(std::string_view w) {
+    if (w == "half") return 0.5;
+    if (w == "twice" || w == "double") return 2.0;
+    if (w == "third") return 1.0 / 3.0;
+    if (w == "quarter") return 0.25;
+    return 0.0;
+}
+
 // Words that tell a value or its uncertainty; never the name of a quantity.
 bool is_telling_word(std::string_view w) {
     return is_one_of(w, {"with", "and", "of", "is", "are", "was", "were", "the", "a", "an", "its", "their", "uncertainty",
@@ -266,6 +275,7 @@ private:
     bool read_quantities();
     std::optional<Formula> parse_formula(std::size_t p) const;
     std::size_t operator_at(std::size_t p, bool& divide) const;
+    double multiple_named(std::size_t p) const { return is_id(p) ? multiple_of_word(t_[p].text) : 0.0; }
     const Measured* constant_named(std::string_view name) const {
         for (const auto& c : constants_)
             if (c.name == name) return &c;
@@ -595,6 +605,13 @@ std::optional<Formula> Reader::parse_formula(std::size_t p) const {
     for (;;) {
         Term term;
         term.coefficient = sign;
+        // "half of m times v squared", "twice the width": a multiple in words.
+        if (const double m = multiple_named(p); m != 0.0) {
+            term.coefficient *= m;
+            f.shaped = true;
+            p += is(p + 1, "of") ? 2 : 1;
+            if (is(p, "the")) ++p;
+        }
         bool divide = false, expect = true;
         for (;;) {
             const Lexeme* x = at(p);
@@ -720,7 +737,12 @@ std::optional<Formula> Reader::find_formula() const {
         }
     for (std::size_t p = 0; p < t_.size(); ++p) {
         if (!is_id(p) || (p > 0 && (is_num(p - 1) || is(p - 1, "(") || is(p - 1, "^"))) || is(p + 1, "=")) continue;
-        if (quantities_of(t_[p]).empty() && function_named(t_[p].text).empty() && t_[p].raw != "e") continue;
+        // "half of m v^2", "the mass of a ...": a formula is not the object of a word that changes it.
+        if (p > 0 && (multiple_named(p - 1) != 0.0 || (is(p - 1, "of") && p > 1 && multiple_named(p - 2) != 0.0)))
+            continue;
+        if (quantities_of(t_[p]).empty() && function_named(t_[p].text).empty() && t_[p].raw != "e" &&
+            multiple_named(p) == 0.0)
+            continue;
         if (auto f = parse_formula(p); f && f->shaped && !repeats_a_quantity(*f)) return f;
     }
     return std::nullopt;
