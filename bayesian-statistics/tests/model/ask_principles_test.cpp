@@ -505,6 +505,20 @@ const Reads kReads[] = {
     {"a measured quantity told in words", "The perimeter is twice the length plus twice the width; length 4.0 cm ± "
      "0.1 cm and width 6.0 cm ± 0.2 cm. Uncertainty of the perimeter?", "uncertainty_sum",
      R"({"values":[4.0,6.0],"uncertainties":[0.1,0.2],"coefficients":[2.0,2.0]})", R"("uncertainty")"},
+    // Results of one thing told by two of one name; one uncertainty for a list; the difference of two.
+    {"a list of results of one thing", "Lab A reports 4.52 ± 0.05 mg/L and lab B reports 4.61 ± 0.08 mg/L for the "
+     "same sample. What's the best combined estimate?", "inverse_variance_weighted_mean",
+     R"({"values":[4.52,4.61],"uncertainties":[0.05,0.08]})", "null"},
+    {"a list of results of one thing", "Two spacers of 5.00 mm and 3.00 mm, each with a standard uncertainty of 0.02 "
+     "mm, are stacked. Uncertainty of the total height?", "uncertainty_sum",
+     R"({"values":[5.0,3.0],"uncertainties":[0.02,0.02]})", R"("uncertainty")"},
+    {"a list of results of one thing", "The difference between two readings 15.2 ± 0.3 and 12.8 ± 0.4, whose errors "
+     "are correlated with r = 0.6: what's its uncertainty?", "uncertainty_linear_correlated",
+     R"({"values":[15.2,12.8],"uncertainties":[0.3,0.4],"correlation":[[1.0,0.6],[0.6,1.0]],"coefficients":[1.0,-1.0]})",
+     R"("uncertainty")"},
+    {"a list of results of one thing", "Three masses 1.0 ± 0.1 g, 2.0 ± 0.1 g and 3.0 ± 0.2 g are put on the pan. "
+     "What's the combined standard uncertainty of their total mass?", "uncertainty_sum",
+     R"({"values":[1.0,2.0,3.0],"uncertainties":[0.1,0.1,0.2]})", R"("uncertainty")"},
     // In the voice of people telling their own measurements.
     {"a measured quantity told in words", "I timed my commute as 42.0 minutes with a standard uncertainty of 1.5 "
      "minutes and the distance is 18.0 km with a standard uncertainty of 0.2 km. What's the uncertainty in my "
@@ -753,6 +767,9 @@ const Refused kRefused[] = {
     {"limits and their distribution", "My scale reads to the nearest 0.1 g and the error is within ±0.1 g, "
      "rectangular. Standard uncertainty?"},
     {"limits and their distribution", "The tolerance is ±0.5 ohm, rectangular or triangular. Standard uncertainty?"},
+    // The difference of three.
+    {"a list of results of one thing", "Three readings 15.2 ± 0.3, 12.8 ± 0.4 and 11.0 ± 0.2: what is the "
+     "uncertainty of their difference?"},
     // A density of two masses: no volume told.
     {"a measured quantity told in words", "The beaker weighs 52.10 g (u = 0.02 g) and the sample 12.46 g (u = 0.02 g). "
      "What's the uncertainty in the density?"},

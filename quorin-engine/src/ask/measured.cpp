@@ -298,6 +298,8 @@ private:
     // Within a formula written as a definition, a word may name a quantity by its initial ("mass" for m).
     mutable bool initials_ = false;
     bool combine_ = false;
+    bool difference_ = false;  // a list of two asked for the first less the second
+    std::optional<std::size_t> shared_;  // one uncertainty told for every value of a list
     bool bare_ = false;  // the last uncertainty read was told as "with 0.1 mm", without a word for it  // a list of results of one thing, to be combined into one
     // Reading a model over inputs told by name only: the names in the order first written.
     mutable bool free_ = false;
@@ -541,9 +543,15 @@ bool Reader::read_quantities() {
             used_[*u] = true;
             skip_unit(*u + 1);
         }
-        // Two measurements of one name cannot be kept apart.
-        for (const auto& other : quantities_)
-            if (q.uncertainty && other.uncertainty && (other.name == q.name || other.alias == q.name)) return false;
+        // Two measurements of one name ("lab A reports 4.52 ± 0.05 and lab B reports 4.61 ± 0.08") are
+        // not a formula's quantities: only a list of results of one thing.
+        for (auto& other : quantities_)
+            if (q.uncertainty && other.uncertainty && (other.name == q.name || other.alias == q.name)) {
+                other.name = "#" + std::to_string(other.at);
+                other.alias.clear();
+                other.listed = q.listed = true;
+                q.name = "#" + std::to_string(q.at);
+            }
         quantities_.push_back(std::move(q));
     }
     for (const auto& [name, u] : told) {
@@ -567,9 +575,13 @@ bool Reader::read_quantities() {
             }
         }
         if (!shared || used_[*shared] || is(*shared + 1, "%")) continue;
-        if (quantities_.size() < 2 || std::any_of(quantities_.begin(), quantities_.end(),
-                                                  [](const Measured& q) { return q.uncertainty.has_value(); }))
+        if (std::any_of(quantities_.begin(), quantities_.end(),
+                        [](const Measured& q) { return q.uncertainty.has_value(); }))
             return false;
+        if (quantities_.size() < 2) {
+            shared_ = shared;  // for values told as a list: "5.00 mm and 3.00 mm, each with ..."
+            break;
+        }
         for (auto& q : quantities_) {
             q.uncertainty = t_[*shared].value;
             q.u_at = *shared;
@@ -954,7 +966,8 @@ std::optional<Formula> Reader::read_told_product() {
         std::vector<std::size_t> us;
         for (std::size_t k = values.back() + 1; k + 1 < t_.size() && us.empty(); ++k)
             if (is(k, "uncertainties")) us = number_list_after(is(k + 1, "of") || is(k + 1, "are") ? k + 2 : k + 1);
-        if (us.size() != values.size()) return std::nullopt;
+        if (us.empty() && shared_ && *shared_ > values.back()) us.assign(values.size(), *shared_);
+        if (us.size() != values.size() || (difference_ && values.size() != 2)) return std::nullopt;
         for (std::size_t k = 0; k < values.size(); ++k) {
             Measured q;
             q.name = "#" + std::to_string(k);
@@ -966,6 +979,7 @@ std::optional<Formula> Reader::read_told_product() {
             quantities_.push_back(std::move(q));
             Term one;
             one.factors = {{k, 1.0}};
+            if (difference_ && k == 1) one.coefficient = -1.0;
             f.terms.push_back(std::move(one));
         }
         return f;
@@ -1020,25 +1034,32 @@ std::optional<Reading> fitting_reading(const Engine& engine, std::vector<Fill> f
 // a total; `combine_` says the other. Neither, or both, leaves the list unread.
 bool Reader::list_combined() {
     bool total = false, combined = false;
-    for (const auto& x : t_) {
+    for (std::size_t i = 0; i < t_.size(); ++i) {
+        const Lexeme& x = t_[i];
         if (x.kind != Lx::Id) continue;
+        // "the combined standard uncertainty" is any result's uncertainty, no combining of results.
+        if (x.text == "combined" && (is(i + 1, "standard") || is(i + 1, "uncertainty"))) continue;
         total = total || is_one_of(x.text, {"total", "sum", "altogether"});
+        difference_ = difference_ || x.text == "difference";
         combined = combined || is_one_of(x.text, {"combine", "combined", "combining", "weighted", "weighting", "pool",
                                                   "pooled"});
     }
-    if (total && combined) return false;
+    if ((total || difference_) && combined) return false;
+    if (total && difference_) return false;
     combine_ = combined;
-    return total;
+    return total || difference_;
 }
 
 // A list of values, each told with its uncertainty, as the terms of a sum.
 std::optional<Formula> Reader::list_asked_of() {
     if (quantities_.size() < 2 || (!list_combined() && !combine_)) return std::nullopt;
+    if (difference_ && quantities_.size() != 2) return std::nullopt;
     Formula f;
     f.shaped = true;
     for (std::size_t k = 0; k < quantities_.size(); ++k) {
         Term one;
         one.factors = {{k, 1.0}};
+        if (difference_ && k == 1) one.coefficient = -1.0;
         f.terms.push_back(std::move(one));
     }
     return f;
