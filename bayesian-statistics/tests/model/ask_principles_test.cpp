@@ -519,6 +519,18 @@ const Reads kReads[] = {
     {"a list of results of one thing", "Three masses 1.0 ± 0.1 g, 2.0 ± 0.1 g and 3.0 ± 0.2 g are put on the pan. "
      "What's the combined standard uncertainty of their total mass?", "uncertainty_sum",
      R"({"values":[1.0,2.0,3.0],"uncertainties":[0.1,0.1,0.2]})", R"("uncertainty")"},
+    // π is a number of the formula; the formula asked is the one written after "the uncertainty of".
+    {"a formula over measured quantities", "A cylinder has radius r = 2.00 ± 0.01 cm and height h = 5.00 ± 0.02 cm. "
+     "Its volume is π r² h. Uncertainty of the volume?", "uncertainty_power_law",
+     R"({"coefficient":3.141592653589793,"values":[2.0,5.0],"exponents":[2.0,1.0],"uncertainties":[0.01,0.02]})",
+     R"("uncertainty")"},
+    {"a formula over measured quantities", "A circle's radius r = 3.00 ± 0.02 cm. Area A = pi r^2. What's the "
+     "uncertainty of A?", "uncertainty_power_law",
+     R"({"coefficient":3.141592653589793,"values":[3.0],"exponents":[2.0],"uncertainties":[0.02]})",
+     R"("uncertainty")"},
+    {"a formula over measured quantities", "The radius of the pipe is 0.050 m with a standard uncertainty of 0.001 m. "
+     "The cross-section is pi r^2; what's the uncertainty of r^2?", "uncertainty_power",
+     R"({"x":0.05,"ux":0.001,"exponent":2.0})", R"("uncertainty")"},
     // In the voice of people telling their own measurements.
     {"a measured quantity told in words", "I timed my commute as 42.0 minutes with a standard uncertainty of 1.5 "
      "minutes and the distance is 18.0 km with a standard uncertainty of 0.2 km. What's the uncertainty in my "
@@ -770,6 +782,9 @@ const Refused kRefused[] = {
     // The difference of three.
     {"a list of results of one thing", "Three readings 15.2 ± 0.3, 12.8 ± 0.4 and 11.0 ± 0.2: what is the "
      "uncertainty of their difference?"},
+    // A formula asked that leaves out the constant of the one defined.
+    {"a formula over measured quantities", "E = 0.5 m v^2 with m = 2.0 ± 0.1 kg and v = 3.0 ± 0.1 m/s. What is the "
+     "uncertainty of m v^2?"},
     // A density of two masses: no volume told.
     {"a measured quantity told in words", "The beaker weighs 52.10 g (u = 0.02 g) and the sample 12.46 g (u = 0.02 g). "
      "What's the uncertainty in the density?"},

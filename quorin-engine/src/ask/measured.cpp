@@ -41,7 +41,7 @@ struct Lexeme {
 
 // The signs people type for the operators of a formula, with their plain forms; any other letter
 // outside ASCII separates words.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 20> kSigns = {{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 21> kSigns = {{
     {"\xE2\x88\x92", "-"},      // minus sign
     {"\xE2\x80\x93", "-"},      // en dash
     {"\xC3\x97", "*"},          // multiplication sign
@@ -63,6 +63,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 20> kSigns =
     {"\xCF\x89", " omega "},
     {"\xCF\x84", " tau "},
     {"\xCE\xBD", " nu "},
+    {"\xCF\x80", " pi "},
 }};
 
 std::vector<Lexeme> lex(std::string_view question) {
@@ -274,6 +275,13 @@ private:
     std::optional<std::size_t> told_uncertainty(std::size_t i);
     bool read_quantities();
     std::optional<Formula> parse_formula(std::size_t p) const;
+    // Whether the word at p names a quantity, a function or a multiple: where a formula may begin.
+    bool formula_word(std::size_t p) const {
+        sole_letter_ = is(p + 1, "^") || is(p + 1, "squared") || is(p + 1, "cubed");
+        const bool named = !quantities_of(t_[p]).empty();
+        sole_letter_ = false;
+        return named || !function_named(t_[p].text).empty() || t_[p].raw == "e" || multiple_named(p) != 0.0;
+    }
     std::size_t operator_at(std::size_t p, bool& divide) const;
     double multiple_named(std::size_t p) const { return is_id(p) ? multiple_of_word(t_[p].text) : 0.0; }
     const Measured* constant_named(std::string_view name) const {
@@ -297,6 +305,7 @@ private:
     bool formula_written_ = false;
     // Within a formula written as a definition, a word may name a quantity by its initial ("mass" for m).
     mutable bool initials_ = false;
+    mutable bool sole_letter_ = false;  // a letter may stand for the one quantity measured
     bool combine_ = false;
     bool difference_ = false;  // a list of two asked for the first less the second
     std::optional<std::size_t> shared_;  // one uncertainty told for every value of a list
@@ -347,10 +356,10 @@ std::vector<std::size_t> Reader::quantities_of(const Lexeme& id) const {
         if (initial.empty() && id.text == "i")
             if (auto k = quantity_named("current")) initial.push_back(*k);
         if (initial.size() == 1) return initial;
-        // The one quantity measured, told by a word, and a letter for it in the formula ("a cube's
-        // edge ... its volume L^3").
-        if (quantities_.size() == 1 && quantities_[0].name.size() > 1 && quantities_[0].name.front() != '#' &&
-            !is_telling_word(id.text))
+        // The one quantity measured, told by a word, and a letter for it raised to a power or under a
+        // function ("a cube's edge ... its volume L^3", "cos x"); never a unit after a number ("0.001 m").
+        if (sole_letter_ && quantities_.size() == 1 && quantities_[0].name.size() > 1 &&
+            quantities_[0].name.front() != '#' && !is_telling_word(id.text))
             return {0};
     }
     if (initials_ && id.text.size() > 1 && !is_telling_word(id.text) && function_named(id.text).empty()) {
@@ -629,9 +638,11 @@ std::optional<Formula> Reader::parse_formula(std::size_t p) const {
             const Lexeme* x = at(p);
             if (!x) break;
             const double power = divide ? -1.0 : 1.0;
-            if (x->kind == Lx::Num) {
-                if (!expect) break;
-                term.coefficient = divide ? term.coefficient / x->value : term.coefficient * x->value;
+            if (x->kind == Lx::Num || (x->kind == Lx::Id && x->text == "pi" && quantities_of(*x).empty())) {
+                // "π r² h": π is a number of the formula.
+                const double v = x->kind == Lx::Num ? x->value : 3.14159265358979323846;
+                if (!expect && x->kind == Lx::Num) break;
+                term.coefficient = divide ? term.coefficient / v : term.coefficient * v;
                 ++p;
             } else if (const bool e_power = x->kind == Lx::Id && x->raw == "e" && is(p + 1, "^");
                        e_power || (x->kind == Lx::Id && !function_named(x->text).empty())) {
@@ -645,7 +656,9 @@ std::optional<Formula> Reader::parse_formula(std::size_t p) const {
                     if (is(q, "the") || is(q, "that") || is(q, "this") || is(q, "its")) ++q;
                 }
                 if (!is_id(q)) return std::nullopt;
+                sole_letter_ = true;
                 const auto of = quantities_of(t_[q]);
+                sole_letter_ = false;
                 if (of.size() != 1 || (bracket && !is(q + 1, ")"))) return std::nullopt;
                 term.factors.push_back({of[0], power});
                 term.function = e_power ? "exp" : x->text;
@@ -660,7 +673,9 @@ std::optional<Formula> Reader::parse_formula(std::size_t p) const {
                 f.constants.push_back(c->at);
                 ++p;
             } else if (x->kind == Lx::Id) {
+                sole_letter_ = !(p > 0 && is_num(p - 1)) && (is(p + 1, "^") || is(p + 1, "squared") || is(p + 1, "cubed"));
                 const auto of = quantities_of(*x);
+                sole_letter_ = false;
                 if (of.empty()) break;
                 for (std::size_t k : of) term.factors.push_back({k, power});
                 ++p;
@@ -735,10 +750,20 @@ std::size_t Reader::operator_at(std::size_t p, bool& divide) const {
 // The formula written as "E = ...", "the area is length × width", or alone ("the density m/V",
 // "r³", "cos x"): the first one found, in that order.
 std::optional<Formula> Reader::find_formula() const {
+    // The formula written where the uncertainty is asked ("the uncertainty of r^2") is the one asked,
+    // whatever other formula the story defines.
+    for (std::size_t p = 0; p + 2 < t_.size(); ++p) {
+        if (!is(p, "uncertainty") || (!is(p + 1, "of") && !is(p + 1, "in"))) continue;
+        std::size_t q = p + 2;
+        if (is(q, "the") || is(q, "its")) ++q;
+        if (q >= t_.size() || !is_id(q)) continue;
+        if (!formula_word(q) && !is(q, "pi")) continue;
+        if (auto f = parse_formula(q); f && f->shaped && !repeats_a_quantity(*f)) return f;
+    }
     for (const bool defined : {true, false})
         for (std::size_t p = 0; p + 2 < t_.size(); ++p) {
             // "u = 0.01 m" tells an uncertainty, no formula.
-            if (!is_id(p) || quantity_named(t_[p].text) || is_telling_word(t_[p].text)) continue;
+            if (!is_id(p) || quantity_named(t_[p].text) || is(p, "u")) continue;
             const bool equals = is(p + 1, "=");
             const bool is_verb = is(p + 1, "is") && is_id(p + 2);
             if (defined ? !equals : !is_verb) continue;
@@ -750,11 +775,10 @@ std::optional<Formula> Reader::find_formula() const {
     for (std::size_t p = 0; p < t_.size(); ++p) {
         if (!is_id(p) || (p > 0 && (is_num(p - 1) || is(p - 1, "(") || is(p - 1, "^"))) || is(p + 1, "=")) continue;
         // "half of m v^2", "the mass of a ...": a formula is not the object of a word that changes it.
-        if (p > 0 && (multiple_named(p - 1) != 0.0 || (is(p - 1, "of") && p > 1 && multiple_named(p - 2) != 0.0)))
+        if (p > 0 && (multiple_named(p - 1) != 0.0 || is(p - 1, "pi") ||
+                      (is(p - 1, "of") && p > 1 && multiple_named(p - 2) != 0.0)))
             continue;
-        if (quantities_of(t_[p]).empty() && function_named(t_[p].text).empty() && t_[p].raw != "e" &&
-            multiple_named(p) == 0.0)
-            continue;
+        if (!formula_word(p)) continue;
         if (auto f = parse_formula(p); f && f->shaped && !repeats_a_quantity(*f)) return f;
     }
     return std::nullopt;
