@@ -531,6 +531,18 @@ const Reads kReads[] = {
     {"a formula over measured quantities", "The radius of the pipe is 0.050 m with a standard uncertainty of 0.001 m. "
      "The cross-section is pi r^2; what's the uncertainty of r^2?", "uncertainty_power",
      R"({"x":0.05,"ux":0.001,"exponent":2.0})", R"("uncertainty")"},
+    // Two quantities combined in words, the first named first.
+    {"a measured quantity told in words", "a = 10.0 ± 0.2 and b = 4.0 ± 0.1. What is the uncertainty of the ratio of a "
+     "to b?", "uncertainty_product_quotient", R"({"a":10.0,"ua":0.2,"b":4.0,"ub":0.1})", R"("u_quotient")"},
+    {"a measured quantity told in words", "x = 3.0 ± 0.1 and y = 4.0 ± 0.2 are correlated with r = 0.5. Uncertainty "
+     "of the ratio of y to x?", "uncertainty_product_correlated",
+     R"({"a":4.0,"ua":0.2,"b":3.0,"ub":0.1,"rho":0.5})", R"("u_quotient")"},
+    {"a measured quantity told in words", "The length is 12.0 cm ± 0.1 cm and the width is 5.0 cm ± 0.1 cm. What is "
+     "the uncertainty of the product of the length and the width?", "uncertainty_product_quotient",
+     R"({"a":12.0,"ua":0.1,"b":5.0,"ub":0.1})", R"("u_product")"},
+    {"a measured quantity told in words", "T1 = 80.5 ± 0.2 °C and T2 = 20.1 ± 0.3 °C. What's the uncertainty of the "
+     "difference between T1 and T2?", "uncertainty_sum",
+     R"({"values":[80.5,20.1],"uncertainties":[0.2,0.3],"coefficients":[1.0,-1.0]})", R"("uncertainty")"},
     // In the voice of people telling their own measurements.
     {"a measured quantity told in words", "I timed my commute as 42.0 minutes with a standard uncertainty of 1.5 "
      "minutes and the distance is 18.0 km with a standard uncertainty of 0.2 km. What's the uncertainty in my "

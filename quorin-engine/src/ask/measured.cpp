@@ -294,6 +294,7 @@ private:
     std::optional<double> read_correlation(bool& stated);
     std::optional<Formula> read_told_product();
     std::optional<Formula> function_in_words() const;
+    std::optional<Formula> pair_in_words() const;
     std::optional<Formula> list_asked_of();
     bool list_combined();
     std::vector<std::size_t> number_list_after(std::size_t j);
@@ -780,6 +781,61 @@ std::optional<Formula> Reader::find_formula() const {
             continue;
         if (!formula_word(p)) continue;
         if (auto f = parse_formula(p); f && f->shaped && !repeats_a_quantity(*f)) return f;
+    }
+    return std::nullopt;
+}
+
+// Two quantities combined in words: "the ratio of a to b", "the product of the length and the width",
+// "the sum of x and y", "the difference between T1 and T2"; the first named first.
+std::optional<Formula> Reader::pair_in_words() const {
+    for (std::size_t p = 0; p + 4 < t_.size(); ++p) {
+        double second = 0.0;  // the second's exponent, or its coefficient in a sum
+        bool sum = false;
+        if (is(p, "ratio") || is(p, "quotient")) {
+            second = -1.0;
+        } else if (is(p, "product")) {
+            second = 1.0;
+        } else if (is(p, "sum")) {
+            second = 1.0;
+            sum = true;
+        } else if (is(p, "difference")) {
+            second = -1.0;
+            sum = true;
+        } else {
+            continue;
+        }
+        std::size_t q = p + 1;
+        if (!is(q, "of") && !is(q, "between")) continue;
+        ++q;
+        const auto quantity_at = [&](std::size_t& k) -> std::optional<std::size_t> {
+            if (is(k, "the") || is(k, "its")) ++k;
+            if (!is_id(k)) return std::nullopt;
+            const auto of = quantities_of(t_[k]);
+            if (of.size() != 1) return std::nullopt;
+            ++k;
+            return of[0];
+        };
+        const auto a = quantity_at(q);
+        if (!a) continue;
+        if (!is(q, "and") && !(second < 0.0 && !sum && (is(q, "to") || is(q, "over") || is(q, "by")))) continue;
+        ++q;
+        const auto b = quantity_at(q);
+        if (!b || *a == *b) continue;
+        Formula f;
+        f.shaped = true;
+        f.begin = f.end = p;
+        if (sum) {
+            Term first, other;
+            first.factors = {{*a, 1.0}};
+            other.factors = {{*b, 1.0}};
+            other.coefficient = second;
+            f.terms = {first, other};
+        } else {
+            Term term;
+            term.factors = {{*a, 1.0}, {*b, second}};
+            f.terms.push_back(std::move(term));
+        }
+        return f;
     }
     return std::nullopt;
 }
@@ -1384,6 +1440,7 @@ std::optional<Reading> Reader::read(const Engine& engine) {
         formula = list_asked_of();
     } else {
         formula = quantities_.empty() ? std::nullopt : find_formula();
+        if (!formula && !quantities_.empty()) formula = pair_in_words();
         if (!formula && !quantities_.empty()) formula = function_in_words();
         if (!formula) formula = read_told_product();
     }
