@@ -543,6 +543,9 @@ const Reads kReads[] = {
     {"a measured quantity told in words", "T1 = 80.5 ± 0.2 °C and T2 = 20.1 ± 0.3 °C. What's the uncertainty of the "
      "difference between T1 and T2?", "uncertainty_sum",
      R"({"values":[80.5,20.1],"uncertainties":[0.2,0.3],"coefficients":[1.0,-1.0]})", R"("uncertainty")"},
+    {"a measured quantity told in words", "The mass is 5.00 kg ± 0.01 kg and the volume is 2.00 L ± 0.02 L. What's the "
+     "uncertainty of the volume divided by the mass?", "uncertainty_product_quotient",
+     R"({"a":2.0,"ua":0.02,"b":5.0,"ub":0.01})", R"("u_quotient")"},
     // In the voice of people telling their own measurements.
     {"a measured quantity told in words", "I timed my commute as 42.0 minutes with a standard uncertainty of 1.5 "
      "minutes and the distance is 18.0 km with a standard uncertainty of 0.2 km. What's the uncertainty in my "
@@ -797,6 +800,9 @@ const Refused kRefused[] = {
     // A formula asked that leaves out the constant of the one defined.
     {"a formula over measured quantities", "E = 0.5 m v^2 with m = 2.0 ± 0.1 kg and v = 3.0 ± 0.1 m/s. What is the "
      "uncertainty of m v^2?"},
+    // A function of more than the quantity alone: never the function of the quantity.
+    {"a formula over measured quantities", "x = 2.0 ± 0.1. Uncertainty of ln(x^2)?"},
+    {"a formula over measured quantities", "x = 2.0 ± 0.1. Uncertainty of sqrt(2x)?"},
     // A density of two masses: no volume told.
     {"a measured quantity told in words", "The beaker weighs 52.10 g (u = 0.02 g) and the sample 12.46 g (u = 0.02 g). "
      "What's the uncertainty in the density?"},

@@ -306,7 +306,8 @@ private:
     bool formula_written_ = false;
     // Within a formula written as a definition, a word may name a quantity by its initial ("mass" for m).
     mutable bool initials_ = false;
-    mutable bool sole_letter_ = false;  // a letter may stand for the one quantity measured
+    mutable bool sole_letter_ = false;
+    mutable bool function_unread_ = false;  // a function written over more than one quantity alone  // a letter may stand for the one quantity measured
     bool combine_ = false;
     bool difference_ = false;  // a list of two asked for the first less the second
     std::optional<std::size_t> shared_;  // one uncertainty told for every value of a list
@@ -656,11 +657,19 @@ std::optional<Formula> Reader::parse_formula(std::size_t p) const {
                     ++q;
                     if (is(q, "the") || is(q, "that") || is(q, "this") || is(q, "its")) ++q;
                 }
-                if (!is_id(q)) return std::nullopt;
+                // "ln(x^2)", "sqrt(2x)": a function of more than one quantity alone is not read, and
+                // no reading may take it for the function of the quantity.
+                if (!is_id(q)) {
+                    function_unread_ = true;
+                    return std::nullopt;
+                }
                 sole_letter_ = true;
                 const auto of = quantities_of(t_[q]);
                 sole_letter_ = false;
-                if (of.size() != 1 || (bracket && !is(q + 1, ")"))) return std::nullopt;
+                if (of.size() != 1 || (bracket && !is(q + 1, ")"))) {
+                    function_unread_ = function_unread_ || !of.empty();
+                    return std::nullopt;
+                }
                 term.factors.push_back({of[0], power});
                 term.function = e_power ? "exp" : x->text;
                 f.shaped = true;
@@ -741,10 +750,10 @@ std::optional<Formula> Reader::parse_formula(std::size_t p) const {
 // "divided by", "multiplied by", "over"): the token after it, or p when there is none.
 std::size_t Reader::operator_at(std::size_t p, bool& divide) const {
     divide = is(p, "/") || (is(p, "divided") && is(p + 1, "by")) || is(p, "over");
-    if (is(p, "*") || is(p, "/") || is(p, "times") || is(p, "over") ||
-        (is(p, "x") && !free_ && quantities_of(t_[p]).empty() && is_id(p + 1)))
-        return p + 1;
-    if ((is(p, "divided") || is(p, "multiplied")) && is(p + 1, "by")) return p + 2;
+    if (is(p, "*") || is(p, "/")) return p + 1;
+    if (is(p, "times") || is(p, "over") || (is(p, "x") && !free_ && quantities_of(t_[p]).empty() && is_id(p + 1)))
+        return is(p + 1, "the") ? p + 2 : p + 1;
+    if ((is(p, "divided") || is(p, "multiplied")) && is(p + 1, "by")) return is(p + 2, "the") ? p + 3 : p + 2;
     return p;
 }
 
@@ -1449,7 +1458,10 @@ std::optional<Reading> Reader::read(const Engine& engine) {
         if (auto limits = read_half_width(engine)) return limits;
         if (auto model = read_linear_model(engine)) return model;
     }
-    if (!formula) return quantities_.empty() ? read_budget(engine) : std::nullopt;
+    if (!formula) {
+        formula_written_ = function_unread_ && !quantities_.empty();
+        return quantities_.empty() ? read_budget(engine) : std::nullopt;
+    }
     formula_written_ = true;
     bool correlated = false;
     const auto rho = read_correlation(correlated);
