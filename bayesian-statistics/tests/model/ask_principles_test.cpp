@@ -803,6 +803,11 @@ const Refused kRefused[] = {
     // A function of more than the quantity alone: never the function of the quantity.
     {"a formula over measured quantities", "x = 2.0 ± 0.1. Uncertainty of ln(x^2)?"},
     {"a formula over measured quantities", "x = 2.0 ± 0.1. Uncertainty of sqrt(2x)?"},
+    // An angle in degrees under sin, cos or tan, which take radians.
+    {"a formula over measured quantities", "The angle is 30° with a standard uncertainty of 1°. What is the uncertainty "
+     "of sin of the angle?"},
+    {"a formula over measured quantities", "An angle of 30 degrees ± 0.5 degrees. Uncertainty of its cosine?"},
+    {"a formula over measured quantities", "The angle θ = 45° ± 1°. Standard uncertainty of tan θ?"},
     // A density of two masses: no volume told.
     {"a measured quantity told in words", "The beaker weighs 52.10 g (u = 0.02 g) and the sample 12.46 g (u = 0.02 g). "
      "What's the uncertainty in the density?"},

@@ -41,7 +41,7 @@ struct Lexeme {
 
 // The signs people type for the operators of a formula, with their plain forms; any other letter
 // outside ASCII separates words.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 21> kSigns = {{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 22> kSigns = {{
     {"\xE2\x88\x92", "-"},      // minus sign
     {"\xE2\x80\x93", "-"},      // en dash
     {"\xC3\x97", "*"},          // multiplication sign
@@ -64,6 +64,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 21> kSigns =
     {"\xCF\x84", " tau "},
     {"\xCE\xBD", " nu "},
     {"\xCF\x80", " pi "},
+    {"\xC2\xB0", " deg "},  // degree sign
 }};
 
 std::vector<Lexeme> lex(std::string_view question) {
@@ -1498,6 +1499,12 @@ std::optional<Reading> Reader::read(const Engine& engine) {
         if (first.coefficient != 1.0 || first.factors.size() != 1 || first.factors[0].exponent != 1.0)
             return std::nullopt;
         const std::size_t k = first.factors[0].quantity;
+        // An angle in degrees is no argument of sin, cos or tan, which take radians: not answered as if
+        // it were.
+        const std::string unit = first_unit(quantities_[k].at);
+        if ((first.function == "sin" || first.function == "cos" || first.function == "tan") &&
+            (unit.starts_with("deg") || unit.starts_with("Deg")))
+            return std::nullopt;
         fills = {scalar(role::kMeasured, value_of(k)), scalar(role::kUncertainty, u_of(k)),
                  Fill{role::kFunctionApplied, "choice", InputValue::text(first.function)}};
     } else if (formula->terms.size() == 1 && first.factors.size() == 1 && first.coefficient == 1.0) {
