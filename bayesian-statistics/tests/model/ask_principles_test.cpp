@@ -547,6 +547,14 @@ const Reads kReads[] = {
      "uncertainty of the volume divided by the mass?", "uncertainty_product_quotient",
      R"({"a":2.0,"ua":0.02,"b":5.0,"ub":0.01})", R"("u_quotient")"},
     // In the voice of people telling their own measurements.
+    {"a list of results of one thing", "I measured the room's temperature with two thermometers: one says 21.4 °C "
+     "with a standard uncertainty of 0.3 °C, the other 21.9 °C with a standard uncertainty of 0.2 °C. How should I "
+     "combine them?", "inverse_variance_weighted_mean", R"({"values":[21.4,21.9],"uncertainties":[0.3,0.2]})",
+     "null"},
+    {"two normals and their product", "I estimate our monthly sales as normal with mean 1000 units and sd 150, and "
+     "the price per unit as normal with mean $20 and sd $2, independent. What's the exact standard deviation of "
+     "revenue = sales x price?", "product_of_normals_exact_moments",
+     R"({"mean_x":1000.0,"sd_x":150.0,"mean_y":20.0,"sd_y":2.0})", "null"},
     {"a measured quantity told in words", "I timed my commute as 42.0 minutes with a standard uncertainty of 1.5 "
      "minutes and the distance is 18.0 km with a standard uncertainty of 0.2 km. What's the uncertainty in my "
      "average speed?", "uncertainty_product_quotient", R"({"a":18.0,"ua":0.2,"b":42.0,"ub":1.5})", R"("u_quotient")"},
@@ -808,6 +816,9 @@ const Refused kRefused[] = {
      "of sin of the angle?"},
     {"a formula over measured quantities", "An angle of 30 degrees ± 0.5 degrees. Uncertainty of its cosine?"},
     {"a formula over measured quantities", "The angle θ = 45° ± 1°. Standard uncertainty of tan θ?"},
+    // Results in two units are not combined.
+    {"a list of results of one thing", "One thermometer says 21.4 °C with a standard uncertainty of 0.3 °C, the "
+     "other 70.9 F with a standard uncertainty of 0.4 F. How should I combine them?"},
     // A density of two masses: no volume told.
     {"a measured quantity told in words", "The beaker weighs 52.10 g (u = 0.02 g) and the sample 12.46 g (u = 0.02 g). "
      "What's the uncertainty in the density?"},

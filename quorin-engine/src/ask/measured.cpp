@@ -1238,6 +1238,7 @@ std::optional<Reading> Reader::read_normal_product(const Engine& engine) {
     const auto label_before = [&](std::size_t i) -> std::optional<std::size_t> {
         while (i > 0 && (is(i - 1, "is") || is(i - 1, "normal") || is(i - 1, "normally") || is(i - 1, "distributed") ||
                          is(i - 1, "with") || is(i - 1, "has") || t_[i - 1].raw == "a" || is(i - 1, ",") ||
+                         is(i - 1, "as") ||
                          is(i - 1, "(") || is(i - 1, "~") || (i > 1 && t_[i - 1].raw == "N" && is(i - 2, "~"))))
             --i;
         if (i == 0 || !is_id(i - 1) || (is_telling_word(t_[i - 1].text) && t_[i - 1].raw != "A")) return std::nullopt;
@@ -1284,6 +1285,10 @@ std::optional<Reading> Reader::read_normal_product(const Engine& engine) {
         // A mean and sd of no labelled quantity: only the log of one ("ln(Y) is normal with ...").
         if (!label && !log_before(q.at)) return std::nullopt;
         q.name = label ? t_[*label].text : std::string("#log");
+        // "the price per unit": the words before the label name it too.
+        if (label)
+            for (std::size_t w = *label; w-- > 0 && w + 5 > *label && is_id(w) && !is_telling_word(t_[w].text);)
+                q.words.push_back(t_[w].text);
         q.value = t_[q.at].value;
         q.uncertainty = t_[q.u_at].value;
         for (const auto& other : normals)
@@ -1453,6 +1458,13 @@ std::optional<Reading> Reader::read(const Engine& engine) {
         if (!formula && !quantities_.empty()) formula = pair_in_words();
         if (!formula && !quantities_.empty()) formula = function_in_words();
         if (!formula) formula = read_told_product();
+    }
+    // Results of one thing told under names of their own ("one says 21.4 °C ..., the other 21.9 °C ...")
+    // and asked to be combined: a list, when they share their unit.
+    if (!formula && quantities_.size() >= 2 && list_combined() == false && combine_) {
+        const std::string unit = first_unit(quantities_.front().at);
+        if (std::all_of(quantities_.begin(), quantities_.end(), [&](const Measured& q) { return first_unit(q.at) == unit; }))
+            formula = list_asked_of();
     }
     if (!formula && quantities_.empty()) {
         if (auto product = read_normal_product(engine)) return product;
