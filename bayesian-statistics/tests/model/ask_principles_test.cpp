@@ -547,6 +547,10 @@ const Reads kReads[] = {
      "uncertainty of the volume divided by the mass?", "uncertainty_product_quotient",
      R"({"a":2.0,"ua":0.02,"b":5.0,"ub":0.01})", R"("u_quotient")"},
     // In the voice of people telling their own measurements.
+    {"a formula over measured quantities", "In my physics lab the period was 1.42 s ± 0.02 s and the length 0.500 m ± "
+     "0.002 m; g = 4 pi^2 L / T^2. What's the uncertainty of g?", "uncertainty_power_law",
+     R"({"coefficient":39.47841760435743,"values":[0.5,1.42],"exponents":[1.0,-2.0],"uncertainties":[0.002,0.02]})",
+     R"("uncertainty")"},
     {"a list of results of one thing", "I measured the room's temperature with two thermometers: one says 21.4 °C "
      "with a standard uncertainty of 0.3 °C, the other 21.9 °C with a standard uncertainty of 0.2 °C. How should I "
      "combine them?", "inverse_variance_weighted_mean", R"({"values":[21.4,21.9],"uncertainties":[0.3,0.2]})",

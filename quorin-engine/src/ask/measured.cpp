@@ -355,9 +355,9 @@ std::vector<std::size_t> Reader::quantities_of(const Lexeme& id) const {
                     initial.push_back(k);
                     break;
                 }
-        // I is the current, as everyone writes it.
-        if (initial.empty() && id.text == "i")
-            if (auto k = quantity_named("current")) initial.push_back(*k);
+        // I is the current and t or T the time (a period), as everyone writes them.
+        if (initial.empty() && (id.text == "i" || id.text == "t"))
+            if (auto k = quantity_named(id.text == "i" ? "current" : "time")) initial.push_back(*k);
         if (initial.size() == 1) return initial;
         // The one quantity measured, told by a word, and a letter for it raised to a power or under a
         // function ("a cube's edge ... its volume L^3", "cos x"); never a unit after a number ("0.001 m").
@@ -642,9 +642,13 @@ std::optional<Formula> Reader::parse_formula(std::size_t p) const {
             if (!x) break;
             const double power = divide ? -1.0 : 1.0;
             if (x->kind == Lx::Num || (x->kind == Lx::Id && x->text == "pi" && quantities_of(*x).empty())) {
-                // "π r² h": π is a number of the formula.
-                const double v = x->kind == Lx::Num ? x->value : 3.14159265358979323846;
+                // "π r² h", "4 pi^2 L": π is a number of the formula.
+                double v = x->kind == Lx::Num ? x->value : 3.14159265358979323846;
                 if (!expect && x->kind == Lx::Num) break;
+                if (x->kind == Lx::Id && is(p + 1, "^") && is_num(p + 2)) {
+                    v = std::pow(v, t_[p + 2].value);
+                    p += 2;
+                }
                 term.coefficient = divide ? term.coefficient / v : term.coefficient * v;
                 ++p;
             } else if (const bool e_power = x->kind == Lx::Id && x->raw == "e" && is(p + 1, "^");
