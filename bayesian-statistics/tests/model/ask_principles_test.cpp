@@ -823,6 +823,9 @@ const Refused kRefused[] = {
     // Results in two units are not combined.
     {"a list of results of one thing", "One thermometer says 21.4 °C with a standard uncertainty of 0.3 °C, the "
      "other 70.9 F with a standard uncertainty of 0.4 F. How should I combine them?"},
+    // "log" as a verb tells no logarithm.
+    {"a normal told of a logarithm", "We log our weight daily; it is normal with mean 70 and sd 2. What is the mean "
+     "weight?"},
     // A density of two masses: no volume told.
     {"a measured quantity told in words", "The beaker weighs 52.10 g (u = 0.02 g) and the sample 12.46 g (u = 0.02 g). "
      "What's the uncertainty in the density?"},

@@ -250,7 +250,11 @@ private:
     std::optional<Reading> read_log_normal(const Engine& engine, const Measured& normal);
     bool log_before(std::size_t i) const {
         for (std::size_t k = i; k-- > 0 && k + 12 > i && !is(k, ".") && !is(k, ";");)
-            if (is(k, "log") || is(k, "ln") || is(k, "logarithm") || is(k, "logs")) return true;
+            // "ln(Y)", "the log of", "log-returns", "its logarithm"; not "we log the weights".
+            if (is(k, "ln") || is(k, "logarithm") ||
+                (is(k, "log") && (is(k + 1, "of") || is(k + 1, "(") || is(k + 1, "-") ||
+                                  (k > 0 && (is(k - 1, "the") || is(k - 1, "natural") || is(k - 1, "its"))))))
+                return true;
         return false;
     }
     std::size_t skip_unit(std::size_t j);
