@@ -546,6 +546,9 @@ const Reads kReads[] = {
     {"a measured quantity told in words", "The mass is 5.00 kg ± 0.01 kg and the volume is 2.00 L ± 0.02 L. What's the "
      "uncertainty of the volume divided by the mass?", "uncertainty_product_quotient",
      R"({"a":2.0,"ua":0.02,"b":5.0,"ub":0.01})", R"("u_quotient")"},
+    {"a budget told component by component", "Uncertainty budget: 0.3 with 5 degrees of freedom and 0.2 with 12. What "
+     "are the effective degrees of freedom?", "welch_satterthwaite_expanded_uncertainty",
+     R"({"uncertainties":[0.3,0.2],"dof":[5.0,12.0]})", R"("effective_dof")"},
     // In the voice of people telling their own measurements.
     {"a formula over measured quantities", "In my physics lab the period was 1.42 s ± 0.02 s and the length 0.500 m ± "
      "0.002 m; g = 4 pi^2 L / T^2. What's the uncertainty of g?", "uncertainty_power_law",
@@ -826,6 +829,8 @@ const Refused kRefused[] = {
     // "log" as a verb tells no logarithm.
     {"a normal told of a logarithm", "We log our weight daily; it is normal with mean 70 and sd 2. What is the mean "
      "weight?"},
+    // A power of a letter that names nothing measured.
+    {"a formula over measured quantities", "x = 2.0 ± 0.1. What is the uncertainty of y^2?"},
     // A density of two masses: no volume told.
     {"a measured quantity told in words", "The beaker weighs 52.10 g (u = 0.02 g) and the sample 12.46 g (u = 0.02 g). "
      "What's the uncertainty in the density?"},

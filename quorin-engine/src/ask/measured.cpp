@@ -1480,7 +1480,14 @@ std::optional<Reading> Reader::read(const Engine& engine) {
         if (auto model = read_linear_model(engine)) return model;
     }
     if (!formula) {
-        formula_written_ = function_unread_ && !quantities_.empty();
+        // "x = 2.0 ± 0.1 ... the uncertainty of y^2": a power of a letter no quantity has is a formula
+        // over something not measured, never the power of the quantity that was.
+        bool unknown_power = false;
+        for (std::size_t i = 0; i + 1 < t_.size(); ++i)
+            unknown_power = unknown_power || (is_id(i) && t_[i].text.size() == 1 && !is_telling_word(t_[i].text) &&
+                                              is(i + 1, "^") && quantities_of(t_[i]).empty() &&
+                                              !constant_named(t_[i].text));
+        formula_written_ = (function_unread_ || unknown_power) && !quantities_.empty();
         return quantities_.empty() ? read_budget(engine) : std::nullopt;
     }
     formula_written_ = true;
