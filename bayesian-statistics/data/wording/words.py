@@ -518,6 +518,8 @@ for key in ("uncertainty_product_quotient", "uncertainty_product_correlated"):
     role(key, "out", "u_product", "uncertainty of the product")
     role(key, "out", "u_quotient", "uncertainty of the quotient")
 role(("uncertainty_power", "uncertainty_power_law"), "out", "relative_uncertainty", "relative uncertainty")
+role("inverse_variance_weighted_mean", "out", "weighted_mean", "weighted mean")
+role("lognormal_propagation", "out", "exact_mean", "mean of the exponential")
 # A linear model over inputs told by their standard deviations, and the share of its variance each makes.
 role("sobol_indices_linear_model", "in", "sds", "standard deviation")
 role("sobol_indices_linear_model", "out", "first_order", "variance share of each input")

@@ -48,13 +48,13 @@ const QuestionSet kSets[] = {
     {"set_four.json", "set four", 60, false},
     // Written after most of the tuning, and both tuned on; set six was at first kept untuned.
     {"set_five.json", "set five", 58, false},
-    {"set_six.json", "set six", 51, false},
+    {"set_six.json", "set six", 52, false},
     // With the notation people use (H0/H1, x1, P(A|B)).
     {"set_seven.json", "set seven", 59, false},
     // By a helper from the capability list alone, mostly as exercises and quick questions at work.
     {"set_eight.json", "set eight", 60, false},
     // Written with set eight in the voice of people telling their own situation; never tuned on.
-    {"set_nine.json", "set nine", 35, true},
+    {"set_nine.json", "set nine", 38, true},
     // Late, by a helper from the capability list alone, half as exercises and half as people at work.
     {"set_ten.json", "set ten", 53, false},
     // By another hand again, in the three voices of the first sets.
@@ -65,14 +65,14 @@ const QuestionSet kSets[] = {
     // analysts, doctors, engineers and managers: two to tune on, one held out.
     {"fresh_one.json", "fresh one", 57, false},
     {"fresh_two.json", "fresh two", 55, false},
-    {"fresh_held_out.json", "fresh held-out", 45, true},
+    {"fresh_held_out.json", "fresh held-out", 47, true},
     // Four more by helpers from the capability list alone, written to tune on after the reader
     // had been tuned on the first two; their first figures showed how far that tuning carried over.
-    {"fresh_three.json", "fresh three", 50, false},
-    {"fresh_four.json", "fresh four", 47, false},
-    {"fresh_five.json", "fresh five", 52, false},
+    {"fresh_three.json", "fresh three", 54, false},
+    {"fresh_four.json", "fresh four", 53, false},
+    {"fresh_five.json", "fresh five", 54, false},
     // In the voice of people telling their own situation.
-    {"fresh_six.json", "fresh six", 42, false},
+    {"fresh_six.json", "fresh six", 47, false},
 };
 
 void PrintTo(const QuestionSet& s, std::ostream* os) { *os << s.file; }

@@ -1181,6 +1181,251 @@ const Reads kReads[] = {
      "not launching earns 0 either way. P(good) = 0.5. A survey says go 70% of the time if the market is good and "
      "20% if it is bad, and no-go otherwise. What is the EVSI?", "expected_value_of_sample_information",
      R"({"payoffs":[[200.0,-80.0],[0.0,0.0]],"priors":[0.5,0.5],"likelihoods":[[0.7,0.2],[0.3,0.8]]})", R"("evsi")"},
+    // Measured quantities told as people write them: named before the value ("an angle of 0.62 rad",
+    // "the edge is measured as 3.00 cm"), after its unit ("25.4 cm long"), or by what the unit measures
+    // ("100.0 m in 9.58 s" for the distance and the time); an uncertainty shared by "each" or "both";
+    // a function of a named quantity ("cos of the angle"); a product or quotient in words.
+    {"a measured quantity told in words", "An angle is measured as 0.5 rad with a standard uncertainty of 0.01 rad. "
+     "Propagate that to cos of the angle.", "uncertainty_function", R"({"x":0.5,"ux":0.01,"function":"cos"})",
+     R"("uncertainty")"},
+    {"a measured quantity told in words", "The angle θ = 0.62 rad has a standard uncertainty of 0.01 rad. What's the "
+     "standard uncertainty of cos θ?", "uncertainty_function", R"({"x":0.62,"ux":0.01,"function":"cos"})",
+     R"("uncertainty")"},
+    {"a measured quantity told in words", "We measured a resistance of 47.0 ohm with a standard uncertainty of 0.5 "
+     "ohm. What's the uncertainty of ln of the resistance?", "uncertainty_function",
+     R"({"x":47.0,"ux":0.5,"function":"ln"})", R"("uncertainty")"},
+    {"a measured quantity told in words", "A cube's edge is measured as 3.00 cm with a standard uncertainty of 0.02 "
+     "cm. Find the uncertainty in its volume L^3.", "uncertainty_power", R"({"x":3.0,"ux":0.02,"exponent":3.0})",
+     R"("uncertainty")"},
+    {"a measured quantity told in words", "The tumour's diameter was measured as 2.4 cm (standard uncertainty 0.1 "
+     "cm). What is the uncertainty of its cube, d^3?", "uncertainty_power", R"({"x":2.4,"ux":0.1,"exponent":3.0})",
+     R"("uncertainty")"},
+    {"a measured quantity told in words", "Radius r = 2.50 cm with standard uncertainty 0.02 cm. What is the "
+     "uncertainty of r³?", "uncertainty_power", R"({"x":2.5,"ux":0.02,"exponent":3.0})", R"("uncertainty")"},
+    {"a measured quantity told in words", "A plate is 25.4 cm long and 12.2 cm wide, each measured independently "
+     "with a standard uncertainty of 0.1 cm. What's the uncertainty of its area?", "uncertainty_product_quotient",
+     R"({"a":25.4,"ua":0.1,"b":12.2,"ub":0.1})", R"("u_product")"},
+    {"a measured quantity told in words", "The beam is 3.20 m long and 0.25 m deep, each measured with a standard "
+     "uncertainty of 0.01 m. What is the uncertainty of the product length times depth?",
+     "uncertainty_product_quotient", R"({"a":3.2,"ua":0.01,"b":0.25,"ub":0.01})", R"("u_product")"},
+    {"a measured quantity told in words", "I measured a plate's length as 25.0 mm (standard uncertainty 0.3 mm) and "
+     "its width as 8.0 mm (standard uncertainty 0.2 mm) with the same caliper, so the two errors are correlated with "
+     "coefficient 0.5. Standard uncertainty of the area length x width?", "uncertainty_product_correlated",
+     R"({"a":25.0,"ua":0.3,"b":8.0,"ub":0.2,"rho":0.5})", R"("u_product")"},
+    {"a measured quantity told in words", "I read a = 10.0 ± 0.2 and b = 4.0 ± 0.1 (standard uncertainties) off the "
+     "same meter, so their errors are correlated with a correlation coefficient of 0.6. What's the uncertainty of "
+     "the ratio a/b?", "uncertainty_product_correlated", R"({"a":10.0,"ua":0.2,"b":4.0,"ub":0.1,"rho":0.6})",
+     R"("u_quotient")"},
+    {"a measured quantity told in words", "Density = mass / volume. m = 45.2 g with u = 0.1 g, V = 17.0 cm³ with u = "
+     "0.3 cm³, measured independently. What's the standard uncertainty of the density?",
+     "uncertainty_product_quotient", R"({"a":45.2,"ua":0.1,"b":17.0,"ub":0.3})", R"("u_quotient")"},
+    {"a measured quantity told in words", "A sprinter covers 100.0 m (standard uncertainty 0.5 m) in 9.58 s "
+     "(standard uncertainty 0.02 s); the two errors are independent. What's the uncertainty of the average speed, "
+     "distance divided by time?", "uncertainty_product_quotient", R"({"a":100.0,"ua":0.5,"b":9.58,"ub":0.02})",
+     R"("u_quotient")"},
+    {"a measured quantity told in words", "A cyclist rides 12.0 km (standard uncertainty 0.1 km) in 0.50 h "
+     "(standard uncertainty 0.01 h). Uncertainty of the speed, distance over time?", "uncertainty_product_quotient",
+     R"({"a":12.0,"ua":0.1,"b":0.5,"ub":0.01})", R"("u_quotient")"},
+    // A constant of the formula told by its name or said again.
+    {"a constant of the formula told by name", "Power law y = k x^p z^q with k = 0.5, p = 1, q = 2, x = 1.20 ± 0.01 "
+     "and z = 3.4 ± 0.1. Relative uncertainty of y?", "uncertainty_power_law",
+     R"({"coefficient":0.5,"values":[1.2,3.4],"exponents":[1.0,2.0],"uncertainties":[0.01,0.1]})",
+     R"("relative_uncertainty")"},
+    {"a constant of the formula told by name", "Flow Q = 0.61 · d² · h^0.5, with 0.61 taken as exact. d = 0.05 m "
+     "(u = 0.0005 m) and h = 1.2 m (u = 0.01 m), independent. Standard uncertainty of Q?", "uncertainty_power_law",
+     R"({"coefficient":0.61,"values":[0.05,1.2],"exponents":[2.0,0.5],"uncertainties":[5e-04,0.01]})",
+     R"("uncertainty")"},
+    // Values of one thing, each with its uncertainty: their total, or the one result combined of them.
+    {"a list of results of one thing", "Three components go into the assembly: 120.5 g ± 0.3 g, 80.2 g ± 0.2 g and "
+     "45.0 g ± 0.4 g (standard uncertainties, independent). What's the total mass and its uncertainty?",
+     "uncertainty_sum", R"({"values":[120.5,80.2,45.0],"uncertainties":[0.3,0.2,0.4]})", R"("uncertainty")"},
+    {"a list of results of one thing", "Two spacers, 5.00 mm ± 0.02 mm and 3.00 mm ± 0.01 mm, are stacked. What is "
+     "the total thickness and its uncertainty?", "uncertainty_sum",
+     R"({"values":[5.0,3.0],"uncertainties":[0.02,0.01]})", R"("uncertainty")"},
+    {"a list of results of one thing", "Three labs measured the same half-life: 12.3 s ± 0.4 s, 12.9 s ± 0.6 s and "
+     "12.5 s ± 0.3 s (standard uncertainties). How do I combine them into one weighted mean?",
+     "inverse_variance_weighted_mean", R"({"values":[12.3,12.9,12.5],"uncertainties":[0.4,0.6,0.3]})", "null"},
+    {"a list of results of one thing", "Two surveys estimated the same share: 0.42 ± 0.03 and 0.47 ± 0.05. Pool them "
+     "into one weighted mean.", "inverse_variance_weighted_mean",
+     R"({"values":[0.42,0.47],"uncertainties":[0.03,0.05]})", "null"},
+    {"a list of results of one thing", "Four weighings of a standard mass gave 100.02 g ± 0.01 g, 100.05 g ± 0.02 g, "
+     "99.98 g ± 0.03 g and 100.01 g ± 0.01 g. Combine them.", "inverse_variance_weighted_mean",
+     R"({"values":[100.02,100.05,99.98,100.01],"uncertainties":[0.01,0.02,0.03,0.01]})", "null"},
+    {"a list of results of one thing", "Two labs measured g as 9.81 ± 0.02 and 9.79 ± 0.03 m/s². What is the "
+     "uncertainty of the weighted mean?", "inverse_variance_weighted_mean",
+     R"({"values":[9.81,9.79],"uncertainties":[0.02,0.03]})", R"("uncertainty")"},
+    {"a budget told component by component", "Uncertainty budget with three components: 0.12 (Type A, 9 degrees of "
+     "freedom), 0.08 (Type B, 50 degrees of freedom) and 0.05 (Type A, 4 degrees of freedom). Expanded uncertainty "
+     "at 95% coverage?", "welch_satterthwaite_expanded_uncertainty",
+     R"({"uncertainties":[0.12,0.08,0.05],"dof":[9.0,50.0,4.0],"level":0.95})", R"("expanded_uncertainty")"},
+    {"a budget told component by component", "Budget: repeatability 0.15 (Type A, 5 degrees of freedom) and "
+     "calibration 0.10 (Type B, 30 dof). Expanded uncertainty at 95%?", "welch_satterthwaite_expanded_uncertainty",
+     R"({"uncertainties":[0.15,0.1],"dof":[5.0,30.0],"level":0.95})", R"("expanded_uncertainty")"},
+    {"a budget told component by component", "Our budget has a repeatability component of 0.21 with 9 degrees of "
+     "freedom and a calibration component of 0.15 with 50 degrees of freedom. What is the expanded uncertainty at "
+     "95%?", "welch_satterthwaite_expanded_uncertainty",
+     R"({"uncertainties":[0.21,0.15],"dof":[9.0,50.0],"level":0.95})", R"("expanded_uncertainty")"},
+    {"a budget told component by component", "Components: u1 = 0.12 (ν = 9), u2 = 0.08 (ν = 4), u3 = 0.05 (ν = 50). "
+     "Welch-Satterthwaite effective degrees of freedom?", "welch_satterthwaite_expanded_uncertainty",
+     R"({"uncertainties":[0.12,0.08,0.05],"dof":[9.0,4.0,50.0]})", R"("effective_dof")"},
+    // Quantities whose formula everyone knows (a density, a speed), a power in words, a difference in
+    // words, results told with their standard errors.
+    {"a measured quantity told in words", "I weighed a sample at 12.46 g with a standard uncertainty of 0.02 g and "
+     "its volume came out at 4.80 mL with a standard uncertainty of 0.05 mL. What's the uncertainty in the density?",
+     "uncertainty_product_quotient", R"({"a":12.46,"ua":0.02,"b":4.8,"ub":0.05})", R"("u_quotient")"},
+    {"a measured quantity told in words", "We measured the period of a pendulum as 2.01 s with standard uncertainty "
+     "0.01 s. What's the uncertainty in T squared?", "uncertainty_power", R"({"x":2.01,"ux":0.01,"exponent":2.0})",
+     R"("uncertainty")"},
+    {"a measured quantity told in words", "A temperature of 300.0 K is measured with standard uncertainty 0.5 K. What "
+     "is the uncertainty of its fourth power, T^4?", "uncertainty_power", R"({"x":300.0,"ux":0.5,"exponent":4.0})",
+     R"("uncertainty")"},
+    {"a measured quantity told in words", "The gross weight is 540.2 g with u = 0.4 g and the tare is 38.5 g with u = "
+     "0.3 g. What's the uncertainty of the net weight, gross minus tare?", "uncertainty_sum",
+     R"({"values":[540.2,38.5],"uncertainties":[0.4,0.3],"coefficients":[1.0,-1.0]})", R"("uncertainty")"},
+    {"a measured quantity told in words", "Our patient's weight is 72.0 kg (u = 0.5 kg) and height 1.80 m (u = 0.01 "
+     "m). BMI = weight / height^2. What's the uncertainty of the BMI?", "uncertainty_power_law",
+     R"({"coefficient":1.0,"values":[72.0,1.8],"exponents":[1.0,-2.0],"uncertainties":[0.5,0.01]})",
+     R"("uncertainty")"},
+    {"a list of results of one thing", "Two studies estimated the effect: 0.35 (SE 0.10) and 0.50 (SE 0.15). Combine "
+     "them with inverse-variance weights.", "inverse_variance_weighted_mean",
+     R"({"values":[0.35,0.5],"uncertainties":[0.1,0.15]})", "null"},
+    // A function or power of one quantity named in words; I for the current.
+    {"a measured quantity told in words", "The length of a rod is 1.250 m with a standard uncertainty of 0.002 m. What "
+     "is the uncertainty of its square root?", "uncertainty_function", R"({"x":1.25,"ux":0.002,"function":"sqrt"})",
+     R"("uncertainty")"},
+    {"a measured quantity told in words", "The angle is 0.40 rad with a standard uncertainty of 0.01 rad. What is the "
+     "uncertainty of the cosine of the angle?", "uncertainty_function", R"({"x":0.4,"ux":0.01,"function":"cos"})",
+     R"("uncertainty")"},
+    {"a measured quantity told in words", "A resistance measures 220 ohm with standard uncertainty 2 ohm. What is the "
+     "uncertainty of its reciprocal, the conductance?", "uncertainty_function",
+     R"({"x":220.0,"ux":2.0,"function":"reciprocal"})", R"("uncertainty")"},
+    {"a measured quantity told in words", "The current is 1.50 A with standard uncertainty 0.02 A through a "
+     "resistance of 8.0 ohm with standard uncertainty 0.1 ohm. Power P = I^2 R. Uncertainty of P?",
+     "uncertainty_power_law",
+     R"({"coefficient":1.0,"values":[1.5,8.0],"exponents":[2.0,1.0],"uncertainties":[0.02,0.1]})",
+     R"("uncertainty")"},
+    // One normal told of a logarithm: the moments of the thing itself.
+    {"a normal told of a logarithm", "The log of the claim size is normally distributed, mean 8 and standard "
+     "deviation 1.2. What's the expected claim size?", "lognormal_propagation", R"({"mu":8.0,"sigma":1.2})",
+     R"("exact_mean")"},
+    {"a normal told of a logarithm", "log(Y) ~ N(2, 0.5^2). Exact sd of Y?", "lognormal_propagation",
+     R"({"mu":2.0,"sigma":0.5})", R"("exact_sd")"},
+    {"a normal told of a logarithm", "The log of particle diameter X is normal with mean 1.2 and sd 0.5, and the "
+     "diameter is exp(X). I want the exact mean and sd of the diameter, side by side with what first-order "
+     "(linearized) propagation would say.", "lognormal_propagation", R"({"mu":1.2,"sigma":0.5})",
+     R"("exact_mean")"},
+    // Limits told without a measured value, and the distribution between them.
+    {"limits and their distribution", "The manufacturer states the tolerance of the resistor is ±0.5 ohm. Assuming a "
+     "uniform distribution, what standard uncertainty should I use?", "type_b_standard_uncertainty",
+     R"({"half_width":0.5,"distribution":"rectangular"})", R"("standard_uncertainty")"},
+    {"limits and their distribution", "My caliper reads to 0.02 mm. Treat the rounding error as rectangular with "
+     "half-width 0.01 mm: standard uncertainty?", "type_b_standard_uncertainty",
+     R"({"half_width":0.01,"distribution":"rectangular"})", R"("standard_uncertainty")"},
+    {"limits and their distribution", "My digital scale reads to the nearest 0.1 g, so the error is within ±0.05 g. "
+     "Treating that as rectangular, what's the standard uncertainty?", "type_b_standard_uncertainty",
+     R"({"half_width":0.05,"distribution":"rectangular"})", R"("standard_uncertainty")"},
+    {"limits and their distribution", "A half-width of 0.4 °C with a rectangular distribution gives what standard "
+     "uncertainty?", "type_b_standard_uncertainty", R"({"half_width":0.4,"distribution":"rectangular"})",
+     R"("standard_uncertainty")"},
+    // A multiple in words is the formula's constant: never left out.
+    {"a measured quantity told in words", "Kinetic energy is half of m times v squared; m = 1.20 kg ± 0.01 kg and v = "
+     "3.50 m/s ± 0.05 m/s. Uncertainty of the kinetic energy?", "uncertainty_power_law",
+     R"({"coefficient":0.5,"values":[1.2,3.5],"exponents":[1.0,2.0],"uncertainties":[0.01,0.05]})",
+     R"("uncertainty")"},
+    {"a measured quantity told in words", "With m = 1.20 kg ± 0.01 kg and v = 3.50 m/s ± 0.05 m/s, what is the "
+     "uncertainty of half of m v^2?", "uncertainty_power_law",
+     R"({"coefficient":0.5,"values":[1.2,3.5],"exponents":[1.0,2.0],"uncertainties":[0.01,0.05]})",
+     R"("uncertainty")"},
+    {"a measured quantity told in words", "The perimeter is twice the length plus twice the width; length 4.0 cm ± "
+     "0.1 cm and width 6.0 cm ± 0.2 cm. Uncertainty of the perimeter?", "uncertainty_sum",
+     R"({"values":[4.0,6.0],"uncertainties":[0.1,0.2],"coefficients":[2.0,2.0]})", R"("uncertainty")"},
+    // Results of one thing told by two of one name; one uncertainty for a list; the difference of two.
+    {"a list of results of one thing", "Lab A reports 4.52 ± 0.05 mg/L and lab B reports 4.61 ± 0.08 mg/L for the "
+     "same sample. What's the best combined estimate?", "inverse_variance_weighted_mean",
+     R"({"values":[4.52,4.61],"uncertainties":[0.05,0.08]})", "null"},
+    {"a list of results of one thing", "Two spacers of 5.00 mm and 3.00 mm, each with a standard uncertainty of 0.02 "
+     "mm, are stacked. Uncertainty of the total height?", "uncertainty_sum",
+     R"({"values":[5.0,3.0],"uncertainties":[0.02,0.02]})", R"("uncertainty")"},
+    {"a list of results of one thing", "The difference between two readings 15.2 ± 0.3 and 12.8 ± 0.4, whose errors "
+     "are correlated with r = 0.6: what's its uncertainty?", "uncertainty_linear_correlated",
+     R"({"values":[15.2,12.8],"uncertainties":[0.3,0.4],"correlation":[[1.0,0.6],[0.6,1.0]],"coefficients":[1.0,-1.0]})",
+     R"("uncertainty")"},
+    {"a list of results of one thing", "Three masses 1.0 ± 0.1 g, 2.0 ± 0.1 g and 3.0 ± 0.2 g are put on the pan. "
+     "What's the combined standard uncertainty of their total mass?", "uncertainty_sum",
+     R"({"values":[1.0,2.0,3.0],"uncertainties":[0.1,0.1,0.2]})", R"("uncertainty")"},
+    // π is a number of the formula; the formula asked is the one written after "the uncertainty of".
+    {"a formula over measured quantities", "A cylinder has radius r = 2.00 ± 0.01 cm and height h = 5.00 ± 0.02 cm. "
+     "Its volume is π r² h. Uncertainty of the volume?", "uncertainty_power_law",
+     R"({"coefficient":3.141592653589793,"values":[2.0,5.0],"exponents":[2.0,1.0],"uncertainties":[0.01,0.02]})",
+     R"("uncertainty")"},
+    {"a formula over measured quantities", "A circle's radius r = 3.00 ± 0.02 cm. Area A = pi r^2. What's the "
+     "uncertainty of A?", "uncertainty_power_law",
+     R"({"coefficient":3.141592653589793,"values":[3.0],"exponents":[2.0],"uncertainties":[0.02]})",
+     R"("uncertainty")"},
+    {"a formula over measured quantities", "The radius of the pipe is 0.050 m with a standard uncertainty of 0.001 m. "
+     "The cross-section is pi r^2; what's the uncertainty of r^2?", "uncertainty_power",
+     R"({"x":0.05,"ux":0.001,"exponent":2.0})", R"("uncertainty")"},
+    // Two quantities combined in words, the first named first.
+    {"a measured quantity told in words", "a = 10.0 ± 0.2 and b = 4.0 ± 0.1. What is the uncertainty of the ratio of a "
+     "to b?", "uncertainty_product_quotient", R"({"a":10.0,"ua":0.2,"b":4.0,"ub":0.1})", R"("u_quotient")"},
+    {"a measured quantity told in words", "x = 3.0 ± 0.1 and y = 4.0 ± 0.2 are correlated with r = 0.5. Uncertainty "
+     "of the ratio of y to x?", "uncertainty_product_correlated",
+     R"({"a":4.0,"ua":0.2,"b":3.0,"ub":0.1,"rho":0.5})", R"("u_quotient")"},
+    {"a measured quantity told in words", "The length is 12.0 cm ± 0.1 cm and the width is 5.0 cm ± 0.1 cm. What is "
+     "the uncertainty of the product of the length and the width?", "uncertainty_product_quotient",
+     R"({"a":12.0,"ua":0.1,"b":5.0,"ub":0.1})", R"("u_product")"},
+    {"a measured quantity told in words", "T1 = 80.5 ± 0.2 °C and T2 = 20.1 ± 0.3 °C. What's the uncertainty of the "
+     "difference between T1 and T2?", "uncertainty_sum",
+     R"({"values":[80.5,20.1],"uncertainties":[0.2,0.3],"coefficients":[1.0,-1.0]})", R"("uncertainty")"},
+    {"a measured quantity told in words", "The mass is 5.00 kg ± 0.01 kg and the volume is 2.00 L ± 0.02 L. What's the "
+     "uncertainty of the volume divided by the mass?", "uncertainty_product_quotient",
+     R"({"a":2.0,"ua":0.02,"b":5.0,"ub":0.01})", R"("u_quotient")"},
+    {"a budget told component by component", "Uncertainty budget: 0.3 with 5 degrees of freedom and 0.2 with 12. What "
+     "are the effective degrees of freedom?", "welch_satterthwaite_expanded_uncertainty",
+     R"({"uncertainties":[0.3,0.2],"dof":[5.0,12.0]})", R"("effective_dof")"},
+    // In the voice of people telling their own measurements.
+    {"a formula over measured quantities", "In my physics lab the period was 1.42 s ± 0.02 s and the length 0.500 m ± "
+     "0.002 m; g = 4 pi^2 L / T^2. What's the uncertainty of g?", "uncertainty_power_law",
+     R"({"coefficient":39.47841760435743,"values":[0.5,1.42],"exponents":[1.0,-2.0],"uncertainties":[0.002,0.02]})",
+     R"("uncertainty")"},
+    {"a list of results of one thing", "I measured the room's temperature with two thermometers: one says 21.4 °C "
+     "with a standard uncertainty of 0.3 °C, the other 21.9 °C with a standard uncertainty of 0.2 °C. How should I "
+     "combine them?", "inverse_variance_weighted_mean", R"({"values":[21.4,21.9],"uncertainties":[0.3,0.2]})",
+     "null"},
+    {"two normals and their product", "I estimate our monthly sales as normal with mean 1000 units and sd 150, and "
+     "the price per unit as normal with mean $20 and sd $2, independent. What's the exact standard deviation of "
+     "revenue = sales x price?", "product_of_normals_exact_moments",
+     R"({"mean_x":1000.0,"sd_x":150.0,"mean_y":20.0,"sd_y":2.0})", "null"},
+    {"a measured quantity told in words", "I timed my commute as 42.0 minutes with a standard uncertainty of 1.5 "
+     "minutes and the distance is 18.0 km with a standard uncertainty of 0.2 km. What's the uncertainty in my "
+     "average speed?", "uncertainty_product_quotient", R"({"a":18.0,"ua":0.2,"b":42.0,"ub":1.5})", R"("u_quotient")"},
+    {"a measured quantity told in words", "I measured my desk's diagonal angle as 0.60 rad, give or take 0.02 rad "
+     "(standard uncertainty). How uncertain is tan of the angle?", "uncertainty_function",
+     R"({"x":0.6,"ux":0.02,"function":"tan"})", R"("uncertainty")"},
+    {"a measured quantity told in words", "I measured the side of a square tile as 30.2 cm with a standard "
+     "uncertainty of 0.1 cm. What's the uncertainty of its area, side squared?", "uncertainty_power",
+     R"({"x":30.2,"ux":0.1,"exponent":2.0})", R"("uncertainty")"},
+    {"a list of results of one thing", "Our three thermometers read 21.3 ± 0.2, 21.6 ± 0.3 and 21.4 ± 0.1 °C. I'd "
+     "like a single best estimate weighting each by its precision.", "inverse_variance_weighted_mean",
+     R"({"values":[21.3,21.6,21.4],"uncertainties":[0.2,0.3,0.1]})", "null"},
+    {"two normals and their product", "Our daily demand is normal with mean 200 and sd 30 units and the unit margin "
+     "is normal with mean $4 and sd $0.5, independent. What is the exact sd of the daily profit, demand times "
+     "margin?", "product_of_normals_exact_moments", R"({"mean_x":200.0,"sd_x":30.0,"mean_y":4.0,"sd_y":0.5})",
+     "null"},
+    // Two normals told by their labels with their means and sds, and their product over the labels.
+    {"two normals and their product", "X ~ N(10, 2^2) and Y ~ N(5, 1^2) are independent. What's the exact standard "
+     "deviation of the product XY?", "product_of_normals_exact_moments",
+     R"({"mean_x":10.0,"sd_x":2.0,"mean_y":5.0,"sd_y":1.0})", R"("exact_sd")"},
+    {"two normals and their product", "Current I is normal with mean 2.0 A and sd 0.1 A; resistance R is normal "
+     "with mean 50 ohm and sd 2 ohm; they're independent. I need the exact standard deviation of V = I*R.",
+     "product_of_normals_exact_moments", R"({"mean_x":2.0,"sd_x":0.1,"mean_y":50.0,"sd_y":2.0})", "null"},
+    {"two normals and their product", "Revenue = price x volume, with price and volume independent and normal: price "
+     "has mean $12 and sd $1.50, volume has mean 4000 units and sd 600 units. What's the exact standard deviation "
+     "of revenue?", "product_of_normals_exact_moments", R"({"mean_x":12.0,"sd_x":1.5,"mean_y":4000.0,"sd_y":600.0})",
+     "null"},
+    {"two normals and their product", "A is normally distributed with mean 3 and standard deviation 0.5, B is "
+     "normally distributed with mean 7 and standard deviation 1. Independent. Exact mean and sd of A times B?",
+     "product_of_normals_exact_moments", R"({"mean_x":3.0,"sd_x":0.5,"mean_y":7.0,"sd_y":1.0})", R"("exact_mean")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -1566,6 +1811,59 @@ const Refused kRefused[] = {
     // Ordinals out of order.
     {"numbered marks", "We buy from three suppliers: 60% of orders go to the first, 25% to the third and 15% to the "
      "second. They deliver late 5%, 10% and 20% of the time. What fraction of all our orders arrive late?"},
+    // Measured quantities told in words: an uncertainty told twice for one side, two quantities of one
+    // kind named by their units alone, a constant that is no constant factor or exponent, a count
+    // between a component and its degrees of freedom, a list asked both its total and its combination.
+    {"a measured quantity told in words", "A plate is 25.4 cm ± 0.2 cm long and 12.2 cm wide, each with a standard "
+     "uncertainty of 0.1 cm. Uncertainty of its area?"},
+    {"a measured quantity told in words", "A runner covers 100.0 m (standard uncertainty 0.5 m) and then 200.0 m "
+     "(standard uncertainty 0.5 m). Uncertainty of distance divided by time?"},
+    {"a constant of the formula told by name", "y = g x with g = 2 and x = 3.0 ± 0.1. Uncertainty of y?"},
+    {"a budget told component by component", "Budget: 0.12 (9 degrees of freedom), 0.08 (4 dof, 3 repeats) and 0.05 "
+     "(50 dof). Expanded uncertainty?"},
+    {"a list of results of one thing", "Three results 1.0 ± 0.1, 1.2 ± 0.1 and 0.9 ± 0.2: combine them and give the "
+     "total."},
+    // N(10, 4) does not say whether 4 is the variance or the sd; a third normal the product leaves out.
+    {"two normals and their product", "X ~ N(10, 4) and Y ~ N(5, 1) are independent. Exact sd of the product XY?"},
+    // A function in words of one of two quantities, without saying which.
+    {"a measured quantity told in words", "The side is 2.0 ± 0.1 cm and the height 3.0 ± 0.1 cm. What is the "
+     "uncertainty of its square root?"},
+    // A normal log that asks no moment of the thing.
+    {"a normal told of a logarithm", "The log-odds are normal with mean 0 and sd 1. What is the probability that the "
+     "odds exceed 2?"},
+    // Two limits that disagree; a resolution that is not twice the half-width; two distributions.
+    {"limits and their distribution", "The certificate says ±0.05 mm and the half-width is 0.1 mm, rectangular. "
+     "Standard uncertainty?"},
+    {"limits and their distribution", "My scale reads to the nearest 0.1 g and the error is within ±0.1 g, "
+     "rectangular. Standard uncertainty?"},
+    {"limits and their distribution", "The tolerance is ±0.5 ohm, rectangular or triangular. Standard uncertainty?"},
+    // The difference of three.
+    {"a list of results of one thing", "Three readings 15.2 ± 0.3, 12.8 ± 0.4 and 11.0 ± 0.2: what is the "
+     "uncertainty of their difference?"},
+    // A formula asked that leaves out the constant of the one defined.
+    {"a formula over measured quantities", "E = 0.5 m v^2 with m = 2.0 ± 0.1 kg and v = 3.0 ± 0.1 m/s. What is the "
+     "uncertainty of m v^2?"},
+    // A function of more than the quantity alone: never the function of the quantity.
+    {"a formula over measured quantities", "x = 2.0 ± 0.1. Uncertainty of ln(x^2)?"},
+    {"a formula over measured quantities", "x = 2.0 ± 0.1. Uncertainty of sqrt(2x)?"},
+    // An angle in degrees under sin, cos or tan, which take radians.
+    {"a formula over measured quantities", "The angle is 30° with a standard uncertainty of 1°. What is the uncertainty "
+     "of sin of the angle?"},
+    {"a formula over measured quantities", "An angle of 30 degrees ± 0.5 degrees. Uncertainty of its cosine?"},
+    {"a formula over measured quantities", "The angle θ = 45° ± 1°. Standard uncertainty of tan θ?"},
+    // Results in two units are not combined.
+    {"a list of results of one thing", "One thermometer says 21.4 °C with a standard uncertainty of 0.3 °C, the "
+     "other 70.9 F with a standard uncertainty of 0.4 F. How should I combine them?"},
+    // "log" as a verb tells no logarithm.
+    {"a normal told of a logarithm", "We log our weight daily; it is normal with mean 70 and sd 2. What is the mean "
+     "weight?"},
+    // A power of a letter that names nothing measured.
+    {"a formula over measured quantities", "x = 2.0 ± 0.1. What is the uncertainty of y^2?"},
+    // A density of two masses: no volume told.
+    {"a measured quantity told in words", "The beaker weighs 52.10 g (u = 0.02 g) and the sample 12.46 g (u = 0.02 g). "
+     "What's the uncertainty in the density?"},
+    {"two normals and their product", "X has mean 4 and sd 1, Y has mean 3 and sd 0.5, Z has mean 2 and sd 0.1. "
+     "Exact sd of the product XY?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

@@ -259,7 +259,20 @@ JsonValue read_question(const Engine& engine, std::string_view question) {
     // A measurement model written as a formula decides the capability over the story's words.
     if (auto measured = read_measured_formula(engine, question); measured.reading) {
         float top = 0.0f;
-        for (const auto& r : readings) top = std::max(top, r.score);
+        for (const auto& r : readings) {
+            top = std::max(top, r.score);
+            // Results combined whole: the asked one, when the words name it ("the Birge ratio of ...").
+            if (r.key == measured.reading->key && !measured.reading->target && r.target)
+                measured.reading->target = r.target;
+            // So are the negations the words read past ("..., not the first-order approximation"),
+            // with the doubt when what they rule out is no other result.
+            if (r.key == measured.reading->key) {
+                auto& read = measured.reading->negations_read;
+                read.insert(read.end(), r.negations_read.begin(), r.negations_read.end());
+                for (const auto& d : r.doubts)
+                    if (d.starts_with("what the question rules out")) measured.reading->doubts.push_back(d);
+            }
+        }
         std::erase_if(readings, [&](const Reading& r) { return r.key == measured.reading->key; });
         measured.reading->score = 2.0f * top + 1.0f;
         readings.insert(readings.begin(), std::move(*measured.reading));

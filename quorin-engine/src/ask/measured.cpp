@@ -5,6 +5,12 @@
 // is length × width", "the density m/V" or "cos x". The formula's shape says which propagation is
 // meant; "area", "energy" or "density" only name what is measured, so the words of the story are
 // left out of the choice. The quantities go into the capability's inputs in the formula's order.
+// People name a quantity in words as often as by a symbol ("an angle of 0.62 rad", "the edge is
+// measured as 3.00 cm", "25.4 cm long", or only by its unit: "100.0 m in 9.58 s" is a distance and a
+// time), share one uncertainty ("each with a standard uncertainty of 0.1 cm"), and write the formula
+// in words ("cos of the angle", "distance divided by time", "length x width"). Values of one thing
+// told one after another, each with its uncertainty, are asked for their total or for the one result
+// combined of them (the weighted mean).
 #include "ask/measured.hpp"
 
 #include <algorithm>
@@ -35,7 +41,7 @@ struct Lexeme {
 
 // The signs people type for the operators of a formula, with their plain forms; any other letter
 // outside ASCII separates words.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 12> kSigns = {{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 22> kSigns = {{
     {"\xE2\x88\x92", "-"},      // minus sign
     {"\xE2\x80\x93", "-"},      // en dash
     {"\xC3\x97", "*"},          // multiplication sign
@@ -48,6 +54,17 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 12> kSigns =
     {"\xCF\x81", " rho "},      // rho
     {"\xE2\x88\x9A", " sqrt "},  // square root sign
     {"+/-", " \x01 "},
+    // Greek letters name quantities ("the angle θ = 0.62 rad", "cos θ").
+    {"\xCE\xB8", " theta "},
+    {"\xCF\x86", " phi "},
+    {"\xCE\xB1", " alpha "},
+    {"\xCE\xB2", " beta "},
+    {"\xCE\xBB", " lambda "},
+    {"\xCF\x89", " omega "},
+    {"\xCF\x84", " tau "},
+    {"\xCE\xBD", " nu "},
+    {"\xCF\x80", " pi "},
+    {"\xC2\xB0", " deg "},  // degree sign
 }};
 
 std::vector<Lexeme> lex(std::string_view question) {
@@ -102,6 +119,15 @@ bool is_one_of(std::string_view w, std::initializer_list<std::string_view> words
     return std::find(words.begin(), words.end(), w) != words.end();
 }
 
+// A multiple written as a word: "half", "twice", "double", "a third of", "a quarter of"; 0 for none.
+double multiple_of_word(std::string_view w) {
+    if (w == "half") return 0.5;
+    if (w == "twice" || w == "double") return 2.0;
+    if (w == "third") return 1.0 / 3.0;
+    if (w == "quarter") return 0.25;
+    return 0.0;
+}
+
 // Words that tell a value or its uncertainty; never the name of a quantity.
 bool is_telling_word(std::string_view w) {
     return is_one_of(w, {"with", "and", "of", "is", "are", "was", "were", "the", "a", "an", "its", "their", "uncertainty",
@@ -116,6 +142,44 @@ std::string function_named(std::string_view w) {
     return {};
 }
 
+// What a number's name is when the name comes after its unit: "25.4 cm long and 12.2 cm wide".
+std::string_view dimension_after(std::string_view w) {
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 7> kDimensions = {{
+        {"long", "length"},
+        {"wide", "width"},
+        {"high", "height"},
+        {"tall", "height"},
+        {"thick", "thickness"},
+        {"deep", "depth"},
+        {"across", "diameter"},
+    }};
+    for (const auto& [adjective, noun] : kDimensions)
+        if (w == adjective) return noun;
+    return {};
+}
+
+// What a unit measures, so that "100.0 m in 9.58 s" tells the distance and the time.
+std::string_view kind_of_unit(std::string_view unit) {
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 29> kKinds = {{
+        {"m", "distance"}, {"cm", "distance"}, {"mm", "distance"}, {"km", "distance"},
+        {"s", "time"},     {"ms", "time"},     {"min", "time"},    {"h", "time"},
+        {"g", "mass"},     {"kg", "mass"},     {"mg", "mass"},     {"V", "voltage"},
+        {"A", "current"},  {"ohm", "resistance"}, {"W", "power"},  {"K", "temperature"},
+        {"mL", "volume"},  {"L", "volume"},    {"cm^3", "volume"}, {"m^3", "volume"},
+        {"seconds", "time"}, {"minutes", "time"}, {"hours", "time"}, {"hr", "time"}, {"sec", "time"},
+        {"metres", "distance"}, {"meters", "distance"}, {"miles", "distance"}, {"grams", "mass"},
+    }};
+    for (const auto& [u, kind] : kKinds)
+        if (unit == u) return kind;
+    return {};
+}
+
+// Words that link a name to its value: "the angle is measured as 0.5 rad", "an angle of 0.62 rad",
+// "its width as 8.0 mm".
+bool is_linking_word(std::string_view w) {
+    return is_one_of(w, {"is", "was", "of", "as", "at", "measured", "be", "comes", "came", "out", "reads"});
+}
+
 std::size_t spelled_count(std::string_view w) {
     static constexpr std::array<std::string_view, 5> kCounts = {"two", "three", "four", "five", "six"};
     const auto it = std::find(kCounts.begin(), kCounts.end(), w);
@@ -126,6 +190,9 @@ struct Measured {
     std::string name, alias;  // folded
     double value = 0.0;
     std::optional<double> uncertainty;
+    std::string kind;  // what its unit measures ("distance" for "100.0 m")
+    std::vector<std::string> words;  // the other words of its noun phrase: "side", "square" of "the side of a square tile"
+    bool listed = false;  // one of a list of values of one kind of thing
     std::size_t at = 0;   // the value's number
     std::size_t u_at = 0;  // the uncertainty's
 };
@@ -145,7 +212,20 @@ struct Formula {
     std::vector<Term> terms;
     std::size_t begin = 0, end = 0;
     bool shaped = false;  // an operator, a power or a function: more than a name
+    std::vector<std::size_t> constants;  // the numbers of named constants it uses ("k", "^p")
 };
+
+// Whether the formula names one quantity twice ("Radius r", "I read a" read as a product): then it is
+// a name and its alias, no formula.
+bool repeats_a_quantity(const Formula& f) {
+    std::vector<std::size_t> seen;
+    for (const auto& term : f.terms)
+        for (const auto& factor : term.factors) {
+            if (std::find(seen.begin(), seen.end(), factor.quantity) != seen.end()) return true;
+            seen.push_back(factor.quantity);
+        }
+    return false;
+}
 
 class Reader {
 public:
@@ -165,6 +245,18 @@ private:
     std::vector<std::size_t> inputs_of(const Lexeme& id) const;
     std::optional<Reading> read_linear_model(const Engine& engine);
     std::optional<Reading> read_budget(const Engine& engine);
+    std::optional<Reading> read_normal_product(const Engine& engine);
+    std::optional<Reading> read_half_width(const Engine& engine);
+    std::optional<Reading> read_log_normal(const Engine& engine, const Measured& normal);
+    bool log_before(std::size_t i) const {
+        for (std::size_t k = i; k-- > 0 && k + 12 > i && !is(k, ".") && !is(k, ";");)
+            // "ln(Y)", "the log of", "log-returns", "its logarithm"; not "we log the weights".
+            if (is(k, "ln") || is(k, "logarithm") ||
+                (is(k, "log") && (is(k + 1, "of") || is(k + 1, "(") || is(k + 1, "-") ||
+                                  (k > 0 && (is(k - 1, "the") || is(k - 1, "natural") || is(k - 1, "its"))))))
+                return true;
+        return false;
+    }
     std::size_t skip_unit(std::size_t j);
     std::size_t unit_end(std::size_t j) const;
     // The unit written after the number at token n, as written; empty for none.
@@ -174,19 +266,57 @@ private:
         return unit;
     }
     bool units_agree() const;
+    // The unit after the number at n without a second word: "A" of "0.02 A through a resistance".
+    std::string first_unit(std::size_t n) const {
+        std::string unit;
+        const std::size_t end = unit_end(n + 1);
+        for (std::size_t j = n + 1; j < end; ++j) {
+            if (j > n + 1 && is_id(j) && !is(j - 1, "/")) break;
+            unit += t_[j].raw;
+        }
+        return unit;
+    }
     std::optional<std::size_t> uncertainty_after(std::size_t j, bool& relative);
+    std::optional<std::size_t> told_uncertainty(std::size_t i);
     bool read_quantities();
     std::optional<Formula> parse_formula(std::size_t p) const;
+    // Whether the word at p names a quantity, a function or a multiple: where a formula may begin.
+    bool formula_word(std::size_t p) const {
+        sole_letter_ = is(p + 1, "^") || is(p + 1, "squared") || is(p + 1, "cubed");
+        const bool named = !quantities_of(t_[p]).empty();
+        sole_letter_ = false;
+        return named || !function_named(t_[p].text).empty() || t_[p].raw == "e" || multiple_named(p) != 0.0;
+    }
+    std::size_t operator_at(std::size_t p, bool& divide) const;
+    double multiple_named(std::size_t p) const { return is_id(p) ? multiple_of_word(t_[p].text) : 0.0; }
+    const Measured* constant_named(std::string_view name) const {
+        for (const auto& c : constants_)
+            if (c.name == name) return &c;
+        return nullptr;
+    }
     std::optional<Formula> find_formula() const;
     bool mark_formula_numbers(std::size_t from, std::size_t to);
     std::optional<double> read_correlation(bool& stated);
     std::optional<Formula> read_told_product();
+    std::optional<Formula> function_in_words() const;
+    std::optional<Formula> pair_in_words() const;
+    std::optional<Formula> list_asked_of();
+    bool list_combined();
     std::vector<std::size_t> number_list_after(std::size_t j);
 
     std::vector<Lexeme> t_;
     std::vector<bool> used_;
     std::vector<Measured> quantities_;
+    std::vector<Measured> constants_;  // named values told without an uncertainty
     bool formula_written_ = false;
+    // Within a formula written as a definition, a word may name a quantity by its initial ("mass" for m).
+    mutable bool initials_ = false;
+    mutable bool sole_letter_ = false;
+    mutable bool function_unread_ = false;  // a function written over more than one quantity alone  // a letter may stand for the one quantity measured
+    bool combine_ = false;
+    bool difference_ = false;  // a list of two asked for the first less the second
+    std::optional<std::size_t> shared_;  // one uncertainty told for every value of a list
+    bool bare_ = false;  // the last uncertainty read was told as "with 0.1 mm", without a word for it  // a list of results of one thing, to be combined into one
     // Reading a model over inputs told by name only: the names in the order first written.
     mutable bool free_ = false;
     mutable std::vector<std::string> inputs_;
@@ -195,7 +325,16 @@ private:
 std::optional<std::size_t> Reader::quantity_named(std::string_view name) const {
     for (std::size_t k = 0; k < quantities_.size(); ++k)
         if (quantities_[k].name == name || quantities_[k].alias == name) return k;
-    return std::nullopt;
+    // What its unit measures, or another word of the phrase it was told by, names a quantity when it
+    // names no other.
+    std::optional<std::size_t> found;
+    for (std::size_t k = 0; k < quantities_.size(); ++k)
+        if ((!quantities_[k].kind.empty() && quantities_[k].kind == name) ||
+            std::find(quantities_[k].words.begin(), quantities_[k].words.end(), name) != quantities_[k].words.end()) {
+            if (found) return std::nullopt;
+            found = k;
+        }
+    return found;
 }
 
 // A name of the formula: a measured quantity's name; several one-letter names run together ("mv");
@@ -220,7 +359,25 @@ std::vector<std::size_t> Reader::quantities_of(const Lexeme& id) const {
                     initial.push_back(k);
                     break;
                 }
+        // I is the current and t or T the time (a period), as everyone writes them.
+        if (initial.empty() && (id.text == "i" || id.text == "t"))
+            if (auto k = quantity_named(id.text == "i" ? "current" : "time")) initial.push_back(*k);
         if (initial.size() == 1) return initial;
+        // The one quantity measured, told by a word, and a letter for it raised to a power or under a
+        // function ("a cube's edge ... its volume L^3", "cos x"); never a unit after a number ("0.001 m").
+        if (sole_letter_ && quantities_.size() == 1 && quantities_[0].name.size() > 1 &&
+            quantities_[0].name.front() != '#' && !is_telling_word(id.text))
+            return {0};
+    }
+    if (initials_ && id.text.size() > 1 && !is_telling_word(id.text) && function_named(id.text).empty()) {
+        std::vector<std::size_t> by_initial;
+        for (std::size_t k = 0; k < quantities_.size(); ++k)
+            for (const auto* word : {&quantities_[k].name, &quantities_[k].alias})
+                if (word->size() == 1 && word->front() == id.text.front()) {
+                    by_initial.push_back(k);
+                    break;
+                }
+        if (by_initial.size() == 1) return by_initial;
     }
     return {};
 }
@@ -254,7 +411,8 @@ std::size_t Reader::skip_unit(std::size_t j) {
 std::size_t Reader::unit_end(std::size_t j) const {
     for (int words = 0; j < t_.size();) {
         // "A" after a number is the ampere, not the article.
-        const bool unit_word = is_id(j) && (!is_telling_word(t_[j].text) || t_[j].raw == "A");
+        const bool unit_word = is_id(j) && (!is_telling_word(t_[j].text) || t_[j].raw == "A") &&
+                               dimension_after(t_[j].text).empty() && function_named(t_[j].text).empty();
         if (unit_word && words < 2 && !is(j + 1, "=")) {
             ++words;
             ++j;
@@ -273,12 +431,19 @@ std::size_t Reader::unit_end(std::size_t j) const {
 // ", with a standard uncertainty of 0.01 rad", "with 0.1 mm".
 std::optional<std::size_t> Reader::uncertainty_after(std::size_t j, bool& relative) {
     std::optional<std::size_t> u;
-    if (is(j, "\x01") && is_num(j + 1)) {
+    bare_ = false;
+    // "0.60 rad, give or take 0.02 rad", "plus or minus 0.1": the sign in words.
+    const std::size_t said = is(j, ",") ? j + 1 : j;
+    if (((is(said, "give") && is(said + 2, "take")) || (is(said, "plus") && is(said + 2, "minus"))) &&
+        is(said + 1, "or") && is_num(said + 3)) {
+        u = said + 3;
+    } else if (is(j, "\x01") && is_num(j + 1)) {
         u = j + 1;
     } else if (is(j, "(")) {
         std::size_t k = j + 1;
         if (is(k, "standard")) ++k;
-        if (is(k, "uncertainty") || is(k, "u")) {
+        // "(standard uncertainty 0.05 kg)", "(u = 0.1 g)", "(SE 0.10)", "(standard error 0.1)"
+        if (is(k, "uncertainty") || is(k, "u") || is(k, "error") || is(k, "se")) {
             ++k;
             if (is(k, "=") || is(k, "of") || is(k, "is")) ++k;
             if (is_num(k)) u = k;
@@ -286,22 +451,45 @@ std::optional<std::size_t> Reader::uncertainty_after(std::size_t j, bool& relati
     } else {
         std::size_t k = j;
         if (is(k, ",")) ++k;
-        if (is(k, "with")) {
+        if (is(k, "is") || is(k, "was")) ++k;
+        if (is(k, "measured")) ++k;
+        // "with 0.1 mm", "with a standard uncertainty of 0.01 rad", "with u = 0.1 g", "has a standard
+        // uncertainty of 0.01 rad"
+        if (is(k, "with") || is(k, "has") || is(k, "have")) {
+            const bool with = is(k, "with");
             ++k;
             if (is(k, "a") || is(k, "an")) ++k;
             if (is(k, "standard")) ++k;
-            if (is(k, "uncertainty")) {
+            bool named = false;
+            if (is(k, "uncertainty") || (is(k, "u") && is(k + 1, "="))) {
+                named = true;
                 ++k;
                 if (is(k, "of") || is(k, "=")) ++k;
+            } else if (!with) {
+                return std::nullopt;
             }
             if (is_num(k)) u = k;
+            bare_ = u && !named;
+            // "0.21 with 9 degrees of freedom" tells a component's degrees of freedom.
+            if (u && !named && (is(*u + 1, "degrees") || is(*u + 1, "dof") || is(*u + 1, "df"))) u.reset();
         }
     }
     if (u && is(*u + 1, "%")) relative = true;
     return u;
 }
 
+// The value at i with its uncertainty told right after it, or nothing.
+std::optional<std::size_t> Reader::told_uncertainty(std::size_t i) {
+    bool relative = false;
+    const auto u = uncertainty_after(unit_end(i + 1), relative);
+    return relative || bare_ ? std::nullopt : u;
+}
+
 // Every quantity told with a name and a value, and the uncertainty told with it or as "u(name) = u".
+// A name is written before the value ("m = 2.0 kg", "the mass is 25.4 g", "an angle of 0.62 rad") or
+// after its unit ("25.4 cm long"); an uncertainty shared by all ("each measured with a standard
+// uncertainty of 0.1 cm") goes to every quantity told without one. Values with their uncertainties
+// told one after another ("9.79 ± 0.02, 9.82 ± 0.03 and 9.80 ± 0.01") are a list of one kind of thing.
 // False when a told value cannot be kept apart from the others.
 bool Reader::read_quantities() {
     std::vector<std::pair<std::string, std::size_t>> told;  // "u(x) = 0.02"
@@ -311,6 +499,18 @@ bool Reader::read_quantities() {
             used_[i + 5] = true;
             skip_unit(i + 6);
         }
+    // The values of a list, each with its uncertainty, joined by commas and "and".
+    std::vector<bool> listed(t_.size(), false);
+    for (std::size_t i = 0; i < t_.size(); ++i) {
+        if (!is_num(i) || used_[i] || (i > 0 && is(i - 1, "^"))) continue;
+        const auto u = told_uncertainty(i);
+        if (!u) continue;
+        std::size_t next = unit_end(*u + 1);
+        if (is(next, ")")) ++next;  // "0.35 (SE 0.10) and 0.50 (SE 0.15)"
+        if (is(next, ",") || is(next, ";")) ++next;
+        if (is(next, "and")) ++next;
+        if (is_num(next) && told_uncertainty(next)) listed[i] = listed[next] = true;
+    }
     for (std::size_t i = 0; i < t_.size(); ++i) {
         if (!is_num(i) || used_[i] || (i > 0 && is(i - 1, "^"))) continue;
         Measured q;
@@ -318,19 +518,40 @@ bool Reader::read_quantities() {
         q.at = i;
         if (i >= 2 && is(i - 1, "-") && (is(i - 2, "=") || is(i - 2, "("))) q.value = -q.value;
         const std::size_t at = i >= 2 && is(i - 1, "-") && is(i - 2, "=") ? i - 1 : i;
-        if (at >= 2 && is(at - 1, "=") && is_id(at - 2)) {
+        const std::string_view after = unit_end(i + 1) < t_.size() ? dimension_after(t_[unit_end(i + 1)].text) : "";
+        if (listed[i]) {
+            q.name = "#" + std::to_string(i);
+            q.listed = true;
+        } else if (at >= 2 && is(at - 1, "=") && is_id(at - 2)) {
             q.name = t_[at - 2].text;
             if (at >= 3 && is_id(at - 3) && !is_telling_word(t_[at - 3].text)) q.alias = t_[at - 3].text;
-        } else if (at >= 2 && (is(at - 1, "is") || is(at - 1, "of")) && is_id(at - 2) &&
-                   !is_telling_word(t_[at - 2].text)) {
-            q.name = t_[at - 2].text;
-        } else if (at >= 1 && is_id(at - 1) && !is_telling_word(t_[at - 1].text)) {
-            q.name = t_[at - 1].text;
+        } else if (!after.empty()) {
+            q.name = std::string(after);
+        } else {
+            std::size_t k = at;
+            while (k > 0 && k + 3 > at && is_id(k - 1) && is_linking_word(t_[k - 1].text)) --k;
+            if (k > 0 && is_id(k - 1) && !is_telling_word(t_[k - 1].text) && function_named(t_[k - 1].text).empty()) {
+                q.name = t_[k - 1].text;
+                // "the gross weight is 540.2 g": a word before the name names it too.
+                if (k > 1 && is_id(k - 2) && !is_telling_word(t_[k - 2].text)) q.alias = t_[k - 2].text;
+                for (std::size_t w = k - 1; w-- > 0 && w + 6 > k && is_id(w);) {
+                    if (is(w, "of") || is(w, "a") || is(w, "an") || is(w, "the")) continue;
+                    if (is_telling_word(t_[w].text)) break;
+                    q.words.push_back(t_[w].text);
+                }
+            }
         }
+        const std::size_t past = skip_unit(i + 1);
         bool relative = false;
-        const auto u = uncertainty_after(skip_unit(i + 1), relative);
+        const auto u = uncertainty_after(after.empty() ? past : past + 1, relative);
         if (relative) return false;
-        if (q.name.empty()) continue;  // a number no name tells: left for the count of unread ones
+        if (q.name.empty()) {
+            // A number no name tells is left for the count of unread ones, unless an uncertainty told
+            // as such makes it a measurement; then its unit may name it.
+            if (!u || bare_) continue;
+            q.name = "#" + std::to_string(i);
+        }
+        q.kind = std::string(kind_of_unit(unit_of(i)));
         used_[i] = true;
         if (u) {
             q.uncertainty = t_[*u].value;
@@ -338,9 +559,15 @@ bool Reader::read_quantities() {
             used_[*u] = true;
             skip_unit(*u + 1);
         }
-        // Two measurements of one name cannot be kept apart.
-        for (const auto& other : quantities_)
-            if (q.uncertainty && other.uncertainty && (other.name == q.name || other.alias == q.name)) return false;
+        // Two measurements of one name ("lab A reports 4.52 ± 0.05 and lab B reports 4.61 ± 0.08") are
+        // not a formula's quantities: only a list of results of one thing.
+        for (auto& other : quantities_)
+            if (q.uncertainty && other.uncertainty && (other.name == q.name || other.alias == q.name)) {
+                other.name = "#" + std::to_string(other.at);
+                other.alias.clear();
+                other.listed = q.listed = true;
+                q.name = "#" + std::to_string(q.at);
+            }
         quantities_.push_back(std::move(q));
     }
     for (const auto& [name, u] : told) {
@@ -349,11 +576,43 @@ bool Reader::read_quantities() {
         quantities_[*k].uncertainty = t_[u].value;
         quantities_[*k].u_at = u;
     }
+    // "each measured with a standard uncertainty of 0.1 cm", "both ± 0.05": one uncertainty for all,
+    // when none was told with its value.
+    for (std::size_t i = 0; i < t_.size(); ++i) {
+        if (!is(i, "each") && !is(i, "both") && !is(i, "all")) continue;
+        std::optional<std::size_t> shared;
+        for (std::size_t k = i + 1; k < t_.size() && k < i + 10 && !shared; ++k) {
+            if (is_num(k)) break;
+            if (is(k, "\x01") && is_num(k + 1)) shared = k + 1;
+            if (is(k, "uncertainty")) {
+                std::size_t n = k + 1;
+                if (is(n, "of") || is(n, "=") || is(n, "is")) ++n;
+                if (is_num(n)) shared = n;
+            }
+        }
+        if (!shared || used_[*shared] || is(*shared + 1, "%")) continue;
+        if (std::any_of(quantities_.begin(), quantities_.end(),
+                        [](const Measured& q) { return q.uncertainty.has_value(); }))
+            return false;
+        if (quantities_.size() < 2) {
+            shared_ = shared;  // for values told as a list: "5.00 mm and 3.00 mm, each with ..."
+            break;
+        }
+        for (auto& q : quantities_) {
+            q.uncertainty = t_[*shared].value;
+            q.u_at = *shared;
+        }
+        used_[*shared] = true;
+        skip_unit(*shared + 1);
+        break;
+    }
     // A value told with no uncertainty is no measurement: "E = 0.5 m v^2" begins a formula, "r = 0.5"
-    // after "correlated" is a correlation; either is read as such or left unread.
+    // after "correlated" is a correlation; either is read as such or left unread. A named one may
+    // still be a constant of the formula ("k = 0.5", "p = 2").
     for (std::size_t k = quantities_.size(); k-- > 0;)
         if (!quantities_[k].uncertainty) {
             used_[quantities_[k].at] = false;
+            if (quantities_[k].name.front() != '#') constants_.push_back(quantities_[k]);
             quantities_.erase(quantities_.begin() + static_cast<std::ptrdiff_t>(k));
         }
     return true;
@@ -374,14 +633,27 @@ std::optional<Formula> Reader::parse_formula(std::size_t p) const {
     for (;;) {
         Term term;
         term.coefficient = sign;
+        // "half of m times v squared", "twice the width": a multiple in words.
+        if (const double m = multiple_named(p); m != 0.0) {
+            term.coefficient *= m;
+            f.shaped = true;
+            p += is(p + 1, "of") ? 2 : 1;
+            if (is(p, "the")) ++p;
+        }
         bool divide = false, expect = true;
         for (;;) {
             const Lexeme* x = at(p);
             if (!x) break;
             const double power = divide ? -1.0 : 1.0;
-            if (x->kind == Lx::Num) {
-                if (!expect) break;
-                term.coefficient = divide ? term.coefficient / x->value : term.coefficient * x->value;
+            if (x->kind == Lx::Num || (x->kind == Lx::Id && x->text == "pi" && quantities_of(*x).empty())) {
+                // "π r² h", "4 pi^2 L": π is a number of the formula.
+                double v = x->kind == Lx::Num ? x->value : 3.14159265358979323846;
+                if (!expect && x->kind == Lx::Num) break;
+                if (x->kind == Lx::Id && is(p + 1, "^") && is_num(p + 2)) {
+                    v = std::pow(v, t_[p + 2].value);
+                    p += 2;
+                }
+                term.coefficient = divide ? term.coefficient / v : term.coefficient * v;
                 ++p;
             } else if (const bool e_power = x->kind == Lx::Id && x->raw == "e" && is(p + 1, "^");
                        e_power || (x->kind == Lx::Id && !function_named(x->text).empty())) {
@@ -389,18 +661,49 @@ std::optional<Formula> Reader::parse_formula(std::size_t p) const {
                 std::size_t q = p + (e_power ? 2 : 1);
                 const bool bracket = is(q, "(");
                 if (bracket) ++q;
-                if (!is_id(q)) return std::nullopt;
+                // "cos of the angle", "cos of that angle"
+                if (!bracket && is(q, "of")) {
+                    ++q;
+                    if (is(q, "the") || is(q, "that") || is(q, "this") || is(q, "its")) ++q;
+                }
+                // "ln(x^2)", "sqrt(2x)": a function of more than one quantity alone is not read, and
+                // no reading may take it for the function of the quantity.
+                if (!is_id(q)) {
+                    function_unread_ = true;
+                    return std::nullopt;
+                }
+                sole_letter_ = true;
                 const auto of = quantities_of(t_[q]);
-                if (of.size() != 1 || (bracket && !is(q + 1, ")"))) return std::nullopt;
+                sole_letter_ = false;
+                if (of.size() != 1 || (bracket && !is(q + 1, ")"))) {
+                    function_unread_ = function_unread_ || !of.empty();
+                    return std::nullopt;
+                }
                 term.factors.push_back({of[0], power});
                 term.function = e_power ? "exp" : x->text;
                 f.shaped = true;
                 p = q + (bracket ? 2 : 1);
+            } else if (const Measured* c = x->kind == Lx::Id && !free_ && expect &&
+                                                   (x->text == "k" || x->text == "c") && quantities_of(*x).empty()
+                                               ? constant_named(x->text)
+                                               : nullptr) {
+                // A constant factor told by its name: "y = k x^p z^q with k = 0.5".
+                term.coefficient = divide ? term.coefficient / c->value : term.coefficient * c->value;
+                f.constants.push_back(c->at);
+                ++p;
             } else if (x->kind == Lx::Id) {
+                sole_letter_ = !(p > 0 && is_num(p - 1)) && (is(p + 1, "^") || is(p + 1, "squared") || is(p + 1, "cubed"));
                 const auto of = quantities_of(*x);
+                sole_letter_ = false;
                 if (of.empty()) break;
                 for (std::size_t k : of) term.factors.push_back({k, power});
                 ++p;
+                // "T squared", "the edge cubed"
+                if (is(p, "squared") || is(p, "cubed")) {
+                    term.factors.back().exponent *= is(p, "squared") ? 2.0 : 3.0;
+                    f.shaped = true;
+                    ++p;
+                }
                 if (is(p, "^")) {
                     std::size_t q = p + 1;
                     const bool bracket = is(q, "(");
@@ -410,8 +713,17 @@ std::optional<Formula> Reader::parse_formula(std::size_t p) const {
                         s = -1.0;
                         ++q;
                     }
-                    if (!is_num(q) || (bracket && !is(q + 1, ")"))) return std::nullopt;
-                    term.factors.back().exponent *= s * t_[q].value;
+                    double e = 0.0;
+                    if (is_num(q)) {
+                        e = t_[q].value;
+                    } else if (const Measured* c = is_id(q) ? constant_named(t_[q].text) : nullptr) {
+                        e = c->value;  // an exponent told by its name: "x^p ... p = 2"
+                        f.constants.push_back(c->at);
+                    } else {
+                        return std::nullopt;
+                    }
+                    if (bracket && !is(q + 1, ")")) return std::nullopt;
+                    term.factors.back().exponent *= s * e;
                     f.shaped = true;
                     p = q + (bracket ? 2 : 1);
                 }
@@ -420,19 +732,19 @@ std::optional<Formula> Reader::parse_formula(std::size_t p) const {
             }
             divide = false;
             expect = false;
-            if (is(p, "*") || is(p, "/")) {
-                divide = is(p, "/");
+            if (const std::size_t next = operator_at(p, divide); next != p) {
                 f.shaped = true;
                 expect = true;
-                ++p;
+                p = next;
             }
         }
         if (expect && !term.factors.empty()) return std::nullopt;  // "a *" with nothing after
         if (term.factors.empty()) return std::nullopt;
         f.shaped = f.shaped || term.factors.size() > 1 || term.coefficient != 1.0;
         f.terms.push_back(std::move(term));
-        if ((is(p, "+") || is(p, "-")) && p + 1 < t_.size() && t_[p + 1].kind != Lx::Sym) {
-            sign = is(p, "-") ? -1.0 : 1.0;
+        if ((is(p, "+") || is(p, "-") || is(p, "plus") || is(p, "minus")) && p + 1 < t_.size() &&
+            t_[p + 1].kind != Lx::Sym) {
+            sign = is(p, "-") || is(p, "minus") ? -1.0 : 1.0;
             f.shaped = true;
             ++p;
             continue;
@@ -443,21 +755,162 @@ std::optional<Formula> Reader::parse_formula(std::size_t p) const {
     return f;
 }
 
+// A product or quotient sign at p, written as a sign or in words ("times", "length x width",
+// "divided by", "multiplied by", "over"): the token after it, or p when there is none.
+std::size_t Reader::operator_at(std::size_t p, bool& divide) const {
+    divide = is(p, "/") || (is(p, "divided") && is(p + 1, "by")) || is(p, "over");
+    if (is(p, "*") || is(p, "/")) return p + 1;
+    if (is(p, "times") || is(p, "over") || (is(p, "x") && !free_ && quantities_of(t_[p]).empty() && is_id(p + 1)))
+        return is(p + 1, "the") ? p + 2 : p + 1;
+    if ((is(p, "divided") || is(p, "multiplied")) && is(p + 1, "by")) return is(p + 2, "the") ? p + 3 : p + 2;
+    return p;
+}
+
 // The formula written as "E = ...", "the area is length × width", or alone ("the density m/V",
 // "r³", "cos x"): the first one found, in that order.
 std::optional<Formula> Reader::find_formula() const {
+    // The formula written where the uncertainty is asked ("the uncertainty of r^2") is the one asked,
+    // whatever other formula the story defines.
+    for (std::size_t p = 0; p + 2 < t_.size(); ++p) {
+        if (!is(p, "uncertainty") || (!is(p + 1, "of") && !is(p + 1, "in"))) continue;
+        std::size_t q = p + 2;
+        if (is(q, "the") || is(q, "its")) ++q;
+        if (q >= t_.size() || !is_id(q)) continue;
+        if (!formula_word(q) && !is(q, "pi")) continue;
+        if (auto f = parse_formula(q); f && f->shaped && !repeats_a_quantity(*f)) return f;
+    }
     for (const bool defined : {true, false})
         for (std::size_t p = 0; p + 2 < t_.size(); ++p) {
-            if (!is_id(p) || quantity_named(t_[p].text)) continue;
+            // "u = 0.01 m" tells an uncertainty, no formula.
+            if (!is_id(p) || quantity_named(t_[p].text) || is(p, "u")) continue;
             const bool equals = is(p + 1, "=");
             const bool is_verb = is(p + 1, "is") && is_id(p + 2);
             if (defined ? !equals : !is_verb) continue;
-            if (auto f = parse_formula(p + 2); f && f->shaped) return f;
+            initials_ = true;
+            auto f = parse_formula(p + 2);
+            initials_ = false;
+            if (f && f->shaped && !repeats_a_quantity(*f)) return f;
         }
     for (std::size_t p = 0; p < t_.size(); ++p) {
         if (!is_id(p) || (p > 0 && (is_num(p - 1) || is(p - 1, "(") || is(p - 1, "^"))) || is(p + 1, "=")) continue;
-        if (quantities_of(t_[p]).empty() && function_named(t_[p].text).empty() && t_[p].raw != "e") continue;
-        if (auto f = parse_formula(p); f && f->shaped) return f;
+        // "half of m v^2", "the mass of a ...": a formula is not the object of a word that changes it.
+        if (p > 0 && (multiple_named(p - 1) != 0.0 || is(p - 1, "pi") ||
+                      (is(p - 1, "of") && p > 1 && multiple_named(p - 2) != 0.0)))
+            continue;
+        if (!formula_word(p)) continue;
+        if (auto f = parse_formula(p); f && f->shaped && !repeats_a_quantity(*f)) return f;
+    }
+    return std::nullopt;
+}
+
+// Two quantities combined in words: "the ratio of a to b", "the product of the length and the width",
+// "the sum of x and y", "the difference between T1 and T2"; the first named first.
+std::optional<Formula> Reader::pair_in_words() const {
+    for (std::size_t p = 0; p + 4 < t_.size(); ++p) {
+        double second = 0.0;  // the second's exponent, or its coefficient in a sum
+        bool sum = false;
+        if (is(p, "ratio") || is(p, "quotient")) {
+            second = -1.0;
+        } else if (is(p, "product")) {
+            second = 1.0;
+        } else if (is(p, "sum")) {
+            second = 1.0;
+            sum = true;
+        } else if (is(p, "difference")) {
+            second = -1.0;
+            sum = true;
+        } else {
+            continue;
+        }
+        std::size_t q = p + 1;
+        if (!is(q, "of") && !is(q, "between")) continue;
+        ++q;
+        const auto quantity_at = [&](std::size_t& k) -> std::optional<std::size_t> {
+            if (is(k, "the") || is(k, "its")) ++k;
+            if (!is_id(k)) return std::nullopt;
+            const auto of = quantities_of(t_[k]);
+            if (of.size() != 1) return std::nullopt;
+            ++k;
+            return of[0];
+        };
+        const auto a = quantity_at(q);
+        if (!a) continue;
+        if (!is(q, "and") && !(second < 0.0 && !sum && (is(q, "to") || is(q, "over") || is(q, "by")))) continue;
+        ++q;
+        const auto b = quantity_at(q);
+        if (!b || *a == *b) continue;
+        Formula f;
+        f.shaped = true;
+        f.begin = f.end = p;
+        if (sum) {
+            Term first, other;
+            first.factors = {{*a, 1.0}};
+            other.factors = {{*b, 1.0}};
+            other.coefficient = second;
+            f.terms = {first, other};
+        } else {
+            Term term;
+            term.factors = {{*a, 1.0}, {*b, second}};
+            f.terms.push_back(std::move(term));
+        }
+        return f;
+    }
+    return std::nullopt;
+}
+
+// A function or power of one quantity named in words: "its square root", "the cosine of the angle",
+// "the square of the side", "its reciprocal". Without "of", it is of the one quantity measured.
+std::optional<Formula> Reader::function_in_words() const {
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kFunctions = {{
+        {"sine", "sin"},
+        {"cosine", "cos"},
+        {"tangent", "tan"},
+        {"exponential", "exp"},
+        {"reciprocal", "reciprocal"},
+        {"root", "sqrt"},  // after "square"
+    }};
+    for (std::size_t p = 1; p < t_.size(); ++p) {
+        if (!is_id(p)) continue;
+        std::string function;
+        double power = 1.0;
+        std::size_t next = p + 1;
+        if (is(p, "square") && is(p + 1, "root")) {
+            function = "sqrt";
+            next = p + 2;
+        } else if (is(p, "natural") && (is(p + 1, "log") || is(p + 1, "logarithm"))) {
+            function = "ln";
+            next = p + 2;
+        } else if (is(p, "square") || is(p, "cube")) {
+            if (!is(p - 1, "its") && !is(p - 1, "the")) continue;
+            power = is(p, "square") ? 2.0 : 3.0;
+        } else {
+            for (const auto& [word, name] : kFunctions)
+                if (t_[p].text == word && word != "root") function = name;
+            if (function.empty()) continue;
+        }
+        std::optional<std::size_t> quantity;
+        if (is(next, "of")) {
+            std::size_t q = next + 1;
+            if (is(q, "the") || is(q, "its") || is(q, "that") || is(q, "this")) ++q;
+            if (!is_id(q)) continue;
+            const auto of = quantities_of(t_[q]);
+            if (of.size() != 1) continue;
+            quantity = of[0];
+        } else if (is_id(next) && !is_telling_word(t_[next].text)) {
+            continue;  // "a square tile": a word of the story
+        } else if (quantities_.size() == 1) {
+            quantity = 0;
+        } else {
+            continue;
+        }
+        Formula f;
+        f.shaped = true;
+        f.begin = f.end = p;
+        Term term;
+        term.factors = {{*quantity, power}};
+        term.function = function;
+        f.terms.push_back(std::move(term));
+        return f;
     }
     return std::nullopt;
 }
@@ -542,12 +995,29 @@ std::optional<Formula> Reader::read_told_product() {
     f.shaped = true;
     Term term;
     if (quantities_.size() == 2) {
-        bool area = false;
-        for (const auto& x : t_) area = area || (x.kind == Lx::Id && x.text == "area");
-        if (!area) return std::nullopt;
-        term.factors = {{0, 1.0}, {1, 1.0}};
-        f.terms.push_back(std::move(term));
-        return f;
+        // The few results everyone knows the formula of: the area of two sides, a density, a speed.
+        static constexpr std::array<std::array<std::string_view, 3>, 3> kQuotients = {{
+            {"density", "mass", "volume"},
+            {"speed", "distance", "time"},
+            {"velocity", "distance", "time"},
+        }};
+        for (const auto& x : t_) {
+            if (x.kind != Lx::Id) continue;
+            if (x.text == "area") {
+                term.factors = {{0, 1.0}, {1, 1.0}};
+                f.terms.push_back(std::move(term));
+                return f;
+            }
+            for (const auto& [result, over, under] : kQuotients) {
+                if (x.text != result) continue;
+                const auto a = quantity_named(over), b = quantity_named(under);
+                if (!a || !b || *a == *b) return std::nullopt;
+                term.factors = {{*a, 1.0}, {*b, -1.0}};
+                f.terms.push_back(std::move(term));
+                return f;
+            }
+        }
+        return std::nullopt;
     }
     if (!quantities_.empty()) return std::nullopt;
     for (std::size_t i = 0; i < t_.size(); ++i) {
@@ -586,9 +1056,7 @@ std::optional<Formula> Reader::read_told_product() {
     }
     // A total told in words: "parts weigh 120.5 g, 80.2 g and 45.7 g, with standard uncertainties of
     // 0.3 g, 0.2 g and 0.2 g: the uncertainty of their total".
-    bool total = false;
-    for (const auto& x : t_) total = total || (x.kind == Lx::Id && is_one_of(x.text, {"total", "sum", "altogether"}));
-    if (!total) return std::nullopt;
+    if (!list_combined() && !combine_) return std::nullopt;
     for (std::size_t i = 0; i < t_.size(); ++i) {
         if (!is_num(i) || used_[i]) continue;
         const auto values = number_list_after(i);
@@ -596,7 +1064,8 @@ std::optional<Formula> Reader::read_told_product() {
         std::vector<std::size_t> us;
         for (std::size_t k = values.back() + 1; k + 1 < t_.size() && us.empty(); ++k)
             if (is(k, "uncertainties")) us = number_list_after(is(k + 1, "of") || is(k + 1, "are") ? k + 2 : k + 1);
-        if (us.size() != values.size()) return std::nullopt;
+        if (us.empty() && shared_ && *shared_ > values.back()) us.assign(values.size(), *shared_);
+        if (us.size() != values.size() || (difference_ && values.size() != 2)) return std::nullopt;
         for (std::size_t k = 0; k < values.size(); ++k) {
             Measured q;
             q.name = "#" + std::to_string(k);
@@ -608,6 +1077,7 @@ std::optional<Formula> Reader::read_told_product() {
             quantities_.push_back(std::move(q));
             Term one;
             one.factors = {{k, 1.0}};
+            if (difference_ && k == 1) one.coefficient = -1.0;
             f.terms.push_back(std::move(one));
         }
         return f;
@@ -620,7 +1090,7 @@ std::optional<Formula> Reader::read_told_product() {
 bool Reader::units_agree() const {
     std::string common;
     for (const auto& q : quantities_) {
-        const std::string v = unit_of(q.at), u = unit_of(q.u_at);
+        const std::string v = first_unit(q.at), u = first_unit(q.u_at);
         if (!v.empty() && !u.empty() && v != u) return false;
         if (v.empty()) continue;
         if (!common.empty() && v != common) return false;
@@ -630,9 +1100,11 @@ bool Reader::units_agree() const {
 }
 
 // The one capability that takes every fill, each input once and every fill by some input.
-std::optional<Reading> fitting_reading(const Engine& engine, std::vector<Fill> fills) {
+std::optional<Reading> fitting_reading(const Engine& engine, std::vector<Fill> fills,
+                                      std::string_view gives = {}) {
     std::optional<Reading> found;
     for (const auto& c : engine.procedures) {
+        if (!gives.empty() && !output_with_role(c, gives)) continue;
         std::vector<Fill> left = fills;
         std::vector<InputEntry> inputs;
         bool fits = true;
@@ -653,6 +1125,42 @@ std::optional<Reading> fitting_reading(const Engine& engine, std::vector<Fill> f
         found->inputs = std::move(inputs);
     }
     return found;
+}
+
+// What is asked of a list of measured values: their total ("total", "sum", "altogether"), or one
+// result combined of them all ("combine them", "weighted mean", "inverse-variance weights"). True for
+// a total; `combine_` says the other. Neither, or both, leaves the list unread.
+bool Reader::list_combined() {
+    bool total = false, combined = false;
+    for (std::size_t i = 0; i < t_.size(); ++i) {
+        const Lexeme& x = t_[i];
+        if (x.kind != Lx::Id) continue;
+        // "the combined standard uncertainty" is any result's uncertainty, no combining of results.
+        if (x.text == "combined" && (is(i + 1, "standard") || is(i + 1, "uncertainty"))) continue;
+        total = total || is_one_of(x.text, {"total", "sum", "altogether"});
+        difference_ = difference_ || x.text == "difference";
+        combined = combined || is_one_of(x.text, {"combine", "combined", "combining", "weighted", "weighting", "pool",
+                                                  "pooled"});
+    }
+    if ((total || difference_) && combined) return false;
+    if (total && difference_) return false;
+    combine_ = combined;
+    return total || difference_;
+}
+
+// A list of values, each told with its uncertainty, as the terms of a sum.
+std::optional<Formula> Reader::list_asked_of() {
+    if (quantities_.size() < 2 || (!list_combined() && !combine_)) return std::nullopt;
+    if (difference_ && quantities_.size() != 2) return std::nullopt;
+    Formula f;
+    f.shaped = true;
+    for (std::size_t k = 0; k < quantities_.size(); ++k) {
+        Term one;
+        one.factors = {{k, 1.0}};
+        if (difference_ && k == 1) one.coefficient = -1.0;
+        f.terms.push_back(std::move(one));
+    }
+    return f;
 }
 
 // A linear model over inputs told by their standard deviations: "y = 3 x1 − 2 x2 + 0.5 x3 with
@@ -730,12 +1238,182 @@ std::optional<Reading> Reader::read_linear_model(const Engine& engine) {
     return reading;
 }
 
+// Two normal quantities, each told by its label with its mean and sd ("Current I is normal with mean
+// 2.0 A and sd 0.1 A", "price has mean $12 and sd $1.50", "X ~ N(10, 2^2)"), and their product
+// written over the labels ("V = I*R", "revenue = price x volume", "the product XY"). The first factor
+// is the first normal. N(10, 2) says no more whether 2 is the sd or the variance: left unread.
+std::optional<Reading> Reader::read_normal_product(const Engine& engine) {
+    const auto label_before = [&](std::size_t i) -> std::optional<std::size_t> {
+        while (i > 0 && (is(i - 1, "is") || is(i - 1, "normal") || is(i - 1, "normally") || is(i - 1, "distributed") ||
+                         is(i - 1, "with") || is(i - 1, "has") || t_[i - 1].raw == "a" || is(i - 1, ",") ||
+                         is(i - 1, "as") ||
+                         is(i - 1, "(") || is(i - 1, "~") || (i > 1 && t_[i - 1].raw == "N" && is(i - 2, "~"))))
+            --i;
+        if (i == 0 || !is_id(i - 1) || (is_telling_word(t_[i - 1].text) && t_[i - 1].raw != "A")) return std::nullopt;
+        return i - 1;
+    };
+    const auto number_after = [&](std::size_t k) -> std::optional<std::size_t> {
+        if (is(k, "=") || is(k, "of") || is(k, "is")) ++k;
+        if (is(k, "$")) ++k;
+        if (!is_num(k) || used_[k]) return std::nullopt;
+        return k;
+    };
+    std::vector<Measured> normals;
+    for (std::size_t i = 0; i < t_.size(); ++i) {
+        Measured q;
+        std::optional<std::size_t> label;
+        if (is(i, "mean")) {
+            const auto m = number_after(i + 1);
+            if (!m) continue;
+            std::size_t j = unit_end(*m + 1);
+            if (is(j, ",")) ++j;
+            if (is(j, "and")) ++j;
+            if (is(j, "sd")) {
+                ++j;
+            } else if (is(j, "standard") && is(j + 1, "deviation")) {
+                j += 2;
+            } else {
+                continue;
+            }
+            const auto sd = number_after(j);
+            if (!sd) continue;
+            label = label_before(i);
+            q.at = *m;
+            q.u_at = *sd;
+            i = *sd;
+        } else if (is(i, "~") && i + 9 < t_.size() && t_[i + 1].raw == "N" && is(i + 2, "(") && is_num(i + 3) &&
+                   is(i + 4, ",") && is_num(i + 5) && is(i + 6, "^") && is(i + 7, "2") && is(i + 8, ")")) {
+            label = label_before(i + 1);
+            q.at = i + 3;
+            q.u_at = i + 5;
+            used_[i + 7] = true;
+        } else {
+            continue;
+        }
+        // A mean and sd of no labelled quantity: only the log of one ("ln(Y) is normal with ...").
+        if (!label && !log_before(q.at)) return std::nullopt;
+        q.name = label ? t_[*label].text : std::string("#log");
+        // "the price per unit": the words before the label name it too.
+        if (label)
+            for (std::size_t w = *label; w-- > 0 && w + 5 > *label && is_id(w) && !is_telling_word(t_[w].text);)
+                q.words.push_back(t_[w].text);
+        q.value = t_[q.at].value;
+        q.uncertainty = t_[q.u_at].value;
+        for (const auto& other : normals)
+            if (other.name == q.name) return std::nullopt;
+        normals.push_back(std::move(q));
+    }
+    if (normals.size() == 1) return read_log_normal(engine, normals.front());
+    if (normals.size() != 2) return std::nullopt;
+    quantities_ = normals;
+    const auto formula = find_formula();
+    if (!formula || formula->terms.size() != 1) return std::nullopt;
+    const Term& term = formula->terms.front();
+    if (term.coefficient != 1.0 || !term.function.empty() || term.factors.size() != 2 ||
+        term.factors[0].exponent != 1.0 || term.factors[1].exponent != 1.0 ||
+        term.factors[0].quantity == term.factors[1].quantity)
+        return std::nullopt;
+    for (const auto& q : quantities_) used_[q.at] = used_[q.u_at] = true;
+    for (std::size_t i = formula->begin; i < formula->end; ++i) used_[i] = true;
+    for (std::size_t i = 0; i < t_.size(); ++i)
+        if (is_num(i) && !used_[i]) return std::nullopt;
+    const Measured& x = quantities_[term.factors[0].quantity];
+    const Measured& y = quantities_[term.factors[1].quantity];
+    auto reading = fitting_reading(engine, {scalar_fill(role::kMeanOfX, x.value), scalar_fill(role::kSdOfX, *x.uncertainty),
+                                            scalar_fill(role::kMeanOfY, y.value), scalar_fill(role::kSdOfY, *y.uncertainty)});
+    if (reading) reading->target.reset();  // what is asked of the product is the words' to say
+    return reading;
+}
+
+// Limits told without a measured value, and the distribution assumed between them: "the certificate
+// says ±0.05 mm, rectangular", "a half-width of 0.4 °C", "within ±0.03 mL", "a tolerance of 0.5 ohm,
+// uniform"; a resolution ("reads to the nearest 0.1 g") is twice the half-width. "Uniform" is the
+// rectangular distribution.
+std::optional<Reading> Reader::read_half_width(const Engine& engine) {
+    std::string distribution;
+    for (const auto& x : t_) {
+        std::string named;
+        if (x.text == "rectangular" || x.text == "uniform" || x.text == "uniformly") named = "rectangular";
+        if (x.text == "triangular") named = "triangular";
+        if (x.text == "arcsine") named = "arcsine";
+        if (named.empty()) continue;
+        if (!distribution.empty() && distribution != named) return std::nullopt;
+        distribution = named;
+    }
+    if (distribution.empty()) return std::nullopt;
+    std::optional<std::size_t> half, resolution;
+    for (std::size_t i = 0; i + 1 < t_.size(); ++i) {
+        std::size_t n = i + 1;
+        if (is(n, "of") || is(n, "is") || is(n, "=")) ++n;
+        if (is(n, "\x01")) ++n;
+        if (!is_num(n) || used_[n] || is(n + 1, "%")) continue;
+        const bool limit = is(i, "\x01") || (is(i, "width") && i > 0 && is(i - 1, "-") && is(i - 2, "half")) ||
+                           (is(i, "width") && is(i - 1, "half")) || is(i, "within") || is(i, "tolerance");
+        const bool step = is(i, "resolution") || is(i, "nearest") || (is(i, "to") && is(i - 1, "reads"));
+        if (!limit && !step) continue;
+        auto& slot = limit ? half : resolution;
+        if (slot && t_[*slot].value != t_[n].value) return std::nullopt;  // two limits
+        slot = n;
+        i = n;
+    }
+    if (!half && !resolution) return std::nullopt;
+    if (half && resolution && t_[*resolution].value != 2.0 * t_[*half].value) return std::nullopt;
+    const double h = half ? t_[*half].value : t_[*resolution].value / 2.0;
+    for (const auto slot : {half, resolution})
+        if (slot)
+            for (std::size_t i = 0; i < t_.size(); ++i)
+                if (is_num(i) && t_[i].text == t_[*slot].text) used_[i] = true;  // said again
+    for (std::size_t i = 0; i < t_.size(); ++i)
+        if (is_num(i) && !used_[i]) return std::nullopt;
+    auto reading = fitting_reading(engine, {scalar_fill(role::kHalfWidth, h),
+                                            Fill{"", "choice", InputValue::text(distribution)}});
+    if (reading) reading->target.reset();
+    return reading;
+}
+
+// One normal told of a logarithm: "ln(Y) is normal with mean 1 and sd 0.5", "the log of the claim size
+// is normally distributed, mean 8 and standard deviation 1.2". What is asked is of the thing itself,
+// whose log it is: its mean or sd, the exponential's moments.
+std::optional<Reading> Reader::read_log_normal(const Engine& engine, const Measured& normal) {
+    if (!log_before(normal.at)) return std::nullopt;
+    bool mean = false, sd = false, other = false;
+    for (std::size_t i = normal.u_at + 1; i < t_.size(); ++i) {
+        mean = mean || is(i, "mean") || is(i, "expected") || is(i, "average");
+        sd = sd || is(i, "sd") || is(i, "deviation");
+        other = other || is(i, "variance") || is(i, "first") || is(i, "delta") || is(i, "linear") ||
+                is(i, "linearised") || is(i, "linearized") || is(i, "approximation");
+    }
+    if (!mean && !sd && !other) return std::nullopt;
+    used_[normal.at] = used_[normal.u_at] = true;
+    for (std::size_t i = 0; i < t_.size(); ++i)
+        if (is_num(i) && !used_[i]) return std::nullopt;
+    auto reading = fitting_reading(engine, {scalar_fill(role::kMean, normal.value), scalar_fill(role::kSd, *normal.uncertainty)},
+                                   role::kMeanOfExponential);
+    if (!reading) return std::nullopt;
+    // The thing's mean alone, or its sd alone; anything more is the words' to say.
+    const Capability* c = find_capability(engine.procedures, reading->key);
+    const OutputDecl* exact_mean = output_with_role(*c, role::kMeanOfExponential);
+    if (mean && !sd && !other && exact_mean) {
+        reading->target = exact_mean->symbol;
+    } else if (sd && !mean && !other) {
+        reading->target = c->primary;
+    } else {
+        reading->target.reset();
+    }
+    return reading;
+}
+
 // An uncertainty budget told component by component, each with its degrees of freedom: "0.12 with 9
 // degrees of freedom, 0.08 with 4, and 0.05 with 50", "0.12 from repeatability with 9 degrees of
-// freedom, 0.05 from the reference standard with 50"; and the level of the expanded result, "95%".
+// freedom, 0.05 from the reference standard with 50", "0.12 (Type A, 9 degrees of freedom), 0.08 (4
+// dof)"; and the level of the expanded result, "95%".
 std::optional<Reading> Reader::read_budget(const Engine& engine) {
     bool freedom = false;
-    for (std::size_t i = 0; i + 2 < t_.size(); ++i) freedom = freedom || (is(i, "degrees") && is(i + 1, "of") && is(i + 2, "freedom"));
+    const auto counts_freedom = [&](std::size_t i) {
+        return (is(i, "degrees") && is(i + 1, "of") && is(i + 2, "freedom")) || is(i, "dof") || is(i, "df") ||
+               (is(i, "nu") && is(i + 1, "="));
+    };
+    for (std::size_t i = 0; i < t_.size(); ++i) freedom = freedom || counts_freedom(i);
     if (!freedom) return std::nullopt;
     std::vector<double> us, dofs;
     std::optional<double> level;
@@ -747,15 +1425,17 @@ std::optional<Reading> Reader::read_budget(const Engine& engine) {
             used_[i] = true;
             continue;
         }
-        // The component's source, in a few words, between its value and its degrees of freedom.
+        // The component's source or type, in a few words, between its value and its degrees of freedom,
+        // which follow "with" or are named as such.
         std::size_t j = i + 1;
-        if (is(j, "from"))
-            while (j < t_.size() && j < i + 6 && !is(j, "with") && !is_num(j)) ++j;
-        if (!is(j, "with") || !is_num(j + 1) || is(j + 2, "%")) continue;
+        while (j < t_.size() && j < i + 7 && !is_num(j) && !is(j, ".") && !is(j, ")") && !is(j, ";")) ++j;
+        const bool named_dof = is(j - 1, "=") && (is(j - 2, "nu") || is(j - 2, "dof") || is(j - 2, "df"));
+        if (!is_num(j) || is(j + 1, "%") || !(is(j - 1, "with") || counts_freedom(j + 1) || named_dof)) continue;
+        if (j > i + 1 && !is(i + 1, "(") && !is(i + 1, "from") && !is(i + 1, "with")) continue;
         us.push_back(t_[i].value);
-        dofs.push_back(t_[j + 1].value);
-        used_[i] = used_[j + 1] = true;
-        i = j + 1;
+        dofs.push_back(t_[j].value);
+        used_[i] = used_[j] = true;
+        i = j;
     }
     if (us.size() < 2) return std::nullopt;
     for (std::size_t i = 0; i < t_.size(); ++i)
@@ -766,18 +1446,50 @@ std::optional<Reading> Reader::read_budget(const Engine& engine) {
                                Fill{role::kDegreesOfFreedom, "vector", InputValue::json_value(number_list(dofs))}};
     if (level) fills.push_back(scalar_fill(role::kLevel, *level));
     auto reading = fitting_reading(engine, std::move(fills));
-    if (!reading) return std::nullopt;
-    reading->target = find_capability(engine.procedures, reading->key)->primary;
+    // Which of its results is asked ("the effective degrees of freedom", "the expanded uncertainty") is
+    // the words' to say.
+    if (reading) reading->target.reset();
     return reading;
 }
 
 std::optional<Reading> Reader::read(const Engine& engine) {
     if (!read_quantities()) return std::nullopt;
-    auto formula = quantities_.empty() ? std::nullopt : find_formula();
-    if (!formula) formula = read_told_product();
-    if (!formula && quantities_.empty())
+    std::optional<Formula> formula;
+    const bool listed = std::any_of(quantities_.begin(), quantities_.end(), [](const Measured& q) { return q.listed; });
+    if (listed) {
+        // A list is of one kind of thing, not of the named quantities of a formula.
+        if (!std::all_of(quantities_.begin(), quantities_.end(), [](const Measured& q) { return q.listed; }))
+            return std::nullopt;
+        formula = list_asked_of();
+    } else {
+        formula = quantities_.empty() ? std::nullopt : find_formula();
+        if (!formula && !quantities_.empty()) formula = pair_in_words();
+        if (!formula && !quantities_.empty()) formula = function_in_words();
+        if (!formula) formula = read_told_product();
+    }
+    // Results of one thing told under names of their own ("one says 21.4 °C ..., the other 21.9 °C ...")
+    // and asked to be combined: a list, when they share their unit.
+    if (!formula && quantities_.size() >= 2 && list_combined() == false && combine_) {
+        const std::string unit = first_unit(quantities_.front().at);
+        if (std::all_of(quantities_.begin(), quantities_.end(), [&](const Measured& q) { return first_unit(q.at) == unit; }))
+            formula = list_asked_of();
+    }
+    if (!formula && quantities_.empty()) {
+        if (auto product = read_normal_product(engine)) return product;
+        if (auto limits = read_half_width(engine)) return limits;
         if (auto model = read_linear_model(engine)) return model;
-    if (!formula) return quantities_.empty() ? read_budget(engine) : std::nullopt;
+    }
+    if (!formula) {
+        // "x = 2.0 ± 0.1 ... the uncertainty of y^2": a power of a letter no quantity has is a formula
+        // over something not measured, never the power of the quantity that was.
+        bool unknown_power = false;
+        for (std::size_t i = 0; i + 1 < t_.size(); ++i)
+            unknown_power = unknown_power || (is_id(i) && t_[i].text.size() == 1 && !is_telling_word(t_[i].text) &&
+                                              is(i + 1, "^") && quantities_of(t_[i]).empty() &&
+                                              !constant_named(t_[i].text));
+        formula_written_ = (function_unread_ || unknown_power) && !quantities_.empty();
+        return quantities_.empty() ? read_budget(engine) : std::nullopt;
+    }
     formula_written_ = true;
     bool correlated = false;
     const auto rho = read_correlation(correlated);
@@ -792,9 +1504,15 @@ std::optional<Reading> Reader::read(const Engine& engine) {
         }
     if (order.size() != quantities_.size()) return std::nullopt;
     for (const auto& q : quantities_)
-        if (!q.uncertainty || (!unit_of(q.at).empty() && !unit_of(q.u_at).empty() && unit_of(q.at) != unit_of(q.u_at)))
+        if (!q.uncertainty ||
+            (!first_unit(q.at).empty() && !first_unit(q.u_at).empty() && first_unit(q.at) != first_unit(q.u_at)))
             return std::nullopt;
     for (std::size_t i = formula->begin; i < formula->end; ++i) used_[i] = true;
+    for (const std::size_t c : formula->constants) used_[c] = true;
+    // A number of the formula said again ("0.61 · d² ..., with 0.61 taken as exact") is the same number.
+    for (std::size_t i = 0; i < t_.size(); ++i)
+        for (std::size_t k = formula->begin; k < formula->end && is_num(i) && !used_[i]; ++k)
+            if (is_num(k) && t_[k].text == t_[i].text) used_[i] = true;
     for (std::size_t i = 0; i < t_.size(); ++i)
         if (is_num(i) && !used_[i]) return std::nullopt;
 
@@ -808,6 +1526,12 @@ std::optional<Reading> Reader::read(const Engine& engine) {
         if (first.coefficient != 1.0 || first.factors.size() != 1 || first.factors[0].exponent != 1.0)
             return std::nullopt;
         const std::size_t k = first.factors[0].quantity;
+        // An angle in degrees is no argument of sin, cos or tan, which take radians: not answered as if
+        // it were.
+        const std::string unit = first_unit(quantities_[k].at);
+        if ((first.function == "sin" || first.function == "cos" || first.function == "tan") &&
+            (unit.starts_with("deg") || unit.starts_with("Deg")))
+            return std::nullopt;
         fills = {scalar(role::kMeasured, value_of(k)), scalar(role::kUncertainty, u_of(k)),
                  Fill{role::kFunctionApplied, "choice", InputValue::text(first.function)}};
     } else if (formula->terms.size() == 1 && first.factors.size() == 1 && first.coefficient == 1.0) {
@@ -847,6 +1571,15 @@ std::optional<Reading> Reader::read(const Engine& engine) {
         }
         fills = {Fill{role::kMeasured, "vector", InputValue::json_value(number_list(xs))},
                  Fill{role::kUncertainty, "vector", InputValue::json_value(number_list(us))}};
+        if (combine_) {
+            // Results of one thing combined: the weighted mean, given whole.
+            auto found = fitting_reading(engine, std::move(fills), role::kWeightedMean);
+            if (!found) return std::nullopt;
+            for (const auto& x : t_)
+                if (x.kind == Lx::Id && spelled_count(x.text) == quantities_.size()) ++found->spelled_read;
+            found->target.reset();
+            return found;
+        }
         // A plain sum states no coefficients: the capability's own ones stand, but it must be one that
         // takes coefficients (a weighted mean takes the same lists).
         fills.push_back(Fill{role::kLinearCoefficients, "vector", InputValue::json_value(number_list(cs))});

@@ -59,6 +59,8 @@ inline constexpr std::string_view kCorrelationMatrix = "correlation matrix";
 inline constexpr std::string_view kProductUncertainty = "uncertainty of the product";
 inline constexpr std::string_view kQuotientUncertainty = "uncertainty of the quotient";
 inline constexpr std::string_view kRelativeUncertainty = "relative uncertainty";
+inline constexpr std::string_view kWeightedMean = "weighted mean";
+inline constexpr std::string_view kMeanOfExponential = "mean of the exponential";
 // The share of a model's output variance that each input makes ("what fraction of the variance is
 // due to each input").
 inline constexpr std::string_view kVarianceShares = "variance share of each input";
