@@ -546,3 +546,5 @@ for key in ("beta_binomial_credible_interval", "beta_credible_interval", "beta_h
     role(key, "out", "upper", "upper limit")
 role(("control_variate_estimate", "importance_sampling_estimate", "monte_carlo_integration",
       "stratified_sampling_estimate"), "out", "estimate", "estimate")
+# What tells neighbours apart by the story's structure: evidences given as logarithms.
+role("posterior_model_probabilities", "in", "log_evidences", "log evidences")

@@ -42,13 +42,13 @@ const QuestionSet kSets[] = {
     {"tuning_two.json", "tuning two", 59, false},
     // Written after the reader had been tuned on the first two; its first figure, before any tuning
     // on it, showed how far that tuning carried over.
-    {"tuning_three.json", "tuning three", 51, false},
+    {"tuning_three.json", "tuning three", 52, false},
     // Kept untuned for a while as a second figure of unseen wordings, and tuned on since set nine
     // took that place.
     {"set_four.json", "set four", 60, false},
     // Written after most of the tuning, and both tuned on; set six was at first kept untuned.
     {"set_five.json", "set five", 56, false},
-    {"set_six.json", "set six", 44, false},
+    {"set_six.json", "set six", 45, false},
     // With the notation people use (H0/H1, x1, P(A|B)).
     {"set_seven.json", "set seven", 55, false},
     // By a helper from the capability list alone, mostly as exercises and quick questions at work.
@@ -60,11 +60,11 @@ const QuestionSet kSets[] = {
     // By another hand again, in the three voices of the first sets.
     {"set_eleven.json", "set eleven", 50, false},
     // By another hand, a third each as students, teachers and analysts.
-    {"set_twelve.json", "set twelve", 45, false},
+    {"set_twelve.json", "set twelve", 46, false},
     // Three sets written by helpers who saw only the capability list, in the voices of students,
     // analysts, doctors, engineers and managers: two to tune on, one held out.
-    {"fresh_one.json", "fresh one", 51, false},
-    {"fresh_two.json", "fresh two", 48, false},
+    {"fresh_one.json", "fresh one", 52, false},
+    {"fresh_two.json", "fresh two", 51, false},
     {"fresh_held_out.json", "fresh held-out", 37, true},
 };
 

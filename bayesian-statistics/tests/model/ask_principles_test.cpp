@@ -348,6 +348,27 @@ const Reads kReads[] = {
     {"results counted in words", "Prevalence 3%, sensitivity 0.8, specificity 0.9. Of the three runs, two came back "
      "positive and one negative. Probability she has the disease?", "sequential_test_posterior",
      R"({"prevalence":0.03,"sensitivity":0.8,"specificity":0.9,"positives":2,"negatives":1})", R"("posterior")"},
+    // The capability chosen by the story's structure: two points or a point against the rest, an
+    // outcome observed after the chances of each source, odds where no distribution is named.
+    {"chosen by the story's structure", "Our new drug helped 14 of 20 patients. How strongly does that favour "
+     "p = 0.7 over the old drug's p = 0.5? Give the Bayes factor.", "bayes_factor_binomial_simple",
+     R"({"successes":14,"trials":20,"p0":0.5,"p1":0.7})", R"("bf10")"},
+    {"chosen by the story's structure", "A coin landed heads 60 of 100 times. Is p different from 0.5? Use a "
+     "uniform prior under the alternative and give the Bayes factor.", "bayes_factor_point_null_binomial",
+     R"({"successes":60,"trials":100,"p0":0.5,"alpha":1.0,"beta":1.0})", R"("bf10")"},
+    {"chosen by the story's structure", "38 of 60 patients responded. Test H0: response rate = 0.5 against an "
+     "alternative with a uniform prior on the rate. What is the Bayes factor in favour of the null?",
+     "bayes_factor_point_null_binomial", R"({"successes":38,"trials":60,"p0":0.5,"alpha":1.0,"beta":1.0})",
+     R"("bf01")"},
+    {"chosen by the story's structure", "Suppliers X, Y and Z deliver 60%, 30% and 10% of our chips; their defect "
+     "rates are 1%, 3% and 5%. A chip we tested turned out defective. Give the posterior probability of each "
+     "supplier.", "discrete_bayes_posterior", R"({"priors":[0.6,0.3,0.1],"likelihoods":[0.01,0.03,0.05]})",
+     R"("posterior")"},
+    {"chosen by the story's structure", "Three boxes with prior probabilities 0.2, 0.3 and 0.5 hold white balls in "
+     "proportions 0.9, 0.5 and 0.1. I draw a white ball. Posterior probability of each box?",
+     "discrete_bayes_posterior", R"({"priors":[0.2,0.3,0.5],"likelihoods":[0.9,0.5,0.1]})", R"("posterior")"},
+    {"chosen by the story's structure", "Analysts put the merger at 3 to 1 in favour of going through. What "
+     "probability is that?", "odds_to_probability", R"({"odds":3.0})", R"("probability")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -539,6 +560,14 @@ const Refused kRefused[] = {
      "in [1, 4], giving 0.4, 0.9, 0.7, 1.1 and 0.6. What is the Monte Carlo estimate of the integral?"},
     {"a count of a list's values", "Pump failure rate (failures per 1500 hours) with a gamma prior, shape 2 and rate "
      "3. Times between failures: 0.8, 1.4, 0.5 and 2.1 thousand hours. Posterior mean of the rate?"},
+    // Two points and a prior under the alternative, or two different points said of one null: the
+    // structure does not decide. Lists of weights and counts are no chances of the sources.
+    {"chosen by the story's structure", "Compare p = 0.7 with p = 0.5 under a uniform prior on the alternative, "
+     "14 heads in 20 tosses. Bayes factor?"},
+    {"chosen by the story's structure", "Testing p = 0.5 against p != 0.6 with a uniform prior under the "
+     "alternative: 62 heads in 100 tosses. Bayes factor?"},
+    {"chosen by the story's structure", "Three urns have prior weights 2, 3 and 5 and hold 9, 5 and 1 red balls. I "
+     "drew a red ball. Posterior probability of each urn?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

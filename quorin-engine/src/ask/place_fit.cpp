@@ -13,6 +13,7 @@
 #include "ask/index.hpp"
 #include "ask/output.hpp"
 #include "ask/place.hpp"
+#include "ask/structure.hpp"
 #include "base/textspan.hpp"
 #include "base/utf8.hpp"
 #include "core/engine.hpp"
@@ -327,6 +328,7 @@ void check_neighbour_capabilities(PlacementState& state) {
         return named_apart(neighbour, state.capability).second && named_apart(state.capability, neighbour).first;
     };
 
+    std::optional<StoryStructure> story;
     std::size_t compared = 0;
     for (const auto& key : keys) {
         if (key == state.capability.key) continue;
@@ -355,6 +357,9 @@ void check_neighbour_capabilities(PlacementState& state) {
         if (telling.empty()) continue;
         std::sort(telling.begin(), telling.end());
         if (std::none_of(telling.begin(), telling.end(), is_said) && !lacks_its_input(*neighbour)) {
+            // A neighbour that the story's structure rules out is no twin, whatever words it shares.
+            if (!story) story = read_story_structure(state.tokens);
+            if (ruled_out_by_structure(*neighbour, *story, nullptr, &state.capability, &state.reading)) continue;
             state.reading.doubts.push_back("the question does not say '" +
                                            written_word(telling.front().word, state.capability.name) +
                                            "', which tells this capability from " + neighbour->name);

@@ -875,6 +875,7 @@ void place_notation(PlacementState& state) {
     read_results_counted_in_words(state);
     place_power_word(state);
     place_range(state);
+    read_point_against_the_rest(state);
     place_hypothesis_values(state);
     place_hypotheses_against(state);
     place_unit_normal(state);

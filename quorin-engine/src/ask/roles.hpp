@@ -115,6 +115,8 @@ inline constexpr std::string_view kChanceSecondGreater = "chance the second is g
 inline constexpr std::string_view kLowerLimit = "lower limit";
 inline constexpr std::string_view kUpperLimit = "upper limit";
 inline constexpr std::string_view kEstimate = "estimate";
+// Evidences given as their logarithms ("log marginal likelihoods -12.1, -13.4").
+inline constexpr std::string_view kLogEvidences = "log evidences";
 
 }  // namespace role
 

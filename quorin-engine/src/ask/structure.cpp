@@ -1,0 +1,330 @@
+// Principle: a capability is chosen by the structure of the story, not by the words it shares with
+// a neighbour. Machines, urns and weather all say "probability" and "defective"; what tells the law
+// of total probability from a posterior over the sources is whether an outcome was observed, and
+// what tells either from Bayes' theorem for one event is how many sources there are. "p = 0.7 over
+// p = 0.5" and "p other than 0.5" share every word of a binomial Bayes factor; one states two points,
+// the other a point against everything else. A reading the structure rules out loses its weight and
+// says why; when the structure does not decide, the words still do, and a doubt still asks.
+#include "ask/structure.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string_view>
+
+#include "ask/choose.hpp"
+#include "ask/notation.hpp"
+#include "ask/place.hpp"
+#include "ask/roles.hpp"
+#include "ask/words.hpp"
+#include "core/engine.hpp"
+
+namespace quorin {
+
+namespace {
+
+bool is_word(const Token& t, std::string_view w) { return t.kind == TokenKind::Word && t.text == w; }
+
+// Pieces of the question cut at clause ends, colons and commas: [from, to).
+std::vector<std::pair<std::size_t, std::size_t>> pieces_of(const std::vector<Token>& tokens) {
+    std::vector<std::pair<std::size_t, std::size_t>> pieces;
+    std::size_t from = 0;
+    for (std::size_t k = 0; k <= tokens.size(); ++k) {
+        if (k < tokens.size() && !is_context_end_symbol(tokens[k]) && tokens[k].raw != ":") continue;
+        if (k > from) pieces.emplace_back(from, k);
+        from = k + 1;
+    }
+    return pieces;
+}
+
+// "I pulled a red ball", "The part we picked is defective", "it is red": a piece with no number,
+// outside the asked clause, told after a piece that gives chances of the same thing (a word in
+// common). What happened is what the chances are updated on.
+bool tells_an_observation(const std::vector<Token>& tokens) {
+    const auto [v, e] = find_question_verb(tokens);
+    const auto pieces = pieces_of(tokens);
+    std::vector<WordSet> with_numbers;
+    for (const auto& [from, to] : pieces) {
+        bool numbers = false;
+        WordSet words;
+        for (std::size_t k = from; k < to; ++k) {
+            numbers = numbers || tokens[k].kind == TokenKind::Number;
+            if (tokens[k].kind == TokenKind::Word) {
+                std::string w = fold_word(without_apostrophes(tokens[k].text));
+                if (is_content_word(w)) words.insert(std::move(w));
+            }
+        }
+        if (numbers) {
+            with_numbers.push_back(std::move(words));
+            continue;
+        }
+        const bool asked = to > v && from < e;
+        if (asked || with_numbers.empty()) continue;
+        for (const auto& told : with_numbers)
+            if (shared_word_count(words, told) > 0) return true;
+    }
+    return false;
+}
+
+// The letters a proportion's hypotheses are written with.
+bool is_proportion_symbol(const Token& t) {
+    if (t.kind != TokenKind::Word) return false;
+    const std::string s = spelled_symbol(t.text);
+    return in_list(s, {"p", "p0", "p1", "p2", "theta", "theta0", "theta1", "pi", "pi0", "pi1"});
+}
+
+// A hypothesis that is no single value: "p != 0.5", "p ≠ 0.5", "different from 0.3", "something
+// other than exactly 2%", "not equal to", "p ~ Beta(1, 1)", or a prior put on the alternative.
+bool tells_a_composite_hypothesis(const std::vector<Token>& tokens, const WordSet& said) {
+    for (std::size_t k = 0; k < tokens.size(); ++k) {
+        const Token& t = tokens[k];
+        if (t.raw == "≠" || t.raw == "!=" || t.raw == "<>" || t.raw == "~" || is_word(t, "unequal")) return true;
+        if (t.raw == "!" && k + 1 < tokens.size() && tokens[k + 1].raw == "=" && !tokens[k + 1].spaced) return true;
+        if (k + 1 >= tokens.size()) continue;
+        const Token& n = tokens[k + 1];
+        if ((is_word(t, "different") || is_word(t, "differs") || is_word(t, "differ")) && is_word(n, "from")) return true;
+        if (is_word(t, "other") && is_word(n, "than")) return true;
+        if (is_word(t, "not") && (is_word(n, "equal") || is_word(n, "equals"))) return true;
+    }
+    const bool prior = said.contains("prior") || said.contains("uniform") || said.contains("beta");
+    return prior && (said.contains("alternative") || said.contains("h1"));
+}
+
+std::size_t point_values_of_a_proportion(const std::vector<Token>& tokens) {
+    std::vector<double> values;
+    for (std::size_t k = 0; k + 2 < tokens.size(); ++k) {
+        if (!is_proportion_symbol(tokens[k]) || tokens[k + 1].raw != "=" || tokens[k + 2].kind != TokenKind::Number)
+            continue;
+        const double x = tokens[k + 2].value;
+        if (!(x > 0.0 && x < 1.0)) continue;
+        if (std::find(values.begin(), values.end(), x) == values.end()) values.push_back(x);
+    }
+    return values.size();
+}
+
+// The family a role's parameter belongs to ("Beta alpha of A" to "beta"), or none.
+std::string_view family_of_role(std::string_view r) {
+    if (r.find("Dirichlet") != std::string_view::npos) return "dirichlet";
+    if (r.find("Beta ") != std::string_view::npos) return "beta";
+    if (r.find("Gamma ") != std::string_view::npos) return "gamma";
+    return {};
+}
+
+bool has_role(const Capability& c, std::string_view r) { return input_with_role(c, r) != nullptr; }
+
+// An event and its complement: one P(A), P(B|A) and P(B|not A).
+bool takes_event_and_complement(const Capability& c) {
+    return has_role(c, role::kPA) && has_role(c, role::kPBGivenNotA);
+}
+
+bool takes_sources(const Capability& c) { return has_role(c, role::kPriorProbabilities); }
+
+bool gives_posterior(const Capability& c) {
+    return std::any_of(c.outputs.begin(), c.outputs.end(),
+                       [](const OutputDecl& o) { return o.meaning.find("posterior") != std::string::npos; });
+}
+
+std::vector<double> numbers_of(const InputValue& v) {
+    std::vector<double> out;
+    if (!v.is_json() || !v.json().is_array()) return out;
+    for (const auto& item : v.json().items()) {
+        const auto x = item.as_f64();
+        if (!x) return {};
+        out.push_back(*x);
+    }
+    return out;
+}
+
+// Three or more parts whose chances sum to 1, each with a chance of its own of the outcome.
+std::size_t sources_read(const Capability& c, const std::vector<InputEntry>& inputs) {
+    const InputDecl* priors = input_with_role(c, role::kPriorProbabilities);
+    if (!priors) return 0;
+    std::size_t n = 0;
+    for (const auto& entry : inputs)
+        if (entry.name == priors->symbol) {
+            const auto p = numbers_of(entry.value);
+            double sum = 0.0;
+            for (double x : p) sum += x;
+            if (p.size() >= 3 && std::fabs(sum - 1.0) < 1e-9) n = p.size();
+        }
+    if (n == 0) return 0;
+    for (const auto& entry : inputs)
+        if (entry.name != priors->symbol && numbers_of(entry.value).size() == n) return n;
+    return 0;
+}
+
+// Every list read is one of chances (some value strictly between 0 and 1, none outside [0, 1]):
+// the story's lists are no counts.
+bool lists_are_chances(const std::vector<InputEntry>& inputs) {
+    bool any = false;
+    for (const auto& entry : inputs) {
+        if (!entry.value.is_json() || !entry.value.json().is_array()) continue;
+        const auto p = numbers_of(entry.value);
+        if (p.empty()) return false;
+        const bool inside = std::all_of(p.begin(), p.end(), [](double x) { return x >= 0.0 && x <= 1.0; });
+        const bool fraction = std::any_of(p.begin(), p.end(), [](double x) { return x > 0.0 && x < 1.0; });
+        if (!inside || !fraction) return false;
+        any = true;
+    }
+    return any;
+}
+
+// The value a mention of a point hypothesis gives, at the number tokens[k]: "p = 0.5", "p != 0.5",
+// "H0: response rate = 0.5", "different from 0.3", "other than exactly 2%", "exactly 0.3".
+std::optional<double> point_mentioned(const std::vector<Token>& tokens, std::size_t k) {
+    if (tokens[k].kind != TokenKind::Number || k == 0) return std::nullopt;
+    const bool percent = k + 1 < tokens.size() && tokens[k + 1].raw == "%";
+    const double x = percent ? tokens[k].value / 100.0 : tokens[k].value;
+    if (!(x > 0.0 && x < 1.0)) return std::nullopt;
+    std::size_t m = k - 1;
+    if (is_word(tokens[m], "exactly") || is_word(tokens[m], "equal")) {
+        if (m == 0 || !(is_word(tokens[m - 1], "than") || is_word(tokens[m - 1], "from") || is_word(tokens[m - 1], "to") ||
+                        tokens[m - 1].raw == "="))
+            return x;
+        --m;
+    }
+    const Token& t = tokens[m];
+    if (t.raw == "≠" || t.raw == "!=") return x;
+    if (m > 0 && is_word(t, "from") && (is_word(tokens[m - 1], "different") || is_word(tokens[m - 1], "differs")))
+        return x;
+    if (m > 0 && is_word(t, "than") && is_word(tokens[m - 1], "other")) return x;
+    if (m > 0 && is_word(t, "to") && is_word(tokens[m - 1], "equal")) return x;
+    if (t.raw != "=" || m == 0) return std::nullopt;
+    if (tokens[m - 1].raw == "!" || is_proportion_symbol(tokens[m - 1])) return x;
+    // "H0: response rate = 0.5": a few words after the null's label.
+    for (std::size_t b = m - 1, seen = 0; seen < 4; --b, ++seen) {
+        if (is_word(tokens[b], "h0")) return x;
+        if (tokens[b].kind != TokenKind::Word && tokens[b].raw != ":") break;
+        if (b == 0) break;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+// Principle: a point null is one value however often it is said. "Testing p = 0.5 against
+// p != 0.5", "different from 0.3 versus exactly 0.3", "H0: response rate = 0.5 against a uniform
+// prior": in a story that sets a point against the rest, every mention of the point is the null
+// value, for a capability that takes a null and no second point. Two different values leave it to
+// the other readers.
+void read_point_against_the_rest(PlacementState& state) {
+    const Capability& c = state.capability;
+    const InputDecl* null = number_input_with_role(c, role::kNullValue);
+    if (!null || input_with_role(c, role::kAlternativeValue)) return;
+    const auto& tokens = state.tokens;
+    WordSet said;
+    for (const auto& t : tokens)
+        if (t.kind == TokenKind::Word) said.insert(fold_word(without_apostrophes(t.text)));
+    if (!tells_a_composite_hypothesis(tokens, said)) return;
+    std::vector<std::size_t> at;
+    std::optional<double> value;
+    for (std::size_t k = 0; k < tokens.size(); ++k) {
+        if (state.used_tokens[k]) continue;
+        const auto x = point_mentioned(tokens, k);
+        if (!x) continue;
+        if (value && std::fabs(*value - *x) > 1e-12) return;
+        value = x;
+        at.push_back(k);
+    }
+    if (!value) return;
+    if (const auto it = state.placed_values.find(null->symbol);
+        it != state.placed_values.end() && !(it->second == InputValue::real(*value)))
+        return;
+    place_read_value(state, *null, InputValue::real(*value));
+    for (const std::size_t k : at) state.used_tokens[k] = true;
+}
+
+StoryStructure read_story_structure(const std::vector<Token>& tokens) {
+    StoryStructure s;
+    for (const auto& t : tokens)
+        if (t.kind == TokenKind::Word) s.said.insert(fold_word(without_apostrophes(t.text)));
+    for (const auto& piece : word_pieces(tokens)) s.said.insert(fold_word(to_lower(piece)));
+    s.observed = tells_an_observation(tokens);
+    s.point_values = point_values_of_a_proportion(tokens);
+    s.composite = tells_a_composite_hypothesis(tokens, s.said);
+    return s;
+}
+
+std::optional<std::string> ruled_out_by_structure(const Capability& c, const StoryStructure& story,
+                                                  const Reading* reading, const Capability* chosen,
+                                                  const Reading* chosen_reading) {
+    // Three sources or more are no event and its complement.
+    if (story.sources >= 3 && takes_event_and_complement(c))
+        return "the story weighs " + std::to_string(story.sources) + " sources, not one event and its complement";
+    // An outcome observed after the chances of each source asks what it tells of the sources.
+    if (story.observed && takes_sources(c) && !gives_posterior(c) && chosen && takes_sources(*chosen) &&
+        gives_posterior(*chosen))
+        return std::string("the story observes an outcome, and this capability gives no posterior");
+    // Two point values of a proportion and nothing else are two simple hypotheses; a point against
+    // everything else is a point null.
+    const bool null = has_role(c, role::kNullValue);
+    const bool alternative = has_role(c, role::kAlternativeValue);
+    if (null && !alternative && story.point_values >= 2 && !story.composite)
+        return std::string("the story states two point values, not a point against a prior");
+    if (null && alternative && story.composite && story.point_values <= 1)
+        return std::string("the story sets a point against other values, not against a second point");
+    // Evidences as logarithms, in a story that names no logarithm: its lists are chances.
+    if (has_role(c, role::kLogEvidences) && !story.said.contains("log") && !story.said.contains("ln") &&
+        !story.said.contains("logarithm"))
+        return std::string("the story names no logarithm of an evidence");
+    // A family's parameters that the story neither states nor names.
+    for (const auto& input : c.inputs) {
+        const std::string_view family = family_of_role(input.role);
+        if (family.empty() || !input.required || story.said.contains(std::string(family))) continue;
+        if (reading) {
+            if (std::find(reading->needs.begin(), reading->needs.end(), input.symbol) == reading->needs.end())
+                continue;
+        } else if (!chosen_reading || !lists_are_chances(chosen_reading->inputs)) {
+            continue;
+        }
+        return "the story names no " + std::string(family) + " distribution";
+    }
+    return std::nullopt;
+}
+
+void weigh_by_story_structure(const CapabilityIndex& index, const Engine& engine, const std::vector<Token>& tokens,
+                              std::vector<Reading>& readings) {
+    StoryStructure story = read_story_structure(tokens);
+    // The sources' chances read by a capability that gives no posterior, in a story that observes an
+    // outcome: the neighbour taking the same values that does is read too, though its words may
+    // rank it out of sight ("which supplier did the faulty chip come from").
+    if (story.observed) {
+        const std::size_t n = readings.size();
+        for (std::size_t k = 0; k < n; ++k) {
+            const Capability* c = find_capability(engine.procedures, readings[k].key);
+            if (!c || !takes_sources(*c) || gives_posterior(*c) || !readings[k].needs.empty()) continue;
+            for (const auto& key : keys_with_input_signature(index, c->inputs)) {
+                const Capability* other = find_capability(engine.procedures, key);
+                if (!other || !takes_sources(*other) || !gives_posterior(*other)) continue;
+                if (std::any_of(readings.begin(), readings.end(), [&](const Reading& r) { return r.key == key; }))
+                    continue;
+                Reading r = place_values(index, engine, *other, tokens);
+                r.score = readings[k].score;
+                readings.push_back(std::move(r));
+            }
+        }
+    }
+    const Capability* posterior_of_sources = nullptr;
+    for (const auto& r : readings) {
+        const Capability* c = find_capability(engine.procedures, r.key);
+        if (!c) continue;
+        story.sources = std::max(story.sources, sources_read(*c, r.inputs));
+        if (!posterior_of_sources && takes_sources(*c) && gives_posterior(*c)) posterior_of_sources = c;
+    }
+    for (auto& r : readings) {
+        const Capability* c = find_capability(engine.procedures, r.key);
+        if (!c) continue;
+        // After an outcome observed, the chance asked of a source is its posterior, said or not.
+        if (story.observed && takes_sources(*c) && gives_posterior(*c))
+            std::erase_if(r.doubts, [](const std::string& d) {
+                return d.starts_with("the result is the 'posterior' one");
+            });
+        auto why = ruled_out_by_structure(*c, story, &r, posterior_of_sources, nullptr);
+        if (!why) continue;
+        r.doubts.push_back(std::move(*why));
+        r.score *= 0.25f;
+    }
+    sort_readings(readings);
+}
+
+}  // namespace quorin
