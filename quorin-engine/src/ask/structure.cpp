@@ -17,6 +17,7 @@
 #include "ask/place.hpp"
 #include "ask/roles.hpp"
 #include "ask/words.hpp"
+#include "base/textspan.hpp"
 #include "core/engine.hpp"
 
 namespace quorin {
@@ -66,11 +67,12 @@ bool tells_an_observation(const std::vector<Token>& tokens) {
     return false;
 }
 
-// The letters a proportion's hypotheses are written with.
+// The letters a proportion's hypotheses are written with, numbered or not: p, p1, θ0, π.
 bool is_proportion_symbol(const Token& t) {
     if (t.kind != TokenKind::Word) return false;
-    const std::string s = spelled_symbol(t.text);
-    return in_list(s, {"p", "p0", "p1", "p2", "theta", "theta0", "theta1", "pi", "pi0", "pi1"});
+    std::string s = spelled_symbol(t.text);
+    while (s.size() > 1 && is_ascii_digit(static_cast<unsigned char>(s.back()))) s.pop_back();
+    return in_list(s, {"p", "theta", "pi"});
 }
 
 // A hypothesis that is no single value: "p != 0.5", "p ≠ 0.5", "different from 0.3", "something
