@@ -548,3 +548,10 @@ role(("control_variate_estimate", "importance_sampling_estimate", "monte_carlo_i
       "stratified_sampling_estimate"), "out", "estimate", "estimate")
 # What tells neighbours apart by the story's structure: evidences given as logarithms.
 role("posterior_model_probabilities", "in", "log_evidences", "log evidences")
+# A new observation compared with a value ("the next bottle weighs more than 503 g", "at most 4 calls
+# tomorrow"), and the chances asked of it.
+role("normal_posterior_predictive", "in", "threshold", "value compared with")
+role("gamma_poisson_predictive", "in", "events", "value compared with")
+role("normal_posterior_predictive", "out", "prob_above", "chance above the value")
+role("normal_posterior_predictive", "out", "prob_below", "chance below the value")
+role("gamma_poisson_predictive", "out", "prob_at_most", "chance at most the value")

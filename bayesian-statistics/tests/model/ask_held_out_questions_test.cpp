@@ -50,7 +50,7 @@ const QuestionSet kSets[] = {
     {"set_five.json", "set five", 56, false},
     {"set_six.json", "set six", 45, false},
     // With the notation people use (H0/H1, x1, P(A|B)).
-    {"set_seven.json", "set seven", 55, false},
+    {"set_seven.json", "set seven", 56, false},
     // By a helper from the capability list alone, mostly as exercises and quick questions at work.
     {"set_eight.json", "set eight", 59, false},
     // Written with set eight in the voice of people telling their own situation; never tuned on.
@@ -58,12 +58,12 @@ const QuestionSet kSets[] = {
     // Late, by a helper from the capability list alone, half as exercises and half as people at work.
     {"set_ten.json", "set ten", 49, false},
     // By another hand again, in the three voices of the first sets.
-    {"set_eleven.json", "set eleven", 50, false},
+    {"set_eleven.json", "set eleven", 51, false},
     // By another hand, a third each as students, teachers and analysts.
-    {"set_twelve.json", "set twelve", 46, false},
+    {"set_twelve.json", "set twelve", 47, false},
     // Three sets written by helpers who saw only the capability list, in the voices of students,
     // analysts, doctors, engineers and managers: two to tune on, one held out.
-    {"fresh_one.json", "fresh one", 52, false},
+    {"fresh_one.json", "fresh one", 53, false},
     {"fresh_two.json", "fresh two", 51, false},
     {"fresh_held_out.json", "fresh held-out", 37, true},
 };

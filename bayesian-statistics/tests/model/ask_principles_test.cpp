@@ -369,6 +369,20 @@ const Reads kReads[] = {
      "discrete_bayes_posterior", R"({"priors":[0.2,0.3,0.5],"likelihoods":[0.9,0.5,0.1]})", R"("posterior")"},
     {"chosen by the story's structure", "Analysts put the merger at 3 to 1 in favour of going through. What "
      "probability is that?", "odds_to_probability", R"({"odds":3.0})", R"("probability")"},
+    // A new observation against a value: the value compared with, and the side of it asked.
+    {"a new observation compared with a value", "Prior on the mean reaction time: normal with mean 250 ms and sd 15 "
+     "ms. The sd of a single trial is known to be 40 ms, and 20 trials averaged 270 ms. What's the chance the next "
+     "trial takes longer than 300 ms?", "normal_posterior_predictive",
+     R"({"prior_mean":250.0,"prior_sd":15.0,"sigma":40.0,"sample_mean":270.0,"n":20,"threshold":300.0})",
+     R"("prob_above")"},
+    {"a new observation compared with a value", "Calibration: the prior on the true mean is normal with mean 10 and sd "
+     "0.5, the known measurement sd is 0.2, n = 8 and x̄ = 10.3. What is the probability that the next measurement "
+     "is below 9.9?", "normal_posterior_predictive",
+     R"({"prior_mean":10.0,"prior_sd":0.5,"sigma":0.2,"sample_mean":10.3,"n":8.0,"threshold":9.9})",
+     R"("prob_below")"},
+    {"a new observation compared with a value", "The posterior for the number of daily orders is gamma with shape 12 "
+     "and rate 4. What's the probability of at most 2 orders tomorrow?", "gamma_poisson_predictive",
+     R"({"shape":12.0,"rate":4.0,"events":2})", R"("prob_at_most")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -568,6 +582,12 @@ const Refused kRefused[] = {
      "alternative: 62 heads in 100 tosses. Bayes factor?"},
     {"chosen by the story's structure", "Three urns have prior weights 2, 3 and 5 and hold 9, 5 and 1 red balls. I "
      "drew a red ball. Posterior probability of each urn?"},
+    // A side of a count the capability gives no chance of; the parameter compared, not a new
+    // observation (this was once answered as the chance of the next observation).
+    {"a new observation compared with a value", "Posterior for the daily number of support calls is gamma with shape "
+     "30 and rate 6. Probability of more than 4 calls tomorrow?"},
+    {"a new observation compared with a value", "Prior on μ: normal with mean 50 and sd 10. Known σ = 8, n = 16, "
+     "x̄ = 54. What is the probability that μ is above 60?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

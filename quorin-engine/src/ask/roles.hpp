@@ -117,6 +117,12 @@ inline constexpr std::string_view kUpperLimit = "upper limit";
 inline constexpr std::string_view kEstimate = "estimate";
 // Evidences given as their logarithms ("log marginal likelihoods -12.1, -13.4").
 inline constexpr std::string_view kLogEvidences = "log evidences";
+// A new observation compared with a value ("the next bottle weighs more than 503 g", "at most 4
+// calls tomorrow"), and the chances asked of it.
+inline constexpr std::string_view kComparedValue = "value compared with";
+inline constexpr std::string_view kChanceAbove = "chance above the value";
+inline constexpr std::string_view kChanceBelow = "chance below the value";
+inline constexpr std::string_view kChanceAtMost = "chance at most the value";
 
 }  // namespace role
 

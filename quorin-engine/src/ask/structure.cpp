@@ -114,6 +114,20 @@ std::string_view family_of_role(std::string_view r) {
 
 bool has_role(const Capability& c, std::string_view r) { return input_with_role(c, r) != nullptr; }
 
+// Whether the reading (when one is given) placed the capability's input of the role.
+bool placed(const Capability& c, const Reading* reading, std::string_view r) {
+    const InputDecl* input = input_with_role(c, r);
+    if (!input) return false;
+    return !reading || std::any_of(reading->inputs.begin(), reading->inputs.end(),
+                                   [&](const InputEntry& e) { return e.name == input->symbol; });
+}
+
+// A capability of what comes: a new observation against a value, or successes still to come.
+bool predicts(const Capability& c) {
+    return has_role(c, role::kComparedValue) || has_role(c, role::kFutureSuccesses) ||
+           has_role(c, role::kFutureTrials);
+}
+
 // An event and its complement: one P(A), P(B|A) and P(B|not A).
 bool takes_event_and_complement(const Capability& c) {
     return has_role(c, role::kPA) && has_role(c, role::kPBGivenNotA);
@@ -202,7 +216,134 @@ std::optional<double> point_mentioned(const std::vector<Token>& tokens, std::siz
     return std::nullopt;
 }
 
+enum class Side { Above, Below, AtMost, AtLeast };
+
+struct Comparison {
+    std::size_t from, number;  // the comparison's first word and the number it compares with
+    Side side;
+    std::size_t named = 0;     // where the words naming the new observation start ("next bag off the line")
+};
+
+// "more than 503", "> 60", "slower than 400", "at most 4", "no more than 4": the comparison ending
+// right before the number at k. "Exactly 4" compares nothing: it is a count of what comes.
+std::optional<Comparison> comparison_before(const std::vector<Token>& tokens, std::size_t k) {
+    if (k == 0 || tokens[k].kind != TokenKind::Number) return std::nullopt;
+    const Token& t = tokens[k - 1];
+    if (t.raw == ">" || t.raw == "≥") return Comparison{k - 1, k, t.raw == ">" ? Side::Above : Side::AtLeast};
+    if (t.raw == "<" || t.raw == "≤") return Comparison{k - 1, k, t.raw == "<" ? Side::Below : Side::AtMost};
+    if (is_word(t, "above") || is_word(t, "over") || is_word(t, "exceeds") || is_word(t, "exceed") ||
+        is_word(t, "exceeding"))
+        return Comparison{k - 1, k, Side::Above};
+    if (is_word(t, "below") || is_word(t, "under")) return Comparison{k - 1, k, Side::Below};
+    if (k < 2) return std::nullopt;
+    const Token& w = tokens[k - 2];
+    if (is_word(t, "most") && is_word(w, "at")) return Comparison{k - 2, k, Side::AtMost};
+    if (is_word(t, "least") && is_word(w, "at")) return Comparison{k - 2, k, Side::AtLeast};
+    if (!is_word(t, "than") || w.kind != TokenKind::Word) return std::nullopt;
+    if (k >= 3 && is_word(tokens[k - 3], "no") && (is_word(w, "more") || is_word(w, "less")))
+        return Comparison{k - 3, k, is_word(w, "more") ? Side::AtMost : Side::AtLeast};
+    if (in_list(w.text, {"more", "greater", "larger", "higher", "heavier", "longer", "slower", "bigger", "later"}))
+        return Comparison{k - 2, k, Side::Above};
+    if (in_list(w.text, {"less", "fewer", "smaller", "lower", "lighter", "shorter", "faster", "earlier"}))
+        return Comparison{k - 2, k, Side::Below};
+    return std::nullopt;
+}
+
+// A word that puts what is asked in the future: "the next bottle", "tomorrow", "a future patient".
+bool is_word_of_what_comes(const Token& t) {
+    return t.kind == TokenKind::Word && in_list(t.text, {"next", "future", "tomorrow", "upcoming", "another"});
+}
+
+// The comparison of a new observation with a value, in one clause with a word of what comes.
+std::optional<Comparison> new_observation_compared(const std::vector<Token>& tokens) {
+    std::optional<Comparison> found;
+    for (std::size_t k = 1; k < tokens.size(); ++k) {
+        const auto c = comparison_before(tokens, k);
+        if (!c) continue;
+        bool coming = false;
+        std::size_t named = c->from;
+        for (std::size_t b = c->from; b-- > 0 && !is_clause_end_symbol(tokens[b]);)
+            if (is_word_of_what_comes(tokens[b]) && !coming) {
+                coming = true;
+                named = b;
+            }
+        for (std::size_t a = k + 1; a < tokens.size() && !is_clause_end_symbol(tokens[a]); ++a)
+            coming = coming || is_word_of_what_comes(tokens[a]);
+        if (!coming) continue;
+        if (found) return std::nullopt;  // two comparisons: which one is asked is not read here
+        found = c;
+        found->named = named;
+    }
+    return found;
+}
+
+// "the probability that μ is above 60", "the chance the true mean exceeds 503": a comparison said of
+// the parameter itself, with no word of what comes in its clause.
+bool parameter_compared(const std::vector<Token>& tokens) {
+    for (std::size_t k = 1; k < tokens.size(); ++k) {
+        const auto c = comparison_before(tokens, k);
+        if (!c) continue;
+        bool parameter = false, coming = false;
+        for (std::size_t b = c->from; b-- > 0 && !is_clause_end_symbol(tokens[b]);) {
+            coming = coming || is_word_of_what_comes(tokens[b]);
+            if (tokens[b].kind != TokenKind::Word) continue;
+            const std::string s = spelled_symbol(tokens[b].text);
+            parameter = parameter || in_list(s, {"mu", "theta", "lambda", "mean", "average", "true"});
+        }
+        if (parameter && !coming) return true;
+    }
+    return false;
+}
+
 }  // namespace
+
+// Principle: what is asked of a new observation is a chance of it against a value. "The probability
+// the next bottle weighs more than 503 g", "P(next observation > 60)", "at most 4 calls tomorrow":
+// the value compared with is the capability's, and the side of the comparison names the chance
+// asked, for a capability that predicts the next observation. A side the capability gives no chance
+// of leaves the value unread.
+void read_new_observation_compared(PlacementState& state) {
+    const Capability& c = state.capability;
+    const InputDecl* value = scalar_input_with_role(c, role::kComparedValue);
+    if (!value || state.placed_values.contains(value->symbol)) return;
+    const auto& tokens = state.tokens;
+    const auto compared = new_observation_compared(tokens);
+    if (!compared || state.used_tokens[compared->number]) return;
+    const bool whole = value->type == "integer";
+    const OutputDecl* asked = nullptr;
+    switch (compared->side) {
+        case Side::Above: asked = output_with_role(c, role::kChanceAbove); break;
+        case Side::Below: asked = output_with_role(c, role::kChanceBelow); break;
+        // For a measured value "at most" and "below" are one chance; for a count they differ by one.
+        case Side::AtMost:
+            asked = output_with_role(c, role::kChanceAtMost);
+            if (!asked && !whole) asked = output_with_role(c, role::kChanceBelow);
+            break;
+        case Side::AtLeast:
+            if (!whole) asked = output_with_role(c, role::kChanceAbove);
+            break;
+    }
+    if (!asked) return;
+    const Token& number = tokens[compared->number];
+    if (whole) {
+        const auto n = exact_whole_number(number.raw);
+        if (!n) return;
+        place_read_value(state, *value, InputValue::integer(*n));
+    } else {
+        place_read_value(state, *value, InputValue::real(number.value));
+    }
+    // The words between name the observation predicted, the story's and no asked result.
+    for (std::size_t k = std::min(compared->named, compared->from); k <= compared->number; ++k)
+        if (tokens[k].kind == TokenKind::Word || k >= compared->from) state.used_tokens[k] = true;
+    // "at most 2 orders tomorrow": so do the words counted, before the word of what comes.
+    for (std::size_t a = compared->number + 1; a < tokens.size() && a <= compared->number + 3; ++a) {
+        if (tokens[a].kind != TokenKind::Word) break;
+        if (!is_word_of_what_comes(tokens[a])) continue;
+        for (std::size_t k = compared->number + 1; k <= a; ++k) state.used_tokens[k] = true;
+        break;
+    }
+    state.notation_target = asked->symbol;
+}
 
 // Principle: a point null is one value however often it is said. "Testing p = 0.5 against
 // p != 0.5", "different from 0.3 versus exactly 0.3", "H0: response rate = 0.5 against a uniform
@@ -244,12 +385,20 @@ StoryStructure read_story_structure(const std::vector<Token>& tokens) {
     s.observed = tells_an_observation(tokens);
     s.point_values = point_values_of_a_proportion(tokens);
     s.composite = tells_a_composite_hypothesis(tokens, s.said);
+    s.compared = new_observation_compared(tokens).has_value();
+    s.parameter_compared = parameter_compared(tokens);
     return s;
 }
 
 std::optional<std::string> ruled_out_by_structure(const Capability& c, const StoryStructure& story,
                                                   const Reading* reading, const Capability* chosen,
                                                   const Reading* chosen_reading) {
+    // A question about a new observation against a value is asked of a capability that predicts it.
+    if (story.compared && !predicts(c) && chosen && placed(*chosen, chosen_reading, role::kComparedValue))
+        return std::string("the question asks about a new observation, which this capability does not predict");
+    // Nor is a chance of the parameter itself ("that μ is above 60") one of a new observation.
+    if (story.parameter_compared && has_role(c, role::kComparedValue))
+        return std::string("the question compares the parameter, not a new observation, with the value");
     // Three sources or more are no event and its complement.
     if (story.sources >= 3 && takes_event_and_complement(c))
         return "the story weighs " + std::to_string(story.sources) + " sources, not one event and its complement";
@@ -306,12 +455,15 @@ void weigh_by_story_structure(const CapabilityIndex& index, const Engine& engine
             }
         }
     }
+    // The capabilities the structure fits, which the others are ruled out beside.
     const Capability* posterior_of_sources = nullptr;
+    const Capability* predictor = nullptr;
     for (const auto& r : readings) {
         const Capability* c = find_capability(engine.procedures, r.key);
         if (!c) continue;
         story.sources = std::max(story.sources, sources_read(*c, r.inputs));
         if (!posterior_of_sources && takes_sources(*c) && gives_posterior(*c)) posterior_of_sources = c;
+        if (!predictor && r.needs.empty() && placed(*c, &r, role::kComparedValue)) predictor = c;
     }
     for (auto& r : readings) {
         const Capability* c = find_capability(engine.procedures, r.key);
@@ -322,6 +474,7 @@ void weigh_by_story_structure(const CapabilityIndex& index, const Engine& engine
                 return d.starts_with("the result is the 'posterior' one");
             });
         auto why = ruled_out_by_structure(*c, story, &r, posterior_of_sources, nullptr);
+        if (!why) why = ruled_out_by_structure(*c, story, &r, predictor, nullptr);
         if (!why) continue;
         r.doubts.push_back(std::move(*why));
         r.score *= 0.25f;

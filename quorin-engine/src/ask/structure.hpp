@@ -18,6 +18,8 @@ struct StoryStructure {
     bool observed = false;          // an outcome told as having happened after its chances
     std::size_t point_values = 0;   // distinct values written for a proportion: "p = 0.7", "(p = 0.5)"
     bool composite = false;         // a hypothesis that is no point: "p != 0.5", "other than", a prior under H1
+    bool compared = false;          // a new observation compared with a value: "the next one above 60"
+    bool parameter_compared = false;  // the parameter compared with a value: "that μ is above 60"
     std::size_t sources = 0;        // three or more parts with a chance each, and one more chance per part
     WordSet said;                   // the folded words of the question
 };
