@@ -360,6 +360,13 @@ const Reads kReads[] = {
      "alternative with a uniform prior on the rate. What is the Bayes factor in favour of the null?",
      "bayes_factor_point_null_binomial", R"({"successes":38,"trials":60,"p0":0.5,"alpha":1.0,"beta":1.0})",
      R"("bf01")"},
+    {"chosen by the story's structure", "H0: θ = 0.3 versus H1: θ ≠ 0.3 with a Beta(1, 1) prior under H1. We saw 45 "
+     "successes in 120 trials. What is P(H1 | data)?", "bayes_factor_point_null_binomial",
+     R"({"successes":45,"trials":120,"p0":0.3,"alpha":1.0,"beta":1.0})", R"("posterior_h1")"},
+    {"chosen by the story's structure", "Testing p = 0.5 against p != 0.5: 62 out of 100 people preferred the new "
+     "logo, with a uniform Beta(1, 1) prior on p under the alternative. Bayes factor BF10?",
+     "bayes_factor_point_null_binomial", R"({"successes":62,"trials":100,"p0":0.5,"alpha":1.0,"beta":1.0})",
+     R"("bf10")"},
     {"chosen by the story's structure", "Suppliers X, Y and Z deliver 60%, 30% and 10% of our chips; their defect "
      "rates are 1%, 3% and 5%. A chip we tested turned out defective. Give the posterior probability of each "
      "supplier.", "discrete_bayes_posterior", R"({"priors":[0.6,0.3,0.1],"likelihoods":[0.01,0.03,0.05]})",

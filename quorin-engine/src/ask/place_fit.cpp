@@ -149,7 +149,20 @@ std::optional<std::string> other_capability_word(PlacementState& state, std::siz
                            return state.reading.target == o.symbol && meaning_writes(o, *expression);
                        });
             };
-            if ((tok.raw == "/" || tok.raw == "+" || (tok.raw == "*" && !star) || (tok.raw == "|" && !double_bar)) &&
+            // "P(H1 | data)": the bar of a chance written in notation says "given", as the asked
+            // result's meaning does.
+            const auto given_in_notation = [&] {
+                std::size_t b = i;
+                while (b > 0 && tokens[b - 1].raw != "(" && tokens[b - 1].raw != ")") --b;
+                const bool chance = b > 1 && tokens[b - 1].raw == "(" && in_list(tokens[b - 2].raw, {"P", "p", "Pr"});
+                return chance && std::any_of(state.capability.outputs.begin(), state.capability.outputs.end(),
+                                             [&](const OutputDecl& o) {
+                                                 return state.reading.target == o.symbol &&
+                                                        o.meaning.find("given") != std::string::npos;
+                                             });
+            };
+            if ((tok.raw == "/" || tok.raw == "+" || (tok.raw == "*" && !star) ||
+                 (tok.raw == "|" && !double_bar && !given_in_notation())) &&
                 !written_here())
                 return tok.raw;
             continue;

@@ -418,6 +418,11 @@ std::optional<std::string> ruled_out_by_structure(const Capability& c, const Sto
     if (has_role(c, role::kLogEvidences) && !story.said.contains("log") && !story.said.contains("ln") &&
         !story.said.contains("logarithm"))
         return std::string("the story names no logarithm of an evidence");
+    // A story that sets a point against the rest asks a test of that point: a neighbour that takes
+    // no point to test is no twin of a capability that read it.
+    if (!reading && story.composite && chosen && placed(*chosen, chosen_reading, role::kNullValue) &&
+        !has_role(c, role::kNullValue))
+        return std::string("the story tests a point value, which this capability does not take");
     // A family's parameters that the story neither states nor names.
     for (const auto& input : c.inputs) {
         const std::string_view family = family_of_role(input.role);
