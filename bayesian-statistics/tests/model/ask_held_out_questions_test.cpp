@@ -64,7 +64,7 @@ const QuestionSet kSets[] = {
     // Three sets written by helpers who saw only the capability list, in the voices of students,
     // analysts, doctors, engineers and managers: two to tune on, one held out.
     {"fresh_one.json", "fresh one", 53, false},
-    {"fresh_two.json", "fresh two", 51, false},
+    {"fresh_two.json", "fresh two", 52, false},
     {"fresh_held_out.json", "fresh held-out", 37, true},
 };
 

@@ -376,6 +376,13 @@ const Reads kReads[] = {
      "discrete_bayes_posterior", R"({"priors":[0.2,0.3,0.5],"likelihoods":[0.9,0.5,0.1]})", R"("posterior")"},
     {"chosen by the story's structure", "Analysts put the merger at 3 to 1 in favour of going through. What "
      "probability is that?", "odds_to_probability", R"({"odds":3.0})", R"("probability")"},
+    // Two points named by what they stand for: the one asked first is the alternative.
+    {"two points named", "A spinner is either balanced (p = 0.25) or sticky (p = 0.4). It landed on red in 30 of 100 "
+     "spins. Bayes factor for sticky versus balanced?", "bayes_factor_binomial_simple",
+     R"({"successes":30,"trials":100,"p0":0.25,"p1":0.4})", R"("bf10")"},
+    {"two points named", "Is this coin fair (p = 0.5) or biased with p = 0.6? It gave 58 heads in 100 tosses. What is "
+     "the Bayes factor for the fair coin over the biased one?", "bayes_factor_binomial_simple",
+     R"({"successes":58,"trials":100,"p0":0.6,"p1":0.5})", R"("bf10")"},
     // A new observation against a value: the value compared with, and the side of it asked.
     {"a new observation compared with a value", "Prior on the mean reaction time: normal with mean 250 ms and sd 15 "
      "ms. The sd of a single trial is known to be 40 ms, and 20 trials averaged 270 ms. What's the chance the next "
@@ -593,6 +600,9 @@ const Refused kRefused[] = {
     // observation (this was once answered as the chance of the next observation).
     {"a new observation compared with a value", "Posterior for the daily number of support calls is gamma with shape "
      "30 and rate 6. Probability of more than 4 calls tomorrow?"},
+    // Two points, neither named in what is asked.
+    {"two points named", "Is my coin fair (p = 0.5) or biased toward heads with p = 0.65? I tossed it 100 times and "
+     "got 62 heads. Give me the Bayes factor."},
     {"a new observation compared with a value", "Prior on μ: normal with mean 50 and sd 10. Known σ = 8, n = 16, "
      "x̄ = 54. What is the probability that μ is above 60?"},
 };

@@ -345,6 +345,71 @@ void read_new_observation_compared(PlacementState& state) {
     state.notation_target = asked->symbol;
 }
 
+// Principle: two points named by what they stand for are weighed as the question names them. "Is
+// my coin fair (p = 0.5) or biased toward heads with p = 0.65? ... the Bayes factor for the biased
+// hypothesis over the fair one": each value is named by the words told with it, and the one the
+// asked clause names first (the other only after "over", "against", "versus", "to" or not at all)
+// is the alternative. For a capability that takes a null and an alternative value; a name that both
+// share, or an asked clause that names neither, leaves the values to the other readers.
+void read_named_points(PlacementState& state) {
+    const Capability& c = state.capability;
+    const InputDecl* null = number_input_with_role(c, role::kNullValue);
+    const InputDecl* alternative = number_input_with_role(c, role::kAlternativeValue);
+    if (!null || !alternative || state.placed_values.contains(null->symbol) ||
+        state.placed_values.contains(alternative->symbol))
+        return;
+    const auto& tokens = state.tokens;
+    const auto [v, e] = find_question_verb(tokens);
+    struct Point {
+        std::size_t at;  // the symbol of "p = 0.5"
+        double value;
+        WordSet names;
+    };
+    std::vector<Point> points;
+    const auto is_boundary = [](const Token& t) {
+        return is_context_end_symbol(t) ||
+               (t.kind == TokenKind::Word && in_list(t.text, {"or", "and", "versus", "vs", "against", "over"}));
+    };
+    for (std::size_t k = 0; k + 2 < tokens.size(); ++k) {
+        if (!is_proportion_symbol(tokens[k]) || tokens[k + 1].raw != "=" || tokens[k + 2].kind != TokenKind::Number ||
+            state.used_tokens[k + 2] || (k >= v && k < e))
+            continue;
+        const double x = tokens[k + 2].value;
+        if (!(x > 0.0 && x < 1.0)) continue;
+        Point p{k, x, {}};
+        for (std::size_t b = k; b-- > 0 && !is_boundary(tokens[b]);)
+            if (tokens[b].kind == TokenKind::Word && !is_proportion_symbol(tokens[b])) {
+                std::string w = fold_word(without_apostrophes(tokens[b].text));
+                if (is_content_word(w)) p.names.insert(std::move(w));
+            }
+        points.push_back(std::move(p));
+    }
+    if (points.size() != 2 || points[0].value == points[1].value) return;
+    // The names that tell the two apart, as the asked clause says them, in order.
+    std::vector<std::pair<std::size_t, int>> said;  // (position, which point)
+    for (std::size_t k = v; k < e && k < tokens.size(); ++k) {
+        if (tokens[k].kind != TokenKind::Word) continue;
+        const std::string w = fold_word(without_apostrophes(tokens[k].text));
+        const bool first = points[0].names.contains(w), second = points[1].names.contains(w);
+        if (first != second) said.emplace_back(k, first ? 0 : 1);
+    }
+    if (said.empty()) return;
+    const int asked = said.front().second;
+    for (const auto& [k, which] : said) {
+        if (which == asked) continue;
+        // The other named again is weighed against the first: "over the fair one".
+        bool set_against = false;
+        for (std::size_t b = said.front().first; b < k; ++b)
+            set_against = set_against || (tokens[b].kind == TokenKind::Word &&
+                                          in_list(tokens[b].text, {"over", "against", "versus", "vs", "to", "than"}));
+        if (!set_against) return;
+    }
+    place_read_value(state, *alternative, InputValue::real(points[static_cast<std::size_t>(asked)].value));
+    place_read_value(state, *null, InputValue::real(points[static_cast<std::size_t>(1 - asked)].value));
+    for (const auto& p : points)
+        for (std::size_t k = p.at; k <= p.at + 2; ++k) state.used_tokens[k] = true;
+}
+
 // Principle: a point null is one value however often it is said. "Testing p = 0.5 against
 // p != 0.5", "different from 0.3 versus exactly 0.3", "H0: response rate = 0.5 against a uniform
 // prior": in a story that sets a point against the rest, every mention of the point is the null
