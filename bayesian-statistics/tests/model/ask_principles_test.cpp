@@ -383,6 +383,14 @@ const Reads kReads[] = {
     {"two points named", "Is this coin fair (p = 0.5) or biased with p = 0.6? It gave 58 heads in 100 tosses. What is "
      "the Bayes factor for the fair coin over the biased one?", "bayes_factor_binomial_simple",
      R"({"successes":58,"trials":100,"p0":0.6,"p1":0.5})", R"("bf10")"},
+    // Two values weighed in the asked clause, each said before in the story; a point null said again.
+    {"two values weighed", "The vendor claims 90% uptime, our ops team says 80%. The system was up on 43 of 50 days. "
+     "What's the Bayes factor for the vendor's 90% over the team's 80%?", "bayes_factor_binomial_simple",
+     R"({"successes":43,"trials":50,"p0":0.8,"p1":0.9})", R"("bf10")"},
+    {"a point null is one value", "In our pilot, 9 of 30 patients responded. The historical response rate is 20%, so "
+     "the null is p = 0.2 exactly; under the alternative I'd put a uniform prior on p. Compute BF01 for this point "
+     "null.", "bayes_factor_point_null_binomial", R"({"successes":9,"trials":30,"p0":0.2,"alpha":1.0,"beta":1.0})",
+     R"("bf01")"},
     // A new observation against a value: the value compared with, and the side of it asked.
     {"a new observation compared with a value", "Prior on the mean reaction time: normal with mean 250 ms and sd 15 "
      "ms. The sd of a single trial is known to be 40 ms, and 20 trials averaged 270 ms. What's the chance the next "
@@ -603,6 +611,8 @@ const Refused kRefused[] = {
     // Two points, neither named in what is asked.
     {"two points named", "Is my coin fair (p = 0.5) or biased toward heads with p = 0.65? I tossed it 100 times and "
      "got 62 heads. Give me the Bayes factor."},
+    // A test puts the null first: weighed values are read only where the clause weighs them.
+    {"two values weighed", "The system was up on 43 of 50 days. What is the Bayes factor to test 90% against 80%?"},
     {"a new observation compared with a value", "Prior on μ: normal with mean 50 and sd 10. Known σ = 8, n = 16, "
      "x̄ = 54. What is the probability that μ is above 60?"},
 };

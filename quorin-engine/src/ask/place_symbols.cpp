@@ -877,6 +877,7 @@ void place_notation(PlacementState& state) {
     place_range(state);
     read_point_against_the_rest(state);
     read_new_observation_compared(state);
+    read_points_weighed(state);
     read_named_points(state);
     place_hypothesis_values(state);
     place_hypotheses_against(state);

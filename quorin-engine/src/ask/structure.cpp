@@ -216,6 +216,18 @@ std::optional<double> point_mentioned(const std::vector<Token>& tokens, std::siz
     return std::nullopt;
 }
 
+// "H0: p = 0.5", "the null p = 0.5", "under the alternative p = 0.7": the labels, not the order or
+// the names, say which point is which.
+bool labels_hypotheses(const std::vector<Token>& tokens) {
+    for (std::size_t k = 0; k < tokens.size(); ++k) {
+        if (is_word(tokens[k], "h0") || is_word(tokens[k], "h1")) return true;
+        if (!(is_word(tokens[k], "null") || is_word(tokens[k], "alternative"))) continue;
+        for (std::size_t a = k + 1; a < tokens.size() && a <= k + 4 && !is_context_end_symbol(tokens[a]); ++a)
+            if (tokens[a].kind == TokenKind::Number) return true;
+    }
+    return false;
+}
+
 enum class Side { Above, Below, AtMost, AtLeast };
 
 struct Comparison {
@@ -359,6 +371,7 @@ void read_named_points(PlacementState& state) {
         state.placed_values.contains(alternative->symbol))
         return;
     const auto& tokens = state.tokens;
+    if (labels_hypotheses(tokens)) return;
     const auto [v, e] = find_question_verb(tokens);
     struct Point {
         std::size_t at;  // the symbol of "p = 0.5"
@@ -410,6 +423,62 @@ void read_named_points(PlacementState& state) {
         for (std::size_t k = p.at; k <= p.at + 2; ++k) state.used_tokens[k] = true;
 }
 
+// Principle: two values weighed in the asked clause are the two hypotheses, the first the one
+// favoured. "How strongly do the data favour p = 0.7 over p = 0.5", "the Bayes factor for the
+// coach's 70% over the agent's 50%", "for my 5% hypothesis against their 2%": the first value is
+// the alternative, the second the null, and the same values told in the story ("her agent says it's
+// only 50%", "comparing p = 0.5 against p = 0.7") are said again. A clause that tests ("test p = 0.5
+// against p = 0.7") puts the null first and is left to the reader of tests.
+void read_points_weighed(PlacementState& state) {
+    const Capability& c = state.capability;
+    const InputDecl* null = number_input_with_role(c, role::kNullValue);
+    const InputDecl* alternative = number_input_with_role(c, role::kAlternativeValue);
+    if (!null || !alternative || state.placed_values.contains(null->symbol) ||
+        state.placed_values.contains(alternative->symbol))
+        return;
+    const auto& tokens = state.tokens;
+    if (labels_hypotheses(tokens)) return;
+    const auto [v, e] = find_question_verb(tokens);
+    const auto chance_at = [&](std::size_t k) -> std::optional<double> {
+        if (tokens[k].kind != TokenKind::Number) return std::nullopt;
+        const bool percent = k + 1 < tokens.size() && tokens[k + 1].raw == "%";
+        const double x = percent ? tokens[k].value / 100.0 : tokens[k].value;
+        if (!(x > 0.0 && x < 1.0) || (!percent && tokens[k].value >= 1.0)) return std::nullopt;
+        return x;
+    };
+    bool weighed = false;
+    std::optional<std::size_t> first;
+    for (std::size_t k = v; k < e && k < tokens.size(); ++k) {
+        const Token& t = tokens[k];
+        if (t.kind == TokenKind::Word && in_list(t.text, {"test", "testing", "tested", "compare", "comparing"})) return;
+        if (t.kind == TokenKind::Word && in_list(t.text, {"factor", "favour", "favor", "favours", "favors", "support"}))
+            weighed = true;
+        if (!chance_at(k) || state.used_tokens[k]) continue;
+        if (!first) {
+            first = k;
+            continue;
+        }
+        bool against = false;
+        for (std::size_t b = *first + 1; b < k; ++b)
+            against = against || (tokens[b].kind == TokenKind::Word &&
+                                  in_list(tokens[b].text, {"over", "against", "versus", "vs"}));
+        if (!against || k - *first > 8 || !weighed) return;
+        const double a = *chance_at(*first), n = *chance_at(k);
+        if (a == n) return;
+        place_read_value(state, *alternative, InputValue::real(a));
+        place_read_value(state, *null, InputValue::real(n));
+        // Said again in the story, outside any bracket.
+        std::size_t depth = 0;
+        for (std::size_t m = 0; m < tokens.size(); ++m) {
+            if (tokens[m].raw == "(" || tokens[m].raw == "[") ++depth;
+            if ((tokens[m].raw == ")" || tokens[m].raw == "]") && depth > 0) --depth;
+            if (depth > 0 || state.used_tokens[m]) continue;
+            if (const auto x = chance_at(m); x && (*x == a || *x == n)) state.used_tokens[m] = true;
+        }
+        return;
+    }
+}
+
 // Principle: a point null is one value however often it is said. "Testing p = 0.5 against
 // p != 0.5", "different from 0.3 versus exactly 0.3", "H0: response rate = 0.5 against a uniform
 // prior": in a story that sets a point against the rest, every mention of the point is the null
@@ -440,6 +509,17 @@ void read_point_against_the_rest(PlacementState& state) {
         return;
     place_read_value(state, *null, InputValue::real(*value));
     for (const std::size_t k : at) state.used_tokens[k] = true;
+    // "The historical response rate is 25%, so the null is p = 0.25": the point told once more in the
+    // story, outside any bracket (where a family's parameters are written), is the same value.
+    std::size_t depth = 0;
+    for (std::size_t k = 0; k < tokens.size(); ++k) {
+        if (tokens[k].raw == "(" || tokens[k].raw == "[") ++depth;
+        if ((tokens[k].raw == ")" || tokens[k].raw == "]") && depth > 0) --depth;
+        if (depth > 0 || state.used_tokens[k] || tokens[k].kind != TokenKind::Number) continue;
+        const bool percent = k + 1 < tokens.size() && tokens[k + 1].raw == "%";
+        const double x = percent ? tokens[k].value / 100.0 : tokens[k].value;
+        if (std::fabs(x - *value) <= 1e-12 && (percent || x < 1.0)) state.used_tokens[k] = true;
+    }
 }
 
 StoryStructure read_story_structure(const std::vector<Token>& tokens) {
