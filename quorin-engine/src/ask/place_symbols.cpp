@@ -527,17 +527,18 @@ void place_hypothesis_values(PlacementState& state) {
     for (std::size_t i = 0; i + 3 < tokens.size(); ++i) {
         const std::string& h = tokens[i].text;
         if (tokens[i].kind != TokenKind::Word || (h != "h0" && h != "h1")) continue;
-        // "H0: mu = 100", "under H0 mu = 100"
+        // "H0: mu = 100", "under H0 mu = 100", "H0: p(heads) = 0.5"
         const std::size_t s = tokens[i + 1].raw == ":" ? i + 2 : i + 1;
-        if (s + 2 >= tokens.size() || tokens[s].kind != TokenKind::Word || tokens[s + 1].raw != "=" ||
-            tokens[s + 2].kind != TokenKind::Number || state.used_tokens[s + 2])
+        const std::size_t of = s + 3 < tokens.size() && tokens[s + 1].raw == "(" && tokens[s + 3].raw == ")" ? 3 : 0;
+        if (s + of + 2 >= tokens.size() || tokens[s].kind != TokenKind::Word || tokens[s + of + 1].raw != "=" ||
+            tokens[s + of + 2].kind != TokenKind::Number || state.used_tokens[s + of + 2])
             continue;
         const InputDecl* input =
             hypothesis_input(state.capability, h == "h0" ? role::kNullValue : role::kAlternativeValue,
                              fold_word(to_lower(tokens[s].text)), h[1]);
         if (!input) continue;
-        place_read_value(state, *input, InputValue::real(tokens[s + 2].value));
-        state.used_tokens[s + 2] = true;
+        place_read_value(state, *input, InputValue::real(tokens[s + of + 2].value));
+        state.used_tokens[s + of + 2] = true;
     }
     // "H0: mu = 10 against a normal prior centred at 10": the prior sits on the null's value, said
     // again.

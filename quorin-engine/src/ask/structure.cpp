@@ -92,12 +92,22 @@ bool tells_a_composite_hypothesis(const std::vector<Token>& tokens, const WordSe
     return prior && (said.contains("alternative") || said.contains("h1"));
 }
 
+// Where "=" stands after a proportion's symbol at k: "p = 0.5", "p(heads) = 0.5".
+std::optional<std::size_t> equals_after_symbol(const std::vector<Token>& tokens, std::size_t k) {
+    if (!is_proportion_symbol(tokens[k])) return std::nullopt;
+    if (k + 1 < tokens.size() && tokens[k + 1].raw == "=") return k + 1;
+    if (k + 4 < tokens.size() && tokens[k + 1].raw == "(" && !tokens[k + 1].spaced && tokens[k + 3].raw == ")" &&
+        tokens[k + 4].raw == "=")
+        return k + 4;
+    return std::nullopt;
+}
+
 std::size_t point_values_of_a_proportion(const std::vector<Token>& tokens) {
     std::vector<double> values;
     for (std::size_t k = 0; k + 2 < tokens.size(); ++k) {
-        if (!is_proportion_symbol(tokens[k]) || tokens[k + 1].raw != "=" || tokens[k + 2].kind != TokenKind::Number)
-            continue;
-        const double x = tokens[k + 2].value;
+        const auto eq = equals_after_symbol(tokens, k);
+        if (!eq || *eq + 1 >= tokens.size() || tokens[*eq + 1].kind != TokenKind::Number) continue;
+        const double x = tokens[*eq + 1].value;
         if (!(x > 0.0 && x < 1.0)) continue;
         if (std::find(values.begin(), values.end(), x) == values.end()) values.push_back(x);
     }
@@ -206,7 +216,9 @@ std::optional<double> point_mentioned(const std::vector<Token>& tokens, std::siz
     if (m > 0 && is_word(t, "than") && is_word(tokens[m - 1], "other")) return x;
     if (m > 0 && is_word(t, "to") && is_word(tokens[m - 1], "equal")) return x;
     if (t.raw != "=" || m == 0) return std::nullopt;
-    if (tokens[m - 1].raw == "!" || is_proportion_symbol(tokens[m - 1])) return x;
+    if (tokens[m - 1].raw == "!" || is_proportion_symbol(tokens[m - 1]) ||
+        (m >= 4 && equals_after_symbol(tokens, m - 4) == m))
+        return x;
     // "H0: response rate = 0.5": a few words after the null's label.
     for (std::size_t b = m - 1, seen = 0; seen < 4; --b, ++seen) {
         if (is_word(tokens[b], "h0")) return x;
