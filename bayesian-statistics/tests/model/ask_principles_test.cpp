@@ -371,6 +371,13 @@ const Reads kReads[] = {
      "rates are 1%, 3% and 5%. A chip we tested turned out defective. Give the posterior probability of each "
      "supplier.", "discrete_bayes_posterior", R"({"priors":[0.6,0.3,0.1],"likelihoods":[0.01,0.03,0.05]})",
      R"("posterior")"},
+    {"chosen by the story's structure", "Suppliers X, Y and Z deliver 60%, 30% and 10% of our chips; 1%, 3% and 5% of "
+     "their chips are faulty. A chip we tested turned out faulty. What is the probability it came from each "
+     "supplier?", "discrete_bayes_posterior", R"({"priors":[0.6,0.3,0.1],"likelihoods":[0.01,0.03,0.05]})",
+     R"("posterior")"},
+    {"chosen by the story's structure", "H0: p(heads) = 0.5 versus H1: p(heads) = 0.6. I got 31 heads in 50 tosses. "
+     "What is the Bayes factor BF10?", "bayes_factor_binomial_simple",
+     R"({"successes":31,"trials":50,"p0":0.5,"p1":0.6})", R"("bf10")"},
     {"chosen by the story's structure", "Three boxes with prior probabilities 0.2, 0.3 and 0.5 hold white balls in "
      "proportions 0.9, 0.5 and 0.1. I draw a white ball. Posterior probability of each box?",
      "discrete_bayes_posterior", R"({"priors":[0.2,0.3,0.5],"likelihoods":[0.9,0.5,0.1]})", R"("posterior")"},

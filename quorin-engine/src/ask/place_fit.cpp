@@ -200,7 +200,7 @@ std::optional<std::string> other_capability_word(PlacementState& state, std::siz
                 continue;
             }
             auto it = weights.find(w);
-            if (it != weights.end() && it->second >= t && lacks(w)) return w;
+            if (it != weights.end() && it->second >= t && lacks(w) && !word_only_of_ruled_out(state, w)) return w;
         }
     }
     return std::nullopt;

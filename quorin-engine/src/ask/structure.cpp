@@ -14,6 +14,7 @@
 
 #include "ask/choose.hpp"
 #include "ask/notation.hpp"
+#include "ask/output.hpp"
 #include "ask/place.hpp"
 #include "ask/roles.hpp"
 #include "ask/words.hpp"
@@ -593,6 +594,20 @@ std::optional<std::string> ruled_out_by_structure(const Capability& c, const Sto
         return "the story names no " + std::string(family) + " distribution";
     }
     return std::nullopt;
+}
+
+bool word_only_of_ruled_out(const PlacementState& state, std::string_view word) {
+    StoryStructure story = read_story_structure(state.tokens);
+    story.sources = sources_read(state.capability, state.reading.inputs);
+    bool held = false;
+    for (std::size_t k = 0; k < state.index.entries.size(); ++k) {
+        if (!any_word_set_contains(state.index.entries, k, word)) continue;
+        const Capability* other = find_capability(state.engine.procedures, state.index.entries[k].key);
+        if (!other || other == &state.capability) return false;
+        if (!ruled_out_by_structure(*other, story, nullptr, &state.capability, &state.reading)) return false;
+        held = true;
+    }
+    return held;
 }
 
 void weigh_by_story_structure(const CapabilityIndex& index, const Engine& engine, const std::vector<Token>& tokens,

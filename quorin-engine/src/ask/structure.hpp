@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,12 @@ StoryStructure read_story_structure(const std::vector<Token>& tokens);
 std::optional<std::string> ruled_out_by_structure(const Capability& capability, const StoryStructure& story,
                                                   const Reading* reading, const Capability* chosen,
                                                   const Reading* chosen_reading);
+
+// Whether every other capability that holds the word is one the story's structure rules out beside
+// the reading in `state`: such a word points to no other capability ("came from each machine" of
+// Bayes' theorem for one event, in a story of three machines).
+struct PlacementState;
+bool word_only_of_ruled_out(const PlacementState& state, std::string_view word);
 
 // The readings that the story's structure rules out lose their weight and gain the reason as a
 // doubt, and the neighbour that the structure fits is read beside them.
