@@ -383,6 +383,13 @@ const Reads kReads[] = {
      "discrete_bayes_posterior", R"({"priors":[0.2,0.3,0.5],"likelihoods":[0.9,0.5,0.1]})", R"("posterior")"},
     {"chosen by the story's structure", "Analysts put the merger at 3 to 1 in favour of going through. What "
      "probability is that?", "odds_to_probability", R"({"odds":3.0})", R"("probability")"},
+    // The family the story names tells twins apart.
+    {"the family named", "Calls arrive as a Poisson process; we counted 3, 5 and 4 calls in three hours. Gamma prior "
+     "with shape 2 and rate 1. What's the posterior for the rate?", "gamma_poisson_posterior",
+     R"({"shape":2.0,"rate":1.0,"counts":[3.0,5.0,4.0]})", R"("posterior_mean")"},
+    {"the family named", "Waiting times between buses were 7, 12 and 9 minutes, modelled as exponential, with a gamma "
+     "prior (shape 2, rate 20) on the rate. What's the posterior for the rate?", "gamma_exponential_posterior",
+     R"({"shape":2.0,"rate":20.0,"times":[7.0,12.0,9.0]})", R"("posterior_mean")"},
     // Two points named by what they stand for: the one asked first is the alternative.
     {"two points named", "A spinner is either balanced (p = 0.25) or sticky (p = 0.4). It landed on red in 30 of 100 "
      "spins. Bayes factor for sticky versus balanced?", "bayes_factor_binomial_simple",
@@ -618,6 +625,9 @@ const Refused kRefused[] = {
     // Two points, neither named in what is asked.
     {"two points named", "Is my coin fair (p = 0.5) or biased toward heads with p = 0.65? I tossed it 100 times and "
      "got 62 heads. Give me the Bayes factor."},
+    // Neither family named: the words still ask which.
+    {"the family named", "We saw 3, 5 and 4 with a gamma prior, shape 2 and rate 1. What's the posterior for the "
+     "rate?"},
     // A test puts the null first: weighed values are read only where the clause weighs them.
     {"two values weighed", "The system was up on 43 of 50 days. What is the Bayes factor to test 90% against 80%?"},
     {"a new observation compared with a value", "Prior on μ: normal with mean 50 and sd 10. Known σ = 8, n = 16, "

@@ -596,6 +596,18 @@ std::optional<std::string> ruled_out_by_structure(const Capability& c, const Sto
     return std::nullopt;
 }
 
+// The distributions a capability's name says it models: "Gamma-Poisson", "Gamma-exponential".
+WordSet families_named(const Capability& c) {
+    static constexpr std::array<std::string_view, 10> kFamilies = {
+        "poisson", "exponential", "binomial", "multinomial", "normal", "lognormal", "gamma", "beta", "dirichlet",
+        "uniform"};
+    WordSet out;
+    for (const auto& t : tokenize_text(c.name))
+        for (auto piece : split_on(t.text, '-'))
+            if (std::find(kFamilies.begin(), kFamilies.end(), piece) != kFamilies.end()) out.insert(std::string(piece));
+    return out;
+}
+
 bool word_only_of_ruled_out(const PlacementState& state, std::string_view word) {
     StoryStructure story = read_story_structure(state.tokens);
     story.sources = sources_read(state.capability, state.reading.inputs);
@@ -641,6 +653,31 @@ void weigh_by_story_structure(const CapabilityIndex& index, const Engine& engine
         story.sources = std::max(story.sources, sources_read(*c, r.inputs));
         if (!posterior_of_sources && takes_sources(*c) && gives_posterior(*c)) posterior_of_sources = c;
         if (!predictor && r.needs.empty() && placed(*c, &r, role::kComparedValue)) predictor = c;
+    }
+    // Principle: the family the story names tells twins apart. "Treating the gaps as exponential,
+    // with a Gamma prior": of two complete readings, one whose name says a family the story names
+    // and the other's lacks, while the other's says one the story never names, is the story's.
+    for (auto& b : readings) {
+        const Capability* cb = find_capability(engine.procedures, b.key);
+        if (!cb || !b.complete()) continue;
+        const WordSet theirs = families_named(*cb);
+        for (const auto& a : readings) {
+            const Capability* ca = find_capability(engine.procedures, a.key);
+            if (!ca || ca == cb || !a.complete()) continue;
+            const WordSet ours = families_named(*ca);
+            const bool told = std::any_of(ours.begin(), ours.end(), [&](const std::string& f) {
+                return story.said.contains(f) && !theirs.contains(f);
+            });
+            const bool untold = std::any_of(theirs.begin(), theirs.end(), [&](const std::string& f) {
+                return !story.said.contains(f) && !ours.contains(f);
+            });
+            if (!told || !untold) continue;
+            b.doubts.push_back("the story names no " + *std::find_if(theirs.begin(), theirs.end(), [&](const std::string& f) {
+                return !story.said.contains(f) && !ours.contains(f);
+            }) + " distribution");
+            b.score *= 0.25f;
+            break;
+        }
     }
     for (auto& r : readings) {
         const Capability* c = find_capability(engine.procedures, r.key);
