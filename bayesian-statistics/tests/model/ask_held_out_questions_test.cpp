@@ -66,6 +66,13 @@ const QuestionSet kSets[] = {
     {"fresh_one.json", "fresh one", 53, false},
     {"fresh_two.json", "fresh two", 52, false},
     {"fresh_held_out.json", "fresh held-out", 37, true},
+    // Four more by helpers from the capability list alone, written to tune on after the reader
+    // had been tuned on the first two; their first figures showed how far that tuning carried over.
+    {"fresh_three.json", "fresh three", 37, false},
+    {"fresh_four.json", "fresh four", 37, false},
+    {"fresh_five.json", "fresh five", 36, false},
+    // In the voice of people telling their own situation.
+    {"fresh_six.json", "fresh six", 19, false},
 };
 
 void PrintTo(const QuestionSet& s, std::ostream* os) { *os << s.file; }

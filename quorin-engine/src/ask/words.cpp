@@ -255,7 +255,7 @@ std::pair<std::size_t, std::size_t> find_question_verb_in(const std::vector<Toke
     // "I need the weights ...": an order may also follow "I" or "we".
     auto opens_sentence = [&](std::size_t i) {
         // "I only need the upper limit": an adverb between them too.
-        if (i > 1 && in_list(tokens[i - 1].text, {"only", "just", "also", "really", "still"}) &&
+        if (i > 1 && in_list(tokens[i - 1].text, {"only", "just", "also", "really", "still", "actually"}) &&
             (tokens[i - 2].text == "i" || tokens[i - 2].text == "we"))
             --i;
         if (i > 0 && (tokens[i - 1].text == "i" || tokens[i - 1].text == "we")) --i;
