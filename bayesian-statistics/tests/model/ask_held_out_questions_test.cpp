@@ -68,11 +68,11 @@ const QuestionSet kSets[] = {
     {"fresh_held_out.json", "fresh held-out", 37, true},
     // Four more by helpers from the capability list alone, written to tune on after the reader
     // had been tuned on the first two; their first figures showed how far that tuning carried over.
-    {"fresh_three.json", "fresh three", 37, false},
-    {"fresh_four.json", "fresh four", 37, false},
-    {"fresh_five.json", "fresh five", 36, false},
+    {"fresh_three.json", "fresh three", 39, false},
+    {"fresh_four.json", "fresh four", 40, false},
+    {"fresh_five.json", "fresh five", 38, false},
     // In the voice of people telling their own situation.
-    {"fresh_six.json", "fresh six", 19, false},
+    {"fresh_six.json", "fresh six", 20, false},
 };
 
 void PrintTo(const QuestionSet& s, std::ostream* os) { *os << s.file; }
