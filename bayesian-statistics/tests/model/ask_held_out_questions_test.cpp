@@ -34,7 +34,7 @@ struct QuestionSet {
 
 const QuestionSet kSets[] = {
     // The first half of the first 120, which the reader's data was first tuned on.
-    {"tuning.json", "tuning", 59, false},
+    {"tuning.json", "tuning", 60, false},
     // The second half: never tuned on.
     {"held_out.json", "held-out", 52, true},
     // Written later in the same way (from the capability list only, before any of it was tuned on),
@@ -68,11 +68,11 @@ const QuestionSet kSets[] = {
     {"fresh_held_out.json", "fresh held-out", 37, true},
     // Four more by helpers from the capability list alone, written to tune on after the reader
     // had been tuned on the first two; their first figures showed how far that tuning carried over.
-    {"fresh_three.json", "fresh three", 39, false},
+    {"fresh_three.json", "fresh three", 40, false},
     {"fresh_four.json", "fresh four", 40, false},
-    {"fresh_five.json", "fresh five", 38, false},
+    {"fresh_five.json", "fresh five", 39, false},
     // In the voice of people telling their own situation.
-    {"fresh_six.json", "fresh six", 20, false},
+    {"fresh_six.json", "fresh six", 21, false},
 };
 
 void PrintTo(const QuestionSet& s, std::ostream* os) { *os << s.file; }

@@ -383,6 +383,16 @@ const Reads kReads[] = {
      "discrete_bayes_posterior", R"({"priors":[0.2,0.3,0.5],"likelihoods":[0.9,0.5,0.1]})", R"("posterior")"},
     {"chosen by the story's structure", "Analysts put the merger at 3 to 1 in favour of going through. What "
      "probability is that?", "odds_to_probability", R"({"odds":3.0})", R"("probability")"},
+    // A story of sources: the shares (the run that sums to 1) and the chance of the outcome from each.
+    {"sources and their chances", "Three shifts produce 50%, 30% and 20% of the output; their scrap rates are 4%, 2% "
+     "and 6%. What fraction of all output is scrapped?", "total_probability",
+     R"({"priors":[0.5,0.3,0.2],"conditionals":[0.04,0.02,0.06]})", R"("p_b")"},
+    {"sources and their chances", "Defect rates are 1%, 2% and 3% on machines that make 50%, 30% and 20% of the parts. "
+     "What is the overall defect rate?", "total_probability",
+     R"({"priors":[0.5,0.3,0.2],"conditionals":[0.01,0.02,0.03]})", R"("p_b")"},
+    {"sources and their chances", "Plants 1, 2 and 3 supply 40%, 35% and 25% of our valves; 2%, 4% and 1% of their "
+     "valves leak. A valve leaks. What is the posterior probability that it came from each plant?",
+     "discrete_bayes_posterior", R"({"priors":[0.4,0.35,0.25],"likelihoods":[0.02,0.04,0.01]})", R"("posterior")"},
     // The family the story names tells twins apart.
     {"the family named", "Calls arrive as a Poisson process; we counted 3, 5 and 4 calls in three hours. Gamma prior "
      "with shape 2 and rate 1. What's the posterior for the rate?", "gamma_poisson_posterior",
@@ -625,6 +635,11 @@ const Refused kRefused[] = {
     // Two points, neither named in what is asked.
     {"two points named", "Is my coin fair (p = 0.5) or biased toward heads with p = 0.65? I tossed it 100 times and "
      "got 62 heads. Give me the Bayes factor."},
+    // Both runs sum to 1, or a number that is no chance stands among them.
+    {"sources and their chances", "Two suppliers deliver 50% and 50% of our parts and are late 50% and 50% of the "
+     "time. What fraction of parts arrive late?"},
+    {"sources and their chances", "Three machines make 50%, 30% and 20% of 1200 parts a day, with defect rates 1%, 2% "
+     "and 3%. What fraction is defective?"},
     // Neither family named: the words still ask which.
     {"the family named", "We saw 3, 5 and 4 with a gamma prior, shape 2 and rate 1. What's the posterior for the "
      "rate?"},

@@ -67,7 +67,8 @@ void read_two_outcomes(PlacementState& state);   // k successes and m failures a
 void read_point_against_the_rest(PlacementState& state);  // p = 0.5 against p != 0.5: one null value
 void read_new_observation_compared(PlacementState& state);  // the next bottle weighs more than 503 g
 void read_points_weighed(PlacementState& state);  // the Bayes factor for the coach's 70% over the agent's 50%
-void read_named_points(PlacementState& state);  // fair (p = 0.5) or biased (p = 0.65): the biased over the fair
+void read_named_points(PlacementState& state);
+void read_sources_and_their_chances(PlacementState& state);  // lines make 45%, 35%, 20%; defect rates 2%, 3%, 5%  // fair (p = 0.5) or biased (p = 0.65): the biased over the fair
 void read_payoff_rows(PlacementState& state);    // corn 20, 60, 40; wheat 30, 45, 35
 void read_payoffs_by_state(PlacementState& state);  // if wet, wheat makes 40 and corn 70; if dry, ...
 void read_no_chances(PlacementState& state);     // no probabilities, to a capability that takes none

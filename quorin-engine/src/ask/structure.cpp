@@ -13,12 +13,14 @@
 #include <string_view>
 
 #include "ask/choose.hpp"
+#include "ask/lists.hpp"
 #include "ask/notation.hpp"
 #include "ask/output.hpp"
 #include "ask/place.hpp"
 #include "ask/roles.hpp"
 #include "ask/words.hpp"
 #include "base/textspan.hpp"
+#include "base/utf8.hpp"
 #include "core/engine.hpp"
 
 namespace quorin {
@@ -490,6 +492,82 @@ void read_points_weighed(PlacementState& state) {
         }
         return;
     }
+}
+
+// Principle: a story of sources tells the share of each and then the chance of the outcome from
+// each. "Lines 1, 2 and 3 make 45%, 35% and 20% of our output, with defect rates 2%, 3% and 5%", "I
+// drive 60% of days, take the bus 30% and cycle 10%; I'm late on 10% of driving days, 20% of bus
+// days and 5% of cycling days", "Machine A makes 60% of parts and machine B 40%; 2% of A's parts and
+// 5% of B's are defective": the story's chances, in the order told, are two runs of one length, and
+// the run that sums to 1 is the sources' shares. Numbers 1 to n written in order among them label the
+// sources. For a capability that takes the shares and one list more; any other number, a chance in
+// the asked clause, or two runs that both (or neither) sum to 1 leave the values to other readers.
+void read_sources_and_their_chances(PlacementState& state) {
+    const Capability& c = state.capability;
+    const InputDecl* priors = vector_input_with_role(c, role::kPriorProbabilities);
+    if (!priors || !priors->required || state.placed_values.contains(priors->symbol)) return;
+    const InputDecl* other = nullptr;
+    for (const auto& input : c.inputs) {
+        if (&input == priors || !input.required) continue;
+        if (other || input.type != "vector") return;
+        other = &input;
+    }
+    if (!other || state.placed_values.contains(other->symbol)) return;
+    const auto& tokens = state.tokens;
+    const auto [v, e] = find_question_verb(tokens);
+    std::vector<std::size_t> chances, labels;
+    for (std::size_t k = 0; k < tokens.size(); ++k) {
+        if (tokens[k].kind != TokenKind::Number || state.used_tokens[k]) continue;
+        const bool percent = k + 1 < tokens.size() && tokens[k + 1].raw == "%";
+        const bool decimal = tokens[k].raw.find('.') != std::string::npos;
+        const double x = tokens[k].value;
+        if ((percent && x >= 0.0 && x <= 100.0) || (decimal && x >= 0.0 && x <= 1.0)) {
+            if (k >= v && k < e) return;
+            chances.push_back(k);
+        } else if (!percent && !decimal && x == static_cast<double>(labels.size() + 1)) {
+            labels.push_back(k);
+        } else {
+            return;
+        }
+    }
+    const std::size_t n = chances.size() / 2;
+    if (n < 2 || chances.size() != 2 * n || (!labels.empty() && labels.size() != n)) return;
+    const auto value = [&](std::size_t k) {
+        const bool percent = k + 1 < tokens.size() && tokens[k + 1].raw == "%";
+        return percent ? tokens[k].value / 100.0 : tokens[k].value;
+    };
+    std::array<JsonValue, 2> runs = {JsonValue::array(), JsonValue::array()};
+    std::array<double, 2> sums = {0.0, 0.0};
+    for (std::size_t r = 0; r < 2; ++r)
+        for (std::size_t i = 0; i < n; ++i) {
+            const double x = value(chances[r * n + i]);
+            sums[r] += x;
+            runs[r].push(json_number_from_double(x));
+        }
+    const bool first = std::fabs(sums[0] - 1.0) < 1e-9, second = std::fabs(sums[1] - 1.0) < 1e-9;
+    if (first == second) return;
+    // "60% from North, 25% from North": a source named twice is no list of distinct sources.
+    const auto name_of = [&](std::size_t k) -> std::string {
+        for (std::size_t d = 1; d <= 3; ++d)
+            for (const std::size_t m : {k + d, k >= d ? k - d : tokens.size()}) {
+                if (m >= tokens.size() || tokens[m].kind != TokenKind::Word || m == 0) continue;
+                if (is_clause_end_symbol(tokens[m - 1]) || tokens[m - 1].raw == ":") continue;  // a sentence's first word
+                const std::u32string chars = utf8_decode(tokens[m].raw);
+                if (!chars.empty() && is_upper_letter(chars[0])) return tokens[m].raw;
+            }
+        return {};
+    };
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < n; ++i) {
+        std::string name = name_of(chances[(first ? 0 : n) + i]);
+        if (name.empty()) continue;
+        if (std::find(names.begin(), names.end(), name) != names.end()) return;
+        names.push_back(std::move(name));
+    }
+    place_read_value(state, *priors, InputValue::json_value(std::move(runs[first ? 0 : 1])));
+    place_read_value(state, *other, InputValue::json_value(std::move(runs[first ? 1 : 0])));
+    for (const std::size_t k : chances) state.used_tokens[k] = true;
+    for (const std::size_t k : labels) state.used_tokens[k] = true;
 }
 
 // Principle: a point null is one value however often it is said. "Testing p = 0.5 against
