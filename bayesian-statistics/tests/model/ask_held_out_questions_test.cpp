@@ -58,7 +58,7 @@ const QuestionSet kSets[] = {
     // Late, by a helper from the capability list alone, half as exercises and half as people at work.
     {"set_ten.json", "set ten", 49, false},
     // By another hand again, in the three voices of the first sets.
-    {"set_eleven.json", "set eleven", 52, false},
+    {"set_eleven.json", "set eleven", 53, false},
     // By another hand, a third each as students, teachers and analysts.
     {"set_twelve.json", "set twelve", 47, false},
     // Three sets written by helpers who saw only the capability list, in the voices of students,
@@ -72,7 +72,7 @@ const QuestionSet kSets[] = {
     {"fresh_four.json", "fresh four", 40, false},
     {"fresh_five.json", "fresh five", 39, false},
     // In the voice of people telling their own situation.
-    {"fresh_six.json", "fresh six", 21, false},
+    {"fresh_six.json", "fresh six", 22, false},
 };
 
 void PrintTo(const QuestionSet& s, std::ostream* os) { *os << s.file; }

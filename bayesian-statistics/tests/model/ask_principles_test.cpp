@@ -393,6 +393,13 @@ const Reads kReads[] = {
     {"sources and their chances", "Plants 1, 2 and 3 supply 40%, 35% and 25% of our valves; 2%, 4% and 1% of their "
      "valves leak. A valve leaks. What is the posterior probability that it came from each plant?",
      "discrete_bayes_posterior", R"({"priors":[0.4,0.35,0.25],"likelihoods":[0.02,0.04,0.01]})", R"("posterior")"},
+    {"sources and their chances", "A box is one of three kinds, with prior probabilities 0.6, 0.3 and 0.1. The "
+     "chance of a faulty fuse is 0.05 from a kind 1 box, 0.1 from kind 2 and 0.3 from kind 3. We drew a faulty fuse. "
+     "What is the posterior probability of each kind?", "discrete_bayes_posterior",
+     R"({"priors":[0.6,0.3,0.1],"likelihoods":[0.05,0.1,0.3]})", R"("posterior")"},
+    {"sources and their chances", "Three printers handle 50%, 30% and 20% of our jobs, with jam rates 1%, 4% and 2%. "
+     "A job jammed this morning. How likely is it that each printer handled it?", "discrete_bayes_posterior",
+     R"({"priors":[0.5,0.3,0.2],"likelihoods":[0.01,0.04,0.02]})", R"("posterior")"},
     // The family the story names tells twins apart.
     {"the family named", "Calls arrive as a Poisson process; we counted 3, 5 and 4 calls in three hours. Gamma prior "
      "with shape 2 and rate 1. What's the posterior for the rate?", "gamma_poisson_posterior",

@@ -64,8 +64,16 @@ bool tells_an_observation(const std::vector<Token>& tokens) {
         }
         const bool asked = to > v && from < e;
         if (asked || with_numbers.empty()) continue;
+        // One word, or one the stem of the other ("defect rates" ... "a defective bolt").
+        const auto same = [](const std::string& a, const std::string& b) {
+            const std::string& shorter = a.size() < b.size() ? a : b;
+            const std::string& longer = a.size() < b.size() ? b : a;
+            return a == b || (utf8_char_count(shorter) >= 5 && longer.starts_with(shorter));
+        };
         for (const auto& told : with_numbers)
-            if (shared_word_count(words, told) > 0) return true;
+            for (const auto& w : words)
+                for (const auto& t : told)
+                    if (same(w, t)) return true;
     }
     return false;
 }
@@ -568,6 +576,17 @@ void read_sources_and_their_chances(PlacementState& state) {
     place_read_value(state, *other, InputValue::json_value(std::move(runs[first ? 1 : 0])));
     for (const std::size_t k : chances) state.used_tokens[k] = true;
     for (const std::size_t k : labels) state.used_tokens[k] = true;
+    // The word the labels number ("type 2", "urn 3") names the sources wherever it stands ("the
+    // posterior probability of each type"): the story's, never an asked result.
+    WordSet named;
+    for (const std::size_t k : labels)
+        if (k > 0 && tokens[k - 1].kind == TokenKind::Word) named.insert(fold_word(tokens[k - 1].text));
+    for (std::size_t k = 0; k < tokens.size(); ++k)
+        if (tokens[k].kind == TokenKind::Word && named.contains(fold_word(tokens[k].text))) state.used_tokens[k] = true;
+    if (named.empty()) return;
+    WordSet told = story_subject_words(state);
+    for (const auto& w : named) told.insert(w);
+    state.story_subject = std::move(told);
 }
 
 // Principle: a point null is one value however often it is said. "Testing p = 0.5 against
