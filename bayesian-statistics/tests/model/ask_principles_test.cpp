@@ -414,6 +414,9 @@ const Reads kReads[] = {
     {"two points named", "Is this coin fair (p = 0.5) or biased with p = 0.6? It gave 58 heads in 100 tosses. What is "
      "the Bayes factor for the fair coin over the biased one?", "bayes_factor_binomial_simple",
      R"({"successes":58,"trials":100,"p0":0.6,"p1":0.5})", R"("bf10")"},
+    {"two points named", "Hypothesis A puts the response rate at 0.3 and hypothesis B at 0.5. 40 of 100 patients "
+     "responded. What is the Bayes factor for A over B?", "bayes_factor_binomial_simple",
+     R"({"successes":40,"trials":100,"p0":0.5,"p1":0.3})", R"("bf10")"},
     // Two values weighed in the asked clause, each said before in the story; a point null said again.
     {"two values weighed", "The vendor claims 90% uptime, our ops team says 80%. The system was up on 43 of 50 days. "
      "What's the Bayes factor for the vendor's 90% over the team's 80%?", "bayes_factor_binomial_simple",
@@ -650,6 +653,8 @@ const Refused kRefused[] = {
     // Neither family named: the words still ask which.
     {"the family named", "We saw 3, 5 and 4 with a gamma prior, shape 2 and rate 1. What's the posterior for the "
      "rate?"},
+    {"two points named", "Hypothesis A says her make rate is 0.8, hypothesis B says 0.6. She made 31 of 40 free "
+     "throws. What is the Bayes factor?"},
     // A test puts the null first: weighed values are read only where the clause weighs them.
     {"two values weighed", "The system was up on 43 of 50 days. What is the Bayes factor to test 90% against 80%?"},
     {"a new observation compared with a value", "Prior on μ: normal with mean 50 and sd 10. Known σ = 8, n = 16, "

@@ -420,13 +420,35 @@ void read_named_points(PlacementState& state) {
             }
         points.push_back(std::move(p));
     }
+    // "Hypothesis A says her make rate is 0.8, hypothesis B says 0.6": a labelled hypothesis and the
+    // one value told in its piece.
+    if (points.empty())
+        for (std::size_t k = 0; k + 2 < tokens.size(); ++k) {
+            if (!(is_word(tokens[k], "hypothesis") || is_word(tokens[k], "theory")) ||
+                tokens[k + 1].kind != TokenKind::Word || (k >= v && k < e))
+                continue;
+            std::optional<std::size_t> at;
+            std::size_t numbers = 0;
+            for (std::size_t m = k + 2; m < tokens.size() && !is_context_end_symbol(tokens[m]) &&
+                                        !is_word(tokens[m], tokens[k].text);
+                 ++m)
+                if (tokens[m].kind == TokenKind::Number) {
+                    ++numbers;
+                    at = m;
+                }
+            if (numbers != 1 || state.used_tokens[*at] || !(tokens[*at].value > 0.0 && tokens[*at].value < 1.0)) continue;
+            Point p{*at - 2, tokens[*at].value, {}};
+            p.names.insert(tokens[k + 1].raw);  // as written: the label "A" is no article
+            points.push_back(std::move(p));
+        }
     if (points.size() != 2 || points[0].value == points[1].value) return;
     // The names that tell the two apart, as the asked clause says them, in order.
     std::vector<std::pair<std::size_t, int>> said;  // (position, which point)
     for (std::size_t k = v; k < e && k < tokens.size(); ++k) {
         if (tokens[k].kind != TokenKind::Word) continue;
         const std::string w = fold_word(without_apostrophes(tokens[k].text));
-        const bool first = points[0].names.contains(w), second = points[1].names.contains(w);
+        const auto names = [&](const Point& p) { return p.names.contains(w) || p.names.contains(tokens[k].raw); };
+        const bool first = names(points[0]), second = names(points[1]);
         if (first != second) said.emplace_back(k, first ? 0 : 1);
     }
     if (said.empty()) return;
@@ -442,8 +464,7 @@ void read_named_points(PlacementState& state) {
     }
     place_read_value(state, *alternative, InputValue::real(points[static_cast<std::size_t>(asked)].value));
     place_read_value(state, *null, InputValue::real(points[static_cast<std::size_t>(1 - asked)].value));
-    for (const auto& p : points)
-        for (std::size_t k = p.at; k <= p.at + 2; ++k) state.used_tokens[k] = true;
+    for (const auto& p : points) state.used_tokens[p.at + 2] = true;
 }
 
 // Principle: two values weighed in the asked clause are the two hypotheses, the first the one
