@@ -400,6 +400,13 @@ const Reads kReads[] = {
     {"sources and their chances", "Three printers handle 50%, 30% and 20% of our jobs, with jam rates 1%, 4% and 2%. "
      "A job jammed this morning. How likely is it that each printer handled it?", "discrete_bayes_posterior",
      R"({"priors":[0.5,0.3,0.2],"likelihoods":[0.01,0.04,0.02]})", R"("posterior")"},
+    {"sources and their chances", "Our three warehouses ship 45%, 35% and 20% of orders. Damage rates are 3%, 1% and "
+     "2%. If an order arrived damaged, which warehouse most likely shipped it?", "discrete_bayes_posterior",
+     R"({"priors":[0.45,0.35,0.2],"likelihoods":[0.03,0.01,0.02]})", R"("map_hypothesis")"},
+    {"sources and their chances", "Our three call centres take 50%, 30% and 20% of calls; 2%, 6% and 4% of their "
+     "calls end in a complaint. A complaint just came in. Which call centre most likely handled it?",
+     "discrete_bayes_posterior", R"({"priors":[0.5,0.3,0.2],"likelihoods":[0.02,0.06,0.04]})",
+     R"("map_hypothesis")"},
     // The family the story names tells twins apart.
     {"the family named", "Calls arrive as a Poisson process; we counted 3, 5 and 4 calls in three hours. Gamma prior "
      "with shape 2 and rate 1. What's the posterior for the rate?", "gamma_poisson_posterior",
@@ -650,6 +657,9 @@ const Refused kRefused[] = {
      "time. What fraction of parts arrive late?"},
     {"sources and their chances", "Three machines make 50%, 30% and 20% of 1200 parts a day, with defect rates 1%, 2% "
      "and 3%. What fraction is defective?"},
+    // No outcome observed: "which is most likely" asks of no source.
+    {"sources and their chances", "Our three warehouses ship 45%, 35% and 20% of orders. Damage rates are 3%, 1% and "
+     "2%. Which warehouse is most likely to damage an order?"},
     // Neither family named: the words still ask which.
     {"the family named", "We saw 3, 5 and 4 with a gamma prior, shape 2 and rate 1. What's the posterior for the "
      "rate?"},

@@ -523,6 +523,47 @@ void read_points_weighed(PlacementState& state) {
     }
 }
 
+// "Which warehouse most likely shipped it?", after an outcome observed: the capability's result of
+// the most probable source, or none.
+const OutputDecl* most_probable_source_asked(const Capability& c, const std::vector<Token>& tokens) {
+    if (!takes_sources(c) || !gives_posterior(c) || !tells_an_observation(tokens)) return nullptr;
+    const auto [v, e] = find_question_verb(tokens);
+    bool which = false, most = false;
+    for (std::size_t k = v; k < e && k < tokens.size(); ++k) {
+        which = which || is_word(tokens[k], "which");
+        most = most || (is_word(tokens[k], "most") && k + 1 < tokens.size() &&
+                        (is_word(tokens[k + 1], "likely") || is_word(tokens[k + 1], "probable")));
+    }
+    if (!which || !most) return nullptr;
+    const auto map = std::find_if(c.outputs.begin(), c.outputs.end(), [](const OutputDecl& o) {
+        return o.meaning.find("most probable") != std::string::npos;
+    });
+    return map == c.outputs.end() ? nullptr : &*map;
+}
+
+// The story's chances, in order, as two runs of one length, and the numbers 1 to n that label the
+// sources; false when any other number stands in the story or a chance in the asked clause.
+bool sources_shape(const std::vector<Token>& tokens, const std::vector<bool>* used, std::vector<std::size_t>& chances,
+                   std::vector<std::size_t>& labels) {
+    const auto [v, e] = find_question_verb(tokens);
+    for (std::size_t k = 0; k < tokens.size(); ++k) {
+        if (tokens[k].kind != TokenKind::Number || (used && (*used)[k])) continue;
+        const bool percent = k + 1 < tokens.size() && tokens[k + 1].raw == "%";
+        const bool decimal = tokens[k].raw.find('.') != std::string::npos;
+        const double x = tokens[k].value;
+        if ((percent && x >= 0.0 && x <= 100.0) || (decimal && x >= 0.0 && x <= 1.0)) {
+            if (k >= v && k < e) return false;
+            chances.push_back(k);
+        } else if (!percent && !decimal && x == static_cast<double>(labels.size() + 1)) {
+            labels.push_back(k);
+        } else {
+            return false;
+        }
+    }
+    const std::size_t n = chances.size() / 2;
+    return n >= 2 && chances.size() == 2 * n && (labels.empty() || labels.size() == n);
+}
+
 // Principle: a story of sources tells the share of each and then the chance of the outcome from
 // each. "Lines 1, 2 and 3 make 45%, 35% and 20% of our output, with defect rates 2%, 3% and 5%", "I
 // drive 60% of days, take the bus 30% and cycle 10%; I'm late on 10% of driving days, 20% of bus
@@ -543,24 +584,9 @@ void read_sources_and_their_chances(PlacementState& state) {
     }
     if (!other || state.placed_values.contains(other->symbol)) return;
     const auto& tokens = state.tokens;
-    const auto [v, e] = find_question_verb(tokens);
     std::vector<std::size_t> chances, labels;
-    for (std::size_t k = 0; k < tokens.size(); ++k) {
-        if (tokens[k].kind != TokenKind::Number || state.used_tokens[k]) continue;
-        const bool percent = k + 1 < tokens.size() && tokens[k + 1].raw == "%";
-        const bool decimal = tokens[k].raw.find('.') != std::string::npos;
-        const double x = tokens[k].value;
-        if ((percent && x >= 0.0 && x <= 100.0) || (decimal && x >= 0.0 && x <= 1.0)) {
-            if (k >= v && k < e) return;
-            chances.push_back(k);
-        } else if (!percent && !decimal && x == static_cast<double>(labels.size() + 1)) {
-            labels.push_back(k);
-        } else {
-            return;
-        }
-    }
+    if (!sources_shape(tokens, &state.used_tokens, chances, labels)) return;
     const std::size_t n = chances.size() / 2;
-    if (n < 2 || chances.size() != 2 * n || (!labels.empty() && labels.size() != n)) return;
     const auto value = [&](std::size_t k) {
         const bool percent = k + 1 < tokens.size() && tokens[k + 1].raw == "%";
         return percent ? tokens[k].value / 100.0 : tokens[k].value;
@@ -593,6 +619,14 @@ void read_sources_and_their_chances(PlacementState& state) {
         if (std::find(names.begin(), names.end(), name) != names.end()) return;
         names.push_back(std::move(name));
     }
+    // After an outcome observed, "which warehouse most likely shipped it?" asks for the most probable
+    // source, whatever the verb.
+    if (const OutputDecl* map = most_probable_source_asked(c, tokens)) {
+        state.notation_target = map->symbol;
+        const auto [v, e] = find_question_verb(tokens);
+        for (std::size_t k = v; k < e && k < tokens.size(); ++k)
+            if (tokens[k].kind == TokenKind::Word) state.used_tokens[k] = true;
+    }
     place_read_value(state, *priors, InputValue::json_value(std::move(runs[first ? 0 : 1])));
     place_read_value(state, *other, InputValue::json_value(std::move(runs[first ? 1 : 0])));
     for (const std::size_t k : chances) state.used_tokens[k] = true;
@@ -618,7 +652,8 @@ void read_sources_and_their_chances(PlacementState& state) {
 void read_point_against_the_rest(PlacementState& state) {
     const Capability& c = state.capability;
     const InputDecl* null = number_input_with_role(c, role::kNullValue);
-    if (!null || input_with_role(c, role::kAlternativeValue)) return;
+    // Of a proportion: the capability counts successes.
+    if (!null || input_with_role(c, role::kAlternativeValue) || !input_with_role(c, role::kSuccesses)) return;
     const auto& tokens = state.tokens;
     WordSet said;
     for (const auto& t : tokens)
@@ -682,6 +717,9 @@ std::optional<std::string> ruled_out_by_structure(const Capability& c, const Sto
     if (story.observed && takes_sources(c) && !gives_posterior(c) && chosen && takes_sources(*chosen) &&
         gives_posterior(*chosen))
         return std::string("the story observes an outcome, and this capability gives no posterior");
+    if (!reading && story.observed && !takes_sources(c) && chosen && takes_sources(*chosen) && gives_posterior(*chosen) &&
+        chosen_reading && sources_read(*chosen, chosen_reading->inputs) >= 2)
+        return std::string("the story observes an outcome of sources, which this capability does not weigh");
     // Two point values of a proportion and nothing else are two simple hypotheses; a point against
     // everything else is a point null.
     const bool null = has_role(c, role::kNullValue);
@@ -743,6 +781,26 @@ bool word_only_of_ruled_out(const PlacementState& state, std::string_view word) 
 void weigh_by_story_structure(const CapabilityIndex& index, const Engine& engine, const std::vector<Token>& tokens,
                               std::vector<Reading>& readings) {
     StoryStructure story = read_story_structure(tokens);
+    // A story told in the shape of sources (two runs of chances) is read by the capabilities that
+    // take sources, though no word of theirs ranked them ("three warehouses ship 45%, 35% and 20%").
+    {
+        std::vector<std::size_t> chances, labels;
+        const bool read = std::any_of(readings.begin(), readings.end(), [&](const Reading& r) {
+            const Capability* c = find_capability(engine.procedures, r.key);
+            return c && takes_sources(*c);
+        });
+        if (!read && !readings.empty() && sources_shape(tokens, nullptr, chances, labels)) {
+            const float top = readings.front().score;
+            for (const auto& c : engine.procedures) {
+                const InputDecl* priors = input_with_role(c, role::kPriorProbabilities);
+                if (!priors || !priors->required) continue;
+                Reading r = place_values(index, engine, c, tokens);
+                if (!r.needs.empty() || r.unread != 0) continue;
+                r.score = top;
+                readings.push_back(std::move(r));
+            }
+        }
+    }
     // The sources' chances read by a capability that gives no posterior, in a story that observes an
     // outcome: the neighbour taking the same values that does is read too, though its words may
     // rank it out of sight ("which supplier did the faulty chip come from").
@@ -800,11 +858,14 @@ void weigh_by_story_structure(const CapabilityIndex& index, const Engine& engine
     for (auto& r : readings) {
         const Capability* c = find_capability(engine.procedures, r.key);
         if (!c) continue;
-        // After an outcome observed, the chance asked of a source is its posterior, said or not.
+        // After an outcome observed, the chance asked of a source is its posterior, said or not; and
+        // the verb of "which warehouse most likely shipped it" asks nothing of its own.
         if (story.observed && takes_sources(*c) && gives_posterior(*c))
             std::erase_if(r.doubts, [](const std::string& d) {
                 return d.starts_with("the result is the 'posterior' one");
             });
+        if (const OutputDecl* map = most_probable_source_asked(*c, tokens); map && r.target == map->symbol)
+            std::erase_if(r.doubts, [](const std::string& d) { return d.starts_with("the asked '"); });
         auto why = ruled_out_by_structure(*c, story, &r, posterior_of_sources, nullptr);
         if (!why) why = ruled_out_by_structure(*c, story, &r, predictor, nullptr);
         if (!why) continue;
