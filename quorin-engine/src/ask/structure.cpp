@@ -765,8 +765,11 @@ WordSet families_named(const Capability& c) {
 }
 
 bool word_only_of_ruled_out(const PlacementState& state, std::string_view word) {
+    // Only for a story of sources, where the structure is read from the values themselves.
+    const std::size_t sources = sources_read(state.capability, state.reading.inputs);
+    if (sources < 3) return false;
     StoryStructure story = read_story_structure(state.tokens);
-    story.sources = sources_read(state.capability, state.reading.inputs);
+    story.sources = sources;
     bool held = false;
     for (std::size_t k = 0; k < state.index.entries.size(); ++k) {
         if (!any_word_set_contains(state.index.entries, k, word)) continue;
@@ -796,7 +799,9 @@ void weigh_by_story_structure(const CapabilityIndex& index, const Engine& engine
                 if (!priors || !priors->required) continue;
                 Reading r = place_values(index, engine, c, tokens);
                 if (!r.needs.empty() || r.unread != 0) continue;
-                r.score = top;
+                // Below the readings the words ranked: one of theirs that asks something still makes
+                // the person choose.
+                r.score = 0.5f * top;
                 readings.push_back(std::move(r));
             }
         }
