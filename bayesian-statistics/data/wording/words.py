@@ -613,7 +613,7 @@ for key in ("lognormal_propagation", "product_of_normals_exact_moments"):
     names(key, "out", "first_order_sd", "first-order (delta-method) approximation of the sd")
 names("beta_prior_from_mean_sd", "out", "prior_sample_size", "observations (data) the prior is worth",
       "equivalent number of observations")
-names("dirichlet_multinomial_posterior", "out", "posterior_means", "posterior mean share (proportion) of each category")
+names("dirichlet_multinomial_posterior", "out", "posterior_means", "posterior mean share of each category")
 # A conjugate update is asked for as the posterior distribution or its parameters: the whole result.
 for key in ("beta_binomial_posterior", "gamma_poisson_posterior", "gamma_exponential_posterior",
             "normal_normal_posterior", "normal_inverse_gamma_posterior", "dirichlet_multinomial_posterior"):
@@ -649,3 +649,13 @@ for key, symbols in (("beta_binomial_posterior", ("post_alpha", "post_beta")),
 # Counts of events per interval, which values measured in a unit of time never are.
 role(("gamma_poisson_credible_interval", "gamma_poisson_posterior", "map_gamma_poisson"), "in", "counts",
      "counts of events")
+# What tells neighbours apart by the story's structure: evidences given as logarithms.
+role("posterior_model_probabilities", "in", "log_evidences", "log evidences")
+# A new observation compared with a value ("the next bottle weighs more than 503 g", "at most 4 calls
+# tomorrow"), and the chances asked of it.
+role("normal_posterior_predictive", "in", "threshold", "value compared with")
+role("gamma_poisson_predictive", "in", "events", "value compared with")
+role("normal_posterior_predictive", "out", "prob_above", "chance above the value")
+role("normal_posterior_predictive", "out", "prob_below", "chance below the value")
+role("gamma_poisson_predictive", "out", "prob_at_most", "chance at most the value")
+names("bayes_factor_binomial_simple", "out", "posterior_h1", "posterior probability of H1")

@@ -1112,6 +1112,10 @@ const Reads kReads[] = {
     {"numbered marks", "Parts come from three suppliers with shares 0.5, 0.3 and 0.2. The defect rate is 0.01 for "
      "supplier 1, 0.04 for supplier 2 and 0.02 for supplier 3. What is the overall probability of a defect?",
      "total_probability", R"({"priors":[0.5,0.3,0.2],"conditionals":[0.01,0.04,0.02]})", R"("p_b")"},
+    // The shares and the chances as two runs, whichever side of its number the last value stands.
+    {"sources and their chances", "Parts come from three suppliers with shares 0.5, 0.3 and 0.2. The defect rate is "
+     "0.01 for supplier 1, 0.04 for supplier 2 and supplier 3 gives 0.02. What is the overall probability of a "
+     "defect?", "total_probability", R"({"priors":[0.5,0.3,0.2],"conditionals":[0.01,0.04,0.02]})", R"("p_b")"},
     {"numbered marks", "Three urns have prior probabilities 0.5, 0.3 and 0.2. The chance of a red ball is 0.2 from "
      "urn 1, 0.5 from urn 2 and 0.8 from urn 3. A red ball is drawn; what is the posterior probability of each urn?",
      "discrete_bayes_posterior", R"({"priors":[0.5,0.3,0.2],"likelihoods":[0.2,0.5,0.8]})", R"("posterior")"},
@@ -1426,6 +1430,104 @@ const Reads kReads[] = {
     {"two normals and their product", "A is normally distributed with mean 3 and standard deviation 0.5, B is "
      "normally distributed with mean 7 and standard deviation 1. Independent. Exact mean and sd of A times B?",
      "product_of_normals_exact_moments", R"({"mean_x":3.0,"sd_x":0.5,"mean_y":7.0,"sd_y":1.0})", R"("exact_mean")"},
+    // The capability chosen by the story's structure: two points or a point against the rest, an
+    // outcome observed after the chances of each source, odds where no distribution is named.
+    {"chosen by the story's structure", "Our new drug helped 14 of 20 patients. How strongly does that favour "
+     "p = 0.7 over the old drug's p = 0.5? Give the Bayes factor.", "bayes_factor_binomial_simple",
+     R"({"successes":14,"trials":20,"p0":0.5,"p1":0.7})", R"("bf10")"},
+    {"chosen by the story's structure", "A coin landed heads 60 of 100 times. Is p different from 0.5? Use a "
+     "uniform prior under the alternative and give the Bayes factor.", "bayes_factor_point_null_binomial",
+     R"({"successes":60,"trials":100,"p0":0.5,"alpha":1.0,"beta":1.0})", R"("bf10")"},
+    {"chosen by the story's structure", "38 of 60 patients responded. Test H0: response rate = 0.5 against an "
+     "alternative with a uniform prior on the rate. What is the Bayes factor in favour of the null?",
+     "bayes_factor_point_null_binomial", R"({"successes":38,"trials":60,"p0":0.5,"alpha":1.0,"beta":1.0})",
+     R"("bf01")"},
+    {"chosen by the story's structure", "H0: θ = 0.3 versus H1: θ ≠ 0.3 with a Beta(1, 1) prior under H1. We saw 45 "
+     "successes in 120 trials. What is P(H1 | data)?", "bayes_factor_point_null_binomial",
+     R"({"successes":45,"trials":120,"p0":0.3,"alpha":1.0,"beta":1.0})", R"("posterior_h1")"},
+    {"chosen by the story's structure", "Testing p = 0.5 against p != 0.5: 62 out of 100 people preferred the new "
+     "logo, with a uniform Beta(1, 1) prior on p under the alternative. Bayes factor BF10?",
+     "bayes_factor_point_null_binomial", R"({"successes":62,"trials":100,"p0":0.5,"alpha":1.0,"beta":1.0})",
+     R"("bf10")"},
+    {"chosen by the story's structure", "Suppliers X, Y and Z deliver 60%, 30% and 10% of our chips; their defect "
+     "rates are 1%, 3% and 5%. A chip we tested turned out defective. Give the posterior probability of each "
+     "supplier.", "discrete_bayes_posterior", R"({"priors":[0.6,0.3,0.1],"likelihoods":[0.01,0.03,0.05]})",
+     R"("posterior")"},
+    {"chosen by the story's structure", "Suppliers X, Y and Z deliver 60%, 30% and 10% of our chips; 1%, 3% and 5% of "
+     "their chips are faulty. A chip we tested turned out faulty. What is the probability it came from each "
+     "supplier?", "discrete_bayes_posterior", R"({"priors":[0.6,0.3,0.1],"likelihoods":[0.01,0.03,0.05]})",
+     R"("posterior")"},
+    {"chosen by the story's structure", "H0: p(heads) = 0.5 versus H1: p(heads) = 0.6. I got 31 heads in 50 tosses. "
+     "What is the Bayes factor BF10?", "bayes_factor_binomial_simple",
+     R"({"successes":31,"trials":50,"p0":0.5,"p1":0.6})", R"("bf10")"},
+    {"chosen by the story's structure", "Three boxes with prior probabilities 0.2, 0.3 and 0.5 hold white balls in "
+     "proportions 0.9, 0.5 and 0.1. I draw a white ball. Posterior probability of each box?",
+     "discrete_bayes_posterior", R"({"priors":[0.2,0.3,0.5],"likelihoods":[0.9,0.5,0.1]})", R"("posterior")"},
+    {"chosen by the story's structure", "Analysts put the merger at 3 to 1 in favour of going through. What "
+     "probability is that?", "odds_to_probability", R"({"odds":3.0})", R"("probability")"},
+    // A story of sources: the shares (the run that sums to 1) and the chance of the outcome from each.
+    {"sources and their chances", "Three shifts produce 50%, 30% and 20% of the output; their scrap rates are 4%, 2% "
+     "and 6%. What fraction of all output is scrapped?", "total_probability",
+     R"({"priors":[0.5,0.3,0.2],"conditionals":[0.04,0.02,0.06]})", R"("p_b")"},
+    {"sources and their chances", "Defect rates are 1%, 2% and 3% on machines that make 50%, 30% and 20% of the parts. "
+     "What is the overall defect rate?", "total_probability",
+     R"({"priors":[0.5,0.3,0.2],"conditionals":[0.01,0.02,0.03]})", R"("p_b")"},
+    {"sources and their chances", "Plants 1, 2 and 3 supply 40%, 35% and 25% of our valves; 2%, 4% and 1% of their "
+     "valves leak. A valve leaks. What is the posterior probability that it came from each plant?",
+     "discrete_bayes_posterior", R"({"priors":[0.4,0.35,0.25],"likelihoods":[0.02,0.04,0.01]})", R"("posterior")"},
+    {"sources and their chances", "A box is one of three kinds, with prior probabilities 0.6, 0.3 and 0.1. The "
+     "chance of a faulty fuse is 0.05 from a kind 1 box, 0.1 from kind 2 and 0.3 from kind 3. We drew a faulty fuse. "
+     "What is the posterior probability of each kind?", "discrete_bayes_posterior",
+     R"({"priors":[0.6,0.3,0.1],"likelihoods":[0.05,0.1,0.3]})", R"("posterior")"},
+    {"sources and their chances", "Three printers handle 50%, 30% and 20% of our jobs, with jam rates 1%, 4% and 2%. "
+     "A job jammed this morning. How likely is it that each printer handled it?", "discrete_bayes_posterior",
+     R"({"priors":[0.5,0.3,0.2],"likelihoods":[0.01,0.04,0.02]})", R"("posterior")"},
+    {"sources and their chances", "Our three warehouses ship 45%, 35% and 20% of orders. Damage rates are 3%, 1% and "
+     "2%. If an order arrived damaged, which warehouse most likely shipped it?", "discrete_bayes_posterior",
+     R"({"priors":[0.45,0.35,0.2],"likelihoods":[0.03,0.01,0.02]})", R"("map_hypothesis")"},
+    {"sources and their chances", "Our three call centres take 50%, 30% and 20% of calls; 2%, 6% and 4% of their "
+     "calls end in a complaint. A complaint just came in. Which call centre most likely handled it?",
+     "discrete_bayes_posterior", R"({"priors":[0.5,0.3,0.2],"likelihoods":[0.02,0.06,0.04]})",
+     R"("map_hypothesis")"},
+    // The family the story names tells twins apart.
+    {"the family named", "Calls arrive as a Poisson process; we counted 3, 5 and 4 calls in three hours. Gamma prior "
+     "with shape 2 and rate 1. What's the posterior for the rate?", "gamma_poisson_posterior",
+     R"({"shape":2.0,"rate":1.0,"counts":[3.0,5.0,4.0]})", R"("posterior_mean")"},
+    {"the family named", "Waiting times between buses were 7, 12 and 9 minutes, modelled as exponential, with a gamma "
+     "prior (shape 2, rate 20) on the rate. What's the posterior for the rate?", "gamma_exponential_posterior",
+     R"({"shape":2.0,"rate":20.0,"times":[7.0,12.0,9.0]})", R"("posterior_mean")"},
+    // Two points named by what they stand for: the one asked first is the alternative.
+    {"two points named", "A spinner is either balanced (p = 0.25) or sticky (p = 0.4). It landed on red in 30 of 100 "
+     "spins. Bayes factor for sticky versus balanced?", "bayes_factor_binomial_simple",
+     R"({"successes":30,"trials":100,"p0":0.25,"p1":0.4})", R"("bf10")"},
+    {"two points named", "Is this coin fair (p = 0.5) or biased with p = 0.6? It gave 58 heads in 100 tosses. What is "
+     "the Bayes factor for the fair coin over the biased one?", "bayes_factor_binomial_simple",
+     R"({"successes":58,"trials":100,"p0":0.6,"p1":0.5})", R"("bf10")"},
+    {"two points named", "Hypothesis A puts the response rate at 0.3 and hypothesis B at 0.5. 40 of 100 patients "
+     "responded. What is the Bayes factor for A over B?", "bayes_factor_binomial_simple",
+     R"({"successes":40,"trials":100,"p0":0.5,"p1":0.3})", R"("bf10")"},
+    // Two values weighed in the asked clause, each said before in the story; a point null said again.
+    {"two values weighed", "The vendor claims 90% uptime, our ops team says 80%. The system was up on 43 of 50 days. "
+     "What's the Bayes factor for the vendor's 90% over the team's 80%?", "bayes_factor_binomial_simple",
+     R"({"successes":43,"trials":50,"p0":0.8,"p1":0.9})", R"("bf10")"},
+    {"a point null is one value", "In our pilot, 9 of 30 patients responded. The historical response rate is 20%, so "
+     "the null is p = 0.2 exactly; under the alternative I'd put a uniform prior on p. Compute BF01 for this point "
+     "null.", "bayes_factor_point_null_binomial", R"({"successes":9,"trials":30,"p0":0.2,"alpha":1.0,"beta":1.0})",
+     R"("bf01")"},
+    // A new observation against a value: the value compared with, and the side of it asked.
+    {"a new observation compared with a value", "Prior on the mean reaction time: normal with mean 250 ms and sd 15 "
+     "ms. The sd of a single trial is known to be 40 ms, and 20 trials averaged 270 ms. What's the chance the next "
+     "trial takes longer than 300 ms?", "normal_posterior_predictive",
+     R"({"prior_mean":250.0,"prior_sd":15.0,"sigma":40.0,"sample_mean":270.0,"n":20,"threshold":300.0})",
+     R"("prob_above")"},
+    {"a new observation compared with a value", "Calibration: the prior on the true mean is normal with mean 10 and sd "
+     "0.5, the known measurement sd is 0.2, n = 8 and x̄ = 10.3. What is the probability that the next measurement "
+     "is below 9.9?", "normal_posterior_predictive",
+     R"({"prior_mean":10.0,"prior_sd":0.5,"sigma":0.2,"sample_mean":10.3,"n":8.0,"threshold":9.9})",
+     R"("prob_below")"},
+    {"a new observation compared with a value", "The posterior for the number of daily orders is gamma with shape 12 "
+     "and rate 4. What's the probability of at most 2 orders tomorrow?", "gamma_poisson_predictive",
+     R"({"shape":12.0,"rate":4.0,"events":2})", R"("prob_at_most")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -1793,11 +1895,9 @@ const Refused kRefused[] = {
      "what's the interaction Sobol index?"},
     {"inputs named by letters", "For y = 3u + 2v + 1.5uv, with u having mean 1 and v having mean 2, both sd 1, what's "
      "the interaction Sobol index?"},
-    // Numbers out of order, or a value on the other side of its number.
+    // Numbers out of order.
     {"numbered marks", "Parts come from three suppliers with shares 0.5, 0.3 and 0.2. The defect rate is 0.01 for "
      "supplier 1, 0.04 for supplier 3 and 0.02 for supplier 2. What is the overall probability of a defect?"},
-    {"numbered marks", "Parts come from three suppliers with shares 0.5, 0.3 and 0.2. The defect rate is 0.01 for "
-     "supplier 1, 0.04 for supplier 2 and supplier 3 gives 0.02. What is the overall probability of a defect?"},
     // Shares that are not the states' chances; a gain told in a table of losses.
     {"signal rows by state", "For a feverish patient, starting antibiotics costs 0 if bacterial and 30 if viral, and "
      "sending her home costs 80 if bacterial and 0 if viral. I'd say 40% bacterial, 70% viral. Which option has the "
@@ -1864,6 +1964,38 @@ const Refused kRefused[] = {
      "What's the uncertainty in the density?"},
     {"two normals and their product", "X has mean 4 and sd 1, Y has mean 3 and sd 0.5, Z has mean 2 and sd 0.1. "
      "Exact sd of the product XY?"},
+    // Two points and a prior under the alternative, or two different points said of one null: the
+    // structure does not decide. Lists of weights and counts are no chances of the sources.
+    {"chosen by the story's structure", "Compare p = 0.7 with p = 0.5 under a uniform prior on the alternative, "
+     "14 heads in 20 tosses. Bayes factor?"},
+    {"chosen by the story's structure", "Testing p = 0.5 against p != 0.6 with a uniform prior under the "
+     "alternative: 62 heads in 100 tosses. Bayes factor?"},
+    {"chosen by the story's structure", "Three urns have prior weights 2, 3 and 5 and hold 9, 5 and 1 red balls. I "
+     "drew a red ball. Posterior probability of each urn?"},
+    // A side of a count the capability gives no chance of; the parameter compared, not a new
+    // observation (this was once answered as the chance of the next observation).
+    {"a new observation compared with a value", "Posterior for the daily number of support calls is gamma with shape "
+     "30 and rate 6. Probability of more than 4 calls tomorrow?"},
+    // Two points, neither named in what is asked.
+    {"two points named", "Is my coin fair (p = 0.5) or biased toward heads with p = 0.65? I tossed it 100 times and "
+     "got 62 heads. Give me the Bayes factor."},
+    // Both runs sum to 1, or a number that is no chance stands among them.
+    {"sources and their chances", "Two suppliers deliver 50% and 50% of our parts and are late 50% and 50% of the "
+     "time. What fraction of parts arrive late?"},
+    {"sources and their chances", "Three machines make 50%, 30% and 20% of 1200 parts a day, with defect rates 1%, 2% "
+     "and 3%. What fraction is defective?"},
+    // No outcome observed: "which is most likely" asks of no source.
+    {"sources and their chances", "Our three warehouses ship 45%, 35% and 20% of orders. Damage rates are 3%, 1% and "
+     "2%. Which warehouse is most likely to damage an order?"},
+    // Neither family named: the words still ask which.
+    {"the family named", "We saw 3, 5 and 4 with a gamma prior, shape 2 and rate 1. What's the posterior for the "
+     "rate?"},
+    {"two points named", "Hypothesis A says her make rate is 0.8, hypothesis B says 0.6. She made 31 of 40 free "
+     "throws. What is the Bayes factor?"},
+    // A test puts the null first: weighed values are read only where the clause weighs them.
+    {"two values weighed", "The system was up on 43 of 50 days. What is the Bayes factor to test 90% against 80%?"},
+    {"a new observation compared with a value", "Prior on μ: normal with mean 50 and sd 10. Known σ = 8, n = 16, "
+     "x̄ = 54. What is the probability that μ is above 60?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

@@ -1034,7 +1034,7 @@ TEST(ReaderRules, MessagesSayEachDoubtOnceInWords) {
     const std::string said = member(
         quorin::ask_question(e,
                              "The sample mean is 1.2 from n = 25 observations with known sigma 2. Test mu0 = 0 with a "
-                             "normal prior of sd 1 on the mean under the alternative. What is the evidence ratio?"),
+                             "normal prior of sd 1 on the mean. What is the evidence ratio?"),
         "message");
     EXPECT_NE(said.find("'bayes'"), std::string::npos) << said;
     EXPECT_EQ(said.find("'baye'"), std::string::npos) << said;

@@ -16,6 +16,7 @@
 #include "ask/output.hpp"
 #include "ask/place.hpp"
 #include "ask/search.hpp"
+#include "ask/structure.hpp"
 #include "core/engine.hpp"
 
 namespace quorin {
@@ -256,6 +257,7 @@ JsonValue read_question(const Engine& engine, std::string_view question) {
         readings.push_back(std::move(r));
     }
     sort_readings(readings);
+    weigh_by_story_structure(*index, engine, tokens, readings);
     // A measurement model written as a formula decides the capability over the story's words.
     if (auto measured = read_measured_formula(engine, question); measured.reading) {
         float top = 0.0f;

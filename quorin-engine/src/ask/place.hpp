@@ -77,6 +77,11 @@ void read_symmetric_dirichlet(PlacementState& state);
 void read_share_in_each_tail(PlacementState& state);  // "2.5% cut off in each tail": a 95% level  // "every concentration equal to 2", once per category
 void read_fair_coin(PlacementState& state);      // a fair coin is a probability of 0.5
 void read_two_outcomes(PlacementState& state);   // k successes and m failures are k + m trials
+void read_point_against_the_rest(PlacementState& state);  // p = 0.5 against p != 0.5: one null value
+void read_new_observation_compared(PlacementState& state);  // the next bottle weighs more than 503 g
+void read_points_weighed(PlacementState& state);  // the Bayes factor for the coach's 70% over the agent's 50%
+void read_named_points(PlacementState& state);
+void read_sources_and_their_chances(PlacementState& state);  // lines make 45%, 35%, 20%; defect rates 2%, 3%, 5%  // fair (p = 0.5) or biased (p = 0.65): the biased over the fair
 void read_payoff_rows(PlacementState& state);    // corn 20, 60, 40; wheat 30, 45, 35
 void read_payoffs_by_state(PlacementState& state);  // if wet, wheat makes 40 and corn 70; if dry, ...
 // The chances of a table's states, by each state's own words, outside the table's tokens.
@@ -123,6 +128,7 @@ std::optional<std::size_t> chosen_among(const PlacementState& state);
 bool names_which_option(const PlacementState& state, std::size_t k);
 // KL(q || p) with p and q described, "First normal: ... Second normal: ...": placed when read.
 bool read_divergence_direction(PlacementState& state);
+void check_ordinals_in_order(PlacementState& state);  // "to the first, to the third and to the second"
 void read_sample_summary(PlacementState& state); // "16 bottles averaged 497.5 ml": n and the mean
 // "m = 0.8" for an input its meaning calls "prior mean m", or none.
 const InputDecl* input_by_meaning_letter(const PlacementState& state, std::string_view lower);

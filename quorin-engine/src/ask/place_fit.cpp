@@ -13,6 +13,7 @@
 #include "ask/index.hpp"
 #include "ask/output.hpp"
 #include "ask/place.hpp"
+#include "ask/structure.hpp"
 #include "base/textspan.hpp"
 #include "base/utf8.hpp"
 #include "core/engine.hpp"
@@ -155,7 +156,20 @@ std::optional<std::string> other_capability_word(PlacementState& state, std::siz
                            return state.reading.target == o.symbol && meaning_writes(o, *expression);
                        });
             };
-            if ((tok.raw == "/" || tok.raw == "+" || (tok.raw == "*" && !star) || (tok.raw == "|" && !double_bar)) &&
+            // "P(H1 | data)": the bar of a chance written in notation says "given", as the asked
+            // result's meaning does.
+            const auto given_in_notation = [&] {
+                std::size_t b = i;
+                while (b > 0 && tokens[b - 1].raw != "(" && tokens[b - 1].raw != ")") --b;
+                const bool chance = b > 1 && tokens[b - 1].raw == "(" && in_list(tokens[b - 2].raw, {"P", "p", "Pr"});
+                return chance && std::any_of(state.capability.outputs.begin(), state.capability.outputs.end(),
+                                             [&](const OutputDecl& o) {
+                                                 return state.reading.target == o.symbol &&
+                                                        o.meaning.find("given") != std::string::npos;
+                                             });
+            };
+            if ((tok.raw == "/" || tok.raw == "+" || (tok.raw == "*" && !star) ||
+                 (tok.raw == "|" && !double_bar && !given_in_notation())) &&
                 !written_here())
                 return tok.raw;
             continue;
@@ -193,7 +207,7 @@ std::optional<std::string> other_capability_word(PlacementState& state, std::siz
                 continue;
             }
             auto it = weights.find(w);
-            if (it != weights.end() && it->second >= t && lacks(w)) return w;
+            if (it != weights.end() && it->second >= t && lacks(w) && !word_only_of_ruled_out(state, w)) return w;
         }
     }
     return std::nullopt;
@@ -364,6 +378,7 @@ void check_neighbour_capabilities(PlacementState& state) {
                            [&](const std::string& w) { return !theirs.contains(w); });
     };
 
+    std::optional<StoryStructure> story;
     std::size_t compared = 0;
     for (const auto& key : keys) {
         if (key == state.capability.key) continue;
@@ -393,6 +408,9 @@ void check_neighbour_capabilities(PlacementState& state) {
         std::sort(telling.begin(), telling.end());
         if (std::none_of(telling.begin(), telling.end(), is_said) && !lacks_its_input(*neighbour) &&
             !told_by_keyword(*neighbour)) {
+            // A neighbour that the story's structure rules out is no twin, whatever words it shares.
+            if (!story) story = read_story_structure(state.tokens);
+            if (ruled_out_by_structure(*neighbour, *story, nullptr, &state.capability, &state.reading)) continue;
             state.reading.doubts.push_back("the question does not say '" +
                                            written_word(telling.front().word, state.capability.name) +
                                            "', which tells this capability from " + neighbour->name);

@@ -546,17 +546,18 @@ void place_hypothesis_values(PlacementState& state) {
     for (std::size_t i = 0; i + 3 < tokens.size(); ++i) {
         const std::string& h = tokens[i].text;
         if (tokens[i].kind != TokenKind::Word || (h != "h0" && h != "h1")) continue;
-        // "H0: mu = 100", "under H0 mu = 100"
+        // "H0: mu = 100", "under H0 mu = 100", "H0: p(heads) = 0.5"
         const std::size_t s = tokens[i + 1].raw == ":" ? i + 2 : i + 1;
-        if (s + 2 >= tokens.size() || tokens[s].kind != TokenKind::Word || tokens[s + 1].raw != "=" ||
-            tokens[s + 2].kind != TokenKind::Number || state.used_tokens[s + 2])
+        const std::size_t of = s + 3 < tokens.size() && tokens[s + 1].raw == "(" && tokens[s + 3].raw == ")" ? 3 : 0;
+        if (s + of + 2 >= tokens.size() || tokens[s].kind != TokenKind::Word || tokens[s + of + 1].raw != "=" ||
+            tokens[s + of + 2].kind != TokenKind::Number || state.used_tokens[s + of + 2])
             continue;
         const InputDecl* input =
             hypothesis_input(state.capability, h == "h0" ? role::kNullValue : role::kAlternativeValue,
                              fold_word(to_lower(tokens[s].text)), h[1]);
         if (!input) continue;
-        place_read_value(state, *input, InputValue::real(tokens[s + 2].value));
-        state.used_tokens[s + 2] = true;
+        place_read_value(state, *input, InputValue::real(tokens[s + of + 2].value));
+        state.used_tokens[s + of + 2] = true;
     }
     // "H0: mu = 10 against a normal prior centred at 10": the prior sits on the null's value, said
     // again.
@@ -887,6 +888,7 @@ void place_notation(PlacementState& state) {
     read_numbered_marks(state);
     read_no_chances(state);
     read_two_errors_of_acting(state);
+    read_sources_and_their_chances(state);
     place_event_probabilities(state);
     place_story_probabilities(state);
     place_labelled_chances(state);
@@ -901,6 +903,10 @@ void place_notation(PlacementState& state) {
     read_results_counted_in_words(state);
     place_power_word(state);
     place_range(state);
+    read_point_against_the_rest(state);
+    read_new_observation_compared(state);
+    read_points_weighed(state);
+    read_named_points(state);
     place_hypothesis_values(state);
     place_hypotheses_against(state);
     place_unit_normal(state);

@@ -128,6 +128,14 @@ inline constexpr std::string_view kDivergenceFirstFromSecond = "divergence of th
 inline constexpr std::string_view kDivergenceSecondFromFirst = "divergence of the second from the first";
 inline constexpr std::string_view kEventCounts = "counts of events";
 inline constexpr std::string_view kUpdatedParameter = "parameter of the updated distribution";
+// Evidences given as their logarithms ("log marginal likelihoods -12.1, -13.4").
+inline constexpr std::string_view kLogEvidences = "log evidences";
+// A new observation compared with a value ("the next bottle weighs more than 503 g", "at most 4
+// calls tomorrow"), and the chances asked of it.
+inline constexpr std::string_view kComparedValue = "value compared with";
+inline constexpr std::string_view kChanceAbove = "chance above the value";
+inline constexpr std::string_view kChanceBelow = "chance below the value";
+inline constexpr std::string_view kChanceAtMost = "chance at most the value";
 
 }  // namespace role
 

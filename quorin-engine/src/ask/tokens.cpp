@@ -469,6 +469,7 @@ std::string fold_word(std::string_view w) {
     // The Latin plurals of statistics: "the Sobol indices" are indexes, not "indice"s.
     if (w == "indices") return "index";
     if (w == "matrices") return "matrix";
+    if (w == "hypotheses") return "hypothesis";
     std::size_t n = utf8_char_count(w);
     if (n < 4) return std::string(w);
     auto ends = [&](std::string_view suf) { return w.size() >= suf.size() && w.substr(w.size() - suf.size()) == suf; };

@@ -486,6 +486,12 @@ std::size_t asked_phrase_start(const std::vector<Token>& tokens, std::size_t v, 
     // index of x3?", "how big is the Bayes factor": the adjective asks how much of what follows,
     // which is the quantity asked. Only a size: "how wide", "how different" or "how likely" asks
     // a quantity of its own.
+    // "How strongly do the data favour p = 0.7 over p = 0.5, as a Bayes factor?": the strength is
+    // asked as the quantity named after "as".
+    if (tokens[v].text == "how" && v + 1 < e && in_list(tokens[v + 1].text, {"strongly", "much"}))
+        for (std::size_t k = v + 2; k + 3 < e && k + 3 < tokens.size(); ++k)
+            if (tokens[k].raw == "," && tokens[k + 1].text == "as" && in_list(tokens[k + 2].text, {"a", "an"}))
+                return k + 3;
     if (tokens[v].text == "how" && v + 3 < e &&
         in_list(tokens[v + 1].text, {"big", "large", "high", "small", "low", "great"}) &&
         in_list(tokens[v + 2].text, {"is", "are", "was", "were"}) &&
