@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <unordered_map>
 
 namespace quorin {
 
@@ -510,7 +511,15 @@ std::vector<std::string> words_of_tokens(const std::vector<Token>& tokens, const
 
 }  // namespace
 
-std::vector<std::string> text_words(std::string_view text) { return words_of_tokens(tokenize_text(text), {}); }
+// The same few hundred texts of the model (names, keywords, meanings) are asked for again by every
+// reading of every question; a thread's answers are kept, and dropped wholesale when they grow large.
+std::vector<std::string> text_words(std::string_view text) {
+    thread_local std::unordered_map<std::string, std::vector<std::string>> known;
+    const std::string key(text);
+    if (const auto it = known.find(key); it != known.end()) return it->second;
+    if (known.size() > 8192) known.clear();
+    return known.emplace(key, words_of_tokens(tokenize_text(text), {})).first->second;
+}
 
 std::vector<std::string> text_words_except_symbols(std::string_view text, const std::vector<std::string>& symbols,
                                                    std::string_view kept) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <initializer_list>
+#include <unordered_map>
 
 namespace quorin {
 
@@ -134,7 +135,12 @@ std::optional<std::string> next_kept_word(const std::vector<std::string>& words,
 }
 
 std::vector<ContentWord> content_words_of_text(std::string_view text) {
-    std::vector<ContentWord> out;
+    // Asked of the model's names again by every reading: a thread's answers are kept, as text_words'.
+    thread_local std::unordered_map<std::string, std::vector<ContentWord>> known;
+    const std::string key(text);
+    if (const auto it = known.find(key); it != known.end()) return it->second;
+    if (known.size() > 8192) known.clear();
+    std::vector<ContentWord>& out = known[key];
     for (const auto& t : tokenize_text(text)) {
         if (t.kind != TokenKind::Word) continue;
         std::string w = without_apostrophes(t.text);
