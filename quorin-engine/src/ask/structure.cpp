@@ -380,6 +380,21 @@ void read_new_observation_compared(PlacementState& state) {
     state.notation_target = asked->symbol;
 }
 
+namespace {
+
+// The null and the alternative value of a capability that takes both, neither placed yet, in a
+// story whose own labels (H0, H1, "null") do not already say which is which.
+std::optional<std::pair<const InputDecl*, const InputDecl*>> unplaced_points(const PlacementState& state) {
+    const InputDecl* null = number_input_with_role(state.capability, role::kNullValue);
+    const InputDecl* alternative = number_input_with_role(state.capability, role::kAlternativeValue);
+    if (!null || !alternative || state.placed_values.contains(null->symbol) ||
+        state.placed_values.contains(alternative->symbol) || labels_hypotheses(state.tokens))
+        return std::nullopt;
+    return std::pair{null, alternative};
+}
+
+}  // namespace
+
 // Principle: two points named by what they stand for are weighed as the question names them. "Is
 // my coin fair (p = 0.5) or biased toward heads with p = 0.65? ... the Bayes factor for the biased
 // hypothesis over the fair one": each value is named by the words told with it, and the one the
@@ -387,14 +402,10 @@ void read_new_observation_compared(PlacementState& state) {
 // is the alternative. For a capability that takes a null and an alternative value; a name that both
 // share, or an asked clause that names neither, leaves the values to the other readers.
 void read_named_points(PlacementState& state) {
-    const Capability& c = state.capability;
-    const InputDecl* null = number_input_with_role(c, role::kNullValue);
-    const InputDecl* alternative = number_input_with_role(c, role::kAlternativeValue);
-    if (!null || !alternative || state.placed_values.contains(null->symbol) ||
-        state.placed_values.contains(alternative->symbol))
-        return;
+    const auto unplaced = unplaced_points(state);
+    if (!unplaced) return;
+    const auto [null, alternative] = *unplaced;
     const auto& tokens = state.tokens;
-    if (labels_hypotheses(tokens)) return;
     const auto [v, e] = find_question_verb(tokens);
     struct Point {
         std::size_t at;  // the symbol of "p = 0.5"
@@ -474,14 +485,10 @@ void read_named_points(PlacementState& state) {
 // only 50%", "comparing p = 0.5 against p = 0.7") are said again. A clause that tests ("test p = 0.5
 // against p = 0.7") puts the null first and is left to the reader of tests.
 void read_points_weighed(PlacementState& state) {
-    const Capability& c = state.capability;
-    const InputDecl* null = number_input_with_role(c, role::kNullValue);
-    const InputDecl* alternative = number_input_with_role(c, role::kAlternativeValue);
-    if (!null || !alternative || state.placed_values.contains(null->symbol) ||
-        state.placed_values.contains(alternative->symbol))
-        return;
+    const auto unplaced = unplaced_points(state);
+    if (!unplaced) return;
+    const auto [null, alternative] = *unplaced;
     const auto& tokens = state.tokens;
-    if (labels_hypotheses(tokens)) return;
     const auto [v, e] = find_question_verb(tokens);
     const auto chance_at = [&](std::size_t k) -> std::optional<double> {
         if (tokens[k].kind != TokenKind::Number) return std::nullopt;
