@@ -792,8 +792,7 @@ void place_payoff_sentences(PlacementState& state) {
         std::vector<std::optional<double>> chance(labels.size());
         for (const auto& [label, n] : told) {
             const auto at = std::find(labels.begin(), labels.end(), label);
-            const bool percent = n + 1 < tokens.size() && tokens[n + 1].raw == "%";
-            const double p = percent ? tokens[n].value / 100.0 : tokens[n].value;
+            const double p = fraction_at(tokens, n);
             if (at == labels.end() || chance[at - labels.begin()] || !(p > 0.0 && p < 1.0)) return;
             chance[at - labels.begin()] = p;
         }
@@ -958,8 +957,7 @@ void place_story_probabilities(PlacementState& state) {
             if (tokens[j].kind == TokenKind::Group) return;
             if (tokens[j].kind != TokenKind::Number) continue;
             if (state.used_tokens[j]) return;
-            const bool percent = j + 1 < tokens.size() && tokens[j + 1].raw == "%";
-            const double value = percent ? tokens[j].value / 100.0 : tokens[j].value;
+            const double value = fraction_at(tokens, j);
             if (!(value > 0.0 && value < 1.0)) return;
             chances.push_back({j, start, k, value});
         }

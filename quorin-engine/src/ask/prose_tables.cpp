@@ -305,8 +305,7 @@ void place_one_chance_of_two_states(PlacementState& state, const InputDecl& prob
         from = to + 1;
     }
     if (!found) return;
-    const bool percent = *found + 1 < tokens.size() && tokens[*found + 1].raw == "%";
-    const double p = percent ? tokens[*found].value / 100.0 : tokens[*found].value;
+    const double p = fraction_at(tokens, *found);
     if (!(p > 0.0 && p < 1.0)) return;
     JsonValue chances = JsonValue::array();
     chances.push(json_number_from_double(named_state == 0 ? p : 1.0 - p));
@@ -321,8 +320,7 @@ namespace {
 std::optional<double> chance_at(const PlacementState& state, std::size_t n) {
     const auto& tokens = state.tokens;
     if (tokens[n].kind != TokenKind::Number || state.used_tokens[n]) return std::nullopt;
-    const bool percent = n + 1 < tokens.size() && tokens[n + 1].raw == "%";
-    const double p = percent ? tokens[n].value / 100.0 : tokens[n].value;
+    const double p = fraction_at(tokens, n);
     if (!(p >= 0.0 && p <= 1.0)) return std::nullopt;
     return p;
 }
@@ -656,7 +654,7 @@ std::vector<double> chances_listed_after(const PlacementState& state, std::size_
     std::size_t k = from;
     while (k < tokens.size() && tokens[k].kind == TokenKind::Number && !state.used_tokens[k]) {
         const bool percent = k + 1 < tokens.size() && tokens[k + 1].raw == "%";
-        chances.push_back(percent ? tokens[k].value / 100.0 : tokens[k].value);
+        chances.push_back(fraction_at(tokens, k));
         numbers.push_back(k);
         k += percent ? 2 : 1;
         if (k < tokens.size() && tokens[k].raw == ",") ++k;

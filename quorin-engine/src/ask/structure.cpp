@@ -210,8 +210,7 @@ bool lists_are_chances(const std::vector<InputEntry>& inputs) {
 // "H0: response rate = 0.5", "different from 0.3", "other than exactly 2%", "exactly 0.3".
 std::optional<double> point_mentioned(const std::vector<Token>& tokens, std::size_t k) {
     if (tokens[k].kind != TokenKind::Number || k == 0) return std::nullopt;
-    const bool percent = k + 1 < tokens.size() && tokens[k + 1].raw == "%";
-    const double x = percent ? tokens[k].value / 100.0 : tokens[k].value;
+    const double x = fraction_at(tokens, k);
     if (!(x > 0.0 && x < 1.0)) return std::nullopt;
     std::size_t m = k - 1;
     if (is_word(tokens[m], "exactly") || is_word(tokens[m], "equal")) {
@@ -493,7 +492,7 @@ void read_points_weighed(PlacementState& state) {
     const auto chance_at = [&](std::size_t k) -> std::optional<double> {
         if (tokens[k].kind != TokenKind::Number) return std::nullopt;
         const bool percent = k + 1 < tokens.size() && tokens[k + 1].raw == "%";
-        const double x = percent ? tokens[k].value / 100.0 : tokens[k].value;
+        const double x = fraction_at(tokens, k);
         if (!(x > 0.0 && x < 1.0) || (!percent && tokens[k].value >= 1.0)) return std::nullopt;
         return x;
     };
@@ -595,8 +594,7 @@ void read_sources_and_their_chances(PlacementState& state) {
     if (!sources_shape(tokens, &state.used_tokens, chances, labels)) return;
     const std::size_t n = chances.size() / 2;
     const auto value = [&](std::size_t k) {
-        const bool percent = k + 1 < tokens.size() && tokens[k + 1].raw == "%";
-        return percent ? tokens[k].value / 100.0 : tokens[k].value;
+        return fraction_at(tokens, k);
     };
     std::array<JsonValue, 2> runs = {JsonValue::array(), JsonValue::array()};
     std::array<double, 2> sums = {0.0, 0.0};
@@ -690,7 +688,7 @@ void read_point_against_the_rest(PlacementState& state) {
         if ((tokens[k].raw == ")" || tokens[k].raw == "]") && depth > 0) --depth;
         if (depth > 0 || state.used_tokens[k] || tokens[k].kind != TokenKind::Number) continue;
         const bool percent = k + 1 < tokens.size() && tokens[k + 1].raw == "%";
-        const double x = percent ? tokens[k].value / 100.0 : tokens[k].value;
+        const double x = fraction_at(tokens, k);
         if (std::fabs(x - *value) <= 1e-12 && (percent || x < 1.0)) state.used_tokens[k] = true;
     }
 }

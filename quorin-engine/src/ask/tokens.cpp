@@ -511,6 +511,11 @@ std::vector<std::string> words_of_tokens(const std::vector<Token>& tokens, const
 
 }  // namespace
 
+double fraction_at(const std::vector<Token>& tokens, std::size_t k) {
+    const bool percent = k + 1 < tokens.size() && tokens[k + 1].raw == "%";
+    return percent ? tokens[k].value / 100.0 : tokens[k].value;
+}
+
 // The same few hundred texts of the model (names, keywords, meanings) are asked for again by every
 // reading of every question; a thread's answers are kept, and dropped wholesale when they grow large.
 std::vector<std::string> text_words(std::string_view text) {

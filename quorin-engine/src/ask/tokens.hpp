@@ -27,6 +27,8 @@ inline constexpr std::size_t kMaxTokens = 400;
 // Cut a text into tokens: at most 400, from at most its first 2,000 characters.
 std::vector<Token> tokenize_text(std::string_view text);
 // The folded content words of a text, in order, repeats kept.
+// The number at tokens[k] as written, or as a fraction when "%" follows it: "30%" is 0.3.
+double fraction_at(const std::vector<Token>& tokens, std::size_t k);
 std::vector<std::string> text_words(std::string_view text);
 // The same without the words that spell one of the symbols (folded, lower case), alone or with the
 // number that follows them ("rate 1" for rate1), other than the word `kept`.
