@@ -1528,6 +1528,36 @@ const Reads kReads[] = {
     {"a new observation compared with a value", "The posterior for the number of daily orders is gamma with shape 12 "
      "and rate 4. What's the probability of at most 2 orders tomorrow?", "gamma_poisson_predictive",
      R"({"shape":12.0,"rate":4.0,"events":2})", R"("prob_at_most")"},
+    // Points told by their labels, a point of a mean weighed alone, and a pair kept in its written
+    // order by the words that govern it.
+    {"points by their labels", "IQ scores have a known SD of 15. A class of 25 students averaged 104. H0: the "
+     "population mean is 100; under H1 I put a normal prior on the mean centred at 100 with SD 10. Compute BF10.",
+     "bayes_factor_normal_mean", R"({"sample_mean":104.0,"n":25,"sigma":15.0,"mu0":100.0,"prior_sd":10.0})",
+     R"("bf10")"},
+    {"points by their labels", "Fill weights have a known sd of 4 g. 30 boxes averaged 251.2 g. H0: the mean fill is "
+     "250; under H1 the mean is normal with mean 250 and sd 2. What is BF10?", "bayes_factor_normal_mean",
+     R"({"sample_mean":251.2,"n":30,"sigma":4.0,"mu0":250.0,"prior_sd":2.0})", R"("bf10")"},
+    {"points by their labels", "Our lab's assay has a known SD of 3. Twelve patients averaged 41.5. The null "
+     "hypothesis is that the mean equals 40; under the alternative the mean gets a normal prior centred on 40 with "
+     "SD 5. Bayes factor BF10?", "bayes_factor_normal_mean",
+     R"({"sample_mean":41.5,"n":12,"sigma":3.0,"mu0":40.0,"prior_sd":5.0})", R"("bf10")"},
+    {"points by their labels", "Cycle times have a known sd of 8 s and 16 runs averaged 62 s. H0: μ = 60, and under H1 "
+     "μ is normal around 60 with sd 5. Compute BF01.", "bayes_factor_normal_mean",
+     R"({"sample_mean":62.0,"n":16,"sigma":8.0,"mu0":60.0,"prior_sd":5.0})", R"("bf01")"},
+    {"points by their labels", "H0: the defect rate is 2%, H1: the defect rate is 5%. We inspected 200 parts and found "
+     "7 defective. What is the Bayes factor?", "bayes_factor_binomial_simple",
+     R"({"successes":7,"trials":200,"p0":0.02,"p1":0.05})", R"("bf10")"},
+    {"points by their labels", "The null is p = 0.5 and the alternative p = 0.7. 14 successes in 20 trials. What is "
+     "BF10?", "bayes_factor_binomial_simple", R"({"successes":14,"trials":20,"p0":0.5,"p1":0.7})", R"("bf10")"},
+    {"a point null is one value", "How strongly do the data favour μ = 0? x̄ = 0.12, n = 50, σ = 1 known, and under the "
+     "alternative μ is normal around 0 with sd 0.5. Give the Bayes factor in favour of the null.",
+     "bayes_factor_normal_mean", R"({"sample_mean":0.12,"n":50.0,"sigma":1.0,"mu0":0.0,"prior_sd":0.5})",
+     R"("bf01")"},
+    {"a point null is one value", "How strongly do the data support μ = 100? n = 25, x̄ = 104, σ = 15 known; under the "
+     "alternative μ is normal around 100 with sd 10. Give BF01.", "bayes_factor_normal_mean",
+     R"({"sample_mean":104.0,"n":25.0,"sigma":15.0,"mu0":100.0,"prior_sd":10.0})", R"("bf01")"},
+    {"hypotheses in written order", "The Bayes factor for p = 0.6 against p = 0.5 after 14 successes in 20 trials?",
+     "bayes_factor_binomial_simple", R"({"successes":14,"trials":20,"p0":0.5,"p1":0.6})", R"("bf10")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -1996,6 +2026,11 @@ const Refused kRefused[] = {
     {"two values weighed", "The system was up on 43 of 50 days. What is the Bayes factor to test 90% against 80%?"},
     {"a new observation compared with a value", "Prior on μ: normal with mean 50 and sd 10. Known σ = 8, n = 16, "
      "x̄ = 54. What is the probability that μ is above 60?"},
+    // A prior centred away from the null, and a label negated, are no value of the null.
+    {"points by their labels", "H0: the population mean is 100; under H1 the mean is normal centred at 105 with SD "
+     "10. A class of 25 averaged 104 with known SD 15. Compute BF10."},
+    {"points by their labels", "H0: p is not 0.5. 14 successes in 20 trials, uniform prior under the alternative. "
+     "Bayes factor?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

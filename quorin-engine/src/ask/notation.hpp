@@ -21,8 +21,6 @@ struct Notation {
 inline constexpr std::array<Notation, 2> kNotations = {{{"beta", {"alpha", "beta"}, {role::kBetaAlpha, role::kBetaBeta}},
                                                         {"gamma", {"shape", "rate"}, {role::kGammaShape, role::kGammaRate}}}};
 
-// The input with this symbol when it takes one number.
-const InputDecl* number_input(const Capability& capability, std::string_view symbol);
 // Places a value read from the question; a different value for the same input is a doubt.
 void place_read_value(PlacementState& state, const InputDecl& input, InputValue value);
 

@@ -188,12 +188,6 @@ void place_symbol_values(PlacementState& state) {
 
 namespace quorin {
 
-const InputDecl* number_input(const Capability& capability, std::string_view symbol) {
-    for (const auto& input : capability.inputs)
-        if (input.symbol == symbol) return input.type == "number" ? &input : nullptr;
-    return nullptr;
-}
-
 void place_read_value(PlacementState& state, const InputDecl& input, InputValue value) {
     auto [it, fresh] = state.placed_values.try_emplace(input.symbol, value);
     // "points on [0, 2] ... the integral over [0, 2]" says one range twice.
@@ -518,67 +512,6 @@ void place_range(PlacementState& state) {
     }
 }
 
-// The number input of the role (a null or an alternative value) whose symbol is the written
-// parameter's followed by the hypothesis' number: "p" of "H0: p = 0.5" is p0's.
-const InputDecl* hypothesis_input(const Capability& capability, std::string_view role, std::string_view parameter,
-                                  char number) {
-    const InputDecl* input = number_input_with_role(capability, role);
-    if (!input) return nullptr;
-    const std::string symbol = to_lower(input->symbol);
-    return symbol.size() == parameter.size() + 1 && symbol.starts_with(parameter) && symbol.back() == number ? input
-                                                                                                          : nullptr;
-}
-
-// "H0: p = 0.5", "H1: mu = 2": the value of a hypothesis, for its null or alternative value.
-void place_hypothesis_values(PlacementState& state) {
-    const auto& tokens = state.tokens;
-    // "the point null p = 0.5", "null μ = 100": the null's value.
-    for (std::size_t i = 0; i + 3 < tokens.size(); ++i) {
-        if (tokens[i].text != "null" || tokens[i + 1].kind != TokenKind::Word || tokens[i + 2].raw != "=" ||
-            tokens[i + 3].kind != TokenKind::Number || state.used_tokens[i + 3])
-            continue;
-        const InputDecl* input =
-            hypothesis_input(state.capability, role::kNullValue, fold_word(to_lower(tokens[i + 1].text)), '0');
-        if (!input) continue;
-        place_read_value(state, *input, InputValue::real(tokens[i + 3].value));
-        state.used_tokens[i + 3] = true;
-    }
-    for (std::size_t i = 0; i + 3 < tokens.size(); ++i) {
-        const std::string& h = tokens[i].text;
-        if (tokens[i].kind != TokenKind::Word || (h != "h0" && h != "h1")) continue;
-        // "H0: mu = 100", "under H0 mu = 100", "H0: p(heads) = 0.5"
-        const std::size_t s = tokens[i + 1].raw == ":" ? i + 2 : i + 1;
-        const std::size_t of = s + 3 < tokens.size() && tokens[s + 1].raw == "(" && tokens[s + 3].raw == ")" ? 3 : 0;
-        if (s + of + 2 >= tokens.size() || tokens[s].kind != TokenKind::Word || tokens[s + of + 1].raw != "=" ||
-            tokens[s + of + 2].kind != TokenKind::Number || state.used_tokens[s + of + 2])
-            continue;
-        const InputDecl* input =
-            hypothesis_input(state.capability, h == "h0" ? role::kNullValue : role::kAlternativeValue,
-                             fold_word(to_lower(tokens[s].text)), h[1]);
-        if (!input) continue;
-        place_read_value(state, *input, InputValue::real(tokens[s + of + 2].value));
-        state.used_tokens[s + of + 2] = true;
-    }
-    // "H0: mu = 10 against a normal prior centred at 10": the prior sits on the null's value, said
-    // again.
-    for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
-        const std::string& w = tokens[i].text;
-        // "mu is normal around 100"
-        const bool around = w == "around" && i > 0 && in_list(tokens[i - 1].text, {"normal", "prior", "distributed"});
-        // "under H1 mu is normal with mean 100 and sd 5"
-        const bool with_mean = w == "mean" && i > 1 && tokens[i - 1].text == "with" && tokens[i - 2].text == "normal";
-        if (w != "centred" && w != "centered" && w != "centre" && w != "center" && !around && !with_mean) continue;
-        std::size_t k = around ? i : i + 1;
-        if (k < tokens.size() && (tokens[k].text == "at" || tokens[k].text == "on" || tokens[k].text == "around")) ++k;
-        if (k >= tokens.size() || tokens[k].kind != TokenKind::Number || state.used_tokens[k]) continue;
-        if (const InputDecl* null = input_with_role(state.capability, role::kNullValue)) {
-            const auto it = state.placed_values.find(null->symbol);
-            if (it != state.placed_values.end() && it->second == InputValue::real(tokens[k].value))
-                state.used_tokens[k] = true;
-        }
-    }
-}
-
 // A normal written "N(m, 1)" or "N(m, s^2)" at tokens[i]: its mean, its sd and its last token. A
 // second parameter of 1 is the sd whether the writer meant a deviation or a variance; a squared one
 // says the variance outright. "N(0, 4)" says neither and is not read.
@@ -683,51 +616,6 @@ void place_unit_normal(PlacementState& state) {
         place_read_value(state, *into[1], InputValue::real(sd));
         for (std::size_t k = i + 1; k <= last; ++k) state.used_tokens[k] = true;
     }
-}
-
-// Principle: an ordered pair of hypotheses keeps the order in which it is written, and the words
-// that govern it say which order that is. "The Bayes factor for p = 0.6 against p = 0.5" weighs the
-// first against the second: the first is the alternative. "Test p = 0.5 against p = 0.7",
-// "comparing p = 0.5 versus p = 0.7" put the tested, null value first. Both or neither said, the
-// values stay unread, which blocks the answer. For a capability that takes a null and an alternative
-// value and not the symbol itself.
-void place_hypotheses_against(PlacementState& state) {
-    const auto& tokens = state.tokens;
-    std::vector<std::size_t> at;  // the values written "s = v"
-    std::string symbol;
-    for (std::size_t i = 0; i + 2 < tokens.size(); ++i) {
-        if (tokens[i].kind != TokenKind::Word || tokens[i + 1].raw != "=" || tokens[i + 2].kind != TokenKind::Number ||
-            state.used_tokens[i + 2])
-            continue;
-        const std::string s = to_lower(tokens[i].text);
-        if (!symbol.empty() && s != symbol) continue;
-        symbol = s;
-        at.push_back(i + 2);
-    }
-    if (at.size() != 2 || number_input(state.capability, symbol) != nullptr) return;
-    const InputDecl* alternative = hypothesis_input(state.capability, role::kAlternativeValue, symbol, '1');
-    const InputDecl* null = hypothesis_input(state.capability, role::kNullValue, symbol, '0');
-    if (!alternative || !null) return;
-    bool against = false;
-    for (std::size_t k = at[0] + 1; k + 2 < at[1]; ++k) {
-        const std::string& w = tokens[k].text;
-        if (is_clause_end_symbol(tokens[k])) return;
-        against = against || w == "against" || w == "versus" || w == "vs" || w == "over";
-    }
-    if (!against || at[1] - at[0] > 10) return;
-    bool weighed = false, tested = false;
-    for (std::size_t k = 0; k < at[0]; ++k) {
-        const std::string& w = tokens[k].text;
-        weighed = weighed || w == "factor" || w == "bf" || w == "bf10" || w == "favour" || w == "favor";
-        tested = tested || w == "test" || w == "testing" || w == "compare" || w == "comparing" || w == "null";
-    }
-    if (!weighed && !tested)
-        for (const auto& t : tokens) weighed = weighed || t.text == "factor" || t.text == "bf10";
-    if (weighed == tested) return;
-    const std::size_t first_null = tested ? 1 : 0;  // which of the two written is the alternative
-    place_read_value(state, *alternative, InputValue::real(tokens[at[first_null]].value));
-    place_read_value(state, *null, InputValue::real(tokens[at[1 - first_null]].value));
-    state.used_tokens[at[0]] = state.used_tokens[at[1]] = true;
 }
 
 // Two of one family, "Beta(4, 4) and Beta(2, 6)", for a capability that takes two sets of its
@@ -907,8 +795,7 @@ void place_notation(PlacementState& state) {
     read_new_observation_compared(state);
     read_points_weighed(state);
     read_named_points(state);
-    place_hypothesis_values(state);
-    place_hypotheses_against(state);
+    read_points_by_their_labels(state);
     place_unit_normal(state);
     place_half_width(state);
     read_sample_summary(state);

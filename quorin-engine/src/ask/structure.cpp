@@ -99,7 +99,8 @@ bool tells_a_composite_hypothesis(const std::vector<Token>& tokens, const WordSe
         if (is_word(t, "other") && is_word(n, "than")) return true;
         if (is_word(t, "not") && (is_word(n, "equal") || is_word(n, "equals"))) return true;
     }
-    const bool prior = said.contains("prior") || said.contains("uniform") || said.contains("beta");
+    const bool prior = said.contains("prior") || said.contains("uniform") || said.contains("beta") ||
+                       said.contains("normal");
     return prior && (said.contains("alternative") || said.contains("h1"));
 }
 
@@ -236,6 +237,14 @@ std::optional<double> point_mentioned(const std::vector<Token>& tokens, std::siz
         if (b == 0) break;
     }
     return std::nullopt;
+}
+
+// "μ = 0", "theta = 100": a point of a mean, at the number tokens[k].
+std::optional<double> mean_mentioned(const std::vector<Token>& tokens, std::size_t k) {
+    if (k < 2 || tokens[k].kind != TokenKind::Number || tokens[k - 1].raw != "=" || tokens[k - 2].kind != TokenKind::Word ||
+        !in_list(spelled_symbol(tokens[k - 2].text), {"mu", "theta"}))
+        return std::nullopt;
+    return tokens[k].value;
 }
 
 // "H0: p = 0.5", "the null p = 0.5", "under the alternative p = 0.7": the labels, not the order or
@@ -477,12 +486,13 @@ void read_named_points(PlacementState& state) {
     for (const auto& p : points) state.used_tokens[p.at + 2] = true;
 }
 
-// Principle: two values weighed in the asked clause are the two hypotheses, the first the one
-// favoured. "How strongly do the data favour p = 0.7 over p = 0.5", "the Bayes factor for the
-// coach's 70% over the agent's 50%", "for my 5% hypothesis against their 2%": the first value is
-// the alternative, the second the null, and the same values told in the story ("her agent says it's
-// only 50%", "comparing p = 0.5 against p = 0.7") are said again. A clause that tests ("test p = 0.5
-// against p = 0.7") puts the null first and is left to the reader of tests.
+// Principle: an ordered pair of hypotheses keeps the order in which it is written, and the words
+// that govern it say which order that is. Weighing ("the Bayes factor for p = 0.6 against p = 0.5",
+// "how strongly do the data favour p = 0.7 over p = 0.5", "for my 5% hypothesis against their 2%",
+// "the coach's 70% over the agent's 50%") puts the favoured, alternative value first; testing ("test
+// p = 0.5 against p = 0.7", "comparing p = 0.5 versus p = 0.7") puts the tested null first. Both or
+// neither said, the values stay unread, which blocks the answer. The pair is two values of one
+// symbol, or two chances in the asked clause; the same chances told in the story are said again.
 void read_points_weighed(PlacementState& state) {
     const auto unplaced = unplaced_points(state);
     if (!unplaced) return;
@@ -496,36 +506,69 @@ void read_points_weighed(PlacementState& state) {
         if (!(x > 0.0 && x < 1.0) || (!percent && tokens[k].value >= 1.0)) return std::nullopt;
         return x;
     };
-    bool weighed = false;
-    std::optional<std::size_t> first;
-    for (std::size_t k = v; k < e && k < tokens.size(); ++k) {
-        const Token& t = tokens[k];
-        if (t.kind == TokenKind::Word && in_list(t.text, {"test", "testing", "tested", "compare", "comparing"})) return;
-        if (t.kind == TokenKind::Word && in_list(t.text, {"factor", "favour", "favor", "favours", "favors", "support"}))
-            weighed = true;
-        if (!chance_at(k) || state.used_tokens[k]) continue;
-        if (!first) {
-            first = k;
-            continue;
-        }
-        bool against = false;
-        for (std::size_t b = *first + 1; b < k; ++b)
-            against = against || (tokens[b].kind == TokenKind::Word &&
-                                  in_list(tokens[b].text, {"over", "against", "versus", "vs"}));
-        if (!against || k - *first > 8 || !weighed) return;
-        const double a = *chance_at(*first), n = *chance_at(k);
-        if (a == n) return;
-        place_read_value(state, *alternative, InputValue::real(a));
-        place_read_value(state, *null, InputValue::real(n));
-        // Said again in the story, outside any bracket.
-        std::size_t depth = 0;
-        for (std::size_t m = 0; m < tokens.size(); ++m) {
-            if (tokens[m].raw == "(" || tokens[m].raw == "[") ++depth;
-            if ((tokens[m].raw == ")" || tokens[m].raw == "]") && depth > 0) --depth;
-            if (depth > 0 || state.used_tokens[m]) continue;
-            if (const auto x = chance_at(m); x && (*x == a || *x == n)) state.used_tokens[m] = true;
-        }
-        return;
+    // "p = 0.6": a value of a symbol that is none of the capability's own inputs.
+    const auto symbol_at = [&](std::size_t k) -> std::string {
+        if (k < 2 || tokens[k].kind != TokenKind::Number || tokens[k - 1].raw != "=" ||
+            tokens[k - 2].kind != TokenKind::Word)
+            return {};
+        const std::string s = to_lower(tokens[k - 2].text);
+        for (const auto& input : state.capability.inputs)
+            if (to_lower(input.symbol) == s) return {};
+        return s;
+    };
+    std::vector<std::size_t> written;  // the values written with one symbol
+    std::string symbol;
+    for (std::size_t k = 0; k < tokens.size(); ++k) {
+        const std::string s = symbol_at(k);
+        if (s.empty() || state.used_tokens[k] || (!symbol.empty() && s != symbol)) continue;
+        symbol = s;
+        written.push_back(k);
+    }
+    std::array<std::size_t, 2> at{};
+    std::array<double, 2> x{};
+    if (written.size() == 2) {
+        at = {written[0], written[1]};
+        x = {tokens[at[0]].value, tokens[at[1]].value};
+    } else {
+        std::vector<std::size_t> chances;
+        for (std::size_t k = v; k < e && k < tokens.size() && chances.size() < 2; ++k)
+            if (chance_at(k) && !state.used_tokens[k]) chances.push_back(k);
+        if (chances.size() != 2) return;
+        at = {chances[0], chances[1]};
+        x = {*chance_at(at[0]), *chance_at(at[1])};
+    }
+    if (x[0] == x[1] || at[1] - at[0] > 10) return;
+    bool against = false;
+    for (std::size_t k = at[0] + 1; k < at[1]; ++k) {
+        if (is_clause_end_symbol(tokens[k])) return;
+        against = against || (tokens[k].kind == TokenKind::Word && in_list(tokens[k].text, {"over", "against", "versus", "vs"}));
+    }
+    if (!against) return;
+    const auto any_of_words = [&](std::size_t from, std::size_t to, std::initializer_list<std::string_view> words) {
+        for (std::size_t k = from; k < to; ++k)
+            if (tokens[k].kind == TokenKind::Word && in_list(tokens[k].text, words)) return true;
+        return false;
+    };
+    const std::initializer_list<std::string_view> weighing = {"factor", "bf", "bf10", "favour", "favor", "favours",
+                                                              "favors", "support"};
+    const std::initializer_list<std::string_view> testing = {"test", "testing", "tested", "compare", "comparing", "null"};
+    const std::size_t from = written.size() == 2 ? 0 : std::min(v, at[0]);
+    bool weighed = any_of_words(from, at[0], weighing);
+    const bool tested = any_of_words(from, written.size() == 2 ? at[0] : std::min(e, tokens.size()), testing);
+    // "p = 0.8 against p = 0.5 after 7 of 10: Bayes factor?" asks the factor after the pair.
+    if (!weighed && !tested && written.size() == 2) weighed = any_of_words(0, tokens.size(), {"factor", "bf10"});
+    if (weighed == tested) return;
+    const std::size_t first_alternative = weighed ? 0 : 1;
+    place_read_value(state, *alternative, InputValue::real(x[first_alternative]));
+    place_read_value(state, *null, InputValue::real(x[1 - first_alternative]));
+    state.used_tokens[at[0]] = state.used_tokens[at[1]] = true;
+    // Said again in the story, outside any bracket.
+    std::size_t depth = 0;
+    for (std::size_t m = 0; m < tokens.size(); ++m) {
+        if (tokens[m].raw == "(" || tokens[m].raw == "[") ++depth;
+        if ((tokens[m].raw == ")" || tokens[m].raw == "]") && depth > 0) --depth;
+        if (depth > 0 || state.used_tokens[m]) continue;
+        if (const auto c = chance_at(m); c && (*c == x[0] || *c == x[1])) state.used_tokens[m] = true;
     }
 }
 
@@ -657,8 +700,10 @@ void read_sources_and_their_chances(PlacementState& state) {
 void read_point_against_the_rest(PlacementState& state) {
     const Capability& c = state.capability;
     const InputDecl* null = number_input_with_role(c, role::kNullValue);
-    // Of a proportion: the capability counts successes.
-    if (!null || input_with_role(c, role::kAlternativeValue) || !input_with_role(c, role::kSuccesses)) return;
+    if (!null || input_with_role(c, role::kAlternativeValue)) return;
+    // Of a proportion the capability counts successes; of a mean ("favour μ = 0") the point is
+    // written with the mean's letter.
+    const bool proportion = input_with_role(c, role::kSuccesses) != nullptr;
     const auto& tokens = state.tokens;
     WordSet said;
     for (const auto& t : tokens)
@@ -668,7 +713,7 @@ void read_point_against_the_rest(PlacementState& state) {
     std::optional<double> value;
     for (std::size_t k = 0; k < tokens.size(); ++k) {
         if (state.used_tokens[k]) continue;
-        const auto x = point_mentioned(tokens, k);
+        const auto x = proportion ? point_mentioned(tokens, k) : mean_mentioned(tokens, k);
         if (!x) continue;
         if (value && std::fabs(*value - *x) > 1e-12) return;
         value = x;
@@ -680,6 +725,7 @@ void read_point_against_the_rest(PlacementState& state) {
         return;
     place_read_value(state, *null, InputValue::real(*value));
     for (const std::size_t k : at) state.used_tokens[k] = true;
+    if (!proportion) return;
     // "The historical response rate is 25%, so the null is p = 0.25": the point told once more in the
     // story, outside any bracket (where a family's parameters are written), is the same value.
     std::size_t depth = 0;
@@ -690,6 +736,54 @@ void read_point_against_the_rest(PlacementState& state) {
         const bool percent = k + 1 < tokens.size() && tokens[k + 1].raw == "%";
         const double x = fraction_at(tokens, k);
         if (std::fabs(x - *value) <= 1e-12 && (percent || x < 1.0)) state.used_tokens[k] = true;
+    }
+}
+
+// Principle: the labels, not the order or the names, say which point is which. "H0: p = 0.5",
+// "under H1 p = 0.7", "the point null p = 0.5", "H0: p(heads) = 0.5", "H0: the population mean is
+// 100": the one value told right after a hypothesis' label, by "=", "is" or "equals" in the label's
+// own clause, is that hypothesis' value. Any other word right before the value ("below", "not",
+// "than") or a sign ("≠", "~") says no single value, and another input's symbol says another value.
+// A prior under the alternative "centred at 100", "normal around 0" or "normal with mean 100", on
+// the null's own value, says that value again.
+void read_points_by_their_labels(PlacementState& state) {
+    const Capability& c = state.capability;
+    const auto& tokens = state.tokens;
+    for (std::size_t i = 0; i + 2 < tokens.size(); ++i) {
+        if (tokens[i].kind != TokenKind::Word) continue;
+        const bool null = in_list(tokens[i].text, {"h0", "null"});
+        if (!null && !in_list(tokens[i].text, {"h1", "alternative"})) continue;
+        const InputDecl* input = number_input_with_role(c, null ? role::kNullValue : role::kAlternativeValue);
+        if (!input) continue;
+        const std::size_t from = tokens[i + 1].raw == ":" ? i + 2 : i + 1;
+        std::size_t n = from;
+        for (; n < tokens.size() && n < from + 7 && tokens[n].kind != TokenKind::Number; ++n) {
+            const Token& t = tokens[n];
+            if (t.kind != TokenKind::Word && t.raw != "=" && t.raw != "(" && t.raw != ")") break;
+            const std::string s = spelled_symbol(t.text);
+            if (t.kind == TokenKind::Word && std::any_of(c.inputs.begin(), c.inputs.end(), [&](const InputDecl& d) {
+                    return &d != input && to_lower(d.symbol) == s;
+                }))
+                break;
+        }
+        if (n == from || n >= tokens.size() || tokens[n].kind != TokenKind::Number || state.used_tokens[n]) continue;
+        if (tokens[n - 1].raw != "=" && !is_word(tokens[n - 1], "is") && !is_word(tokens[n - 1], "equals")) continue;
+        place_read_value(state, *input, InputValue::real(fraction_at(tokens, n)));
+        state.used_tokens[n] = true;
+    }
+    const InputDecl* null = input_with_role(c, role::kNullValue);
+    const auto it = null ? state.placed_values.find(null->symbol) : state.placed_values.end();
+    if (it == state.placed_values.end()) return;
+    for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
+        const std::string& w = tokens[i].text;
+        const bool around = w == "around" && i > 0 && in_list(tokens[i - 1].text, {"normal", "prior", "distributed"});
+        const bool with_mean = w == "mean" && i > 1 && tokens[i - 1].text == "with" && tokens[i - 2].text == "normal";
+        if (!in_list(w, {"centred", "centered", "centre", "center"}) && !around && !with_mean) continue;
+        std::size_t k = around ? i : i + 1;
+        if (k < tokens.size() && in_list(tokens[k].text, {"at", "on", "around"})) ++k;
+        if (k < tokens.size() && tokens[k].kind == TokenKind::Number && !state.used_tokens[k] &&
+            it->second == InputValue::real(tokens[k].value))
+            state.used_tokens[k] = true;
     }
 }
 
