@@ -208,7 +208,7 @@ bool lists_are_chances(const std::vector<InputEntry>& inputs) {
 }
 
 // The value a mention of a point hypothesis gives, at the number tokens[k]: "p = 0.5", "p != 0.5",
-// "H0: response rate = 0.5", "different from 0.3", "other than exactly 2%", "exactly 0.3".
+// "different from 0.3", "other than exactly 2%", "exactly 0.3".
 std::optional<double> point_mentioned(const std::vector<Token>& tokens, std::size_t k) {
     if (tokens[k].kind != TokenKind::Number || k == 0) return std::nullopt;
     const double x = fraction_at(tokens, k);
@@ -230,13 +230,7 @@ std::optional<double> point_mentioned(const std::vector<Token>& tokens, std::siz
     if (tokens[m - 1].raw == "!" || is_proportion_symbol(tokens[m - 1]) ||
         (m >= 4 && equals_after_symbol(tokens, m - 4) == m))
         return x;
-    // "H0: response rate = 0.5": a few words after the null's label.
-    for (std::size_t b = m - 1, seen = 0; seen < 4; --b, ++seen) {
-        if (is_word(tokens[b], "h0")) return x;
-        if (tokens[b].kind != TokenKind::Word && tokens[b].raw != ":") break;
-        if (b == 0) break;
-    }
-    return std::nullopt;
+    return std::nullopt;  // "H0: response rate = 0.5" is read by its label
 }
 
 // "μ = 0", "theta = 100": a point of a mean, at the number tokens[k].
@@ -401,6 +395,24 @@ std::optional<std::pair<const InputDecl*, const InputDecl*>> unplaced_points(con
     return std::pair{null, alternative};
 }
 
+// "The historical response rate is 25%, so the null is p = 0.25", "her agent says it's only 50%":
+// a point's chance told once more in the story, outside any bracket (where a family's parameters
+// are written), is the same point said again.
+void points_said_again(PlacementState& state, std::initializer_list<double> points) {
+    const auto& tokens = state.tokens;
+    std::size_t depth = 0;
+    for (std::size_t k = 0; k < tokens.size(); ++k) {
+        if (tokens[k].raw == "(" || tokens[k].raw == "[") ++depth;
+        if ((tokens[k].raw == ")" || tokens[k].raw == "]") && depth > 0) --depth;
+        if (depth > 0 || state.used_tokens[k] || tokens[k].kind != TokenKind::Number) continue;
+        const bool percent = k + 1 < tokens.size() && tokens[k + 1].raw == "%";
+        const double x = fraction_at(tokens, k);
+        if ((percent || tokens[k].value < 1.0) &&
+            std::any_of(points.begin(), points.end(), [&](double p) { return std::fabs(x - p) <= 1e-12; }))
+            state.used_tokens[k] = true;
+    }
+}
+
 }  // namespace
 
 // Principle: two points named by what they stand for are weighed as the question names them. "Is
@@ -562,14 +574,7 @@ void read_points_weighed(PlacementState& state) {
     place_read_value(state, *alternative, InputValue::real(x[first_alternative]));
     place_read_value(state, *null, InputValue::real(x[1 - first_alternative]));
     state.used_tokens[at[0]] = state.used_tokens[at[1]] = true;
-    // Said again in the story, outside any bracket.
-    std::size_t depth = 0;
-    for (std::size_t m = 0; m < tokens.size(); ++m) {
-        if (tokens[m].raw == "(" || tokens[m].raw == "[") ++depth;
-        if ((tokens[m].raw == ")" || tokens[m].raw == "]") && depth > 0) --depth;
-        if (depth > 0 || state.used_tokens[m]) continue;
-        if (const auto c = chance_at(m); c && (*c == x[0] || *c == x[1])) state.used_tokens[m] = true;
-    }
+    points_said_again(state, {x[0], x[1]});
 }
 
 // "Which warehouse most likely shipped it?", after an outcome observed: the capability's result of
@@ -726,17 +731,7 @@ void read_point_against_the_rest(PlacementState& state) {
     place_read_value(state, *null, InputValue::real(*value));
     for (const std::size_t k : at) state.used_tokens[k] = true;
     if (!proportion) return;
-    // "The historical response rate is 25%, so the null is p = 0.25": the point told once more in the
-    // story, outside any bracket (where a family's parameters are written), is the same value.
-    std::size_t depth = 0;
-    for (std::size_t k = 0; k < tokens.size(); ++k) {
-        if (tokens[k].raw == "(" || tokens[k].raw == "[") ++depth;
-        if ((tokens[k].raw == ")" || tokens[k].raw == "]") && depth > 0) --depth;
-        if (depth > 0 || state.used_tokens[k] || tokens[k].kind != TokenKind::Number) continue;
-        const bool percent = k + 1 < tokens.size() && tokens[k + 1].raw == "%";
-        const double x = fraction_at(tokens, k);
-        if (std::fabs(x - *value) <= 1e-12 && (percent || x < 1.0)) state.used_tokens[k] = true;
-    }
+    points_said_again(state, {*value});
 }
 
 // Principle: the labels, not the order or the names, say which point is which. "H0: p = 0.5",
