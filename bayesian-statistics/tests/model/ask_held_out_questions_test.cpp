@@ -58,9 +58,9 @@ const QuestionSet kSets[] = {
     // Late, by a helper from the capability list alone, half as exercises and half as people at work.
     {"set_ten.json", "set ten", 53, false},
     // By another hand again, in the three voices of the first sets.
-    {"set_eleven.json", "set eleven", 55, false},
+    {"set_eleven.json", "set eleven", 56, false},
     // By another hand, a third each as students, teachers and analysts.
-    {"set_twelve.json", "set twelve", 56, false},
+    {"set_twelve.json", "set twelve", 57, false},
     // Three sets written by helpers who saw only the capability list, in the voices of students,
     // analysts, doctors, engineers and managers: two to tune on, one held out.
     {"fresh_one.json", "fresh one", 59, false},

@@ -1558,6 +1558,25 @@ const Reads kReads[] = {
      R"({"sample_mean":104.0,"n":25.0,"sigma":15.0,"mu0":100.0,"prior_sd":10.0})", R"("bf01")"},
     {"hypotheses in written order", "The Bayes factor for p = 0.6 against p = 0.5 after 14 successes in 20 trials?",
      "bayes_factor_binomial_simple", R"({"successes":14,"trials":20,"p0":0.5,"p1":0.6})", R"("bf10")"},
+    // A point set against the rest is read by the capabilities that test a point, whatever words
+    // ranked: the point as a 50/50 split or as what someone claims; even prior odds said again.
+    {"a point tested against the rest", "A coin came up heads 62 times in 100 tosses. Is that evidence against a "
+     "50/50 split? With a uniform Beta(1, 1) prior on p under the alternative, what is the posterior probability of "
+     "the alternative, starting from even odds?", "bayes_factor_point_null_binomial",
+     R"({"successes":62,"trials":100,"p0":0.5,"alpha":1.0,"beta":1.0})", R"("posterior_h1")"},
+    {"a point tested against the rest", "Our supplier claims a defect rate of 2%. We inspected 400 parts and found 15 "
+     "defective. If the alternative gives the defect rate a uniform Beta(1, 1) prior and I start at 50/50 between the "
+     "claim being right and wrong, what's the posterior probability that the claim is wrong?",
+     "bayes_factor_point_null_binomial", R"({"successes":15,"trials":400,"p0":0.02,"alpha":1.0,"beta":1.0})",
+     R"("posterior_h1")"},
+    {"a point tested against the rest", "Marketing says 30% of visitors click the banner. 45 of 120 visitors clicked. "
+     "Put a Beta(1, 1) prior on the click rate under the alternative. What is the Bayes factor BF10?",
+     "bayes_factor_point_null_binomial", R"({"successes":45,"trials":120,"p0":0.3,"alpha":1.0,"beta":1.0})",
+     R"("bf10")"},
+    {"a point tested against the rest", "The literature says 20% of patients relapse; in our clinic 9 of 25 patients "
+     "relapsed. Under the alternative the relapse rate gets a uniform prior. What's BF01?",
+     "bayes_factor_point_null_binomial", R"({"successes":9,"trials":25,"p0":0.2,"alpha":1.0,"beta":1.0})",
+     R"("bf01")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -2031,6 +2050,15 @@ const Refused kRefused[] = {
      "10. A class of 25 averaged 104 with known SD 15. Compute BF10."},
     {"points by their labels", "H0: p is not 0.5. 14 successes in 20 trials, uniform prior under the alternative. "
      "Bayes factor?"},
+    // Prior odds that are not even, two claims, or no point at all.
+    {"a point tested against the rest", "Our supplier claims a defect rate of 2%. We inspected 400 parts and found 15 "
+     "defective. If the alternative gives the defect rate a uniform Beta(1, 1) prior and I start at 70/30 between the "
+     "claim being right and wrong, what's the posterior probability that the claim is wrong?"},
+    {"a point tested against the rest", "Our supplier claims a defect rate of 2% and the auditor says 4%. We inspected "
+     "400 parts and found 15 defective. With a uniform prior under the alternative, what is BF10?"},
+    {"a point tested against the rest", "In a blind taste test 38 of 60 people preferred our new recipe. Put a uniform "
+     "Beta(1, 1) prior on the preference rate under the alternative and tell me the posterior probability of the "
+     "alternative."},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

@@ -78,6 +78,8 @@ void read_share_in_each_tail(PlacementState& state);  // "2.5% cut off in each t
 void read_fair_coin(PlacementState& state);      // a fair coin is a probability of 0.5
 void read_two_outcomes(PlacementState& state);   // k successes and m failures are k + m trials
 void read_point_against_the_rest(PlacementState& state);  // p = 0.5 against p != 0.5: one null value
+// Where a word of even chances ("50/50", "even odds", "a coin flip") starting at tokens[k] ends.
+std::optional<std::size_t> even_chances_at(const std::vector<Token>& tokens, std::size_t k);
 void read_points_by_their_labels(PlacementState& state);  // H0: p = 0.5; H0: the population mean is 100
 void read_new_observation_compared(PlacementState& state);  // the next bottle weighs more than 503 g
 void read_points_weighed(PlacementState& state);  // the Bayes factor for the coach's 70% over the agent's 50%

@@ -663,6 +663,8 @@ std::vector<double> chances_listed_after(const PlacementState& state, std::size_
     return chances;
 }
 
+}  // namespace
+
 // Where a word of even chances ends, when one starts at tokens[k]: "fifty-fifty", "50/50", "50-50",
 // "a coin flip", "equally likely", "even odds", "half of the time".
 std::optional<std::size_t> even_chances_at(const std::vector<Token>& tokens, std::size_t k) {
@@ -689,6 +691,8 @@ std::optional<std::size_t> even_chances_at(const std::vector<Token>& tokens, std
     }
     return std::nullopt;
 }
+
+namespace {
 
 bool says_loss(const Token& t) { return in_list(t.text, {"lose", "loses", "losing", "lost", "loss", "minus"}); }
 

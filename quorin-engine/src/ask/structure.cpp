@@ -716,13 +716,56 @@ void read_point_against_the_rest(PlacementState& state) {
     if (!tells_a_composite_hypothesis(tokens, said)) return;
     std::vector<std::size_t> at;
     std::optional<double> value;
+    const auto mention = [&](std::size_t from, std::size_t to, double x) {
+        if (value && std::fabs(*value - x) > 1e-12) return false;
+        value = x;
+        for (std::size_t k = from; k <= to; ++k) at.push_back(k);
+        return true;
+    };
+    // Even chances: "a 50/50 split" is the point itself; "starting from even odds", "I start at 50/50
+    // between the claim being right and wrong" are the hypotheses' prior odds of 1, which the
+    // capability's result is given at, said again.
+    const bool at_even_odds = std::any_of(c.outputs.begin(), c.outputs.end(), [](const OutputDecl& o) {
+        return o.meaning.find("prior odds 1") != std::string::npos;
+    });
+    for (std::size_t k = 0; k < tokens.size() && proportion; ++k) {
+        const auto end = state.used_tokens[k] ? std::nullopt : even_chances_at(tokens, k);
+        // "70/30" makes a whole too, but no even one.
+        if (!end || (*end == k + 2 && tokens[k].value != tokens[k + 2].value)) continue;
+        bool prior = *end + 1 < tokens.size() && is_word(tokens[*end + 1], "between");
+        for (std::size_t b = k; b <= *end; ++b) prior = prior || is_word(tokens[b], "odds");
+        for (std::size_t b = k; b-- > 0 && k - b <= 3;)
+            prior = prior || (tokens[b].kind == TokenKind::Word &&
+                              in_list(tokens[b].text, {"start", "starts", "starting", "started", "prior", "priori"}));
+        if (*end + 1 < tokens.size() && is_word(tokens[*end + 1], "split")) {
+            if (!mention(k, *end, 0.5)) return;
+        } else if (prior && at_even_odds) {
+            for (std::size_t b = k; b <= *end; ++b) state.used_tokens[b] = true;
+        }
+        k = *end;
+    }
     for (std::size_t k = 0; k < tokens.size(); ++k) {
         if (state.used_tokens[k]) continue;
         const auto x = proportion ? point_mentioned(tokens, k) : mean_mentioned(tokens, k);
-        if (!x) continue;
-        if (value && std::fabs(*value - *x) > 1e-12) return;
-        value = x;
-        at.push_back(k);
+        if (x && !mention(k, k, *x)) return;
+    }
+    // "Our supplier claims a defect rate of 2%", "the vendor says 1%": the one chance the story
+    // tells, by what someone claims, is the point tested.
+    const auto [v, e] = find_question_verb(tokens);
+    std::size_t depth = 0;
+    for (std::size_t k = 0; k < tokens.size() && proportion && !value; ++k) {
+        if (tokens[k].raw == "(" || tokens[k].raw == "[") ++depth;
+        if ((tokens[k].raw == ")" || tokens[k].raw == "]") && depth > 0) --depth;
+        if (depth > 0 || state.used_tokens[k] || tokens[k].kind != TokenKind::Number || (k >= v && k < e)) continue;
+        const bool percent = k + 1 < tokens.size() && tokens[k + 1].raw == "%";
+        const double x = fraction_at(tokens, k);
+        if (!(x > 0.0 && x < 1.0) || (!percent && tokens[k].value >= 1.0)) continue;
+        bool claimed = false;
+        for (std::size_t b = k; b-- > 0 && !is_clause_end_symbol(tokens[b]);)
+            claimed = claimed || (tokens[b].kind == TokenKind::Word &&
+                                  in_list(tokens[b].text, {"claim", "claims", "claimed", "says", "insists", "swears",
+                                                           "promises", "advertises", "guarantees"}));
+        if (!claimed || !mention(k, k, x)) return;
     }
     if (!value) return;
     if (const auto it = state.placed_values.find(null->symbol);
@@ -878,30 +921,37 @@ bool word_only_of_ruled_out(const PlacementState& state, std::string_view word) 
 void weigh_by_story_structure(const CapabilityIndex& index, const Engine& engine, const std::vector<Token>& tokens,
                               std::vector<Reading>& readings) {
     StoryStructure story = read_story_structure(tokens);
-    // A story told in the shape of sources (two runs of chances) is read by the capabilities that
-    // take sources, though no word of theirs ranked them ("three warehouses ship 45%, 35% and 20%").
-    {
-        std::vector<std::size_t> chances, labels;
-        // Evidences' optional priors make no story of sources.
-        const bool read = std::any_of(readings.begin(), readings.end(), [&](const Reading& r) {
-            const Capability* c = find_capability(engine.procedures, r.key);
-            const InputDecl* priors = c ? input_with_role(*c, role::kPriorProbabilities) : nullptr;
-            return priors && priors->required;
-        });
-        if (!read && !readings.empty() && sources_shape(tokens, nullptr, chances, labels)) {
-            const float top = readings.front().score;
-            for (const auto& c : engine.procedures) {
-                const InputDecl* priors = input_with_role(c, role::kPriorProbabilities);
-                if (!priors || !priors->required) continue;
-                Reading r = place_values(index, engine, c, tokens);
-                if (!r.needs.empty() || r.unread != 0) continue;
-                // Below the readings the words ranked: one of theirs that asks something still makes
-                // the person choose.
-                r.score = 0.5f * top;
-                readings.push_back(std::move(r));
-            }
+    // A story told in a capability's shape is read by the capabilities of that shape, though no word
+    // of theirs ranked them: sources told as two runs of chances ("three warehouses ship 45%, 35% and
+    // 20%"), or a point set against the rest ("is that real evidence against a 50/50 split? ... a
+    // uniform prior under the alternative"). Sources stay below the readings the words ranked: one
+    // of theirs that asks something still makes the person choose. A prior put on the alternative
+    // beside a point is no story of any other capability, and its reading is chosen.
+    const auto read_by_shape = [&](auto&& fits, float weight) {
+        if (readings.empty() || std::any_of(readings.begin(), readings.end(), [&](const Reading& r) {
+                const Capability* c = find_capability(engine.procedures, r.key);
+                return c && fits(*c);
+            }))
+            return;
+        const float top = readings.front().score;
+        for (const auto& c : engine.procedures) {
+            if (!fits(c)) continue;
+            Reading r = place_values(index, engine, c, tokens);
+            if (!r.needs.empty() || r.unread != 0) continue;
+            r.score = weight * top;
+            readings.push_back(std::move(r));
         }
-    }
+    };
+    // Evidences' optional priors make no story of sources.
+    if (std::vector<std::size_t> chances, labels; sources_shape(tokens, nullptr, chances, labels))
+        read_by_shape([](const Capability& c) {
+            const InputDecl* priors = input_with_role(c, role::kPriorProbabilities);
+            return priors && priors->required;
+        }, 0.5f);
+    if (story.composite)
+        read_by_shape([](const Capability& c) {
+            return has_role(c, role::kNullValue) && !has_role(c, role::kAlternativeValue);
+        }, 0.7f);
     // The sources' chances read by a capability that gives no posterior, in a story that observes an
     // outcome: the neighbour taking the same values that does is read too, though its words may
     // rank it out of sight ("which supplier did the faulty chip come from").
