@@ -54,7 +54,6 @@ Reading place_values(const CapabilityIndex& index, const Engine& engine, const C
     place_lists(state);
     place_numbers(state);
     place_choices(state);
-    read_fair_coin(state);
     assemble_reading(state);
     check_target(state);
     check_other_capability_words(state);

@@ -75,7 +75,6 @@ void read_outcome_and_its_failure(PlacementState& state);  // "18 passed and 6 f
 bool prior_mean_said_again(PlacementState& state, std::size_t p);
 void read_symmetric_dirichlet(PlacementState& state);
 void read_share_in_each_tail(PlacementState& state);  // "2.5% cut off in each tail": a 95% level  // "every concentration equal to 2", once per category
-void read_fair_coin(PlacementState& state);      // a fair coin is a probability of 0.5
 void read_two_outcomes(PlacementState& state);   // k successes and m failures are k + m trials
 void read_point_against_the_rest(PlacementState& state);  // p = 0.5 against p != 0.5: one null value
 // Where a word of even chances ("50/50", "even odds", "a coin flip") starting at tokens[k] ends.

@@ -102,20 +102,6 @@ void read_flat_prior(PlacementState& state) {
     }
 }
 
-// Principle: a fair coin comes up heads with probability 0.5; "the coin is fair" is the value of a
-// null hypothesis about it, for a capability that takes one and whose value no number gave.
-void read_fair_coin(PlacementState& state) {
-    const InputDecl* null = number_input_with_role(state.capability, role::kNullValue);
-    if (!null || state.placed_values.contains(null->symbol)) return;
-    const auto& tokens = state.tokens;
-    bool fair = false, coin = false;
-    for (const auto& t : tokens) {
-        fair = fair || is_word(t, "fair") || is_word(t, "unbiased");
-        coin = coin || is_word(t, "coin");
-    }
-    if (fair && coin) place_read_value(state, *null, InputValue::real(0.5));
-}
-
 // Principle: counts of the two outcomes make the trials ("7 successes and 13 failures", "31 heads
 // and 19 tails"): the successes are the first, the trials their sum. Not when the story names the
 // other outcome again ("the failure rate", "the probability of tails"): then which of the two is

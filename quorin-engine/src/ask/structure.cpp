@@ -208,9 +208,14 @@ bool lists_are_chances(const std::vector<InputEntry>& inputs) {
 }
 
 // The value a mention of a point hypothesis gives, at the number tokens[k]: "p = 0.5", "p != 0.5",
-// "different from 0.3", "other than exactly 2%", "exactly 0.3".
-std::optional<double> point_mentioned(const std::vector<Token>& tokens, std::size_t k) {
+// "different from 0.3", "other than exactly 2%", "exactly 0.3"; of a mean only "μ = 0", "theta = 100".
+std::optional<double> point_mentioned(const std::vector<Token>& tokens, std::size_t k, bool proportion) {
     if (tokens[k].kind != TokenKind::Number || k == 0) return std::nullopt;
+    if (!proportion)
+        return k >= 2 && tokens[k - 1].raw == "=" && tokens[k - 2].kind == TokenKind::Word &&
+                       in_list(spelled_symbol(tokens[k - 2].text), {"mu", "theta"})
+                   ? std::optional(tokens[k].value)
+                   : std::nullopt;
     const double x = fraction_at(tokens, k);
     if (!(x > 0.0 && x < 1.0)) return std::nullopt;
     std::size_t m = k - 1;
@@ -231,14 +236,6 @@ std::optional<double> point_mentioned(const std::vector<Token>& tokens, std::siz
         (m >= 4 && equals_after_symbol(tokens, m - 4) == m))
         return x;
     return std::nullopt;  // "H0: response rate = 0.5" is read by its label
-}
-
-// "μ = 0", "theta = 100": a point of a mean, at the number tokens[k].
-std::optional<double> mean_mentioned(const std::vector<Token>& tokens, std::size_t k) {
-    if (k < 2 || tokens[k].kind != TokenKind::Number || tokens[k - 1].raw != "=" || tokens[k - 2].kind != TokenKind::Word ||
-        !in_list(spelled_symbol(tokens[k - 2].text), {"mu", "theta"}))
-        return std::nullopt;
-    return tokens[k].value;
 }
 
 // "H0: p = 0.5", "the null p = 0.5", "under the alternative p = 0.7": the labels, not the order or
@@ -395,22 +392,34 @@ std::optional<std::pair<const InputDecl*, const InputDecl*>> unplaced_points(con
     return std::pair{null, alternative};
 }
 
-// "The historical response rate is 25%, so the null is p = 0.25", "her agent says it's only 50%":
-// a point's chance told once more in the story, outside any bracket (where a family's parameters
-// are written), is the same point said again.
-void points_said_again(PlacementState& state, std::initializer_list<double> points) {
-    const auto& tokens = state.tokens;
+// A chance written at tokens[k]: "30%" or "0.3", strictly between 0 and 1.
+std::optional<double> chance_at(const std::vector<Token>& tokens, std::size_t k) {
+    if (tokens[k].kind != TokenKind::Number) return std::nullopt;
+    const bool percent = k + 1 < tokens.size() && tokens[k + 1].raw == "%";
+    const double x = fraction_at(tokens, k);
+    if (!(x > 0.0 && x < 1.0) || (!percent && tokens[k].value >= 1.0)) return std::nullopt;
+    return x;
+}
+
+// The unread chances of the story outside any bracket, where a family's parameters are written.
+std::vector<std::size_t> chances_outside_brackets(const PlacementState& state) {
+    std::vector<std::size_t> out;
     std::size_t depth = 0;
-    for (std::size_t k = 0; k < tokens.size(); ++k) {
-        if (tokens[k].raw == "(" || tokens[k].raw == "[") ++depth;
-        if ((tokens[k].raw == ")" || tokens[k].raw == "]") && depth > 0) --depth;
-        if (depth > 0 || state.used_tokens[k] || tokens[k].kind != TokenKind::Number) continue;
-        const bool percent = k + 1 < tokens.size() && tokens[k + 1].raw == "%";
-        const double x = fraction_at(tokens, k);
-        if ((percent || tokens[k].value < 1.0) &&
-            std::any_of(points.begin(), points.end(), [&](double p) { return std::fabs(x - p) <= 1e-12; }))
-            state.used_tokens[k] = true;
+    for (std::size_t k = 0; k < state.tokens.size(); ++k) {
+        const std::string& r = state.tokens[k].raw;
+        if (r == "(" || r == "[") ++depth;
+        if ((r == ")" || r == "]") && depth > 0) --depth;
+        if (depth == 0 && !state.used_tokens[k] && chance_at(state.tokens, k)) out.push_back(k);
     }
+    return out;
+}
+
+// "The historical response rate is 25%, so the null is p = 0.25", "her agent says it's only 50%":
+// a point's chance told once more in the story is the same point said again.
+void points_said_again(PlacementState& state, std::initializer_list<double> points) {
+    for (const std::size_t k : chances_outside_brackets(state))
+        if (std::any_of(points.begin(), points.end(), [&](double p) { return std::fabs(*chance_at(state.tokens, k) - p) <= 1e-12; }))
+            state.used_tokens[k] = true;
 }
 
 }  // namespace
@@ -511,13 +520,6 @@ void read_points_weighed(PlacementState& state) {
     const auto [null, alternative] = *unplaced;
     const auto& tokens = state.tokens;
     const auto [v, e] = find_question_verb(tokens);
-    const auto chance_at = [&](std::size_t k) -> std::optional<double> {
-        if (tokens[k].kind != TokenKind::Number) return std::nullopt;
-        const bool percent = k + 1 < tokens.size() && tokens[k + 1].raw == "%";
-        const double x = fraction_at(tokens, k);
-        if (!(x > 0.0 && x < 1.0) || (!percent && tokens[k].value >= 1.0)) return std::nullopt;
-        return x;
-    };
     // "p = 0.6": a value of a symbol that is none of the capability's own inputs.
     const auto symbol_at = [&](std::size_t k) -> std::string {
         if (k < 2 || tokens[k].kind != TokenKind::Number || tokens[k - 1].raw != "=" ||
@@ -544,10 +546,10 @@ void read_points_weighed(PlacementState& state) {
     } else {
         std::vector<std::size_t> chances;
         for (std::size_t k = v; k < e && k < tokens.size() && chances.size() < 2; ++k)
-            if (chance_at(k) && !state.used_tokens[k]) chances.push_back(k);
+            if (chance_at(tokens, k) && !state.used_tokens[k]) chances.push_back(k);
         if (chances.size() != 2) return;
         at = {chances[0], chances[1]};
-        x = {*chance_at(at[0]), *chance_at(at[1])};
+        x = {*chance_at(tokens, at[0]), *chance_at(tokens, at[1])};
     }
     if (x[0] == x[1] || at[1] - at[0] > 10) return;
     bool against = false;
@@ -722,13 +724,15 @@ void read_point_against_the_rest(PlacementState& state) {
         for (std::size_t k = from; k <= to; ++k) at.push_back(k);
         return true;
     };
-    // Even chances: "a 50/50 split" is the point itself; "starting from even odds", "I start at 50/50
-    // between the claim being right and wrong" are the hypotheses' prior odds of 1, which the
-    // capability's result is given at, said again.
+    // Even chances: "a 50/50 split" and a fair coin are the point itself; "starting from even odds",
+    // "I start at 50/50 between the claim being right and wrong" are the hypotheses' prior odds of 1,
+    // which the capability's result is given at, said again.
     const bool at_even_odds = std::any_of(c.outputs.begin(), c.outputs.end(), [](const OutputDecl& o) {
         return o.meaning.find("prior odds 1") != std::string::npos;
     });
     for (std::size_t k = 0; k < tokens.size() && proportion; ++k) {
+        if ((is_word(tokens[k], "fair") || is_word(tokens[k], "unbiased")) && said.contains("coin") && !mention(k, k, 0.5))
+            return;
         const auto end = state.used_tokens[k] ? std::nullopt : even_chances_at(tokens, k);
         // "70/30" makes a whole too, but no even one.
         if (!end || (*end == k + 2 && tokens[k].value != tokens[k + 2].value)) continue;
@@ -746,26 +750,20 @@ void read_point_against_the_rest(PlacementState& state) {
     }
     for (std::size_t k = 0; k < tokens.size(); ++k) {
         if (state.used_tokens[k]) continue;
-        const auto x = proportion ? point_mentioned(tokens, k) : mean_mentioned(tokens, k);
+        const auto x = point_mentioned(tokens, k, proportion);
         if (x && !mention(k, k, *x)) return;
     }
     // "Our supplier claims a defect rate of 2%", "the vendor says 1%": the one chance the story
     // tells, by what someone claims, is the point tested.
     const auto [v, e] = find_question_verb(tokens);
-    std::size_t depth = 0;
-    for (std::size_t k = 0; k < tokens.size() && proportion && !value; ++k) {
-        if (tokens[k].raw == "(" || tokens[k].raw == "[") ++depth;
-        if ((tokens[k].raw == ")" || tokens[k].raw == "]") && depth > 0) --depth;
-        if (depth > 0 || state.used_tokens[k] || tokens[k].kind != TokenKind::Number || (k >= v && k < e)) continue;
-        const bool percent = k + 1 < tokens.size() && tokens[k + 1].raw == "%";
-        const double x = fraction_at(tokens, k);
-        if (!(x > 0.0 && x < 1.0) || (!percent && tokens[k].value >= 1.0)) continue;
+    for (const std::size_t k : chances_outside_brackets(state)) {
+        if (!proportion || value || (k >= v && k < e)) continue;
         bool claimed = false;
         for (std::size_t b = k; b-- > 0 && !is_clause_end_symbol(tokens[b]);)
             claimed = claimed || (tokens[b].kind == TokenKind::Word &&
                                   in_list(tokens[b].text, {"claim", "claims", "claimed", "says", "insists", "swears",
                                                            "promises", "advertises", "guarantees"}));
-        if (!claimed || !mention(k, k, x)) return;
+        if (!claimed || !mention(k, k, *chance_at(tokens, k))) return;
     }
     if (!value) return;
     if (const auto it = state.placed_values.find(null->symbol);
