@@ -87,21 +87,24 @@ bool is_proportion_symbol(const Token& t) {
 }
 
 // A hypothesis that is no single value: "p != 0.5", "p ≠ 0.5", "different from 0.3", "something
-// other than exactly 2%", "not equal to", "p ~ Beta(1, 1)", or a prior put on the alternative.
-bool tells_a_composite_hypothesis(const std::vector<Token>& tokens, const WordSet& said) {
+// other than exactly 2%", "not equal to", or a prior put on the alternative ("p ~ Beta(1, 1) under
+// H1", "a uniform prior under the alternative").
+bool tells_a_composite_hypothesis(const std::vector<Token>& tokens) {
+    bool prior = false, alternative = false;
     for (std::size_t k = 0; k < tokens.size(); ++k) {
         const Token& t = tokens[k];
-        if (t.raw == "≠" || t.raw == "!=" || t.raw == "<>" || t.raw == "~" || is_word(t, "unequal")) return true;
+        if (t.raw == "≠" || t.raw == "!=" || t.raw == "<>" || is_word(t, "unequal")) return true;
         if (t.raw == "!" && k + 1 < tokens.size() && tokens[k + 1].raw == "=" && !tokens[k + 1].spaced) return true;
+        const std::string w = t.kind == TokenKind::Word ? fold_word(t.text) : t.raw;
+        prior = prior || in_list(w, {"prior", "uniform", "beta", "normal", "~"});
+        alternative = alternative || in_list(w, {"alternative", "h1"});
         if (k + 1 >= tokens.size()) continue;
         const Token& n = tokens[k + 1];
         if ((is_word(t, "different") || is_word(t, "differs") || is_word(t, "differ")) && is_word(n, "from")) return true;
         if (is_word(t, "other") && is_word(n, "than")) return true;
         if (is_word(t, "not") && (is_word(n, "equal") || is_word(n, "equals"))) return true;
     }
-    const bool prior = said.contains("prior") || said.contains("uniform") || said.contains("beta") ||
-                       said.contains("normal");
-    return prior && (said.contains("alternative") || said.contains("h1"));
+    return prior && alternative;
 }
 
 // Where "=" stands after a proportion's symbol at k: "p = 0.5", "p(heads) = 0.5".
@@ -520,37 +523,28 @@ void read_points_weighed(PlacementState& state) {
     const auto [null, alternative] = *unplaced;
     const auto& tokens = state.tokens;
     const auto [v, e] = find_question_verb(tokens);
-    // "p = 0.6": a value of a symbol that is none of the capability's own inputs.
-    const auto symbol_at = [&](std::size_t k) -> std::string {
-        if (k < 2 || tokens[k].kind != TokenKind::Number || tokens[k - 1].raw != "=" ||
-            tokens[k - 2].kind != TokenKind::Word)
-            return {};
-        const std::string s = to_lower(tokens[k - 2].text);
-        for (const auto& input : state.capability.inputs)
-            if (to_lower(input.symbol) == s) return {};
-        return s;
-    };
-    std::vector<std::size_t> written;  // the values written with one symbol
+    // Two values of one symbol that is none of the capability's inputs ("p = 0.6 against p = 0.5"),
+    // or else the first two chances of the asked clause.
+    std::vector<std::size_t> at;
     std::string symbol;
-    for (std::size_t k = 0; k < tokens.size(); ++k) {
-        const std::string s = symbol_at(k);
-        if (s.empty() || state.used_tokens[k] || (!symbol.empty() && s != symbol)) continue;
+    for (std::size_t k = 2; k < tokens.size(); ++k) {
+        if (tokens[k].kind != TokenKind::Number || tokens[k - 1].raw != "=" || tokens[k - 2].kind != TokenKind::Word ||
+            state.used_tokens[k])
+            continue;
+        const std::string s = to_lower(tokens[k - 2].text);
+        if ((!symbol.empty() && s != symbol) || std::any_of(state.capability.inputs.begin(), state.capability.inputs.end(),
+                                                            [&](const InputDecl& d) { return to_lower(d.symbol) == s; }))
+            continue;
         symbol = s;
-        written.push_back(k);
+        at.push_back(k);
     }
-    std::array<std::size_t, 2> at{};
-    std::array<double, 2> x{};
-    if (written.size() == 2) {
-        at = {written[0], written[1]};
-        x = {tokens[at[0]].value, tokens[at[1]].value};
-    } else {
-        std::vector<std::size_t> chances;
-        for (std::size_t k = v; k < e && k < tokens.size() && chances.size() < 2; ++k)
-            if (chance_at(tokens, k) && !state.used_tokens[k]) chances.push_back(k);
-        if (chances.size() != 2) return;
-        at = {chances[0], chances[1]};
-        x = {*chance_at(tokens, at[0]), *chance_at(tokens, at[1])};
-    }
+    const bool written = at.size() == 2;
+    if (!written) at.clear();
+    for (std::size_t k = v; !written && k < e && k < tokens.size() && at.size() < 2; ++k)
+        if (chance_at(tokens, k) && !state.used_tokens[k]) at.push_back(k);
+    if (at.size() != 2) return;
+    const auto value = [&](std::size_t k) { return written ? tokens[k].value : *chance_at(tokens, k); };
+    const std::array<double, 2> x = {value(at[0]), value(at[1])};
     if (x[0] == x[1] || at[1] - at[0] > 10) return;
     bool against = false;
     for (std::size_t k = at[0] + 1; k < at[1]; ++k) {
@@ -566,11 +560,11 @@ void read_points_weighed(PlacementState& state) {
     const std::initializer_list<std::string_view> weighing = {"factor", "bf", "bf10", "favour", "favor", "favours",
                                                               "favors", "support"};
     const std::initializer_list<std::string_view> testing = {"test", "testing", "tested", "compare", "comparing", "null"};
-    const std::size_t from = written.size() == 2 ? 0 : std::min(v, at[0]);
+    const std::size_t from = written ? 0 : std::min(v, at[0]);
     bool weighed = any_of_words(from, at[0], weighing);
-    const bool tested = any_of_words(from, written.size() == 2 ? at[0] : std::min(e, tokens.size()), testing);
+    const bool tested = any_of_words(from, written ? at[0] : std::min(e, tokens.size()), testing);
     // "p = 0.8 against p = 0.5 after 7 of 10: Bayes factor?" asks the factor after the pair.
-    if (!weighed && !tested && written.size() == 2) weighed = any_of_words(0, tokens.size(), {"factor", "bf10"});
+    if (!weighed && !tested && written) weighed = any_of_words(0, tokens.size(), {"factor", "bf10"});
     if (weighed == tested) return;
     const std::size_t first_alternative = weighed ? 0 : 1;
     place_read_value(state, *alternative, InputValue::real(x[first_alternative]));
@@ -712,10 +706,7 @@ void read_point_against_the_rest(PlacementState& state) {
     // written with the mean's letter.
     const bool proportion = input_with_role(c, role::kSuccesses) != nullptr;
     const auto& tokens = state.tokens;
-    WordSet said;
-    for (const auto& t : tokens)
-        if (t.kind == TokenKind::Word) said.insert(fold_word(without_apostrophes(t.text)));
-    if (!tells_a_composite_hypothesis(tokens, said)) return;
+    if (!tells_a_composite_hypothesis(tokens)) return;
     std::vector<std::size_t> at;
     std::optional<double> value;
     const auto mention = [&](std::size_t from, std::size_t to, double x) {
@@ -730,9 +721,9 @@ void read_point_against_the_rest(PlacementState& state) {
     const bool at_even_odds = std::any_of(c.outputs.begin(), c.outputs.end(), [](const OutputDecl& o) {
         return o.meaning.find("prior odds 1") != std::string::npos;
     });
+    const bool coin = std::any_of(tokens.begin(), tokens.end(), [](const Token& t) { return is_word(t, "coin"); });
     for (std::size_t k = 0; k < tokens.size() && proportion; ++k) {
-        if ((is_word(tokens[k], "fair") || is_word(tokens[k], "unbiased")) && said.contains("coin") && !mention(k, k, 0.5))
-            return;
+        if ((is_word(tokens[k], "fair") || is_word(tokens[k], "unbiased")) && coin && !mention(k, k, 0.5)) return;
         const auto end = state.used_tokens[k] ? std::nullopt : even_chances_at(tokens, k);
         // "70/30" makes a whole too, but no even one.
         if (!end || (*end == k + 2 && tokens[k].value != tokens[k + 2].value)) continue;
@@ -830,7 +821,7 @@ StoryStructure read_story_structure(const std::vector<Token>& tokens) {
     for (const auto& piece : word_pieces(tokens)) s.said.insert(fold_word(to_lower(piece)));
     s.observed = tells_an_observation(tokens);
     s.point_values = point_values_of_a_proportion(tokens);
-    s.composite = tells_a_composite_hypothesis(tokens, s.said);
+    s.composite = tells_a_composite_hypothesis(tokens);
     s.compared = new_observation_compared(tokens).has_value();
     s.parameter_compared = parameter_compared(tokens);
     return s;
