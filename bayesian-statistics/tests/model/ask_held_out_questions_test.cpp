@@ -72,7 +72,7 @@ const QuestionSet kSets[] = {
     {"fresh_four.json", "fresh four", 55, false},
     {"fresh_five.json", "fresh five", 57, false},
     // In the voice of people telling their own situation.
-    {"fresh_six.json", "fresh six", 49, false},
+    {"fresh_six.json", "fresh six", 50, false},
 };
 
 void PrintTo(const QuestionSet& s, std::ostream* os) { *os << s.file; }

@@ -1577,6 +1577,18 @@ const Reads kReads[] = {
      "relapsed. Under the alternative the relapse rate gets a uniform prior. What's BF01?",
      "bayes_factor_point_null_binomial", R"({"successes":9,"trials":25,"p0":0.2,"alpha":1.0,"beta":1.0})",
      R"("bf01")"},
+    // One share said for several numbered things at once is each one's share.
+    {"shares told each", "I fitted three candidate models; their log marginal likelihoods are -102.3, -100.9 and "
+     "-104.7. A priori I give model 1 a 50% chance and models 2 and 3 25% each. What are the posterior probabilities "
+     "of the three models?", "posterior_model_probabilities",
+     R"({"log_evidences":[-102.3,-100.9,-104.7],"priors":[0.5,0.25,0.25]})", R"("posterior")"},
+    {"shares told each", "Log evidences of four models: -10.2, -11.5, -9.8 and -12.0. Prior: model 1 gets 40% and "
+     "models 2, 3 and 4 get 20% each. Posterior model probabilities?", "posterior_model_probabilities",
+     R"({"log_evidences":[-10.2,-11.5,-9.8,-12.0],"priors":[0.4,0.2,0.2,0.2]})", R"("posterior")"},
+    {"shares told each", "Three models have log marginal likelihoods -5.1, -4.3 and -6.0. Model 1 has prior 0.6 and "
+     "models 2 and 3 have 0.2 each. What are the posterior model probabilities?",
+     "posterior_model_probabilities", R"({"log_evidences":[-5.1,-4.3,-6.0],"priors":[0.6,0.2,0.2]})",
+     R"("posterior")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -2059,6 +2071,11 @@ const Refused kRefused[] = {
     {"a point tested against the rest", "In a blind taste test 38 of 60 people preferred our new recipe. Put a uniform "
      "Beta(1, 1) prior on the preference rate under the alternative and tell me the posterior probability of the "
      "alternative."},
+    // Shares that make no whole, or several things given one share without "each".
+    {"shares told each", "Log evidences -20.1, -19.4 and -21.7 for models 1, 2 and 3. Prior weights: model 1 gets 50% "
+     "and models 2 and 3 30% each. Posterior probabilities?"},
+    {"shares told each", "Log evidences -20.1, -19.4 and -21.7. Prior weights: model 1 gets 50% and models 2 and 3 "
+     "25%. Posterior probabilities?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

@@ -80,6 +80,7 @@ void read_point_against_the_rest(PlacementState& state);  // p = 0.5 against p !
 // Where a word of even chances ("50/50", "even odds", "a coin flip") starting at tokens[k] ends.
 std::optional<std::size_t> even_chances_at(const std::vector<Token>& tokens, std::size_t k);
 void read_points_by_their_labels(PlacementState& state);  // H0: p = 0.5; H0: the population mean is 100
+void read_shares_told_each(PlacementState& state);  // model 1 a 50% chance and models 2 and 3 25% each
 void read_new_observation_compared(PlacementState& state);  // the next bottle weighs more than 503 g
 void read_points_weighed(PlacementState& state);  // the Bayes factor for the coach's 70% over the agent's 50%
 void read_named_points(PlacementState& state);

@@ -777,6 +777,7 @@ void place_notation(PlacementState& state) {
     read_no_chances(state);
     read_two_errors_of_acting(state);
     read_sources_and_their_chances(state);
+    read_shares_told_each(state);
     place_event_probabilities(state);
     place_story_probabilities(state);
     place_labelled_chances(state);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 #include <string_view>
 
 #include "ask/choose.hpp"
@@ -691,6 +692,56 @@ void read_sources_and_their_chances(PlacementState& state) {
     WordSet told = story_subject_words(state);
     for (const auto& w : named) told.insert(w);
     state.story_subject = std::move(told);
+}
+
+// Principle: one share said for several numbered things at once is each one's share. "Model 1 a 50%
+// chance and models 2 and 3 25% each", "hypotheses 2, 3 and 4 get 0.1 each", "machine 1 has 40%,
+// machines 2 and 3 30% each": the things' numbers put the shares in order. Every thing from 1 on
+// has one share, the shares make a whole, and "each" follows a share said for several; otherwise
+// nothing is read.
+void read_shares_told_each(PlacementState& state) {
+    const InputDecl* priors = vector_input_with_role(state.capability, role::kPriorProbabilities);
+    if (!priors || state.placed_values.contains(priors->symbol)) return;
+    const auto& tokens = state.tokens;
+    std::map<std::int64_t, double> shares;
+    std::vector<std::size_t> read;
+    bool each = false;
+    for (std::size_t k = 1; k < tokens.size(); ++k) {
+        if (tokens[k - 1].kind != TokenKind::Word || tokens[k].kind != TokenKind::Number || tokens[k].raw != "1") continue;
+        const std::string noun = fold_word(tokens[k - 1].text);
+        for (std::size_t i = k - 1; i < tokens.size(); ++i) {
+            if (tokens[i].kind != TokenKind::Word || fold_word(tokens[i].text) != noun) continue;
+            std::vector<std::int64_t> labels;  // "models 2 and 3", "hypotheses 2, 3 and 4"
+            std::size_t j = i + 1;
+            for (; j < tokens.size(); ++j) {
+                const auto n = tokens[j].kind == TokenKind::Number ? exact_whole_number(tokens[j].raw) : std::nullopt;
+                if (n && !chance_at(tokens, j)) labels.push_back(*n);
+                else if (tokens[j].raw != "," && !is_word(tokens[j], "and")) break;
+            }
+            while (j < tokens.size() && j <= i + labels.size() * 2 + 4 && !chance_at(tokens, j) && tokens[j].kind == TokenKind::Word) ++j;
+            if (labels.empty() || j >= tokens.size() || !chance_at(tokens, j)) continue;  // named, no share
+            const std::size_t after = j + (j + 1 < tokens.size() && tokens[j + 1].raw == "%" ? 2 : 1);
+            const bool said_each = after < tokens.size() && is_word(tokens[after], "each");
+            if (labels.size() > 1 && !said_each) return;
+            each = each || said_each;
+            for (const auto label : labels)
+                if (!shares.emplace(label, *chance_at(tokens, j)).second) return;
+            for (std::size_t m = i + 1; m <= j; ++m)
+                if (tokens[m].kind == TokenKind::Number) read.push_back(m);
+        }
+        break;
+    }
+    double sum = 0.0;
+    std::int64_t next = 1;
+    JsonValue list = JsonValue::array();
+    for (const auto& [label, share] : shares) {
+        if (label != next++) return;
+        sum += share;
+        list.push(json_number_from_double(share));
+    }
+    if (!each || shares.size() < 2 || std::fabs(sum - 1.0) > 1e-9) return;
+    place_read_value(state, *priors, InputValue::json_value(std::move(list)));
+    for (const std::size_t m : read) state.used_tokens[m] = true;
 }
 
 // Principle: a point null is one value however often it is said. "Testing p = 0.5 against
