@@ -703,43 +703,39 @@ void read_shares_told_each(PlacementState& state) {
     const InputDecl* priors = vector_input_with_role(state.capability, role::kPriorProbabilities);
     if (!priors || state.placed_values.contains(priors->symbol)) return;
     const auto& tokens = state.tokens;
+    std::size_t first = 1;  // the thing numbered 1: "model 1"
+    while (first < tokens.size() && (tokens[first].raw != "1" || tokens[first - 1].kind != TokenKind::Word)) ++first;
+    if (first >= tokens.size()) return;
+    const std::string noun = fold_word(tokens[first - 1].text);
     std::map<std::int64_t, double> shares;
     std::vector<std::size_t> read;
     bool each = false;
-    for (std::size_t k = 1; k < tokens.size(); ++k) {
-        if (tokens[k - 1].kind != TokenKind::Word || tokens[k].kind != TokenKind::Number || tokens[k].raw != "1") continue;
-        const std::string noun = fold_word(tokens[k - 1].text);
-        for (std::size_t i = k - 1; i < tokens.size(); ++i) {
-            if (tokens[i].kind != TokenKind::Word || fold_word(tokens[i].text) != noun) continue;
-            std::vector<std::int64_t> labels;  // "models 2 and 3", "hypotheses 2, 3 and 4"
-            std::size_t j = i + 1;
-            for (; j < tokens.size(); ++j) {
-                const auto n = tokens[j].kind == TokenKind::Number ? exact_whole_number(tokens[j].raw) : std::nullopt;
-                if (n && !chance_at(tokens, j)) labels.push_back(*n);
-                else if (tokens[j].raw != "," && !is_word(tokens[j], "and")) break;
-            }
-            while (j < tokens.size() && j <= i + labels.size() * 2 + 4 && !chance_at(tokens, j) && tokens[j].kind == TokenKind::Word) ++j;
-            if (labels.empty() || j >= tokens.size() || !chance_at(tokens, j)) continue;  // named, no share
-            const std::size_t after = j + (j + 1 < tokens.size() && tokens[j + 1].raw == "%" ? 2 : 1);
-            const bool said_each = after < tokens.size() && is_word(tokens[after], "each");
-            if (labels.size() > 1 && !said_each) return;
-            each = each || said_each;
-            for (const auto label : labels)
-                if (!shares.emplace(label, *chance_at(tokens, j)).second) return;
-            for (std::size_t m = i + 1; m <= j; ++m)
-                if (tokens[m].kind == TokenKind::Number) read.push_back(m);
-        }
-        break;
+    for (std::size_t i = first - 1; i < tokens.size(); ++i) {
+        if (tokens[i].kind != TokenKind::Word || fold_word(tokens[i].text) != noun) continue;
+        std::vector<std::int64_t> labels;  // "models 2 and 3", "hypotheses 2, 3 and 4"
+        std::size_t j = i + 1;
+        for (; j < tokens.size() && (tokens[j].raw == "," || is_word(tokens[j], "and") || tokens[j].kind == TokenKind::Number); ++j)
+            if (const auto n = exact_whole_number(tokens[j].raw); n && !chance_at(tokens, j)) labels.push_back(*n);
+            else if (tokens[j].kind == TokenKind::Number) break;
+        while (j < tokens.size() && j <= i + 2 * labels.size() + 4 && tokens[j].kind == TokenKind::Word) ++j;
+        if (labels.empty() || j >= tokens.size() || !chance_at(tokens, j)) continue;  // named, no share
+        const std::size_t after = j + (j + 1 < tokens.size() && tokens[j + 1].raw == "%" ? 2 : 1);
+        const bool said_each = after < tokens.size() && is_word(tokens[after], "each");
+        if (labels.size() > 1 && !said_each) return;
+        each = each || said_each;
+        for (const auto label : labels)
+            if (!shares.emplace(label, *chance_at(tokens, j)).second) return;
+        for (std::size_t m = i + 1; m <= j; ++m)
+            if (tokens[m].kind == TokenKind::Number) read.push_back(m);
     }
     double sum = 0.0;
-    std::int64_t next = 1;
     JsonValue list = JsonValue::array();
     for (const auto& [label, share] : shares) {
-        if (label != next++) return;
+        if (label != static_cast<std::int64_t>(list.size()) + 1) return;
         sum += share;
         list.push(json_number_from_double(share));
     }
-    if (!each || shares.size() < 2 || std::fabs(sum - 1.0) > 1e-9) return;
+    if (!each || std::fabs(sum - 1.0) > 1e-9) return;
     place_read_value(state, *priors, InputValue::json_value(std::move(list)));
     for (const std::size_t m : read) state.used_tokens[m] = true;
 }
