@@ -1589,6 +1589,10 @@ const Reads kReads[] = {
      "models 2 and 3 have 0.2 each. What are the posterior model probabilities?",
      "posterior_model_probabilities", R"({"log_evidences":[-5.1,-4.3,-6.0],"priors":[0.6,0.2,0.2]})",
      R"("posterior")"},
+    {"shares told each", "Four candidate models have log evidences -10.2, -11.5, -9.8 and -12.0. The first gets a "
+     "prior of 40% and the remaining three 20% each. What are the posterior model probabilities?",
+     "posterior_model_probabilities", R"({"log_evidences":[-10.2,-11.5,-9.8,-12.0],"priors":[0.4,0.2,0.2,0.2]})",
+     R"("posterior")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -2076,6 +2080,8 @@ const Refused kRefused[] = {
      "and models 2 and 3 30% each. Posterior probabilities?"},
     {"shares told each", "Log evidences -20.1, -19.4 and -21.7. Prior weights: model 1 gets 50% and models 2 and 3 "
      "25%. Posterior probabilities?"},
+    {"shares told each", "Log evidences -20.1, -19.4 and -21.7. The first model gets 50% and the other two 20% "
+     "each. Posterior probabilities?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

@@ -695,28 +695,36 @@ void read_sources_and_their_chances(PlacementState& state) {
 }
 
 // Principle: one share said for several numbered things at once is each one's share. "Model 1 a 50%
-// chance and models 2 and 3 25% each", "hypotheses 2, 3 and 4 get 0.1 each", "machine 1 has 40%,
-// machines 2 and 3 30% each": the things' numbers put the shares in order. Every thing from 1 on
-// has one share, the shares make a whole, and "each" follows a share said for several; otherwise
-// nothing is read.
+// chance and models 2 and 3 25% each", "the first model 0.5 and the other two 0.25 each",
+// "hypotheses 2, 3 and 4 get 0.1 each": the things' numbers or ordinals put the shares in order,
+// and "the other two" are the next ones. Every thing from 1 on has one share, the shares make a
+// whole, and "each" follows a share said for several; otherwise nothing is read.
 void read_shares_told_each(PlacementState& state) {
     const InputDecl* priors = vector_input_with_role(state.capability, role::kPriorProbabilities);
     if (!priors || state.placed_values.contains(priors->symbol)) return;
     const auto& tokens = state.tokens;
-    std::size_t first = 1;  // the thing numbered 1: "model 1"
+    std::size_t first = 1;  // the thing numbered 1 names the others' noun: "model 1"
     while (first < tokens.size() && (tokens[first].raw != "1" || tokens[first - 1].kind != TokenKind::Word)) ++first;
-    if (first >= tokens.size()) return;
-    const std::string noun = fold_word(tokens[first - 1].text);
+    const std::string noun = first < tokens.size() ? fold_word(tokens[first - 1].text) : std::string();
+    static constexpr std::array<std::string_view, 6> kOrdinals = {"first", "second", "third", "fourth", "fifth", "sixth"};
     std::map<std::int64_t, double> shares;
     std::vector<std::size_t> read;
     bool each = false;
-    for (std::size_t i = first - 1; i < tokens.size(); ++i) {
-        if (tokens[i].kind != TokenKind::Word || fold_word(tokens[i].text) != noun) continue;
-        std::vector<std::int64_t> labels;  // "models 2 and 3", "hypotheses 2, 3 and 4"
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        std::vector<std::int64_t> labels;  // "models 2 and 3", "the first", "the other two"
         std::size_t j = i + 1;
-        for (; j < tokens.size() && (tokens[j].raw == "," || is_word(tokens[j], "and") || tokens[j].kind == TokenKind::Number); ++j)
-            if (const auto n = exact_whole_number(tokens[j].raw); n && !chance_at(tokens, j)) labels.push_back(*n);
-            else if (tokens[j].kind == TokenKind::Number) break;
+        const auto ordinal = std::find(kOrdinals.begin(), kOrdinals.end(), tokens[i].text);
+        const auto count = i + 1 < tokens.size() ? number_word_value(tokens[i + 1].text) : std::nullopt;
+        if (tokens[i].kind == TokenKind::Word && !noun.empty() && fold_word(tokens[i].text) == noun) {
+            for (; j < tokens.size() && (tokens[j].raw == "," || is_word(tokens[j], "and") || tokens[j].kind == TokenKind::Number); ++j)
+                if (const auto n = exact_whole_number(tokens[j].raw); n && !chance_at(tokens, j)) labels.push_back(*n);
+                else if (tokens[j].kind == TokenKind::Number) break;
+        } else if (ordinal != kOrdinals.end() && i > 0 && is_word(tokens[i - 1], "the")) {
+            labels.push_back(ordinal - kOrdinals.begin() + 1);
+        } else if ((is_word(tokens[i], "other") || is_word(tokens[i], "remaining")) && count && *count > 1) {
+            for (int n = 0; n < *count; ++n) labels.push_back((shares.empty() ? 0 : shares.rbegin()->first) + 1 + n);
+            ++j;
+        }
         while (j < tokens.size() && j <= i + 2 * labels.size() + 4 && tokens[j].kind == TokenKind::Word) ++j;
         if (labels.empty() || j >= tokens.size() || !chance_at(tokens, j)) continue;  // named, no share
         const std::size_t after = j + (j + 1 < tokens.size() && tokens[j + 1].raw == "%" ? 2 : 1);
@@ -727,6 +735,7 @@ void read_shares_told_each(PlacementState& state) {
             if (!shares.emplace(label, *chance_at(tokens, j)).second) return;
         for (std::size_t m = i + 1; m <= j; ++m)
             if (tokens[m].kind == TokenKind::Number) read.push_back(m);
+        i = j;
     }
     double sum = 0.0;
     JsonValue list = JsonValue::array();
