@@ -1544,6 +1544,13 @@ const Reads kReads[] = {
     {"points by their labels", "Cycle times have a known sd of 8 s and 16 runs averaged 62 s. H0: μ = 60, and under H1 "
      "μ is normal around 60 with sd 5. Compute BF01.", "bayes_factor_normal_mean",
      R"({"sample_mean":62.0,"n":16,"sigma":8.0,"mu0":60.0,"prior_sd":5.0})", R"("bf01")"},
+    {"points by their labels", "The spec says each bottle holds 330 ml. 40 bottles averaged 331.2 ml with a known sd "
+     "of 4 ml. H0: mean = 330 ml; under H1 the mean is normal centred at 330 ml with sd 2 ml. Compute BF10.",
+     "bayes_factor_normal_mean", R"({"sample_mean":331.2,"n":40,"sigma":4.0,"mu0":330.0,"prior_sd":2.0})",
+     R"("bf10")"},
+    {"points by their labels", "IQ has a known SD of 15. 100 students averaged 103. H0: the mean is 100; under H1 the "
+     "mean is normal centred at 100 with SD 10. Compute BF10.", "bayes_factor_normal_mean",
+     R"({"sample_mean":103.0,"n":100,"sigma":15.0,"mu0":100.0,"prior_sd":10.0})", R"("bf10")"},
     {"points by their labels", "H0: the defect rate is 2%, H1: the defect rate is 5%. We inspected 200 parts and found "
      "7 defective. What is the Bayes factor?", "bayes_factor_binomial_simple",
      R"({"successes":7,"trials":200,"p0":0.02,"p1":0.05})", R"("bf10")"},

@@ -396,6 +396,17 @@ std::optional<std::pair<const InputDecl*, const InputDecl*>> unplaced_points(con
     return std::pair{null, alternative};
 }
 
+// A value told as what someone claims or what is meant to be: "our supplier claims a defect rate of
+// 2%", "the line is supposed to put 500 g in every bag".
+bool claimed_at(const std::vector<Token>& tokens, std::size_t k) {
+    for (std::size_t b = k; b-- > 0 && !is_clause_end_symbol(tokens[b]);)
+        if (tokens[b].kind == TokenKind::Word && in_list(tokens[b].text, {"claim", "claims", "claimed", "says", "insists",
+                                                                          "swears", "promises", "advertises", "guarantees",
+                                                                          "supposed", "nominal"}))
+            return true;
+    return false;
+}
+
 // A chance written at tokens[k]: "30%" or "0.3", strictly between 0 and 1.
 std::optional<double> chance_at(const std::vector<Token>& tokens, std::size_t k) {
     if (tokens[k].kind != TokenKind::Number) return std::nullopt;
@@ -805,12 +816,7 @@ void read_point_against_the_rest(PlacementState& state) {
     const auto [v, e] = find_question_verb(tokens);
     for (const std::size_t k : chances_outside_brackets(state)) {
         if (!proportion || value || (k >= v && k < e)) continue;
-        bool claimed = false;
-        for (std::size_t b = k; b-- > 0 && !is_clause_end_symbol(tokens[b]);)
-            claimed = claimed || (tokens[b].kind == TokenKind::Word &&
-                                  in_list(tokens[b].text, {"claim", "claims", "claimed", "says", "insists", "swears",
-                                                           "promises", "advertises", "guarantees"}));
-        if (!claimed || !mention(k, k, *chance_at(tokens, k))) return;
+        if (!claimed_at(tokens, k) || !mention(k, k, *chance_at(tokens, k))) return;
     }
     if (!value) return;
     if (const auto it = state.placed_values.find(null->symbol);
@@ -861,6 +867,10 @@ void read_points_by_their_labels(PlacementState& state) {
         const std::string& w = tokens[i].text;
         const bool around = w == "around" && i > 0 && in_list(tokens[i - 1].text, {"normal", "prior", "distributed"});
         const bool with_mean = w == "mean" && i > 1 && tokens[i - 1].text == "with" && tokens[i - 2].text == "normal";
+        // "The line is supposed to put 500 g in every bag. ... H0: mean = 500 g": the null said again.
+        if (tokens[i].kind == TokenKind::Number && !state.used_tokens[i] && claimed_at(tokens, i) &&
+            it->second == InputValue::real(fraction_at(tokens, i)))
+            state.used_tokens[i] = true;
         if (!in_list(w, {"centred", "centered", "centre", "center"}) && !around && !with_mean) continue;
         std::size_t k = around ? i : i + 1;
         if (k < tokens.size() && in_list(tokens[k].text, {"at", "on", "around"})) ++k;
