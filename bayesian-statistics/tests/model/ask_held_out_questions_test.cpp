@@ -73,6 +73,11 @@ const QuestionSet kSets[] = {
     {"fresh_five.json", "fresh five", 57, false},
     // In the voice of people telling their own situation.
     {"fresh_six.json", "fresh six", 48, false},
+    // Two more in the same way, written when the fresh held-out set stood one question short of
+    // its mark: the first in mixed voices, the second in the voice of people telling their own
+    // situation.
+    {"fresh_seven.json", "fresh seven", 50, false},
+    {"fresh_eight.json", "fresh eight", 30, false},
 };
 
 void PrintTo(const QuestionSet& s, std::ostream* os) { *os << s.file; }

@@ -324,6 +324,12 @@ const Reads kReads[] = {
     {"outcomes with their chances", "Exponential utility with risk tolerance R = 200. A bet pays 300 w.p. 0.25 and "
      "-50 w.p. 0.75. Certainty equivalent?", "certainty_equivalent_exponential_utility",
      R"({"outcomes":[300.0,-50.0],"probabilities":[0.25,0.75],"risk_tolerance":200.0})", R"("certainty_equivalent")"},
+    // Whom an outcome falls on may stand between its verb and its value.
+    {"outcomes with their chances", "Our startup could take a deal that pays $50,000 with 40% probability or loses us "
+     "$10,000 with 60% probability. We model our attitude to risk with an exponential utility and a risk "
+     "tolerance of $20,000. What is the certainty equivalent?", "certainty_equivalent_exponential_utility",
+     R"({"outcomes":[50000.0,-10000.0],"probabilities":[0.4,0.6],"risk_tolerance":20000.0})",
+     R"("certainty_equivalent")"},
     {"a chance is a probability", "Treating a patient who turns out healthy costs 2 units of harm, while missing a "
      "real infection costs 18. She has a 25% chance of infection. Should we treat?", "treatment_threshold",
      R"({"loss_fp":2.0,"loss_fn":18.0,"probability":0.25})", R"("decision")"},
@@ -1552,6 +1558,11 @@ struct Refused {
 void PrintTo(const Refused& r, std::ostream* os) { *os << r.question; }
 
 const Refused kRefused[] = {
+    // A loss said in the value's clause but not as its verb: the sign is not read, so no outcome is.
+    {"outcomes with their chances", "Exponential utility, risk tolerance 50. A gamble pays 100 with probability 0.5 "
+     "or we end up losing about 30 with probability 0.5. Certainty equivalent?"},
+    {"outcomes with their chances", "A deal pays $50,000 with 40% probability or costs us a further $10,000 with 60% "
+     "probability. Exponential utility with risk tolerance $20,000. Certainty equivalent?"},
     // A prior the capability cannot take: never answered under another prior than the one stated.
     {"flat prior", "Jeffreys interval for 7 successes out of 20 trials with a flat prior"},
     {"flat prior", "7 successes out of 20 trials with a flat prior: 95% interval"},
