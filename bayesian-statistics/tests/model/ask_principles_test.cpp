@@ -324,6 +324,13 @@ const Reads kReads[] = {
     {"outcomes with their chances", "Exponential utility with risk tolerance R = 200. A bet pays 300 w.p. 0.25 and "
      "-50 w.p. 0.75. Certainty equivalent?", "certainty_equivalent_exponential_utility",
      R"({"outcomes":[300.0,-50.0],"probabilities":[0.25,0.75],"risk_tolerance":200.0})", R"("certainty_equivalent")"},
+    // After "I" or "we" only a want orders; "we use ..." says what was done, and the question follows.
+    {"an order after I or we", "A deal pays 100 with probability 0.5 or loses 20 with probability 0.5. We use an "
+     "exponential utility with a risk tolerance of 50. Certainty equivalent?",
+     "certainty_equivalent_exponential_utility",
+     R"({"outcomes":[100.0,-20.0],"probabilities":[0.5,0.5],"risk_tolerance":50.0})", R"("certainty_equivalent")"},
+    {"an order after I or we", "I use a Beta(2, 2) prior and saw 7 successes in 20 trials. Posterior mean?",
+     "beta_binomial_posterior", R"({"alpha":2.0,"beta":2.0,"successes":7,"trials":20})", R"("posterior_mean")"},
     // Whom an outcome falls on may stand between its verb and its value.
     {"outcomes with their chances", "Our startup could take a deal that pays $50,000 with 40% probability or loses us "
      "$10,000 with 60% probability. We model our attitude to risk with an exponential utility and a risk "
