@@ -76,8 +76,8 @@ const QuestionSet kSets[] = {
     // Two more in the same way, written when the fresh held-out set stood one question short of
     // its mark: the first in mixed voices, the second in the voice of people telling their own
     // situation.
-    {"fresh_seven.json", "fresh seven", 50, false},
-    {"fresh_eight.json", "fresh eight", 30, false},
+    {"fresh_seven.json", "fresh seven", 51, false},
+    {"fresh_eight.json", "fresh eight", 32, false},
 };
 
 void PrintTo(const QuestionSet& s, std::ostream* os) { *os << s.file; }

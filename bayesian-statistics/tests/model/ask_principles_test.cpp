@@ -324,6 +324,21 @@ const Reads kReads[] = {
     {"outcomes with their chances", "Exponential utility with risk tolerance R = 200. A bet pays 300 w.p. 0.25 and "
      "-50 w.p. 0.75. Certainty equivalent?", "certainty_equivalent_exponential_utility",
      R"({"outcomes":[300.0,-50.0],"probabilities":[0.25,0.75],"risk_tolerance":200.0})", R"("certainty_equivalent")"},
+    // Measured quantities: a formula's letter is the initial of what a unit measures (V for volts);
+    // the one who measured names nothing; quantities in different units are no list of results of
+    // one thing; a power may follow its quantity; a budget's components carry their units.
+    {"measured quantities", "I measured 12.0 V ± 0.1 V across a resistor and a current of 2.00 A ± 0.03 A "
+     "(independent standard uncertainties). What's the uncertainty of R = V/I?", "uncertainty_product_quotient",
+     R"({"a":12.0,"ua":0.1,"b":2.0,"ub":0.03})", R"("u_quotient")"},
+    {"measured quantities", "We measured 230 V ± 2 V and 1.5 A ± 0.02 A. Uncertainty of the power P = V I?",
+     "uncertainty_product_quotient", R"({"a":230.0,"ua":2.0,"b":1.5,"ub":0.02})", R"("u_product")"},
+    {"measured quantities", "I measured the edge of a metal cube as 4.20 cm with a standard uncertainty of 0.03 cm. "
+     "The volume is the edge cubed - what's the uncertainty of the volume?", "uncertainty_power",
+     R"({"x":4.2,"ux":0.03,"exponent":3.0})", R"("uncertainty")"},
+    {"measured quantities", "My voltmeter budget has three components: repeatability 0.12 mV with 9 degrees of "
+     "freedom, calibration 0.08 mV with 50 degrees of freedom, and resolution 0.03 mV with 100 degrees of freedom. "
+     "What's the expanded uncertainty at 95%?", "welch_satterthwaite_expanded_uncertainty",
+     R"({"uncertainties":[0.12,0.08,0.03],"dof":[9.0,50.0,100.0],"level":0.95})", R"("expanded_uncertainty")"},
     // After "I" or "we" only a want orders; "we use ..." says what was done, and the question follows.
     {"an order after I or we", "A deal pays 100 with probability 0.5 or loses 20 with probability 0.5. We use an "
      "exponential utility with a risk tolerance of 50. Certainty equivalent?",
