@@ -339,6 +339,17 @@ const Reads kReads[] = {
      "freedom, calibration 0.08 mV with 50 degrees of freedom, and resolution 0.03 mV with 100 degrees of freedom. "
      "What's the expanded uncertainty at 95%?", "welch_satterthwaite_expanded_uncertainty",
      R"({"uncertainties":[0.12,0.08,0.03],"dof":[9.0,50.0,100.0],"level":0.95})", R"("expanded_uncertainty")"},
+    // What a valuing verb puts "at" a number is named by the words between them.
+    {"valued at", "ER shift: I put this patient's pre-test probability of pulmonary embolism at about 15%. The CT "
+     "finding we got has a likelihood ratio of 8. What's the post-test probability?",
+     "posterior_from_likelihood_ratio", R"({"prior":0.15,"likelihood_ratio":8.0})", R"("posterior")"},
+    {"valued at", "We estimate the prior probability of the disease at about 3%. Positive likelihood ratio 6. "
+     "Post-test probability?", "posterior_from_likelihood_ratio", R"({"prior":0.03,"likelihood_ratio":6.0})",
+     R"("posterior")"},
+    // A moment of a share told in percent, named after the number, is the share's fraction.
+    {"moment named after its number", "Our pharmacist thinks about 60% of patients stick to the new regimen, give or "
+     "take 10 percentage points (she means that as a standard deviation). Which alpha and beta match?",
+     "beta_prior_from_mean_sd", R"({"mean":0.6,"sd":0.1})", R"("alpha")"},
     // After "I" or "we" only a want orders; "we use ..." says what was done, and the question follows.
     {"an order after I or we", "A deal pays 100 with probability 0.5 or loses 20 with probability 0.5. We use an "
      "exponential utility with a risk tolerance of 50. Certainty equivalent?",

@@ -338,9 +338,13 @@ std::pair<std::size_t, std::size_t> find_question_verb_in(const std::vector<Toke
     const auto after_preposition = [&](std::size_t i) {
         return tokens[i].text == "what" && i > 0 && in_list(tokens[i - 1].text, {"with", "to", "against", "than"});
     };
+    // "We estimate the prior at 3%", "I found 12": a verb with its subject says what was done.
+    const auto stated = [&](std::size_t i) {
+        return i > 0 && in_list(tokens[i - 1].text, {"i", "we"}) && !is_imperative_verb(tokens[i].text);
+    };
     for (std::size_t i = 0; i < tokens.size(); ++i)
         if (tokens[i].kind == TokenKind::Word && is_question_verb(tokens[i].text) && asking_where(i) && !noun(i) &&
-            !after_preposition(i) &&
+            !after_preposition(i) && !stated(i) &&
             (!is_imperative_verb(tokens[i].text) || opens_sentence(i) || second_order(i)) && !inner_verb(i) &&
             !(verb && (points_back(i) || object_points_back(tokens, i)))) {
             v = i;
