@@ -350,6 +350,13 @@ const Reads kReads[] = {
     {"moment named after its number", "Our pharmacist thinks about 60% of patients stick to the new regimen, give or "
      "take 10 percentage points (she means that as a standard deviation). Which alpha and beta match?",
      "beta_prior_from_mean_sd", R"({"mean":0.6,"sd":0.1})", R"("alpha")"},
+    // A bound set on the chance asked is said by the result given; "no more than" is at most.
+    {"the asked bound", "After a season of updating, my posterior for our team's goals per match is a gamma with "
+     "shape 24 and rate 10. What's the probability we score no more than 1 goal in the next match?",
+     "gamma_poisson_predictive", R"({"shape":24.0,"rate":10.0,"events":1})", R"("prob_at_most")"},
+    {"the asked bound", "After the pilot our posterior for the click-through rate is Beta(12, 40). If we show the ad "
+     "to 10 more people, what's the chance that not more than 3 of them click?", "beta_binomial_predictive",
+     R"({"alpha":12.0,"beta":40.0,"future_trials":10,"future_successes":3})", R"("prob_at_most")"},
     // After "I" or "we" only a want orders; "we use ..." says what was done, and the question follows.
     {"an order after I or we", "A deal pays 100 with probability 0.5 or loses 20 with probability 0.5. We use an "
      "exponential utility with a risk tolerance of 50. Certainty equivalent?",
@@ -1591,6 +1598,13 @@ struct Refused {
 void PrintTo(const Refused& r, std::ostream* os) { *os << r.question; }
 
 const Refused kRefused[] = {
+    // A bound no result says: the chance of exactly 3 answers neither "fewer than 3" nor "3 or more".
+    {"the asked bound", "After the pilot our posterior for the click-through rate is Beta(12, 40). If we show the ad "
+     "to 10 more people, what's the chance that fewer than 3 of them click?"},
+    {"the asked bound", "Posterior Beta(12, 40) for the click rate; 10 more people see the ad. Chance that 3 or more "
+     "of them click?"},
+    {"the asked bound", "Our posterior for the click rate is Beta(12, 40). We show the ad to 10 more people: what is "
+     "the probability that under 3 of them click?"},
     // A loss said in the value's clause but not as its verb: the sign is not read, so no outcome is.
     {"outcomes with their chances", "Exponential utility, risk tolerance 50. A gamble pays 100 with probability 0.5 "
      "or we end up losing about 30 with probability 0.5. Certainty equivalent?"},

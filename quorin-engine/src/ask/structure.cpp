@@ -274,7 +274,8 @@ std::optional<Comparison> comparison_before(const std::vector<Token>& tokens, st
     if (is_word(t, "most") && is_word(w, "at")) return Comparison{k - 2, k, Side::AtMost};
     if (is_word(t, "least") && is_word(w, "at")) return Comparison{k - 2, k, Side::AtLeast};
     if (!is_word(t, "than") || w.kind != TokenKind::Word) return std::nullopt;
-    if (k >= 3 && is_word(tokens[k - 3], "no") && (is_word(w, "more") || is_word(w, "less")))
+    if (k >= 3 && (is_word(tokens[k - 3], "no") || is_word(tokens[k - 3], "not")) &&
+        (is_word(w, "more") || is_word(w, "less") || is_word(w, "fewer")))
         return Comparison{k - 3, k, is_word(w, "more") ? Side::AtMost : Side::AtLeast};
     if (in_list(w.text, {"more", "greater", "larger", "higher", "heavier", "longer", "slower", "bigger", "later"}))
         return Comparison{k - 2, k, Side::Above};
