@@ -872,6 +872,12 @@ const Reads kReads[] = {
     {"a comparison asks for both results", "X is normal with mean 0.4 and sd 0.2, and Y = exp(X). I want the exact "
      "sd of Y, side by side with the first-order one.", "lognormal_propagation", R"({"mu":0.4,"sigma":0.2})",
      R"("exact_sd")"},
+    // A value set aside with its alternative is read past with it.
+    {"negation read past", "For a class demo I'm using the Ishigami function but with a = 7 and b = 0.05 instead of "
+     "the usual 0.1. What's the total-effect index of x3?", "sobol_indices_ishigami", R"({"a":7.0,"b":0.05})",
+     R"("ST3")"},
+    {"negation read past", "Ishigami function with a = 7 instead of 5 and b = 0.1. Total-effect index of x3?",
+     "sobol_indices_ishigami", R"({"a":7.0,"b":0.1})", R"("ST3")"},
     {"negation read past", "My posterior is Beta(4, 12). Rather than an equal-tailed interval I'd like the narrowest "
      "90% interval, the highest density one. What are its limits?", "beta_hdi",
      R"({"alpha":4.0,"beta":12.0,"level":0.9})", R"("lower")"},
