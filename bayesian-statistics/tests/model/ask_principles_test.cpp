@@ -872,6 +872,13 @@ const Reads kReads[] = {
     {"a comparison asks for both results", "X is normal with mean 0.4 and sd 0.2, and Y = exp(X). I want the exact "
      "sd of Y, side by side with the first-order one.", "lognormal_propagation", R"({"mu":0.4,"sigma":0.2})",
      R"("exact_sd")"},
+    // A proportion uniform over its whole range has a flat prior.
+    {"flat prior", "A coin came up heads 62 times in 100 tosses. Compute the Bayes factor BF10 for H0: p = 0.5 "
+     "against H1 where p is uniform on (0, 1).", "bayes_factor_point_null_binomial",
+     R"({"successes":62,"trials":100,"p0":0.5,"alpha":1.0,"beta":1.0})", R"("bf10")"},
+    {"flat prior", "62 heads in 100 tosses. BF10 for H0: p = 0.5 against H1: p uniform between 0 and 1?",
+     "bayes_factor_point_null_binomial", R"({"successes":62,"trials":100,"p0":0.5,"alpha":1.0,"beta":1.0})",
+     R"("bf10")"},
     // A value set aside with its alternative is read past with it.
     {"negation read past", "For a class demo I'm using the Ishigami function but with a = 7 and b = 0.05 instead of "
      "the usual 0.1. What's the total-effect index of x3?", "sobol_indices_ishigami", R"({"a":7.0,"b":0.05})",
