@@ -872,6 +872,11 @@ const Reads kReads[] = {
     {"a comparison asks for both results", "X is normal with mean 0.4 and sd 0.2, and Y = exp(X). I want the exact "
      "sd of Y, side by side with the first-order one.", "lognormal_propagation", R"({"mu":0.4,"sigma":0.2})",
      R"("exact_sd")"},
+    // An outcome observed in a piece ended by a dash is still observed.
+    {"an observed outcome asks for the sources' posterior", "Three machines make our bolts: A produces 50% of them, "
+     "B 30% and C 20%. Their defect rates are 1%, 2% and 3% respectively. A customer sent back a defective bolt - "
+     "what's the posterior probability that it came from each machine?", "discrete_bayes_posterior",
+     R"({"priors":[0.5,0.3,0.2],"likelihoods":[0.01,0.02,0.03]})", R"("posterior")"},
     // A proportion uniform over its whole range has a flat prior.
     {"flat prior", "A coin came up heads 62 times in 100 tosses. Compute the Bayes factor BF10 for H0: p = 0.5 "
      "against H1 where p is uniform on (0, 1).", "bayes_factor_point_null_binomial",

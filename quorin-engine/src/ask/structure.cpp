@@ -34,7 +34,11 @@ std::vector<std::pair<std::size_t, std::size_t>> pieces_of(const std::vector<Tok
     std::vector<std::pair<std::size_t, std::size_t>> pieces;
     std::size_t from = 0;
     for (std::size_t k = 0; k <= tokens.size(); ++k) {
-        if (k < tokens.size() && !is_context_end_symbol(tokens[k]) && tokens[k].raw != ":") continue;
+        // "... sent back a defective bolt - what's ...": a dash set apart by spaces ends a piece too.
+        const bool dash = k < tokens.size() && (tokens[k].raw == "\u2014" || tokens[k].raw == "\u2013" ||
+                                                (tokens[k].raw == "-" && tokens[k].spaced && k + 1 < tokens.size() &&
+                                                 tokens[k + 1].spaced));
+        if (k < tokens.size() && !is_context_end_symbol(tokens[k]) && tokens[k].raw != ":" && !dash) continue;
         if (k > from) pieces.emplace_back(from, k);
         from = k + 1;
     }
