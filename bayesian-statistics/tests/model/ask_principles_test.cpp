@@ -872,6 +872,10 @@ const Reads kReads[] = {
     {"a comparison asks for both results", "X is normal with mean 0.4 and sd 0.2, and Y = exp(X). I want the exact "
      "sd of Y, side by side with the first-order one.", "lognormal_propagation", R"({"mu":0.4,"sigma":0.2})",
      R"("exact_sd")"},
+    // Several results of a test are no single test's predictive values.
+    {"several test results", "Prevalence 10%, sensitivity 90%, specificity 80%. She tested positive, then negative, "
+     "then positive. Probability of disease?", "sequential_test_posterior",
+     R"({"prevalence":0.1,"sensitivity":0.9,"specificity":0.8,"positives":2,"negatives":1})", R"("posterior")"},
     // An outcome observed in a piece ended by a dash is still observed.
     {"an observed outcome asks for the sources' posterior", "Three machines make our bolts: A produces 50% of them, "
      "B 30% and C 20%. Their defect rates are 1%, 2% and 3% respectively. A customer sent back a defective bolt - "
@@ -1616,6 +1620,11 @@ struct Refused {
 void PrintTo(const Refused& r, std::ostream* os) { *os << r.question; }
 
 const Refused kRefused[] = {
+    // Two results told one by one: never the predictive value of one test.
+    {"several test results", "Prevalence 2%, sensitivity 95%, specificity 90%. First test positive, second test "
+     "positive. Probability of disease?"},
+    {"several test results", "Prevalence 2%, sensitivity 95%, specificity 90%. He tested positive and then negative "
+     "on a repeat test. Probability of disease?"},
     // A bound no result says: the chance of exactly 3 answers neither "fewer than 3" nor "3 or more".
     {"the asked bound", "After the pilot our posterior for the click-through rate is Beta(12, 40). If we show the ad "
      "to 10 more people, what's the chance that fewer than 3 of them click?"},

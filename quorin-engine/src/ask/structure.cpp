@@ -698,6 +698,23 @@ void read_point_against_the_rest(PlacementState& state) {
     }
 }
 
+// "She tested positive, then negative, then positive", "first test positive, second test positive":
+// results of a test told one by one, outside the asked clause. "Positive" naming a rate, a value or a
+// ratio ("false positive", "positive predictive value") tells no result.
+std::size_t results_told(const std::vector<Token>& tokens) {
+    const auto [v, e] = find_question_verb(tokens);
+    std::size_t n = 0;
+    for (std::size_t k = 0; k < tokens.size(); ++k) {
+        if ((k >= v && k < e) || !(is_word(tokens[k], "positive") || is_word(tokens[k], "negative"))) continue;
+        if (k > 0 && in_list(tokens[k - 1].text, {"false", "true"})) continue;
+        if (k + 1 < tokens.size() && tokens[k + 1].kind == TokenKind::Word &&
+            !in_list(tokens[k + 1].text, {"then", "and", "again", "on", "twice"}))
+            continue;
+        ++n;
+    }
+    return n;
+}
+
 StoryStructure read_story_structure(const std::vector<Token>& tokens) {
     StoryStructure s;
     for (const auto& t : tokens)
@@ -708,6 +725,7 @@ StoryStructure read_story_structure(const std::vector<Token>& tokens) {
     s.composite = tells_a_composite_hypothesis(tokens, s.said);
     s.compared = new_observation_compared(tokens).has_value();
     s.parameter_compared = parameter_compared(tokens);
+    s.results = results_told(tokens);
     return s;
 }
 
@@ -720,6 +738,9 @@ std::optional<std::string> ruled_out_by_structure(const Capability& c, const Sto
     // Nor is a chance of the parameter itself ("that μ is above 60") one of a new observation.
     if (story.parameter_compared && has_role(c, role::kComparedValue))
         return std::string("the question compares the parameter, not a new observation, with the value");
+    // Two results of a test or more are no single test's predictive values.
+    if (story.results >= 2 && has_role(c, role::kRateWithCondition) && !has_role(c, role::kPositives))
+        return "the story tells " + std::to_string(story.results) + " test results, and this capability takes one";
     // Three sources or more are no event and its complement.
     if (story.sources >= 3 && takes_event_and_complement(c))
         return "the story weighs " + std::to_string(story.sources) + " sources, not one event and its complement";
