@@ -658,5 +658,5 @@ role("gamma_poisson_predictive", "in", "events", "value compared with")
 role("normal_posterior_predictive", "out", "prob_above", "chance above the value")
 role("normal_posterior_predictive", "out", "prob_below", "chance below the value")
 role("gamma_poisson_predictive", "out", "prob_at_most", "chance at most the value")
-for key in ("bayes_factor_binomial_simple", "bayes_factor_normal_mean", "bayes_factor_point_null_binomial"):
+for key in ("bayes_factor_binomial_simple", "bayes_factor_point_null_binomial"):
     names(key, "out", "posterior_h1", "posterior probability of H1")

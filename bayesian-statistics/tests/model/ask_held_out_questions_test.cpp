@@ -65,7 +65,7 @@ const QuestionSet kSets[] = {
     // analysts, doctors, engineers and managers: two to tune on, one held out.
     {"fresh_one.json", "fresh one", 59, false},
     {"fresh_two.json", "fresh two", 59, false},
-    {"fresh_held_out.json", "fresh held-out", 48, true},
+    {"fresh_held_out.json", "fresh held-out", 49, true},
     // Four more by helpers from the capability list alone, written to tune on after the reader
     // had been tuned on the first two; their first figures showed how far that tuning carried over.
     {"fresh_three.json", "fresh three", 56, false},
@@ -77,7 +77,7 @@ const QuestionSet kSets[] = {
     // its mark: the first in mixed voices, the second in the voice of people telling their own
     // situation.
     {"fresh_seven.json", "fresh seven", 53, false},
-    {"fresh_eight.json", "fresh eight", 37, false},
+    {"fresh_eight.json", "fresh eight", 39, false},
 };
 
 void PrintTo(const QuestionSet& s, std::ostream* os) { *os << s.file; }
