@@ -159,6 +159,44 @@ SaidAsComplement negation_names_the_complement(const Capability& capability, con
     return said;
 }
 
+// Principle: a chance asked in words is the chance written in notation with the same letters. "What's
+// the probability of not A once we've observed B?" is P(not A|B), "how likely is A given B" P(A|B):
+// the story wrote its events as letters, so the letters say which result, and a "not" before the
+// event's letter names its complement as plainly as notation does.
+std::string_view event_chance_asked_in_words(PlacementState& state, std::string_view event, std::string_view given) {
+    const auto& tokens = state.tokens;
+    const auto [v, e] = find_question_verb(tokens);
+    const auto letter = [&](std::size_t k, std::string_view which) {
+        return is_word(tokens, k) && tokens[k].text == which && tokens[k].raw.size() == 1;
+    };
+    std::size_t k = v;
+    while (k < e && k < tokens.size() &&
+           !(is_word(tokens, k) && in_list(fold_word(tokens[k].text), {"probability", "chance", "likely", "probable"})))
+        ++k;
+    if (k + 2 >= e || k + 2 >= tokens.size()) return {};
+    ++k;
+    if (is_word(tokens, k) && in_list(tokens[k].text, {"of", "that", "is"})) ++k;
+    std::optional<std::size_t> negation;
+    if (is_word(tokens, k) && tokens[k].text == "not") negation = k++;
+    if (!letter(k, event)) return {};
+    // Once the other event is seen: "given B", "once we've observed B", "after seeing B", "if B". The
+    // condition may run past the asked clause ("once we've ..."), to the sentence's end.
+    std::size_t j = k + 1;
+    if (!is_word(tokens, j) || !in_list(tokens[j].text, {"given", "once", "after", "if", "when"})) return {};
+    const auto ends = [&](std::size_t at) { return at >= tokens.size() || is_context_end_symbol(tokens[at]); };
+    while (!ends(j) && !letter(j, given) && j < k + 8) {
+        if (is_word(tokens, j) && is_negation_word(without_apostrophes(tokens[j].text))) return {};  // "given not B"
+        ++j;
+    }
+    if (!letter(j, given)) return {};
+    // "once B has been seen": what follows the letter says only that it happened.
+    for (std::size_t a = j + 1; !ends(a); ++a)
+        if (!is_word(tokens, a) || tokens[a].raw.size() == 1 || is_negation_word(without_apostrophes(tokens[a].text)))
+            return {};
+    if (negation) state.reading.negations_read.push_back(*negation);
+    return negation ? role::kPNotAGivenB : role::kPAGivenB;
+}
+
 // Those without the condition, asked of, are asked of by the result chosen: "of those who test
 // negative, what share are healthy?" is no share of positive results.
 void check_complement_asked(PlacementState& state) {

@@ -102,6 +102,18 @@ bool restates_unknown(const Capability& capability, const std::vector<Token>& to
     return known && negated && named;
 }
 
+// Principle: a clause that says what the story does not give ("with no distribution given", "it
+// doesn't say which distribution", "no shape is stated") states no value, so it cannot turn one
+// around; what it lacks must still come from elsewhere, or the reading asks for it.
+bool says_not_given(const std::vector<Token>& tokens, std::size_t negation, std::size_t to) {
+    for (std::size_t j = negation + 1; j < to; ++j)
+        if (tokens[j].kind == TokenKind::Word &&
+            in_list(tokens[j].text, {"given", "stated", "specified", "provided", "quoted", "mentioned", "say", "says",
+                                     "state", "states", "specify", "specifies"}))
+            return true;
+    return false;
+}
+
 }  // namespace
 
 SaidWithout negation_read_past(const Capability& capability, const std::vector<Token>& tokens) {
@@ -153,7 +165,7 @@ SaidWithout negation_read_past(const Capability& capability, const std::vector<T
             // story's data; or an alternative set aside ("instead of cutting equal tails").
             const std::string subject = without_apostrophes(tokens[from].text);
             const bool asker = in_list(subject, {"i", "we", "im", "were", "ive", "weve", "id", "wed"});
-            if (!asker && !set_aside) continue;
+            if (!asker && !set_aside && !says_not_given(tokens, k, to)) continue;
             if (!own) own = capability_words_all(capability, set_aside);
             WordSet outside;
             for (std::size_t j = 0; j < tokens.size(); ++j)
@@ -161,7 +173,7 @@ SaidWithout negation_read_past(const Capability& capability, const std::vector<T
                     for (auto& w : text_words(without_apostrophes(tokens[j].text))) outside.insert(std::move(w));
             bool names = false;
             for (const auto& w : content_words(tokens, from, to)) names = names || (own->contains(w) && !outside.contains(w));
-            if (names) continue;
+            if (names && !says_not_given(tokens, k, to)) continue;
         }
         spans.emplace_back(from, to);
         said.negations.push_back(k);
@@ -189,17 +201,29 @@ SaidWithout negation_read_past(const Capability& capability, const std::vector<T
 bool rules_out_other_results(const Capability& capability, const SaidWithout& said,
                              const std::optional<std::string>& target) {
     if (said.alternatives.empty()) return true;
-    if (!target) return false;
+    // With no result named, the answer leads with the primary one: that is what must not be ruled out.
+    const std::string& shown = target ? *target : capability.primary;
     WordSet asked, others;
     for (const auto& out : capability.outputs)
-        for (auto& w : reading_words(out)) (out.symbol == *target ? asked : others).insert(std::move(w));
+        for (auto& w : reading_words(out)) (out.symbol == shown ? asked : others).insert(std::move(w));
+    // Principle: ruling out what the capability does not give is harmless ("the exact sd, not a
+    // simulation estimate"): no word of the clause is one of the capability's, not even by its stem
+    // ("linearised" of "linear propagation"), so no result of it is what the asker sets aside.
+    const WordSet all = capability_words_all(capability, false);
+    const auto of_capability = [&](const std::string& w) {
+        if (all.contains(w)) return true;
+        if (w.size() < 6) return false;
+        return std::any_of(all.begin(), all.end(),
+                           [&](const std::string& c) { return c.size() >= 6 && c.compare(0, 6, w, 0, 6) == 0; });
+    };
     for (const auto& clause : said.alternatives) {
-        bool other = false;
+        bool other = false, foreign = true;
         for (const auto& w : content_words(clause, 0, clause.size())) {
             if (asked.contains(w)) return false;
             other = other || others.contains(w);
+            foreign = foreign && !of_capability(w);
         }
-        if (!other) return false;
+        if (!other && !foreign) return false;
     }
     return true;
 }
