@@ -1578,6 +1578,16 @@ const Reads kReads[] = {
     {"ruled out what is not given", "X has mean 3 and sd 0.5, Y has mean 4 and sd 1, and they are independent "
      "normals. What is the exact standard deviation of XY, not a Monte Carlo estimate?",
      "product_of_normals_exact_moments", R"({"mean_x":3.0,"sd_x":0.5,"mean_y":4.0,"sd_y":1.0})", "null"},
+    {"said not given", "The gauge is specified as ±0.05 mm with no information on the distribution, so assume "
+     "rectangular. Standard uncertainty?", "type_b_standard_uncertainty",
+     R"({"half_width":0.05,"distribution":"rectangular"})", R"("standard_uncertainty")"},
+    {"said not given", "The test is accurate to ±0.5 mV, and the maker gives no distribution. Treat it as rectangular. "
+     "What's the standard uncertainty?", "type_b_standard_uncertainty",
+     R"({"half_width":0.5,"distribution":"rectangular"})", R"("standard_uncertainty")"},
+    // A "no" joined into a compound names a thing.
+    {"said not given", "Our clinic puts a Beta(2, 10) prior on the no-show rate. Last month 30 of 180 booked patients "
+     "were no-shows. What is the posterior mean no-show rate?", "beta_binomial_posterior",
+     R"({"alpha":2.0,"beta":10.0,"successes":30,"trials":180})", R"("posterior_mean")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -2055,6 +2065,9 @@ const Refused kRefused[] = {
     // With no result named the exact sd leads the answer, and the question rules it out.
     {"ruled out what is not given", "X has mean 3 and sd 0.5, Y has mean 4 and sd 1, and they are independent "
      "normals. What is the standard deviation of XY, not the exact one?"},
+    // A negation that changes whom the story's rate is of still stops the reading.
+    {"said not given", "Positive predictive value? The test is 90% sensitive and 95% specific, and the disease is in 1% "
+     "of people who aren't vaccinated."},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

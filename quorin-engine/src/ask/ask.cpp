@@ -309,8 +309,10 @@ JsonValue read_question(const Engine& engine, std::string_view question) {
                             (after == tokens.size() || is_clause_end_symbol(tokens[after]) ||
                              in_list(tokens[after].raw, {"?", ":", ","}));
         if (complement || or_not || tokens[k].kind != TokenKind::Word) continue;
+        // "the no-show rate": a "no" joined into a compound is part of what it names.
+        const bool compound = tokens[k].text.starts_with("no-");
         for (auto& piece : word_pieces(std::vector<Token>{tokens[k]}))
-            if (is_negation_word(piece)) {
+            if (is_negation_word(piece) && !(compound && piece == "no")) {
                 negations.emplace_back(k, std::move(piece));
                 break;
             }

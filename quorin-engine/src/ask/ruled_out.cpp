@@ -103,9 +103,14 @@ bool restates_unknown(const Capability& capability, const std::vector<Token>& to
 }
 
 // Principle: a clause that says what the story does not give ("with no distribution given", "it
-// doesn't say which distribution", "no shape is stated") states no value, so it cannot turn one
+// doesn't say which distribution", "the supplier gives no distribution", "no information on the
+// shape") states no value, so it cannot turn one
 // around; what it lacks must still come from elsewhere, or the reading asks for it.
 bool says_not_given(const std::vector<Token>& tokens, std::size_t negation, std::size_t to) {
+    // "the supplier gives no distribution", "with no information on the distribution"
+    if (negation > 0 && tokens[negation].text == "no" && in_list(tokens[negation - 1].text, {"gives", "give", "gave"}))
+        return true;
+    if (negation + 1 < to && in_list(tokens[negation + 1].text, {"information", "details", "indication"})) return true;
     for (std::size_t j = negation + 1; j < to; ++j)
         if (tokens[j].kind == TokenKind::Word &&
             in_list(tokens[j].text, {"given", "stated", "specified", "provided", "quoted", "mentioned", "say", "says",
@@ -147,6 +152,13 @@ SaidWithout negation_read_past(const Capability& capability, const std::vector<T
             k = to;
             continue;
         }
+        // "±0.05 mm with no information on the distribution": what is not given starts its own clause.
+        if (says_not_given(tokens, k, to))
+            for (std::size_t j = k; j > from; --j)
+                if (w_is(tokens, j - 1, "with") || w_is(tokens, j - 1, "and")) {
+                    from = j - 1;
+                    break;
+                }
         bool plain = true;  // words only, and one negation
         for (std::size_t j = from; j < to; ++j)
             plain = plain && (tokens[j].kind == TokenKind::Word || tokens[j].raw == "'" || tokens[j].raw == "\u2019" ||

@@ -40,7 +40,7 @@ std::size_t noun_phrase_end(const std::vector<Token>& tokens, std::size_t k) {
     while (word_at(tokens, k) && is_determiner(tokens[k].text)) ++k;
     std::size_t n = 0;
     while (word_at(tokens, k) && n < 4 && !is_stop_word(tokens[k].text) &&
-           !in_list(tokens[k].text, {"being", "versus", "vs", "against", "once", "than"})) {
+           !in_list(tokens[k].text, {"being", "having", "versus", "vs", "against", "once", "than"})) {
         ++k;
         ++n;
     }
@@ -109,9 +109,10 @@ void add_story_unknown_words(PlacementState& state, WordSet& told) {
         }
         if (k <= v || k >= e) continue;
         // Inside the asked clause, after the result: a condition on it, or the thing it is of.
-        if (t.text == "being" || (in_list(t.text, {"when", "once", "if"}) && k > v + 1)) {
+        const bool being = in_list(t.text, {"being", "having"});
+        if (being || (in_list(t.text, {"when", "once", "if"}) && k > v + 1)) {
             add(k + 1, condition_end(tokens, k + 1, e));
-            if (t.text == "being" && k > 0) {
+            if (being) {
                 std::size_t from = k;  // "for the rate being ...": the thing the condition is on
                 while (from > v + 1 && word_at(tokens, from - 1) && !is_stop_word(tokens[from - 1].text)) --from;
                 add(from, k);
@@ -122,8 +123,10 @@ void add_story_unknown_words(PlacementState& state, WordSet& told) {
             add(k + 1, k + 2);
         // "bolts off the line": where the things the story counts come from.
         if (in_list(t.text, {"off", "from", "at"}) && k > v && word_at(tokens, k - 1) &&
-            said_before.contains(fold_word(tokens[k - 1].text)) && !own.contains(fold_word(tokens[k - 1].text)))
+            said_before.contains(fold_word(tokens[k - 1].text)) && !own.contains(fold_word(tokens[k - 1].text))) {
+            add(k - 1, k);
             add(k + 1, noun_phrase_end(tokens, k + 1));
+        }
     }
 }
 
