@@ -1588,6 +1588,12 @@ const Reads kReads[] = {
     {"said not given", "Our clinic puts a Beta(2, 10) prior on the no-show rate. Last month 30 of 180 booked patients "
      "were no-shows. What is the posterior mean no-show rate?", "beta_binomial_posterior",
      R"({"alpha":2.0,"beta":10.0,"successes":30,"trials":180})", R"("posterior_mean")"},
+    {"story unknown words", "Historically 10% of visitors converted. This month 30 of 200 did. With a uniform prior "
+     "under the alternative, what's the Bayes factor for the conversion rate having changed from 10%?",
+     "bayes_factor_point_null_binomial", R"({"successes":30,"trials":200,"p0":0.1,"alpha":1.0,"beta":1.0})", R"("bf10")"},
+    {"story unknown words", "Our historical defect rate is 5%. This week 12 of 150 units were defective. With a "
+     "uniform prior under the alternative, what is the Bayes factor for the defect rate differing from 5%?",
+     "bayes_factor_point_null_binomial", R"({"successes":12,"trials":150,"p0":0.05,"alpha":1.0,"beta":1.0})", R"("bf10")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};

@@ -2,7 +2,8 @@
 // no asked result. It says which thing, never which result:
 // - the unknown the story infers: what a prior is put on ("a Beta(3, 5) prior on the success
 //   probability") and what "true" marks ("the posterior mean for the true mass");
-// - the condition a result is asked under: "the Bayes factor for the rate being other than 2%",
+// - the condition a result is asked under: "the Bayes factor for the rate being other than 2%" (or
+//   "having changed", "differing from"),
 //   "the information lost when the assumed model is used in place of the truth";
 // - a thing pointed back at: "the evidence for that model", said in the story before;
 // - what a measure is of: "measure how much the data taught us by the KL divergence";
@@ -109,14 +110,17 @@ void add_story_unknown_words(PlacementState& state, WordSet& told) {
         }
         if (k <= v || k >= e) continue;
         // Inside the asked clause, after the result: a condition on it, or the thing it is of.
-        const bool being = in_list(t.text, {"being", "having"});
+        // "for the rate being other than 2%", "for her success rate differing from 25%": a verb in
+        // -ing after the thing "for" names is a condition on that thing.
+        std::size_t thing = k;
+        while (thing > v + 1 && word_at(tokens, thing - 1) && !is_stop_word(tokens[thing - 1].text)) --thing;
+        std::size_t before = thing;
+        while (before > v + 1 && word_at(tokens, before - 1) && is_determiner(tokens[before - 1].text)) --before;
+        const bool being = t.text.size() > 4 && t.text.ends_with("ing") && thing < k && before > v &&
+                           word_at(tokens, before - 1) && tokens[before - 1].text == "for";
         if (being || (in_list(t.text, {"when", "once", "if"}) && k > v + 1)) {
             add(k + 1, condition_end(tokens, k + 1, e));
-            if (being) {
-                std::size_t from = k;  // "for the rate being ...": the thing the condition is on
-                while (from > v + 1 && word_at(tokens, from - 1) && !is_stop_word(tokens[from - 1].text)) --from;
-                add(from, k);
-            }
+            if (being) add(thing, k + 1);
         }
         if (in_list(t.text, {"that", "this", "these", "those"}) && word_at(tokens, k + 1) &&
             said_before.contains(fold_word(tokens[k + 1].text)))
