@@ -1594,6 +1594,13 @@ const Reads kReads[] = {
     {"story unknown words", "Our historical defect rate is 5%. This week 12 of 150 units were defective. With a "
      "uniform prior under the alternative, what is the Bayes factor for the defect rate differing from 5%?",
      "bayes_factor_point_null_binomial", R"({"successes":12,"trials":150,"p0":0.05,"alpha":1.0,"beta":1.0})", R"("bf10")"},
+    {"ruled out what is not given", "X and Y are independent normals, X with mean 3 and sd 0.5 and Y with mean 4 and "
+     "sd 1. What's the exact sd of the product XY? I don't want the first-order approximation.",
+     "product_of_normals_exact_moments", R"({"mean_x":3.0,"sd_x":0.5,"mean_y":4.0,"sd_y":1.0})", R"("exact_sd")"},
+    // "not correlated" says the independence the capability assumes.
+    {"said not given", "X and Y are normal, X with mean 3 and sd 0.5 and Y with mean 4 and sd 1, not correlated. What "
+     "is the exact sd of XY?", "product_of_normals_exact_moments", R"({"mean_x":3.0,"sd_x":0.5,"mean_y":4.0,"sd_y":1.0})",
+     "null"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -2074,6 +2081,10 @@ const Refused kRefused[] = {
     // A negation that changes whom the story's rate is of still stops the reading.
     {"said not given", "Positive predictive value? The test is 90% sensitive and 95% specific, and the disease is in 1% "
      "of people who aren't vaccinated."},
+    {"said not given", "X has mean 3 and sd 0.5 and Y has mean 4 and sd 1; they are not independent. What is the "
+     "exact sd of XY?"},
+    {"ruled out what is not given", "X and Y are normal, X with mean 3 and sd 0.5 and Y with mean 4 and sd 1, "
+     "independent. What is the sd of XY? I don't want the exact one."},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

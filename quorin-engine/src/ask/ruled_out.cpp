@@ -102,6 +102,26 @@ bool restates_unknown(const Capability& capability, const std::vector<Token>& to
     return known && negated && named;
 }
 
+// Principle: "not correlated", "they aren't dependent" restate the independence that the capability
+// assumes, in the negated words of its opposite; only such words, and only of such a capability.
+bool restates_assumed_independence(const Capability& capability, const std::vector<Token>& tokens, std::size_t from,
+                                   std::size_t to) {
+    const bool assumed = std::any_of(capability.assumptions.begin(), capability.assumptions.end(),
+                                     [](const std::string& a) { return a.find("independent") != std::string::npos; });
+    if (!assumed) return false;
+    bool opposite = false;
+    for (std::size_t j = from; j < to; ++j) {
+        const std::string w = without_apostrophes(tokens[j].text);
+        if (tokens[j].kind != TokenKind::Word) return false;
+        if (in_list(w, {"correlated", "dependent"})) {
+            opposite = true;
+        } else if (!is_negation_word(w) && !in_list(w, {"they", "are", "is", "the", "inputs", "two", "and"})) {
+            return false;
+        }
+    }
+    return opposite;
+}
+
 // Principle: a clause that says what the story does not give ("with no distribution given", "it
 // doesn't say which distribution", "the supplier gives no distribution", "no information on the
 // shape") states no value, so it cannot turn one
@@ -113,8 +133,8 @@ bool says_not_given(const std::vector<Token>& tokens, std::size_t negation, std:
     if (negation + 1 < to && in_list(tokens[negation + 1].text, {"information", "details", "indication"})) return true;
     for (std::size_t j = negation + 1; j < to; ++j)
         if (tokens[j].kind == TokenKind::Word &&
-            in_list(tokens[j].text, {"given", "stated", "specified", "provided", "quoted", "mentioned", "say", "says",
-                                     "state", "states", "specify", "specifies"}))
+            in_list(tokens[j].text, {"given", "stated", "specified", "provided", "quoted", "mentioned", "available",
+                                     "say", "says", "state", "states", "specify", "specifies"}))
             return true;
     return false;
 }
@@ -165,9 +185,13 @@ SaidWithout negation_read_past(const Capability& capability, const std::vector<T
                               tokens[j].raw == "-") &&
                     (j == k || tokens[j].kind != TokenKind::Word || !is_negation_word(without_apostrophes(tokens[j].text)));
         if (!plain || from == to) continue;
-        // ", not the first-order approximation": after the asked result, another one ruled out.
-        const bool alternative = tokens[k].text == "not" && from == k && k > 0 && tokens[k - 1].raw == "," && k > v &&
-                                 k < e + 1;
+        // ", not the first-order approximation": after the asked result, another one ruled out; so does
+        // the asker refusing one after the question ("I don't want the first-order approximation").
+        const std::string first = without_apostrophes(tokens[from].text);
+        const bool refused = k > v && k + 1 < to && in_list(first, {"i", "we"}) &&
+                             in_list(tokens[k + 1].text, {"want", "need"}) && from + 1 == k;
+        const bool alternative =
+            (tokens[k].text == "not" && from == k && k > 0 && tokens[k - 1].raw == "," && k > v && k < e + 1) || refused;
         if (alternative) {
             said.alternatives.emplace_back(tokens.begin() + static_cast<std::ptrdiff_t>(from),
                                            tokens.begin() + static_cast<std::ptrdiff_t>(to));
@@ -177,6 +201,12 @@ SaidWithout negation_read_past(const Capability& capability, const std::vector<T
             // story's data; or an alternative set aside ("instead of cutting equal tails").
             const std::string subject = without_apostrophes(tokens[from].text);
             const bool asker = in_list(subject, {"i", "we", "im", "were", "ive", "weve", "id", "wed"});
+            if (restates_assumed_independence(capability, tokens, from, to)) {
+                spans.emplace_back(from, to);
+                said.negations.push_back(k);
+                k = to;
+                continue;
+            }
             if (!asker && !set_aside && !says_not_given(tokens, k, to)) continue;
             if (!own) own = capability_words_all(capability, set_aside);
             WordSet outside;
