@@ -1601,6 +1601,15 @@ const Reads kReads[] = {
     {"said not given", "X and Y are normal, X with mean 3 and sd 0.5 and Y with mean 4 and sd 1, not correlated. What "
      "is the exact sd of XY?", "product_of_normals_exact_moments", R"({"mean_x":3.0,"sd_x":0.5,"mean_y":4.0,"sd_y":1.0})",
      "null"},
+    // A test right with the condition and right without it: its two rates, "when they don't" the second.
+    {"event chance in words", "A screening test is correct 90% of the time when the patient has the disease and 80% of "
+     "the time when they don't. 10% of patients have the disease. What is the probability that a patient who tests "
+     "positive has the disease?", "diagnostic_test_predictive_values",
+     R"({"prevalence":0.1,"sensitivity":0.9,"specificity":0.8})", R"("ppv")"},
+    {"event chance in words", "A screening test is correct 90% of the time when the patient has the disease and 80% of "
+     "the time when the patient is healthy. 10% of patients have the disease. What is the probability that a patient "
+     "who tests positive has the disease?", "diagnostic_test_predictive_values",
+     R"({"prevalence":0.1,"sensitivity":0.9,"specificity":0.8})", R"("ppv")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -2085,6 +2094,10 @@ const Refused kRefused[] = {
      "exact sd of XY?"},
     {"ruled out what is not given", "X and Y are normal, X with mean 3 and sd 0.5 and Y with mean 4 and sd 1, "
      "independent. What is the sd of XY? I don't want the exact one."},
+    // What "don't" negates here is not the condition.
+    {"event chance in words", "A screening test is correct 90% of the time when the patient has the disease and 80% of "
+     "the time when they don't have symptoms. 10% of patients have the disease. What is the probability that a "
+     "patient who tests positive has the disease?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

@@ -313,6 +313,33 @@ void read_rates_of_a_test(PlacementState& state) {
         int slot = -1;
         if (positive && !negative && of_condition && !of_healthy) slot = 0;
         if (negative && !positive && of_healthy && !of_condition) slot = 1;
+        // "right 95% of the time when there's cancer and 90% of the time when there isn't": a test
+        // right with the condition is positive, right without it negative. The second rate shares the
+        // first's verb, and its negation names the complement of the condition just told.
+        const auto accuracy = [&](std::size_t a, std::size_t b) {
+            for (std::size_t j = a; j < b; ++j)
+                if (in_list(tokens[j].text, {"right", "correct", "accurate", "correctly"})) return true;
+            return false;
+        };
+        std::size_t when = i + 2;
+        if (when + 2 < to && tokens[when].text == "of" && tokens[when + 1].text == "the" && tokens[when + 2].text == "time")
+            when += 3;
+        if (slot < 0 && !positive && !negative && when < to && in_list(tokens[when].text, {"when", "if"}) &&
+            (accuracy(from, i) || (found[0] && accuracy(0, *found[0])))) {
+            std::size_t j = when + 1;
+            while (j < to && in_list(without_apostrophes(tokens[j].text), {"there", "theres", "it", "its", "they", "the",
+                                                                             "patient", "someone", "is", "s", "'"}))
+                ++j;
+            if (j < to && says_having(tokens[j].text)) j = condition_at(tokens, j + 1, had) ? j + 1 : to;
+            if (j + 1 == to && is_negation_word(without_apostrophes(tokens[j].text)) && found[0]) {
+                slot = 1;  // "when there isn't", "when they don't"
+                state.reading.negations_read.push_back(j);
+            } else if (j < to && tokens[j].text == word) {
+                slot = 1;  // "when the patient is healthy"
+            } else if (j < to && condition_at(tokens, j, had)) {
+                slot = 0;
+            }
+        }
         if (slot < 0) continue;
         if (found[slot]) return;  // a rate told twice: neither for sure
         found[slot] = i;
