@@ -1610,6 +1610,10 @@ const Reads kReads[] = {
      "the time when the patient is healthy. 10% of patients have the disease. What is the probability that a patient "
      "who tests positive has the disease?", "diagnostic_test_predictive_values",
      R"({"prevalence":0.1,"sensitivity":0.9,"specificity":0.8})", R"("ppv")"},
+    // "not infected" where the story says others "are infected": those without the condition.
+    {"event chance in words", "The test catches 90% of cases and is negative for 95% of people who are not infected. "
+     "3% of people are infected. What is the probability that someone who tests negative is healthy?",
+     "diagnostic_test_predictive_values", R"({"prevalence":0.03,"sensitivity":0.9,"specificity":0.95})", R"("npv")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -2098,6 +2102,9 @@ const Refused kRefused[] = {
     {"event chance in words", "A screening test is correct 90% of the time when the patient has the disease and 80% of "
      "the time when they don't have symptoms. 10% of patients have the disease. What is the probability that a "
      "patient who tests positive has the disease?"},
+    // "not vaccinated" is no condition the story told of anyone.
+    {"event chance in words", "The test catches 90% of cases and is negative for 95% of people who are not "
+     "vaccinated. 3% of people are infected. What is the probability that someone who tests negative is healthy?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

@@ -4,8 +4,8 @@
 // capability whose own words name that set ("healthy") reads them as that word: with "tests
 // negative" they ask for the chance of being without it, and as a rate of negative results they
 // state the specificity. The negation is read only where what it negates is the story's condition:
-// the capability's own word for it, a word the story says someone has, or "it"; any other negation
-// still stops word reading.
+// the capability's own word for it, a word the story says someone has or is ("not infected" beside
+// "3% are infected"), or "it"; any other negation still stops word reading.
 #include "ask/complement.hpp"
 
 #include <algorithm>
@@ -114,6 +114,13 @@ bool says_being(std::string_view w) {
     return in_list(w, {"is", "are", "be", "was", "were", "being", "'s", "s"});
 }
 
+// Whether the story says, outside a negation, that someone is what the word says: "3% are infected".
+bool said_to_be(const std::vector<Token>& tokens, std::string_view w) {
+    for (std::size_t k = 1; k < tokens.size(); ++k)
+        if (is_word(tokens, k) && tokens[k].text == w && says_being(tokens[k - 1].text)) return true;
+    return false;
+}
+
 }  // namespace
 
 SaidAsComplement negation_names_the_complement(const Capability& capability, const std::vector<Token>& tokens) {
@@ -134,6 +141,9 @@ SaidAsComplement negation_names_the_complement(const Capability& capability, con
             std::size_t j = k + 1;
             if (is_word(tokens, j) && in_list(tokens[j].text, {"really", "actually", "truly", "in"})) ++j;
             if (is_word(tokens, j) && says_having(tokens[j].text)) end = condition_at(tokens, j + 1, had);
+            // "people who are not infected", where the story says others "are infected"
+            if (!end && k > 0 && says_being(tokens[k - 1].text) && is_word(tokens, j) && said_to_be(tokens, tokens[j].text))
+                end = j + 1;
             negation = k;
         } else if (w == "free" && is_word(tokens, k + 1) && tokens[k + 1].text == "of") {
             end = condition_at(tokens, k + 2, had);  // "free of the condition"
