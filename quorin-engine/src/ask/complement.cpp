@@ -142,7 +142,8 @@ SaidAsComplement negation_names_the_complement(const Capability& capability, con
             if (is_word(tokens, j) && in_list(tokens[j].text, {"really", "actually", "truly", "in"})) ++j;
             if (is_word(tokens, j) && says_having(tokens[j].text)) end = condition_at(tokens, j + 1, had);
             // "people who are not infected", where the story says others "are infected"
-            if (!end && k > 0 && says_being(tokens[k - 1].text) && is_word(tokens, j) && said_to_be(tokens, tokens[j].text))
+            if (!end && k > 0 && says_being(tokens[k - 1].text) && is_word(tokens, j) &&
+                said_to_be(tokens, tokens[j].text))
                 end = j + 1;
             negation = k;
         } else if (w == "free" && is_word(tokens, k + 1) && tokens[k + 1].text == "of") {
@@ -332,13 +333,15 @@ void read_rates_of_a_test(PlacementState& state) {
             return false;
         };
         std::size_t when = i + 2;
-        if (when + 2 < to && tokens[when].text == "of" && tokens[when + 1].text == "the" && tokens[when + 2].text == "time")
+        if (when + 2 < to && tokens[when].text == "of" && tokens[when + 1].text == "the" &&
+            tokens[when + 2].text == "time")
             when += 3;
         if (slot < 0 && !positive && !negative && when < to && in_list(tokens[when].text, {"when", "if"}) &&
             (accuracy(from, i) || (found[0] && accuracy(0, *found[0])))) {
             std::size_t j = when + 1;
-            while (j < to && in_list(without_apostrophes(tokens[j].text), {"there", "theres", "it", "its", "they", "the",
-                                                                             "patient", "someone", "is", "s", "'"}))
+            while (j < to &&
+                   in_list(without_apostrophes(tokens[j].text),
+                           {"there", "theres", "it", "its", "they", "the", "patient", "someone", "is", "s", "'"}))
                 ++j;
             if (j < to && says_having(tokens[j].text)) j = condition_at(tokens, j + 1, had) ? j + 1 : to;
             if (j + 1 == to && is_negation_word(without_apostrophes(tokens[j].text)) && found[0]) {

@@ -191,7 +191,8 @@ SaidWithout negation_read_past(const Capability& capability, const std::vector<T
         const bool refused = k > v && k + 1 < to && in_list(first, {"i", "we"}) &&
                              in_list(tokens[k + 1].text, {"want", "need"}) && from + 1 == k;
         const bool alternative =
-            (tokens[k].text == "not" && from == k && k > 0 && tokens[k - 1].raw == "," && k > v && k < e + 1) || refused;
+            (tokens[k].text == "not" && from == k && k > 0 && tokens[k - 1].raw == "," && k > v && k < e + 1) ||
+            refused;
         if (alternative) {
             said.alternatives.emplace_back(tokens.begin() + static_cast<std::ptrdiff_t>(from),
                                            tokens.begin() + static_cast<std::ptrdiff_t>(to));
