@@ -1614,6 +1614,12 @@ const Reads kReads[] = {
     {"event chance in words", "The test catches 90% of cases and is negative for 95% of people who are not infected. "
      "3% of people are infected. What is the probability that someone who tests negative is healthy?",
      "diagnostic_test_predictive_values", R"({"prevalence":0.03,"sensitivity":0.9,"specificity":0.95})", R"("npv")"},
+    {"story unknown words", "A poll of three options came out 12, 7 and 5. With a Dirichlet(1, 1, 1) prior on the "
+     "option probabilities, what is the marginal probability of exactly these counts?",
+     "dirichlet_multinomial_evidence", R"({"alpha":[1,1,1],"counts":[12.0,7.0,5.0]})", R"("probability")"},
+    {"ruled out what is not given", "X and Y are independent normals, X with mean 3 and sd 0.5 and Y with mean 4 and "
+     "sd 1. I don't want the first-order approximation: what's the exact sd of the product XY?",
+     "product_of_normals_exact_moments", R"({"mean_x":3.0,"sd_x":0.5,"mean_y":4.0,"sd_y":1.0})", R"("exact_sd")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};

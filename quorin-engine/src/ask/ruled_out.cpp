@@ -186,9 +186,9 @@ SaidWithout negation_read_past(const Capability& capability, const std::vector<T
                     (j == k || tokens[j].kind != TokenKind::Word || !is_negation_word(without_apostrophes(tokens[j].text)));
         if (!plain || from == to) continue;
         // ", not the first-order approximation": after the asked result, another one ruled out; so does
-        // the asker refusing one after the question ("I don't want the first-order approximation").
+        // the asker refusing one ("I don't want the first-order approximation").
         const std::string first = without_apostrophes(tokens[from].text);
-        const bool refused = k > v && k + 1 < to && in_list(first, {"i", "we"}) &&
+        const bool refused = k + 1 < to && in_list(first, {"i", "we"}) &&
                              in_list(tokens[k + 1].text, {"want", "need"}) && from + 1 == k;
         const bool alternative =
             (tokens[k].text == "not" && from == k && k > 0 && tokens[k - 1].raw == "," && k > v && k < e + 1) ||

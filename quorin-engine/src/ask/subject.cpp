@@ -122,9 +122,15 @@ void add_story_unknown_words(PlacementState& state, WordSet& told) {
             add(k + 1, condition_end(tokens, k + 1, e));
             if (being) add(thing, k + 1);
         }
-        if (in_list(t.text, {"that", "this", "these", "those"}) && word_at(tokens, k + 1) &&
-            said_before.contains(fold_word(tokens[k + 1].text)))
+        // "that model", said before; "exactly these counts", "those results": the plural points at the
+        // story's data whatever it calls them.
+        const bool plural = in_list(t.text, {"these", "those"});
+        if ((plural || in_list(t.text, {"that", "this"})) && word_at(tokens, k + 1) &&
+            (plural || said_before.contains(fold_word(tokens[k + 1].text)))) {
             add(k + 1, k + 2);
+            if (plural && word_at(tokens, k - 1) && in_list(tokens[k - 1].text, {"exactly", "precisely", "just"}))
+                add(k - 1, k);
+        }
         // "bolts off the line": where the things the story counts come from.
         if (in_list(t.text, {"off", "from", "at"}) && k > v && word_at(tokens, k - 1) &&
             said_before.contains(fold_word(tokens[k - 1].text)) && !own.contains(fold_word(tokens[k - 1].text))) {
