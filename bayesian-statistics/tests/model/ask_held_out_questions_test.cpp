@@ -58,7 +58,7 @@ const QuestionSet kSets[] = {
     // Late, by a helper from the capability list alone, half as exercises and half as people at work.
     {"set_ten.json", "set ten", 56, false},
     // By another hand again, in the three voices of the first sets.
-    {"set_eleven.json", "set eleven", 57, false},
+    {"set_eleven.json", "set eleven", 58, false},
     // By another hand, a third each as students, teachers and analysts.
     {"set_twelve.json", "set twelve", 57, false},
     // Three sets written by helpers who saw only the capability list, in the voices of students,

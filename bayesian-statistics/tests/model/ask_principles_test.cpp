@@ -1688,6 +1688,9 @@ const Reads kReads[] = {
     {"ruled out what is not given", "X and Y are independent normals, X with mean 3 and sd 0.5 and Y with mean 4 and "
      "sd 1. I don't want the first-order approximation: what's the exact sd of the product XY?",
      "product_of_normals_exact_moments", R"({"mean_x":3.0,"sd_x":0.5,"mean_y":4.0,"sd_y":1.0})", R"("exact_sd")"},
+    {"story unknown words", "Urns of two kinds: 70% are kind 1 and 30% kind 2. A red ball comes from a kind 1 urn with "
+     "chance 0.2 and from a kind 2 urn with chance 0.6. A red ball was drawn. What is the posterior probability of "
+     "each kind?", "discrete_bayes_posterior", R"({"priors":[0.7,0.3],"likelihoods":[0.2,0.6]})", R"("posterior")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};

@@ -5,7 +5,7 @@
 // - the condition a result is asked under: "the Bayes factor for the rate being other than 2%" (or
 //   "having changed", "differing from"), "the information lost when the model is used in place of
 //   the truth";
-// - a thing pointed back at: "the evidence for that model", said in the story before, or the data
+// - a thing pointed back at: "the evidence for that model", "each type", said in the story before, or the data
 //   "these" points at ("exactly these counts");
 // - what a measure is of: "measure how much the data taught us by the KL divergence";
 // - the unit of a value read and the label of a thing counted: "came up 8, 12 and 10 times", "the
@@ -126,7 +126,7 @@ void add_story_unknown_words(PlacementState& state, WordSet& told) {
         // "that model", said before; "exactly these counts", "those results": the plural points at the
         // story's data whatever it calls them.
         const bool plural = in_list(t.text, {"these", "those"});
-        if ((plural || in_list(t.text, {"that", "this"})) && word_at(tokens, k + 1) &&
+        if ((plural || in_list(t.text, {"that", "this", "each", "every"})) && word_at(tokens, k + 1) &&
             (plural || said_before.contains(fold_word(tokens[k + 1].text)))) {
             add(k + 1, k + 2);
             if (plural && word_at(tokens, k - 1) && in_list(tokens[k - 1].text, {"exactly", "precisely", "just"}))
