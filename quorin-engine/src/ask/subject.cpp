@@ -5,8 +5,8 @@
 // - the condition a result is asked under: "the Bayes factor for the rate being other than 2%" (or
 //   "having changed", "differing from"), "the information lost when the model is used in place of
 //   the truth";
-// - a thing pointed back at: "the evidence for that model", "each type", said in the story before, or the data
-//   "these" points at ("exactly these counts");
+// - a thing pointed back at: "the evidence for that model", "each type", said in the story before,
+//   or the data "these" points at ("exactly these counts");
 // - what a measure is of: "measure how much the data taught us by the KL divergence";
 // - the unit of a value read and the label of a thing counted: "came up 8, 12 and 10 times", "the
 //   10th part";
