@@ -1668,6 +1668,101 @@ const Reads kReads[] = {
      "prior of 40% and the remaining three 20% each. What are the posterior model probabilities?",
      "posterior_model_probabilities", R"({"log_evidences":[-10.2,-11.5,-9.8,-12.0],"priors":[0.4,0.2,0.2,0.2]})",
      R"("posterior")"},
+    // Story words in the asked clause: the unknown a prior is put on, what "true" marks, a condition
+    // the result is asked under, a thing pointed back at, what a measure is of, the unit of a count
+    // and where the counted things come from.
+    {"story unknown words", "I need the log marginal likelihood of 12 successes in 30 trials with a Beta(2, 2) prior on "
+     "the success probability.", "beta_binomial_evidence", R"({"alpha":2.0,"beta":2.0,"successes":12,"trials":30})",
+     R"("log_marginal_likelihood")"},
+    {"story unknown words", "The scale's sd is known to be 0.5 g. My prior on the weight is normal with mean 100 g and "
+     "sd 2 g, and four weighings gave 101.2, 100.8, 101.5 and 100.9 g. What's the posterior mean of the true weight?",
+     "normal_normal_posterior", R"({"prior_mean":100.0,"prior_sd":2.0,"sigma":0.5,"data":[101.2,100.8,101.5,100.9]})",
+     R"("posterior_mean")"},
+    {"story unknown words", "Historically 10% of visitors converted. This month 30 of 200 did. With a uniform prior "
+     "under the alternative, what is the Bayes factor for the conversion rate being other than 10%?",
+     "bayes_factor_point_null_binomial", R"({"successes":30,"trials":200,"p0":0.1,"alpha":1.0,"beta":1.0})", R"("bf10")"},
+    {"story unknown words", "Our standard cure rate is 0.4. In a new study 26 of 50 patients were cured. Bayes factor "
+     "for the cure rate being different from 0.4 against exactly 0.4?", "bayes_factor_point_null_binomial",
+     R"({"successes":26,"trials":50,"p0":0.4})", R"("bf10")"},
+    {"story unknown words", "The true process is normal with mean 5 and sd 1, but our model assumes mean 5.5 and sd "
+     "1.2. How much information is lost when the model is used in place of the process, KL(process || model)?",
+     "kl_divergence_normal", R"({"mean1":5.0,"sd1":1.0,"mean2":5.5,"sd2":1.2})", R"("kl_1_to_2")"},
+    {"story unknown words", "One model puts a Beta(1, 1) prior on the cure probability, and under it 9 of 25 patients "
+     "were cured. What is the marginal likelihood for that model?", "beta_binomial_evidence",
+     R"({"alpha":1.0,"beta":1.0,"successes":9,"trials":25})", R"("marginal_likelihood")"},
+    {"story unknown words", "What's the marginal likelihood of the counts under a Dirichlet(2, 2, 2) prior, if the "
+     "three outcomes came up 5, 9 and 6 times?", "dirichlet_multinomial_evidence",
+     R"({"alpha":[2,2,2],"counts":[5.0,9.0,6.0]})", R"("probability")"},
+    {"story unknown words", "Two plants make our chips: plant 1 makes 60% of them and plant 2 40%. Their defect rates "
+     "are 2% and 5%. What fraction of the chips off the line is defective?", "total_probability",
+     R"({"priors":[0.6,0.4],"conditionals":[0.02,0.05]})", R"("p_b")"},
+    {"story unknown words", "A Beta(2, 2) prior became a Beta(12, 6) posterior. Quantify how much the trial taught us "
+     "by the KL divergence KL(posterior || prior).", "kl_divergence_beta",
+     R"({"alpha1":12.0,"beta1":6.0,"alpha2":2.0,"beta2":2.0})", R"("kl")"},
+    // A chance asked in words by the events' letters, a complement among them.
+    {"event chance in words", "P(A) = 0.2, P(B|A) = 0.7 and P(B|not A) = 0.1. What is the probability of not A given "
+     "B?", "bayes_theorem", R"({"p_a":0.2,"p_b_given_a":0.7,"p_b_given_not_a":0.1})", R"("p_not_a_given_b")"},
+    {"event chance in words", "Given P(A) = 0.3, P(B|A) = 0.8 and P(B|not A) = 0.2, how likely is not A once B has "
+     "been seen?", "bayes_theorem", R"({"p_a":0.3,"p_b_given_a":0.8,"p_b_given_not_a":0.2})", R"("p_not_a_given_b")"},
+    // "when it isn't" names the complement of the condition the story stated.
+    {"event chance in words", "Let D = 'the valve is faulty', with P(D) = 0.1. The alarm sounds with probability 0.9 "
+     "when the valve is faulty and 0.2 when it isn't. The alarm sounded. How likely is it now that the valve is "
+     "faulty?", "bayes_theorem", R"({"p_a":0.1,"p_b_given_a":0.9,"p_b_given_not_a":0.2})", R"("p_a_given_b")"},
+    // What the story does not give, and an approximation the capability does not give, ruled out.
+    {"said not given", "The datasheet gives a tolerance of ±0.5 mV; no distribution is stated, so take it as "
+     "rectangular. What is the standard uncertainty?", "type_b_standard_uncertainty",
+     R"({"half_width":0.5,"distribution":"rectangular"})", R"("standard_uncertainty")"},
+    {"said not given", "The manual quotes the error as ±0.2 mm, it doesn't say which distribution, so I'll assume "
+     "triangular. What standard uncertainty does that give?", "type_b_standard_uncertainty",
+     R"({"half_width":0.2,"distribution":"triangular"})", R"("standard_uncertainty")"},
+    {"ruled out what is not given", "X has mean 3 and sd 0.5, Y has mean 4 and sd 1, and they are independent "
+     "normals. What is the exact standard deviation of XY, not a Monte Carlo estimate?",
+     "product_of_normals_exact_moments", R"({"mean_x":3.0,"sd_x":0.5,"mean_y":4.0,"sd_y":1.0})", "null"},
+    {"said not given", "The gauge is specified as ±0.05 mm with no information on the distribution, so assume "
+     "rectangular. Standard uncertainty?", "type_b_standard_uncertainty",
+     R"({"half_width":0.05,"distribution":"rectangular"})", R"("standard_uncertainty")"},
+    {"said not given", "The test is accurate to ±0.5 mV, and the maker gives no distribution. Treat it as rectangular. "
+     "What's the standard uncertainty?", "type_b_standard_uncertainty",
+     R"({"half_width":0.5,"distribution":"rectangular"})", R"("standard_uncertainty")"},
+    // A "no" joined into a compound names a thing.
+    {"said not given", "Our clinic puts a Beta(2, 10) prior on the no-show rate. Last month 30 of 180 booked patients "
+     "were no-shows. What is the posterior mean no-show rate?", "beta_binomial_posterior",
+     R"({"alpha":2.0,"beta":10.0,"successes":30,"trials":180})", R"("posterior_mean")"},
+    {"story unknown words", "Historically 10% of visitors converted. This month 30 of 200 did. With a uniform prior "
+     "under the alternative, what's the Bayes factor for the conversion rate having changed from 10%?",
+     "bayes_factor_point_null_binomial", R"({"successes":30,"trials":200,"p0":0.1,"alpha":1.0,"beta":1.0})", R"("bf10")"},
+    {"story unknown words", "Our historical defect rate is 5%. This week 12 of 150 units were defective. With a "
+     "uniform prior under the alternative, what is the Bayes factor for the defect rate differing from 5%?",
+     "bayes_factor_point_null_binomial", R"({"successes":12,"trials":150,"p0":0.05,"alpha":1.0,"beta":1.0})", R"("bf10")"},
+    {"ruled out what is not given", "X and Y are independent normals, X with mean 3 and sd 0.5 and Y with mean 4 and "
+     "sd 1. What's the exact sd of the product XY? I don't want the first-order approximation.",
+     "product_of_normals_exact_moments", R"({"mean_x":3.0,"sd_x":0.5,"mean_y":4.0,"sd_y":1.0})", R"("exact_sd")"},
+    // "not correlated" says the independence the capability assumes.
+    {"said not given", "X and Y are normal, X with mean 3 and sd 0.5 and Y with mean 4 and sd 1, not correlated. What "
+     "is the exact sd of XY?", "product_of_normals_exact_moments", R"({"mean_x":3.0,"sd_x":0.5,"mean_y":4.0,"sd_y":1.0})",
+     "null"},
+    // A test right with the condition and right without it: its two rates, "when they don't" the second.
+    {"event chance in words", "A screening test is correct 90% of the time when the patient has the disease and 80% of "
+     "the time when they don't. 10% of patients have the disease. What is the probability that a patient who tests "
+     "positive has the disease?", "diagnostic_test_predictive_values",
+     R"({"prevalence":0.1,"sensitivity":0.9,"specificity":0.8})", R"("ppv")"},
+    {"event chance in words", "A screening test is correct 90% of the time when the patient has the disease and 80% of "
+     "the time when the patient is healthy. 10% of patients have the disease. What is the probability that a patient "
+     "who tests positive has the disease?", "diagnostic_test_predictive_values",
+     R"({"prevalence":0.1,"sensitivity":0.9,"specificity":0.8})", R"("ppv")"},
+    // "not infected" where the story says others "are infected": those without the condition.
+    {"event chance in words", "The test catches 90% of cases and is negative for 95% of people who are not infected. "
+     "3% of people are infected. What is the probability that someone who tests negative is healthy?",
+     "diagnostic_test_predictive_values", R"({"prevalence":0.03,"sensitivity":0.9,"specificity":0.95})", R"("npv")"},
+    {"story unknown words", "A poll of three options came out 12, 7 and 5. With a Dirichlet(1, 1, 1) prior on the "
+     "option probabilities, what is the marginal probability of exactly these counts?",
+     "dirichlet_multinomial_evidence", R"({"alpha":[1,1,1],"counts":[12.0,7.0,5.0]})", R"("probability")"},
+    {"ruled out what is not given", "X and Y are independent normals, X with mean 3 and sd 0.5 and Y with mean 4 and "
+     "sd 1. I don't want the first-order approximation: what's the exact sd of the product XY?",
+     "product_of_normals_exact_moments", R"({"mean_x":3.0,"sd_x":0.5,"mean_y":4.0,"sd_y":1.0})", R"("exact_sd")"},
+    {"story unknown words", "Urns of two kinds: 70% are kind 1 and 30% kind 2. A red ball comes from a kind 1 urn with "
+     "chance 0.2 and from a kind 2 urn with chance 0.6. A red ball was drawn. What is the posterior probability of "
+     "each kind?", "discrete_bayes_posterior", R"({"priors":[0.7,0.3],"likelihoods":[0.2,0.6]})", R"("posterior")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -2174,6 +2269,29 @@ const Refused kRefused[] = {
      "25%. Posterior probabilities?"},
     {"shares told each", "Log evidences -20.1, -19.4 and -21.7. The first model gets 50% and the other two 20% "
      "each. Posterior probabilities?"},
+    // A negation inside the condition turns the asked chance around: P(A|not B) is no result here.
+    {"event chance in words", "P(A) = 0.2, P(B|A) = 0.7 and P(B|not A) = 0.1. What is the probability of A given not "
+     "B?"},
+    // What the story says it lacks must still be stated elsewhere.
+    {"said not given", "The half-width is 0.3, with no distribution given. What standard uncertainty goes into the "
+     "budget?"},
+    // With no result named the exact sd leads the answer, and the question rules it out.
+    {"ruled out what is not given", "X has mean 3 and sd 0.5, Y has mean 4 and sd 1, and they are independent "
+     "normals. What is the standard deviation of XY, not the exact one?"},
+    // A negation that changes whom the story's rate is of still stops the reading.
+    {"said not given", "Positive predictive value? The test is 90% sensitive and 95% specific, and the disease is in 1% "
+     "of people who aren't vaccinated."},
+    {"said not given", "X has mean 3 and sd 0.5 and Y has mean 4 and sd 1; they are not independent. What is the "
+     "exact sd of XY?"},
+    {"ruled out what is not given", "X and Y are normal, X with mean 3 and sd 0.5 and Y with mean 4 and sd 1, "
+     "independent. What is the sd of XY? I don't want the exact one."},
+    // What "don't" negates here is not the condition.
+    {"event chance in words", "A screening test is correct 90% of the time when the patient has the disease and 80% of "
+     "the time when they don't have symptoms. 10% of patients have the disease. What is the probability that a "
+     "patient who tests positive has the disease?"},
+    // "not vaccinated" is no condition the story told of anyone.
+    {"event chance in words", "The test catches 90% of cases and is negative for 95% of people who are not "
+     "vaccinated. 3% of people are infected. What is the probability that someone who tests negative is healthy?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

@@ -388,8 +388,10 @@ JsonValue read_question(const Engine& engine, std::string_view question) {
                            in_list(tokens[k + 1].text, {"more", "fewer", "less"}) && tokens[k + 2].text == "than" &&
                            tokens[k + 3].kind == TokenKind::Number;
         if (complement || or_not || bound || tokens[k].kind != TokenKind::Word) continue;
+        // "the no-show rate": a "no" joined into a compound is part of what it names.
+        const bool compound = tokens[k].text.starts_with("no-");
         for (auto& piece : word_pieces(std::vector<Token>{tokens[k]}))
-            if (is_negation_word(piece)) {
+            if (is_negation_word(piece) && !(compound && piece == "no")) {
                 negations.emplace_back(k, std::move(piece));
                 break;
             }

@@ -4,8 +4,8 @@
 // capability whose own words name that set ("healthy") reads them as that word: with "tests
 // negative" they ask for the chance of being without it, and as a rate of negative results they
 // state the specificity. The negation is read only where what it negates is the story's condition:
-// the capability's own word for it, a word the story says someone has, or "it"; any other negation
-// still stops word reading.
+// the capability's own word for it, a word the story says someone has or is ("not infected" beside
+// "3% are infected"), or "it"; any other negation still stops word reading.
 #include "ask/complement.hpp"
 
 #include <algorithm>
@@ -114,6 +114,13 @@ bool says_being(std::string_view w) {
     return in_list(w, {"is", "are", "be", "was", "were", "being", "'s", "s"});
 }
 
+// Whether the story says, outside a negation, that someone is what the word says: "3% are infected".
+bool said_to_be(const std::vector<Token>& tokens, std::string_view w) {
+    for (std::size_t k = 1; k < tokens.size(); ++k)
+        if (is_word(tokens, k) && tokens[k].text == w && says_being(tokens[k - 1].text)) return true;
+    return false;
+}
+
 }  // namespace
 
 SaidAsComplement negation_names_the_complement(const Capability& capability, const std::vector<Token>& tokens) {
@@ -134,6 +141,10 @@ SaidAsComplement negation_names_the_complement(const Capability& capability, con
             std::size_t j = k + 1;
             if (is_word(tokens, j) && in_list(tokens[j].text, {"really", "actually", "truly", "in"})) ++j;
             if (is_word(tokens, j) && says_having(tokens[j].text)) end = condition_at(tokens, j + 1, had);
+            // "people who are not infected", where the story says others "are infected"
+            if (!end && k > 0 && says_being(tokens[k - 1].text) && is_word(tokens, j) &&
+                said_to_be(tokens, tokens[j].text))
+                end = j + 1;
             negation = k;
         } else if (w == "free" && is_word(tokens, k + 1) && tokens[k + 1].text == "of") {
             end = condition_at(tokens, k + 2, had);  // "free of the condition"
@@ -157,6 +168,44 @@ SaidAsComplement negation_names_the_complement(const Capability& capability, con
     }
     if (!any) return {};
     return said;
+}
+
+// Principle: a chance asked in words is the chance written in notation with the same letters. "What's
+// the probability of not A once we've observed B?" is P(not A|B), "how likely is A given B" P(A|B):
+// the story wrote its events as letters, so the letters say which result, and a "not" before the
+// event's letter names its complement as plainly as notation does.
+std::string_view event_chance_asked_in_words(PlacementState& state, std::string_view event, std::string_view given) {
+    const auto& tokens = state.tokens;
+    const auto [v, e] = find_question_verb(tokens);
+    const auto letter = [&](std::size_t k, std::string_view which) {
+        return is_word(tokens, k) && tokens[k].text == which && tokens[k].raw.size() == 1;
+    };
+    std::size_t k = v;
+    while (k < e && k < tokens.size() &&
+           !(is_word(tokens, k) && in_list(fold_word(tokens[k].text), {"probability", "chance", "likely", "probable"})))
+        ++k;
+    if (k + 2 >= e || k + 2 >= tokens.size()) return {};
+    ++k;
+    if (is_word(tokens, k) && in_list(tokens[k].text, {"of", "that", "is"})) ++k;
+    std::optional<std::size_t> negation;
+    if (is_word(tokens, k) && tokens[k].text == "not") negation = k++;
+    if (!letter(k, event)) return {};
+    // Once the other event is seen: "given B", "once we've observed B", "after seeing B", "if B". The
+    // condition may run past the asked clause ("once we've ..."), to the sentence's end.
+    std::size_t j = k + 1;
+    if (!is_word(tokens, j) || !in_list(tokens[j].text, {"given", "once", "after", "if", "when"})) return {};
+    const auto ends = [&](std::size_t at) { return at >= tokens.size() || is_context_end_symbol(tokens[at]); };
+    while (!ends(j) && !letter(j, given) && j < k + 8) {
+        if (is_word(tokens, j) && is_negation_word(without_apostrophes(tokens[j].text))) return {};  // "given not B"
+        ++j;
+    }
+    if (!letter(j, given)) return {};
+    // "once B has been seen": what follows the letter says only that it happened.
+    for (std::size_t a = j + 1; !ends(a); ++a)
+        if (!is_word(tokens, a) || tokens[a].raw.size() == 1 || is_negation_word(without_apostrophes(tokens[a].text)))
+            return {};
+    if (negation) state.reading.negations_read.push_back(*negation);
+    return negation ? role::kPNotAGivenB : role::kPAGivenB;
 }
 
 // Those without the condition, asked of, are asked of by the result chosen: "of those who test
@@ -275,6 +324,35 @@ void read_rates_of_a_test(PlacementState& state) {
         int slot = -1;
         if (positive && !negative && of_condition && !of_healthy) slot = 0;
         if (negative && !positive && of_healthy && !of_condition) slot = 1;
+        // "right 95% of the time when there's cancer and 90% of the time when there isn't": a test
+        // right with the condition is positive, right without it negative. The second rate shares the
+        // first's verb, and its negation names the complement of the condition just told.
+        const auto accuracy = [&](std::size_t a, std::size_t b) {
+            for (std::size_t j = a; j < b; ++j)
+                if (in_list(tokens[j].text, {"right", "correct", "accurate", "correctly"})) return true;
+            return false;
+        };
+        std::size_t when = i + 2;
+        if (when + 2 < to && tokens[when].text == "of" && tokens[when + 1].text == "the" &&
+            tokens[when + 2].text == "time")
+            when += 3;
+        if (slot < 0 && !positive && !negative && when < to && in_list(tokens[when].text, {"when", "if"}) &&
+            (accuracy(from, i) || (found[0] && accuracy(0, *found[0])))) {
+            std::size_t j = when + 1;
+            while (j < to &&
+                   in_list(without_apostrophes(tokens[j].text),
+                           {"there", "theres", "it", "its", "they", "the", "patient", "someone", "is", "s", "'"}))
+                ++j;
+            if (j < to && says_having(tokens[j].text)) j = condition_at(tokens, j + 1, had) ? j + 1 : to;
+            if (j + 1 == to && is_negation_word(without_apostrophes(tokens[j].text)) && found[0]) {
+                slot = 1;  // "when there isn't", "when they don't"
+                state.reading.negations_read.push_back(j);
+            } else if (j < to && tokens[j].text == word) {
+                slot = 1;  // "when the patient is healthy"
+            } else if (j < to && condition_at(tokens, j, had)) {
+                slot = 0;
+            }
+        }
         if (slot < 0) continue;
         if (found[slot]) return;  // a rate told twice: neither for sure
         found[slot] = i;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 #include <vector>
 
 #include "ask/tokens.hpp"
@@ -19,6 +20,9 @@ struct SaidAsComplement {
 };
 
 SaidAsComplement negation_names_the_complement(const Capability& capability, const std::vector<Token>& tokens);
+// The role of the result a question asks in words of two events' letters ("the probability of not A
+// once we've observed B"), with the negation read; empty when it asks none.
+std::string_view event_chance_asked_in_words(PlacementState& state, std::string_view event, std::string_view given);
 // A doubt when the asked clause is of those without the condition and the chosen result is not.
 void check_complement_asked(PlacementState& state);
 // A test's two rates told in a story ("picks up 86% of real cases").

@@ -61,6 +61,8 @@ void check_counts_not_times(PlacementState& state);        // "gaps of 7, 12 and
 // The words the story tells its values with, outside the asked clause, that name none of the
 // capability's results and no capability: the story's subject, never an asked result.
 const WordSet& story_subject_words(PlacementState& state);
+// What the asked clause says of the story's subject: the unknown, a condition, a thing pointed back at.
+void add_story_unknown_words(PlacementState& state, WordSet& told);
 
 // Principles of reading that stand for what people mean, run among the notation readers.
 void read_flat_prior(PlacementState& state);     // a flat or uniform prior is Beta(1, 1)

@@ -744,9 +744,11 @@ void check_asked_quantity(PlacementState& state) {
         const std::size_t n = shared_word_count(aw, tw);
         reading.score_adjustment = static_cast<float>(n);
         if (*reading.target == capability.primary) reading.score_adjustment += 1.5f;
-        // Asked for the capability's whole result, its name's words are no input's.
+        // Asked for the capability's whole result, its name's words are no input's; nor are they when
+        // the result was named exactly, in its own notation or by its events' letters.
+        const bool exact = state.notation_target && state.notation_target == reading.target;
         for (const auto& input : capability.inputs)
-            if (!state.whole_result && shared_word_count(aw, input_word_set(capability, input)) > n) {
+            if (!state.whole_result && !exact && shared_word_count(aw, input_word_set(capability, input)) > n) {
                 reading.doubts.push_back("the asked quantity is the input " + input.symbol);
                 break;
             }
@@ -809,6 +811,7 @@ const WordSet& story_subject_words(PlacementState& state) {
         }
         if (symbols) told.insert(w);
     }
+    add_story_unknown_words(state, told);
     return *(state.story_subject = std::move(told));
 }
 

@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "base/textspan.hpp"
+#include "ask/complement.hpp"
 #include "ask/lists.hpp"
 #include "ask/notation.hpp"
+#include "ask/output.hpp"
 #include "ask/words.hpp"
 #include "core/engine.hpp"
 
@@ -918,6 +920,9 @@ void place_event_probabilities(PlacementState& state) {
         asked = symbol;
         for (std::size_t j = i; j <= k; ++j) state.used_tokens[j] = true;
     }
+    if (!asked)  // the same, asked in words: "the probability of not A once we've observed B"
+        if (const auto role = event_chance_asked_in_words(state, prior->event, plain->event); !role.empty())
+            if (const auto* output = output_with_role(state.capability, role)) asked = output->symbol;
     state.notation_target = asked;
 }
 
@@ -941,7 +946,7 @@ void place_story_probabilities(PlacementState& state) {
     for (std::size_t k = v + 1; k < e && k < tokens.size(); ++k) {
         if (tokens[k].kind != TokenKind::Word) continue;
         const std::string w = fold_word(without_apostrophes(tokens[k].text));
-        if (w == "probability" || w == "chance") {
+        if (asked_synonym(w) == "probability") {  // "how likely is it now that ..." asks it too
             after_head = true;
             continue;
         }

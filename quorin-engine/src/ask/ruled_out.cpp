@@ -102,6 +102,43 @@ bool restates_unknown(const Capability& capability, const std::vector<Token>& to
     return known && negated && named;
 }
 
+// Principle: "not correlated", "they aren't dependent" restate the independence that the capability
+// assumes, in the negated words of its opposite; only such words, and only of such a capability.
+bool restates_assumed_independence(const Capability& capability, const std::vector<Token>& tokens, std::size_t from,
+                                   std::size_t to) {
+    const bool assumed = std::any_of(capability.assumptions.begin(), capability.assumptions.end(),
+                                     [](const std::string& a) { return a.find("independent") != std::string::npos; });
+    if (!assumed) return false;
+    bool opposite = false;
+    for (std::size_t j = from; j < to; ++j) {
+        const std::string w = without_apostrophes(tokens[j].text);
+        if (tokens[j].kind != TokenKind::Word) return false;
+        if (in_list(w, {"correlated", "dependent"})) {
+            opposite = true;
+        } else if (!is_negation_word(w) && !in_list(w, {"they", "are", "is", "the", "inputs", "two", "and"})) {
+            return false;
+        }
+    }
+    return opposite;
+}
+
+// Principle: a clause that says what the story does not give ("with no distribution given", "it
+// doesn't say which distribution", "the supplier gives no distribution", "no information on the
+// shape") states no value, so it cannot turn one
+// around; what it lacks must still come from elsewhere, or the reading asks for it.
+bool says_not_given(const std::vector<Token>& tokens, std::size_t negation, std::size_t to) {
+    // "the supplier gives no distribution", "with no information on the distribution"
+    if (negation > 0 && tokens[negation].text == "no" && in_list(tokens[negation - 1].text, {"gives", "give", "gave"}))
+        return true;
+    if (negation + 1 < to && in_list(tokens[negation + 1].text, {"information", "details", "indication"})) return true;
+    for (std::size_t j = negation + 1; j < to; ++j)
+        if (tokens[j].kind == TokenKind::Word &&
+            in_list(tokens[j].text, {"given", "stated", "specified", "provided", "quoted", "mentioned", "available",
+                                     "say", "says", "state", "states", "specify", "specifies"}))
+            return true;
+    return false;
+}
+
 }  // namespace
 
 SaidWithout negation_read_past(const Capability& capability, const std::vector<Token>& tokens) {
@@ -141,6 +178,13 @@ SaidWithout negation_read_past(const Capability& capability, const std::vector<T
             k = to;
             continue;
         }
+        // "±0.05 mm with no information on the distribution": what is not given starts its own clause.
+        if (says_not_given(tokens, k, to))
+            for (std::size_t j = k; j > from; --j)
+                if (w_is(tokens, j - 1, "with") || w_is(tokens, j - 1, "and")) {
+                    from = j - 1;
+                    break;
+                }
         bool plain = true;  // words only (and the value set aside), and one negation
         for (std::size_t j = from; j < to; ++j)
             plain = plain && (tokens[j].kind == TokenKind::Word || tokens[j].raw == "'" || tokens[j].raw == "\u2019" ||
@@ -148,9 +192,14 @@ SaidWithout negation_read_past(const Capability& capability, const std::vector<T
                                                                      tokens[j].raw == "%"))) &&
                     (j == k || tokens[j].kind != TokenKind::Word || !is_negation_word(without_apostrophes(tokens[j].text)));
         if (!plain || from == to) continue;
-        // ", not the first-order approximation": after the asked result, another one ruled out.
-        const bool alternative = tokens[k].text == "not" && from == k && k > 0 && tokens[k - 1].raw == "," && k > v &&
-                                 k < e + 1;
+        // ", not the first-order approximation": after the asked result, another one ruled out; so does
+        // the asker refusing one ("I don't want the first-order approximation").
+        const std::string first = without_apostrophes(tokens[from].text);
+        const bool refused = k + 1 < to && in_list(first, {"i", "we"}) &&
+                             in_list(tokens[k + 1].text, {"want", "need"}) && from + 1 == k;
+        const bool alternative =
+            (tokens[k].text == "not" && from == k && k > 0 && tokens[k - 1].raw == "," && k > v && k < e + 1) ||
+            refused;
         if (alternative) {
             said.alternatives.emplace_back(tokens.begin() + static_cast<std::ptrdiff_t>(from),
                                            tokens.begin() + static_cast<std::ptrdiff_t>(to));
@@ -160,7 +209,13 @@ SaidWithout negation_read_past(const Capability& capability, const std::vector<T
             // story's data; or an alternative set aside ("instead of cutting equal tails").
             const std::string subject = without_apostrophes(tokens[from].text);
             const bool asker = in_list(subject, {"i", "we", "im", "were", "ive", "weve", "id", "wed"});
-            if (!asker && !set_aside) continue;
+            if (restates_assumed_independence(capability, tokens, from, to)) {
+                spans.emplace_back(from, to);
+                said.negations.push_back(k);
+                k = to;
+                continue;
+            }
+            if (!asker && !set_aside && !says_not_given(tokens, k, to)) continue;
             if (!own) own = capability_words_all(capability, set_aside);
             WordSet outside;
             for (std::size_t j = 0; j < tokens.size(); ++j)
@@ -168,7 +223,7 @@ SaidWithout negation_read_past(const Capability& capability, const std::vector<T
                     for (auto& w : text_words(without_apostrophes(tokens[j].text))) outside.insert(std::move(w));
             bool names = false;
             for (const auto& w : content_words(tokens, from, to)) names = names || (own->contains(w) && !outside.contains(w));
-            if (names) continue;
+            if (names && !says_not_given(tokens, k, to)) continue;
         }
         spans.emplace_back(from, to);
         said.negations.push_back(k);
@@ -196,17 +251,29 @@ SaidWithout negation_read_past(const Capability& capability, const std::vector<T
 bool rules_out_other_results(const Capability& capability, const SaidWithout& said,
                              const std::optional<std::string>& target) {
     if (said.alternatives.empty()) return true;
-    if (!target) return false;
+    // With no result named, the answer leads with the primary one: that is what must not be ruled out.
+    const std::string& shown = target ? *target : capability.primary;
     WordSet asked, others;
     for (const auto& out : capability.outputs)
-        for (auto& w : reading_words(out)) (out.symbol == *target ? asked : others).insert(std::move(w));
+        for (auto& w : reading_words(out)) (out.symbol == shown ? asked : others).insert(std::move(w));
+    // Principle: ruling out what the capability does not give is harmless ("the exact sd, not a
+    // simulation estimate"): no word of the clause is one of the capability's, not even by its stem
+    // ("linearised" of "linear propagation"), so no result of it is what the asker sets aside.
+    const WordSet all = capability_words_all(capability, false);
+    const auto of_capability = [&](const std::string& w) {
+        if (all.contains(w)) return true;
+        if (w.size() < 6) return false;
+        return std::any_of(all.begin(), all.end(),
+                           [&](const std::string& c) { return c.size() >= 6 && c.compare(0, 6, w, 0, 6) == 0; });
+    };
     for (const auto& clause : said.alternatives) {
-        bool other = false;
+        bool other = false, foreign = true;
         for (const auto& w : content_words(clause, 0, clause.size())) {
             if (asked.contains(w)) return false;
             other = other || others.contains(w);
+            foreign = foreign && !of_capability(w);
         }
-        if (!other) return false;
+        if (!other && !foreign) return false;
     }
     return true;
 }

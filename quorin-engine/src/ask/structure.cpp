@@ -91,6 +91,11 @@ bool is_proportion_symbol(const Token& t) {
     return in_list(s, {"p", "theta", "pi"});
 }
 
+// "different from 0.3", "differing from 25%", "having changed from 10%": the rest set against a point.
+bool departs_from(std::string_view w) {
+    return in_list(w, {"different", "differs", "differ", "differing", "changed", "deviates", "deviating"});
+}
+
 // A hypothesis that is no single value: "p != 0.5", "p ≠ 0.5", "different from 0.3", "something
 // other than exactly 2%", "not equal to", or a prior put on the alternative ("p ~ Beta(1, 1) under
 // H1", "a uniform prior under the alternative").
@@ -105,7 +110,7 @@ bool tells_a_composite_hypothesis(const std::vector<Token>& tokens) {
         alternative = alternative || in_list(w, {"alternative", "h1"});
         if (k + 1 >= tokens.size()) continue;
         const Token& n = tokens[k + 1];
-        if ((is_word(t, "different") || is_word(t, "differs") || is_word(t, "differ")) && is_word(n, "from")) return true;
+        if (t.kind == TokenKind::Word && departs_from(t.text) && is_word(n, "from")) return true;
         if (is_word(t, "other") && is_word(n, "than")) return true;
         if (is_word(t, "not") && (is_word(n, "equal") || is_word(n, "equals"))) return true;
     }
@@ -235,7 +240,7 @@ std::optional<double> point_mentioned(const std::vector<Token>& tokens, std::siz
     }
     const Token& t = tokens[m];
     if (t.raw == "≠" || t.raw == "!=") return x;
-    if (m > 0 && is_word(t, "from") && (is_word(tokens[m - 1], "different") || is_word(tokens[m - 1], "differs")))
+    if (m > 0 && is_word(t, "from") && tokens[m - 1].kind == TokenKind::Word && departs_from(tokens[m - 1].text))
         return x;
     if (m > 0 && is_word(t, "than") && is_word(tokens[m - 1], "other")) return x;
     if (m > 0 && is_word(t, "to") && is_word(tokens[m - 1], "equal")) return x;

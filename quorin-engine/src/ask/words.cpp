@@ -553,7 +553,10 @@ std::vector<std::string> measured_as(const std::vector<Token>& tokens, std::size
             if (!of.empty()) return of;
         }
         // "Measure how much the data taught us by the KL divergence".
-        const bool measure_by = in_list(tokens[v].text, {"measure", "quantify"}) && k > v && w == "by";
+        // The order may stand before the "how" that the asked clause starts at.
+        const bool measure_by = (in_list(tokens[v].text, {"measure", "quantify"}) ||
+                                 (v > 0 && in_list(tokens[v - 1].text, {"measure", "quantify"}))) &&
+                                k > v && w == "by";
         if (measure_by) from = k;
         if (measure_by || ((w == "measured" || w == "expressed") && in_list(tokens[from].text, {"as", "by"}))) {
             if (from + 1 < e && in_list(tokens[from + 1].text, {"the", "a"})) ++from;
