@@ -48,7 +48,7 @@ const QuestionSet kSets[] = {
     {"set_four.json", "set four", 60, false},
     // Written after most of the tuning, and both tuned on; set six was at first kept untuned.
     {"set_five.json", "set five", 58, false},
-    {"set_six.json", "set six", 55, false},
+    {"set_six.json", "set six", 56, false},
     // With the notation people use (H0/H1, x1, P(A|B)).
     {"set_seven.json", "set seven", 60, false},
     // By a helper from the capability list alone, mostly as exercises and quick questions at work.
@@ -58,9 +58,9 @@ const QuestionSet kSets[] = {
     // Late, by a helper from the capability list alone, half as exercises and half as people at work.
     {"set_ten.json", "set ten", 56, false},
     // By another hand again, in the three voices of the first sets.
-    {"set_eleven.json", "set eleven", 58, false},
+    {"set_eleven.json", "set eleven", 59, false},
     // By another hand, a third each as students, teachers and analysts.
-    {"set_twelve.json", "set twelve", 57, false},
+    {"set_twelve.json", "set twelve", 58, false},
     // Three sets written by helpers who saw only the capability list, in the voices of students,
     // analysts, doctors, engineers and managers: two to tune on, one held out.
     {"fresh_one.json", "fresh one", 60, false},
@@ -72,12 +72,12 @@ const QuestionSet kSets[] = {
     {"fresh_four.json", "fresh four", 56, false},
     {"fresh_five.json", "fresh five", 57, false},
     // In the voice of people telling their own situation.
-    {"fresh_six.json", "fresh six", 52, false},
+    {"fresh_six.json", "fresh six", 53, false},
     // Two more in the same way, written when the fresh held-out set stood one question short of
     // its mark: the first in mixed voices, the second in the voice of people telling their own
     // situation.
     {"fresh_seven.json", "fresh seven", 53, false},
-    {"fresh_eight.json", "fresh eight", 39, false},
+    {"fresh_eight.json", "fresh eight", 40, false},
 };
 
 void PrintTo(const QuestionSet& s, std::ostream* os) { *os << s.file; }
