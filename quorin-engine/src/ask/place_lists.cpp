@@ -13,6 +13,7 @@
 #include "ask/margin.hpp"
 #include "ask/output.hpp"
 #include "ask/place.hpp"
+#include "ask/tokens.hpp"
 #include "ask/units.hpp"
 #include "ask/words.hpp"
 #include "core/engine.hpp"
@@ -60,11 +61,19 @@ bool opens_pair(const Token& t) {
 }
 
 // Two numbers joined by "and" ("probabilities 0.4 and 0.6") are a list only when the words just
-// before them name a list input of the capability: "between 0 and 3" stays two numbers.
+// before them name a list input of the capability: "between 0 and 3" stays two numbers. A pair told
+// with a pair of its items' attributes ("values 12.4 and 8.7 with standard uncertainties 0.3 and
+// 0.2") is a list when that one is.
 bool pair_named_as_list(const PlacementState& state, std::size_t first) {
     const auto& tokens = state.tokens;
     const std::size_t sign = first + 1 < tokens.size() && tokens[first + 1].raw == "%" ? 1 : 0;  // "60% and 40%"
     if (first + 2 + 2 * sign >= tokens.size() || tokens[first + 1 + sign].text != "and") return false;
+    if (std::size_t k = first + 3 + 2 * sign; !sign && k < tokens.size() && tokens[k].text == "with") {
+        while (++k < tokens.size() && k < first + 8 && tokens[k].kind == TokenKind::Word) {}
+        if (k + 2 < tokens.size() && tokens[k].kind == TokenKind::Number && !state.used_tokens[k] &&
+            pair_named_as_list(state, k))
+            return true;
+    }
     // The words before the pair (weights 1 and 0.8) and the one right after it (weight 1.5).
     std::vector<ContextWord> before;
     for (auto& w : value_context_words(tokens, first, 2 + 2 * sign))
@@ -92,6 +101,10 @@ std::vector<std::size_t> number_run(const std::vector<Token>& tokens, const std:
     std::vector<std::size_t> run{first};
     // "50%, 30% and 20%": every number of the run has its percent sign, or none has.
     const bool percent = first + 1 < n && tokens[first + 1].raw == "%";
+    // "$310, $450 and $280": a currency's sign before every number, when the first has it.
+    const std::string sign_before = first > 0 && in_list(tokens[first - 1].raw, {"$", "\u20ac", "\u00a3"})
+                                        ? tokens[first - 1].raw
+                                        : std::string();
     // "12.3 cm, 4.5 cm and 7.8 cm": every number but the last has the same one-word unit, or none has.
     std::size_t unit_span = 0;
     if (!percent)
@@ -174,6 +187,7 @@ std::vector<std::size_t> number_run(const std::vector<Token>& tokens, const std:
             if (q + 2 < n && tokens[q + 1].raw == "," && tokens[q + 2].kind == TokenKind::Number) break;
         }
         if (!passed) break;
+        if (!sign_before.empty() && q < n && tokens[q].raw == sign_before) ++q;
         if (q >= n || tokens[q].kind != TokenKind::Number || used[q]) break;
         if (percent != (q + 1 < n && tokens[q + 1].raw == "%")) break;
         // The last may carry the unit or not: "12.3 cm, 4.5 cm and 7.8" reads the same.
@@ -374,9 +388,16 @@ bool place_by_words(PlacementState& state, const std::vector<StatedList>& lists,
     // "three lengths: 12.3 cm, ... with standard uncertainties 0.2, ...": when the words place every
     // list but one, and that one scores nothing anywhere, the one required input left takes it if it
     // fits.
+    // Words that name an input another list took, and names better, name nothing of this one ("values
+    // 12.4 and 8.7 with standard uncertainties 0.3 and 0.2").
     if (m.free_rows.size() == 1) {
         const std::size_t r = m.free_rows[0];
-        const bool silent = std::all_of(rows[r].begin(), rows[r].end(), [](float x) { return !(x > 0.0f); });
+        bool silent = true;
+        for (std::size_t c = 0; c < inputs.size() && silent; ++c) {
+            if (!(rows[r][c] > 0.0f)) continue;
+            const auto taken = std::find_if(m.pairs.begin(), m.pairs.end(), [&](const auto& p) { return p.second == c; });
+            silent = taken != m.pairs.end() && rows[taken->first][c] >= rows[r][c] * 1.25f;
+        }
         std::vector<std::size_t> left;
         for (const std::size_t c : m.free_columns)
             if (inputs[c]->required && fits(lists[r].value, *inputs[c])) left.push_back(c);
@@ -535,7 +556,62 @@ std::vector<StatedList> join_rows(PlacementState& state, std::vector<StatedList>
 
 }  // namespace
 
+static void place_stated_lists(PlacementState& state);
+
+// Principle one_value_for_each: "density 0.25 at each", "0.5 for every draw", "each with weight 2" tell
+// one value that every item of a list shares. The items are those of the lists read already, all of
+// one length; the value goes to the one list input left that the words before it name.
+static void read_one_value_for_each(PlacementState& state) {
+    const auto& tokens = state.tokens;
+    std::optional<std::size_t> length;
+    std::vector<const InputDecl*> left;
+    for (const auto& input : state.capability.inputs) {
+        if (input.type != "vector") continue;
+        const auto placed = state.placed_values.find(input.symbol);
+        if (placed == state.placed_values.end()) {
+            left.push_back(&input);
+            continue;
+        }
+        if (!placed->second.is_json() || !placed->second.json().is_array()) return;
+        const std::size_t size = placed->second.json().size();
+        if (length && *length != size) return;
+        length = size;
+    }
+    if (!length || *length < 2 || left.empty()) return;
+    const auto is = [&](std::size_t k, std::initializer_list<std::string_view> words) {
+        return k < tokens.size() && tokens[k].kind == TokenKind::Word && in_list(tokens[k].text, words);
+    };
+    for (std::size_t k = 0; k < tokens.size(); ++k) {
+        if (tokens[k].kind != TokenKind::Number || state.used_tokens[k]) continue;
+        const bool after = is(k + 1, {"each", "apiece"}) ||
+                           (is(k + 1, {"at", "for", "in", "on", "to"}) && is(k + 2, {"each", "every", "all"}));
+        const bool before = (k >= 2 && is(k - 2, {"each"}) && is(k - 1, {"with", "at", "of"})) ||
+                            (k >= 1 && is(k - 1, {"each"}));
+        if (!after && !before) continue;
+        const auto context = value_context_words(tokens, k, 1);
+        const InputDecl* into = nullptr;
+        for (const auto* input : left) {
+            if (!(context_score(context, input_word_set(state.capability, *input), state.index.word_weights) > 0.0f))
+                continue;
+            if (into) return;  // words of two lists
+            into = input;
+        }
+        if (!into) return;
+        const double v = fraction_at(tokens, k);
+        JsonValue list = JsonValue::array();
+        for (std::size_t i = 0; i < *length; ++i) list.push(json_number_from_double(v));
+        state.placed_values.insert_or_assign(into->symbol, InputValue::json_value(std::move(list)));
+        state.used_tokens[k] = true;
+        return;
+    }
+}
+
 void place_lists(PlacementState& state) {
+    place_stated_lists(state);
+    read_one_value_for_each(state);
+}
+
+static void place_stated_lists(PlacementState& state) {
     const auto lists = join_rows(state, find_lists(state));
     if (lists.empty()) return;
 
