@@ -109,55 +109,10 @@ std::vector<std::size_t> number_run(const std::vector<Token>& tokens, const std:
     std::size_t unit_span = 0;
     if (!percent)
         if (const auto unit = scan_unit_after(tokens, n, first); unit && unit->span == 1) unit_span = 1;
-    // "10 red, 4 green and 6 blue": every number names what it counts by a word of its own, each
-    // word different. "0.1 under the first, 0.4 under the second and 0.7 under the third": by
-    // ordinals, in their order.
-    static constexpr std::array<std::string_view, 5> kOrdinals = {"first", "second", "third", "fourth", "fifth"};
-    const auto ends_label = [&](std::size_t at) {
-        return at >= n || tokens[at].raw == "," || tokens[at].text == "and" || is_clause_end_symbol(tokens[at]);
-    };
-    // "50% from X, 30% from Y and 20% from Z": a percentage's label follows its sign.
-    const std::size_t sign = percent ? 1 : 0;
-    const auto label_span = [&](std::size_t q) -> std::size_t {
-        q += sign;
-        if (q + 1 >= n || tokens[q + 1].kind != TokenKind::Word || !tokens[q + 1].spaced ||
-            (!percent && scan_unit_after(tokens, n, q)))
-            return 0;
-        const std::string& w = tokens[q + 1].text;
-        const bool preposition = w == "under" || w == "for" || w == "in" || w == "on" || w == "from" || w == "with";
-        if (q + 3 < n && preposition && tokens[q + 2].text == "the" &&
-            std::find(kOrdinals.begin(), kOrdinals.end(), tokens[q + 3].text) != kOrdinals.end() && ends_label(q + 4))
-            return 3;
-        if (percent && preposition && q + 2 < n && tokens[q + 2].kind == TokenKind::Word &&
-            !is_phrase_break_word(tokens[q + 2].text) && ends_label(q + 3))
-            return 2;
-        if (!percent && !is_phrase_break_word(w) && ends_label(q + 2)) return 1;
-        return 0;
-    };
-    const auto label_of = [&](std::size_t q) { return tokens[q + sign + label_span(q)].text; };
-    // "12 people preferring chocolate, 7 vanilla and 5 strawberry": the first says what is counted
-    // before its label, in at most three words; the others give their label alone.
-    std::size_t first_span = unit_span ? 0 : label_span(first);
-    std::size_t lead = 0;  // words of the first item before its label
-    if (!percent && !unit_span && first_span == 0)
-        for (std::size_t w = 2; w <= 3 && lead == 0; ++w) {
-            bool words = first + w < n;
-            for (std::size_t k = 1; words && k <= w; ++k)
-                words = tokens[first + k].kind == TokenKind::Word && !is_phrase_break_word(tokens[first + k].text);
-            if (words && ends_label(first + w + 1) && first + w + 2 < n &&
-                tokens[first + w + 2].kind == TokenKind::Number && label_span(first + w + 2) == 1)
-                lead = w - 1;
-        }
-    if (lead > 0) first_span = 1;
-    const std::size_t first_end = first + sign + lead + first_span;  // the first item's last token
-    const bool labelled = first_span > 0 && first_end + 2 < n &&
-                          (tokens[first_end + 1].raw == "," || tokens[first_end + 1].text == "and") &&
-                          tokens[first_end + 2].kind == TokenKind::Number && label_span(first_end + 2) == first_span &&
-                          (first_span != 3 || tokens[first + sign + 3].text == kOrdinals[0]);
-    std::vector<std::string> labels;
-    if (labelled) labels.push_back(tokens[first_end].text);
+    // Items each told by a label of their own ("10 red, 4 green and 6 blue") are read by
+    // items_told_one_by_one.
     // "counts 4 6 2 5 3": numbers set apart by spaces alone, at least three in a row.
-    if (!percent && !unit_span && !labelled && first + 2 < n && tokens[first + 1].kind == TokenKind::Number &&
+    if (!percent && !unit_span && first + 2 < n && tokens[first + 1].kind == TokenKind::Number &&
         tokens[first + 2].kind == TokenKind::Number && tokens[first + 1].spaced && tokens[first + 2].spaced) {
         for (std::size_t q = first + 1; q < n && tokens[q].kind == TokenKind::Number && tokens[q].spaced && !used[q];
              ++q) {
@@ -173,7 +128,6 @@ std::vector<std::size_t> number_run(const std::vector<Token>& tokens, const std:
             if (q >= n || tokens[q].raw != tokens[first + 1].raw) break;
             ++q;
         }
-        if (labelled) q += first_span + (run.size() == 1 ? lead : 0);
         bool passed = false;
         if (q < n && tokens[q].raw == ",") {
             ++q;
@@ -194,13 +148,6 @@ std::vector<std::size_t> number_run(const std::vector<Token>& tokens, const std:
         if (unit_span && q + 1 < n && tokens[q + 1].kind == TokenKind::Word &&
             tokens[q + 1].raw != tokens[first + 1].raw && scan_unit_after(tokens, n, q))
             break;
-        if (labelled) {
-            if (label_span(q) != first_span || std::find(labels.begin(), labels.end(), label_of(q)) != labels.end())
-                break;
-            if (first_span == 3 && (labels.size() >= kOrdinals.size() || label_of(q) != kOrdinals[labels.size()]))
-                break;
-            labels.push_back(label_of(q));
-        }
         if (run.size() == kMaxRunNumbers) break;
         run.push_back(q);
         if (and_passed) break;
