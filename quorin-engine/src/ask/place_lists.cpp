@@ -362,36 +362,6 @@ bool place_by_words(PlacementState& state, const std::vector<StatedList>& lists,
     return false;
 }
 
-// Two lists for two vector inputs, one of which must sum to 1 ("priors ... (sum to 1)"): when only
-// one of the lists does, the only assignment the inputs admit says which is which.
-bool place_by_sum(PlacementState& state, const std::vector<StatedList>& lists,
-                  const std::vector<const InputDecl*>& inputs) {
-    if (lists.size() != 2 || inputs.size() != 2) return false;
-    const auto sums_to_one = [](const JsonValue& list) {
-        if (list_depth(list) != 1 || list.size() < 2) return false;
-        double sum = 0.0;
-        for (const auto& item : list.items()) {
-            const auto x = item.as_f64();
-            if (!x || *x < 0.0) return false;
-            sum += *x;
-        }
-        return std::fabs(sum - 1.0) < 1e-9;
-    };
-    const auto says_sum = [](const InputDecl& input) { return reading_names_contain(input, "sum to 1"); };
-    if (says_sum(*inputs[0]) == says_sum(*inputs[1])) return false;
-    const bool first = sums_to_one(lists[0].value);
-    if (first == sums_to_one(lists[1].value)) return false;
-    if (!fits(lists[0].value, *inputs[0]) || !fits(lists[1].value, *inputs[1]) ||
-        lists[0].value.size() != lists[1].value.size())
-        return false;
-    const std::size_t summed = says_sum(*inputs[0]) ? 0 : 1;  // the input that sums to 1
-    const std::size_t to_summed = first ? 0 : 1;              // the list that does
-    state.placed_values.insert_or_assign(inputs[summed]->symbol, InputValue::json_value(lists[to_summed].value));
-    state.placed_values.insert_or_assign(inputs[1 - summed]->symbol,
-                                         InputValue::json_value(lists[1 - to_summed].value));
-    return true;
-}
-
 // A matrix and a vector for a capability that takes one of each: their shapes say which is which.
 bool place_by_shape(PlacementState& state, const std::vector<StatedList>& lists,
                     const std::vector<const InputDecl*>& inputs) {
@@ -569,7 +539,6 @@ static void place_stated_lists(PlacementState& state) {
     while (const InputDecl* input = next_list_input(state.capability.inputs, pos, placed)) inputs.push_back(input);
 
     if (lists.size() >= 2 && inputs.size() >= 2 && place_by_shape(state, lists, inputs)) return;
-    if (place_by_sum(state, lists, inputs)) return;
     if (lists.size() >= 2 && inputs.size() >= 2 && place_by_words(state, lists, inputs)) return;
     if (lists.size() == 1 && inputs.size() >= 2 && place_one_by_words(state, lists[0], inputs)) return;
     place_in_order(state, lists, inputs);
