@@ -113,29 +113,6 @@ GroupValues group_values(const PlacementState& state, std::size_t from, std::siz
     return g;
 }
 
-// A run of numbers from tokens[k]: "5.0, 5.4, 4.9, 6.1", ending before an "and" whose number a comma
-// follows (that starts the next run).
-std::vector<std::size_t> run_from(const PlacementState& state, std::size_t k) {
-    const auto& tokens = state.tokens;
-    std::vector<std::size_t> run;
-    while (k < tokens.size() && tokens[k].kind == TokenKind::Number && !state.used_tokens[k]) {
-        run.push_back(k);
-        std::size_t next = k + 1;
-        if (next < tokens.size() && tokens[next].raw == ",") {
-            ++next;
-        } else if (next + 1 < tokens.size() && tokens[next].text == "and") {
-            if (next + 2 < tokens.size() && tokens[next + 2].raw == ",") break;
-            ++next;
-            if (next < tokens.size() && tokens[next].kind == TokenKind::Number) run.push_back(next);
-            break;
-        } else {
-            break;
-        }
-        k = next;
-    }
-    return run;
-}
-
 // Rows each followed by its ordinal, in order: "1.0, 1.8, 1.2 for the first trajectory and 2.0, 2.6, 2.1
 // for the second"; the rows' noun after the first ordinal.
 std::vector<std::vector<std::size_t>> rows_with_ordinals(const PlacementState& state, const std::string& noun) {
@@ -144,7 +121,7 @@ std::vector<std::vector<std::size_t>> rows_with_ordinals(const PlacementState& s
     std::vector<std::vector<std::size_t>> rows;
     for (std::size_t k = 0; k < tokens.size(); ++k) {
         if (tokens[k].kind != TokenKind::Number || state.used_tokens[k]) continue;
-        auto run = run_from(state, k);
+        auto run = number_run(state.tokens, state.used_tokens, k);
         const std::size_t e = run.back() + 1;
         const bool ordinal = run.size() >= 2 && e + 2 < tokens.size() && tokens[e].text == "for" &&
                              tokens[e + 1].text == "the" && rows.size() < std::size(kOrdinals) &&
@@ -180,7 +157,7 @@ std::vector<std::vector<std::size_t>> unmarked_rows(const PlacementState& state,
         if (q >= tokens.size() || tokens[q].kind != TokenKind::Number) continue;
         std::vector<std::vector<std::size_t>> rows;
         for (;;) {
-            auto run = run_from(state, q);
+            auto run = number_run(state.tokens, state.used_tokens, q);
             if (run.size() < 2) return {};
             rows.push_back(std::move(run));
             std::size_t next = rows.back().back() + 1;

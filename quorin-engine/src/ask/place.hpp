@@ -92,6 +92,8 @@ void read_no_chances(PlacementState& state);     // no probabilities, to a capab
 void read_scale_bounds(PlacementState& state);   // "on a 0-100 loss scale": no values
 void read_outcomes_with_their_chances(PlacementState& state);  // 50, 100 or 200 with probabilities ...
 void read_two_errors_of_acting(PlacementState& state);  // treating the healthy costs 1, missing it 9
+// The positions of a run of numbers from tokens[first]: "3, 5, 7 and 2", "$310, $450 and $280".
+std::vector<std::size_t> number_run(const std::vector<Token>& tokens, const std::vector<bool>& used, std::size_t first);
 void read_rows_told_by_group(PlacementState& state);  // trajectory 1: 2.0, 2.6; trajectory 2: 1.5, 2.2
 void read_lists_told_by_group(PlacementState& state);  // 100 with mean 250 and sd 40; 60 with mean 310 ...
 // What each row of a matrix input is, by its meaning ("one row per trajectory"); empty when none.

@@ -92,6 +92,8 @@ bool pair_named_as_list(const PlacementState& state, std::size_t first) {
     return false;
 }
 
+}  // namespace
+
 // The positions of a run of numbers joined by commas and at most one closing "and", starting
 // at `first`: "3, 5, 7 and 2". A number that a comma follows after the "and" starts something
 // else ("1, 2, 3 and 4, 5"), so the run stops before it.
@@ -154,6 +156,8 @@ std::vector<std::size_t> number_run(const std::vector<Token>& tokens, const std:
     }
     return run;
 }
+
+namespace {
 
 std::vector<StatedList> find_lists(PlacementState& state) {
     const auto& tokens = state.tokens;
