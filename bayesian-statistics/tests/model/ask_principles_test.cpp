@@ -1658,6 +1658,20 @@ const Reads kReads[] = {
      "uncertainty_linear_correlated",
      R"({"values":[20.5,19.8],"uncertainties":[0.2,0.3],"correlation":[[1,0.4],[0.4,1]],"coefficients":[1.0,1.0]})",
      R"("uncertainty")"},
+    // Groups told sentence by sentence; of the lists no word names, the one summing to 1 is the
+    // weights and the other the one required list left.
+    {"lists told group by group", "We surveyed farms by region. North holds 50% of the farms: 20 sampled, mean yield "
+     "4.2 t/ha, sd 0.8. Centre holds 30%: 15 sampled, mean 3.6, sd 0.6. South holds 20%: 10 sampled, mean 5.1, sd "
+     "1.1. What's the stratified estimate of the average yield across all farms?", "stratified_sampling_estimate",
+     R"({"weights":[0.5,0.3,0.2],"means":[4.2,3.6,5.1],"sds":[0.8,0.6,1.1],"sizes":[20.0,15.0,10.0]})", R"("estimate")"},
+    {"lists told group by group", "Ward A makes up 60% of admissions: 25 patients sampled, mean stay 4.1 days, sd 1.2. "
+     "Ward B makes up 40%: 15 sampled, mean stay 6.3 days, sd 2.0. Standard error of the stratified mean stay?",
+     "stratified_sampling_estimate",
+     R"({"weights":[0.6,0.4],"means":[4.1,6.3],"sds":[1.2,2.0],"sizes":[25.0,15.0]})", R"("standard_error")"},
+    {"lists told group by group", "North: weight 0.5, 20 sampled, mean 4.2, sd 0.8. Centre: weight 0.3, 15 sampled, "
+     "mean 3.6, sd 0.6. South: weight 0.2, 10 sampled, mean 5.1, sd 1.1. What's the stratified estimate?",
+     "stratified_sampling_estimate",
+     R"({"weights":[0.5,0.3,0.2],"means":[4.2,3.6,5.1],"sds":[0.8,0.6,1.1],"sizes":[20.0,15.0,10.0]})", R"("estimate")"},
     // The prior's parameters written by their letters, the subscript left off; "inverse-gamma" is no gamma.
     {"a prior's letters without their subscript", "Normal data with unknown mean and variance. Normal-inverse-gamma "
      "prior: location 20, κ = 1, shape α = 2, scale β = 3. Observations: 21.4, 19.8, 22.1, 20.6, 23.0. What is the "
@@ -2154,6 +2168,9 @@ const Refused kRefused[] = {
      "1, what's the first-order index of u and of v?"},
     {"inputs named by letters", "For y = 3u + 2v + 1.5uv, with u having mean 1 and sd 0.5 and v having mean 2 and sd "
      "1, what's the interaction index of u?"},
+    // Shares that do not sum to 1 tell no weights, and two lists no word names stay unread.
+    {"lists told group by group", "North holds 50% of the farms: 20 sampled, mean 4.2, sd 0.8. South holds 30%: 10 "
+     "sampled, mean 5.1, sd 1.1. Stratified estimate?"},
     {"one value for each", "f at the draws: 1.2, 0.8, 2.5, 1.9. Target density: 0.3, 0.5, 0.1. The proposal density "
      "is 0.25 at each. Importance sampling estimate?"},
     {"one value for each", "f at the draws: 1.2, 0.8, 2.5, 1.9. Target density: 0.3, 0.5, 0.1, 0.2. It took 3 seconds "

@@ -766,7 +766,7 @@ std::optional<GroupItems> group_items(const PlacementState& state, std::size_t f
             continue;
         }
         if (t.kind != TokenKind::Number) continue;
-        if (t.value < 0.0 || (k + 1 < to && tokens[k + 1].raw == "%")) return std::nullopt;
+        if (t.value < 0.0) return std::nullopt;
         if (pending.size() > 3) pending.erase(pending.begin(), pending.end() - 3);
         if (k + 1 < to && tokens[k + 1].kind == TokenKind::Word) {
             const std::string after = fold_word(tokens[k + 1].text);
@@ -795,20 +795,31 @@ void read_lists_told_by_group(PlacementState& state) {
     for (const auto& in : state.capability.inputs)
         if (in.type == "vector" && !state.placed_values.contains(in.symbol)) inputs.push_back(&in);
     if (inputs.size() < 2) return;
+    // The groups: those of one sentence set apart by ";", or else sentences in a row, each a group.
+    std::vector<std::vector<std::pair<std::size_t, std::size_t>>> candidates, by_sentence(1);
     for (std::size_t start = 0; start < tokens.size();) {
         std::size_t end = start;
         while (end < tokens.size() && !ends_sentence(tokens[end])) ++end;
-        std::vector<std::size_t> cuts = {start};
-        for (std::size_t k = start; k < end; ++k)
-            if (tokens[k].raw == ";") cuts.push_back(k + 1);
-        cuts.push_back(end + 1);
-        const std::size_t sentence_end = end;
+        std::vector<std::pair<std::size_t, std::size_t>> spans;
+        std::size_t from = start;
+        for (std::size_t k = start; k <= end; ++k)
+            if (k == end || tokens[k].raw == ";") spans.emplace_back(from, k), from = k + 1;
+        if (spans.size() >= 2) candidates.push_back(std::move(spans));
+        else by_sentence.back().push_back(spans.front());
         start = end + 1;
-        if (cuts.size() < 3) continue;  // fewer than two groups
+    }
+    candidates.insert(candidates.end(), by_sentence.begin(), by_sentence.end());
+    for (const auto& spans : candidates) {
         std::vector<GroupItems> groups;
         bool sound = true;
-        for (std::size_t g = 0; g + 1 < cuts.size() && sound; ++g) {
-            auto items = group_items(state, cuts[g], std::min(cuts[g + 1] - 1, sentence_end), static_cast<int>(g));
+        for (std::size_t g = 0; g < spans.size() && sound; ++g) {
+            auto items = group_items(state, spans[g].first, spans[g].second, static_cast<int>(groups.size()));
+            // Told sentence by sentence: the groups are the run of sentences that tell values, up to one
+            // that tells none.
+            if (&spans == &candidates.back() && items && items->numbers.empty()) {
+                if (groups.empty()) continue;
+                break;
+            }
             sound = items && items->numbers.size() >= 2 &&
                     (groups.empty() || items->numbers.size() == groups[0].numbers.size());
             if (sound) groups.push_back(std::move(*items));
@@ -825,7 +836,7 @@ void read_lists_told_by_group(PlacementState& state) {
                     for (const auto& w : input_word_set(state.capability, *inputs[b])) own[a].erase(w);
         std::vector<std::optional<std::size_t>> to(m);
         std::vector<bool> taken(inputs.size(), false);
-        std::optional<std::size_t> silent;
+        std::vector<std::size_t> silent;
         for (std::size_t c = 0; c < m && sound; ++c) {
             for (std::size_t i = 0; i < inputs.size(); ++i) {
                 bool named = false;
@@ -836,31 +847,39 @@ void read_lists_told_by_group(PlacementState& state) {
                 to[c] = i;
             }
             if (!to[c]) {
-                if (silent) sound = false;
-                silent = c;
+                silent.push_back(c);
             } else if (taken[*to[c]]) {
                 sound = false;
             } else {
                 taken[*to[c]] = true;
             }
         }
-        if (!sound) return;
-        if (silent) {
+        if (!sound || silent.size() > 2) return;
+        // The lists no word names: one that sums to 1 is the one input said to, and one other list
+        // is the one required input left.
+        const auto sums_to_one = [&](std::size_t c) {
             double sum = 0.0;
-            for (const auto& g : groups) sum += tokens[g.numbers[*silent]].value;
-            std::optional<std::size_t> left;
-            for (std::size_t i = 0; i < inputs.size(); ++i) {
-                if (taken[i] || !inputs[i]->required) continue;
-                if (reading_names_contain(*inputs[i], "sum to 1") && std::fabs(sum - 1.0) > 1e-9) continue;
-                if (left) return;
-                left = i;
+            for (const auto& g : groups) sum += fraction_at(tokens, g.numbers[c]);
+            return std::fabs(sum - 1.0) <= 1e-9;
+        };
+        for (const bool summed : {true, false})
+            for (const std::size_t c : silent) {
+                if (to[c] || (summed && (silent.size() == 1 || !sums_to_one(c)))) continue;
+                std::optional<std::size_t> left;
+                for (std::size_t i = 0; i < inputs.size(); ++i) {
+                    const bool says_sum = reading_names_contain(*inputs[i], "sum to 1");
+                    if (taken[i] || !inputs[i]->required || (says_sum && !sums_to_one(c)) || (summed && !says_sum))
+                        continue;
+                    if (left) return;
+                    left = i;
+                }
+                if (!left) return;
+                to[c] = left;
+                taken[*left] = true;
             }
-            if (!left) return;
-            to[*silent] = left;
-        }
         for (std::size_t c = 0; c < m; ++c) {
             JsonValue list = JsonValue::array();
-            for (const auto& g : groups) list.push(json_number_from_double(tokens[g.numbers[c]].value));
+            for (const auto& g : groups) list.push(json_number_from_double(fraction_at(tokens, g.numbers[c])));
             place_read_value(state, *inputs[*to[c]], InputValue::json_value(std::move(list)));
         }
         for (const auto& g : groups) {
