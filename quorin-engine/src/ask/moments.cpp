@@ -234,28 +234,23 @@ void read_belief_before_data(PlacementState& state) {
     const InputDecl* sd = number_input_with_role(c, role::kPriorSd);
     if (!mean || !sd) return;
     const auto& tokens = state.tokens;
-    for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
-        if (!is_word(tokens[i], "before") || (i > 0 && !is_clause_end_symbol(tokens[i - 1]))) continue;
-        if (!tokens[i + 1].text.ends_with("ing") && !in_list(tokens[i + 1].text, {"the", "any"})) continue;
-        std::array<std::optional<std::size_t>, 2> told;
-        bool clash = false;
-        std::size_t k = i + 1;
-        for (; k < tokens.size() && !is_clause_end_symbol(tokens[k]); ++k) {
-            if (tokens[k].kind != TokenKind::Number || state.used_tokens[k]) continue;
-            std::size_t w = 0;
-            const int m = moment_named_before(tokens, k, 0, w);
-            if (m < 0) continue;
-            clash = clash || told[static_cast<std::size_t>(m)].has_value();
-            told[static_cast<std::size_t>(m)] = k;
-        }
-        if (clash || !told[0] || !told[1]) continue;
-        for (std::size_t m = 0; m < 2; ++m) {
-            const std::size_t at = *told[m];
-            place_read_value(state, m == 0 ? *mean : *sd, InputValue::real(tokens[at].value));
-            state.used_tokens[at] = true;
-            if (const auto unit = scan_unit_after(tokens, tokens.size(), at))
-                for (std::size_t u = at + 1; u <= at + unit->span && u < tokens.size(); ++u) state.used_tokens[u] = true;
-        }
+    // The moments named in clauses told before the data, each once.
+    std::array<std::optional<std::size_t>, 2> told;
+    for (std::size_t k = 0; k < tokens.size(); ++k) {
+        if (tokens[k].kind != TokenKind::Number || state.used_tokens[k] || !told_before_the_data(tokens, k)) continue;
+        std::size_t w = 0;
+        const int m = moment_named_before(tokens, k, 0, w);
+        if (m < 0) continue;
+        if (told[static_cast<std::size_t>(m)]) return;
+        told[static_cast<std::size_t>(m)] = k;
+    }
+    if (!told[0] || !told[1]) return;
+    for (std::size_t m = 0; m < 2; ++m) {
+        const std::size_t at = *told[m];
+        place_read_value(state, m == 0 ? *mean : *sd, InputValue::real(tokens[at].value));
+        state.used_tokens[at] = true;
+        if (const auto unit = scan_unit_after(tokens, tokens.size(), at))
+            for (std::size_t u = at + 1; u <= at + unit->span && u < tokens.size(); ++u) state.used_tokens[u] = true;
     }
 }
 
