@@ -296,6 +296,8 @@ names("uncertainty_function", "out", "uncertainty", "uncertainty of f(x)")
 for key in ("uncertainty_linear_correlated", "uncertainty_power_law"):
     names(key, "out", "value", "value of y")
     names(key, "out", "uncertainty", "uncertainty of y")
+# Its coefficients are c_i, so its values are x_i, as in the independent sum.
+names("uncertainty_linear_correlated", "in", "values", "input values x_i")
 names("uncertainty_power", "out", "value", "value")
 names("uncertainty_power", "out", "uncertainty", "uncertainty of x^n")
 for key in ("uncertainty_power", "uncertainty_power_law"):
@@ -562,6 +564,9 @@ role("polynomial_of_normal_moments", "in", "coefficients", "polynomial coefficie
 role("sobol_indices_interaction_model", "in", "a1", "first coefficient")
 role("sobol_indices_interaction_model", "in", "a2", "second coefficient")
 role("sobol_indices_interaction_model", "in", "a12", "interaction coefficient")
+for k, which in ((1, "first"), (2, "second")):
+    role("sobol_indices_interaction_model", "out", "S%d" % k, "first-order index of the %s input" % which)
+    role("sobol_indices_interaction_model", "out", "ST%d" % k, "total index of the %s input" % which)
 # Lists told in sentences.
 for key in ("certainty_equivalent_exponential_utility", "certainty_equivalent_log_utility"):
     role(key, "in", "outcomes", "outcome values")

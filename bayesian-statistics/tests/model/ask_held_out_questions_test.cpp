@@ -47,7 +47,7 @@ const QuestionSet kSets[] = {
     // took that place.
     {"set_four.json", "set four", 60, false},
     // Written after most of the tuning, and both tuned on; set six was at first kept untuned.
-    {"set_five.json", "set five", 58, false},
+    {"set_five.json", "set five", 60, false},
     {"set_six.json", "set six", 56, false},
     // With the notation people use (H0/H1, x1, P(A|B)).
     {"set_seven.json", "set seven", 60, false},
@@ -70,7 +70,7 @@ const QuestionSet kSets[] = {
     // had been tuned on the first two; their first figures showed how far that tuning carried over.
     {"fresh_three.json", "fresh three", 57, false},
     {"fresh_four.json", "fresh four", 56, false},
-    {"fresh_five.json", "fresh five", 57, false},
+    {"fresh_five.json", "fresh five", 58, false},
     // In the voice of people telling their own situation.
     {"fresh_six.json", "fresh six", 53, false},
     // Two more in the same way, written when the fresh held-out set stood one question short of

@@ -1763,6 +1763,87 @@ const Reads kReads[] = {
     {"story unknown words", "Urns of two kinds: 70% are kind 1 and 30% kind 2. A red ball comes from a kind 1 urn with "
      "chance 0.2 and from a kind 2 urn with chance 0.6. A red ball was drawn. What is the posterior probability of "
      "each kind?", "discrete_bayes_posterior", R"({"priors":[0.7,0.3],"likelihoods":[0.2,0.6]})", R"("posterior")"},
+    // Structures and lists. An index asked of a letter is that input's, the formula's order numbering
+    // the letters as it numbers their coefficients.
+    {"inputs named by letters", "For y = 3u + 2v + 1.5uv, with u having mean 1 and sd 0.5 and v having mean 2 and sd "
+     "1 (independent), what's the first-order Sobol index of u?", "sobol_indices_interaction_model",
+     R"({"a1":3.0,"a2":2.0,"a12":1.5,"mean1":1.0,"sd1":0.5,"mean2":2.0,"sd2":1.0})", R"("S1")"},
+    {"inputs named by letters", "For y = 3u + 2v + 1.5uv, with u having mean 1 and sd 0.5 and v having mean 2 and sd "
+     "1 (independent), what's the first-order Sobol index of v?", "sobol_indices_interaction_model",
+     R"({"a1":3.0,"a2":2.0,"a12":1.5,"mean1":1.0,"sd1":0.5,"mean2":2.0,"sd2":1.0})", R"("S2")"},
+    {"inputs named by letters", "Response y = 4s + 1t + 2st; s has mean 0 and sd 2, t has mean 1 and sd 1. What is "
+     "the total Sobol index of t?", "sobol_indices_interaction_model",
+     R"({"a1":4.0,"a2":1.0,"a12":2.0,"mean1":0.0,"sd1":2.0,"mean2":1.0,"sd2":1.0})", R"("ST2")"},
+    {"inputs named by letters", "For y = 2 u + 3 v + 0.5 u v with u (mean 1, sd 0.5) and v (mean 0, sd 2), give the "
+     "first-order Sobol index of v.", "sobol_indices_interaction_model",
+     R"({"a1":2.0,"a2":3.0,"a12":0.5,"mean1":1.0,"sd1":0.5,"mean2":0.0,"sd2":2.0})", R"("S2")"},
+    // A list keeps its currency's sign before every value.
+    {"lists with a sign before each value", "We surveyed household spending in three districts that hold 50%, 30% "
+     "and 20% of households. We sampled 40, 25 and 20 households; the sample means were $310, $450 and $280, with "
+     "standard deviations $60, $90 and $50. What's the stratified estimate of mean spending and its standard error?",
+     "stratified_sampling_estimate",
+     R"({"weights":[0.5,0.3,0.2],"means":[310.0,450.0,280.0],"sds":[60.0,90.0,50.0],"sizes":[40.0,25.0,20.0]})",
+     R"("estimate")"},
+    {"lists with a sign before each value", "Three stores hold 50%, 30% and 20% of sales. We sampled 30, 25 and 20 "
+     "receipts; mean spend was £31, £45 and £28, with standard deviations £6, £9 and £5. Stratified estimate of the "
+     "mean spend?", "stratified_sampling_estimate",
+     R"({"weights":[0.5,0.3,0.2],"means":[31.0,45.0,28.0],"sds":[6.0,9.0,5.0],"sizes":[30.0,25.0,20.0]})",
+     R"("estimate")"},
+    {"lists with a sign before each value", "Clinic costs by stratum: weights 0.5, 0.3 and 0.2, sample sizes 40, 25 "
+     "and 20, sample means $1,200, $950 and $1,430, standard deviations $300, $210 and $400. What is the standard "
+     "error of the stratified mean?", "stratified_sampling_estimate",
+     R"({"weights":[0.5,0.3,0.2],"means":[1200.0,950.0,1430.0],"sds":[300.0,210.0,400.0],"sizes":[40.0,25.0,20.0]})",
+     R"("standard_error")"},
+    // One value every item of a list shares.
+    {"one value for each", "Four draws from a uniform proposal, density 0.25 at each. f at the draws: 1.2, 0.8, 2.5, "
+     "1.9. Target density at the same points: 0.3, 0.5, 0.1, 0.2. Compute the self-normalized importance sampling "
+     "estimate.", "importance_sampling_estimate",
+     R"({"values":[1.2,0.8,2.5,1.9],"target_density":[0.3,0.5,0.1,0.2],"proposal_density":[0.25,0.25,0.25,0.25]})",
+     R"("estimate")"},
+    {"one value for each", "f values 1, 2, 3 at three draws; target densities 0.2, 0.6, 0.4; the proposal density is "
+     "0.5 for every draw. Importance sampling estimate?", "importance_sampling_estimate",
+     R"({"values":[1.0,2.0,3.0],"target_density":[0.2,0.6,0.4],"proposal_density":[0.5,0.5,0.5]})", R"("estimate")"},
+    {"one value for each", "We sampled 5 points from a uniform proposal, so its density is 0.5 at each point. f "
+     "at the points: 1.2, 0.8, 2.5, 1.9, 0.4; target density: 0.30, 0.25, 0.10, 0.20, 0.35. What is the effective "
+     "sample size?", "importance_sampling_estimate",
+     R"({"values":[1.2,0.8,2.5,1.9,0.4],"target_density":[0.3,0.25,0.1,0.2,0.35],"proposal_density":[0.5,0.5,0.5,0.5,0.5]})",
+     R"("effective_sample_size")"},
+    // A letter with a subscript before a bracket is notation ("E_p[f]"), not a list.
+    {"notation with a subscript", "I drew 5 points from a proposal q. f at the points: 1.2, 0.8, 2.5, 1.9, 0.4. "
+     "Target density p: 0.30, 0.25, 0.10, 0.20, 0.35. Proposal density q: 0.25, 0.30, 0.20, 0.15, 0.30. What's the "
+     "self-normalized importance sampling estimate of E_p[f]?", "importance_sampling_estimate",
+     R"({"values":[1.2,0.8,2.5,1.9,0.4],"target_density":[0.3,0.25,0.1,0.2,0.35],"proposal_density":[0.25,0.3,0.2,0.15,0.3]})",
+     R"("estimate")"},
+    // A pair told with a pair of its items' attributes is a list when that one is.
+    {"a pair told with its attributes", "Values 12.4 and 8.7 with standard uncertainties 0.3 and 0.2, correlation "
+     "matrix [[1, 0.6], [0.6, 1]], coefficients 1 and -1. What is the uncertainty of y = Σ c_i x_i?",
+     "uncertainty_linear_correlated",
+     R"({"values":[12.4,8.7],"uncertainties":[0.3,0.2],"correlation":[[1,0.6],[0.6,1]],"coefficients":[1.0,-1.0]})",
+     R"("uncertainty")"},
+    {"a pair told with its attributes", "Two gauges read 20.5 and 19.8 with standard uncertainties 0.2 and 0.3; their "
+     "correlation matrix is [[1, 0.4], [0.4, 1]] and the coefficients are 1 and 1. Uncertainty of the combination?",
+     "uncertainty_linear_correlated",
+     R"({"values":[20.5,19.8],"uncertainties":[0.2,0.3],"correlation":[[1,0.4],[0.4,1]],"coefficients":[1.0,1.0]})",
+     R"("uncertainty")"},
+    // Groups told sentence by sentence; of the lists no word names, the one summing to 1 is the
+    // weights and the other the one required list left.
+    {"lists told group by group", "We surveyed farms by region. North holds 50% of the farms: 20 sampled, mean yield "
+     "4.2 t/ha, sd 0.8. Centre holds 30%: 15 sampled, mean 3.6, sd 0.6. South holds 20%: 10 sampled, mean 5.1, sd "
+     "1.1. What's the stratified estimate of the average yield across all farms?", "stratified_sampling_estimate",
+     R"({"weights":[0.5,0.3,0.2],"means":[4.2,3.6,5.1],"sds":[0.8,0.6,1.1],"sizes":[20.0,15.0,10.0]})", R"("estimate")"},
+    {"lists told group by group", "Ward A makes up 60% of admissions: 25 patients sampled, mean stay 4.1 days, sd 1.2. "
+     "Ward B makes up 40%: 15 sampled, mean stay 6.3 days, sd 2.0. Standard error of the stratified mean stay?",
+     "stratified_sampling_estimate",
+     R"({"weights":[0.6,0.4],"means":[4.1,6.3],"sds":[1.2,2.0],"sizes":[25.0,15.0]})", R"("standard_error")"},
+    {"lists told group by group", "North: weight 0.5, 20 sampled, mean 4.2, sd 0.8. Centre: weight 0.3, 15 sampled, "
+     "mean 3.6, sd 0.6. South: weight 0.2, 10 sampled, mean 5.1, sd 1.1. What's the stratified estimate?",
+     "stratified_sampling_estimate",
+     R"({"weights":[0.5,0.3,0.2],"means":[4.2,3.6,5.1],"sds":[0.8,0.6,1.1],"sizes":[20.0,15.0,10.0]})", R"("estimate")"},
+    // The prior's parameters written by their letters, the subscript left off; "inverse-gamma" is no gamma.
+    {"a prior's letters without their subscript", "Normal data with unknown mean and variance. Normal-inverse-gamma "
+     "prior: location 20, κ = 1, shape α = 2, scale β = 3. Observations: 21.4, 19.8, 22.1, 20.6, 23.0. What is the "
+     "posterior scale?", "normal_inverse_gamma_posterior",
+     R"({"mu0":20.0,"kappa0":1.0,"alpha0":2.0,"beta0":3.0,"data":[21.4,19.8,22.1,20.6,23.0]})", R"("beta_n")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -2140,9 +2221,7 @@ const Refused kRefused[] = {
     // Outputs not numbered in order.
     {"rows told group by group", "Two outputs: y1 = x1 + x2 and y3 = x1 - x2, with the input covariance [[1, 0], [0, "
      "1]]. Output covariance?"},
-    // A result asked by a letter (the results are numbered); moments not said of each letter.
-    {"inputs named by letters", "For y = 3u + 2v + 1.5uv, with u having mean 1 and sd 0.5 and v having mean 2 and sd "
-     "1 (independent), what's the first-order Sobol index of v?"},
+    // Moments not said of each letter.
     {"inputs named by letters", "For y = 3u + 2v + 1.5uv, with mean 1 and sd 0.5 and mean 2 and sd 1 (independent), "
      "what's the interaction Sobol index?"},
     {"inputs named by letters", "For y = 3u + 2v + 1.5uv, with u having mean 1 and v having mean 2, both sd 1, what's "
@@ -2292,6 +2371,21 @@ const Refused kRefused[] = {
     // "not vaccinated" is no condition the story told of anyone.
     {"event chance in words", "The test catches 90% of cases and is negative for 95% of people who are not "
      "vaccinated. 3% of people are infected. What is the probability that someone who tests negative is healthy?"},
+    // Structures and lists: an index of two letters or of two kinds names no one result; a value for
+    // each item of lists of different lengths, or named by the words of no list left, is no list.
+    {"inputs named by letters", "For y = 3u + 2v + 1.5uv, with u having mean 1 and sd 0.5 and v having mean 2 and sd "
+     "1, what are the first-order and total Sobol indices of u?"},
+    {"inputs named by letters", "For y = 3u + 2v + 1.5uv, with u having mean 1 and sd 0.5 and v having mean 2 and sd "
+     "1, what's the first-order index of u and of v?"},
+    {"inputs named by letters", "For y = 3u + 2v + 1.5uv, with u having mean 1 and sd 0.5 and v having mean 2 and sd "
+     "1, what's the interaction index of u?"},
+    // Shares that do not sum to 1 tell no weights, and two lists no word names stay unread.
+    {"lists told group by group", "North holds 50% of the farms: 20 sampled, mean 4.2, sd 0.8. South holds 30%: 10 "
+     "sampled, mean 5.1, sd 1.1. Stratified estimate?"},
+    {"one value for each", "f at the draws: 1.2, 0.8, 2.5, 1.9. Target density: 0.3, 0.5, 0.1. The proposal density "
+     "is 0.25 at each. Importance sampling estimate?"},
+    {"one value for each", "f at the draws: 1.2, 0.8, 2.5, 1.9. Target density: 0.3, 0.5, 0.1, 0.2. It took 3 seconds "
+     "for each. Importance sampling estimate?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

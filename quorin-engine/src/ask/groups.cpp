@@ -2,11 +2,13 @@
 // groups ("trajectory 1 ..., trajectory 2 ...", "action 1, 0 in state 1 ...") and the likelihoods
 // of a signal told one outcome at a time ("good with probability 0.8 if wet and 0.2 if dry").
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "ask/ask.hpp"
@@ -111,29 +113,6 @@ GroupValues group_values(const PlacementState& state, std::size_t from, std::siz
     return g;
 }
 
-// A run of numbers from tokens[k]: "5.0, 5.4, 4.9, 6.1", ending before an "and" whose number a comma
-// follows (that starts the next run).
-std::vector<std::size_t> run_from(const PlacementState& state, std::size_t k) {
-    const auto& tokens = state.tokens;
-    std::vector<std::size_t> run;
-    while (k < tokens.size() && tokens[k].kind == TokenKind::Number && !state.used_tokens[k]) {
-        run.push_back(k);
-        std::size_t next = k + 1;
-        if (next < tokens.size() && tokens[next].raw == ",") {
-            ++next;
-        } else if (next + 1 < tokens.size() && tokens[next].text == "and") {
-            if (next + 2 < tokens.size() && tokens[next + 2].raw == ",") break;
-            ++next;
-            if (next < tokens.size() && tokens[next].kind == TokenKind::Number) run.push_back(next);
-            break;
-        } else {
-            break;
-        }
-        k = next;
-    }
-    return run;
-}
-
 // Rows each followed by its ordinal, in order: "1.0, 1.8, 1.2 for the first trajectory and 2.0, 2.6, 2.1
 // for the second"; the rows' noun after the first ordinal.
 std::vector<std::vector<std::size_t>> rows_with_ordinals(const PlacementState& state, const std::string& noun) {
@@ -142,7 +121,7 @@ std::vector<std::vector<std::size_t>> rows_with_ordinals(const PlacementState& s
     std::vector<std::vector<std::size_t>> rows;
     for (std::size_t k = 0; k < tokens.size(); ++k) {
         if (tokens[k].kind != TokenKind::Number || state.used_tokens[k]) continue;
-        auto run = run_from(state, k);
+        auto run = number_run(state.tokens, state.used_tokens, k);
         const std::size_t e = run.back() + 1;
         const bool ordinal = run.size() >= 2 && e + 2 < tokens.size() && tokens[e].text == "for" &&
                              tokens[e + 1].text == "the" && rows.size() < std::size(kOrdinals) &&
@@ -178,7 +157,7 @@ std::vector<std::vector<std::size_t>> unmarked_rows(const PlacementState& state,
         if (q >= tokens.size() || tokens[q].kind != TokenKind::Number) continue;
         std::vector<std::vector<std::size_t>> rows;
         for (;;) {
-            auto run = run_from(state, q);
+            auto run = number_run(state.tokens, state.used_tokens, q);
             if (run.size() < 2) return {};
             rows.push_back(std::move(run));
             std::size_t next = rows.back().back() + 1;
@@ -264,6 +243,321 @@ void read_rows_told_by_group(PlacementState& state) {
         for (const std::size_t k : labels) state.used_tokens[k] = true;
         return;
     }
+}
+
+}  // namespace quorin
+
+namespace quorin {
+
+namespace {
+
+// A model written as a formula: "y = 2*x1 + 3*x2 - x3", "y = 2 x1 + x2 + 0.5*x1*x2",
+// "Y = 1 + 3X + X^2". Each term is a coefficient (1 when none is written) times variables, each
+// with a whole power.
+struct FormulaTerm {
+    double coefficient = 1.0;
+    std::vector<std::pair<std::string, int>> factors;  // variable, power
+};
+
+struct Formula {
+    std::vector<FormulaTerm> terms;
+    std::vector<std::size_t> used;  // the number tokens it takes
+    std::size_t end = 0;            // one past its last token
+};
+
+bool is_times(const Token& t) { return t.raw == "*" || t.raw == "\u00b7" || t.raw == "\u00d7"; }
+
+// The formula whose "=" is at tokens[eq], or nothing when what follows is no sum of such terms.
+std::optional<Formula> read_formula(const std::vector<Token>& tokens, std::size_t eq) {
+    Formula f;
+    std::size_t k = eq + 1;
+    bool first = true;
+    while (k < tokens.size()) {
+        FormulaTerm term;
+        if (tokens[k].raw == "+" || tokens[k].raw == "-" || tokens[k].raw == "\u2212") {
+            if (tokens[k].raw != "+") term.coefficient = -1.0;
+            ++k;
+        } else if (!first) {
+            break;
+        }
+        if (k < tokens.size() && tokens[k].kind == TokenKind::Number) {
+            if (tokens[k].value < 0) return std::nullopt;  // "+ -2" and the like
+            term.coefficient *= tokens[k].value;
+            f.used.push_back(k);
+            ++k;
+            if (k < tokens.size() && is_times(tokens[k])) ++k;
+        }
+        while (k < tokens.size() && is_variable_name(tokens[k])) {
+            int power = 1;
+            std::size_t next = k + 1;
+            if (next + 1 < tokens.size() && tokens[next].raw == "^" && tokens[next + 1].kind == TokenKind::Number) {
+                const double p = tokens[next + 1].value;
+                if (p < 1 || p > 6 || std::trunc(p) != p) return std::nullopt;
+                power = static_cast<int>(p);
+                f.used.push_back(next + 1);
+                next += 2;
+            }
+            term.factors.emplace_back(tokens[k].raw, power);
+            k = next;
+            // "0.5*x1*x2", and "0.8 x1 x2" written as a product is.
+            if (k + 1 < tokens.size() && is_times(tokens[k]) && is_variable_name(tokens[k + 1])) {
+                ++k;
+            } else if (k >= tokens.size() || !is_variable_name(tokens[k])) {
+                break;
+            }
+        }
+        if (term.factors.empty() && (f.used.empty() || f.used.back() != k - 1)) return std::nullopt;
+        f.terms.push_back(std::move(term));
+        first = false;
+    }
+    if (f.terms.size() < 2) return std::nullopt;
+    f.end = k;
+    return f;
+}
+
+// The coefficients of one variable's polynomial, constant first, or nothing.
+std::optional<std::vector<double>> polynomial_coefficients(const Formula& f) {
+    std::vector<double> c;
+    std::string variable;
+    for (const auto& term : f.terms) {
+        int power = 0;
+        if (term.factors.size() > 1) return std::nullopt;
+        if (!term.factors.empty()) {
+            if (!variable.empty() && term.factors[0].first != variable) return std::nullopt;
+            variable = term.factors[0].first;
+            power = term.factors[0].second;
+        }
+        if (c.size() <= static_cast<std::size_t>(power)) c.resize(power + 1, 0.0);
+        if (c[power] != 0.0) return std::nullopt;  // one power written twice
+        c[power] = term.coefficient;
+    }
+    if (variable.empty() || variable.size() > 1) return std::nullopt;
+    return c;
+}
+
+// The number of a numbered variable ("x2" gives 2), its letter the same as `letter`'s when set.
+std::optional<int> variable_number(const std::string& name, char& letter) {
+    if (name.size() < 2 || name.size() > 3 || !std::all_of(name.begin() + 1, name.end(), [](char c) {
+            return is_ascii_digit(static_cast<unsigned char>(c));
+        }))
+        return std::nullopt;
+    const char l = static_cast<char>(std::tolower(static_cast<unsigned char>(name[0])));
+    if (letter && l != letter) return std::nullopt;
+    letter = l;
+    const int n = std::stoi(name.substr(1));
+    if (n < 1) return std::nullopt;
+    return n;
+}
+
+// The numbers of a term's variables in order ("x2*x1" gives 1, 2), each of the power 1.
+std::optional<std::vector<int>> term_numbers(const FormulaTerm& term, char& letter) {
+    std::vector<int> numbers;
+    for (const auto& [name, power] : term.factors) {
+        const auto n = variable_number(name, letter);
+        if (!n || power != 1) return std::nullopt;
+        numbers.push_back(*n);
+    }
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+
+// A linear formula's coefficients by its inputs' numbers: each term one numbered input, written
+// once, numbered up to `most`; the list is as long as the highest number.
+std::optional<std::vector<double>> coefficients_by_number(const Formula& f, char& letter, std::size_t most) {
+    std::vector<double> by_number;
+    std::vector<bool> seen;
+    for (const auto& term : f.terms) {
+        const auto n = term_numbers(term, letter);
+        if (!n || n->size() != 1 || static_cast<std::size_t>(n->front()) > most) return std::nullopt;
+        const std::size_t at = static_cast<std::size_t>(n->front()) - 1;
+        if (by_number.size() <= at) by_number.resize(at + 1, 0.0), seen.resize(at + 1, false);
+        if (seen[at]) return std::nullopt;
+        seen[at] = true;
+        by_number[at] = term.coefficient;
+    }
+    return by_number;
+}
+
+// Principle inputs_named_by_letters: "y = 3u + 2v + 1.5uv, with u having mean 1 and sd 0.5 and v having
+// mean 2 and sd 1" names its two inputs by letters. The first linear term's letter is the first input,
+// the other the second, and the product of the two is the interaction; each letter's mean and sd are
+// read after its name, up to the other's. Every term placed and both letters' moments read, or
+// nothing is: the moments' order alone never says whose they are.
+bool place_lettered_interaction(PlacementState& state, const Formula& formula, std::size_t start) {
+    const auto& tokens = state.tokens;
+    const Capability& c = state.capability;
+    std::array<std::string, 2> names;
+    std::array<std::optional<double>, 3> a;  // the first letter's, the second's, their product's
+    std::size_t linear = 0;
+    for (const auto& term : formula.terms)
+        if (term.factors.size() == 1 && term.factors[0].first.size() == 1 && term.factors[0].second == 1) {
+            if (linear == 2) return false;
+            names[linear] = term.factors[0].first;
+            a[linear++] = term.coefficient;
+        }
+    if (linear != 2 || names[0] == names[1] || !std::isalpha(static_cast<unsigned char>(names[0][0])) ||
+        !std::isalpha(static_cast<unsigned char>(names[1][0])))
+        return false;
+    std::size_t end = formula.end;
+    for (std::size_t t = 0; t < formula.terms.size(); ++t) {
+        const auto& term = formula.terms[t];
+        if (term.factors.size() == 1 && term.factors[0].first.size() == 1) continue;
+        std::string product;
+        for (const auto& [name, power] : term.factors) {
+            if (power != 1) return false;
+            product += name;
+        }
+        // "1.5uv": the two letters written as one word end the formula's reading there.
+        if (product.empty() && t + 1 == formula.terms.size() && end < tokens.size() && !tokens[end].spaced &&
+            tokens[end].kind == TokenKind::Word)
+            product = tokens[end++].raw;
+        if (a[2] || (product != names[0] + names[1] && product != names[1] + names[0])) return false;
+        a[2] = term.coefficient;
+    }
+    if (!a[2]) return false;
+    const auto named = [&](std::size_t k) -> int {
+        if (k >= start && k < end) return 0;
+        return tokens[k].raw == names[0] ? 1 : tokens[k].raw == names[1] ? 2 : 0;
+    };
+    bool twice = false;
+    const auto found = moments_by_label(tokens, named, twice);
+    // Said twice, or half said: nothing for sure.
+    for (const auto& m : found)
+        if (twice || !m || !m->mean || !m->sd) return true;
+    // "the first-order index of v": the formula's order numbers the letters, as it does their
+    // coefficients, so an index asked of a letter is that input's, first-order unless "total" is
+    // said; two letters, or an index of two kinds, name no one result.
+    const auto [v, e] = find_question_verb(tokens);
+    std::optional<std::size_t> letter;
+    bool total = false, first = false, interaction = false;
+    for (std::size_t k = v; k < e && k < tokens.size(); ++k) {
+        if (named(k) && letter && tokens[*letter].raw != tokens[k].raw) return true;
+        if (named(k)) letter = k;
+        interaction = interaction || tokens[k].text == "interaction";
+        total = total || tokens[k].text.starts_with("total");
+        first = first || in_list(tokens[k].text, {"first-order", "first", "main"});
+    }
+    if (letter) {
+        const bool second = tokens[*letter].raw == names[1];
+        const std::string_view asked = total ? (second ? role::kTotalIndexOfSecond : role::kTotalIndexOfFirst)
+                                             : (second ? role::kFirstOrderIndexOfSecond : role::kFirstOrderIndexOfFirst);
+        const OutputDecl* out = output_with_role(c, asked);
+        if ((total && first) || interaction || !out) return true;
+        state.notation_target = out->symbol;
+        state.used_tokens[*letter] = true;
+    }
+    const std::array<std::string_view, 7> roles = {role::kFirstCoefficient, role::kSecondCoefficient,
+                                                   role::kInteractionCoefficient, role::kFirstMean,
+                                                   role::kFirstSd, role::kSecondMean, role::kSecondSd};
+    const std::array<double, 7> values = {*a[0], *a[1], *a[2], *found[0]->mean, *found[0]->sd, *found[1]->mean,
+                                          *found[1]->sd};
+    for (std::size_t r = 0; r < roles.size(); ++r) {
+        const InputDecl* input = number_input_with_role(c, roles[r]);
+        if (!input) return true;
+        place_read_value(state, *input, InputValue::real(values[r]));
+    }
+    for (std::size_t k = start; k < end; ++k) state.used_tokens[k] = true;
+    for (const auto& m : found)
+        for (const std::size_t k : m->used) state.used_tokens[k] = true;
+    return true;
+}
+
+JsonValue number_list(const std::vector<double>& values) {
+    JsonValue list = JsonValue::array();
+    for (const double v : values) list.push(json_number_from_double(v));
+    return list;
+}
+
+// Principle rows_told_group_by_group, for a linear map: "y1 = x1 + x2 and y2 = x1 - 2*x2" tells the
+// matrix whose rows are the outputs, one equation per row, the left sides numbered in order and each
+// term one numbered input, written once.
+void place_linear_map(PlacementState& state, const std::vector<std::pair<std::size_t, Formula>>& formulas) {
+    const auto& tokens = state.tokens;
+    const InputDecl* map = nullptr;
+    for (const auto& in : state.capability.inputs)
+        if (in.type == "matrix" && rows_named_by(in) == "output" && !state.placed_values.contains(in.symbol)) map = &in;
+    if (!map) return;
+    std::vector<std::vector<double>> rows;
+    std::size_t width = 0;
+    char out_letter = 0, in_letter = 0;
+    for (const auto& [left, f] : formulas) {
+        const auto out = variable_number(tokens[left].raw, out_letter);
+        auto row = coefficients_by_number(f, in_letter, 9);
+        if (!out || *out != static_cast<int>(rows.size()) + 1 || !row) return;
+        width = std::max(width, row->size());
+        rows.push_back(std::move(*row));
+    }
+    if (out_letter == in_letter) return;
+    JsonValue matrix = JsonValue::array();
+    for (auto& row : rows) {
+        row.resize(width, 0.0);
+        matrix.push(number_list(row));
+    }
+    place_read_value(state, *map, InputValue::json_value(std::move(matrix)));
+    for (const auto& [left, f] : formulas)
+        for (std::size_t k = left; k < f.end; ++k) state.used_tokens[k] = true;
+}
+
+}  // namespace
+
+bool is_variable_name(const Token& t) {
+    if (t.kind != TokenKind::Word || t.raw.empty() || t.raw.size() > 3) return false;
+    const unsigned char first = static_cast<unsigned char>(t.raw[0]);
+    if (!std::isalpha(first)) return false;
+    for (std::size_t k = 1; k < t.raw.size(); ++k)
+        if (!is_ascii_digit(static_cast<unsigned char>(t.raw[k]))) return false;
+    // One letter alone names a variable; "a" and "I" are words.
+    return t.raw.size() > 1 || (t.raw != "a" && t.raw != "A" && t.raw != "I");
+}
+
+// "y = 2*x1 + 3*x2 - x3": a linear model's coefficients, by the inputs' numbers. "y = 2 x1 + x2 +
+// 0.5*x1*x2": two inputs and their interaction. "Y = 1 + 3X + X^2": a polynomial, constant first.
+void read_model_formula(PlacementState& state) {
+    const auto& tokens = state.tokens;
+    std::vector<std::pair<std::size_t, Formula>> formulas;  // (the left side's position, the formula)
+    for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
+        if (tokens[i].raw != "=" || i == 0 || tokens[i - 1].kind != TokenKind::Word) continue;
+        if (auto f = read_formula(tokens, i)) formulas.emplace_back(i - 1, std::move(*f));
+    }
+    if (formulas.size() > 1) {
+        place_linear_map(state, formulas);
+        return;  // two formulas otherwise: which is the model is not read
+    }
+    if (formulas.empty()) return;
+    const Formula& formula = formulas[0].second;
+    const std::size_t start = formulas[0].first;
+    const Capability& c = state.capability;
+    char letter = 0;
+    const InputDecl* into = vector_input_with_role(c, role::kPolynomialCoefficients);
+    std::optional<std::vector<double>> list;
+    if (into) {
+        list = polynomial_coefficients(formula);
+    } else if ((into = vector_input_with_role(c, role::kLinearCoefficients))) {
+        list = coefficients_by_number(formula, letter, formula.terms.size());
+    } else if (const InputDecl *a1 = number_input_with_role(c, role::kFirstCoefficient),
+                                *a2 = number_input_with_role(c, role::kSecondCoefficient),
+                                *a12 = number_input_with_role(c, role::kInteractionCoefficient);
+               a1 && a2 && a12 && formula.terms.size() == 3) {
+        if (place_lettered_interaction(state, formula, start)) return;
+        std::array<std::optional<double>, 3> a;  // x1, x2, x1*x2
+        for (const auto& term : formula.terms) {
+            const auto numbers = term_numbers(term, letter);
+            if (!numbers) return;
+            const std::size_t slot = *numbers == std::vector<int>{1} ? 0 : *numbers == std::vector<int>{2} ? 1
+                                     : *numbers == std::vector<int>{1, 2}                              ? 2
+                                                                                                       : 3;
+            if (slot == 3 || a[slot]) return;
+            a[slot] = term.coefficient;
+        }
+        for (const auto& [input, v] : {std::pair{a1, a[0]}, {a2, a[1]}, {a12, a[2]}})
+            place_read_value(state, *input, InputValue::real(*v));
+        for (std::size_t k = start; k < formula.end; ++k) state.used_tokens[k] = true;
+        return;
+    }
+    if (!into || !list) return;
+    place_read_value(state, *into, InputValue::json_value(number_list(*list)));
+    // Its signs and variables are read with it: they ask for no operation.
+    for (std::size_t k = start; k < formula.end; ++k) state.used_tokens[k] = true;
 }
 
 }  // namespace quorin
@@ -472,7 +766,7 @@ std::optional<GroupItems> group_items(const PlacementState& state, std::size_t f
             continue;
         }
         if (t.kind != TokenKind::Number) continue;
-        if (t.value < 0.0 || (k + 1 < to && tokens[k + 1].raw == "%")) return std::nullopt;
+        if (t.value < 0.0) return std::nullopt;
         if (pending.size() > 3) pending.erase(pending.begin(), pending.end() - 3);
         if (k + 1 < to && tokens[k + 1].kind == TokenKind::Word) {
             const std::string after = fold_word(tokens[k + 1].text);
@@ -501,20 +795,31 @@ void read_lists_told_by_group(PlacementState& state) {
     for (const auto& in : state.capability.inputs)
         if (in.type == "vector" && !state.placed_values.contains(in.symbol)) inputs.push_back(&in);
     if (inputs.size() < 2) return;
+    // The groups: those of one sentence set apart by ";", or else sentences in a row, each a group.
+    std::vector<std::vector<std::pair<std::size_t, std::size_t>>> candidates, by_sentence(1);
     for (std::size_t start = 0; start < tokens.size();) {
         std::size_t end = start;
         while (end < tokens.size() && !ends_sentence(tokens[end])) ++end;
-        std::vector<std::size_t> cuts = {start};
-        for (std::size_t k = start; k < end; ++k)
-            if (tokens[k].raw == ";") cuts.push_back(k + 1);
-        cuts.push_back(end + 1);
-        const std::size_t sentence_end = end;
+        std::vector<std::pair<std::size_t, std::size_t>> spans;
+        std::size_t from = start;
+        for (std::size_t k = start; k <= end; ++k)
+            if (k == end || tokens[k].raw == ";") spans.emplace_back(from, k), from = k + 1;
+        if (spans.size() >= 2) candidates.push_back(std::move(spans));
+        else by_sentence.back().push_back(spans.front());
         start = end + 1;
-        if (cuts.size() < 3) continue;  // fewer than two groups
+    }
+    candidates.insert(candidates.end(), by_sentence.begin(), by_sentence.end());
+    for (const auto& spans : candidates) {
         std::vector<GroupItems> groups;
         bool sound = true;
-        for (std::size_t g = 0; g + 1 < cuts.size() && sound; ++g) {
-            auto items = group_items(state, cuts[g], std::min(cuts[g + 1] - 1, sentence_end), static_cast<int>(g));
+        for (std::size_t g = 0; g < spans.size() && sound; ++g) {
+            auto items = group_items(state, spans[g].first, spans[g].second, static_cast<int>(groups.size()));
+            // Told sentence by sentence: the groups are the run of sentences that tell values, up to one
+            // that tells none.
+            if (&spans == &candidates.back() && items && items->numbers.empty()) {
+                if (groups.empty()) continue;
+                break;
+            }
             sound = items && items->numbers.size() >= 2 &&
                     (groups.empty() || items->numbers.size() == groups[0].numbers.size());
             if (sound) groups.push_back(std::move(*items));
@@ -531,7 +836,7 @@ void read_lists_told_by_group(PlacementState& state) {
                     for (const auto& w : input_word_set(state.capability, *inputs[b])) own[a].erase(w);
         std::vector<std::optional<std::size_t>> to(m);
         std::vector<bool> taken(inputs.size(), false);
-        std::optional<std::size_t> silent;
+        std::vector<std::size_t> silent;
         for (std::size_t c = 0; c < m && sound; ++c) {
             for (std::size_t i = 0; i < inputs.size(); ++i) {
                 bool named = false;
@@ -542,31 +847,39 @@ void read_lists_told_by_group(PlacementState& state) {
                 to[c] = i;
             }
             if (!to[c]) {
-                if (silent) sound = false;
-                silent = c;
+                silent.push_back(c);
             } else if (taken[*to[c]]) {
                 sound = false;
             } else {
                 taken[*to[c]] = true;
             }
         }
-        if (!sound) return;
-        if (silent) {
+        if (!sound || silent.size() > 2) return;
+        // The lists no word names: one that sums to 1 is the one input said to, and one other list
+        // is the one required input left.
+        const auto sums_to_one = [&](std::size_t c) {
             double sum = 0.0;
-            for (const auto& g : groups) sum += tokens[g.numbers[*silent]].value;
-            std::optional<std::size_t> left;
-            for (std::size_t i = 0; i < inputs.size(); ++i) {
-                if (taken[i] || !inputs[i]->required) continue;
-                if (reading_names_contain(*inputs[i], "sum to 1") && std::fabs(sum - 1.0) > 1e-9) continue;
-                if (left) return;
-                left = i;
+            for (const auto& g : groups) sum += fraction_at(tokens, g.numbers[c]);
+            return std::fabs(sum - 1.0) <= 1e-9;
+        };
+        for (const bool summed : {true, false})
+            for (const std::size_t c : silent) {
+                if (to[c] || (summed && (silent.size() == 1 || !sums_to_one(c)))) continue;
+                std::optional<std::size_t> left;
+                for (std::size_t i = 0; i < inputs.size(); ++i) {
+                    const bool says_sum = reading_names_contain(*inputs[i], "sum to 1");
+                    if (taken[i] || !inputs[i]->required || (says_sum && !sums_to_one(c)) || (summed && !says_sum))
+                        continue;
+                    if (left) return;
+                    left = i;
+                }
+                if (!left) return;
+                to[c] = left;
+                taken[*left] = true;
             }
-            if (!left) return;
-            to[*silent] = left;
-        }
         for (std::size_t c = 0; c < m; ++c) {
             JsonValue list = JsonValue::array();
-            for (const auto& g : groups) list.push(json_number_from_double(tokens[g.numbers[c]].value));
+            for (const auto& g : groups) list.push(json_number_from_double(fraction_at(tokens, g.numbers[c])));
             place_read_value(state, *inputs[*to[c]], InputValue::json_value(std::move(list)));
         }
         for (const auto& g : groups) {

@@ -2,6 +2,7 @@
 // variance for a capability that takes the sd, and named only after the number ("give or take 0.1
 // (she means that as a standard deviation)").
 #include <array>
+#include <functional>
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -49,6 +50,81 @@ std::optional<std::size_t> number_before(const PlacementState& state, std::size_
 
 }  // namespace
 
+// The moment the word before tokens[k] names, past "of", "is", "=" and ":" and never before
+// tokens[from]: 0 for a mean, 1 for an sd, -1 for neither. `w` is left one past that word.
+int moment_named_before(const std::vector<Token>& tokens, std::size_t k, std::size_t from, std::size_t& w) {
+    w = k;
+    while (w > from && (is_word(tokens[w - 1], "of") || is_word(tokens[w - 1], "is") || tokens[w - 1].raw == "=" ||
+                        tokens[w - 1].raw == ":"))
+        --w;
+    if (w == from || tokens[w - 1].kind != TokenKind::Word) return -1;
+    const std::string& word = tokens[w - 1].text;
+    return word == "mean" ? 0 : (word == "sd" || word == "deviation") ? 1 : -1;
+}
+
+std::optional<Moments> moments_in(const std::vector<Token>& tokens, std::size_t from, std::size_t to) {
+    Moments m;
+    for (std::size_t k = from; k < to; ++k) {
+        if (tokens[k].kind != TokenKind::Number) continue;
+        std::size_t w = 0;
+        const int which = moment_named_before(tokens, k, from, w);
+        std::optional<double>& slot = which == 0 ? m.mean : m.sd;
+        if (which < 0 || slot) return std::nullopt;
+        slot = tokens[k].value;
+        m.used.push_back(k);
+    }
+    return m;
+}
+
+std::array<std::optional<Moments>, 2> moments_by_label(const std::vector<Token>& tokens,
+                                                       const std::function<int(std::size_t)>& label, bool& twice) {
+    std::array<std::optional<Moments>, 2> found;
+    twice = false;
+    for (std::size_t k = 0; k < tokens.size(); ++k) {
+        const int n = label(k);
+        if (!n) continue;
+        std::size_t to = k + 1;
+        while (to < tokens.size() && !is_clause_end_symbol(tokens[to]) && !label(to)) ++to;
+        auto m = moments_in(tokens, k + 1, to);
+        if (!m || m->used.empty()) continue;
+        twice = twice || found[n - 1].has_value();
+        found[n - 1] = std::move(m);
+    }
+    return found;
+}
+
+// Principle: a variable's label says whose mean and sd follow, up to the next label or the clause's
+// end ("x1 has mean 1 and sd 0.5, x2 has mean 2 and sd 1", "X has mean 10 and sd 2, Y ..."): the
+// first and second are labelled x1 and x2, those of x and y by those letters. Said twice, none is.
+void read_labelled_moments(PlacementState& state) {
+    const auto& tokens = state.tokens;
+    const Capability& c = state.capability;
+    const bool numbered = number_input_with_role(c, role::kFirstMean) != nullptr;
+    const std::array<std::array<std::string_view, 2>, 2> roles =
+        numbered ? std::array<std::array<std::string_view, 2>, 2>{{{role::kFirstMean, role::kFirstSd},
+                                                                   {role::kSecondMean, role::kSecondSd}}}
+                 : std::array<std::array<std::string_view, 2>, 2>{{{role::kMeanOfX, role::kSdOfX},
+                                                                   {role::kMeanOfY, role::kSdOfY}}};
+    const InputDecl* into[2][2];
+    for (int n = 0; n < 2; ++n)
+        for (int m = 0; m < 2; ++m)
+            if (!(into[n][m] = number_input_with_role(c, roles[n][m]))) return;
+    bool twice = false;
+    const auto found = moments_by_label(tokens, [&](std::size_t k) -> int {
+        const Token& t = tokens[k];
+        if (!is_variable_name(t)) return 0;
+        if (!numbered) return t.text == "x" ? 1 : t.text == "y" ? 2 : 0;
+        return t.raw.size() != 2 ? 0 : t.raw[1] == '1' ? 1 : t.raw[1] == '2' ? 2 : 0;
+    }, twice);
+    if (twice) return;
+    for (int n = 0; n < 2; ++n) {
+        if (!found[n]) continue;
+        if (found[n]->mean) place_read_value(state, *into[n][0], InputValue::real(*found[n]->mean));
+        if (found[n]->sd) place_read_value(state, *into[n][1], InputValue::real(*found[n]->sd));
+        for (const std::size_t k : found[n]->used) state.used_tokens[k] = true;
+    }
+}
+
 // Principle: the letter an input's meaning names it by is its symbol in the question ("fit a beta
 // to m = 0.8 and s = 0.12" for "prior mean m" and "prior standard deviation s"). Only a letter that
 // is no capability's symbol, and that names one input of this one.
@@ -77,13 +153,8 @@ void read_moments_by_name(PlacementState& state) {
     std::array<std::vector<std::size_t>, 2> told;
     for (std::size_t k = 1; k < tokens.size(); ++k) {
         if (tokens[k].kind != TokenKind::Number) continue;
-        std::size_t w = k;
-        while (w > 0 && (is_word(tokens[w - 1], "of") || is_word(tokens[w - 1], "is") || tokens[w - 1].raw == "=" ||
-                         tokens[w - 1].raw == ":"))
-            --w;
-        if (w == 0 || tokens[w - 1].kind != TokenKind::Word) continue;
-        const std::string& word = tokens[w - 1].text;
-        const int m = word == "mean" ? 0 : (word == "sd" || word == "deviation") ? 1 : -1;
+        std::size_t w = 0;
+        const int m = moment_named_before(tokens, k, 0, w);
         if (m < 0) continue;
         if (w >= 2 && (is_word(tokens[w - 2], "sample") || is_word(tokens[w - 2], "posterior") ||
                        is_word(tokens[w - 2], "prior") || is_word(tokens[w - 2], "known")))
@@ -163,30 +234,23 @@ void read_belief_before_data(PlacementState& state) {
     const InputDecl* sd = number_input_with_role(c, role::kPriorSd);
     if (!mean || !sd) return;
     const auto& tokens = state.tokens;
-    for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
-        if (!is_word(tokens[i], "before") || (i > 0 && !is_clause_end_symbol(tokens[i - 1]))) continue;
-        if (!tokens[i + 1].text.ends_with("ing") && !in_list(tokens[i + 1].text, {"the", "any"})) continue;
-        std::array<std::optional<std::size_t>, 2> told;
-        bool clash = false;
-        std::size_t k = i + 1;
-        for (; k < tokens.size() && !is_clause_end_symbol(tokens[k]); ++k) {
-            if (tokens[k].kind != TokenKind::Number || state.used_tokens[k]) continue;
-            std::size_t w = k;
-            while (w > 0 && (is_word(tokens[w - 1], "of") || tokens[w - 1].raw == "=")) --w;
-            const std::string& word = w > 0 ? tokens[w - 1].text : std::string();
-            const int m = word == "mean" ? 0 : (word == "sd" || word == "deviation") ? 1 : -1;
-            if (m < 0) continue;
-            clash = clash || told[static_cast<std::size_t>(m)].has_value();
-            told[static_cast<std::size_t>(m)] = k;
-        }
-        if (clash || !told[0] || !told[1]) continue;
-        for (std::size_t m = 0; m < 2; ++m) {
-            const std::size_t at = *told[m];
-            place_read_value(state, m == 0 ? *mean : *sd, InputValue::real(tokens[at].value));
-            state.used_tokens[at] = true;
-            if (const auto unit = scan_unit_after(tokens, tokens.size(), at))
-                for (std::size_t u = at + 1; u <= at + unit->span && u < tokens.size(); ++u) state.used_tokens[u] = true;
-        }
+    // The moments named in clauses told before the data, each once.
+    std::array<std::optional<std::size_t>, 2> told;
+    for (std::size_t k = 0; k < tokens.size(); ++k) {
+        if (tokens[k].kind != TokenKind::Number || state.used_tokens[k] || !told_before_the_data(tokens, k)) continue;
+        std::size_t w = 0;
+        const int m = moment_named_before(tokens, k, 0, w);
+        if (m < 0) continue;
+        if (told[static_cast<std::size_t>(m)]) return;
+        told[static_cast<std::size_t>(m)] = k;
+    }
+    if (!told[0] || !told[1]) return;
+    for (std::size_t m = 0; m < 2; ++m) {
+        const std::size_t at = *told[m];
+        place_read_value(state, m == 0 ? *mean : *sd, InputValue::real(tokens[at].value));
+        state.used_tokens[at] = true;
+        if (const auto unit = scan_unit_after(tokens, tokens.size(), at))
+            for (std::size_t u = at + 1; u <= at + unit->span && u < tokens.size(); ++u) state.used_tokens[u] = true;
     }
 }
 

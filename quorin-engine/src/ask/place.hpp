@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -96,6 +97,8 @@ void read_no_chances(PlacementState& state);     // no probabilities, to a capab
 void read_scale_bounds(PlacementState& state);   // "on a 0-100 loss scale": no values
 void read_outcomes_with_their_chances(PlacementState& state);  // 50, 100 or 200 with probabilities ...
 void read_two_errors_of_acting(PlacementState& state);  // treating the healthy costs 1, missing it 9
+// The positions of a run of numbers from tokens[first]: "3, 5, 7 and 2", "$310, $450 and $280".
+std::vector<std::size_t> number_run(const std::vector<Token>& tokens, const std::vector<bool>& used, std::size_t first);
 void read_rows_told_by_group(PlacementState& state);  // trajectory 1: 2.0, 2.6; trajectory 2: 1.5, 2.2
 void read_lists_told_by_group(PlacementState& state);  // 100 with mean 250 and sd 40; 60 with mean 310 ...
 // What each row of a matrix input is, by its meaning ("one row per trajectory"); empty when none.
@@ -138,6 +141,23 @@ void read_sample_summary(PlacementState& state); // "16 bottles averaged 497.5 m
 // "m = 0.8" for an input its meaning calls "prior mean m", or none.
 const InputDecl* input_by_meaning_letter(const PlacementState& state, std::string_view lower);
 void read_moments_told_in_words(PlacementState& state);  // variance 0.01; 0.15, take that as the sd
+// A mean and an sd told by name ("mean 1 and sd 2", "mean of 1, standard deviation 2") in the tokens
+// [from, to): each number belongs to the word before it; any other number ("variance 4"), or one
+// moment said twice, and there is none.
+struct Moments {
+    std::optional<double> mean, sd;
+    std::vector<std::size_t> used;
+};
+int moment_named_before(const std::vector<Token>& tokens, std::size_t k, std::size_t from, std::size_t& w);
+std::optional<Moments> moments_in(const std::vector<Token>& tokens, std::size_t from, std::size_t to);
+// The moments after each of two labels (`label` gives 1 or 2 at a label, else 0), each read up to
+// the next label or the clause's end; `twice` when a label's moments are told twice.
+std::array<std::optional<Moments>, 2> moments_by_label(const std::vector<Token>& tokens,
+                                                       const std::function<int(std::size_t)>& label, bool& twice);
+void read_labelled_moments(PlacementState& state);  // x1 has mean 1 and sd 0.5, x2 ...
+void read_model_formula(PlacementState& state);     // y = 2*x1 + 3*x2, Y = 1 + 3X + X^2, y1 = ...; y2 = ...
+// "x1", "u", "X2": a variable's name in a formula ("a" and "I" are words).
+bool is_variable_name(const Token& t);
 void read_index_origin(PlacementState& state);        // index 10 (counting from 0)
 void read_window_of_event(PlacementState& state);     // the chance of failing within 5 years
 void read_count_as_adjective(PlacementState& state);  // the 3-dimensional Halton sequence

@@ -13,6 +13,7 @@
 #include "ask/margin.hpp"
 #include "ask/output.hpp"
 #include "ask/place.hpp"
+#include "ask/tokens.hpp"
 #include "ask/units.hpp"
 #include "ask/words.hpp"
 #include "core/engine.hpp"
@@ -60,11 +61,19 @@ bool opens_pair(const Token& t) {
 }
 
 // Two numbers joined by "and" ("probabilities 0.4 and 0.6") are a list only when the words just
-// before them name a list input of the capability: "between 0 and 3" stays two numbers.
+// before them name a list input of the capability: "between 0 and 3" stays two numbers. A pair told
+// with a pair of its items' attributes ("values 12.4 and 8.7 with standard uncertainties 0.3 and
+// 0.2") is a list when that one is.
 bool pair_named_as_list(const PlacementState& state, std::size_t first) {
     const auto& tokens = state.tokens;
     const std::size_t sign = first + 1 < tokens.size() && tokens[first + 1].raw == "%" ? 1 : 0;  // "60% and 40%"
     if (first + 2 + 2 * sign >= tokens.size() || tokens[first + 1 + sign].text != "and") return false;
+    if (std::size_t k = first + 3 + 2 * sign; !sign && k < tokens.size() && tokens[k].text == "with") {
+        while (++k < tokens.size() && k < first + 8 && tokens[k].kind == TokenKind::Word) {}
+        if (k + 2 < tokens.size() && tokens[k].kind == TokenKind::Number && !state.used_tokens[k] &&
+            pair_named_as_list(state, k))
+            return true;
+    }
     // The words before the pair (weights 1 and 0.8) and the one right after it (weight 1.5).
     std::vector<ContextWord> before;
     for (auto& w : value_context_words(tokens, first, 2 + 2 * sign))
@@ -83,6 +92,8 @@ bool pair_named_as_list(const PlacementState& state, std::size_t first) {
     return false;
 }
 
+}  // namespace
+
 // The positions of a run of numbers joined by commas and at most one closing "and", starting
 // at `first`: "3, 5, 7 and 2". A number that a comma follows after the "and" starts something
 // else ("1, 2, 3 and 4, 5"), so the run stops before it.
@@ -92,59 +103,18 @@ std::vector<std::size_t> number_run(const std::vector<Token>& tokens, const std:
     std::vector<std::size_t> run{first};
     // "50%, 30% and 20%": every number of the run has its percent sign, or none has.
     const bool percent = first + 1 < n && tokens[first + 1].raw == "%";
+    // "$310, $450 and $280": a currency's sign before every number, when the first has it.
+    const std::string sign_before = first > 0 && in_list(tokens[first - 1].raw, {"$", "\u20ac", "\u00a3"})
+                                        ? tokens[first - 1].raw
+                                        : std::string();
     // "12.3 cm, 4.5 cm and 7.8 cm": every number but the last has the same one-word unit, or none has.
     std::size_t unit_span = 0;
     if (!percent)
         if (const auto unit = scan_unit_after(tokens, n, first); unit && unit->span == 1) unit_span = 1;
-    // "10 red, 4 green and 6 blue": every number names what it counts by a word of its own, each
-    // word different. "0.1 under the first, 0.4 under the second and 0.7 under the third": by
-    // ordinals, in their order.
-    static constexpr std::array<std::string_view, 5> kOrdinals = {"first", "second", "third", "fourth", "fifth"};
-    const auto ends_label = [&](std::size_t at) {
-        return at >= n || tokens[at].raw == "," || tokens[at].text == "and" || is_clause_end_symbol(tokens[at]);
-    };
-    // "50% from X, 30% from Y and 20% from Z": a percentage's label follows its sign.
-    const std::size_t sign = percent ? 1 : 0;
-    const auto label_span = [&](std::size_t q) -> std::size_t {
-        q += sign;
-        if (q + 1 >= n || tokens[q + 1].kind != TokenKind::Word || !tokens[q + 1].spaced ||
-            (!percent && scan_unit_after(tokens, n, q)))
-            return 0;
-        const std::string& w = tokens[q + 1].text;
-        const bool preposition = w == "under" || w == "for" || w == "in" || w == "on" || w == "from" || w == "with";
-        if (q + 3 < n && preposition && tokens[q + 2].text == "the" &&
-            std::find(kOrdinals.begin(), kOrdinals.end(), tokens[q + 3].text) != kOrdinals.end() && ends_label(q + 4))
-            return 3;
-        if (percent && preposition && q + 2 < n && tokens[q + 2].kind == TokenKind::Word &&
-            !is_phrase_break_word(tokens[q + 2].text) && ends_label(q + 3))
-            return 2;
-        if (!percent && !is_phrase_break_word(w) && ends_label(q + 2)) return 1;
-        return 0;
-    };
-    const auto label_of = [&](std::size_t q) { return tokens[q + sign + label_span(q)].text; };
-    // "12 people preferring chocolate, 7 vanilla and 5 strawberry": the first says what is counted
-    // before its label, in at most three words; the others give their label alone.
-    std::size_t first_span = unit_span ? 0 : label_span(first);
-    std::size_t lead = 0;  // words of the first item before its label
-    if (!percent && !unit_span && first_span == 0)
-        for (std::size_t w = 2; w <= 3 && lead == 0; ++w) {
-            bool words = first + w < n;
-            for (std::size_t k = 1; words && k <= w; ++k)
-                words = tokens[first + k].kind == TokenKind::Word && !is_phrase_break_word(tokens[first + k].text);
-            if (words && ends_label(first + w + 1) && first + w + 2 < n &&
-                tokens[first + w + 2].kind == TokenKind::Number && label_span(first + w + 2) == 1)
-                lead = w - 1;
-        }
-    if (lead > 0) first_span = 1;
-    const std::size_t first_end = first + sign + lead + first_span;  // the first item's last token
-    const bool labelled = first_span > 0 && first_end + 2 < n &&
-                          (tokens[first_end + 1].raw == "," || tokens[first_end + 1].text == "and") &&
-                          tokens[first_end + 2].kind == TokenKind::Number && label_span(first_end + 2) == first_span &&
-                          (first_span != 3 || tokens[first + sign + 3].text == kOrdinals[0]);
-    std::vector<std::string> labels;
-    if (labelled) labels.push_back(tokens[first_end].text);
+    // Items each told by a label of their own ("10 red, 4 green and 6 blue") are read by
+    // items_told_one_by_one.
     // "counts 4 6 2 5 3": numbers set apart by spaces alone, at least three in a row.
-    if (!percent && !unit_span && !labelled && first + 2 < n && tokens[first + 1].kind == TokenKind::Number &&
+    if (!percent && !unit_span && first + 2 < n && tokens[first + 1].kind == TokenKind::Number &&
         tokens[first + 2].kind == TokenKind::Number && tokens[first + 1].spaced && tokens[first + 2].spaced) {
         for (std::size_t q = first + 1; q < n && tokens[q].kind == TokenKind::Number && tokens[q].spaced && !used[q];
              ++q) {
@@ -160,7 +130,6 @@ std::vector<std::size_t> number_run(const std::vector<Token>& tokens, const std:
             if (q >= n || tokens[q].raw != tokens[first + 1].raw) break;
             ++q;
         }
-        if (labelled) q += first_span + (run.size() == 1 ? lead : 0);
         bool passed = false;
         if (q < n && tokens[q].raw == ",") {
             ++q;
@@ -174,25 +143,21 @@ std::vector<std::size_t> number_run(const std::vector<Token>& tokens, const std:
             if (q + 2 < n && tokens[q + 1].raw == "," && tokens[q + 2].kind == TokenKind::Number) break;
         }
         if (!passed) break;
+        if (!sign_before.empty() && q < n && tokens[q].raw == sign_before) ++q;
         if (q >= n || tokens[q].kind != TokenKind::Number || used[q]) break;
         if (percent != (q + 1 < n && tokens[q + 1].raw == "%")) break;
         // The last may carry the unit or not: "12.3 cm, 4.5 cm and 7.8" reads the same.
         if (unit_span && q + 1 < n && tokens[q + 1].kind == TokenKind::Word &&
             tokens[q + 1].raw != tokens[first + 1].raw && scan_unit_after(tokens, n, q))
             break;
-        if (labelled) {
-            if (label_span(q) != first_span || std::find(labels.begin(), labels.end(), label_of(q)) != labels.end())
-                break;
-            if (first_span == 3 && (labels.size() >= kOrdinals.size() || label_of(q) != kOrdinals[labels.size()]))
-                break;
-            labels.push_back(label_of(q));
-        }
         if (run.size() == kMaxRunNumbers) break;
         run.push_back(q);
         if (and_passed) break;
     }
     return run;
 }
+
+namespace {
 
 std::vector<StatedList> find_lists(PlacementState& state) {
     const auto& tokens = state.tokens;
@@ -374,9 +339,16 @@ bool place_by_words(PlacementState& state, const std::vector<StatedList>& lists,
     // "three lengths: 12.3 cm, ... with standard uncertainties 0.2, ...": when the words place every
     // list but one, and that one scores nothing anywhere, the one required input left takes it if it
     // fits.
+    // Words that name an input another list took, and names better, name nothing of this one ("values
+    // 12.4 and 8.7 with standard uncertainties 0.3 and 0.2").
     if (m.free_rows.size() == 1) {
         const std::size_t r = m.free_rows[0];
-        const bool silent = std::all_of(rows[r].begin(), rows[r].end(), [](float x) { return !(x > 0.0f); });
+        bool silent = true;
+        for (std::size_t c = 0; c < inputs.size() && silent; ++c) {
+            if (!(rows[r][c] > 0.0f)) continue;
+            const auto taken = std::find_if(m.pairs.begin(), m.pairs.end(), [&](const auto& p) { return p.second == c; });
+            silent = taken != m.pairs.end() && rows[taken->first][c] >= rows[r][c] * 1.25f;
+        }
         std::vector<std::size_t> left;
         for (const std::size_t c : m.free_columns)
             if (inputs[c]->required && fits(lists[r].value, *inputs[c])) left.push_back(c);
@@ -392,36 +364,6 @@ bool place_by_words(PlacementState& state, const std::vector<StatedList>& lists,
     }
     if (any_score) state.reading.doubts.emplace_back("which list is which is not clear from the words before them");
     return false;
-}
-
-// Two lists for two vector inputs, one of which must sum to 1 ("priors ... (sum to 1)"): when only
-// one of the lists does, the only assignment the inputs admit says which is which.
-bool place_by_sum(PlacementState& state, const std::vector<StatedList>& lists,
-                  const std::vector<const InputDecl*>& inputs) {
-    if (lists.size() != 2 || inputs.size() != 2) return false;
-    const auto sums_to_one = [](const JsonValue& list) {
-        if (list_depth(list) != 1 || list.size() < 2) return false;
-        double sum = 0.0;
-        for (const auto& item : list.items()) {
-            const auto x = item.as_f64();
-            if (!x || *x < 0.0) return false;
-            sum += *x;
-        }
-        return std::fabs(sum - 1.0) < 1e-9;
-    };
-    const auto says_sum = [](const InputDecl& input) { return reading_names_contain(input, "sum to 1"); };
-    if (says_sum(*inputs[0]) == says_sum(*inputs[1])) return false;
-    const bool first = sums_to_one(lists[0].value);
-    if (first == sums_to_one(lists[1].value)) return false;
-    if (!fits(lists[0].value, *inputs[0]) || !fits(lists[1].value, *inputs[1]) ||
-        lists[0].value.size() != lists[1].value.size())
-        return false;
-    const std::size_t summed = says_sum(*inputs[0]) ? 0 : 1;  // the input that sums to 1
-    const std::size_t to_summed = first ? 0 : 1;              // the list that does
-    state.placed_values.insert_or_assign(inputs[summed]->symbol, InputValue::json_value(lists[to_summed].value));
-    state.placed_values.insert_or_assign(inputs[1 - summed]->symbol,
-                                         InputValue::json_value(lists[1 - to_summed].value));
-    return true;
 }
 
 // A matrix and a vector for a capability that takes one of each: their shapes say which is which.
@@ -535,7 +477,62 @@ std::vector<StatedList> join_rows(PlacementState& state, std::vector<StatedList>
 
 }  // namespace
 
+static void place_stated_lists(PlacementState& state);
+
+// Principle one_value_for_each: "density 0.25 at each", "0.5 for every draw", "each with weight 2" tell
+// one value that every item of a list shares. The items are those of the lists read already, all of
+// one length; the value goes to the one list input left that the words before it name.
+static void read_one_value_for_each(PlacementState& state) {
+    const auto& tokens = state.tokens;
+    std::optional<std::size_t> length;
+    std::vector<const InputDecl*> left;
+    for (const auto& input : state.capability.inputs) {
+        if (input.type != "vector") continue;
+        const auto placed = state.placed_values.find(input.symbol);
+        if (placed == state.placed_values.end()) {
+            left.push_back(&input);
+            continue;
+        }
+        if (!placed->second.is_json() || !placed->second.json().is_array()) return;
+        const std::size_t size = placed->second.json().size();
+        if (length && *length != size) return;
+        length = size;
+    }
+    if (!length || *length < 2 || left.empty()) return;
+    const auto is = [&](std::size_t k, std::initializer_list<std::string_view> words) {
+        return k < tokens.size() && tokens[k].kind == TokenKind::Word && in_list(tokens[k].text, words);
+    };
+    for (std::size_t k = 0; k < tokens.size(); ++k) {
+        if (tokens[k].kind != TokenKind::Number || state.used_tokens[k]) continue;
+        const bool after = is(k + 1, {"each", "apiece"}) ||
+                           (is(k + 1, {"at", "for", "in", "on", "to"}) && is(k + 2, {"each", "every", "all"}));
+        const bool before = (k >= 2 && is(k - 2, {"each"}) && is(k - 1, {"with", "at", "of"})) ||
+                            (k >= 1 && is(k - 1, {"each"}));
+        if (!after && !before) continue;
+        const auto context = value_context_words(tokens, k, 1);
+        const InputDecl* into = nullptr;
+        for (const auto* input : left) {
+            if (!(context_score(context, input_word_set(state.capability, *input), state.index.word_weights) > 0.0f))
+                continue;
+            if (into) return;  // words of two lists
+            into = input;
+        }
+        if (!into) return;
+        const double v = fraction_at(tokens, k);
+        JsonValue list = JsonValue::array();
+        for (std::size_t i = 0; i < *length; ++i) list.push(json_number_from_double(v));
+        state.placed_values.insert_or_assign(into->symbol, InputValue::json_value(std::move(list)));
+        state.used_tokens[k] = true;
+        return;
+    }
+}
+
 void place_lists(PlacementState& state) {
+    place_stated_lists(state);
+    read_one_value_for_each(state);
+}
+
+static void place_stated_lists(PlacementState& state) {
     const auto lists = join_rows(state, find_lists(state));
     if (lists.empty()) return;
 
@@ -546,7 +543,6 @@ void place_lists(PlacementState& state) {
     while (const InputDecl* input = next_list_input(state.capability.inputs, pos, placed)) inputs.push_back(input);
 
     if (lists.size() >= 2 && inputs.size() >= 2 && place_by_shape(state, lists, inputs)) return;
-    if (place_by_sum(state, lists, inputs)) return;
     if (lists.size() >= 2 && inputs.size() >= 2 && place_by_words(state, lists, inputs)) return;
     if (lists.size() == 1 && inputs.size() >= 2 && place_one_by_words(state, lists[0], inputs)) return;
     place_in_order(state, lists, inputs);

@@ -158,6 +158,10 @@ void place_symbol_values(PlacementState& state) {
         const InputDecl* input = underscored ? underscored : input_by_lower_symbol(state.capability, tokens[i].text);
         // Principle: a Greek letter and its subscript name the input their spelled form names (μ0, κ₀).
         if (!input) input = input_by_lower_symbol(state.capability, spelled_symbol(tokens[i].text));
+        // A prior's letter written without its subscript 0 ("shape α = 2" for α₀), when no input is
+        // the bare letter's.
+        if (!input && spelled_symbol(tokens[i].text) != tokens[i].text)
+            input = input_by_lower_symbol(state.capability, spelled_symbol(tokens[i].text) + "0");
         if (!input) input = input_by_meaning_letter(state, tokens[i].text);
         if (!input) input = input_by_letter_in_meaning(state.capability, tokens[i].raw);
         if (!input) {
@@ -718,6 +722,9 @@ std::optional<Labelled> family_told_in_words(const std::vector<Token>& tokens, c
     if (tokens[name].kind != TokenKind::Word || tokens[name].text != n.word ||
         (name + 1 < tokens.size() && tokens[name + 1].raw == "("))
         return std::nullopt;  // "Gamma(shape 1, rate 2)" is read as the notation it is
+    // "normal-inverse-gamma", "inverse gamma": the name of another family.
+    if (name > 0 && (tokens[name - 1].text == "inverse" || (tokens[name - 1].raw == "-" && !tokens[name].spaced)))
+        return std::nullopt;
     // The value after a parameter's name: "rate 1", "rate = 1", "a rate of 1".
     const auto value_after = [&](std::size_t k) -> std::optional<std::size_t> {
         ++k;
@@ -763,8 +770,8 @@ std::optional<Labelled> family_told_in_words(const std::vector<Token>& tokens, c
 
 void place_notation(PlacementState& state) {
     read_divergence_direction(state);
-    place_model_formula(state);
-    place_labelled_moments(state);
+    read_model_formula(state);
+    read_labelled_moments(state);
     read_scale_bounds(state);
     place_outcome_chances(state);
     read_outcomes_with_their_chances(state);

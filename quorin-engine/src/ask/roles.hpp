@@ -87,6 +87,11 @@ inline constexpr std::string_view kPolynomialCoefficients = "polynomial coeffici
 inline constexpr std::string_view kFirstCoefficient = "first coefficient";
 inline constexpr std::string_view kSecondCoefficient = "second coefficient";
 inline constexpr std::string_view kInteractionCoefficient = "interaction coefficient";
+// Its indices, named by the input they are of: "the first-order index of u".
+inline constexpr std::string_view kFirstOrderIndexOfFirst = "first-order index of the first input";
+inline constexpr std::string_view kFirstOrderIndexOfSecond = "first-order index of the second input";
+inline constexpr std::string_view kTotalIndexOfFirst = "total index of the first input";
+inline constexpr std::string_view kTotalIndexOfSecond = "total index of the second input";
 // Lists told in sentences: "pays $1000 with probability 0.6", "stocks pay 100 if up", "P(oil) = 0.3".
 inline constexpr std::string_view kOutcomes = "outcome values";
 inline constexpr std::string_view kOutcomeProbabilities = "outcome probabilities";

@@ -407,8 +407,12 @@ std::pair<std::size_t, std::size_t> chosen_action_words(const std::vector<Token>
 // "the KL divergence D(P || Q)", "the estimate of E[Y]": a short word right before a bracket writes
 // in notation what the words say, and is no word of the asked result.
 bool names_by_notation(const std::vector<Token>& tokens, std::size_t i) {
-    if (i + 1 >= tokens.size() || tokens[i].kind != TokenKind::Word || tokens[i + 1].spaced ||
-        utf8_char_count(tokens[i].text) > 2)
+    if (i + 1 >= tokens.size() || tokens[i].kind != TokenKind::Word || tokens[i + 1].spaced) return false;
+    // "E_p[f]": a subscript says under what, and the letter is still notation.
+    const std::string_view word = tokens[i].text;
+    const std::size_t sub = word.find('_');
+    if (utf8_char_count(word.substr(0, sub)) > 2 ||
+        (sub != std::string_view::npos && (sub == 0 || utf8_char_count(word.substr(sub + 1)) > 2)))
         return false;
     const Token& next = tokens[i + 1];
     return next.raw == "(" || next.raw == "[" || (next.kind == TokenKind::Group && next.raw.starts_with('['));
