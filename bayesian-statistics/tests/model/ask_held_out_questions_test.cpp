@@ -42,7 +42,7 @@ const QuestionSet kSets[] = {
     {"tuning_two.json", "tuning two", 59, false},
     // Written after the reader had been tuned on the first two; its first figure, before any tuning
     // on it, showed how far that tuning carried over.
-    {"tuning_three.json", "tuning three", 59, false},
+    {"tuning_three.json", "tuning three", 60, false},
     // Kept untuned for a while as a second figure of unseen wordings, and tuned on since set nine
     // took that place.
     {"set_four.json", "set four", 60, false},
@@ -69,10 +69,10 @@ const QuestionSet kSets[] = {
     // Four more by helpers from the capability list alone, written to tune on after the reader
     // had been tuned on the first two; their first figures showed how far that tuning carried over.
     {"fresh_three.json", "fresh three", 56, false},
-    {"fresh_four.json", "fresh four", 55, false},
+    {"fresh_four.json", "fresh four", 56, false},
     {"fresh_five.json", "fresh five", 57, false},
     // In the voice of people telling their own situation.
-    {"fresh_six.json", "fresh six", 48, false},
+    {"fresh_six.json", "fresh six", 49, false},
 };
 
 void PrintTo(const QuestionSet& s, std::ostream* os) { *os << s.file; }

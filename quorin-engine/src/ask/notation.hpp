@@ -30,8 +30,6 @@ void place_read_value(PlacementState& state, const InputDecl& input, InputValue 
 // place_notation runs them.
 void place_model_formula(PlacementState& state);        // y = 2*x1 + 3*x2, Y = 1 + 3X + X^2
 void place_labelled_moments(PlacementState& state);     // x1 has mean 1 and sd 0.5
-void place_outcome_chances(PlacementState& state);      // pays $1000 with probability 0.6
-void place_payoff_sentences(PlacementState& state);     // stocks pay 100 if up and -40 if down
 void place_event_probabilities(PlacementState& state);  // P(A) = 0.01, P(B|A) = 0.9
 void place_story_probabilities(PlacementState& state);  // it rains on 30% of days; on rainy days ...
 void place_labelled_chances(PlacementState& state);     // P(oil) = 0.3, P(dry) = 0.7
