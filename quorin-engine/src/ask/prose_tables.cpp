@@ -966,8 +966,18 @@ std::vector<std::size_t> values_listed_before(const PlacementState& state, std::
         }
         --k;
     }
+    // "loses us $10,000": whom the outcome falls on may stand between the verb and its value.
+    if (k > 1 && in_list(tokens[k - 1].text, {"us", "me", "you", "them", "him", "her"})) --k;
     const bool loss = k > 0 && says_loss(tokens[k - 1]);
     if ((loss || minus) && (run.size() != 1 || (loss && minus))) return {};  // "loses -200" says no one sign
+    // A loss or cost said elsewhere in the value's clause may change its sign in a way this reader
+    // does not follow ("we end up losing about $10,000"): no outcome is read then.
+    if (!loss)
+        for (std::size_t b = k; b > 0 && k - b < 6; --b) {
+            const Token& t = tokens[b - 1];
+            if (t.kind == TokenKind::Number || in_list(t.raw, {",", ";", "."})) break;
+            if (says_loss(t) || in_list(t.text, {"cost", "costs", "costing", "owe", "owes", "deficit"})) return {};
+        }
     if (loss || minus) sign = -1.0;
     return run;
 }
