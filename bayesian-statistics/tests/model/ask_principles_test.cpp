@@ -1627,6 +1627,18 @@ const Reads kReads[] = {
     {"outcomes with their chances", "Exponential utility with R = 400: a bet pays 600 with probability 0.3 and "
      "nothing otherwise. Certainty equivalent?", "certainty_equivalent_exponential_utility",
      R"({"outcomes":[600.0,0.0],"probabilities":[0.3,0.7],"risk_tolerance":400.0})", R"("certainty_equivalent")"},
+    // What a decision chooses among is its actions, whatever the story calls them; a relative clause
+    // that gives values asks nothing; a heading before the values asks when no verb does.
+    {"the options are the actions", "What's the expected payoff of each strategy? Strategy A pays 10 or 2 and "
+     "strategy B pays 6 or 5 under rain and sun, which have probabilities 0.4 and 0.6.", "expected_value_decision",
+     R"({"payoffs":[[10.0,2.0],[6.0,5.0]],"probabilities":[0.4,0.6]})", R"("expected_values")"},
+    {"the options are the actions", "Option A pays 40, 10 or -5 and option B pays 20, 20 or 20 under good, average "
+     "and bad years, which have probabilities 0.3, 0.5 and 0.2. What is the expected payoff of each option?",
+     "expected_value_decision", R"({"payoffs":[[40.0,10.0,-5.0],[20.0,20.0,20.0]],"probabilities":[0.3,0.5,0.2]})",
+     R"("expected_values")"},
+    {"a heading asks", "expected payoff of each option: option A pays 5 or 1 and option B pays 3 or 3 under boom and "
+     "bust, which have probabilities 0.5 and 0.5", "expected_value_decision",
+     R"({"payoffs":[[5.0,1.0],[3.0,3.0]],"probabilities":[0.5,0.5]})", R"("expected_values")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
