@@ -1505,8 +1505,8 @@ void read_numbers_of_the_subject(PlacementState& state) {
             if (tokens[k].kind == TokenKind::Number || tokens[k].kind == TokenKind::Group) numbers.push_back(k);
             valued = valued || says_chance(tokens[k]) || says_loss(tokens[k]) || is_gain_verb(tokens[k].text) ||
                      in_list(tokens[k].raw, {"%", "$", "=", "\u20ac", "\u00a3"}) ||
-                     in_list(tokens[k].text, {"cost", "costs", "dollars", "euros", "pounds", "thousand", "thousands",
-                                              "million", "millions", "k", "payoff", "payoffs", "profit", "profits"});
+                     in_list(fold_word(tokens[k].text), {"cost", "dollar", "euro", "pound", "thousand", "million", "k",
+                                                         "payoff", "profit"});
         }
         const std::size_t k = numbers.empty() ? 0 : numbers[0];
         if (numbers.size() == 1 && !valued && !state.used_tokens[k] && tokens[k].kind == TokenKind::Number &&
