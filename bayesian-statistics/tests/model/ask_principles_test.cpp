@@ -1844,6 +1844,49 @@ const Reads kReads[] = {
      "prior: location 20, κ = 1, shape α = 2, scale β = 3. Observations: 21.4, 19.8, 22.1, 20.6, 23.0. What is the "
      "posterior scale?", "normal_inverse_gamma_posterior",
      R"({"mu0":20.0,"kappa0":1.0,"alpha0":2.0,"beta0":3.0,"data":[21.4,19.8,22.1,20.6,23.0]})", R"("beta_n")"},
+    // Decision tables: a number that names or measures the story's subject apart from the table; the
+    // unit the values are told in; a story of payoffs that names no word of a decision; outcomes each
+    // told with its chance, a unit in brackets between.
+    {"numbers of the subject", "Ward 7 has to pick a staffing plan before flu season. Losses if the season is mild / "
+     "severe: hire temps 4 / 6, add shifts 2 / 12, do nothing 0 / 20. P(mild) = 0.6 and P(severe) = 0.4. Which plan "
+     "has the smallest expected loss?", "bayes_action_minimum_expected_loss",
+     R"({"losses":[[4.0,6.0],[2.0,12.0],[0.0,20.0]],"probabilities":[0.6,0.4]})", R"("bayes_action")"},
+    {"numbers of the subject", "We run 12 stores and must choose a supplier before we know if demand will be low, "
+     "medium or high. Profit in $k: Acme 20 / 30 / 40, Bolt 35 / 25 / 15, Core 25 / 25 / 25. Using maximin, which "
+     "supplier should we pick?", "decision_criteria_under_uncertainty",
+     R"({"payoffs":[[20.0,30.0,40.0],[35.0,25.0,15.0],[25.0,25.0,25.0]],"criterion":"maximin"})", R"("best_action")"},
+    {"numbers of the subject", "Reactor 2 needs a new cooling pump. Losses if the load stays light vs heavy: pump A "
+     "3 / 9, pump B 5 / 5. The load is heavy with probability 0.25. Which pump has the smallest expected loss?",
+     "bayes_action_minimum_expected_loss", R"({"losses":[[3.0,9.0],[5.0,5.0]],"probabilities":[0.75,0.25]})",
+     R"("bayes_action")"},
+    {"a story of payoffs", "Opening a second shop earns 40 if the district grows and loses 15 if it shrinks (in "
+     "$1000s); keeping one shop earns 8 either way. Above what probability of growth should I open it?",
+     "break_even_probability", R"({"payoffs":[[40.0,-15.0],[8.0,8.0]]})", R"("break_even")"},
+    {"a story of payoffs", "Stocking up earns 30 if the winter is cold and loses 10 if it is mild; ordering as usual "
+     "makes 5 either way. Above what probability of a cold winter should we stock up?", "break_even_probability",
+     R"({"payoffs":[[30.0,-10.0],[5.0,5.0]]})", R"("break_even")"},
+    {"outcomes with their chances", "A venture pays off 100 (thousand $) with probability 0.6 and loses 20 (thousand "
+     "$) with probability 0.4. With exponential utility and risk tolerance R = 50, what is the certainty "
+     "equivalent?", "certainty_equivalent_exponential_utility",
+     R"({"outcomes":[100.0,-20.0],"probabilities":[0.6,0.4],"risk_tolerance":50.0})", R"("certainty_equivalent")"},
+    {"outcomes with their chances", "With exponential utility and risk tolerance R = 1000, my wealth ends at 500 or "
+     "1500, each with probability 0.5. What is the certainty equivalent?", "certainty_equivalent_exponential_utility",
+     R"({"outcomes":[500.0,1500.0],"probabilities":[0.5,0.5],"risk_tolerance":1000.0})", R"("certainty_equivalent")"},
+    {"outcomes with their chances", "Exponential utility with R = 400: a bet pays 600 with probability 0.3 and "
+     "nothing otherwise. Certainty equivalent?", "certainty_equivalent_exponential_utility",
+     R"({"outcomes":[600.0,0.0],"probabilities":[0.3,0.7],"risk_tolerance":400.0})", R"("certainty_equivalent")"},
+    // What a decision chooses among is its actions, whatever the story calls them; a relative clause
+    // that gives values asks nothing; a heading before the values asks when no verb does.
+    {"the options are the actions", "What's the expected payoff of each strategy? Strategy A pays 10 or 2 and "
+     "strategy B pays 6 or 5 under rain and sun, which have probabilities 0.4 and 0.6.", "expected_value_decision",
+     R"({"payoffs":[[10.0,2.0],[6.0,5.0]],"probabilities":[0.4,0.6]})", R"("expected_values")"},
+    {"the options are the actions", "Option A pays 40, 10 or -5 and option B pays 20, 20 or 20 under good, average "
+     "and bad years, which have probabilities 0.3, 0.5 and 0.2. What is the expected payoff of each option?",
+     "expected_value_decision", R"({"payoffs":[[40.0,10.0,-5.0],[20.0,20.0,20.0]],"probabilities":[0.3,0.5,0.2]})",
+     R"("expected_values")"},
+    {"a heading asks", "expected payoff of each option: option A pays 5 or 1 and option B pays 3 or 3 under boom and "
+     "bust, which have probabilities 0.5 and 0.5", "expected_value_decision",
+     R"({"payoffs":[[5.0,1.0],[3.0,3.0]],"probabilities":[0.5,0.5]})", R"("expected_values")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -2386,6 +2429,12 @@ const Refused kRefused[] = {
      "is 0.25 at each. Importance sampling estimate?"},
     {"one value for each", "f at the draws: 1.2, 0.8, 2.5, 1.9. Target density: 0.3, 0.5, 0.1, 0.2. It took 3 seconds "
      "for each. Importance sampling estimate?"},
+    // A number in a sentence that tells a cost is no label, and a story of payoffs whose question names
+    // no result is not taken for a break-even question.
+    {"numbers of the subject", "Repairs on line 3 cost 4 more at night. Losses in $k if the fault is minor vs major: "
+     "repair 2 / 10, replace 6 / 6. P(minor) = 0.7 and P(major) = 0.3. Which option has the smallest expected loss?"},
+    {"a story of payoffs", "Launching gains 50 if demand is high and loses 20 if it's low; not launching gives 5 "
+     "either way. Which should I do?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

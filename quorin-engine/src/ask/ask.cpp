@@ -330,6 +330,7 @@ JsonValue read_question(const Engine& engine, std::string_view question) {
             if (n.starts_with("the wording")) r.doubts.push_back(n);
         readings.push_back(std::move(r));
     }
+    read_story_of_payoffs(*index, engine, tokens, readings);
     sort_readings(readings);
     weigh_by_story_structure(*index, engine, tokens, readings);
     // A measurement model written as a formula decides the capability over the story's words.

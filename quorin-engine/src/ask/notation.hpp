@@ -26,8 +26,6 @@ void place_read_value(PlacementState& state, const InputDecl& input, InputValue 
 
 // The stages that read values told in sentences or notation (place_sentences.cpp), in the order
 // place_notation runs them.
-void place_outcome_chances(PlacementState& state);      // pays $1000 with probability 0.6
-void place_payoff_sentences(PlacementState& state);     // stocks pay 100 if up and -40 if down
 void place_event_probabilities(PlacementState& state);  // P(A) = 0.01, P(B|A) = 0.9
 void place_story_probabilities(PlacementState& state);  // it rains on 30% of days; on rainy days ...
 void place_labelled_chances(PlacementState& state);     // P(oil) = 0.3, P(dry) = 0.7

@@ -144,6 +144,9 @@ std::string asked_synonym(std::string folded) {
     if (folded == "different" || folded == "apart" || folded == "dissimilar") return "divergence";
     if (folded == "null") return "h0";       // "the Bayes factor in favour of the null"
     if (folded == "alternative") return "h1";
+    // Principle: what a decision chooses among is its actions, whatever the story calls them: "the
+    // expected payoff of each option", "the strategy with the highest expected value".
+    if (folded == "option" || folded == "strategy") return "action";
     return folded;
 }
 

@@ -52,6 +52,7 @@ Reading place_values(const CapabilityIndex& index, const Engine& engine, const C
     place_notation(state);
     place_symbol_values(state);
     place_lists(state);
+    read_numbers_of_the_subject(state);
     place_numbers(state);
     place_choices(state);
     assemble_reading(state);

@@ -48,6 +48,7 @@ Reading place_values(const CapabilityIndex& index, const Engine& engine, const C
 void place_notation(PlacementState& state);                // Beta(2, 3), Gamma(4, 2), Dirichlet(1, 1, 1)
 void place_symbol_values(PlacementState& state);           // alpha = 2, n: 20
 void place_lists(PlacementState& state);                   // [1, 2], counts 3, 5 and 7
+void read_numbers_of_the_subject(PlacementState& state);   // "the pump on line 3", "I farm 200 acres"
 void place_numbers(PlacementState& state);                 // free numbers by the words around them
 void place_choices(PlacementState& state);                 // choice names written in the question
 void assemble_reading(PlacementState& state);              // inputs in declared order, needs
@@ -90,6 +91,10 @@ void read_named_points(PlacementState& state);
 void read_sources_and_their_chances(PlacementState& state);  // lines make 45%, 35%, 20%; defect rates 2%, 3%, 5%  // fair (p = 0.5) or biased (p = 0.65): the biased over the fair
 void read_payoff_rows(PlacementState& state);    // corn 20, 60, 40; wheat 30, 45, 35
 void read_payoffs_by_state(PlacementState& state);  // if wet, wheat makes 40 and corn 70; if dry, ...
+// The capabilities that take a payoff table, read too when the story tells one that no ranked
+// reading took.
+void read_story_of_payoffs(const CapabilityIndex& index, const Engine& engine, const std::vector<Token>& tokens,
+                           std::vector<Reading>& readings);
 // The chances of a table's states, by each state's own words, outside the table's tokens.
 void read_state_chances(PlacementState& state, const std::vector<std::vector<std::string>>& own,
                         std::size_t skip_from, std::size_t skip_to);

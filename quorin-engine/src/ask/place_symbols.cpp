@@ -773,9 +773,7 @@ void place_notation(PlacementState& state) {
     read_model_formula(state);
     read_labelled_moments(state);
     read_scale_bounds(state);
-    place_outcome_chances(state);
     read_outcomes_with_their_chances(state);
-    place_payoff_sentences(state);
     read_payoff_rows(state);
     read_payoffs_by_state(state);
     read_rows_told_by_group(state);

@@ -23,6 +23,16 @@ namespace quorin {
 
 namespace {
 
+// The verbs that tell what an action or a bet brings: "pays 100", "gives 5", "loses 20".
+bool is_gain_verb(std::string_view w) {
+    return in_list(w, {"pay", "pays", "paid", "give", "gives", "earn", "earns", "make", "makes", "get", "gets", "gain",
+                       "gains", "return", "returns", "yield", "yields", "nets", "brings"});
+}
+
+bool is_lose_verb(std::string_view w) { return in_list(w, {"lose", "loses", "losing"}); }
+
+bool says_loss(const Token& t) { return in_list(t.text, {"lose", "loses", "losing", "lost", "loss", "minus"}); }
+
 struct TableRow {
     std::string label;
     std::vector<std::size_t> numbers;  // token positions of its values
@@ -325,6 +335,49 @@ std::optional<double> chance_at(const PlacementState& state, std::size_t n) {
     return p;
 }
 
+// A state's chance told in brackets after it, from tokens[k] = "(" on: "(40% chance)", "(probability
+// 0.4)". Its position, and k moves to the ")"; nothing when the brackets hold anything else.
+std::optional<std::size_t> chance_in_brackets(const PlacementState& state, std::size_t& k) {
+    const auto& tokens = state.tokens;
+    if (k >= tokens.size() || tokens[k].raw != "(") return std::nullopt;
+    std::optional<std::size_t> n;
+    bool said = false;
+    std::size_t j = k + 1;
+    for (; j < tokens.size() && j <= k + 5 && tokens[j].raw != ")"; ++j) {
+        if (tokens[j].kind == TokenKind::Number && !n) n = j;
+        else if (says_chance(tokens[j]) || tokens[j].raw == "%") said = true;
+        else return std::nullopt;
+    }
+    if (j >= tokens.size() || tokens[j].raw != ")" || !n || !said || !chance_at(state, *n)) return std::nullopt;
+    k = j;
+    return n;
+}
+
+// The chances told with the states, at their positions in the states' order: every state's, or
+// all but one, whose chance is the rest. Each strictly between 0 and 1.
+void place_chances_told(PlacementState& state, const std::vector<std::optional<std::size_t>>& at) {
+    const InputDecl* probabilities = vector_input_with_role(state.capability, role::kStateProbabilities);
+    if (!probabilities) probabilities = vector_input_with_role(state.capability, role::kPriorProbabilities);
+    if (!probabilities || state.placed_values.contains(probabilities->symbol)) return;
+    double sum = 0.0;
+    std::size_t missing = 0;
+    for (const auto& n : at) {
+        if (!n) {
+            ++missing;
+            continue;
+        }
+        const auto p = chance_at(state, *n);
+        if (!p || !(*p > 0.0 && *p < 1.0)) return;
+        sum += *p;
+    }
+    if (missing > 1 || (missing == 0 && std::fabs(sum - 1.0) > 1e-9) || (missing == 1 && !(sum < 1.0))) return;
+    JsonValue list = JsonValue::array();
+    for (const auto& n : at) list.push(json_number_from_double(n ? *chance_at(state, *n) : 1.0 - sum));
+    place_read_value(state, *probabilities, InputValue::json_value(std::move(list)));
+    for (const auto& n : at)
+        if (n) state.used_tokens[*n] = true;
+}
+
 }  // namespace
 
 // Principle state_chances: the chances of a table's states are told by the states' own words,
@@ -552,12 +605,265 @@ std::optional<std::string> result_asked_by_whether(const PlacementState& state, 
     return std::nullopt;
 }
 
+namespace {
+
+// Payoffs told in sentences: "Stocks pay 100 if up and -40 if down, bonds pay 50 and 20, cash pays
+// 10 either way"; "Launching pays 200 in a boom and -50 in a bust; holding back pays 80 in a boom
+// and 30 in a bust". Each action's verb starts a row, each state's label ("if up", "in a boom",
+// "in state 1") says its column; the rows that name their states must name the same states in the
+// same order, or nothing is read.
+struct PayoffEntry {
+    double value = 0.0;
+    std::string label;  // the state, or empty
+    std::vector<std::string> words;  // all the content words that name the state
+};
+
+struct PayoffRow {
+    std::vector<PayoffEntry> entries;
+    bool constant = false;  // "either way"
+    std::size_t first = 0;  // its verb
+    std::size_t last = 0;   // its last token
+};
+
+// "either way", "regardless", "in both states", "whatever happens", up to the row's end and after
+// at most a few words ("10 from licensing whatever happens"); k moves past it.
+bool says_every_state(const std::vector<Token>& tokens, std::size_t& k) {
+    for (std::size_t j = k; j < tokens.size() && j <= k + 3 && tokens[j].kind == TokenKind::Word; ++j) {
+        const std::string& w = tokens[j].text;
+        const std::string next = j + 1 < tokens.size() ? tokens[j + 1].text : std::string();
+        if ((w == "either" && next == "way") || (w == "whatever" && next == "happens") ||
+            (w == "in" && in_list(next, {"both", "either", "any"}))) {
+            k = j + 2;
+            return true;
+        }
+        // "costs 8 whether it's worn or fine": to the end of the clause.
+        if (w == "whether" && j == k) {
+            while (k < tokens.size() && tokens[k].raw != "," && !is_clause_end_symbol(tokens[k])) ++k;
+            return true;
+        }
+        if (w == "regardless") {
+            k = j + 1;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ends_row_text(const Token& t) { return t.raw == "," || is_clause_end_symbol(t); }
+
+}  // namespace
+
+// The state a descriptor names, from tokens[k] on ("if demand is high", "in a boom", "in state 1"):
+// its last word, or "state 1"; k moves past it. Empty when none is there.
+std::string state_label(const std::vector<Token>& tokens, std::size_t& k, std::vector<std::size_t>& used,
+                        std::vector<std::string>* words) {
+    if (k >= tokens.size()) return {};
+    // "20 (dry) or 50 (wet)": the state in brackets after its value.
+    if (k + 2 < tokens.size() && tokens[k].raw == "(" && tokens[k + 1].kind == TokenKind::Word &&
+        tokens[k + 2].raw == ")" && !is_stop_word(tokens[k + 1].text)) {
+        if (words) words->push_back(tokens[k + 1].text);
+        k += 3;
+        return tokens[k - 2].text;
+    }
+    const std::string& w = tokens[k].text;
+    if (w != "if" && w != "in" && w != "when" && w != "under") return {};
+    std::size_t j = k + 1;
+    std::string label;
+    while (j < tokens.size() && tokens[j].kind == TokenKind::Word && tokens[j].text != "and" &&
+           tokens[j].text != "or" && tokens[j].text != "but" && !is_gain_verb(tokens[j].text) &&
+           !is_lose_verb(tokens[j].text)) {
+        // "in a weak one": the noun that "one" stands for is the other states' too.
+        if (!in_list(tokens[j].text, {"a", "an", "the", "one"})) label = tokens[j].text;
+        if (words && !is_stop_word(without_apostrophes(tokens[j].text))) words->push_back(tokens[j].text);
+        ++j;
+    }
+    if ((label == "state" || label == "scenario") && j < tokens.size() && tokens[j].kind == TokenKind::Number) {
+        label += " " + tokens[j].raw;
+        used.push_back(j);
+        ++j;
+    }
+    if (label.empty()) return {};
+    k = j;
+    return label;
+}
+
+namespace {
+
+// "60 if not", "0 if it isn't": a state named as the negation of the other.
+bool negation_label(const std::string& label) { return is_negation_word(without_apostrophes(label)); }
+
+// The rows of a payoff table told in sentences, each started by its action's verb.
+void read_rows_told_by_verbs(PlacementState& state) {
+    const auto& tokens = state.tokens;
+    const InputDecl* payoffs = input_with_role(state.capability, role::kPayoffs);
+    // A loss table is told alike, each action's losses by what it costs.
+    const bool losses = !payoffs && (payoffs = input_with_role(state.capability, role::kLosses));
+    if (!payoffs || payoffs->type != "matrix" || state.placed_values.contains(payoffs->symbol)) return;
+    std::vector<PayoffRow> rows;
+    std::vector<std::size_t> used, negations;
+    std::vector<std::pair<std::string, std::size_t>> told;  // a state's chance told with it
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        const bool loss = !losses && is_lose_verb(tokens[i].text);
+        // "has a loss of 4 if the load is light": what the action costs, told by its noun.
+        const bool cost = in_list(tokens[i].text, {"cost", "costs"}) ||
+                          (tokens[i].text == "of" && i > 0 && in_list(tokens[i - 1].text, {"loss", "cost", "harm"}));
+        if (tokens[i].kind != TokenKind::Word || (losses ? !cost : !is_gain_verb(tokens[i].text) && !loss))
+            continue;
+        // "if we don't launch we get 0": a negation in the action's own words names that action.
+        for (std::size_t k = i; k-- > (rows.empty() ? 0 : rows.back().last + 1);) {
+            if (is_clause_end_symbol(tokens[k])) break;
+            if (tokens[k].kind == TokenKind::Word && is_negation_word(without_apostrophes(tokens[k].text)))
+                negations.push_back(k);
+        }
+        // "gains 50 if demand is high and loses 20 if it's low": one action, one row.
+        // "Action 1 pays ...": the action's number is its label.
+        if (i >= 2 && tokens[i - 1].kind == TokenKind::Number &&
+            (tokens[i - 2].text == "action" || tokens[i - 2].text == "option" || tokens[i - 2].text == "decision"))
+            used.push_back(i - 1);
+        // "not drilling pays 0 either way": an action named by its negation is that action.
+        for (std::size_t k = i; k > 0 && tokens[k - 1].kind == TokenKind::Word; --k)
+            if (is_negation_word(without_apostrophes(tokens[k - 1].text))) negations.push_back(k - 1);
+        bool same_row = !rows.empty() && !rows.back().constant;
+        if (same_row)
+            for (std::size_t k = rows.back().last + 1; k < i; ++k) same_row = same_row && !ends_row_text(tokens[k]);
+        if (!same_row) {
+            rows.emplace_back();
+            rows.back().first = i;
+        }
+        PayoffRow& row = rows.back();
+        std::size_t k = i + 1;
+        if (tokens[i].text == "brings" && k < tokens.size() && tokens[k].text == "in") ++k;  // "brings in 10"
+        for (;;) {
+            if (k < tokens.size() && tokens[k].raw == "+") ++k;  // "+100"
+            if (k < tokens.size() && tokens[k].raw == "$") ++k;
+            bool minus = false;
+            if (k < tokens.size() && (tokens[k].raw == "-" || tokens[k].raw == "\u2212")) {
+                minus = true;
+                ++k;
+                if (k < tokens.size() && tokens[k].raw == "$") ++k;
+            }
+            if (k >= tokens.size() || tokens[k].kind != TokenKind::Number || state.used_tokens[k]) break;
+            if (k + 1 < tokens.size() && tokens[k + 1].raw == "%") return;  // a share, not a payoff
+            if (tokens[k].value < 0) minus = !minus;
+            if (minus && loss) return;  // "loses -20" says no one sign
+            PayoffEntry e;
+            e.value = (minus || loss) ? -std::fabs(tokens[k].value) : std::fabs(tokens[k].value);
+            used.push_back(k);
+            ++k;
+            // "10 either way", "80 in both states", "5 regardless".
+            if (says_every_state(tokens, k)) {
+                row.entries.push_back(std::move(e));
+                row.constant = true;
+                row.last = k - 1;
+                break;
+            }
+            e.label = state_label(tokens, k, used, &e.words);
+            // "200 if the economy is strong (probability 0.4)": the state's chance told with it.
+            std::size_t close = k;
+            if (!e.label.empty())
+                if (const auto n = chance_in_brackets(state, close)) {
+                    told.emplace_back(e.label, *n);
+                    k = close + 1;
+                }
+            row.entries.push_back(std::move(e));
+            row.last = k - 1;
+            if (k + 1 < tokens.size() && (tokens[k].text == "and" || tokens[k].text == "or") &&
+                (tokens[k + 1].kind == TokenKind::Number || tokens[k + 1].raw == "$" || tokens[k + 1].raw == "-" ||
+                 tokens[k + 1].raw == "+")) {
+                ++k;
+                continue;
+            }
+            break;
+        }
+        if (row.entries.empty()) rows.pop_back();
+    }
+    if (rows.size() < 2) return;
+    std::size_t columns = 0;
+    for (const auto& r : rows) columns = std::max(columns, r.entries.size());
+    if (columns < 2) return;
+    std::vector<std::string> labels;  // the states, from the rows that name them
+    std::vector<std::vector<std::string>> named_by;  // each state's words, in the first row that names them
+    for (auto& r : rows) {
+        // "not drilling pays 0": one value named under no state is paid under every state.
+        if (r.entries.size() == 1 && r.entries[0].label.empty()) r.constant = true;
+        if (r.constant) {
+            if (r.entries.size() != 1) return;
+            continue;
+        }
+        if (r.entries.size() != columns) return;
+        std::vector<std::string> named;
+        for (const auto& e : r.entries) named.push_back(e.label);
+        const bool all = std::none_of(named.begin(), named.end(), [](const std::string& l) { return l.empty(); });
+        const bool none = std::all_of(named.begin(), named.end(), [](const std::string& l) { return l.empty(); });
+        if (!all && !none) return;
+        if (all) {
+            if (std::set<std::string>(named.begin(), named.end()).size() != named.size()) return;
+            if (!labels.empty() && labels != named) return;  // "80 in a bust and 200 in a boom"
+            if (labels.empty())
+                for (const auto& e : r.entries) named_by.push_back(e.words);
+            labels = named;
+        }
+    }
+    if (labels.empty()) return;  // no row says which column is which state
+    // Of two states, one named as the other's negation ("90 if the company does well and 60 if not")
+    // is that state; two such name none.
+    const auto negated = std::count_if(labels.begin(), labels.end(), negation_label);
+    if (negated > 0 && (labels.size() != 2 || negated != 1)) return;
+    JsonValue matrix = JsonValue::array();
+    for (const auto& r : rows) {
+        JsonValue line = JsonValue::array();
+        for (std::size_t c = 0; c < columns; ++c)
+            line.push(json_number_from_double(r.constant ? r.entries[0].value : r.entries[c].value));
+        matrix.push(std::move(line));
+    }
+    place_read_value(state, *payoffs, InputValue::json_value(std::move(matrix)));
+    for (const std::size_t k : used) state.used_tokens[k] = true;
+    if (negated)
+        for (const auto& r : rows)
+            if (!r.constant)
+                for (std::size_t k = r.first; k <= r.last && k < tokens.size(); ++k)
+                    if (tokens[k].kind == TokenKind::Word && negation_label(tokens[k].text) && k > 0 &&
+                        in_list(tokens[k - 1].text, {"if", "it", "not"}))
+                        negations.push_back(k);
+    // "At what probability of state 1 ...": the states' numbers are labels wherever they stand.
+    if (labels[0].starts_with("state "))
+        for (std::size_t k = 1; k < tokens.size(); ++k)
+            if (tokens[k - 1].text == "state" && tokens[k].kind == TokenKind::Number &&
+                std::find(labels.begin(), labels.end(), "state " + tokens[k].raw) != labels.end())
+                state.used_tokens[k] = true;
+    std::vector<std::vector<std::string>> by_label;
+    for (const auto& l : labels) by_label.push_back({l});
+    read_signal_rows(state, by_label);
+
+    state.reading.negations_read.insert(state.reading.negations_read.end(), negations.begin(), negations.end());
+
+    // The chances told with the states: each state's, or all but one.
+    if (!told.empty()) {
+        std::vector<std::optional<std::size_t>> at(labels.size());
+        for (const auto& [label, n] : told) {
+            const auto it = std::find(labels.begin(), labels.end(), label);
+            if (it == labels.end() || at[it - labels.begin()]) return;
+            at[it - labels.begin()] = n;
+        }
+        place_chances_told(state, at);
+        return;
+    }
+    // "goes up with probability 0.6 and down with probability 0.4", "a boom has a 60% chance":
+    // each state's chance by its label, in the states' order.
+    std::vector<std::vector<std::string>> own;
+    for (const auto& label : labels) own.push_back(negation_label(label) ? std::vector<std::string>{} : std::vector{label});
+    read_state_chances(state, own, *std::min_element(used.begin(), used.end()), rows.back().last);
+}
+
+}  // namespace
+
 // Principle payoff_rows: a payoff table is told row by row, each action's name followed by one
 // value per state ("corn 20, 60, 40; wheat 30, 45, 35", "A: 40, 10, -5; B: ...", "large 200 /
 // -180, small 100 / -20"), the rows one after another. Read only when two rows or more, with names
 // all different and as many values each, stand together, and only one such table is in the
 // question: anything less says no table for sure.
 void read_payoff_rows(PlacementState& state) {
+    read_rows_told_by_verbs(state);
     const auto& tokens = state.tokens;
     const InputDecl* payoffs = input_with_role(state.capability, role::kPayoffs);
     if (!payoffs) payoffs = input_with_role(state.capability, role::kLosses);  // a loss table is told alike
@@ -627,13 +933,23 @@ void read_payoff_rows(PlacementState& state) {
 namespace {
 
 // The values listed up to tokens[end] (exclusive), back from it: "50,000, 100,000 or 200,000",
-// "$50,000 or $200,000"; empty when a value is used or a loss is told among them.
-std::vector<std::size_t> values_listed_before(const PlacementState& state, std::size_t end) {
+// "$50,000 or $200,000", "100 (thousand $)" past its unit in brackets, "..., each". One value alone
+// told as a loss ("loses $200", "-$200") is negative (`sign`); a loss told of several says no run.
+std::vector<std::size_t> values_listed_before(const PlacementState& state, std::size_t end, double& sign,
+                                              std::size_t after = 0) {
     const auto& tokens = state.tokens;
+    sign = 1.0;
     std::vector<std::size_t> run;
     std::size_t k = end;
+    if (k > 0 && tokens[k - 1].text == "each") --k;
     if (k > 0 && tokens[k - 1].raw == ",") --k;
-    while (k > 0 && tokens[k - 1].kind == TokenKind::Number && !state.used_tokens[k - 1]) {
+    if (k > 0 && tokens[k - 1].raw == ")")
+        for (std::size_t j = k - 1; j > 0 && j + 5 > k && tokens[j].kind != TokenKind::Number; --j)
+            if (tokens[j - 1].raw == "(") {
+                k = j - 1;
+                break;
+            }
+    while (k > after && tokens[k - 1].kind == TokenKind::Number && !state.used_tokens[k - 1]) {
         run.insert(run.begin(), k - 1);
         --k;
         if (k > 0 && tokens[k - 1].raw == "$") --k;
@@ -642,11 +958,34 @@ std::vector<std::size_t> values_listed_before(const PlacementState& state, std::
         if (k > 0 && tokens[k - 1].raw == ",") --k;  // ", or"
         if (k > 0 && tokens[k - 1].raw == "$") --k;
     }
-    if (k > 0 && in_list(tokens[k - 1].text, {"lose", "loses", "losing", "lost", "minus"})) return {};
+    bool minus = run.size() == 1 && tokens[run[0]].value < 0;
+    while (k > 0 && (is_minus(tokens[k - 1]) || tokens[k - 1].raw == "$" || in_list(tokens[k - 1].text, {"a", "an"}))) {
+        if (is_minus(tokens[k - 1])) {
+            if (minus) return {};
+            minus = true;
+        }
+        --k;
+    }
+    // "loses us $10,000": whom the outcome falls on may stand between the verb and its value.
+    if (k > 1 && in_list(tokens[k - 1].text, {"us", "me", "you", "them", "him", "her"})) --k;
+    const bool loss = k > 0 && says_loss(tokens[k - 1]);
+    if ((loss || minus) && (run.size() != 1 || (loss && minus))) return {};  // "loses -200" says no one sign
+    // A loss or cost said elsewhere in the value's clause may change its sign in a way this reader
+    // does not follow ("we end up losing about $10,000"): no outcome is read then.
+    if (!loss)
+        for (std::size_t b = k; b > 0 && k - b < 6; --b) {
+            const Token& t = tokens[b - 1];
+            if (t.kind == TokenKind::Number || in_list(t.raw, {",", ";", "."})) break;
+            if (says_loss(t) || in_list(t.text, {"cost", "costs", "costing", "owe", "owes", "deficit"})) return {};
+        }
+    if (loss || minus) sign = -1.0;
     return run;
 }
 
-// The chances listed from tokens[from] on: "25%, 50% and 25%", "0.2, 0.5 and 0.3".
+std::optional<std::size_t> chances_start(const std::vector<Token>& tokens, std::size_t k);
+
+// The chances listed from tokens[from] on: "25%, 50% and 25%", "0.2, 0.5 and 0.3"; a number that is
+// no chance ("... and 50 with probability 0.4") ends them.
 std::vector<double> chances_listed_after(const PlacementState& state, std::size_t from,
                                          std::vector<std::size_t>& numbers) {
     const auto& tokens = state.tokens;
@@ -654,6 +993,9 @@ std::vector<double> chances_listed_after(const PlacementState& state, std::size_
     std::size_t k = from;
     while (k < tokens.size() && tokens[k].kind == TokenKind::Number && !state.used_tokens[k]) {
         const bool percent = k + 1 < tokens.size() && tokens[k + 1].raw == "%";
+        if (!chances.empty() && (!(fraction_at(tokens, k) >= 0.0 && fraction_at(tokens, k) <= 1.0) ||
+                                 (k + 1 < tokens.size() && chances_start(tokens, k + 1))))
+            break;
         chances.push_back(fraction_at(tokens, k));
         numbers.push_back(k);
         k += percent ? 2 : 1;
@@ -661,6 +1003,63 @@ std::vector<double> chances_listed_after(const PlacementState& state, std::size_
         if (k < tokens.size() && (tokens[k].text == "and" || tokens[k].text == "or")) ++k;
     }
     return chances;
+}
+
+// Where the chances start when words of chance start at tokens[k]: "with probability 0.6", "with
+// probabilities of 0.2, ...", "with 70% probability", "w.p. 0.4", "probability 0.5 each".
+std::optional<std::size_t> chances_start(const std::vector<Token>& tokens, std::size_t k) {
+    const auto number = [&](std::size_t j) { return j < tokens.size() && tokens[j].kind == TokenKind::Number; };
+    std::string abbreviation;
+    std::size_t end = k;
+    for (; end < tokens.size() && end < k + 4 && abbreviation.size() < 4 && (end == k || !tokens[end].spaced); ++end)
+        abbreviation += tokens[end].raw;
+    if (abbreviation == "w.p." || abbreviation == "w.p") return number(end) ? std::optional(end) : std::nullopt;
+    if (tokens[k].text == "with" && number(k + 1) && k + 3 < tokens.size() && tokens[k + 2].raw == "%" &&
+        in_list(tokens[k + 3].text, {"probability", "chance"}))
+        return k + 1;
+    const bool with = tokens[k].text == "with";
+    const std::size_t word = with ? k + 1 : k;
+    if (word >= tokens.size() || !in_list(fold_word(tokens[word].text), {"probability", "chance"})) return std::nullopt;
+    std::size_t first = word + 1;
+    if (first < tokens.size() && tokens[first].text == "of") ++first;
+    if (!number(first)) return std::nullopt;
+    // Without "with", only "probability 0.5 each" tells the chance of the values before it.
+    if (!with && !(first + 1 < tokens.size() && tokens[first + 1].text == "each")) return std::nullopt;
+    return first;
+}
+
+// The outcome told for the rest of the chance, in the clause after tokens[from]: "and nothing
+// otherwise", "and $0 otherwise", "and loses $200 otherwise", "otherwise we lose the $20k bid cost".
+// Its value, and the position of its number when it has one.
+std::optional<std::pair<double, std::optional<std::size_t>>> outcome_otherwise(const PlacementState& state,
+                                                                                  std::size_t from) {
+    const auto& tokens = state.tokens;
+    for (std::size_t e = from; e < tokens.size() && !is_clause_end_symbol(tokens[e]); ++e) {
+        if (tokens[e].text != "otherwise" || e == 0) continue;
+        if (tokens[e - 1].text == "nothing" || (e + 1 < tokens.size() && tokens[e + 1].text == "nothing"))
+            return std::pair{0.0, std::optional<std::size_t>()};
+        if (tokens[e - 1].kind == TokenKind::Number) {
+            // "$0 otherwise", "loses $200 otherwise": the value before, after an outcome's verb.
+            std::size_t w = e - 1;
+            if (w > 0 && tokens[w - 1].raw == "$") --w;
+            const std::string verb = w > 0 ? tokens[w - 1].text : std::string();
+            const bool loss = is_lose_verb(verb);
+            if (state.used_tokens[e - 1] || tokens[e - 1].value < 0 ||
+                (!loss && !is_gain_verb(verb) && verb != "and" && verb != "or"))
+                return std::nullopt;
+            return std::pair{loss ? -tokens[e - 1].value : tokens[e - 1].value, std::optional(e - 1)};
+        }
+        bool loss = false;
+        for (std::size_t j = e + 1; j < tokens.size() && j <= e + 6 && !is_clause_end_symbol(tokens[j]); ++j) {
+            if (says_loss(tokens[j])) loss = true;
+            if (tokens[j].kind != TokenKind::Number) continue;
+            if (state.used_tokens[j] || (j + 1 < tokens.size() && tokens[j + 1].raw == "%") || (loss && tokens[j].value < 0))
+                return std::nullopt;
+            return std::pair{loss ? -tokens[j].value : tokens[j].value, std::optional(j)};
+        }
+        return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -693,8 +1092,6 @@ std::optional<std::size_t> even_chances_at(const std::vector<Token>& tokens, std
 }
 
 namespace {
-
-bool says_loss(const Token& t) { return in_list(t.text, {"lose", "loses", "losing", "lost", "loss", "minus"}); }
 
 // Principle even_chances_of_two_outcomes: a sentence that says its two outcomes are even chances
 // ("a bet that leaves me with 40,000 half of the time and 160,000 the other half", "a coin flip
@@ -785,22 +1182,11 @@ bool read_chances_before_outcomes(PlacementState& state, const InputDecl& outcom
     // "a 40% chance we win and make $300k, otherwise we lose the $20k bid cost": the rest of the
     // chance goes to the outcome told after "otherwise".
     if (values.size() == 1 && sum < 1.0)
-        for (std::size_t e = used.back() + 1; e + 1 < tokens.size() && !is_clause_end_symbol(tokens[e]); ++e) {
-            if (tokens[e].text != "otherwise") continue;
-            bool loss = false;
-            for (std::size_t j = e + 1; j < tokens.size() && j <= e + 6 && !is_clause_end_symbol(tokens[j]); ++j) {
-                if (says_loss(tokens[j])) loss = true;
-                if (tokens[j].kind != TokenKind::Number) continue;
-                if (state.used_tokens[j] || (j + 1 < tokens.size() && tokens[j + 1].raw == "%") ||
-                    (loss && tokens[j].value < 0))
-                    return false;
-                values.push(json_number_from_double(loss ? -tokens[j].value : tokens[j].value));
-                chances.push(json_number_from_double(1.0 - sum));
-                sum = 1.0;
-                used.push_back(j);
-                break;
-            }
-            break;
+        if (const auto rest = outcome_otherwise(state, used.back() + 1)) {
+            values.push(json_number_from_double(rest->first));
+            chances.push(json_number_from_double(1.0 - sum));
+            sum = 1.0;
+            if (rest->second) used.push_back(*rest->second);
         }
     if (values.size() < 2 || std::fabs(sum - 1.0) > 1e-9) return false;
     place_read_value(state, outcomes, InputValue::json_value(std::move(values)));
@@ -811,9 +1197,11 @@ bool read_chances_before_outcomes(PlacementState& state, const InputDecl& outcom
 
 }  // namespace
 
-// Principle outcomes_with_their_chances: the outcomes listed, then their chances listed in the same
-// order ("wealth of 50,000, 100,000 or 200,000 with probabilities 25%, 50% and 25%"), or two outcomes
-// called "fifty-fifty" or "equally likely". As many chances as outcomes, or nothing is read.
+// Principle outcomes_with_their_chances: each outcome, or a list of them, followed by its chance or
+// theirs in the same order ("pays $1000 with probability 0.6 or loses $200 with probability 0.4",
+// "50,000, 100,000 or 200,000 with probabilities 25%, 50% and 25%", "300 w.p. 0.25", "50000 or
+// 150000, each with probability 0.5"), one outcome with the rest of the chance "otherwise", or two
+// outcomes called "fifty-fifty" or "equally likely". As many chances as outcomes, or nothing is read.
 void read_outcomes_with_their_chances(PlacementState& state) {
     const auto& tokens = state.tokens;
     const InputDecl* outcomes = vector_input_with_role(state.capability, role::kOutcomes);
@@ -821,29 +1209,51 @@ void read_outcomes_with_their_chances(PlacementState& state) {
     if (!outcomes || !probabilities || state.placed_values.contains(outcomes->symbol) ||
         state.placed_values.contains(probabilities->symbol))
         return;
+    JsonValue values = JsonValue::array(), chance_list = JsonValue::array();
+    std::vector<std::size_t> used;
+    double first_chance = 0.0;
     for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
         std::vector<std::size_t> run, numbers;
         std::vector<double> chances;
-        if (tokens[i].text == "with" && in_list(fold_word(tokens[i + 1].text), {"probability", "chance"})) {
-            run = values_listed_before(state, i);
-            chances = chances_listed_after(state, i + 2, numbers);
-        } else if (tokens[i].text == "fifty-fifty" ||
-                   (tokens[i].text == "equally" && tokens[i + 1].text == "likely")) {
-            run = values_listed_before(state, i);
-            if (run.size() == 2) chances = {0.5, 0.5};
+        double sign = 1.0;
+        if (const auto from = chances_start(tokens, i)) {
+            // The values after the chances read already.
+            run = values_listed_before(state, i, sign, used.empty() ? 0 : used.back() + 1);
+            chances = chances_listed_after(state, *from, numbers);
+            // "each with probability 0.5", "probability 0.5 each": one chance for every value.
+            const bool each = (i > 0 && tokens[i - 1].text == "each") ||
+                              (numbers.size() == 1 && numbers[0] + 1 < tokens.size() && tokens[numbers[0] + 1].text == "each");
+            if (each && chances.size() == 1) chances.assign(run.size(), chances[0]);
+        } else if (values.size() == 0 && (tokens[i].text == "fifty-fifty" ||
+                                          (tokens[i].text == "equally" && tokens[i + 1].text == "likely"))) {
+            run = values_listed_before(state, i, sign);
+            if (run.size() == 2 && sign > 0) chances = {0.5, 0.5};
         } else {
             continue;
         }
-        if (run.size() < 2 || run.size() != chances.size()) return;
-        JsonValue values = JsonValue::array(), chance_list = JsonValue::array();
-        for (const std::size_t r : run) values.push(json_number_from_double(tokens[r].value));
+        if (run.empty() || run.size() != chances.size()) return;
+        if (values.size() == 0) first_chance = chances[0];
+        for (const std::size_t r : run) values.push(json_number_from_double(sign < 0 ? -std::fabs(tokens[r].value) : tokens[r].value));
         for (const double c : chances) chance_list.push(json_number_from_double(c));
+        used.insert(used.end(), run.begin(), run.end());
+        used.insert(used.end(), numbers.begin(), numbers.end());
+        if (numbers.empty()) break;  // two outcomes at even chances are the whole story
+        i = numbers.back();
+    }
+    // "pays $1000 with probability 0.6 and nothing otherwise": the rest of the chance.
+    if (values.size() == 1 && first_chance > 0.0 && first_chance < 1.0)
+        if (const auto rest = outcome_otherwise(state, used.back() + 1)) {
+            values.push(json_number_from_double(rest->first));
+            chance_list.push(json_number_from_double(1.0 - first_chance));
+            if (rest->second) used.push_back(*rest->second);
+        }
+    if (values.size() >= 2) {
         place_read_value(state, *outcomes, InputValue::json_value(std::move(values)));
         place_read_value(state, *probabilities, InputValue::json_value(std::move(chance_list)));
-        for (const std::size_t r : run) state.used_tokens[r] = true;
-        for (const std::size_t n : numbers) state.used_tokens[n] = true;
+        for (const std::size_t k : used) state.used_tokens[k] = true;
         return;
     }
+    if (values.size() == 1) return;
     if (!read_even_chances(state, *outcomes, *probabilities))
         read_chances_before_outcomes(state, *outcomes, *probabilities);
 }
@@ -854,12 +1264,6 @@ bool ends_state_clause(const Token& t) {
     return t.kind == TokenKind::Symbol && in_list(t.raw, {";", ".", "?", "!", "("});
 }
 
-bool is_gain_verb(std::string_view w) {
-    return in_list(w, {"pay", "pays", "earn", "earns", "make", "makes", "get", "gets", "gain", "gains", "return",
-                       "returns", "yield", "yields", "nets", "brings"});
-}
-
-bool is_lose_verb(std::string_view w) { return in_list(w, {"lose", "loses", "losing"}); }
 
 // One state's clause: "if demand turns out strong, launching now earns 500 and waiting earns 200".
 struct StateClause {
@@ -888,17 +1292,8 @@ std::optional<StateClause> state_clause(const PlacementState& state, std::size_t
     for (; !otherwise && k < tokens.size() && tokens[k].raw != ","; ++k) {
         // "(40% chance)", "(probability 0.4)": the state's chance in brackets.
         if (tokens[k].raw == "(" && !c.chance) {
-            std::size_t j = k + 1;
-            std::optional<std::size_t> n;
-            bool said = false;
-            for (; j < tokens.size() && j <= k + 5 && tokens[j].raw != ")"; ++j) {
-                if (tokens[j].kind == TokenKind::Number && !n) n = j;
-                else if (says_chance(tokens[j]) || tokens[j].raw == "%") said = true;
-                else return std::nullopt;
-            }
-            if (j >= tokens.size() || tokens[j].raw != ")" || !n || !said || !chance_at(state, *n)) return std::nullopt;
-            c.chance = n;
-            k = j;
+            c.chance = chance_in_brackets(state, k);
+            if (!c.chance) return std::nullopt;
             continue;
         }
         if (tokens[k].kind != TokenKind::Word || ends_state_clause(tokens[k])) return std::nullopt;
@@ -997,21 +1392,11 @@ void read_payoffs_by_state(PlacementState& state) {
             state.reading.negations_read.insert(state.reading.negations_read.end(), c.state_negations.begin(),
                                                 c.state_negations.end());
 
-    // The chances told with the states: each state's, or one of two.
-    const InputDecl* probabilities = vector_input_with_role(state.capability, role::kStateProbabilities);
-    if (!probabilities) probabilities = vector_input_with_role(state.capability, role::kPriorProbabilities);
-    const auto told = std::count_if(clauses.begin(), clauses.end(), [](const StateClause& c) { return c.chance.has_value(); });
-    if (told > 0) {
-        if (!probabilities || state.placed_values.contains(probabilities->symbol)) return;
-        if (told != static_cast<long>(clauses.size()) && !(clauses.size() == 2 && told == 1)) return;
-        JsonValue chances = JsonValue::array();
-        double sum = 0.0;
-        for (const auto& c : clauses) sum += c.chance ? *chance_at(state, *c.chance) : 0.0;
-        for (const auto& c : clauses) chances.push(json_number_from_double(c.chance ? *chance_at(state, *c.chance) : 1.0 - sum));
-        if (told == static_cast<long>(clauses.size()) ? std::fabs(sum - 1.0) > 1e-9 : !(sum > 0.0 && sum < 1.0)) return;
-        place_read_value(state, *probabilities, InputValue::json_value(std::move(chances)));
-        for (const auto& c : clauses)
-            if (c.chance) state.used_tokens[*c.chance] = true;
+    // The chances told with the states: each state's, or all but one.
+    if (std::any_of(clauses.begin(), clauses.end(), [](const StateClause& c) { return c.chance.has_value(); })) {
+        std::vector<std::optional<std::size_t>> at;
+        for (const auto& c : clauses) at.push_back(c.chance);
+        place_chances_told(state, at);
         return;
     }
     // The states' chances, told by each state's own words; a state named by a negation ("if it
@@ -1029,8 +1414,9 @@ void read_payoffs_by_state(PlacementState& state) {
     read_state_chances(state, own, clauses.front().start, clauses.back().end);
 }
 
-// Principle bounds_of_a_scale: "on a 0-100 loss scale", "on a scale of 1 to 10": the numbers that
-// bound a scale say what the values are measured in, and are no values themselves.
+// Principle bounds_of_a_scale: "on a 0-100 loss scale", "on a scale of 1 to 10", "(in $1000s)": the
+// numbers that bound a scale or name the unit say what the values are measured in, and are no values
+// themselves.
 void read_scale_bounds(PlacementState& state) {
     const auto& tokens = state.tokens;
     const auto number = [&](std::size_t k) { return k < tokens.size() && tokens[k].kind == TokenKind::Number; };
@@ -1049,6 +1435,20 @@ void read_scale_bounds(PlacementState& state) {
             low = j + 2;
         if (!low || !(tokens[*low + 2].value > tokens[*low].value) || tokens[*low + 2].value < 0) continue;
         state.used_tokens[*low] = state.used_tokens[*low + 2] = true;
+    }
+    // "(in $1000s)", "in 1000s of dollars", "in units of 1000": the unit the values are told in.
+    for (std::size_t j = 0; j + 2 < tokens.size(); ++j) {
+        if (tokens[j].text != "in") continue;
+        std::size_t k = j + 1;
+        if (tokens[k].raw == "$" || tokens[k].raw == "\u20ac" || tokens[k].raw == "\u00a3") ++k;
+        const bool of_units = k + 2 < tokens.size() && tokens[k].text == "units" && tokens[k + 1].text == "of";
+        if (of_units) k += 2;
+        if (!number(k) || !(tokens[k].value == 1e3 || tokens[k].value == 1e6)) continue;
+        if (of_units) {
+            state.used_tokens[k] = true;
+        } else if (k + 1 < tokens.size() && !tokens[k + 1].spaced && tokens[k + 1].raw == "s") {
+            state.used_tokens[k] = state.used_tokens[k + 1] = true;
+        }
     }
 }
 
@@ -1077,6 +1477,93 @@ void read_no_chances(PlacementState& state) {
         if (in.meaning.find("probabilit") != std::string::npos || in.meaning.find("chance") != std::string::npos)
             return;
     state.reading.negations_read.insert(state.reading.negations_read.end(), negations.begin(), negations.end());
+}
+
+}  // namespace quorin
+
+namespace quorin {
+
+// Principle numbers_of_the_subject: a number that names what a decision is about ("the pump on line
+// 3", "Ward 7 must choose") or says how much of it there is ("I farm 200 acres", "we run 12 stores")
+// is no value of the table. Read so only once the table and every required input are read, and only
+// in a sentence of its own with no other number and no word of chance or money: every value the
+// decision takes is placed already, so the number can be nothing it needs.
+void read_numbers_of_the_subject(PlacementState& state) {
+    const auto& tokens = state.tokens;
+    const InputDecl* table = input_with_role(state.capability, role::kPayoffs);
+    if (!table) table = input_with_role(state.capability, role::kLosses);
+    if (!table || !state.placed_values.contains(table->symbol)) return;
+    // A choice is named, never given by a number, and is read later.
+    for (const auto& in : state.capability.inputs)
+        if (in.required && in.type != "choice" && !state.placed_values.contains(in.symbol)) return;
+    const auto word = [&](std::size_t k) {
+        return tokens[k].kind == TokenKind::Word && !is_stop_word(tokens[k].text) && !says_chance(tokens[k]);
+    };
+    for (std::size_t from = 0; from < tokens.size();) {
+        std::size_t to = from;
+        while (to < tokens.size() && !(tokens[to].kind == TokenKind::Symbol && in_list(tokens[to].raw, {".", "?", "!", ";"})))
+            ++to;
+        std::vector<std::size_t> numbers;
+        bool valued = false;  // money or chance told in the sentence
+        for (std::size_t k = from; k < to; ++k) {
+            if (tokens[k].kind == TokenKind::Number || tokens[k].kind == TokenKind::Group) numbers.push_back(k);
+            valued = valued || says_chance(tokens[k]) || says_loss(tokens[k]) || is_gain_verb(tokens[k].text) ||
+                     in_list(tokens[k].raw, {"%", "$", "=", "\u20ac", "\u00a3"}) ||
+                     in_list(fold_word(tokens[k].text), {"cost", "dollar", "euro", "pound", "thousand", "million", "k",
+                                                         "payoff", "profit"});
+        }
+        const std::size_t k = numbers.empty() ? 0 : numbers[0];
+        if (numbers.size() == 1 && !valued && !state.used_tokens[k] && tokens[k].kind == TokenKind::Number &&
+            tokens[k].value >= 1 && std::trunc(tokens[k].value) == tokens[k].value) {
+            // "line 3", "Ward 7": the number right after the name it ends, at the sentence's start or
+            // after a word that places or owns it.
+            const bool label = k > from && word(k - 1) &&
+                               (k - 1 == from || in_list(tokens[k - 2].text, {"on", "in", "at", "of", "for", "from",
+                                                                              "the", "our", "my", "their", "your"}));
+            // "farm 200 acres", "run 12 stores", "a team of 40 nurses": how much of the subject there is.
+            const bool measure = k > from && k + 1 < to && word(k + 1) && tokens[k + 1].text.ends_with("s") &&
+                                 in_list(tokens[k - 1].text, {"farm", "farms", "run", "runs", "own", "owns", "manage",
+                                                              "manages", "operate", "operates", "employ", "employs",
+                                                              "of", "our", "my", "have", "has"});
+            if (label || measure) state.used_tokens[k] = true;
+        }
+        from = to + 1;
+    }
+}
+
+}  // namespace quorin
+
+namespace quorin {
+
+// Principle a_story_of_payoffs: a story that tells what each action brings in each state ("launching
+// gains 50 if demand is high and loses 20 if it's low; not launching gives 5 either way") is a
+// decision, though it names no word of one ("payoff", "expected value"). When no reading the words
+// ranked took the table, the capabilities that take a payoff table are read too, and those that
+// read the question whole and name the result it asks for stand beside the others, below them.
+void read_story_of_payoffs(const CapabilityIndex& index, const Engine& engine, const std::vector<Token>& tokens,
+                           std::vector<Reading>& readings) {
+    const auto takes_table = [](const Capability& c) {
+        const InputDecl* table = input_with_role(c, role::kPayoffs);
+        if (!table) table = input_with_role(c, role::kLosses);
+        return table && table->type == "matrix" ? table : nullptr;
+    };
+    if (readings.empty()) return;
+    for (const auto& r : readings) {
+        const Capability* c = find_capability(engine.procedures, r.key);
+        if (const InputDecl* table = c ? takes_table(*c) : nullptr)
+            if (std::any_of(r.inputs.begin(), r.inputs.end(), [&](const InputEntry& e) { return e.name == table->symbol; }))
+                return;
+    }
+    float top = 0.0f;
+    for (const auto& r : readings) top = std::max(top, r.score);
+    for (const auto& c : engine.procedures) {
+        if (!takes_table(c)) continue;
+        Reading r = place_values(index, engine, c, tokens);
+        // What it is asked for must be named, for the words chose none of these.
+        if (!r.needs.empty() || r.unread != 0 || !r.target) continue;
+        r.score = 0.5f * top;
+        readings.push_back(std::move(r));
+    }
 }
 
 }  // namespace quorin

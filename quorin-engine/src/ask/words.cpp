@@ -342,9 +342,19 @@ std::pair<std::size_t, std::size_t> find_question_verb_in(const std::vector<Toke
     const auto stated = [&](std::size_t i) {
         return i > 0 && in_list(tokens[i - 1].text, {"i", "we"}) && !is_imperative_verb(tokens[i].text);
     };
+    // "..., which have probabilities 0.2, 0.5 and 0.3": a relative clause that gives values says what
+    // its noun has; it asks nothing.
+    const auto relative = [&](std::size_t i) {
+        if (tokens[i].text != "which" || i == 0 || tokens[i - 1].raw != "," || i + 1 >= tokens.size() ||
+            !in_list(tokens[i + 1].text, {"have", "has", "had", "is", "are", "was", "were"}))
+            return false;
+        for (std::size_t k = i + 2; k < tokens.size() && !is_clause_end_symbol(tokens[k]); ++k)
+            if (tokens[k].kind == TokenKind::Number) return true;
+        return false;
+    };
     for (std::size_t i = 0; i < tokens.size(); ++i)
         if (tokens[i].kind == TokenKind::Word && is_question_verb(tokens[i].text) && asking_where(i) && !noun(i) &&
-            !after_preposition(i) && !stated(i) &&
+            !after_preposition(i) && !stated(i) && !relative(i) &&
             (!is_imperative_verb(tokens[i].text) || opens_sentence(i) || second_order(i)) && !inner_verb(i) &&
             !(verb && (points_back(i) || object_points_back(tokens, i)))) {
             v = i;
@@ -356,6 +366,16 @@ std::pair<std::size_t, std::size_t> find_question_verb_in(const std::vector<Toke
     for (std::size_t i = v + 1; i < tokens.size(); ++i)
         if (is_clause_end_symbol(tokens[i]) || ends_in_condition(tokens, i)) {
             e = i;
+            break;
+        }
+    // "expected payoff of each option: option A pays 12, 8 or 3 ...": with no verb that asks, a
+    // heading of words before a colon that the values follow is what is asked.
+    if (!verb && v == 0)
+        for (std::size_t i = 2; i < e; ++i) {
+            if (tokens[i - 1].kind != TokenKind::Word && tokens[i].raw != ":") break;
+            if (tokens[i].raw != ":") continue;
+            if (std::any_of(tokens.begin() + i, tokens.begin() + e, [](const Token& t) { return t.kind == TokenKind::Number; }))
+                e = i;
             break;
         }
     return {v, e};
