@@ -48,7 +48,7 @@ const QuestionSet kSets[] = {
     {"set_four.json", "set four", 60, false},
     // Written after most of the tuning, and both tuned on; set six was at first kept untuned.
     {"set_five.json", "set five", 60, false},
-    {"set_six.json", "set six", 57, false},
+    {"set_six.json", "set six", 58, false},
     // With the notation people use (H0/H1, x1, P(A|B)).
     {"set_seven.json", "set seven", 60, false},
     // By a helper from the capability list alone, mostly as exercises and quick questions at work.
@@ -69,10 +69,10 @@ const QuestionSet kSets[] = {
     // Four more by helpers from the capability list alone, written to tune on after the reader
     // had been tuned on the first two; their first figures showed how far that tuning carried over.
     {"fresh_three.json", "fresh three", 57, false},
-    {"fresh_four.json", "fresh four", 56, false},
+    {"fresh_four.json", "fresh four", 57, false},
     {"fresh_five.json", "fresh five", 58, false},
     // In the voice of people telling their own situation.
-    {"fresh_six.json", "fresh six", 55, false},
+    {"fresh_six.json", "fresh six", 56, false},
     // Two more in the same way, written when the fresh held-out set stood one question short of
     // its mark: the first in mixed voices, the second in the voice of people telling their own
     // situation.
