@@ -1593,36 +1593,39 @@ const Reads kReads[] = {
      "and rate 4. What's the probability of at most 2 orders tomorrow?", "gamma_poisson_predictive",
      R"({"shape":12.0,"rate":4.0,"events":2})", R"("prob_at_most")"},
     // Values told through a transform of what the input takes, and lists of named things in order.
-    {"variance told for an sd", "Prior mean 50, prior variance 16, sigma 10, sample mean 56, n = 25. Posterior mean?",
+    {"moment told as the sd", "Prior mean 50, prior variance 16, sigma 10, sample mean 56, n = 25. Posterior mean?",
      "normal_normal_summary", R"({"prior_mean":50.0,"prior_sd":4.0,"sigma":10.0,"sample_mean":56.0,"n":25.0})",
      R"("posterior_mean")"},
-    {"variance told for an sd", "Known measurement variance 4, prior mean 10, prior sd 2, data 11, 12, 9.5. Posterior "
+    {"moment told as the sd", "Known measurement variance 4, prior mean 10, prior sd 2, data 11, 12, 9.5. Posterior "
      "mean?", "normal_normal_posterior", R"({"prior_mean":10.0,"prior_sd":2.0,"sigma":2.0,"data":[11.0,12.0,9.5]})",
      R"("posterior_mean")"},
-    {"variance told for an sd", "x̄ = 1.1, n = 20, known variance 4, H0: mu = 0, prior sd 1 under H1. BF10?",
+    {"moment told as the sd", "x̄ = 1.1, n = 20, known variance 4, H0: mu = 0, prior sd 1 under H1. BF10?",
      "bayes_factor_normal_mean", R"({"sample_mean":1.1,"n":20.0,"sigma":2.0,"mu0":0.0,"prior_sd":1.0})", R"("bf10")"},
-    {"variance told for an sd", "The assay's measurement error has a variance of 0.25. My prior on the true level is "
+    {"moment told as the sd", "The assay's measurement error has a variance of 0.25. My prior on the true level is "
      "normal with mean 5 and sd 1, and the readings are 5.4, 5.9 and 5.1. Posterior mean?", "normal_normal_posterior",
      R"({"prior_mean":5.0,"prior_sd":1.0,"sigma":0.5,"data":[5.4,5.9,5.1]})", R"("posterior_mean")"},
-    {"variance told for an sd", "Our simulation's output variance is 2.25 per run. How many runs do we need to be "
+    {"moment told as the sd", "Our simulation's output variance is 2.25 per run. How many runs do we need to be "
      "within ±0.05 at 90%?", "monte_carlo_sample_size", R"({"sigma":1.5,"half_width":0.05,"level":0.9})", R"("draws")"},
-    {"variance told for an sd", "Before the trial I believed the mean effect was 0 with variance 9; the known sd of one "
+    {"moment told as the sd", "Before the trial I believed the mean effect was 0 with variance 9; the known sd of one "
      "patient is 2 and 10 patients averaged 1.2. Posterior sd?", "normal_normal_summary",
      R"({"prior_mean":0.0,"prior_sd":3.0,"sigma":2.0,"sample_mean":1.2,"n":10})", R"("posterior_sd")"},
-    {"scale told for a rate", "Gamma prior with shape 2 and scale 4 on the rate; waiting times 1.2, 0.7, 2.0. "
+    {"moment told as the sd", "Prior mean 10, prior precision 0.25, sigma 2, sample mean 12, n = 4. Posterior mean?",
+     "normal_normal_summary", R"({"prior_mean":10.0,"prior_sd":2.0,"sigma":2.0,"sample_mean":12.0,"n":4.0})",
+     R"("posterior_mean")"},
+    {"scale told as the rate", "Gamma prior with shape 2 and scale 4 on the rate; waiting times 1.2, 0.7, 2.0. "
      "Posterior mean rate?", "gamma_exponential_posterior", R"({"shape":2.0,"rate":0.25,"times":[1.2,0.7,2.0]})",
      R"("posterior_mean")"},
-    {"scale told for a rate", "Prior on the failure rate: Gamma with shape 3 and scale 0.5. Waiting times 2, 4 and 3. "
+    {"scale told as the rate", "Prior on the failure rate: Gamma with shape 3 and scale 0.5. Waiting times 2, 4 and 3. "
      "Posterior mean rate?", "gamma_exponential_posterior", R"({"shape":3.0,"rate":2.0,"times":[2.0,4.0,3.0]})",
      R"("posterior_mean")"},
-    {"scale told for a rate", "A gamma prior with shape 4 and scale 0.25 for the Poisson rate; counts 3, 5, 2. "
+    {"scale told as the rate", "A gamma prior with shape 4 and scale 0.25 for the Poisson rate; counts 3, 5, 2. "
      "Posterior mean of the rate?", "gamma_poisson_posterior", R"({"shape":4.0,"rate":4.0,"counts":[3.0,5.0,2.0]})",
      R"("posterior_mean")"},
-    {"width told for a half-width", "One draw has sd 1. How many draws for a 95% interval of width 0.1?",
+    {"width told as the half-width", "One draw has sd 1. How many draws for a 95% interval of width 0.1?",
      "monte_carlo_sample_size", R"({"sigma":1.0,"half_width":0.05,"level":0.95})", R"("draws")"},
-    {"width told for a half-width", "Each simulation run has sd 3. How many runs so that the 95% interval has width "
+    {"width told as the half-width", "Each simulation run has sd 3. How many runs so that the 95% interval has width "
      "0.5?", "monte_carlo_sample_size", R"({"sigma":3.0,"half_width":0.25,"level":0.95})", R"("draws")"},
-    {"width told for a half-width", "A rectangular distribution of total width 0.4. What is the type B standard "
+    {"width told as the half-width", "A rectangular distribution of total width 0.4. What is the type B standard "
      "uncertainty?", "type_b_standard_uncertainty", R"({"half_width":0.2,"distribution":"rectangular"})",
      R"("standard_uncertainty")"},
     {"Bayes factor's side", "The Bayes factor is 5 in favour of the null. Prior probability of H1 is 0.5. Posterior "
@@ -1635,6 +1638,8 @@ const Reads kReads[] = {
      "posterior_from_bayes_factor", R"({"bayes_factor":0.125,"prior":0.3})", R"("posterior")"},
     {"Bayes factor's side", "A Bayes factor of 2 against the null and a prior probability of 0.4 for H1. Posterior "
      "probability of H1?", "posterior_from_bayes_factor", R"({"bayes_factor":2.0,"prior":0.4})", R"("posterior")"},
+    {"Bayes factor's side", "A Bayes factor of 3 for H0 over H1, prior probability of H1 0.5. Posterior probability "
+     "of H1?", "posterior_from_bayes_factor", R"({"bayes_factor":0.3333333333333333,"prior":0.5})", R"("posterior")"},
     {"times in the rate's unit", "Prior Gamma(2, 1) on a rate per hour; waiting times 30, 45 and 15 minutes. Posterior "
      "mean rate per hour?", "gamma_exponential_posterior", R"({"shape":2.0,"rate":1.0,"times":[0.5,0.75,0.25]})",
      R"("posterior_mean")"},
@@ -2135,8 +2140,11 @@ const Refused kRefused[] = {
      "x̄ = 54. What is the probability that μ is above 60?"},
     // Values told through a transform that is not sure, and lists of named things told out of order.
     // Each was once answered with the value as written.
-    {"variance told for an sd", "Prior mean 50, prior variance 16, sigma 16, sample mean 56, n = 25. Posterior mean?"},
-    {"scale told for a rate", "Events happen at an unknown rate. Prior Gamma with shape 2 and scale 2. I saw 3, 5 and "
+    {"moment told as the sd", "Prior mean 50, prior variance 16, sigma 16, sample mean 56, n = 25. Posterior mean?"},
+    // A standard error is the sd of a mean: the sd of one observation is not told.
+    {"moment told as the sd", "Prior mean 10, prior sd 2, the sample mean 12 of n = 25 has standard error 1. "
+     "Posterior mean?"},
+    {"scale told as the rate", "Events happen at an unknown rate. Prior Gamma with shape 2 and scale 2. I saw 3, 5 and "
      "4 events in three hours. Posterior mean rate?"},
     {"times in the rate's unit", "Prior Gamma(2, 1) on the rate per month; waiting times 10, 20 and 15 days. Posterior "
      "mean rate?"},

@@ -111,24 +111,38 @@ void set_scalar(PlacementState& state, const InputDecl& input, double v) {
     state.placed_values.insert_or_assign(input.symbol, InputValue::real(v));
 }
 
-// Principle: a variance told for an input that takes a standard deviation is the sd's square,
-// whatever else the input is called ("prior variance 16" is a prior sd of 4, "known measurement
-// variance 4" an sd of 2, "each draw has variance 9" a draw's sd of 3). Read for a single value;
-// a variance in a list, or one placed where no sd is taken, blocks the answer.
-void read_variance_as_sd(PlacementState& state, std::size_t p, const std::vector<Holder>& holders) {
-    if (named_before(state.tokens, p, {"variance", "variances", "var"},
-                     {"sd", "sds", "deviation", "deviations", "sigma", "σ", "std", "uncertainty", "uncertainties", "error"}) !=
-        Named::Transform)
-        return;
+// Principle: a variance told for an input that takes a standard deviation is the sd's square and a
+// precision its reciprocal square, whatever else the input is called ("prior variance 16" is a prior
+// sd of 4, "known measurement variance 4" an sd of 2, "prior precision 0.25" a prior sd of 2). Read
+// for a single value; one in a list blocks the answer. A standard error is the sd of a mean, not of
+// one observation, and blocks it too.
+void read_moment_as_sd(PlacementState& state, std::size_t p, const std::vector<Holder>& holders) {
+    const auto& tokens = state.tokens;
+    enum { None, Variance, Precision, StandardError } told = None;
+    for (std::size_t k = p; k-- > lead_start(tokens, p) && told == None;) {
+        if (is_one_of(tokens[k], {"sd", "sds", "deviation", "deviations", "sigma", "σ", "std", "uncertainty",
+                                  "uncertainties"}))
+            return;
+        if (is_one_of(tokens[k], {"variance", "variances", "var"})) told = Variance;
+        else if (is_one_of(tokens[k], {"precision", "precisions"})) told = Precision;
+        else if (is_word(tokens[k], "se") || (is_word(tokens[k], "error") && k > 0 && is_word(tokens[k - 1], "standard")))
+            told = StandardError;
+        else if (is_one_of(tokens[k], {"error", "errors"})) return;
+    }
+    if (told == None) return;
+    const double v = tokens[p].value;
     for (const auto& h : holders)
-        if (takes_variance(*h.input)) return;
+        if (takes_variance(*h.input) || (told == Precision && reading_names_contain(*h.input, "precision")) ||
+            (told == StandardError && reading_names_contain(*h.input, "standard error")))
+            return;
     for (const auto& h : holders) {
         if (!takes_sd(*h.input)) continue;
-        if (h.in_list || holders.size() > 1) {
-            state.reading.doubts.emplace_back("a value told as a variance is not read as the deviation " + h.input->symbol);
+        if (h.in_list || holders.size() > 1 || told == StandardError || v <= 0) {
+            state.reading.doubts.emplace_back("a value told as another moment is not read as the deviation " +
+                                              h.input->symbol);
             return;
         }
-        set_scalar(state, *h.input, std::sqrt(state.tokens[p].value));
+        set_scalar(state, *h.input, told == Variance ? std::sqrt(v) : 1.0 / std::sqrt(v));
     }
 }
 
@@ -188,7 +202,8 @@ std::optional<int> hypothesis_at(const std::vector<Token>& tokens, std::size_t k
 
 // Principle: a Bayes factor is of one hypothesis over the other, and one told for the null ("in
 // favour of the null", "the data favour H0 by", "against H1") is the reciprocal of one for the
-// alternative. Read for an input its meaning says is in favour of H1.
+// alternative ("a Bayes factor of 3 for H0 over H1" is 1/3 for H1). Read for an input its meaning
+// says is in favour of H1.
 void read_bayes_factor_side(PlacementState& state, std::size_t p, const std::vector<Holder>& holders) {
     const auto& tokens = state.tokens;
     const InputDecl* bf = nullptr;
@@ -201,7 +216,7 @@ void read_bayes_factor_side(PlacementState& state, std::size_t p, const std::vec
     for (std::size_t k = from; k < to; ++k) {
         std::optional<int> side;
         if (is_one_of(tokens[k], {"favour", "favor", "favours", "favors", "favouring", "favoring", "supports",
-                                  "support", "supporting"})) {
+                                  "support", "supporting", "for"})) {
             std::size_t h = k + 1;
             if (h < to && is_word(tokens[h], "of")) ++h;
             side = hypothesis_at(tokens, h, to);
@@ -323,7 +338,7 @@ void read_values_through_their_transform(PlacementState& state) {
                 holders.push_back(holders.front());
                 break;
             }
-        read_variance_as_sd(state, p, holders);
+        read_moment_as_sd(state, p, holders);
         read_scale_as_rate(state, p, holders);
         read_width_as_half_width(state, p, holders);
         read_bayes_factor_side(state, p, holders);
