@@ -84,104 +84,71 @@ std::size_t tail_end(const std::vector<Token>& tokens, std::size_t p) {
     return k;
 }
 
-// Which word nearest before the number names it: the transform's word, the input's own (which
-// undoes it: "variance known, sd 2"), or neither.
-enum class Named { Transform, Own, Neither };
-
-Named named_before(const std::vector<Token>& tokens, std::size_t p, std::initializer_list<std::string_view> transform,
-                   std::initializer_list<std::string_view> own) {
-    for (std::size_t k = p; k-- > lead_start(tokens, p);) {
-        if (is_one_of(tokens[k], own)) return Named::Own;
-        if (is_one_of(tokens[k], transform)) return Named::Transform;
-    }
-    return Named::Neither;
-}
-
 bool takes_sd(const InputDecl& input) {
     if (input.role.find("standard deviation") != std::string::npos || input.role == "standard uncertainty") return true;
     return reading_names_contain(input, "standard deviation");
 }
 
-bool takes_variance(const InputDecl& input) {
-    const auto words = reading_words(input);
-    return std::find(words.begin(), words.end(), "variance") != words.end();
-}
+// What the number at p is told as: the word nearest before it in its clause that names a quantity.
+enum class Told { Variance, Precision, StandardError, Scale, Width, Other };
 
-void set_scalar(PlacementState& state, const InputDecl& input, double v) {
-    state.placed_values.insert_or_assign(input.symbol, InputValue::real(v));
-}
-
-// Principle: a variance told for an input that takes a standard deviation is the sd's square and a
-// precision its reciprocal square, whatever else the input is called ("prior variance 16" is a prior
-// sd of 4, "known measurement variance 4" an sd of 2, "prior precision 0.25" a prior sd of 2). Read
-// for a single value; one in a list blocks the answer. A standard error is the sd of a mean, not of
-// one observation, and blocks it too.
-void read_moment_as_sd(PlacementState& state, std::size_t p, const std::vector<Holder>& holders) {
-    const auto& tokens = state.tokens;
-    enum { None, Variance, Precision, StandardError } told = None;
-    for (std::size_t k = p; k-- > lead_start(tokens, p) && told == None;) {
-        if (is_one_of(tokens[k], {"sd", "sds", "deviation", "deviations", "sigma", "σ", "std", "uncertainty",
-                                  "uncertainties"}))
-            return;
-        if (is_one_of(tokens[k], {"variance", "variances", "var"})) told = Variance;
-        else if (is_one_of(tokens[k], {"precision", "precisions"})) told = Precision;
-        else if (is_word(tokens[k], "se") || (is_word(tokens[k], "error") && k > 0 && is_word(tokens[k - 1], "standard")))
-            told = StandardError;
-        else if (is_one_of(tokens[k], {"error", "errors"})) return;
-    }
-    if (told == None) return;
-    const double v = tokens[p].value;
-    for (const auto& h : holders)
-        if (takes_variance(*h.input) || (told == Precision && reading_names_contain(*h.input, "precision")) ||
-            (told == StandardError && reading_names_contain(*h.input, "standard error")))
-            return;
-    for (const auto& h : holders) {
-        if (!takes_sd(*h.input)) continue;
-        if (h.in_list || holders.size() > 1 || told == StandardError || v <= 0) {
-            state.reading.doubts.emplace_back("a value told as another moment is not read as the deviation " +
-                                              h.input->symbol);
-            return;
-        }
-        set_scalar(state, *h.input, told == Variance ? std::sqrt(v) : 1.0 / std::sqrt(v));
-    }
-}
-
-// Principle: a Gamma's scale is its rate's reciprocal ("shape 2 and scale 4" is a rate of 0.25).
-void read_scale_as_rate(PlacementState& state, std::size_t p, const std::vector<Holder>& holders) {
-    if (named_before(state.tokens, p, {"scale"}, {"rate", "shape", "β", "beta"}) != Named::Transform) return;
-    for (const auto& h : holders) {
-        if (h.input->role.find("Gamma rate") == std::string::npos) continue;
-        if (h.in_list || holders.size() > 1 || state.tokens[p].value <= 0) {
-            state.reading.doubts.emplace_back("a value told as a scale is not read as the rate " + h.input->symbol);
-            return;
-        }
-        set_scalar(state, *h.input, 1.0 / state.tokens[p].value);
-    }
-}
-
-// Principle: an interval's width is twice its half-width ("a 95% interval of width 0.1" is within
-// ±0.05).
-void read_width_as_half_width(PlacementState& state, std::size_t p, const std::vector<Holder>& holders) {
-    const auto& tokens = state.tokens;
-    bool width = false;
+Told told_as(const std::vector<Token>& tokens, std::size_t p) {
     for (std::size_t k = p; k-- > lead_start(tokens, p);) {
-        if (is_one_of(tokens[k], {"half", "half-width", "halfwidth", "margin", "±", "within"})) return;
-        if (is_one_of(tokens[k], {"width", "wide", "length"})) {
-            const bool half = (k > 0 && is_word(tokens[k - 1], "half")) ||
-                              (k > 1 && tokens[k - 1].raw == "-" && is_word(tokens[k - 2], "half"));
-            if (half) return;
-            width = true;
-            break;
-        }
+        const Token& t = tokens[k];
+        const bool after_half = (k > 0 && is_word(tokens[k - 1], "half")) ||
+                                (k > 1 && tokens[k - 1].raw == "-" && is_word(tokens[k - 2], "half"));
+        if (is_one_of(t, {"variance", "variances", "var"})) return Told::Variance;
+        if (is_one_of(t, {"precision", "precisions"})) return Told::Precision;
+        if (is_word(t, "se") || (is_word(t, "error") && k > 0 && is_word(tokens[k - 1], "standard")))
+            return Told::StandardError;
+        if (is_word(t, "scale")) return Told::Scale;
+        if (is_one_of(t, {"width", "wide"}) && !after_half) return Told::Width;
+        if (is_one_of(t, {"sd", "sds", "deviation", "deviations", "sigma", "σ", "std", "uncertainty", "uncertainties",
+                          "error", "errors", "rate", "shape", "β", "beta", "half-width", "halfwidth", "margin", "±",
+                          "within"}) ||
+            (is_one_of(t, {"width", "wide"}) && after_half))
+            return Told::Other;
     }
-    if (!width) return;
-    for (const auto& h : holders) {
-        if (h.input->role != "half-width") continue;
-        if (h.in_list || holders.size() > 1) {
-            state.reading.doubts.emplace_back("a value told as a width is not read as the half-width " + h.input->symbol);
-            return;
+    return Told::Other;
+}
+
+// Principle: a value told as another quantity than the input it is placed in is read through the
+// transform between the two, when that is sure: a variance is the sd's square and a precision its
+// reciprocal square ("prior variance 16" is a prior sd of 4, "known measurement variance 4" an sd
+// of 2, "prior precision 0.25" an sd of 2), a Gamma's scale is its rate's reciprocal ("shape 2 and
+// scale 4" is a rate of 0.25), an interval's width is twice its half-width ("a 95% interval of
+// width 0.1" is within ±0.05). Read for a single value; one in a list, or one written twice,
+// blocks the answer, and so does a standard error, which is the sd of a mean and not of one
+// observation. An input that takes the quantity as told ("variance" in its meaning) keeps it.
+void read_quantity_told_as_another(PlacementState& state, std::size_t p, const std::vector<Holder>& holders) {
+    struct Transform {
+        Told told;
+        std::string_view own;  // an input whose meaning names this takes the value as told
+        bool (*takes)(const InputDecl&);
+        double (*convert)(double);  // none: never sure
+    };
+    static const Transform kTransforms[] = {
+        {Told::Variance, "variance", takes_sd, [](double v) { return std::sqrt(v); }},
+        {Told::Precision, "precision", takes_sd, [](double v) { return 1.0 / std::sqrt(v); }},
+        {Told::StandardError, "standard error", takes_sd, nullptr},
+        {Told::Scale, "scale", [](const InputDecl& i) { return i.role.find("Gamma rate") != std::string::npos; },
+         [](double v) { return 1.0 / v; }},
+        {Told::Width, "", [](const InputDecl& i) { return i.role == "half-width"; }, [](double v) { return v / 2.0; }},
+    };
+    const Told told = told_as(state.tokens, p);
+    const double v = state.tokens[p].value;
+    for (const auto& t : kTransforms) {
+        if (t.told != told) continue;
+        for (const auto& h : holders)
+            if (!t.own.empty() && reading_names_contain(*h.input, t.own)) return;
+        for (const auto& h : holders) {
+            if (!t.takes(*h.input)) continue;
+            if (h.in_list || holders.size() > 1 || !t.convert || v <= 0) {
+                state.reading.doubts.emplace_back("a value told as another quantity is not read as " + h.input->symbol);
+                return;
+            }
+            state.placed_values.insert_or_assign(h.input->symbol, InputValue::real(t.convert(v)));
         }
-        set_scalar(state, *h.input, state.tokens[p].value / 2.0);
     }
 }
 
@@ -231,7 +198,8 @@ void read_bayes_factor_side(PlacementState& state, std::size_t p, const std::vec
         state.reading.doubts.emplace_back("the Bayes factor's side is not read for " + bf->symbol);
         return;
     }
-    if (favoured == 0 && tokens[p].value > 0) set_scalar(state, *bf, 1.0 / tokens[p].value);
+    if (favoured == 0 && tokens[p].value > 0)
+        state.placed_values.insert_or_assign(bf->symbol, InputValue::real(1.0 / tokens[p].value));
 }
 
 // A unit of time by its length in seconds; 0 for months and years, whose length varies.
@@ -338,9 +306,7 @@ void read_values_through_their_transform(PlacementState& state) {
                 holders.push_back(holders.front());
                 break;
             }
-        read_moment_as_sd(state, p, holders);
-        read_scale_as_rate(state, p, holders);
-        read_width_as_half_width(state, p, holders);
+        read_quantity_told_as_another(state, p, holders);
         read_bayes_factor_side(state, p, holders);
     }
     read_times_in_the_rate_unit(state);
