@@ -1652,6 +1652,21 @@ const Reads kReads[] = {
     {"times in the rate's unit", "Complaint emails per week over the last month: 2, 5, 3, 4. My prior on the weekly "
      "rate is Gamma with shape 3 and rate 1. Find the posterior mode of the rate.", "map_gamma_poisson",
      R"({"shape":3.0,"rate":1.0,"counts":[2.0,5.0,3.0,4.0]})", R"("map")"},
+    {"labels in order", "Factories A, B and C make 50%, 30% and 20% of output; C, B and A have defect rates of 4%, 2% "
+     "and 1% respectively. Overall defect rate?", "total_probability",
+     R"({"priors":[0.5,0.3,0.2],"conditionals":[0.01,0.02,0.04]})", R"("p_b")"},
+    {"labels in order", "Priors of H1 and H2 are 0.7 and 0.3. The likelihood is 0.6 under H2 and 0.2 under H1. "
+     "Posterior probabilities?", "discrete_bayes_posterior", R"({"priors":[0.7,0.3],"likelihoods":[0.2,0.6]})",
+     R"("posterior")"},
+    {"labels in order", "Suppliers X, Y, Z provide 20%, 30% and 50% of stock; their faulty rates are 1%, 2% and 3% for "
+     "Z, Y and X in that order. Overall probability of a faulty item?", "total_probability",
+     R"({"priors":[0.2,0.3,0.5],"conditionals":[0.03,0.02,0.01]})", R"("p_b")"},
+    {"labels in order", "Machines M1, M2 make 55% and 45% of output. M2's defect rate is 3% and M1's is 1%. "
+     "Probability a part is defective?", "total_probability", R"({"priors":[0.55,0.45],"conditionals":[0.01,0.03]})",
+     R"("p_b")"},
+    {"labels in order", "Suppliers A, B and C provide 50%, 30% and 20%; C and A have defect rates of 4% and 1%, B 2%. "
+     "Overall defect rate?", "total_probability", R"({"priors":[0.5,0.3,0.2],"conditionals":[0.01,0.02,0.04]})",
+     R"("p_b")"},
     {"labels in order", "Plants A and B make 70% and 30% of parts. The defect rates of A and B are 1% and 5% "
      "respectively. Overall defect probability?", "total_probability",
      R"({"priors":[0.7,0.3],"conditionals":[0.01,0.05]})", R"("p_b")"},
@@ -2150,16 +2165,11 @@ const Refused kRefused[] = {
      "mean rate?"},
     {"times in the rate's unit", "Prior Gamma(2, 1) on the weekly number of incidents (Poisson). Daily counts this "
      "week were 1, 0, 2, 1, 0, 1, 1. Posterior mean weekly rate?"},
-    {"labels in order", "Factories A, B and C make 50%, 30% and 20% of output; C, B and A have defect rates of 4%, 2% "
-     "and 1% respectively. Overall defect rate?"},
     {"labels in order", "Labs A and B report 10.1 and 10.4; the standard uncertainties of B and A are 0.2 and 0.1. "
      "Weighted mean?"},
-    {"labels in order", "Priors of H1 and H2 are 0.7 and 0.3. The likelihood is 0.6 under H2 and 0.2 under H1. "
-     "Posterior probabilities?"},
-    {"labels in order", "Suppliers X, Y, Z provide 20%, 30% and 50% of stock; their faulty rates are 1%, 2% and 3% for "
-     "Z, Y and X in that order. Overall probability of a faulty item?"},
-    {"labels in order", "Machines M1, M2 make 55% and 45% of output. M2's defect rate is 3% and M1's is 1%. "
-     "Probability a part is defective?"},
+    // A number more than the things named: which value is whose is not sure.
+    {"labels in order", "Plants A and B make 70% and 30% of parts; B and A have defect rates of 5% and 1%, over 2 "
+     "shifts. Overall defect probability?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

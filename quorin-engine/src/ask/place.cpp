@@ -55,6 +55,7 @@ Reading place_values(const CapabilityIndex& index, const Engine& engine, const C
     place_numbers(state);
     place_choices(state);
     read_values_through_their_transform(state);
+    read_labelled_lists_in_order(state);
     read_fair_coin(state);
     assemble_reading(state);
     check_target(state);
@@ -66,7 +67,6 @@ Reading place_values(const CapabilityIndex& index, const Engine& engine, const C
     check_complement_asked(state);
     check_whom_the_chance_is_of(state);
     give_updated_belief(state);
-    check_labels_in_order(state);
     return std::move(state.reading);
 }
 

@@ -354,12 +354,49 @@ std::optional<Label> label_at(const std::vector<Token>& tokens, std::size_t k) {
 
 }  // namespace
 
+namespace {
+
+// The list told in tokens [from, to) of things named there in the order `ranks` (each thing's place
+// in the order they were first named), put in that first order: the numbers of the sentence are
+// the items of one placed list, one per thing, in the order written ("C, B and A have defect rates
+// of 4%, 2% and 1%", "0.6 under H2 and 0.2 under H1"). False when the sentence says less for sure.
+bool put_in_first_order(PlacementState& state, std::size_t from, std::size_t to, const std::vector<std::size_t>& ranks) {
+    const auto& tokens = state.tokens;
+    std::vector<std::size_t> numbers;
+    for (std::size_t k = from; k < to; ++k)
+        if (tokens[k].kind == TokenKind::Number) numbers.push_back(k);
+    if (numbers.size() != ranks.size()) return false;
+    InputValue* list = nullptr;
+    for (const auto& input : state.capability.inputs) {
+        auto it = state.placed_values.find(input.symbol);
+        if (input.type != "vector" || it == state.placed_values.end() || !it->second.is_json()) continue;
+        const auto& items = it->second.json().items();
+        bool same = items.size() == numbers.size();
+        for (std::size_t i = 0; same && i < items.size(); ++i) {
+            const double v = json_number_value(items[i]);
+            same = same_number(v, tokens[numbers[i]].value) || same_number(v, fraction_at(tokens, numbers[i]));
+        }
+        if (!same) continue;
+        if (list) return false;
+        list = &it->second;
+    }
+    if (!list) return false;
+    const auto& items = list->json().items();
+    std::vector<JsonValue> ordered(items.size());
+    for (std::size_t i = 0; i < ranks.size(); ++i) ordered[ranks[i]] = items[i];
+    *list = InputValue::json_value(JsonValue::array(std::move(ordered)));
+    return true;
+}
+
+}  // namespace
+
 // Principle: every list reader takes values in the order they are written, so a list told of named
 // things in another order than the one they were first named in ("Factories A, B and C make ...;
-// C, B and A have defect rates ...", "the likelihood is 0.6 under H2 and 0.2 under H1", "60% go to
-// the first, 25% to the third and 15% to the second") would give each thing another's value. A
-// reading with a list keeps a doubt.
-void check_labels_in_order(PlacementState& state) {
+// C, B and A have defect rates of 4%, 2% and 1%", "the likelihood is 0.6 under H2 and 0.2 under
+// H1", "M2's defect rate is 3% and M1's is 1%") is put in the things' first order when its sentence
+// pairs each thing with one of its values; otherwise, and for things told by ordinals out of order
+// ("60% go to the first, 25% to the third and 15% to the second"), the reading keeps a doubt.
+void read_labelled_lists_in_order(PlacementState& state) {
     bool has_list = false;
     for (const auto& input : state.capability.inputs)
         has_list = has_list || (input.type == "vector" && state.placed_values.contains(input.symbol));
@@ -373,36 +410,48 @@ void check_labels_in_order(PlacementState& state) {
                 if (is_word(tokens[k], o)) labels.push_back({"ordinal", std::string(o), k});
         if (auto l = label_at(tokens, k)) labels.push_back(std::move(*l));
     }
-    // The order each family's things were first named in (ordinals by their number); then, sentence
-    // by sentence, none named after one named later in that order. Ordinals stand in one order
-    // across the whole question.
-    std::vector<std::pair<std::string, std::string>> first_order;
-    const auto rank = [&](const Label& l) {
+    // Each family's things in the order first named (ordinals by their number).
+    std::vector<std::pair<std::string, std::vector<std::string>>> orders;
+    const auto rank = [&](const Label& l) -> std::size_t {
         for (std::size_t o = 0; o < std::size(kOrdinals); ++o)
             if (l.family == "ordinal" && l.name == kOrdinals[o]) return o;
-        for (std::size_t r = 0; r < first_order.size(); ++r)
-            if (first_order[r].first == l.family && first_order[r].second == l.name) return r;
-        first_order.emplace_back(l.family, l.name);
-        return first_order.size() - 1;
+        auto f = std::find_if(orders.begin(), orders.end(), [&](const auto& o) { return o.first == l.family; });
+        if (f == orders.end()) f = orders.insert(orders.end(), {l.family, {}});
+        auto n = std::find(f->second.begin(), f->second.end(), l.name);
+        if (n == f->second.end()) n = f->second.insert(n, l.name);
+        return static_cast<std::size_t>(n - f->second.begin());
     };
-    std::vector<std::pair<std::string, std::size_t>> last_named;  // family, rank
-    std::size_t sentence_start = 0;
-    for (const auto& l : labels) {
-        for (std::size_t k = sentence_start; k < l.at; ++k)
-            if (is_clause_end_symbol(tokens[k])) {
-                std::erase_if(last_named, [](const auto& f) { return f.first != "ordinal"; });
-                sentence_start = k + 1;
+    const auto doubt = [&] { state.reading.doubts.emplace_back("the things are named out of their order"); };
+    std::size_t last_ordinal = 0;
+    for (std::size_t i = 0; i < labels.size();) {
+        // One sentence's labels: [i, j).
+        std::size_t from = labels[i].at;
+        while (from > 0 && !is_clause_end_symbol(tokens[from - 1])) --from;
+        std::size_t to = labels[i].at;
+        while (to < tokens.size() && !is_clause_end_symbol(tokens[to])) ++to;
+        std::size_t j = i;
+        std::vector<std::pair<std::string, std::vector<std::size_t>>> named;  // family, ranks in order
+        for (; j < labels.size() && labels[j].at < to; ++j) {
+            const std::size_t r = rank(labels[j]);
+            if (labels[j].family == "ordinal") {
+                if (r < last_ordinal) return doubt();
+                last_ordinal = r;
+                continue;
             }
-        const std::size_t r = rank(l);
-        auto last = std::find_if(last_named.begin(), last_named.end(), [&](const auto& f) { return f.first == l.family; });
-        if (last == last_named.end()) {
-            last_named.emplace_back(l.family, r);
-        } else if (r < last->second) {
-            state.reading.doubts.emplace_back("the things are named out of their order");
-            return;
-        } else {
-            last->second = r;
+            auto f = std::find_if(named.begin(), named.end(), [&](const auto& n) { return n.first == labels[j].family; });
+            if (f == named.end()) f = named.insert(named.end(), {labels[j].family, {}});
+            f->second.push_back(r);
         }
+        for (const auto& [family, ranks] : named) {
+            if (std::is_sorted(ranks.begin(), ranks.end())) continue;
+            const auto& order = std::find_if(orders.begin(), orders.end(), [&](const auto& o) { return o.first == family; })->second;
+            std::vector<std::size_t> distinct = ranks;
+            std::sort(distinct.begin(), distinct.end());
+            const bool each_once = std::unique(distinct.begin(), distinct.end()) == distinct.end() &&
+                                   distinct.size() == order.size();
+            if (!each_once || !put_in_first_order(state, from, to, ranks)) return doubt();
+        }
+        i = j;
     }
 }
 
