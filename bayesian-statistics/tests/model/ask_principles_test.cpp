@@ -1640,6 +1640,9 @@ const Reads kReads[] = {
      "probability of H1?", "posterior_from_bayes_factor", R"({"bayes_factor":2.0,"prior":0.4})", R"("posterior")"},
     {"Bayes factor's side", "A Bayes factor of 3 for H0 over H1, prior probability of H1 0.5. Posterior probability "
      "of H1?", "posterior_from_bayes_factor", R"({"bayes_factor":0.3333333333333333,"prior":0.5})", R"("posterior")"},
+    // A pair of hypotheses named in a test's order takes no side.
+    {"Bayes factor's side", "The Bayes factor for the test of H0 against H1 is 3. Prior P(H1) = 0.5. Posterior "
+     "probability of H1?", "posterior_from_bayes_factor", R"({"bayes_factor":3.0,"prior":0.5})", R"("posterior")"},
     {"times in the rate's unit", "Prior Gamma(2, 1) on a rate per hour; waiting times 30, 45 and 15 minutes. Posterior "
      "mean rate per hour?", "gamma_exponential_posterior", R"({"shape":2.0,"rate":1.0,"times":[0.5,0.75,0.25]})",
      R"("posterior_mean")"},

@@ -152,18 +152,17 @@ void read_quantity_told_as_another(PlacementState& state, std::size_t p, const s
     }
 }
 
-// The hypothesis the words from k on name: 0 for the null ("H0", "the null"), 1 for the
-// alternative ("H1", "the alternative"), nothing for neither.
+// The hypothesis named from k on, past "of the": 0 for the null ("H0", "the null"), 1 for the
+// alternative ("H1", "the alternative"), nothing when the words name neither right there.
 std::optional<int> hypothesis_at(const std::vector<Token>& tokens, std::size_t k, std::size_t end) {
-    for (std::size_t i = k; i < end && i < k + 4; ++i) {
-        const Token& t = tokens[i];
-        if (is_one_of(t, {"null", "h0", "h₀"})) return 0;
-        if (is_one_of(t, {"alternative", "h1", "h₁"})) return 1;
-        if (is_word(t, "h") && i + 1 < tokens.size() && tokens[i + 1].kind == TokenKind::Number && !tokens[i + 1].spaced &&
-            (tokens[i + 1].value == 0 || tokens[i + 1].value == 1))
-            return static_cast<int>(tokens[i + 1].value);
-        if (t.kind == TokenKind::Number) return std::nullopt;
-    }
+    while (k < end && is_one_of(tokens[k], {"of", "the", "point"})) ++k;
+    if (k >= end) return std::nullopt;
+    const Token& t = tokens[k];
+    if (is_one_of(t, {"null", "h0", "h₀"})) return 0;
+    if (is_one_of(t, {"alternative", "h1", "h₁"})) return 1;
+    if (is_word(t, "h") && k + 1 < end && tokens[k + 1].kind == TokenKind::Number && !tokens[k + 1].spaced &&
+        (tokens[k + 1].value == 0 || tokens[k + 1].value == 1))
+        return static_cast<int>(tokens[k + 1].value);
     return std::nullopt;
 }
 
@@ -184,10 +183,9 @@ void read_bayes_factor_side(PlacementState& state, std::size_t p, const std::vec
         std::optional<int> side;
         if (is_one_of(tokens[k], {"favour", "favor", "favours", "favors", "favouring", "favoring", "supports",
                                   "support", "supporting", "for"})) {
-            std::size_t h = k + 1;
-            if (h < to && is_word(tokens[h], "of")) ++h;
-            side = hypothesis_at(tokens, h, to);
-        } else if (is_one_of(tokens[k], {"against"})) {
+            side = hypothesis_at(tokens, k + 1, to);
+        } else if (is_word(tokens[k], "against") && !(k > 0 && hypothesis_at(tokens, k - 1, k + 1))) {
+            // "H0 against H1" pairs the two; "against H1" takes a side.
             if (const auto against = hypothesis_at(tokens, k + 1, to)) side = 1 - *against;
         }
         if (!side) continue;
