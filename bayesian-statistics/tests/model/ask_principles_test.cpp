@@ -1640,6 +1640,8 @@ const Reads kReads[] = {
      "probability of H1?", "posterior_from_bayes_factor", R"({"bayes_factor":2.0,"prior":0.4})", R"("posterior")"},
     {"Bayes factor's side", "A Bayes factor of 3 for H0 over H1, prior probability of H1 0.5. Posterior probability "
      "of H1?", "posterior_from_bayes_factor", R"({"bayes_factor":0.3333333333333333,"prior":0.5})", R"("posterior")"},
+    {"Bayes factor's side", "A Bayes factor of 6 against H1, prior P(H1) = 0.5. Posterior odds H1 : H0?",
+     "posterior_from_bayes_factor", R"({"bayes_factor":0.16666666666666666,"prior":0.5})", R"("posterior_odds")"},
     // A pair of hypotheses named in a test's order takes no side.
     {"Bayes factor's side", "The Bayes factor for the test of H0 against H1 is 3. Prior P(H1) = 0.5. Posterior "
      "probability of H1?", "posterior_from_bayes_factor", R"({"bayes_factor":3.0,"prior":0.5})", R"("posterior")"},
