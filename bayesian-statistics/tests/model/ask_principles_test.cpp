@@ -1887,6 +1887,92 @@ const Reads kReads[] = {
     {"a heading asks", "expected payoff of each option: option A pays 5 or 1 and option B pays 3 or 3 under boom and "
      "bust, which have probabilities 0.5 and 0.5", "expected_value_decision",
      R"({"payoffs":[[5.0,1.0],[3.0,3.0]],"probabilities":[0.5,0.5]})", R"("expected_values")"},
+    // Values told through a transform of what the input takes, and lists of named things in order.
+    {"moment told as the sd", "Prior mean 50, prior variance 16, sigma 10, sample mean 56, n = 25. Posterior mean?",
+     "normal_normal_summary", R"({"prior_mean":50.0,"prior_sd":4.0,"sigma":10.0,"sample_mean":56.0,"n":25.0})",
+     R"("posterior_mean")"},
+    {"moment told as the sd", "Known measurement variance 4, prior mean 10, prior sd 2, data 11, 12, 9.5. Posterior "
+     "mean?", "normal_normal_posterior", R"({"prior_mean":10.0,"prior_sd":2.0,"sigma":2.0,"data":[11.0,12.0,9.5]})",
+     R"("posterior_mean")"},
+    {"moment told as the sd", "x̄ = 1.1, n = 20, known variance 4, H0: mu = 0, prior sd 1 under H1. BF10?",
+     "bayes_factor_normal_mean", R"({"sample_mean":1.1,"n":20.0,"sigma":2.0,"mu0":0.0,"prior_sd":1.0})", R"("bf10")"},
+    {"moment told as the sd", "The assay's measurement error has a variance of 0.25. My prior on the true level is "
+     "normal with mean 5 and sd 1, and the readings are 5.4, 5.9 and 5.1. Posterior mean?", "normal_normal_posterior",
+     R"({"prior_mean":5.0,"prior_sd":1.0,"sigma":0.5,"data":[5.4,5.9,5.1]})", R"("posterior_mean")"},
+    {"moment told as the sd", "Our simulation's output variance is 2.25 per run. How many runs do we need to be "
+     "within ±0.05 at 90%?", "monte_carlo_sample_size", R"({"sigma":1.5,"half_width":0.05,"level":0.9})", R"("draws")"},
+    {"moment told as the sd", "Before the trial I believed the mean effect was 0 with variance 9; the known sd of one "
+     "patient is 2 and 10 patients averaged 1.2. Posterior sd?", "normal_normal_summary",
+     R"({"prior_mean":0.0,"prior_sd":3.0,"sigma":2.0,"sample_mean":1.2,"n":10})", R"("posterior_sd")"},
+    {"moment told as the sd", "Prior mean 10, prior precision 0.25, sigma 2, sample mean 12, n = 4. Posterior mean?",
+     "normal_normal_summary", R"({"prior_mean":10.0,"prior_sd":2.0,"sigma":2.0,"sample_mean":12.0,"n":4.0})",
+     R"("posterior_mean")"},
+    {"scale told as the rate", "Gamma prior with shape 2 and scale 4 on the rate; waiting times 1.2, 0.7, 2.0. "
+     "Posterior mean rate?", "gamma_exponential_posterior", R"({"shape":2.0,"rate":0.25,"times":[1.2,0.7,2.0]})",
+     R"("posterior_mean")"},
+    {"scale told as the rate", "Prior on the failure rate: Gamma with shape 3 and scale 0.5. Waiting times 2, 4 and 3. "
+     "Posterior mean rate?", "gamma_exponential_posterior", R"({"shape":3.0,"rate":2.0,"times":[2.0,4.0,3.0]})",
+     R"("posterior_mean")"},
+    {"scale told as the rate", "A gamma prior with shape 4 and scale 0.25 for the Poisson rate; counts 3, 5, 2. "
+     "Posterior mean of the rate?", "gamma_poisson_posterior", R"({"shape":4.0,"rate":4.0,"counts":[3.0,5.0,2.0]})",
+     R"("posterior_mean")"},
+    {"width told as the half-width", "One draw has sd 1. How many draws for a 95% interval of width 0.1?",
+     "monte_carlo_sample_size", R"({"sigma":1.0,"half_width":0.05,"level":0.95})", R"("draws")"},
+    {"width told as the half-width", "Each simulation run has sd 3. How many runs so that the 95% interval has width "
+     "0.5?", "monte_carlo_sample_size", R"({"sigma":3.0,"half_width":0.25,"level":0.95})", R"("draws")"},
+    {"width told as the half-width", "A rectangular distribution of total width 0.4. What is the type B standard "
+     "uncertainty?", "type_b_standard_uncertainty", R"({"half_width":0.2,"distribution":"rectangular"})",
+     R"("standard_uncertainty")"},
+    {"Bayes factor's side", "The Bayes factor is 5 in favour of the null. Prior probability of H1 is 0.5. Posterior "
+     "probability of H1?", "posterior_from_bayes_factor", R"({"bayes_factor":0.2,"prior":0.5})", R"("posterior")"},
+    {"Bayes factor's side", "The data favour H0 with a Bayes factor of 10. Prior probability of H1 is 0.5. Posterior "
+     "probability of H1?", "posterior_from_bayes_factor", R"({"bayes_factor":0.1,"prior":0.5})", R"("posterior")"},
+    {"Bayes factor's side", "A Bayes factor of 4 against the alternative, equal priors. Posterior probability of the "
+     "alternative?", "posterior_from_bayes_factor", R"({"bayes_factor":0.25})", R"("posterior")"},
+    {"Bayes factor's side", "The Bayes factor supports H0 by 8. Prior P(H1) = 0.3. Posterior probability of H1?",
+     "posterior_from_bayes_factor", R"({"bayes_factor":0.125,"prior":0.3})", R"("posterior")"},
+    {"Bayes factor's side", "A Bayes factor of 2 against the null and a prior probability of 0.4 for H1. Posterior "
+     "probability of H1?", "posterior_from_bayes_factor", R"({"bayes_factor":2.0,"prior":0.4})", R"("posterior")"},
+    {"Bayes factor's side", "A Bayes factor of 3 for H0 over H1, prior probability of H1 0.5. Posterior probability "
+     "of H1?", "posterior_from_bayes_factor", R"({"bayes_factor":0.3333333333333333,"prior":0.5})", R"("posterior")"},
+    {"Bayes factor's side", "A Bayes factor of 6 against H1, prior P(H1) = 0.5. Posterior odds H1 : H0?",
+     "posterior_from_bayes_factor", R"({"bayes_factor":0.16666666666666666,"prior":0.5})", R"("posterior_odds")"},
+    // A pair of hypotheses named in a test's order takes no side.
+    {"Bayes factor's side", "The Bayes factor for the test of H0 against H1 is 3. Prior P(H1) = 0.5. Posterior "
+     "probability of H1?", "posterior_from_bayes_factor", R"({"bayes_factor":3.0,"prior":0.5})", R"("posterior")"},
+    {"times in the rate's unit", "Prior Gamma(2, 1) on a rate per hour; waiting times 30, 45 and 15 minutes. Posterior "
+     "mean rate per hour?", "gamma_exponential_posterior", R"({"shape":2.0,"rate":1.0,"times":[0.5,0.75,0.25]})",
+     R"("posterior_mean")"},
+    {"times in the rate's unit", "Prior Gamma(3, 6) on the failure rate per day. Times between failures were 12, 36 "
+     "and 24 hours. Posterior mean failures per day?", "gamma_exponential_posterior",
+     R"({"shape":3.0,"rate":6.0,"times":[0.5,1.5,1.0]})", R"("posterior_mean")"},
+    {"times in the rate's unit", "Prior Gamma(2, 1) for the rate per hour. Waiting times (minutes): 30, 45, 15. "
+     "Posterior sd of the rate?", "gamma_exponential_posterior", R"({"shape":2.0,"rate":1.0,"times":[0.5,0.75,0.25]})",
+     R"("posterior_sd")"},
+    {"times in the rate's unit", "Complaint emails per week over the last month: 2, 5, 3, 4. My prior on the weekly "
+     "rate is Gamma with shape 3 and rate 1. Find the posterior mode of the rate.", "map_gamma_poisson",
+     R"({"shape":3.0,"rate":1.0,"counts":[2.0,5.0,3.0,4.0]})", R"("map")"},
+    {"labels in order", "Factories A, B and C make 50%, 30% and 20% of output; C, B and A have defect rates of 4%, 2% "
+     "and 1% respectively. Overall defect rate?", "total_probability",
+     R"({"priors":[0.5,0.3,0.2],"conditionals":[0.01,0.02,0.04]})", R"("p_b")"},
+    {"labels in order", "Priors of H1 and H2 are 0.7 and 0.3. The likelihood is 0.6 under H2 and 0.2 under H1. "
+     "Posterior probabilities?", "discrete_bayes_posterior", R"({"priors":[0.7,0.3],"likelihoods":[0.2,0.6]})",
+     R"("posterior")"},
+    {"labels in order", "Suppliers X, Y, Z provide 20%, 30% and 50% of stock; their faulty rates are 1%, 2% and 3% for "
+     "Z, Y and X in that order. Overall probability of a faulty item?", "total_probability",
+     R"({"priors":[0.2,0.3,0.5],"conditionals":[0.03,0.02,0.01]})", R"("p_b")"},
+    {"labels in order", "Machines M1, M2 make 55% and 45% of output. M2's defect rate is 3% and M1's is 1%. "
+     "Probability a part is defective?", "total_probability", R"({"priors":[0.55,0.45],"conditionals":[0.01,0.03]})",
+     R"("p_b")"},
+    {"labels in order", "Suppliers A, B and C provide 50%, 30% and 20%; C and A have defect rates of 4% and 1%, B 2%. "
+     "Overall defect rate?", "total_probability", R"({"priors":[0.5,0.3,0.2],"conditionals":[0.01,0.02,0.04]})",
+     R"("p_b")"},
+    {"labels in order", "Plants A and B make 70% and 30% of parts. The defect rates of A and B are 1% and 5% "
+     "respectively. Overall defect probability?", "total_probability",
+     R"({"priors":[0.7,0.3],"conditionals":[0.01,0.05]})", R"("p_b")"},
+    {"labels in order", "Hypotheses H1 and H2 have priors 0.7 and 0.3; the likelihoods under H1 and H2 are 0.2 and "
+     "0.6. Posterior probabilities?", "discrete_bayes_posterior", R"({"priors":[0.7,0.3],"likelihoods":[0.2,0.6]})",
+     R"("posterior")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -2435,6 +2521,23 @@ const Refused kRefused[] = {
      "repair 2 / 10, replace 6 / 6. P(minor) = 0.7 and P(major) = 0.3. Which option has the smallest expected loss?"},
     {"a story of payoffs", "Launching gains 50 if demand is high and loses 20 if it's low; not launching gives 5 "
      "either way. Which should I do?"},
+    // Values told through a transform that is not sure, and lists of named things told out of order.
+    // Each was once answered with the value as written.
+    {"moment told as the sd", "Prior mean 50, prior variance 16, sigma 16, sample mean 56, n = 25. Posterior mean?"},
+    // A standard error is the sd of a mean: the sd of one observation is not told.
+    {"moment told as the sd", "Prior mean 10, prior sd 2, the sample mean 12 of n = 25 has standard error 1. "
+     "Posterior mean?"},
+    {"scale told as the rate", "Events happen at an unknown rate. Prior Gamma with shape 2 and scale 2. I saw 3, 5 and "
+     "4 events in three hours. Posterior mean rate?"},
+    {"times in the rate's unit", "Prior Gamma(2, 1) on the rate per month; waiting times 10, 20 and 15 days. Posterior "
+     "mean rate?"},
+    {"times in the rate's unit", "Prior Gamma(2, 1) on the weekly number of incidents (Poisson). Daily counts this "
+     "week were 1, 0, 2, 1, 0, 1, 1. Posterior mean weekly rate?"},
+    {"labels in order", "Labs A and B report 10.1 and 10.4; the standard uncertainties of B and A are 0.2 and 0.1. "
+     "Weighted mean?"},
+    // A number more than the things named: which value is whose is not sure.
+    {"labels in order", "Plants A and B make 70% and 30% of parts; B and A have defect rates of 5% and 1%, over 2 "
+     "shifts. Overall defect probability?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

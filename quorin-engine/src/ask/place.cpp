@@ -55,6 +55,8 @@ Reading place_values(const CapabilityIndex& index, const Engine& engine, const C
     read_numbers_of_the_subject(state);
     place_numbers(state);
     place_choices(state);
+    read_values_through_their_transform(state);
+    read_labelled_lists_in_order(state);
     assemble_reading(state);
     check_target(state);
     check_other_capability_words(state);
@@ -65,32 +67,7 @@ Reading place_values(const CapabilityIndex& index, const Engine& engine, const C
     check_complement_asked(state);
     check_whom_the_chance_is_of(state);
     give_updated_belief(state);
-    check_ordinals_in_order(state);
     return std::move(state.reading);
-}
-
-// Principle: things told by their ordinals out of order ("60% go to the first, 25% to the third and
-// 15% to the second") cannot give lists in the order the things are numbered, since every list
-// reader takes values in the order written; a reading with a list keeps a doubt.
-void check_ordinals_in_order(PlacementState& state) {
-    static constexpr std::string_view kOrdinals[] = {"first", "second", "third", "fourth", "fifth", "sixth"};
-    const auto& tokens = state.tokens;
-    int last = -1;
-    bool out_of_order = false;
-    for (std::size_t k = 1; k < tokens.size(); ++k) {
-        if (tokens[k - 1].text != "the") continue;
-        for (int o = 0; o < 6; ++o)
-            if (tokens[k].text == kOrdinals[o]) {
-                out_of_order = out_of_order || o < last;
-                last = o;
-            }
-    }
-    if (!out_of_order) return;
-    for (const auto& input : state.capability.inputs)
-        if (input.type == "vector" && state.placed_values.contains(input.symbol)) {
-            state.reading.doubts.emplace_back("the things are named out of their order");
-            return;
-        }
 }
 
 void assemble_reading(PlacementState& state) {

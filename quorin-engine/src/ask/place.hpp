@@ -141,7 +141,10 @@ std::optional<std::size_t> chosen_among(const PlacementState& state);
 bool names_which_option(const PlacementState& state, std::size_t k);
 // KL(q || p) with p and q described, "First normal: ... Second normal: ...": placed when read.
 bool read_divergence_direction(PlacementState& state);
-void check_ordinals_in_order(PlacementState& state);  // "to the first, to the third and to the second"
+// Lists of named things told in another order than the things were named in, put in that order.
+void read_labelled_lists_in_order(PlacementState& state);  // "A, B and C ...; C, B and A have ..."
+// A variance for an sd, a scale for a rate, a width, a Bayes factor for H0, times in another unit.
+void read_values_through_their_transform(PlacementState& state);
 void read_sample_summary(PlacementState& state); // "16 bottles averaged 497.5 ml": n and the mean
 // "m = 0.8" for an input its meaning calls "prior mean m", or none.
 const InputDecl* input_by_meaning_letter(const PlacementState& state, std::string_view lower);

@@ -254,7 +254,13 @@ std::pair<std::size_t, std::size_t> find_question_verb_in(const std::vector<Toke
         // "...: 95% interval" opens with its level.
         const bool level = i + 3 < tokens.size() && tokens[i + 1].kind == TokenKind::Number && tokens[i + 2].raw == "%" &&
                            tokens[i + 3].kind == TokenKind::Word;
-        if ((tokens[i].raw == ":" || dash || arrow) && i + 1 < tokens.size() &&
+        // "posterior odds H1 : H0": a colon between two numbered names is their ratio.
+        const auto numbered = [&](std::size_t k) {
+            return tokens[k].kind == TokenKind::Word && tokens[k].text.size() > 1 &&
+                   tokens[k].text.find_first_not_of("0123456789", 1) == std::string::npos;
+        };
+        const bool ratio = i > 0 && i + 1 < tokens.size() && numbered(i - 1) && numbered(i + 1);
+        if ((tokens[i].raw == ":" || dash || arrow) && !ratio && i + 1 < tokens.size() &&
             (tokens[i + 1].kind == TokenKind::Word || level)) {
             v = i + 1;
             break;
