@@ -60,7 +60,7 @@ const QuestionSet kSets[] = {
     // By another hand again, in the three voices of the first sets.
     {"set_eleven.json", "set eleven", 55, false},
     // By another hand, a third each as students, teachers and analysts.
-    {"set_twelve.json", "set twelve", 56, false},
+    {"set_twelve.json", "set twelve", 57, false},
     // Three sets written by helpers who saw only the capability list, in the voices of students,
     // analysts, doctors, engineers and managers: two to tune on, one held out.
     {"fresh_one.json", "fresh one", 59, false},
@@ -69,10 +69,10 @@ const QuestionSet kSets[] = {
     // Four more by helpers from the capability list alone, written to tune on after the reader
     // had been tuned on the first two; their first figures showed how far that tuning carried over.
     {"fresh_three.json", "fresh three", 56, false},
-    {"fresh_four.json", "fresh four", 55, false},
+    {"fresh_four.json", "fresh four", 56, false},
     {"fresh_five.json", "fresh five", 57, false},
     // In the voice of people telling their own situation.
-    {"fresh_six.json", "fresh six", 48, false},
+    {"fresh_six.json", "fresh six", 50, false},
 };
 
 void PrintTo(const QuestionSet& s, std::ostream* os) { *os << s.file; }

@@ -1528,6 +1528,33 @@ const Reads kReads[] = {
     {"a new observation compared with a value", "The posterior for the number of daily orders is gamma with shape 12 "
      "and rate 4. What's the probability of at most 2 orders tomorrow?", "gamma_poisson_predictive",
      R"({"shape":12.0,"rate":4.0,"events":2})", R"("prob_at_most")"},
+    // The asked result told again in brackets or after a dash: the restatement names it, the words
+    // before it only describe it.
+    {"a result told again", "Model: y = 2*x1 + 1.5*x2 + 0.5*x1*x2, with x1 ~ N(mean 1, sd 0.5) and x2 ~ N(mean 2, sd "
+     "1), independent. What share of Var(y) comes from x1 by itself (the first-order index of x1)?",
+     "sobol_indices_interaction_model", R"({"a1":2.0,"a2":1.5,"a12":0.5,"mean1":1.0,"sd1":0.5,"mean2":2.0,"sd2":1.0})",
+     R"("S1")"},
+    {"a result told again", "For the Ishigami function with a = 7 and b = 0.1, how much of the output variance is owed "
+     "to x2, counting its interactions (the total-effect index)?", "sobol_indices_ishigami", R"({"a":7.0,"b":0.1})",
+     R"("ST2")"},
+    {"a result told again", "For the Ishigami function with a = 7 and b = 0.1, what fraction of the variance is x1's "
+     "alone (S1)?", "sobol_indices_ishigami", R"({"a":7.0,"b":0.1})", R"("S1")"},
+    {"a result told again", "With a = 7 and b = 0.1 in the Ishigami function, how much of the variance does x2 "
+     "account for by itself - the first-order index?", "sobol_indices_ishigami", R"({"a":7.0,"b":0.1})", R"("S2")"},
+    // Results joined by "and": every one asked, the whole answer led by the first named; a plural
+    // asks for each result its words name; "which is larger" compares what was asked.
+    {"results asked together", "For the Ishigami function with a = 7 and b = 0.1, give me the first-order and "
+     "total-effect indices.", "sobol_indices_ishigami", R"({"a":7.0,"b":0.1})", R"("S1")"},
+    {"results asked together", "Prior Beta(2, 2), 7 successes in 20 trials: what are the posterior mean and posterior "
+     "sd?", "beta_binomial_posterior", R"({"alpha":2.0,"beta":2.0,"successes":7,"trials":20})", R"("posterior_mean")"},
+    {"results asked together", "Let p be normal with mean 0 and sd 1, and q normal with mean 1 and sd 2. Compute KL(p "
+     "|| q) and KL(q || p), and say which is larger.", "kl_divergence_normal",
+     R"({"mean1":0.0,"sd1":1.0,"mean2":1.0,"sd2":2.0})", R"("kl_1_to_2")"},
+    {"results asked together", "Laplace approximation of Beta(6, 4): report the mode and the sd of the approximating "
+     "normal.", "laplace_approximation_beta", R"({"alpha":6.0,"beta":4.0})", R"("mode")"},
+    {"results asked together", "Model: y = 2 x1 + x2 + 0.5 x1 x2, where x1 and x2 are independent normals, x1 with "
+     "mean 1 and sd 0.5, x2 with mean 2 and sd 1. Compute the total Sobol indices.", "sobol_indices_interaction_model",
+     R"({"a1":2.0,"a2":1.0,"a12":0.5,"mean1":1.0,"sd1":0.5,"mean2":2.0,"sd2":1.0})", R"("ST1")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -1996,6 +2023,14 @@ const Refused kRefused[] = {
     {"two values weighed", "The system was up on 43 of 50 days. What is the Bayes factor to test 90% against 80%?"},
     {"a new observation compared with a value", "Prior on μ: normal with mean 50 and sd 10. Known σ = 8, n = 16, "
      "x̄ = 54. What is the probability that μ is above 60?"},
+    // A restatement that names no one result, and a result joined that the capability lacks.
+    {"a result told again", "For the Ishigami function with a = 7 and b = 0.1, what fraction of the variance does "
+     "each input explain (the index)?"},
+    {"results asked together", "Prior Beta(2, 2), 7 successes in 20 trials: what are the posterior mean and the Bayes "
+     "factor?"},
+    // A value stated beside the asked clause is no result joined to it.
+    {"results asked together", "Missing the disease costs 9 and treating the healthy costs 1, and with a 0.15 "
+     "probability of disease what is the posterior mean?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

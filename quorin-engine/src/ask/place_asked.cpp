@@ -356,6 +356,8 @@ std::string label_at(const std::vector<Token>& tokens, std::size_t k) {
     return raw;
 }
 
+}  // namespace
+
 // Principle: a plural asks for every result its words name. "The total-effect indices" of a
 // capability that gives one for each input asks for them all: the whole answer, led by the first.
 // The words of the capability's name say nothing of which.
@@ -383,6 +385,8 @@ std::optional<std::string> asked_in_plural(const Capability& capability, const s
     }
     return named >= 2 ? first : std::nullopt;
 }
+
+namespace {
 
 // "Clinic A's rate is Gamma(45, 10) and clinic B's is Gamma(38, 9). How likely is it that clinic
 // B's rate is the higher one?": the asked one is named before its own distribution and not before
@@ -559,6 +563,11 @@ bool orders_into(const std::vector<Token>& tokens) {
 
 void check_target(PlacementState& state) {
     auto& reading = state.reading;
+    if (auto together = results_asked_together(state)) {
+        reading.target = std::move(together);
+        state.whole_result = true;
+        return;
+    }
     if (state.notation_target) {  // written in the question's own notation, so named exactly
         reading.target = state.notation_target;
         return;
@@ -580,6 +589,7 @@ void check_target(PlacementState& state) {
         state.notation_target = reading.target;
         return;
     }
+    if ((reading.target = result_told_again(state))) return;
     if (auto compared = compared_question(state.tokens))
         if ((reading.target = asked_output(state.capability, *compared))) {
             state.purpose = std::move(compared);
@@ -592,6 +602,11 @@ void check_target(PlacementState& state) {
             return;
         }
     reading.target = asked_output(state.capability, state.tokens);
+    // "Compute the total Sobol indices": the plural names which of the results the order asks for.
+    if (!reading.target && (reading.target = asked_in_plural(state.capability, state.tokens))) {
+        state.whole_result = true;
+        return;
+    }
     // An order names its result by the capability's own words.
     if (!reading.target)
         if (auto ordered = ordered_result(state.capability, state.tokens)) {
@@ -618,10 +633,6 @@ void check_target(PlacementState& state) {
     }
     if (!reading.target && asks_for_interval(state.capability, state.tokens)) {
         reading.target = output_with_role(state.capability, role::kLowerLimit)->symbol;
-        state.whole_result = true;
-        return;
-    }
-    if (!reading.target && (reading.target = asked_in_plural(state.capability, state.tokens))) {
         state.whole_result = true;
         return;
     }
