@@ -602,11 +602,6 @@ void check_target(PlacementState& state) {
             return;
         }
     reading.target = asked_output(state.capability, state.tokens);
-    // "Compute the total Sobol indices": the plural names which of the results the order asks for.
-    if (!reading.target && (reading.target = asked_in_plural(state.capability, state.tokens))) {
-        state.whole_result = true;
-        return;
-    }
     // An order names its result by the capability's own words.
     if (!reading.target)
         if (auto ordered = ordered_result(state.capability, state.tokens)) {
@@ -633,6 +628,10 @@ void check_target(PlacementState& state) {
     }
     if (!reading.target && asks_for_interval(state.capability, state.tokens)) {
         reading.target = output_with_role(state.capability, role::kLowerLimit)->symbol;
+        state.whole_result = true;
+        return;
+    }
+    if (!reading.target && (reading.target = asked_in_plural(state.capability, state.tokens))) {
         state.whole_result = true;
         return;
     }

@@ -218,11 +218,11 @@ std::optional<std::string> results_asked_together(PlacementState& state) {
     std::vector<std::string> named;
     std::optional<std::vector<Token>> first;
     // The result the words name: the one named, or the first of those a plural names.
-    // One phrase alone is read here only as a plural of several results ("the total Sobol indices").
+    // One phrase alone is read here only as a plural of several results that names no one result
+    // ("the total Sobol indices"); otherwise the asked words are read as ever.
     const bool alone = phrases.size() == 1;
     const auto named_by_words = [&](const std::vector<Token>& question) -> std::optional<std::string> {
-        if (!alone)
-            if (auto target = asked_output(c, question)) return target;
+        if (auto target = asked_output(c, question)) return alone ? std::nullopt : target;
         const WordSet words = said_words(question, 2, question.size());
         const std::string& last = question.back().text;
         // A plural noun that ends the asked phrase, not a verb ("... propagation gives").
@@ -242,11 +242,13 @@ std::optional<std::string> results_asked_together(PlacementState& state) {
                 return std::nullopt;
         std::vector<Token> question = what_is(*tokens, p, q);
         auto target = named_by_words(question);
+        if (!target && !alone) target = asked_in_plural(c, question);
         // "first-order and total Sobol indices": a describing word alone takes the last phrase's noun.
         if (!target && q == p + 1 && p < last_from && last_to > last_from + 1) {
             question.insert(question.end(), tokens->begin() + static_cast<std::ptrdiff_t>(last_from + 1),
                             tokens->begin() + static_cast<std::ptrdiff_t>(last_to));
             target = named_by_words(question);
+            if (!target) target = asked_in_plural(c, question);
         }
         if (!target) return std::nullopt;
         if (!first) first = std::move(question);
