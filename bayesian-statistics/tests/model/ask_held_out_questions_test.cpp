@@ -56,7 +56,7 @@ const QuestionSet kSets[] = {
     // Written with set eight in the voice of people telling their own situation; never tuned on.
     {"set_nine.json", "set nine", 38, true},
     // Late, by a helper from the capability list alone, half as exercises and half as people at work.
-    {"set_ten.json", "set ten", 53, false},
+    {"set_ten.json", "set ten", 54, false},
     // By another hand again, in the three voices of the first sets.
     {"set_eleven.json", "set eleven", 55, false},
     // By another hand, a third each as students, teachers and analysts.
@@ -68,7 +68,7 @@ const QuestionSet kSets[] = {
     {"fresh_held_out.json", "fresh held-out", 47, true},
     // Four more by helpers from the capability list alone, written to tune on after the reader
     // had been tuned on the first two; their first figures showed how far that tuning carried over.
-    {"fresh_three.json", "fresh three", 56, false},
+    {"fresh_three.json", "fresh three", 57, false},
     {"fresh_four.json", "fresh four", 56, false},
     {"fresh_five.json", "fresh five", 57, false},
     // In the voice of people telling their own situation.

@@ -1555,6 +1555,15 @@ const Reads kReads[] = {
     {"results asked together", "Model: y = 2 x1 + x2 + 0.5 x1 x2, where x1 and x2 are independent normals, x1 with "
      "mean 1 and sd 0.5, x2 with mean 2 and sd 1. Compute the total Sobol indices.", "sobol_indices_interaction_model",
      R"({"a1":2.0,"a2":1.0,"a12":0.5,"mean1":1.0,"sd1":0.5,"mean2":2.0,"sd2":1.0})", R"("ST1")"},
+    // A possessive says whose, and the head follows it; "number N" says which one of the head.
+    {"a possessive is no head", "My prior belief about the cure rate has mean 0.6 and sd 0.15. As a beta prior, how "
+     "many patients' worth of data is that?", "beta_prior_from_mean_sd", R"({"mean":0.6,"sd":0.15})",
+     R"("prior_sample_size")"},
+    {"a possessive is no head", "Our experts put the mean yield at 0.3 with sd 0.05. Fitting a beta prior, what's the "
+     "experts' equivalent sample size?", "beta_prior_from_mean_sd", R"({"mean":0.3,"sd":0.05})",
+     R"("prior_sample_size")"},
+    {"a label number is no head", "What are the coordinates of Halton point number 5 in 2 dimensions?", "halton_point",
+     R"({"index":5,"dimension":2})", R"("point")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -2031,6 +2040,8 @@ const Refused kRefused[] = {
     // A value stated beside the asked clause is no result joined to it.
     {"results asked together", "Missing the disease costs 9 and treating the healthy costs 1, and with a 0.15 "
      "probability of disease what is the posterior mean?"},
+    // The word a number labels must still be a result: a run is none of the Halton sequence's.
+    {"a label number is no head", "For the 2-dimensional Halton sequence, give me run number 4."},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

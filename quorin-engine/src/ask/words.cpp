@@ -418,6 +418,14 @@ QuantityPhrase read_quantity_phrase(const std::vector<Token>& tokens, std::size_
             continue;
         }
         if (t.kind != TokenKind::Word) {
+            // Principle: a possessive says whose, and the head follows it: "how many ewes' worth of
+            // data", "the patients' equivalent sample size".
+            if (!q.head.empty() && (t.raw == "'" || t.raw == "\u2019") && !t.spaced && i + 1 < limit &&
+                tokens[i + 1].kind == TokenKind::Word) {
+                q.head.clear();
+                ++i;
+                continue;
+            }
             if (!q.head.empty()) break;
             if (t.kind == TokenKind::Number || t.raw == "'" || t.raw == "%") {
                 ++i;
@@ -438,6 +446,8 @@ QuantityPhrase read_quantity_phrase(const std::vector<Token>& tokens, std::size_
             break;
         } else if (is_phrase_break_word(w) || names_by_notation(tokens, i)) {
             break;
+        } else if ((w == "number" || w == "no") && i + 1 < limit && tokens[i + 1].kind == TokenKind::Number) {
+            break;  // "point number 7", "run no. 3": the number says which one, the word before is the head
         } else if (in_list(w, {"the", "a", "an", "his", "her", "its", "their", "my", "our", "your"}) &&
                    (q.head.back() == "probability" || q.head.back() == "chance")) {
             // "the probability the true rate is above 80%", "the probability his rate is above 60%": a
