@@ -56,7 +56,7 @@ const QuestionSet kSets[] = {
     // Written with set eight in the voice of people telling their own situation; never tuned on.
     {"set_nine.json", "set nine", 38, true},
     // Late, by a helper from the capability list alone, half as exercises and half as people at work.
-    {"set_ten.json", "set ten", 54, false},
+    {"set_ten.json", "set ten", 55, false},
     // By another hand again, in the three voices of the first sets.
     {"set_eleven.json", "set eleven", 55, false},
     // By another hand, a third each as students, teachers and analysts.

@@ -1564,6 +1564,11 @@ const Reads kReads[] = {
      R"("prior_sample_size")"},
     {"a label number is no head", "What are the coordinates of Halton point number 5 in 2 dimensions?", "halton_point",
      R"({"index":5,"dimension":2})", R"("point")"},
+    // A participle asked for is the noun it makes: where a normal is centred asks its centre.
+    {"a participle asked is its noun", "Laplace approximation to Beta(8, 4): where is the approximating normal "
+     "centered?", "laplace_approximation_beta", R"({"alpha":8.0,"beta":4.0})", R"("mode")"},
+    {"a participle asked is its noun", "For a Beta(12, 5) posterior, where is its Laplace normal approximation "
+     "centred?", "laplace_approximation_beta", R"({"alpha":12.0,"beta":5.0})", R"("mode")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};

@@ -147,10 +147,17 @@ std::string asked_synonym(std::string folded) {
     return folded;
 }
 
+// "Where is the approximating normal centred?": a participle asked for is the noun it makes, the
+// centre; only as a head word, since a story's "a prior centred on 0" asks nothing.
+std::string asked_head_word(std::string folded) {
+    if (folded == "centred" || folded == "centered") return "centre";
+    return asked_synonym(std::move(folded));
+}
+
 std::vector<std::string> asked_words(const std::vector<std::string>& head) {
     std::vector<std::string> out;
     auto keep = [&](std::string w) {
-        w = asked_synonym(std::move(w));
+        w = asked_head_word(std::move(w));
         if (!is_stop_word(w) && !is_dataset_word(w)) out.push_back(std::move(w));
     };
     for (std::size_t k = 0; k < head.size(); ++k) {

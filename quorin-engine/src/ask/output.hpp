@@ -30,6 +30,8 @@ std::vector<std::string> asked_words(const std::vector<std::string>& head);
 // "how likely", "how probable", "the chance": a probability asked in other words. The folded word
 // as the outputs would say it.
 std::string asked_synonym(std::string folded);
+// The same for a head word of the asked phrase, which may also be a participle ("centred").
+std::string asked_head_word(std::string folded);
 // "the first input" names x1, the second x2, the third x3.
 std::optional<std::string> ordinal_input(std::string_view ordinal, std::string_view noun);
 // Positions of the outputs that a word names (by the last head word of one of its names or a symbol

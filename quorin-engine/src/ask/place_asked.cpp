@@ -117,7 +117,7 @@ std::optional<std::string> head_word_doubt(const std::vector<std::string>& head,
                                            const WordSet& vocabulary, const WordWeights& known) {
     for (std::size_t k = 0; k < head.size(); ++k) {
         const auto& h = head[k];
-        const std::string w = asked_synonym(fold_word(h));
+        const std::string w = asked_head_word(fold_word(h));
         if (passed_over(w)) continue;
         // Principle: a describing word that no capability uses names no result. "The adjusted
         // estimate of E[y]" is the estimate; the last word is the quantity and is always judged.
