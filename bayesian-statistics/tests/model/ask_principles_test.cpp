@@ -1569,6 +1569,17 @@ const Reads kReads[] = {
      "centered?", "laplace_approximation_beta", R"({"alpha":8.0,"beta":4.0})", R"("mode")"},
     {"a participle asked is its noun", "For a Beta(12, 5) posterior, where is its Laplace normal approximation "
      "centred?", "laplace_approximation_beta", R"({"alpha":12.0,"beta":5.0})", R"("mode")"},
+    // A question mark asks: after an order, a last sentence without a verb names the result.
+    {"a question mark asks", "Propagate the input covariance [[0.04, 0.01], [0.01, 0.09]] through y = A x with A = "
+     "[[1, 1], [1, -1]]. Standard uncertainties of the outputs?", "covariance_propagation_linear",
+     R"({"matrix":[[1,1],[1,-1]],"covariance":[[0.04,0.01],[0.01,0.09]]})", R"("uncertainties")"},
+    {"a question mark asks", "Use a Beta(3, 7) prior and 12 successes in 40 trials. Posterior sd?",
+     "beta_binomial_posterior", R"({"alpha":3.0,"beta":7.0,"successes":12,"trials":40})", R"("posterior_sd")"},
+    {"a question mark asks", "Take the Laplace approximation of Beta(6, 4). Upper limit of the 95% interval?",
+     "laplace_approximation_beta", R"({"alpha":6.0,"beta":4.0,"level":0.95})", R"("upper")"},
+    {"a question mark asks", "Combine 10.2 ± 0.3 and 10.5 ± 0.4 by inverse-variance weighting. Uncertainty of the "
+     "weighted mean?", "inverse_variance_weighted_mean", R"({"values":[10.2,10.5],"uncertainties":[0.3,0.4]})",
+     R"("uncertainty")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -2047,6 +2058,9 @@ const Refused kRefused[] = {
      "probability of disease what is the posterior mean?"},
     // The word a number labels must still be a result: a run is none of the Halton sequence's.
     {"a label number is no head", "For the 2-dimensional Halton sequence, give me run number 4."},
+    // The question after the order still has to name a result of the capability the order set.
+    {"a question mark asks", "Update a Beta(3, 7) prior with 12 successes in 40 trials. Is the posterior mean above "
+     "0.3?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

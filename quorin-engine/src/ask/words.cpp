@@ -341,6 +341,15 @@ std::pair<std::size_t, std::size_t> find_question_verb_in(const std::vector<Toke
             v = i;
             verb = true;
         }
+    // Principle: a question mark asks. "Propagate the input covariance through y = A x. Standard
+    // uncertainties of the outputs?": an order in an earlier sentence sets the task, and the last
+    // sentence, a question without a verb of its own, says which result.
+    if (verb && is_imperative_verb(tokens[v].text) && tokens.back().raw == "?") {
+        std::size_t last = v;
+        for (std::size_t i = v; i + 1 < tokens.size(); ++i)
+            if (is_clause_end_symbol(tokens[i])) last = i + 1;
+        if (last > v && tokens[last].kind == TokenKind::Word) v = last;
+    }
     if (!verb && v + 1 >= tokens.size()) v = 0;
     if (!verb) v = after_salutation(tokens, v);
     std::size_t e = tokens.size();
