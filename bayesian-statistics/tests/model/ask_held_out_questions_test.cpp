@@ -60,7 +60,7 @@ const QuestionSet kSets[] = {
     // By another hand again, in the three voices of the first sets.
     {"set_eleven.json", "set eleven", 55, false},
     // By another hand, a third each as students, teachers and analysts.
-    {"set_twelve.json", "set twelve", 57, false},
+    {"set_twelve.json", "set twelve", 58, false},
     // Three sets written by helpers who saw only the capability list, in the voices of students,
     // analysts, doctors, engineers and managers: two to tune on, one held out.
     {"fresh_one.json", "fresh one", 59, false},

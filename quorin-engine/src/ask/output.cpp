@@ -201,45 +201,6 @@ const OutputDecl* only_plural_output(const std::vector<const OutputDecl*>& outpu
     return found;
 }
 
-// The asked clause's words, folded as the outputs would say them, hyphenated words by their pieces.
-WordSet clause_words(const std::vector<Token>& tokens, std::size_t from, std::size_t to) {
-    WordSet w;
-    for (std::size_t k = from; k < to && k < tokens.size(); ++k)
-        if (tokens[k].kind == TokenKind::Word) {
-            const std::string word = without_apostrophes(tokens[k].text);  // the pieces point into it
-            for (auto piece : split_on(word, '-'))
-                if (!piece.empty()) w.insert(asked_synonym(fold_word(piece)));
-        }
-    return w;
-}
-
-// Whether the words say every word of one of the output's names, up to what is told after a comma
-// ("posterior probabilities, in the order of the hypotheses"). Only a name in words counts: one
-// written as a formula ("mean(y)") is no name of words, and one that says whose result it is by a
-// pronoun ("its posterior probability", of the most probable model) is not whole without what the
-// pronoun stands for.
-bool named_in_full(const OutputDecl& out, const WordSet& words) {
-    for (const auto name : reading_names(out)) {
-        bool any = false, all = true;
-        for (const auto& t : tokenize_text(name)) {
-            if (t.raw == "," || is_clause_end_symbol(t)) break;
-            if (t.kind != TokenKind::Word || t.text == "its" || t.text == "their") {
-                all = false;
-                break;
-            }
-            const std::string word = without_apostrophes(t.text);  // the pieces point into it
-            for (auto piece : split_on(word, '-')) {
-                const std::string f = fold_word(piece);
-                if (f.empty() || is_stop_word(f) || is_dataset_word(f)) continue;
-                any = true;
-                all = all && words.contains(f);
-            }
-        }
-        if (any && all) return true;
-    }
-    return false;
-}
-
 // Principle: a relative clause says whom the chance is of, so it is the condition: "the chance
 // someone who tests positive has the disease" is the chance of the disease given a positive test,
 // not the chance of a positive test. The one result among these whose name says what it is "given"
@@ -463,18 +424,22 @@ std::optional<std::string> asked_output_by_words(const Capability& c, const std:
         // of "interaction index" and not the "first-order" of "first-order index of x1".
         if (ev.size() > 1)
             if (const auto given = given_by_relative_clause(c, tokens, v, e, ev)) return given;
+        // A name several results share ("total-effect index") names none of them alone.
         if (ev.size() > 1) {
-            const WordSet clause = clause_words(tokens, v, e);
-            const OutputEvidence* full = nullptr;
-            std::size_t fully_named = 0;
-            for (const auto& candidate : ev)
-                for (const auto& o : c.outputs)
-                    if (o.symbol == candidate.symbol && named_in_full(o, clause)) {
-                        full = &candidate;
-                        ++fully_named;
-                        break;
-                    }
-            if (fully_named == 1) return full->symbol;
+            const WordSet clause = said_words(tokens, v, e);
+            for (const Capability* own : {static_cast<const Capability*>(nullptr), &c}) {
+                const OutputEvidence* full = nullptr;
+                std::size_t fully_named = 0;
+                for (const auto& candidate : ev)
+                    for (const auto& o : c.outputs)
+                        if (o.symbol == candidate.symbol && named_in_words(o, clause, clause, false, own)) {
+                            full = &candidate;
+                            ++fully_named;
+                            break;
+                        }
+                if (fully_named == 1) return full->symbol;
+                if (fully_named == 0) break;
+            }
         }
         std::size_t m = 0;
         for (const auto& e : ev) m = std::max(m, e.matched);

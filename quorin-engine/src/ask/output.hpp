@@ -52,6 +52,15 @@ bool asked_by_symbol(const std::vector<Token>& tokens, std::string_view symbol);
 std::optional<std::string> signed_output(const Capability& capability, const std::vector<Token>& tokens);
 std::optional<std::string> starred_output(const Capability& capability, const std::vector<Token>& tokens);
 
+// The folded words of tokens[from, to), hyphenated words whole and by their pieces, as results are
+// named.
+WordSet said_words(const std::vector<Token>& tokens, std::size_t from, std::size_t to);
+// Whether the words say every word of one of the output's names, its head among `head_words`; for a
+// plural, up to the "of" that says which one; with `own_names_of`, only names no other output of
+// that capability has.
+bool named_in_words(const OutputDecl& out, const WordSet& words, const WordSet& head_words, bool plural = false,
+                    const Capability* own_names_of = nullptr);
+
 // What question reading reads for a declared input or output: its meaning, then the other names
 // the pack gives it (the words people use for it, which the window never shows).
 std::vector<std::string_view> reading_names(const InputDecl& input);

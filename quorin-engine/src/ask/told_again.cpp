@@ -27,54 +27,6 @@ std::vector<Token> what_is(const std::vector<Token>& tokens, std::size_t from, s
     return q;
 }
 
-// The folded words of tokens[from, to), hyphenated words also by their pieces, as results are named.
-WordSet said_words(const std::vector<Token>& tokens, std::size_t from, std::size_t to) {
-    WordSet w;
-    for (std::size_t k = from; k < to && k < tokens.size(); ++k) {
-        if (tokens[k].kind != TokenKind::Word) continue;
-        const std::string word = without_apostrophes(tokens[k].text);
-        w.insert(asked_synonym(fold_word(word)));
-        for (auto& piece : split_folded_words(word, '-')) w.insert(asked_synonym(std::move(piece)));
-    }
-    return w;
-}
-
-// Whether the clause says every word of one of the output's names, the name's head among the words
-// that restate it. A name's words in brackets are another spelling ("centre (center)"), and what
-// follows a comma is told of it, not part of it. For a plural, what follows "of" says which one
-// ("total index of x1"), and the plural asks for each.
-bool named_again(const OutputDecl& out, const WordSet& clause, const WordSet& again, bool plural = false,
-                 const Capability* own_names_of = nullptr) {
-    const auto shared = [&](std::string_view name) {
-        for (const auto& other : own_names_of->outputs)
-            if (&other != &out)
-                for (const auto n : reading_names(other))
-                    if (n == name) return true;
-        return false;
-    };
-    for (const auto name : reading_names(out)) {
-        if (own_names_of && shared(name)) continue;
-        const std::string head = last_head_word(name);
-        if (head.empty() || !again.contains(head)) continue;
-        bool all = true;
-        std::size_t depth = 0;
-        for (const auto& t : tokenize_text(name)) {
-            if (t.raw == "," || is_clause_end_symbol(t) || (plural && t.text == "of")) break;
-            if (t.raw == "(") ++depth;
-            if (t.raw == ")" && depth > 0) --depth;
-            if (depth > 0 || t.kind != TokenKind::Word) continue;
-            if (t.text == "its" || t.text == "their") {  // whose result it is, said elsewhere
-                all = false;
-                break;
-            }
-            for (const auto& piece : split_folded_words(without_apostrophes(t.text), '-'))
-                if (!piece.empty() && !passed_over(piece) && !clause.contains(piece)) all = false;
-        }
-        if (all) return true;
-    }
-    return false;
-}
-
 // The words that restate the asked result, [from, to), at the end of the asked clause [v, e): an
 // aside in brackets that closes it, or what follows a dash set apart by spaces.
 std::optional<std::pair<std::size_t, std::size_t>> restatement(const std::vector<Token>& tokens, std::size_t v,
@@ -100,6 +52,54 @@ std::optional<std::pair<std::size_t, std::size_t>> restatement(const std::vector
 
 }  // namespace
 
+WordSet said_words(const std::vector<Token>& tokens, std::size_t from, std::size_t to) {
+    WordSet w;
+    for (std::size_t k = from; k < to && k < tokens.size(); ++k) {
+        if (tokens[k].kind != TokenKind::Word) continue;
+        const std::string word = without_apostrophes(tokens[k].text);
+        w.insert(asked_synonym(fold_word(word)));
+        for (auto& piece : split_folded_words(word, '-')) w.insert(asked_synonym(std::move(piece)));
+    }
+    return w;
+}
+
+// A name's words in an aside are another spelling ("centre (center)"), and what follows a comma is
+// told of it, not part of it ("posterior probabilities, in the order of the hypotheses"). Only a
+// name in words counts: one written as a formula ("mean(y)") is none, and one that says whose result
+// it is by a pronoun ("its posterior probability") is not whole without what the pronoun stands for.
+bool named_in_words(const OutputDecl& out, const WordSet& clause, const WordSet& again, bool plural,
+                    const Capability* own_names_of) {
+    const auto shared = [&](std::string_view name) {
+        for (const auto& other : own_names_of->outputs)
+            if (&other != &out)
+                for (const auto n : reading_names(other))
+                    if (n == name) return true;
+        return false;
+    };
+    for (const auto name : reading_names(out)) {
+        if (own_names_of && shared(name)) continue;
+        const std::string head = last_head_word(name);
+        if (head.empty() || !again.contains(head)) continue;
+        bool all = true;
+        std::size_t depth = 0;
+        for (const auto& t : tokenize_text(name)) {
+            if (t.raw == "," || is_clause_end_symbol(t) || (plural && t.text == "of")) break;
+            if (t.raw == "(" && (t.spaced || depth > 0)) ++depth;
+            else if (t.raw == ")" && depth > 0) --depth;
+            else if (depth == 0 && t.kind != TokenKind::Word) all = false;
+            if (depth > 0 || t.kind != TokenKind::Word) continue;
+            if (t.text == "its" || t.text == "their") {  // whose result it is, said elsewhere
+                all = false;
+                break;
+            }
+            for (const auto& piece : split_folded_words(without_apostrophes(t.text), '-'))
+                if (!piece.empty() && !passed_over(piece) && !clause.contains(piece)) all = false;
+        }
+        if (all) return true;
+    }
+    return false;
+}
+
 // Principle: a result told again names it. "What fraction of the output variance does x3 explain on
 // its own (its first-order index)?", "How much of Var(y) is the interaction alone - the Sobol
 // interaction index?", "What share does the first input carry (S1)?": words in brackets or after a
@@ -116,7 +116,7 @@ std::optional<std::string> result_told_again(PlacementState& state) {
     const OutputDecl* found = nullptr;
     std::size_t count = 0;
     for (const auto& out : state.capability.outputs)
-        if (restated.contains(fold_word(to_lower(out.symbol))) || named_again(out, clause, restated)) {
+        if (restated.contains(fold_word(to_lower(out.symbol))) || named_in_words(out, clause, restated)) {
             found = &out;
             ++count;
         }
@@ -125,7 +125,7 @@ std::optional<std::string> result_told_again(PlacementState& state) {
     if (count > 1) {
         count = 0;
         for (const auto& out : state.capability.outputs)
-            if (named_again(out, clause, restated, false, &state.capability)) {
+            if (named_in_words(out, clause, restated, false, &state.capability)) {
                 found = &out;
                 ++count;
             }
@@ -230,7 +230,7 @@ std::optional<std::string> results_asked_together(PlacementState& state) {
         const bool plural = !head.empty() && head.back() == last && last.ends_with("s") && fold_word(last) != last;
         std::vector<std::string> found;
         for (const auto& out : c.outputs)
-            if (named_again(out, words, words, plural)) found.push_back(out.symbol);
+            if (named_in_words(out, words, words, plural)) found.push_back(out.symbol);
         if (found.empty() || (!plural && found.size() > 1) || (alone && found.size() < 2)) return std::nullopt;
         return found.front();
     };
