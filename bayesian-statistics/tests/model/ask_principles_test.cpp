@@ -1545,6 +1545,8 @@ const Reads kReads[] = {
     // asks for each result its words name; "which is larger" compares what was asked.
     {"results asked together", "For the Ishigami function with a = 7 and b = 0.1, give me the first-order and "
      "total-effect indices.", "sobol_indices_ishigami", R"({"a":7.0,"b":0.1})", R"("S1")"},
+    {"results asked together", "I'm averaging over a normal prior by quadrature. Give me the 5-point Gauss-Hermite "
+     "nodes and weights.", "gauss_hermite_rule", R"({"n":5})", R"("nodes")"},
     {"results asked together", "Prior Beta(2, 2), 7 successes in 20 trials: what are the posterior mean and posterior "
      "sd?", "beta_binomial_posterior", R"({"alpha":2.0,"beta":2.0,"successes":7,"trials":20})", R"("posterior_mean")"},
     {"results asked together", "Let p be normal with mean 0 and sd 1, and q normal with mean 1 and sd 2. Compute KL(p "

@@ -235,10 +235,12 @@ std::optional<std::string> results_asked_together(PlacementState& state) {
         return found.front();
     };
     for (const auto& [p, q] : phrases) {
-        // A value stated ("with a 0.15 probability") is no result asked; a level ("the 95% interval") is.
+        // A value stated ("with a 0.15 probability") is no result asked; a level ("the 95% interval")
+        // or a count said as an adjective ("the 5-point rule") is.
         for (std::size_t k = p; k < q; ++k)
             if ((*tokens)[k].kind == TokenKind::Group ||
-                ((*tokens)[k].kind == TokenKind::Number && (k + 1 >= q || (*tokens)[k + 1].raw != "%")))
+                ((*tokens)[k].kind == TokenKind::Number &&
+                 (k + 1 >= q || ((*tokens)[k + 1].raw != "%" && (*tokens)[k + 1].raw != "-"))))
                 return std::nullopt;
         std::vector<Token> question = what_is(*tokens, p, q);
         auto target = named_by_words(question);
