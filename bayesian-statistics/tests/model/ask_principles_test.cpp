@@ -77,6 +77,12 @@ const Reads kReads[] = {
     {"a question of size asks for what it sizes", "My friend insists his coin is fair. I tossed it 100 times and got 62 "
      "heads. With a uniform prior under the alternative, how big is the Bayes factor BF01?", "bayes_factor_point_null_binomial",
      R"({"successes":62,"trials":100,"p0":0.5,"alpha":1.0,"beta":1.0})", R"("bf01")"},
+    {"a question of size asks for what it sizes", "My variational approximation q is normal with mean 1.2 and sd "
+     "0.8, while the exact posterior p is normal with mean 1.0 and sd 1.0. How big is KL(q || p), in nats?",
+     "kl_divergence_normal", R"({"mean1":1.2,"sd1":0.8,"mean2":1.0,"sd2":1.0})", R"("kl_1_to_2")"},
+    {"a question of size asks for what it sizes", "Prior Beta(1, 1), posterior Beta(15, 7). How big is "
+     "KL(posterior || prior)?", "kl_divergence_beta", R"({"alpha1":15.0,"beta1":7.0,"alpha2":1.0,"beta2":1.0})",
+     R"("kl")"},
     // A width is a quantity of its own, not the interval it measures.
     {"a question of size asks for what it sizes", "Beta(12, 5): how wide is the 89% HDI?", "beta_hdi",
      R"({"alpha":12.0,"beta":5.0,"level":0.89})", R"("width")"},

@@ -520,7 +520,8 @@ std::size_t asked_phrase_start(const std::vector<Token>& tokens, std::size_t v, 
     if (tokens[v].text == "how" && v + 3 < e &&
         in_list(tokens[v + 1].text, {"big", "large", "high", "small", "low", "great"}) &&
         in_list(tokens[v + 2].text, {"is", "are", "was", "were"}) &&
-        in_list(tokens[v + 3].text, {"the", "a", "an", "this", "that", "its", "their", "my", "our", "your"}))
+        (in_list(tokens[v + 3].text, {"the", "a", "an", "this", "that", "its", "their", "my", "our", "your"}) ||
+         names_by_notation(tokens, v + 3)))  // "how big is KL(q || p)"
         return v + 3;
     return v + 1;
 }
