@@ -83,6 +83,12 @@ const Reads kReads[] = {
     {"a question of size asks for what it sizes", "Prior Beta(1, 1), posterior Beta(15, 7). How big is "
      "KL(posterior || prior)?", "kl_divergence_beta", R"({"alpha1":15.0,"beta1":7.0,"alpha2":1.0,"beta2":1.0})",
      R"("kl")"},
+    // An interval's endpoints are its limits, both asked when plural.
+    {"endpoints are limits", "The posterior for our weld defect rate is Beta(5, 45). Since it is quite skewed I want "
+     "the narrowest 95% interval (highest density). Find its endpoints.", "beta_hdi",
+     R"({"alpha":5.0,"beta":45.0,"level":0.95})", R"("lower")"},
+    {"endpoints are limits", "For a Gamma(3, 0.5) posterior, give the endpoints of the 90% highest density interval.",
+     "gamma_hdi", R"({"shape":3.0,"rate":0.5,"level":0.9})", R"("lower")"},
     // A width is a quantity of its own, not the interval it measures.
     {"a question of size asks for what it sizes", "Beta(12, 5): how wide is the 89% HDI?", "beta_hdi",
      R"({"alpha":12.0,"beta":5.0,"level":0.89})", R"("width")"},

@@ -139,7 +139,7 @@ std::string asked_synonym(std::string folded) {
     if (folded == "sure" || folded == "confident" || folded == "certain") return "probability";
     if (folded == "wide") return "width";  // "how wide is the interval"
     if (folded == "var") return "variance";  // "Var(y)"
-    if (folded == "end") return "limit";     // "the upper end of the interval"
+    if (folded == "end" || folded == "endpoint") return "limit";  // "the upper end of the interval"
     // "How different are Beta(4, 4) and Beta(2, 6) in KL divergence?", "how many nats apart"
     if (folded == "different" || folded == "apart" || folded == "dissimilar") return "divergence";
     if (folded == "null") return "h0";       // "the Bayes factor in favour of the null"

@@ -369,7 +369,7 @@ std::optional<std::string> asked_in_plural(const Capability& capability, const s
     std::vector<std::string> pieces;
     for (const auto& h : head)
         for (auto& p : split_folded_words(h, '-'))
-            if (!passed_over(p)) pieces.push_back(std::move(p));
+            if (!passed_over(p)) pieces.push_back(asked_synonym(std::move(p)));
     std::optional<std::string> first;
     std::size_t named = 0;
     for (const auto& out : capability.outputs) {
