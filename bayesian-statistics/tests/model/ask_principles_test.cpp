@@ -83,6 +83,16 @@ const Reads kReads[] = {
     {"a question of size asks for what it sizes", "Prior Beta(1, 1), posterior Beta(15, 7). How big is "
      "KL(posterior || prior)?", "kl_divergence_beta", R"({"alpha1":15.0,"beta1":7.0,"alpha2":1.0,"beta2":1.0})",
      R"("kl")"},
+    // A wish to know asks what follows it.
+    {"a wish to know asks", "I drew 5 points from a proposal q. At those points f = 1.2, 0.8, 2.5, 1.9, 0.4; the "
+     "target density p = 0.30, 0.25, 0.10, 0.20, 0.35; and the proposal density q = 0.20, 0.30, 0.25, 0.15, 0.10. "
+     "Before trusting the estimate I want to know the effective sample size of these weights.",
+     "importance_sampling_estimate",
+     R"({"values":[1.2,0.8,2.5,1.9,0.4],"target_density":[0.3,0.25,0.1,0.2,0.35],"proposal_density":[0.2,0.3,0.25,0.15,0.1]})",
+     R"("effective_sample_size")"},
+    {"a wish to know asks", "Our screening test has sensitivity 0.9 and specificity 0.95, and prevalence is 1%. For "
+     "the leaflet we need to know the positive predictive value.", "diagnostic_test_predictive_values",
+     R"({"prevalence":0.01,"sensitivity":0.9,"specificity":0.95})", R"("ppv")"},
     // An interval's endpoints are its limits, both asked when plural.
     {"endpoints are limits", "The posterior for our weld defect rate is Beta(5, 45). Since it is quite skewed I want "
      "the narrowest 95% interval (highest density). Find its endpoints.", "beta_hdi",
@@ -1621,6 +1631,12 @@ const Reads kReads[] = {
      "alone (S1)?", "sobol_indices_ishigami", R"({"a":7.0,"b":0.1})", R"("S1")"},
     {"a result told again", "With a = 7 and b = 0.1 in the Ishigami function, how much of the variance does x2 "
      "account for by itself - the first-order index?", "sobol_indices_ishigami", R"({"a":7.0,"b":0.1})", R"("S2")"},
+    {"a result told again", "The call rate at our help desk (calls per hour) has a Gamma posterior with shape 3 and "
+     "rate 0.5. I need the shortest interval holding 95% of the probability - the HDI - for the staffing memo.",
+     "gamma_hdi", R"({"shape":3.0,"rate":0.5,"level":0.95})", R"("lower")"},
+    {"a result told again", "Our screening test has sensitivity 0.9 and specificity 0.95, and prevalence is 1%. What "
+     "share of positives truly have the disease (the PPV)?", "diagnostic_test_predictive_values",
+     R"({"prevalence":0.01,"sensitivity":0.9,"specificity":0.95})", R"("ppv")"},
     // Results joined by "and": every one asked, the whole answer led by the first named; a plural
     // asks for each result its words name; "which is larger" compares what was asked.
     {"results asked together", "For the Ishigami function with a = 7 and b = 0.1, give me the first-order and "

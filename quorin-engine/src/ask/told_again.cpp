@@ -10,6 +10,7 @@
 #include "ask/output.hpp"
 #include "ask/place.hpp"
 #include "ask/words.hpp"
+#include "base/utf8.hpp"
 #include "core/engine.hpp"
 
 namespace quorin {
@@ -41,13 +42,17 @@ std::optional<std::pair<std::size_t, std::size_t>> restatement(const std::vector
         }
         return std::nullopt;
     }
+    // After the last dash, or between the last two: "the shortest interval - the HDI - for the memo".
+    std::optional<std::size_t> after;
     for (std::size_t k = e - 1; k > v + 1; --k) {
         const Token& t = tokens[k];
         const bool dash = t.raw == "\u2014" || t.raw == "\u2013" ||
                           (t.raw == "-" && t.spaced && k + 1 < tokens.size() && tokens[k + 1].spaced);
-        if (dash) return k + 1 < e ? std::optional{std::pair{k + 1, e}} : std::nullopt;
+        if (!dash) continue;
+        if (after) return k + 1 < *after ? std::optional{std::pair{k + 1, *after}} : std::nullopt;
+        after = k;
     }
-    return std::nullopt;
+    return after && *after + 1 < e ? std::optional{std::pair{*after + 1, e}} : std::nullopt;
 }
 
 }  // namespace
@@ -130,6 +135,15 @@ std::optional<std::string> result_told_again(PlacementState& state) {
                 ++count;
             }
     }
+    // Told again by the capability's own short name ("- the HDI -"): the whole result, as that name
+    // asks it, and the words before only describe it.
+    if (count == 0 && restated.size() <= 3)
+        for (const auto& k : state.capability.keywords)
+            if (utf8_char_count(k) <= 4 && restated.contains(fold_word(to_lower(k)))) {
+                state.purpose = what_is(tokens, again->first, again->second);
+                state.described = {v, again->first};
+                return std::nullopt;
+            }
     if (count != 1) return std::nullopt;
     state.purpose = what_is(tokens, again->first, again->second);
     state.described = {v, again->first};

@@ -359,6 +359,15 @@ std::pair<std::size_t, std::size_t> find_question_verb_in(const std::vector<Toke
             if (is_clause_end_symbol(tokens[i])) last = i + 1;
         if (last > v && tokens[last].kind == TokenKind::Word) v = last;
     }
+    // Principle: a wish to know asks. "Before trusting the estimate I want to know the effective
+    // sample size of these weights": without a question verb, what follows "to know" is asked.
+    if (!verb)
+        for (std::size_t i = v; i + 3 < tokens.size(); ++i)
+            if (in_list(tokens[i].text, {"want", "like", "need", "wish"}) && tokens[i + 1].text == "to" &&
+                tokens[i + 2].text == "know" && tokens[i + 3].kind == TokenKind::Word) {
+                v = i + 3;
+                break;
+            }
     if (!verb && v + 1 >= tokens.size()) v = 0;
     if (!verb) v = after_salutation(tokens, v);
     std::size_t e = tokens.size();
