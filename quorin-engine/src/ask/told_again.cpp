@@ -29,7 +29,7 @@ std::vector<Token> what_is(const std::vector<Token>& tokens, std::size_t from, s
 }
 
 // The words that restate the asked result, [from, to), at the end of the asked clause [v, e): an
-// aside in brackets that closes it, or what follows a dash set apart by spaces.
+// aside in brackets that closes it, or what follows a dash set apart by spaces or stands between two.
 std::optional<std::pair<std::size_t, std::size_t>> restatement(const std::vector<Token>& tokens, std::size_t v,
                                                                std::size_t e) {
     if (e > tokens.size() || e < v + 3) return std::nullopt;
