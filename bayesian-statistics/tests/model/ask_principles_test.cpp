@@ -77,6 +77,28 @@ const Reads kReads[] = {
     {"a question of size asks for what it sizes", "My friend insists his coin is fair. I tossed it 100 times and got 62 "
      "heads. With a uniform prior under the alternative, how big is the Bayes factor BF01?", "bayes_factor_point_null_binomial",
      R"({"successes":62,"trials":100,"p0":0.5,"alpha":1.0,"beta":1.0})", R"("bf01")"},
+    {"a question of size asks for what it sizes", "My variational approximation q is normal with mean 1.2 and sd "
+     "0.8, while the exact posterior p is normal with mean 1.0 and sd 1.0. How big is KL(q || p), in nats?",
+     "kl_divergence_normal", R"({"mean1":1.2,"sd1":0.8,"mean2":1.0,"sd2":1.0})", R"("kl_1_to_2")"},
+    {"a question of size asks for what it sizes", "Prior Beta(1, 1), posterior Beta(15, 7). How big is "
+     "KL(posterior || prior)?", "kl_divergence_beta", R"({"alpha1":15.0,"beta1":7.0,"alpha2":1.0,"beta2":1.0})",
+     R"("kl")"},
+    // A wish to know asks what follows it.
+    {"a wish to know asks", "I drew 5 points from a proposal q. At those points f = 1.2, 0.8, 2.5, 1.9, 0.4; the "
+     "target density p = 0.30, 0.25, 0.10, 0.20, 0.35; and the proposal density q = 0.20, 0.30, 0.25, 0.15, 0.10. "
+     "Before trusting the estimate I want to know the effective sample size of these weights.",
+     "importance_sampling_estimate",
+     R"({"values":[1.2,0.8,2.5,1.9,0.4],"target_density":[0.3,0.25,0.1,0.2,0.35],"proposal_density":[0.2,0.3,0.25,0.15,0.1]})",
+     R"("effective_sample_size")"},
+    {"a wish to know asks", "Our screening test has sensitivity 0.9 and specificity 0.95, and prevalence is 1%. For "
+     "the leaflet we need to know the positive predictive value.", "diagnostic_test_predictive_values",
+     R"({"prevalence":0.01,"sensitivity":0.9,"specificity":0.95})", R"("ppv")"},
+    // An interval's endpoints are its limits, both asked when plural.
+    {"endpoints are limits", "The posterior for our weld defect rate is Beta(5, 45). Since it is quite skewed I want "
+     "the narrowest 95% interval (highest density). Find its endpoints.", "beta_hdi",
+     R"({"alpha":5.0,"beta":45.0,"level":0.95})", R"("lower")"},
+    {"endpoints are limits", "For a Gamma(3, 0.5) posterior, give the endpoints of the 90% highest density interval.",
+     "gamma_hdi", R"({"shape":3.0,"rate":0.5,"level":0.9})", R"("lower")"},
     // A width is a quantity of its own, not the interval it measures.
     {"a question of size asks for what it sizes", "Beta(12, 5): how wide is the 89% HDI?", "beta_hdi",
      R"({"alpha":12.0,"beta":5.0,"level":0.89})", R"("width")"},
@@ -1973,6 +1995,66 @@ const Reads kReads[] = {
     {"labels in order", "Hypotheses H1 and H2 have priors 0.7 and 0.3; the likelihoods under H1 and H2 are 0.2 and "
      "0.6. Posterior probabilities?", "discrete_bayes_posterior", R"({"priors":[0.7,0.3],"likelihoods":[0.2,0.6]})",
      R"("posterior")"},
+    // The asked result told again in brackets or after a dash: the restatement names it, the words
+    // before it only describe it.
+    {"a result told again", "Model: y = 2*x1 + 1.5*x2 + 0.5*x1*x2, with x1 ~ N(mean 1, sd 0.5) and x2 ~ N(mean 2, sd "
+     "1), independent. What share of Var(y) comes from x1 by itself (the first-order index of x1)?",
+     "sobol_indices_interaction_model", R"({"a1":2.0,"a2":1.5,"a12":0.5,"mean1":1.0,"sd1":0.5,"mean2":2.0,"sd2":1.0})",
+     R"("S1")"},
+    {"a result told again", "For the Ishigami function with a = 7 and b = 0.1, how much of the output variance is owed "
+     "to x2, counting its interactions (the total-effect index)?", "sobol_indices_ishigami", R"({"a":7.0,"b":0.1})",
+     R"("ST2")"},
+    {"a result told again", "For the Ishigami function with a = 7 and b = 0.1, what fraction of the variance is x1's "
+     "alone (S1)?", "sobol_indices_ishigami", R"({"a":7.0,"b":0.1})", R"("S1")"},
+    {"a result told again", "With a = 7 and b = 0.1 in the Ishigami function, how much of the variance does x2 "
+     "account for by itself - the first-order index?", "sobol_indices_ishigami", R"({"a":7.0,"b":0.1})", R"("S2")"},
+    {"a result told again", "The call rate at our help desk (calls per hour) has a Gamma posterior with shape 3 and "
+     "rate 0.5. I need the shortest interval holding 95% of the probability - the HDI - for the staffing memo.",
+     "gamma_hdi", R"({"shape":3.0,"rate":0.5,"level":0.95})", R"("lower")"},
+    {"a result told again", "Our screening test has sensitivity 0.9 and specificity 0.95, and prevalence is 1%. What "
+     "share of positives truly have the disease (the PPV)?", "diagnostic_test_predictive_values",
+     R"({"prevalence":0.01,"sensitivity":0.9,"specificity":0.95})", R"("ppv")"},
+    // Results joined by "and": every one asked, the whole answer led by the first named; a plural
+    // asks for each result its words name; "which is larger" compares what was asked.
+    {"results asked together", "For the Ishigami function with a = 7 and b = 0.1, give me the first-order and "
+     "total-effect indices.", "sobol_indices_ishigami", R"({"a":7.0,"b":0.1})", R"("S1")"},
+    {"results asked together", "I'm averaging over a normal prior by quadrature. Give me the 5-point Gauss-Hermite "
+     "nodes and weights.", "gauss_hermite_rule", R"({"n":5})", R"("nodes")"},
+    {"results asked together", "Prior Beta(2, 2), 7 successes in 20 trials: what are the posterior mean and posterior "
+     "sd?", "beta_binomial_posterior", R"({"alpha":2.0,"beta":2.0,"successes":7,"trials":20})", R"("posterior_mean")"},
+    {"results asked together", "Let p be normal with mean 0 and sd 1, and q normal with mean 1 and sd 2. Compute KL(p "
+     "|| q) and KL(q || p), and say which is larger.", "kl_divergence_normal",
+     R"({"mean1":0.0,"sd1":1.0,"mean2":1.0,"sd2":2.0})", R"("kl_1_to_2")"},
+    {"results asked together", "Laplace approximation of Beta(6, 4): report the mode and the sd of the approximating "
+     "normal.", "laplace_approximation_beta", R"({"alpha":6.0,"beta":4.0})", R"("mode")"},
+    {"results asked together", "Model: y = 2 x1 + x2 + 0.5 x1 x2, where x1 and x2 are independent normals, x1 with "
+     "mean 1 and sd 0.5, x2 with mean 2 and sd 1. Compute the total Sobol indices.", "sobol_indices_interaction_model",
+     R"({"a1":2.0,"a2":1.0,"a12":0.5,"mean1":1.0,"sd1":0.5,"mean2":2.0,"sd2":1.0})", R"("ST1")"},
+    // A possessive says whose, and the head follows it; "number N" says which one of the head.
+    {"a possessive is no head", "My prior belief about the cure rate has mean 0.6 and sd 0.15. As a beta prior, how "
+     "many patients' worth of data is that?", "beta_prior_from_mean_sd", R"({"mean":0.6,"sd":0.15})",
+     R"("prior_sample_size")"},
+    {"a possessive is no head", "Our experts put the mean yield at 0.3 with sd 0.05. Fitting a beta prior, what's the "
+     "experts' equivalent sample size?", "beta_prior_from_mean_sd", R"({"mean":0.3,"sd":0.05})",
+     R"("prior_sample_size")"},
+    {"a label number is no head", "What are the coordinates of Halton point number 5 in 2 dimensions?", "halton_point",
+     R"({"index":5,"dimension":2})", R"("point")"},
+    // A participle asked for is the noun it makes: where a normal is centred asks its centre.
+    {"a participle asked is its noun", "Laplace approximation to Beta(8, 4): where is the approximating normal "
+     "centered?", "laplace_approximation_beta", R"({"alpha":8.0,"beta":4.0})", R"("mode")"},
+    {"a participle asked is its noun", "For a Beta(12, 5) posterior, where is its Laplace normal approximation "
+     "centred?", "laplace_approximation_beta", R"({"alpha":12.0,"beta":5.0})", R"("mode")"},
+    // A question mark asks: after an order, a last sentence without a verb names the result.
+    {"a question mark asks", "Propagate the input covariance [[0.04, 0.01], [0.01, 0.09]] through y = A x with A = "
+     "[[1, 1], [1, -1]]. Standard uncertainties of the outputs?", "covariance_propagation_linear",
+     R"({"matrix":[[1,1],[1,-1]],"covariance":[[0.04,0.01],[0.01,0.09]]})", R"("uncertainties")"},
+    {"a question mark asks", "Use a Beta(3, 7) prior and 12 successes in 40 trials. Posterior sd?",
+     "beta_binomial_posterior", R"({"alpha":3.0,"beta":7.0,"successes":12,"trials":40})", R"("posterior_sd")"},
+    {"a question mark asks", "Take the Laplace approximation of Beta(6, 4). Upper limit of the 95% interval?",
+     "laplace_approximation_beta", R"({"alpha":6.0,"beta":4.0,"level":0.95})", R"("upper")"},
+    {"a question mark asks", "Combine 10.2 ± 0.3 and 10.5 ± 0.4 by inverse-variance weighting. Uncertainty of the "
+     "weighted mean?", "inverse_variance_weighted_mean", R"({"values":[10.2,10.5],"uncertainties":[0.3,0.4]})",
+     R"("uncertainty")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -2538,6 +2620,19 @@ const Refused kRefused[] = {
     // A number more than the things named: which value is whose is not sure.
     {"labels in order", "Plants A and B make 70% and 30% of parts; B and A have defect rates of 5% and 1%, over 2 "
      "shifts. Overall defect probability?"},
+    // A restatement that names no one result, and a result joined that the capability lacks.
+    {"a result told again", "For the Ishigami function with a = 7 and b = 0.1, what fraction of the variance does "
+     "each input explain (the index)?"},
+    {"results asked together", "Prior Beta(2, 2), 7 successes in 20 trials: what are the posterior mean and the Bayes "
+     "factor?"},
+    // A value stated beside the asked clause is no result joined to it.
+    {"results asked together", "Missing the disease costs 9 and treating the healthy costs 1, and with a 0.15 "
+     "probability of disease what is the posterior mean?"},
+    // The word a number labels must still be a result: a run is none of the Halton sequence's.
+    {"a label number is no head", "For the 2-dimensional Halton sequence, give me run number 4."},
+    // The question after the order still has to name a result of the capability the order set.
+    {"a question mark asks", "Update a Beta(3, 7) prior with 12 successes in 40 trials. Is the posterior mean above "
+     "0.3?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

@@ -294,6 +294,11 @@ const std::vector<Answered> kAnswered = {
     {"without a question verb, the phrase after the last colon is what is asked, not the name before it",
      "Ishigami function, a = 5, b = 0.2: total-effect index of x3?", "sobol_indices_ishigami", R"({"a":5.0,"b":0.2})",
      "ST3"},
+    // A word before the name that says other outputs keeps the name from meaning the primary one; the
+    // one name the clause says in full, not shared by the other inputs' indices, is the result.
+    {"a name said in full that no other result shares",
+     "Ishigami function with a = 5 and b = 0.2. What total-effect index should it report for x3?",
+     "sobol_indices_ishigami", R"({"a":5.0,"b":0.2})", "ST3"},
     {"a list whose numbers carry one unit; the list no word describes takes the one required input left",
      "I'm adding three lengths: 12.3 cm, 4.5 cm and 7.8 cm with independent standard uncertainties 0.2, 0.1 and 0.3 "
      "cm. What's the total and its uncertainty?",
@@ -955,8 +960,6 @@ const std::vector<const char*> kNotationRefused = {
     // Two units for one quantity: no number is read as a plain one.
     "A scale has known measurement sd 2000 g. My prior for the true weight is normal with mean 70 kg and sd 5 kg. A "
     "sample of 4 weighings has mean 72.5 kg. Give the posterior mean of the true weight.",
-    // A word before the name that says other outputs keeps the name from meaning the primary one.
-    "Ishigami function with a = 5 and b = 0.2. What total-effect index should it report for x3?",
     // A comparison the labels do not settle is not the capability's name, which says one way round.
     "A ~ Beta(45, 955), B ~ Beta(62, 938). Probability that B's rate is lower than A's?",
     "A/B test posteriors: A ~ Beta(45, 955), B ~ Beta(62, 938). Probability that the first rate is higher?",

@@ -139,7 +139,7 @@ std::string asked_synonym(std::string folded) {
     if (folded == "sure" || folded == "confident" || folded == "certain") return "probability";
     if (folded == "wide") return "width";  // "how wide is the interval"
     if (folded == "var") return "variance";  // "Var(y)"
-    if (folded == "end") return "limit";     // "the upper end of the interval"
+    if (folded == "end" || folded == "endpoint") return "limit";  // "the upper end of the interval"
     // "How different are Beta(4, 4) and Beta(2, 6) in KL divergence?", "how many nats apart"
     if (folded == "different" || folded == "apart" || folded == "dissimilar") return "divergence";
     if (folded == "null") return "h0";       // "the Bayes factor in favour of the null"
@@ -150,10 +150,17 @@ std::string asked_synonym(std::string folded) {
     return folded;
 }
 
+// "Where is the approximating normal centred?": a participle asked for is the noun it makes, the
+// centre; only as a head word, since a story's "a prior centred on 0" asks nothing.
+std::string asked_head_word(std::string folded) {
+    if (folded == "centred" || folded == "centered") return "centre";
+    return asked_synonym(std::move(folded));
+}
+
 std::vector<std::string> asked_words(const std::vector<std::string>& head) {
     std::vector<std::string> out;
     auto keep = [&](std::string w) {
-        w = asked_synonym(std::move(w));
+        w = asked_head_word(std::move(w));
         if (!is_stop_word(w) && !is_dataset_word(w)) out.push_back(std::move(w));
     };
     for (std::size_t k = 0; k < head.size(); ++k) {
@@ -195,45 +202,6 @@ const OutputDecl* only_plural_output(const std::vector<const OutputDecl*>& outpu
         found = o;
     }
     return found;
-}
-
-// The asked clause's words, folded as the outputs would say them, hyphenated words by their pieces.
-WordSet clause_words(const std::vector<Token>& tokens, std::size_t from, std::size_t to) {
-    WordSet w;
-    for (std::size_t k = from; k < to && k < tokens.size(); ++k)
-        if (tokens[k].kind == TokenKind::Word) {
-            const std::string word = without_apostrophes(tokens[k].text);  // the pieces point into it
-            for (auto piece : split_on(word, '-'))
-                if (!piece.empty()) w.insert(asked_synonym(fold_word(piece)));
-        }
-    return w;
-}
-
-// Whether the words say every word of one of the output's names, up to what is told after a comma
-// ("posterior probabilities, in the order of the hypotheses"). Only a name in words counts: one
-// written as a formula ("mean(y)") is no name of words, and one that says whose result it is by a
-// pronoun ("its posterior probability", of the most probable model) is not whole without what the
-// pronoun stands for.
-bool named_in_full(const OutputDecl& out, const WordSet& words) {
-    for (const auto name : reading_names(out)) {
-        bool any = false, all = true;
-        for (const auto& t : tokenize_text(name)) {
-            if (t.raw == "," || is_clause_end_symbol(t)) break;
-            if (t.kind != TokenKind::Word || t.text == "its" || t.text == "their") {
-                all = false;
-                break;
-            }
-            const std::string word = without_apostrophes(t.text);  // the pieces point into it
-            for (auto piece : split_on(word, '-')) {
-                const std::string f = fold_word(piece);
-                if (f.empty() || is_stop_word(f) || is_dataset_word(f)) continue;
-                any = true;
-                all = all && words.contains(f);
-            }
-        }
-        if (any && all) return true;
-    }
-    return false;
 }
 
 // Principle: a relative clause says whom the chance is of, so it is the condition: "the chance
@@ -459,18 +427,22 @@ std::optional<std::string> asked_output_by_words(const Capability& c, const std:
         // of "interaction index" and not the "first-order" of "first-order index of x1".
         if (ev.size() > 1)
             if (const auto given = given_by_relative_clause(c, tokens, v, e, ev)) return given;
+        // A name several results share ("total-effect index") names none of them alone.
         if (ev.size() > 1) {
-            const WordSet clause = clause_words(tokens, v, e);
-            const OutputEvidence* full = nullptr;
-            std::size_t fully_named = 0;
-            for (const auto& candidate : ev)
-                for (const auto& o : c.outputs)
-                    if (o.symbol == candidate.symbol && named_in_full(o, clause)) {
-                        full = &candidate;
-                        ++fully_named;
-                        break;
-                    }
-            if (fully_named == 1) return full->symbol;
+            const WordSet clause = said_words(tokens, v, e);
+            for (const Capability* own : {static_cast<const Capability*>(nullptr), &c}) {
+                const OutputEvidence* full = nullptr;
+                std::size_t fully_named = 0;
+                for (const auto& candidate : ev)
+                    for (const auto& o : c.outputs)
+                        if (o.symbol == candidate.symbol && named_in_words(o, clause, clause, false, own)) {
+                            full = &candidate;
+                            ++fully_named;
+                            break;
+                        }
+                if (fully_named == 1) return full->symbol;
+                if (fully_named == 0) break;
+            }
         }
         std::size_t m = 0;
         for (const auto& e : ev) m = std::max(m, e.matched);

@@ -30,6 +30,8 @@ std::vector<std::string> asked_words(const std::vector<std::string>& head);
 // "how likely", "how probable", "the chance": a probability asked in other words. The folded word
 // as the outputs would say it.
 std::string asked_synonym(std::string folded);
+// The same for a head word of the asked phrase, which may also be a participle ("centred").
+std::string asked_head_word(std::string folded);
 // "the first input" names x1, the second x2, the third x3.
 std::optional<std::string> ordinal_input(std::string_view ordinal, std::string_view noun);
 // Positions of the outputs that a word names (by the last head word of one of its names or a symbol
@@ -49,6 +51,15 @@ bool asked_by_symbol(const std::vector<Token>& tokens, std::string_view symbol);
 // "LR-": an output named with its sign.
 std::optional<std::string> signed_output(const Capability& capability, const std::vector<Token>& tokens);
 std::optional<std::string> starred_output(const Capability& capability, const std::vector<Token>& tokens);
+
+// The folded words of tokens[from, to), hyphenated words whole and by their pieces, as results are
+// named.
+WordSet said_words(const std::vector<Token>& tokens, std::size_t from, std::size_t to);
+// Whether the words say every word of one of the output's names, its head among `head_words`; for a
+// plural, up to the "of" that says which one; with `own_names_of`, only names no other output of
+// that capability has.
+bool named_in_words(const OutputDecl& out, const WordSet& words, const WordSet& head_words, bool plural = false,
+                    const Capability* own_names_of = nullptr);
 
 // What question reading reads for a declared input or output: its meaning, then the other names
 // the pack gives it (the words people use for it, which the window never shows).

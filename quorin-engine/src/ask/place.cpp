@@ -46,7 +46,7 @@ Reading place_values(const CapabilityIndex& index, const Engine& engine, const C
             r.doubts.emplace_back("what the question rules out is not another result of this capability");
         return r;
     }
-    PlacementState state{index, engine, capability, tokens, std::vector<bool>(tokens.size(), false), {}, {}, false, {}, {}, {}};
+    PlacementState state{index, engine, capability, tokens, std::vector<bool>(tokens.size(), false), {}, {}, false, {}, {}, {}, {}};
     state.reading.key = capability.key;
     read_rates_of_a_test(state);
     place_notation(state);

@@ -39,6 +39,8 @@ struct PlacementState {
     // this capability; the whole answer may lift them.
     std::vector<std::size_t> asked_word_doubts;
     std::optional<WordSet> story_subject;  // story_subject_words, once read
+    // The asked clause's words that only describe a result named again after them, [from, to).
+    std::pair<std::size_t, std::size_t> described{0, 0};
 };
 
 Reading place_values(const CapabilityIndex& index, const Engine& engine, const Capability& capability,
@@ -59,6 +61,13 @@ void check_asked_quantity(PlacementState& state);          // the asked phrase a
 void give_whole_answer(PlacementState& state);             // fully read, asked in story words
 void give_updated_belief(PlacementState& state);           // "what does my updated belief look like?"
 void check_counts_not_times(PlacementState& state);        // "gaps of 7, 12 and 4 minutes" are no counts
+
+// The asked result told otherwise: named again in brackets or after a dash, or with others
+// joined by "and" (then every result is asked). The result's symbol, or none.
+std::optional<std::string> result_told_again(PlacementState& state);
+std::optional<std::string> results_asked_together(PlacementState& state);
+// "The total-effect indices": a plural that names every result its words name; the first, or none.
+std::optional<std::string> asked_in_plural(const Capability& capability, const std::vector<Token>& tokens);
 
 // The words the story tells its values with, outside the asked clause, that name none of the
 // capability's results and no capability: the story's subject, never an asked result.

@@ -117,7 +117,7 @@ std::optional<std::string> head_word_doubt(const std::vector<std::string>& head,
                                            const WordSet& vocabulary, const WordWeights& known) {
     for (std::size_t k = 0; k < head.size(); ++k) {
         const auto& h = head[k];
-        const std::string w = asked_synonym(fold_word(h));
+        const std::string w = asked_head_word(fold_word(h));
         if (passed_over(w)) continue;
         // Principle: a describing word that no capability uses names no result. "The adjusted
         // estimate of E[y]" is the estimate; the last word is the quantity and is always judged.
@@ -356,6 +356,8 @@ std::string label_at(const std::vector<Token>& tokens, std::size_t k) {
     return raw;
 }
 
+}  // namespace
+
 // Principle: a plural asks for every result its words name. "The total-effect indices" of a
 // capability that gives one for each input asks for them all: the whole answer, led by the first.
 // The words of the capability's name say nothing of which.
@@ -367,7 +369,7 @@ std::optional<std::string> asked_in_plural(const Capability& capability, const s
     std::vector<std::string> pieces;
     for (const auto& h : head)
         for (auto& p : split_folded_words(h, '-'))
-            if (!passed_over(p)) pieces.push_back(std::move(p));
+            if (!passed_over(p)) pieces.push_back(asked_synonym(std::move(p)));
     std::optional<std::string> first;
     std::size_t named = 0;
     for (const auto& out : capability.outputs) {
@@ -383,6 +385,8 @@ std::optional<std::string> asked_in_plural(const Capability& capability, const s
     }
     return named >= 2 ? first : std::nullopt;
 }
+
+namespace {
 
 // "Clinic A's rate is Gamma(45, 10) and clinic B's is Gamma(38, 9). How likely is it that clinic
 // B's rate is the higher one?": the asked one is named before its own distribution and not before
@@ -559,6 +563,11 @@ bool orders_into(const std::vector<Token>& tokens) {
 
 void check_target(PlacementState& state) {
     auto& reading = state.reading;
+    if (auto together = results_asked_together(state)) {
+        reading.target = std::move(together);
+        state.whole_result = true;
+        return;
+    }
     if (state.notation_target) {  // written in the question's own notation, so named exactly
         reading.target = state.notation_target;
         return;
@@ -580,6 +589,7 @@ void check_target(PlacementState& state) {
         state.notation_target = reading.target;
         return;
     }
+    if ((reading.target = result_told_again(state))) return;
     if (auto compared = compared_question(state.tokens))
         if ((reading.target = asked_output(state.capability, *compared))) {
             state.purpose = std::move(compared);

@@ -126,6 +126,7 @@ std::optional<std::string> other_capability_word(PlacementState& state, std::siz
     for (std::size_t i = v; i < restated && i < tokens.size(); ++i) {
         if (state.used_tokens[i]) continue;  // read as a value or a formula
         if (i >= chosen_from && i < chosen_to) continue;  // the asker's name for the action chosen
+        if (i >= state.described.first && i < state.described.second) continue;  // a result told again
         if (names_which_option(state, i)) continue;          // "which crop is best": the option chosen
         // "whose probability I estimate at 15%": a word right after its subject is the story's verb.
         if (i > v && in_list(tokens[i - 1].text, {"i", "we", "i'd", "we'd", "i’d", "we’d"})) continue;
@@ -153,7 +154,8 @@ std::optional<std::string> other_capability_word(PlacementState& state, std::siz
                 const auto expression = operation_at(tokens, i);
                 return expression &&
                        std::any_of(state.capability.outputs.begin(), state.capability.outputs.end(), [&](const OutputDecl& o) {
-                           return state.reading.target == o.symbol && meaning_writes(o, *expression);
+                           return (state.reading.target == o.symbol || state.whole_result) &&
+                                  meaning_writes(o, *expression);
                        });
             };
             // "P(H1 | data)": the bar of a chance written in notation says "given", as the asked

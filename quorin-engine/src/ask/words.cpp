@@ -366,6 +366,24 @@ std::pair<std::size_t, std::size_t> find_question_verb_in(const std::vector<Toke
             v = i;
             verb = true;
         }
+    // Principle: a question mark asks. "Propagate the input covariance through y = A x. Standard
+    // uncertainties of the outputs?": an order in an earlier sentence sets the task, and the last
+    // sentence, a question without a verb of its own, says which result.
+    if (verb && is_imperative_verb(tokens[v].text) && tokens.back().raw == "?") {
+        std::size_t last = v;
+        for (std::size_t i = v; i + 1 < tokens.size(); ++i)
+            if (is_clause_end_symbol(tokens[i])) last = i + 1;
+        if (last > v && tokens[last].kind == TokenKind::Word) v = last;
+    }
+    // Principle: a wish to know asks. "Before trusting the estimate I want to know the effective
+    // sample size of these weights": without a question verb, what follows "to know" is asked.
+    if (!verb)
+        for (std::size_t i = v; i + 3 < tokens.size(); ++i)
+            if (in_list(tokens[i].text, {"want", "like", "need", "wish"}) && tokens[i + 1].text == "to" &&
+                tokens[i + 2].text == "know" && tokens[i + 3].kind == TokenKind::Word) {
+                v = i + 3;
+                break;
+            }
     if (!verb && v + 1 >= tokens.size()) v = 0;
     if (!verb) v = after_salutation(tokens, v);
     std::size_t e = tokens.size();
@@ -457,6 +475,14 @@ QuantityPhrase read_quantity_phrase(const std::vector<Token>& tokens, std::size_
             continue;
         }
         if (t.kind != TokenKind::Word) {
+            // Principle: a possessive says whose, and the head follows it: "how many ewes' worth of
+            // data", "the patients' equivalent sample size".
+            if (!q.head.empty() && (t.raw == "'" || t.raw == "\u2019") && !t.spaced && i + 1 < limit &&
+                tokens[i + 1].kind == TokenKind::Word) {
+                q.head.clear();
+                ++i;
+                continue;
+            }
             if (!q.head.empty()) break;
             if (t.kind == TokenKind::Number || t.raw == "'" || t.raw == "%") {
                 ++i;
@@ -477,6 +503,8 @@ QuantityPhrase read_quantity_phrase(const std::vector<Token>& tokens, std::size_
             break;
         } else if (is_phrase_break_word(w) || names_by_notation(tokens, i)) {
             break;
+        } else if ((w == "number" || w == "no") && i + 1 < limit && tokens[i + 1].kind == TokenKind::Number) {
+            break;  // "point number 7", "run no. 3": the number says which one, the word before is the head
         } else if (in_list(w, {"the", "a", "an", "his", "her", "its", "their", "my", "our", "your"}) &&
                    (q.head.back() == "probability" || q.head.back() == "chance")) {
             // "the probability the true rate is above 80%", "the probability his rate is above 60%": a
@@ -540,7 +568,8 @@ std::size_t asked_phrase_start(const std::vector<Token>& tokens, std::size_t v, 
     if (tokens[v].text == "how" && v + 3 < e &&
         in_list(tokens[v + 1].text, {"big", "large", "high", "small", "low", "great"}) &&
         in_list(tokens[v + 2].text, {"is", "are", "was", "were"}) &&
-        in_list(tokens[v + 3].text, {"the", "a", "an", "this", "that", "its", "their", "my", "our", "your"}))
+        (in_list(tokens[v + 3].text, {"the", "a", "an", "this", "that", "its", "their", "my", "our", "your"}) ||
+         names_by_notation(tokens, v + 3)))  // "how big is KL(q || p)"
         return v + 3;
     return v + 1;
 }

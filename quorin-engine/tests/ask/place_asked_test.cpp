@@ -61,7 +61,7 @@ TEST_P(AskedQuantity, TargetAdjustmentAndDoubts) {
     const Capability* cap = find_capability(fixture().procedures, c.key);
     ASSERT_TRUE(cap);
     const auto tokens = tokenize_text(c.question);
-    PlacementState state{index(), fixture(), *cap, tokens, std::vector<bool>(tokens.size(), false), {}, {}, false, {}, {}, {}};
+    PlacementState state{index(), fixture(), *cap, tokens, std::vector<bool>(tokens.size(), false), {}, {}, false, {}, {}, {}, {}};
     check_target(state);
     check_asked_quantity(state);
     EXPECT_EQ(state.reading.target, c.target);

@@ -1,0 +1,278 @@
+// The asked result told otherwise: named again in brackets or after a dash, or several results
+// asked together in one clause.
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+#include "ask/output.hpp"
+#include "ask/place.hpp"
+#include "ask/words.hpp"
+#include "base/utf8.hpp"
+#include "core/engine.hpp"
+
+namespace quorin {
+
+namespace {
+
+bool passed_over(std::string_view w) { return is_stop_word(w) || is_dataset_word(w); }
+
+Token word_token(std::string_view w) { return Token{std::string(w), std::string(w), 0.0, true, TokenKind::Word}; }
+
+// "what is" and the words, read as a question of their own.
+std::vector<Token> what_is(const std::vector<Token>& tokens, std::size_t from, std::size_t to) {
+    std::vector<Token> q{word_token("what"), word_token("is")};
+    q.insert(q.end(), tokens.begin() + static_cast<std::ptrdiff_t>(from), tokens.begin() + static_cast<std::ptrdiff_t>(to));
+    return q;
+}
+
+// The words that restate the asked result, [from, to), at the end of the asked clause [v, e): an
+// aside in brackets that closes it, or what follows a dash set apart by spaces or stands between two.
+std::optional<std::pair<std::size_t, std::size_t>> restatement(const std::vector<Token>& tokens, std::size_t v,
+                                                               std::size_t e) {
+    if (e > tokens.size() || e < v + 3) return std::nullopt;
+    if (tokens[e - 1].raw == ")") {
+        std::size_t depth = 0;
+        for (std::size_t k = e - 1; k > v; --k) {
+            if (tokens[k].raw == ")") ++depth;
+            if (tokens[k].raw == "(" && --depth == 0)
+                return tokens[k].spaced && k + 2 < e ? std::optional{std::pair{k + 1, e - 1}} : std::nullopt;
+        }
+        return std::nullopt;
+    }
+    // After the last dash, or between the last two: "the shortest interval - the HDI - for the memo".
+    std::optional<std::size_t> after;
+    for (std::size_t k = e - 1; k > v + 1; --k) {
+        const Token& t = tokens[k];
+        const bool dash = t.raw == "\u2014" || t.raw == "\u2013" ||
+                          (t.raw == "-" && t.spaced && k + 1 < tokens.size() && tokens[k + 1].spaced);
+        if (!dash) continue;
+        if (after) return k + 1 < *after ? std::optional{std::pair{k + 1, *after}} : std::nullopt;
+        after = k;
+    }
+    return after && *after + 1 < e ? std::optional{std::pair{*after + 1, e}} : std::nullopt;
+}
+
+}  // namespace
+
+WordSet said_words(const std::vector<Token>& tokens, std::size_t from, std::size_t to) {
+    WordSet w;
+    for (std::size_t k = from; k < to && k < tokens.size(); ++k) {
+        if (tokens[k].kind != TokenKind::Word) continue;
+        const std::string word = without_apostrophes(tokens[k].text);
+        w.insert(asked_synonym(fold_word(word)));
+        for (auto& piece : split_folded_words(word, '-')) w.insert(asked_synonym(std::move(piece)));
+    }
+    return w;
+}
+
+// A name's words in an aside are another spelling ("centre (center)"), and what follows a comma is
+// told of it, not part of it ("posterior probabilities, in the order of the hypotheses"). Only a
+// name in words counts: one written as a formula ("mean(y)") is none, and one that says whose result
+// it is by a pronoun ("its posterior probability") is not whole without what the pronoun stands for.
+bool named_in_words(const OutputDecl& out, const WordSet& clause, const WordSet& again, bool plural,
+                    const Capability* own_names_of) {
+    const auto shared = [&](std::string_view name) {
+        for (const auto& other : own_names_of->outputs)
+            if (&other != &out)
+                for (const auto n : reading_names(other))
+                    if (n == name) return true;
+        return false;
+    };
+    for (const auto name : reading_names(out)) {
+        if (own_names_of && shared(name)) continue;
+        const std::string head = last_head_word(name);
+        if (head.empty() || !again.contains(head)) continue;
+        bool all = true;
+        std::size_t depth = 0;
+        for (const auto& t : tokenize_text(name)) {
+            if (t.raw == "," || is_clause_end_symbol(t) || (plural && t.text == "of")) break;
+            if (t.raw == "(" && (t.spaced || depth > 0)) ++depth;
+            else if (t.raw == ")" && depth > 0) --depth;
+            else if (depth == 0 && t.kind != TokenKind::Word) all = false;
+            if (depth > 0 || t.kind != TokenKind::Word) continue;
+            if (t.text == "its" || t.text == "their") {  // whose result it is, said elsewhere
+                all = false;
+                break;
+            }
+            for (const auto& piece : split_folded_words(without_apostrophes(t.text), '-'))
+                if (!piece.empty() && !passed_over(piece) && !clause.contains(piece)) all = false;
+        }
+        if (all) return true;
+    }
+    return false;
+}
+
+// Principle: a result told again names it. "What fraction of the output variance does x3 explain on
+// its own (its first-order index)?", "How much of Var(y) is the interaction alone - the Sobol
+// interaction index?", "What share does the first input carry (S1)?": words in brackets or after a
+// dash that close the asked clause restate the result in the capability's own words or by its
+// symbol. The one result whose name the whole clause says, its head among the restated words, is
+// asked; the words before them only describe it, and ask for nothing else.
+std::optional<std::string> result_told_again(PlacementState& state) {
+    const auto& tokens = state.tokens;
+    const auto [v, e] = find_question_verb(tokens);
+    const auto again = restatement(tokens, v, e);
+    if (!again) return std::nullopt;
+    const WordSet restated = said_words(tokens, again->first, again->second);
+    const WordSet clause = said_words(tokens, v, e);
+    const OutputDecl* found = nullptr;
+    std::size_t count = 0;
+    for (const auto& out : state.capability.outputs)
+        if (restated.contains(fold_word(to_lower(out.symbol))) || named_in_words(out, clause, restated)) {
+            found = &out;
+            ++count;
+        }
+    // A name several results share ("total-effect index" of each input's) tells none apart: then
+    // only the names each has alone ("total index of x3").
+    if (count > 1) {
+        count = 0;
+        for (const auto& out : state.capability.outputs)
+            if (named_in_words(out, clause, restated, false, &state.capability)) {
+                found = &out;
+                ++count;
+            }
+    }
+    // Told again by the capability's own short name ("- the HDI -"): the whole result, as that name
+    // asks it, and the words before only describe it.
+    if (count == 0 && restated.size() <= 3)
+        for (const auto& k : state.capability.keywords)
+            if (utf8_char_count(k) <= 4 && restated.contains(fold_word(to_lower(k)))) {
+                state.purpose = what_is(tokens, again->first, again->second);
+                state.described = {v, again->first};
+                return std::nullopt;
+            }
+    if (count != 1) return std::nullopt;
+    state.purpose = what_is(tokens, again->first, again->second);
+    state.described = {v, again->first};
+    return found->symbol;
+}
+
+namespace {
+
+bool comparative(std::string_view w) {
+    return in_list(w, {"larger", "smaller", "bigger", "greater", "higher", "lower", "largest", "smallest", "biggest",
+                       "greatest", "highest", "lowest"});
+}
+
+// "..., and state which is larger": an order to compare what was asked, after "and", or none. The
+// position of the "and".
+std::optional<std::size_t> comparison_after(const std::vector<Token>& tokens, std::size_t v, std::size_t e) {
+    if (v == 0 || v >= tokens.size() || !in_list(tokens[v].text, {"which", "whichever"}) || e > v + 7)
+        return std::nullopt;
+    bool compares = false;
+    for (std::size_t k = v + 1; k < e && k < tokens.size(); ++k) {
+        if (tokens[k].kind != TokenKind::Word) return std::nullopt;
+        if (comparative(tokens[k].text)) compares = true;
+        else if (!in_list(tokens[k].text, {"one", "is", "of", "the", "two", "direction", "way", "them", "it"}))
+            return std::nullopt;
+    }
+    if (!compares) return std::nullopt;
+    std::size_t k = v;
+    while (k > 0 && in_list(tokens[k - 1].text, {"state", "say", "tell", "report", "note", "show", "me", "us"})) --k;
+    return k > 0 && tokens[k - 1].text == "and" ? std::optional{k - 1} : std::nullopt;
+}
+
+// The phrases of the asked clause joined by "and" (and by commas before it: "A, B and C"),
+// [from, to) each, outside brackets; "both" and an article before each left out.
+std::vector<std::pair<std::size_t, std::size_t>> joined_phrases(const std::vector<Token>& tokens, std::size_t from,
+                                                                std::size_t to) {
+    std::vector<std::pair<std::size_t, std::size_t>> out;
+    std::size_t start = from, depth = 0, last_and = from;
+    for (std::size_t k = from; k < to; ++k)
+        if (tokens[k].text == "and") last_and = k;
+    const auto close = [&](std::size_t end) {
+        while (start < end && in_list(tokens[start].text, {"both", "the", "also", "its", "their", "me", "us"})) ++start;
+        if (start < end) out.emplace_back(start, end);
+    };
+    for (std::size_t k = from; k < to; ++k) {
+        if (tokens[k].raw == "(" || tokens[k].raw == "[") ++depth;
+        if ((tokens[k].raw == ")" || tokens[k].raw == "]") && depth > 0) --depth;
+        if (depth == 0 && (tokens[k].text == "and" || (tokens[k].raw == "," && k < last_and))) {
+            close(k);
+            start = k + 1;
+        }
+    }
+    close(to);
+    return out;
+}
+
+}  // namespace
+
+// Principle: results joined by "and" are all asked. "Compute the first-order and total Sobol
+// indices", "the posterior mean and the MAP", "KL(p || q) and KL(q || p)": when every joined phrase
+// names a result of the capability (a describing word alone, "first-order and total ...", with the
+// noun of the last), the whole answer is given, led by the first named. An order to say which is
+// larger compares what was asked, which the whole answer shows side by side.
+std::optional<std::string> results_asked_together(PlacementState& state) {
+    const std::vector<Token>* tokens = &state.tokens;
+    auto [v, e] = find_question_verb(*tokens);
+    std::vector<Token> before;
+    const auto cut = comparison_after(*tokens, v, e);
+    if (cut) {
+        before.assign(tokens->begin(), tokens->begin() + static_cast<std::ptrdiff_t>(*cut));
+        tokens = &before;
+        std::tie(v, e) = find_question_verb(before);
+    }
+    if (v >= tokens->size()) return std::nullopt;
+    const bool verb = (*tokens)[v].kind == TokenKind::Word && is_question_verb((*tokens)[v].text);
+    const std::size_t from = verb ? asked_phrase_start(*tokens, v, e) : v;
+    const auto phrases = joined_phrases(*tokens, from, std::min(e, tokens->size()));
+    // Both directions already read from the notation: only the order to compare them was left.
+    if (state.notation_target && state.whole_result) {
+        if (!cut || phrases.empty()) return std::nullopt;
+        state.purpose = what_is(*tokens, phrases.front().first, phrases.front().second);
+        return state.notation_target;
+    }
+    if (state.notation_target || phrases.empty()) return std::nullopt;
+    const Capability& c = state.capability;
+    const auto& [last_from, last_to] = phrases.back();
+    std::vector<std::string> named;
+    std::optional<std::vector<Token>> first;
+    // The result the words name: the one named, or the first of those a plural names.
+    // One phrase alone is read here only as a plural of several results that names no one result
+    // ("the total Sobol indices"); otherwise the asked words are read as ever.
+    const bool alone = phrases.size() == 1;
+    const auto named_by_words = [&](const std::vector<Token>& question) -> std::optional<std::string> {
+        if (auto target = asked_output(c, question)) return alone ? std::nullopt : target;
+        const WordSet words = said_words(question, 2, question.size());
+        const std::string& last = question.back().text;
+        // A plural noun that ends the asked phrase, not a verb ("... propagation gives").
+        const auto head = asked_phrase(question);
+        const bool plural = !head.empty() && head.back() == last && last.ends_with("s") && fold_word(last) != last;
+        std::vector<std::string> found;
+        for (const auto& out : c.outputs)
+            if (named_in_words(out, words, words, plural)) found.push_back(out.symbol);
+        if (found.empty() || (!plural && found.size() > 1) || (alone && found.size() < 2)) return std::nullopt;
+        return found.front();
+    };
+    for (const auto& [p, q] : phrases) {
+        // A value stated ("with a 0.15 probability") is no result asked; a level ("the 95% interval")
+        // or a count said as an adjective ("the 5-point rule") is.
+        for (std::size_t k = p; k < q; ++k)
+            if ((*tokens)[k].kind == TokenKind::Group ||
+                ((*tokens)[k].kind == TokenKind::Number &&
+                 (k + 1 >= q || ((*tokens)[k + 1].raw != "%" && (*tokens)[k + 1].raw != "-"))))
+                return std::nullopt;
+        std::vector<Token> question = what_is(*tokens, p, q);
+        auto target = named_by_words(question);
+        if (!target && !alone) target = asked_in_plural(c, question);
+        // "first-order and total Sobol indices": a describing word alone takes the last phrase's noun.
+        if (!target && q == p + 1 && p < last_from && last_to > last_from + 1) {
+            question.insert(question.end(), tokens->begin() + static_cast<std::ptrdiff_t>(last_from + 1),
+                            tokens->begin() + static_cast<std::ptrdiff_t>(last_to));
+            target = named_by_words(question);
+            if (!target) target = asked_in_plural(c, question);
+        }
+        if (!target) return std::nullopt;
+        if (!first) first = std::move(question);
+        if (std::find(named.begin(), named.end(), *target) == named.end()) named.push_back(*target);
+    }
+    if (named.size() < 2 && !alone) return std::nullopt;
+    state.purpose = std::move(first);
+    return named.front();
+}
+
+}  // namespace quorin
