@@ -48,7 +48,7 @@ const QuestionSet kSets[] = {
     {"set_four.json", "set four", 60, false},
     // Written after most of the tuning, and both tuned on; set six was at first kept untuned.
     {"set_five.json", "set five", 60, false},
-    {"set_six.json", "set six", 58, false},
+    {"set_six.json", "set six", 59, false},
     // With the notation people use (H0/H1, x1, P(A|B)).
     {"set_seven.json", "set seven", 60, false},
     // By a helper from the capability list alone, mostly as exercises and quick questions at work.
@@ -56,11 +56,11 @@ const QuestionSet kSets[] = {
     // Written with set eight in the voice of people telling their own situation; never tuned on.
     {"set_nine.json", "set nine", 39, true},
     // Late, by a helper from the capability list alone, half as exercises and half as people at work.
-    {"set_ten.json", "set ten", 56, false},
+    {"set_ten.json", "set ten", 58, false},
     // By another hand again, in the three voices of the first sets.
     {"set_eleven.json", "set eleven", 59, false},
     // By another hand, a third each as students, teachers and analysts.
-    {"set_twelve.json", "set twelve", 58, false},
+    {"set_twelve.json", "set twelve", 60, false},
     // Three sets written by helpers who saw only the capability list, in the voices of students,
     // analysts, doctors, engineers and managers: two to tune on, one held out.
     {"fresh_one.json", "fresh one", 60, false},
@@ -68,16 +68,16 @@ const QuestionSet kSets[] = {
     {"fresh_held_out.json", "fresh held-out", 49, true},
     // Four more by helpers from the capability list alone, written to tune on after the reader
     // had been tuned on the first two; their first figures showed how far that tuning carried over.
-    {"fresh_three.json", "fresh three", 57, false},
-    {"fresh_four.json", "fresh four", 57, false},
+    {"fresh_three.json", "fresh three", 58, false},
+    {"fresh_four.json", "fresh four", 58, false},
     {"fresh_five.json", "fresh five", 58, false},
     // In the voice of people telling their own situation.
-    {"fresh_six.json", "fresh six", 56, false},
+    {"fresh_six.json", "fresh six", 58, false},
     // Two more in the same way, written when the fresh held-out set stood one question short of
     // its mark: the first in mixed voices, the second in the voice of people telling their own
     // situation.
     {"fresh_seven.json", "fresh seven", 54, false},
-    {"fresh_eight.json", "fresh eight", 41, false},
+    {"fresh_eight.json", "fresh eight", 45, false},
 };
 
 void PrintTo(const QuestionSet& s, std::ostream* os) { *os << s.file; }
