@@ -894,6 +894,9 @@ const Reads kReads[] = {
     {"a comparison asks for both results", "X is normal with mean 0.4 and sd 0.2, and Y = exp(X). I want the exact "
      "sd of Y, side by side with the first-order one.", "lognormal_propagation", R"({"mu":0.4,"sigma":0.2})",
      R"("exact_sd")"},
+    // The chance asked of the event the story gives reads as before.
+    {"the event the story gives", "The odds of winning are 3 to 1. What is the probability of winning?",
+     "odds_to_probability", R"({"odds":3.0})", R"("probability")"},
     // Several results of a test are no single test's predictive values.
     {"several test results", "Prevalence 10%, sensitivity 90%, specificity 80%. She tested positive, then negative, "
      "then positive. Probability of disease?", "sequential_test_posterior",
@@ -2079,6 +2082,20 @@ struct Refused {
 void PrintTo(const Refused& r, std::ostream* os) { *os << r.question; }
 
 const Refused kRefused[] = {
+    // A value told relative to another is not the value.
+    {"a value told relative to another", "Sensitivity 90% and a specificity 3 percentage points higher than that. "
+     "Prevalence 5%. PPV?"},
+    {"a value told relative to another", "A false positive costs 5; a false negative is 4 times as costly. Treatment "
+     "threshold?"},
+    // The chance asked is of the event the story gives, not of its other outcome.
+    {"the event the story gives", "The odds of my flight being on time are 4 to 1. What's the chance it's delayed?"},
+    {"the event the story gives", "The odds of success are 7:3. What is the chance of failure?"},
+    {"the event the story gives", "There is an 80% chance the flight is on time. What are the odds that it is "
+     "delayed?"},
+    // An uncertainty set aside is not what is asked.
+    {"a result set aside", "x = 3.0 ± 0.1. What is x cubed (the value, not its uncertainty)?"},
+    {"a result set aside", "a = 4.0 ± 0.1 and b = 2.0 ± 0.05. What is a/b (the quotient itself, not its "
+     "uncertainty)?"},
     // Two results told one by one: never the predictive value of one test.
     {"several test results", "Prevalence 2%, sensitivity 95%, specificity 90%. First test positive, second test "
      "positive. Probability of disease?"},

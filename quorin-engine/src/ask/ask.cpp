@@ -123,6 +123,65 @@ void check_asked_bound(const Engine& engine, const std::vector<Token>& tokens, s
     }
 }
 
+// Principle: a value told relative to another ("a specificity 3 percentage points higher than
+// that", "a false negative is 4 times as costly") is not the value itself; reading the difference or
+// the factor as the value would answer another question, so such a question keeps a doubt.
+bool tells_a_relative_value(const std::vector<Token>& tokens) {
+    const auto is = [&](std::size_t k, std::initializer_list<std::string_view> ws) {
+        return k < tokens.size() && in_list(tokens[k].text, ws);
+    };
+    for (std::size_t k = 0; k + 2 < tokens.size(); ++k) {
+        if (tokens[k].kind != TokenKind::Number) continue;
+        std::size_t j = k + 1;
+        if (is(j, {"percentage"}) && is(j + 1, {"points", "point"})) j += 2;
+        else if (tokens[j].raw == "%" || is(j, {"points", "point", "percent"})) ++j;
+        if (is(j, {"times"}) && is(j + 1, {"as"})) return true;
+        if (is(j, {"times"})) ++j;
+        if (is(j, {"higher", "lower", "more", "less", "larger", "smaller", "greater", "bigger", "above", "below",
+                   "costlier", "longer", "shorter"}) &&
+            is(j + 1, {"than"}))
+            return true;
+    }
+    return false;
+}
+
+// Principle: the chance asked is of the event the story gives. "The odds of my flight being on time
+// are 4 to 1. What's the chance it's delayed?" asks the other event, which a capability that turns
+// one chance into another reads only as the chance told: a word of the asked clause that names an
+// event the value's sentence does not name keeps a doubt.
+std::optional<std::string> asks_another_event(const Capability& c, const std::vector<Token>& tokens) {
+    if (c.inputs.size() != 1) return std::nullopt;
+    bool turns = false;  // the capability gives the other event's chance too
+    for (const auto& out : c.outputs)
+        for (const auto& w : reading_words(out)) turns = turns || w == "complement" || w == "against";
+    if (!turns) return std::nullopt;
+    const auto [v, e] = find_question_verb(tokens);
+    WordSet own;
+    for (const auto& in : c.inputs)
+        for (auto& w : reading_words(in)) own.insert(std::move(w));
+    for (const auto& out : c.outputs)
+        for (auto& w : reading_words(out)) own.insert(std::move(w));
+    for (auto w : {"chance", "odds", "probability", "likely", "likelihood", "percent", "percentage"})
+        own.insert(fold_word(w));
+    WordSet story;
+    for (std::size_t k = 0; k < tokens.size(); ++k)
+        if ((k < v || k >= e) && tokens[k].kind == TokenKind::Word) story.insert(fold_word(without_apostrophes(tokens[k].text)));
+    // The event asked: the words after "chance of", "odds that", "probability it ...".
+    for (std::size_t k = v; k + 1 < e && k + 1 < tokens.size(); ++k) {
+        if (!in_list(tokens[k].text, {"chance", "chances", "odds", "probability", "likelihood"})) continue;
+        if (!in_list(without_apostrophes(tokens[k + 1].text), {"of", "that", "it", "its", "itll", "we", "they", "he",
+                                                               "she", "the", "for"}))
+            continue;
+        for (std::size_t j = k + 1; j < e && j < tokens.size() && j <= k + 7; ++j) {
+            if (tokens[j].kind != TokenKind::Word) break;
+            const std::string w = fold_word(without_apostrophes(tokens[j].text));
+            if (!is_content_word(w) || own.contains(w) || story.contains(w)) continue;
+            return "the question asks the chance of '" + w + "', which is not the event the story gives";
+        }
+    }
+    return std::nullopt;
+}
+
 JsonValue with_form_tag(JsonValue reply) {
     reply.add("reading", JsonValue::string("form"));
     return reply;
@@ -398,6 +457,11 @@ JsonValue read_question(const Engine& engine, std::string_view question) {
             }
     }
     check_asked_bound(engine, tokens, readings);
+    if (tells_a_relative_value(tokens))
+        for (auto& r : readings) r.doubts.push_back("a value told relative to another is not read as the value");
+    for (auto& r : readings)
+        if (const Capability* c = find_capability(engine.procedures, r.key))
+            if (auto doubt = asks_another_event(*c, tokens)) r.doubts.push_back(std::move(*doubt));
     for (auto& r : readings)
         for (const auto& [k, piece] : negations) {
             if (std::find(r.negations_read.begin(), r.negations_read.end(), k) != r.negations_read.end()) continue;

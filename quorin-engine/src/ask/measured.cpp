@@ -1615,13 +1615,19 @@ std::optional<Reading> Reader::read(const Engine& engine) {
     }
 
     // "relative uncertainty", "fractional uncertainty": the result relative to its value.
-    bool asked_uncertainty = false, relative = false;
+    // "(the value, not its uncertainty)": an uncertainty set aside is not asked, and then this reader,
+    // which gives uncertainties, reads nothing.
+    bool asked_uncertainty = false, relative = false, set_aside = false, negated = false;
     for (std::size_t i = 0; i < t_.size(); ++i) {
-        asked_uncertainty = asked_uncertainty || (is_id(i) && t_[i].text.starts_with("uncertain")) ||
-                            (is(i, "u") && is(i + 1, "(") && is_id(i + 2) && is(i + 3, ")") && !is(i + 4, "="));
+        if (is(i, "not") || is(i, "never") || (is(i, "rather") && is(i + 1, "than")) || (is(i, "instead") && is(i + 1, "of")))
+            negated = true;
+        if (is(i, ")") || is(i, ",") || is(i, ".") || is(i, ";") || is(i, "?")) negated = false;
+        const bool uncertainty = (is_id(i) && t_[i].text.starts_with("uncertain")) ||
+                                 (is(i, "u") && is(i + 1, "(") && is_id(i + 2) && is(i + 3, ")") && !is(i + 4, "="));
+        (negated ? set_aside : asked_uncertainty) |= uncertainty;
         relative = relative || is(i, "relative") || is(i, "fractional");
     }
-    if (!asked_uncertainty) return std::nullopt;
+    if (!asked_uncertainty || set_aside) return std::nullopt;
     if (relative) asked_role = role::kRelativeUncertainty;
 
     auto found = fitting_reading(engine, std::move(fills));

@@ -114,8 +114,19 @@ bool named_in_words(const OutputDecl& out, const WordSet& clause, const WordSet&
 std::optional<std::string> result_told_again(PlacementState& state) {
     const auto& tokens = state.tokens;
     const auto [v, e] = find_question_verb(tokens);
-    const auto again = restatement(tokens, v, e);
+    auto again = restatement(tokens, v, e);
     if (!again) return std::nullopt;
+    // "(the value, not its uncertainty)": what the aside sets aside is no part of what it restates.
+    for (std::size_t k = again->first; k < again->second; ++k)
+        if (in_list(tokens[k].text, {"not", "never"}) ||
+            (k + 1 < again->second && ((tokens[k].text == "rather" && tokens[k + 1].text == "than") ||
+                                       (tokens[k].text == "instead" && tokens[k + 1].text == "of")))) {
+            std::size_t end = k;
+            while (end > again->first && (tokens[end - 1].raw == "," || tokens[end - 1].raw == ";")) --end;
+            if (end == again->first) return std::nullopt;
+            again->second = end;
+            break;
+        }
     const WordSet restated = said_words(tokens, again->first, again->second);
     const WordSet clause = said_words(tokens, v, e);
     const OutputDecl* found = nullptr;
