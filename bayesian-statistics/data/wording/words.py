@@ -353,7 +353,7 @@ names("diagnostic_test_predictive_values", "out", "ppv", "probability of the con
 names("diagnostic_test_predictive_values", "out", "npv",
       "probability of no condition (healthy, disease-free) given a negative result")
 names("diagnostic_test_predictive_values", "out", "p_positive", "probability of a positive test result P(+)",
-      "share of all results that are positive")
+      "share of all results that are positive", "fraction of all people who test positive")
 # The chance of being healthy after a positive result, and of the condition after a negative one,
 # are these two, so that "healthy" says the NPV only beside a negative result.
 names("diagnostic_test_predictive_values", "out", "false_discovery_rate",

@@ -49,12 +49,14 @@ Reading place_values(const CapabilityIndex& index, const Engine& engine, const C
     PlacementState state{index, engine, capability, tokens, std::vector<bool>(tokens.size(), false), {}, {}, false, {}, {}, {}};
     state.reading.key = capability.key;
     read_rates_of_a_test(state);
+    read_values_told_through_their_complement(state);
     place_notation(state);
     place_symbol_values(state);
     place_lists(state);
     place_numbers(state);
     place_choices(state);
     read_fair_coin(state);
+    check_values_told_through_their_complement(state);
     assemble_reading(state);
     check_target(state);
     check_other_capability_words(state);
