@@ -2173,6 +2173,9 @@ const Refused kRefused[] = {
      "inspection. What fraction of all items fails inspection?"},
     {"share of the other outcome", "Two plants make 70% and 30% of output; 98% and 94% of their units are "
      "defect-free. Overall probability that a unit is defective?"},
+    {"rate told by its error", "Sensitivity 0.8, specificity 0.9, prevalence 0.03. What is the false positive rate "
+     "of the test?"},
+    {"rate told by its error", "Prevalence 4%, sensitivity 0.85, specificity 0.92. False negative rate of the test?"},
     {"gains are no losses", "Our gains are [[20, -10], [0, 0]] for the two actions, probabilities 0.4 and 0.6. Bayes "
      "risk?"},
     {"gains are no losses", "Profits are [[10, -5], [0, 0]] for two actions over two states with probabilities 0.5 "

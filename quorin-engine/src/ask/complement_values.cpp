@@ -176,12 +176,12 @@ std::optional<double> complement_at(const std::vector<Token>& tokens, std::size_
 // the condition it calls positive, one minus its specificity; its "false negative rate" one minus
 // its sensitivity. Doctors and engineers state a test by its errors as often as by its rates.
 struct ErrorRate {
-    std::size_t number;
-    bool positive;  // a false positive rate; else a false negative one
-    double rate;  // one minus the error rate: the rate itself
+    std::optional<std::size_t> number;  // none when the rate is named, not told ("what is the false positive rate?")
+    bool positive;                      // a false positive rate; else a false negative one
+    double rate = 0.0;                  // one minus the error rate: the rate itself
 };
 
-std::vector<ErrorRate> error_rates_told(const std::vector<Token>& tokens) {
+std::vector<ErrorRate> error_rates_named(const std::vector<Token>& tokens) {
     std::vector<ErrorRate> found;
     for (std::size_t k = 0; k < tokens.size(); ++k) {
         if (!is_word(tokens, k)) continue;
@@ -198,10 +198,14 @@ std::vector<ErrorRate> error_rates_told(const std::vector<Token>& tokens) {
             positive = w != "false-negative";
         }
         if (!positive) continue;
-        if (is_word(tokens, e) && in_list(tokens[e].text, {"rate", "rates", "fraction", "proportion", "probability"})) ++e;
+        const bool rate = e < tokens.size() && in_list(tokens[e].text, {"rate", "rates", "fraction", "proportion", "probability"});
+        if (rate) ++e;
         const auto n = number_told_by(tokens, k, e);
-        if (!n || clause_of(tokens, k) != clause_of(tokens, *n)) continue;
-        if (const auto v = complement_at(tokens, *n)) found.push_back(ErrorRate{*n, *positive, *v});
+        if (n && clause_of(tokens, k) == clause_of(tokens, *n)) {
+            if (const auto c = complement_at(tokens, *n)) found.push_back(ErrorRate{n, *positive, *c});
+        } else if (rate || w == "fpr" || w == "fnr") {
+            found.push_back(ErrorRate{std::nullopt, *positive});
+        }
     }
     return found;
 }
@@ -361,10 +365,10 @@ void read_values_told_through_their_complement(PlacementState& state) {
     const InputDecl* with = number_input_with_role(capability, role::kRateWithCondition);
     const InputDecl* without = number_input_with_role(capability, role::kRateWithoutCondition);
     if (with && without)
-        for (const auto& rate : error_rates_told(tokens)) {
-            if (state.used_tokens[rate.number]) continue;
+        for (const auto& rate : error_rates_named(tokens)) {
+            if (!rate.number || state.used_tokens[*rate.number]) continue;
             place_read_value(state, rate.positive ? *without : *with, InputValue::real(rate.rate));
-            state.used_tokens[rate.number] = true;
+            state.used_tokens[*rate.number] = true;
         }
     if (const InputDecl* odds = number_input_with_role(capability, role::kOdds))
         if (const auto k = odds_against_at(tokens))
@@ -382,6 +386,24 @@ void read_values_told_through_their_complement(PlacementState& state) {
     }
 }
 
+// An error rate asked of a capability that takes the test's rates is one minus an input, no result:
+// the false discovery rate answers "what is the false positive rate?" wrongly.
+void check_error_rate_asked(PlacementState& state) {
+    const Capability& capability = state.capability;
+    if (!number_input_with_role(capability, role::kRateWithCondition) ||
+        !number_input_with_role(capability, role::kRateWithoutCondition))
+        return;
+    for (const auto& rate : error_rates_named(state.tokens)) {
+        if (rate.number) continue;
+        const std::string_view named = rate.positive ? "false positive rate" : "false negative rate";
+        bool given = false;
+        for (const auto& out : capability.outputs)
+            given = given || (state.reading.target && out.symbol == *state.reading.target &&
+                              reading_names_contain(out, named));
+        if (!given) doubt(state, "the asked " + std::string(named) + " is one minus a rate of the test");
+    }
+}
+
 // What the readers above could not read for sure: each value told through its complement and placed
 // as the quantity itself blocks the answer, and the complements that are sure are read.
 void check_values_told_through_their_complement(PlacementState& state) {
@@ -392,9 +414,10 @@ void check_values_told_through_their_complement(PlacementState& state) {
     const InputDecl* with = number_input_with_role(capability, role::kRateWithCondition);
     const InputDecl* without = number_input_with_role(capability, role::kRateWithoutCondition);
     if (with && without)
-        for (const auto& rate : error_rates_told(tokens)) {
+        for (const auto& rate : error_rates_named(tokens)) {
+            if (!rate.number) continue;
             const auto placed = placed_scalar(state, rate.positive ? without : with);
-            if (number_placed(state, rate.number) && !(placed && same(*placed, rate.rate)))
+            if (number_placed(state, *rate.number) && !(placed && same(*placed, rate.rate)))
                 doubt(state, "an error rate of the test is not its rate");
         }
     bool gives_odds_against = false;  // "what are the odds against?" asks, and tells nothing

@@ -63,6 +63,7 @@ Reading place_values(const CapabilityIndex& index, const Engine& engine, const C
     check_neighbour_capabilities(state);
     check_counts_not_times(state);
     check_asked_quantity(state);
+    check_error_rate_asked(state);
     give_whole_answer(state);
     check_complement_asked(state);
     check_whom_the_chance_is_of(state);

@@ -61,6 +61,7 @@ void check_counts_not_times(PlacementState& state);        // "gaps of 7, 12 and
 // "12 failures in 30 trials"): read when the turn is sure, a doubt when it is not.
 void read_values_told_through_their_complement(PlacementState& state);
 void check_values_told_through_their_complement(PlacementState& state);
+void check_error_rate_asked(PlacementState& state);  // "what is the false positive rate?"
 
 // The words the story tells its values with, outside the asked clause, that name none of the
 // capability's results and no capability: the story's subject, never an asked result.
