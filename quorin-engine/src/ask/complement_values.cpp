@@ -442,23 +442,27 @@ void check_values_told_through_their_complement(PlacementState& state) {
     const InputDecl* successes = scalar_input_with_role(capability, role::kSuccesses);
     const InputDecl* trials = scalar_input_with_role(capability, role::kTrials);
     if (const auto s = placed_scalar(state, successes)) {
+        // The count read as successes is of the other outcome only when every number it could have
+        // come from is: "7 successes and 7 failures" has its successes.
+        bool of_other = false, of_own = false;
         for (std::size_t i = 0; i < tokens.size(); ++i) {
             if (!is_number(tokens, i) || !same(tokens[i].value, *s)) continue;
-            const bool all_but = i >= 2 && tokens[i - 1].text == "but" && tokens[i - 2].text == "all";
-            if (all_but) {
+            if (i >= 2 && tokens[i - 1].text == "but" && tokens[i - 2].text == "all") {
                 const auto n = placed_scalar(state, trials);
-                if (!n || *n < *s || any_word_in(tokens, 0, tokens.size(), says_bad_outcome)) {
+                if (!n || *n < *s || any_word_in(tokens, 0, tokens.size(), says_bad_outcome))
                     doubt(state, "a count told as all but some is not the count of successes");
-                    break;
-                }
-                const double k = *n - *s;
-                state.placed_values[successes->symbol] = InputValue::integer(static_cast<std::int64_t>(k));
+                else
+                    state.placed_values[successes->symbol] = InputValue::integer(static_cast<std::int64_t>(*n - *s));
+                of_other = of_own = false;
                 break;
             }
             const auto [from, to] = phrase_of_count(tokens, i);
             if (any_word_in(tokens, from, to, says_other_outcome) && !any_word_outside(tokens, from, to, says_bad_outcome))
-                doubt(state, "the count is of the outcome other than the one whose chance is asked");
+                of_other = true;
+            else
+                of_own = true;
         }
+        if (of_other && !of_own) doubt(state, "the count is of the outcome other than the one whose chance is asked");
     }
 
     const bool tells_condition = with || without || input_with_role(capability, role::kPA) ||
