@@ -1660,6 +1660,11 @@ const Reads kReads[] = {
      R"({"successes":17,"trials":20,"p0":0.5,"alpha":1.0,"beta":1.0})", R"("bf10")"},
     // A count of failures is of the outcome whose rate is asked; shares of passing items asked of
     // passing items.
+    {"count of the other outcome", "Beta(2, 2) prior. 12 failures in 30 trials; posterior mean of the failure "
+     "probability?", "beta_binomial_posterior", R"({"alpha":2.0,"beta":2.0,"successes":12,"trials":30})",
+     R"("posterior_mean")"},
+    {"count of the other outcome", "I got 7 successes and 7 failures with a Beta(2, 2) prior. What is the posterior "
+     "mean?", "beta_binomial_posterior", R"({"alpha":2.0,"beta":2.0,"successes":7,"trials":14})", R"("posterior_mean")"},
     {"count of the other outcome", "Prior Beta(1, 1). 4 of 25 units failed. Posterior mean failure rate?",
      "beta_binomial_posterior", R"({"alpha":1.0,"beta":1.0,"successes":4,"trials":25})", R"("posterior_mean")"},
     {"share of the other outcome", "Suppliers provide 60% and 40% of the stock; 95% and 90% of their items pass "
