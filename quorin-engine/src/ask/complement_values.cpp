@@ -239,8 +239,13 @@ std::optional<std::size_t> odds_against_at(const std::vector<Token>& tokens) {
     for (std::size_t k = 0; k < tokens.size(); ++k) {
         if (!is_word(tokens, k) || tokens[k].text != "against") continue;
         const auto [from, to] = clause_of(tokens, k);
-        for (std::size_t j = from; j < to; ++j)
-            if (is_word(tokens, j) && tokens[j].text == "odds") return k;
+        bool odds = false, favour = false;  // odds both against and in favour: which is told is unsure
+        for (std::size_t j = from; j < to; ++j) {
+            odds = odds || (is_word(tokens, j) && tokens[j].text == "odds");
+            favour = favour || (is_word(tokens, j) && in_list(tokens[j].text, {"favour", "favor"}));
+        }
+        if (odds && !favour) return k;
+        if (odds) return std::nullopt;
     }
     return std::nullopt;
 }
