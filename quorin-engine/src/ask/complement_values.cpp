@@ -3,6 +3,7 @@
 // value that turns it into another quantity (its complement, its reciprocal, its negative) is read
 // when the turn is sure, and otherwise blocks the answer: a value read as the quantity it is the
 // complement of is the worst answer a reader can give.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
