@@ -506,6 +506,11 @@ role(("bayes_factor_normal_mean", "normal_normal_summary", "normal_posterior_pre
      "sample mean")
 role(("monte_carlo_sample_size", "type_b_standard_uncertainty"), "in", "half_width", "half-width")
 role("odds_to_probability", "in", "odds", "odds in favour")
+# Values told through their complement ("97% are healthy", "the null's prior is 0.8", "pessimism 0.3")
+# are read into these.
+role(("diagnostic_test_predictive_values", "sequential_test_posterior"), "in", "prevalence", "prevalence")
+role("posterior_from_bayes_factor", "in", "prior", "prior probability of the alternative")
+role("decision_criteria_under_uncertainty", "in", "optimism", "optimism coefficient")
 role("uncertainty_power", "in", "exponent", "exponent")
 # A measurement model written as a formula ("E = 0.5 m v^2", "P = V*I", "y = x1 - x2", "cos(x)"): its
 # constant factor, its powers, the function applied, how two inputs correlate, and what it gives.

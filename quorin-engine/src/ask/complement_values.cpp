@@ -119,16 +119,6 @@ std::optional<double> placed_scalar(const PlacementState& state, const InputDecl
     return scalar_of(it->second);
 }
 
-const InputDecl* input_named(const Capability& capability, std::string_view lower_text) {
-    const InputDecl* found = nullptr;
-    for (const auto& input : capability.inputs)
-        if (reading_names_contain(input, lower_text)) {
-            if (found) return nullptr;  // two: neither for sure
-            found = &input;
-        }
-    return found;
-}
-
 void doubt(PlacementState& state, std::string text) {
     for (const auto& d : state.reading.doubts)
         if (d == text) return;
@@ -255,18 +245,16 @@ std::optional<std::size_t> odds_against_at(const std::vector<Token>& tokens) {
 // significance level", is a level of 0.95, and a Hurwicz "pessimism coefficient of 0.3" an optimism
 // of 0.7. Each word names the input whose complement it tells.
 struct ToldByComplement {
-    std::string_view word;     // the word in the question
-    std::string_view role;     // the input it is the complement of, by role
-    std::string_view meaning;  // or by a text of its meaning
+    std::string_view word;  // the word in the question
+    std::string_view role;  // the input it is the complement of
 };
 constexpr ToldByComplement kToldByComplement[] = {
-    {"significance", role::kLevel, ""},
-    {"pessimism", "", "optimism"},
+    {"significance", role::kLevel},
+    {"pessimism", role::kOptimism},
 };
 
 const InputDecl* complement_input(const Capability& capability, const ToldByComplement& told) {
-    if (!told.role.empty()) return scalar_input_with_role(capability, told.role);
-    return input_named(capability, told.meaning);
+    return scalar_input_with_role(capability, told.role);
 }
 
 std::vector<std::pair<std::size_t, const ToldByComplement*>> coefficients_told(const std::vector<Token>& tokens) {
@@ -471,10 +459,9 @@ void check_values_told_through_their_complement(PlacementState& state) {
         if (of_other && !of_own) doubt(state, "the count is of the outcome other than the one whose chance is asked");
     }
 
-    const bool tells_condition = with || without || input_with_role(capability, role::kPA) ||
-                                 input_named(capability, "prevalence");
-    // The prevalence, by its own word: "97% do not have it" tells 0.03.
-    const InputDecl* prevalence = input_named(capability, "prevalence");
+    // The prevalence: "97% do not have it" tells 0.03.
+    const InputDecl* prevalence = scalar_input_with_role(capability, role::kPrevalence);
+    const bool tells_condition = with || without || prevalence || input_with_role(capability, role::kPA);
     bool converted_prevalence = false;
     // A table of gains read as losses: the words that name the table, right before it.
     if (const InputDecl* losses = input_with_role(capability, role::kLosses);
@@ -490,7 +477,7 @@ void check_values_told_through_their_complement(PlacementState& state) {
             }
             if (gain && !loss) doubt(state, "a table of gains is not a table of losses");
         }
-    const InputDecl* prior_h1 = input_named(capability, "prior probability of h1");
+    const InputDecl* prior_h1 = scalar_input_with_role(capability, role::kPriorOfAlternative);
     for (std::size_t i = 0; i < tokens.size(); ++i) {
         if (tokens[i].kind == TokenKind::Word || tokens[i].kind == TokenKind::Symbol) continue;
         if (tokens[i].kind == TokenKind::Number ? !number_placed(state, i) : !state.used_tokens[i]) continue;
