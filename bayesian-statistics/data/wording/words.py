@@ -355,7 +355,7 @@ names("diagnostic_test_predictive_values", "out", "ppv", "probability of the con
 names("diagnostic_test_predictive_values", "out", "npv",
       "probability of no condition (healthy, disease-free) given a negative result")
 names("diagnostic_test_predictive_values", "out", "p_positive", "probability of a positive test result P(+)",
-      "share of all results that are positive")
+      "share of all results that are positive", "fraction of all people who test positive")
 # The chance of being healthy after a positive result, and of the condition after a negative one,
 # are these two, so that "healthy" says the NPV only beside a negative result.
 names("diagnostic_test_predictive_values", "out", "false_discovery_rate",
@@ -508,6 +508,11 @@ role(("bayes_factor_normal_mean", "normal_normal_summary", "normal_posterior_pre
      "sample mean")
 role(("monte_carlo_sample_size", "type_b_standard_uncertainty"), "in", "half_width", "half-width")
 role("odds_to_probability", "in", "odds", "odds in favour")
+# Values told through their complement ("97% are healthy", "the null's prior is 0.8", "pessimism 0.3")
+# are read into these.
+role(("diagnostic_test_predictive_values", "sequential_test_posterior"), "in", "prevalence", "prevalence")
+role("posterior_from_bayes_factor", "in", "prior", "prior probability of the alternative")
+role("decision_criteria_under_uncertainty", "in", "optimism", "optimism coefficient")
 role("uncertainty_power", "in", "exponent", "exponent")
 # A measurement model written as a formula ("E = 0.5 m v^2", "P = V*I", "y = x1 - x2", "cos(x)"): its
 # constant factor, its powers, the function applied, how two inputs correlate, and what it gives.

@@ -2058,6 +2058,84 @@ const Reads kReads[] = {
     {"a question mark asks", "Combine 10.2 ± 0.3 and 10.5 ± 0.4 by inverse-variance weighting. Uncertainty of the "
      "weighted mean?", "inverse_variance_weighted_mean", R"({"values":[10.2,10.5],"uncertainties":[0.3,0.4]})",
      R"("uncertainty")"},
+    // A value told through its complement, read where the turn is sure: a test's error rates, odds
+    // against, a level told as significance, pessimism, the share without the condition, the null's
+    // prior, and "all but k of n". Complements worked by hand.
+    {"rate told by its error", "A test has a false positive rate of 15% and a false negative rate of 10%. Compute "
+     "LR+.", "likelihood_ratios", R"({"sensitivity":0.9,"specificity":0.85})", R"("lr_positive")"},
+    {"rate told by its error", "With a 10% false positive rate and a false negative rate of 20%, what is the negative "
+     "likelihood ratio?", "likelihood_ratios", R"({"sensitivity":0.8,"specificity":0.9})", R"("lr_negative")"},
+    {"rate told by its error", "FPR 0.05 and FNR 0.1. What is LR+?", "likelihood_ratios",
+     R"({"sensitivity":0.9,"specificity":0.95})", R"("lr_positive")"},
+    {"rate told by its error", "The screening test has a false-alarm rate of 4% and a sensitivity of 85%. What is the "
+     "positive likelihood ratio?", "likelihood_ratios", R"({"sensitivity":0.85,"specificity":0.96})", R"("lr_positive")"},
+    {"rate told by its error", "Prevalence 2%, sensitivity 90%, false positive rate 5%. PPV?",
+     "diagnostic_test_predictive_values", R"({"prevalence":0.02,"sensitivity":0.9,"specificity":0.95})", R"("ppv")"},
+    {"odds against", "The odds against the horse winning are 3 to 1. What is the probability it wins?",
+     "odds_to_probability", R"({"odds":0.3333333333333333})", R"("probability")"},
+    {"odds against", "Odds against recovery are 4:1. Probability of recovery?", "odds_to_probability",
+     R"({"odds":0.25})", R"("probability")"},
+    {"odds against", "The odds are 2 to 1 against the project finishing on time. Probability that it finishes on "
+     "time?", "odds_to_probability", R"({"odds":0.5})", R"("probability")"},
+    {"odds against", "A horse is given odds of 5 to 2 against winning. Probability it wins?", "odds_to_probability",
+     R"({"odds":0.4})", R"("probability")"},
+    {"odds against", "What are the odds against for a probability of 80%?", "probability_to_odds",
+     R"({"probability":0.8})", R"("odds_against")"},
+    {"coefficient told by its complement", "Jeffreys interval for 7 successes in 40 trials at the 5% significance "
+     "level.", "jeffreys_interval", R"({"successes":7,"trials":40,"level":0.95})", R"("lower")"},
+    {"coefficient told by its complement", "Jeffreys interval for 5 of 40 at the 1% level of significance.",
+     "jeffreys_interval", R"({"successes":5,"trials":40,"level":0.99})", R"("lower")"},
+    {"coefficient told by its complement", "Give the Jeffreys interval for 9 of 50 with a significance level of 0.1.",
+     "jeffreys_interval", R"({"successes":9,"trials":50,"level":0.9})", R"("lower")"},
+    {"coefficient told by its complement", "Beta(1, 1) prior, 12 successes in 50 trials: credible interval at the 10% "
+     "significance level.", "beta_binomial_credible_interval",
+     R"({"alpha":1.0,"beta":1.0,"successes":12,"trials":50,"level":0.9})", R"("lower")"},
+    {"coefficient told by its complement", "Hurwicz criterion with a pessimism coefficient of 0.3 for payoffs [[100, "
+     "-20], [60, 10]].", "decision_criteria_under_uncertainty",
+     R"({"payoffs":[[100,-20],[60,10]],"criterion":"hurwicz","optimism":0.7})", R"("criterion_value")"},
+    {"coefficient told by its complement", "Hurwicz with pessimism 0.25 on the payoff table [[100, -20], [60, 10]]. "
+     "Criterion value?", "decision_criteria_under_uncertainty",
+     R"({"payoffs":[[100,-20],[60,10]],"criterion":"hurwicz","optimism":0.75})", R"("criterion_value")"},
+    {"share of those without the condition", "97% of people do not have the disease. Sensitivity 0.8, specificity "
+     "0.9. What is the positive predictive value?", "diagnostic_test_predictive_values",
+     R"({"prevalence":0.03,"sensitivity":0.8,"specificity":0.9})", R"("ppv")"},
+    {"share of those without the condition", "95% of the patients referred are disease-free. Sensitivity 0.9, "
+     "specificity 0.85. What is the PPV?", "diagnostic_test_predictive_values",
+     R"({"prevalence":0.05,"sensitivity":0.9,"specificity":0.85})", R"("ppv")"},
+    {"share of those without the condition", "99% of donors are uninfected. Sensitivity 0.99 and specificity 0.98. "
+     "What is the positive predictive value?", "diagnostic_test_predictive_values",
+     R"({"prevalence":0.01,"sensitivity":0.99,"specificity":0.98})", R"("ppv")"},
+    {"share of those without the condition", "In this clinic 90% of patients are free of the disease. Sensitivity "
+     "0.95, specificity 0.9. PPV?", "diagnostic_test_predictive_values",
+     R"({"prevalence":0.1,"sensitivity":0.95,"specificity":0.9})", R"("ppv")"},
+    {"share of those without the condition", "Sensitivity 0.9, specificity 0.95, and 98% of the people tested don't "
+     "have the condition. What is the NPV?", "diagnostic_test_predictive_values",
+     R"({"prevalence":0.02,"sensitivity":0.9,"specificity":0.95})", R"("npv")"},
+    {"prior of the null", "BF10 = 5 and the prior probability of the null is 0.8. Posterior probability of H1?",
+     "posterior_from_bayes_factor", R"({"bayes_factor":5.0,"prior":0.2})", R"("posterior")"},
+    {"prior of the null", "BF10 = 3 and the null has prior probability 0.6. Posterior probability of H1?",
+     "posterior_from_bayes_factor", R"({"bayes_factor":3.0,"prior":0.4})", R"("posterior")"},
+    {"count of the other outcome", "All but 3 of the 25 patients responded. With a Beta(1,1) prior, what is the "
+     "posterior mean response rate?", "beta_binomial_posterior",
+     R"({"alpha":1.0,"beta":1.0,"successes":22,"trials":25})", R"("posterior_mean")"},
+    {"count of the other outcome", "All but 2 of 15 trials succeeded. Prior Beta(1,1). Probability the success rate "
+     "exceeds 0.7?", "beta_posterior_tail_probability",
+     R"({"alpha":1.0,"beta":1.0,"threshold":0.7,"successes":13,"trials":15})", R"("prob_above")"},
+    {"count of the other outcome", "All but 3 of 20 tosses were heads. Bayes factor against a fair coin (p0 = 0.5) "
+     "with a uniform prior under H1?", "bayes_factor_point_null_binomial",
+     R"({"successes":17,"trials":20,"p0":0.5,"alpha":1.0,"beta":1.0})", R"("bf10")"},
+    // A count of failures is of the outcome whose rate is asked; shares of passing items asked of
+    // passing items.
+    {"count of the other outcome", "Beta(2, 2) prior. 12 failures in 30 trials; posterior mean of the failure "
+     "probability?", "beta_binomial_posterior", R"({"alpha":2.0,"beta":2.0,"successes":12,"trials":30})",
+     R"("posterior_mean")"},
+    {"count of the other outcome", "I got 7 successes and 7 failures with a Beta(2, 2) prior. What is the posterior "
+     "mean?", "beta_binomial_posterior", R"({"alpha":2.0,"beta":2.0,"successes":7,"trials":14})", R"("posterior_mean")"},
+    {"count of the other outcome", "Prior Beta(1, 1). 4 of 25 units failed. Posterior mean failure rate?",
+     "beta_binomial_posterior", R"({"alpha":1.0,"beta":1.0,"successes":4,"trials":25})", R"("posterior_mean")"},
+    {"share of the other outcome", "Suppliers provide 60% and 40% of the stock; 95% and 90% of their items pass "
+     "inspection. What fraction of all items passes inspection?", "total_probability",
+     R"({"priors":[0.6,0.4],"conditionals":[0.95,0.9]})", R"("p_b")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -2650,6 +2728,45 @@ const Refused kRefused[] = {
     // The question after the order still has to name a result of the capability the order set.
     {"a question mark asks", "Update a Beta(3, 7) prior with 12 successes in 40 trials. Is the posterior mean above "
      "0.3?"},
+    // A value told through its complement and not read for sure (each once answered with the
+    // complement as the value itself): a count of failures, misses, late or lost ones with the rate
+    // of the other outcome asked or none named; shares of good items asked of the bad; gains as losses.
+    {"count of the other outcome", "Prior Beta(2, 2). We saw 12 failures in 30 trials. Posterior mean of the success "
+     "probability?"},
+    {"count of the other outcome", "Prior Beta(1, 1). Out of 50 trials, 20 failed. Posterior mean success rate?"},
+    {"count of the other outcome", "Beta(1, 1) prior; 4 failures in 25 trials. Probability that the success rate "
+     "exceeds 0.7?"},
+    {"count of the other outcome", "Of 30 devices, 4 failed. Beta(1,1) prior on the probability that a device works. "
+     "Posterior mean?"},
+    {"count of the other outcome", "12 of 80 shipments were late. Beta(1,1) prior on the on-time rate. 95% credible "
+     "interval for the on-time rate?"},
+    {"count of the other outcome", "I missed 7 of my 30 free throws. Rule of succession: chance I make the next one?"},
+    {"count of the other outcome", "We lost 6 of 40 deals. Beta(1,1) prior on the win rate. Probability the win rate "
+     "is above 0.8?"},
+    {"count of the other outcome", "4 of 30 flights were cancelled. Jeffreys 95% interval for the proportion of "
+     "flights that operated?"},
+    {"count of the other outcome", "Of 50 bulbs, 6 burned out. Uniform Beta(1,1) prior on the probability a bulb "
+     "survives. Posterior mean?"},
+    {"count of the other outcome", "Beta(1, 1) prior, 7 of 20 units failed. What is the posterior mean?"},
+    {"count of the other outcome", "Of 120 loans, 9 defaulted. Beta(1, 1) prior on the repayment rate. Posterior "
+     "mean?"},
+    {"share of the other outcome", "Three machines make 50%, 30% and 20% of the parts; 99%, 98% and 97% of their "
+     "parts are good. What fraction of all parts is defective?"},
+    {"share of the other outcome", "Suppliers provide 60% and 40% of the stock; 95% and 90% of their items pass "
+     "inspection. What fraction of all items fails inspection?"},
+    {"share of the other outcome", "Two plants make 70% and 30% of output; 98% and 94% of their units are "
+     "defect-free. Overall probability that a unit is defective?"},
+    {"rate told by its error", "Sensitivity 0.8, specificity 0.9, prevalence 0.03. What is the false positive rate "
+     "of the test?"},
+    {"rate told by its error", "Prevalence 4%, sensitivity 0.85, specificity 0.92. False negative rate of the test?"},
+    {"gains are no losses", "Our gains are [[20, -10], [0, 0]] for the two actions, probabilities 0.4 and 0.6. Bayes "
+     "risk?"},
+    {"gains are no losses", "Profits are [[10, -5], [0, 0]] for two actions over two states with probabilities 0.5 "
+     "and 0.5. Bayes action: minimum expected loss?"},
+    {"gains are no losses", "Payoffs (profits) [[40, -10], [5, 5]], state probabilities 0.3 and 0.7. Which action "
+     "minimises expected loss, and what is that loss?"},
+    {"gains are no losses", "Profit matrix [[8, 2], [5, 6]] with probabilities 0.5 and 0.5: Bayes action with minimum "
+     "posterior expected loss?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

@@ -49,6 +49,7 @@ Reading place_values(const CapabilityIndex& index, const Engine& engine, const C
     PlacementState state{index, engine, capability, tokens, std::vector<bool>(tokens.size(), false), {}, {}, false, {}, {}, {}, {}};
     state.reading.key = capability.key;
     read_rates_of_a_test(state);
+    read_values_told_through_their_complement(state);
     place_notation(state);
     place_symbol_values(state);
     place_lists(state);
@@ -57,12 +58,14 @@ Reading place_values(const CapabilityIndex& index, const Engine& engine, const C
     place_choices(state);
     read_values_through_their_transform(state);
     read_labelled_lists_in_order(state);
+    check_values_told_through_their_complement(state);
     assemble_reading(state);
     check_target(state);
     check_other_capability_words(state);
     check_neighbour_capabilities(state);
     check_counts_not_times(state);
     check_asked_quantity(state);
+    check_error_rate_asked(state);
     give_whole_answer(state);
     check_complement_asked(state);
     check_whom_the_chance_is_of(state);

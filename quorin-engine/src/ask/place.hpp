@@ -61,6 +61,11 @@ void check_asked_quantity(PlacementState& state);          // the asked phrase a
 void give_whole_answer(PlacementState& state);             // fully read, asked in story words
 void give_updated_belief(PlacementState& state);           // "what does my updated belief look like?"
 void check_counts_not_times(PlacementState& state);        // "gaps of 7, 12 and 4 minutes" are no counts
+// A value told through its complement ("a false positive rate of 15%", "odds of 3 to 1 against",
+// "12 failures in 30 trials"): read when the turn is sure, a doubt when it is not.
+void read_values_told_through_their_complement(PlacementState& state);
+void check_values_told_through_their_complement(PlacementState& state);
+void check_error_rate_asked(PlacementState& state);  // "what is the false positive rate?"
 
 // The asked result told otherwise: named again in brackets or after a dash, or with others
 // joined by "and" (then every result is asked). The result's symbol, or none.

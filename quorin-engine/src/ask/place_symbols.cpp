@@ -437,8 +437,8 @@ void read_results_counted_in_words(PlacementState& state) {
     }
 }
 
-// "odds of 4 to 1", "odds of 3:1", "3 to 1 in favour": the odds in favour, 4/1. Odds "against" turn the other way
-// round, so a ratio followed by "against" is left unread.
+// "odds of 4 to 1", "odds of 3:1", "3 to 1 in favour": the odds in favour, 4/1. Odds against are read
+// before, as told through their complement.
 void place_odds_ratio(PlacementState& state) {
     const InputDecl* odds = number_input_with_role(state.capability, role::kOdds);
     if (!odds) return;
@@ -455,10 +455,9 @@ void place_odds_ratio(PlacementState& state) {
         // "3 to 1 in favour of winning" says which way round as "odds in favour" does.
         named = named || (i + 4 < tokens.size() && tokens[i + 3].text == "in" &&
                           (tokens[i + 4].text == "favour" || tokens[i + 4].text == "favor"));
-        const bool against = i + 3 < tokens.size() && tokens[i + 3].text == "against";
         const double in_favour = tokens[i].value;
         const double of = tokens[i + 2].value;
-        if (!named || against || !(of > 0) || !std::isfinite(in_favour / of)) continue;
+        if (!named || !(of > 0) || !std::isfinite(in_favour / of)) continue;
         place_read_value(state, *odds, InputValue::real(in_favour / of));
         for (std::size_t k = i; k <= i + 2; ++k) state.used_tokens[k] = true;
     }

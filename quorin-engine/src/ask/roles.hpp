@@ -48,6 +48,11 @@ inline constexpr std::string_view kSampleMean = "sample mean";
 inline constexpr std::string_view kHalfWidth = "half-width";
 // "odds of 4 to 1".
 inline constexpr std::string_view kOdds = "odds in favour";
+// Values told through their complement: "97% are healthy" (a prevalence of 0.03), "the null's prior
+// is 0.8" (0.2 for the alternative), "a pessimism coefficient of 0.3" (an optimism of 0.7).
+inline constexpr std::string_view kPrevalence = "prevalence";
+inline constexpr std::string_view kPriorOfAlternative = "prior probability of the alternative";
+inline constexpr std::string_view kOptimism = "optimism coefficient";
 // "x squared", "x^3".
 inline constexpr std::string_view kExponent = "exponent";
 // A measurement model written as a formula: "E = ½mv²" (a constant factor and exponents), "cos x",

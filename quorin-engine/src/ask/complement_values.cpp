@@ -1,0 +1,523 @@
+// Values told through their complement: "a false positive rate of 15%", "odds against of 3 to 1",
+// "at the 5% significance level", "12 failures in 30 trials", "97% are healthy". A word around a
+// value that turns it into another quantity (its complement, its reciprocal, its negative) is read
+// when the turn is sure, and otherwise blocks the answer: a value read as the quantity it is the
+// complement of is the worst answer a reader can give.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "ask/notation.hpp"
+#include "ask/output.hpp"
+#include "ask/place.hpp"
+#include "ask/roles.hpp"
+#include "ask/words.hpp"
+#include "core/coerce.hpp"
+#include "core/engine.hpp"
+
+namespace quorin {
+
+namespace {
+
+bool is_word(const std::vector<Token>& tokens, std::size_t k) {
+    return k < tokens.size() && tokens[k].kind == TokenKind::Word;
+}
+
+bool is_number(const std::vector<Token>& tokens, std::size_t k) {
+    return k < tokens.size() && tokens[k].kind == TokenKind::Number;
+}
+
+bool starts_with_any(std::string_view w, std::initializer_list<std::string_view> stems) {
+    for (const auto s : stems)
+        if (w.starts_with(s)) return true;
+    return false;
+}
+
+// The sentence or ";"-piece around position i: [from, to).
+std::pair<std::size_t, std::size_t> clause_of(const std::vector<Token>& tokens, std::size_t i) {
+    std::size_t from = i, to = i + 1;
+    while (from > 0 && !is_clause_end_symbol(tokens[from - 1])) --from;
+    while (to < tokens.size() && !is_clause_end_symbol(tokens[to])) ++to;
+    return {from, to};
+}
+
+// The words said of one count: back to the last break before it, forward through "of [the] n" to
+// the next break ("12 of 80 shipments were late", "Of 30 devices, 4 failed").
+std::pair<std::size_t, std::size_t> phrase_of_count(const std::vector<Token>& tokens, std::size_t i) {
+    const auto breaks = [&](std::size_t k) {
+        return tokens[k].kind == TokenKind::Number || is_clause_end_symbol(tokens[k]) ||
+               in_list(tokens[k].raw, {",", ":"}) || in_list(tokens[k].text, {"and", "but", "while", "with"});
+    };
+    std::size_t from = i, to = i + 1;
+    while (from > 0 && !breaks(from - 1)) --from;
+    if (to < tokens.size() && tokens[to].text == "of") {
+        std::size_t j = to + 1;
+        while (is_word(tokens, j) && in_list(tokens[j].text, {"the", "my", "our", "their", "his", "her"})) ++j;
+        if (is_number(tokens, j)) to = j + 1;
+    }
+    while (to < tokens.size() && !breaks(to)) ++to;
+    return {from, to};
+}
+
+bool any_word_in(const std::vector<Token>& tokens, std::size_t from, std::size_t to, bool (*says)(std::string_view)) {
+    for (std::size_t k = from; k < to && k < tokens.size(); ++k)
+        // Whole words: "defect-free" says no defect.
+        if (tokens[k].kind == TokenKind::Word && says(without_apostrophes(tokens[k].text))) return true;
+    return false;
+}
+
+bool any_word_outside(const std::vector<Token>& tokens, std::size_t from, std::size_t to, bool (*says)(std::string_view)) {
+    return any_word_in(tokens, 0, from, says) || any_word_in(tokens, to, tokens.size(), says);
+}
+
+std::optional<double> scalar_of(const InputValue& v) {
+    switch (v.kind()) {
+        case InputKind::Int: return static_cast<double>(v.int_value());
+        case InputKind::Float: return v.float_value();
+        case InputKind::Number: {
+            auto x = read_number_element(v, "");
+            if (x) return *x;
+            return std::nullopt;
+        }
+        default: return std::nullopt;
+    }
+}
+
+bool same(double a, double b) { return std::fabs(a - b) <= 1e-12 * std::max(1.0, std::fabs(a)); }
+
+// The number a token stands for as a share: "15%" is 0.15.
+bool token_is(const std::vector<Token>& tokens, std::size_t k, double v) {
+    return same(tokens[k].value, v) || same(fraction_at(tokens, k), v);
+}
+
+// Whether the number at k went into some input: a placer marked it, or an input holds its value
+// (the reader of free numbers places without marking).
+bool number_placed(const PlacementState& state, std::size_t k) {
+    if (state.used_tokens[k]) return true;
+    if (state.tokens[k].kind != TokenKind::Number) return false;
+    for (const auto& [symbol, value] : state.placed_values) {
+        if (const auto v = scalar_of(value)) {
+            if (token_is(state.tokens, k, *v)) return true;
+        } else if (const auto list = input_list_form(value)) {
+            for (const auto& e : *list)
+                if (const auto x = scalar_of(e); x && token_is(state.tokens, k, *x)) return true;
+        }
+    }
+    return false;
+}
+
+std::optional<double> placed_scalar(const PlacementState& state, const InputDecl* input) {
+    if (!input) return std::nullopt;
+    auto it = state.placed_values.find(input->symbol);
+    if (it == state.placed_values.end()) return std::nullopt;
+    return scalar_of(it->second);
+}
+
+void doubt(PlacementState& state, std::string text) {
+    for (const auto& d : state.reading.doubts)
+        if (d == text) return;
+    state.reading.doubts.push_back(std::move(text));
+}
+
+// The number a phrase at [k, e) tells: right after it ("a false positive rate of 15%", "significance
+// level 0.05") or right before it ("15% false positive rate", "a 5% significance level").
+std::optional<std::size_t> number_told_by(const std::vector<Token>& tokens, std::size_t k, std::size_t e) {
+    std::size_t j = e;
+    for (int skip = 0; skip < 3 && is_word(tokens, j) &&
+                       in_list(tokens[j].text, {"of", "is", "was", "at", "about", "around", "only", "just", "be"});
+         ++skip)
+        ++j;
+    if (j < tokens.size() && in_list(tokens[j].raw, {"=", ":"})) ++j;
+    if (is_number(tokens, j)) return j;
+    std::size_t b = k;
+    while (b > 0 && is_word(tokens, b - 1) && in_list(tokens[b - 1].text, {"a", "the"})) --b;
+    if (b >= 2 && tokens[b - 1].raw == "%" && is_number(tokens, b - 2)) return b - 2;
+    if (b >= 1 && is_number(tokens, b - 1)) return b - 1;
+    return std::nullopt;
+}
+
+// A share that is no share (above 1, below 0) is no complement of one either.
+std::optional<double> share_at(const std::vector<Token>& tokens, std::size_t k) {
+    const double v = fraction_at(tokens, k);
+    if (!(v >= 0.0 && v <= 1.0)) return std::nullopt;
+    return v;
+}
+
+// One minus the share at k, to the digits it is written with: 97% leaves 0.03, not 0.0300000000000000266.
+std::optional<double> complement_at(const std::vector<Token>& tokens, std::size_t k) {
+    const auto v = share_at(tokens, k);
+    if (!v) return std::nullopt;
+    const std::string& raw = tokens[k].raw;
+    if (raw.find_first_of("eE") != std::string::npos) return 1.0 - *v;
+    const auto dot = raw.find('.');
+    int digits = dot == std::string::npos ? 0 : static_cast<int>(raw.size() - dot - 1);
+    if (k + 1 < tokens.size() && tokens[k + 1].raw == "%") digits += 2;
+    if (digits > 15) return 1.0 - *v;
+    const double scale = std::pow(10.0, digits);
+    return std::round((1.0 - *v) * scale) / scale;
+}
+
+// Principle rate_told_by_its_error: a test's "false positive rate" is the share of those without
+// the condition it calls positive, one minus its specificity; its "false negative rate" one minus
+// its sensitivity. Doctors and engineers state a test by its errors as often as by its rates.
+struct ErrorRate {
+    std::optional<std::size_t> number;  // none when the rate is named, not told ("what is the false positive rate?")
+    bool positive;                      // a false positive rate; else a false negative one
+    double rate = 0.0;                  // one minus the error rate: the rate itself
+};
+
+std::vector<ErrorRate> error_rates_named(const std::vector<Token>& tokens) {
+    std::vector<ErrorRate> found;
+    for (std::size_t k = 0; k < tokens.size(); ++k) {
+        if (!is_word(tokens, k)) continue;
+        const std::string& w = tokens[k].text;
+        std::optional<bool> positive;
+        std::size_t e = k + 1;
+        if (w == "fpr" || w == "fnr") {
+            positive = w == "fpr";
+        } else if (w == "false" && is_word(tokens, k + 1) &&
+                   in_list(tokens[k + 1].text, {"positive", "negative", "alarm"})) {
+            positive = tokens[k + 1].text != "negative";
+            e = k + 2;
+        } else if (in_list(w, {"false-positive", "false-negative", "false-alarm"})) {
+            positive = w != "false-negative";
+        }
+        if (!positive) continue;
+        const bool rate = e < tokens.size() && in_list(tokens[e].text, {"rate", "rates", "fraction", "proportion", "probability"});
+        if (rate) ++e;
+        const auto n = number_told_by(tokens, k, e);
+        if (n && clause_of(tokens, k) == clause_of(tokens, *n)) {
+            if (const auto c = complement_at(tokens, *n)) found.push_back(ErrorRate{n, *positive, *c});
+        } else if (rate || w == "fpr" || w == "fnr") {
+            found.push_back(ErrorRate{std::nullopt, *positive});
+        }
+    }
+    return found;
+}
+
+// Principle odds_against: odds of a to b against an event are b to a for it ("the odds against the
+// horse winning are 3 to 1": a chance of 1/4). The reciprocal is read for a capability that takes
+// odds in favour; a value told as odds against anything else stays a doubt.
+struct OddsAgainst {
+    std::size_t first, second;  // second == first when no "to b" follows
+    double in_favour;
+};
+
+std::optional<OddsAgainst> odds_against_told(const std::vector<Token>& tokens, std::size_t k) {
+    // "odds against ... are 3 to 1", "odds of 3 to 1 against", "3:1 against"
+    const auto [from, to] = clause_of(tokens, k);
+    std::optional<OddsAgainst> found;
+    for (std::size_t i = from; i < to; ++i) {
+        if (!is_number(tokens, i)) continue;
+        if (found) return std::nullopt;  // more than one pair: not sure which
+        std::size_t j = i + 1;
+        const bool pair = j + 1 < to && (tokens[j].text == "to" || tokens[j].raw == ":") && is_number(tokens, j + 1);
+        const double a = tokens[i].value, b = pair ? tokens[j + 1].value : 1.0;
+        if (!(a > 0.0) || !(b >= 0.0)) return std::nullopt;
+        found = OddsAgainst{i, pair ? j + 1 : i, b / a};
+        if (pair) i = j + 1;
+    }
+    return found;
+}
+
+std::optional<std::size_t> odds_against_at(const std::vector<Token>& tokens) {
+    for (std::size_t k = 0; k < tokens.size(); ++k) {
+        if (!is_word(tokens, k) || tokens[k].text != "against") continue;
+        const auto [from, to] = clause_of(tokens, k);
+        bool odds = false, favour = false;  // odds both against and in favour: which is told is unsure
+        for (std::size_t j = from; j < to; ++j) {
+            odds = odds || (is_word(tokens, j) && tokens[j].text == "odds");
+            favour = favour || (is_word(tokens, j) && in_list(tokens[j].text, {"favour", "favor"}));
+        }
+        if (odds && !favour) return k;
+        if (odds) return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// Principle coefficient_told_by_its_complement: a level told as the share it leaves out, "at the 5%
+// significance level", is a level of 0.95, and a Hurwicz "pessimism coefficient of 0.3" an optimism
+// of 0.7. Each word names the input whose complement it tells.
+struct ToldByComplement {
+    std::string_view word;  // the word in the question
+    std::string_view role;  // the input it is the complement of
+};
+constexpr ToldByComplement kToldByComplement[] = {
+    {"significance", role::kLevel},
+    {"pessimism", role::kOptimism},
+};
+
+const InputDecl* complement_input(const Capability& capability, const ToldByComplement& told) {
+    return scalar_input_with_role(capability, told.role);
+}
+
+std::vector<std::pair<std::size_t, const ToldByComplement*>> coefficients_told(const std::vector<Token>& tokens) {
+    std::vector<std::pair<std::size_t, const ToldByComplement*>> found;
+    for (std::size_t k = 0; k < tokens.size(); ++k) {
+        if (!is_word(tokens, k)) continue;
+        for (const auto& told : kToldByComplement) {
+            if (tokens[k].text != told.word) continue;
+            std::size_t e = k + 1;
+            if (is_word(tokens, e) && in_list(tokens[e].text, {"level", "coefficient", "index", "weight"})) ++e;
+            auto n = number_told_by(tokens, k, e);
+            // "at the 1% level of significance"
+            if (!n && k >= 2 && tokens[k - 1].text == "of" && tokens[k - 2].text == "level")
+                n = number_told_by(tokens, k - 2, k - 1);
+            if (n && clause_of(tokens, k) == clause_of(tokens, *n)) found.emplace_back(*n, &told);
+        }
+    }
+    return found;
+}
+
+// Principle count_of_the_other_outcome: a count is of the outcome its own words name. "12 failures
+// in 30 trials", "I missed 7 of 30", "12 of 80 shipments were late" count the outcome other than a
+// success; read as successes they answer for the wrong outcome, unless the question speaks of that
+// outcome's own rate ("the failure rate"). "All but 3 of 25 responded" counts 22 who responded.
+bool says_other_outcome(std::string_view w) {
+    return starts_with_any(w, {"fail", "miss", "cancel"}) ||
+           in_list(w, {"late", "lost", "lose", "loses", "losing", "burned", "burnt", "died", "broke", "defaulted", "churned"});
+}
+
+bool says_bad_outcome(std::string_view w) {
+    if (w.ends_with("-free")) return false;
+    return says_other_outcome(w) || starts_with_any(w, {"defect", "fault", "reject", "broke"}) ||
+           in_list(w, {"bad", "died", "die", "dies", "dead", "death", "deaths", "mortality", "unsuccessful", "burn", "burns",
+                       "burned", "burnt", "churn", "default", "defaults", "defaulted"});
+}
+
+// Principle share_of_the_other_outcome: "99% of their parts are good" tells the share of good
+// parts; a question that asks of the defective ones wants its complement, which a list of shares
+// cannot be told to be by any reader of lists, so the answer waits.
+bool says_good_outcome(std::string_view w) {
+    return in_list(w, {"good", "pass", "passes", "passed", "work", "works", "working", "acceptable", "fine",
+                       "non-defective", "nondefective", "defect-free", "free", "ok", "flawless", "sound"});
+}
+
+// Principle share_of_those_without_the_condition: "97% of people do not have the disease", "95%
+// are disease-free" tell the share without the condition, the complement of its prevalence. Said
+// of a test's results ("test negative"), such words name whom a rate is of, and are read there.
+bool says_without_condition(std::string_view w) {
+    return in_list(w, {"healthy", "uninfected", "unaffected", "disease-free", "free"}) ||
+           (w.size() > 5 && w.ends_with("-free"));
+}
+
+bool says_of_a_test(std::string_view w) {
+    return starts_with_any(w, {"positiv", "negativ", "sensitiv", "specific", "detect", "flag", "clear", "correct",
+                               "result", "identif", "catch", "pick", "rule"}) ||
+           in_list(w, {"rate", "rates"});
+}
+
+// "do not have the disease", "don't have it", "doesn't carry the gene".
+bool says_not_having(const std::vector<Token>& tokens, std::size_t from, std::size_t to) {
+    for (std::size_t k = from; k + 1 < to && k + 1 < tokens.size(); ++k)
+        if (is_word(tokens, k) && is_negation_word(without_apostrophes(tokens[k].text)) && is_word(tokens, k + 1) &&
+            in_list(tokens[k + 1].text, {"have", "has", "carry", "carries", "had"}))
+            return true;
+    return false;
+}
+
+// Principle gains_are_no_losses: a table told as gains, profits or payoffs is no table of losses;
+// read as one it picks the worst action. Its negative is a loss table only to a reader who knows
+// that every entry is a gain, so the answer waits.
+bool says_gain(std::string_view w) {
+    return in_list(w, {"gain", "gains", "profit", "profits", "payoff", "payoffs", "pay-off", "pay-offs", "reward",
+                       "rewards", "revenue", "revenues", "utility", "utilities", "income", "earnings", "returns"});
+}
+
+bool says_loss(std::string_view w) {
+    return in_list(w, {"loss", "losses", "cost", "costs", "regret", "regrets", "penalty", "penalties", "lose"});
+}
+
+// Principle prior_of_the_null: "the prior probability of the null is 0.8" tells the prior of H0; a
+// capability that takes the prior of H1 reads its complement, 0.2, when only two hypotheses stand.
+std::optional<std::size_t> null_prior_told(const std::vector<Token>& tokens, std::size_t i) {
+    bool null = false, prior = false;
+    for (std::size_t back = 1; back <= 7 && back <= i; ++back) {
+        const Token& t = tokens[i - back];
+        if (t.kind == TokenKind::Number || is_clause_end_symbol(t) || t.raw == ",") break;
+        const std::string w = t.text;
+        if (in_list(w, {"h1", "alternative", "h₁", "ha", "alternate"})) return std::nullopt;
+        null = null || in_list(w, {"null", "h0", "h₀"});
+        prior = prior || w == "prior";
+    }
+    if (null && prior) return i;
+    return std::nullopt;
+}
+
+}  // namespace
+
+// The readers of a value told through its complement, run before any other placer claims it.
+void read_values_told_through_their_complement(PlacementState& state) {
+    const auto& tokens = state.tokens;
+    const Capability& capability = state.capability;
+    const InputDecl* with = number_input_with_role(capability, role::kRateWithCondition);
+    const InputDecl* without = number_input_with_role(capability, role::kRateWithoutCondition);
+    if (with && without)
+        for (const auto& rate : error_rates_named(tokens)) {
+            if (!rate.number || state.used_tokens[*rate.number]) continue;
+            place_read_value(state, rate.positive ? *without : *with, InputValue::real(rate.rate));
+            state.used_tokens[*rate.number] = true;
+        }
+    if (const InputDecl* odds = number_input_with_role(capability, role::kOdds))
+        if (const auto k = odds_against_at(tokens))
+            if (const auto told = odds_against_told(tokens, *k);
+                told && !state.used_tokens[told->first] && !state.used_tokens[told->second]) {
+                place_read_value(state, *odds, InputValue::real(told->in_favour));
+                state.used_tokens[told->first] = state.used_tokens[told->second] = true;
+            }
+    for (const auto& [n, told] : coefficients_told(tokens)) {
+        const InputDecl* input = complement_input(capability, *told);
+        const auto c = complement_at(tokens, n);
+        if (!input || !c || state.used_tokens[n]) continue;
+        place_read_value(state, *input, InputValue::real(*c));
+        state.used_tokens[n] = true;
+    }
+}
+
+// An error rate asked of a capability that takes the test's rates is one minus an input, no result:
+// the false discovery rate answers "what is the false positive rate?" wrongly.
+void check_error_rate_asked(PlacementState& state) {
+    const Capability& capability = state.capability;
+    if (!number_input_with_role(capability, role::kRateWithCondition) ||
+        !number_input_with_role(capability, role::kRateWithoutCondition))
+        return;
+    for (const auto& rate : error_rates_named(state.tokens)) {
+        if (rate.number) continue;
+        const std::string_view named = rate.positive ? "false positive rate" : "false negative rate";
+        bool given = false;
+        for (const auto& out : capability.outputs)
+            given = given || (state.reading.target && out.symbol == *state.reading.target &&
+                              reading_names_contain(out, named));
+        if (!given) doubt(state, "the asked " + std::string(named) + " is one minus a rate of the test");
+    }
+}
+
+// What the readers above could not read for sure: each value told through its complement and placed
+// as the quantity itself blocks the answer, and the complements that are sure are read.
+void check_values_told_through_their_complement(PlacementState& state) {
+    const auto& tokens = state.tokens;
+    const Capability& capability = state.capability;
+
+    // A test's error rate placed where the reader above did not read it.
+    const InputDecl* with = number_input_with_role(capability, role::kRateWithCondition);
+    const InputDecl* without = number_input_with_role(capability, role::kRateWithoutCondition);
+    if (with && without)
+        for (const auto& rate : error_rates_named(tokens)) {
+            if (!rate.number) continue;
+            const auto placed = placed_scalar(state, rate.positive ? without : with);
+            if (number_placed(state, *rate.number) && !(placed && same(*placed, rate.rate)))
+                doubt(state, "an error rate of the test is not its rate");
+        }
+    bool gives_odds_against = false;  // "what are the odds against?" asks, and tells nothing
+    for (const auto& out : capability.outputs) gives_odds_against = gives_odds_against || reading_names_contain(out, "odds against");
+    if (const auto k = odds_against_at(tokens); k && !gives_odds_against) {
+        const auto told = odds_against_told(tokens, *k);
+        const auto placed = placed_scalar(state, number_input_with_role(capability, role::kOdds));
+        const auto [from, to] = clause_of(tokens, *k);
+        for (std::size_t i = from; i < to; ++i)
+            if (tokens[i].kind == TokenKind::Number && number_placed(state, i) &&
+                !(told && placed && same(*placed, told->in_favour)))
+                doubt(state, "odds against are not odds in favour");
+    }
+    for (const auto& [n, told] : coefficients_told(tokens)) {
+        const auto placed = placed_scalar(state, complement_input(capability, *told));
+        const auto c = complement_at(tokens, n);
+        if (number_placed(state, n) && !(placed && c && same(*placed, *c)))
+            doubt(state, "a value told as " + std::string(told->word) + " is not the value of its complement");
+    }
+
+    // Counts of the other outcome, and "all but k of n".
+    const InputDecl* successes = scalar_input_with_role(capability, role::kSuccesses);
+    const InputDecl* trials = scalar_input_with_role(capability, role::kTrials);
+    if (const auto s = placed_scalar(state, successes)) {
+        // The count read as successes is of the other outcome only when every number it could have
+        // come from is: "7 successes and 7 failures" has its successes.
+        bool of_other = false, of_own = false;
+        for (std::size_t i = 0; i < tokens.size(); ++i) {
+            if (!is_number(tokens, i) || !same(tokens[i].value, *s)) continue;
+            if (i >= 2 && tokens[i - 1].text == "but" && tokens[i - 2].text == "all") {
+                const auto n = placed_scalar(state, trials);
+                if (!n || *n < *s || any_word_in(tokens, 0, tokens.size(), says_bad_outcome))
+                    doubt(state, "a count told as all but some is not the count of successes");
+                else
+                    state.placed_values[successes->symbol] = InputValue::integer(static_cast<std::int64_t>(*n - *s));
+                of_other = of_own = false;
+                break;
+            }
+            const auto [from, to] = phrase_of_count(tokens, i);
+            if (any_word_in(tokens, from, to, says_other_outcome) && !any_word_outside(tokens, from, to, says_bad_outcome))
+                of_other = true;
+            else
+                of_own = true;
+        }
+        if (of_other && !of_own) doubt(state, "the count is of the outcome other than the one whose chance is asked");
+    }
+
+    // The prevalence: "97% do not have it" tells 0.03.
+    const InputDecl* prevalence = scalar_input_with_role(capability, role::kPrevalence);
+    const bool tells_condition = with || without || prevalence || input_with_role(capability, role::kPA);
+    bool converted_prevalence = false;
+    // A table of gains read as losses: the words that name the table, right before it.
+    if (const InputDecl* losses = input_with_role(capability, role::kLosses);
+        losses && state.placed_values.contains(losses->symbol))
+        for (std::size_t g = 0; g < tokens.size(); ++g) {
+            if (tokens[g].kind != TokenKind::Group) continue;
+            bool gain = false, loss = false;
+            for (std::size_t back = 1; back <= 4 && back <= g && !is_clause_end_symbol(tokens[g - back]); ++back) {
+                const Token& t = tokens[g - back];
+                const auto words = t.kind == TokenKind::Group ? tokenize_text(t.raw) : std::vector<Token>{t};
+                gain = gain || any_word_in(words, 0, words.size(), says_gain);
+                loss = loss || any_word_in(words, 0, words.size(), says_loss);
+            }
+            if (gain && !loss) doubt(state, "a table of gains is not a table of losses");
+        }
+    const InputDecl* prior_h1 = scalar_input_with_role(capability, role::kPriorOfAlternative);
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        if (tokens[i].kind == TokenKind::Word || tokens[i].kind == TokenKind::Symbol) continue;
+        if (tokens[i].kind == TokenKind::Number ? !number_placed(state, i) : !state.used_tokens[i]) continue;
+        const auto [from, to] = clause_of(tokens, i);
+        // A share of items told of the good ones, asked of the bad: "99% of their parts are good".
+        bool share_of = false;
+        for (std::size_t k = from; k + 2 < to; ++k)
+            share_of = share_of || (is_number(tokens, k) && tokens[k + 1].raw == "%" && tokens[k + 2].text == "of");
+        if (share_of && i + 1 < to && tokens[i + 1].raw == "%" && any_word_in(tokens, i, to, says_good_outcome) &&
+            !any_word_in(tokens, from, to, says_bad_outcome) && any_word_outside(tokens, from, to, says_bad_outcome))
+            doubt(state, "the shares are of the outcome other than the one asked");
+        // A share of those without the condition.
+        // Its own words: from the last break before it to the clause's end or a comma.
+        std::size_t own_from = i, own_to = i + 1;
+        while (own_from > from && tokens[own_from - 1].kind != TokenKind::Number && tokens[own_from - 1].raw != "," &&
+               !in_list(tokens[own_from - 1].text, {"and", "but", "while"}))
+            --own_from;
+        while (own_to < to && tokens[own_to].raw != ",") ++own_to;
+        if (tells_condition &&
+            (any_word_in(tokens, i + 1, own_to, says_without_condition) || says_not_having(tokens, i + 1, own_to)) &&
+            !any_word_in(tokens, own_from, own_to, says_of_a_test)) {
+            const auto placed = placed_scalar(state, prevalence);
+            const auto c = complement_at(tokens, i);
+            if (placed && c && token_is(tokens, i, *placed) && !converted_prevalence) {
+                state.placed_values[prevalence->symbol] = InputValue::real(*c);
+                converted_prevalence = true;
+            } else if (!(converted_prevalence && placed && c && same(*placed, *c))) {
+                doubt(state, "the share is of those without the condition");
+            }
+        }
+        // The prior of the null read as that of the alternative.
+        if (prior_h1 && tokens[i].kind == TokenKind::Number && null_prior_told(tokens, i)) {
+            const auto placed = placed_scalar(state, prior_h1);
+            const auto c = complement_at(tokens, i);
+            if (placed && c && token_is(tokens, i, *placed))
+                state.placed_values[prior_h1->symbol] = InputValue::real(*c);
+            else if (!(placed && c && same(*placed, *c)))
+                doubt(state, "the prior is of the null");
+        }
+    }
+}
+
+}  // namespace quorin
