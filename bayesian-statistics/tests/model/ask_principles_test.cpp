@@ -897,6 +897,10 @@ const Reads kReads[] = {
     // The chance asked of the event the story gives reads as before.
     {"the event the story gives", "The odds of winning are 3 to 1. What is the probability of winning?",
      "odds_to_probability", R"({"odds":3.0})", R"("probability")"},
+    // Shares and nothing else in each part of a sentence are one list each, not a group's values.
+    {"lists told group by group", "Suppliers provide 60% and 40% of the stock; 5% and 10% of their items fail "
+     "inspection. What fraction of all items fails inspection?", "total_probability",
+     R"({"priors":[0.6,0.4],"conditionals":[0.05,0.1]})", R"("p_b")"},
     // Several results of a test are no single test's predictive values.
     {"several test results", "Prevalence 10%, sensitivity 90%, specificity 80%. She tested positive, then negative, "
      "then positive. Probability of disease?", "sequential_test_posterior",
@@ -2071,6 +2075,9 @@ const Reads kReads[] = {
      "positive likelihood ratio?", "likelihood_ratios", R"({"sensitivity":0.85,"specificity":0.96})", R"("lr_positive")"},
     {"rate told by its error", "Prevalence 2%, sensitivity 90%, false positive rate 5%. PPV?",
      "diagnostic_test_predictive_values", R"({"prevalence":0.02,"sensitivity":0.9,"specificity":0.95})", R"("ppv")"},
+    // Odds against are the other way round: once refused, now read as such.
+    {"odds against", "What is the probability for odds of 3 to 2 against?", "odds_to_probability",
+     R"({"odds":0.6666666666666666})", R"("probability")"},
     {"odds against", "The odds against the horse winning are 3 to 1. What is the probability it wins?",
      "odds_to_probability", R"({"odds":0.3333333333333333})", R"("probability")"},
     {"odds against", "Odds against recovery are 4:1. Probability of recovery?", "odds_to_probability",

@@ -937,8 +937,6 @@ const std::vector<const char*> kNotationRefused = {
     "My prior is Beta(2, 2), later Beta(3, 3), and I observe 7 heads in 10 flips. What is the posterior mean?",
     "What is the Jeffreys interval for 7.5 out of 25?",
     "What is the probability of exactly 2 successes in 5 future trials with Gamma(3, 7)?",
-    // Odds against are the other way round.
-    "What is the probability for odds of 3 to 2 against?",
     // A relative uncertainty is no standard uncertainty.
     "What is the uncertainty of ln(x) for 5 \u00b1 4%?",
     // Three values with uncertainties for two inputs and their partners: no order says which.

@@ -166,6 +166,15 @@ std::optional<std::string> asks_another_event(const Capability& c, const std::ve
     WordSet story;
     for (std::size_t k = 0; k < tokens.size(); ++k)
         if ((k < v || k >= e) && tokens[k].kind == TokenKind::Word) story.insert(fold_word(without_apostrophes(tokens[k].text)));
+    // "wins" of "winning", "finishes" of "finishing": one word in another form.
+    const auto in_story = [&](const std::string& w) {
+        for (const auto& s : story) {
+            std::size_t common = 0;
+            while (common < w.size() && common < s.size() && w[common] == s[common]) ++common;
+            if (common >= 3 && common + 1 >= std::min(w.size(), s.size())) return true;
+        }
+        return false;
+    };
     // The event asked: the words after "chance of", "odds that", "probability it ...".
     for (std::size_t k = v; k + 1 < e && k + 1 < tokens.size(); ++k) {
         if (!in_list(tokens[k].text, {"chance", "chances", "odds", "probability", "likelihood"})) continue;
@@ -175,7 +184,7 @@ std::optional<std::string> asks_another_event(const Capability& c, const std::ve
         for (std::size_t j = k + 1; j < e && j < tokens.size() && j <= k + 7; ++j) {
             if (tokens[j].kind != TokenKind::Word) break;
             const std::string w = fold_word(without_apostrophes(tokens[j].text));
-            if (!is_content_word(w) || own.contains(w) || story.contains(w)) continue;
+            if (!is_content_word(w) || own.contains(w) || in_story(w)) continue;
             return "the question asks the chance of '" + w + "', which is not the event the story gives";
         }
     }

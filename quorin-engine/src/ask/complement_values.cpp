@@ -340,12 +340,15 @@ std::optional<std::size_t> null_prior_told(const std::vector<Token>& tokens, std
     bool null = false, prior = false;
     for (std::size_t back = 1; back <= 7 && back <= i; ++back) {
         const Token& t = tokens[i - back];
-        if (t.kind == TokenKind::Number || is_clause_end_symbol(t) || t.raw == ",") break;
+        if (t.kind == TokenKind::Number || is_clause_end_symbol(t) || t.raw == "," || t.text == "and") break;
         const std::string w = t.text;
         if (in_list(w, {"h1", "alternative", "h₁", "ha", "alternate"})) return std::nullopt;
         null = null || in_list(w, {"null", "h0", "h₀"});
         prior = prior || w == "prior";
     }
+    // "a prior probability of 0.4 for H1": the hypothesis named after the value owns it.
+    for (std::size_t k = i + 1; k < tokens.size() && k <= i + 3 && tokens[k].kind == TokenKind::Word; ++k)
+        if (in_list(tokens[k].text, {"h1", "alternative", "h₁", "ha", "alternate"})) return std::nullopt;
     if (null && prior) return i;
     return std::nullopt;
 }
@@ -496,7 +499,14 @@ void check_values_told_through_their_complement(PlacementState& state) {
                !in_list(tokens[own_from - 1].text, {"and", "but", "while"}))
             --own_from;
         while (own_to < to && tokens[own_to].raw != ",") ++own_to;
-        if (tells_condition &&
+        // A rate of the test among those without the condition ("correct 80% of the time when the
+        // patient is healthy") is the specificity, read as such, and no share of people.
+        const InputDecl* specificity = number_input_with_role(state.capability, role::kRateWithoutCondition);
+        const auto as_specificity = specificity ? placed_scalar(state, specificity) : std::nullopt;
+        bool only_token = as_specificity && token_is(tokens, i, *as_specificity);
+        for (std::size_t k = 0; only_token && k < tokens.size(); ++k)
+            only_token = k == i || tokens[k].kind != TokenKind::Number || !token_is(tokens, k, *as_specificity);
+        if (tells_condition && !only_token &&
             (any_word_in(tokens, i + 1, own_to, says_without_condition) || says_not_having(tokens, i + 1, own_to)) &&
             !any_word_in(tokens, own_from, own_to, says_of_a_test)) {
             const auto placed = placed_scalar(state, prevalence);

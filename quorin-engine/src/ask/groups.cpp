@@ -777,6 +777,11 @@ std::optional<GroupItems> group_items(const PlacementState& state, std::size_t f
         g.words.push_back(std::move(pending));
         pending.clear();
     }
+    // "60% and 40% of the stock": shares and nothing else are one list across the groups, no group's
+    // own values.
+    if (g.numbers.size() >= 2 &&
+        std::all_of(g.numbers.begin(), g.numbers.end(), [&](std::size_t k) { return k + 1 < to && tokens[k + 1].raw == "%"; }))
+        return std::nullopt;
     return g;
 }
 
