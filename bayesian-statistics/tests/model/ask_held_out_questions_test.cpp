@@ -54,9 +54,9 @@ const QuestionSet kSets[] = {
     // By a helper from the capability list alone, mostly as exercises and quick questions at work.
     {"set_eight.json", "set eight", 60, false},
     // Written with set eight in the voice of people telling their own situation; never tuned on.
-    {"set_nine.json", "set nine", 38, true},
+    {"set_nine.json", "set nine", 39, true},
     // Late, by a helper from the capability list alone, half as exercises and half as people at work.
-    {"set_ten.json", "set ten", 53, false},
+    {"set_ten.json", "set ten", 54, false},
     // By another hand again, in the three voices of the first sets.
     {"set_eleven.json", "set eleven", 55, false},
     // By another hand, a third each as students, teachers and analysts.
@@ -69,10 +69,10 @@ const QuestionSet kSets[] = {
     // Four more by helpers from the capability list alone, written to tune on after the reader
     // had been tuned on the first two; their first figures showed how far that tuning carried over.
     {"fresh_three.json", "fresh three", 56, false},
-    {"fresh_four.json", "fresh four", 55, false},
-    {"fresh_five.json", "fresh five", 57, false},
+    {"fresh_four.json", "fresh four", 56, false},
+    {"fresh_five.json", "fresh five", 58, false},
     // In the voice of people telling their own situation.
-    {"fresh_six.json", "fresh six", 48, false},
+    {"fresh_six.json", "fresh six", 49, false},
 };
 
 void PrintTo(const QuestionSet& s, std::ostream* os) { *os << s.file; }

@@ -1528,6 +1528,35 @@ const Reads kReads[] = {
     {"a new observation compared with a value", "The posterior for the number of daily orders is gamma with shape 12 "
      "and rate 4. What's the probability of at most 2 orders tomorrow?", "gamma_poisson_predictive",
      R"({"shape":12.0,"rate":4.0,"events":2})", R"("prob_at_most")"},
+    // A count told by what came of the whole: "in" the whole, or so many times out of so many.
+    {"a count relates to its whole", "A coin is tossed 20 times and lands heads 14 times. Compute the Bayes factor "
+     "for H1: p = 0.7 against H0: p = 0.5.", "bayes_factor_binomial_simple",
+     R"({"successes":14,"trials":20,"p0":0.5,"p1":0.7})", R"("bf10")"},
+    {"a count relates to its whole", "I flipped my coin 50 times and got heads 31 times. With a Beta(1, 1) prior, "
+     "what's the posterior mean of the heads probability?", "beta_binomial_posterior",
+     R"({"alpha":1.0,"beta":1.0,"successes":31,"trials":50})", R"("posterior_mean")"},
+    {"a count relates to its whole", "The valve was cycled 40 times and stuck 3 times. Using a Beta(1, 9) prior, what "
+     "is the posterior mean of the sticking probability?", "beta_binomial_posterior",
+     R"({"alpha":1.0,"beta":9.0,"successes":3,"trials":40})", R"("posterior_mean")"},
+    {"a count relates to its whole", "The die was rolled 60 times and a six came up 15 times. Beta(1, 1) prior. "
+     "Posterior mean of the chance of a six?", "beta_binomial_posterior",
+     R"({"alpha":1.0,"beta":1.0,"successes":15,"trials":60})", R"("posterior_mean")"},
+    {"a count relates to its whole", "Our new landing page got 45 signups in 900 visits. With a Beta(2, 50) prior, "
+     "what's the posterior mean conversion rate?", "beta_binomial_posterior",
+     R"({"alpha":2.0,"beta":50.0,"successes":45,"trials":900})", R"("posterior_mean")"},
+    {"a count relates to its whole", "The striker scored 7 goals in her last 30 shots. Prior Beta(3, 12) on her "
+     "scoring rate. Posterior mean?", "beta_binomial_posterior",
+     R"({"alpha":3.0,"beta":12.0,"successes":7,"trials":30})", R"("posterior_mean")"},
+    {"a count relates to its whole", "A new press has turned out 9 good parts in its first 9 runs. By Laplace's rule, "
+     "what's the chance the next part is good too?", "rule_of_succession", R"({"successes":9,"trials":9})",
+     R"("p_next")"},
+    {"a count relates to its whole", "Quality check: we inspected 120 parts from the new supplier and found 9 "
+     "defective. Using a Beta(2, 2) prior on the defect rate, what's the 90% credible interval for the defect rate?",
+     "beta_binomial_credible_interval", R"({"alpha":2.0,"beta":2.0,"successes":9,"trials":120,"level":0.9})",
+     R"("lower")"},
+    {"a count relates to its whole", "We tested 150 chips from the new fab and found 4 faulty. With a Beta(1, 1) "
+     "prior on the fault rate, what's the posterior mean?", "beta_binomial_posterior",
+     R"({"alpha":1.0,"beta":1.0,"successes":4,"trials":150})", R"("posterior_mean")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -1996,6 +2025,13 @@ const Refused kRefused[] = {
     {"two values weighed", "The system was up on 43 of 50 days. What is the Bayes factor to test 90% against 80%?"},
     {"a new observation compared with a value", "Prior on μ: normal with mean 50 and sd 10. Known σ = 8, n = 16, "
      "x̄ = 54. What is the probability that μ is above 60?"},
+    // A count in a stretch of time is a rate; two outcomes so many times each leave the whole open.
+    {"a count relates to its whole", "The help desk got 12 calls in 4 hours. With a Beta(1, 1) prior, what is the "
+     "posterior mean?"},
+    {"a count relates to its whole", "The coin was tossed 20 times and came up heads 14 times and tails 6 times. "
+     "Beta(1, 1) prior: posterior mean?"},
+    {"a count relates to its whole", "Option B is 3 times as likely as option A, and option A was tried 10 times. "
+     "Beta(1, 1) prior: posterior mean?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

@@ -81,6 +81,51 @@ std::optional<CountOfWhole> count_out_of_whole(const PlacementState& state, std:
     return CountOfWhole{i, whole, false, true};
 }
 
+// "12 clicks in 50 views", "9 good parts in its first 9 runs", "3 bad welds in the last 40 joints":
+// the count with the one or two words of what it counts, then "in" and the whole it was counted
+// among. A count in a stretch of time ("12 calls in 4 hours") is a rate, not a count of trials.
+std::optional<CountOfWhole> count_in_whole(const PlacementState& state, std::size_t i) {
+    const Tokens& tokens = state.tokens;
+    if (!free_number(state, i)) return std::nullopt;
+    std::size_t j = i + 1;
+    while (j < tokens.size() && j <= i + 2 && tokens[j].kind == TokenKind::Word && !is_phrase_break_word(tokens[j].text))
+        ++j;
+    if (j == i + 1 || j >= tokens.size() || tokens[j].text != "in") return std::nullopt;
+    std::size_t whole = j + 1;
+    if (whole < tokens.size() && (tokens[whole].text == "the" || is_possessive(tokens[whole].text))) ++whole;
+    if (whole < tokens.size() && in_list(tokens[whole].text, {"first", "last", "past", "previous", "latest"})) ++whole;
+    if (whole + 1 >= tokens.size() || !free_number(state, whole) || tokens[whole + 1].kind != TokenKind::Word ||
+        is_time_unit_word(tokens[whole + 1].text))
+        return std::nullopt;
+    return CountOfWhole{i, whole, false, true};
+}
+
+// "A coin is tossed 20 times and lands heads 14 times", "I flipped it 50 times and got heads 31
+// times": what was done so many times, then what came of it so many times, in one sentence. A
+// multiple ("3 times as likely") counts nothing, nor a list of counts ("8, 12 and 10 times").
+std::optional<CountOfWhole> times_of_times(const PlacementState& state, std::size_t i) {
+    const Tokens& tokens = state.tokens;
+    const auto times_at = [&](std::size_t k) {
+        return free_number(state, k) && k > 0 && k + 1 < tokens.size() && tokens[k + 1].text == "times" &&
+               tokens[k - 1].kind == TokenKind::Word && !in_list(tokens[k - 1].text, {"and", "or", "than", "to"});
+    };
+    if (!times_at(i) || i + 2 >= tokens.size() || !in_list(tokens[i + 2].raw, {"and", ",", ";", "but"}))
+        return std::nullopt;
+    // The whole is the sentence's first number: "heads 14 times and tails 6 times" are two outcomes.
+    for (std::size_t k = i; k-- > 0 && tokens[k].raw != "." && tokens[k].raw != "?";)
+        if (tokens[k].kind == TokenKind::Number) return std::nullopt;
+    std::optional<std::size_t> count;
+    for (std::size_t k = i + 3; k + 1 < tokens.size() && tokens[k].raw != "." && tokens[k].raw != "?"; ++k) {
+        if (tokens[k].kind != TokenKind::Number) continue;
+        if (count || !times_at(k)) return std::nullopt;  // any other number in between, or two outcomes
+        if (k + 2 < tokens.size() && in_list(tokens[k + 2].text, {"as", "more", "less", "higher", "lower"}))
+            return std::nullopt;
+        count = k;
+    }
+    if (!count) return std::nullopt;
+    return CountOfWhole{*count, i};
+}
+
 // "Out of 85 central lines we audited, 3 had an infection", "Of 40 patients discharged last month,
 // 6 were readmitted", "Among the 200 we surveyed, 48 said yes", "After 200 visitors, 30 signed up":
 // the whole first, the count right after the comma that ends its phrase. A bare "of", "among" or
@@ -162,8 +207,9 @@ std::optional<CountOfWhole> found_in_whole(const PlacementState& state, std::siz
                          "surveyed", "interviewed", "treated", "enrolled"}) ||
         (before == "of" && i > 1 && in_list(tokens[i - 2].text, {"batch", "lot", "sample", "shipment"}));
     if (!looked_at) return std::nullopt;
+    // "400 parts", "120 parts from the new supplier": what was looked at, up to what was found.
     std::size_t j = i + 1;
-    for (std::size_t nouns = 0; nouns < 2 && j < tokens.size() && tokens[j].kind == TokenKind::Word &&
+    for (std::size_t nouns = 0; nouns < 6 && j < tokens.size() && tokens[j].kind == TokenKind::Word &&
                                 !in_list(tokens[j].text, {"and", "turned", "found", "had", "contained"});
          ++nouns)
         ++j;
@@ -189,8 +235,9 @@ using CountRelation = std::optional<CountOfWhole> (*)(const PlacementState&, std
 
 // The ways a sentence relates a count to its whole, in the order they claim their numbers: the
 // count written with its whole before one that points back at a whole said earlier.
-constexpr CountRelation kRelations[] = {count_out_of_whole, out_of_whole_first,      count_of_next,
-                                   more_then_count_of_them, count_of_them, found_in_whole};
+constexpr CountRelation kRelations[] = {count_out_of_whole,      out_of_whole_first, count_of_next,
+                                        more_then_count_of_them, count_of_them,      found_in_whole,
+                                        count_in_whole,          times_of_times};
 
 // The count and its whole for the two scalar inputs of those roles: whole numbers as written, the
 // count no more than the whole; otherwise the numbers stay free and block the answer.
@@ -213,8 +260,9 @@ bool place_count_of(PlacementState& state, std::string_view count_role, std::str
 }  // namespace
 
 // Principle: a count relates to its whole. A count of successes is of a count of trials by "of",
-// "out of", "from", "among", "in", by pointing back ("21 of them") or by what was found in what was
-// looked at; the trials are past ones, or to come when the whole says so ("the next 10", "5 more
+// "out of", "from", "among", "in", by pointing back ("21 of them"), by what was found in what was
+// looked at, or by what came of a deed done so many times ("tossed 20 times and lands heads 14
+// times"); the trials are past ones, or to come when the whole says so ("the next 10", "5 more
 // shots"), and go to the inputs of those roles only. A count of trials to come is never read as the
 // data already seen, so a predictive question is not answered as a posterior.
 void read_count_of_whole(PlacementState& state) {
