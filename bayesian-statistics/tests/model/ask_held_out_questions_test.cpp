@@ -48,7 +48,7 @@ const QuestionSet kSets[] = {
     {"set_four.json", "set four", 60, false},
     // Written after most of the tuning, and both tuned on; set six was at first kept untuned.
     {"set_five.json", "set five", 58, false},
-    {"set_six.json", "set six", 54, false},
+    {"set_six.json", "set six", 55, false},
     // With the notation people use (H0/H1, x1, P(A|B)).
     {"set_seven.json", "set seven", 59, false},
     // By a helper from the capability list alone, mostly as exercises and quick questions at work.
@@ -72,7 +72,7 @@ const QuestionSet kSets[] = {
     {"fresh_four.json", "fresh four", 56, false},
     {"fresh_five.json", "fresh five", 58, false},
     // In the voice of people telling their own situation.
-    {"fresh_six.json", "fresh six", 49, false},
+    {"fresh_six.json", "fresh six", 50, false},
 };
 
 void PrintTo(const QuestionSet& s, std::ostream* os) { *os << s.file; }

@@ -1557,6 +1557,27 @@ const Reads kReads[] = {
     {"a count relates to its whole", "We tested 150 chips from the new fab and found 4 faulty. With a Beta(1, 1) "
      "prior on the fault rate, what's the posterior mean?", "beta_binomial_posterior",
      R"({"alpha":1.0,"beta":1.0,"successes":4,"trials":150})", R"("posterior_mean")"},
+    // A prior, known noise and a sample's summary in one sentence, a unit said once for a pair.
+    {"a new observation compared with a value", "Fill weights: my prior on the mean is normal with mean 500 g and sd "
+     "4 g, the process sd is known to be 3 g, and 16 bottles averaged 498.5 g. What's the probability the next bottle "
+     "weighs more than 503 g?", "normal_posterior_predictive",
+     R"({"prior_mean":500.0,"prior_sd":4.0,"sigma":3.0,"sample_mean":498.5,"n":16,"threshold":503.0})",
+     R"("prob_above")"},
+    {"a new observation compared with a value", "A patient's true mean systolic pressure gets a normal prior with mean "
+     "130 and sd 10 mmHg; single readings scatter around it with a known sd of 8. Her five readings this week "
+     "averaged 138. What's the probability her next reading comes in above 145?", "normal_posterior_predictive",
+     R"({"prior_mean":130.0,"prior_sd":10.0,"sigma":8.0,"sample_mean":138.0,"n":5,"threshold":145.0})",
+     R"("prob_above")"},
+    {"a new observation compared with a value", "Prior on the mean shaft diameter: normal with mean 20.0 and sd 0.05 "
+     "mm; the lathe's sd is known to be 0.02 mm, and 10 shafts averaged 20.03 mm. What's the chance the next shaft "
+     "is more than 20.06 mm across?", "normal_posterior_predictive",
+     R"({"prior_mean":20.0,"prior_sd":0.05,"sigma":0.02,"sample_mean":20.03,"n":10,"threshold":20.06})",
+     R"("prob_above")"},
+    {"a new observation compared with a value", "Daily sales: I put a normal prior on the mean with mean 200 and sd 20 "
+     "units, the day-to-day sd is known to be 30 units, and 12 days averaged 215 units. What's the probability the "
+     "next day's sales come in below 180 units?", "normal_posterior_predictive",
+     R"({"prior_mean":200.0,"prior_sd":20.0,"sigma":30.0,"sample_mean":215.0,"n":12,"threshold":180.0})",
+     R"("prob_below")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -2032,6 +2053,13 @@ const Refused kRefused[] = {
      "Beta(1, 1) prior: posterior mean?"},
     {"a count relates to its whole", "Option B is 3 times as likely as option A, and option A was tried 10 times. "
      "Beta(1, 1) prior: posterior mean?"},
+    // Two units are two quantities: the one said once is no longer said of its pair.
+    {"a new observation compared with a value", "A patient's true mean systolic pressure gets a normal prior with mean "
+     "130 and sd 10 mmHg; single readings scatter around it with a known sd of 8 kPa. Her five readings this week "
+     "averaged 138. What's the probability her next reading comes in above 145?"},
+    {"a new observation compared with a value", "Fill weights: my prior on the mean is normal with mean 500 g and sd "
+     "4 g, the process sd is known to be 3 g, and 16 bottles averaged 498.5 g. What's the probability the true mean "
+     "is above 503 g?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

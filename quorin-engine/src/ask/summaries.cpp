@@ -57,10 +57,13 @@ bool counts_things(const std::vector<Token>& tokens, std::size_t i) {
     return false;
 }
 
+// The clause cut at commas too: "my prior is normal with mean 500 g, ..., and 16 bottles averaged
+// 498.5 g" tells the prior and the sample in one sentence.
 bool in_clause_with_prior(const std::vector<Token>& tokens, std::size_t i) {
+    const auto ends = [](const Token& t) { return is_clause_end_symbol(t) || t.raw == ","; };
     std::size_t from = i, to = i + 1;
-    while (from > 0 && !is_clause_end_symbol(tokens[from - 1])) --from;
-    while (to < tokens.size() && !is_clause_end_symbol(tokens[to])) ++to;
+    while (from > 0 && !ends(tokens[from - 1])) --from;
+    while (to < tokens.size() && !ends(tokens[to])) ++to;
     for (std::size_t k = from; k < to; ++k)
         if (tokens[k].kind == TokenKind::Word && fold_word(tokens[k].text) == "prior") return true;
     return false;
