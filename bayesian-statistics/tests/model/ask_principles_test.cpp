@@ -1578,6 +1578,17 @@ const Reads kReads[] = {
      "next day's sales come in below 180 units?", "normal_posterior_predictive",
      R"({"prior_mean":200.0,"prior_sd":20.0,"sigma":30.0,"sample_mean":215.0,"n":12,"threshold":180.0})",
      R"("prob_below")"},
+    // A 0 among the values is no waiting time; the family told with its parameters rules out one
+    // the story never names.
+    {"waiting times are never 0", "The last 6 weeks gave 2, 0, 4, 1, 3, 2 defects. Gamma(3, 1) prior on the weekly "
+     "defect rate. What is the posterior for the rate?", "gamma_poisson_posterior",
+     R"({"shape":3.0,"rate":1.0,"counts":[2.0,0.0,4.0,1.0,3.0,2.0]})", R"("posterior_mean")"},
+    {"waiting times are never 0", "I'd started with a gamma prior on the weekly rate with shape 3 and rate 1, and the "
+     "last 6 weeks gave 2, 0, 4, 1, 3, 2. What's the posterior mean weekly rate?", "gamma_poisson_posterior",
+     R"({"shape":3.0,"rate":1.0,"counts":[2.0,0.0,4.0,1.0,3.0,2.0]})", R"("posterior_mean")"},
+    {"waiting times are never 0", "Our shop had 1, 0, 3 and 2 returns on the last four days. Gamma prior with shape 2 "
+     "and rate 1 on the daily rate: posterior mean?", "gamma_poisson_posterior",
+     R"({"shape":2.0,"rate":1.0,"counts":[1.0,0.0,3.0,2.0]})", R"("posterior_mean")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -2060,6 +2071,9 @@ const Refused kRefused[] = {
     {"a new observation compared with a value", "Fill weights: my prior on the mean is normal with mean 500 g and sd "
      "4 g, the process sd is known to be 3 g, and 16 bottles averaged 498.5 g. What's the probability the true mean "
      "is above 503 g?"},
+    // No 0 and no word of counting: the values may still be waiting times.
+    {"waiting times are never 0", "The last 4 weeks gave 2, 3, 4, 1. Gamma(3, 1) prior on the rate. What is the "
+     "posterior mean rate?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};
