@@ -1557,6 +1557,18 @@ const Reads kReads[] = {
     {"a count relates to its whole", "We tested 150 chips from the new fab and found 4 faulty. With a Beta(1, 1) "
      "prior on the fault rate, what's the posterior mean?", "beta_binomial_posterior",
      R"({"alpha":1.0,"beta":1.0,"successes":4,"trials":150})", R"("posterior_mean")"},
+    {"a count relates to its whole", "7/20 patients responded. With a Beta(1, 1) prior, what is the posterior mean "
+     "response rate?", "beta_binomial_posterior", R"({"alpha":1.0,"beta":1.0,"successes":7,"trials":20})",
+     R"("posterior_mean")"},
+    {"a count relates to its whole", "20 patients were treated; 7 responded. With a Beta(1, 1) prior, what is the "
+     "posterior mean response rate?", "beta_binomial_posterior", R"({"alpha":1.0,"beta":1.0,"successes":7,"trials":20})",
+     R"("posterior_mean")"},
+    {"a count relates to its whole", "The machine produced 500 parts, of which 12 were defective. With a Beta(1, 1) "
+     "prior on the defect rate, what is the posterior mean?", "beta_binomial_posterior",
+     R"({"alpha":1.0,"beta":1.0,"successes":12,"trials":500})", R"("posterior_mean")"},
+    {"a count relates to its whole", "She attempted 40 three-pointers and hit 12. With a Beta(1, 1) prior, what is the "
+     "posterior mean of her hit rate?", "beta_binomial_posterior",
+     R"({"alpha":1.0,"beta":1.0,"successes":12,"trials":40})", R"("posterior_mean")"},
     // A prior, known noise and a sample's summary in one sentence, a unit said once for a pair.
     {"a new observation compared with a value", "Fill weights: my prior on the mean is normal with mean 500 g and sd "
      "4 g, the process sd is known to be 3 g, and 16 bottles averaged 498.5 g. What's the probability the next bottle "
@@ -2064,6 +2076,11 @@ const Refused kRefused[] = {
      "Beta(1, 1) prior: posterior mean?"},
     {"a count relates to its whole", "Option B is 3 times as likely as option A, and option A was tried 10 times. "
      "Beta(1, 1) prior: posterior mean?"},
+    // A fraction is no count over a whole; a time after the deed is no count.
+    {"a count relates to its whole", "There is a 1/3 chance of rain. With a Beta(1, 1) prior, what is the posterior "
+     "mean?"},
+    {"a count relates to its whole", "We treated 30 patients and after 12 weeks the rest were fine. With a Beta(1, 1) "
+     "prior, what is the posterior mean?"},
     // Two units are two quantities: the one said once is no longer said of its pair.
     {"a new observation compared with a value", "A patient's true mean systolic pressure gets a normal prior with mean "
      "130 and sd 10 mmHg; single readings scatter around it with a known sd of 8 kPa. Her five readings this week "
@@ -2086,5 +2103,35 @@ TEST_P(PrincipleRefuses, Unanswered) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PrincipleRefuses, testing::ValuesIn(kRefused));
+
+// The capability a story's structure chooses, though a word of the story still keeps it from being
+// answered (the reply then names the capability to solve it from).
+struct Chosen {
+    const char* principle;
+    const char* question;
+    const char* key;
+};
+
+void PrintTo(const Chosen& c, std::ostream* os) { *os << c.question; }
+
+const Chosen kChosen[] = {
+    {"three sources are no single prior", "Teaching example: a bag is one of three types, with prior probabilities "
+     "0.5, 0.3 and 0.2. The chance of drawing a red ball is 0.1 from a type 1 bag, 0.4 from type 2 and 0.8 from type "
+     "3. One ball is drawn and it is red. Find the posterior probability of each type.", "discrete_bayes_posterior"},
+    {"the family named", "I keep a tally of how many calves get scours each week on my farm. I'd started with a gamma "
+     "prior on the weekly rate with shape 3 and rate 1, and the last 6 weeks gave 2, 0, 4, 1, 3, 2. After updating, "
+     "what's the average weekly rate and its standard deviation?", "gamma_poisson_posterior"},
+};
+
+class PrincipleChooses : public testing::TestWithParam<Chosen> {};
+
+TEST_P(PrincipleChooses, TheCapability) {
+    const Chosen& c = GetParam();
+    const quorin::JsonValue r = quorin::ask_question(bayes::model_engine(), c.question);
+    SCOPED_TRACE(c.principle);
+    EXPECT_EQ(member(r, "capability"), std::string("\"") + c.key + "\"");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PrincipleChooses, testing::ValuesIn(kChosen));
 
 }  // namespace

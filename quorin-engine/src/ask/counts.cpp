@@ -100,6 +100,19 @@ std::optional<CountOfWhole> count_in_whole(const PlacementState& state, std::siz
     return CountOfWhole{i, whole, false, true};
 }
 
+// "7/20 patients responded", "went 7/20 attempts": a count over its whole, said of things counted,
+// where "1/3 chance" or "p = 1/2" is a fraction.
+std::optional<CountOfWhole> count_slash_whole(const PlacementState& state, std::size_t i) {
+    const Tokens& tokens = state.tokens;
+    if (i + 3 >= tokens.size() || !free_number(state, i) || tokens[i + 1].raw != "/" || tokens[i + 1].spaced ||
+        tokens[i + 2].spaced || !free_number(state, i + 2) || tokens[i + 3].kind != TokenKind::Word)
+        return std::nullopt;
+    const std::string& w = tokens[i + 3].text;
+    const bool things = w.size() > 3 && w.back() == 's' && fold_word(w) != w;
+    if (!things && !(w.size() > 4 && w.ends_with("ed"))) return std::nullopt;
+    return CountOfWhole{i, i + 2, false, true};
+}
+
 // "A coin is tossed 20 times and lands heads 14 times", "I flipped it 50 times and got heads 31
 // times": what was done so many times, then what came of it so many times, in one sentence. A
 // multiple ("3 times as likely") counts nothing, nor a list of counts ("8, 12 and 10 times").
@@ -175,14 +188,17 @@ std::optional<CountOfWhole> more_then_count_of_them(const PlacementState& state,
     return std::nullopt;
 }
 
-// "We treated 30 patients ... and 21 of them responded", "40 patients, 29 of whom respond": the
-// count points back at the whole, the number right before it in its sentence, said with what it
-// counts.
+// "We treated 30 patients ... and 21 of them responded", "40 patients, 29 of whom respond", "500
+// parts, of which 12 were defective": the count points back at the whole, the number right before
+// it in its sentence, said with what it counts.
 std::optional<CountOfWhole> count_of_them(const PlacementState& state, std::size_t i) {
     const Tokens& tokens = state.tokens;
-    if (i == 0 || i + 2 >= tokens.size() || !free_number(state, i) || tokens[i + 1].text != "of" ||
-        !in_list(tokens[i + 2].text, {"them", "those", "these", "whom", "which"}))
-        return std::nullopt;
+    if (i < 2 || i + 1 >= tokens.size() || !free_number(state, i)) return std::nullopt;
+    const bool after = i + 2 < tokens.size() && tokens[i + 1].text == "of" &&
+                       in_list(tokens[i + 2].text, {"them", "those", "these", "whom", "which"});
+    const bool before = tokens[i - 2].text == "of" && in_list(tokens[i - 1].text, {"whom", "which"}) &&
+                        tokens[i + 1].kind == TokenKind::Word;
+    if (!after && !before) return std::nullopt;
     std::size_t p = i;
     while (p > 0 && tokens[p - 1].kind != TokenKind::Number && tokens[p - 1].kind != TokenKind::Group &&
            !is_clause_end_symbol(tokens[p - 1]))
@@ -196,8 +212,8 @@ std::optional<CountOfWhole> count_of_them(const PlacementState& state, std::size
 // whole said as what was looked at or done, the count as what was found in it.
 std::optional<CountOfWhole> found_in_whole(const PlacementState& state, std::size_t i) {
     const Tokens& tokens = state.tokens;
-    if (i == 0 || i + 3 >= tokens.size() || !free_number(state, i)) return std::nullopt;
-    const std::string& before = tokens[i - 1].text;
+    if (i + 3 >= tokens.size() || !free_number(state, i)) return std::nullopt;
+    const std::string& before = i > 0 ? tokens[i - 1].text : tokens[i].text;
     // "We shipped 40 releases and 6 had a bug": any past deed of ours done to the whole.
     const bool our_deed = i > 1 && before.size() > 4 && before.ends_with("ed") &&
                           in_list(tokens[i - 2].text, {"we", "i", "they", "she", "he"});
@@ -206,14 +222,25 @@ std::optional<CountOfWhole> found_in_whole(const PlacementState& state, std::siz
         in_list(before, {"inspected", "checked", "tested", "examined", "sampled", "screened", "audited", "polled",
                          "surveyed", "interviewed", "treated", "enrolled"}) ||
         (before == "of" && i > 1 && in_list(tokens[i - 2].text, {"batch", "lot", "sample", "shipment"}));
-    if (!looked_at) return std::nullopt;
     // "400 parts", "120 parts from the new supplier": what was looked at, up to what was found.
     std::size_t j = i + 1;
     for (std::size_t nouns = 0; nouns < 6 && j < tokens.size() && tokens[j].kind == TokenKind::Word &&
-                                !in_list(tokens[j].text, {"and", "turned", "found", "had", "contained"});
+                                !in_list(tokens[j].text, {"and", "turned", "found", "had", "contained", "were", "was"});
          ++nouns)
         ++j;
+    // "20 patients were treated; 7 responded": the deed told of the whole, the count in the next clause.
+    if (j > i + 1 && j + 3 < tokens.size() && in_list(tokens[j].text, {"were", "was"}) &&
+        tokens[j + 1].text.size() > 4 && tokens[j + 1].text.ends_with("ed") &&
+        (in_list(tokens[j + 2].raw, {";", ",", ".", "and"})) && free_number(state, j + 3) &&
+        j + 4 < tokens.size() && tokens[j + 4].kind == TokenKind::Word && !is_phrase_break_word(tokens[j + 4].text))
+        return CountOfWhole{j + 3, i};
+    if (!looked_at || i == 0) return std::nullopt;
     if (j + 1 < tokens.size() && tokens[j].text == "and") ++j;
+    // "She attempted 40 three-pointers and hit 12": our deed again, and the count it came to.
+    if (our_deed && tokens[j - 1].text == "and" && j + 1 < tokens.size() && tokens[j].kind == TokenKind::Word &&
+        !is_phrase_break_word(tokens[j].text) && free_number(state, j + 1) &&
+        (j + 2 >= tokens.size() || is_clause_end_symbol(tokens[j + 2]) || tokens[j + 2].kind == TokenKind::Word))
+        return CountOfWhole{j + 1, i};
     // "We polled 600 voters and 318 said yes": the count as the subject of what they did.
     // After a deed of ours only a count that did something: "6 had", "45 were opened", "51 sprouted".
     if (j > 0 && tokens[j - 1].text == "and" && free_number(state, j) && j + 1 < tokens.size() &&
@@ -237,7 +264,7 @@ using CountRelation = std::optional<CountOfWhole> (*)(const PlacementState&, std
 // count written with its whole before one that points back at a whole said earlier.
 constexpr CountRelation kRelations[] = {count_out_of_whole,      out_of_whole_first, count_of_next,
                                         more_then_count_of_them, count_of_them,      found_in_whole,
-                                        count_in_whole,          times_of_times};
+                                        count_in_whole,          times_of_times,     count_slash_whole};
 
 // The count and its whole for the two scalar inputs of those roles: whole numbers as written, the
 // count no more than the whole; otherwise the numbers stay free and block the answer.

@@ -718,6 +718,11 @@ std::optional<std::string> ruled_out_by_structure(const Capability& c, const Sto
     // Three sources or more are no event and its complement.
     if (story.sources >= 3 && takes_event_and_complement(c))
         return "the story weighs " + std::to_string(story.sources) + " sources, not one event and its complement";
+    // Nor are they one prior and one ratio: a capability that takes no sources and still needs
+    // values has not read the story ("a bag is one of three types, with prior probabilities 0.5,
+    // 0.3 and 0.2").
+    if (story.sources >= 3 && reading && !reading->needs.empty() && !takes_sources(c))
+        return "the story weighs " + std::to_string(story.sources) + " sources, which this capability does not take";
     // An outcome observed after the chances of each source asks what it tells of the sources.
     if (story.observed && takes_sources(c) && !gives_posterior(c) && chosen && takes_sources(*chosen) &&
         gives_posterior(*chosen))
