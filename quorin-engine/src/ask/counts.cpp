@@ -276,15 +276,17 @@ bool place_count_of(PlacementState& state, std::string_view count_role, std::str
     const auto k = exact_whole_number(state.tokens[m.count].raw);
     const auto n = exact_whole_number(state.tokens[m.whole].raw);
     if (!k || !n || *k < 0 || *k > *n) return false;
-    const auto value = [](const InputDecl& input, std::int64_t c) {
-        return input.type == "integer" ? InputValue::integer(c) : InputValue::real(static_cast<double>(c));
-    };
-    place_read_value(state, *count_input, value(*count_input, *k));
-    place_read_value(state, *whole_input, value(*whole_input, *n));
+    place_read_count(state, *count_input, *k);
+    place_read_count(state, *whole_input, *n);
     return true;
 }
 
 }  // namespace
+
+void place_read_count(PlacementState& state, const InputDecl& input, std::int64_t count) {
+    place_read_value(state, input,
+                     input.type == "integer" ? InputValue::integer(count) : InputValue::real(static_cast<double>(count)));
+}
 
 // Principle: a count relates to its whole. A count of successes is of a count of trials by "of",
 // "out of", "from", "among", "in", by pointing back ("21 of them"), by what was found in what was

@@ -313,8 +313,7 @@ void place_positive_on(PlacementState& state) {
         for (std::size_t k = i + 3; k < tokens.size() && k <= i + 6 && tokens[k].kind == TokenKind::Word; ++k)
             tests = tests || fold_word(tokens[k].text) == "test";
         if (!tests) continue;
-        place_read_value(state, *positives,
-                         positives->type == "integer" ? InputValue::integer(*n) : InputValue::real(static_cast<double>(*n)));
+        place_read_count(state, *positives, *n);
         state.used_tokens[i + 2] = true;
     }
 }
@@ -350,11 +349,8 @@ void place_result_sequence(PlacementState& state) {
         i = k;
     }
     if (!found) return;
-    const auto value = [](const InputDecl& d, std::int64_t n) {
-        return d.type == "integer" ? InputValue::integer(n) : InputValue::real(static_cast<double>(n));
-    };
-    place_read_value(state, *positives, value(*positives, found->first));
-    place_read_value(state, *negatives, value(*negatives, found->second));
+    place_read_count(state, *positives, found->first);
+    place_read_count(state, *negatives, found->second);
     // "tested three times": the count of the results just read, said in a word.
     for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
         const auto count = number_word_value(tokens[i].text);
@@ -425,11 +421,8 @@ void read_results_counted_in_words(PlacementState& state) {
         const auto c = count_at(k);
         if (c && *c != total && tokens[k].text != "one") return;
     }
-    const auto value = [](const InputDecl& d, std::int64_t n) {
-        return d.type == "integer" ? InputValue::integer(n) : InputValue::real(static_cast<double>(n));
-    };
-    place_read_value(state, *positives, value(*positives, *counts[0]));
-    if (counts[1]) place_read_value(state, *negatives, value(*negatives, *counts[1]));
+    place_read_count(state, *positives, *counts[0]);
+    if (counts[1]) place_read_count(state, *negatives, *counts[1]);
     for (const std::size_t k : used) state.used_tokens[k] = true;
     state.reading.spelled_read += spelled;
     // "tested three times", "of the three runs": the count of the results just read, said in a word.

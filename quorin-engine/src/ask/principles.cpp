@@ -156,11 +156,8 @@ void read_two_outcomes(PlacementState& state) {
             const auto k = exact_whole_number(tokens[c].raw);
             const auto m = exact_whole_number(tokens[f - 1].raw);
             if (!k || !m || *k < 0 || *m < 0) return;
-            const auto value = [](const InputDecl& input, std::int64_t c) {
-                return input.type == "integer" ? InputValue::integer(c) : InputValue::real(static_cast<double>(c));
-            };
-            place_read_value(state, *successes, value(*successes, *k));
-            place_read_value(state, *trials, value(*trials, *k + *m));
+            place_read_count(state, *successes, *k);
+            place_read_count(state, *trials, *k + *m);
             state.used_tokens[c] = state.used_tokens[f - 1] = true;
             return;
         }

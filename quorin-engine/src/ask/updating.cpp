@@ -108,11 +108,8 @@ void read_trials_to_come(PlacementState& state) {
     if (!count) return;
     const auto k = *exact_whole_number(tokens[*count].raw);
     if (k < 0 || k > n || (tokens[*count - 1].text == "all" && k != n)) return;
-    const auto value = [](const InputDecl& input, std::int64_t v) {
-        return input.type == "integer" ? InputValue::integer(v) : InputValue::real(static_cast<double>(v));
-    };
-    place_read_value(state, *trials, value(*trials, n));
-    place_read_value(state, *successes, value(*successes, k));
+    place_read_count(state, *trials, n);
+    place_read_count(state, *successes, k);
     state.used_tokens[*whole] = state.used_tokens[*count] = true;
     if (tokens[*count - 1].text == "exactly" || tokens[*count - 1].text == "all") state.used_tokens[*count - 1] = true;
 }
@@ -307,11 +304,8 @@ void read_outcome_and_its_failure(PlacementState& state) {
         const auto k = exact_whole_number(tokens[i].raw);
         const auto m = exact_whole_number(tokens[j + 1].raw);
         if (!k || !m || *k < 0 || *m < 0) return;
-        const auto value = [](const InputDecl& input, std::int64_t v) {
-            return input.type == "integer" ? InputValue::integer(v) : InputValue::real(static_cast<double>(v));
-        };
-        place_read_value(state, *successes, value(*successes, *k));
-        place_read_value(state, *trials, value(*trials, *k + *m));
+        place_read_count(state, *successes, *k);
+        place_read_count(state, *trials, *k + *m);
         state.used_tokens[i] = state.used_tokens[j + 1] = true;
         for (std::size_t n = j + 2; n < j + 2 + said; ++n) state.reading.negations_read.push_back(n);
         return;
