@@ -313,4 +313,80 @@ void read_count_of_whole(PlacementState& state) {
         }
 }
 
+// Principle: counts of the two outcomes make the trials. "7 successes and 13 failures", "31 heads
+// and 19 tails" (the other outcome by its name), "18 units passed QA and 6 failed", "18 patients
+// responded and 7 did not", "45 said yes and 15 didn't" (the other outcome as the first failing or
+// not happening): the first count is the successes, the two together the trials. Not when the story
+// names the other outcome anywhere else ("the failure rate", "the probability of tails"): then which
+// of the two is the success is not told.
+void read_two_outcomes(PlacementState& state) {
+    const InputDecl* successes = scalar_input_with_role(state.capability, role::kSuccesses);
+    const InputDecl* trials = scalar_input_with_role(state.capability, role::kTrials);
+    if (!successes || !trials) return;
+    const Tokens& tokens = state.tokens;
+    const auto word = [&](std::size_t k) {
+        return k < tokens.size() && tokens[k].kind == TokenKind::Word ? fold_word(without_apostrophes(tokens[k].text))
+                                                                      : std::string();
+    };
+    const auto whole = [&](std::size_t k) { return free_number(state, k) && exact_whole_number(tokens[k].raw); };
+    // The successes by the words that name them ("heads", "hits"), the other outcome by its own.
+    const WordSet success_words = word_set_from_words(reading_words(*successes));
+    const auto is_success_word = [&](std::size_t k) {
+        return success_words.contains(word(k)) || word(k) == fold_word("success");
+    };
+    const auto is_failure_word = [&](std::size_t k) {
+        const std::string w = word(k);
+        return !w.empty() && in_list(w, {fold_word("failure"), fold_word("tails"), fold_word("misses"), fold_word("miss")});
+    };
+    // The failure said right after the second count: its tokens, or 0 when none.
+    const auto failure_verb = [&](std::size_t k) -> std::size_t {
+        const std::string w = word(k);
+        if (w == fold_word("failed") || w == fold_word("didnt")) return 1;
+        if ((w == fold_word("did") || w == fold_word("were")) && word(k + 1) == fold_word("not")) return 2;
+        return 0;
+    };
+    for (std::size_t c = 0; c + 3 < tokens.size(); ++c) {
+        if (!whole(c) || tokens[c + 1].kind != TokenKind::Word) continue;
+        // The other count: "7 successes and 13 failures" (one word apart), or after "and" within a
+        // few words, followed by the failure ("18 units passed QA and 6 failed").
+        std::size_t m = 0, said = 0;
+        bool by_name = false;
+        if (is_success_word(c + 1)) {
+            // "31 heads and 19 tails", "7 successes, 13 failures": the next number in the clause.
+            for (std::size_t k = c + 2; k < tokens.size() && k <= c + 4 && !is_clause_end_symbol(tokens[k]); ++k)
+                if (tokens[k].kind == TokenKind::Number) {
+                    if (whole(k) && is_failure_word(k + 1)) m = k;
+                    break;
+                }
+            by_name = m != 0;
+            said = by_name ? 1 : 0;
+        }
+        if (!by_name) {
+            std::size_t j = c + 1;
+            while (j < tokens.size() && j <= c + 7 && tokens[j].kind == TokenKind::Word && tokens[j].text != "and") ++j;
+            if (j + 2 >= tokens.size() || tokens[j].text != "and" || j == c + 1 || !whole(j + 1)) continue;
+            m = j + 1;
+            said = failure_verb(m + 1);
+            if (!said) continue;
+        }
+        // The other outcome told nowhere else in the story.
+        const std::string failure = word(m + 1);
+        for (std::size_t k = 0; k < tokens.size(); ++k) {
+            if (k > m && k <= m + said) continue;
+            const std::string w = word(k);
+            if (w.empty()) continue;
+            if (w == failure || w.starts_with(fold_word("fail")) || (said == 2 && w == fold_word("not"))) return;
+        }
+        const auto k = exact_whole_number(tokens[c].raw);
+        const auto n = exact_whole_number(tokens[m].raw);
+        if (*k < 0 || *n < 0) return;
+        place_read_count(state, *successes, *k);
+        place_read_count(state, *trials, *k + *n);
+        state.used_tokens[c] = state.used_tokens[m] = true;
+        if (!by_name)
+            for (std::size_t k = m + 1; k <= m + said; ++k) state.reading.negations_read.push_back(k);
+        return;
+    }
+}
+
 }  // namespace quorin

@@ -912,7 +912,6 @@ void place_notation(PlacementState& state) {
     read_symmetric_prior(state);
     read_two_outcomes(state);
     read_posterior_with_its_story(state);
-    read_outcome_and_its_failure(state);
     read_symmetric_dirichlet(state);
     read_share_in_each_tail(state);
     read_flat_prior(state);
