@@ -28,10 +28,6 @@ bool free_number(const PlacementState& state, std::size_t k) {
     return k < state.tokens.size() && state.tokens[k].kind == TokenKind::Number && !state.used_tokens[k];
 }
 
-bool is_time_unit_word(std::string_view w) {
-    return in_list(w, {"seconds", "minutes", "hours", "days", "nights", "weeks", "months", "years"});
-}
-
 bool is_possessive(std::string_view w) { return in_list(w, {"its", "her", "his", "their", "my", "our", "your"}); }
 
 // "10 more shots", "5 further trials", "the next 10", "another 20": trials still to come.
@@ -41,8 +37,7 @@ bool whole_to_come(const Tokens& tokens, std::size_t whole) {
 }
 
 // "7 out of 25", "7 heads out of 25", "3 defective units out of 50", "3 of 150", "17 of its 18
-// attempts", "51 of the 60 I planted", "27 conversions from 150", "14 conversions among 40", "62
-// times in 100 tosses" (in only before what the trials are called, or one word before it).
+// attempts", "51 of the 60 I planted", "27 conversions from 150", "14 conversions among 40".
 std::optional<CountOfWhole> count_out_of_whole(const PlacementState& state, std::size_t i) {
     const Tokens& tokens = state.tokens;
     if (i + 2 >= tokens.size() || !free_number(state, i)) return std::nullopt;
@@ -55,15 +50,8 @@ std::optional<CountOfWhole> count_out_of_whole(const PlacementState& state, std:
         ++j;
     if (j + 1 < tokens.size() && tokens[j].text == "out") ++j;
     if (j >= tokens.size()) return std::nullopt;
-    const auto trials_after = [&](std::size_t at) {
-        if (at >= tokens.size() || tokens[at].kind != TokenKind::Word) return false;
-        const InputDecl* trials = input_with_role(state.capability, role::kTrials);
-        return trials && input_word_set(state.capability, *trials).contains(fold_word(tokens[at].text));
-    };
-    // "from", "among" and "in" only after the thing counted; "in 20 Bernoulli trials" with a word
-    // that describes the trials.
-    const bool in_trials = tokens[j].text == "in" && (trials_after(j + 2) || trials_after(j + 3));
-    const bool from = (in_list(tokens[j].text, {"from", "among"}) || in_trials) && j == i + 2;
+    // "from" and "among" only after the thing counted ("in" is count_in_whole's).
+    const bool from = in_list(tokens[j].text, {"from", "among"}) && j == i + 2;
     const bool possessive =
         j + 2 < tokens.size() && tokens[j].text == "of" &&
         ((tokens[j + 1].text == "the" && j == i + 1 && j + 3 < tokens.size() && tokens[j + 3].kind == TokenKind::Word &&
@@ -81,7 +69,8 @@ std::optional<CountOfWhole> count_out_of_whole(const PlacementState& state, std:
     return CountOfWhole{i, whole, false, true};
 }
 
-// "12 clicks in 50 views", "9 good parts in its first 9 runs", "3 bad welds in the last 40 joints":
+// "12 clicks in 50 views", "9 good parts in its first 9 runs", "62 times in 100 tosses", "7 heads in
+// 20 Bernoulli trials":
 // the count with the one or two words of what it counts, then "in" and the whole it was counted
 // among. A count in a stretch of time ("12 calls in 4 hours") is a rate, not a count of trials.
 std::optional<CountOfWhole> count_in_whole(const PlacementState& state, std::size_t i) {

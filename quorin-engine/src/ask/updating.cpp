@@ -195,9 +195,6 @@ bool says_word(const std::string& text, std::string_view word) {
     return false;
 }
 
-bool is_time_unit(std::string_view w) {
-    return in_list(w, {"seconds", "secs", "minutes", "mins", "hours", "hrs", "days", "weeks", "months", "years"});
-}
 
 }  // namespace
 
@@ -244,7 +241,7 @@ void check_counts_not_times(PlacementState& state) {
             }
             k = next;
         }
-        if (matched == values.size() && k < tokens.size() && k > i && is_time_unit(tokens[k].text)) {
+        if (matched == values.size() && k < tokens.size() && k > i && is_time_unit_word(tokens[k].text)) {
             state.reading.doubts.emplace_back("the values are times, which this capability does not count");
             return;
         }
@@ -259,7 +256,7 @@ void read_time_that_defines_the_outcome(PlacementState& state) {
     const auto& tokens = state.tokens;
     for (std::size_t i = 1; i + 1 < tokens.size(); ++i)
         if (tokens[i - 1].text == "within" && tokens[i].kind == TokenKind::Number && !state.used_tokens[i] &&
-            (is_time_unit(tokens[i + 1].text) || is_time_unit(tokens[i + 1].text + "s")))
+            (is_time_unit_word(tokens[i + 1].text) || is_time_unit_word(tokens[i + 1].text + "s")))
             state.used_tokens[i] = true;
 }
 
