@@ -14,6 +14,7 @@
 #include "ask/output.hpp"
 #include "ask/roles.hpp"
 #include "ask/words.hpp"
+#include "base/textspan.hpp"
 #include "core/engine.hpp"
 
 namespace quorin {
@@ -24,17 +25,13 @@ bool is_word(const Token& t, std::string_view w) { return t.kind == TokenKind::W
 
 // A count written as a numeral or spelled ("ten trials"), with whether it was spelled.
 std::optional<std::pair<std::int64_t, bool>> count_at(const Token& t) {
-    static constexpr std::array<std::string_view, 13> kSpelled = {"zero", "one",   "two",   "three",  "four",
-                                                                  "five", "six",   "seven", "eight",  "nine",
-                                                                  "ten",  "eleven", "twelve"};
     if (t.kind == TokenKind::Number) {
         const auto n = exact_whole_number(t.raw);
         if (n && *n >= 1) return std::pair{*n, false};
         return std::nullopt;
     }
-    for (std::size_t k = 0; k < kSpelled.size(); ++k)
-        if (t.kind == TokenKind::Word && t.text == kSpelled[k] && k >= 1)
-            return std::pair{static_cast<std::int64_t>(k), true};
+    if (const auto n = t.kind == TokenKind::Word ? number_word_value(t.text) : std::nullopt; n && *n >= 1 && *n <= 12)
+        return std::pair{static_cast<std::int64_t>(*n), true};
     return std::nullopt;
 }
 
