@@ -1,6 +1,5 @@
 // A symmetric prior told by its one value: "a symmetric Dirichlet prior with every concentration
 // equal to 2" over as many categories as the counts have.
-#include <array>
 #include <optional>
 #include <string_view>
 #include <vector>
