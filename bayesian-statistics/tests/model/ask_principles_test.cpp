@@ -1569,6 +1569,13 @@ const Reads kReads[] = {
     {"a count relates to its whole", "She attempted 40 three-pointers and hit 12. With a Beta(1, 1) prior, what is the "
      "posterior mean of her hit rate?", "beta_binomial_posterior",
      R"({"alpha":1.0,"beta":1.0,"successes":12,"trials":40})", R"("posterior_mean")"},
+    {"two outcomes", "The coin came up heads 14 times and tails 6 times. Beta(1, 1) prior: posterior mean?",
+     "beta_binomial_posterior", R"({"alpha":1.0,"beta":1.0,"successes":14,"trials":20})", R"("posterior_mean")"},
+    {"two outcomes", "I got 7 successes, 13 failures with a Beta(2, 2) prior. What is the posterior mean?",
+     "beta_binomial_posterior", R"({"alpha":2.0,"beta":2.0,"successes":7,"trials":20})", R"("posterior_mean")"},
+    {"a count relates to its whole", "I got 6 failures out of 20 trials. Beta(1, 1) prior: posterior mean of the "
+     "failure probability?", "beta_binomial_posterior", R"({"alpha":1.0,"beta":1.0,"successes":6,"trials":20})",
+     R"("posterior_mean")"},
     // A prior, known noise and a sample's summary in one sentence, a unit said once for a pair.
     {"a new observation compared with a value", "Fill weights: my prior on the mean is normal with mean 500 g and sd "
      "4 g, the process sd is known to be 3 g, and 16 bottles averaged 498.5 g. What's the probability the next bottle "
@@ -2081,6 +2088,13 @@ const Refused kRefused[] = {
      "mean?"},
     {"a count relates to its whole", "We treated 30 patients and after 12 weeks the rest were fine. With a Beta(1, 1) "
      "prior, what is the posterior mean?"},
+    // A count of the other outcome, where the story names the success, is no count of successes.
+    {"a count relates to its whole", "I got 6 tails out of 20 tosses. Beta(1, 1) prior: posterior mean of the "
+     "probability of heads?"},
+    {"a count relates to its whole", "A coin is tossed 20 times and lands tails 6 times. Beta(1, 1) prior: posterior "
+     "mean of the probability of heads?"},
+    {"two outcomes", "The coin came up heads 14 times and tails 6 times. Beta(1, 1) prior: posterior mean of the "
+     "probability of tails?"},
     // Two units are two quantities: the one said once is no longer said of its pair.
     {"a new observation compared with a value", "A patient's true mean systolic pressure gets a normal prior with mean "
      "130 and sd 10 mmHg; single readings scatter around it with a known sd of 8 kPa. Her five readings this week "

@@ -1,4 +1,5 @@
 // A count of successes and the trials it is a count of, however a sentence relates the two.
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -26,6 +27,12 @@ using Tokens = std::vector<Token>;
 
 bool free_number(const PlacementState& state, std::size_t k) {
     return k < state.tokens.size() && state.tokens[k].kind == TokenKind::Number && !state.used_tokens[k];
+}
+
+// A word of the outcome counted as failure: "tails", "failures", "misses".
+bool is_failure_word(const Token& t) {
+    return t.kind == TokenKind::Word &&
+           in_list(fold_word(t.text), {fold_word("failure"), fold_word("tails"), fold_word("misses"), fold_word("miss")});
 }
 
 bool is_possessive(std::string_view w) { return in_list(w, {"its", "her", "his", "their", "my", "our", "your"}); }
@@ -113,9 +120,14 @@ std::optional<CountOfWhole> times_of_times(const PlacementState& state, std::siz
     };
     if (!times_at(i) || i + 2 >= tokens.size() || !in_list(tokens[i + 2].raw, {"and", ",", ";", "but"}))
         return std::nullopt;
-    // The whole is the sentence's first number: "heads 14 times and tails 6 times" are two outcomes.
+    // The whole is the sentence's first number, said of no outcome: "heads 14 times and tails 6
+    // times" are two outcomes.
     for (std::size_t k = i; k-- > 0 && tokens[k].raw != "." && tokens[k].raw != "?";)
         if (tokens[k].kind == TokenKind::Number) return std::nullopt;
+    const InputDecl* successes = input_with_role(state.capability, role::kSuccesses);
+    if (is_failure_word(tokens[i - 1]) ||
+        (successes && input_word_set(state.capability, *successes).contains(fold_word(tokens[i - 1].text))))
+        return std::nullopt;
     std::optional<std::size_t> count;
     for (std::size_t k = i + 3; k + 1 < tokens.size() && tokens[k].raw != "." && tokens[k].raw != "?"; ++k) {
         if (tokens[k].kind != TokenKind::Number) continue;
@@ -124,7 +136,8 @@ std::optional<CountOfWhole> times_of_times(const PlacementState& state, std::siz
             return std::nullopt;
         count = k;
     }
-    if (!count) return std::nullopt;
+    // "lands tails 6 times" counts the other outcome.
+    if (!count || is_failure_word(tokens[*count - 1])) return std::nullopt;
     return CountOfWhole{*count, i};
 }
 
@@ -289,10 +302,19 @@ void read_count_of_whole(PlacementState& state) {
     const bool future =
         scalar_input_with_role(c, role::kFutureSuccesses) && scalar_input_with_role(c, role::kFutureTrials);
     if (!past && !future) return;
+    // "6 tails out of 20 ... the probability of heads": a count of the other outcome, in a story
+    // that names the success too, is no count of successes.
+    const InputDecl* successes = input_with_role(c, past ? role::kSuccesses : role::kFutureSuccesses);
+    const WordSet success_words = word_set_from_words(reading_words(*successes));
+    const bool success_named = std::any_of(state.tokens.begin(), state.tokens.end(), [&](const Token& t) {
+        return t.kind == TokenKind::Word && success_words.contains(fold_word(t.text));
+    });
     for (const CountRelation relation : kRelations)
         for (std::size_t i = 0; i < state.tokens.size(); ++i) {
             const auto m = relation(state, i);
             if (!m) continue;
+            if (success_named && m->count + 1 < state.tokens.size() && is_failure_word(state.tokens[m->count + 1]))
+                continue;
             const bool placed = m->to_come ? place_count_of(state, role::kFutureSuccesses, role::kFutureTrials, *m)
                                            : place_count_of(state, role::kSuccesses, role::kTrials, *m);
             if (!placed) continue;
@@ -323,10 +345,6 @@ void read_two_outcomes(PlacementState& state) {
     const auto is_success_word = [&](std::size_t k) {
         return success_words.contains(word(k)) || word(k) == fold_word("success");
     };
-    const auto is_failure_word = [&](std::size_t k) {
-        const std::string w = word(k);
-        return !w.empty() && in_list(w, {fold_word("failure"), fold_word("tails"), fold_word("misses"), fold_word("miss")});
-    };
     // The failure said right after the second count: its tokens, or 0 when none.
     const auto failure_verb = [&](std::size_t k) -> std::size_t {
         const std::string w = word(k);
@@ -340,11 +358,16 @@ void read_two_outcomes(PlacementState& state) {
         // few words, followed by the failure ("18 units passed QA and 6 failed").
         std::size_t m = 0, said = 0;
         bool by_name = false;
-        if (is_success_word(c + 1)) {
+        // "heads 14 times and tails 6 times": each outcome before its count.
+        const bool before = c > 0 && is_success_word(c - 1) && tokens[c + 1].text == "times";
+        if (is_success_word(c + 1) || before) {
             // "31 heads and 19 tails", "7 successes, 13 failures": the next number in the clause.
             for (std::size_t k = c + 2; k < tokens.size() && k <= c + 4 && !is_clause_end_symbol(tokens[k]); ++k)
                 if (tokens[k].kind == TokenKind::Number) {
-                    if (whole(k) && is_failure_word(k + 1)) m = k;
+                    if (whole(k) && (before ? is_failure_word(tokens[k - 1]) && k + 1 < tokens.size() &&
+                                                  tokens[k + 1].text == "times"
+                                            : is_failure_word(tokens[k + 1])))
+                        m = k;
                     break;
                 }
             by_name = m != 0;
@@ -359,9 +382,10 @@ void read_two_outcomes(PlacementState& state) {
             if (!said) continue;
         }
         // The other outcome told nowhere else in the story.
-        const std::string failure = word(m + 1);
+        const std::size_t at = before ? m - 1 : m + 1;
+        const std::string failure = word(at);
         for (std::size_t k = 0; k < tokens.size(); ++k) {
-            if (k > m && k <= m + said) continue;
+            if ((k > m && k <= m + said) || (before && k == at)) continue;
             const std::string w = word(k);
             if (w.empty()) continue;
             if (w == failure || w.starts_with(fold_word("fail")) || (said == 2 && w == fold_word("not"))) return;
