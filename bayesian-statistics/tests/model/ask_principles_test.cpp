@@ -324,6 +324,52 @@ const Reads kReads[] = {
     {"outcomes with their chances", "Exponential utility with risk tolerance R = 200. A bet pays 300 w.p. 0.25 and "
      "-50 w.p. 0.75. Certainty equivalent?", "certainty_equivalent_exponential_utility",
      R"({"outcomes":[300.0,-50.0],"probabilities":[0.25,0.75],"risk_tolerance":200.0})", R"("certainty_equivalent")"},
+    // Measured quantities: a formula's letter is the initial of what a unit measures (V for volts);
+    // the one who measured names nothing; quantities in different units are no list of results of
+    // one thing; a power may follow its quantity; a budget's components carry their units.
+    {"measured quantities", "I measured 12.0 V ± 0.1 V across a resistor and a current of 2.00 A ± 0.03 A "
+     "(independent standard uncertainties). What's the uncertainty of R = V/I?", "uncertainty_product_quotient",
+     R"({"a":12.0,"ua":0.1,"b":2.0,"ub":0.03})", R"("u_quotient")"},
+    {"measured quantities", "We measured 230 V ± 2 V and 1.5 A ± 0.02 A. Uncertainty of the power P = V I?",
+     "uncertainty_product_quotient", R"({"a":230.0,"ua":2.0,"b":1.5,"ub":0.02})", R"("u_product")"},
+    {"measured quantities", "I measured the edge of a metal cube as 4.20 cm with a standard uncertainty of 0.03 cm. "
+     "The volume is the edge cubed - what's the uncertainty of the volume?", "uncertainty_power",
+     R"({"x":4.2,"ux":0.03,"exponent":3.0})", R"("uncertainty")"},
+    {"measured quantities", "My voltmeter budget has three components: repeatability 0.12 mV with 9 degrees of "
+     "freedom, calibration 0.08 mV with 50 degrees of freedom, and resolution 0.03 mV with 100 degrees of freedom. "
+     "What's the expanded uncertainty at 95%?", "welch_satterthwaite_expanded_uncertainty",
+     R"({"uncertainties":[0.12,0.08,0.03],"dof":[9.0,50.0,100.0],"level":0.95})", R"("expanded_uncertainty")"},
+    // What a valuing verb puts "at" a number is named by the words between them.
+    {"valued at", "ER shift: I put this patient's pre-test probability of pulmonary embolism at about 15%. The CT "
+     "finding we got has a likelihood ratio of 8. What's the post-test probability?",
+     "posterior_from_likelihood_ratio", R"({"prior":0.15,"likelihood_ratio":8.0})", R"("posterior")"},
+    {"valued at", "We estimate the prior probability of the disease at about 3%. Positive likelihood ratio 6. "
+     "Post-test probability?", "posterior_from_likelihood_ratio", R"({"prior":0.03,"likelihood_ratio":6.0})",
+     R"("posterior")"},
+    // A moment of a share told in percent, named after the number, is the share's fraction.
+    {"moment named after its number", "Our pharmacist thinks about 60% of patients stick to the new regimen, give or "
+     "take 10 percentage points (she means that as a standard deviation). Which alpha and beta match?",
+     "beta_prior_from_mean_sd", R"({"mean":0.6,"sd":0.1})", R"("alpha")"},
+    // A bound set on the chance asked is said by the result given; "no more than" is at most.
+    {"the asked bound", "After a season of updating, my posterior for our team's goals per match is a gamma with "
+     "shape 24 and rate 10. What's the probability we score no more than 1 goal in the next match?",
+     "gamma_poisson_predictive", R"({"shape":24.0,"rate":10.0,"events":1})", R"("prob_at_most")"},
+    {"the asked bound", "After the pilot our posterior for the click-through rate is Beta(12, 40). If we show the ad "
+     "to 10 more people, what's the chance that not more than 3 of them click?", "beta_binomial_predictive",
+     R"({"alpha":12.0,"beta":40.0,"future_trials":10,"future_successes":3})", R"("prob_at_most")"},
+    // After "I" or "we" only a want orders; "we use ..." says what was done, and the question follows.
+    {"an order after I or we", "A deal pays 100 with probability 0.5 or loses 20 with probability 0.5. We use an "
+     "exponential utility with a risk tolerance of 50. Certainty equivalent?",
+     "certainty_equivalent_exponential_utility",
+     R"({"outcomes":[100.0,-20.0],"probabilities":[0.5,0.5],"risk_tolerance":50.0})", R"("certainty_equivalent")"},
+    {"an order after I or we", "I use a Beta(2, 2) prior and saw 7 successes in 20 trials. Posterior mean?",
+     "beta_binomial_posterior", R"({"alpha":2.0,"beta":2.0,"successes":7,"trials":20})", R"("posterior_mean")"},
+    // Whom an outcome falls on may stand between its verb and its value.
+    {"outcomes with their chances", "Our startup could take a deal that pays $50,000 with 40% probability or loses us "
+     "$10,000 with 60% probability. We model our attitude to risk with an exponential utility and a risk "
+     "tolerance of $20,000. What is the certainty equivalent?", "certainty_equivalent_exponential_utility",
+     R"({"outcomes":[50000.0,-10000.0],"probabilities":[0.4,0.6],"risk_tolerance":20000.0})",
+     R"("certainty_equivalent")"},
     {"a chance is a probability", "Treating a patient who turns out healthy costs 2 units of harm, while missing a "
      "real infection costs 18. She has a 25% chance of infection. Should we treat?", "treatment_threshold",
      R"({"loss_fp":2.0,"loss_fn":18.0,"probability":0.25})", R"("decision")"},
@@ -826,6 +872,28 @@ const Reads kReads[] = {
     {"a comparison asks for both results", "X is normal with mean 0.4 and sd 0.2, and Y = exp(X). I want the exact "
      "sd of Y, side by side with the first-order one.", "lognormal_propagation", R"({"mu":0.4,"sigma":0.2})",
      R"("exact_sd")"},
+    // Several results of a test are no single test's predictive values.
+    {"several test results", "Prevalence 10%, sensitivity 90%, specificity 80%. She tested positive, then negative, "
+     "then positive. Probability of disease?", "sequential_test_posterior",
+     R"({"prevalence":0.1,"sensitivity":0.9,"specificity":0.8,"positives":2,"negatives":1})", R"("posterior")"},
+    // An outcome observed in a piece ended by a dash is still observed.
+    {"an observed outcome asks for the sources' posterior", "Three machines make our bolts: A produces 50% of them, "
+     "B 30% and C 20%. Their defect rates are 1%, 2% and 3% respectively. A customer sent back a defective bolt - "
+     "what's the posterior probability that it came from each machine?", "discrete_bayes_posterior",
+     R"({"priors":[0.5,0.3,0.2],"likelihoods":[0.01,0.02,0.03]})", R"("posterior")"},
+    // A proportion uniform over its whole range has a flat prior.
+    {"flat prior", "A coin came up heads 62 times in 100 tosses. Compute the Bayes factor BF10 for H0: p = 0.5 "
+     "against H1 where p is uniform on (0, 1).", "bayes_factor_point_null_binomial",
+     R"({"successes":62,"trials":100,"p0":0.5,"alpha":1.0,"beta":1.0})", R"("bf10")"},
+    {"flat prior", "62 heads in 100 tosses. BF10 for H0: p = 0.5 against H1: p uniform between 0 and 1?",
+     "bayes_factor_point_null_binomial", R"({"successes":62,"trials":100,"p0":0.5,"alpha":1.0,"beta":1.0})",
+     R"("bf10")"},
+    // A value set aside with its alternative is read past with it.
+    {"negation read past", "For a class demo I'm using the Ishigami function but with a = 7 and b = 0.05 instead of "
+     "the usual 0.1. What's the total-effect index of x3?", "sobol_indices_ishigami", R"({"a":7.0,"b":0.05})",
+     R"("ST3")"},
+    {"negation read past", "Ishigami function with a = 7 instead of 5 and b = 0.1. Total-effect index of x3?",
+     "sobol_indices_ishigami", R"({"a":7.0,"b":0.1})", R"("ST3")"},
     {"negation read past", "My posterior is Beta(4, 12). Rather than an equal-tailed interval I'd like the narrowest "
      "90% interval, the highest density one. What are its limits?", "beta_hdi",
      R"({"alpha":4.0,"beta":12.0,"level":0.9})", R"("lower")"},
@@ -1632,6 +1700,23 @@ struct Refused {
 void PrintTo(const Refused& r, std::ostream* os) { *os << r.question; }
 
 const Refused kRefused[] = {
+    // Two results told one by one: never the predictive value of one test.
+    {"several test results", "Prevalence 2%, sensitivity 95%, specificity 90%. First test positive, second test "
+     "positive. Probability of disease?"},
+    {"several test results", "Prevalence 2%, sensitivity 95%, specificity 90%. He tested positive and then negative "
+     "on a repeat test. Probability of disease?"},
+    // A bound no result says: the chance of exactly 3 answers neither "fewer than 3" nor "3 or more".
+    {"the asked bound", "After the pilot our posterior for the click-through rate is Beta(12, 40). If we show the ad "
+     "to 10 more people, what's the chance that fewer than 3 of them click?"},
+    {"the asked bound", "Posterior Beta(12, 40) for the click rate; 10 more people see the ad. Chance that 3 or more "
+     "of them click?"},
+    {"the asked bound", "Our posterior for the click rate is Beta(12, 40). We show the ad to 10 more people: what is "
+     "the probability that under 3 of them click?"},
+    // A loss said in the value's clause but not as its verb: the sign is not read, so no outcome is.
+    {"outcomes with their chances", "Exponential utility, risk tolerance 50. A gamble pays 100 with probability 0.5 "
+     "or we end up losing about 30 with probability 0.5. Certainty equivalent?"},
+    {"outcomes with their chances", "A deal pays $50,000 with 40% probability or costs us a further $10,000 with 60% "
+     "probability. Exponential utility with risk tolerance $20,000. Certainty equivalent?"},
     // A prior the capability cannot take: never answered under another prior than the one stated.
     {"flat prior", "Jeffreys interval for 7 successes out of 20 trials with a flat prior"},
     {"flat prior", "7 successes out of 20 trials with a flat prior: 95% interval"},

@@ -49,6 +49,80 @@ Reading form_reading(const Engine& engine, const FormMatch& m, const std::vector
     return r;
 }
 
+// Principle: a bound the question sets on the chance it asks ("fewer than 3 of them", "no more than
+// 1 goal", "at least 4") is said by the result given. "The chance that fewer than 3 click" answered
+// with the chance of exactly 3 answers another question, so a probability whose words say another
+// bound, or none, keeps a doubt.
+enum class Bound { None, AtMost, AtLeast, Above, Below };
+
+Bound asked_bound(const std::vector<Token>& tokens) {
+    const auto [v, e] = find_question_verb(tokens);
+    const auto is = [&](std::size_t k, std::initializer_list<std::string_view> ws) {
+        return k < tokens.size() && in_list(tokens[k].text, ws);
+    };
+    for (std::size_t k = v; k < e && k < tokens.size(); ++k) {
+        if (tokens[k].kind != TokenKind::Number) continue;
+        const bool negated = k >= 3 && is(k - 3, {"no", "not"});
+        if (k >= 2 && is(k - 1, {"than"}) && is(k - 2, {"more", "greater", "higher"}))
+            return negated ? Bound::AtMost : Bound::Above;
+        if (k >= 2 && is(k - 1, {"than"}) && is(k - 2, {"fewer", "less", "lower"}))
+            return negated ? Bound::AtLeast : Bound::Below;
+        if (k >= 2 && is(k - 2, {"at"}) && is(k - 1, {"most"})) return Bound::AtMost;
+        if (k >= 2 && is(k - 2, {"at"}) && is(k - 1, {"least"})) return Bound::AtLeast;
+        if (k >= 1 && (is(k - 1, {"over", "above", "exceeds", "exceeding", "exceed"}) || tokens[k - 1].raw == ">"))
+            return Bound::Above;
+        if (k >= 1 && (is(k - 1, {"under", "below"}) || tokens[k - 1].raw == "<")) return Bound::Below;
+        if (is(k + 1, {"or"}) && is(k + 2, {"more"})) return Bound::AtLeast;
+        if (is(k + 1, {"or"}) && is(k + 2, {"fewer", "less"})) return Bound::AtMost;
+    }
+    return Bound::None;
+}
+
+bool says_bound(const WordSet& words, Bound b) {
+    const auto any = [&](std::initializer_list<std::string_view> ws) {
+        for (auto w : ws)
+            if (words.contains(w)) return true;
+        return false;
+    };
+    switch (b) {
+        case Bound::AtMost: return any({"most"});
+        case Bound::AtLeast: return any({"least"});
+        case Bound::Above: return any({"more", "above", "exceed", "exceeds", "greater", "higher"});
+        case Bound::Below: return any({"fewer", "less", "below", "under", "lower"});
+        case Bound::None: return true;
+    }
+    return true;
+}
+
+void check_asked_bound(const Engine& engine, const std::vector<Token>& tokens, std::vector<Reading>& readings) {
+    const Bound bound = asked_bound(tokens);
+    if (bound == Bound::None) return;
+    for (auto& r : readings) {
+        if (!r.target) continue;
+        const Capability* c = find_capability(engine.procedures, r.key);
+        if (!c) continue;
+        const auto probability = [&](const OutputDecl& out) { return output_word_set(*c, out).contains("probability"); };
+        const auto target = std::find_if(c->outputs.begin(), c->outputs.end(),
+                                         [&](const OutputDecl& out) { return out.symbol == *r.target; });
+        if (target == c->outputs.end() || !probability(*target) || says_bound(output_word_set(*c, *target), bound))
+            continue;
+        // The one chance of the capability that says the bound is the one asked.
+        const OutputDecl* bounded = nullptr;
+        std::size_t count = 0;
+        for (const auto& out : c->outputs)
+            if (probability(out) && says_bound(output_word_set(*c, out), bound)) {
+                bounded = &out;
+                ++count;
+            }
+        if (count == 1) {
+            r.target = bounded->symbol;
+        } else {
+            r.doubts.push_back("the question bounds the count or value it asks about in a way the result '" +
+                               target->symbol + "' does not say");
+        }
+    }
+}
+
 JsonValue with_form_tag(JsonValue reply) {
     reply.add("reading", JsonValue::string("form"));
     return reply;
@@ -308,13 +382,19 @@ JsonValue read_question(const Engine& engine, std::string_view question) {
         const bool or_not = k > 0 && tokens[k - 1].text == "or" && in_list(without_apostrophes(tokens[k].text), {"not", "dont"}) &&
                             (after == tokens.size() || is_clause_end_symbol(tokens[after]) ||
                              in_list(tokens[after].raw, {"?", ":", ","}));
-        if (complement || or_not || tokens[k].kind != TokenKind::Word) continue;
+        // "no more than 1 goal", "not fewer than 3": the negation makes a bound, read as at most or
+        // at least wherever a comparison is read.
+        const bool bound = in_list(tokens[k].text, {"no", "not"}) && k + 3 < tokens.size() &&
+                           in_list(tokens[k + 1].text, {"more", "fewer", "less"}) && tokens[k + 2].text == "than" &&
+                           tokens[k + 3].kind == TokenKind::Number;
+        if (complement || or_not || bound || tokens[k].kind != TokenKind::Word) continue;
         for (auto& piece : word_pieces(std::vector<Token>{tokens[k]}))
             if (is_negation_word(piece)) {
                 negations.emplace_back(k, std::move(piece));
                 break;
             }
     }
+    check_asked_bound(engine, tokens, readings);
     for (auto& r : readings)
         for (const auto& [k, piece] : negations) {
             if (std::find(r.negations_read.begin(), r.negations_read.end(), k) != r.negations_read.end()) continue;

@@ -359,9 +359,14 @@ std::vector<std::size_t> Reader::quantities_of(const Lexeme& id) const {
                     initial.push_back(k);
                     break;
                 }
-        // I is the current and t or T the time (a period), as everyone writes them.
+        // I is the current and t or T the time (a period), as everyone writes them; otherwise the
+        // initial of what its unit measures: V for the voltage told in volts.
         if (initial.empty() && (id.text == "i" || id.text == "t"))
             if (auto k = quantity_named(id.text == "i" ? "current" : "time")) initial.push_back(*k);
+        if (initial.empty())
+            for (std::size_t k = 0; k < quantities_.size(); ++k)
+                if (!quantities_[k].kind.empty() && quantities_[k].kind.front() == id.text.front())
+                    initial.push_back(k);
         if (initial.size() == 1) return initial;
         // The one quantity measured, told by a word, and a letter for it raised to a power or under a
         // function ("a cube's edge ... its volume L^3", "cos x"); never a unit after a number ("0.001 m").
@@ -509,7 +514,9 @@ bool Reader::read_quantities() {
         if (is(next, ")")) ++next;  // "0.35 (SE 0.10) and 0.50 (SE 0.15)"
         if (is(next, ",") || is(next, ";")) ++next;
         if (is(next, "and")) ++next;
-        if (is_num(next) && told_uncertainty(next)) listed[i] = listed[next] = true;
+        // Results of one thing share their unit: "230 V ± 2 V and 1.5 A ± 0.02 A" are two quantities.
+        if (is_num(next) && told_uncertainty(next) && kind_of_unit(unit_of(i)) == kind_of_unit(unit_of(next)))
+            listed[i] = listed[next] = true;
     }
     for (std::size_t i = 0; i < t_.size(); ++i) {
         if (!is_num(i) || used_[i] || (i > 0 && is(i - 1, "^"))) continue;
@@ -530,7 +537,10 @@ bool Reader::read_quantities() {
         } else {
             std::size_t k = at;
             while (k > 0 && k + 3 > at && is_id(k - 1) && is_linking_word(t_[k - 1].text)) --k;
-            if (k > 0 && is_id(k - 1) && !is_telling_word(t_[k - 1].text) && function_named(t_[k - 1].text).empty()) {
+            // "I measured 12.0 V": the one who measured is no name of what was measured.
+            const bool subject = k < at && k > 0 && is_one_of(t_[k - 1].text, {"i", "we", "you", "they"});
+            if (k > 0 && is_id(k - 1) && !subject && !is_telling_word(t_[k - 1].text) &&
+                function_named(t_[k - 1].text).empty()) {
                 q.name = t_[k - 1].text;
                 // "the gross weight is 540.2 g": a word before the name names it too.
                 if (k > 1 && is_id(k - 2) && !is_telling_word(t_[k - 2].text)) q.alias = t_[k - 2].text;
@@ -874,6 +884,16 @@ std::optional<Formula> Reader::function_in_words() const {
         std::string function;
         double power = 1.0;
         std::size_t next = p + 1;
+        // "the edge cubed", "the radius squared": the power follows the quantity.
+        if ((is(p + 1, "squared") || is(p + 1, "cubed")) && !is_telling_word(t_[p].text)) {
+            const auto of = quantities_of(t_[p]);
+            if (of.size() != 1) continue;
+            Formula f;
+            f.shaped = true;
+            f.begin = f.end = p;
+            f.terms.push_back(Term{1.0, {{of[0], is(p + 1, "squared") ? 2.0 : 3.0}}, {}});
+            return f;
+        }
         if (is(p, "square") && is(p + 1, "root")) {
             function = "sqrt";
             next = p + 2;
@@ -1431,7 +1451,8 @@ std::optional<Reading> Reader::read_budget(const Engine& engine) {
         while (j < t_.size() && j < i + 7 && !is_num(j) && !is(j, ".") && !is(j, ")") && !is(j, ";")) ++j;
         const bool named_dof = is(j - 1, "=") && (is(j - 2, "nu") || is(j - 2, "dof") || is(j - 2, "df"));
         if (!is_num(j) || is(j + 1, "%") || !(is(j - 1, "with") || counts_freedom(j + 1) || named_dof)) continue;
-        if (j > i + 1 && !is(i + 1, "(") && !is(i + 1, "from") && !is(i + 1, "with")) continue;
+        const std::size_t after = std::min(unit_end(i + 1), j);  // "0.12 mV with 9 ..."
+        if (j > after && !is(after, "(") && !is(after, "from") && !is(after, "with")) continue;
         us.push_back(t_[i].value);
         dofs.push_back(t_[j].value);
         used_[i] = used_[j] = true;

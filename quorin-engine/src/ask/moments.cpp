@@ -262,8 +262,19 @@ void read_moments_told_in_words(PlacementState& state) {
         }
         if (!input || !one) continue;
         const auto v = number_before(state, i);
-        if (!v || (*v + 1 < tokens.size() && tokens[*v + 1].raw == "%")) continue;
-        place_read_value(state, *input, InputValue::real(tokens[*v].value));
+        if (!v) continue;
+        // "give or take 10 percentage points (she means that as an sd)": a moment of a share told in
+        // percent is that share's fraction; a percentage of anything else is no moment.
+        const bool percent = *v + 1 < tokens.size() && (tokens[*v + 1].raw == "%" || is_word(tokens[*v + 1], "percent") ||
+                                                        is_word(tokens[*v + 1], "percentage"));
+        const auto of_a_share = [](const InputDecl* d) {
+            if (!d) return false;
+            for (std::string_view w : {"proportion", "probability", "rate", "share", "fraction", "percent"})
+                if (reading_names_contain(*d, w)) return true;
+            return false;
+        };
+        if (percent && !of_a_share(input) && !of_a_share(number_input_with_role(c, role::kMean))) continue;
+        place_read_value(state, *input, InputValue::real(percent ? tokens[*v].value / 100.0 : tokens[*v].value));
         state.used_tokens[*v] = true;
         for (std::size_t w = i; w < end; ++w) state.used_tokens[w] = true;
     }

@@ -415,7 +415,7 @@ std::optional<std::string> asked_output_by_words(const Capability& c, const std:
             const std::string& w = tokens[k].text;
             if ((w == "most" || w == "least") && k > 0 && tokens[k - 1].text == "at") bound = w;
             if ((w == "more" || w == "fewer" || w == "less") && k + 1 < tokens.size() && tokens[k + 1].text == "than")
-                bound = w;
+                bound = k > 0 && in_list(tokens[k - 1].text, {"no", "not"}) ? (w == "more" ? "most" : "least") : w;
             if (w == "exactly") bound = w;
         }
         bool other = false;

@@ -290,6 +290,27 @@ std::vector<ContextWord> subject_of_copula(const std::vector<Token>& tokens, std
         k -= 2;
     } else if (k >= 1 && in_list(tokens[k - 1].text, {"is", "was", "equals"})) {
         k -= 1;
+    } else if (k >= 1 && tokens[k - 1].text == "at") {
+        // "I put this patient's pre-test probability of PE at about 15%": what a valuing verb puts at
+        // the number is named by the words between them, up to their "of"; a possessor names nothing.
+        std::size_t verb = k - 1;
+        while (verb > 0 && tokens[verb - 1].kind == TokenKind::Word &&
+               !in_list(tokens[verb - 1].text, {"put", "puts", "set", "sets", "peg", "pegs", "place", "places",
+                                                "estimate", "estimates", "estimated", "reckon", "reckons"}))
+            --verb;
+        if (verb == 0 || tokens[verb - 1].kind != TokenKind::Word) return {};
+        std::size_t end = verb;
+        while (end < k - 1 && tokens[end].text != "of") ++end;
+        std::vector<ContextWord> out;
+        for (std::size_t j = end; j-- > verb && out.size() < 3;) {
+            if (tokens[j].text.ends_with("'s") || tokens[j].text.ends_with("\u2019s")) continue;
+            auto pieces = split_on(tokens[j].text, '-');
+            for (auto p = pieces.rbegin(); p != pieces.rend(); ++p) {
+                std::string f = fold_word(without_apostrophes(*p));
+                if (is_content_word(f)) out.push_back({std::move(f), 0.8f});
+            }
+        }
+        return out;
     } else {
         return {};
     }

@@ -460,9 +460,21 @@ void place_outcome_chances(PlacementState& state) {
             }
             --w;
         }
+        // "loses us $10,000": whom the outcome falls on may stand between the verb and its value.
+        if (w > 1 && in_list(tokens[w - 1].text, {"us", "me", "you", "them", "him", "her"})) --w;
         const std::string& verb = w > 0 ? tokens[w - 1].text : std::string();
         const bool loss = verb == "lose" || verb == "loses" || verb == "losing" || verb == "lost";
         if (loss && minus) return;  // "loses -200" says no one sign
+        // A loss or cost said elsewhere in the value's clause may change its sign in a way this
+        // reader does not follow ("we end up losing about $10,000"): no outcome is read then.
+        if (!loss)
+            for (std::size_t b = w; b > 0 && w - b < 6; --b) {
+                const Token& t = tokens[b - 1];
+                if (t.kind == TokenKind::Number || t.raw == "," || t.raw == ";" || t.raw == ".") break;
+                if (in_list(t.text, {"lose", "loses", "losing", "lost", "loss", "cost", "costs", "costing",
+                                     "owe", "owes", "minus", "deficit"}))
+                    return;
+            }
         const double magnitude = std::fabs(tokens[i].value);
         values.push(json_number_from_double(loss || minus ? -magnitude : magnitude));
         chances.push(json_number_from_double(percent ? tokens[k].value / 100.0 : tokens[k].value));

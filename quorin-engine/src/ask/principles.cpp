@@ -72,7 +72,21 @@ void read_flat_prior(PlacementState& state) {
             prior = true;
             plural = plural || tokens[k].text != "prior";
         }
-        if (!prior) continue;
+        // "p is uniform on (0, 1)", "uniform between 0 and 1": a proportion's whole range, a flat prior.
+        std::vector<std::size_t> range;
+        if (i + 2 < tokens.size() && (is_word(tokens[i + 1], "on") || is_word(tokens[i + 1], "over")) &&
+            tokens[i + 2].kind == TokenKind::Group) {
+            std::string g;
+            for (char ch : tokens[i + 2].raw)
+                if (ch != ' ') g += ch;
+            if (g == "(0,1)" || g == "[0,1]") range = {i + 1, i + 2};
+        }
+        if (i + 4 < tokens.size() && is_word(tokens[i + 1], "between") && tokens[i + 2].kind == TokenKind::Number &&
+            tokens[i + 2].value == 0.0 && is_word(tokens[i + 3], "and") && tokens[i + 4].kind == TokenKind::Number &&
+            tokens[i + 4].value == 1.0)
+            range = {i + 1, i + 2, i + 3, i + 4};
+        if (!prior && range.empty()) continue;
+        for (std::size_t k : range) state.used_tokens[k] = true;
         const Capability& c = state.capability;
         const InputDecl* alpha = number_input_with_role(c, role::kBetaAlpha);
         const InputDecl* beta = number_input_with_role(c, role::kBetaBeta);

@@ -124,6 +124,12 @@ SaidWithout negation_read_past(const Capability& capability, const std::vector<T
             while (to < tokens.size() && tokens[to].kind == TokenKind::Word && !is_clause_break(tokens, to) &&
                    !in_list(without_apostrophes(tokens[to].text), {"i", "we", "id", "im", "ill", "wed", "you", "lets"}))
                 ++to;
+            // "b = 0.05 instead of the usual 0.1": the value set aside goes with it.
+            if (to < tokens.size() && tokens[to].kind == TokenKind::Number) {
+                std::size_t end = to + 1;
+                if (end < tokens.size() && tokens[end].raw == "%") ++end;
+                if (end == tokens.size() || is_clause_break(tokens, end) || tokens[end].text == "and") to = end;
+            }
         }
         // "Neither the mean nor the variance is known": what the capability's name calls unknown.
         if (restates_unknown(capability, tokens, from, to)) {
@@ -135,10 +141,11 @@ SaidWithout negation_read_past(const Capability& capability, const std::vector<T
             k = to;
             continue;
         }
-        bool plain = true;  // words only, and one negation
+        bool plain = true;  // words only (and the value set aside), and one negation
         for (std::size_t j = from; j < to; ++j)
             plain = plain && (tokens[j].kind == TokenKind::Word || tokens[j].raw == "'" || tokens[j].raw == "\u2019" ||
-                              tokens[j].raw == "-") &&
+                              tokens[j].raw == "-" || (set_aside && (tokens[j].kind == TokenKind::Number ||
+                                                                     tokens[j].raw == "%"))) &&
                     (j == k || tokens[j].kind != TokenKind::Word || !is_negation_word(without_apostrophes(tokens[j].text)));
         if (!plain || from == to) continue;
         // ", not the first-order approximation": after the asked result, another one ruled out.

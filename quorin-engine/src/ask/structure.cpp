@@ -34,7 +34,11 @@ std::vector<std::pair<std::size_t, std::size_t>> pieces_of(const std::vector<Tok
     std::vector<std::pair<std::size_t, std::size_t>> pieces;
     std::size_t from = 0;
     for (std::size_t k = 0; k <= tokens.size(); ++k) {
-        if (k < tokens.size() && !is_context_end_symbol(tokens[k]) && tokens[k].raw != ":") continue;
+        // "... sent back a defective bolt - what's ...": a dash set apart by spaces ends a piece too.
+        const bool dash = k < tokens.size() && (tokens[k].raw == "\u2014" || tokens[k].raw == "\u2013" ||
+                                                (tokens[k].raw == "-" && tokens[k].spaced && k + 1 < tokens.size() &&
+                                                 tokens[k + 1].spaced));
+        if (k < tokens.size() && !is_context_end_symbol(tokens[k]) && tokens[k].raw != ":" && !dash) continue;
         if (k > from) pieces.emplace_back(from, k);
         from = k + 1;
     }
@@ -274,7 +278,8 @@ std::optional<Comparison> comparison_before(const std::vector<Token>& tokens, st
     if (is_word(t, "most") && is_word(w, "at")) return Comparison{k - 2, k, Side::AtMost};
     if (is_word(t, "least") && is_word(w, "at")) return Comparison{k - 2, k, Side::AtLeast};
     if (!is_word(t, "than") || w.kind != TokenKind::Word) return std::nullopt;
-    if (k >= 3 && is_word(tokens[k - 3], "no") && (is_word(w, "more") || is_word(w, "less")))
+    if (k >= 3 && (is_word(tokens[k - 3], "no") || is_word(tokens[k - 3], "not")) &&
+        (is_word(w, "more") || is_word(w, "less") || is_word(w, "fewer")))
         return Comparison{k - 3, k, is_word(w, "more") ? Side::AtMost : Side::AtLeast};
     if (in_list(w.text, {"more", "greater", "larger", "higher", "heavier", "longer", "slower", "bigger", "later"}))
         return Comparison{k - 2, k, Side::Above};
@@ -693,6 +698,23 @@ void read_point_against_the_rest(PlacementState& state) {
     }
 }
 
+// "She tested positive, then negative, then positive", "first test positive, second test positive":
+// results of a test told one by one, outside the asked clause. "Positive" naming a rate, a value or a
+// ratio ("false positive", "positive predictive value") tells no result.
+std::size_t results_told(const std::vector<Token>& tokens) {
+    const auto [v, e] = find_question_verb(tokens);
+    std::size_t n = 0;
+    for (std::size_t k = 0; k < tokens.size(); ++k) {
+        if ((k >= v && k < e) || !(is_word(tokens[k], "positive") || is_word(tokens[k], "negative"))) continue;
+        if (k > 0 && in_list(tokens[k - 1].text, {"false", "true"})) continue;
+        if (k + 1 < tokens.size() && tokens[k + 1].kind == TokenKind::Word &&
+            !in_list(tokens[k + 1].text, {"then", "and", "again", "on", "twice"}))
+            continue;
+        ++n;
+    }
+    return n;
+}
+
 StoryStructure read_story_structure(const std::vector<Token>& tokens) {
     StoryStructure s;
     for (const auto& t : tokens)
@@ -703,6 +725,7 @@ StoryStructure read_story_structure(const std::vector<Token>& tokens) {
     s.composite = tells_a_composite_hypothesis(tokens, s.said);
     s.compared = new_observation_compared(tokens).has_value();
     s.parameter_compared = parameter_compared(tokens);
+    s.results = results_told(tokens);
     return s;
 }
 
@@ -715,6 +738,9 @@ std::optional<std::string> ruled_out_by_structure(const Capability& c, const Sto
     // Nor is a chance of the parameter itself ("that μ is above 60") one of a new observation.
     if (story.parameter_compared && has_role(c, role::kComparedValue))
         return std::string("the question compares the parameter, not a new observation, with the value");
+    // Two results of a test or more are no single test's predictive values.
+    if (story.results >= 2 && has_role(c, role::kRateWithCondition) && !has_role(c, role::kPositives))
+        return "the story tells " + std::to_string(story.results) + " test results, and this capability takes one";
     // Three sources or more are no event and its complement.
     if (story.sources >= 3 && takes_event_and_complement(c))
         return "the story weighs " + std::to_string(story.sources) + " sources, not one event and its complement";

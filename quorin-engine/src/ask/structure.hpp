@@ -22,6 +22,7 @@ struct StoryStructure {
     bool compared = false;          // a new observation compared with a value: "the next one above 60"
     bool parameter_compared = false;  // the parameter compared with a value: "that μ is above 60"
     std::size_t sources = 0;        // three or more parts with a chance each, and one more chance per part
+    std::size_t results = 0;        // test results told one by one: "positive, then negative"
     WordSet said;                   // the folded words of the question
 };
 

@@ -270,11 +270,16 @@ std::pair<std::size_t, std::size_t> find_question_verb_in(const std::vector<Toke
     // flat prior" states how the data were treated.
     // "I need the weights ...": an order may also follow "I" or "we".
     auto opens_sentence = [&](std::size_t i) {
+        const std::string& order = tokens[i].text;
         // "I only need the upper limit": an adverb between them too.
         if (i > 1 && in_list(tokens[i - 1].text, {"only", "just", "also", "really", "still", "actually"}) &&
             (tokens[i - 2].text == "i" || tokens[i - 2].text == "we"))
             --i;
-        if (i > 0 && (tokens[i - 1].text == "i" || tokens[i - 1].text == "we")) --i;
+        // Only a want is an order after them: "we use an exponential utility" says what was done.
+        if (i > 0 && (tokens[i - 1].text == "i" || tokens[i - 1].text == "we")) {
+            if (!in_list(order, {"need", "want"})) return false;
+            --i;
+        }
         // "Just want the Bayes factor.": the subject left out, an adverb opens the sentence.
         else if (i > 0 && in_list(tokens[i - 1].text, {"just", "only", "really"}) &&
                  (i == 1 || is_clause_end_symbol(tokens[i - 2])))
@@ -338,9 +343,13 @@ std::pair<std::size_t, std::size_t> find_question_verb_in(const std::vector<Toke
     const auto after_preposition = [&](std::size_t i) {
         return tokens[i].text == "what" && i > 0 && in_list(tokens[i - 1].text, {"with", "to", "against", "than"});
     };
+    // "We estimate the prior at 3%", "I found 12": a verb with its subject says what was done.
+    const auto stated = [&](std::size_t i) {
+        return i > 0 && in_list(tokens[i - 1].text, {"i", "we"}) && !is_imperative_verb(tokens[i].text);
+    };
     for (std::size_t i = 0; i < tokens.size(); ++i)
         if (tokens[i].kind == TokenKind::Word && is_question_verb(tokens[i].text) && asking_where(i) && !noun(i) &&
-            !after_preposition(i) &&
+            !after_preposition(i) && !stated(i) &&
             (!is_imperative_verb(tokens[i].text) || opens_sentence(i) || second_order(i)) && !inner_verb(i) &&
             !(verb && (points_back(i) || object_points_back(tokens, i)))) {
             v = i;
