@@ -72,12 +72,12 @@ const QuestionSet kSets[] = {
     {"fresh_four.json", "fresh four", 56, false},
     {"fresh_five.json", "fresh five", 58, false},
     // In the voice of people telling their own situation.
-    {"fresh_six.json", "fresh six", 50, false},
+    {"fresh_six.json", "fresh six", 51, false},
     // Two more in the same way, written when the fresh held-out set stood one question short of
     // its mark: the first in mixed voices, the second in the voice of people telling their own
     // situation.
-    {"fresh_seven.json", "fresh seven", 53, false},
-    {"fresh_eight.json", "fresh eight", 37, false},
+    {"fresh_seven.json", "fresh seven", 56, false},
+    {"fresh_eight.json", "fresh eight", 39, false},
 };
 
 void PrintTo(const QuestionSet& s, std::ostream* os) { *os << s.file; }

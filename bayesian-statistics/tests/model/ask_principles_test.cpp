@@ -1644,6 +1644,21 @@ const Reads kReads[] = {
     {"a count relates to its whole", "I got 6 failures out of 20 trials. Beta(1, 1) prior: posterior mean of the "
      "failure probability?", "beta_binomial_posterior", R"({"alpha":1.0,"beta":1.0,"successes":6,"trials":20})",
      R"("posterior_mean")"},
+    {"a count relates to its whole", "The sun has risen on each of the 5000 days I've kept records. By Laplace's rule "
+     "of succession, what's the probability it rises tomorrow?", "rule_of_succession",
+     R"({"successes":5000,"trials":5000})", R"("p_next")"},
+    {"a count relates to its whole", "The new line has produced a good part in each of its 40 runs so far. By "
+     "Laplace's rule, what is the chance the next run is good?", "rule_of_succession",
+     R"({"successes":40,"trials":40})", R"("p_next")"},
+    {"a count relates to its whole", "The email went to 200 customers and 36 opened it. With a Beta(1, 1) prior, what "
+     "is the posterior mean open rate?", "beta_binomial_posterior",
+     R"({"alpha":1.0,"beta":1.0,"successes":36,"trials":200})", R"("posterior_mean")"},
+    {"a count relates to its whole", "Of the last 80 flights, 72 arrived on time. Beta(1, 1) prior: posterior mean "
+     "on-time rate?", "beta_binomial_posterior", R"({"alpha":1.0,"beta":1.0,"successes":72,"trials":80})",
+     R"("posterior_mean")"},
+    {"a count relates to its whole", "We sowed 50 seeds and 38 grew. Beta(1, 1) prior: posterior mean germination "
+     "rate?", "beta_binomial_posterior", R"({"alpha":1.0,"beta":1.0,"successes":38,"trials":50})",
+     R"("posterior_mean")"},
     // A prior, known noise and a sample's summary in one sentence, a unit said once for a pair.
     {"a new observation compared with a value", "Fill weights: my prior on the mean is normal with mean 500 g and sd "
      "4 g, the process sd is known to be 3 g, and 16 bottles averaged 498.5 g. What's the probability the next bottle "
@@ -2180,6 +2195,11 @@ const Refused kRefused[] = {
      "mean of the probability of heads?"},
     {"two outcomes", "The coin came up heads 14 times and tails 6 times. Beta(1, 1) prior: posterior mean of the "
      "probability of tails?"},
+    // "each of" the whole leaves a count told after it unread, never the whole as the count.
+    {"a count relates to its whole", "In each of the 20 patients the drug was given, and 7 responded. Beta(1, 1) "
+     "prior: posterior mean response rate?"},
+    {"a count relates to its whole", "We treated 30 patients and 12 weeks later were discharged. Beta(1, 1) prior: "
+     "posterior mean?"},
     // Two units are two quantities: the one said once is no longer said of its pair.
     {"a new observation compared with a value", "A patient's true mean systolic pressure gets a normal prior with mean "
      "130 and sd 10 mmHg; single readings scatter around it with a known sd of 8 kPa. Her five readings this week "

@@ -35,6 +35,13 @@ bool is_failure_word(const Token& t) {
            in_list(fold_word(t.text), {fold_word("failure"), fold_word("tails"), fold_word("misses"), fold_word("miss")});
 }
 
+// A verb of something done: "clicked", "passed", and the common past tenses not ending in -ed.
+bool is_past_deed(std::string_view w) {
+    return (w.size() > 4 && w.ends_with("ed")) ||
+           in_list(w, {"had", "were", "was", "did", "said", "got", "came", "went", "grew", "broke", "fell", "won",
+                       "lost", "made", "took", "sold", "held", "kept", "ran", "left", "hit", "sent", "shown"});
+}
+
 bool is_possessive(std::string_view w) { return in_list(w, {"its", "her", "his", "their", "my", "our", "your"}); }
 
 // "10 more shots", "5 further trials", "the next 10", "another 20": trials still to come.
@@ -109,6 +116,20 @@ std::optional<CountOfWhole> count_slash_whole(const PlacementState& state, std::
     return CountOfWhole{i, i + 2, false, true};
 }
 
+// "The sun has risen on each of the 5000 days I've kept records", "in all of its 12 runs": every one
+// of the whole, the count the whole itself. Last of the relations, so that a count told with the
+// whole ("each of the 20 patients ... 7 responded") claims it first.
+std::optional<CountOfWhole> each_of_whole(const PlacementState& state, std::size_t i) {
+    const Tokens& tokens = state.tokens;
+    if (i + 3 >= tokens.size() || !in_list(tokens[i].text, {"on", "in"}) || !in_list(tokens[i + 1].text, {"each", "all"}) ||
+        tokens[i + 2].text != "of")
+        return std::nullopt;
+    std::size_t w = i + 3;
+    if (w < tokens.size() && (tokens[w].text == "the" || is_possessive(tokens[w].text))) ++w;
+    if (w + 1 >= tokens.size() || !free_number(state, w) || tokens[w + 1].kind != TokenKind::Word) return std::nullopt;
+    return CountOfWhole{w, w};
+}
+
 // "A coin is tossed 20 times and lands heads 14 times", "I flipped it 50 times and got heads 31
 // times": what was done so many times, then what came of it so many times, in one sentence. A
 // multiple ("3 times as likely") counts nothing, nor a list of counts ("8, 12 and 10 times").
@@ -158,6 +179,7 @@ std::optional<CountOfWhole> out_of_whole_first(const PlacementState& state, std:
         return std::nullopt;
     }
     if (w < tokens.size() && tokens[w].text == "the") ++w;
+    if (w < tokens.size() && in_list(tokens[w].text, {"last", "first", "past", "previous"})) ++w;  // "Of the last 50"
     if (w + 2 >= tokens.size() || !free_number(state, w)) return std::nullopt;
     std::size_t k = w + 1;
     while (k < tokens.size() && k <= w + 9 && tokens[k].kind == TokenKind::Word) ++k;
@@ -217,8 +239,10 @@ std::optional<CountOfWhole> found_in_whole(const PlacementState& state, std::siz
     if (i + 3 >= tokens.size() || !free_number(state, i)) return std::nullopt;
     const std::string& before = i > 0 ? tokens[i - 1].text : tokens[i].text;
     // "We shipped 40 releases and 6 had a bug": any past deed of ours done to the whole.
-    const bool our_deed = i > 1 && before.size() > 4 && before.ends_with("ed") &&
-                          in_list(tokens[i - 2].text, {"we", "i", "they", "she", "he"});
+    // So is a thing sent to the whole: "our newsletter went to 60 people ... and 18 clicked".
+    const bool our_deed = i > 1 && ((before.size() > 4 && before.ends_with("ed") &&
+                                     in_list(tokens[i - 2].text, {"we", "i", "they", "she", "he"})) ||
+                                    (before == "to" && is_past_deed(tokens[i - 2].text)));
     const bool looked_at =
         our_deed ||
         in_list(before, {"inspected", "checked", "tested", "examined", "sampled", "screened", "audited", "polled",
@@ -247,9 +271,7 @@ std::optional<CountOfWhole> found_in_whole(const PlacementState& state, std::siz
     // After a deed of ours only a count that did something: "6 had", "45 were opened", "51 sprouted".
     if (j > 0 && tokens[j - 1].text == "and" && free_number(state, j) && j + 1 < tokens.size() &&
         tokens[j + 1].kind == TokenKind::Word &&
-        (our_deed ? in_list(tokens[j + 1].text, {"had", "were", "was", "did", "said", "got"}) ||
-                        (tokens[j + 1].text.size() > 4 && tokens[j + 1].text.ends_with("ed"))
-                  : !is_phrase_break_word(tokens[j + 1].text)))
+        (our_deed ? is_past_deed(tokens[j + 1].text) : !is_phrase_break_word(tokens[j + 1].text)))
         return CountOfWhole{j, i};
     if (j + 1 < tokens.size() && tokens[j].text == "turned" && tokens[j + 1].text == "up")
         ++j;
@@ -266,7 +288,8 @@ using CountRelation = std::optional<CountOfWhole> (*)(const PlacementState&, std
 // count written with its whole before one that points back at a whole said earlier.
 constexpr CountRelation kRelations[] = {count_out_of_whole,      out_of_whole_first, count_of_next,
                                         more_then_count_of_them, count_of_them,      found_in_whole,
-                                        count_in_whole,          times_of_times,     count_slash_whole};
+                                        count_in_whole,          times_of_times,     count_slash_whole,
+                                        each_of_whole};
 
 // The count and its whole for the two scalar inputs of those roles: whole numbers as written, the
 // count no more than the whole; otherwise the numbers stay free and block the answer.
