@@ -77,7 +77,7 @@ const QuestionSet kSets[] = {
     // its mark: the first in mixed voices, the second in the voice of people telling their own
     // situation.
     {"fresh_seven.json", "fresh seven", 56, false},
-    {"fresh_eight.json", "fresh eight", 39, false},
+    {"fresh_eight.json", "fresh eight", 40, false},
 };
 
 void PrintTo(const QuestionSet& s, std::ostream* os) { *os << s.file; }

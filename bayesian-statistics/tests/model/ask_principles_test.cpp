@@ -1680,6 +1680,15 @@ const Reads kReads[] = {
      "next day's sales come in below 180 units?", "normal_posterior_predictive",
      R"({"prior_mean":200.0,"prior_sd":20.0,"sigma":30.0,"sample_mean":215.0,"n":12,"threshold":180.0})",
      R"("prob_below")"},
+    {"a new observation compared with a value", "My prior for the mean plant height was normal with mean 150 cm and sd "
+     "20 cm. Individual plants vary around the mean with a known sd of 15 cm, and the 9 plants I measured average 162 "
+     "cm. What's the probability the next plant I measure is taller than 180 cm?", "normal_posterior_predictive",
+     R"({"prior_mean":150.0,"prior_sd":20.0,"sigma":15.0,"sample_mean":162.0,"n":9,"threshold":180.0})",
+     R"("prob_above")"},
+    {"a new observation compared with a value", "Prior on the mean wall thickness: normal with mean 5.0 and sd 0.2 mm; "
+     "the gauge's sd is known to be 0.1 mm, and 8 walls averaged 4.9 mm. What's the chance the next wall is thinner "
+     "than 4.7 mm?", "normal_posterior_predictive",
+     R"({"prior_mean":5.0,"prior_sd":0.2,"sigma":0.1,"sample_mean":4.9,"n":8,"threshold":4.7})", R"("prob_below")"},
     // A 0 among the values is no waiting time; the family told with its parameters rules out one
     // the story never names.
     {"waiting times are never 0", "The last 6 weeks gave 2, 0, 4, 1, 3, 2 defects. Gamma(3, 1) prior on the weekly "

@@ -281,9 +281,11 @@ std::optional<Comparison> comparison_before(const std::vector<Token>& tokens, st
     if (k >= 3 && (is_word(tokens[k - 3], "no") || is_word(tokens[k - 3], "not")) &&
         (is_word(w, "more") || is_word(w, "less") || is_word(w, "fewer")))
         return Comparison{k - 3, k, is_word(w, "more") ? Side::AtMost : Side::AtLeast};
-    if (in_list(w.text, {"more", "greater", "larger", "higher", "heavier", "longer", "slower", "bigger", "later"}))
+    if (in_list(w.text, {"more", "greater", "larger", "higher", "heavier", "longer", "slower", "bigger", "later",
+                         "taller", "wider", "thicker", "deeper", "older"}))
         return Comparison{k - 2, k, Side::Above};
-    if (in_list(w.text, {"less", "fewer", "smaller", "lower", "lighter", "shorter", "faster", "earlier"}))
+    if (in_list(w.text, {"less", "fewer", "smaller", "lower", "lighter", "shorter", "faster", "earlier", "narrower",
+                         "thinner", "shallower", "younger", "cheaper"}))
         return Comparison{k - 2, k, Side::Below};
     return std::nullopt;
 }
