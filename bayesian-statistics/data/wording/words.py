@@ -659,6 +659,8 @@ for key, symbols in (("beta_binomial_posterior", ("post_alpha", "post_beta")),
 # Counts of events per interval, which values measured in a unit of time never are.
 role(("gamma_poisson_credible_interval", "gamma_poisson_posterior", "map_gamma_poisson"), "in", "counts",
      "counts of events")
+# Waiting times between events, never 0, which a list with a 0 in it is not.
+role("gamma_exponential_posterior", "in", "times", "waiting times")
 # What tells neighbours apart by the story's structure: evidences given as logarithms.
 role("posterior_model_probabilities", "in", "log_evidences", "log evidences")
 # A new observation compared with a value ("the next bottle weighs more than 503 g", "at most 4 calls

@@ -2143,6 +2143,110 @@ const Reads kReads[] = {
     {"share of the other outcome", "Suppliers provide 60% and 40% of the stock; 95% and 90% of their items pass "
      "inspection. What fraction of all items passes inspection?", "total_probability",
      R"({"priors":[0.6,0.4],"conditionals":[0.95,0.9]})", R"("p_b")"},
+    // A count told by what came of the whole: "in" the whole, or so many times out of so many.
+    {"a count relates to its whole", "A coin is tossed 20 times and lands heads 14 times. Compute the Bayes factor "
+     "for H1: p = 0.7 against H0: p = 0.5.", "bayes_factor_binomial_simple",
+     R"({"successes":14,"trials":20,"p0":0.5,"p1":0.7})", R"("bf10")"},
+    {"a count relates to its whole", "I flipped my coin 50 times and got heads 31 times. With a Beta(1, 1) prior, "
+     "what's the posterior mean of the heads probability?", "beta_binomial_posterior",
+     R"({"alpha":1.0,"beta":1.0,"successes":31,"trials":50})", R"("posterior_mean")"},
+    {"a count relates to its whole", "The valve was cycled 40 times and stuck 3 times. Using a Beta(1, 9) prior, what "
+     "is the posterior mean of the sticking probability?", "beta_binomial_posterior",
+     R"({"alpha":1.0,"beta":9.0,"successes":3,"trials":40})", R"("posterior_mean")"},
+    {"a count relates to its whole", "The die was rolled 60 times and a six came up 15 times. Beta(1, 1) prior. "
+     "Posterior mean of the chance of a six?", "beta_binomial_posterior",
+     R"({"alpha":1.0,"beta":1.0,"successes":15,"trials":60})", R"("posterior_mean")"},
+    {"a count relates to its whole", "Our new landing page got 45 signups in 900 visits. With a Beta(2, 50) prior, "
+     "what's the posterior mean conversion rate?", "beta_binomial_posterior",
+     R"({"alpha":2.0,"beta":50.0,"successes":45,"trials":900})", R"("posterior_mean")"},
+    {"a count relates to its whole", "The striker scored 7 goals in her last 30 shots. Prior Beta(3, 12) on her "
+     "scoring rate. Posterior mean?", "beta_binomial_posterior",
+     R"({"alpha":3.0,"beta":12.0,"successes":7,"trials":30})", R"("posterior_mean")"},
+    {"a count relates to its whole", "A new press has turned out 9 good parts in its first 9 runs. By Laplace's rule, "
+     "what's the chance the next part is good too?", "rule_of_succession", R"({"successes":9,"trials":9})",
+     R"("p_next")"},
+    {"a count relates to its whole", "Quality check: we inspected 120 parts from the new supplier and found 9 "
+     "defective. Using a Beta(2, 2) prior on the defect rate, what's the 90% credible interval for the defect rate?",
+     "beta_binomial_credible_interval", R"({"alpha":2.0,"beta":2.0,"successes":9,"trials":120,"level":0.9})",
+     R"("lower")"},
+    {"a count relates to its whole", "We tested 150 chips from the new fab and found 4 faulty. With a Beta(1, 1) "
+     "prior on the fault rate, what's the posterior mean?", "beta_binomial_posterior",
+     R"({"alpha":1.0,"beta":1.0,"successes":4,"trials":150})", R"("posterior_mean")"},
+    {"a count relates to its whole", "7/20 patients responded. With a Beta(1, 1) prior, what is the posterior mean "
+     "response rate?", "beta_binomial_posterior", R"({"alpha":1.0,"beta":1.0,"successes":7,"trials":20})",
+     R"("posterior_mean")"},
+    {"a count relates to its whole", "20 patients were treated; 7 responded. With a Beta(1, 1) prior, what is the "
+     "posterior mean response rate?", "beta_binomial_posterior", R"({"alpha":1.0,"beta":1.0,"successes":7,"trials":20})",
+     R"("posterior_mean")"},
+    {"a count relates to its whole", "The machine produced 500 parts, of which 12 were defective. With a Beta(1, 1) "
+     "prior on the defect rate, what is the posterior mean?", "beta_binomial_posterior",
+     R"({"alpha":1.0,"beta":1.0,"successes":12,"trials":500})", R"("posterior_mean")"},
+    {"a count relates to its whole", "She attempted 40 three-pointers and hit 12. With a Beta(1, 1) prior, what is the "
+     "posterior mean of her hit rate?", "beta_binomial_posterior",
+     R"({"alpha":1.0,"beta":1.0,"successes":12,"trials":40})", R"("posterior_mean")"},
+    {"two outcomes", "The coin came up heads 14 times and tails 6 times. Beta(1, 1) prior: posterior mean?",
+     "beta_binomial_posterior", R"({"alpha":1.0,"beta":1.0,"successes":14,"trials":20})", R"("posterior_mean")"},
+    {"two outcomes", "I got 7 successes, 13 failures with a Beta(2, 2) prior. What is the posterior mean?",
+     "beta_binomial_posterior", R"({"alpha":2.0,"beta":2.0,"successes":7,"trials":20})", R"("posterior_mean")"},
+    {"a count relates to its whole", "I got 6 failures out of 20 trials. Beta(1, 1) prior: posterior mean of the "
+     "failure probability?", "beta_binomial_posterior", R"({"alpha":1.0,"beta":1.0,"successes":6,"trials":20})",
+     R"("posterior_mean")"},
+    {"a count relates to its whole", "The sun has risen on each of the 5000 days I've kept records. By Laplace's rule "
+     "of succession, what's the probability it rises tomorrow?", "rule_of_succession",
+     R"({"successes":5000,"trials":5000})", R"("p_next")"},
+    {"a count relates to its whole", "The new line has produced a good part in each of its 40 runs so far. By "
+     "Laplace's rule, what is the chance the next run is good?", "rule_of_succession",
+     R"({"successes":40,"trials":40})", R"("p_next")"},
+    {"a count relates to its whole", "The email went to 200 customers and 36 opened it. With a Beta(1, 1) prior, what "
+     "is the posterior mean open rate?", "beta_binomial_posterior",
+     R"({"alpha":1.0,"beta":1.0,"successes":36,"trials":200})", R"("posterior_mean")"},
+    {"a count relates to its whole", "Of the last 80 flights, 72 arrived on time. Beta(1, 1) prior: posterior mean "
+     "on-time rate?", "beta_binomial_posterior", R"({"alpha":1.0,"beta":1.0,"successes":72,"trials":80})",
+     R"("posterior_mean")"},
+    {"a count relates to its whole", "We sowed 50 seeds and 38 grew. Beta(1, 1) prior: posterior mean germination "
+     "rate?", "beta_binomial_posterior", R"({"alpha":1.0,"beta":1.0,"successes":38,"trials":50})",
+     R"("posterior_mean")"},
+    // A prior, known noise and a sample's summary in one sentence, a unit said once for a pair.
+    {"a new observation compared with a value", "Fill weights: my prior on the mean is normal with mean 500 g and sd "
+     "4 g, the process sd is known to be 3 g, and 16 bottles averaged 498.5 g. What's the probability the next bottle "
+     "weighs more than 503 g?", "normal_posterior_predictive",
+     R"({"prior_mean":500.0,"prior_sd":4.0,"sigma":3.0,"sample_mean":498.5,"n":16,"threshold":503.0})",
+     R"("prob_above")"},
+    {"a new observation compared with a value", "A patient's true mean systolic pressure gets a normal prior with mean "
+     "130 and sd 10 mmHg; single readings scatter around it with a known sd of 8. Her five readings this week "
+     "averaged 138. What's the probability her next reading comes in above 145?", "normal_posterior_predictive",
+     R"({"prior_mean":130.0,"prior_sd":10.0,"sigma":8.0,"sample_mean":138.0,"n":5,"threshold":145.0})",
+     R"("prob_above")"},
+    {"a new observation compared with a value", "Prior on the mean shaft diameter: normal with mean 20.0 and sd 0.05 "
+     "mm; the lathe's sd is known to be 0.02 mm, and 10 shafts averaged 20.03 mm. What's the chance the next shaft "
+     "is more than 20.06 mm across?", "normal_posterior_predictive",
+     R"({"prior_mean":20.0,"prior_sd":0.05,"sigma":0.02,"sample_mean":20.03,"n":10,"threshold":20.06})",
+     R"("prob_above")"},
+    {"a new observation compared with a value", "Daily sales: I put a normal prior on the mean with mean 200 and sd 20 "
+     "units, the day-to-day sd is known to be 30 units, and 12 days averaged 215 units. What's the probability the "
+     "next day's sales come in below 180 units?", "normal_posterior_predictive",
+     R"({"prior_mean":200.0,"prior_sd":20.0,"sigma":30.0,"sample_mean":215.0,"n":12,"threshold":180.0})",
+     R"("prob_below")"},
+    {"a new observation compared with a value", "My prior for the mean plant height was normal with mean 150 cm and sd "
+     "20 cm. Individual plants vary around the mean with a known sd of 15 cm, and the 9 plants I measured average 162 "
+     "cm. What's the probability the next plant I measure is taller than 180 cm?", "normal_posterior_predictive",
+     R"({"prior_mean":150.0,"prior_sd":20.0,"sigma":15.0,"sample_mean":162.0,"n":9,"threshold":180.0})",
+     R"("prob_above")"},
+    {"a new observation compared with a value", "Prior on the mean wall thickness: normal with mean 5.0 and sd 0.2 mm; "
+     "the gauge's sd is known to be 0.1 mm, and 8 walls averaged 4.9 mm. What's the chance the next wall is thinner "
+     "than 4.7 mm?", "normal_posterior_predictive",
+     R"({"prior_mean":5.0,"prior_sd":0.2,"sigma":0.1,"sample_mean":4.9,"n":8,"threshold":4.7})", R"("prob_below")"},
+    // A 0 among the values is no waiting time; the family told with its parameters rules out one
+    // the story never names.
+    {"waiting times are never 0", "The last 6 weeks gave 2, 0, 4, 1, 3, 2 defects. Gamma(3, 1) prior on the weekly "
+     "defect rate. What is the posterior for the rate?", "gamma_poisson_posterior",
+     R"({"shape":3.0,"rate":1.0,"counts":[2.0,0.0,4.0,1.0,3.0,2.0]})", R"("posterior_mean")"},
+    {"waiting times are never 0", "I'd started with a gamma prior on the weekly rate with shape 3 and rate 1, and the "
+     "last 6 weeks gave 2, 0, 4, 1, 3, 2. What's the posterior mean weekly rate?", "gamma_poisson_posterior",
+     R"({"shape":3.0,"rate":1.0,"counts":[2.0,0.0,4.0,1.0,3.0,2.0]})", R"("posterior_mean")"},
+    {"waiting times are never 0", "Our shop had 1, 0, 3 and 2 returns on the last four days. Gamma prior with shape 2 "
+     "and rate 1 on the daily rate: posterior mean?", "gamma_poisson_posterior",
+     R"({"shape":2.0,"rate":1.0,"counts":[1.0,0.0,3.0,2.0]})", R"("posterior_mean")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -2774,6 +2878,40 @@ const Refused kRefused[] = {
      "minimises expected loss, and what is that loss?"},
     {"gains are no losses", "Profit matrix [[8, 2], [5, 6]] with probabilities 0.5 and 0.5: Bayes action with minimum "
      "posterior expected loss?"},
+    // A count in a stretch of time is a rate; two outcomes so many times each leave the whole open.
+    {"a count relates to its whole", "The help desk got 12 calls in 4 hours. With a Beta(1, 1) prior, what is the "
+     "posterior mean?"},
+    {"a count relates to its whole", "The coin was tossed 20 times and came up heads 14 times and tails 6 times. "
+     "Beta(1, 1) prior: posterior mean?"},
+    {"a count relates to its whole", "Option B is 3 times as likely as option A, and option A was tried 10 times. "
+     "Beta(1, 1) prior: posterior mean?"},
+    // A fraction is no count over a whole; a time after the deed is no count.
+    {"a count relates to its whole", "There is a 1/3 chance of rain. With a Beta(1, 1) prior, what is the posterior "
+     "mean?"},
+    {"a count relates to its whole", "We treated 30 patients and after 12 weeks the rest were fine. With a Beta(1, 1) "
+     "prior, what is the posterior mean?"},
+    // A count of the other outcome, where the story names the success, is no count of successes.
+    {"a count relates to its whole", "I got 6 tails out of 20 tosses. Beta(1, 1) prior: posterior mean of the "
+     "probability of heads?"},
+    {"a count relates to its whole", "A coin is tossed 20 times and lands tails 6 times. Beta(1, 1) prior: posterior "
+     "mean of the probability of heads?"},
+    {"two outcomes", "The coin came up heads 14 times and tails 6 times. Beta(1, 1) prior: posterior mean of the "
+     "probability of tails?"},
+    // "each of" the whole leaves a count told after it unread, never the whole as the count.
+    {"a count relates to its whole", "In each of the 20 patients the drug was given, and 7 responded. Beta(1, 1) "
+     "prior: posterior mean response rate?"},
+    {"a count relates to its whole", "We treated 30 patients and 12 weeks later were discharged. Beta(1, 1) prior: "
+     "posterior mean?"},
+    // Two units are two quantities: the one said once is no longer said of its pair.
+    {"a new observation compared with a value", "A patient's true mean systolic pressure gets a normal prior with mean "
+     "130 and sd 10 mmHg; single readings scatter around it with a known sd of 8 kPa. Her five readings this week "
+     "averaged 138. What's the probability her next reading comes in above 145?"},
+    {"a new observation compared with a value", "Fill weights: my prior on the mean is normal with mean 500 g and sd "
+     "4 g, the process sd is known to be 3 g, and 16 bottles averaged 498.5 g. What's the probability the true mean "
+     "is above 503 g?"},
+    // No 0 and no word of counting: the values may still be waiting times.
+    {"waiting times are never 0", "The last 4 weeks gave 2, 3, 4, 1. Gamma(3, 1) prior on the rate. What is the "
+     "posterior mean rate?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};
@@ -2786,5 +2924,35 @@ TEST_P(PrincipleRefuses, Unanswered) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PrincipleRefuses, testing::ValuesIn(kRefused));
+
+// The capability a story's structure chooses, though a word of the story still keeps it from being
+// answered (the reply then names the capability to solve it from).
+struct Chosen {
+    const char* principle;
+    const char* question;
+    const char* key;
+};
+
+void PrintTo(const Chosen& c, std::ostream* os) { *os << c.question; }
+
+const Chosen kChosen[] = {
+    {"three sources are no single prior", "Teaching example: a bag is one of three types, with prior probabilities "
+     "0.5, 0.3 and 0.2. The chance of drawing a red ball is 0.1 from a type 1 bag, 0.4 from type 2 and 0.8 from type "
+     "3. One ball is drawn and it is red. Find the posterior probability of each type.", "discrete_bayes_posterior"},
+    {"the family named", "I keep a tally of how many calves get scours each week on my farm. I'd started with a gamma "
+     "prior on the weekly rate with shape 3 and rate 1, and the last 6 weeks gave 2, 0, 4, 1, 3, 2. After updating, "
+     "what's the average weekly rate and its standard deviation?", "gamma_poisson_posterior"},
+};
+
+class PrincipleChooses : public testing::TestWithParam<Chosen> {};
+
+TEST_P(PrincipleChooses, TheCapability) {
+    const Chosen& c = GetParam();
+    const quorin::JsonValue r = quorin::ask_question(bayes::model_engine(), c.question);
+    SCOPED_TRACE(c.principle);
+    EXPECT_EQ(member(r, "capability"), std::string("\"") + c.key + "\"");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PrincipleChooses, testing::ValuesIn(kChosen));
 
 }  // namespace

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 #include "ask/place.hpp"
@@ -23,6 +24,8 @@ inline constexpr std::array<Notation, 2> kNotations = {{{"beta", {"alpha", "beta
 
 // Places a value read from the question; a different value for the same input is a doubt.
 void place_read_value(PlacementState& state, const InputDecl& input, InputValue value);
+// Places a count, as a whole number or a real as the input is typed.
+void place_read_count(PlacementState& state, const InputDecl& input, std::int64_t count);
 
 // The stages that read values told in sentences or notation (place_sentences.cpp), in the order
 // place_notation runs them.

@@ -88,12 +88,11 @@ void read_trials_to_come(PlacementState& state);  // 20 people next week ... exa
 bool told_before_the_data(const std::vector<Token>& tokens, std::size_t p);
 void read_unknown_told_as_negation(PlacementState& state);  // "neither the mean nor the variance is known"
 void read_time_that_defines_the_outcome(PlacementState& state);  // "readmitted within 30 days"
-void read_outcome_and_its_failure(PlacementState& state);  // "18 passed and 6 failed": 18 of 24
 // "about 60% of patients, say Beta(6, 4)": the prior's mean said before the prior.
 bool prior_mean_said_again(PlacementState& state, std::size_t p);
 void read_symmetric_dirichlet(PlacementState& state);
 void read_share_in_each_tail(PlacementState& state);  // "2.5% cut off in each tail": a 95% level  // "every concentration equal to 2", once per category
-void read_two_outcomes(PlacementState& state);   // k successes and m failures are k + m trials
+void read_two_outcomes(PlacementState& state);   // 7 successes and 13 failures, 18 passed and 6 failed
 void read_point_against_the_rest(PlacementState& state);  // p = 0.5 against p != 0.5: one null value
 // Where a word of even chances ("50/50", "even odds", "a coin flip") starting at tokens[k] ends.
 std::optional<std::size_t> even_chances_at(const std::vector<Token>& tokens, std::size_t k);

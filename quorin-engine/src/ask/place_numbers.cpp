@@ -500,7 +500,8 @@ void place_numbers(PlacementState& state) {
 
     // "a known sd of 4 g, a prior mean of 500 g and sd 2 g, bags averaging 498.5 g": every number
     // written with a unit in one and the same unit measures one quantity, whose means, sds and
-    // thresholds the capability takes as plain numbers in that unit.
+    // thresholds the capability takes as plain numbers in that unit. One unit said once ("mean 130
+    // and sd 10 mmHg") is said of the pair it ends as well.
     std::optional<std::string> one_unit;
     {
         std::size_t with_unit = 0;
@@ -517,7 +518,7 @@ void place_numbers(PlacementState& state) {
             if (tokens[p].kind == TokenKind::Number && state.used_tokens[p] &&
                 std::none_of(numbers.begin(), numbers.end(), [&](const FreeNumber& n) { return n.position == p; }))
                 count_unit(scan_unit_after(tokens, tokens.size(), p));
-        if (!same || with_unit < 2) one_unit.reset();
+        if (!same || with_unit < 1) one_unit.reset();
     }
     // Inputs that measure the quantity (its means, sds, thresholds), as their meanings say.
     std::vector<bool> measured(columns.size(), false);

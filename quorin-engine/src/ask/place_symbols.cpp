@@ -311,8 +311,7 @@ void place_positive_on(PlacementState& state) {
         for (std::size_t k = i + 3; k < tokens.size() && k <= i + 6 && tokens[k].kind == TokenKind::Word; ++k)
             tests = tests || fold_word(tokens[k].text) == "test";
         if (!tests) continue;
-        place_read_value(state, *positives,
-                         positives->type == "integer" ? InputValue::integer(*n) : InputValue::real(static_cast<double>(*n)));
+        place_read_count(state, *positives, *n);
         state.used_tokens[i + 2] = true;
     }
 }
@@ -348,11 +347,8 @@ void place_result_sequence(PlacementState& state) {
         i = k;
     }
     if (!found) return;
-    const auto value = [](const InputDecl& d, std::int64_t n) {
-        return d.type == "integer" ? InputValue::integer(n) : InputValue::real(static_cast<double>(n));
-    };
-    place_read_value(state, *positives, value(*positives, found->first));
-    place_read_value(state, *negatives, value(*negatives, found->second));
+    place_read_count(state, *positives, found->first);
+    place_read_count(state, *negatives, found->second);
     // "tested three times": the count of the results just read, said in a word.
     for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
         const auto count = number_word_value(tokens[i].text);
@@ -423,11 +419,8 @@ void read_results_counted_in_words(PlacementState& state) {
         const auto c = count_at(k);
         if (c && *c != total && tokens[k].text != "one") return;
     }
-    const auto value = [](const InputDecl& d, std::int64_t n) {
-        return d.type == "integer" ? InputValue::integer(n) : InputValue::real(static_cast<double>(n));
-    };
-    place_read_value(state, *positives, value(*positives, *counts[0]));
-    if (counts[1]) place_read_value(state, *negatives, value(*negatives, *counts[1]));
+    place_read_count(state, *positives, *counts[0]);
+    if (counts[1]) place_read_count(state, *negatives, *counts[1]);
     for (const std::size_t k : used) state.used_tokens[k] = true;
     state.reading.spelled_read += spelled;
     // "tested three times", "of the three runs": the count of the results just read, said in a word.
@@ -811,7 +804,6 @@ void place_notation(PlacementState& state) {
     read_symmetric_prior(state);
     read_two_outcomes(state);
     read_posterior_with_its_story(state);
-    read_outcome_and_its_failure(state);
     read_symmetric_dirichlet(state);
     read_share_in_each_tail(state);
     read_flat_prior(state);

@@ -137,6 +137,7 @@ inline constexpr std::string_view kEstimate = "estimate";
 inline constexpr std::string_view kDivergenceFirstFromSecond = "divergence of the first from the second";
 inline constexpr std::string_view kDivergenceSecondFromFirst = "divergence of the second from the first";
 inline constexpr std::string_view kEventCounts = "counts of events";
+inline constexpr std::string_view kWaitingTimes = "waiting times";
 inline constexpr std::string_view kUpdatedParameter = "parameter of the updated distribution";
 // Evidences given as their logarithms ("log marginal likelihoods -12.1, -13.4").
 inline constexpr std::string_view kLogEvidences = "log evidences";

@@ -290,9 +290,11 @@ std::optional<Comparison> comparison_before(const std::vector<Token>& tokens, st
     if (k >= 3 && (is_word(tokens[k - 3], "no") || is_word(tokens[k - 3], "not")) &&
         (is_word(w, "more") || is_word(w, "less") || is_word(w, "fewer")))
         return Comparison{k - 3, k, is_word(w, "more") ? Side::AtMost : Side::AtLeast};
-    if (in_list(w.text, {"more", "greater", "larger", "higher", "heavier", "longer", "slower", "bigger", "later"}))
+    if (in_list(w.text, {"more", "greater", "larger", "higher", "heavier", "longer", "slower", "bigger", "later",
+                         "taller", "wider", "thicker", "deeper", "older"}))
         return Comparison{k - 2, k, Side::Above};
-    if (in_list(w.text, {"less", "fewer", "smaller", "lower", "lighter", "shorter", "faster", "earlier"}))
+    if (in_list(w.text, {"less", "fewer", "smaller", "lower", "lighter", "shorter", "faster", "earlier", "narrower",
+                         "thinner", "shallower", "younger", "cheaper"}))
         return Comparison{k - 2, k, Side::Below};
     return std::nullopt;
 }
@@ -936,6 +938,11 @@ std::optional<std::string> ruled_out_by_structure(const Capability& c, const Sto
     // Three sources or more are no event and its complement.
     if (story.sources >= 3 && takes_event_and_complement(c))
         return "the story weighs " + std::to_string(story.sources) + " sources, not one event and its complement";
+    // Nor are they one prior and one ratio: a capability that takes no sources and still needs
+    // values has not read the story ("a bag is one of three types, with prior probabilities 0.5,
+    // 0.3 and 0.2").
+    if (story.sources >= 3 && reading && !reading->needs.empty() && !takes_sources(c))
+        return "the story weighs " + std::to_string(story.sources) + " sources, which this capability does not take";
     // An outcome observed after the chances of each source asks what it tells of the sources.
     if (story.observed && takes_sources(c) && !gives_posterior(c) && chosen && takes_sources(*chosen) &&
         gives_posterior(*chosen))
@@ -951,6 +958,20 @@ std::optional<std::string> ruled_out_by_structure(const Capability& c, const Sto
         return std::string("the story states two point values, not a point against a prior");
     if (null && alternative && story.composite && story.point_values <= 1)
         return std::string("the story sets a point against other values, not against a second point");
+    // Waiting times are never 0: a list with a 0 among its values counts events ("the last 6 weeks
+    // gave 2, 0, 4, 1").
+    if (const InputDecl* times = input_with_role(c, role::kWaitingTimes)) {
+        const auto has_zero = [](const Reading* r, const InputDecl* input) {
+            if (!r || !input) return false;
+            return std::any_of(r->inputs.begin(), r->inputs.end(), [&](const InputEntry& e) {
+                const auto v = numbers_of(e.value);
+                return e.name == input->symbol && std::find(v.begin(), v.end(), 0.0) != v.end();
+            });
+        };
+        if (has_zero(reading, times) ||
+            (!reading && chosen && has_zero(chosen_reading, input_with_role(*chosen, role::kEventCounts))))
+            return std::string("a value of 0 is no waiting time");
+    }
     // Evidences as logarithms, in a story that names no logarithm: its lists are chances.
     if (has_role(c, role::kLogEvidences) && !story.said.contains("log") && !story.said.contains("ln") &&
         !story.said.contains("logarithm"))
@@ -1068,15 +1089,17 @@ void weigh_by_story_structure(const CapabilityIndex& index, const Engine& engine
         if (!predictor && r.needs.empty() && placed(*c, &r, role::kComparedValue)) predictor = c;
     }
     // Principle: the family the story names tells twins apart. "Treating the gaps as exponential,
-    // with a Gamma prior": of two complete readings, one whose name says a family the story names
-    // and the other's lacks, while the other's says one the story never names, is the story's.
+    // with a Gamma prior", "a gamma prior on the weekly rate with shape 3 and rate 1": of two
+    // readings, one whose name says a family the story names and the other's lacks, and that placed
+    // every value, while the other's says one the story never names, is the story's.
+    const auto all_placed = [](const Reading& r) { return r.needs.empty() && r.unread == 0; };
     for (auto& b : readings) {
         const Capability* cb = find_capability(engine.procedures, b.key);
-        if (!cb || !b.complete()) continue;
+        if (!cb || !(b.complete() || !all_placed(b))) continue;
         const WordSet theirs = families_named(*cb);
         for (const auto& a : readings) {
             const Capability* ca = find_capability(engine.procedures, a.key);
-            if (!ca || ca == cb || !a.complete()) continue;
+            if (!ca || ca == cb || !(a.complete() || (all_placed(a) && !all_placed(b)))) continue;
             const WordSet ours = families_named(*ca);
             const bool told = std::any_of(ours.begin(), ours.end(), [&](const std::string& f) {
                 return story.said.contains(f) && !theirs.contains(f);

@@ -14,6 +14,7 @@
 #include "ask/output.hpp"
 #include "ask/roles.hpp"
 #include "ask/words.hpp"
+#include "base/textspan.hpp"
 #include "core/engine.hpp"
 
 namespace quorin {
@@ -24,17 +25,13 @@ bool is_word(const Token& t, std::string_view w) { return t.kind == TokenKind::W
 
 // A count written as a numeral or spelled ("ten trials"), with whether it was spelled.
 std::optional<std::pair<std::int64_t, bool>> count_at(const Token& t) {
-    static constexpr std::array<std::string_view, 13> kSpelled = {"zero", "one",   "two",   "three",  "four",
-                                                                  "five", "six",   "seven", "eight",  "nine",
-                                                                  "ten",  "eleven", "twelve"};
     if (t.kind == TokenKind::Number) {
         const auto n = exact_whole_number(t.raw);
         if (n && *n >= 1) return std::pair{*n, false};
         return std::nullopt;
     }
-    for (std::size_t k = 0; k < kSpelled.size(); ++k)
-        if (t.kind == TokenKind::Word && t.text == kSpelled[k] && k >= 1)
-            return std::pair{static_cast<std::int64_t>(k), true};
+    if (const auto n = t.kind == TokenKind::Word ? number_word_value(t.text) : std::nullopt; n && *n >= 1 && *n <= 12)
+        return std::pair{static_cast<std::int64_t>(*n), true};
     return std::nullopt;
 }
 
@@ -57,10 +54,13 @@ bool counts_things(const std::vector<Token>& tokens, std::size_t i) {
     return false;
 }
 
+// The clause cut at commas too: "my prior is normal with mean 500 g, ..., and 16 bottles averaged
+// 498.5 g" tells the prior and the sample in one sentence.
 bool in_clause_with_prior(const std::vector<Token>& tokens, std::size_t i) {
+    const auto ends = [](const Token& t) { return is_clause_end_symbol(t) || t.raw == ","; };
     std::size_t from = i, to = i + 1;
-    while (from > 0 && !is_clause_end_symbol(tokens[from - 1])) --from;
-    while (to < tokens.size() && !is_clause_end_symbol(tokens[to])) ++to;
+    while (from > 0 && !ends(tokens[from - 1])) --from;
+    while (to < tokens.size() && !ends(tokens[to])) ++to;
     for (std::size_t k = from; k < to; ++k)
         if (tokens[k].kind == TokenKind::Word && fold_word(tokens[k].text) == "prior") return true;
     return false;

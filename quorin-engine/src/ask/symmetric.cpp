@@ -1,12 +1,12 @@
 // A symmetric prior told by its one value: "a symmetric Dirichlet prior with every concentration
 // equal to 2" over as many categories as the counts have.
-#include <array>
 #include <optional>
 #include <string_view>
 #include <vector>
 
 #include "ask/notation.hpp"
 #include "ask/words.hpp"
+#include "base/textspan.hpp"
 #include "core/engine.hpp"
 
 namespace quorin {
@@ -17,10 +17,8 @@ bool is_word(const Token& t, std::string_view w) { return t.kind == TokenKind::W
 
 // "six", "6": a count of categories said with "all" or "each of the".
 std::optional<std::size_t> count_at(const Token& t) {
-    static constexpr std::array<std::string_view, 11> kSpelled = {"two", "three", "four", "five",   "six",   "seven",
-                                                                  "eight", "nine", "ten",  "eleven", "twelve"};
-    for (std::size_t k = 0; k < kSpelled.size(); ++k)
-        if (is_word(t, kSpelled[k])) return k + 2;
+    if (const auto n = t.kind == TokenKind::Word ? number_word_value(t.text) : std::nullopt; n && *n >= 2 && *n <= 12)
+        return static_cast<std::size_t>(*n);
     if (t.kind == TokenKind::Number)
         if (const auto n = exact_whole_number(t.raw); n && *n >= 2 && *n <= 1000) return static_cast<std::size_t>(*n);
     return std::nullopt;

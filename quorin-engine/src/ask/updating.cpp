@@ -108,11 +108,8 @@ void read_trials_to_come(PlacementState& state) {
     if (!count) return;
     const auto k = *exact_whole_number(tokens[*count].raw);
     if (k < 0 || k > n || (tokens[*count - 1].text == "all" && k != n)) return;
-    const auto value = [](const InputDecl& input, std::int64_t v) {
-        return input.type == "integer" ? InputValue::integer(v) : InputValue::real(static_cast<double>(v));
-    };
-    place_read_value(state, *trials, value(*trials, n));
-    place_read_value(state, *successes, value(*successes, k));
+    place_read_count(state, *trials, n);
+    place_read_count(state, *successes, k);
     state.used_tokens[*whole] = state.used_tokens[*count] = true;
     if (tokens[*count - 1].text == "exactly" || tokens[*count - 1].text == "all") state.used_tokens[*count - 1] = true;
 }
@@ -198,9 +195,6 @@ bool says_word(const std::string& text, std::string_view word) {
     return false;
 }
 
-bool is_time_unit(std::string_view w) {
-    return in_list(w, {"seconds", "secs", "minutes", "mins", "hours", "hrs", "days", "weeks", "months", "years"});
-}
 
 }  // namespace
 
@@ -247,7 +241,7 @@ void check_counts_not_times(PlacementState& state) {
             }
             k = next;
         }
-        if (matched == values.size() && k < tokens.size() && k > i && is_time_unit(tokens[k].text)) {
+        if (matched == values.size() && k < tokens.size() && k > i && is_time_unit_word(tokens[k].text)) {
             state.reading.doubts.emplace_back("the values are times, which this capability does not count");
             return;
         }
@@ -262,60 +256,8 @@ void read_time_that_defines_the_outcome(PlacementState& state) {
     const auto& tokens = state.tokens;
     for (std::size_t i = 1; i + 1 < tokens.size(); ++i)
         if (tokens[i - 1].text == "within" && tokens[i].kind == TokenKind::Number && !state.used_tokens[i] &&
-            (is_time_unit(tokens[i + 1].text) || is_time_unit(tokens[i + 1].text + "s")))
+            (is_time_unit_word(tokens[i + 1].text) || is_time_unit_word(tokens[i + 1].text + "s")))
             state.used_tokens[i] = true;
-}
-
-// Principle: two counts told by what happened and by its failure are successes and the rest of the
-// trials. "18 units passed QA and 6 failed", "18 patients responded and 7 did not", "45 said yes
-// and 15 didn't": the second count's outcome is said as the first one failing or not happening, so
-// the first is the successes and the two together the trials. Not when the story speaks of the
-// failure anywhere else ("the failure rate"): then which outcome is counted as success is not told.
-void read_outcome_and_its_failure(PlacementState& state) {
-    const InputDecl* successes = scalar_input_with_role(state.capability, role::kSuccesses);
-    const InputDecl* trials = scalar_input_with_role(state.capability, role::kTrials);
-    if (!successes || !trials || state.placed_values.contains(successes->symbol) ||
-        state.placed_values.contains(trials->symbol))
-        return;
-    const auto& tokens = state.tokens;
-    const auto word = [&](std::size_t k) {
-        return k < tokens.size() && tokens[k].kind == TokenKind::Word ? fold_word(without_apostrophes(tokens[k].text))
-                                                                      : std::string();
-    };
-    // The failure said right after the second count: its tokens, or 0 when none.
-    const auto failure_at = [&](std::size_t k) -> std::size_t {
-        const std::string w = word(k);
-        if (w == fold_word("failed") || w == fold_word("didnt")) return 1;
-        if ((w == fold_word("did") || w == fold_word("were")) && word(k + 1) == fold_word("not")) return 2;
-        return 0;
-    };
-    for (std::size_t i = 0; i + 4 < tokens.size(); ++i) {
-        if (!free_whole(state, i) || tokens[i + 1].kind != TokenKind::Word) continue;
-        std::size_t j = i + 1;
-        while (j < tokens.size() && j <= i + 7 && tokens[j].kind == TokenKind::Word && tokens[j].text != "and") ++j;
-        if (j + 2 >= tokens.size() || tokens[j].text != "and" || j == i + 1 || !free_whole(state, j + 1)) continue;
-        const std::size_t said = failure_at(j + 2);
-        if (!said) continue;
-        // The failure told nowhere else in the story.
-        const std::string failure = word(j + 2);
-        for (std::size_t k = 0; k < tokens.size(); ++k) {
-            if (k >= j + 2 && k < j + 2 + said) continue;
-            const std::string w = word(k);
-            if (w.empty()) continue;
-            if (w.starts_with(fold_word("fail")) || (said == 2 && w == fold_word("not")) || w == failure) return;
-        }
-        const auto k = exact_whole_number(tokens[i].raw);
-        const auto m = exact_whole_number(tokens[j + 1].raw);
-        if (!k || !m || *k < 0 || *m < 0) return;
-        const auto value = [](const InputDecl& input, std::int64_t v) {
-            return input.type == "integer" ? InputValue::integer(v) : InputValue::real(static_cast<double>(v));
-        };
-        place_read_value(state, *successes, value(*successes, *k));
-        place_read_value(state, *trials, value(*trials, *k + *m));
-        state.used_tokens[i] = state.used_tokens[j + 1] = true;
-        for (std::size_t n = j + 2; n < j + 2 + said; ++n) state.reading.negations_read.push_back(n);
-        return;
-    }
 }
 
 namespace {

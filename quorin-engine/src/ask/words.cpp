@@ -14,6 +14,11 @@ bool in_list(std::string_view w, std::initializer_list<std::string_view> list) {
     return false;
 }
 
+bool is_time_unit_word(std::string_view w) {
+    return in_list(w, {"seconds", "secs", "minutes", "mins", "hours", "hrs", "days", "nights", "weeks", "months",
+                       "years"});
+}
+
 bool is_phrase_break_word(std::string_view w) {
     return in_list(
         w, {"given", "with", "when", "if", "where", "using", "that", "which", "whose", "assuming", "for", "from", "of",
