@@ -48,15 +48,15 @@ const QuestionSet kSets[] = {
     {"set_four.json", "set four", 60, false},
     // Written after most of the tuning, and both tuned on; set six was at first kept untuned.
     {"set_five.json", "set five", 60, false},
-    {"set_six.json", "set six", 59, false},
+    {"set_six.json", "set six", 60, false},
     // With the notation people use (H0/H1, x1, P(A|B)).
     {"set_seven.json", "set seven", 60, false},
     // By a helper from the capability list alone, mostly as exercises and quick questions at work.
     {"set_eight.json", "set eight", 60, false},
     // Written with set eight in the voice of people telling their own situation; never tuned on.
-    {"set_nine.json", "set nine", 39, true},
+    {"set_nine.json", "set nine", 40, true},
     // Late, by a helper from the capability list alone, half as exercises and half as people at work.
-    {"set_ten.json", "set ten", 58, false},
+    {"set_ten.json", "set ten", 59, false},
     // By another hand again, in the three voices of the first sets.
     {"set_eleven.json", "set eleven", 59, false},
     // By another hand, a third each as students, teachers and analysts.
@@ -69,15 +69,15 @@ const QuestionSet kSets[] = {
     // Four more by helpers from the capability list alone, written to tune on after the reader
     // had been tuned on the first two; their first figures showed how far that tuning carried over.
     {"fresh_three.json", "fresh three", 58, false},
-    {"fresh_four.json", "fresh four", 58, false},
-    {"fresh_five.json", "fresh five", 58, false},
+    {"fresh_four.json", "fresh four", 59, false},
+    {"fresh_five.json", "fresh five", 59, false},
     // In the voice of people telling their own situation.
-    {"fresh_six.json", "fresh six", 58, false},
+    {"fresh_six.json", "fresh six", 60, false},
     // Two more in the same way, written when the fresh held-out set stood one question short of
     // its mark: the first in mixed voices, the second in the voice of people telling their own
     // situation.
-    {"fresh_seven.json", "fresh seven", 56, false},
-    {"fresh_eight.json", "fresh eight", 45, false},
+    {"fresh_seven.json", "fresh seven", 57, false},
+    {"fresh_eight.json", "fresh eight", 48, false},
 };
 
 void PrintTo(const QuestionSet& s, std::ostream* os) { *os << s.file; }
