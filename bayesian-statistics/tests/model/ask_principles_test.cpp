@@ -2286,6 +2286,8 @@ const Refused kRefused[] = {
     {"a result set aside", "a = 4.0 ± 0.1 and b = 2.0 ± 0.05. What is a/b (the quotient itself, not its "
      "uncertainty)?"},
     // Two results told one by one: never the predictive value of one test.
+    {"several test results", "Prevalence 1%, sensitivity 99%, specificity 98%, the test came back positive both "
+     "times. Chance of disease?"},
     {"several test results", "Prevalence 2%, sensitivity 95%, specificity 90%. First test positive, second test "
      "positive. Probability of disease?"},
     {"several test results", "Prevalence 2%, sensitivity 95%, specificity 90%. He tested positive and then negative "

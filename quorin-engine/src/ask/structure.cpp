@@ -902,9 +902,10 @@ std::size_t results_told(const std::vector<Token>& tokens) {
         if ((k >= v && k < e) || !(is_word(tokens[k], "positive") || is_word(tokens[k], "negative"))) continue;
         if (k > 0 && in_list(tokens[k - 1].text, {"false", "true"})) continue;
         if (k + 1 < tokens.size() && tokens[k + 1].kind == TokenKind::Word &&
-            !in_list(tokens[k + 1].text, {"then", "and", "again", "on", "twice"}))
+            !in_list(tokens[k + 1].text, {"then", "and", "again", "on", "twice", "both", "each", "every"}))
             continue;
-        ++n;
+        // "positive both times", "negative each time": one word tells several results.
+        n += k + 1 < tokens.size() && in_list(tokens[k + 1].text, {"twice", "both", "each", "every"}) ? 2 : 1;
     }
     return n;
 }
