@@ -2271,6 +2271,21 @@ struct Refused {
 void PrintTo(const Refused& r, std::ostream* os) { *os << r.question; }
 
 const Refused kRefused[] = {
+    // A count of the other side of the outcome than the rate the question speaks of.
+    {"count of the other outcome", "In our clinic 12 of 80 booked patients didn't show up. With a Beta(1, 1) prior, "
+     "what's the posterior mean show-up rate?"},
+    {"count of the other outcome", "Of the 200 emails I sent, 170 weren't opened. Beta(1, 1) prior. What's the 95% "
+     "credible interval for the open rate?"},
+    {"count of the other outcome", "Prior Beta(1, 1); 8 out of 40 units failed. Posterior mean of the probability "
+     "that a unit works?"},
+    {"count of the other outcome", "17 of 20 trials succeeded. Rule of succession: probability that the next trial "
+     "fails?"},
+    {"count of the other outcome", "Prior Beta(1, 1). 6 of 15 attempts were unsuccessful. Lower limit of the 95% "
+     "credible interval for the success probability?"},
+    {"count of the other outcome", "I'm a quality engineer. Prior Beta(1, 9) on the defect rate; I inspected 80 parts "
+     "and 76 were fine. What's the probability that the defect rate is under 3%?"},
+    {"count of the other outcome", "Prior Beta(2, 8) on the rate at which my seedlings die. 45 of 50 seedlings "
+     "survived. What's the probability that the death rate is below 15%?"},
     // A value told relative to another is not the value.
     {"a value told relative to another", "Sensitivity 90% and a specificity 3 percentage points higher than that. "
      "Prevalence 5%. PPV?"},

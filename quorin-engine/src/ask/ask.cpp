@@ -497,6 +497,10 @@ JsonValue ask_question(const Engine& engine, std::string_view question) {
 }
 
 bool is_negation_word(std::string_view piece) {
+    // Every auxiliary with "n't" negates, "didn't show up" as much as "don't".
+    static constexpr std::array<std::string_view, 11> kNegatedAuxiliaries = {
+        "didnt", "wasnt", "werent", "hasnt", "havent", "hadnt", "couldnt", "wouldnt", "mustnt", "neednt", "aint"};
+    if (std::find(kNegatedAuxiliaries.begin(), kNegatedAuxiliaries.end(), piece) != kNegatedAuxiliaries.end()) return true;
     static constexpr std::array<std::string_view, 27> kNegationWords = {
         "no",         "not",           "nor",
         "cant",       "dont",          "isnt",

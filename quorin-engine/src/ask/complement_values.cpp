@@ -56,6 +56,7 @@ std::pair<std::size_t, std::size_t> phrase_of_count(const std::vector<Token>& to
     };
     std::size_t from = i, to = i + 1;
     while (from > 0 && !breaks(from - 1)) --from;
+    if (to + 1 < tokens.size() && tokens[to].text == "out" && tokens[to + 1].text == "of") ++to;  // "8 out of 40"
     if (to < tokens.size() && tokens[to].text == "of") {
         std::size_t j = to + 1;
         while (is_word(tokens, j) && in_list(tokens[j].text, {"the", "my", "our", "their", "his", "her"})) ++j;
@@ -284,6 +285,29 @@ bool says_other_outcome(std::string_view w) {
            in_list(w, {"late", "lost", "lose", "loses", "losing", "burned", "burnt", "died", "broke", "defaulted", "churned"});
 }
 
+bool says_good_outcome(std::string_view w);
+
+// The two sides of an outcome, by the words people use for each: "76 were fine" against "the defect
+// rate", "45 survived" against "the death rate", "30 of 40 succeeded" against "the failure rate". A
+// count whose side differs from the side of the rate the question speaks of counts the other outcome.
+bool says_good_side(std::string_view w) {
+    return says_good_outcome(w) ||
+           starts_with_any(w, {"surviv", "recover", "respond", "respons", "opened", "saved"}) ||
+           in_list(w, {"success", "successes", "successful", "succeed", "succeeded", "succeeds"}) ||
+           in_list(w, {"save", "saves", "survive", "won", "win", "wins", "hit", "hits", "made", "cured", "healed",
+                       "showed", "attended", "renewed", "stayed", "retained", "retention", "converted"});
+}
+
+bool says_bad_outcome(std::string_view w);
+
+bool says_bad_side(std::string_view w) {
+    return says_bad_outcome(w) || starts_with_any(w, {"unsuccess", "concede", "unopen"}) ||
+           in_list(w, {"let", "absent", "dropped", "dropout", "dropouts", "quit", "relapsed", "leaked", "spoiled"});
+}
+
+// A negation in the count's own words ("12 didn't show up", "170 weren't opened") turns its side.
+bool says_negation(std::string_view w) { return is_negation_word(without_apostrophes(std::string(w))); }
+
 bool says_bad_outcome(std::string_view w) {
     if (w.ends_with("-free")) return false;
     return says_other_outcome(w) || starts_with_any(w, {"defect", "fault", "reject", "broke"}) ||
@@ -454,7 +478,29 @@ void check_values_told_through_their_complement(PlacementState& state) {
                 break;
             }
             const auto [from, to] = phrase_of_count(tokens, i);
-            if (any_word_in(tokens, from, to, says_other_outcome) && !any_word_outside(tokens, from, to, says_bad_outcome))
+            // The sides of the count's own words and of the rest of the question.
+            const bool negated = any_word_in(tokens, from, to, says_negation);
+            const bool count_good = any_word_in(tokens, from, to, says_good_side) != negated;
+            const bool count_bad = any_word_in(tokens, from, to, says_bad_side) != negated;
+            // The rest: the words of no count ("7 successes and 13 failures" tells two counts, no rate).
+            std::vector<bool> of_a_count(tokens.size(), false);
+            for (std::size_t k = from; k < to; ++k) of_a_count[k] = true;
+            for (std::size_t j = 0; j < tokens.size(); ++j)
+                if (is_number(tokens, j) && tokens[j].value == std::floor(tokens[j].value) &&
+                    !(j + 1 < tokens.size() && tokens[j + 1].raw == "%"))
+                    for (std::size_t k = j + 1; k < tokens.size() && k <= j + 2 && tokens[k].kind == TokenKind::Word; ++k)
+                        of_a_count[k] = true;
+            bool rest_good = false, rest_bad = false;
+            for (std::size_t k = 0; k < tokens.size(); ++k) {
+                if (of_a_count[k] || tokens[k].kind != TokenKind::Word) continue;
+                const std::string w = without_apostrophes(tokens[k].text);
+                rest_good = rest_good || says_good_side(w);
+                rest_bad = rest_bad || says_bad_side(w);
+            }
+            const bool sides_differ = (count_good && !count_bad && rest_bad && !rest_good) ||
+                                      (count_bad && !count_good && rest_good && !rest_bad);
+            if (sides_differ || (negated && !any_word_outside(tokens, from, to, says_negation)) ||
+                (any_word_in(tokens, from, to, says_other_outcome) && !any_word_outside(tokens, from, to, says_bad_outcome)))
                 of_other = true;
             else
                 of_own = true;
