@@ -2271,6 +2271,11 @@ struct Refused {
 void PrintTo(const Refused& r, std::ostream* os) { *os << r.question; }
 
 const Refused kRefused[] = {
+    // A chance told of the null alone is no prior of the alternative.
+    {"prior of the null", "Before my experiment I was 75% sure the null hypothesis was true. My Bayes factor BF10 "
+     "came out as 4. What's the posterior probability of H1 now?"},
+    {"prior of the null", "Going into the study I thought there was an 80% chance the drug does nothing. The "
+     "analysis gave a Bayes factor of 7 in favour of an effect. How likely is it now that the drug works?"},
     // A count of the other side of the outcome than the rate the question speaks of.
     {"count of the other outcome", "In our clinic 12 of 80 booked patients didn't show up. With a Beta(1, 1) prior, "
      "what's the posterior mean show-up rate?"},

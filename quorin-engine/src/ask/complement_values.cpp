@@ -572,6 +572,19 @@ void check_values_told_through_their_complement(PlacementState& state) {
                 state.placed_values[prior_h1->symbol] = InputValue::real(*c);
             else if (!(placed && c && same(*placed, *c)))
                 doubt(state, "the prior is of the null");
+        } else if (prior_h1 && tokens[i].kind == TokenKind::Number) {
+            // "I was 75% sure the null hypothesis was true", "an 80% chance the drug does nothing": a
+            // chance told in a sentence of the null alone, however worded, is no prior of H1.
+            const auto placed = placed_scalar(state, prior_h1);
+            const auto [cf, ct] = clause_of(tokens, i);
+            bool null = false, alternative = false;
+            for (std::size_t k = cf; k < ct; ++k) {
+                const std::string& w = tokens[k].text;
+                null = null || in_list(w, {"null", "h0", "h₀", "nothing"}) ||
+                       (w == "no" && k + 1 < ct && in_list(tokens[k + 1].text, {"effect", "difference", "change"}));
+                alternative = alternative || in_list(w, {"h1", "h₁", "alternative", "alternate", "ha"});
+            }
+            if (placed && token_is(tokens, i, *placed) && null && !alternative) doubt(state, "the chance told is of the null");
         }
     }
 }
