@@ -13,9 +13,15 @@
 namespace quorin {
 
 std::string last_head_word(std::string_view text) {
+    // Asked of the model's names over and over: kept per thread, dropped when it passes 8,192 texts.
+    thread_local std::unordered_map<std::string, std::string> remembered;
+    if (const auto it = remembered.find(std::string(text)); it != remembered.end()) return it->second;
     auto ts = tokenize_text(text);
     auto q = read_quantity_phrase(ts, 0, ts.size());
-    return q.head.empty() ? std::string() : fold_word(q.head.back());
+    std::string head = q.head.empty() ? std::string() : fold_word(q.head.back());
+    if (remembered.size() >= 8192) remembered.clear();
+    remembered.emplace(std::string(text), head);
+    return head;
 }
 
 namespace {

@@ -1548,6 +1548,13 @@ void read_story_of_payoffs(const CapabilityIndex& index, const Engine& engine, c
         return table && table->type == "matrix" ? table : nullptr;
     };
     if (readings.empty()) return;
+    // Only a story that tells what acting gains or loses can hold a table no ranked reading took.
+    const bool tells_payoffs = std::any_of(tokens.begin(), tokens.end(), [](const Token& t) {
+        return t.kind == TokenKind::Word &&
+               (is_gain_verb(t.text) || is_lose_verb(t.text) || says_loss(t) ||
+                in_list(fold_word(t.text), {"payoff", "profit", "cost", "gain", "revenue", "return"}));
+    });
+    if (!tells_payoffs) return;
     for (const auto& r : readings) {
         const Capability* c = find_capability(engine.procedures, r.key);
         if (const InputDecl* table = c ? takes_table(*c) : nullptr)
