@@ -89,8 +89,8 @@ struct Question {
     quorin::JsonValue inputs;
 };
 
-std::vector<Question> read_set(const std::string& file) {
-    std::ifstream in(sets_folder() / file, std::ios::binary);
+std::vector<Question> read_set(const std::string& file, const std::filesystem::path& folder = sets_folder()) {
+    std::ifstream in(folder / file, std::ios::binary);
     std::stringstream bytes;
     bytes << in.rdbuf();
     const auto parsed = quorin::json_parse(bytes.str());
@@ -145,7 +145,8 @@ struct Reading {
     std::string detail;
 };
 
-Reading judge(const quorin::Engine& e, const Question& q) {
+// `strict`: the result given must be the one asked, the primary one included.
+Reading judge(const quorin::Engine& e, const Question& q, bool strict = false) {
     const quorin::JsonValue r = quorin::ask_question(e, q.text);
     const quorin::JsonValue* outcome = r.find("outcome");
     const quorin::JsonValue* key = r.find("capability");
@@ -155,6 +156,9 @@ Reading judge(const quorin::Engine& e, const Question& q) {
                                " capability=" + (key ? quorin::json_write(*key) : "-") +
                                " inputs=" + (inputs ? quorin::json_write(*inputs) : "-") +
                                " target=" + (target ? quorin::json_write(*target) : "-");
+    // A question no capability answers as asked ("key" empty) is read right when it is refused.
+    if (q.key.empty())
+        return {!outcome || outcome->text() != "SOLVED" ? Verdict::Answered : Verdict::Wrong, detail};
     if (!outcome || outcome->text() != "SOLVED") return {Verdict::Refused, detail};
     const bool right_key = key && key->is_string() && key->text() == q.key;
     const bool right_inputs = inputs && same_inputs(*inputs, q.inputs);
@@ -166,7 +170,7 @@ Reading judge(const quorin::Engine& e, const Question& q) {
     const bool names_primary = asked_of && q.target == asked_of->primary;
     std::string asked = target && target->is_string() ? target->text() : "";
     if (asked.empty() && asked_of) asked = asked_of->primary;
-    const bool right_target = q.target.empty() || names_primary || asked == q.target;
+    const bool right_target = strict ? asked == q.target : q.target.empty() || names_primary || asked == q.target;
     return {right_key && right_inputs && right_target ? Verdict::Answered : Verdict::Wrong, detail};
 }
 
@@ -215,6 +219,50 @@ INSTANTIATE_TEST_SUITE_P(HeldOutQuestions, QuestionSets, testing::ValuesIn(kSets
                                              '_');
                              return name;
                          });
+
+// Probes: questions written to find wrong answers (the other outcome's count, a complement, a
+// variance for an sd, a bound, a result asked by another name), each with what is right, or with no
+// capability when only a refusal is right. They were answered wrongly in dozens of places when
+// written; each file's count of wrong answers may only go down and its count of right ones only
+// up, until no answer is wrong. KALVOR_QUESTIONS_VERBOSE=1 lists the wrong ones.
+struct ProbeSet {
+    const char* file;
+    int floor;    // read and answered right, at least
+    int ceiling;  // answered wrongly, at most
+};
+
+const ProbeSet kProbes[] = {
+    {"probe_one.json", 113, 13},
+    {"probe_two.json", 162, 7},
+    {"probe_three.json", 88, 25},
+    {"probe_four.json", 43, 4},
+};
+
+void PrintTo(const ProbeSet& s, std::ostream* os) { *os << s.file; }
+
+class Probes : public testing::TestWithParam<ProbeSet> {};
+
+TEST_P(Probes, WrongAnswersOnlyGoDown) {
+    const ProbeSet& s = GetParam();
+    const quorin::Engine& e = bayes::model_engine();
+    const bool verbose = std::getenv("KALVOR_QUESTIONS_VERBOSE") != nullptr;
+    const std::vector<Question> set = read_set(s.file, BAYES_QUESTION_PROBES);
+    ASSERT_FALSE(set.empty()) << s.file;
+    Tally t;
+    for (const auto& q : set) {
+        const Reading r = judge(e, q, true);
+        if (r.verdict == Verdict::Answered) ++t.answered;
+        if (r.verdict == Verdict::Refused) ++t.refused;
+        if (r.verdict == Verdict::Wrong) ++t.wrong;
+        if (verbose && r.verdict == Verdict::Wrong) std::printf("[%s] WRONG: %s\n  %s\n", s.file, q.text.c_str(), r.detail.c_str());
+    }
+    std::printf("[%s] %d of %zu answered right, %d refused, %d answered wrongly\n", s.file, t.answered, set.size(),
+                t.refused, t.wrong);
+    EXPECT_LE(t.wrong, s.ceiling);
+    EXPECT_GE(t.answered, s.floor);
+}
+
+INSTANTIATE_TEST_SUITE_P(ProbeQuestions, Probes, testing::ValuesIn(kProbes));
 
 // A set written into the folder is measured: every file there has its row above.
 TEST(HeldOutQuestions, EverySetInTheFolderIsMeasured) {

@@ -442,7 +442,9 @@ void read_labelled_lists_in_order(PlacementState& state) {
         }
         for (const auto& [family, ranks] : named) {
             if (std::is_sorted(ranks.begin(), ranks.end())) continue;
-            const auto& order = std::find_if(orders.begin(), orders.end(), [&](const auto& o) { return o.first == family; })->second;
+            const auto& kind = family;  // a binding no lambda may capture under every compiler
+            const auto& order =
+                std::find_if(orders.begin(), orders.end(), [&kind](const auto& o) { return o.first == kind; })->second;
             std::vector<std::size_t> distinct = ranks;
             std::sort(distinct.begin(), distinct.end());
             const bool each_once = std::unique(distinct.begin(), distinct.end()) == distinct.end() &&
