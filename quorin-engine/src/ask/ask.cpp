@@ -474,7 +474,9 @@ JsonValue read_question(const Engine& engine, std::string_view question) {
     for (auto& r : readings)
         for (const auto& [k, piece] : negations) {
             if (std::find(r.negations_read.begin(), r.negations_read.end(), k) != r.negations_read.end()) continue;
-            r.doubts.push_back("the word '" + piece + "' changes the meaning in a way this reader does not read");
+            // The word as written ("didn't"), not the form it was matched in ("didnt").
+            const std::string& word = without_apostrophes(tokens[k].text) == piece ? tokens[k].text : piece;
+            r.doubts.push_back("the word '" + word + "' changes the meaning in a way this reader does not read");
             break;
         }
     if (has_formulas && std::any_of(readings.begin(), readings.end(),
