@@ -2055,6 +2055,33 @@ const Reads kReads[] = {
     {"a question mark asks", "Combine 10.2 ± 0.3 and 10.5 ± 0.4 by inverse-variance weighting. Uncertainty of the "
      "weighted mean?", "inverse_variance_weighted_mean", R"({"values":[10.2,10.5],"uncertainties":[0.3,0.4]})",
      R"("uncertainty")"},
+    // A Bayes factor points the way the question says it favours; a result is named whole by one
+    // of its names, and a share by what its members are.
+    {"the side favoured", "60 heads in 100 tosses. Bayes factor in favour of the null p = 0.5 against a uniform "
+     "alternative?", "bayes_factor_point_null_binomial", R"({"successes":60,"trials":100,"p0":0.5})", R"("bf01")"},
+    {"the side favoured", "55 heads in 100 tosses. Bayes factor for the null p = 0.5 over a uniform alternative?",
+     "bayes_factor_point_null_binomial", R"({"successes":55,"trials":100,"p0":0.5})", R"("bf01")"},
+    {"the side favoured", "55 heads in 100 tosses. How much do the data support H0: p = 0.5 over H1 with a uniform "
+     "prior? Give the Bayes factor.", "bayes_factor_point_null_binomial",
+     R"({"successes":55,"trials":100,"p0":0.5,"alpha":1.0,"beta":1.0})", R"("bf01")"},
+    {"the side favoured", "A coin gave 62 heads in 100 flips. By what factor do the data favour H0: p = 0.5 over a "
+     "uniform alternative?", "bayes_factor_point_null_binomial", R"({"successes":62,"trials":100,"p0":0.5})",
+     R"("bf01")"},
+    {"the side favoured", "62 heads in 100 tosses, uniform prior under H1. What is the Bayes factor for H1 over H0: "
+     "p = 0.5?", "bayes_factor_point_null_binomial",
+     R"({"successes":62,"trials":100,"p0":0.5,"alpha":1.0,"beta":1.0})", R"("bf10")"},
+    {"the side favoured", "We checked whether the coin is fair (p = 0.5) and got 62 heads in 100 tosses. Bayes factor "
+     "supporting the null, with a uniform prior under the alternative?", "bayes_factor_point_null_binomial",
+     R"({"successes":62,"trials":100,"p0":0.5,"alpha":1.0,"beta":1.0})", R"("bf01")"},
+    {"a share by its members", "Prevalence 2%, sensitivity 90%, specificity 95%. What fraction of positive results are "
+     "false positives?", "diagnostic_test_predictive_values",
+     R"({"prevalence":0.02,"sensitivity":0.9,"specificity":0.95})", R"("false_discovery_rate")"},
+    {"a share by its members", "Prevalence 2%, sensitivity 90%, specificity 95%. What share of all results are "
+     "positive?", "diagnostic_test_predictive_values", R"({"prevalence":0.02,"sensitivity":0.9,"specificity":0.95})",
+     R"("p_positive")"},
+    {"named whole by one name", "Prevalence 2%, sensitivity 90%, specificity 95%. What is the false discovery rate?",
+     "diagnostic_test_predictive_values", R"({"prevalence":0.02,"sensitivity":0.9,"specificity":0.95})",
+     R"("false_discovery_rate")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -2633,6 +2660,18 @@ const Refused kRefused[] = {
     // The question after the order still has to name a result of the capability the order set.
     {"a question mark asks", "Update a Beta(3, 7) prior with 12 successes in 40 trials. Is the posterior mean above "
      "0.3?"},
+    // The testers' wrong answers: a result named by words gathered from several of its names (1 -
+    // specificity is no result here), and a share whose members are not what the name says.
+    {"named whole by one name", "Sensitivity 0.8, specificity 0.9, prevalence 0.03. What is the false positive rate "
+     "of the test?"},
+    {"named whole by one name", "Sensitivity 90%, specificity 95%, prevalence 1%. What is the false negative rate?"},
+    {"named whole by one name", "Prevalence 4%, sensitivity 0.85, specificity 0.92. What's the false-positive rate?"},
+    {"a share by its members", "Prevalence is 0.5%, sensitivity 99%, specificity 97%. What fraction of positives "
+     "actually have the disease?"},
+    {"a share by its members", "Prevalence 8%, sensitivity 75%, specificity 95%. What share of positives actually "
+     "have the condition?"},
+    {"a share by its members", "Prevalence 5%, sensitivity 80%, specificity 90%. What share of positive results are "
+     "correct?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};
