@@ -2082,6 +2082,16 @@ const Reads kReads[] = {
     {"named whole by one name", "Prevalence 2%, sensitivity 90%, specificity 95%. What is the false discovery rate?",
      "diagnostic_test_predictive_values", R"({"prevalence":0.02,"sensitivity":0.9,"specificity":0.95})",
      R"("false_discovery_rate")"},
+    // A result one of whose names the question says whole is that result, not the whole answer; the
+    // posterior mean "of the rate" is not the posterior rate.
+    {"named alone", "Beta(2, 3) prior, 4 successes in 10 trials. Posterior beta parameter?", "beta_binomial_posterior",
+     R"({"alpha":2.0,"beta":3.0,"successes":4,"trials":10})", R"("post_beta")"},
+    {"named alone", "Beta(2, 2) prior, 7 successes in 10 trials. What is the posterior alpha parameter?",
+     "beta_binomial_posterior", R"({"alpha":2.0,"beta":2.0,"successes":7,"trials":10})", R"("post_alpha")"},
+    {"named alone", "Prior Gamma(shape 2, rate 1); counts 2, 3, 0. What is the posterior rate parameter?",
+     "gamma_poisson_posterior", R"({"shape":2.0,"rate":1.0,"counts":[2.0,3.0,0.0]})", R"("post_rate")"},
+    {"named alone", "Shape 1, rate 2 prior; waiting times 2.1, 0.5, 1.4. What is the posterior rate parameter?",
+     "gamma_exponential_posterior", R"({"shape":1.0,"rate":2.0,"times":[2.1,0.5,1.4]})", R"("post_rate")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};

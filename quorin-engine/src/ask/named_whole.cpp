@@ -21,6 +21,7 @@ struct NameWords {
     WordSet all;   // every word, hyphen pieces too, as asked words are folded
     WordSet negated;  // "no disease"
     WordSet head;     // the quantity it names, before what it is "of"
+    WordSet primed;   // notation: "beta'" of "posterior rate beta' = rate + n"
 };
 
 void add_folded(WordSet& set, std::string_view word) {
@@ -38,6 +39,8 @@ std::vector<NameWords> name_words(const OutputDecl& out) {
             if (ts[k].kind != TokenKind::Word) continue;
             add_folded(n.all, ts[k].text);
             if (k > 0 && is_negation_word(ts[k - 1].text)) add_folded(n.negated, ts[k].text);
+            if (ts[k].text.ends_with("'") || (k + 1 < ts.size() && in_list(ts[k + 1].raw, {"'", "\u2032"})))
+                add_folded(n.primed, ts[k].text);
         }
         for (const auto& h : read_quantity_phrase(ts, 0, ts.size()).head) add_folded(n.head, h);
         names.push_back(std::move(n));
@@ -248,6 +251,52 @@ const OutputDecl* read_named_whole(PlacementState& state, const OutputDecl& give
     if (named_by_one_name(names, asked, siblings) && says_members(names, members)) return &out;
     state.reading.doubts.push_back("no one name of the result '" + out.symbol + "' says all the asked words");
     return nullptr;
+}
+
+// Principle (a result named whole is that result, not the whole answer): "the posterior beta
+// parameter" says every word of "posterior beta' = beta + n - k" that any result says, and no
+// other result's one name says them all; asked so, it is that result, not the capability's primary.
+// Words no result says ("parameter") name none of them.
+const OutputDecl* output_named_alone(PlacementState& state) {
+    const Capability& c = state.capability;
+    const auto& tokens = state.purpose ? *state.purpose : state.tokens;
+    std::vector<std::string> head = question_asked_phrase(tokens).head;
+    if (head.size() > 1) {
+        const WordSet& told = story_subject_words(state);
+        std::erase_if(head, [&](const std::string& h) { return told.contains(fold_word(without_apostrophes(h))); });
+    }
+    auto asked = asked_words(head);
+    WordSet said;
+    for (const auto& o : c.outputs)
+        for (const auto& n : name_words(o)) said.insert(n.all.begin(), n.all.end());
+    std::erase_if(asked, [&](const std::string& w) { return !said.contains(w); });
+    if (asked.size() < 2) return nullptr;
+    const WordSet asked_set(asked.begin(), asked.end());
+    std::vector<std::pair<const OutputDecl*, bool>> found;  // (output, the asked head is its name's head)
+    for (const auto& o : c.outputs) {
+        WordSet others;
+        for (const auto& sibling : c.outputs)
+            if (&sibling != &o)
+                for (const auto& m : name_words(sibling)) others.insert(m.all.begin(), m.all.end());
+        bool named = false, headed = false;
+        for (const auto& n : name_words(o)) {
+            if (!std::all_of(asked.begin(), asked.end(), [&](const std::string& w) { return n.all.contains(w); }))
+                continue;
+            // Nor is a name whose own word the question leaves out ("log" of "log marginal likelihood").
+            if (std::any_of(n.head.begin(), n.head.end(), [&](const std::string& w) {
+                    return w.size() >= 2 && !is_stop_word(w) && !n.primed.contains(w) && !others.contains(w) &&
+                           !asked_set.contains(w);
+                }))
+                continue;
+            named = true;
+            headed = headed || n.head.contains(asked.back());
+        }
+        if (named) found.emplace_back(&o, headed);
+    }
+    // "The posterior rate parameter" is the posterior rate, not the posterior mean of the rate.
+    if (found.size() > 1) std::erase_if(found, [](const auto& f) { return !f.second; });
+    if (found.size() != 1) return nullptr;
+    return found[0].first->symbol != c.primary ? found[0].first : nullptr;
 }
 
 }  // namespace quorin

@@ -566,6 +566,7 @@ bool orders_into(const std::vector<Token>& tokens) {
 }  // namespace
 
 const OutputDecl* read_favoured_side(PlacementState& state, const OutputDecl& out);  // named_whole.cpp
+const OutputDecl* output_named_alone(PlacementState& state);
 
 void check_target(PlacementState& state) {
     auto& reading = state.reading;
@@ -632,6 +633,10 @@ void check_target(PlacementState& state) {
         state.whole_result = true;
         if (const OutputDecl* primary = find_output(state.capability, *reading.target))
             read_favoured_side(state, *primary);
+        if (const OutputDecl* named = output_named_alone(state)) {
+            reading.target = named->symbol;
+            state.whole_result = false;
+        }
         return;
     }
     if (!reading.target && asks_for_interval(state.capability, state.tokens)) {
