@@ -184,6 +184,17 @@ const OutputDecl* output_favouring(const Capability& c, Side side) {
     return found[side == Side::kNull ? 0 : 1];
 }
 
+// The head of the asked phrase but for the story's own subject ("Total mass?" of masses), which is
+// no word of a result's name.
+std::vector<std::string> asked_head(PlacementState& state, const std::vector<Token>& tokens) {
+    std::vector<std::string> head = question_asked_phrase(tokens).head;
+    if (head.size() > 1) {
+        const WordSet& told = story_subject_words(state);
+        std::erase_if(head, [&](const std::string& h) { return told.contains(fold_word(without_apostrophes(h))); });
+    }
+    return head;
+}
+
 }  // namespace
 
 // Which way a Bayes factor points, when the question says what it favours: the output it then is.
@@ -206,13 +217,7 @@ const OutputDecl* read_named_whole(PlacementState& state, const OutputDecl& give
     const OutputDecl& out = *read_favoured_side(state, given);
     if (&out != &given || favoured_side(state.tokens) != Side::kNone) return &out;  // named by its side
     const auto& tokens = state.purpose ? *state.purpose : state.tokens;
-    const QuantityPhrase phrase = question_asked_phrase(tokens);
-    std::vector<std::string> head = phrase.head;
-    // The story's own subject ("Total mass?" of masses) is no word of the result's name.
-    if (head.size() > 1) {
-        const WordSet& told = story_subject_words(state);
-        std::erase_if(head, [&](const std::string& h) { return told.contains(fold_word(without_apostrophes(h))); });
-    }
+    std::vector<std::string> head = asked_head(state, tokens);
     // "the credible interval's lower bound": a possessive says whose, not which of its names.
     WordSet possessive;
     for (const auto& t : tokens)
@@ -260,12 +265,7 @@ const OutputDecl* read_named_whole(PlacementState& state, const OutputDecl& give
 const OutputDecl* output_named_alone(PlacementState& state) {
     const Capability& c = state.capability;
     const auto& tokens = state.purpose ? *state.purpose : state.tokens;
-    std::vector<std::string> head = question_asked_phrase(tokens).head;
-    if (head.size() > 1) {
-        const WordSet& told = story_subject_words(state);
-        std::erase_if(head, [&](const std::string& h) { return told.contains(fold_word(without_apostrophes(h))); });
-    }
-    auto asked = asked_words(head);
+    auto asked = asked_words(asked_head(state, tokens));
     WordSet said;
     for (const auto& o : c.outputs)
         for (const auto& n : name_words(o)) said.insert(n.all.begin(), n.all.end());
