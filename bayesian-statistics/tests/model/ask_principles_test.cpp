@@ -2682,6 +2682,8 @@ const Refused kRefused[] = {
      "have the condition?"},
     {"a share by its members", "Prevalence 5%, sensitivity 80%, specificity 90%. What share of positive results are "
      "correct?"},
+    {"a share by its members", "Prevalence 1%, sensitivity 90%, specificity 99%. What fraction of positive patients "
+     "actually have it?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

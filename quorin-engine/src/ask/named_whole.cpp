@@ -242,6 +242,8 @@ const OutputDecl* read_named_whole(PlacementState& state, const OutputDecl& give
         while (k < e && k < tokens.size() &&
                !in_list(tokens[k].text, {"is", "are", "was", "were", "have", "has", "had", "get", "gets"}))
             ++k;
+        // "of positive patients actually have it": to have, unnegated, is to have the condition.
+        if (k < e && k < tokens.size() && in_list(tokens[k].text, {"have", "has", "had"})) members.insert("condition");
         for (++k; k < e && k < tokens.size(); ++k) {
             if (tokens[k].kind != TokenKind::Word || is_stop_word(tokens[k].text)) continue;
             const std::string w = asked_head_word(fold_word(without_apostrophes(tokens[k].text)));
