@@ -2073,6 +2073,10 @@ const Reads kReads[] = {
     {"the side favoured", "We checked whether the coin is fair (p = 0.5) and got 62 heads in 100 tosses. Bayes factor "
      "supporting the null, with a uniform prior under the alternative?", "bayes_factor_point_null_binomial",
      R"({"successes":62,"trials":100,"p0":0.5,"alpha":1.0,"beta":1.0})", R"("bf01")"},
+    {"the side favoured", "My friend says his coin is fair. I tossed it 100 times and got 62 heads. With a uniform "
+     "prior under the alternative, what is the Bayes factor for the coin being fair?",
+     "bayes_factor_point_null_binomial", R"({"successes":62,"trials":100,"p0":0.5,"alpha":1.0,"beta":1.0})",
+     R"("bf01")"},
     {"a share by its members", "Prevalence 2%, sensitivity 90%, specificity 95%. What fraction of positive results are "
      "false positives?", "diagnostic_test_predictive_values",
      R"({"prevalence":0.02,"sensitivity":0.9,"specificity":0.95})", R"("false_discovery_rate")"},

@@ -112,10 +112,11 @@ bool named_by_one_name(const std::vector<NameWords>& names, const std::vector<st
 
 enum class Side { kNone, kNull, kAlternative };
 
+// A fair coin is the point null itself; a biased or loaded one is the alternative.
 Side side_of(const Token& t) {
     const std::string w = asked_synonym(fold_word(t.text));
-    if (w == "h0") return Side::kNull;
-    if (w == "h1") return Side::kAlternative;
+    if (w == "h0" || w == "fair" || w == "unbiased") return Side::kNull;
+    if (w == "h1" || w == "biased" || w == "loaded") return Side::kAlternative;
     return Side::kNone;
 }
 
@@ -160,7 +161,10 @@ Side favoured_side(const std::vector<Token>& tokens) {
             if (other == Side::kNull) s = Side::kAlternative;
             if (other == Side::kAlternative) s = Side::kNull;
         }
-        if (!favours && !pair && !(s != Side::kNone && end == k + 1)) continue;
+        // "for the coin being fair" says a claim, as "for H0" names one.
+        bool claim = end == k + 1;
+        for (std::size_t j = k; j < end; ++j) claim = claim || in_list(tokens[j].text, {"being", "is"});
+        if (!favours && !pair && !(s != Side::kNone && claim)) continue;
         if (s == Side::kNone) continue;
         if (side != Side::kNone && side != s) return Side::kNone;
         side = s;
