@@ -2247,6 +2247,47 @@ const Reads kReads[] = {
     {"waiting times are never 0", "Our shop had 1, 0, 3 and 2 returns on the last four days. Gamma prior with shape 2 "
      "and rate 1 on the daily rate: posterior mean?", "gamma_poisson_posterior",
      R"({"shape":2.0,"rate":1.0,"counts":[1.0,0.0,3.0,2.0]})", R"("posterior_mean")"},
+    // A Bayes factor points the way the question says it favours; a result is named whole by one
+    // of its names, and a share by what its members are.
+    {"the side favoured", "60 heads in 100 tosses. Bayes factor in favour of the null p = 0.5 against a uniform "
+     "alternative?", "bayes_factor_point_null_binomial", R"({"successes":60,"trials":100,"p0":0.5})", R"("bf01")"},
+    {"the side favoured", "55 heads in 100 tosses. Bayes factor for the null p = 0.5 over a uniform alternative?",
+     "bayes_factor_point_null_binomial", R"({"successes":55,"trials":100,"p0":0.5})", R"("bf01")"},
+    {"the side favoured", "55 heads in 100 tosses. How much do the data support H0: p = 0.5 over H1 with a uniform "
+     "prior? Give the Bayes factor.", "bayes_factor_point_null_binomial",
+     R"({"successes":55,"trials":100,"p0":0.5,"alpha":1.0,"beta":1.0})", R"("bf01")"},
+    {"the side favoured", "A coin gave 62 heads in 100 flips. By what factor do the data favour H0: p = 0.5 over a "
+     "uniform alternative?", "bayes_factor_point_null_binomial", R"({"successes":62,"trials":100,"p0":0.5})",
+     R"("bf01")"},
+    {"the side favoured", "62 heads in 100 tosses, uniform prior under H1. What is the Bayes factor for H1 over H0: "
+     "p = 0.5?", "bayes_factor_point_null_binomial",
+     R"({"successes":62,"trials":100,"p0":0.5,"alpha":1.0,"beta":1.0})", R"("bf10")"},
+    {"the side favoured", "We checked whether the coin is fair (p = 0.5) and got 62 heads in 100 tosses. Bayes factor "
+     "supporting the null, with a uniform prior under the alternative?", "bayes_factor_point_null_binomial",
+     R"({"successes":62,"trials":100,"p0":0.5,"alpha":1.0,"beta":1.0})", R"("bf01")"},
+    {"the side favoured", "My friend says his coin is fair. I tossed it 100 times and got 62 heads. With a uniform "
+     "prior under the alternative, what is the Bayes factor for the coin being fair?",
+     "bayes_factor_point_null_binomial", R"({"successes":62,"trials":100,"p0":0.5,"alpha":1.0,"beta":1.0})",
+     R"("bf01")"},
+    {"a share by its members", "Prevalence 2%, sensitivity 90%, specificity 95%. What fraction of positive results are "
+     "false positives?", "diagnostic_test_predictive_values",
+     R"({"prevalence":0.02,"sensitivity":0.9,"specificity":0.95})", R"("false_discovery_rate")"},
+    {"a share by its members", "Prevalence 2%, sensitivity 90%, specificity 95%. What share of all results are "
+     "positive?", "diagnostic_test_predictive_values", R"({"prevalence":0.02,"sensitivity":0.9,"specificity":0.95})",
+     R"("p_positive")"},
+    {"named whole by one name", "Prevalence 2%, sensitivity 90%, specificity 95%. What is the false discovery rate?",
+     "diagnostic_test_predictive_values", R"({"prevalence":0.02,"sensitivity":0.9,"specificity":0.95})",
+     R"("false_discovery_rate")"},
+    // A result one of whose names the question says whole is that result, not the whole answer; the
+    // posterior mean "of the rate" is not the posterior rate.
+    {"named alone", "Beta(2, 3) prior, 4 successes in 10 trials. Posterior beta parameter?", "beta_binomial_posterior",
+     R"({"alpha":2.0,"beta":3.0,"successes":4,"trials":10})", R"("post_beta")"},
+    {"named alone", "Beta(2, 2) prior, 7 successes in 10 trials. What is the posterior alpha parameter?",
+     "beta_binomial_posterior", R"({"alpha":2.0,"beta":2.0,"successes":7,"trials":10})", R"("post_alpha")"},
+    {"named alone", "Prior Gamma(shape 2, rate 1); counts 2, 3, 0. What is the posterior rate parameter?",
+     "gamma_poisson_posterior", R"({"shape":2.0,"rate":1.0,"counts":[2.0,3.0,0.0]})", R"("post_rate")"},
+    {"named alone", "Shape 1, rate 2 prior; waiting times 2.1, 0.5, 1.4. What is the posterior rate parameter?",
+     "gamma_exponential_posterior", R"({"shape":1.0,"rate":2.0,"times":[2.1,0.5,1.4]})", R"("post_rate")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -2934,6 +2975,20 @@ const Refused kRefused[] = {
     // No 0 and no word of counting: the values may still be waiting times.
     {"waiting times are never 0", "The last 4 weeks gave 2, 3, 4, 1. Gamma(3, 1) prior on the rate. What is the "
      "posterior mean rate?"},
+    // The testers' wrong answers: a result named by words gathered from several of its names (1 -
+    // specificity is no result here), and a share whose members are not what the name says.
+    {"named whole by one name", "Sensitivity 0.8, specificity 0.9, prevalence 0.03. What is the false positive rate "
+     "of the test?"},
+    {"named whole by one name", "Sensitivity 90%, specificity 95%, prevalence 1%. What is the false negative rate?"},
+    {"named whole by one name", "Prevalence 4%, sensitivity 0.85, specificity 0.92. What's the false-positive rate?"},
+    {"a share by its members", "Prevalence is 0.5%, sensitivity 99%, specificity 97%. What fraction of positives "
+     "actually have the disease?"},
+    {"a share by its members", "Prevalence 8%, sensitivity 75%, specificity 95%. What share of positives actually "
+     "have the condition?"},
+    {"a share by its members", "Prevalence 5%, sensitivity 80%, specificity 90%. What share of positive results are "
+     "correct?"},
+    {"a share by its members", "Prevalence 1%, sensitivity 90%, specificity 99%. What fraction of positive patients "
+     "actually have it?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

@@ -21,6 +21,7 @@ namespace quorin {
 struct Capability;
 struct Engine;
 struct InputDecl;
+struct OutputDecl;
 
 using PlacedValues = std::unordered_map<std::string, InputValue, StringHash, std::equal_to<>>;
 
@@ -73,6 +74,10 @@ std::optional<std::string> result_told_again(PlacementState& state);
 std::optional<std::string> results_asked_together(PlacementState& state);
 // "The total-effect indices": a plural that names every result its words name; the first, or none.
 std::optional<std::string> asked_in_plural(const Capability& capability, const std::vector<Token>& tokens);
+// The asked result read against one of its names at a time, and a Bayes factor's direction from
+// what the question says it favours: the result so named (the target set to it), or none with a
+// doubt.
+const OutputDecl* read_named_whole(PlacementState& state, const OutputDecl& out);
 
 // The words the story tells its values with, outside the asked clause, that name none of the
 // capability's results and no capability: the story's subject, never an asked result.

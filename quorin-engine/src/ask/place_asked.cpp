@@ -98,6 +98,8 @@ const WordSet& capability_vocabulary(const Capability& capability) {
     return r.words;
 }
 
+}  // namespace
+
 QuantityPhrase question_asked_phrase(const std::vector<Token>& tokens) {
     const auto head = asked_phrase(tokens);
     if (head.empty()) return {};
@@ -111,6 +113,8 @@ QuantityPhrase question_asked_phrase(const std::vector<Token>& tokens) {
         q = QuantityPhrase{head, {}};
     return q;
 }
+
+namespace {
 
 // The doubt about the first head word the capability does not answer to, if any.
 std::optional<std::string> head_word_doubt(const std::vector<std::string>& head, const WordSet& cw,
@@ -561,6 +565,9 @@ bool orders_into(const std::vector<Token>& tokens) {
 
 }  // namespace
 
+const OutputDecl* read_favoured_side(PlacementState& state, const OutputDecl& out);  // named_whole.cpp
+const OutputDecl* output_named_alone(PlacementState& state);
+
 void check_target(PlacementState& state) {
     auto& reading = state.reading;
     if (auto together = results_asked_together(state)) {
@@ -624,6 +631,12 @@ void check_target(PlacementState& state) {
         asks_for_whole_result(state.capability, state.tokens)) {
         reading.target = state.capability.primary;
         state.whole_result = true;
+        if (const OutputDecl* primary = find_output(state.capability, *reading.target))
+            read_favoured_side(state, *primary);
+        if (const OutputDecl* named = output_named_alone(state)) {
+            reading.target = named->symbol;
+            state.whole_result = false;
+        }
         return;
     }
     if (!reading.target && asks_for_interval(state.capability, state.tokens)) {
@@ -648,6 +661,7 @@ void check_target(PlacementState& state) {
     if (asked_by_symbol(state.tokens, out->symbol) || starred_output(state.capability, state.tokens) == out->symbol ||
         signed_output(state.capability, state.tokens) == out->symbol)
         return;
+    if (!(out = read_named_whole(state, *out))) return;
     // The quantity each of an output's names says first: "lower credible limit" of "lower credible
     // limit", "lower bound".
     const auto name_heads = [](const OutputDecl& o) {
