@@ -232,10 +232,10 @@ struct ProbeSet {
 };
 
 const ProbeSet kProbes[] = {
-    {"probe_one.json", 113, 13},
-    {"probe_two.json", 162, 7},
-    {"probe_three.json", 88, 25},
-    {"probe_four.json", 43, 4},
+    {"probe_one.json", 121, 7},
+    {"probe_two.json", 162, 2},
+    {"probe_three.json", 93, 21},
+    {"probe_four.json", 43, 3},
 };
 
 void PrintTo(const ProbeSet& s, std::ostream* os) { *os << s.file; }
