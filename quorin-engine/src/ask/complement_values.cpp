@@ -293,7 +293,7 @@ bool says_good_outcome(std::string_view w);
 bool says_good_side(std::string_view w) {
     return says_good_outcome(w) ||
            starts_with_any(w, {"surviv", "recover", "respond", "respons", "opened", "saved"}) ||
-           in_list(w, {"success", "successes", "successful", "succeed", "succeeded", "succeeds"}) ||
+           ((w.starts_with("success") || w.starts_with("succeed")) && !w.starts_with("succession")) ||
            in_list(w, {"save", "saves", "survive", "won", "win", "wins", "hit", "hits", "made", "cured", "healed",
                        "showed", "attended", "renewed", "stayed", "retained", "retention", "converted"});
 }
@@ -350,12 +350,13 @@ bool says_not_having(const std::vector<Token>& tokens, std::size_t from, std::si
 // read as one it picks the worst action. Its negative is a loss table only to a reader who knows
 // that every entry is a gain, so the answer waits.
 bool says_gain(std::string_view w) {
-    return in_list(w, {"gain", "gains", "profit", "profits", "payoff", "payoffs", "pay-off", "pay-offs", "reward",
+    return starts_with_any(w, {"payoff", "pay-off"}) ||
+           in_list(w, {"gain", "gains", "profit", "profits", "reward",
                        "rewards", "revenue", "revenues", "utility", "utilities", "income", "earnings", "returns"});
 }
 
 bool says_loss(std::string_view w) {
-    return in_list(w, {"loss", "losses", "cost", "costs", "regret", "regrets", "penalty", "penalties", "lose"});
+    return w.starts_with("loss") || in_list(w, {"cost", "costs", "regret", "regrets", "penalty", "penalties", "lose"});
 }
 
 // Principle prior_of_the_null: "the prior probability of the null is 0.8" tells the prior of H0; a
