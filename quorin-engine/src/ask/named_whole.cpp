@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "ask/output.hpp"
@@ -31,6 +32,12 @@ void add_folded(WordSet& set, std::string_view word) {
 }
 
 std::vector<NameWords> name_words(const OutputDecl& out) {
+    // Asked of the model's results over and over: kept per thread by their names' text, dropped when
+    // it passes 8,192 results.
+    thread_local std::unordered_map<std::string, std::vector<NameWords>> remembered;
+    std::string key;
+    for (const auto name : reading_names(out)) (key += name) += '\x1f';
+    if (const auto it = remembered.find(key); it != remembered.end()) return it->second;
     std::vector<NameWords> names;
     for (const auto name : reading_names(out)) {
         const auto ts = tokenize_text(name);
@@ -45,6 +52,8 @@ std::vector<NameWords> name_words(const OutputDecl& out) {
         for (const auto& h : read_quantity_phrase(ts, 0, ts.size()).head) add_folded(n.head, h);
         names.push_back(std::move(n));
     }
+    if (remembered.size() >= 8192) remembered.clear();
+    remembered.emplace(std::move(key), names);
     return names;
 }
 
