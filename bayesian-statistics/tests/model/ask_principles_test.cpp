@@ -1641,7 +1641,7 @@ const Reads kReads[] = {
     {"points by their labels", "Cycle times have a known sd of 8 s and 16 runs averaged 62 s. H0: μ = 60, and under H1 "
      "μ is normal around 60 with sd 5. Compute BF01.", "bayes_factor_normal_mean",
      R"({"sample_mean":62.0,"n":16,"sigma":8.0,"mu0":60.0,"prior_sd":5.0})", R"("bf01")"},
-    {"points by their labels", "The spec says each bottle holds 330 ml. 40 bottles averaged 331.2 ml with a known sd "
+    {"points by their labels", "The label says each bottle holds 330 ml. 40 bottles averaged 331.2 ml with a known sd "
      "of 4 ml. H0: mean = 330 ml; under H1 the mean is normal centred at 330 ml with sd 2 ml. Compute BF10.",
      "bayes_factor_normal_mean", R"({"sample_mean":331.2,"n":40,"sigma":4.0,"mu0":330.0,"prior_sd":2.0})",
      R"("bf10")"},
