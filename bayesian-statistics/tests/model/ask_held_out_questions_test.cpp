@@ -232,9 +232,9 @@ struct ProbeSet {
 };
 
 const ProbeSet kProbes[] = {
-    {"probe_one.json", 121, 7},
+    {"probe_one.json", 122, 6},
     {"probe_two.json", 162, 2},
-    {"probe_three.json", 93, 21},
+    {"probe_three.json", 95, 18},
     {"probe_four.json", 43, 3},
 };
 

@@ -2337,6 +2337,7 @@ const Refused kRefused[] = {
      "Prevalence 5%. PPV?"},
     {"a value told relative to another", "A false positive costs 5; a false negative is 4 times as costly. Treatment "
      "threshold?"},
+    {"a value told relative to another", "Sensitivity 80% and a specificity 10 percentage points higher. LR+?"},
     // The chance asked is of the event the story gives, not of its other outcome.
     {"the event the story gives", "The odds of my flight being on time are 4 to 1. What's the chance it's delayed?"},
     {"the event the story gives", "The odds of success are 7:3. What is the chance of failure?"},

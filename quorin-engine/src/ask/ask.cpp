@@ -133,13 +133,15 @@ bool tells_a_relative_value(const std::vector<Token>& tokens) {
     for (std::size_t k = 0; k + 2 < tokens.size(); ++k) {
         if (tokens[k].kind != TokenKind::Number) continue;
         std::size_t j = k + 1;
-        if (is(j, {"percentage"}) && is(j + 1, {"points", "point"})) j += 2;
-        else if (tokens[j].raw == "%" || is(j, {"points", "point", "percent"})) ++j;
+        bool points = false;  // "10 percentage points higher" is a difference, with "than" said or not
+        if (is(j, {"percentage"}) && is(j + 1, {"points", "point"})) j += 2, points = true;
+        else if (is(j, {"points", "point"})) ++j, points = true;
+        else if (tokens[j].raw == "%" || is(j, {"percent"})) ++j;
         if (is(j, {"times"}) && is(j + 1, {"as"})) return true;
         if (is(j, {"times"})) ++j;
         if (is(j, {"higher", "lower", "more", "less", "larger", "smaller", "greater", "bigger", "above", "below",
                    "costlier", "longer", "shorter"}) &&
-            is(j + 1, {"than"}))
+            (points || is(j + 1, {"than"})))
             return true;
     }
     return false;
