@@ -467,6 +467,13 @@ void check_values_told_through_their_complement(PlacementState& state) {
         // The count read as successes is of the other outcome only when every number it could have
         // come from is: "7 successes and 7 failures" has its successes.
         bool of_other = false, of_own = false;
+        // The words that name what a whole number counts ("7 successes and 13 failures"): no rate.
+        std::vector<bool> counted(tokens.size(), false);
+        for (std::size_t j = 0; j < tokens.size(); ++j)
+            if (is_number(tokens, j) && tokens[j].value == std::floor(tokens[j].value) &&
+                !(j + 1 < tokens.size() && tokens[j + 1].raw == "%"))
+                for (std::size_t k = j + 1; k < tokens.size() && k <= j + 2 && tokens[k].kind == TokenKind::Word; ++k)
+                    counted[k] = true;
         for (std::size_t i = 0; i < tokens.size(); ++i) {
             if (!is_number(tokens, i) || !same(tokens[i].value, *s)) continue;
             if (i >= 2 && tokens[i - 1].text == "but" && tokens[i - 2].text == "all") {
@@ -483,17 +490,10 @@ void check_values_told_through_their_complement(PlacementState& state) {
             const bool negated = any_word_in(tokens, from, to, says_negation);
             const bool count_good = any_word_in(tokens, from, to, says_good_side) != negated;
             const bool count_bad = any_word_in(tokens, from, to, says_bad_side) != negated;
-            // The rest: the words of no count ("7 successes and 13 failures" tells two counts, no rate).
-            std::vector<bool> of_a_count(tokens.size(), false);
-            for (std::size_t k = from; k < to; ++k) of_a_count[k] = true;
-            for (std::size_t j = 0; j < tokens.size(); ++j)
-                if (is_number(tokens, j) && tokens[j].value == std::floor(tokens[j].value) &&
-                    !(j + 1 < tokens.size() && tokens[j + 1].raw == "%"))
-                    for (std::size_t k = j + 1; k < tokens.size() && k <= j + 2 && tokens[k].kind == TokenKind::Word; ++k)
-                        of_a_count[k] = true;
+            // The rest: the words of neither this count nor any other.
             bool rest_good = false, rest_bad = false;
             for (std::size_t k = 0; k < tokens.size(); ++k) {
-                if (of_a_count[k] || tokens[k].kind != TokenKind::Word) continue;
+                if ((k >= from && k < to) || counted[k] || tokens[k].kind != TokenKind::Word) continue;
                 const std::string w = without_apostrophes(tokens[k].text);
                 rest_good = rest_good || says_good_side(w);
                 rest_bad = rest_bad || says_bad_side(w);
