@@ -237,6 +237,8 @@ for side in ("lower", "upper"):
 
 # An evidence's natural logarithm is asked for as the log marginal likelihood.
 names("beta_binomial_evidence", "out", "log_marginal_likelihood", "log marginal likelihood")
+# How probable the data were before they were seen is the evidence, not a chance of trials to come.
+KEYWORDS["beta_binomial_evidence"] += ["how probable the observed data were a priori"]
 names("dirichlet_multinomial_evidence", "out", "log_probability", "log marginal likelihood")
 names("dirichlet_multinomial_evidence", "out", "probability", "marginal likelihood")
 
@@ -307,8 +309,10 @@ for key in ("uncertainty_product_quotient", "uncertainty_product_correlated"):
     names(key, "out", "u_product", "uncertainty of the product", "its standard uncertainty")
     names(key, "out", "quotient", "quotient")
     names(key, "out", "u_quotient", "uncertainty of the quotient", "its standard uncertainty")
-names("uncertainty_sum", "out", "value", "value of the sum")
-names("uncertainty_sum", "out", "uncertainty", "standard uncertainty of the sum or total")
+# The total is the sum itself; its uncertainty is named as such.
+names("uncertainty_sum", "out", "value", "value of the sum", "total")
+names("uncertainty_sum", "out", "uncertainty", "standard uncertainty of the sum or total", "uncertainty of the total",
+      "uncertainty of the sum")
 names("welch_satterthwaite_expanded_uncertainty", "out", "combined_uncertainty", "combined uncertainty")
 names("welch_satterthwaite_expanded_uncertainty", "out", "effective_dof", "effective degrees of freedom")
 names("welch_satterthwaite_expanded_uncertainty", "out", "coverage_factor", "coverage factor")
@@ -364,6 +368,10 @@ names("diagnostic_test_predictive_values", "out", "false_discovery_rate",
 names("diagnostic_test_predictive_values", "out", "false_omission_rate",
       "fraction of negative results that are false negatives", "false omission rate",
       "probability of the condition (disease) given a negative result")
+# A result "correct" or "wrong" is the chance that what it says is so.
+for sign, right, wrong in (("positive", "ppv", "false_discovery_rate"), ("negative", "npv", "false_omission_rate")):
+    names("diagnostic_test_predictive_values", "out", right, "probability that a %s result is correct (right)" % sign)
+    names("diagnostic_test_predictive_values", "out", wrong, "probability that a %s result is wrong" % sign)
 names("likelihood_ratios", "out", "lr_positive", "positive likelihood ratio", "LR+")
 names("likelihood_ratios", "out", "lr_negative", "negative likelihood ratio", "LR-")
 names("likelihood_ratios", "out", "diagnostic_odds_ratio", "diagnostic odds ratio")
@@ -393,6 +401,9 @@ names("stratified_sampling_estimate", "in", "means", "averages", "averaged")
 
 # A shape said "of rate 1" took every number that "rate" described: the gamma posteriors are said
 # by their order.
+for key in ("gamma_poisson_posterior", "gamma_exponential_posterior"):
+    names(key, "out", "post_shape", "shape parameter of the posterior gamma")
+    names(key, "out", "post_rate", "rate parameter of the posterior gamma")
 for k, nth in ((1, "first"), (2, "second")):
     names("probability_rate_greater_gamma", "in", "shape%d" % k, "posterior shape of the %s gamma posterior (lambda_%d)" % (nth, k))
     names("probability_rate_greater_gamma", "in", "rate%d" % k, "posterior rate parameter of the %s gamma posterior (lambda_%d)" % (nth, k))
@@ -417,6 +428,13 @@ names(("certainty_equivalent_exponential_utility", "certainty_equivalent_log_uti
       "sure amount worth the same", "worth for sure")
 names("expected_value_of_perfect_information", "out", "evpi", "most to pay for a perfect forecast",
       "worth of a perfect forecast")
+# The value had with the information, not its worth: "with" and "under" tell the two apart.
+names("expected_value_of_perfect_information", "out", "ev_with_perfect_information",
+      "expected value with perfect information", "expected value under perfect information",
+      "expected payoff if we knew the state in advance")
+KEYWORDS["expected_value_of_perfect_information"] += ["expected payoff if we knew the state in advance"]
+names("expected_value_of_sample_information", "out", "ev_with_information",
+      "expected value with the information")
 names("expected_value_of_sample_information", "out", "evsi", "most to pay for a test or survey",
       "worth of a test or survey")
 # The square roots of the output covariance's diagonal are the outputs' standard uncertainties.
@@ -590,6 +608,10 @@ role("treatment_threshold", "in", "loss_fn", "loss of failing to act")
 role(("discrete_bayes_posterior", "expected_value_of_sample_information", "posterior_model_probabilities",
       "total_probability"), "in", "priors", "prior probabilities")
 role("expected_value_of_sample_information", "in", "likelihoods", "signal likelihoods")
+# The chance of the event under each hypothesis or part, told of the outcome a story's words name.
+role("discrete_bayes_posterior", "in", "likelihoods", "chance of the event under each")
+role("total_probability", "in", "conditionals", "chance of the event under each")
+role("total_probability", "out", "p_b", "P(B)")
 # An event's chances, in notation or told as a story.
 role("bayes_theorem", "in", "p_a", "P(A)")
 role("bayes_theorem", "in", "p_b_given_a", "P(B|A)")

@@ -232,10 +232,10 @@ struct ProbeSet {
 };
 
 const ProbeSet kProbes[] = {
-    {"probe_one.json", 122, 6},
-    {"probe_two.json", 162, 2},
-    {"probe_three.json", 95, 18},
-    {"probe_four.json", 43, 3},
+    {"probe_one.json", 127, 2},
+    {"probe_two.json", 163, 1},
+    {"probe_three.json", 109, 3},
+    {"probe_four.json", 43, 0},
 };
 
 void PrintTo(const ProbeSet& s, std::ostream* os) { *os << s.file; }

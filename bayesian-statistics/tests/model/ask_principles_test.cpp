@@ -846,7 +846,7 @@ const Reads kReads[] = {
      "look like?", "gamma_poisson_posterior", R"({"shape":2.0,"rate":1.0,"counts":[3.0,5.0,4.0]})", R"("posterior_mean")"},
     {"a result named by what it is", "Waiting times 2.1, 0.7 and 1.5 hours with a Gamma(2, 3) prior on the rate. "
      "Give me the posterior parameters.", "gamma_exponential_posterior",
-     R"({"shape":2.0,"rate":3.0,"times":[2.1,0.7,1.5]})", R"("posterior_mean")"},
+     R"({"shape":2.0,"rate":3.0,"times":[2.1,0.7,1.5]})", R"("post_shape")"},
     // An event's chance told as a story: the negation after the second chance names its complement.
     {"negation names the complement", "1% of emails are spam. The filter flags 95% of spam and 2% of emails that are "
      "not spam. If an email is flagged, what's the probability it is spam?", "bayes_theorem",
@@ -2288,6 +2288,36 @@ const Reads kReads[] = {
      "gamma_poisson_posterior", R"({"shape":2.0,"rate":1.0,"counts":[2.0,3.0,0.0]})", R"("post_rate")"},
     {"named alone", "Shape 1, rate 2 prior; waiting times 2.1, 0.5, 1.4. What is the posterior rate parameter?",
      "gamma_exponential_posterior", R"({"shape":1.0,"rate":2.0,"times":[2.1,0.5,1.4]})", R"("post_rate")"},
+    // Of several results a question names whole, the one whose name says the most; what is the most
+    // probable is what the story calls its items.
+    {"the longest name said", "Three coins are on the table with priors 0.5, 0.3 and 0.2; heads comes up with "
+     "probability 0.2, 0.5 and 0.9 under each. I flip one and get heads. What's the posterior probability of the "
+     "likeliest coin?", "discrete_bayes_posterior", R"({"priors":[0.5,0.3,0.2],"likelihoods":[0.2,0.5,0.9]})",
+     R"("map_probability")"},
+    {"the longest name said", "Priors 0.6 and 0.4, likelihoods 0.3 and 0.8. What is the posterior probability of the "
+     "most probable hypothesis?", "discrete_bayes_posterior", R"({"priors":[0.6,0.4],"likelihoods":[0.3,0.8]})",
+     R"("map_probability")"},
+    {"the longest name said", "Two bags with priors 0.5 and 0.5; a white ball has chance 0.7 and 0.2 from each. I "
+     "drew white. What's the posterior probability of the most likely bag?", "discrete_bayes_posterior",
+     R"({"priors":[0.5,0.5],"likelihoods":[0.7,0.2]})", R"("map_probability")"},
+    {"the longest name said", "Payoffs [[50, -20], [10, 10]], probabilities 0.4 and 0.6. What is the expected value "
+     "under perfect information?", "expected_value_of_perfect_information",
+     R"({"payoffs":[[50,-20],[10,10]],"probabilities":[0.4,0.6]})", R"("ev_with_perfect_information")"},
+    {"the longest name said", "Prevalence 5%, sensitivity 90%, specificity 80%. Probability that a negative result is "
+     "right?", "diagnostic_test_predictive_values", R"({"prevalence":0.05,"sensitivity":0.9,"specificity":0.8})",
+     R"("npv")"},
+    {"the longest name said", "Prevalence 5%, sensitivity 90%, specificity 80%. Probability that a positive result is "
+     "wrong?", "diagnostic_test_predictive_values", R"({"prevalence":0.05,"sensitivity":0.9,"specificity":0.8})",
+     R"("false_discovery_rate")"},
+    {"the longest name said", "Counts 2, 4 and 3, prior Gamma(shape 1, rate 2). What is the shape parameter of the "
+     "posterior gamma?", "gamma_poisson_posterior", R"({"shape":1.0,"rate":2.0,"counts":[2.0,4.0,3.0]})",
+     R"("post_shape")"},
+    // A total asked of the story's own quantity is the sum itself; its uncertainty only when asked.
+    {"a total asked", "Two rods of 2.1 and 3.3 m with standard uncertainties 0.02 and 0.03 m are joined. What is the "
+     "total?", "uncertainty_sum", R"({"values":[2.1,3.3],"uncertainties":[0.02,0.03]})", R"("value")"},
+    {"a total asked", "Two rods of 2.1 and 3.3 m with standard uncertainties 0.02 and 0.03 m are joined. What is the "
+     "uncertainty of the total?", "uncertainty_sum", R"({"values":[2.1,3.3],"uncertainties":[0.02,0.03]})",
+     R"("uncertainty")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -2990,6 +3020,14 @@ const Refused kRefused[] = {
      "correct?"},
     {"a share by its members", "Prevalence 1%, sensitivity 90%, specificity 99%. What fraction of positive patients "
      "actually have it?"},
+    // Chances told of each part for one outcome, and the other one seen or asked.
+    {"chances of the other outcome", "Three machines make 50%, 30% and 20% of the parts; each part passes inspection "
+     "with probability 0.99, 0.97 and 0.9. A part failed inspection. Which machine most likely made it, and how "
+     "likely?"},
+    {"chances of the other outcome", "A test flags fraud with chance 0.9 under scheme A and 0.4 under scheme B, priors "
+     "0.5 each. The test did not flag it. Posterior probability of scheme A?"},
+    {"chances of the other outcome", "Suppliers X, Y and Z ship 50%, 30% and 20% of our stock; their items arrive late "
+     "10%, 20% and 5% of the time. What fraction of items arrive on time?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

@@ -18,6 +18,7 @@
 #include "ask/place.hpp"
 #include "ask/roles.hpp"
 #include "ask/words.hpp"
+#include "base/textspan.hpp"
 #include "core/coerce.hpp"
 #include "core/engine.hpp"
 
@@ -346,6 +347,62 @@ bool says_not_having(const std::vector<Token>& tokens, std::size_t from, std::si
     return false;
 }
 
+// Principle chances_of_the_other_outcome: chances told for each hypothesis or part are of the event
+// their own words name ("A's batches pass our test 90% of the time, B's 60%"). What was seen ("This
+// batch failed", "I hear nothing") or what is asked ("on what fraction of days am I on time?") on
+// the other side of that event wants each chance's complement; the reader cannot be sure that every
+// chance was told of one side, so the answer waits.
+struct Side {
+    bool good = false, bad = false, negated = false;
+};
+
+// A sentence or ";"-piece by its mark alone: "(30%)." ends one, whatever the mark was read as.
+std::pair<std::size_t, std::size_t> sentence_of(const std::vector<Token>& tokens, std::size_t i) {
+    const auto ends = [&](std::size_t k) {
+        return tokens[k].kind != TokenKind::Number && in_list(trim_unicode_white_space(tokens[k].raw), {".", "?", "!", ";"});
+    };
+    std::size_t from = i, to = i + 1;
+    while (from > 0 && !ends(from - 1)) --from;
+    while (to < tokens.size() && !ends(to)) ++to;
+    return {from, to};
+}
+
+bool says_on_time(const std::vector<Token>& tokens, std::size_t k) {
+    return k + 1 < tokens.size() && tokens[k].text == "on" && tokens[k + 1].text == "time";
+}
+
+Side side_of(const std::vector<Token>& tokens, std::size_t from, std::size_t to) {
+    Side s;
+    for (std::size_t k = from; k < to && k < tokens.size(); ++k) {
+        if (tokens[k].kind != TokenKind::Word) continue;
+        const std::string w = without_apostrophes(tokens[k].text);
+        s.good = s.good || says_good_side(w) || says_on_time(tokens, k);
+        s.bad = s.bad || says_bad_side(w);
+        s.negated = s.negated || w == "nothing" || w == "none" || (is_negation_word(w) && w != "without");
+    }
+    return s;
+}
+
+bool shares_a_content_word(const std::vector<Token>& tokens, std::pair<std::size_t, std::size_t> a,
+                           std::pair<std::size_t, std::size_t> b) {
+    for (std::size_t i = a.first; i < a.second; ++i) {
+        if (tokens[i].kind != TokenKind::Word || is_stop_word(tokens[i].text) || tokens[i].text.size() < 3) continue;
+        for (std::size_t j = b.first; j < b.second; ++j)
+            if (tokens[j].kind == TokenKind::Word && fold_word(tokens[j].text) == fold_word(tokens[i].text)) return true;
+    }
+    return false;
+}
+
+bool on_other_sides(const std::vector<Token>& tokens, std::pair<std::size_t, std::size_t> told,
+                    std::pair<std::size_t, std::size_t> seen) {
+    const Side a = side_of(tokens, told.first, told.second), b = side_of(tokens, seen.first, seen.second);
+    const bool a_good = a.good != a.negated && !a.bad, a_bad = a.bad != a.negated && !a.good;
+    const bool b_good = b.good != b.negated && !b.bad, b_bad = b.bad != b.negated && !b.good;
+    if ((a_good && b_bad) || (a_bad && b_good)) return true;
+    // "the chance I'd hear barking ... I hear nothing": the same event, one side negated.
+    return !a.good && !a.bad && !b.good && !b.bad && a.negated != b.negated && shares_a_content_word(tokens, told, seen);
+}
+
 // Principle gains_are_no_losses: a table told as gains, profits or payoffs is no table of losses;
 // read as one it picks the worst action. Its negative is a loss table only to a reader who knows
 // that every entry is a gain, so the answer waits.
@@ -507,6 +564,43 @@ void check_values_told_through_their_complement(PlacementState& state) {
                 of_own = true;
         }
         if (of_other && !of_own) doubt(state, "the count is of the outcome other than the one whose chance is asked");
+    }
+
+    // Chances of each part told of the other outcome than the one seen or asked.
+    if (const InputDecl* chances = vector_input_with_role(capability, role::kEventChances)) {
+        const auto it = state.placed_values.find(chances->symbol);
+        const JsonValue* list = it != state.placed_values.end() && it->second.is_json() ? &it->second.json() : nullptr;
+        // Where the list is told: its values in order, in one clause.
+        std::optional<std::size_t> first;
+        for (std::size_t i = 0; list && list->is_array() && list->size() > 0 && i < tokens.size() && !first; ++i) {
+            if (!is_number(tokens, i)) continue;
+            std::size_t at = 0;
+            const auto [from, to] = sentence_of(tokens, i);
+            for (std::size_t j = i; j < to && at < list->size(); ++j) {
+                if (!is_number(tokens, j)) continue;
+                const auto v = list->items()[at].as_f64();
+                if (!v || !token_is(tokens, j, *v)) break;
+                ++at;
+            }
+            if (at == list->size()) first = i;
+        }
+        if (first) {
+            const auto told = sentence_of(tokens, *first);
+            bool other = false;
+            // What was seen: a sentence of the story that tells no number; and what is asked, when it
+            // is the event's own chance (a posterior asks of the parts: "which machine made it?").
+            const bool event_asked = output_with_role(capability, role::kPB) != nullptr;
+            const auto [v, e] = find_question_verb(tokens);
+            for (std::size_t k = 0; k < tokens.size() && !other;) {
+                const auto piece = sentence_of(tokens, k);
+                bool numbers = false;
+                for (std::size_t j = piece.first; j < piece.second; ++j) numbers = numbers || is_number(tokens, j);
+                const bool asked = v >= piece.first && v < piece.second;
+                if (piece != told && !numbers && (event_asked || !asked)) other = on_other_sides(tokens, told, piece);
+                k = piece.second + 1;
+            }
+            if (other) doubt(state, "the chances are told of another outcome than the one seen or asked");
+        }
     }
 
     // The prevalence: "97% do not have it" tells 0.03.

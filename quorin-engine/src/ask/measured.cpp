@@ -1617,17 +1617,27 @@ std::optional<Reading> Reader::read(const Engine& engine) {
     // "relative uncertainty", "fractional uncertainty": the result relative to its value.
     // "(the value, not its uncertainty)": an uncertainty set aside is not asked, and then this reader,
     // which gives uncertainties, reads nothing.
-    bool asked_uncertainty = false, relative = false, set_aside = false, negated = false;
+    // Uncertainties told in the story ("with uncertainties 0.01 and 0.02. Total mass?") ask nothing:
+    // a last sentence that asks a total without them leaves the asked result to its words.
+    bool asked_uncertainty = false, relative = false, set_aside = false, negated = false, in_last = false,
+         total_in_last = false, told_before = false;
     for (std::size_t i = 0; i < t_.size(); ++i) {
+        if (is(i, ".") || is(i, ";")) {
+            told_before = told_before || in_last;
+            in_last = total_in_last = false;
+        }
+        total_in_last = total_in_last || is(i, "total") || is(i, "sum");
         if (is(i, "not") || is(i, "never") || (is(i, "rather") && is(i + 1, "than")) || (is(i, "instead") && is(i + 1, "of")))
             negated = true;
         if (is(i, ")") || is(i, ",") || is(i, ".") || is(i, ";") || is(i, "?")) negated = false;
         const bool uncertainty = (is_id(i) && t_[i].text.starts_with("uncertain")) ||
                                  (is(i, "u") && is(i + 1, "(") && is_id(i + 2) && is(i + 3, ")") && !is(i + 4, "="));
         (negated ? set_aside : asked_uncertainty) |= uncertainty;
+        in_last = in_last || uncertainty;
         relative = relative || is(i, "relative") || is(i, "fractional");
     }
     if (!asked_uncertainty || set_aside) return std::nullopt;
+    const bool told_only = told_before && !in_last && total_in_last;
     if (relative) asked_role = role::kRelativeUncertainty;
 
     auto found = fitting_reading(engine, std::move(fills));
@@ -1642,6 +1652,8 @@ std::optional<Reading> Reader::read(const Engine& engine) {
         const OutputDecl* out = output_with_role(*fit, *asked_role);
         if (!out) return std::nullopt;
         reading.target = out->symbol;
+    } else if (told_only) {
+        reading.target.reset();
     } else {
         reading.target = fit->primary;
     }

@@ -374,6 +374,27 @@ std::optional<std::string> asked_output_by_words(const Capability& c, const std:
             }
         if (count == 1 && is_dataset_word(last)) return named->symbol;
     }
+    // "What's the total?", "Total mass?": a word the phrase passes over as a qualifier ("the total
+    // expected loss") is, asked of nothing a result is named by (the story's own mass), the name of
+    // the one result so named whole.
+    const auto names_none = [&](const std::string& w) {
+        return std::none_of(c.outputs.begin(), c.outputs.end(),
+                            [&](const OutputDecl& o) { return output_record_words(c, o).contains(w); });
+    };
+    if (!selected || names_none(*selected)) {
+        const OutputDecl* whole = nullptr;
+        std::size_t count = 0;
+        for (std::size_t k = v; k < e && k < tokens.size(); ++k) {
+            if (tokens[k].kind != TokenKind::Word || !is_phrase_filler_word(tokens[k].text)) continue;
+            for (const auto& o : c.outputs)
+                for (const auto name : reading_names(o))
+                    if (name == tokens[k].text && whole != &o) {
+                        whole = &o;
+                        ++count;
+                    }
+        }
+        if (count == 1) return whole->symbol;
+    }
     if (!selected) return clause_rule(c, tokens);
     // The asked phrase is an output's own symbol ("BF10", "S12"): that output, though other
     // meanings mention it ("1/BF10").
@@ -437,16 +458,26 @@ std::optional<std::string> asked_output_by_words(const Capability& c, const std:
         if (ev.size() > 1) {
             const WordSet clause = said_words(tokens, v, e);
             for (const Capability* own : {static_cast<const Capability*>(nullptr), &c}) {
+                // Of several so named, the one whose name says the most: "the posterior probability
+                // of the most probable hypothesis" says all of "posterior probabilities" and more.
                 const OutputEvidence* full = nullptr;
-                std::size_t fully_named = 0;
+                std::size_t fully_named = 0, longest = 0, as_long = 0;
                 for (const auto& candidate : ev)
-                    for (const auto& o : c.outputs)
-                        if (o.symbol == candidate.symbol && named_in_words(o, clause, clause, false, own)) {
+                    for (const auto& o : c.outputs) {
+                        std::size_t said = 0;
+                        if (o.symbol != candidate.symbol || !named_in_words(o, clause, clause, false, own, &said))
+                            continue;
+                        ++fully_named;
+                        if (said > longest) {
                             full = &candidate;
-                            ++fully_named;
-                            break;
+                            longest = said;
+                            as_long = 1;
+                        } else if (said == longest) {
+                            ++as_long;
                         }
-                if (fully_named == 1) return full->symbol;
+                        break;
+                    }
+                if (fully_named >= 1 && as_long == 1) return full->symbol;
                 if (fully_named == 0) break;
             }
         }

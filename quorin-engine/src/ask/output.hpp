@@ -57,9 +57,9 @@ std::optional<std::string> starred_output(const Capability& capability, const st
 WordSet said_words(const std::vector<Token>& tokens, std::size_t from, std::size_t to);
 // Whether the words say every word of one of the output's names, its head among `head_words`; for a
 // plural, up to the "of" that says which one; with `own_names_of`, only names no other output of
-// that capability has.
+// that capability has. `words_said`, when given, is set to the most words a name so said holds.
 bool named_in_words(const OutputDecl& out, const WordSet& words, const WordSet& head_words, bool plural = false,
-                    const Capability* own_names_of = nullptr);
+                    const Capability* own_names_of = nullptr, std::size_t* words_said = nullptr);
 
 // What question reading reads for a declared input or output: its meaning, then the other names
 // the pack gives it (the words people use for it, which the window never shows).

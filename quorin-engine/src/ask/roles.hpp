@@ -105,6 +105,9 @@ inline constexpr std::string_view kLosses = "loss table";
 inline constexpr std::string_view kChosenAction = "chosen action";
 inline constexpr std::string_view kStateProbabilities = "state probabilities";
 inline constexpr std::string_view kPriorProbabilities = "prior probabilities";
+// The chance of what was seen (or is asked) under each hypothesis or part: "A's batches pass 90% of
+// the time, B's 60%", "late on 30% of bus days".
+inline constexpr std::string_view kEventChances = "chance of the event under each";
 // What a test or survey reads under each state: "favourable with probability 0.8 if wet".
 inline constexpr std::string_view kSignalLikelihoods = "signal likelihoods";
 // The two errors of a decision to act: "treating someone who is healthy costs 1, missing the disease 9".

@@ -62,6 +62,7 @@ WordSet said_words(const std::vector<Token>& tokens, std::size_t from, std::size
     for (std::size_t k = from; k < to && k < tokens.size(); ++k) {
         if (tokens[k].kind != TokenKind::Word) continue;
         const std::string word = without_apostrophes(tokens[k].text);
+        if (word == "likeliest") { w.insert("most"); w.insert("probability"); }  // the superlative in one word
         w.insert(asked_synonym(fold_word(word)));
         for (auto& piece : split_folded_words(word, '-')) w.insert(asked_synonym(std::move(piece)));
     }
@@ -73,7 +74,7 @@ WordSet said_words(const std::vector<Token>& tokens, std::size_t from, std::size
 // name in words counts: one written as a formula ("mean(y)") is none, and one that says whose result
 // it is by a pronoun ("its posterior probability") is not whole without what the pronoun stands for.
 bool named_in_words(const OutputDecl& out, const WordSet& clause, const WordSet& again, bool plural,
-                    const Capability* own_names_of) {
+                    const Capability* own_names_of, std::size_t* words_said) {
     const auto shared = [&](std::string_view name) {
         for (const auto& other : own_names_of->outputs)
             if (&other != &out)
@@ -81,12 +82,15 @@ bool named_in_words(const OutputDecl& out, const WordSet& clause, const WordSet&
                     if (n == name) return true;
         return false;
     };
+    bool named = false;
+    if (words_said) *words_said = 0;
     for (const auto name : reading_names(out)) {
         if (own_names_of && shared(name)) continue;
         const std::string head = last_head_word(name);
         if (head.empty() || !again.contains(head)) continue;
         bool all = true;
-        std::size_t depth = 0;
+        std::size_t depth = 0, said = 0;
+        std::string before_last, last;  // the name's two words before this one, folded
         for (const auto& t : tokenize_text(name)) {
             if (t.raw == "," || is_clause_end_symbol(t) || (plural && t.text == "of")) break;
             if (t.raw == "(" && (t.spaced || depth > 0)) ++depth;
@@ -97,12 +101,28 @@ bool named_in_words(const OutputDecl& out, const WordSet& clause, const WordSet&
                 all = false;
                 break;
             }
-            for (const auto& piece : split_folded_words(without_apostrophes(t.text), '-'))
-                if (!piece.empty() && !passed_over(piece) && !clause.contains(piece)) all = false;
+            // Folded as the clause's words are, so that "most probable" in a name is said by the same
+            // words in a question.
+            // What is the most probable is what the story calls its items: "the most likely suspect"
+            // says "the most probable hypothesis".
+            const bool items = before_last == "most" && last == "probability";
+            for (auto& piece : split_folded_words(without_apostrophes(t.text), '-')) {
+                // "with" and "under" say which of two values is named: the expected value with perfect
+                // information is not its value ("of").
+                if (piece.empty() || (passed_over(piece) && !in_list(piece, {"with", "under"}))) continue;
+                piece = asked_synonym(std::move(piece));
+                if (items || clause.contains(piece)) ++said;
+                else all = false;
+                before_last = std::exchange(last, piece);
+            }
         }
-        if (all) return true;
+        if (all && !words_said) return true;
+        if (all) {
+            named = true;
+            *words_said = std::max(*words_said, said);
+        }
     }
-    return false;
+    return named;
 }
 
 // Principle: a result told again names it. "What fraction of the output variance does x3 explain on
