@@ -233,8 +233,8 @@ struct ProbeSet {
 
 const ProbeSet kProbes[] = {
     {"probe_one.json", 127, 2},
-    {"probe_two.json", 163, 1},
-    {"probe_three.json", 109, 3},
+    {"probe_two.json", 163, 0},
+    {"probe_three.json", 109, 2},
     {"probe_four.json", 43, 0},
 };
 

@@ -3028,6 +3028,11 @@ const Refused kRefused[] = {
      "0.5 each. The test did not flag it. Posterior probability of scheme A?"},
     {"chances of the other outcome", "Suppliers X, Y and Z ship 50%, 30% and 20% of our stock; their items arrive late "
      "10%, 20% and 5% of the time. What fraction of items arrive on time?"},
+    // A count of trials to come told of the other outcome; values of one scale in two units of time.
+    {"chances of the other outcome", "Posterior Beta(3, 7) for the chance a seed sprouts. What's the probability that "
+     "exactly 4 of the next 6 seeds fail to sprout?"},
+    {"times in two units", "Each simulated delivery time has sd 2 hours. How many draws to estimate the mean within "
+     "±10 minutes at 95%?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

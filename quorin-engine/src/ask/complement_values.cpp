@@ -60,7 +60,10 @@ std::pair<std::size_t, std::size_t> phrase_of_count(const std::vector<Token>& to
     if (to + 1 < tokens.size() && tokens[to].text == "out" && tokens[to + 1].text == "of") ++to;  // "8 out of 40"
     if (to < tokens.size() && tokens[to].text == "of") {
         std::size_t j = to + 1;
-        while (is_word(tokens, j) && in_list(tokens[j].text, {"the", "my", "our", "their", "his", "her"})) ++j;
+        // "2 of the next 5 fail": which trials they are does not end the count's words.
+        while (is_word(tokens, j) && in_list(tokens[j].text, {"the", "my", "our", "their", "his", "her", "next", "last",
+                                                              "following", "coming", "first"}))
+            ++j;
         if (is_number(tokens, j)) to = j + 1;
     }
     while (to < tokens.size() && !breaks(to)) ++to;
@@ -74,7 +77,8 @@ bool any_word_in(const std::vector<Token>& tokens, std::size_t from, std::size_t
     return false;
 }
 
-bool any_word_outside(const std::vector<Token>& tokens, std::size_t from, std::size_t to, bool (*says)(std::string_view)) {
+bool any_word_outside(const std::vector<Token>& tokens, std::size_t from, std::size_t to,
+                      bool (*says)(std::string_view)) {
     return any_word_in(tokens, 0, from, says) || any_word_in(tokens, to, tokens.size(), says);
 }
 
@@ -191,7 +195,8 @@ std::vector<ErrorRate> error_rates_named(const std::vector<Token>& tokens) {
             positive = w != "false-negative";
         }
         if (!positive) continue;
-        const bool rate = e < tokens.size() && in_list(tokens[e].text, {"rate", "rates", "fraction", "proportion", "probability"});
+        const bool rate =
+            e < tokens.size() && in_list(tokens[e].text, {"rate", "rates", "fraction", "proportion", "probability"});
         if (rate) ++e;
         const auto n = number_told_by(tokens, k, e);
         if (n && clause_of(tokens, k) == clause_of(tokens, *n)) {
@@ -283,7 +288,8 @@ std::vector<std::pair<std::size_t, const ToldByComplement*>> coefficients_told(c
 // outcome's own rate ("the failure rate"). "All but 3 of 25 responded" counts 22 who responded.
 bool says_other_outcome(std::string_view w) {
     return starts_with_any(w, {"fail", "miss", "cancel"}) ||
-           in_list(w, {"late", "lost", "lose", "loses", "losing", "burned", "burnt", "died", "broke", "defaulted", "churned"});
+           in_list(w, {"late", "lost", "lose", "loses", "losing", "burned", "burnt", "died", "broke", "defaulted",
+                       "churned"});
 }
 
 bool says_good_outcome(std::string_view w);
@@ -292,8 +298,7 @@ bool says_good_outcome(std::string_view w);
 // rate", "45 survived" against "the death rate", "30 of 40 succeeded" against "the failure rate". A
 // count whose side differs from the side of the rate the question speaks of counts the other outcome.
 bool says_good_side(std::string_view w) {
-    return says_good_outcome(w) ||
-           starts_with_any(w, {"surviv", "recover", "respond", "respons", "opened", "saved"}) ||
+    return says_good_outcome(w) || starts_with_any(w, {"surviv", "recover", "respond", "respons", "opened", "saved"}) ||
            ((w.starts_with("success") || w.starts_with("succeed")) && !w.starts_with("succession")) ||
            in_list(w, {"save", "saves", "survive", "won", "win", "wins", "hit", "hits", "made", "cured", "healed",
                        "showed", "attended", "renewed", "stayed", "retained", "retention", "converted"});
@@ -312,8 +317,8 @@ bool says_negation(std::string_view w) { return is_negation_word(without_apostro
 bool says_bad_outcome(std::string_view w) {
     if (w.ends_with("-free")) return false;
     return says_other_outcome(w) || starts_with_any(w, {"defect", "fault", "reject", "broke"}) ||
-           in_list(w, {"bad", "died", "die", "dies", "dead", "death", "deaths", "mortality", "unsuccessful", "burn", "burns",
-                       "burned", "burnt", "churn", "default", "defaults", "defaulted"});
+           in_list(w, {"bad", "died", "die", "dies", "dead", "death", "deaths", "mortality", "unsuccessful", "burn",
+                       "burns", "burned", "burnt", "churn", "default", "defaults", "defaulted"});
 }
 
 // Principle share_of_the_other_outcome: "99% of their parts are good" tells the share of good
@@ -359,7 +364,8 @@ struct Side {
 // A sentence or ";"-piece by its mark alone: "(30%)." ends one, whatever the mark was read as.
 std::pair<std::size_t, std::size_t> sentence_of(const std::vector<Token>& tokens, std::size_t i) {
     const auto ends = [&](std::size_t k) {
-        return tokens[k].kind != TokenKind::Number && in_list(trim_unicode_white_space(tokens[k].raw), {".", "?", "!", ";"});
+        return tokens[k].kind != TokenKind::Number &&
+               in_list(trim_unicode_white_space(tokens[k].raw), {".", "?", "!", ";"});
     };
     std::size_t from = i, to = i + 1;
     while (from > 0 && !ends(from - 1)) --from;
@@ -388,7 +394,8 @@ bool shares_a_content_word(const std::vector<Token>& tokens, std::pair<std::size
     for (std::size_t i = a.first; i < a.second; ++i) {
         if (tokens[i].kind != TokenKind::Word || is_stop_word(tokens[i].text) || tokens[i].text.size() < 3) continue;
         for (std::size_t j = b.first; j < b.second; ++j)
-            if (tokens[j].kind == TokenKind::Word && fold_word(tokens[j].text) == fold_word(tokens[i].text)) return true;
+            if (tokens[j].kind == TokenKind::Word && fold_word(tokens[j].text) == fold_word(tokens[i].text))
+                return true;
     }
     return false;
 }
@@ -400,7 +407,8 @@ bool on_other_sides(const std::vector<Token>& tokens, std::pair<std::size_t, std
     const bool b_good = b.good != b.negated && !b.bad, b_bad = b.bad != b.negated && !b.good;
     if ((a_good && b_bad) || (a_bad && b_good)) return true;
     // "the chance I'd hear barking ... I hear nothing": the same event, one side negated.
-    return !a.good && !a.bad && !b.good && !b.bad && a.negated != b.negated && shares_a_content_word(tokens, told, seen);
+    return !a.good && !a.bad && !b.good && !b.bad && a.negated != b.negated &&
+           shares_a_content_word(tokens, told, seen);
 }
 
 // Principle gains_are_no_losses: a table told as gains, profits or payoffs is no table of losses;
@@ -408,8 +416,8 @@ bool on_other_sides(const std::vector<Token>& tokens, std::pair<std::size_t, std
 // that every entry is a gain, so the answer waits.
 bool says_gain(std::string_view w) {
     return starts_with_any(w, {"payoff", "pay-off"}) ||
-           in_list(w, {"gain", "gains", "profit", "profits", "reward",
-                       "rewards", "revenue", "revenues", "utility", "utilities", "income", "earnings", "returns"});
+           in_list(w, {"gain", "gains", "profit", "profits", "reward", "rewards", "revenue", "revenues", "utility",
+                       "utilities", "income", "earnings", "returns"});
 }
 
 bool says_loss(std::string_view w) {
@@ -477,8 +485,8 @@ void check_error_rate_asked(PlacementState& state) {
         const std::string_view named = rate.positive ? "false positive rate" : "false negative rate";
         bool given = false;
         for (const auto& out : capability.outputs)
-            given = given || (state.reading.target && out.symbol == *state.reading.target &&
-                              reading_names_contain(out, named));
+            given = given ||
+                    (state.reading.target && out.symbol == *state.reading.target && reading_names_contain(out, named));
         if (!given) doubt(state, "the asked " + std::string(named) + " is one minus a rate of the test");
     }
 }
@@ -500,7 +508,8 @@ void check_values_told_through_their_complement(PlacementState& state) {
                 doubt(state, "an error rate of the test is not its rate");
         }
     bool gives_odds_against = false;  // "what are the odds against?" asks, and tells nothing
-    for (const auto& out : capability.outputs) gives_odds_against = gives_odds_against || reading_names_contain(out, "odds against");
+    for (const auto& out : capability.outputs)
+        gives_odds_against = gives_odds_against || reading_names_contain(out, "odds against");
     if (const auto k = odds_against_at(tokens); k && !gives_odds_against) {
         const auto told = odds_against_told(tokens, *k);
         const auto placed = placed_scalar(state, number_input_with_role(capability, role::kOdds));
@@ -517,53 +526,67 @@ void check_values_told_through_their_complement(PlacementState& state) {
             doubt(state, "a value told as " + std::string(told->word) + " is not the value of its complement");
     }
 
-    // Counts of the other outcome, and "all but k of n".
-    const InputDecl* successes = scalar_input_with_role(capability, role::kSuccesses);
-    const InputDecl* trials = scalar_input_with_role(capability, role::kTrials);
-    if (const auto s = placed_scalar(state, successes)) {
-        // The count read as successes is of the other outcome only when every number it could have
-        // come from is: "7 successes and 7 failures" has its successes.
-        bool of_other = false, of_own = false;
-        // The words that name what a whole number counts ("7 successes and 13 failures"): no rate.
-        std::vector<bool> counted(tokens.size(), false);
-        for (std::size_t j = 0; j < tokens.size(); ++j)
-            if (is_number(tokens, j) && tokens[j].value == std::floor(tokens[j].value) &&
-                !(j + 1 < tokens.size() && tokens[j + 1].raw == "%"))
-                for (std::size_t k = j + 1; k < tokens.size() && k <= j + 2 && tokens[k].kind == TokenKind::Word; ++k)
-                    counted[k] = true;
-        for (std::size_t i = 0; i < tokens.size(); ++i) {
-            if (!is_number(tokens, i) || !same(tokens[i].value, *s)) continue;
-            if (i >= 2 && tokens[i - 1].text == "but" && tokens[i - 2].text == "all") {
-                const auto n = placed_scalar(state, trials);
-                if (!n || *n < *s || any_word_in(tokens, 0, tokens.size(), says_bad_outcome))
-                    doubt(state, "a count told as all but some is not the count of successes");
+    // Counts of the other outcome, and "all but k of n": of the trials seen, and of those to come
+    // ("exactly 2 of the next 5 fail").
+    for (const auto [successes_role, trials_role] :
+         {std::pair{role::kSuccesses, role::kTrials}, std::pair{role::kFutureSuccesses, role::kFutureTrials}}) {
+        const InputDecl* successes = scalar_input_with_role(capability, successes_role);
+        const InputDecl* trials = scalar_input_with_role(capability, trials_role);
+        if (const auto s = placed_scalar(state, successes)) {
+            // The count read as successes is of the other outcome only when every number it could have
+            // come from is: "7 successes and 7 failures" has its successes.
+            bool of_other = false, of_own = false;
+            // The words that name what a whole number counts ("7 successes and 13 failures"): no rate.
+            std::vector<bool> counted(tokens.size(), false);
+            for (std::size_t j = 0; j < tokens.size(); ++j)
+                if (is_number(tokens, j) && tokens[j].value == std::floor(tokens[j].value) &&
+                    !(j + 1 < tokens.size() && tokens[j + 1].raw == "%"))
+                    for (std::size_t k = j + 1; k < tokens.size() && k <= j + 2 && tokens[k].kind == TokenKind::Word;
+                         ++k)
+                        counted[k] = true;
+            for (std::size_t i = 0; i < tokens.size(); ++i) {
+                if (!is_number(tokens, i) || !same(tokens[i].value, *s)) continue;
+                if (i >= 2 && tokens[i - 1].text == "but" && tokens[i - 2].text == "all") {
+                    const auto n = placed_scalar(state, trials);
+                    if (!n || *n < *s || any_word_in(tokens, 0, tokens.size(), says_bad_outcome))
+                        doubt(state, "a count told as all but some is not the count of successes");
+                    else
+                        state.placed_values[successes->symbol] =
+                            InputValue::integer(static_cast<std::int64_t>(*n - *s));
+                    of_other = of_own = false;
+                    break;
+                }
+                const auto [from, to] = phrase_of_count(tokens, i);
+                // The sides of the count's own words and of the rest of the question.
+                // "not more than 3" bounds the count; it says no other outcome.
+                bool negated = false;
+                for (std::size_t k = from; k < to; ++k)
+                    negated = negated ||
+                              (is_word(tokens, k) && says_negation(tokens[k].text) &&
+                               !(is_word(tokens, k + 1) && in_list(tokens[k + 1].text, {"more", "less", "fewer", "over",
+                                                                                        "under", "above", "below"})));
+                const bool count_good = any_word_in(tokens, from, to, says_good_side) != negated;
+                const bool count_bad = any_word_in(tokens, from, to, says_bad_side) != negated;
+                // The rest: the words of neither this count nor any other.
+                bool rest_good = false, rest_bad = false;
+                for (std::size_t k = 0; k < tokens.size(); ++k) {
+                    if ((k >= from && k < to) || counted[k] || tokens[k].kind != TokenKind::Word) continue;
+                    const std::string w = without_apostrophes(tokens[k].text);
+                    rest_good = rest_good || says_good_side(w);
+                    rest_bad = rest_bad || says_bad_side(w);
+                }
+                const bool sides_differ = (count_good && !count_bad && rest_bad && !rest_good) ||
+                                          (count_bad && !count_good && rest_good && !rest_bad);
+                if (sides_differ || (negated && !any_word_outside(tokens, from, to, says_negation)) ||
+                    (any_word_in(tokens, from, to, says_other_outcome) &&
+                     !any_word_outside(tokens, from, to, says_bad_outcome)))
+                    of_other = true;
                 else
-                    state.placed_values[successes->symbol] = InputValue::integer(static_cast<std::int64_t>(*n - *s));
-                of_other = of_own = false;
-                break;
+                    of_own = true;
             }
-            const auto [from, to] = phrase_of_count(tokens, i);
-            // The sides of the count's own words and of the rest of the question.
-            const bool negated = any_word_in(tokens, from, to, says_negation);
-            const bool count_good = any_word_in(tokens, from, to, says_good_side) != negated;
-            const bool count_bad = any_word_in(tokens, from, to, says_bad_side) != negated;
-            // The rest: the words of neither this count nor any other.
-            bool rest_good = false, rest_bad = false;
-            for (std::size_t k = 0; k < tokens.size(); ++k) {
-                if ((k >= from && k < to) || counted[k] || tokens[k].kind != TokenKind::Word) continue;
-                const std::string w = without_apostrophes(tokens[k].text);
-                rest_good = rest_good || says_good_side(w);
-                rest_bad = rest_bad || says_bad_side(w);
-            }
-            const bool sides_differ = (count_good && !count_bad && rest_bad && !rest_good) ||
-                                      (count_bad && !count_good && rest_good && !rest_bad);
-            if (sides_differ || (negated && !any_word_outside(tokens, from, to, says_negation)) ||
-                (any_word_in(tokens, from, to, says_other_outcome) && !any_word_outside(tokens, from, to, says_bad_outcome)))
-                of_other = true;
-            else
-                of_own = true;
+            if (of_other && !of_own)
+                doubt(state, "the count is of the outcome other than the one whose chance is asked");
         }
-        if (of_other && !of_own) doubt(state, "the count is of the outcome other than the one whose chance is asked");
     }
 
     // Chances of each part told of the other outcome than the one seen or asked.
@@ -679,7 +702,8 @@ void check_values_told_through_their_complement(PlacementState& state) {
                        (w == "no" && k + 1 < ct && in_list(tokens[k + 1].text, {"effect", "difference", "change"}));
                 alternative = alternative || in_list(w, {"h1", "h₁", "alternative", "alternate", "ha"});
             }
-            if (placed && token_is(tokens, i, *placed) && null && !alternative) doubt(state, "the chance told is of the null");
+            if (placed && token_is(tokens, i, *placed) && null && !alternative)
+                doubt(state, "the chance told is of the null");
         }
     }
 }

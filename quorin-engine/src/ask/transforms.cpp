@@ -236,11 +236,13 @@ void add_unit(std::vector<std::size_t>& units, std::size_t u) {
 // Principle: times told in one unit and a rate in another ("a rate per hour; waiting times 30, 45
 // and 15 minutes") are read in the rate's unit when both are plainly stated and of fixed length;
 // counts told per another period than the rate's ("daily counts" of "a weekly rate") block the
-// answer, since a count of a day is no count of a week.
+// answer, since a count of a day is no count of a week. Without a rate, values read into the
+// capability's inputs in two units of time ("an sd of 3 minutes, within 6 seconds") are no values of
+// one scale, and the answer waits.
 void read_times_in_the_rate_unit(PlacementState& state) {
     const auto& tokens = state.tokens;
     // Units told per ("per hour", "weekly") and units told bare ("30 minutes", "over a month").
-    std::vector<std::size_t> rate_units, bare_units;
+    std::vector<std::size_t> rate_units, bare_units, placed_units;
     for (std::size_t k = 0; k < tokens.size(); ++k) {
         if (const auto a = time_adjective(tokens[k])) {
             add_unit(rate_units, *a);
@@ -260,7 +262,11 @@ void read_times_in_the_rate_unit(PlacementState& state) {
         while (before > 0 && tokens[before - 1].raw == "-") --before;
         const bool per = before > 0 && (is_word(tokens[before - 1], "per") || tokens[before - 1].raw == "/");
         add_unit(per ? rate_units : bare_units, *u);
+        if (!per && k > 0 && tokens[k - 1].kind == TokenKind::Number && !holders_of(state, k - 1).empty())
+            add_unit(placed_units, *u);
     }
+    if (rate_units.empty() && placed_units.size() > 1)
+        state.reading.doubts.emplace_back("values are told in different units of time");
     if (rate_units.empty()) return;
     for (const auto& input : state.capability.inputs) {
         auto it = state.placed_values.find(input.symbol);
