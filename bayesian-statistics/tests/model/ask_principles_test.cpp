@@ -2318,6 +2318,9 @@ const Reads kReads[] = {
     {"a total asked", "Two rods of 2.1 and 3.3 m with standard uncertainties 0.02 and 0.03 m are joined. What is the "
      "uncertainty of the total?", "uncertainty_sum", R"({"values":[2.1,3.3],"uncertainties":[0.02,0.03]})",
      R"("uncertainty")"},
+    // An order told after the asked results puts the one it names first.
+    {"an order told", "Prior Gamma(shape 3, rate 2); counts 1, 0, 2. Give the posterior shape and rate - rate first.",
+     "gamma_poisson_posterior", R"({"shape":3.0,"rate":2.0,"counts":[1.0,0.0,2.0]})", R"("post_rate")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};

@@ -24,7 +24,8 @@ Token word_token(std::string_view w) { return Token{std::string(w), std::string(
 // "what is" and the words, read as a question of their own.
 std::vector<Token> what_is(const std::vector<Token>& tokens, std::size_t from, std::size_t to) {
     std::vector<Token> q{word_token("what"), word_token("is")};
-    q.insert(q.end(), tokens.begin() + static_cast<std::ptrdiff_t>(from), tokens.begin() + static_cast<std::ptrdiff_t>(to));
+    q.insert(q.end(), tokens.begin() + static_cast<std::ptrdiff_t>(from),
+             tokens.begin() + static_cast<std::ptrdiff_t>(to));
     return q;
 }
 
@@ -62,7 +63,10 @@ WordSet said_words(const std::vector<Token>& tokens, std::size_t from, std::size
     for (std::size_t k = from; k < to && k < tokens.size(); ++k) {
         if (tokens[k].kind != TokenKind::Word) continue;
         const std::string word = without_apostrophes(tokens[k].text);
-        if (word == "likeliest") { w.insert("most"); w.insert("probability"); }  // the superlative in one word
+        if (word == "likeliest") {
+            w.insert("most");
+            w.insert("probability");
+        }  // the superlative in one word
         w.insert(asked_synonym(fold_word(word)));
         for (auto& piece : split_folded_words(word, '-')) w.insert(asked_synonym(std::move(piece)));
     }
@@ -93,9 +97,12 @@ bool named_in_words(const OutputDecl& out, const WordSet& clause, const WordSet&
         std::string before_last, last;  // the name's two words before this one, folded
         for (const auto& t : tokenize_text(name)) {
             if (t.raw == "," || is_clause_end_symbol(t) || (plural && t.text == "of")) break;
-            if (t.raw == "(" && (t.spaced || depth > 0)) ++depth;
-            else if (t.raw == ")" && depth > 0) --depth;
-            else if (depth == 0 && t.kind != TokenKind::Word) all = false;
+            if (t.raw == "(" && (t.spaced || depth > 0))
+                ++depth;
+            else if (t.raw == ")" && depth > 0)
+                --depth;
+            else if (depth == 0 && t.kind != TokenKind::Word)
+                all = false;
             if (depth > 0 || t.kind != TokenKind::Word) continue;
             if (t.text == "its" || t.text == "their") {  // whose result it is, said elsewhere
                 all = false;
@@ -111,8 +118,10 @@ bool named_in_words(const OutputDecl& out, const WordSet& clause, const WordSet&
                 // information is not its value ("of").
                 if (piece.empty() || (passed_over(piece) && !in_list(piece, {"with", "under"}))) continue;
                 piece = asked_synonym(std::move(piece));
-                if (items || clause.contains(piece)) ++said;
-                else all = false;
+                if (items || clause.contains(piece))
+                    ++said;
+                else
+                    all = false;
                 before_last = std::exchange(last, piece);
             }
         }
@@ -196,7 +205,8 @@ std::optional<std::size_t> comparison_after(const std::vector<Token>& tokens, st
     bool compares = false;
     for (std::size_t k = v + 1; k < e && k < tokens.size(); ++k) {
         if (tokens[k].kind != TokenKind::Word) return std::nullopt;
-        if (comparative(tokens[k].text)) compares = true;
+        if (comparative(tokens[k].text))
+            compares = true;
         else if (!in_list(tokens[k].text, {"one", "is", "of", "the", "two", "direction", "way", "them", "it"}))
             return std::nullopt;
     }
@@ -250,7 +260,19 @@ std::optional<std::string> results_asked_together(PlacementState& state) {
     if (v >= tokens->size()) return std::nullopt;
     const bool verb = (*tokens)[v].kind == TokenKind::Word && is_question_verb((*tokens)[v].text);
     const std::size_t from = verb ? asked_phrase_start(*tokens, v, e) : v;
-    const auto phrases = joined_phrases(*tokens, from, std::min(e, tokens->size()));
+    auto phrases = joined_phrases(*tokens, from, std::min(e, tokens->size()));
+    // "Give the posterior shape and rate - the rate first": an order told after a dash is no result
+    // asked; it puts the one its words name first.
+    std::vector<std::string> first_words;
+    if (!phrases.empty() && (*tokens)[phrases.back().second - 1].text == "first")
+        for (std::size_t k = phrases.back().first + 1; k + 1 < phrases.back().second; ++k)
+            if (in_list((*tokens)[k].raw, {"-", "\u2013", "\u2014"})) {
+                for (std::size_t j = k + 1; j + 1 < phrases.back().second; ++j)
+                    if ((*tokens)[j].kind == TokenKind::Word && !passed_over((*tokens)[j].text))
+                        first_words.push_back(fold_word((*tokens)[j].text));
+                phrases.back().second = k;
+                break;
+            }
     // Both directions already read from the notation: only the order to compare them was left.
     if (state.notation_target && state.whole_result) {
         if (!cut || phrases.empty()) return std::nullopt;
@@ -261,6 +283,7 @@ std::optional<std::string> results_asked_together(PlacementState& state) {
     const Capability& c = state.capability;
     const auto& [last_from, last_to] = phrases.back();
     std::vector<std::string> named;
+    std::vector<std::vector<Token>> asked_by;  // the words that asked each one named
     std::optional<std::vector<Token>> first;
     // The result the words name: the one named, or the first of those a plural names.
     // One phrase alone is read here only as a plural of several results that names no one result
@@ -298,11 +321,28 @@ std::optional<std::string> results_asked_together(PlacementState& state) {
             if (!target) target = asked_in_plural(c, question);
         }
         if (!target) return std::nullopt;
+        if (std::find(named.begin(), named.end(), *target) == named.end()) {
+            named.push_back(*target);
+            asked_by.push_back(question);
+        }
         if (!first) first = std::move(question);
-        if (std::find(named.begin(), named.end(), *target) == named.end()) named.push_back(*target);
     }
     if (named.size() < 2 && !alone) return std::nullopt;
     state.purpose = std::move(first);
+    const std::string* put_first = nullptr;
+    std::size_t saying = 0;
+    for (const auto& symbol : named)
+        for (const auto& out : c.outputs)
+            if (out.symbol == symbol && !first_words.empty() &&
+                std::all_of(first_words.begin(), first_words.end(),
+                            [&](const std::string& w) { return output_word_set(c, out).contains(w); })) {
+                put_first = &symbol;
+                ++saying;
+            }
+    if (saying == 1) {
+        state.purpose = asked_by[static_cast<std::size_t>(put_first - named.data())];
+        return *put_first;
+    }
     return named.front();
 }
 
