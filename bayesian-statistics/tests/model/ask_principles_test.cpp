@@ -2321,6 +2321,13 @@ const Reads kReads[] = {
     // An order told after the asked results puts the one it names first.
     {"an order told", "Prior Gamma(shape 3, rate 2); counts 1, 0, 2. Give the posterior shape and rate - rate first.",
      "gamma_poisson_posterior", R"({"shape":3.0,"rate":2.0,"counts":[1.0,0.0,2.0]})", R"("post_rate")"},
+    // A pronoun that stands for the opening condition: its words say which result is meant.
+    {"an opening condition", "Prevalence 4%, sensitivity 85%, specificity 92%. If the test says positive, how likely "
+     "is it to be wrong?", "diagnostic_test_predictive_values",
+     R"({"prevalence":0.04,"sensitivity":0.85,"specificity":0.92})", R"("false_discovery_rate")"},
+    {"an opening condition", "Prevalence 4%, sensitivity 85%, specificity 92%. If the test says negative, how likely "
+     "is that to be right?", "diagnostic_test_predictive_values",
+     R"({"prevalence":0.04,"sensitivity":0.85,"specificity":0.92})", R"("npv")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};

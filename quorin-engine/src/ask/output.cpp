@@ -510,8 +510,19 @@ std::optional<std::string> asked_output_by_words(const Capability& c, const std:
             return w;
         };
         const WordSet clause = whole_words(tokens, v, e);
+        // "If the test says negative, how likely is that to be correct?": the pronoun stands for what
+        // the opening condition tells, whose words say which result is meant, after the asked words.
+        WordSet condition;
+        if (std::any_of(tokens.begin() + static_cast<std::ptrdiff_t>(v), tokens.begin() + static_cast<std::ptrdiff_t>(e),
+                        [](const Token& t) { return in_list(t.text, {"that", "it", "this"}); })) {
+            std::size_t s = std::min(v, tokens.size());
+            while (s > 0 && !is_clause_end_symbol(tokens[s - 1])) --s;
+            if (s < v && in_list(tokens[s].text, {"if", "when", "once"}))
+                for (auto& w : whole_words(tokens, s + 1, v))
+                    if (!clause.contains(w)) condition.insert(std::move(w));
+        }
         const OutputEvidence* told = nullptr;
-        std::size_t most = 0, ties = 0;
+        std::size_t most = 0, ties = 0, told_words = 0;
         for (auto* b : best) {
             const OutputDecl* out = nullptr;
             for (const auto& o : c.outputs)
@@ -522,16 +533,18 @@ std::optional<std::string> asked_output_by_words(const Capability& c, const std:
                     const auto ts = tokenize_text(name);
                     for (auto& w : whole_words(ts, 0, ts.size())) said.insert(w);
                 }
-            const std::size_t n = shared_word_count(said, clause);
+            const std::size_t asked = shared_word_count(said, clause), told_before = shared_word_count(said, condition);
+            const std::size_t n = 2 * asked + told_before;
             if (n > most) {
                 most = n;
                 told = b;
+                told_words = asked + told_before;
                 ties = 1;
             } else if (n == most) {
                 ++ties;
             }
         }
-        if (told && ties == 1 && most > m) return told->symbol;
+        if (told && ties == 1 && told_words > m) return told->symbol;
         // "How probable is it now?": "it" is what the question is about, the capability's primary
         // result, when that is among the tied.
         // Not "how likely is it that ...", where "it" stands for what follows.
