@@ -511,6 +511,7 @@ for key in ("kl_divergence_normal", "sobol_indices_interaction_model"):
     for k, nth in ((1, "first"), (2, "second")):
         role(key, "in", "mean%d" % k, nth + " mean")
         role(key, "in", "sd%d" % k, nth + " standard deviation")
+role("uncertainty_function", "out", "value", "value of the function")
 role("lognormal_propagation", "in", "mu", "mean")
 role("lognormal_propagation", "in", "sigma", "standard deviation")
 for v in ("x", "y"):

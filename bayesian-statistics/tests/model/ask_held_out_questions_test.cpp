@@ -232,7 +232,7 @@ struct ProbeSet {
 };
 
 const ProbeSet kProbes[] = {
-    {"probe_one.json", 127, 2},
+    {"probe_one.json", 132, 0},
     {"probe_two.json", 163, 0},
     {"probe_three.json", 111, 0},
     {"probe_four.json", 43, 0},

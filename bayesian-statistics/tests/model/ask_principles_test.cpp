@@ -2328,6 +2328,9 @@ const Reads kReads[] = {
     {"an opening condition", "Prevalence 4%, sensitivity 85%, specificity 92%. If the test says negative, how likely "
      "is that to be right?", "diagnostic_test_predictive_values",
      R"({"prevalence":0.04,"sensitivity":0.85,"specificity":0.92})", R"("npv")"},
+    // A function of a value told with its uncertainty, asked without a word of uncertainty: its value.
+    {"a function's value", "y = 1.5 ± 0.05. What is ln(y)?", "uncertainty_function",
+     R"({"x":1.5,"ux":0.05,"function":"ln"})", R"("value")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};

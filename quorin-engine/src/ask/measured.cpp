@@ -1540,6 +1540,7 @@ std::optional<Reading> Reader::read(const Engine& engine) {
     const auto& first = formula->terms.front();
     std::vector<Fill> fills;
     std::optional<std::string_view> asked_role;
+    bool function_of_one = false;
     auto scalar = [](std::string_view role, double x) { return Fill{role, "number", InputValue::real(x)}; };
     auto value_of = [&](std::size_t k) { return quantities_[k].value; };
     auto u_of = [&](std::size_t k) { return *quantities_[k].uncertainty; };
@@ -1555,6 +1556,7 @@ std::optional<Reading> Reader::read(const Engine& engine) {
             return std::nullopt;
         fills = {scalar(role::kMeasured, value_of(k)), scalar(role::kUncertainty, u_of(k)),
                  Fill{role::kFunctionApplied, "choice", InputValue::text(first.function)}};
+        function_of_one = true;
     } else if (formula->terms.size() == 1 && first.factors.size() == 1 && first.coefficient == 1.0) {
         const std::size_t k = first.factors[0].quantity;
         if (first.factors[0].exponent == 1.0) return std::nullopt;
@@ -1636,7 +1638,10 @@ std::optional<Reading> Reader::read(const Engine& engine) {
         in_last = in_last || uncertainty;
         relative = relative || is(i, "relative") || is(i, "fractional");
     }
-    if (!asked_uncertainty || set_aside) return std::nullopt;
+    // "x = 2 ± 0.1. What is exp(x)?": a function of a value told with its uncertainty, asked without
+    // a word of uncertainty, asks the function's value, which the same propagation gives first.
+    if (!asked_uncertainty && function_of_one && !set_aside) asked_role = role::kFunctionValue;
+    else if (!asked_uncertainty || set_aside) return std::nullopt;
     const bool told_only = told_before && !in_last && total_in_last;
     if (relative) asked_role = role::kRelativeUncertainty;
 

@@ -59,6 +59,7 @@ inline constexpr std::string_view kExponent = "exponent";
 // "P = V·I" with the two readings correlated; and what such a model gives.
 inline constexpr std::string_view kConstantFactor = "constant factor";
 inline constexpr std::string_view kFunctionApplied = "function applied";
+inline constexpr std::string_view kFunctionValue = "value of the function";
 inline constexpr std::string_view kCorrelationCoefficient = "correlation coefficient";
 inline constexpr std::string_view kCorrelationMatrix = "correlation matrix";
 inline constexpr std::string_view kProductUncertainty = "uncertainty of the product";
