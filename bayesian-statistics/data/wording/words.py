@@ -279,7 +279,7 @@ names("monte_carlo_integration", "out", "standard_error", "standard error of the
 names("normal_posterior_predictive", "out", "predictive_sd", "predictive sd", "predictive standard deviation")
 names("normal_posterior_predictive", "out", "prob_above", "probability above the threshold")
 names("normal_posterior_predictive", "out", "prob_below", "probability below the threshold")
-names("odds_to_probability", "out", "complement", "complement")
+names("odds_to_probability", "out", "complement", "complement", "probability of the complement")
 names("polynomial_of_normal_moments", "out", "mean", "mean of Y")
 names("polynomial_of_normal_moments", "out", "variance", "variance of Y")
 names("polynomial_of_normal_moments", "out", "sd", "standard deviation of Y")
@@ -432,6 +432,7 @@ names("expected_value_of_perfect_information", "out", "evpi", "most to pay for a
 names("expected_value_of_perfect_information", "out", "ev_with_perfect_information",
       "expected value with perfect information", "expected value under perfect information",
       "expected payoff if we knew the state in advance")
+names("expected_value_of_perfect_information", "out", "evpi", "value of knowing the state in advance")
 KEYWORDS["expected_value_of_perfect_information"] += ["expected payoff if we knew the state in advance"]
 names("expected_value_of_sample_information", "out", "ev_with_information",
       "expected value with the information")

@@ -2331,6 +2331,18 @@ const Reads kReads[] = {
     // A function of a value told with its uncertainty, asked without a word of uncertainty: its value.
     {"a function's value", "y = 1.5 ± 0.05. What is ln(y)?", "uncertainty_function",
      R"({"x":1.5,"ux":0.05,"function":"ln"})", R"("value")"},
+    // A sign told in words is the number's sign.
+    {"a sign told in words", "Temperature T = 20.0 ± 0.5 and pressure p = 1.00 ± 0.02, with a correlation "
+     "coefficient of minus 0.4. What is the uncertainty of T*p?", "uncertainty_product_correlated",
+     R"({"a":20.0,"ua":0.5,"b":1.0,"ub":0.02,"rho":-0.4})", R"("u_product")"},
+    {"a sign told in words", "X ~ N(mean negative 1.5, sd 0.2) and Y ~ N(mean 2, sd 0.3), independent. Exact mean of "
+     "XY?", "product_of_normals_exact_moments", R"({"mean_x":-1.5,"sd_x":0.2,"mean_y":2.0,"sd_y":0.3})",
+     R"("exact_mean")"},
+    {"a sign told in words", "A and B are anti-correlated with a coefficient of 0.5; a = 4.0 (u 0.1), b = 2.0 (u "
+     "0.05). Uncertainty of a/b?", "uncertainty_product_correlated", R"({"a":4.0,"ua":0.1,"b":2.0,"ub":0.05,"rho":-0.5})",
+     R"("u_quotient")"},
+    {"the longest name said", "Log evidences -5.1, -4.2 and -6.0. What is the posterior probability of the top model?",
+     "posterior_model_probabilities", R"({"log_evidences":[-5.1,-4.2,-6.0]})", R"("best_probability")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};

@@ -356,11 +356,33 @@ std::size_t spelled_counts(const Engine& engine, const std::vector<Token>& token
     return n;
 }
 
+// Principle sign_told_in_words: "a correlation of minus 0.3", "a mean of negative 1.5" are the
+// negative numbers, read as if written with their sign. "minus" between two numbers subtracts, and
+// "negative" before a count ("negative 3 times") is a test's result, so only a word that follows no
+// number and, for "negative", stands where a value is told.
+std::vector<Token> signs_told_in_words(std::vector<Token> tokens) {
+    for (std::size_t k = 0; k + 1 < tokens.size(); ++k) {
+        const Token& w = tokens[k];
+        Token& n = tokens[k + 1];
+        if (w.kind != TokenKind::Word || n.kind != TokenKind::Number || !n.spaced || !(n.value > 0.0)) continue;
+        if (k > 0 && (tokens[k - 1].kind == TokenKind::Number || tokens[k - 1].raw == ")")) continue;
+        const bool told_value = k > 0 && in_list(tokens[k - 1].text, {"is", "of", "was", "be", "=", ":", "at", "by",
+                                                                     "coefficient", "correlation", "rho", "mean"});
+        if (!(w.text == "minus" || (w.text == "negative" && told_value))) continue;
+        n.value = -n.value;
+        n.raw.insert(0, "-");
+        n.text.insert(0, "-");
+        n.spaced = w.spaced;
+        tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(k));
+    }
+    return tokens;
+}
+
 JsonValue read_question(const Engine& engine, std::string_view question) {
     if (utf8_char_count(question) > kMaxQuestionChars)
         return short_reply(outcome::kInvalidInput,
                            "The question is longer than " + std::to_string(kMaxQuestionChars) + " characters.");
-    const std::vector<Token> tokens = tokenize_text(question);
+    const std::vector<Token> tokens = signs_told_in_words(tokenize_text(question));
     if (tokens.size() >= kMaxTokens) return short_reply(outcome::kInvalidInput, "The question is too long to read.");
     if (tokens.empty())
         return short_reply(outcome::kUnrecognizedFormat, "Type a question, e.g. one of the documented examples.");

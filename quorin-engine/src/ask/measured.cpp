@@ -112,6 +112,14 @@ std::vector<Lexeme> lex(std::string_view question) {
             ++i;
         }
     }
+    // A sign told in words, as the question's tokens read it ("a correlation of minus 0.3").
+    for (std::size_t i = 0; i + 1 < out.size(); ++i) {
+        if (out[i].kind != Lx::Id || out[i + 1].kind != Lx::Num) continue;
+        if (i > 0 && (out[i - 1].kind == Lx::Num || out[i - 1].text == ")")) continue;
+        const bool told_value = i > 0 && in_list(out[i - 1].text, {"is", "of", "was", "be", "=", ":", "at", "by",
+                                                                  "coefficient", "correlation", "rho", "mean"});
+        if (out[i].text == "minus" || (out[i].text == "negative" && told_value)) out[i] = {Lx::Sym, "-", "-"};
+    }
     return out;
 }
 
@@ -963,7 +971,14 @@ std::optional<double> Reader::read_correlation(bool& stated) {
     stated = true;
     used_[*told] = true;
     const double sign = *told >= 1 && is(*told - 1, "-") ? -1.0 : 1.0;
-    return sign * t_[*told].value;
+    // "anti-correlated with a coefficient of 0.2", "negatively correlated (0.6 in magnitude)": the
+    // words give the sign that the number leaves out.
+    bool negative = false;
+    for (std::size_t i = 0; i + 1 < t_.size(); ++i)
+        negative = negative || is(i, "anticorrelated") ||
+                   (is(i, "anti") && is(i + 1, "-")) ||
+                   ((is(i, "negatively") || is(i, "negative")) && is_id(i + 1) && t_[i + 1].text.starts_with("correlat"));
+    return negative && sign > 0 ? -t_[*told].value : sign * t_[*told].value;
 }
 
 bool scalar_type(std::string_view type) { return type.empty() || type == "number" || type == "integer"; }

@@ -63,10 +63,11 @@ WordSet said_words(const std::vector<Token>& tokens, std::size_t from, std::size
     for (std::size_t k = from; k < to && k < tokens.size(); ++k) {
         if (tokens[k].kind != TokenKind::Word) continue;
         const std::string word = without_apostrophes(tokens[k].text);
-        if (word == "likeliest") {
+        // The most probable said in one word: "the likeliest urn", "the best (top, leading) model".
+        if (in_list(word, {"likeliest", "best", "top", "leading"})) {
             w.insert("most");
             w.insert("probability");
-        }  // the superlative in one word
+        }
         w.insert(asked_synonym(fold_word(word)));
         for (auto& piece : split_folded_words(word, '-')) w.insert(asked_synonym(std::move(piece)));
     }
