@@ -2343,6 +2343,9 @@ const Reads kReads[] = {
      R"("u_quotient")"},
     {"the longest name said", "Log evidences -5.1, -4.2 and -6.0. What is the posterior probability of the top model?",
      "posterior_model_probabilities", R"({"log_evidences":[-5.1,-4.2,-6.0]})", R"("best_probability")"},
+    // A level says which interval, though it equals the beta's mean.
+    {"a level is no mean told again", "What's the 50% credible interval of a Beta(5, 5)? I need the lower bound.",
+     "beta_credible_interval", R"({"alpha":5.0,"beta":5.0,"level":0.5})", R"("lower")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -3058,6 +3061,13 @@ const Refused kRefused[] = {
      "exactly 4 of the next 6 seeds fail to sprout?"},
     {"times in two units", "Each simulated delivery time has sd 2 hours. How many draws to estimate the mean within "
      "±10 minutes at 95%?"},
+    // Values told otherwise than the capability takes them.
+    {"a count of readings", "The type A component is 0.3 from 8 repeated readings; the type B component is 0.2 with "
+     "40 degrees of freedom. Expanded uncertainty at 95%?"},
+    {"a level by its risk", "Monte Carlo: one draw has sd 2. I want the mean to within 0.05 with only a 5% risk of "
+     "missing it. How many draws?"},
+    {"a list in reverse order", "Three readings 2.1, 2.4 and 2.2; their standard uncertainties are, in reverse order, "
+     "0.1, 0.2 and 0.3. Weighted mean?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

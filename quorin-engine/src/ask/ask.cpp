@@ -451,6 +451,9 @@ JsonValue read_question(const Engine& engine, std::string_view question) {
                 r.doubts.push_back("the formula written over the measured quantities is not read");
     }
 
+    for (auto& r : readings)
+        if (const Capability* c = find_capability(engine.procedures, r.key)) check_values_told_otherwise(*c, tokens, r);
+
     // "two positive results and one negative": a count written as a word is a stated value that
     // no placement reads, so no reading may answer as if it were not there.
     if (const std::size_t spelled = spelled_counts(engine, tokens))

@@ -125,6 +125,12 @@ std::optional<double> placed_scalar(const PlacementState& state, const InputDecl
     return scalar_of(it->second);
 }
 
+void doubt_reading(Reading& reading, std::string text) {
+    for (const auto& d : reading.doubts)
+        if (d == text) return;
+    reading.doubts.push_back(std::move(text));
+}
+
 void doubt(PlacementState& state, std::string text) {
     for (const auto& d : state.reading.doubts)
         if (d == text) return;
@@ -706,6 +712,47 @@ void check_values_told_through_their_complement(PlacementState& state) {
                 doubt(state, "the chance told is of the null");
         }
     }
+}
+
+// Principles of values told otherwise than the capability takes them, checked on every reading,
+// the measured formula's too:
+// - count_of_readings_is_no_dof: "from 10 repeated readings" tells a count, whose degrees of freedom
+//   are one fewer; read as degrees of freedom (or in the place of an uncertainty) it answers wrongly.
+// - level_told_by_its_risk: "with only a 1% risk of exceeding it" tells the chance outside, the
+//   complement of a level.
+// - list_told_in_reverse: "listed in reverse order", "from x3 back to x1".
+void check_values_told_otherwise(const Capability& capability, const std::vector<Token>& tokens, Reading& reading) {
+    const auto has = [&](std::string_view role) {
+        const InputDecl* input = input_with_role(capability, role);
+        if (!input) return false;
+        for (const auto& in : reading.inputs)
+            if (in.name == input->symbol) return true;
+        return false;
+    };
+    const auto says = [&](std::initializer_list<std::string_view> words) {
+        return std::any_of(tokens.begin(), tokens.end(), [&](const Token& t) { return in_list(t.text, words); });
+    };
+    if (has(role::kDegreesOfFreedom))
+        for (std::size_t k = 0; k + 1 < tokens.size(); ++k)
+            if (is_number(tokens, k))
+                for (std::size_t j = k + 1; j <= k + 2 && j < tokens.size() && is_word(tokens, j); ++j)
+                    if (in_list(tokens[j].text, {"readings", "observations", "measurements", "weighings", "repeats",
+                                                 "repetitions", "replicates", "determinations"})) {
+                        doubt_reading(reading, "a count of readings is not degrees of freedom");
+                        break;
+                    }
+    if (const InputDecl* level = scalar_input_with_role(capability, role::kLevel))
+        for (const auto& in : reading.inputs)
+            if (in.name == level->symbol && scalar_of(in.value) && *scalar_of(in.value) < 0.5 &&
+                says({"risk", "outside", "exceed", "exceeding", "exceeds", "beyond", "miss", "missing"}))
+                doubt_reading(reading, "the level is told by the chance of falling outside it");
+    bool reverse = says({"reverse", "reversed", "backwards"});
+    for (std::size_t k = 0; k + 1 < tokens.size(); ++k)
+        reverse = reverse || (tokens[k].text == "back" && tokens[k + 1].text == "to");
+    if (reverse && std::any_of(reading.inputs.begin(), reading.inputs.end(), [](const InputEntry& in) {
+            return in.value.is_json() && in.value.json().is_array();
+        }))
+        doubt_reading(reading, "a list is told in reverse order");
 }
 
 }  // namespace quorin

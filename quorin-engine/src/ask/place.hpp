@@ -67,6 +67,9 @@ void check_counts_not_times(PlacementState& state);        // "gaps of 7, 12 and
 void read_values_told_through_their_complement(PlacementState& state);
 void check_values_told_through_their_complement(PlacementState& state);
 void check_error_rate_asked(PlacementState& state);  // "what is the false positive rate?"
+// Values told otherwise than the capability takes them, on any reading: a count of readings for
+// degrees of freedom, a level by its risk, a list in reverse order.
+void check_values_told_otherwise(const Capability& capability, const std::vector<Token>& tokens, Reading& reading);
 
 // The asked result told otherwise: named again in brackets or after a dash, or with others
 // joined by "and" (then every result is asked). The result's symbol, or none.
