@@ -2346,6 +2346,11 @@ const Reads kReads[] = {
     // A level says which interval, though it equals the beta's mean.
     {"a level is no mean told again", "What's the 50% credible interval of a Beta(5, 5)? I need the lower bound.",
      "beta_credible_interval", R"({"alpha":5.0,"beta":5.0,"level":0.5})", R"("lower")"},
+    // A percentage uncertainty is the relative one.
+    {"a percentage uncertainty", "m = 2.0 (u 0.02) and v = 3.0 m/s (u 0.05). E = 0.5 m v^2. Percentage uncertainty "
+     "of E?", "uncertainty_power_law",
+     R"({"coefficient":0.5,"values":[2.0,3.0],"exponents":[1.0,2.0],"uncertainties":[0.02,0.05]})",
+     R"("relative_uncertainty")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -3068,6 +3073,11 @@ const Refused kRefused[] = {
      "missing it. How many draws?"},
     {"a list in reverse order", "Three readings 2.1, 2.4 and 2.2; their standard uncertainties are, in reverse order, "
      "0.1, 0.2 and 0.3. Weighted mean?"},
+    // Several results of one test; times between events told as counts.
+    {"several test results", "My dad had two colonoscopy screens, both negative. Sensitivity 85%, specificity 95%, "
+     "prior risk 3%. Chance he has cancer?"},
+    {"times are no counts", "Gamma(1, 2) prior on the hourly rate; I timed 20, 40 and 15 minute gaps between calls. "
+     "Posterior mean rate?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

@@ -1651,7 +1651,7 @@ std::optional<Reading> Reader::read(const Engine& engine) {
                                  (is(i, "u") && is(i + 1, "(") && is_id(i + 2) && is(i + 3, ")") && !is(i + 4, "="));
         (negated ? set_aside : asked_uncertainty) |= uncertainty;
         in_last = in_last || uncertainty;
-        relative = relative || is(i, "relative") || is(i, "fractional");
+        relative = relative || is(i, "relative") || is(i, "fractional") || is(i, "percentage") || is(i, "percent");
     }
     // "x = 2 ± 0.1. What is exp(x)?": a function of a value told with its uncertainty, asked without
     // a word of uncertainty, asks the function's value, which the same propagation gives first.

@@ -901,11 +901,23 @@ std::size_t results_told(const std::vector<Token>& tokens) {
     for (std::size_t k = 0; k < tokens.size(); ++k) {
         if ((k >= v && k < e) || !(is_word(tokens[k], "positive") || is_word(tokens[k], "negative"))) continue;
         if (k > 0 && in_list(tokens[k - 1].text, {"false", "true"})) continue;
-        if (k + 1 < tokens.size() && tokens[k + 1].kind == TokenKind::Word &&
-            !in_list(tokens[k + 1].text, {"then", "and", "again", "on", "twice", "both", "each", "every"}))
+        // "a negative result twice": the result's own noun tells no other thing.
+        const std::size_t after = k + 1 < tokens.size() && in_list(tokens[k + 1].text, {"result", "results"}) ? k + 2 : k + 1;
+        if (after < tokens.size() && tokens[after].kind == TokenKind::Word &&
+            !in_list(tokens[after].text, {"then", "and", "again", "on", "twice", "both", "each", "every"}))
             continue;
-        // "positive both times", "negative each time": one word tells several results.
-        n += k + 1 < tokens.size() && in_list(tokens[k + 1].text, {"twice", "both", "each", "every"}) ? 2 : 1;
+        // "positive both times", "negative on both occasions", "two mammograms, both negative": a word
+        // of repeating beside the result tells several results.
+        bool repeated = false;
+        for (std::size_t j = k >= 3 ? k - 3 : 0; j < tokens.size() && j <= after + 3; ++j) {
+            if (j != k && is_clause_end_symbol(tokens[j])) {
+                if (j > k) break;
+                repeated = false;  // what an earlier sentence said
+                continue;
+            }
+            repeated = repeated || in_list(tokens[j].text, {"twice", "both", "each", "every"});
+        }
+        n += repeated ? 2 : 1;
     }
     return n;
 }

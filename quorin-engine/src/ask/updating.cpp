@@ -241,7 +241,16 @@ void check_counts_not_times(PlacementState& state) {
             }
             k = next;
         }
-        if (matched == values.size() && k < tokens.size() && k > i && is_time_unit_word(tokens[k].text)) {
+        if (matched != values.size() || k <= i) continue;
+        // "30, 45 and 90 minute gaps", "waiting times 3, 1 and 2": a unit of time after them, or the
+        // sentence's words of time between events.
+        bool times = k < tokens.size() && (is_time_unit_word(tokens[k].text) ||
+                                           in_list(tokens[k].text, {"second", "minute", "hour", "day", "week", "month"}));
+        for (std::size_t j = i; j > 0 && !times && !is_clause_end_symbol(tokens[j - 1]); --j)
+            times = in_list(tokens[j - 1].text, {"waiting", "gaps", "inter-arrival", "interarrival", "lifetimes"});
+        for (std::size_t j = k; j < tokens.size() && !times && !is_clause_end_symbol(tokens[j]); ++j)
+            times = in_list(tokens[j].text, {"waiting", "gaps", "inter-arrival", "interarrival", "lifetimes"});
+        if (times) {
             state.reading.doubts.emplace_back("the values are times, which this capability does not count");
             return;
         }
