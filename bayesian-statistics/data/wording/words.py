@@ -258,9 +258,10 @@ names("control_variate_estimate", "out", "plain_estimate", "plain estimate witho
 names("covariance_propagation_linear", "out", "output_covariance", "covariance of the outputs")
 names("covariance_propagation_linear", "out", "uncertainties", "uncertainties of the outputs")
 names("importance_sampling_estimate", "out", "effective_sample_size", "effective sample size")
-names("inverse_variance_weighted_mean", "out", "weighted_mean", "weighted mean")
+names("inverse_variance_weighted_mean", "out", "weighted_mean", "weighted mean", "combined estimate",
+      "combined value")
 names("inverse_variance_weighted_mean", "out", "uncertainty", "uncertainty of the weighted mean")
-names("inverse_variance_weighted_mean", "out", "chi_square", "chi-square")
+names("inverse_variance_weighted_mean", "out", "chi_square", "chi-square", "chi squared")
 names("inverse_variance_weighted_mean", "out", "birge_ratio", "Birge ratio")
 names("kl_divergence_normal", "out", "kl_1_to_2", "KL divergence")
 names("kl_divergence_normal", "out", "kl_2_to_1", "reverse KL divergence")

@@ -1443,7 +1443,7 @@ const Reads kReads[] = {
     // Results of one thing told by two of one name; one uncertainty for a list; the difference of two.
     {"a list of results of one thing", "Lab A reports 4.52 ± 0.05 mg/L and lab B reports 4.61 ± 0.08 mg/L for the "
      "same sample. What's the best combined estimate?", "inverse_variance_weighted_mean",
-     R"({"values":[4.52,4.61],"uncertainties":[0.05,0.08]})", "null"},
+     R"({"values":[4.52,4.61],"uncertainties":[0.05,0.08]})", R"("weighted_mean")"},
     {"a list of results of one thing", "Two spacers of 5.00 mm and 3.00 mm, each with a standard uncertainty of 0.02 "
      "mm, are stacked. Uncertainty of the total height?", "uncertainty_sum",
      R"({"values":[5.0,3.0],"uncertainties":[0.02,0.02]})", R"("uncertainty")"},

@@ -435,11 +435,24 @@ JsonValue read_question(const Engine& engine, std::string_view question) {
                 measured.reading->target = r.target;
             // So are the negations the words read past ("..., not the first-order approximation"),
             // with the doubt when what they rule out is no other result.
+            // What is asked is the words' to say: their doubts of the asked quantity ("what is the
+            // reduced chi-square?", "the expanded uncertainty") stand against the formula's reading too.
             if (r.key == measured.reading->key) {
                 auto& read = measured.reading->negations_read;
                 read.insert(read.end(), r.negations_read.begin(), r.negations_read.end());
+                // Only a word that names some capability's result: a word of the story ("weighting
+                // each by its precision") asks for nothing.
+                const bool words_decide = !measured.reading->target && !r.target;
+                const auto names_a_result = [&](const std::string& d) {
+                    constexpr std::string_view kAsked = "the asked '";
+                    if (!d.starts_with(kAsked)) return false;
+                    const std::size_t end = d.find('\'', kAsked.size());
+                    return end != std::string::npos &&
+                           index->result_words.contains(std::string_view(d).substr(kAsked.size(), end - kAsked.size()));
+                };
                 for (const auto& d : r.doubts)
-                    if (d.starts_with("what the question rules out")) measured.reading->doubts.push_back(d);
+                    if (d.starts_with("what the question rules out") || (words_decide && names_a_result(d)))
+                        measured.reading->doubts.push_back(d);
             }
         }
         std::erase_if(readings, [&](const Reading& r) { return r.key == measured.reading->key; });
