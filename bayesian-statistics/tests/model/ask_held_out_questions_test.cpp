@@ -236,6 +236,11 @@ const ProbeSet kProbes[] = {
     {"probe_two.json", 163, 0},
     {"probe_three.json", 111, 0},
     {"probe_four.json", 43, 0},
+    // Three more, written against the reader that answered none of the four above wrongly: by
+    // decisions and tests, by conjugate models and intervals, and by measurement uncertainty.
+    {"probe_five.json", 102, 7},
+    {"probe_six.json", 175, 6},
+    {"probe_seven.json", 164, 14},
 };
 
 void PrintTo(const ProbeSet& s, std::ostream* os) { *os << s.file; }
