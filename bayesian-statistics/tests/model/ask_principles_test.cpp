@@ -3078,6 +3078,9 @@ const Refused kRefused[] = {
      "prior risk 3%. Chance he has cancer?"},
     {"times are no counts", "Gamma(1, 2) prior on the hourly rate; I timed 20, 40 and 15 minute gaps between calls. "
      "Posterior mean rate?"},
+    // A result of one hypothesis asked of the other.
+    {"the other hypothesis", "We saw 40 successes in 90 trials. Point null p = 0.5 against a uniform prior under H1. "
+     "What is the posterior probability of the null hypothesis?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

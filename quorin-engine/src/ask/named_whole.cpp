@@ -314,4 +314,32 @@ const OutputDecl* output_named_alone(PlacementState& state) {
     return found[0].first->symbol != c.primary ? found[0].first : nullptr;
 }
 
+// Principle: a result is of one hypothesis. "What's the posterior probability of the null
+// hypothesis?" asks of H0; a result named of H1 alone ("posterior probability of H1") answers the
+// other one, so the answer waits.
+void check_hypothesis_of_the_result(PlacementState& state) {
+    const auto& target = state.reading.target;
+    if (!target) return;
+    const OutputDecl* out = nullptr;
+    for (const auto& o : state.capability.outputs)
+        if (o.symbol == *target) out = &o;
+    if (!out) return;
+    const auto [v, e] = find_question_verb(state.tokens);
+    bool asks_h0 = false, asks_h1 = false;
+    for (std::size_t k = v; k < e && k < state.tokens.size(); ++k) {
+        if (state.tokens[k].kind != TokenKind::Word) continue;
+        const std::string w = asked_synonym(fold_word(without_apostrophes(state.tokens[k].text)));
+        asks_h0 = asks_h0 || w == "h0";
+        asks_h1 = asks_h1 || w == "h1";
+    }
+    if (asks_h0 == asks_h1) return;
+    bool of_h0 = false, of_h1 = false;
+    for (const auto& n : name_words(*out)) {
+        of_h0 = of_h0 || n.all.contains("h0");
+        of_h1 = of_h1 || n.all.contains("h1");
+    }
+    if ((asks_h0 && of_h1 && !of_h0) || (asks_h1 && of_h0 && !of_h1))
+        state.reading.doubts.emplace_back("the question asks of the other hypothesis than this result is of");
+}
+
 }  // namespace quorin

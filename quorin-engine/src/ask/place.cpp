@@ -61,6 +61,7 @@ Reading place_values(const CapabilityIndex& index, const Engine& engine, const C
     check_values_told_through_their_complement(state);
     assemble_reading(state);
     check_target(state);
+    check_hypothesis_of_the_result(state);
     check_other_capability_words(state);
     check_neighbour_capabilities(state);
     check_counts_not_times(state);
