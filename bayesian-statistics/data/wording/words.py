@@ -606,6 +606,7 @@ role("bayes_action_minimum_expected_loss", "out", "bayes_action", "chosen action
 role(("bayes_action_minimum_expected_loss", "expected_value_decision", "expected_value_of_perfect_information"), "in",
      "probabilities", "state probabilities")
 # The two errors of a decision to act: acting when the condition is absent, not acting when present.
+role("break_even_probability", "out", "break_even", "chance of the first state")
 role("treatment_threshold", "in", "loss_fp", "loss of acting in vain")
 role("treatment_threshold", "in", "loss_fn", "loss of failing to act")
 role(("discrete_bayes_posterior", "expected_value_of_sample_information", "posterior_model_probabilities",

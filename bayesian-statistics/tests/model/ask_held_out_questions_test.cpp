@@ -238,7 +238,7 @@ const ProbeSet kProbes[] = {
     {"probe_four.json", 43, 0},
     // Three more, written against the reader that answered none of the four above wrongly: by
     // decisions and tests, by conjugate models and intervals, and by measurement uncertainty.
-    {"probe_five.json", 103, 6},
+    {"probe_five.json", 103, 4},
     {"probe_six.json", 175, 6},
     {"probe_seven.json", 164, 14},
 };

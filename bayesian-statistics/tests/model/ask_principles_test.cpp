@@ -3081,6 +3081,9 @@ const Refused kRefused[] = {
     // A result of one hypothesis asked of the other.
     {"the other hypothesis", "We saw 40 successes in 90 trials. Point null p = 0.5 against a uniform prior under H1. "
      "What is the posterior probability of the null hypothesis?"},
+    // The chance of the first of two states asked of the second.
+    {"the second state", "Rain or shine: the outdoor event earns 80 if it shines and -20 if it rains; the indoor one "
+     "earns 30 either way. At what chance of rain are the two equally good?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

@@ -228,6 +228,51 @@ void check_complement_asked(PlacementState& state) {
                                 *reading.target + " is not of");
 }
 
+// Principle chance_of_the_second_state: a result that is the chance of the first of two states
+// (the break-even probability) answers "at what chance of rain?" only when rain is the state of the
+// first payoff. Asked of the state of the second payoff ("80 if it shines and -20 if it rains") it is
+// the complement, which the answer does not give.
+void check_chance_of_the_second_state(PlacementState& state) {
+    const OutputDecl* first_state = output_with_role(state.capability, role::kChanceOfFirstState);
+    if (!first_state || !state.reading.target || *state.reading.target != first_state->symbol) return;
+    const auto& tokens = state.tokens;
+    const auto [v, e] = find_question_verb(tokens);
+    const auto word = [&](std::size_t k) { return k < tokens.size() && tokens[k].kind == TokenKind::Word; };
+    const auto same = [](const std::string& a, const std::string& b) {
+        return a == b || (std::min(a.size(), b.size()) >= 4 && (a.starts_with(b) || b.starts_with(a)));
+    };
+    // The state asked: "chance of rain", "probability of a dry season", "probability of state B".
+    std::optional<std::string> asked;
+    for (std::size_t k = v; k + 2 < e && k + 2 < tokens.size() && !asked; ++k)
+        if (in_list(tokens[k].text, {"probability", "chance", "likelihood"}) && tokens[k + 1].text == "of") {
+            std::size_t w = k + 2;
+            while (word(w) && in_list(tokens[w].text, {"a", "an", "the", "state"})) ++w;
+            if (w < e && word(w)) asked = tokens[w].text;
+        }
+    if (!asked) return;
+    // The words of the first two payoffs' conditions ("80 if it shines", "-20 if it rains"), or the
+    // two states named ("states A and B").
+    std::vector<std::vector<std::string>> conditions;
+    for (std::size_t k = 0; k + 1 < tokens.size() && conditions.size() < 2; ++k) {
+        if (k >= v && k < e) continue;
+        if (word(k) && tokens[k].text == "states" && word(k + 1) && word(k + 2) && tokens[k + 2].text == "and" &&
+            word(k + 3)) {
+            conditions = {{tokens[k + 1].text}, {tokens[k + 3].text}};
+            break;
+        }
+        if (tokens[k].kind != TokenKind::Number || !in_list(tokens[k + 1].text, {"if", "when", "in", "under"})) continue;
+        std::vector<std::string> words;
+        for (std::size_t j = k + 2; word(j); ++j) words.push_back(tokens[j].text);
+        conditions.push_back(std::move(words));
+    }
+    if (conditions.size() < 2) return;
+    const auto says = [&](const std::vector<std::string>& words) {
+        return std::any_of(words.begin(), words.end(), [&](const std::string& w) { return same(w, *asked); });
+    };
+    if (says(conditions[1]) && !says(conditions[0]))
+        state.reading.doubts.emplace_back("the chance is asked of the second state, and the result is of the first");
+}
+
 // "What is the chance that someone who has the disease tests positive?": a relative clause says
 // whom the chance is of, so the result must be one given what it says; the chance of a result
 // given the condition is the test's own rate, an input, never the chance of the condition given

@@ -62,6 +62,7 @@ Reading place_values(const CapabilityIndex& index, const Engine& engine, const C
     assemble_reading(state);
     check_target(state);
     check_hypothesis_of_the_result(state);
+    check_chance_of_the_second_state(state);
     check_other_capability_words(state);
     check_neighbour_capabilities(state);
     check_counts_not_times(state);

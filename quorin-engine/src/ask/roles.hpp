@@ -105,6 +105,8 @@ inline constexpr std::string_view kPayoffs = "payoff table";
 inline constexpr std::string_view kLosses = "loss table";
 inline constexpr std::string_view kChosenAction = "chosen action";
 inline constexpr std::string_view kStateProbabilities = "state probabilities";
+// A result that is the chance of the first of two states: "the break-even probability".
+inline constexpr std::string_view kChanceOfFirstState = "chance of the first state";
 inline constexpr std::string_view kPriorProbabilities = "prior probabilities";
 // The chance of what was seen (or is asked) under each hypothesis or part: "A's batches pass 90% of
 // the time, B's 60%", "late on 30% of bus days".
