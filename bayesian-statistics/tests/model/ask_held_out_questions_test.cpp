@@ -239,8 +239,8 @@ const ProbeSet kProbes[] = {
     // Three more, written against the reader that answered none of the four above wrongly: by
     // decisions and tests, by conjugate models and intervals, and by measurement uncertainty.
     {"probe_five.json", 103, 4},
-    {"probe_six.json", 175, 6},
-    {"probe_seven.json", 164, 14},
+    {"probe_six.json", 176, 6},
+    {"probe_seven.json", 168, 12},
 };
 
 void PrintTo(const ProbeSet& s, std::ostream* os) { *os << s.file; }

@@ -2351,6 +2351,9 @@ const Reads kReads[] = {
      "of E?", "uncertainty_power_law",
      R"({"coefficient":0.5,"values":[2.0,3.0],"exponents":[1.0,2.0],"uncertainties":[0.02,0.05]})",
      R"("relative_uncertainty")"},
+    {"an order told", "Dividing a = 8.0 (u 0.2) by b = 2.0 (u 0.1), independent: what is a/b and its uncertainty? I "
+     "want the ratio first.", "uncertainty_product_quotient", R"({"a":8.0,"ua":0.2,"b":2.0,"ub":0.1})",
+     R"("quotient")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};

@@ -77,6 +77,7 @@ void check_values_told_otherwise(const Capability& capability, const std::vector
 // joined by "and" (then every result is asked). The result's symbol, or none.
 std::optional<std::string> result_told_again(PlacementState& state);
 std::optional<std::string> results_asked_together(PlacementState& state);
+std::optional<std::string> result_asked_first(PlacementState& state);  // "I want the ratio first."
 // "The total-effect indices": a plural that names every result its words name; the first, or none.
 std::optional<std::string> asked_in_plural(const Capability& capability, const std::vector<Token>& tokens);
 // The asked result read against one of its names at a time, and a Bayes factor's direction from

@@ -570,6 +570,7 @@ const OutputDecl* output_named_alone(PlacementState& state);
 
 void check_target(PlacementState& state) {
     auto& reading = state.reading;
+    if ((reading.target = result_asked_first(state))) return;
     if (auto together = results_asked_together(state)) {
         reading.target = std::move(together);
         state.whole_result = true;

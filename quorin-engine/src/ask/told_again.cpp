@@ -347,4 +347,31 @@ std::optional<std::string> results_asked_together(PlacementState& state) {
     return named.front();
 }
 
+// Principle: an order told in a sentence of its own, "I want the ratio first.", "Var(y) first.",
+// asks for the whole answer with the result it names first.
+std::optional<std::string> result_asked_first(PlacementState& state) {
+    const auto& tokens = state.tokens;
+    std::size_t end = tokens.size();
+    while (end > 0 && is_clause_end_symbol(tokens[end - 1])) --end;
+    if (end < 2 || tokens[end - 1].text != "first") return std::nullopt;
+    std::size_t from = end - 1;
+    while (from > 0 && !is_clause_end_symbol(tokens[from - 1])) --from;
+    // Only a sentence that says no more than the order: no number, no question of its own.
+    std::size_t k = from;
+    while (k < end && in_list(tokens[k].text, {"i", "we", "want", "need", "would", "like", "please", "give", "show",
+                                               "me", "us", "the", "it", "its"}))
+        ++k;
+    if (k + 1 >= end || from == 0 || end - 1 - k > 5) return std::nullopt;
+    for (std::size_t j = k; j + 1 < end; ++j)
+        if (tokens[j].kind == TokenKind::Number || tokens[j].kind == TokenKind::Group ||
+            in_list(tokens[j].raw, {"and", "-", "\u2013", "\u2014", ","}))
+            return std::nullopt;
+    auto question = what_is(tokens, k, end - 1);
+    auto target = asked_output(state.capability, question);
+    if (!target) return std::nullopt;
+    state.purpose = std::move(question);
+    state.whole_result = true;
+    return target;
+}
+
 }  // namespace quorin
