@@ -2354,6 +2354,8 @@ const Reads kReads[] = {
     {"an order told", "Dividing a = 8.0 (u 0.2) by b = 2.0 (u 0.1), independent: what is a/b and its uncertainty? I "
      "want the ratio first.", "uncertainty_product_quotient", R"({"a":8.0,"ua":0.2,"b":2.0,"ub":0.1})",
      R"("quotient")"},
+    {"a function's value", "y = 4.0 with standard uncertainty 0.2. What is sqrt(y) itself?", "uncertainty_function",
+     R"({"x":4.0,"ux":0.2,"function":"sqrt"})", R"("value")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};

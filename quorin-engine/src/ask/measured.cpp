@@ -1639,7 +1639,7 @@ std::optional<Reading> Reader::read(const Engine& engine) {
     bool asked_uncertainty = false, relative = false, set_aside = false, negated = false, in_last = false,
          total_in_last = false, told_before = false;
     for (std::size_t i = 0; i < t_.size(); ++i) {
-        if (is(i, ".") || is(i, ";")) {
+        if ((is(i, ".") || is(i, ";")) && i + 1 < t_.size()) {  // the question's own full stop ends nothing
             told_before = told_before || in_last;
             in_last = total_in_last = false;
         }
@@ -1650,7 +1650,8 @@ std::optional<Reading> Reader::read(const Engine& engine) {
         const bool uncertainty = (is_id(i) && t_[i].text.starts_with("uncertain")) ||
                                  (is(i, "u") && is(i + 1, "(") && is_id(i + 2) && is(i + 3, ")") && !is(i + 4, "="));
         (negated ? set_aside : asked_uncertainty) |= uncertainty;
-        in_last = in_last || uncertainty;
+        // "Propagate that to cos of the angle" asks the uncertainty too.
+        in_last = in_last || uncertainty || (is_id(i) && t_[i].text.starts_with("propagat"));
         relative = relative || is(i, "relative") || is(i, "fractional") || is(i, "percentage") || is(i, "percent");
     }
     // "x = 2 ± 0.1. What is exp(x)?": a function of a value told with its uncertainty, asked without
@@ -1658,6 +1659,9 @@ std::optional<Reading> Reader::read(const Engine& engine) {
     if (!asked_uncertainty && function_of_one && !set_aside) asked_role = role::kFunctionValue;
     else if (!asked_uncertainty || set_aside) return std::nullopt;
     const bool told_only = told_before && !in_last && total_in_last;
+    // "x = 5.0 with standard uncertainty 0.1. What is ln(x) itself?": the same, when the uncertainty
+    // was told in the story and the last sentence asks without it.
+    if (told_before && !in_last && function_of_one && !set_aside) asked_role = role::kFunctionValue;
     if (relative) asked_role = role::kRelativeUncertainty;
 
     auto found = fitting_reading(engine, std::move(fills));
