@@ -660,7 +660,8 @@ names(("lognormal_propagation", "product_of_normals_exact_moments"), "out", "fir
 for key in ("lognormal_propagation", "product_of_normals_exact_moments"):
     names(key, "out", "first_order_sd", "first-order (delta-method) estimate of the sd",
           "sd by linear (linearized) propagation")
-names("lognormal_propagation", "out", "first_order_mean", "mean by linear (linearized) propagation")
+names("lognormal_propagation", "out", "first_order_mean", "mean by linear (linearized) propagation",
+      "first-order (delta-method) approximation of the mean")
 # A quotient is a ratio; the ends of the interval for the mean are an interval's.
 for key in ("uncertainty_product_correlated", "uncertainty_product_quotient"):
     names(key, "out", "quotient", "ratio")
