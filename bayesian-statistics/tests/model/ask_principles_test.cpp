@@ -3089,6 +3089,10 @@ const Refused kRefused[] = {
     // The chance of the first of two states asked of the second.
     {"the second state", "Rain or shine: the outdoor event earns 80 if it shines and -20 if it rains; the indoor one "
      "earns 30 either way. At what chance of rain are the two equally good?"},
+    // A summary of a distribution that no result gives.
+    {"a summary not given", "Beta(3, 4) prior and 6 of 10 successes: what's the posterior skewness?"},
+    {"a summary not given", "Gamma(3, 1) prior on a Poisson rate, counts 2, 4, 1. What's the kurtosis of the "
+     "posterior?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

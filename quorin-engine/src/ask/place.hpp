@@ -56,6 +56,7 @@ void place_numbers(PlacementState& state);                 // free numbers by th
 void place_choices(PlacementState& state);                 // choice names written in the question
 void assemble_reading(PlacementState& state);              // inputs in declared order, needs
 void check_target(PlacementState& state);                  // the asked output
+bool summary_not_given(const Capability& capability, std::string_view folded);  // "the posterior skewness"
 void check_chance_of_the_second_state(PlacementState& state);  // "at what chance of rain?" of shine's
 void check_hypothesis_of_the_result(PlacementState& state);  // "the posterior probability of the null"
 void check_other_capability_words(PlacementState& state);  // a word this capability never uses

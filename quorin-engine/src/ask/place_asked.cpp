@@ -568,6 +568,16 @@ bool orders_into(const std::vector<Token>& tokens) {
 const OutputDecl* read_favoured_side(PlacementState& state, const OutputDecl& out);  // named_whole.cpp
 const OutputDecl* output_named_alone(PlacementState& state);
 
+// Principle: a summary of a distribution that no result of the capability names ("What's the
+// posterior skewness?", "the kurtosis of the rate") is asked of no reading of its whole answer.
+bool summary_not_given(const Capability& capability, std::string_view folded) {
+    if (!in_list(folded, {"skewness", "kurtosis", "entropy", "median", "quantile", "percentile", "cdf", "iqr", "moment"}))
+        return false;
+    for (const auto& out : capability.outputs)
+        if (output_word_set(capability, out).contains(folded)) return false;
+    return true;
+}
+
 void check_target(PlacementState& state) {
     auto& reading = state.reading;
     if ((reading.target = result_asked_first(state))) return;
@@ -628,6 +638,13 @@ void check_target(PlacementState& state) {
         reading.doubts.emplace_back("which of the two is asked to be the greater is not clear");
         return;
     }
+    if (!reading.target)
+        if (const auto head = asked_phrase(state.tokens);
+            !head.empty() && summary_not_given(state.capability, fold_word(without_apostrophes(head.back())))) {
+            state.asked_word_doubts.push_back(reading.doubts.size());
+            reading.doubts.emplace_back(kNamesNoResult);
+            return;
+        }
     if ((!reading.target || *reading.target == state.capability.primary) &&
         asks_for_whole_result(state.capability, state.tokens)) {
         reading.target = state.capability.primary;

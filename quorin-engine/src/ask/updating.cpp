@@ -149,6 +149,7 @@ void give_updated_belief(PlacementState& state) {
         if (is(w, {"posterior", "parameters", "distribution", "belief"}) || is_stop_word(w) || is_dataset_word(w))
             continue;
         if (!shown.contains(w) && !told.contains(w) && state.index.result_words.contains(w)) return;
+        if (summary_not_given(c, w)) return;
     }
     if (!after || !whole) return;
     // A neighbour's doubt is lifted when that neighbour ends in no updated distribution.
