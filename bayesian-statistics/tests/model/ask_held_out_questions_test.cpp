@@ -240,7 +240,7 @@ const ProbeSet kProbes[] = {
     // decisions and tests, by conjugate models and intervals, and by measurement uncertainty.
     {"probe_five.json", 103, 4},
     {"probe_six.json", 179, 3},
-    {"probe_seven.json", 170, 10},
+    {"probe_seven.json", 170, 9},
 };
 
 void PrintTo(const ProbeSet& s, std::ostream* os) { *os << s.file; }

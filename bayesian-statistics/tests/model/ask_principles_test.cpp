@@ -3093,6 +3093,9 @@ const Refused kRefused[] = {
     {"a summary not given", "Beta(3, 4) prior and 6 of 10 successes: what's the posterior skewness?"},
     {"a summary not given", "Gamma(3, 1) prior on a Poisson rate, counts 2, 4, 1. What's the kurtosis of the "
      "posterior?"},
+    // A product of letters given values is asked, though their uncertainties were not read with them.
+    {"a formula written", "Readings p = 3.0 and q = 4.0, independent. The standard uncertainties 0.2 and 0.1 belong "
+     "to q and p respectively. What is the uncertainty of p/q?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

@@ -247,6 +247,7 @@ private:
     bool is(std::size_t i, std::string_view text) const { return i < t_.size() && t_[i].text == text; }
     bool is_num(std::size_t i) const { return i < t_.size() && t_[i].kind == Lx::Num; }
     bool is_id(std::size_t i) const { return i < t_.size() && t_[i].kind == Lx::Id; }
+    bool letter_given(const std::string& letter) const;
 
     std::optional<std::size_t> quantity_named(std::string_view name) const;
     std::vector<std::size_t> quantities_of(const Lexeme& id) const;
@@ -1488,6 +1489,13 @@ std::optional<Reading> Reader::read_budget(const Engine& engine) {
     return reading;
 }
 
+// Whether the question gives the letter a value: "a = 7.0".
+bool Reader::letter_given(const std::string& letter) const {
+    for (std::size_t k = 0; k + 2 < t_.size(); ++k)
+        if (is_id(k) && t_[k].text == letter && is(k + 1, "=") && is_num(k + 2)) return true;
+    return false;
+}
+
 std::optional<Reading> Reader::read(const Engine& engine) {
     if (!read_quantities()) return std::nullopt;
     std::optional<Formula> formula;
@@ -1524,6 +1532,16 @@ std::optional<Reading> Reader::read(const Engine& engine) {
                                               is(i + 1, "^") && quantities_of(t_[i]).empty() &&
                                               !constant_named(t_[i].text));
         formula_written_ = (function_unread_ || unknown_power) && !quantities_.empty();
+        // "a = 7.0 and b = 2.0 ... Uncertainty of a*b?": a product or quotient of letters given values
+        // is asked, though its quantities were not read with their uncertainties; it is no budget of
+        // components to add up.
+        for (std::size_t i = 0; i + 2 < t_.size() && quantities_.empty(); ++i)
+            if (is_id(i) && t_[i].text.size() == 1 && (is(i + 1, "*") || is(i + 1, "/")) && is_id(i + 2) &&
+                t_[i + 2].text.size() == 1 && letter_given(t_[i].text) && letter_given(t_[i + 2].text) &&
+                !letter_given("u" + t_[i].text) && !letter_given("u" + t_[i + 2].text)) {  // "ua = 0.05" is read
+                formula_written_ = true;
+                return std::nullopt;
+            }
         return quantities_.empty() ? read_budget(engine) : std::nullopt;
     }
     formula_written_ = true;
