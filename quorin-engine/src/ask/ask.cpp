@@ -356,13 +356,6 @@ std::size_t spelled_counts(const Engine& engine, const std::vector<Token>& token
     return n;
 }
 
-// "..., the rate first.", "I want the ratio first.": the question ends by ordering a result first.
-bool ends_with_an_order_first(const std::vector<Token>& tokens) {
-    std::size_t end = tokens.size();
-    while (end > 0 && is_clause_end_symbol(tokens[end - 1])) --end;
-    return end > 1 && tokens[end - 1].text == "first";
-}
-
 // Principle sign_told_in_words: "a correlation of minus 0.3", "a mean of negative 1.5" are the
 // negative numbers, read as if written with their sign. "minus" between two numbers subtracts, and
 // "negative" before a count ("negative 3 times") is a test's result, so only a word that follows no

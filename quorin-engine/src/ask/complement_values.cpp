@@ -18,7 +18,6 @@
 #include "ask/place.hpp"
 #include "ask/roles.hpp"
 #include "ask/words.hpp"
-#include "base/textspan.hpp"
 #include "core/coerce.hpp"
 #include "core/engine.hpp"
 
@@ -367,18 +366,6 @@ struct Side {
     bool good = false, bad = false, negated = false;
 };
 
-// A sentence or ";"-piece by its mark alone: "(30%)." ends one, whatever the mark was read as.
-std::pair<std::size_t, std::size_t> sentence_of(const std::vector<Token>& tokens, std::size_t i) {
-    const auto ends = [&](std::size_t k) {
-        return tokens[k].kind != TokenKind::Number &&
-               in_list(trim_unicode_white_space(tokens[k].raw), {".", "?", "!", ";"});
-    };
-    std::size_t from = i, to = i + 1;
-    while (from > 0 && !ends(from - 1)) --from;
-    while (to < tokens.size() && !ends(to)) ++to;
-    return {from, to};
-}
-
 bool says_on_time(const std::vector<Token>& tokens, std::size_t k) {
     return k + 1 < tokens.size() && tokens[k].text == "on" && tokens[k + 1].text == "time";
 }
@@ -604,7 +591,7 @@ void check_values_told_through_their_complement(PlacementState& state) {
         for (std::size_t i = 0; list && list->is_array() && list->size() > 0 && i < tokens.size() && !first; ++i) {
             if (!is_number(tokens, i)) continue;
             std::size_t at = 0;
-            const auto [from, to] = sentence_of(tokens, i);
+            const auto [from, to] = clause_of(tokens, i);
             for (std::size_t j = i; j < to && at < list->size(); ++j) {
                 if (!is_number(tokens, j)) continue;
                 const auto v = list->items()[at].as_f64();
@@ -614,14 +601,14 @@ void check_values_told_through_their_complement(PlacementState& state) {
             if (at == list->size()) first = i;
         }
         if (first) {
-            const auto told = sentence_of(tokens, *first);
+            const auto told = clause_of(tokens, *first);
             bool other = false;
             // What was seen: a sentence of the story that tells no number; and what is asked, when it
             // is the event's own chance (a posterior asks of the parts: "which machine made it?").
             const bool event_asked = output_with_role(capability, role::kPB) != nullptr;
             const auto [v, e] = find_question_verb(tokens);
             for (std::size_t k = 0; k < tokens.size() && !other;) {
-                const auto piece = sentence_of(tokens, k);
+                const auto piece = clause_of(tokens, k);
                 bool numbers = false;
                 for (std::size_t j = piece.first; j < piece.second; ++j) numbers = numbers || is_number(tokens, j);
                 const bool asked = v >= piece.first && v < piece.second;

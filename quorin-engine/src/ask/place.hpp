@@ -79,6 +79,8 @@ void check_values_told_otherwise(const Capability& capability, const std::vector
 std::optional<std::string> result_told_again(PlacementState& state);
 std::optional<std::string> results_asked_together(PlacementState& state);
 std::optional<std::string> result_asked_first(PlacementState& state);  // "I want the ratio first."
+// "..., the rate first.", "I want the ratio first.": the question ends by ordering a result first.
+bool ends_with_an_order_first(const std::vector<Token>& tokens);
 // "The total-effect indices": a plural that names every result its words name; the first, or none.
 std::optional<std::string> asked_in_plural(const Capability& capability, const std::vector<Token>& tokens);
 // The asked result read against one of its names at a time, and a Bayes factor's direction from

@@ -349,11 +349,17 @@ std::optional<std::string> results_asked_together(PlacementState& state) {
 
 // Principle: an order told in a sentence of its own, "I want the ratio first.", "Var(y) first.",
 // asks for the whole answer with the result it names first.
-std::optional<std::string> result_asked_first(PlacementState& state) {
-    const auto& tokens = state.tokens;
+bool ends_with_an_order_first(const std::vector<Token>& tokens) {
     std::size_t end = tokens.size();
     while (end > 0 && is_clause_end_symbol(tokens[end - 1])) --end;
-    if (end < 2 || tokens[end - 1].text != "first") return std::nullopt;
+    return end > 1 && tokens[end - 1].text == "first";
+}
+
+std::optional<std::string> result_asked_first(PlacementState& state) {
+    const auto& tokens = state.tokens;
+    if (!ends_with_an_order_first(tokens)) return std::nullopt;
+    std::size_t end = tokens.size();
+    while (end > 0 && is_clause_end_symbol(tokens[end - 1])) --end;
     std::size_t from = end - 1;
     while (from > 0 && !is_clause_end_symbol(tokens[from - 1])) --from;
     // Only a sentence that says no more than the order: no number, no question of its own.
