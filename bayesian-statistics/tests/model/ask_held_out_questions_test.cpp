@@ -238,9 +238,9 @@ const ProbeSet kProbes[] = {
     {"probe_four.json", 43, 0},
     // Three more, written against the reader that answered none of the four above wrongly: by
     // decisions and tests, by conjugate models and intervals, and by measurement uncertainty.
-    {"probe_five.json", 103, 4},
+    {"probe_five.json", 104, 3},
     {"probe_six.json", 179, 3},
-    {"probe_seven.json", 170, 9},
+    {"probe_seven.json", 172, 7},
 };
 
 void PrintTo(const ProbeSet& s, std::ostream* os) { *os << s.file; }

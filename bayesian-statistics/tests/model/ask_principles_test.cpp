@@ -2356,6 +2356,25 @@ const Reads kReads[] = {
      R"("quotient")"},
     {"a function's value", "y = 4.0 with standard uncertainty 0.2. What is sqrt(y) itself?", "uncertainty_function",
      R"({"x":4.0,"ux":0.2,"function":"sqrt"})", R"("value")"},
+    // The longest name said whole, when it has the asked word in it.
+    {"a longer name said whole", "What is the probability of the complement if the odds in favour are 0.6?",
+     "odds_to_probability", R"({"odds":0.6})", R"("complement")"},
+    {"a longer name said whole", "Triangular ±3 mm: the divisor for the standard uncertainty?",
+     "type_b_standard_uncertainty", R"({"half_width":3.0,"distribution":"triangular"})", R"("divisor")"},
+    // A reflexive names nothing.
+    {"a reflexive", "Stratified estimate with weights 0.5 and 0.5, stratum means 10 and 14, sds 2 and 3, sizes 20 "
+     "and 30. What is the estimate itself?", "stratified_sampling_estimate",
+     R"({"weights":[0.5,0.5],"means":[10.0,14.0],"sds":[2.0,3.0],"sizes":[20.0,30.0]})", R"("estimate")"},
+    // A word for a value, asked of a result, is that result; a probability of a thing is not the thing.
+    {"a value of a result", "Sample values f(x) = 0.2, 0.5, 0.9, 0.4 at uniform points on [0, 2]. Monte Carlo "
+     "estimate of the integral's standard error?", "monte_carlo_integration",
+     R"({"values":[0.2,0.5,0.9,0.4],"lower":0.0,"upper":2.0})", R"("standard_error")"},
+    {"a value of a result", "Models have log evidences -120.5, -118.2 and -119.0. Probability of the best model?",
+     "posterior_model_probabilities", R"({"log_evidences":[-120.5,-118.2,-119.0]})", R"("best_probability")"},
+    // A negation in a name is said or the name is not.
+    {"a negation in a name", "Prevalence 2%, sensitivity 90%, false positive rate 5%. Probability of disease given a "
+     "positive result?", "diagnostic_test_predictive_values",
+     R"({"prevalence":0.02,"sensitivity":0.9,"specificity":0.95})", R"("ppv")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};

@@ -423,6 +423,14 @@ std::optional<std::string> asked_output_by_words(const Capability& c, const std:
                 other =
                     other || (&out != by_symbol && output_record_words(c, out).contains(bound) && !own.contains(bound));
         }
+        // Nor when a longer name of another result, with the asked word in it, is said whole: "the
+        // probability of the complement" is not the probability, while "the divisor for the
+        // standard uncertainty" is the divisor.
+        std::size_t said = 0;
+        const OutputDecl* longer = count == 1 ? named_most_fully(c, said_words(tokens, v, e), nullptr, &said)
+                                              : nullptr;
+        if (longer && longer != by_symbol && said > 1 && output_record_words(c, *longer).contains(*selected))
+            return longer->symbol;
         if (count == 1 && !other) return by_symbol->symbol;
     }
 
@@ -456,30 +464,10 @@ std::optional<std::string> asked_output_by_words(const Capability& c, const std:
             if (const auto given = given_by_relative_clause(c, tokens, v, e, ev)) return given;
         // A name several results share ("total-effect index") names none of them alone.
         if (ev.size() > 1) {
-            const WordSet clause = said_words(tokens, v, e);
-            for (const Capability* own : {static_cast<const Capability*>(nullptr), &c}) {
-                // Of several so named, the one whose name says the most: "the posterior probability
-                // of the most probable hypothesis" says all of "posterior probabilities" and more.
-                const OutputEvidence* full = nullptr;
-                std::size_t fully_named = 0, longest = 0, as_long = 0;
-                for (const auto& candidate : ev)
-                    for (const auto& o : c.outputs) {
-                        std::size_t said = 0;
-                        if (o.symbol != candidate.symbol || !named_in_words(o, clause, clause, false, own, &said))
-                            continue;
-                        ++fully_named;
-                        if (said > longest) {
-                            full = &candidate;
-                            longest = said;
-                            as_long = 1;
-                        } else if (said == longest) {
-                            ++as_long;
-                        }
-                        break;
-                    }
-                if (fully_named >= 1 && as_long == 1) return full->symbol;
-                if (fully_named == 0) break;
-            }
+            const auto among = [&](const OutputDecl& o) {
+                return std::any_of(ev.begin(), ev.end(), [&](const OutputEvidence& x) { return x.symbol == o.symbol; });
+            };
+            if (const OutputDecl* full = named_most_fully(c, said_words(tokens, v, e), among)) return full->symbol;
         }
         std::size_t m = 0;
         for (const auto& e : ev) m = std::max(m, e.matched);
@@ -566,6 +554,35 @@ std::optional<std::string> asked_output_by_words(const Capability& c, const std:
 }
 
 }  // namespace
+
+// Of the results whose names the clause says whole, the one whose name says the most: "the
+// posterior probability of the most probable hypothesis" says all of "posterior probabilities" and
+// more. A name two results share names neither, unless nothing else is said whole.
+const OutputDecl* named_most_fully(const Capability& c, const WordSet& clause,
+                                   const std::function<bool(const OutputDecl&)>& among, std::size_t* words) {
+    for (const Capability* own : {static_cast<const Capability*>(nullptr), &c}) {
+        const OutputDecl* full = nullptr;
+        std::size_t fully_named = 0, longest = 0, as_long = 0;
+        for (const auto& o : c.outputs) {
+            std::size_t said = 0;
+            if ((among && !among(o)) || !named_in_words(o, clause, clause, false, own, &said)) continue;
+            ++fully_named;
+            if (said > longest) {
+                full = &o;
+                longest = said;
+                as_long = 1;
+            } else if (said == longest) {
+                ++as_long;
+            }
+        }
+        if (fully_named >= 1 && as_long == 1) {
+            if (words) *words = longest;
+            return full;
+        }
+        if (fully_named == 0) break;
+    }
+    return nullptr;
+}
 
 std::optional<std::string> signed_output(const Capability& capability, const std::vector<Token>& tokens) {
     // "the LR-", "LR+": a name with its sign, as an output's meaning writes it.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -55,6 +56,11 @@ std::optional<std::string> starred_output(const Capability& capability, const st
 // The folded words of tokens[from, to), hyphenated words whole and by their pieces, as results are
 // named.
 WordSet said_words(const std::vector<Token>& tokens, std::size_t from, std::size_t to);
+// Of the results (those `among` lets in, all when empty) whose names the clause says whole, the one
+// whose name says the most words; `words` gets their count.
+const OutputDecl* named_most_fully(const Capability& c, const WordSet& clause,
+                                   const std::function<bool(const OutputDecl&)>& among = nullptr,
+                                   std::size_t* words = nullptr);
 // Whether the words say every word of one of the output's names, its head among `head_words`; for a
 // plural, up to the "of" that says which one; with `own_names_of`, only names no other output of
 // that capability has. `words_said`, when given, is set to the most words a name so said holds.

@@ -651,7 +651,25 @@ void check_target(PlacementState& state) {
         state.whole_result = true;
         if (const OutputDecl* primary = find_output(state.capability, *reading.target))
             read_favoured_side(state, *primary);
-        if (const OutputDecl* named = output_named_alone(state)) {
+        const OutputDecl* named = output_named_alone(state);
+        // Principle: a word for a value asked of a result is that result. "Monte Carlo estimate of
+        // the integral's standard error" asks the standard error; "the probability of the best model"
+        // is no best model.
+        if (const auto phrase = question_asked_phrase(state.tokens);
+            !named && !phrase.of_words.empty() &&
+            in_list(fold_word(phrase.head.back()), {"estimate", "value", "approximation", "figure"})) {
+            WordSet words;
+            for (const auto* part : {&phrase.head, &phrase.of_words})
+                for (const auto& w : *part) {
+                    words.insert(asked_synonym(fold_word(without_apostrophes(w))));
+                    for (auto& piece : split_folded_words(without_apostrophes(w), '-'))
+                        words.insert(asked_synonym(std::move(piece)));
+                }
+            std::size_t said = 0;
+            const OutputDecl* full = named_most_fully(state.capability, words, nullptr, &said);
+            if (full && said >= 2 && full->symbol != state.capability.primary) named = full;
+        }
+        if (named) {
             reading.target = named->symbol;
             state.whole_result = false;
         }

@@ -13,7 +13,7 @@
 
 namespace quorin {
 
-const std::array<std::string_view, 110> STOP_WORDS = {
+const std::array<std::string_view, 112> STOP_WORDS = {
     "a",     "an",     "the",     "of",        "in",        "on",      "at",       "to",     "for",      "and",
     "or",    "is",     "are",     "was",       "were",      "be",      "been",     "by",     "with",     "from",
     "as",    "that",   "this",    "these",     "those",     "it",      "its",      "what",   "which",    "who",
@@ -24,7 +24,9 @@ const std::array<std::string_view, 110> STOP_WORDS = {
     "his",   "her",    "them",    "so",        "such",      "each",    "any",      "all",    "some",     "about",
     "after", "before", "over",    "under",     "between",   "through", "during",   "out",    "up",       "down",
     "off",   "not",    "no",      "only",      "also",      "very",    "just",     "please", "evaluate", "obtain",
-    "get",   "whats",  "what's",  "let",       "suppose",   "assume",  "consider", "value",  "result",   "answer"};
+    "get",   "whats",  "what's",  "let",       "suppose",   "assume",  "consider", "value",  "result",   "answer",
+    // "the estimate itself": a reflexive says nothing of which result is meant
+    "itself", "themselves"};
 
 bool is_stop_word(std::string_view w) {
     // Asked for every word of every text the reader looks at: a sorted copy keeps it cheap.

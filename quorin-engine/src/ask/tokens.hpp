@@ -46,7 +46,7 @@ std::vector<std::string> word_pieces(const std::vector<Token>& tokens);
 std::string written_word(std::string_view folded, const std::vector<Token>& tokens);
 std::string written_word(std::string_view folded, std::string_view text);
 
-extern const std::array<std::string_view, 110> STOP_WORDS;
+extern const std::array<std::string_view, 112> STOP_WORDS;
 bool is_stop_word(std::string_view w);
 
 // Character helpers shared by question reading.

@@ -117,7 +117,8 @@ bool named_in_words(const OutputDecl& out, const WordSet& clause, const WordSet&
             for (auto& piece : split_folded_words(without_apostrophes(t.text), '-')) {
                 // "with" and "under" say which of two values is named: the expected value with perfect
                 // information is not its value ("of").
-                if (piece.empty() || (passed_over(piece) && !in_list(piece, {"with", "under"}))) continue;
+                // Nor is a negation passed over: "the probability of no disease" is not of the disease.
+                if (piece.empty() || (passed_over(piece) && !in_list(piece, {"with", "under", "no", "not"}))) continue;
                 piece = asked_synonym(std::move(piece));
                 if (items || clause.contains(piece))
                     ++said;
