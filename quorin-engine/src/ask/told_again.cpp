@@ -348,32 +348,49 @@ std::optional<std::string> results_asked_together(PlacementState& state) {
     return named.front();
 }
 
-// Principle: an order told in a sentence of its own, "I want the ratio first.", "Var(y) first.",
-// asks for the whole answer with the result it names first.
-bool ends_with_an_order_first(const std::vector<Token>& tokens) {
+namespace {
+
+// The words of the result an order puts first, as [from, to): "… the rate first", "I want the ratio
+// first.", "…, but first give the Birge ratio."
+std::optional<std::pair<std::size_t, std::size_t>> ordered_first(const std::vector<Token>& tokens) {
     std::size_t end = tokens.size();
     while (end > 0 && is_clause_end_symbol(tokens[end - 1])) --end;
-    return end > 1 && tokens[end - 1].text == "first";
+    if (end < 2) return std::nullopt;
+    if (tokens[end - 1].text == "first") {
+        std::size_t from = end - 1;
+        while (from > 0 && !is_clause_end_symbol(tokens[from - 1])) --from;
+        return std::make_pair(from, end - 1);
+    }
+    std::size_t f = end - 1;
+    while (f > 0 && tokens[f].text != "first" && tokens[f].raw != "," && !is_clause_end_symbol(tokens[f])) --f;
+    if (f == 0 || tokens[f].text != "first" ||
+        !(tokens[f - 1].raw == "," || is_clause_end_symbol(tokens[f - 1]) || in_list(tokens[f - 1].text, {"but", "then"})))
+        return std::nullopt;
+    return std::make_pair(f + 1, end);
 }
 
+}  // namespace
+
+bool ends_with_an_order_first(const std::vector<Token>& tokens) { return ordered_first(tokens).has_value(); }
+
+// Principle: an order told in a clause of its own, "I want the ratio first.", "Var(y) first.", "…,
+// but first give the Birge ratio", asks for the whole answer with the result it names first.
 std::optional<std::string> result_asked_first(PlacementState& state) {
     const auto& tokens = state.tokens;
-    if (!ends_with_an_order_first(tokens)) return std::nullopt;
-    std::size_t end = tokens.size();
-    while (end > 0 && is_clause_end_symbol(tokens[end - 1])) --end;
-    std::size_t from = end - 1;
-    while (from > 0 && !is_clause_end_symbol(tokens[from - 1])) --from;
+    const auto span = ordered_first(tokens);
+    if (!span) return std::nullopt;
+    const auto [from, end] = *span;
     // Only a sentence that says no more than the order: no number, no question of its own.
     std::size_t k = from;
     while (k < end && in_list(tokens[k].text, {"i", "we", "want", "need", "would", "like", "please", "give", "show",
-                                               "me", "us", "the", "it", "its"}))
+                                               "tell", "report", "me", "us", "the", "it", "its"}))
         ++k;
-    if (k + 1 >= end || from == 0 || end - 1 - k > 5) return std::nullopt;
-    for (std::size_t j = k; j + 1 < end; ++j)
+    if (k >= end || from == 0 || end - k > 5) return std::nullopt;
+    for (std::size_t j = k; j < end; ++j)
         if (tokens[j].kind == TokenKind::Number || tokens[j].kind == TokenKind::Group ||
             in_list(tokens[j].raw, {"and", "-", "\u2013", "\u2014", ","}))
             return std::nullopt;
-    auto question = what_is(tokens, k, end - 1);
+    auto question = what_is(tokens, k, end);
     auto target = asked_output(state.capability, question);
     if (!target) return std::nullopt;
     state.purpose = std::move(question);
