@@ -240,7 +240,7 @@ const ProbeSet kProbes[] = {
     // decisions and tests, by conjugate models and intervals, and by measurement uncertainty.
     {"probe_five.json", 104, 3},
     {"probe_six.json", 179, 3},
-    {"probe_seven.json", 172, 7},
+    {"probe_seven.json", 174, 5},
 };
 
 void PrintTo(const ProbeSet& s, std::ostream* os) { *os << s.file; }

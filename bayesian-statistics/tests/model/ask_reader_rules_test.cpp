@@ -302,7 +302,7 @@ const std::vector<Answered> kAnswered = {
     {"a list whose numbers carry one unit; the list no word describes takes the one required input left",
      "I'm adding three lengths: 12.3 cm, 4.5 cm and 7.8 cm with independent standard uncertainties 0.2, 0.1 and 0.3 "
      "cm. What's the total and its uncertainty?",
-     "uncertainty_sum", R"({"values":[12.3,4.5,7.8],"uncertainties":[0.2,0.1,0.3]})", "uncertainty"},
+     "uncertainty_sum", R"({"values":[12.3,4.5,7.8],"uncertainties":[0.2,0.1,0.3]})", "value"},
     {"labelled rows with a word before the next label",
      "Morris screening with step delta = 0.25. Model outputs along trajectory 1: 10, 12, 11, 15; along trajectory 2: "
      "8, 9, 9.5, 12. Compute mu* for each input.",

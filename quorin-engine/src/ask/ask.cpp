@@ -433,8 +433,9 @@ JsonValue read_question(const Engine& engine, std::string_view question) {
             // Results combined whole: the asked one, when the words name it ("the Birge ratio of ...").
             if (r.key == measured.reading->key && !measured.reading->target && r.target)
                 measured.reading->target = r.target;
-            // So is the one an order puts first ("I want the ratio first.").
-            if (r.key == measured.reading->key && r.target && ends_with_an_order_first(tokens))
+            // So is the one an order puts first ("I want the ratio first."), or the first of those
+            // the words list ("the value and the uncertainty of sqrt(x)").
+            if (r.key == measured.reading->key && r.target && (r.results_listed || ends_with_an_order_first(tokens)))
                 measured.reading->target = r.target;
             // So are the negations the words read past ("..., not the first-order approximation"),
             // with the doubt when what they rule out is no other result.

@@ -583,6 +583,7 @@ void check_target(PlacementState& state) {
     if ((reading.target = result_asked_first(state))) return;
     if (auto together = results_asked_together(state)) {
         reading.target = std::move(together);
+        reading.results_listed = true;
         state.whole_result = true;
         return;
     }
