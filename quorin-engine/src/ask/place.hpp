@@ -78,6 +78,7 @@ void check_values_told_otherwise(const Capability& capability, const std::vector
 // joined by "and" (then every result is asked). The result's symbol, or none.
 std::optional<std::string> result_told_again(PlacementState& state);
 std::optional<std::string> results_asked_together(PlacementState& state);
+std::optional<std::string> questions_asked_together(PlacementState& state);
 std::optional<std::string> result_asked_first(PlacementState& state);  // "I want the ratio first."
 // "..., the rate first.", "I want the ratio first.": the question ends by ordering a result first.
 bool ends_with_an_order_first(const std::vector<Token>& tokens);

@@ -581,7 +581,7 @@ bool summary_not_given(const Capability& capability, std::string_view folded) {
 void check_target(PlacementState& state) {
     auto& reading = state.reading;
     if ((reading.target = result_asked_first(state))) return;
-    if (auto together = results_asked_together(state)) {
+    if (auto together = results_asked_together(state); together || (together = questions_asked_together(state))) {
         reading.target = std::move(together);
         reading.results_listed = true;
         state.whole_result = true;

@@ -348,6 +348,32 @@ std::optional<std::string> results_asked_together(PlacementState& state) {
     return named.front();
 }
 
+// Principle: two questions joined by "and" ask both results. "What's the observed proportion, and
+// what does Laplace's rule give for the next trial?" gives the whole answer, led by the first asked.
+std::optional<std::string> questions_asked_together(PlacementState& state) {
+    const auto& tokens = state.tokens;
+    for (std::size_t k = 1; k + 1 < tokens.size(); ++k) {
+        if (tokens[k].text != "and" || !in_list(tokens[k + 1].text, {"what", "whats", "what's", "how", "which"}))
+            continue;
+        std::size_t s = k;
+        while (s > 0 && !is_clause_end_symbol(tokens[s - 1])) --s;
+        std::size_t a = k;
+        while (a > s && tokens[a - 1].raw == ",") --a;
+        std::vector<Token> first(tokens.begin() + static_cast<std::ptrdiff_t>(s),
+                                 tokens.begin() + static_cast<std::ptrdiff_t>(a));
+        const std::vector<Token> second(tokens.begin() + static_cast<std::ptrdiff_t>(k + 1), tokens.end());
+        const auto [v, e] = find_question_verb(first);
+        if (v >= first.size() || !is_question_verb(first[v].text)) return std::nullopt;
+        auto asked = asked_output(state.capability, first);
+        const auto then = asked_output(state.capability, second);
+        if (!asked || !then || *asked == *then) return std::nullopt;
+        state.purpose = std::move(first);
+        state.whole_result = true;
+        return asked;
+    }
+    return std::nullopt;
+}
+
 namespace {
 
 // The words of the result an order puts first, as [from, to): "… the rate first", "I want the ratio
