@@ -916,4 +916,22 @@ void give_whole_answer(PlacementState& state) {
     state.whole_result = true;
 }
 
+// Principle: a qualifier that makes another quantity of the same name ("the reduced chi-square",
+// "the expanded uncertainty", "the external uncertainty") is said by the result given, or the
+// result is not the one asked.
+void check_qualifier_of_the_result(PlacementState& state) {
+    const OutputDecl* out = state.reading.target ? find_output(state.capability, *state.reading.target) : nullptr;
+    if (!out) return;
+    const WordSet said = output_word_set(state.capability, *out);
+    for (const auto& h : question_asked_phrase(state.purpose ? *state.purpose : state.tokens).head)
+        if (const std::string q = fold_word(h);
+            in_list(q, {"reduced", "expanded", "external", "scaled", "normalised", "normalized", "standardised",
+                        "standardized"}) &&
+            !said.contains(q)) {
+            state.reading.doubts.push_back(std::string(kQualifiedOtherwise) + q + "', which the result '" + out->symbol +
+                                           "' is not");
+            return;
+        }
+}
+
 }  // namespace quorin
