@@ -240,7 +240,7 @@ const ProbeSet kProbes[] = {
     // decisions and tests, by conjugate models and intervals, and by measurement uncertainty.
     {"probe_five.json", 104, 3},
     {"probe_six.json", 181, 1},
-    {"probe_seven.json", 177, 2},
+    {"probe_seven.json", 179, 0},
 };
 
 void PrintTo(const ProbeSet& s, std::ostream* os) { *os << s.file; }

@@ -455,7 +455,7 @@ JsonValue read_question(const Engine& engine, std::string_view question) {
                            index->result_words.contains(std::string_view(d).substr(kAsked.size(), end - kAsked.size()));
                 };
                 for (const auto& d : r.doubts)
-                    if (d.starts_with("what the question rules out") || d.starts_with(kQualifiedOtherwise) ||
+                    if (d.starts_with("what the question rules out") || d.starts_with(kQualifiedOtherwise) || d == kDifferenceAsked ||
                         (words_decide && names_a_result(d)))
                         measured.reading->doubts.push_back(d);
             }

@@ -73,6 +73,7 @@ Reading place_values(const CapabilityIndex& index, const Engine& engine, const C
     check_whom_the_chance_is_of(state);
     give_updated_belief(state);
     check_qualifier_of_the_result(state);
+    check_difference_asked(state);
     return std::move(state.reading);
 }
 

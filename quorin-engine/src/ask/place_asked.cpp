@@ -934,4 +934,28 @@ void check_qualifier_of_the_result(PlacementState& state) {
         }
 }
 
+// Principle: "how much larger is A than B?" asks how two quantities differ, which a result gives only
+// when its name says so ("the difference ...", "the ratio ..."); the whole answer shows both, but
+// not the one number asked.
+void check_difference_asked(PlacementState& state) {
+    const auto& tokens = state.tokens;
+    const auto [v, e] = find_question_verb(tokens);
+    bool how_much = false, comparative = false, than = false;
+    for (std::size_t k = v; k < e && k < tokens.size(); ++k) {
+        const std::string& w = tokens[k].text;
+        if (w == "how" && k + 1 < tokens.size() && in_list(tokens[k + 1].text, {"much", "many", "far"})) how_much = true;
+        if (how_much && in_list(w, {"larger", "smaller", "bigger", "greater", "higher", "lower", "more", "less", "wider",
+                                    "narrower"}))
+            comparative = true;
+        if (comparative && w == "than") than = true;
+    }
+    if (!than) return;
+    const OutputDecl* out = state.reading.target ? find_output(state.capability, *state.reading.target) : nullptr;
+    if (out) {
+        const WordSet said = output_word_set(state.capability, *out);
+        if (said.contains("difference") || said.contains("ratio") || said.contains("factor")) return;
+    }
+    state.reading.doubts.emplace_back(kDifferenceAsked);
+}
+
 }  // namespace quorin
