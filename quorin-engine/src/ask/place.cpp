@@ -74,6 +74,7 @@ Reading place_values(const CapabilityIndex& index, const Engine& engine, const C
     give_updated_belief(state);
     check_qualifier_of_the_result(state);
     check_difference_asked(state);
+    check_interval_of_the_quantity(state);
     return std::move(state.reading);
 }
 

@@ -958,4 +958,33 @@ void check_difference_asked(PlacementState& state) {
     state.reading.doubts.emplace_back(kDifferenceAsked);
 }
 
+// Principle: an interval is of one quantity. "The 95% credible interval for the variance" is not
+// answered by limits named for the mean; a limit whose names say no quantity is of what the
+// capability's interval is of.
+void check_interval_of_the_quantity(PlacementState& state) {
+    const OutputDecl* out = state.reading.target ? find_output(state.capability, *state.reading.target) : nullptr;
+    if (!out || (out->role != role::kLowerLimit && out->role != role::kUpperLimit)) return;
+    const auto quantity = [](std::string_view w) {
+        return in_list(w, {"mean", "variance", "sd", "deviation", "sigma", "precision", "median", "mode", "scale"});
+    };
+    WordSet named_for;
+    for (const auto name : reading_names(*out)) {
+        const auto ts = tokenize_text(name);
+        for (std::size_t k = 0; k + 1 < ts.size(); ++k)
+            if (ts[k].text == "for")
+                for (std::size_t j = k + 1; j < ts.size(); ++j)
+                    if (quantity(fold_word(ts[j].text))) named_for.insert(fold_word(ts[j].text));
+    }
+    if (named_for.empty()) return;
+    const auto& tokens = state.tokens;
+    for (std::size_t k = 0; k + 1 < tokens.size(); ++k) {
+        if (tokens[k].text != "interval" || !in_list(tokens[k + 1].text, {"for", "of", "on"})) continue;
+        for (std::size_t j = k + 2; j < tokens.size() && j < k + 6 && !is_clause_end_symbol(tokens[j]); ++j)
+            if (const std::string w = fold_word(tokens[j].text); quantity(w) && !named_for.contains(w)) {
+                state.reading.doubts.push_back("the asked interval is for the " + w + ", and the result's is not");
+                return;
+            }
+    }
+}
+
 }  // namespace quorin
