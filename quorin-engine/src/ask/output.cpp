@@ -448,6 +448,14 @@ std::optional<std::string> asked_output_by_words(const Capability& c, const std:
     records.reserve(c.outputs.size());
     for (const auto& out : c.outputs) records.push_back(output_record_words(c, out));
 
+    // A share is named by what its members are: "what share of the positive results are false
+    // positives" says the whole "fraction of positive results that are false positives", more than
+    // "share of all results that are positive".
+    if (in_list(*selected, {"fraction", "share", "proportion", "percentage"})) {
+        std::size_t said = 0;
+        if (const OutputDecl* full = named_most_fully(c, said_words(tokens, v, e), nullptr, &said); full && said >= 3)
+            return full->symbol;
+    }
     auto positions = outputs_named_by(c, *selected);
     if (positions.empty())
         for (std::size_t k = 0; k < c.outputs.size(); ++k) positions.push_back(k);

@@ -56,6 +56,8 @@ std::optional<std::string> starred_output(const Capability& capability, const st
 // The folded words of tokens[from, to), hyphenated words whole and by their pieces, as results are
 // named.
 WordSet said_words(const std::vector<Token>& tokens, std::size_t from, std::size_t to);
+// The word a name says a part by: "share" and "proportion" say "fraction".
+std::string whole_name_word(std::string w);
 // Of the results (those `among` lets in, all when empty) whose names the clause says whole, the one
 // whose name says the most words; `words` gets their count.
 const OutputDecl* named_most_fully(const Capability& c, const WordSet& clause,

@@ -129,7 +129,7 @@ std::optional<std::string> head_word_doubt(const std::vector<std::string>& head,
         // A short word the capability itself uses ("KL", "sd") is no bare symbol.
         if (utf8_char_count(w) < 3 && !cw.contains(w)) return "the asked quantity is written as the symbol '" + h + "'";
         // "What sure amount ...": a word the capability itself uses is its own before any other sense.
-        bool fine = cw.contains(w) || cw.contains(fold_word(h));
+        bool fine = cw.contains(w) || cw.contains(fold_word(h)) || cw.contains(whole_name_word(w));
         if (!fine && h.find('-') != std::string::npos) {
             fine = true;
             for (auto piece : split_on(h, '-')) {

@@ -58,6 +58,12 @@ std::optional<std::pair<std::size_t, std::size_t>> restatement(const std::vector
 
 }  // namespace
 
+// A name said whole may say a part by any of its words: "what share of the positive results are
+// false positives" says "the fraction of positive results that are false positives".
+std::string whole_name_word(std::string w) {
+    return in_list(w, {"share", "proportion"}) ? std::string("fraction") : w;
+}
+
 WordSet said_words(const std::vector<Token>& tokens, std::size_t from, std::size_t to) {
     WordSet w;
     for (std::size_t k = from; k < to && k < tokens.size(); ++k) {
@@ -68,8 +74,8 @@ WordSet said_words(const std::vector<Token>& tokens, std::size_t from, std::size
             w.insert("most");
             w.insert("probability");
         }
-        w.insert(asked_synonym(fold_word(word)));
-        for (auto& piece : split_folded_words(word, '-')) w.insert(asked_synonym(std::move(piece)));
+        w.insert(whole_name_word(asked_synonym(fold_word(word))));
+        for (auto& piece : split_folded_words(word, '-')) w.insert(whole_name_word(asked_synonym(std::move(piece))));
     }
     return w;
 }
@@ -119,7 +125,7 @@ bool named_in_words(const OutputDecl& out, const WordSet& clause, const WordSet&
                 // information is not its value ("of").
                 // Nor is a negation passed over: "the probability of no disease" is not of the disease.
                 if (piece.empty() || (passed_over(piece) && !in_list(piece, {"with", "under", "no", "not"}))) continue;
-                piece = asked_synonym(std::move(piece));
+                piece = whole_name_word(asked_synonym(std::move(piece)));
                 if (items || clause.contains(piece))
                     ++said;
                 else
