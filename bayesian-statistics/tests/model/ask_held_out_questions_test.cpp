@@ -238,7 +238,7 @@ const ProbeSet kProbes[] = {
     {"probe_four.json", 43, 0},
     // Three more, written against the reader that answered none of the four above wrongly: by
     // decisions and tests, by conjugate models and intervals, and by measurement uncertainty.
-    {"probe_five.json", 105, 2},
+    {"probe_five.json", 106, 0},
     {"probe_six.json", 182, 0},
     {"probe_seven.json", 179, 0},
 };

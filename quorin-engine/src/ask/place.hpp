@@ -68,6 +68,7 @@ void check_qualifier_of_the_result(PlacementState& state);  // "the reduced chi-
 inline constexpr std::string_view kQualifiedOtherwise = "the asked quantity is qualified '";
 void check_difference_asked(PlacementState& state);  // "how much larger is A than B?"
 void check_interval_of_the_quantity(PlacementState& state);  // "the interval for the variance"
+void check_joint_chance_asked(PlacementState& state);  // "P(defective and made by each shift)"
 inline constexpr std::string_view kDifferenceAsked = "the question asks how much two quantities differ, which no result gives";
 void check_counts_not_times(PlacementState& state);        // "gaps of 7, 12 and 4 minutes" are no counts
 // A value told through its complement ("a false positive rate of 15%", "odds of 3 to 1 against",

@@ -987,4 +987,32 @@ void check_interval_of_the_quantity(PlacementState& state) {
     }
 }
 
+// Principle: the chance of two events together is their joint probability. "The probability that
+// a random chip comes from it and fails", "P(defective and made by each shift)" are answered by a
+// result named joint, or by none.
+void check_joint_chance_asked(PlacementState& state) {
+    const auto& tokens = state.tokens;
+    const auto [v, e] = find_question_verb(tokens);
+    bool chance = false, joined = false;
+    for (std::size_t k = v; k + 1 < e && k + 1 < tokens.size() && !joined; ++k) {
+        const std::string& w = tokens[k].text;
+        if (in_list(fold_word(w), {"probability", "chance", "likelihood"}) || (tokens[k].raw == "P" && tokens[k + 1].raw == "("))
+            chance = true;
+        // "At what probability of strong demand would launching and holding off be equally good?"
+        // joins what is done, not what happens.
+        if (in_list(w, {"would", "should", "could", "will"})) chance = false;
+        joined = chance && w == "and" && k > v && tokens[k - 1].kind == TokenKind::Word &&
+                 tokens[k + 1].kind == TokenKind::Word &&
+                 !in_list(tokens[k + 1].text, {"the", "a", "an", "its", "their", "what", "how", "which", "at", "then",
+                                               "also", "whether", "give", "state"});
+    }
+    if (!joined) return;
+    for (const auto& out : state.capability.outputs)
+        if (output_word_set(state.capability, out).contains("joint")) {
+            state.reading.target = out.symbol;
+            return;
+        }
+    state.reading.doubts.emplace_back("the question asks the chance of two events together, which no result gives");
+}
+
 }  // namespace quorin
