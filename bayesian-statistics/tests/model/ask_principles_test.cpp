@@ -1339,10 +1339,10 @@ const Reads kReads[] = {
     // Values of one thing, each with its uncertainty: their total, or the one result combined of them.
     {"a list of results of one thing", "Three components go into the assembly: 120.5 g ± 0.3 g, 80.2 g ± 0.2 g and "
      "45.0 g ± 0.4 g (standard uncertainties, independent). What's the total mass and its uncertainty?",
-     "uncertainty_sum", R"({"values":[120.5,80.2,45.0],"uncertainties":[0.3,0.2,0.4]})", R"("uncertainty")"},
+     "uncertainty_sum", R"({"values":[120.5,80.2,45.0],"uncertainties":[0.3,0.2,0.4]})", R"("value")"},
     {"a list of results of one thing", "Two spacers, 5.00 mm ± 0.02 mm and 3.00 mm ± 0.01 mm, are stacked. What is "
      "the total thickness and its uncertainty?", "uncertainty_sum",
-     R"({"values":[5.0,3.0],"uncertainties":[0.02,0.01]})", R"("uncertainty")"},
+     R"({"values":[5.0,3.0],"uncertainties":[0.02,0.01]})", R"("value")"},
     {"a list of results of one thing", "Three labs measured the same half-life: 12.3 s ± 0.4 s, 12.9 s ± 0.6 s and "
      "12.5 s ± 0.3 s (standard uncertainties). How do I combine them into one weighted mean?",
      "inverse_variance_weighted_mean", R"({"values":[12.3,12.9,12.5],"uncertainties":[0.4,0.6,0.3]})", "null"},
@@ -2375,6 +2375,32 @@ const Reads kReads[] = {
     {"a negation in a name", "Prevalence 2%, sensitivity 90%, false positive rate 5%. Probability of disease given a "
      "positive result?", "diagnostic_test_predictive_values",
      R"({"prevalence":0.02,"sensitivity":0.9,"specificity":0.95})", R"("ppv")"},
+    // An order to give one result first, at the start of the last clause.
+    {"an order first", "Weighted mean of 1.02 (u 0.03), 0.98 (u 0.02) and 1.05 (u 0.05) — also I want "
+     "chi-squared, but first give the Birge ratio.", "inverse_variance_weighted_mean",
+     R"({"values":[1.02,0.98,1.05],"uncertainties":[0.03,0.02,0.05]})", R"("birge_ratio")"},
+    // Results listed in words lead the answer, the measured formula's too; so do two questions joined.
+    {"results listed", "x = 6.25 with u = 0.05. Give the value and the uncertainty of sqrt(x).",
+     "uncertainty_function", R"({"x":6.25,"ux":0.05,"function":"sqrt"})", R"("value")"},
+    {"questions joined", "After 15 trials with 6 successes, what's the observed proportion, and what does "
+     "Laplace's rule give for the next trial?", "rule_of_succession", R"({"successes":6,"trials":15})",
+     R"("mle")"},
+    {"updated is posterior", "With a Beta(0.5, 0.5) prior and 4 heads in 10 tosses, what is the updated beta "
+     "parameter of the posterior?", "beta_binomial_posterior",
+     R"({"alpha":0.5,"beta":0.5,"successes":4,"trials":10})", R"("post_beta")"},
+    // With no verb, what follows the comma that closes a value told is asked.
+    {"a terse question", "Laplace approximation of Beta(10, 5), 90% interval upper end?",
+     "laplace_approximation_beta", R"({"alpha":10.0,"beta":5.0,"level":0.9})", R"("upper")"},
+    {"a share by its members", "Prevalence 5%, sensitivity 95%, specificity 90%: what share of the positive "
+     "results are false positives?", "diagnostic_test_predictive_values",
+     R"({"prevalence":0.05,"sensitivity":0.95,"specificity":0.9})", R"("false_discovery_rate")"},
+    // Two events together: their joint probability; two actions compared are no events.
+    {"a joint chance", "Shifts make 50%, 30% and 20% of output with defect rates 1%, 2% and 3%. What's "
+     "P(defective and made by each shift)?", "total_probability",
+     R"({"priors":[0.5,0.3,0.2],"conditionals":[0.01,0.02,0.03]})", R"("joint")"},
+    {"a joint chance", "Launching earns 120 if demand turns out strong and loses 40 if it's weak, while holding off "
+     "brings in 10 whatever happens. At what probability of strong demand would launching and holding off be "
+     "equally good?", "break_even_probability", R"({"payoffs":[[120.0,-40.0],[10.0,10.0]]})", R"("break_even")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -3115,6 +3141,21 @@ const Refused kRefused[] = {
     // A product of letters given values is asked, though their uncertainties were not read with them.
     {"a formula written", "Readings p = 3.0 and q = 4.0, independent. The standard uncertainties 0.2 and 0.1 belong "
      "to q and p respectively. What is the uncertainty of p/q?"},
+    // A qualifier that makes another quantity of the same name.
+    {"a qualified quantity", "Weighted mean of 20.4 ± 0.3, 20.9 ± 0.5 and 20.6 ± 0.2 (standard uncertainties): what "
+     "is the reduced chi-square?"},
+    {"a qualified quantity", "Half-width 0.6, rectangular. What is the expanded uncertainty?"},
+    {"a qualified quantity", "Weighted mean of 4.4 ± 0.1, 4.7 ± 0.1 and 4.5 ± 0.2: what is the external "
+     "uncertainty, i.e. the internal one scaled by the Birge ratio?"},
+    // How two results differ, which none gives.
+    {"a difference asked", "Independent normals X (mean 6, sd 1) and Y (mean 2, sd 0.5). How much larger is the "
+     "exact sd of XY than the first-order sd?"},
+    // An interval of another quantity than the limits are named for.
+    {"an interval of another quantity", "Normal-inverse-gamma prior mu0=0, kappa0=1, alpha0=2, beta0=1, data 1, 2, "
+     "3. 95% credible interval for the variance?"},
+    // A joint chance asked of a capability with no joint result.
+    {"a joint chance", "Three suppliers deliver 20%, 35% and 45% of our chips; 4%, 2% and 1% of their chips fail. "
+     "For each supplier, what is the probability that a random chip comes from it and fails?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};
