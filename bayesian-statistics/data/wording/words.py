@@ -257,7 +257,7 @@ names("control_variate_estimate", "out", "coefficient", "coefficient of the cont
 names("control_variate_estimate", "out", "plain_estimate", "plain estimate without the control")
 names("covariance_propagation_linear", "out", "output_covariance", "covariance of the outputs")
 names("covariance_propagation_linear", "out", "uncertainties", "uncertainties of the outputs")
-names("importance_sampling_estimate", "out", "effective_sample_size", "effective sample size")
+names("importance_sampling_estimate", "out", "effective_sample_size", "effective sample size", "ESS")
 names("inverse_variance_weighted_mean", "out", "weighted_mean", "weighted mean", "combined estimate",
       "combined value")
 names("inverse_variance_weighted_mean", "out", "uncertainty", "uncertainty of the weighted mean")
@@ -371,8 +371,12 @@ names("diagnostic_test_predictive_values", "out", "false_omission_rate",
       "probability of the condition (disease) given a negative result")
 # A result "correct" or "wrong" is the chance that what it says is so.
 for sign, right, wrong in (("positive", "ppv", "false_discovery_rate"), ("negative", "npv", "false_omission_rate")):
-    names("diagnostic_test_predictive_values", "out", right, "probability that a %s result is correct (right)" % sign)
+    names("diagnostic_test_predictive_values", "out", right, "probability that a %s result is correct (right)" % sign,
+          "fraction of %s results that are correct" % sign)
     names("diagnostic_test_predictive_values", "out", wrong, "probability that a %s result is wrong" % sign)
+# A false alarm is a positive result without the condition.
+names("diagnostic_test_predictive_values", "out", "false_discovery_rate",
+      "probability that a positive result is a false alarm")
 names("likelihood_ratios", "out", "lr_positive", "positive likelihood ratio", "LR+")
 names("likelihood_ratios", "out", "lr_negative", "negative likelihood ratio", "LR-")
 names("likelihood_ratios", "out", "diagnostic_odds_ratio", "diagnostic odds ratio")
@@ -443,6 +447,7 @@ names("expected_value_of_sample_information", "out", "evsi", "most to pay for a 
 names("covariance_propagation_linear", "out", "uncertainties", "standard uncertainties of the outputs")
 names("covariance_propagation_linear", "out", "output_covariance", "covariance matrix of the outputs")
 names("decision_criteria_under_uncertainty", "out", "best_action", "decision", "strategy", "option")
+names("decision_criteria_under_uncertainty", "out", "criterion_value", "score of the chosen action", "best score")
 names("expected_value_decision", "out", "best_action", "strategy", "option", "decision")
 # "its posterior probability" carried no other word, so it won every question that said "posterior
 # probabilities", even one asking for all of them.

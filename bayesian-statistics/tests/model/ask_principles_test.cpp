@@ -2401,6 +2401,12 @@ const Reads kReads[] = {
     {"a joint chance", "Launching earns 120 if demand turns out strong and loses 40 if it's weak, while holding off "
      "brings in 10 whatever happens. At what probability of strong demand would launching and holding off be "
      "equally good?", "break_even_probability", R"({"payoffs":[[120.0,-40.0],[10.0,10.0]]})", R"("break_even")"},
+    {"a share by its members", "Prevalence 5%, sensitivity 80%, specificity 90%. What share of positive results are "
+     "correct?", "diagnostic_test_predictive_values", R"({"prevalence":0.05,"sensitivity":0.8,"specificity":0.9})",
+     R"("ppv")"},
+    {"a share by its members", "Sensitivity 0.85, specificity 0.9, prevalence 0.1. What share of negative results "
+     "can be trusted?", "diagnostic_test_predictive_values",
+     R"({"prevalence":0.1,"sensitivity":0.85,"specificity":0.9})", R"("npv")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -3099,8 +3105,6 @@ const Refused kRefused[] = {
      "actually have the disease?"},
     {"a share by its members", "Prevalence 8%, sensitivity 75%, specificity 95%. What share of positives actually "
      "have the condition?"},
-    {"a share by its members", "Prevalence 5%, sensitivity 80%, specificity 90%. What share of positive results are "
-     "correct?"},
     {"a share by its members", "Prevalence 1%, sensitivity 90%, specificity 99%. What fraction of positive patients "
      "actually have it?"},
     // Chances told of each part for one outcome, and the other one seen or asked.

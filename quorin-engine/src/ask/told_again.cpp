@@ -59,9 +59,12 @@ std::optional<std::pair<std::size_t, std::size_t>> restatement(const std::vector
 }  // namespace
 
 // A name said whole may say a part by any of its words: "what share of the positive results are
-// false positives" says "the fraction of positive results that are false positives".
+// false positives" says "the fraction of positive results that are false positives", "what share of
+// negative results can be trusted" the fraction of them that are correct.
 std::string whole_name_word(std::string w) {
-    return in_list(w, {"share", "proportion"}) ? std::string("fraction") : w;
+    if (in_list(w, {"share", "proportion"})) return "fraction";
+    if (in_list(w, {"trusted", "reliable", "right", "true"})) return "correct";  // "can be trusted"
+    return w;
 }
 
 WordSet said_words(const std::vector<Token>& tokens, std::size_t from, std::size_t to) {
