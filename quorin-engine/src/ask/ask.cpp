@@ -548,8 +548,8 @@ bool is_negation_word(std::string_view piece) {
     static constexpr std::array<std::string_view, 11> kNegatedAuxiliaries = {
         "didnt", "wasnt", "werent", "hasnt", "havent", "hadnt", "couldnt", "wouldnt", "mustnt", "neednt", "aint"};
     if (std::find(kNegatedAuxiliaries.begin(), kNegatedAuxiliaries.end(), piece) != kNegatedAuxiliaries.end()) return true;
-    static constexpr std::array<std::string_view, 27> kNegationWords = {
-        "no",         "not",           "nor",
+    static constexpr std::array<std::string_view, 28> kNegationWords = {
+        "no",         "not",           "nor",         "none",
         "cant",       "dont",          "isnt",
         "wont",       "omit",          "never",
         "arent",      "except",        "ignore",

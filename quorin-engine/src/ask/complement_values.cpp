@@ -4,6 +4,8 @@
 // when the turn is sure, and otherwise blocks the answer: a value read as the quantity it is the
 // complement of is the worst answer a reader can give.
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
@@ -707,7 +709,9 @@ void check_values_told_through_their_complement(PlacementState& state) {
 //   are one fewer; read as degrees of freedom (or in the place of an uncertainty) it answers wrongly.
 // - level_told_by_its_risk: "with only a 1% risk of exceeding it" tells the chance outside, the
 //   complement of a level.
-// - list_told_in_reverse: "listed in reverse order", "from x3 back to x1".
+// - list_told_in_reverse: "listed in reverse order", "from x3 back to x1", and lists told for their
+//   items out of order ("for the third, first and second value", "for x2 and x1 respectively").
+// - level_told_one_sided: "a 95% upper bound (one-sided)" is the end of a 90% two-sided interval.
 void check_values_told_otherwise(const Capability& capability, const std::vector<Token>& tokens, Reading& reading) {
     const auto has = [&](std::string_view role) {
         const InputDecl* input = input_with_role(capability, role);
@@ -733,9 +737,44 @@ void check_values_told_otherwise(const Capability& capability, const std::vector
             if (in.name == level->symbol && scalar_of(in.value) && *scalar_of(in.value) < 0.5 &&
                 says({"risk", "outside", "exceed", "exceeding", "exceeds", "beyond", "miss", "missing"}))
                 doubt_reading(reading, "the level is told by the chance of falling outside it");
+    if (has(role::kLevel) && (says({"one-sided", "one-tailed"}) || std::adjacent_find(tokens.begin(), tokens.end(), [](const Token& a, const Token& b) {
+                                  return a.text == "one" && in_list(b.text, {"sided", "tailed"});
+                              }) != tokens.end()))
+        doubt_reading(reading, "a one-sided level is not the level of the two-sided interval");
     bool reverse = says({"reverse", "reversed", "backwards"});
     for (std::size_t k = 0; k + 1 < tokens.size(); ++k)
         reverse = reverse || (tokens[k].text == "back" && tokens[k + 1].text == "to");
+    // Items named in a row after "for", or before "respectively": their places, in the order told.
+    const auto place_of = [](const std::string& w) -> std::optional<int> {
+        static constexpr std::array<std::string_view, 6> kOrdinals = {"first", "second", "third", "fourth", "fifth",
+                                                                      "sixth"};
+        for (std::size_t k = 0; k < kOrdinals.size(); ++k)
+            if (w == kOrdinals[k]) return static_cast<int>(k) + 1;
+        if (w == "middle") return 50;
+        if (w == "last") return 100;
+        // "x2": a letter and a short number
+        if (w.size() >= 2 && w.size() <= 4 && std::isalpha(static_cast<unsigned char>(w[0])) &&
+            w.find_first_not_of("0123456789", 1) == std::string::npos) {
+            int n = 0;
+            for (std::size_t k = 1; k < w.size(); ++k) n = 10 * n + (w[k] - '0');
+            return n;
+        }
+        return std::nullopt;
+    };
+    for (std::size_t k = 0; k < tokens.size() && !reverse; ++k) {
+        if (!place_of(tokens[k].text) || (k > 0 && place_of(tokens[k - 1].text))) continue;
+        std::vector<int> places;
+        std::size_t j = k;
+        for (; j < tokens.size(); ++j) {
+            if (const auto p = place_of(tokens[j].text)) places.push_back(*p);
+            else if (tokens[j].raw != "," && tokens[j].text != "and") break;
+        }
+        std::size_t before = k;
+        while (before > 0 && in_list(tokens[before - 1].text, {"the", "to"})) --before;
+        const bool told_for = (before > 0 && tokens[before - 1].text == "for") ||
+                              (j < tokens.size() && tokens[j].text == "respectively");
+        reverse = told_for && places.size() > 1 && !std::is_sorted(places.begin(), places.end());
+    }
     if (reverse && std::any_of(reading.inputs.begin(), reading.inputs.end(), [](const InputEntry& in) {
             return in.value.is_json() && in.value.json().is_array();
         }))
