@@ -71,6 +71,48 @@ std::pair<std::size_t, std::size_t> phrase_of_count(const std::vector<Token>& to
     return {from, to};
 }
 
+// The event whose chance is asked, as the story names it: "the probability of tails", "the no-show
+// rate", "MAP of the tails probability", "P(tails)", "probability the next run jams". Each word with
+// whether it is negated ("no-show"). Words too general to name an outcome are left out.
+std::vector<std::pair<std::string, bool>> asked_event_words(const std::vector<Token>& tokens) {
+    std::vector<std::pair<std::string, bool>> out;
+    const auto add = [&](std::size_t k) {
+        if (!is_word(tokens, k)) return;
+        std::string w = without_apostrophes(tokens[k].text);
+        bool negated = false;
+        for (std::string_view p : {"no-", "non-", "non"})
+            if (w.size() > p.size() + 2 && w.starts_with(p)) {
+                w = w.substr(p.size());
+                negated = true;
+                break;
+            }
+        if (utf8_char_count(w) < 3 || is_stop_word(w) ||
+            in_list(fold_word(w), {"success", "event", "outcome", "posterior", "prior", "mean", "true", "underlying",
+                                   "estimated", "expected", "average", "overall", "predictive", "base", "map", "next",
+                                   "unknown", "long-run", "one", "being", "getting", "random", "single"}))
+            return;
+        out.emplace_back(fold_word(w), negated);
+    };
+    for (std::size_t k = 0; k < tokens.size(); ++k) {
+        const std::string f = fold_word(tokens[k].text);
+        if (tokens[k].raw == "P" && k + 2 < tokens.size() && tokens[k + 1].raw == "(") add(k + 2);
+        if (!in_list(f, {"probability", "chance", "rate", "proportion", "fraction", "share", "odds"})) continue;
+        if (k > 0) add(k - 1);  // "the tails probability", "the loss rate"
+        std::size_t j = k + 1;
+        if (is_word(tokens, j) && in_list(tokens[j].text, {"of", "that"})) ++j;
+        while (is_word(tokens, j) && in_list(tokens[j].text, {"a", "an", "the", "it", "its", "getting", "being"})) ++j;
+        // "the next run jams", "the next student being late": what the next one does.
+        if (is_word(tokens, j) && tokens[j].text == "next") {
+            j += 2;
+            while (is_word(tokens, j) && in_list(tokens[j].text, {"is", "be", "being", "will", "was", "gets", "turns"})) ++j;
+        }
+        if (k + 1 < tokens.size() && in_list(tokens[k + 1].text, {"of", "that"})) add(j);
+        else if (is_word(tokens, k + 1) && tokens[k + 1].text == "the" && is_word(tokens, k + 2) && tokens[k + 2].text == "next")
+            add(j);
+    }
+    return out;
+}
+
 bool any_word_in(const std::vector<Token>& tokens, std::size_t from, std::size_t to, bool (*says)(std::string_view)) {
     for (std::size_t k = from; k < to && k < tokens.size(); ++k)
         // Whole words: "defect-free" says no defect.
@@ -307,15 +349,20 @@ bool says_good_outcome(std::string_view w);
 bool says_good_side(std::string_view w) {
     return says_good_outcome(w) || starts_with_any(w, {"surviv", "recover", "respond", "respons", "opened", "saved"}) ||
            ((w.starts_with("success") || w.starts_with("succeed")) && !w.starts_with("succession")) ||
+           starts_with_any(w, {"sprout", "germinat", "hatch", "smooth", "tolerat", "punctual"}) ||
            in_list(w, {"save", "saves", "survive", "won", "win", "wins", "hit", "hits", "made", "cured", "healed",
-                       "showed", "attended", "renewed", "stayed", "retained", "retention", "converted"});
+                       "showed", "show", "shows", "attended", "renewed", "stayed", "retained", "retention", "converted",
+                       "grew", "on-time"});
 }
 
 bool says_bad_outcome(std::string_view w);
 
 bool says_bad_side(std::string_view w) {
-    return says_bad_outcome(w) || starts_with_any(w, {"unsuccess", "concede", "unopen"}) ||
-           in_list(w, {"let", "absent", "dropped", "dropout", "dropouts", "quit", "relapsed", "leaked", "spoiled"});
+    return says_bad_outcome(w) ||
+           starts_with_any(w, {"unsuccess", "concede", "unopen", "no-show", "noshow", "jam", "delay", "intoleran",
+                               "stillb"}) ||
+           in_list(w, {"let", "absent", "dropped", "dropout", "dropouts", "quit", "relapsed", "leaked", "spoiled",
+                       "loss", "losses"});
 }
 
 // A negation in the count's own words ("12 didn't show up", "170 weren't opened") turns its side.
@@ -531,14 +578,19 @@ void check_values_told_through_their_complement(PlacementState& state) {
             // The count read as successes is of the other outcome only when every number it could have
             // come from is: "7 successes and 7 failures" has its successes.
             bool of_other = false, of_own = false;
+            const auto event = asked_event_words(tokens);
             // The words that name what a whole number counts ("7 successes and 13 failures"): no rate.
             std::vector<bool> counted(tokens.size(), false);
             for (std::size_t j = 0; j < tokens.size(); ++j)
                 if (is_number(tokens, j) && tokens[j].value == std::floor(tokens[j].value) &&
                     !(j + 1 < tokens.size() && tokens[j + 1].raw == "%"))
+                {
                     for (std::size_t k = j + 1; k < tokens.size() && k <= j + 2 && tokens[k].kind == TokenKind::Word;
                          ++k)
                         counted[k] = true;
+                    // "heads 14 times and tails 6 times": the side named right before its count
+                    if (j > 0 && tokens[j - 1].kind == TokenKind::Word) counted[j - 1] = true;
+                }
             for (std::size_t i = 0; i < tokens.size(); ++i) {
                 if (!is_number(tokens, i) || !same(tokens[i].value, *s)) continue;
                 if (i >= 2 && tokens[i - 1].text == "but" && tokens[i - 2].text == "all") {
@@ -572,7 +624,30 @@ void check_values_told_through_their_complement(PlacementState& state) {
                 }
                 const bool sides_differ = (count_good && !count_bad && rest_bad && !rest_good) ||
                                           (count_bad && !count_good && rest_good && !rest_bad);
-                if (sides_differ || (negated && !any_word_outside(tokens, from, to, says_negation)) ||
+                // The side of the event whose chance is asked ("the tails probability", "the no-show
+                // rate") against the count's: "10 tosses with 7 heads", "72 showed up" count the other.
+                bool event_good = false, event_bad = false;
+                for (const auto& [w, negated_event] : event) {
+                    const bool good = says_good_side(w), bad = says_bad_side(w);
+                    if (good != bad) ((good != negated_event) ? event_good : event_bad) = true;
+                }
+                const bool on_time = std::adjacent_find(tokens.begin() + static_cast<std::ptrdiff_t>(from),
+                                                        tokens.begin() + static_cast<std::ptrdiff_t>(to),
+                                                        [](const Token& a, const Token& b) {
+                                                            return a.text == "on" && b.text == "time";
+                                                        }) != tokens.begin() + static_cast<std::ptrdiff_t>(to);
+                const bool own_good = count_good || on_time;
+                // A coin's two faces are two outcomes too.
+                const auto face = [](std::string_view w) {
+                    return in_list(w, {"heads", "head"}) ? 1 : in_list(w, {"tails", "tail"}) ? 2 : 0;
+                };
+                int count_face = 0, event_face = 0;
+                for (std::size_t k = from; k < to; ++k) count_face |= face(tokens[k].text);
+                for (const auto& [w, negated_event] : event) event_face |= face(w);
+                const bool named_other = (own_good && !count_bad && event_bad && !event_good) ||
+                                         (count_bad && !own_good && event_good && !event_bad) ||
+                                         ((count_face == 1 || count_face == 2) && (event_face | count_face) == 3);
+                if (named_other || sides_differ || (negated && !any_word_outside(tokens, from, to, says_negation)) ||
                     (any_word_in(tokens, from, to, says_other_outcome) &&
                      !any_word_outside(tokens, from, to, says_bad_outcome)))
                     of_other = true;
