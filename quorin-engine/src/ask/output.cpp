@@ -144,6 +144,7 @@ std::string asked_synonym(std::string folded) {
     // disease-free?", "how confident are we that the rate exceeds 10%?" ask the chance of what follows.
     if (folded == "sure" || folded == "confident" || folded == "certain") return "probability";
     if (folded == "updated" || folded == "update") return "posterior";  // "the updated beta parameter"
+    if (folded == "peak") return "mode";  // "where does the posterior peak?"
     if (folded == "wide") return "width";  // "how wide is the interval"
     if (folded == "var") return "variance";  // "Var(y)"
     if (folded == "end" || folded == "endpoint") return "limit";  // "the upper end of the interval"

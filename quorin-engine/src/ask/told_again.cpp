@@ -375,6 +375,16 @@ std::optional<std::string> questions_asked_together(PlacementState& state) {
         if (v >= first.size() || !is_question_verb(first[v].text)) return std::nullopt;
         auto asked = asked_output(state.capability, first);
         const auto then = asked_output(state.capability, second);
+        // One of the two asks what this capability does not give: "Where is the posterior mode, and
+        // what is the posterior mean?" of a capability without a mode.
+        if (asked.has_value() != then.has_value())
+            if (const auto head = asked_phrase(asked ? second : first);
+                !head.empty() && state.index.result_words.contains(asked_synonym(fold_word(head.back()))) &&
+                std::none_of(state.capability.outputs.begin(), state.capability.outputs.end(), [&](const OutputDecl& o) {
+                    return output_word_set(state.capability, o).contains(asked_synonym(fold_word(head.back())));
+                }))
+                state.reading.doubts.emplace_back(
+                    "one of the questions asked together names no result this capability gives");
         if (!asked || !then || *asked == *then) return std::nullopt;
         state.purpose = std::move(first);
         state.whole_result = true;
