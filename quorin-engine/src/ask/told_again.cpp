@@ -237,12 +237,16 @@ std::vector<std::pair<std::size_t, std::size_t>> joined_phrases(const std::vecto
         if (tokens[k].text == "and") last_and = k;
     const auto close = [&](std::size_t end) {
         while (start < end && in_list(tokens[start].text, {"both", "the", "also", "its", "their", "me", "us"})) ++start;
+        // "y first, then u(y)": the order says no more than the order told
+        while (end > start && (tokens[end - 1].raw == "," || (tokens[end - 1].text == "first" && end < to))) --end;
         if (start < end) out.emplace_back(start, end);
     };
     for (std::size_t k = from; k < to; ++k) {
         if (tokens[k].raw == "(" || tokens[k].raw == "[") ++depth;
         if ((tokens[k].raw == ")" || tokens[k].raw == "]") && depth > 0) --depth;
-        if (depth == 0 && (tokens[k].text == "and" || (tokens[k].raw == "," && k < last_and))) {
+        // "the sum, then its uncertainty" lists them as "and" does
+        const bool then = tokens[k].text == "then" && k > from && tokens[k - 1].raw == ",";
+        if (depth == 0 && (tokens[k].text == "and" || then || (tokens[k].raw == "," && k < last_and))) {
             close(k);
             start = k + 1;
         }
@@ -274,12 +278,18 @@ std::optional<std::string> results_asked_together(PlacementState& state) {
     auto phrases = joined_phrases(*tokens, from, std::min(e, tokens->size()));
     // "Give the posterior shape and rate - the rate first": an order told after a dash is no result
     // asked; it puts the one its words name first.
+    // So is one after the last comma: "odds and log-odds, log-odds first", "LR+ and LR-, negative one
+    // first please".
     std::vector<std::string> first_words;
+    if (!phrases.empty() && phrases.back().second > phrases.back().first + 1 &&
+        (*tokens)[phrases.back().second - 1].text == "please")
+        --phrases.back().second;
     if (!phrases.empty() && (*tokens)[phrases.back().second - 1].text == "first")
-        for (std::size_t k = phrases.back().first + 1; k + 1 < phrases.back().second; ++k)
-            if (in_list((*tokens)[k].raw, {"-", "\u2013", "\u2014"})) {
+        for (std::size_t k = phrases.back().second - 1; k-- > phrases.back().first + 1;)
+            if (in_list((*tokens)[k].raw, {"-", "\u2013", "\u2014", ","})) {
                 for (std::size_t j = k + 1; j + 1 < phrases.back().second; ++j)
-                    if ((*tokens)[j].kind == TokenKind::Word && !passed_over((*tokens)[j].text))
+                    if ((*tokens)[j].kind == TokenKind::Word && !passed_over((*tokens)[j].text) &&
+                        !in_list((*tokens)[j].text, {"one", "ones"}))
                         first_words.push_back(fold_word((*tokens)[j].text));
                 phrases.back().second = k;
                 break;
