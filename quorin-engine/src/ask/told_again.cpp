@@ -333,6 +333,13 @@ std::optional<std::string> results_asked_together(PlacementState& state) {
                 return std::nullopt;
         std::vector<Token> question = what_is(*tokens, p, q);
         auto target = named_by_words(question);
+        // "the product and its uncertainty": "its" is of the result named before it.
+        if (!target && p > 0 && in_list((*tokens)[p - 1].text, {"its", "their"}) && first) {
+            std::vector<Token> of = question;
+            of.push_back(word_token("of"));
+            of.insert(of.end(), first->begin() + 2, first->end());
+            target = named_by_words(of);
+        }
         if (!target && !alone) target = asked_in_plural(c, question);
         // "first-order and total Sobol indices": a describing word alone takes the last phrase's noun.
         if (!target && q == p + 1 && p < last_from && last_to > last_from + 1) {
