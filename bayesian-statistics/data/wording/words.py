@@ -257,6 +257,7 @@ names("control_variate_estimate", "out", "coefficient", "coefficient of the cont
 names("control_variate_estimate", "out", "plain_estimate", "plain estimate without the control")
 names("covariance_propagation_linear", "out", "output_covariance", "covariance of the outputs")
 names("covariance_propagation_linear", "out", "uncertainties", "uncertainties of the outputs")
+names("importance_sampling_estimate", "out", "unnormalized_estimate", "unnormalised estimate", "unnormalized estimate")
 names("importance_sampling_estimate", "out", "effective_sample_size", "effective sample size", "ESS")
 names("inverse_variance_weighted_mean", "out", "weighted_mean", "weighted mean", "combined estimate",
       "combined value")

@@ -239,7 +239,7 @@ const ProbeSet kProbes[] = {
     // Three more, written against the reader that answered none of the four above wrongly: by
     // decisions and tests, by conjugate models and intervals, and by measurement uncertainty.
     {"probe_five.json", 106, 0},
-    {"probe_six.json", 182, 0},
+    {"probe_six.json", 183, 0},
     {"probe_seven.json", 179, 0},
 };
 

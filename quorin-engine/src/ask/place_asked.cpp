@@ -917,16 +917,21 @@ void give_whole_answer(PlacementState& state) {
 }
 
 // Principle: a qualifier that makes another quantity of the same name ("the reduced chi-square",
-// "the expanded uncertainty", "the external uncertainty") is said by the result given, or the
-// result is not the one asked.
+// "the expanded uncertainty", "the squared standard uncertainty", "the annualised rate", a divergence
+// "in bits") is said by the result given, or the result is not the one asked.
 void check_qualifier_of_the_result(PlacementState& state) {
     const OutputDecl* out = state.reading.target ? find_output(state.capability, *state.reading.target) : nullptr;
     if (!out) return;
     const WordSet said = output_word_set(state.capability, *out);
-    for (const auto& h : question_asked_phrase(state.purpose ? *state.purpose : state.tokens).head)
+    std::vector<std::string> qualifiers = question_asked_phrase(state.purpose ? *state.purpose : state.tokens).head;
+    // A unit told after "in" qualifies too: "the KL divergence ..., in bits?"
+    for (std::size_t k = 0; k + 1 < state.tokens.size(); ++k)
+        if (state.tokens[k].text == "in" && in_list(state.tokens[k + 1].text, {"bits", "bans", "decibans"}))
+            qualifiers.push_back(state.tokens[k + 1].text);
+    for (const auto& h : qualifiers)
         if (const std::string q = fold_word(h);
             in_list(q, {"reduced", "expanded", "external", "scaled", "normalised", "normalized", "standardised",
-                        "standardized"}) &&
+                        "standardized", "squared", "annualised", "annualized", "bit", "ban", "deciban"}) &&
             !said.contains(q)) {
             state.reading.doubts.push_back(std::string(kQualifiedOtherwise) + q + "', which the result '" + out->symbol +
                                            "' is not");

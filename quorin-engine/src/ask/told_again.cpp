@@ -72,8 +72,8 @@ WordSet said_words(const std::vector<Token>& tokens, std::size_t from, std::size
     for (std::size_t k = from; k < to && k < tokens.size(); ++k) {
         if (tokens[k].kind != TokenKind::Word) continue;
         const std::string word = without_apostrophes(tokens[k].text);
-        // The most probable said in one word: "the likeliest urn", "the best (top, leading) model".
-        if (in_list(word, {"likeliest", "best", "top", "leading"})) {
+        // The most probable said in one word: "the likeliest urn", "the best (top, leading, winning) model".
+        if (in_list(word, {"likeliest", "best", "top", "leading", "winning"})) {
             w.insert("most");
             w.insert("probability");
         }
