@@ -816,6 +816,38 @@ void check_values_told_otherwise(const Capability& capability, const std::vector
                                   return a.text == "one" && in_list(b.text, {"sided", "tailed"});
                               }) != tokens.end()))
         doubt_reading(reading, "a one-sided level is not the level of the two-sided interval");
+    // odds_told_for_a_probability and reciprocal_told: "pre-test odds 0.25" is no prior probability,
+    // "a risk-aversion coefficient 0.005" no risk tolerance, "precision 4" no variance.
+    for (const auto& in : reading.inputs) {
+        const InputDecl* decl = nullptr;
+        for (const auto& d : capability.inputs)
+            if (d.symbol == in.name) decl = &d;
+        const auto v = decl ? scalar_of(in.value) : std::nullopt;
+        if (!v) continue;
+        for (std::size_t k = 0; k < tokens.size(); ++k) {
+            if (!is_number(tokens, k) || !token_is(tokens, k, *v)) continue;
+            bool odds = false, aversion = false, precision = false;
+            for (std::size_t b = 1; b <= 3 && b <= k && is_word(tokens, k - b); ++b) {
+                odds = odds || tokens[k - b].text == "odds";
+                aversion = aversion || tokens[k - b].text.find("aversion") != std::string::npos;
+                precision = precision || tokens[k - b].text == "precision";
+            }
+            if ((odds && !reading_names_contain(*decl, "odds")) ||
+                (aversion && reading_names_contain(*decl, "tolerance")) ||
+                (precision && !reading_names_contain(*decl, "precision") &&
+                 (reading_names_contain(*decl, "variance") || reading_names_contain(*decl, "standard deviation"))))
+                doubt_reading(reading, "a value told as " + std::string(odds ? "odds" : aversion ? "an aversion" : "a precision") +
+                                           " is not the input " + decl->symbol);
+        }
+    }
+    // Items told by letters in an order their values do not follow: "for variants B and A
+    // respectively", "Variants B and A ended with ...".
+    // Lists have their own reader of "respectively"; a pair of items' values has none.
+    const bool lists = std::any_of(reading.inputs.begin(), reading.inputs.end(),
+                                   [](const InputEntry& in) { return in.value.is_json() && in.value.json().is_array(); });
+    for (std::size_t k = 0; k + 2 < tokens.size() && !lists; ++k)
+        if (tokens[k].raw == "B" && tokens[k + 1].text == "and" && tokens[k + 2].raw == "A")
+            doubt_reading(reading, "the items are told in another order than their values");
     bool reverse = says({"reverse", "reversed", "backwards"});
     for (std::size_t k = 0; k + 1 < tokens.size(); ++k)
         reverse = reverse || (tokens[k].text == "back" && tokens[k + 1].text == "to");
