@@ -179,6 +179,13 @@ std::vector<std::string> asked_words(const std::vector<std::string>& head) {
             k += 2;
             continue;
         }
+        // "the most probable (likely) value" of a parameter is its mode.
+        if (w == "most" && k + 2 < head.size() && in_list(head[k + 1], {"probable", "likely"}) &&
+            in_list(head[k + 2], {"value", "values"})) {
+            keep("mode");
+            k += 2;
+            continue;
+        }
         keep(fold_word(w));
         if (w.find('-') != std::string::npos)
             for (auto piece : split_on(w, '-'))
