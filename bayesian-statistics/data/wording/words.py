@@ -520,6 +520,9 @@ for key in ("kl_divergence_normal", "sobol_indices_interaction_model"):
         role(key, "in", "mean%d" % k, nth + " mean")
         role(key, "in", "sd%d" % k, nth + " standard deviation")
 role("uncertainty_function", "out", "value", "value of the function")
+# The value of the measured quantities' sum or power (law) is the function's value too.
+for key in ("uncertainty_sum", "uncertainty_power", "uncertainty_power_law", "uncertainty_linear_correlated"):
+    role(key, "out", "value", "value of the function")
 role("lognormal_propagation", "in", "mu", "mean")
 role("lognormal_propagation", "in", "sigma", "standard deviation")
 for v in ("x", "y"):

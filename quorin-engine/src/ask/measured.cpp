@@ -1654,13 +1654,23 @@ std::optional<Reading> Reader::read(const Engine& engine) {
     // which gives uncertainties, reads nothing.
     // Uncertainties told in the story ("with uncertainties 0.01 and 0.02. Total mass?") ask nothing:
     // a last sentence that asks a total without them leaves the asked result to its words.
+    // "y = x^3: value of y?", "y and u(y), y first", "the sum, then its uncertainty": the last
+    // sentence names the value before any uncertainty, and the answer leads with it.
     bool asked_uncertainty = false, relative = false, set_aside = false, negated = false, in_last = false,
-         total_in_last = false, told_before = false;
+         total_in_last = false, told_before = false, value_first = false, uncertainty_in_sentence = false;
     for (std::size_t i = 0; i < t_.size(); ++i) {
-        if ((is(i, ".") || is(i, ";")) && i + 1 < t_.size()) {  // the question's own full stop ends nothing
+        if ((is(i, ".") || is(i, ";") || is(i, "?")) && i + 1 < t_.size()) {  // the question's own full stop ends nothing
             told_before = told_before || in_last;
-            in_last = total_in_last = false;
+            in_last = total_in_last = value_first = uncertainty_in_sentence = false;
         }
+        // A letter standing alone as a noun, no quantity's and no unit's: "value of y?", "y first".
+        const bool measurand = is_id(i) && quantities_of(t_[i]).empty() && t_[i].text.size() == 1 && t_[i].text != "u" &&
+                               i > 0 && t_[i - 1].kind != Lx::Num && !is(i - 1, "u") && !is(i - 1, "/") &&
+                               !is(i - 1, "^") && !is(i - 1, "*") &&
+                               (i + 1 == t_.size() || is(i + 1, ",") || is(i + 1, "and") || is(i + 1, "first") ||
+                                is(i + 1, "?") || is(i + 1, ".") || is(i + 1, ";"));
+        if (!uncertainty_in_sentence && (is(i, "value") || is(i, "sum") || is(i, "product") || measurand))
+            value_first = true;
         total_in_last = total_in_last || is(i, "total") || is(i, "sum");
         if (is(i, "not") || is(i, "never") || (is(i, "rather") && is(i + 1, "than")) || (is(i, "instead") && is(i + 1, "of")))
             negated = true;
@@ -1668,6 +1678,7 @@ std::optional<Reading> Reader::read(const Engine& engine) {
         const bool uncertainty = (is_id(i) && t_[i].text.starts_with("uncertain")) ||
                                  (is(i, "u") && is(i + 1, "(") && is_id(i + 2) && is(i + 3, ")") && !is(i + 4, "="));
         (negated ? set_aside : asked_uncertainty) |= uncertainty;
+        uncertainty_in_sentence = uncertainty_in_sentence || uncertainty;
         // "Propagate that to cos of the angle" asks the uncertainty too.
         in_last = in_last || uncertainty || (is_id(i) && t_[i].text.starts_with("propagat"));
         relative = relative || is(i, "relative") || is(i, "fractional") || is(i, "percentage") || is(i, "percent");
@@ -1690,6 +1701,7 @@ std::optional<Reading> Reader::read(const Engine& engine) {
     // "the two readings are correlated" counts the quantities read; it states no value of its own.
     for (const auto& x : t_)
         if (x.kind == Lx::Id && spelled_count(x.text) == quantities_.size()) ++reading.spelled_read;
+    if (value_first && !relative && output_with_role(*fit, role::kFunctionValue)) asked_role = role::kFunctionValue;
     if (asked_role) {
         const OutputDecl* out = output_with_role(*fit, *asked_role);
         if (!out) return std::nullopt;
