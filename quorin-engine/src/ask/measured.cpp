@@ -1657,16 +1657,19 @@ std::optional<Reading> Reader::read(const Engine& engine) {
     // "y = x^3: value of y?", "y and u(y), y first", "the sum, then its uncertainty": the last
     // sentence names the value before any uncertainty, and the answer leads with it.
     bool asked_uncertainty = false, relative = false, set_aside = false, negated = false, in_last = false,
-         total_in_last = false, told_before = false, value_first = false, uncertainty_in_sentence = false;
+         total_in_last = false, told_before = false, value_first = false, uncertainty_in_sentence = false,
+         variance_asked = false;
     for (std::size_t i = 0; i < t_.size(); ++i) {
         if ((is(i, ".") || is(i, ";") || is(i, "?")) && i + 1 < t_.size()) {  // the question's own full stop ends nothing
             told_before = told_before || in_last;
-            in_last = total_in_last = value_first = uncertainty_in_sentence = false;
+            in_last = total_in_last = value_first = uncertainty_in_sentence = variance_asked = false;
         }
+        if (is(i, ":")) value_first = uncertainty_in_sentence = variance_asked = false;
+        variance_asked = variance_asked || is(i, "variance");
         // A letter standing alone as a noun, no quantity's and no unit's: "value of y?", "y first".
         const bool measurand = is_id(i) && quantities_of(t_[i]).empty() && t_[i].text.size() == 1 && t_[i].text != "u" &&
                                i > 0 && t_[i - 1].kind != Lx::Num && !is(i - 1, "u") && !is(i - 1, "/") &&
-                               !is(i - 1, "^") && !is(i - 1, "*") &&
+                               !is(i - 1, "^") && !is(i - 1, "*") && !is(i - 1, "of") &&
                                (i + 1 == t_.size() || is(i + 1, ",") || is(i + 1, "and") || is(i + 1, "first") ||
                                 is(i + 1, "?") || is(i + 1, ".") || is(i + 1, ";"));
         if (!uncertainty_in_sentence && (is(i, "value") || is(i, "sum") || is(i, "product") || measurand))
@@ -1701,6 +1704,8 @@ std::optional<Reading> Reader::read(const Engine& engine) {
     // "the two readings are correlated" counts the quantities read; it states no value of its own.
     for (const auto& x : t_)
         if (x.kind == Lx::Id && spelled_count(x.text) == quantities_.size()) ++reading.spelled_read;
+    // "What is the variance of y?" asks a quantity this reader gives none of.
+    if (variance_asked && !uncertainty_in_sentence) return std::nullopt;
     if (value_first && !relative && output_with_role(*fit, role::kFunctionValue)) asked_role = role::kFunctionValue;
     if (asked_role) {
         const OutputDecl* out = output_with_role(*fit, *asked_role);
