@@ -234,7 +234,7 @@ struct ProbeSet {
 const ProbeSet kProbes[] = {
     {"probe_one.json", 132, 0},
     {"probe_two.json", 167, 0},
-    {"probe_three.json", 111, 0},
+    {"probe_three.json", 112, 0},
     {"probe_four.json", 43, 0},
     // Three more, written against the reader that answered none of the four above wrongly: by
     // decisions and tests, by conjugate models and intervals, and by measurement uncertainty.

@@ -810,7 +810,8 @@ void check_values_told_otherwise(const Capability& capability, const std::vector
     if (const InputDecl* level = scalar_input_with_role(capability, role::kLevel))
         for (const auto& in : reading.inputs)
             if (in.name == level->symbol && scalar_of(in.value) && *scalar_of(in.value) < 0.5 &&
-                says({"risk", "outside", "exceed", "exceeding", "exceeds", "beyond", "miss", "missing"}))
+                says({"risk", "outside", "exceed", "exceeding", "exceeds", "beyond", "miss", "missing", "leaves",
+                      "leaving", "excludes", "excluding"}))
                 doubt_reading(reading, "the level is told by the chance of falling outside it");
     if (has(role::kLevel) && (says({"one-sided", "one-tailed"}) || std::adjacent_find(tokens.begin(), tokens.end(), [](const Token& a, const Token& b) {
                                   return a.text == "one" && in_list(b.text, {"sided", "tailed"});

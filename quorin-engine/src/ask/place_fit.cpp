@@ -229,6 +229,23 @@ void check_neighbour_capabilities(PlacementState& state) {
     const auto keys = keys_with_input_signature(state.index, state.capability.inputs);
     if (keys.size() < 2) return;
 
+    // A compound that opens a twin's name, and this one's never says, names the twin: "95%
+    // equal-tailed: the width?" is not asked of the highest-density interval.
+    const auto names = [](const Capability& c, std::string_view w) {
+        if (to_lower(c.name).find(w) != std::string::npos) return true;
+        return std::any_of(c.keywords.begin(), c.keywords.end(),
+                           [&](const std::string& k) { return to_lower(k).find(w) != std::string::npos; });
+    };
+    for (const auto& t : state.tokens) {
+        if (t.kind != TokenKind::Word || t.text.find('-') == std::string::npos || names(state.capability, t.text)) continue;
+        for (const auto& key : keys)
+            if (const Capability* twin = find_capability(state.engine.procedures, key);
+                twin && twin != &state.capability && to_lower(twin->name).starts_with(t.text)) {
+                state.reading.doubts.push_back("the question says '" + t.raw + "', which names " + twin->name);
+                return;
+            }
+    }
+
     // A: every plain piece; B: whole words that are not hyphenated; C: hyphenated words whole.
     WordSet said_pieces;
     // A word that asks in other words says what it stands for: "how likely" says "probability".
