@@ -481,6 +481,13 @@ std::optional<std::size_t> greater_label(const std::vector<Token>& tokens, const
             continue;
         }
         const std::string& w = tokens[k].text;
+        // "B loses to A": the label after is the greater.
+        if (first && in_list(w, {"loses", "lose", "trails"}) && k + 2 < e && tokens[k + 1].text == "to") {
+            if (which(k + 2) != 1 - *first) return std::nullopt;
+            for (std::size_t m = k + 3; m < e && m < tokens.size(); ++m)
+                if (which(m)) return std::nullopt;
+            return 1 - *first;
+        }
         const bool beats = w == "beats" || w == "outperforms" || w == "exceeds";
         if (first && (beats || w == "better" || w == "higher" || w == "greater" || w == "larger")) {
             std::size_t j = k + 1;
@@ -550,7 +557,8 @@ bool compares_two(const Capability& capability, const std::vector<Token>& tokens
     const auto [v, e] = find_question_verb(tokens);
     for (std::size_t k = v; k < e && k < tokens.size(); ++k)
         if (in_list(tokens[k].text, {"higher", "better", "greater", "larger", "bigger", "exceeds", "exceed", "beats",
-                                     "beat", "outperforms", "lower", "worse", "smaller", "less"}))
+                                     "beat", "outperforms", "lower", "worse", "smaller", "less", "loses", "lose",
+                                     "trails"}))
             return true;
     return false;
 }
