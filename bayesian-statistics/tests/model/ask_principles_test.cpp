@@ -2407,6 +2407,39 @@ const Reads kReads[] = {
     {"a share by its members", "Sensitivity 0.85, specificity 0.9, prevalence 0.1. What share of negative results "
      "can be trusted?", "diagnostic_test_predictive_values",
      R"({"prevalence":0.1,"sensitivity":0.85,"specificity":0.9})", R"("npv")"},
+    // Results by the names people use: ESS, unnormalised, the winning model, the peak of the posterior.
+    {"names people use", "Importance weights come from q = 0.5, 0.25, 0.25 and p = 0.2, 0.3, 0.5; f = 10, 20, 30. "
+     "ESS?", "importance_sampling_estimate",
+     R"({"values":[10.0,20.0,30.0],"target_density":[0.2,0.3,0.5],"proposal_density":[0.5,0.25,0.25]})",
+     R"("effective_sample_size")"},
+    {"names people use", "Importance sampling: f = 1, 2, 3; target 0.2, 0.5, 0.3; proposal 0.3, 0.3, 0.4. The "
+     "unnormalised estimate?", "importance_sampling_estimate",
+     R"({"values":[1.0,2.0,3.0],"target_density":[0.2,0.5,0.3],"proposal_density":[0.3,0.3,0.4]})",
+     R"("unnormalized_estimate")"},
+    {"names people use", "Log evidences -120.4, -118.9, -121.7 for three models, equal priors. Posterior probability "
+     "of the winning model?", "posterior_model_probabilities", R"({"log_evidences":[-120.4,-118.9,-121.7]})",
+     R"("best_probability")"},
+    {"the peak is the mode", "Beta(2, 2) prior, 7 successes in 10 trials. Where does the posterior peak?",
+     "map_beta_binomial", R"({"alpha":2.0,"beta":2.0,"successes":7,"trials":10})", R"("map")"},
+    // An order told after the last comma, or with "then"; "its" of the result named before.
+    {"an order first", "p = 0.6: odds and log-odds, log-odds first.", "probability_to_odds", R"({"probability":0.6})",
+     R"("log_odds")"},
+    {"an order first", "Sensitivity 0.8 and specificity 0.9: LR+ and LR-, negative one first please.",
+     "likelihood_ratios", R"({"sensitivity":0.8,"specificity":0.9})", R"("lr_negative")"},
+    {"an order first", "Odds of 1.5: probability, then its complement.", "odds_to_probability", R"({"odds":1.5})",
+     R"("probability")"},
+    {"an order first", "a = 12.0 ± 0.3, b = 4.0 ± 0.2 (standard), correlation 0.5: product and its uncertainty, "
+     "product first.", "uncertainty_product_correlated", R"({"a":12.0,"ua":0.3,"b":4.0,"ub":0.2,"rho":0.5})",
+     R"("product")"},
+    // The measured formula's value, named before any uncertainty in the last sentence.
+    {"the value first", "x = 4.0 ± 0.1 (standard uncertainty), y = x^3: value of y?", "uncertainty_power",
+     R"({"x":4.0,"ux":0.1,"exponent":3.0})", R"("value")"},
+    {"the value first", "Values 10 and 20 with uncertainties 0.3 and 0.4, correlation 0.6: the sum, then its "
+     "uncertainty.", "uncertainty_linear_correlated",
+     R"({"values":[10.0,20.0],"uncertainties":[0.3,0.4],"correlation":[[1.0,0.6],[0.6,1.0]]})", R"("value")"},
+    {"losing to the other", "A ~ Beta(30,170), B ~ Beta(41,160). Probability that B loses to A?",
+     "ab_test_probability_beta", R"({"alpha_a":30.0,"beta_a":170.0,"alpha_b":41.0,"beta_b":160.0})",
+     R"("prob_a_greater")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -3160,6 +3193,37 @@ const Refused kRefused[] = {
     // A joint chance asked of a capability with no joint result.
     {"a joint chance", "Three suppliers deliver 20%, 35% and 45% of our chips; 4%, 2% and 1% of their chips fail. "
      "For each supplier, what is the probability that a random chip comes from it and fails?"},
+    // "None" negates a count; a one-sided level; lists told for their items out of order.
+    {"none", "Prevalence 0.2, sensitivity 0.75, specificity 0.9; 4 tests, none positive. Posterior probability of "
+     "disease?"},
+    {"a one-sided level", "I'm a safety engineer. Beta(1, 1) prior, 0 failures in 30 demands. What is the 95% upper "
+     "bound on the failure probability (one-sided)?"},
+    {"a list out of order", "Uncertainty of the sum of 4.2, 3.1 and 5.5, whose standard uncertainties are 0.3, 0.2 and "
+     "0.1 for the last, middle and first value?"},
+    {"a list out of order", "Linear model, coefficients 2 and 3; standard deviations 0.5 and 0.1 for x2 and x1 "
+     "respectively. Var y?"},
+    // The count is of the other side than the event whose chance is asked.
+    {"the other side", "Beta(3, 3) prior on the probability of tails, then 10 tosses with 7 heads. MAP of the tails "
+     "probability?"},
+    {"the other side", "Beta(3, 7) prior on the no-show rate at my clinic. Of 80 booked patients, 72 showed up. "
+     "Posterior mean no-show rate?"},
+    {"the other side", "Beta(2, 5) prior on the loss rate. We played 30 hands and won 21. MAP estimate of the loss "
+     "rate?"},
+    // One of two questions names a result the capability lacks.
+    {"questions joined", "Gamma(3, 2) prior on an exponential failure rate; waiting times 1.5, 0.7 and 2.3 hours. "
+     "Where is the posterior mode, and what is the posterior mean?"},
+    {"a variance is no uncertainty", "x = 4.0 with standard uncertainty 0.1; y = x^3. What is the variance of y?"},
+    {"a qualified quantity", "KL divergence from Beta(2, 5) to Beta(3, 3), in bits?"},
+    {"a qualified quantity", "x = 4.0 with u(x) = 0.1, cubed. Squared standard uncertainty of x^3?"},
+    // Values told as odds, as an aversion, or for items named B and A.
+    {"told as odds", "Pre-test odds 0.25 and a likelihood ratio of 4. What are the post-test odds?"},
+    {"told as an aversion", "A gamble pays 100 or 0 with equal chances. Exponential utility with risk-aversion "
+     "coefficient 0.005. Certainty equivalent?"},
+    {"items told B and A", "Beta(56, 446) and Beta(41, 461) are the posteriors for variants B and A respectively. "
+     "Probability that A beats B?"},
+    {"a twin's compound", "Beta(12, 30), 95% equal-tailed: the width of the interval?"},
+    {"a level by what it leaves out", "Beta(3, 7) posterior. Highest-density interval that leaves out 20% of the "
+     "probability: lower end?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};
