@@ -438,8 +438,17 @@ std::optional<std::string> asked_output_by_words(const Capability& c, const std:
         std::size_t said = 0;
         const OutputDecl* longer = count == 1 ? named_most_fully(c, said_words(tokens, v, e), nullptr, &said)
                                               : nullptr;
-        if (longer && longer != by_symbol && said > 1 && output_record_words(c, *longer).contains(*selected))
-            return longer->symbol;
+        // Said by a name in words, not by a formula ("a / divisor").
+        const auto name_says = [&](const OutputDecl& o) {
+            for (const auto name : reading_names(o)) {
+                const auto ts = tokenize_text(name);
+                if (std::any_of(ts.begin(), ts.end(), [](const Token& t) { return t.kind != TokenKind::Word; })) continue;
+                for (const auto& t : ts)
+                    if (asked_synonym(fold_word(t.text)) == *selected) return true;
+            }
+            return false;
+        };
+        if (longer && longer != by_symbol && said > 1 && name_says(*longer)) return longer->symbol;
         if (count == 1 && !other) return by_symbol->symbol;
     }
 
