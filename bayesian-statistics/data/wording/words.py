@@ -410,6 +410,8 @@ names("stratified_sampling_estimate", "in", "means", "averages", "averaged")
 for key in ("gamma_poisson_posterior", "gamma_exponential_posterior"):
     names(key, "out", "post_shape", "shape parameter of the posterior gamma")
     names(key, "out", "post_rate", "rate parameter of the posterior gamma")
+names("beta_binomial_posterior", "out", "post_alpha", "alpha parameter of the posterior beta")
+names("beta_binomial_posterior", "out", "post_beta", "beta parameter of the posterior beta")
 for k, nth in ((1, "first"), (2, "second")):
     names("probability_rate_greater_gamma", "in", "shape%d" % k, "posterior shape of the %s gamma posterior (lambda_%d)" % (nth, k))
     names("probability_rate_greater_gamma", "in", "rate%d" % k, "posterior rate parameter of the %s gamma posterior (lambda_%d)" % (nth, k))

@@ -239,14 +239,14 @@ const ProbeSet kProbes[] = {
     // Three more, written against the reader that answered none of the four above wrongly: by
     // decisions and tests, by conjugate models and intervals, and by measurement uncertainty.
     {"probe_five.json", 106, 0},
-    {"probe_six.json", 183, 0},
+    {"probe_six.json", 184, 0},
     {"probe_seven.json", 179, 0},
     // Three more, written against the reader that answered none of the seven above wrongly: by how
     // the asked result is said, by values told otherwise in people's own stories, and by neighbouring
     // capabilities.
     {"probe_eight.json", 226, 10},
     {"probe_nine.json", 137, 4},
-    {"probe_ten.json", 214, 2},
+    {"probe_ten.json", 215, 1},
 };
 
 void PrintTo(const ProbeSet& s, std::ostream* os) { *os << s.file; }
