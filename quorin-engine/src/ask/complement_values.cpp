@@ -96,17 +96,20 @@ std::vector<std::pair<std::string, bool>> asked_event_words(const std::vector<To
     for (std::size_t k = 0; k < tokens.size(); ++k) {
         const std::string f = fold_word(tokens[k].text);
         if (tokens[k].raw == "P" && k + 2 < tokens.size() && tokens[k + 1].raw == "(") add(k + 2);
-        if (!in_list(f, {"probability", "chance", "rate", "proportion", "fraction", "share", "odds"})) continue;
-        if (k > 0) add(k - 1);  // "the tails probability", "the loss rate"
+        // "the rule of succession for the next student being late" asks the chance of being late.
+        const bool succession = f == "succession" && is_word(tokens, k + 1) && tokens[k + 1].text == "for";
+        if (!succession && !in_list(f, {"probability", "chance", "rate", "proportion", "fraction", "share", "odds"}))
+            continue;
+        if (k > 0 && !succession) add(k - 1);  // "the tails probability", "the loss rate"
         std::size_t j = k + 1;
-        if (is_word(tokens, j) && in_list(tokens[j].text, {"of", "that"})) ++j;
+        if (is_word(tokens, j) && in_list(tokens[j].text, {"of", "that", "for"})) ++j;
         while (is_word(tokens, j) && in_list(tokens[j].text, {"a", "an", "the", "it", "its", "getting", "being"})) ++j;
         // "the next run jams", "the next student being late": what the next one does.
         if (is_word(tokens, j) && tokens[j].text == "next") {
             j += 2;
             while (is_word(tokens, j) && in_list(tokens[j].text, {"is", "be", "being", "will", "was", "gets", "turns"})) ++j;
         }
-        if (k + 1 < tokens.size() && in_list(tokens[k + 1].text, {"of", "that"})) add(j);
+        if ((k + 1 < tokens.size() && in_list(tokens[k + 1].text, {"of", "that"})) || succession) add(j);
         else if (is_word(tokens, k + 1) && tokens[k + 1].text == "the" && is_word(tokens, k + 2) && tokens[k + 2].text == "next")
             add(j);
     }
