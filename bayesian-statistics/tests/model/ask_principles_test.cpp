@@ -3224,6 +3224,8 @@ const Refused kRefused[] = {
     {"a twin's compound", "Beta(12, 30), 95% equal-tailed: the width of the interval?"},
     {"a level by what it leaves out", "Beta(3, 7) posterior. Highest-density interval that leaves out 20% of the "
      "probability: lower end?"},
+    {"the other side", "Teacher here: 22 of my 25 students handed in homework on time. Rule of succession for the "
+     "next student being late?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};
