@@ -35,7 +35,7 @@ struct OwnWords {
 OwnWords read_own_words(const Capability& capability) {
     OwnWords own;
     const auto says = [](std::string_view name, std::string_view w) {
-        for (const auto& t : tokenize_text(name))
+        for (const auto& t : name_tokens(name))
             if (t.kind == TokenKind::Word && t.text == w) return true;
         return false;
     };
@@ -50,7 +50,7 @@ OwnWords read_own_words(const Capability& capability) {
     if (own.complement.empty()) return own;
     for (const auto& in : capability.inputs)
         for (const auto name : reading_names(in))
-            for (const auto& t : tokenize_text(name))
+            for (const auto& t : name_tokens(name))
                 if (t.kind == TokenKind::Word && (t.text == "condition" || t.text == "disease")) own.condition.insert(t.text);
     return own;
 }
@@ -221,7 +221,7 @@ void check_complement_asked(PlacementState& state) {
     for (const auto& out : state.capability.outputs)
         if (out.symbol == *reading.target)
             for (const auto name : reading_names(out))
-                for (const auto& t : tokenize_text(name))
+                for (const auto& t : name_tokens(name))
                     for (const auto w : kComplementWords)
                         if (t.text == w) return;
     reading.doubts.emplace_back("the question asks about those without the condition, which the result " +
@@ -292,7 +292,7 @@ void check_whom_the_chance_is_of(PlacementState& state) {
     bool gives_given = false;  // some result of the capability is named as given something
     for (const auto& out : state.capability.outputs)
         for (const auto name : reading_names(out))
-            for (const auto& t : tokenize_text(name)) gives_given = gives_given || t.text == "given";
+            for (const auto& t : name_tokens(name)) gives_given = gives_given || t.text == "given";
     if (!gives_given) return;
     std::size_t k = who + 1;
     while (k < e && (is_negation_word(without_apostrophes(tokens[k].text)) ||
@@ -312,7 +312,7 @@ void check_whom_the_chance_is_of(PlacementState& state) {
     for (const auto& out : state.capability.outputs) {
         if (out.symbol != *reading.target) continue;
         for (const auto name : reading_names(out)) {
-            const auto ts = tokenize_text(name);
+            const auto& ts = name_tokens(name);
             for (std::size_t g = 0; g < ts.size(); ++g) {
                 if (ts[g].text != "given") continue;
                 for (std::size_t j = g + 1; j < ts.size(); ++j)

@@ -40,7 +40,7 @@ std::vector<NameWords> name_words(const OutputDecl& out) {
     if (const auto it = remembered.find(key); it != remembered.end()) return it->second;
     std::vector<NameWords> names;
     for (const auto name : reading_names(out)) {
-        const auto ts = tokenize_text(name);
+        const auto& ts = name_tokens(name);
         NameWords n;
         for (std::size_t k = 0; k < ts.size(); ++k) {
             if (ts[k].kind != TokenKind::Word) continue;
@@ -186,7 +186,7 @@ const OutputDecl* output_favouring(const Capability& c, Side side) {
     const OutputDecl* found[2] = {nullptr, nullptr};
     for (const auto& o : c.outputs)
         for (const auto name : reading_names(o)) {
-            const auto ts = tokenize_text(name);
+            const auto& ts = name_tokens(name);
             for (std::size_t k = 0; k + 2 < ts.size(); ++k) {
                 if (!in_list(ts[k].text, {"favour", "favor"}) || ts[k + 1].text != "of") continue;
                 const Side s = side_of(ts[k + 2]);

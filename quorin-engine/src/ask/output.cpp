@@ -90,7 +90,7 @@ OutputEvidence evidence(const OutputDecl& out, const WordSet& record, const Word
     for (auto& w : reading_words(out))
         if (!asked_set.contains(w) && !is_dataset_word(w)) other.insert(std::move(w));
     for (const auto name : reading_names(out))
-        for (const auto& t : tokenize_text(name)) {
+        for (const auto& t : name_tokens(name)) {
             if (t.kind != TokenKind::Word) continue;
             auto cs = utf8_decode(t.raw);
             if (cs.size() == 1 && is_upper_letter(cs[0])) other.insert("label " + t.raw);
@@ -136,6 +136,20 @@ std::optional<std::string> ordinal_input(std::string_view ordinal, std::string_v
     if (ordinal == "second") return "x2";
     if (ordinal == "third") return "x3";
     return std::nullopt;
+}
+
+// The tokens of a declaration's name, kept per thread by the name's address: the reader tokenizes
+// the same few hundred names again for every question. An entry whose text changed (an engine freed
+// and another built in its place) is tokenized again; entries are never removed, so a reference
+// stays valid while its name lives.
+const std::vector<Token>& name_tokens(std::string_view name) {
+    thread_local std::unordered_map<const char*, std::pair<std::string, std::vector<Token>>> kept;
+    auto& [text, tokens] = kept[name.data()];
+    if (text != name || (tokens.empty() && !name.empty())) {
+        text = std::string(name);
+        tokens = tokenize_text(name);
+    }
+    return tokens;
 }
 
 std::string asked_synonym(std::string folded) {
@@ -210,7 +224,7 @@ const OutputDecl* only_plural_output(const std::vector<const OutputDecl*>& outpu
     for (const OutputDecl* o : outputs) {
         bool says = false;
         for (const auto name : reading_names(*o))
-            for (const auto& t : tokenize_text(name))
+            for (const auto& t : name_tokens(name))
                 says = says || (t.kind == TokenKind::Word && t.text != folded && fold_word(t.text) == folded);
         if (!says) continue;
         if (found) return nullptr;
@@ -274,7 +288,7 @@ std::optional<std::string> given_by_relative_clause(const Capability& c, const s
             bool given = false;
             std::size_t said = 0;
             for (const auto name : reading_names(o)) {
-                const auto ts = tokenize_text(name);
+                const auto& ts = name_tokens(name);
                 for (std::size_t k = 0; k < ts.size(); ++k) {
                     if (ts[k].text != "given") continue;
                     bool this_given = false;
@@ -441,7 +455,7 @@ std::optional<std::string> asked_output_by_words(const Capability& c, const std:
         // Said by a name in words, not by a formula ("a / divisor").
         const auto name_says = [&](const OutputDecl& o) {
             for (const auto name : reading_names(o)) {
-                const auto ts = tokenize_text(name);
+                const auto& ts = name_tokens(name);
                 if (std::any_of(ts.begin(), ts.end(), [](const Token& t) { return t.kind != TokenKind::Word; })) continue;
                 for (const auto& t : ts)
                     if (asked_synonym(fold_word(t.text)) == *selected) return true;
@@ -544,7 +558,7 @@ std::optional<std::string> asked_output_by_words(const Capability& c, const std:
             WordSet said;
             if (out)
                 for (const auto name : reading_names(*out)) {
-                    const auto ts = tokenize_text(name);
+                    const auto& ts = name_tokens(name);
                     for (auto& w : whole_words(ts, 0, ts.size())) said.insert(w);
                 }
             const std::size_t asked = shared_word_count(said, clause), told_before = shared_word_count(said, condition);

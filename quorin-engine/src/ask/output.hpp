@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ask/tokens.hpp"
@@ -56,6 +57,8 @@ std::optional<std::string> starred_output(const Capability& capability, const st
 // The folded words of tokens[from, to), hyphenated words whole and by their pieces, as results are
 // named.
 WordSet said_words(const std::vector<Token>& tokens, std::size_t from, std::size_t to);
+// A declaration name's tokens, tokenized once per thread.
+const std::vector<Token>& name_tokens(std::string_view name);
 // The word a name says a part by: "share" and "proportion" say "fraction".
 std::string whole_name_word(std::string w);
 // Of the results (those `among` lets in, all when empty) whose names the clause says whole, the one

@@ -342,7 +342,7 @@ std::optional<std::string> compared_output(const Capability& capability, const s
     for (const auto& out : capability.outputs) {
         bool says = false;
         for (const auto name : reading_names(out)) {
-            const auto said = comparisons_in(tokenize_text(name));
+            const auto said = comparisons_in(name_tokens(name));
             says = says || std::find(said.begin(), said.end(), asked[0]) != said.end();
         }
         if (!says) continue;
@@ -712,7 +712,7 @@ void check_target(PlacementState& state) {
     const auto name_heads = [](const OutputDecl& o) {
         std::vector<std::pair<std::string_view, std::vector<std::string>>> heads;
         for (const auto name : reading_names(o)) {
-            const auto tokens = tokenize_text(name);
+            const auto& tokens = name_tokens(name);
             heads.emplace_back(name, read_quantity_phrase(tokens, 0, tokens.size()).head);
         }
         return heads;
@@ -982,7 +982,7 @@ void check_interval_of_the_quantity(PlacementState& state) {
     };
     WordSet named_for;
     for (const auto name : reading_names(*out)) {
-        const auto ts = tokenize_text(name);
+        const auto& ts = name_tokens(name);
         for (std::size_t k = 0; k + 1 < ts.size(); ++k)
             if (ts[k].text == "for")
                 for (std::size_t j = k + 1; j < ts.size(); ++j)

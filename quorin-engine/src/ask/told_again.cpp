@@ -105,7 +105,7 @@ bool named_in_words(const OutputDecl& out, const WordSet& clause, const WordSet&
         bool all = true;
         std::size_t depth = 0, said = 0;
         std::string before_last, last;  // the name's two words before this one, folded
-        for (const auto& t : tokenize_text(name)) {
+        for (const auto& t : name_tokens(name)) {
             if (t.raw == "," || is_clause_end_symbol(t) || (plural && t.text == "of")) break;
             if (t.raw == "(" && (t.spaced || depth > 0))
                 ++depth;
