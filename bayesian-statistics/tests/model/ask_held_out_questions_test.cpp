@@ -245,7 +245,7 @@ const ProbeSet kProbes[] = {
     // the asked result is said, by values told otherwise in people's own stories, and by neighbouring
     // capabilities.
     {"probe_eight.json", 226, 10},
-    {"probe_nine.json", 137, 3},
+    {"probe_nine.json", 137, 2},
     {"probe_ten.json", 215, 1},
 };
 

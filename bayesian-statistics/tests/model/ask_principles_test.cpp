@@ -3226,6 +3226,8 @@ const Refused kRefused[] = {
      "probability: lower end?"},
     {"the other side", "Teacher here: 22 of my 25 students handed in homework on time. Rule of succession for the "
      "next student being late?"},
+    {"a list after its symbol", "Control variate with y = 2.1, 2.9, 4.2, 4.8, 6.1 and c = 1, 2, 3, 4, 5 (known mean "
+     "3). By what factor is the variance reduced?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

@@ -844,6 +844,18 @@ void check_values_told_otherwise(const Capability& capability, const std::vector
                                            " is not the input " + decl->symbol);
         }
     }
+    // A list written after its input's own symbol ("y = 2.1, 2.9, ... and c = 1, 2, ...") is that
+    // input's, whatever the words around it say.
+    for (std::size_t k = 0; k + 2 < tokens.size(); ++k) {
+        if (!is_word(tokens, k) || tokens[k + 1].raw != "=" || !is_number(tokens, k + 2)) continue;
+        for (const auto& in : reading.inputs) {
+            if (to_lower(in.name) != tokens[k].text || !in.value.is_json() || !in.value.json().is_array()) continue;
+            const auto& items = in.value.json().items();
+            const auto first = items.empty() ? std::nullopt : items.front().as_f64();
+            if (!first || !token_is(tokens, k + 2, *first))
+                doubt_reading(reading, "the list written after '" + tokens[k].raw + "' is read as another input");
+        }
+    }
     // Items told by letters in an order their values do not follow: "for variants B and A
     // respectively", "Variants B and A ended with ...".
     // Lists have their own reader of "respectively"; a pair of items' values has none.
