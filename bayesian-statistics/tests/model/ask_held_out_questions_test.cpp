@@ -233,18 +233,18 @@ struct ProbeSet {
 
 const ProbeSet kProbes[] = {
     {"probe_one.json", 132, 0},
-    {"probe_two.json", 167, 0},
+    {"probe_two.json", 168, 0},
     {"probe_three.json", 112, 0},
     {"probe_four.json", 43, 0},
     // Three more, written against the reader that answered none of the four above wrongly: by
     // decisions and tests, by conjugate models and intervals, and by measurement uncertainty.
     {"probe_five.json", 106, 0},
-    {"probe_six.json", 184, 0},
+    {"probe_six.json", 185, 0},
     {"probe_seven.json", 179, 0},
     // Three more, written against the reader that answered none of the seven above wrongly: by how
     // the asked result is said, by values told otherwise in people's own stories, and by neighbouring
     // capabilities.
-    {"probe_eight.json", 226, 10},
+    {"probe_eight.json", 228, 9},
     {"probe_nine.json", 137, 2},
     {"probe_ten.json", 215, 1},
 };

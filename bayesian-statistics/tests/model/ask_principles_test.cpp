@@ -2440,6 +2440,9 @@ const Reads kReads[] = {
     {"losing to the other", "A ~ Beta(30,170), B ~ Beta(41,160). Probability that B loses to A?",
      "ab_test_probability_beta", R"({"alpha_a":30.0,"beta_a":170.0,"alpha_b":41.0,"beta_b":160.0})",
      R"("prob_a_greater")"},
+    {"a terse question", "Gamma(2,1) prior, Poisson counts 3, 5, 4. 90% credible interval for the rate, upper end.",
+     "gamma_poisson_credible_interval", R"({"shape":2.0,"rate":1.0,"counts":[3.0,5.0,4.0],"level":0.9})",
+     R"("upper")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};

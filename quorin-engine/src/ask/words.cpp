@@ -265,23 +265,23 @@ std::pair<std::size_t, std::size_t> find_question_verb_in(const std::vector<Toke
                    tokens[k].text.find_first_not_of("0123456789", 1) == std::string::npos;
         };
         const bool ratio = i > 0 && i + 1 < tokens.size() && numbered(i - 1) && numbered(i + 1);
-        // "Laplace approximation of Beta(10, 5), 90% interval upper end?": with no verb anywhere, a
-        // comma that closes a value told opens what is asked, when a name follows ("..., at the 99%
-        // level" and "..., please" name nothing).
+        // "Laplace approximation of Beta(10, 5), 90% interval upper end?", "90% credible interval for
+        // the rate, upper end.": with no verb anywhere, the last comma opens what is asked when a name
+        // follows it ("..., at the 99% level" and "..., please" name nothing).
         const auto names_after = [&] {
             std::size_t words = 0;
             for (std::size_t k = i + 1; k < tokens.size(); ++k)
                 if (tokens[k].kind == TokenKind::Word) {
-                    if (is_stop_word(tokens[k].text) || tokens[k].text == "please") return false;
+                    // "..., log-odds first" orders what was asked before it.
+                    if (is_stop_word(tokens[k].text) || in_list(tokens[k].text, {"please", "first"})) return false;
                     ++words;
                 }
             return words >= 2;
         };
-        const bool after_value =
-            tokens[i].raw == "," && i > v &&
-            (tokens[i - 1].kind == TokenKind::Number || tokens[i - 1].kind == TokenKind::Group) && names_after() &&
+        const bool after_comma =
+            tokens[i].raw == "," && i > v && names_after() &&
             std::none_of(tokens.begin(), tokens.end(), [](const Token& t) { return is_question_verb(t.text); });
-        if ((tokens[i].raw == ":" || dash || arrow || after_value) && !ratio && i + 1 < tokens.size() &&
+        if ((tokens[i].raw == ":" || dash || arrow || after_comma) && !ratio && i + 1 < tokens.size() &&
             (tokens[i + 1].kind == TokenKind::Word || level)) {
             v = i + 1;
             break;
