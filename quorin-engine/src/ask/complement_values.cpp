@@ -898,10 +898,7 @@ void check_values_told_otherwise(const Capability& capability, const std::vector
                               (j < tokens.size() && tokens[j].text == "respectively");
         reverse = told_for && places.size() > 1 && !std::is_sorted(places.begin(), places.end());
     }
-    if (reverse && std::any_of(reading.inputs.begin(), reading.inputs.end(), [](const InputEntry& in) {
-            return in.value.is_json() && in.value.json().is_array();
-        }))
-        doubt_reading(reading, "a list is told in reverse order");
+    if (reverse && lists) doubt_reading(reading, "a list is told in reverse order");
 }
 
 }  // namespace quorin
