@@ -427,6 +427,7 @@ names("beta_prior_from_mean_sd", "out", "prior_sample_size", "pseudo-observation
       "observations (data) its belief is worth, the equivalent sample size")
 names("break_even_probability", "out", "break_even", "probability of the first state",
       "probability at which the two options are equal")
+names("break_even_probability", "out", "expected_value_at_break_even", "expected value at break-even")
 names("certainty_equivalent_exponential_utility", "out", "risk_premium", "risk premium")
 names("certainty_equivalent_log_utility", "out", "risk_premium", "risk premium")
 # The chosen action is asked for as a decision, a strategy or an option as often as an action.

@@ -2443,6 +2443,22 @@ const Reads kReads[] = {
     {"a terse question", "Gamma(2,1) prior, Poisson counts 3, 5, 4. 90% credible interval for the rate, upper end.",
      "gamma_poisson_credible_interval", R"({"shape":2.0,"rate":1.0,"counts":[3.0,5.0,4.0],"level":0.9})",
      R"("upper")"},
+    {"a possessive says whose", "Gamma(3, 2) prior on a Poisson rate, counts 4, 6 and 5: the posterior rate's "
+     "standard deviation?", "gamma_poisson_posterior", R"({"shape":3.0,"rate":2.0,"counts":[4.0,6.0,5.0]})",
+     R"("posterior_sd")"},
+    {"a possessive says whose", "Ishigami function with a = 7 and b = 0.1: the second input's total-effect index?",
+     "sobol_indices_ishigami", R"({"a":7.0,"b":0.1})", R"("ST2")"},
+    {"an ordinal names an input", "Ishigami function with a = 7 and b = 0.1: the total-effect index of the second "
+     "input?", "sobol_indices_ishigami", R"({"a":7.0,"b":0.1})", R"("ST2")"},
+    {"how many asks a number", "Beta(2, 8) prior, 20 future trials, 3 successes: how many successes should we "
+     "expect?", "beta_binomial_predictive", R"({"alpha":2.0,"beta":8.0,"future_trials":20,"future_successes":3})",
+     R"("predictive_mean")"},
+    {"the form it is given in", "Prevalence 2%, sensitivity 90%, specificity 95%, two positive tests: the posterior "
+     "as odds?", "sequential_test_posterior",
+     R"({"prevalence":0.02,"sensitivity":0.9,"specificity":0.95,"positives":2})", R"("posterior_odds")"},
+    {"fillers before a preposition", "Payoff matrix [[60, -10], [20, 15]]: what is the expected value at the "
+     "break-even point?", "break_even_probability", R"({"payoffs":[[60,-10],[20,15]]})",
+     R"("expected_value_at_break_even")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -3231,6 +3247,7 @@ const Refused kRefused[] = {
      "next student being late?"},
     {"a list after its symbol", "Control variate with y = 2.1, 2.9, 4.2, 4.8, 6.1 and c = 1, 2, 3, 4, 5 (known mean "
      "3). By what factor is the variance reduced?"},
+    {"picked by size", "Sensitivity 0.8 and specificity 0.9: the larger likelihood ratio?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

@@ -356,7 +356,16 @@ std::optional<std::string> asked_output_by_words(const Capability& c, const std:
     // "How much of the variance is due to the interaction?" asks a share of the variance, which is
     // none of the outputs the words name.
     if (!head.empty() && head.front() == "of") return std::nullopt;
-    const auto asked = asked_words(head);
+    auto asked = asked_words(head);
+    // "How many successes do we expect?" asks for a number of them, the expected one.
+    if (!asked.empty() && v + 1 < tokens.size() && tokens[v].text == "how" && tokens[v + 1].text == "many") {
+        asked.insert(asked.begin(), "number");
+        for (std::size_t k = v + 2; k < e && k < tokens.size(); ++k)
+            if (in_list(tokens[k].text, {"expect", "expected", "anticipate"})) {
+                asked.insert(asked.begin(), "expected");
+                break;
+            }
+    }
     WordSet asked_set(asked.begin(), asked.end());
     const bool verb = tokens[v].kind == TokenKind::Word && is_question_verb(tokens[v].text);
     const auto of_words = read_quantity_phrase(tokens, verb ? asked_phrase_start(tokens, v, e) : v, e).of_words;
@@ -384,6 +393,23 @@ std::optional<std::string> asked_output_by_words(const Capability& c, const std:
                 break;
             }
     }
+    // "The posterior as odds": what follows "as" is the form the asked quantity is given in, and a
+    // result named by that form is the one asked.
+    if (selected && !head.empty())
+        for (std::size_t k = v + 1; k + 1 < e && k + 1 < tokens.size(); ++k) {
+            if (tokens[k].text != "as" || fold_word(without_apostrophes(tokens[k - 1].text)) != fold_word(head.back()))
+                continue;
+            std::size_t j = k + 1;
+            if (j + 1 < e && in_list(tokens[j].text, {"a", "an"})) ++j;
+            if (tokens[j].kind != TokenKind::Word) break;
+            std::string form = asked_head_word(fold_word(tokens[j].text));
+            if (form != *selected && !outputs_named_by(c, form).empty()) {
+                asked.push_back(form);
+                asked_set.insert(form);
+                selected = std::move(form);
+            }
+            break;
+        }
     // "the point with index 5 of the Halton sequence": a word too common to weigh is still the
     // name of the one output so called.
     if (!selected && !head.empty()) {

@@ -160,6 +160,7 @@ std::optional<std::string> of_word_doubt(const std::vector<std::string>& of_word
     for (std::size_t k = 0; k < of_words.size(); ++k) {
         // "of the first input" names an input of the model, x1.
         if (k > 0 && ordinal_input(of_words[k - 1], fold_word(of_words[k]))) continue;
+        if (k + 1 < of_words.size() && ordinal_input(of_words[k], fold_word(of_words[k + 1]))) continue;
         // "in favour of the null hypothesis" says no more than "of the null".
         if (k > 0 && names_hypothesis_side(of_words[k - 1], of_words[k])) continue;
         const auto& o = of_words[k];
@@ -652,6 +653,15 @@ void check_target(PlacementState& state) {
             !head.empty() && summary_not_given(state.capability, fold_word(without_apostrophes(head.back())))) {
             state.asked_word_doubts.push_back(reading.doubts.size());
             reading.doubts.emplace_back(kNamesNoResult);
+            return;
+        }
+    // "The smaller likelihood ratio": a size picks one of the results the words name alike, and
+    // only their values tell which.
+    if (!reading.target)
+        if (const auto head = asked_phrase(state.tokens);
+            head.size() >= 2 && std::any_of(head.begin(), head.end() - 1, is_size_comparative) &&
+            outputs_named_by(state.capability, asked_head_word(fold_word(without_apostrophes(head.back())))).size() >= 2) {
+            reading.doubts.emplace_back("the question picks one of the results by its size");
             return;
         }
     if ((!reading.target || *reading.target == state.capability.primary) &&

@@ -189,6 +189,8 @@ std::optional<std::string> other_capability_word(PlacementState& state, std::siz
         if (own_symbol(fold_word(tok.text))) continue;
         if (i > 0 && tokens[i - 1].text == "how" && (tok.text == "many" || tok.text == "much")) continue;
         if (i > 0 && ordinal_input(tokens[i - 1].text, fold_word(tok.text))) continue;  // "the first input"
+        if (i + 1 < tokens.size() && ordinal_input(tok.text, fold_word(without_possessive(tokens[i + 1].text))))
+            continue;
         // "these two moments": a count after "these" or "those" points back at what was told.
         if (i > 0 && in_list(tokens[i - 1].text, {"these", "those"}) &&
             in_list(tok.text, {"two", "three", "four", "five", "six"})) continue;

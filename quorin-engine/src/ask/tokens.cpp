@@ -123,6 +123,11 @@ std::string without_apostrophes(std::string_view s) {
     return out;
 }
 
+std::string_view without_possessive(std::string_view s) {
+    if (s.size() > 2 && s.substr(s.size() - 2) == "'s") s.remove_suffix(2);
+    return s;
+}
+
 std::vector<std::string_view> split_on(std::string_view s, char sep) {
     std::vector<std::string_view> out;
     std::size_t start = 0;

@@ -57,6 +57,8 @@ bool is_upper_letter(char32_t c);
 std::string to_lower(std::string_view s);
 // The text with every apostrophe removed.
 std::string without_apostrophes(std::string_view s);
+// "input's" is "input"; other words stay as they are.
+std::string_view without_possessive(std::string_view s);
 // Split at every occurrence of a byte, keeping empty pieces.
 std::vector<std::string_view> split_on(std::string_view s, char sep);
 

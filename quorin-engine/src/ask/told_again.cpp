@@ -203,11 +203,6 @@ std::optional<std::string> result_told_again(PlacementState& state) {
 
 namespace {
 
-bool comparative(std::string_view w) {
-    return in_list(w, {"larger", "smaller", "bigger", "greater", "higher", "lower", "largest", "smallest", "biggest",
-                       "greatest", "highest", "lowest"});
-}
-
 // "..., and state which is larger": an order to compare what was asked, after "and", or none. The
 // position of the "and".
 std::optional<std::size_t> comparison_after(const std::vector<Token>& tokens, std::size_t v, std::size_t e) {
@@ -216,7 +211,7 @@ std::optional<std::size_t> comparison_after(const std::vector<Token>& tokens, st
     bool compares = false;
     for (std::size_t k = v + 1; k < e && k < tokens.size(); ++k) {
         if (tokens[k].kind != TokenKind::Word) return std::nullopt;
-        if (comparative(tokens[k].text))
+        if (is_size_comparative(tokens[k].text))
             compares = true;
         else if (!in_list(tokens[k].text, {"one", "is", "of", "the", "two", "direction", "way", "them", "it"}))
             return std::nullopt;

@@ -487,6 +487,12 @@ QuantityPhrase read_quantity_phrase(const std::vector<Token>& tokens, std::size_
     QuantityPhrase q;
     const std::size_t limit = std::min(end, tokens.size());
     std::size_t i = start;
+    // Whose the head is, "the third input's first-order index", is what it is of.
+    std::vector<std::string> whose, passed;
+    const auto whose_words = [&] {
+        whose.insert(whose.end(), std::make_move_iterator(q.head.begin()), std::make_move_iterator(q.head.end()));
+        q.head.clear();
+    };
     while (i < limit) {
         const Token& t = tokens[i];
         // "the equal-tailed 99% credible interval": a level inside the phrase does not end it.
@@ -500,7 +506,7 @@ QuantityPhrase read_quantity_phrase(const std::vector<Token>& tokens, std::size_
             // data", "the patients' equivalent sample size".
             if (!q.head.empty() && (t.raw == "'" || t.raw == "\u2019") && !t.spaced && i + 1 < limit &&
                 tokens[i + 1].kind == TokenKind::Word) {
-                q.head.clear();
+                whose_words();
                 ++i;
                 continue;
             }
@@ -511,9 +517,26 @@ QuantityPhrase read_quantity_phrase(const std::vector<Token>& tokens, std::size_
             }
             break;
         }
+        // So does a singular one: "the posterior mean rate's standard deviation" asks for the
+        // deviation. Not a contraction: "it's", "that's".
+        if (const auto whose = without_possessive(t.text);
+            !q.head.empty() && whose.size() < t.text.size() && i + 1 < limit && tokens[i + 1].kind == TokenKind::Word &&
+            !is_stop_word(whose)) {
+            q.head.emplace_back(whose);
+            whose_words();
+            ++i;
+            continue;
+        }
         std::string w = without_apostrophes(t.text);
         if (q.head.empty()) {
+            // "expected value at the break-even point": words passed over as fillers are the head
+            // when a preposition follows them.
+            if (!passed.empty() && in_list(w, {"at"})) {
+                q.head = std::move(passed);
+                break;
+            }
             if (is_phrase_filler_word(w)) {
+                if (in_list(w, {"expected", "value", "values", "total"})) passed.push_back(w);
                 ++i;
                 continue;
             }
@@ -556,6 +579,8 @@ QuantityPhrase read_quantity_phrase(const std::vector<Token>& tokens, std::size_
             ++i;
         }
     }
+    for (auto& w : whose)
+        if (q.of_words.size() < 6) q.of_words.push_back(std::move(w));
     // Principle: a statistic named before a noun is of that noun: "the posterior mean failure rate"
     // is the posterior mean of the failure rate, so the rate is what it is of, not the result asked.
     for (std::size_t k = 0; k + 1 < q.head.size(); ++k)
@@ -645,6 +670,11 @@ std::vector<std::string> measured_as(const std::vector<Token>& tokens, std::size
         }
     }
     return {};
+}
+
+bool is_size_comparative(std::string_view w) {
+    return in_list(w, {"larger", "smaller", "bigger", "greater", "higher", "lower", "largest", "smallest", "biggest",
+                       "greatest", "highest", "lowest"});
 }
 
 std::vector<std::string> asked_phrase(const std::vector<Token>& tokens) {

@@ -28,6 +28,8 @@ using WordWeights = std::unordered_map<std::string, float, StringHash, std::equa
 // Whether the word is one of these.
 bool in_list(std::string_view w, std::initializer_list<std::string_view> list);
 bool is_phrase_break_word(std::string_view w);
+// "larger", "smallest": a word that picks by size.
+bool is_size_comparative(std::string_view w);
 bool is_time_unit_word(std::string_view w);  // "minutes", "days", "hrs": a plural unit of time
 bool is_phrase_filler_word(std::string_view w);
 bool is_phrase_connector(std::string_view w);
