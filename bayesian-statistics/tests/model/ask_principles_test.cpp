@@ -2456,6 +2456,9 @@ const Reads kReads[] = {
     {"the form it is given in", "Prevalence 2%, sensitivity 90%, specificity 95%, two positive tests: the posterior "
      "as odds?", "sequential_test_posterior",
      R"({"prevalence":0.02,"sensitivity":0.9,"specificity":0.95,"positives":2})", R"("posterior_odds")"},
+    {"a result's name said whole", "Laplace criterion on payoffs [[6, 1, 2], [3, 3, 3]]. Best score?",
+     "decision_criteria_under_uncertainty", R"({"payoffs":[[6,1,2],[3,3,3]],"criterion":"laplace"})",
+     R"("criterion_value")"},
     {"fillers before a preposition", "Payoff matrix [[60, -10], [20, 15]]: what is the expected value at the "
      "break-even point?", "break_even_probability", R"({"payoffs":[[60,-10],[20,15]]})",
      R"("expected_value_at_break_even")"},
@@ -3248,6 +3251,7 @@ const Refused kRefused[] = {
     {"a list after its symbol", "Control variate with y = 2.1, 2.9, 4.2, 4.8, 6.1 and c = 1, 2, 3, 4, 5 (known mean "
      "3). By what factor is the variance reduced?"},
     {"picked by size", "Sensitivity 0.8 and specificity 0.9: the larger likelihood ratio?"},
+    {"only an input's name", "Linear model y = 2 x1 - x2, input sds 0.5 and 1.5: output standard deviation?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

@@ -456,6 +456,7 @@ JsonValue read_question(const Engine& engine, std::string_view question) {
                 };
                 for (const auto& d : r.doubts)
                     if (d.starts_with("what the question rules out") || d.starts_with(kQualifiedOtherwise) || d == kDifferenceAsked ||
+                        d.starts_with(kAskedInput) ||
                         (words_decide && names_a_result(d)))
                         measured.reading->doubts.push_back(d);
             }

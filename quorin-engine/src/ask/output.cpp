@@ -410,6 +410,24 @@ std::optional<std::string> asked_output_by_words(const Capability& c, const std:
             }
             break;
         }
+    // "Best score?": a head that says one result's name word for word, and no other's, asks for it,
+    // though its last word is too common to weigh elsewhere.
+    if (head.size() >= 2) {
+        const auto folded = [](std::string_view w) { return asked_head_word(fold_word(without_apostrophes(w))); };
+        const OutputDecl* said = nullptr;
+        std::size_t count = 0;
+        for (const auto& o : c.outputs)
+            for (const auto name : reading_names(o)) {
+                const auto& ts = name_tokens(name);
+                if (ts.size() != head.size() || !std::equal(ts.begin(), ts.end(), head.begin(), [&](const Token& t, const std::string& h) {
+                        return t.kind == TokenKind::Word && folded(t.text) == folded(h);
+                    }))
+                    continue;
+                if (said != &o) ++count;
+                said = &o;
+            }
+        if (count == 1) return said->symbol;
+    }
     // "the point with index 5 of the Halton sequence": a word too common to weigh is still the
     // name of the one output so called.
     if (!selected && !head.empty()) {

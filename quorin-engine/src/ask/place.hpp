@@ -66,6 +66,8 @@ void give_whole_answer(PlacementState& state);             // fully read, asked 
 void give_updated_belief(PlacementState& state);           // "what does my updated belief look like?"
 void check_qualifier_of_the_result(PlacementState& state);  // "the reduced chi-square" is no chi-square
 inline constexpr std::string_view kQualifiedOtherwise = "the asked quantity is qualified '";
+// The asked quantity is one the capability takes: "the asked quantity is the input sds".
+inline constexpr std::string_view kAskedInput = "the asked quantity is the input ";
 void check_difference_asked(PlacementState& state);  // "how much larger is A than B?"
 void check_interval_of_the_quantity(PlacementState& state);  // "the interval for the variance"
 void check_joint_chance_asked(PlacementState& state);  // "P(defective and made by each shift)"

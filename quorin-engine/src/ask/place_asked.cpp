@@ -806,6 +806,24 @@ void check_asked_quantity(PlacementState& state) {
         state.asked_word_doubts.push_back(reading.doubts.size());
         reading.doubts.emplace_back("the question does not say which quantity it asks for");
     }
+    // A quantity that only an input is named by, and not the capability's name, is no result of it:
+    // "input sds 1, 2 and 0.5: output standard deviation?" of a capability that gives the output's
+    // variance. Its whole answer would answer another question.
+    if ((!reading.target || state.whole_result) && !phrase.head.empty())
+        if (const std::string last = asked_head_word(fold_word(without_apostrophes(phrase.head.back())));
+            !passed_over(last) && !capability_words(capability, std::nullopt).contains(last) &&
+            std::none_of(capability.outputs.begin(), capability.outputs.end(),
+                         [&](const OutputDecl& o) { return output_word_set(capability, o).contains(last); }))
+            for (const auto& input : capability.inputs) {
+                // A choice names how the result is made: "exp(x)" asks for the value of exp.
+                if (input.type == "choice") continue;
+                auto names = reading_names(input);
+                if (!input.role.empty()) names.push_back(input.role);
+                if (std::any_of(names.begin(), names.end(), [&](std::string_view n) { return last_head_word(n) == last; })) {
+                    reading.doubts.push_back(std::string(kAskedInput) + input.symbol);
+                    break;
+                }
+            }
 
     if (reading.target) {
         WordSet aw;
@@ -828,9 +846,24 @@ void check_asked_quantity(PlacementState& state) {
         const bool exact = state.notation_target && state.notation_target == reading.target;
         for (const auto& input : capability.inputs)
             if (!state.whole_result && !exact && shared_word_count(aw, input_word_set(capability, input)) > n) {
-                reading.doubts.push_back("the asked quantity is the input " + input.symbol);
+                reading.doubts.push_back(std::string(kAskedInput) + input.symbol);
                 break;
             }
+        // Nor is the whole answer given for a quantity that only an input is named by, and not the
+        // capability's name: "input sds 1, 2 and 0.5: output standard deviation?" of a capability
+        // that gives the output's variance.
+        if (state.whole_result && !phrase.head.empty())
+            if (const std::string last = asked_head_word(fold_word(without_apostrophes(phrase.head.back())));
+                !passed_over(last) && !capability_words(capability, std::nullopt).contains(last) &&
+                std::none_of(capability.outputs.begin(), capability.outputs.end(),
+                                                   [&](const OutputDecl& o) {
+                                                       return output_word_set(capability, o).contains(last);
+                                                   }))
+                for (const auto& input : capability.inputs)
+                    if (input_word_set(capability, input).contains(last)) {
+                        reading.doubts.push_back(std::string(kAskedInput) + input.symbol);
+                        break;
+                    }
     }
 
     // "Which crop should I plant?": the crop is what is chosen, no result.
