@@ -3252,6 +3252,10 @@ const Refused kRefused[] = {
      "3). By what factor is the variance reduced?"},
     {"picked by size", "Sensitivity 0.8 and specificity 0.9: the larger likelihood ratio?"},
     {"only an input's name", "Linear model y = 2 x1 - x2, input sds 0.5 and 1.5: output standard deviation?"},
+    {"a statistic of what the data are", "Gamma(2, 1) prior on an exponential rate, waiting times 1.5, 2.5 and 4: "
+     "posterior mean waiting time?"},
+    {"a statistic of what the data are", "Gamma(3, 1) prior on a Poisson rate, counts 2, 4 and 3: posterior mean of "
+     "the time between arrivals?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

@@ -75,6 +75,7 @@ Reading place_values(const CapabilityIndex& index, const Engine& engine, const C
     check_qualifier_of_the_result(state);
     check_difference_asked(state);
     check_interval_of_the_quantity(state);
+    check_statistic_of_the_quantity(state);
     check_joint_chance_asked(state);
     return std::move(state.reading);
 }

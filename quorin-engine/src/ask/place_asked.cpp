@@ -1043,6 +1043,44 @@ void check_interval_of_the_quantity(PlacementState& state) {
     }
 }
 
+// Principle: a statistic is of one quantity, and not of what the data are. "The posterior mean
+// waiting time" of waiting times observed is not answered by the posterior mean of the rate.
+void check_statistic_of_the_quantity(PlacementState& state) {
+    const Capability& c = state.capability;
+    const OutputDecl* out = state.reading.target ? find_output(c, *state.reading.target) : nullptr;
+    if (!out) return;
+    const auto& meaning = name_tokens(out->meaning);
+    const auto own = read_quantity_phrase(meaning, 0, meaning.size());
+    if (own.of_words.empty() || own.head.empty() ||
+        !in_list(fold_word(own.head.back()), {"mean", "variance", "deviation", "sd", "mode", "median"}))
+        return;
+    const std::string own_of = fold_word(own.of_words.back());
+    const auto phrase = question_asked_phrase(state.purpose ? *state.purpose : state.tokens);
+    if (utf8_char_count(own_of) < 3 || phrase.of_words.empty()) return;
+    const std::string asked_of = fold_word(without_apostrophes(phrase.of_words.back()));
+    if (asked_of == own_of || passed_over(asked_of) || utf8_char_count(asked_of) < 3 ||
+        output_word_set(c, *out).contains(asked_of))
+        return;
+    const auto data_of = [&](const Capability& k) {
+        return std::any_of(k.inputs.begin(), k.inputs.end(), [&](const InputDecl& in) {
+            if (in.type != "vector") return false;
+            auto names = reading_names(in);
+            if (!in.role.empty()) names.push_back(in.role);
+            return std::any_of(names.begin(), names.end(), [&](std::string_view n) {
+                const std::string h = last_head_word(n);
+                return h == asked_of || h == asked_of + "s";  // "waiting time" of "waiting times"
+            });
+        });
+    };
+    // Nor of what another capability's data are, in a word this one never says: "the time between
+    // events" of counts.
+    if (!data_of(c) && (capability_vocabulary(c).contains(asked_of) ||
+                        std::none_of(state.engine.procedures.begin(), state.engine.procedures.end(), data_of)))
+        return;
+    state.reading.doubts.push_back("the asked quantity is of the " + written_word(asked_of, phrase.of_words.back()) +
+                                   ", and the result is of the " + own_of);
+}
+
 // Principle: the chance of two events together is their joint probability. "The probability that
 // a random chip comes from it and fails", "P(defective and made by each shift)" are answered by a
 // result named joint, or by none.
