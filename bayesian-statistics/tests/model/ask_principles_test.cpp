@@ -2459,6 +2459,9 @@ const Reads kReads[] = {
     {"a result's name said whole", "Laplace criterion on payoffs [[6, 1, 2], [3, 3, 3]]. Best score?",
      "decision_criteria_under_uncertainty", R"({"payoffs":[[6,1,2],[3,3,3]],"criterion":"laplace"})",
      R"("criterion_value")"},
+    {"a family before prior names no parameter", "A colleague expects a click rate of about 20% with a standard "
+     "deviation of 5 percentage points. What Beta prior parameters match that?", "beta_prior_from_mean_sd",
+     R"({"mean":0.2,"sd":0.05})", R"("alpha")"},
     {"fillers before a preposition", "Payoff matrix [[60, -10], [20, 15]]: what is the expected value at the "
      "break-even point?", "break_even_probability", R"({"payoffs":[[60,-10],[20,15]]})",
      R"("expected_value_at_break_even")"},
@@ -3256,6 +3259,10 @@ const Refused kRefused[] = {
      "posterior mean waiting time?"},
     {"a statistic of what the data are", "Gamma(3, 1) prior on a Poisson rate, counts 2, 4 and 3: posterior mean of "
      "the time between arrivals?"},
+    {"told relative to another", "Components 0.2 (5 dof) and 0.1 (8 dof): expanded uncertainty at 95%, relative to "
+     "the combined uncertainty?"},
+    {"the other side", "Of 200 lambs born this spring, 6 were stillborn. Rule of succession for the next lamb being "
+     "born alive?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

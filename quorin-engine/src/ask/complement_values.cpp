@@ -355,7 +355,7 @@ bool says_good_side(std::string_view w) {
            starts_with_any(w, {"sprout", "germinat", "hatch", "smooth", "tolerat", "punctual"}) ||
            in_list(w, {"save", "saves", "survive", "won", "win", "wins", "hit", "hits", "made", "cured", "healed",
                        "showed", "show", "shows", "attended", "renewed", "stayed", "retained", "retention", "converted",
-                       "grew", "on-time"});
+                       "grew", "on-time", "live", "alive", "living"});
 }
 
 bool says_bad_outcome(std::string_view w);

@@ -356,7 +356,19 @@ std::optional<std::string> asked_output_by_words(const Capability& c, const std:
     // "How much of the variance is due to the interaction?" asks a share of the variance, which is
     // none of the outputs the words name.
     if (!head.empty() && head.front() == "of") return std::nullopt;
-    auto asked = asked_words(head);
+    // "What Beta prior parameters match?": a family named before "prior" or "posterior" is the
+    // family, not its parameter of the same name.
+    const auto family = [](std::string_view w, std::string_view next) {
+        return in_list(fold_word(w), {"beta", "gamma"}) &&
+               in_list(fold_word(next), {"prior", "posterior", "distribution", "density"});
+    };
+    std::vector<std::string> words = head;
+    for (std::size_t k = 0; k + 1 < words.size(); ++k)
+        if (family(words[k], words[k + 1])) words.erase(words.begin() + static_cast<std::ptrdiff_t>(k));
+    WordSet clause_said = said_words(tokens, v, e);
+    for (std::size_t k = v; k + 1 < e && k + 1 < tokens.size(); ++k)
+        if (family(tokens[k].text, tokens[k + 1].text)) clause_said.erase(fold_word(tokens[k].text));
+    auto asked = asked_words(words);
     // "How many successes do we expect?" asks for a number of them, the expected one.
     if (!asked.empty() && v + 1 < tokens.size() && tokens[v].text == "how" && tokens[v + 1].text == "many") {
         asked.insert(asked.begin(), "number");
@@ -494,7 +506,7 @@ std::optional<std::string> asked_output_by_words(const Capability& c, const std:
         // probability of the complement" is not the probability, while "the divisor for the
         // standard uncertainty" is the divisor.
         std::size_t said = 0;
-        const OutputDecl* longer = count == 1 ? named_most_fully(c, said_words(tokens, v, e), nullptr, &said)
+        const OutputDecl* longer = count == 1 ? named_most_fully(c, clause_said, nullptr, &said)
                                               : nullptr;
         // Said by a name in words, not by a formula ("a / divisor").
         const auto name_says = [&](const OutputDecl& o) {
@@ -528,7 +540,7 @@ std::optional<std::string> asked_output_by_words(const Capability& c, const std:
     // "share of all results that are positive".
     if (in_list(*selected, {"fraction", "share", "proportion", "percentage"})) {
         std::size_t said = 0;
-        if (const OutputDecl* full = named_most_fully(c, said_words(tokens, v, e), nullptr, &said); full && said >= 3)
+        if (const OutputDecl* full = named_most_fully(c, clause_said, nullptr, &said); full && said >= 3)
             return full->symbol;
     }
     auto positions = outputs_named_by(c, *selected);
@@ -551,7 +563,7 @@ std::optional<std::string> asked_output_by_words(const Capability& c, const std:
             const auto among = [&](const OutputDecl& o) {
                 return std::any_of(ev.begin(), ev.end(), [&](const OutputEvidence& x) { return x.symbol == o.symbol; });
             };
-            if (const OutputDecl* full = named_most_fully(c, said_words(tokens, v, e), among)) return full->symbol;
+            if (const OutputDecl* full = named_most_fully(c, clause_said, among)) return full->symbol;
         }
         std::size_t m = 0;
         for (const auto& e : ev) m = std::max(m, e.matched);
@@ -572,10 +584,10 @@ std::optional<std::string> asked_output_by_words(const Capability& c, const std:
         }
         // The rest of the asked clause may tell them apart: "the probability they have the disease".
         // Whole words on both sides, so that "disease-free" is not "disease".
-        const auto whole_words = [](const std::vector<Token>& ts, std::size_t from, std::size_t to) {
+        const auto whole_words = [&](const std::vector<Token>& ts, std::size_t from, std::size_t to) {
             WordSet w;
             for (std::size_t k = from; k < to && k < ts.size(); ++k)
-                if (ts[k].kind == TokenKind::Word) {
+                if (ts[k].kind == TokenKind::Word && !(k + 1 < ts.size() && family(ts[k].text, ts[k + 1].text))) {
                     std::string f = asked_synonym(fold_word(without_apostrophes(ts[k].text)));
                     if (!is_stop_word(f)) w.insert(std::move(f));
                 }

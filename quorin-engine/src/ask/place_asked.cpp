@@ -990,9 +990,9 @@ void check_qualifier_of_the_result(PlacementState& state) {
         }
 }
 
-// Principle: "how much larger is A than B?" asks how two quantities differ, which a result gives only
-// when its name says so ("the difference ...", "the ratio ..."); the whole answer shows both, but
-// not the one number asked.
+// Principle: "how much larger is A than B?" and "A relative to B" ask how two quantities differ,
+// which a result gives only when its name says so ("the difference ...", "the ratio ..."); the
+// whole answer shows both, but not the one number asked.
 void check_difference_asked(PlacementState& state) {
     const auto& tokens = state.tokens;
     const auto [v, e] = find_question_verb(tokens);
@@ -1004,6 +1004,12 @@ void check_difference_asked(PlacementState& state) {
                                     "narrower"}))
             comparative = true;
         if (comparative && w == "than") than = true;
+        // So does one told relative to another: "the expanded uncertainty, relative to the combined
+        // one", "as a multiple of the standard uncertainty".
+        if ((w == "relative" && k + 1 < e && tokens[k + 1].text == "to") ||
+            (w == "as" && k + 3 < e && tokens[k + 1].text == "a" &&
+             in_list(tokens[k + 2].text, {"multiple", "fraction", "percentage", "proportion"}) && tokens[k + 3].text == "of"))
+            than = true;
     }
     if (!than) return;
     const OutputDecl* out = state.reading.target ? find_output(state.capability, *state.reading.target) : nullptr;
