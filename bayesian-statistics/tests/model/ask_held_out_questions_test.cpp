@@ -244,9 +244,9 @@ const ProbeSet kProbes[] = {
     // Three more, written against the reader that answered none of the seven above wrongly: by how
     // the asked result is said, by values told otherwise in people's own stories, and by neighbouring
     // capabilities.
-    {"probe_eight.json", 228, 9},
-    {"probe_nine.json", 137, 2},
-    {"probe_ten.json", 215, 1},
+    {"probe_eight.json", 237, 0},
+    {"probe_nine.json", 138, 0},
+    {"probe_ten.json", 216, 0},
 };
 
 void PrintTo(const ProbeSet& s, std::ostream* os) { *os << s.file; }
