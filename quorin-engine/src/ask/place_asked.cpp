@@ -43,6 +43,17 @@ WordSet question_words(const std::vector<Token>& tokens) {
 
 bool passed_over(std::string_view w) { return is_stop_word(w) || is_dataset_word(w); }
 
+// Whether a name or the role of the input ends in the folded word, or in its plural: "waiting times"
+// names the time.
+bool input_named_by(const InputDecl& input, const std::string& word) {
+    auto names = reading_names(input);
+    if (!input.role.empty()) names.push_back(input.role);
+    return std::any_of(names.begin(), names.end(), [&](std::string_view n) {
+        const std::string h = last_head_word(n);
+        return h == word || h == word + "s";
+    });
+}
+
 // The words a capability answers to for its asked quantity: name, topic, keywords and the target.
 WordSet capability_words(const Capability& capability, const std::optional<std::string>& target) {
     WordSet cw;
@@ -817,9 +828,7 @@ void check_asked_quantity(PlacementState& state) {
             for (const auto& input : capability.inputs) {
                 // A choice names how the result is made: "exp(x)" asks for the value of exp.
                 if (input.type == "choice") continue;
-                auto names = reading_names(input);
-                if (!input.role.empty()) names.push_back(input.role);
-                if (std::any_of(names.begin(), names.end(), [&](std::string_view n) { return last_head_word(n) == last; })) {
+                if (input_named_by(input, last)) {
                     reading.doubts.push_back(std::string(kAskedInput) + input.symbol);
                     break;
                 }
@@ -1068,15 +1077,8 @@ void check_statistic_of_the_quantity(PlacementState& state) {
         output_word_set(c, *out).contains(asked_of))
         return;
     const auto data_of = [&](const Capability& k) {
-        return std::any_of(k.inputs.begin(), k.inputs.end(), [&](const InputDecl& in) {
-            if (in.type != "vector") return false;
-            auto names = reading_names(in);
-            if (!in.role.empty()) names.push_back(in.role);
-            return std::any_of(names.begin(), names.end(), [&](std::string_view n) {
-                const std::string h = last_head_word(n);
-                return h == asked_of || h == asked_of + "s";  // "waiting time" of "waiting times"
-            });
-        });
+        return std::any_of(k.inputs.begin(), k.inputs.end(),
+                           [&](const InputDecl& in) { return in.type == "vector" && input_named_by(in, asked_of); });
     };
     // Nor of what another capability's data are, in a word this one never says: "the time between
     // events" of counts.
