@@ -365,9 +365,16 @@ std::optional<std::string> asked_output_by_words(const Capability& c, const std:
     std::vector<std::string> words = head;
     for (std::size_t k = 0; k + 1 < words.size(); ++k)
         if (family(words[k], words[k + 1])) words.erase(words.begin() + static_cast<std::ptrdiff_t>(k));
-    WordSet clause_said = said_words(tokens, v, e);
-    for (std::size_t k = v; k + 1 < e && k + 1 < tokens.size(); ++k)
-        if (family(tokens[k].text, tokens[k + 1].text)) clause_said.erase(fold_word(tokens[k].text));
+    // The asked clause's words, as results are named; read only on the paths that need them.
+    std::optional<WordSet> said_here;
+    const auto clause_said = [&]() -> const WordSet& {
+        if (!said_here) {
+            said_here = said_words(tokens, v, e);
+            for (std::size_t k = v; k + 1 < e && k + 1 < tokens.size(); ++k)
+                if (family(tokens[k].text, tokens[k + 1].text)) said_here->erase(fold_word(tokens[k].text));
+        }
+        return *said_here;
+    };
     auto asked = asked_words(words);
     // "How many successes do we expect?" asks for a number of them, the expected one.
     if (!asked.empty() && v + 1 < tokens.size() && tokens[v].text == "how" && tokens[v + 1].text == "many") {
@@ -506,7 +513,7 @@ std::optional<std::string> asked_output_by_words(const Capability& c, const std:
         // probability of the complement" is not the probability, while "the divisor for the
         // standard uncertainty" is the divisor.
         std::size_t said = 0;
-        const OutputDecl* longer = count == 1 ? named_most_fully(c, clause_said, nullptr, &said)
+        const OutputDecl* longer = count == 1 ? named_most_fully(c, clause_said(), nullptr, &said)
                                               : nullptr;
         // Said by a name in words, not by a formula ("a / divisor").
         const auto name_says = [&](const OutputDecl& o) {
@@ -540,7 +547,7 @@ std::optional<std::string> asked_output_by_words(const Capability& c, const std:
     // "share of all results that are positive".
     if (in_list(*selected, {"fraction", "share", "proportion", "percentage"})) {
         std::size_t said = 0;
-        if (const OutputDecl* full = named_most_fully(c, clause_said, nullptr, &said); full && said >= 3)
+        if (const OutputDecl* full = named_most_fully(c, clause_said(), nullptr, &said); full && said >= 3)
             return full->symbol;
     }
     auto positions = outputs_named_by(c, *selected);
@@ -563,7 +570,7 @@ std::optional<std::string> asked_output_by_words(const Capability& c, const std:
             const auto among = [&](const OutputDecl& o) {
                 return std::any_of(ev.begin(), ev.end(), [&](const OutputEvidence& x) { return x.symbol == o.symbol; });
             };
-            if (const OutputDecl* full = named_most_fully(c, clause_said, among)) return full->symbol;
+            if (const OutputDecl* full = named_most_fully(c, clause_said(), among)) return full->symbol;
         }
         std::size_t m = 0;
         for (const auto& e : ev) m = std::max(m, e.matched);

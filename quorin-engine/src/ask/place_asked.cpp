@@ -822,17 +822,17 @@ void check_asked_quantity(PlacementState& state) {
     // variance. Its whole answer would answer another question.
     if ((!reading.target || state.whole_result) && !phrase.head.empty())
         if (const std::string last = asked_head_word(fold_word(without_apostrophes(phrase.head.back())));
-            !passed_over(last) && !capability_words(capability, std::nullopt).contains(last) &&
-            std::none_of(capability.outputs.begin(), capability.outputs.end(),
-                         [&](const OutputDecl& o) { return output_word_set(capability, o).contains(last); }))
-            for (const auto& input : capability.inputs) {
-                // A choice names how the result is made: "exp(x)" asks for the value of exp.
-                if (input.type == "choice") continue;
-                if (input_named_by(input, last)) {
-                    reading.doubts.push_back(std::string(kAskedInput) + input.symbol);
-                    break;
-                }
-            }
+            !passed_over(last) && std::none_of(capability.outputs.begin(), capability.outputs.end(),
+                                               [&](const OutputDecl& o) {
+                                                   return output_word_set(capability, o).contains(last);
+                                               }))
+            // A choice names how the result is made: "exp(x)" asks for the value of exp.
+            if (const auto input = std::find_if(capability.inputs.begin(), capability.inputs.end(),
+                                                [&](const InputDecl& in) {
+                                                    return in.type != "choice" && input_named_by(in, last);
+                                                });
+                input != capability.inputs.end() && !capability_words(capability, std::nullopt).contains(last))
+                reading.doubts.push_back(std::string(kAskedInput) + input->symbol);
 
     if (reading.target) {
         WordSet aw;
@@ -1063,7 +1063,7 @@ void check_interval_of_the_quantity(PlacementState& state) {
 void check_statistic_of_the_quantity(PlacementState& state) {
     const Capability& c = state.capability;
     const OutputDecl* out = state.reading.target ? find_output(c, *state.reading.target) : nullptr;
-    if (!out) return;
+    if (!out || out->meaning.find(" of ") == std::string::npos) return;
     const auto& meaning = name_tokens(out->meaning);
     const auto own = read_quantity_phrase(meaning, 0, meaning.size());
     if (own.of_words.empty() || own.head.empty() ||
