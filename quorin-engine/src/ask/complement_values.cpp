@@ -3,6 +3,7 @@
 // value that turns it into another quantity (its complement, its reciprocal, its negative) is read
 // when the turn is sure, and otherwise blocks the answer: a value read as the quantity it is the
 // complement of is the worst answer a reader can give.
+#include <cstdlib>
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -803,7 +804,7 @@ void check_values_told_otherwise(const Capability& capability, const std::vector
     };
     if (has(role::kDegreesOfFreedom))
         for (std::size_t k = 0; k + 1 < tokens.size(); ++k)
-            if (is_number(tokens, k))
+            if (is_number(tokens, k) || tokens[k].kind == TokenKind::Group)  // "from [6, 21] readings"
                 for (std::size_t j = k + 1; j <= k + 2 && j < tokens.size() && is_word(tokens, j); ++j)
                     if (in_list(tokens[j].text, {"readings", "observations", "measurements", "weighings", "repeats",
                                                  "repetitions", "replicates", "determinations"})) {
@@ -843,6 +844,76 @@ void check_values_told_otherwise(const Capability& capability, const std::vector
                 doubt_reading(reading, "a value told as " + std::string(odds ? "odds" : aversion ? "an aversion" : "a precision") +
                                            " is not the input " + decl->symbol);
         }
+    }
+    // value_told_as_another_quantity: the words before a value or list name what it is. "With
+    // variances [0.01, 0.04]" are no standard uncertainties, "weights [25, 100]" none either, nor
+    // "relative uncertainties of 1% and 2%"; a cost table is no table of payoffs.
+    for (const auto& in : reading.inputs) {
+        const InputDecl* decl = nullptr;
+        for (const auto& d : capability.inputs)
+            if (d.symbol == in.name) decl = &d;
+        if (!decl) continue;
+        const auto says_of = [&](std::string_view t) {
+            return reading_names_contain(*decl, t) || to_lower(decl->role).find(t) != std::string::npos;
+        };
+        const bool spread = says_of("standard deviation") || says_of("uncertaint");
+        const bool payoff = says_of("payoff");
+        const bool half = says_of("half-width");
+        const bool optimism = says_of("optimism");
+        if (!spread && !payoff && !half && !optimism) continue;
+        std::optional<double> first = scalar_of(in.value);
+        if (!first && in.value.is_json()) {
+            const JsonValue* item = &in.value.json();
+            while (item->is_array() && item->size() > 0) item = &item->items().front();
+            first = item->as_f64();
+        }
+        if (!first) continue;
+        const auto told_here = [&](std::size_t k) {
+            if (is_number(tokens, k)) return token_is(tokens, k, *first);
+            if (tokens[k].kind != TokenKind::Group) return false;
+            const std::string& raw = tokens[k].raw;
+            const std::size_t at = raw.find_first_not_of("[( ");
+            if (at == std::string::npos) return false;
+            char* end = nullptr;
+            const double v = std::strtod(raw.c_str() + at, &end);
+            return end != raw.c_str() + at && same(v, *first);
+        };
+        std::string kind;
+        for (std::size_t k = 0; k < tokens.size() && kind.empty(); ++k) {
+            if (!told_here(k)) continue;
+            // "weight 0.7 on the worst outcome" is the pessimism of the Hurwicz criterion.
+            if (optimism)
+                for (std::size_t a = k + 1; a < tokens.size() && a <= k + 5 && !is_clause_end_symbol(tokens[a]); ++a)
+                    if (in_list(tokens[a].text, {"worst", "pessimism", "pessimistic", "minimum"})) kind = "a pessimism";
+            for (std::size_t b = 1; b <= 12 && b <= k && kind.empty(); ++b) {
+                const Token& t = tokens[k - b];
+                if (is_clause_end_symbol(t) || t.kind == TokenKind::Number || t.kind == TokenKind::Group) break;
+                const std::string& w = t.text;
+                // The nearest word that names the input's own quantity tells the value as it: "fill
+                // weights have a known sd of 4 g". Unless it is qualified otherwise: "relative
+                // standard uncertainties".
+                if (spread && in_list(w, {"sd", "sds", "deviation", "deviations", "uncertainty", "uncertainties",
+                                          "error", "errors", "sigma"})) {
+                    for (std::size_t q = b + 1; q <= b + 2 && q <= k && is_word(tokens, k - q); ++q)
+                        if (in_list(tokens[k - q].text, {"relative", "fractional", "percentage"}) && !says_of("relative"))
+                            kind = "a relative uncertainty";
+                    break;
+                }
+                if (half && (w == "full" || (w == "width" && !(b + 1 <= k && tokens[k - b - 1].text == "half"))))
+                    kind = "a full width";
+                if (half && in_list(w, {"half-width", "half"})) break;
+                if (payoff && in_list(w, {"payoff", "payoffs", "profit", "profits", "gain", "gains"})) break;
+                if (spread && in_list(w, {"variance", "variances"}) && !says_of("variance")) kind = "a variance";
+                if (spread && in_list(w, {"weight", "weights"}) && !says_of("weight")) kind = "a weight";
+                if (spread && w == "relative" && !says_of("relative")) kind = "a relative uncertainty";
+                if (payoff && in_list(w, {"cost", "costs", "loss", "losses"}) && !says_of("cost") && !says_of("loss"))
+                    kind = "a cost";
+            }
+        }
+        // A variance of 1 is an sd of 1.
+        if (kind == "a variance" && scalar_of(in.value) && (*scalar_of(in.value) == 1.0 || *scalar_of(in.value) == 0.0))
+            kind.clear();
+        if (!kind.empty()) doubt_reading(reading, "a value told as " + kind + " is not the input " + decl->symbol);
     }
     // A list written after its input's own symbol ("y = 2.1, 2.9, ... and c = 1, 2, ...") is that
     // input's, whatever the words around it say.
