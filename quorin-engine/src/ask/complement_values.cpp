@@ -3,6 +3,7 @@
 // value that turns it into another quantity (its complement, its reciprocal, its negative) is read
 // when the turn is sure, and otherwise blocks the answer: a value read as the quantity it is the
 // complement of is the worst answer a reader can give.
+#include <map>
 #include <cstdlib>
 #include <algorithm>
 #include <array>
@@ -782,6 +783,59 @@ void check_values_told_through_their_complement(PlacementState& state) {
     }
 }
 
+// Items named twice, the second time each with its value, in another order than the first: "red,
+// green and blue ... 10% for blue, 5% for green and 2% for red", "70% adults and 30% children ... 12%
+// in children and 4% in adults". A list read in the order those values are written is then not in
+// the items' order. Names are words said exactly twice; a name's value is the number told with it,
+// not across a comma or an "and".
+bool items_told_out_of_order(const std::vector<Token>& tokens, const Reading& reading) {
+    std::map<std::string, std::vector<std::size_t>> at;
+    for (std::size_t k = 0; k < tokens.size(); ++k)
+        if (is_word(tokens, k) && utf8_char_count(tokens[k].text) >= 3 && !is_stop_word(tokens[k].text))
+            at[tokens[k].text].push_back(k);
+    const auto boundary = [&](std::size_t j) {
+        return tokens[j].raw == "," || tokens[j].text == "and" || tokens[j].raw == ";" || tokens[j].raw == ":" ||
+               is_clause_end_symbol(tokens[j]);
+    };
+    const auto value_with = [&](std::size_t k) -> std::optional<double> {
+        for (std::size_t d = 1; d <= 3; ++d) {
+            if (k >= d) {
+                if (boundary(k - d)) break;
+                if (is_number(tokens, k - d)) return tokens[k - d].value;
+            }
+        }
+        for (std::size_t d = 1; d <= 3 && k + d < tokens.size(); ++d) {
+            if (boundary(k + d)) break;
+            if (is_number(tokens, k + d)) return tokens[k + d].value;
+        }
+        return std::nullopt;
+    };
+    std::vector<std::pair<std::size_t, std::size_t>> names;  // first and second place of each
+    for (const auto& [word, places] : at)
+        if (places.size() == 2 && value_with(places[1])) names.emplace_back(places[0], places[1]);
+    if (names.size() < 2) return false;
+    std::sort(names.begin(), names.end());
+    // Every name said once before any is said again, so that the two tellings are two lists.
+    for (std::size_t k = 1; k < names.size(); ++k)
+        if (names[k].first > names[0].second) return false;
+    std::vector<double> named, written;  // the values in the names' first order, and as written
+    for (const auto& n : names) named.push_back(*value_with(n.second));
+    std::sort(names.begin(), names.end(), [](const auto& x, const auto& y) { return x.second < y.second; });
+    for (const auto& n : names) written.push_back(*value_with(n.second));
+    if (named == written) return false;
+    const auto holds = [&](const std::vector<double>& values) {
+        return std::any_of(reading.inputs.begin(), reading.inputs.end(), [&](const InputEntry& in) {
+            if (!in.value.is_json() || !in.value.json().is_array() || in.value.json().size() != values.size()) return false;
+            for (std::size_t k = 0; k < values.size(); ++k) {
+                const auto v = in.value.json().items()[k].as_f64();
+                if (!v || !(same(*v, values[k]) || same(*v, values[k] / 100.0))) return false;
+            }
+            return true;
+        });
+    };
+    return holds(written) && !holds(named);
+}
+
 // Principles of values told otherwise than the capability takes them, checked on every reading,
 // the measured formula's too:
 // - count_of_readings_is_no_dof: "from 10 repeated readings" tells a count, whose degrees of freedom
@@ -970,6 +1024,8 @@ void check_values_told_otherwise(const Capability& capability, const std::vector
         reverse = told_for && places.size() > 1 && !std::is_sorted(places.begin(), places.end());
     }
     if (reverse && lists) doubt_reading(reading, "a list is told in reverse order");
+    if (lists && items_told_out_of_order(tokens, reading))
+        doubt_reading(reading, "the items' values are told in another order than the items were named");
 }
 
 }  // namespace quorin
