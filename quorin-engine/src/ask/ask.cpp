@@ -303,6 +303,21 @@ bool is_spelled_count(std::string_view w) {
 
 // Counts written as words ("three times", "two positive results"): a number word followed within
 // two words by a word of some capability's whole-number input.
+std::size_t spelled_percents(const std::vector<Token>& tokens) {
+    std::size_t n = 0;
+    for (std::size_t k = 0; k + 1 < tokens.size(); ++k) {
+        if (tokens[k].kind != TokenKind::Word) continue;
+        const auto pieces = split_on(tokens[k].text, '-');
+        if (!std::all_of(pieces.begin(), pieces.end(), [](std::string_view p) { return number_word_value(p).has_value(); }))
+            continue;
+        const Token& next = tokens[k + 1];
+        if (next.text == "percent" || next.raw == "%" ||
+            (next.text == "per" && k + 2 < tokens.size() && tokens[k + 2].text == "cent"))
+            ++n;
+    }
+    return n;
+}
+
 std::size_t spelled_counts(const Engine& engine, const std::vector<Token>& tokens) {
     bool any = false;
     for (const auto& t : tokens) any = any || (t.kind == TokenKind::Word && is_spelled_count(t.text));
@@ -477,6 +492,9 @@ JsonValue read_question(const Engine& engine, std::string_view question) {
     // no placement reads, so no reading may answer as if it were not there.
     if (const std::size_t spelled = spelled_counts(engine, tokens))
         for (auto& r : readings) r.unread += spelled - std::min(spelled, r.spelled_read);
+    // "ninety percent", "ninety-five per cent": so is a level or a chance written in words.
+    if (const std::size_t spelled = spelled_percents(tokens))
+        for (auto& r : readings) r.unread += spelled;
 
     // "P(B|not A)", "P(not A|B)" write a complement in notation, which the reading of that notation
     // reads.

@@ -981,6 +981,28 @@ void check_values_told_otherwise(const Capability& capability, const std::vector
                 doubt_reading(reading, "the list written after '" + tokens[k].raw + "' is read as another input");
         }
     }
+    // Two inputs named by their symbols, and two values, in one clause with "respectively": "8 and 2
+    // for beta and alpha respectively", "rate and shape equal to 2 and 5 respectively". The values go
+    // to the inputs in the order the names are told.
+    for (std::size_t k = 0; k + 2 < tokens.size(); ++k) {
+        if (tokens[k + 1].text != "and" || !is_word(tokens, k) || !is_word(tokens, k + 2)) continue;
+        const auto scalar_named = [&](const std::string& w) -> std::optional<double> {
+            for (const auto& in : reading.inputs)
+                if (to_lower(in.name) == w) return scalar_of(in.value);
+            return std::nullopt;
+        };
+        const auto a = scalar_named(tokens[k].text), b = scalar_named(tokens[k + 2].text);
+        if (!a || !b || *a == *b) continue;
+        const auto [from, to] = clause_of(tokens, k);
+        const bool respectively = std::any_of(tokens.begin() + static_cast<std::ptrdiff_t>(from),
+                                              tokens.begin() + static_cast<std::ptrdiff_t>(to),
+                                              [](const Token& t) { return t.text == "respectively"; });
+        if (!respectively) continue;
+        for (std::size_t j = from; j + 2 < to; ++j)
+            if (is_number(tokens, j) && tokens[j + 1].text == "and" && is_number(tokens, j + 2) &&
+                token_is(tokens, j, *b) && token_is(tokens, j + 2, *a))
+                doubt_reading(reading, "the values told respectively are read in another order than their names");
+    }
     // Items told by letters in an order their values do not follow: "for variants B and A
     // respectively", "Variants B and A ended with ...".
     // Lists have their own reader of "respectively"; a pair of items' values has none.
