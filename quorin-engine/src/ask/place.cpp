@@ -76,6 +76,7 @@ Reading place_values(const CapabilityIndex& index, const Engine& engine, const C
     check_difference_asked(state);
     check_interval_of_the_quantity(state);
     check_statistic_of_the_quantity(state);
+    check_approximation_asked(state);
     check_joint_chance_asked(state);
     return std::move(state.reading);
 }

@@ -1089,6 +1089,23 @@ void check_statistic_of_the_quantity(PlacementState& state) {
                                    ", and the result is of the " + own_of);
 }
 
+// Principle: an approximation answers only a question that asks for one. "Beta(3, 7): what's its
+// standard deviation?" asks the exact one, which the normal approximation's sd is not; the mode it
+// is centred on is exact.
+void check_approximation_asked(PlacementState& state) {
+    if (to_lower(state.capability.name).find("approximation") == std::string::npos) return;
+    // Its exact results (the mode it is centred on) answer as they are.
+    const OutputDecl* out = find_output(state.capability, state.reading.target ? *state.reading.target
+                                                                               : state.capability.primary);
+    if (out && to_lower(out->meaning).find("approximat") == std::string::npos) return;
+    for (const auto& t : state.tokens)
+        if (t.kind == TokenKind::Word)
+            for (const auto piece : split_on(t.text, '-'))
+                if (piece.starts_with("approx") || in_list(piece, {"laplace", "laplace's", "normal", "gaussian", "quadratic"}))
+                    return;
+    state.reading.doubts.emplace_back("the question does not ask for an approximation");
+}
+
 // Principle: the chance of two events together is their joint probability. "The probability that
 // a random chip comes from it and fails", "P(defective and made by each shift)" are answered by a
 // result named joint, or by none.
