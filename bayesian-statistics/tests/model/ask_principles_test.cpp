@@ -639,12 +639,12 @@ const Reads kReads[] = {
      "beta_prior_from_mean_sd", R"({"mean":0.6,"sd":0.1})", R"("beta")"},
     {"a moment told in words", "My guess for the click rate is 0.2, give or take 0.05, which I treat as a standard "
      "deviation. What beta prior matches that?", "beta_prior_from_mean_sd", R"({"mean":0.2,"sd":0.05})",
-     R"("prior_sample_size")"},
+     R"("alpha")"},
     {"a moment told in words", "The nurse thinks about 30% of patients respond; she'd be surprised by more than 0.1 "
      "either way, and we take that as the standard deviation. Which beta prior is that?", "beta_prior_from_mean_sd",
-     R"({"mean":0.3,"sd":0.1})", R"("prior_sample_size")"},
+     R"({"mean":0.3,"sd":0.1})", R"("alpha")"},
     {"a moment told in words", "The cure rate is about 0.6 and we take that as the mean, with sd 0.1. Which beta prior "
-     "matches that belief?", "beta_prior_from_mean_sd", R"({"mean":0.6,"sd":0.1})", R"("prior_sample_size")"},
+     "matches that belief?", "beta_prior_from_mean_sd", R"({"mean":0.6,"sd":0.1})", R"("alpha")"},
     // Where counting starts is no value; a count said as an adjective is the count.
     {"where counting starts", "Give me the point at index 10 of the 3-dimensional Halton sequence (index counting "
      "from 0).", "halton_point", R"({"index":10,"dimension":3})", R"("point")"},
@@ -726,7 +726,7 @@ const Reads kReads[] = {
      "sd 0.02. What alpha should the matching beta prior have?", "beta_prior_from_mean_sd",
      R"({"mean":0.05,"sd":0.02})", R"("alpha")"},
     {"the window of an event", "The chance a patient relapses within 2 years is put at a mean of 0.3 with sd 0.1. "
-     "Which beta prior matches?", "beta_prior_from_mean_sd", R"({"mean":0.3,"sd":0.1})", R"("prior_sample_size")"},
+     "Which beta prior matches?", "beta_prior_from_mean_sd", R"({"mean":0.3,"sd":0.1})", R"("alpha")"},
     // A normal written with its variance as a square.
     {"a moment told in words", "Prior μ ~ N(100, 15^2), σ = 20 known, n = 16, x̄ = 108. Find the 95% credible "
      "interval for μ.", "normal_normal_summary",

@@ -147,7 +147,7 @@ const std::vector<Answered> kAnswered = {
      "posterior"},
     {"'m ± s' for a capability that takes a mean and an sd",
      "An expert reckons the success rate is 0.3 \u00b1 0.05 (mean \u00b1 sd). Which Beta prior matches that?",
-     "beta_prior_from_mean_sd", R"({"mean":0.3,"sd":0.05})", "prior_sample_size"},
+     "beta_prior_from_mean_sd", R"({"mean":0.3,"sd":0.05})", "alpha"},
     {"a whole number as long as a list counts its items",
      "Importance sampling with 4 draws: f(x) = 1.2, 0.8, 2.5, 1.9; target density p(x) = 0.30, 0.25, 0.10, 0.20; "
      "proposal density q(x) = 0.20, 0.30, 0.15, 0.25. What's the effective sample size?",

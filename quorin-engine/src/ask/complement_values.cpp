@@ -941,6 +941,8 @@ void check_values_told_otherwise(const Capability& capability, const std::vector
                     if (in_list(tokens[a].text, {"worst", "pessimism", "pessimistic", "minimum"})) kind = "a pessimism";
             for (std::size_t b = 1; b <= 12 && b <= k && kind.empty(); ++b) {
                 const Token& t = tokens[k - b];
+                // A level inside the words ("the full width of the 95% interval") tells no value.
+                if (t.kind == TokenKind::Number && tokens[k - b + 1].raw == "%" && b > 1) continue;
                 if (is_clause_end_symbol(t) || t.kind == TokenKind::Number || t.kind == TokenKind::Group) break;
                 const std::string& w = t.text;
                 // The nearest word that names the input's own quantity tells the value as it: "fill

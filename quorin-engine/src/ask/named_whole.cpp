@@ -280,7 +280,8 @@ const OutputDecl* read_named_whole(PlacementState& state, const OutputDecl& give
 const OutputDecl* output_named_alone(PlacementState& state) {
     const Capability& c = state.capability;
     const auto& tokens = state.purpose ? *state.purpose : state.tokens;
-    auto asked = asked_words(asked_head(state, tokens));
+    const auto [v, e] = find_question_verb(tokens);
+    auto asked = asked_words(without_family(asked_head(state, tokens), family_capitalised(tokens, v, e)));
     WordSet said;
     for (const auto& o : c.outputs)
         for (const auto& n : name_words(o)) said.insert(n.all.begin(), n.all.end());

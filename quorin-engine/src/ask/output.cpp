@@ -356,22 +356,34 @@ std::optional<std::string> asked_output_by_words(const Capability& c, const std:
     // "How much of the variance is due to the interaction?" asks a share of the variance, which is
     // none of the outputs the words name.
     if (!head.empty() && head.front() == "of") return std::nullopt;
-    // "What Beta prior parameters match?": a family named before "prior" or "posterior" is the
-    // family, not its parameter of the same name.
-    const auto family = [](std::string_view w, std::string_view next) {
-        return in_list(fold_word(w), {"beta", "gamma"}) &&
-               in_list(fold_word(next), {"prior", "posterior", "distribution", "density"});
+    // A family named with its prior, posterior, distribution or parameters is the distribution:
+    // asked so and nothing more, the capability's primary result.
+    const bool capital = family_capitalised(tokens, v, e);
+    const auto family = [capital](std::string_view prev, std::string_view w, std::string_view next) {
+        return names_family(prev, w, next, capital);
     };
-    std::vector<std::string> words = head;
-    for (std::size_t k = 0; k + 1 < words.size(); ++k)
-        if (family(words[k], words[k + 1])) words.erase(words.begin() + static_cast<std::ptrdiff_t>(k));
+    std::vector<std::string> words;
+    bool family_named = false;
+    for (std::size_t k = 0; k < head.size(); ++k) {
+        if (family(k > 0 ? head[k - 1] : "", head[k], k + 1 < head.size() ? head[k + 1] : "")) {
+            family_named = true;
+            continue;
+        }
+        words.push_back(head[k]);
+    }
+    if (family_named && std::all_of(words.begin(), words.end(), [](const std::string& w) {
+            return in_list(fold_word(w), {"prior", "posterior", "distribution", "density", "parameter", "updated"});
+        }))
+        return c.primary.empty() ? std::nullopt : std::optional<std::string>(c.primary);
     // The asked clause's words, as results are named; read only on the paths that need them.
     std::optional<WordSet> said_here;
     const auto clause_said = [&]() -> const WordSet& {
         if (!said_here) {
             said_here = said_words(tokens, v, e);
-            for (std::size_t k = v; k + 1 < e && k + 1 < tokens.size(); ++k)
-                if (family(tokens[k].text, tokens[k + 1].text)) said_here->erase(fold_word(tokens[k].text));
+            for (std::size_t k = v; k < e && k < tokens.size(); ++k)
+                if (family(k > v ? tokens[k - 1].text : "", tokens[k].text,
+                           k + 1 < e && k + 1 < tokens.size() && tokens[k + 1].kind == TokenKind::Word ? tokens[k + 1].text : ""))
+                    said_here->erase(fold_word(tokens[k].text));
         }
         return *said_here;
     };
@@ -594,7 +606,9 @@ std::optional<std::string> asked_output_by_words(const Capability& c, const std:
         const auto whole_words = [&](const std::vector<Token>& ts, std::size_t from, std::size_t to) {
             WordSet w;
             for (std::size_t k = from; k < to && k < ts.size(); ++k)
-                if (ts[k].kind == TokenKind::Word && !(k + 1 < ts.size() && family(ts[k].text, ts[k + 1].text))) {
+                if (ts[k].kind == TokenKind::Word &&
+                    !family(k > from ? ts[k - 1].text : "", ts[k].text,
+                            k + 1 < to && k + 1 < ts.size() && ts[k + 1].kind == TokenKind::Word ? ts[k + 1].text : "")) {
                     std::string f = asked_synonym(fold_word(without_apostrophes(ts[k].text)));
                     if (!is_stop_word(f)) w.insert(std::move(f));
                 }

@@ -677,6 +677,26 @@ bool is_size_comparative(std::string_view w) {
                        "greatest", "highest", "lowest"});
 }
 
+bool names_family(std::string_view prev, std::string_view word, std::string_view next, bool capital) {
+    return in_list(fold_word(word), {"beta", "gamma", "dirichlet"}) &&
+           (in_list(fold_word(without_possessive(next)), {"prior", "posterior", "distribution", "density"}) ||
+            next == "parameters" || (capital && next.empty() && in_list(fold_word(prev), {"posterior", "updated", "prior"})));
+}
+
+bool family_capitalised(const std::vector<Token>& tokens, std::size_t from, std::size_t to) {
+    for (std::size_t k = from + 1; k < to && k < tokens.size(); ++k)
+        if (tokens[k].raw == "Beta" || tokens[k].raw == "Gamma") return true;
+    return false;
+}
+
+std::vector<std::string> without_family(const std::vector<std::string>& head, bool capital) {
+    std::vector<std::string> out;
+    for (std::size_t k = 0; k < head.size(); ++k)
+        if (!names_family(k > 0 ? head[k - 1] : "", head[k], k + 1 < head.size() ? head[k + 1] : "", capital))
+            out.push_back(head[k]);
+    return out;
+}
+
 std::vector<std::string> asked_phrase(const std::vector<Token>& tokens) {
     if (tokens.empty()) return {};
     auto [v, e] = find_question_verb(tokens);

@@ -30,6 +30,15 @@ bool in_list(std::string_view w, std::initializer_list<std::string_view> list);
 bool is_phrase_break_word(std::string_view w);
 // "larger", "smallest": a word that picks by size.
 bool is_size_comparative(std::string_view w);
+// Principle: a family named with its prior, posterior, distribution or parameters ("What Beta prior
+// parameters match?", "the posterior Beta distribution", "the updated Beta") is the distribution,
+// not its parameter of the same name. Last in the phrase, only a capital names the family: "the
+// updated Beta", but "posterior beta" is the parameter. `capital`: the asked clause writes a
+// family's name with one (`family_capitalised` of the clause tokens[from, to)).
+bool names_family(std::string_view prev, std::string_view word, std::string_view next, bool capital);
+bool family_capitalised(const std::vector<Token>& tokens, std::size_t from, std::size_t to);
+// The head without the words that name a family.
+std::vector<std::string> without_family(const std::vector<std::string>& head, bool capital);
 bool is_time_unit_word(std::string_view w);  // "minutes", "days", "hrs": a plural unit of time
 bool is_phrase_filler_word(std::string_view w);
 bool is_phrase_connector(std::string_view w);
