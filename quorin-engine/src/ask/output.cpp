@@ -357,7 +357,7 @@ std::optional<std::string> asked_output_by_words(const Capability& c, const std:
     // none of the outputs the words name.
     if (!head.empty() && head.front() == "of") return std::nullopt;
     // A family named with its prior, posterior, distribution or parameters is the distribution:
-    // asked so and nothing more, the capability's primary result.
+    // asked so and nothing more (its parameters aside), the capability's primary result.
     const bool capital = family_capitalised(tokens, v, e);
     const auto family = [capital](std::string_view prev, std::string_view w, std::string_view next) {
         return names_family(prev, w, next, capital);
@@ -372,7 +372,7 @@ std::optional<std::string> asked_output_by_words(const Capability& c, const std:
         words.push_back(head[k]);
     }
     if (family_named && std::all_of(words.begin(), words.end(), [](const std::string& w) {
-            return in_list(fold_word(w), {"prior", "posterior", "distribution", "density", "parameter", "updated"});
+            return in_list(fold_word(w), {"prior", "posterior", "distribution", "density", "updated"});
         }))
         return c.primary.empty() ? std::nullopt : std::optional<std::string>(c.primary);
     // The asked clause's words, as results are named; read only on the paths that need them.
