@@ -939,7 +939,7 @@ void check_values_told_otherwise(const Capability& capability, const std::vector
             if (optimism)
                 for (std::size_t a = k + 1; a < tokens.size() && a <= k + 5 && !is_clause_end_symbol(tokens[a]); ++a)
                     if (in_list(tokens[a].text, {"worst", "pessimism", "pessimistic", "minimum"})) kind = "a pessimism";
-            for (std::size_t b = 1; b <= 12 && b <= k && kind.empty(); ++b) {
+            for (std::size_t b = 1; b <= 16 && b <= k && kind.empty(); ++b) {
                 const Token& t = tokens[k - b];
                 // A level inside the words ("the full width of the 95% interval") tells no value.
                 if (t.kind == TokenKind::Number && tokens[k - b + 1].raw == "%" && b > 1) continue;

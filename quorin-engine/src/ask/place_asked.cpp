@@ -1106,6 +1106,28 @@ void check_approximation_asked(PlacementState& state) {
     state.reading.doubts.emplace_back("the question does not ask for an approximation");
 }
 
+// Principle: a utility is of one form. "u(w) = sqrt(w)" or "power utility" is asked of neither the
+// logarithmic nor the exponential utility: the form the story names is the capability's own.
+void check_utility_named(PlacementState& state) {
+    const std::string name = to_lower(state.capability.name);
+    if (name.find("utility") == std::string::npos) return;
+    const auto form_of = [](std::string_view w) -> std::string_view {
+        if (in_list(w, {"sqrt", "root", "power", "isoelastic", "crra"})) return "power";
+        if (in_list(w, {"log", "logarithmic", "ln", "logarithm"})) return "logarithmic";
+        if (in_list(w, {"exponential", "exp", "cara"})) return "exponential";
+        if (in_list(w, {"quadratic", "linear"})) return w;
+        return {};
+    };
+    for (const auto& t : state.tokens) {
+        if (t.kind != TokenKind::Word) continue;
+        const auto form = form_of(t.text);
+        if (!form.empty() && name.find(form) == std::string::npos) {
+            state.reading.doubts.push_back("the story names a " + std::string(form) + " utility, not this one");
+            return;
+        }
+    }
+}
+
 // Principle: the chance of two events together is their joint probability. "The probability that
 // a random chip comes from it and fails", "P(defective and made by each shift)" are answered by a
 // result named joint, or by none.
