@@ -247,6 +247,10 @@ const ProbeSet kProbes[] = {
     {"probe_eight.json", 237, 0},
     {"probe_nine.json", 138, 0},
     {"probe_ten.json", 216, 0},
+    // Two more, written against the reader that answered none of the ten above wrongly: by decisions
+    // and measurement, and by inference from counts and measurements.
+    {"probe_eleven.json", 97, 4},
+    {"probe_twelve.json", 128, 3},
 };
 
 void PrintTo(const ProbeSet& s, std::ostream* os) { *os << s.file; }

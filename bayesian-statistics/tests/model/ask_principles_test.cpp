@@ -2462,6 +2462,14 @@ const Reads kReads[] = {
     {"a family before prior names no parameter", "A colleague expects a click rate of about 20% with a standard "
      "deviation of 5 percentage points. What Beta prior parameters match that?", "beta_prior_from_mean_sd",
      R"({"mean":0.2,"sd":0.05})", R"("alpha")"},
+    {"a family named is the distribution", "Prior Beta(2, 2), 5 successes in 12 trials. What is the posterior Beta "
+     "distribution?", "beta_binomial_posterior", R"({"alpha":2.0,"beta":2.0,"successes":5,"trials":12})",
+     R"("posterior_mean")"},
+    {"a family named is the distribution", "A colleague expects a defect rate of 5% with a standard deviation of 2%. "
+     "What are the Beta parameters?", "beta_prior_from_mean_sd", R"({"mean":0.05,"sd":0.02})", R"("alpha")"},
+    {"a utility of the story's form", "Wealth outcomes [50, 150] with probabilities [0.5, 0.5] and log utility. "
+     "Certainty equivalent?", "certainty_equivalent_log_utility", R"({"outcomes":[50,150],"probabilities":[0.5,0.5]})",
+     R"("certainty_equivalent")"},
     {"fillers before a preposition", "Payoff matrix [[60, -10], [20, 15]]: what is the expected value at the "
      "break-even point?", "break_even_probability", R"({"payoffs":[[60,-10],[20,15]]})",
      R"("expected_value_at_break_even")"},
@@ -3263,6 +3271,32 @@ const Refused kRefused[] = {
      "the combined uncertainty?"},
     {"the other side", "Of 200 lambs born this spring, 6 were stillborn. Rule of succession for the next lamb being "
      "born alive?"},
+    {"items told in another order", "Shares of vans, cars and trucks are 20%, 50% and 30%. The chance of a breakdown "
+     "is 4% for trucks, 2% for cars and 3% for vans. Overall chance of a breakdown?"},
+    {"a level in words", "Beta(4, 10): eighty percent highest density interval, upper limit?"},
+    {"told respectively", "A gamma prior on a Poisson rate with rate and shape equal to 3 and 6 respectively; counts 2, "
+     "2, 5. Posterior mean?"},
+    {"no approximation asked", "Beta(4, 6): what's its standard deviation?"},
+    {"told as another quantity", "Values [4.2, 3.1] with variances [0.01, 0.04], independent. Standard uncertainty of "
+     "the sum?"},
+    {"told as another quantity", "Readings [5.1, 4.8, 5.0] with weights [25, 100, 50]. Weighted mean?"},
+    {"told as another quantity", "Cost table [[10, 40], [20, 20]] (rows = actions, columns = states), probabilities "
+     "[0.5, 0.5]. What is the EVPI?"},
+    {"told as another quantity", "Payoffs [[10, 2, 4], [6, 5, 5], [3, 8, 1]]. Hurwicz criterion with weight 0.6 on the "
+     "worst outcome. Which action is chosen?"},
+    {"told as another quantity", "I want the full width of the 95% interval for a Monte Carlo mean to be 0.2, with "
+     "per-draw sd 1.5. How many draws?"},
+    {"told as another quantity", "Values [100, 120] with relative standard uncertainties of 2% and 3%. Inverse-variance "
+     "weighted mean?"},
+    {"a count of readings", "Uncertainty components [0.04, 0.02] from [5, 11] readings respectively. Effective degrees "
+     "of freedom?"},
+    {"one unit", "Lengths [2.10, 1.35] m with standard uncertainties [4, 3] mm. Standard uncertainty of the total "
+     "length?"},
+    {"one unit", "Payoffs [[40, -10], [15, 12]] in thousands of dollars, probabilities [0.6, 0.4]. What is the "
+     "expected payoff of the best action, in dollars?"},
+    {"a utility of the story's form", "Wealth outcomes [50, 150] with probabilities [0.5, 0.5] and u(w) = sqrt(w). "
+     "Certainty equivalent?"},
+    {"inputs told correlated", "x = 4.0 ± 0.2 and y = 1.5 ± 0.1 are strongly correlated. What is u(x*y)?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

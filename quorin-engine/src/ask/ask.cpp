@@ -487,6 +487,8 @@ JsonValue read_question(const Engine& engine, std::string_view question) {
 
     for (auto& r : readings)
         if (const Capability* c = find_capability(engine.procedures, r.key)) check_values_told_otherwise(*c, tokens, r);
+    if (const auto why = units_told_apart(tokens))
+        for (auto& r : readings) r.doubts.push_back(*why);
 
     // "two positive results and one negative": a count written as a word is a stated value that
     // no placement reads, so no reading may answer as if it were not there.

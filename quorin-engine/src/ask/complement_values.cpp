@@ -1052,4 +1052,47 @@ void check_values_told_otherwise(const Capability& capability, const std::vector
         doubt_reading(reading, "the items' values are told in another order than the items were named");
 }
 
+std::optional<std::string> units_told_apart(const std::vector<Token>& tokens) {
+    // A unit word: its dimension and its scale within it.
+    const auto unit = [](std::string_view w) -> std::optional<std::pair<char, double>> {
+        static const std::pair<std::string_view, std::pair<char, double>> kUnits[] = {
+            {"mm", {'L', 1e-3}},         {"millimetre", {'L', 1e-3}}, {"millimetres", {'L', 1e-3}},
+            {"millimeter", {'L', 1e-3}}, {"millimeters", {'L', 1e-3}}, {"cm", {'L', 1e-2}},
+            {"centimetre", {'L', 1e-2}}, {"centimetres", {'L', 1e-2}}, {"m", {'L', 1.0}},
+            {"metre", {'L', 1.0}},       {"metres", {'L', 1.0}},      {"meter", {'L', 1.0}},
+            {"meters", {'L', 1.0}},      {"km", {'L', 1e3}},          {"mg", {'M', 1e-3}},
+            {"g", {'M', 1.0}},           {"gram", {'M', 1.0}},        {"grams", {'M', 1.0}},
+            {"kg", {'M', 1e3}},          {"ms", {'T', 1e-3}},         {"s", {'T', 1.0}},
+            {"seconds", {'T', 1.0}},     {"min", {'T', 60.0}},        {"minutes", {'T', 60.0}},
+            {"h", {'T', 3600.0}},        {"hours", {'T', 3600.0}},    {"thousands", {'$', 1e3}},
+            {"millions", {'$', 1e6}},    {"dollars", {'$', 1.0}},     {"euros", {'$', 1.0}},
+        };
+        for (const auto& [name, u] : kUnits)
+            if (w == name) return u;
+        return std::nullopt;
+    };
+    std::map<char, std::vector<double>> told;  // dimension: the scales the values are told in
+    for (std::size_t k = 0; k + 1 < tokens.size(); ++k) {
+        if (!is_number(tokens, k) && tokens[k].kind != TokenKind::Group) continue;
+        std::size_t j = k + 1;
+        // "in thousands of dollars": a scale told of the values.
+        if (j + 1 < tokens.size() && tokens[j].text == "in") ++j;
+        if (const auto u = unit(tokens[j].text))
+            told[u->first].push_back(u->second);
+    }
+    for (const auto& [dimension, scales] : told)
+        for (const double s : scales)
+            if (s != scales.front()) return std::string("values of one kind are told in two units");
+    // Asked in a unit: "..., in metres?", "in dollars?".
+    const auto [v, e] = find_question_verb(tokens);
+    for (std::size_t k = v; k + 1 < e && k + 1 < tokens.size(); ++k)
+        if (tokens[k].text == "in")
+            if (const auto u = unit(tokens[k + 1].text)) {
+                const auto it = told.find(u->first);
+                if (it != told.end() && it->second.front() != u->second)
+                    return std::string("the result is asked in another unit than its values are told in");
+            }
+    return std::nullopt;
+}
+
 }  // namespace quorin

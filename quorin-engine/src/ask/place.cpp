@@ -78,6 +78,7 @@ Reading place_values(const CapabilityIndex& index, const Engine& engine, const C
     check_statistic_of_the_quantity(state);
     check_approximation_asked(state);
     check_utility_named(state);
+    check_correlation_told(state);
     check_joint_chance_asked(state);
     return std::move(state.reading);
 }

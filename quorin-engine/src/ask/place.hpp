@@ -73,6 +73,7 @@ void check_interval_of_the_quantity(PlacementState& state);  // "the interval fo
 void check_statistic_of_the_quantity(PlacementState& state);  // "the posterior mean waiting time"
 void check_approximation_asked(PlacementState& state);  // "Beta(3, 7): its sd?" is no approximation
 void check_utility_named(PlacementState& state);  // "u(w) = sqrt(w)" is no log utility
+void check_correlation_told(PlacementState& state);  // "perfectly anticorrelated" inputs
 void check_joint_chance_asked(PlacementState& state);  // "P(defective and made by each shift)"
 inline constexpr std::string_view kDifferenceAsked = "the question asks how much two quantities differ, which no result gives";
 void check_counts_not_times(PlacementState& state);        // "gaps of 7, 12 and 4 minutes" are no counts
@@ -84,6 +85,10 @@ void check_error_rate_asked(PlacementState& state);  // "what is the false posit
 // Values told otherwise than the capability takes them, on any reading: a count of readings for
 // degrees of freedom, a level by its risk, a list in reverse order.
 void check_values_told_otherwise(const Capability& capability, const std::vector<Token>& tokens, Reading& reading);
+// Principle: values are compared in one unit. Values of one kind told in two units ("[1.20, 0.85] m
+// with uncertainties [3, 2] mm"), or a result asked in another unit or scale than its values are
+// told in ("payoffs in thousands of dollars ... in dollars?"), are not read as told: why, or nothing.
+std::optional<std::string> units_told_apart(const std::vector<Token>& tokens);
 
 // The asked result told otherwise: named again in brackets or after a dash, or with others
 // joined by "and" (then every result is asked). The result's symbol, or none.

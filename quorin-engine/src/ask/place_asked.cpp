@@ -1128,6 +1128,28 @@ void check_utility_named(PlacementState& state) {
     }
 }
 
+// Principle: a capability that takes its inputs independent answers no story that tells them
+// correlated ("a and b are perfectly anticorrelated"); "not correlated" restates its assumption.
+void check_correlation_told(PlacementState& state) {
+    const auto& as = state.capability.assumptions;
+    if (std::none_of(as.begin(), as.end(), [](const std::string& a) { return a.find("independent") != std::string::npos; }))
+        return;
+    const auto& tokens = state.tokens;
+    for (std::size_t k = 0; k < tokens.size(); ++k) {
+        const std::string& w = tokens[k].text;
+        if (tokens[k].kind != TokenKind::Word ||
+            !(w.starts_with("correlat") || w.starts_with("anticorrelat") || w.starts_with("anti-correlat") ||
+              w == "dependent" || w == "covariance"))
+            continue;
+        const bool negated = k > 0 && (is_negation_word(without_apostrophes(tokens[k - 1].text)) ||
+                                       (k > 1 && is_negation_word(without_apostrophes(tokens[k - 2].text))));
+        if (!negated) {
+            state.reading.doubts.emplace_back("the story tells the inputs correlated, and this capability takes them independent");
+            return;
+        }
+    }
+}
+
 // Principle: the chance of two events together is their joint probability. "The probability that
 // a random chip comes from it and fails", "P(defective and made by each shift)" are answered by a
 // result named joint, or by none.
