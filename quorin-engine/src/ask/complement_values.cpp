@@ -958,7 +958,7 @@ void check_values_told_otherwise(const Capability& capability, const std::vector
                 if (half && (w == "full" || (w == "width" && !(b + 1 <= k && tokens[k - b - 1].text == "half"))))
                     kind = "a full width";
                 if (half && in_list(w, {"half-width", "half"})) break;
-                if (payoff && in_list(w, {"payoff", "payoffs", "profit", "profits", "gain", "gains"})) break;
+                if (payoff && (w.starts_with("payoff") || in_list(w, {"profit", "profits", "gain", "gains"}))) break;
                 if (spread && in_list(w, {"variance", "variances"}) && !says_of("variance")) kind = "a variance";
                 if (spread && in_list(w, {"weight", "weights"}) && !says_of("weight")) kind = "a weight";
                 if (spread && w == "relative" && !says_of("relative")) kind = "a relative uncertainty";
