@@ -3297,6 +3297,8 @@ const Refused kRefused[] = {
     {"a utility of the story's form", "Wealth outcomes [50, 150] with probabilities [0.5, 0.5] and u(w) = sqrt(w). "
      "Certainty equivalent?"},
     {"inputs told correlated", "x = 4.0 ± 0.2 and y = 1.5 ± 0.1 are strongly correlated. What is u(x*y)?"},
+    {"a fair coin is the null", "58 heads in 100 flips. H0: p = 0.5 against a uniform prior on p under H1. With equal "
+     "prior odds, what's the posterior probability that the coin is fair?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};

@@ -9,6 +9,7 @@
 
 #include "ask/output.hpp"
 #include "ask/place.hpp"
+#include "ask/roles.hpp"
 #include "ask/words.hpp"
 #include "core/engine.hpp"
 
@@ -332,6 +333,13 @@ void check_hypothesis_of_the_result(PlacementState& state) {
         const std::string w = asked_synonym(fold_word(without_apostrophes(state.tokens[k].text)));
         asks_h0 = asks_h0 || w == "h0";
         asks_h1 = asks_h1 || w == "h1";
+        // "the probability that the coin is fair" asks of a null of one half, "biased" of the other.
+        if (in_list(w, {"fair", "unbiased", "biased"}))
+            if (const InputDecl* null = input_with_role(state.capability, role::kNullValue))
+                if (const auto it = state.placed_values.find(null->symbol);
+                    it != state.placed_values.end() && it->second.kind() == InputKind::Float &&
+                    it->second.float_value() == 0.5)
+                    (w == "biased" ? asks_h1 : asks_h0) = true;
     }
     if (asks_h0 == asks_h1) return;
     bool of_h0 = false, of_h1 = false;
