@@ -3,14 +3,14 @@
 // value that turns it into another quantity (its complement, its reciprocal, its negative) is read
 // when the turn is sure, and otherwise blocks the answer: a value read as the quantity it is the
 // complement of is the worst answer a reader can give.
-#include <map>
-#include <cstdlib>
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <initializer_list>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>

@@ -858,21 +858,6 @@ void check_asked_quantity(PlacementState& state) {
                 reading.doubts.push_back(std::string(kAskedInput) + input.symbol);
                 break;
             }
-        // Nor is the whole answer given for a quantity that only an input is named by, and not the
-        // capability's name: "input sds 1, 2 and 0.5: output standard deviation?" of a capability
-        // that gives the output's variance.
-        if (state.whole_result && !phrase.head.empty())
-            if (const std::string last = asked_head_word(fold_word(without_apostrophes(phrase.head.back())));
-                !passed_over(last) && !capability_words(capability, std::nullopt).contains(last) &&
-                std::none_of(capability.outputs.begin(), capability.outputs.end(),
-                                                   [&](const OutputDecl& o) {
-                                                       return output_word_set(capability, o).contains(last);
-                                                   }))
-                for (const auto& input : capability.inputs)
-                    if (input_word_set(capability, input).contains(last)) {
-                        reading.doubts.push_back(std::string(kAskedInput) + input.symbol);
-                        break;
-                    }
     }
 
     // "Which crop should I plant?": the crop is what is chosen, no result.
