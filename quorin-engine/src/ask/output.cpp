@@ -377,13 +377,15 @@ std::optional<std::string> asked_output_by_words(const Capability& c, const std:
         return c.primary.empty() ? std::nullopt : std::optional<std::string>(c.primary);
     // The asked clause's words, as results are named; read only on the paths that need them.
     std::optional<WordSet> said_here;
-    const std::size_t from = v, to = e;  // clang 14 captures no structured binding in a lambda
+    const std::size_t clause_from = v, clause_to = e;  // clang 14 captures no structured binding
     const auto clause_said = [&]() -> const WordSet& {
         if (!said_here) {
-            said_here = said_words(tokens, from, to);
-            for (std::size_t k = from; k < to && k < tokens.size(); ++k)
-                if (family(k > from ? tokens[k - 1].text : "", tokens[k].text,
-                           k + 1 < to && k + 1 < tokens.size() && tokens[k + 1].kind == TokenKind::Word ? tokens[k + 1].text : ""))
+            said_here = said_words(tokens, clause_from, clause_to);
+            for (std::size_t k = clause_from; k < clause_to && k < tokens.size(); ++k)
+                if (family(k > clause_from ? tokens[k - 1].text : "", tokens[k].text,
+                           k + 1 < clause_to && k + 1 < tokens.size() && tokens[k + 1].kind == TokenKind::Word
+                               ? tokens[k + 1].text
+                               : ""))
                     said_here->erase(fold_word(tokens[k].text));
         }
         return *said_here;
