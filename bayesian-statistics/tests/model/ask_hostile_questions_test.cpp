@@ -35,6 +35,7 @@ TEST(AskHostileQuestions, EveryTextGetsAReply) {
         repeat("α", 2000, ""),
         "not not not doesn't counter-clockwise without posterior mean alpha = 2",
         "%%%% ^^^^ //// |||| ==== :::: ????",
+        "Bayes factor\t for 60 heads out of 1",  // an outcome's count as the last token
     };
     const quorin::Engine& e = bayes::model_engine();
     for (const auto& q : questions) {

@@ -382,14 +382,14 @@ void read_two_outcomes(PlacementState& state) {
         std::size_t m = 0, said = 0;
         bool by_name = false;
         // "heads 14 times and tails 6 times": each outcome before its count.
-        const bool before = c > 0 && is_success_word(c - 1) && tokens[c + 1].text == "times";
+        const bool before = c > 0 && c + 1 < tokens.size() && is_success_word(c - 1) && tokens[c + 1].text == "times";
         if (is_success_word(c + 1) || before) {
             // "31 heads and 19 tails", "7 successes, 13 failures": the next number in the clause.
             for (std::size_t k = c + 2; k < tokens.size() && k <= c + 4 && !is_clause_end_symbol(tokens[k]); ++k)
                 if (tokens[k].kind == TokenKind::Number) {
                     if (whole(k) && (before ? is_failure_word(tokens[k - 1]) && k + 1 < tokens.size() &&
                                                   tokens[k + 1].text == "times"
-                                            : is_failure_word(tokens[k + 1])))
+                                            : k + 1 < tokens.size() && is_failure_word(tokens[k + 1])))
                         m = k;
                     break;
                 }
