@@ -662,6 +662,7 @@ for key in ("lognormal_propagation", "product_of_normals_exact_moments"):
 names("beta_prior_from_mean_sd", "out", "prior_sample_size", "observations (data) the prior is worth",
       "equivalent number of observations")
 names("dirichlet_multinomial_posterior", "out", "posterior_means", "posterior mean share of each category")
+names("dirichlet_multinomial_posterior", "out", "post_alpha", "posterior concentration parameters")
 # A conjugate update is asked for as the posterior distribution or its parameters: the whole result.
 for key in ("beta_binomial_posterior", "gamma_poisson_posterior", "gamma_exponential_posterior",
             "normal_normal_posterior", "normal_inverse_gamma_posterior", "dirichlet_multinomial_posterior"):

@@ -232,9 +232,9 @@ struct ProbeSet {
 };
 
 const ProbeSet kProbes[] = {
-    {"probe_one.json", 132, 0},
+    {"probe_one.json", 133, 0},
     {"probe_two.json", 168, 0},
-    {"probe_three.json", 112, 0},
+    {"probe_three.json", 113, 0},
     {"probe_four.json", 43, 0},
     // Three more, written against the reader that answered none of the four above wrongly: by
     // decisions and tests, by conjugate models and intervals, and by measurement uncertainty.
@@ -244,13 +244,13 @@ const ProbeSet kProbes[] = {
     // Three more, written against the reader that answered none of the seven above wrongly: by how
     // the asked result is said, by values told otherwise in people's own stories, and by neighbouring
     // capabilities.
-    {"probe_eight.json", 237, 0},
+    {"probe_eight.json", 238, 0},
     {"probe_nine.json", 138, 0},
-    {"probe_ten.json", 216, 0},
+    {"probe_ten.json", 217, 0},
     // Two more, written against the reader that answered none of the ten above wrongly: by decisions
     // and measurement, and by inference from counts and measurements.
     {"probe_eleven.json", 97, 4},
-    {"probe_twelve.json", 129, 2},
+    {"probe_twelve.json", 129, 1},
 };
 
 void PrintTo(const ProbeSet& s, std::ostream* os) { *os << s.file; }
