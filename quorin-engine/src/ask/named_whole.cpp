@@ -231,18 +231,8 @@ const OutputDecl* read_named_whole(PlacementState& state, const OutputDecl& give
     const OutputDecl& out = *read_favoured_side(state, given);
     if (&out != &given || favoured_side(state.tokens) != Side::kNone) return &out;  // named by its side
     const auto& tokens = state.purpose ? *state.purpose : state.tokens;
-    std::vector<std::string> head = asked_head(state, tokens);
-    // "the credible interval's lower bound": a possessive says whose, not which of its names.
-    WordSet possessive;
-    for (const auto& t : tokens)
-        if (t.kind == TokenKind::Word && (t.text.ends_with("'s") || t.text.ends_with("\u2019s")))
-            possessive.insert(without_apostrophes(t.text));
-    for (std::size_t k = head.size(); k-- > 1;)
-        if (possessive.contains(head[k - 1])) {
-            head.erase(head.begin(), head.begin() + static_cast<std::ptrdiff_t>(k));
-            break;
-        }
-    auto asked = asked_words(head);
+    // "the credible interval's lower bound": the phrase reader leaves whose it is out of the head.
+    auto asked = asked_words(asked_head(state, tokens));
     // A letter ("coefficient b") labels the result; its notation is read elsewhere.
     std::erase_if(asked, [](const std::string& w) { return w.size() < 2; });
     if (asked.empty() || says_symbol(out, asked)) return &out;
