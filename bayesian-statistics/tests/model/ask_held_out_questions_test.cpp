@@ -250,7 +250,7 @@ const ProbeSet kProbes[] = {
     // Two more, written against the reader that answered none of the ten above wrongly: by decisions
     // and measurement, and by inference from counts and measurements.
     {"probe_eleven.json", 97, 4},
-    {"probe_twelve.json", 129, 1},
+    {"probe_twelve.json", 130, 0},
 };
 
 void PrintTo(const ProbeSet& s, std::ostream* os) { *os << s.file; }

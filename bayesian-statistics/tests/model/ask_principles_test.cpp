@@ -2473,6 +2473,12 @@ const Reads kReads[] = {
     {"fillers before a preposition", "Payoff matrix [[60, -10], [20, 15]]: what is the expected value at the "
      "break-even point?", "break_even_probability", R"({"payoffs":[[60,-10],[20,15]]})",
      R"("expected_value_at_break_even")"},
+    // The predictive takes a Beta but gives none, so its twins are no rivals either.
+    {"a family's distribution is given", "Beta(2,2) prior and 5 successes in 12 trials. Which Beta distribution do we "
+     "have now?", "beta_binomial_posterior", R"({"alpha":2.0,"beta":2.0,"successes":5,"trials":12})",
+     R"("posterior_mean")"},
+    {"a family's distribution is given", "Gamma(2, 1) prior, counts 3, 5 and 4. What Gamma distribution do we end up "
+     "with?", "gamma_poisson_posterior", R"({"shape":2.0,"rate":1.0,"counts":[3.0,5.0,4.0]})", R"("posterior_mean")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};

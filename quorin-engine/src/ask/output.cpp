@@ -329,6 +329,34 @@ namespace {
 std::optional<std::string> asked_output_by_words(const Capability& c, const std::vector<Token>& tokens);
 }  // namespace
 
+std::optional<std::string> asked_family(const std::vector<Token>& tokens) {
+    const auto [v, e] = find_question_verb(tokens);
+    const auto head = asked_phrase(tokens);
+    const bool capital = family_capitalised(tokens, v, e);
+    for (std::size_t k = 0; k < head.size(); ++k)
+        if (names_family(k > 0 ? head[k - 1] : "", head[k], k + 1 < head.size() ? head[k + 1] : "", capital))
+            return fold_word(head[k]);
+    return std::nullopt;
+}
+
+bool gives_family(const Capability& c, std::string_view family) {
+    const auto names = [&](std::string_view text) {
+        for (const auto& w : text_words(text))
+            if (w == family) return true;
+        return false;
+    };
+    // In a meaning only the capitalised family counts: "beta" alone is the parameter of a formula.
+    const auto names_capitalised = [&](std::string_view text) {
+        for (const auto& t : tokenize_text(text))
+            if (t.kind == TokenKind::Word && t.text == family && t.raw != t.text) return true;
+        return false;
+    };
+    const bool named = names(c.name);
+    return std::any_of(c.outputs.begin(), c.outputs.end(), [&](const OutputDecl& o) {
+        return (named && o.role == role::kUpdatedParameter) || names_capitalised(o.meaning);
+    });
+}
+
 std::optional<std::string> asked_output(const Capability& c, const std::vector<Token>& tokens) {
     if (auto named = asked_output_by_words(c, tokens)) return named;
     // "Using the control variate, estimate the mean of y": what is ordered estimated is the

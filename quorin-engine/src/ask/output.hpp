@@ -39,6 +39,12 @@ std::optional<std::string> ordinal_input(std::string_view ordinal, std::string_v
 // Positions of the outputs that a word names (by the last head word of one of its names or a symbol
 // piece).
 std::vector<std::size_t> outputs_named_by(const Capability& capability, const std::string& word);
+// The family whose distribution the asked phrase names whole ("What Beta distribution do we end up
+// with?", "the posterior Gamma"), folded, or nothing.
+std::optional<std::string> asked_family(const std::vector<Token>& tokens);
+// Whether the capability gives a distribution of that family: its updated distribution's
+// parameters, or results whose meanings name the family ("prior Beta alpha").
+bool gives_family(const Capability& capability, std::string_view family);
 // The symbol of the output the question asks for, or nothing.
 std::optional<std::string> asked_output(const Capability& capability, const std::vector<Token>& tokens);
 // The asked phrase is the output's own symbol and nothing else ("what is BF10?").

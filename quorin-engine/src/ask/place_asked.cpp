@@ -1091,6 +1091,15 @@ void check_approximation_asked(PlacementState& state) {
     state.reading.doubts.emplace_back("the question does not ask for an approximation");
 }
 
+// Principle: a family's distribution asked ("What Beta distribution do we end up with?") is answered
+// only by a capability that gives one of that family, not by one that merely takes it as a prior.
+void check_family_asked(PlacementState& state) {
+    const auto family = asked_family(state.tokens);
+    if (family && !gives_family(state.capability, *family))
+        state.reading.doubts.push_back("the question asks for a " + written_word(*family, state.tokens) +
+                                       " distribution, which this capability does not give");
+}
+
 // Principle: a utility is of one form. "u(w) = sqrt(w)" or "power utility" is asked of neither the
 // logarithmic nor the exponential utility: the form the story names is the capability's own.
 void check_utility_named(PlacementState& state) {

@@ -399,13 +399,15 @@ void check_neighbour_capabilities(PlacementState& state) {
                            [&](const std::string& w) { return !theirs.contains(w); });
     };
 
+    // A neighbour that cannot give the family's distribution asked is no twin.
+    const auto family = asked_family(state.tokens);
     std::optional<StoryStructure> story;
     std::size_t compared = 0;
     for (const auto& key : keys) {
         if (key == state.capability.key) continue;
         if (compared++ == kMaxNeighbours) break;
         const Capability* neighbour = find_capability(state.engine.procedures, key);
-        if (!neighbour) continue;
+        if (!neighbour || (family && !gives_family(*neighbour, *family))) continue;
         if (by_symbol && std::none_of(neighbour->outputs.begin(), neighbour->outputs.end(),
                                       [&](const OutputDecl& o) { return o.symbol == *state.reading.target; }))
             continue;
