@@ -12,7 +12,7 @@ output gives the same pack.
 """
 import json, re, sys, os
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from words import KEYWORDS, OTHER_NAMES, ROLES
+from words import CHOICE_NAMES, KEYWORDS, OTHER_NAMES, ROLES
 import shown
 from forms import FORMS
 
@@ -133,6 +133,19 @@ def main(path):
         entries = list(item.items())
         item.clear()
         item.update(entries[:at] + [("role", text)] + entries[at:])
+    for c in pack["procedures"]:
+        for item in c["inputs"]:
+            item.pop("choice_names", None)
+    for (key, sym), by_choice in CHOICE_NAMES.items():
+        item = declared(caps, key, "in", sym)
+        for choice in by_choice:
+            if choice not in item["choices"]:
+                sys.exit(f"{key} {sym}: {choice!r} is not one of its choices")
+        # right after the choices they name
+        at = list(item).index("choices") + 1
+        entries = list(item.items())
+        item.clear()
+        item.update(entries[:at] + [("choice_names", {k: list(v) for k, v in by_choice.items()})] + entries[at:])
     forms = pack["forms"][:STATED_FORMS]
     seen = {f["q"] for f in forms}
     for key, template in FORMS:

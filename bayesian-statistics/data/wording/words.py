@@ -712,3 +712,18 @@ role("normal_posterior_predictive", "out", "prob_below", "chance below the value
 role("gamma_poisson_predictive", "out", "prob_at_most", "chance at most the value")
 for key in ("bayes_factor_binomial_simple", "bayes_factor_point_null_binomial"):
     names(key, "out", "posterior_h1", "posterior probability of H1")
+
+# Other names of a choice, as the criteria are named after the people who stated them or by what they
+# assume: (key, symbol) -> {choice: names}. Read by question reading, never shown.
+CHOICE_NAMES = {}
+
+
+def choice_names(key, symbol, choice, *others):
+    CHOICE_NAMES.setdefault((key, symbol), {}).setdefault(choice, []).extend(others)
+
+
+choice_names("decision_criteria_under_uncertainty", "criterion", "minimax regret", "Savage", "regret criterion")
+choice_names("decision_criteria_under_uncertainty", "criterion", "maximin", "Wald criterion")
+choice_names("decision_criteria_under_uncertainty", "criterion", "laplace", "insufficient reason",
+             "equally likely criterion")
+choice_names("decision_criteria_under_uncertainty", "criterion", "hurwicz", "criterion of realism")

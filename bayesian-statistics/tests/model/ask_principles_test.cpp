@@ -2473,6 +2473,13 @@ const Reads kReads[] = {
     {"fillers before a preposition", "Payoff matrix [[60, -10], [20, 15]]: what is the expected value at the "
      "break-even point?", "break_even_probability", R"({"payoffs":[[60,-10],[20,15]]})",
      R"("expected_value_at_break_even")"},
+    // A criterion named after whoever stated it.
+    {"a choice by its other name", "Payoffs [[18, 2], [8, 10]]. Using the Wald criterion, which action is best?",
+     "decision_criteria_under_uncertainty", R"({"payoffs":[[18,2],[8,10]],"criterion":"maximin"})",
+     R"("best_action")"},
+    {"a choice by its other name", "Payoffs [[5, 1], [3, 4]]: which action would the Savage criterion pick?",
+     "decision_criteria_under_uncertainty", R"({"payoffs":[[5,1],[3,4]],"criterion":"minimax regret"})",
+     R"("best_action")"},
     // The predictive takes a Beta but gives none, so its twins are no rivals either.
     {"a family's distribution is given", "Beta(2,2) prior and 5 successes in 12 trials. Which Beta distribution do we "
      "have now?", "beta_binomial_posterior", R"({"alpha":2.0,"beta":2.0,"successes":5,"trials":12})",

@@ -741,7 +741,10 @@ void place_choices(PlacementState& state) {
         const auto& choices = input->choices;
         std::vector<std::size_t> matched;
         for (std::size_t k = 0; k < choices.size(); ++k)
-            if (written_exactly(choices[k])) matched.push_back(k);
+            if (written_exactly(choices[k]) ||
+                (k < input->choice_names.size() &&
+                 std::any_of(input->choice_names[k].begin(), input->choice_names[k].end(), written_exactly)))
+                matched.push_back(k);
         if (matched.empty()) {
             // Folded words, so that "count" finds the choice "counts".
             std::size_t from = 0;

@@ -39,6 +39,9 @@ struct InputDecl {
     bool required = true;
     std::string type;
     std::vector<std::string> choices;
+    // Other names of each choice, in the order of `choices` ("Savage criterion" of "minimax
+    // regret"): read by question reading, never shown. Empty when the pack gives none.
+    std::vector<std::vector<std::string>> choice_names;
     std::optional<InputBound> min;
     std::optional<InputBound> max;
     std::optional<std::uint64_t> min_length;

@@ -57,6 +57,10 @@ InputDecl read_input(const JsonValue& o) {
     d.required = pack_bool(o, "required", true);
     d.type = pack_text_field(o, "type");
     d.choices = pack_text_list(o, "choices");
+    if (const JsonValue& names = member_or_null(o, "choice_names"); names.is_object()) {
+        d.choice_names.reserve(d.choices.size());
+        for (const auto& choice : d.choices) d.choice_names.push_back(pack_text_list(names, choice));
+    }
     d.min = read_bound(member_or_null(o, "min"));
     d.max = read_bound(member_or_null(o, "max"));
     d.min_length = read_count(member_or_null(o, "min_length"));

@@ -151,15 +151,16 @@ TEST(PackReader, DeclaredInputs) {
         {"symbol": "a", "kind": "number", "meaning": "first", "type": "number", "min": 0, "max": 0.5},
         {"symbol": "b", "required": false, "min": 1e400, "max": "1", "min_length": 2, "max_length": 2.0},
         {"symbol": "c", "required": "no", "min": -3, "max": 5.0, "min_length": -1, "max_length": 1e3,
-         "choices": ["x", 1, "y"]},
+         "choices": ["x", 1, "y"], "choice_names": {"y": ["why", 2], "z": ["zed"]}},
         {"symbol": "d", "min": 9223372036854775808, "max": -9223372036854775808, "min_length": 18446744073709551615,
          "max_length": 18446744073709551616},
         {"symbol": "e", "min": 1e-7, "max": 1.5e300},
+        {"symbol": "f", "choices": ["p"], "choice_names": ["p"]},
         7
       ]})"));
     ASSERT_EQ(e.procedures.size(), 1u);
     const auto& in = e.procedures[0].inputs;
-    ASSERT_EQ(in.size(), 6u);
+    ASSERT_EQ(in.size(), 7u);
 
     EXPECT_EQ(in[0].symbol, "a");
     EXPECT_EQ(in[0].kind, "number");
@@ -186,6 +187,10 @@ TEST(PackReader, DeclaredInputs) {
     EXPECT_FALSE(in[2].min_length);
     EXPECT_FALSE(in[2].max_length);
     EXPECT_EQ(in[2].choices, (std::vector<std::string>{"x", "y"}));
+    // A choice's other names follow the choices; a name of no choice, or not a text, names nothing.
+    EXPECT_EQ(in[2].choice_names, (std::vector<std::vector<std::string>>{{}, {"why"}}));
+    EXPECT_TRUE(in[0].choice_names.empty());
+    EXPECT_TRUE(in[5].choice_names.empty());  // a list where the names of each choice belong
 
     EXPECT_EQ(in[3].min->value, 9223372036854775808.0);
     EXPECT_EQ(in[3].min->text, "9.223372036854776e+18");
@@ -197,8 +202,8 @@ TEST(PackReader, DeclaredInputs) {
     EXPECT_EQ(in[4].max->text, "1.5e+300");
 
     // An element that is not an object is an input with nothing declared, required by default.
-    EXPECT_EQ(in[5].symbol, "");
-    EXPECT_TRUE(in[5].required);
+    EXPECT_EQ(in[6].symbol, "");
+    EXPECT_TRUE(in[6].required);
 }
 
 TEST(PackReader, ProcedureFields) {
