@@ -443,6 +443,9 @@ names("expected_value_of_perfect_information", "out", "ev_with_perfect_informati
       "expected payoff if we knew the state in advance")
 names("expected_value_of_perfect_information", "out", "evpi", "value of knowing the state in advance")
 KEYWORDS["expected_value_of_perfect_information"] += ["expected payoff if we knew the state in advance"]
+# Decision analysts call perfect information clairvoyance.
+names("expected_value_of_perfect_information", "out", "evpi", "value of clairvoyance")
+KEYWORDS["expected_value_of_perfect_information"] += ["value of clairvoyance"]
 names("expected_value_of_sample_information", "out", "ev_with_information",
       "expected value with the information")
 names("expected_value_of_sample_information", "out", "evsi", "most to pay for a test or survey",
