@@ -3310,6 +3310,11 @@ const Refused kRefused[] = {
     {"a utility of the story's form", "Wealth outcomes [50, 150] with probabilities [0.5, 0.5] and u(w) = sqrt(w). "
      "Certainty equivalent?"},
     {"inputs told correlated", "x = 4.0 ± 0.2 and y = 1.5 ± 0.1 are strongly correlated. What is u(x*y)?"},
+    // The sure amount's names say "wealth", but no expectation.
+    {"an expectation asked", "Wealth outcomes [50, 150] with probabilities [0.5, 0.5] and log utility. Average "
+     "wealth?"},
+    {"an expectation asked", "Wealth outcomes [50, 150] with probabilities [0.5, 0.5] and log utility. What is the "
+     "expected wealth?"},
     {"a fair coin is the null", "58 heads in 100 flips. H0: p = 0.5 against a uniform prior on p under H1. With equal "
      "prior odds, what's the posterior probability that the coin is fair?"},
 };

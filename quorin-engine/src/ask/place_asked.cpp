@@ -973,6 +973,20 @@ void check_qualifier_of_the_result(PlacementState& state) {
     for (std::size_t k = 0; k + 1 < state.tokens.size(); ++k)
         if (state.tokens[k].text == "in" && in_list(state.tokens[k + 1].text, {"bits", "bans", "decibans"}))
             qualifiers.push_back(state.tokens[k + 1].text);
+    // An expectation ("the expected wealth") is answered only by a result named as one, whatever
+    // else its names share with the question.
+    const auto expectation = [](std::string_view w) { return in_list(w, {"expected", "average", "mean", "expectation"}); };
+    if (!qualifiers.empty() && std::none_of(said.begin(), said.end(), [&](const std::string& w) { return expectation(w); })) {
+        const auto& tokens = state.purpose ? *state.purpose : state.tokens;
+        const auto [v, e] = find_question_verb(tokens);
+        const std::string head = fold_word(without_apostrophes(qualifiers.back()));
+        for (std::size_t k = v; k + 1 < e && k + 1 < tokens.size(); ++k)
+            if (expectation(tokens[k].text) && fold_word(without_apostrophes(tokens[k + 1].text)) == head) {
+                state.reading.doubts.push_back(std::string(kQualifiedOtherwise) + tokens[k].text +
+                                               "', which the result '" + out->symbol + "' is not");
+                return;
+            }
+    }
     for (const auto& h : qualifiers)
         if (const std::string q = fold_word(h);
             in_list(q, {"reduced", "expanded", "external", "scaled", "normalised", "normalized", "standardised",
