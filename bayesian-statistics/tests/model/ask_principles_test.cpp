@@ -2480,6 +2480,13 @@ const Reads kReads[] = {
     {"a choice by its other name", "Payoffs [[5, 1], [3, 4]]: which action would the Savage criterion pick?",
      "decision_criteria_under_uncertainty", R"({"payoffs":[[5,1],[3,4]],"criterion":"minimax regret"})",
      R"("best_action")"},
+    // "A" is an article, not the initial of "another"; the aside about "their" sum renames the two.
+    {"an operation told", "A rod measures 100 cm with standard uncertainty 0.5 cm; another measures 220 cm with 0.8 "
+     "cm. What is the uncertainty of the two laid end to end (their sum)?", "uncertainty_sum",
+     R"({"values":[100.0,220.0],"uncertainties":[0.5,0.8]})", R"("uncertainty")"},
+    {"an operation told", "A rod measures 100 cm with standard uncertainty 0.5 cm; another measures 220 cm with 0.8 "
+     "cm. Uncertainty of the total length?", "uncertainty_sum", R"({"values":[100.0,220.0],"uncertainties":[0.5,0.8]})",
+     R"("uncertainty")"},
     // The predictive takes a Beta but gives none, so its twins are no rivals either.
     {"a family's distribution is given", "Beta(2,2) prior and 5 successes in 12 trials. Which Beta distribution do we "
      "have now?", "beta_binomial_posterior", R"({"alpha":2.0,"beta":2.0,"successes":5,"trials":12})",
@@ -3315,6 +3322,11 @@ const Refused kRefused[] = {
      "wealth?"},
     {"an expectation asked", "Wealth outcomes [50, 150] with probabilities [0.5, 0.5] and log utility. What is the "
      "expected wealth?"},
+    // Neither multiplied nor added unasked; the plain mean is no weighted one.
+    {"an operation told", "A resistor reads 100 ohm with standard uncertainty 0.5 ohm; another reads 220 ohm with 1.2 "
+     "ohm. What is the uncertainty?"},
+    {"an operation told", "Values [4.0, 2.0] with standard uncertainties [0.2, 0.1]. What is the uncertainty?"},
+    {"a weighting told", "Values [10.0, 8.0] with uncertainties [0.2, 0.5]. Uncertainty of the average of the two?"},
     {"a fair coin is the null", "58 heads in 100 flips. H0: p = 0.5 against a uniform prior on p under H1. With equal "
      "prior odds, what's the posterior probability that the coin is fair?"},
 };

@@ -817,6 +817,8 @@ std::optional<Formula> Reader::find_formula() const {
                       (is(p - 1, "of") && p > 1 && multiple_named(p - 2) != 0.0)))
             continue;
         if (!formula_word(p)) continue;
+        // "A resistor reads ...": an article is no initial of the quantity told "another".
+        if ((is(p, "a") || is(p, "an")) && !quantity_named(t_[p].text) && is_id(p + 1)) continue;
         if (auto f = parse_formula(p); f && f->shaped && !repeats_a_quantity(*f)) return f;
     }
     return std::nullopt;

@@ -72,7 +72,9 @@ void check_difference_asked(PlacementState& state);  // "how much larger is A th
 void check_interval_of_the_quantity(PlacementState& state);  // "the interval for the variance"
 void check_statistic_of_the_quantity(PlacementState& state);  // "the posterior mean waiting time"
 void check_approximation_asked(PlacementState& state);  // "Beta(3, 7): its sd?" is no approximation
-void check_family_asked(PlacementState& state);  // "What Beta distribution?" of a predictive
+void check_family_asked(PlacementState& state);
+void check_operation_told(PlacementState& state);
+void check_weighting_told(PlacementState& state);  // "the mean of the two" is no weighted mean  // two readings are not multiplied unasked  // "What Beta distribution?" of a predictive
 void check_utility_named(PlacementState& state);  // "u(w) = sqrt(w)" is no log utility
 void check_correlation_told(PlacementState& state);  // "perfectly anticorrelated" inputs
 void check_joint_chance_asked(PlacementState& state);  // "P(defective and made by each shift)"

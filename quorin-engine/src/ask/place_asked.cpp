@@ -917,6 +917,13 @@ const WordSet& story_subject_words(PlacementState& state) {
         }
         if (symbols) told.insert(w);
     }
+    // "the uncertainty of the two in series": a count standing alone for the things told, no quantity.
+    for (std::size_t k = v + 1; k < e && k < tokens.size(); ++k)
+        if (in_list(tokens[k].text, {"two", "three", "four", "five", "six"}) &&
+            in_list(tokens[k - 1].text, {"the", "these", "those", "all"}) &&
+            (k + 1 >= tokens.size() || tokens[k + 1].kind != TokenKind::Word ||
+             in_list(tokens[k + 1].text, {"in", "of", "on", "together", "combined", "are", "is", "taken", "added"})))
+            told.insert(tokens[k].text);
     add_story_unknown_words(state, told);
     return *(state.story_subject = std::move(told));
 }
@@ -1112,6 +1119,62 @@ void check_family_asked(PlacementState& state) {
     if (family && !gives_family(state.capability, *family))
         state.reading.doubts.push_back("the question asks for a " + written_word(*family, state.tokens) +
                                        " distribution, which this capability does not give");
+}
+
+// Principle: an operation is never assumed. Two readings with their uncertainties, asked "the
+// uncertainty of the two in series", are not multiplied, nor is "the uncertainty" of two readings
+// their sum: the question names the operation (in words, by a keyword of the capability such as
+// "area", or by the operator written).
+void check_operation_told(PlacementState& state) {
+    const Capability& c = state.capability;
+    const bool product = output_with_role(c, role::kProductUncertainty) || output_with_role(c, role::kQuotientUncertainty);
+    // A sum: a linear combination that takes its coefficients.
+    const bool sum = input_with_role(c, role::kLinearCoefficients) && input_with_role(c, role::kMeasured);
+    if (!product && !sum) return;
+    // Coefficients told say the combination.
+    if (const InputDecl* cs = input_with_role(c, role::kLinearCoefficients); cs && state.placed_values.contains(cs->symbol))
+        return;
+    WordSet told = product ? WordSet{"product", "quotient", "ratio", "times", "multiplied", "divided", "over", "per"}
+                           : WordSet{"sum", "total", "combined", "combination", "linear", "plus", "add", "added",
+                                     "adding", "addition", "quadrature", "together", "series", "stacked", "overall",
+                                     "net", "difference", "minus"};
+    // A product's keywords name what is multiplied ("area", "ratio"), by their words that the
+    // results' names lack; a sum's name what is added ("length of parts"), which tells no operation.
+    if (product) {
+        WordSet named;
+        for (const auto& o : c.outputs)
+            for (auto& w : reading_words(o)) named.insert(std::move(w));
+        for (const auto& k : c.keywords)
+            for (auto& w : text_words(k))
+                if (is_content_word(w) && !named.contains(w)) told.insert(std::move(w));
+    }
+    for (const auto& t : state.tokens) {
+        if (t.kind != TokenKind::Word) {
+            if (product ? in_list(t.raw, {"*", "/", "\xC3\x97", "\xC3\xB7", "\xC2\xB7"}) : in_list(t.raw, {"+", "-"}))
+                return;
+            continue;
+        }
+        for (const auto piece : split_on(t.text, '-'))
+            if (told.contains(fold_word(piece))) return;
+    }
+    state.reading.doubts.emplace_back("the question does not say what the values are combined by");
+}
+
+// Principle: a weighted mean is asked only by a question that says how the values are weighted or
+// combined. "The mean of the two" is their plain mean, whatever uncertainties were told with them.
+void check_weighting_told(PlacementState& state) {
+    if (to_lower(state.capability.name).find("weighted") == std::string::npos) return;
+    const auto [v, e] = find_question_verb(state.tokens);
+    bool mean = false;
+    for (std::size_t k = v; k < e && k < state.tokens.size(); ++k)
+        mean = mean || in_list(state.tokens[k].text, {"mean", "average", "avg"});
+    if (!mean) return;
+    for (const auto& t : state.tokens)
+        if (t.kind == TokenKind::Word)
+            for (const auto piece : split_on(t.text, '-'))
+                for (const std::string_view stem : {"weight", "combin", "pool", "precision", "inverse", "consensus"})
+                    if (piece.starts_with(stem)) return;
+    state.reading.doubts.emplace_back("the question does not say the values are weighted");
 }
 
 // Principle: a utility is of one form. "u(w) = sqrt(w)" or "power utility" is asked of neither the

@@ -168,6 +168,11 @@ std::optional<std::string> result_told_again(PlacementState& state) {
             break;
         }
     const WordSet restated = said_words(tokens, again->first, again->second);
+    // "the uncertainty of the two in series (their sum)": an aside about a plural that the one result
+    // asked is not, and that does not say its word, renames what the result is of.
+    if (const auto head = asked_phrase(tokens);
+        !head.empty() && !restated.contains(fold_word(head.back())) && tokens[again->first].text == "their")
+        return std::nullopt;
     const WordSet clause = said_words(tokens, v, e);
     const OutputDecl* found = nullptr;
     std::size_t count = 0;
