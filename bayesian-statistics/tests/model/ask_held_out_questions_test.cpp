@@ -249,7 +249,7 @@ const ProbeSet kProbes[] = {
     {"probe_ten.json", 217, 0},
     // Two more, written against the reader that answered none of the ten above wrongly: by decisions
     // and measurement, and by inference from counts and measurements.
-    {"probe_eleven.json", 99, 0},
+    {"probe_eleven.json", 100, 0},
     {"probe_twelve.json", 130, 0},
 };
 

@@ -2487,6 +2487,10 @@ const Reads kReads[] = {
     {"an operation told", "A rod measures 100 cm with standard uncertainty 0.5 cm; another measures 220 cm with 0.8 "
      "cm. Uncertainty of the total length?", "uncertainty_sum", R"({"values":[100.0,220.0],"uncertainties":[0.5,0.8]})",
      R"("uncertainty")"},
+    // An expectation of what the values are is their expected value, not the sure amount named "wealth".
+    {"an expectation asked", "Wealth outcomes [50, 150] with probabilities [0.5, 0.5] and log utility. What is the "
+     "expected wealth?", "certainty_equivalent_log_utility", R"({"outcomes":[50,150],"probabilities":[0.5,0.5]})",
+     R"("expected_value")"},
     // The predictive takes a Beta but gives none, so its twins are no rivals either.
     {"a family's distribution is given", "Beta(2,2) prior and 5 successes in 12 trials. Which Beta distribution do we "
      "have now?", "beta_binomial_posterior", R"({"alpha":2.0,"beta":2.0,"successes":5,"trials":12})",
@@ -3317,11 +3321,9 @@ const Refused kRefused[] = {
     {"a utility of the story's form", "Wealth outcomes [50, 150] with probabilities [0.5, 0.5] and u(w) = sqrt(w). "
      "Certainty equivalent?"},
     {"inputs told correlated", "x = 4.0 ± 0.2 and y = 1.5 ± 0.1 are strongly correlated. What is u(x*y)?"},
-    // The sure amount's names say "wealth", but no expectation.
+    // The sure amount's names say "wealth", but no expectation; nor do any of this capability's say "average".
     {"an expectation asked", "Wealth outcomes [50, 150] with probabilities [0.5, 0.5] and log utility. Average "
      "wealth?"},
-    {"an expectation asked", "Wealth outcomes [50, 150] with probabilities [0.5, 0.5] and log utility. What is the "
-     "expected wealth?"},
     // Neither multiplied nor added unasked; the plain mean is no weighted one.
     {"an operation told", "A resistor reads 100 ohm with standard uncertainty 0.5 ohm; another reads 220 ohm with 1.2 "
      "ohm. What is the uncertainty?"},

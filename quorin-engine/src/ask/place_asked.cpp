@@ -989,6 +989,23 @@ void check_qualifier_of_the_result(PlacementState& state) {
         const std::string head = fold_word(without_apostrophes(qualifiers.back()));
         for (std::size_t k = v; k + 1 < e && k + 1 < tokens.size(); ++k)
             if (expectation(tokens[k].text) && fold_word(without_apostrophes(tokens[k + 1].text)) == head) {
+                // Of what the values told are ("wealth outcomes ... expected wealth?"), it is their
+                // expected value, when one result is named so.
+                const auto& c = state.capability;
+                const bool of_values = std::any_of(c.inputs.begin(), c.inputs.end(), [&](const InputDecl& in) {
+                    return state.placed_values.contains(in.symbol) && input_word_set(c, in).contains(head);
+                });
+                const OutputDecl* expected = nullptr;
+                std::size_t named = 0;
+                for (const auto& o : c.outputs)
+                    if (reading_names_contain(o, "expected value")) {
+                        expected = &o;
+                        ++named;
+                    }
+                if (of_values && named == 1) {
+                    state.reading.target = expected->symbol;
+                    return;
+                }
                 state.reading.doubts.push_back(std::string(kQualifiedOtherwise) + tokens[k].text +
                                                "', which the result '" + out->symbol + "' is not");
                 return;
