@@ -327,6 +327,16 @@ std::optional<std::string> given_by_relative_clause(const Capability& c, const s
 
 namespace {
 std::optional<std::string> asked_output_by_words(const Capability& c, const std::vector<Token>& tokens);
+// "The Bayes factor for a point null": after "for", the null named with its kind names the test,
+// not the side a result favours ("in favour of the point null").
+bool names_the_test(const std::vector<Token>& ts, std::size_t k) {
+    std::size_t p = k;
+    if (ts[k].text == "null" && p > 0 && ts[p - 1].text == "point") --p;
+    else if (ts[k].text != "point-null") return false;
+    if (p > 0 && in_list(ts[p - 1].text, {"a", "the"})) --p;
+    return p > 0 && ts[p - 1].text == "for";
+}
+
 }  // namespace
 
 std::optional<std::string> asked_family(const std::vector<Token>& tokens) {
@@ -637,7 +647,7 @@ std::optional<std::string> asked_output_by_words(const Capability& c, const std:
         const auto whole_words = [&](const std::vector<Token>& ts, std::size_t from, std::size_t to) {
             WordSet w;
             for (std::size_t k = from; k < to && k < ts.size(); ++k)
-                if (ts[k].kind == TokenKind::Word &&
+                if (ts[k].kind == TokenKind::Word && !names_the_test(ts, k) &&
                     !family(k > from ? ts[k - 1].text : "", ts[k].text,
                             k + 1 < to && k + 1 < ts.size() && ts[k + 1].kind == TokenKind::Word ? ts[k + 1].text : "")) {
                     std::string f = asked_synonym(fold_word(without_apostrophes(ts[k].text)));

@@ -401,8 +401,9 @@ bool prior_mean_said_again(PlacementState& state, std::size_t p) {
         }
     }
     if (!before_prior) return false;
-    // "the 50% credible interval of a Beta(3, 3)": a level says which interval, whatever the mean.
-    for (std::size_t k = p + 1; k < tokens.size() && k <= p + 4; ++k)
+    // "the 50% credible interval of a Beta(3, 3)", "the HDI at 50% for Beta(4, 4)": a level says
+    // which interval, whatever the mean.
+    for (std::size_t k = p > 4 ? p - 4 : 0; k < tokens.size() && k <= p + 4; ++k)
         if (in_list(tokens[k].text, {"credible", "interval", "hdi", "hpd", "highest", "equal-tailed", "central",
                                      "confidence", "level", "region", "shortest", "narrowest"}))
             return false;

@@ -268,11 +268,15 @@ std::pair<std::size_t, std::size_t> find_question_verb_in(const std::vector<Toke
         // "Laplace approximation of Beta(10, 5), 90% interval upper end?", "90% credible interval for
         // the rate, upper end.": with no verb anywhere, the last comma opens what is asked when a name
         // follows it ("..., at the 99% level" and "..., please" name nothing).
+        // "Beta(10, 4): 90% equal-tailed interval, the median?": a noun after its article names too.
         const auto names_after = [&] {
             std::size_t words = 0;
-            for (std::size_t k = i + 1; k < tokens.size(); ++k)
+            const bool article = i + 2 < tokens.size() && in_list(tokens[i + 1].text, {"the", "its"});
+            if (article) ++words;
+            for (std::size_t k = i + (article ? 2 : 1); k < tokens.size(); ++k)
                 if (tokens[k].kind == TokenKind::Word) {
                     // "..., log-odds first" orders what was asked before it.
+                    if (tokens[k].text == "please" && article) continue;
                     if (is_stop_word(tokens[k].text) || in_list(tokens[k].text, {"please", "first"})) return false;
                     ++words;
                 }
