@@ -3329,6 +3329,11 @@ const Refused kRefused[] = {
      "ohm. What is the uncertainty?"},
     {"an operation told", "Values [4.0, 2.0] with standard uncertainties [0.2, 0.1]. What is the uncertainty?"},
     {"a weighting told", "Values [10.0, 8.0] with uncertainties [0.2, 0.5]. Uncertainty of the average of the two?"},
+    // BF10 alone, asked for H0 over H1; and the labels' values read the other way round.
+    {"a factor asked the other way", "38 out of 60 patients responded. What is the Bayes factor for H0: p = 0.5 "
+     "against H1: p = 0.7?"},
+    {"hypotheses as labelled", "We had 8 failures in 50 runs. Compare H0: failure probability 0.1 vs H1: failure "
+     "probability 0.2. BF10?"},
     {"a fair coin is the null", "58 heads in 100 flips. H0: p = 0.5 against a uniform prior on p under H1. With equal "
      "prior odds, what's the posterior probability that the coin is fair?"},
 };

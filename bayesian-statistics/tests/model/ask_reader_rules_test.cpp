@@ -127,7 +127,7 @@ const std::vector<Answered> kAnswered = {
      "Morris screening: trajectory outputs [[1.0, 1.5, 2.5], [0.8, 1.1, 2.0]] with step 0.25. What is mu*?",
      "morris_elementary_effects", R"({"outputs":[[1.0,1.5,2.5],[0.8,1.1,2.0]],"delta":0.25})", "mu_star"},
     {"hypotheses written 'H0: p = 0.5' and 'H1: p = 0.7'",
-     "38 out of 60 patients responded. What is the Bayes factor for H0: p = 0.5 against H1: p = 0.7?",
+     "38 out of 60 patients responded. What is the Bayes factor for H1: p = 0.7 against H0: p = 0.5?",
      "bayes_factor_binomial_simple", R"({"successes":38,"trials":60,"p0":0.5,"p1":0.7})", "bf10"},
     {"two values of one symbol set against each other: the alternative first, the null second",
      "I flipped a coin 100 times and got 62 heads. What is the Bayes factor for p = 0.6 against p = 0.5?",

@@ -1095,4 +1095,32 @@ std::optional<std::string> units_told_apart(const std::vector<Token>& tokens) {
     return std::nullopt;
 }
 
+// Principle: hypotheses keep their labels. "H0: failure probability 0.1 vs H1: failure probability
+// 0.2" gives the null the value its label is written with, however the words between are read; a
+// reading that gives either side the other's value waits.
+void check_hypotheses_as_labelled(PlacementState& state) {
+    const InputDecl* null = number_input_with_role(state.capability, role::kNullValue);
+    const InputDecl* alternative = number_input_with_role(state.capability, role::kAlternativeValue);
+    if (!null || !alternative) return;
+    const auto& tokens = state.tokens;
+    const auto labelled = [&](std::string_view label) -> std::optional<double> {
+        for (std::size_t i = 0; i < tokens.size(); ++i) {
+            if (tokens[i].kind != TokenKind::Word || tokens[i].text != label) continue;
+            for (std::size_t k = i + 1; k < tokens.size() && k <= i + 6; ++k) {
+                if (tokens[k].kind == TokenKind::Word && in_list(tokens[k].text, {"h0", "h1", "vs", "versus", "against"}))
+                    break;
+                if (tokens[k].kind != TokenKind::Number) continue;
+                const bool percent = k + 1 < tokens.size() && tokens[k + 1].raw == "%";
+                return percent ? tokens[k].value / 100.0 : tokens[k].value;
+            }
+        }
+        return std::nullopt;
+    };
+    const auto p0 = placed_scalar(state, null), p1 = placed_scalar(state, alternative);
+    const auto h0 = labelled("h0"), h1 = labelled("h1");
+    if (!p0 || !p1 || !h0 || !h1 || *h0 == *h1) return;
+    if (std::fabs(*p0 - *h1) < 1e-12 && std::fabs(*p1 - *h0) < 1e-12)
+        doubt(state, "the hypotheses' values are not read as they are labelled");
+}
+
 }  // namespace quorin

@@ -182,18 +182,22 @@ Side favoured_side(const std::vector<Token>& tokens) {
     return side;
 }
 
+// The side an output's names say it is in favour of.
+Side side_favoured_by(const OutputDecl& o) {
+    for (const auto name : reading_names(o)) {
+        const auto& ts = name_tokens(name);
+        for (std::size_t k = 0; k + 2 < ts.size(); ++k)
+            if (in_list(ts[k].text, {"favour", "favor"}) && ts[k + 1].text == "of")
+                if (const Side s = side_of(ts[k + 2]); s != Side::kNone) return s;
+    }
+    return Side::kNone;
+}
+
 // The output whose name says it is in favour of this side, if the capability has one for each.
 const OutputDecl* output_favouring(const Capability& c, Side side) {
     const OutputDecl* found[2] = {nullptr, nullptr};
     for (const auto& o : c.outputs)
-        for (const auto name : reading_names(o)) {
-            const auto& ts = name_tokens(name);
-            for (std::size_t k = 0; k + 2 < ts.size(); ++k) {
-                if (!in_list(ts[k].text, {"favour", "favor"}) || ts[k + 1].text != "of") continue;
-                const Side s = side_of(ts[k + 2]);
-                if (s != Side::kNone) found[s == Side::kNull ? 0 : 1] = &o;
-            }
-        }
+        if (const Side s = side_favoured_by(o); s != Side::kNone) found[s == Side::kNull ? 0 : 1] = &o;
     if (!found[0] || !found[1]) return nullptr;
     return found[side == Side::kNull ? 0 : 1];
 }
@@ -215,6 +219,16 @@ std::vector<std::string> asked_head(PlacementState& state, const std::vector<Tok
 const OutputDecl* read_favoured_side(PlacementState& state, const OutputDecl& out) {
     const Capability& c = state.capability;
     const OutputDecl* for_null = output_favouring(c, Side::kNull);
+    // Given one way only, the factor cannot answer a question that asks it the other way: "the Bayes
+    // factor for H0 over H1" of a capability that gives BF10 alone. Hypotheses told by other names ("the
+    // fair coin over the biased one") are placed the way the factor is asked.
+    const auto said = [&](std::string_view w) {
+        return std::any_of(state.tokens.begin(), state.tokens.end(), [&](const Token& t) { return t.text == w; });
+    };
+    if (!for_null && said("h0") && said("h1"))
+        if (const Side own = side_favoured_by(out); own != Side::kNone)
+            if (const Side side = favoured_side(state.tokens); side != Side::kNone && side != own)
+                state.reading.doubts.emplace_back("the question asks for the factor the other way round");
     if (!for_null || (&out != for_null && &out != output_favouring(c, Side::kAlternative))) return &out;
     // "the Bayes factor BF10 for H0 versus H1" is named by its notation.
     for (const OutputDecl* o : {for_null, output_favouring(c, Side::kAlternative)})
