@@ -2491,6 +2491,17 @@ const Reads kReads[] = {
     {"an expectation asked", "Wealth outcomes [50, 150] with probabilities [0.5, 0.5] and log utility. What is the "
      "expected wealth?", "certainty_equivalent_log_utility", R"({"outcomes":[50,150],"probabilities":[0.5,0.5]})",
      R"("expected_value")"},
+    // After a comma, an article's noun is what is asked; the interval and its level describe it.
+    {"asked after a comma", "Gamma(shape 9, rate 3): 80% equal-tailed interval, the median?",
+     "gamma_credible_interval", R"({"shape":9.0,"rate":3.0,"level":0.8})", R"("median")"},
+    // A level beside its interval words, though it equals the symmetric prior's mean.
+    {"a level is no restated mean", "HDI at 50% for Beta(4,4): width?", "beta_hdi",
+     R"({"alpha":4.0,"beta":4.0,"level":0.5})", R"("width")"},
+    {"needed most comes first", "For Beta(6, 3) give the 90% credible interval and also its median; I mostly need "
+     "the median.", "beta_credible_interval", R"({"alpha":6.0,"beta":3.0,"level":0.9})", R"("median")"},
+    {"which one", "Log evidences [-3.2, -4.0, -2.9] with prior probabilities [0.2, 0.3, 0.5]. Which has the highest "
+     "posterior probability?", "posterior_model_probabilities",
+     R"({"log_evidences":[-3.2,-4.0,-2.9],"priors":[0.2,0.3,0.5]})", R"("best_model")"},
     // The predictive takes a Beta but gives none, so its twins are no rivals either.
     {"a family's distribution is given", "Beta(2,2) prior and 5 successes in 12 trials. Which Beta distribution do we "
      "have now?", "beta_binomial_posterior", R"({"alpha":2.0,"beta":2.0,"successes":5,"trials":12})",

@@ -339,6 +339,23 @@ bool names_the_test(const std::vector<Token>& ts, std::size_t k) {
 
 }  // namespace
 
+std::optional<std::string> which_one_asked(const Capability& c, const std::vector<Token>& tokens) {
+    const auto [v, e] = find_question_verb(tokens);
+    if (!(v + 2 < e && e <= tokens.size() && tokens[v].text == "which" &&
+          in_list(tokens[v + 1].text, {"has", "is", "gets", "had", "was", "ends", "comes", "scores", "wins"}) &&
+          std::any_of(tokens.begin() + static_cast<std::ptrdiff_t>(v + 2), tokens.begin() + static_cast<std::ptrdiff_t>(e),
+                      [](const Token& t) { return is_size_comparative(t.text) || in_list(t.text, {"most", "best", "least"}); })))
+        return std::nullopt;
+    const OutputDecl* one = nullptr;
+    std::size_t count = 0;
+    for (const auto& o : c.outputs)
+        if (o.meaning.starts_with("number of the") || o.meaning.starts_with("index of the")) {
+            one = &o;
+            ++count;
+        }
+    return count == 1 ? std::optional<std::string>(one->symbol) : std::nullopt;
+}
+
 std::optional<std::string> asked_family(const std::vector<Token>& tokens) {
     const auto [v, e] = find_question_verb(tokens);
     const auto head = asked_phrase(tokens);
@@ -390,6 +407,7 @@ std::optional<std::string> asked_output_by_words(const Capability& c, const std:
     if (auto signed_name = signed_output(c, tokens)) return signed_name;
     if (auto written = expression_output(c, tokens)) return written;
     const auto [v, e] = find_question_verb(tokens);
+    if (auto one = which_one_asked(c, tokens)) return one;
     const auto head = asked_phrase(tokens);
     // "How much of the variance is due to the interaction?" asks a share of the variance, which is
     // none of the outputs the words name.

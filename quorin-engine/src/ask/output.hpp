@@ -39,6 +39,9 @@ std::optional<std::string> ordinal_input(std::string_view ordinal, std::string_v
 // Positions of the outputs that a word names (by the last head word of one of its names or a symbol
 // piece).
 std::vector<std::size_t> outputs_named_by(const Capability& capability, const std::string& word);
+// "Which has the highest posterior probability?": "which" standing alone for the story's items asks
+// which of them, the result that numbers the one chosen, when a superlative says how it is chosen.
+std::optional<std::string> which_one_asked(const Capability& capability, const std::vector<Token>& tokens);
 // The family whose distribution the asked phrase names whole ("What Beta distribution do we end up
 // with?", "the posterior Gamma"), folded, or nothing.
 std::optional<std::string> asked_family(const std::vector<Token>& tokens);

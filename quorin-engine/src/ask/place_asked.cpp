@@ -611,6 +611,10 @@ void check_target(PlacementState& state) {
         reading.target = state.notation_target;
         return;
     }
+    if ((reading.target = which_one_asked(state.capability, state.tokens))) {  // named as exactly as by notation
+        state.notation_target = reading.target;
+        return;
+    }
     if ((reading.target = better_labelled(state.capability, state.tokens))) {
         state.notation_target = reading.target;
         return;

@@ -418,6 +418,19 @@ std::optional<std::pair<std::size_t, std::size_t>> ordered_first(const std::vect
     std::size_t end = tokens.size();
     while (end > 0 && is_clause_end_symbol(tokens[end - 1])) --end;
     if (end < 2) return std::nullopt;
+    // "...; I mostly need the median.": what the last sentence says is needed most comes first.
+    {
+        std::size_t s = end - 1;
+        while (s > 0 && !is_clause_end_symbol(tokens[s - 1])) --s;
+        std::size_t k = s;
+        if (k + 3 < end && in_list(tokens[k].text, {"i", "we"})) {
+            ++k;
+            const bool most = in_list(tokens[k].text, {"mostly", "mainly", "especially", "primarily", "chiefly"});
+            if (most) ++k;
+            if (most && in_list(tokens[k].text, {"need", "want"}) && in_list(tokens[k + 1].text, {"the", "its"}))
+                return std::make_pair(k + 2, end);
+        }
+    }
     if (tokens[end - 1].text == "first") {
         std::size_t from = end - 1;
         while (from > 0 && !is_clause_end_symbol(tokens[from - 1])) --from;
