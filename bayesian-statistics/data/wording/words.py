@@ -253,7 +253,10 @@ names("certainty_equivalent_log_utility", "out", "expected_log_utility", "expect
 names("certainty_equivalent_log_utility", "out", "certainty_equivalent", "certainty equivalent")
 names("certainty_equivalent_log_utility", "out", "expected_value", "expected value")
 names("control_variate_estimate", "out", "estimate", "estimate with the control variate")
-names("control_variate_estimate", "out", "coefficient", "coefficient of the control")
+names("control_variate_estimate", "out", "coefficient", "coefficient of the control",
+      "regression slope of y on the control")
+# The signed mean keeps the sign of each effect.
+names("morris_elementary_effects", "out", "mu", "signed mean elementary effect")
 names("control_variate_estimate", "out", "plain_estimate", "plain estimate without the control")
 names("covariance_propagation_linear", "out", "output_covariance", "covariance of the outputs")
 names("covariance_propagation_linear", "out", "uncertainties", "uncertainties of the outputs")

@@ -160,6 +160,7 @@ std::string asked_synonym(std::string folded) {
     if (folded == "updated" || folded == "update") return "posterior";  // "the updated beta parameter"
     if (folded == "peak") return "mode";  // "where does the posterior peak?"
     if (folded == "wide") return "width";  // "how wide is the interval"
+    if (folded == "spread") return "deviation";  // "how spread out are the effects", "mode and spread"
     if (folded == "var") return "variance";  // "Var(y)"
     if (folded == "end" || folded == "endpoint") return "limit";  // "the upper end of the interval"
     // "How different are Beta(4, 4) and Beta(2, 6) in KL divergence?", "how many nats apart"
