@@ -458,7 +458,7 @@ std::optional<std::string> asked_output_by_words(const Capability& c, const std:
             }
     }
     WordSet asked_set(asked.begin(), asked.end());
-    const bool verb = tokens[v].kind == TokenKind::Word && is_question_verb(tokens[v].text);
+    const bool verb = asks_as_verb(tokens, v);
     const auto of_words = read_quantity_phrase(tokens, verb ? asked_phrase_start(tokens, v, e) : v, e).of_words;
     // What the asked quantity is "of" is asked too: "the posterior probability of each model" says
     // nothing that "posterior model probabilities" leaves out, all that "the most probable model's"

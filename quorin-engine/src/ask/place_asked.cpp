@@ -116,7 +116,7 @@ QuantityPhrase question_asked_phrase(const std::vector<Token>& tokens) {
     if (head.empty()) return {};
     auto [v, e] = find_question_verb(tokens);
     if (auto measured = measured_as(tokens, v, e); !measured.empty()) return QuantityPhrase{std::move(measured), {}};
-    const bool verb = tokens[v].kind == TokenKind::Word && is_question_verb(tokens[v].text);
+    const bool verb = asks_as_verb(tokens, v);
     QuantityPhrase q = read_quantity_phrase(tokens, verb ? asked_phrase_start(tokens, v, e) : v, e);
     // "Estimate E[y]": the order's own word, not the notation, names the result; so does the
     // action chosen, whatever the asker calls it.

@@ -80,7 +80,7 @@ std::vector<Token> without_asked_phrase(const std::vector<Token>& tokens) {
     if (head.empty()) return out;
     const auto [v, e] = find_question_verb(tokens);
     // Without a question verb nothing is asked: "the posterior mean is 4" describes the number.
-    const bool verb = tokens[v].kind == TokenKind::Word && is_question_verb(tokens[v].text);
+    const bool verb = asks_as_verb(tokens, v);
     if (!verb) return out;
     std::size_t j = 0;
     std::size_t k = verb ? asked_phrase_start(tokens, v, e) : v;

@@ -132,7 +132,7 @@ void place_story_probabilities(PlacementState& state) {
     const InputDecl* given_not_a = number_input_with_role(state.capability, role::kPBGivenNotA);
     if (!p_a || !given_a || !given_not_a || state.placed_values.contains(p_a->symbol)) return;
     const auto [v, e] = find_question_verb(tokens);
-    if (v >= tokens.size() || tokens[v].kind != TokenKind::Word || !is_question_verb(tokens[v].text)) return;
+    if (!asks_as_verb(tokens, v)) return;
     // The asked event: the asked clause's words after "probability" or "chance".
     std::vector<std::string> event;
     bool after_head = false;

@@ -77,6 +77,12 @@ bool is_question_verb(std::string_view w) {
            is_imperative_verb(w);
 }
 
+bool asks_as_verb(const std::vector<Token>& tokens, std::size_t i) {
+    if (i >= tokens.size() || tokens[i].kind != TokenKind::Word || !is_question_verb(tokens[i].text)) return false;
+    return !(i + 3 < tokens.size() && tokens[i + 1].text == "and" && tokens[i + 2].kind == TokenKind::Word &&
+             is_clause_end_symbol(tokens[i + 3]));
+}
+
 bool is_imperative_verb(std::string_view w) {
     return in_list(w,
                    {"use", "turn", "apply", "match", "update", "elicit", "combine", "convert", "summarize", "propagate",
@@ -233,6 +239,8 @@ std::pair<std::size_t, std::size_t> find_question_verb_in(const std::vector<Toke
         // "the probability of state 1": after "of" the word is a noun.
         if (i > 0 && tokens[i - 1].text == "of") return true;
         if (i + 1 == tokens.size() || is_clause_end_symbol(tokens[i + 1]) || tokens[i + 1].raw == ",") return i > 0;
+        // "Estimate and ESS?": a verb takes an object, not "and" with the next noun of a list.
+        if (!asks_as_verb(tokens, i)) return true;
         // "the control-variate estimate of E[Y]": a verb takes no "of".
         if (i > 0 && tokens[i + 1].text == "of") return true;
         if (i == 0 || tokens[i - 1].kind != TokenKind::Word) return false;
@@ -407,6 +415,16 @@ std::pair<std::size_t, std::size_t> find_question_verb_in(const std::vector<Toke
             if (in_list(tokens[i].text, {"want", "like", "need", "wish"}) && tokens[i + 1].text == "to" &&
                 tokens[i + 2].text == "know" && tokens[i + 3].kind == TokenKind::Word) {
                 v = i + 3;
+                break;
+            }
+    // Principle: "please" asks. "Regression slope of y on the control, please: y = ...; c = ...": with
+    // no verb that asks and no question mark, the sentence that says "please" is the request.
+    if (!verb && tokens.back().raw != "?")
+        for (std::size_t i = 1; i < tokens.size(); ++i)
+            if (tokens[i].text == "please" && tokens[i - 1].raw == ",") {
+                std::size_t s = i;
+                while (s > 0 && !is_clause_end_symbol(tokens[s - 1])) --s;
+                if (tokens[s].kind == TokenKind::Word) v = s;
                 break;
             }
     if (!verb && v + 1 >= tokens.size()) v = 0;
@@ -598,7 +616,7 @@ QuantityPhrase read_quantity_phrase(const std::vector<Token>& tokens, std::size_
 }
 
 std::size_t asked_phrase_start(const std::vector<Token>& tokens, std::size_t v, std::size_t e) {
-    if (tokens[v].kind != TokenKind::Word || !is_question_verb(tokens[v].text)) return v;
+    if (!asks_as_verb(tokens, v)) return v;
     // "Convert a probability of 0.8 into log-odds" orders what follows "into".
     if (is_imperative_verb(tokens[v].text))
         for (std::size_t k = v + 1; k + 1 < e && k + 1 < tokens.size(); ++k)
@@ -706,7 +724,7 @@ std::vector<std::string> asked_phrase(const std::vector<Token>& tokens) {
     auto [v, e] = find_question_verb(tokens);
     if (auto measured = measured_as(tokens, v, e); !measured.empty()) return measured;
     std::size_t start;
-    if (tokens[v].kind == TokenKind::Word && is_question_verb(tokens[v].text)) {
+    if (asks_as_verb(tokens, v)) {
         start = asked_phrase_start(tokens, v, e);
         if (const auto [a, b] = chosen_action_words(tokens); b > a) return {"action"};
         // "Estimate E[y] using the control": what is ordered is written in notation, so the order

@@ -44,6 +44,9 @@ bool is_phrase_filler_word(std::string_view w);
 bool is_phrase_connector(std::string_view w);
 bool is_of_phrase_skip_word(std::string_view w);
 bool is_question_verb(std::string_view w);
+// Whether the word at i asks as a verb: a question verb, but not one that only heads a list of nouns
+// ("Estimate and ESS?").
+bool asks_as_verb(const std::vector<Token>& tokens, std::size_t i);
 // A verb that orders a result when it opens a sentence: "Combine the measurements into ...".
 bool is_imperative_verb(std::string_view w);
 // Where the asked phrase starts, for the clause [v, e) that find_question_verb gives.
