@@ -379,19 +379,35 @@ std::optional<std::string> results_asked_together(PlacementState& state) {
 std::optional<std::string> questions_asked_together(PlacementState& state) {
     const auto& tokens = state.tokens;
     for (std::size_t k = 1; k + 1 < tokens.size(); ++k) {
-        if (tokens[k].text != "and" || !in_list(tokens[k + 1].text, {"what", "whats", "what's", "how", "which"}))
+        // "Probability of exactly 2 events tomorrow? And the predictive mean?": a question that a
+        // second one follows with "and" or "also" leads, as one sentence's "..., and what is ..." does.
+        const bool next_sentence = tokens[k - 1].raw == "?" && in_list(tokens[k].text, {"and", "also"});
+        if (!next_sentence &&
+            (tokens[k].text != "and" || !in_list(tokens[k + 1].text, {"what", "whats", "what's", "how", "which"})))
             continue;
-        std::size_t s = k;
+        std::size_t s = next_sentence ? k - 1 : k;
         while (s > 0 && !is_clause_end_symbol(tokens[s - 1])) --s;
         std::size_t a = k;
         while (a > s && tokens[a - 1].raw == ",") --a;
         std::vector<Token> first(tokens.begin() + static_cast<std::ptrdiff_t>(s),
                                  tokens.begin() + static_cast<std::ptrdiff_t>(a));
         const std::vector<Token> second(tokens.begin() + static_cast<std::ptrdiff_t>(k + 1), tokens.end());
-        const auto [v, e] = find_question_verb(first);
-        if (v >= first.size() || !is_question_verb(first[v].text)) return std::nullopt;
+        if (next_sentence) {
+            // The first question may hold the story ("What's the predictive sd: prior N(0, 1), ...?").
+            first.assign(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(a));
+        } else {
+            const auto [v, e] = find_question_verb(first);
+            if (v >= first.size() || !is_question_verb(first[v].text)) return std::nullopt;
+        }
         auto asked = asked_output(state.capability, first);
         const auto then = asked_output(state.capability, second);
+        // The one asked first leads; unread, it leaves nothing to lead with. "Which urn is most
+        // likely, and how likely is it?" is read by what it chooses among.
+        if (const auto [fv, fe] = find_question_verb(first);
+            !asked && then && !(fv < first.size() && first[fv].text == "which")) {
+            state.reading.doubts.emplace_back("the first of the questions asked together is not read");
+            return std::nullopt;
+        }
         // One of the two asks what this capability does not give: "Where is the posterior mode, and
         // what is the posterior mean?" of a capability without a mode.
         if (asked.has_value() != then.has_value())
