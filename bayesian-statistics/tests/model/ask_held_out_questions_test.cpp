@@ -54,7 +54,7 @@ const QuestionSet kSets[] = {
     // By a helper from the capability list alone, mostly as exercises and quick questions at work.
     {"set_eight.json", "set eight", 60, false},
     // Written with set eight in the voice of people telling their own situation; never tuned on.
-    {"set_nine.json", "set nine", 40, true},
+    {"set_nine.json", "set nine", 41, true},
     // Late, by a helper from the capability list alone, half as exercises and half as people at work.
     {"set_ten.json", "set ten", 59, false},
     // By another hand again, in the three voices of the first sets.
@@ -244,13 +244,17 @@ const ProbeSet kProbes[] = {
     // Three more, written against the reader that answered none of the seven above wrongly: by how
     // the asked result is said, by values told otherwise in people's own stories, and by neighbouring
     // capabilities.
-    {"probe_eight.json", 238, 0},
-    {"probe_nine.json", 138, 0},
-    {"probe_ten.json", 217, 0},
+    {"probe_eight.json", 241, 0},
+    {"probe_nine.json", 139, 0},
+    {"probe_ten.json", 218, 0},
     // Two more, written against the reader that answered none of the ten above wrongly: by decisions
     // and measurement, and by inference from counts and measurements.
     {"probe_eleven.json", 100, 0},
     {"probe_twelve.json", 130, 0},
+    // Written against this reader by two more testers: evidence and hypotheses, and computation
+    // and belief.
+    {"probe_thirteen.json", 145, 0},
+    {"probe_fourteen.json", 119, 0},
 };
 
 void PrintTo(const ProbeSet& s, std::ostream* os) { *os << s.file; }

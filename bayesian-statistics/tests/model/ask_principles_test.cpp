@@ -2502,6 +2502,18 @@ const Reads kReads[] = {
     {"which one", "Log evidences [-3.2, -4.0, -2.9] with prior probabilities [0.2, 0.3, 0.5]. Which has the highest "
      "posterior probability?", "posterior_model_probabilities",
      R"({"log_evidences":[-3.2,-4.0,-2.9],"priors":[0.2,0.3,0.5]})", R"("best_model")"},
+    {"a list of nouns is no order", "Importance sampling with f = [2, 4, 1], q = [0.3, 0.3, 0.4], p = [0.5, 0.2, "
+     "0.3]. Estimate and ESS?", "importance_sampling_estimate",
+     R"({"values":[2,4,1],"target_density":[0.5,0.2,0.3],"proposal_density":[0.3,0.3,0.4]})", R"("estimate")"},
+    {"the first question leads", "Posterior Gamma(4, 2) on the hourly rate. Probability of exactly 1 event next "
+     "hour? And the predictive mean?", "gamma_poisson_predictive", R"({"shape":4.0,"rate":2.0,"events":1})",
+     R"("probability")"},
+    {"the first question leads", "Posterior Gamma(4, 2) on the hourly rate. What is the predictive mean? Also, the "
+     "probability of exactly 1 event?", "gamma_poisson_predictive", R"({"shape":4.0,"rate":2.0,"events":1})",
+     R"("predictive_mean")"},
+    {"please asks", "Control-variate coefficient, please: y = 2.0, 2.4, 1.9, 2.6; c = 0.5, 0.7, 0.4, 0.8, with known "
+     "mean 0.6.", "control_variate_estimate",
+     R"({"y":[2.0,2.4,1.9,2.6],"c":[0.5,0.7,0.4,0.8],"control_mean":0.6})", R"("coefficient")"},
     // The predictive takes a Beta but gives none, so its twins are no rivals either.
     {"a family's distribution is given", "Beta(2,2) prior and 5 successes in 12 trials. Which Beta distribution do we "
      "have now?", "beta_binomial_posterior", R"({"alpha":2.0,"beta":2.0,"successes":5,"trials":12})",
@@ -3340,6 +3352,9 @@ const Refused kRefused[] = {
      "ohm. What is the uncertainty?"},
     {"an operation told", "Values [4.0, 2.0] with standard uncertainties [0.2, 0.1]. What is the uncertainty?"},
     {"a weighting told", "Values [10.0, 8.0] with uncertainties [0.2, 0.5]. Uncertainty of the average of the two?"},
+    // A result of another input than the one named: the primary S1, the whole variance.
+    {"the input of the result", "Ishigami function with a = 7, b = 0.05: what is the second input's total index?"},
+    {"the input of the result", "Ishigami function at a = 7, b = 0.1: how much variance is due to x2 alone?"},
     // BF10 alone, asked for H0 over H1; and the labels' values read the other way round.
     {"a factor asked the other way", "38 out of 60 patients responded. What is the Bayes factor for H0: p = 0.5 "
      "against H1: p = 0.7?"},

@@ -1198,6 +1198,35 @@ void check_weighting_told(PlacementState& state) {
     state.reading.doubts.emplace_back("the question does not say the values are weighted");
 }
 
+// Principle: a result is of the input the asked clause names. "What is the third input's total
+// index?" is not answered by an index of x1 first, whatever else the clause leaves unsaid.
+void check_input_of_the_result(PlacementState& state) {
+    const OutputDecl* out = state.reading.target ? find_output(state.capability, *state.reading.target) : nullptr;
+    if (!out) return;
+    const auto& tokens = state.purpose ? *state.purpose : state.tokens;
+    const auto [v, e] = find_question_verb(tokens);
+    const auto names = [&](const OutputDecl& o, const std::string& x) {
+        const auto words = reading_words(o);
+        return std::find(words.begin(), words.end(), x) != words.end();
+    };
+    // The inputs named: "the third input", or one variable written as itself ("does x1 account for",
+    // "due to x1 alone"); two variables named may be asked of together ("the x1-x2 interaction").
+    std::vector<std::string> named;
+    for (std::size_t k = v; k < e && k < tokens.size(); ++k) {
+        if (k + 1 < e && k + 1 < tokens.size())
+            if (const auto x = ordinal_input(tokens[k].text, fold_word(without_possessive(tokens[k + 1].text))))
+                named.push_back(*x);
+        const std::string& w = tokens[k].text;
+        if (tokens[k].kind == TokenKind::Word && w.size() == 2 && w[0] == 'x' && w[1] >= '1' && w[1] <= '9' &&
+            std::find(named.begin(), named.end(), w) == named.end())
+            named.push_back(w);
+    }
+    if (named.size() != 1 || names(*out, named[0])) return;
+    if (std::any_of(state.capability.outputs.begin(), state.capability.outputs.end(),
+                    [&](const OutputDecl& o) { return names(o, named[0]); }))
+        state.reading.doubts.push_back("the result is not of the input the question names");
+}
+
 // Principle: a utility is of one form. "u(w) = sqrt(w)" or "power utility" is asked of neither the
 // logarithmic nor the exponential utility: the form the story names is the capability's own.
 void check_utility_named(PlacementState& state) {
