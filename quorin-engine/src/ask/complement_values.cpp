@@ -1083,10 +1083,13 @@ std::optional<std::string> units_told_apart(const std::vector<Token>& tokens) {
     for (const auto& [dimension, scales] : told)
         for (const double s : scales)
             if (s != scales.front()) return std::string("values of one kind are told in two units");
-    // Asked in a unit: "..., in metres?", "in dollars?".
+    // Asked in a unit: "..., in metres?", "in dollars?", and at the question's end after a word,
+    // wherever the asked clause was found ("Type B: ..., standard uncertainty in grams?").
     const auto [v, e] = find_question_verb(tokens);
-    for (std::size_t k = v; k + 1 < e && k + 1 < tokens.size(); ++k)
-        if (tokens[k].text == "in")
+    for (std::size_t k = 0; k + 1 < tokens.size(); ++k)
+        if (tokens[k].text == "in" &&
+            ((k >= v && k + 1 < e) || (k > 0 && tokens[k - 1].kind == TokenKind::Word &&
+                                       (k + 2 == tokens.size() || is_clause_end_symbol(tokens[k + 2])))))
             if (const auto u = unit(tokens[k + 1].text)) {
                 const auto it = told.find(u->first);
                 if (it != told.end() && it->second.front() != u->second)

@@ -1227,6 +1227,46 @@ void check_input_of_the_result(PlacementState& state) {
         state.reading.doubts.push_back("the result is not of the input the question names");
 }
 
+// Principle: a quantity asked by its own word is that quantity. "Predictive variance?" is no
+// predictive sd, "posterior precision?" no posterior mean, and "the posterior mean of sigma" no mean of
+// sigma^2: a result whose names say another quantity, or the symbol squared, answers another question.
+void check_quantity_named(PlacementState& state) {
+    const OutputDecl* out = find_output(state.capability, state.reading.target ? *state.reading.target
+                                                                             : state.capability.primary);
+    if (!out) return;
+    const QuantityPhrase phrase = question_asked_phrase(state.purpose ? *state.purpose : state.tokens);
+    if (phrase.head.empty()) return;
+    const auto as_said = [](std::string w) { return w == "sd" ? std::string("deviation") : w; };
+    const std::string last = as_said(asked_head_word(fold_word(without_apostrophes(phrase.head.back()))));
+    const WordSet says = output_word_set(state.capability, *out);
+    const bool deviation = says.contains("deviation") || says.contains("sd");
+    const bool other = (last == "variance" && deviation && !says.contains("variance")) ||
+                       (last == "deviation" && says.contains("variance") && !deviation) ||
+                       (last == "precision" && !says.contains("precision"));
+    if (other) {
+        state.reading.doubts.push_back("the question asks for a " + last + ", which the result '" + out->symbol +
+                                       "' is not");
+        return;
+    }
+    const auto& tokens = state.tokens;
+    for (const auto& o : phrase.of_words) {
+        const std::string w = fold_word(o);
+        if (w.size() < 2 || !std::isalpha(static_cast<unsigned char>(w[0]))) continue;
+        // Written squared in the question ("sigma^2", "σ²"), it is asked so.
+        bool squared = false;
+        for (std::size_t k = 0; k + 1 < tokens.size(); ++k)
+            squared = squared || (fold_word(tokens[k].text).starts_with(w) &&
+                                  (tokens[k + 1].raw == "^" || tokens[k + 1].raw.starts_with("\xC2\xB2") ||
+                                   tokens[k].raw.ends_with("\xC2\xB2") || tokens[k].raw.ends_with("2")));
+        if (squared) continue;
+        for (const auto name : reading_names(*out))
+            if (to_lower(name).find(w + "^2") != std::string::npos || to_lower(name).find(w + "\xC2\xB2") != std::string::npos) {
+                state.reading.doubts.push_back("the result is of " + w + " squared, which the question does not ask");
+                return;
+            }
+    }
+}
+
 // Principle: a utility is of one form. "u(w) = sqrt(w)" or "power utility" is asked of neither the
 // logarithmic nor the exponential utility: the form the story names is the capability's own.
 void check_utility_named(PlacementState& state) {
