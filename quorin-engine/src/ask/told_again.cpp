@@ -381,7 +381,9 @@ std::optional<std::string> questions_asked_together(PlacementState& state) {
     for (std::size_t k = 1; k + 1 < tokens.size(); ++k) {
         // "Probability of exactly 2 events tomorrow? And the predictive mean?": a question that a
         // second one follows with "and" or "also" leads, as one sentence's "..., and what is ..." does.
-        const bool next_sentence = tokens[k - 1].raw == "?" && in_list(tokens[k].text, {"and", "also"});
+        // So does one that "also" adds after any stop: "PPV; also NPV.", "MAP, also the MLE".
+        const bool next_sentence = (tokens[k - 1].raw == "?" && in_list(tokens[k].text, {"and", "also"})) ||
+                                   (in_list(tokens[k - 1].raw, {";", ".", ","}) && tokens[k].text == "also");
         if (!next_sentence &&
             (tokens[k].text != "and" || !in_list(tokens[k + 1].text, {"what", "whats", "what's", "how", "which"})))
             continue;
