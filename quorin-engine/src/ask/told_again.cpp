@@ -167,6 +167,33 @@ std::optional<std::string> result_told_again(PlacementState& state) {
             again->second = end;
             break;
         }
+    // "Birge ratio (sqrt of reduced chi-square)?", "upper limit (the lower one I have)?": an aside after
+    // a result already named describes it, whatever other result its words name.
+    if (again->first > 0 && tokens[again->first - 1].raw == "(") {
+        std::vector<Token> without(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(again->first - 1));
+        without.insert(without.end(), tokens.begin() + static_cast<std::ptrdiff_t>(again->second + 1), tokens.end());
+        // Only a result named by its own name ("Birge ratio", "upper limit"): a paraphrase ("what
+        // share of positives truly have the disease (the PPV)") is what the aside names.
+        if (auto named = asked_output(state.capability, without))
+            if (const auto it = std::find_if(state.capability.outputs.begin(), state.capability.outputs.end(),
+                                             [&](const OutputDecl& o) { return o.symbol == *named; });
+                it != state.capability.outputs.end()) {
+                const OutputDecl* out = &*it;
+                std::vector<std::string> head;
+                for (const auto& h : asked_phrase(without)) head.push_back(asked_head_word(fold_word(without_apostrophes(h))));
+                bool own_name = false;
+                for (const auto name : reading_names(*out)) {
+                    const auto words = text_words(name);
+                    const auto has = [&](const std::string& h) { return std::find(words.begin(), words.end(), h) != words.end(); };
+                    own_name = own_name || (head.size() >= 2 ? std::all_of(head.begin(), head.end(), has)
+                                                             : head.size() == 1 && words.size() == 1 && has(head[0]));
+                }
+                if (own_name) {
+                    state.purpose = std::move(without);
+                    return named;
+                }
+            }
+    }
     const WordSet restated = said_words(tokens, again->first, again->second);
     // "the uncertainty of the two in series (their sum)": an aside about a plural that the one result
     // asked is not, and that does not say its word, renames what the result is of.
