@@ -1126,4 +1126,25 @@ void check_hypotheses_as_labelled(PlacementState& state) {
         doubt(state, "the hypotheses' values are not read as they are labelled");
 }
 
+// Principle: a value written with an input's symbol ("b = 3 ± 0.1 and a = 12 ± 0.3") is that
+// input's, whatever order the values come in; a reading that placed it in another input waits.
+void check_symbols_as_written(PlacementState& state) {
+    const auto& tokens = state.tokens;
+    for (std::size_t k = 0; k + 2 < tokens.size(); ++k) {
+        if (tokens[k].kind != TokenKind::Word || tokens[k + 1].raw != "=" || !is_number(tokens, k + 2)) continue;
+        if (k > 0 && (tokens[k - 1].raw == "(" || tokens[k - 1].raw == "^")) continue;  // "u(a) = 0.1"
+        const auto input = std::find_if(state.capability.inputs.begin(), state.capability.inputs.end(),
+                                        [&](const InputDecl& in) { return in.symbol == tokens[k].raw; });
+        if (input == state.capability.inputs.end()) continue;
+        const auto placed = placed_scalar(state, &*input);
+        const bool percent = k + 3 < tokens.size() && tokens[k + 3].raw == "%";
+        const double told = percent ? tokens[k + 2].value / 100.0 : tokens[k + 2].value;
+        if (placed && std::fabs(*placed - told) > 1e-12 * std::max(1.0, std::fabs(told)) &&
+            std::fabs(*placed - tokens[k + 2].value) > 1e-12 * std::max(1.0, std::fabs(told))) {
+            doubt(state, "a value is placed in another input than the symbol it is written with");
+            return;
+        }
+    }
+}
+
 }  // namespace quorin
