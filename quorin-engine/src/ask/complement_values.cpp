@@ -1130,6 +1130,24 @@ void check_hypotheses_as_labelled(PlacementState& state) {
 // input's, whatever order the values come in; a reading that placed it in another input waits.
 void check_symbols_as_written(PlacementState& state) {
     const auto& tokens = state.tokens;
+    // "sigma^2 = 16", "σ² = 16": a value told for the square of an input's symbol is not its own.
+    const auto symbol_of = [](std::string_view w) -> std::string_view {
+        if (w == "\xCF\x83") return "sigma";
+        if (w == "\xCF\x84") return "tau";
+        return w;
+    };
+    for (std::size_t k = 0; k + 4 < tokens.size(); ++k) {
+        if (tokens[k].kind != TokenKind::Word || tokens[k + 1].raw != "^" || tokens[k + 2].raw != "2" ||
+            tokens[k + 3].raw != "=" || !is_number(tokens, k + 4))
+            continue;
+        const auto input = std::find_if(state.capability.inputs.begin(), state.capability.inputs.end(),
+                                        [&](const InputDecl& in) { return in.symbol == symbol_of(tokens[k].text); });
+        if (input == state.capability.inputs.end()) continue;
+        if (const auto placed = placed_scalar(state, &*input); placed && *placed == tokens[k + 4].value) {
+            doubt(state, "a value told for the square of a symbol is read as the symbol's own");
+            return;
+        }
+    }
     for (std::size_t k = 0; k + 2 < tokens.size(); ++k) {
         if (tokens[k].kind != TokenKind::Word || tokens[k + 1].raw != "=" || !is_number(tokens, k + 2)) continue;
         if (k > 0 && (tokens[k - 1].raw == "(" || tokens[k - 1].raw == "^")) continue;  // "u(a) = 0.1"

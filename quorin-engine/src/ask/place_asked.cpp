@@ -1267,6 +1267,34 @@ void check_quantity_named(PlacementState& state) {
     }
 }
 
+// Principle: a method named is the capability's own. "Gauss-Laguerre weights" are not asked of the
+// Gauss-Hermite rule, nor is "Y = X^2" of the propagation through exp(X): a compound name that shares
+// its first part with this capability's and differs after it, or a formula written without the
+// function the capability's name writes, names another method.
+void check_method_named(PlacementState& state) {
+    const std::string name = to_lower(state.capability.name);
+    for (const auto& t : state.tokens) {
+        if (t.kind != TokenKind::Word) continue;
+        const auto pieces = split_on(t.text, '-');
+        if (pieces.size() != 2 || pieces[0].size() < 3 || pieces[1].size() < 3) continue;
+        const std::string first = std::string(pieces[0]) + "-";
+        const auto at = name.find(first);
+        if (at != std::string::npos && name.compare(at + first.size(), pieces[1].size(), pieces[1]) != 0) {
+            state.reading.doubts.push_back("the question says '" + t.raw + "', which names another method");
+            return;
+        }
+    }
+    if (name.find("exp(x)") == std::string::npos) return;
+    bool formula = false, function = false;
+    for (std::size_t k = 0; k < state.tokens.size(); ++k) {
+        const Token& t = state.tokens[k];
+        formula = formula || t.raw == "=" || t.raw == "^";
+        function = function || in_list(t.text, {"exp", "lognormal", "log-normal", "exponential", "exponentiated"}) ||
+                   (t.raw == "e" && k + 1 < state.tokens.size() && state.tokens[k + 1].raw == "^");
+    }
+    if (formula && !function) state.reading.doubts.emplace_back("the formula written is not the capability's function");
+}
+
 // Principle: a utility is of one form. "u(w) = sqrt(w)" or "power utility" is asked of neither the
 // logarithmic nor the exponential utility: the form the story names is the capability's own.
 void check_utility_named(PlacementState& state) {
