@@ -1239,8 +1239,15 @@ void check_quantity_named(PlacementState& state) {
     const auto as_said = [](std::string w) { return w == "sd" ? std::string("deviation") : w; };
     const std::string last = as_said(asked_head_word(fold_word(without_apostrophes(phrase.head.back()))));
     const WordSet says = output_word_set(state.capability, *out);
+    // What its names are, by the quantity each names last ("predictive sd" of sqrt(... variance ...)).
+    bool named_sd = false, named_variance = false;
+    for (const auto name : reading_names(*out)) {
+        const std::string h = last_head_word(name);
+        named_sd = named_sd || h == "sd" || h == "deviation";
+        named_variance = named_variance || h == "variance";
+    }
     const bool deviation = says.contains("deviation") || says.contains("sd");
-    const bool other = (last == "variance" && deviation && !says.contains("variance")) ||
+    const bool other = (last == "variance" && ((deviation && !says.contains("variance")) || (named_sd && !named_variance))) ||
                        (last == "deviation" && says.contains("variance") && !deviation) ||
                        (last == "precision" && !says.contains("precision"));
     if (other) {
