@@ -5,6 +5,7 @@
 #include "core/solve.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -138,6 +139,13 @@ bool tells_a_relative_value(const std::vector<Token>& tokens) {
         else if (is(j, {"points", "point"})) ++j, points = true;
         else if (tokens[j].raw == "%" || is(j, {"percent"})) ++j;
         if (is(j, {"times"}) && is(j + 1, {"as"})) return true;
+        // "u(x) = 2% of x": a share of a symbol's value; "0.6 above the null value": an offset.
+        if (j == k + 2 && is(j, {"of"}) && j + 1 < tokens.size() && tokens[j + 1].kind == TokenKind::Word) {
+            const std::string& w = tokens[j + 1].text;
+            if ((w.size() == 1 && w != "a") || (w.size() == 2 && std::isdigit(static_cast<unsigned char>(w[1]))))
+                return true;
+        }
+        if (j == k + 1 && is(j, {"above", "below"}) && is(j + 1, {"the"})) return true;
         if (is(j, {"times"})) ++j;
         if (is(j, {"higher", "lower", "more", "less", "larger", "smaller", "greater", "bigger", "above", "below",
                    "costlier", "longer", "shorter"}) &&

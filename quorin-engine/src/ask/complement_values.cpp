@@ -1165,30 +1165,4 @@ void check_symbols_as_written(PlacementState& state) {
     }
 }
 
-// Principle: a value told relative to another is not that value. "u(x) = 2% of x" and "the sample
-// mean came out 0.6 above the null value" tell a share and an offset of what the input takes; placed
-// as the input itself, the reading waits.
-void check_values_told_relative(PlacementState& state) {
-    const auto& tokens = state.tokens;
-    const auto placed_anywhere = [&](std::size_t k) {
-        for (const auto& input : state.capability.inputs)
-            if (const auto v = placed_scalar(state, &input);
-                v && (*v == tokens[k].value || *v == tokens[k].value / 100.0))
-                return true;
-        return false;
-    };
-    for (std::size_t k = 0; k + 2 < tokens.size(); ++k) {
-        if (!is_number(tokens, k)) continue;
-        const bool share_of = tokens[k + 1].raw == "%" && tokens[k + 2].text == "of" && k + 3 < tokens.size() &&
-                              tokens[k + 3].kind == TokenKind::Word &&
-                              ((tokens[k + 3].text.size() == 1 && tokens[k + 3].text != "a") ||
-                               (tokens[k + 3].text.size() == 2 && std::isdigit(static_cast<unsigned char>(tokens[k + 3].text[1]))));
-        const bool offset = in_list(tokens[k + 1].text, {"above", "below"}) && tokens[k + 2].text == "the";
-        if ((share_of || offset) && placed_anywhere(k)) {
-            doubt(state, "a value told relative to another is read as the value");
-            return;
-        }
-    }
-}
-
 }  // namespace quorin

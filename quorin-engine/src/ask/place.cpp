@@ -78,7 +78,6 @@ Reading place_values(const CapabilityIndex& index, const Engine& engine, const C
     check_statistic_of_the_quantity(state);
     check_approximation_asked(state);
     check_family_asked(state);
-    check_values_told_relative(state);
     check_method_named(state);
     check_symbols_as_written(state);
     check_quantity_named(state);

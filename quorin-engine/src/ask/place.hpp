@@ -73,7 +73,6 @@ void check_interval_of_the_quantity(PlacementState& state);  // "the interval fo
 void check_statistic_of_the_quantity(PlacementState& state);  // "the posterior mean waiting time"
 void check_approximation_asked(PlacementState& state);  // "Beta(3, 7): its sd?" is no approximation
 void check_family_asked(PlacementState& state);
-void check_values_told_relative(PlacementState& state);  // "2% of x" is no uncertainty of 2
 void check_method_named(PlacementState& state);  // "Gauss-Laguerre" is no Gauss-Hermite rule
 void check_symbols_as_written(PlacementState& state);  // "b = 3, a = 12" keeps a and b
 void check_quantity_named(PlacementState& state);  // "predictive variance?" is no predictive sd
