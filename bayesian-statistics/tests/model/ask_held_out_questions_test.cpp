@@ -255,6 +255,9 @@ const ProbeSet kProbes[] = {
     // and belief.
     {"probe_thirteen.json", 145, 0},
     {"probe_fourteen.json", 119, 0},
+    // Normal models and propagation, and every capability at once; each still answers a few wrongly.
+    {"probe_fifteen.json", 99, 2},
+    {"probe_sixteen.json", 413, 15},
 };
 
 void PrintTo(const ProbeSet& s, std::ostream* os) { *os << s.file; }

@@ -2514,6 +2514,8 @@ const Reads kReads[] = {
     {"please asks", "Control-variate coefficient, please: y = 2.0, 2.4, 1.9, 2.6; c = 0.5, 0.7, 0.4, 0.8, with known "
      "mean 0.6.", "control_variate_estimate",
      R"({"y":[2.0,2.4,1.9,2.6],"c":[0.5,0.7,0.4,0.8],"control_mean":0.6})", R"("coefficient")"},
+    {"also adds the second", "Prevalence 0.05, sensitivity 0.9, specificity 0.95: PPV; also NPV.",
+     "diagnostic_test_predictive_values", R"({"prevalence":0.05,"sensitivity":0.9,"specificity":0.95})", R"("ppv")"},
     // The predictive takes a Beta but gives none, so its twins are no rivals either.
     {"a family's distribution is given", "Beta(2,2) prior and 5 successes in 12 trials. Which Beta distribution do we "
      "have now?", "beta_binomial_posterior", R"({"alpha":2.0,"beta":2.0,"successes":5,"trials":12})",
@@ -3355,6 +3357,19 @@ const Refused kRefused[] = {
     // A result of another input than the one named: the primary S1, the whole variance.
     {"the input of the result", "Ishigami function with a = 7, b = 0.05: what is the second input's total index?"},
     {"the input of the result", "Ishigami function at a = 7, b = 0.1: how much variance is due to x2 alone?"},
+    // A quantity asked by its own word; a unit asked at the end; symbols as written; another method.
+    {"a quantity by its word", "Prior N(0, 1), sigma 3, n 10, sample mean 1.2, threshold 2. Predictive variance of "
+     "the next observation?"},
+    {"a quantity by its word", "Normal-inverse-gamma prior mu0=0, kappa0=1, alpha0=3, beta0=2; data 0.2, 1.1, 0.7. "
+     "Posterior mean of sigma?"},
+    {"one unit", "Type B: triangular, +/- 2.5 mg, standard uncertainty in grams?"},
+    {"symbols as written", "b = 4 ± 0.2 and a = 10 ± 0.3: u(a/b)?"},
+    {"symbols as written", "Prior N(20, 5^2) for mu, sigma^2 = 9 known, n = 6, sample mean 22. Posterior mean?"},
+    {"another method", "Gauss-Legendre rule with 3 nodes: weights?"},
+    {"another method", "X ~ N(1, 0.2^2). Y = X^2. Exact mean of Y?"},
+    {"a value told relative to another", "x = 5.0, u(x) = 3% of x. uncertainty of ln(x)?"},
+    {"a value told relative to another", "H0: mu = 5 vs H1: mu ~ N(5, 1^2), sigma 1 known, n = 9; the sample mean "
+     "came out 0.4 above the null value. BF10?"},
     // BF10 alone, asked for H0 over H1; and the labels' values read the other way round.
     {"a factor asked the other way", "38 out of 60 patients responded. What is the Bayes factor for H0: p = 0.5 "
      "against H1: p = 0.7?"},
