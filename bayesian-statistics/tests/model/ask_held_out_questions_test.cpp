@@ -257,7 +257,7 @@ const ProbeSet kProbes[] = {
     {"probe_fourteen.json", 119, 0},
     // Normal models and propagation, and every capability at once; each still answers a few wrongly.
     {"probe_fifteen.json", 99, 2},
-    {"probe_sixteen.json", 413, 15},
+    {"probe_sixteen.json", 413, 14},
 };
 
 void PrintTo(const ProbeSet& s, std::ostream* os) { *os << s.file; }

@@ -3367,6 +3367,8 @@ const Refused kRefused[] = {
     {"symbols as written", "Prior N(20, 5^2) for mu, sigma^2 = 9 known, n = 6, sample mean 22. Posterior mean?"},
     {"another method", "Gauss-Legendre rule with 3 nodes: weights?"},
     {"another method", "X ~ N(1, 0.2^2). Y = X^2. Exact mean of Y?"},
+    {"results listed, the first unread", "Log utility, outcomes [200, 800], probabilities [0.5, 0.5]: expected value "
+     "and certainty equivalent."},
     {"a value told relative to another", "x = 5.0, u(x) = 3% of x. uncertainty of ln(x)?"},
     {"a value told relative to another", "H0: mu = 5 vs H1: mu ~ N(5, 1^2), sigma 1 known, n = 9; the sample mean "
      "came out 0.4 above the null value. BF10?"},

@@ -375,7 +375,29 @@ std::optional<std::string> results_asked_together(PlacementState& state) {
             target = named_by_words(question);
             if (!target) target = asked_in_plural(c, question);
         }
-        if (!target) return std::nullopt;
+        if (!target) {
+            // "expected value and certainty equivalent": the result listed first leads, and unread it
+            // leaves none that a later one may take the place of.
+            // A first phrase that names the capability itself ("its Laplace approximation, mode and
+            // spread") asks the whole, which the others only detail.
+            WordSet own;
+            for (auto& w : text_words(c.name)) own.insert(std::move(w));
+            for (const auto& k : c.keywords)
+                for (auto& w : text_words(k)) own.insert(std::move(w));
+            bool names_capability = true;
+            for (std::size_t k = p; k < q; ++k)
+                if ((*tokens)[k].kind == TokenKind::Word && is_content_word(fold_word((*tokens)[k].text)) &&
+                    !own.contains(fold_word((*tokens)[k].text)))
+                    names_capability = false;
+            if (named.empty() && p == phrases.front().first && phrases.size() >= 2 && !names_capability)
+                for (std::size_t j = 1; j < phrases.size(); ++j)
+                    if (named_by_words(what_is(*tokens, phrases[j].first, phrases[j].second)) ||
+                        asked_output(c, what_is(*tokens, phrases[j].first, phrases[j].second))) {
+                        state.reading.doubts.emplace_back("the first of the results asked together is not read");
+                        break;
+                    }
+            return std::nullopt;
+        }
         if (std::find(named.begin(), named.end(), *target) == named.end()) {
             named.push_back(*target);
             asked_by.push_back(question);
