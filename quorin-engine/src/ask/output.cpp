@@ -358,6 +358,11 @@ std::optional<std::string> which_one_asked(const Capability& c, const std::vecto
 }
 
 std::optional<std::string> asked_family(const std::vector<Token>& tokens) {
+    // Most questions name no family: only those that do read their asked phrase.
+    if (std::none_of(tokens.begin(), tokens.end(), [](const Token& t) {
+            return t.kind == TokenKind::Word && in_list(fold_word(t.text), {"beta", "gamma", "dirichlet"});
+        }))
+        return std::nullopt;
     const auto [v, e] = find_question_verb(tokens);
     const auto head = asked_phrase(tokens);
     const bool capital = family_capitalised(tokens, v, e);

@@ -1234,6 +1234,15 @@ void check_quantity_named(PlacementState& state) {
     const OutputDecl* out = find_output(state.capability, state.reading.target ? *state.reading.target
                                                                              : state.capability.primary);
     if (!out) return;
+    // Read the asked phrase only when a quantity word is said or the result is of a square.
+    const bool quantity_said = std::any_of(state.tokens.begin(), state.tokens.end(), [](const Token& t) {
+        return t.kind == TokenKind::Word && in_list(t.text, {"variance", "deviation", "sd", "precision", "spread"});
+    });
+    const auto names = reading_names(*out);
+    const bool of_square = std::any_of(names.begin(), names.end(), [](std::string_view n) {
+        return n.find("^2") != std::string_view::npos || n.find("\xC2\xB2") != std::string_view::npos;
+    });
+    if (!quantity_said && !of_square) return;
     const QuantityPhrase phrase = question_asked_phrase(state.purpose ? *state.purpose : state.tokens);
     if (phrase.head.empty()) return;
     const auto as_said = [](std::string w) { return w == "sd" ? std::string("deviation") : w; };
