@@ -525,9 +525,15 @@ std::optional<std::string> asked_output_by_words(const Capability& c, const std:
         if (count == 1) return said->symbol;
     }
     // "the point with index 5 of the Halton sequence": a word too common to weigh is still the
-    // name of the one output so called.
-    if (!selected && !head.empty()) {
-        const std::string last = fold_word(without_apostrophes(head.back()));
+    // name of the one output so called; so is such a word asked alone, "value and uncertainty".
+    std::optional<std::string> alone;
+    if (head.empty()) {
+        std::size_t k = v < tokens.size() && is_question_verb(tokens[v].text) ? asked_phrase_start(tokens, v, e) : v;
+        while (k < e && k < tokens.size() && in_list(tokens[k].text, {"is", "are", "the", "its", "their"})) ++k;
+        if (k + 1 == e && k < tokens.size() && tokens[k].kind == TokenKind::Word) alone = tokens[k].text;
+    }
+    if (!selected && (!head.empty() || alone)) {
+        const std::string last = fold_word(without_apostrophes(alone ? *alone : head.back()));
         const OutputDecl* named = nullptr;
         std::size_t count = 0;
         for (const auto& out : c.outputs)

@@ -79,8 +79,14 @@ bool is_question_verb(std::string_view w) {
 
 bool asks_as_verb(const std::vector<Token>& tokens, std::size_t i) {
     if (i >= tokens.size() || tokens[i].kind != TokenKind::Word || !is_question_verb(tokens[i].text)) return false;
-    return !(i + 3 < tokens.size() && tokens[i + 1].text == "and" && tokens[i + 2].kind == TokenKind::Word &&
-             is_clause_end_symbol(tokens[i + 3]));
+    // "..., sizes [20, 30]: estimate?": a verb with nothing to act on is the noun.
+    if (i + 1 == tokens.size() || is_clause_end_symbol(tokens[i + 1])) return false;
+    // "Estimate and ESS?", "estimate and standard error": a verb joined by "and" to what is no verb
+    // ("compute and report the mean") is a noun listed with others.
+    const bool opens = i == 0 || is_clause_end_symbol(tokens[i - 1]) || in_list(tokens[i - 1].raw, {":", ","});
+    return !(i + 2 < tokens.size() && tokens[i + 1].text == "and" && tokens[i + 2].kind == TokenKind::Word &&
+             (is_clause_end_symbol(tokens[i + 3 < tokens.size() ? i + 3 : i + 2]) ||
+              (opens && !is_question_verb(tokens[i + 2].text) && !is_imperative_verb(tokens[i + 2].text))));
 }
 
 bool is_imperative_verb(std::string_view w) {
