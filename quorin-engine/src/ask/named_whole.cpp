@@ -332,7 +332,23 @@ void check_hypothesis_of_the_result(PlacementState& state) {
     if (!out) return;
     const auto [v, e] = find_question_verb(state.tokens);
     bool asks_h0 = false, asks_h1 = false;
-    for (std::size_t k = v; k < e && k < state.tokens.size(); ++k) {
+    // "the posterior of H0 and the posterior of H1": results listed, each of its own hypothesis; the
+    // one listed first leads.
+    std::optional<std::string> listed_first;
+    for (std::size_t k = v, joined = 0; k < e && k < state.tokens.size(); ++k) {
+        const std::string w = fold_word(state.tokens[k].text);  // written as labels
+        if (w == "and" && listed_first) joined = k;
+        if (w == "h0" || w == "h1") {
+            if (!listed_first) {
+                listed_first = w;
+            } else if (w != *listed_first && joined > 0 && k > joined + 1) {
+                (*listed_first == "h0" ? asks_h0 : asks_h1) = true;
+                break;
+            }
+        }
+    }
+    const bool listed = asks_h0 || asks_h1;
+    for (std::size_t k = v; k < e && k < state.tokens.size() && !listed; ++k) {
         if (state.tokens[k].kind != TokenKind::Word) continue;
         const std::string w = asked_synonym(fold_word(without_apostrophes(state.tokens[k].text)));
         asks_h0 = asks_h0 || w == "h0";
