@@ -261,7 +261,7 @@ std::vector<std::pair<std::size_t, std::size_t>> joined_phrases(const std::vecto
     std::vector<std::pair<std::size_t, std::size_t>> out;
     std::size_t start = from, depth = 0, last_and = from;
     for (std::size_t k = from; k < to; ++k)
-        if (tokens[k].text == "and") last_and = k;
+        if (tokens[k].text == "and" || (tokens[k].text == "then" && k > from)) last_and = k;
     const auto close = [&](std::size_t end) {
         while (start < end && in_list(tokens[start].text, {"both", "the", "also", "its", "their", "me", "us"})) ++start;
         // "y first, then u(y)": the order says no more than the order told
@@ -271,8 +271,8 @@ std::vector<std::pair<std::size_t, std::size_t>> joined_phrases(const std::vecto
     for (std::size_t k = from; k < to; ++k) {
         if (tokens[k].raw == "(" || tokens[k].raw == "[") ++depth;
         if ((tokens[k].raw == ")" || tokens[k].raw == "]") && depth > 0) --depth;
-        // "the sum, then its uncertainty" lists them as "and" does
-        const bool then = tokens[k].text == "then" && k > from && tokens[k - 1].raw == ",";
+        // "the sum, then its uncertainty", "width then limits" list them as "and" does
+        const bool then = tokens[k].text == "then" && k > from;
         if (depth == 0 && (tokens[k].text == "and" || then || (tokens[k].raw == "," && k < last_and))) {
             close(k);
             start = k + 1;
@@ -350,6 +350,24 @@ std::optional<std::string> results_asked_together(PlacementState& state) {
         if (found.empty() || (!plural && found.size() > 1) || (alone && found.size() < 2)) return std::nullopt;
         return found.front();
     };
+    // What the capability itself is called ("its Laplace approximation", "95% HDI"), the words of
+    // its name and keywords alone.
+    WordSet own;
+    for (auto& w : text_words(c.name)) own.insert(std::move(w));
+    for (const auto& k : c.keywords)
+        for (auto& w : text_words(k)) own.insert(std::move(w));
+    const auto names_capability = [&](std::size_t p, std::size_t q) {
+        for (std::size_t k = p; k < q; ++k)
+            if ((*tokens)[k].kind == TokenKind::Word && is_content_word(fold_word((*tokens)[k].text)) &&
+                !own.contains(fold_word((*tokens)[k].text)))
+                return false;
+        return true;
+    };
+    // "95% HDI, width then limits": a heading that names the capability itself before a list of
+    // its results asks them in the list's order.
+    if (phrases.size() >= 3 && names_capability(phrases.front().first, phrases.front().second) &&
+        (*tokens)[phrases.front().second].raw == ",")
+        phrases.erase(phrases.begin());
     for (const auto& [p, q] : phrases) {
         // A value stated ("with a 0.15 probability") is no result asked; a level ("the 95% interval")
         // or a count said as an adjective ("the 5-point rule") is.
@@ -380,16 +398,7 @@ std::optional<std::string> results_asked_together(PlacementState& state) {
             // leaves none that a later one may take the place of.
             // A first phrase that names the capability itself ("its Laplace approximation, mode and
             // spread") asks the whole, which the others only detail.
-            WordSet own;
-            for (auto& w : text_words(c.name)) own.insert(std::move(w));
-            for (const auto& k : c.keywords)
-                for (auto& w : text_words(k)) own.insert(std::move(w));
-            bool names_capability = true;
-            for (std::size_t k = p; k < q; ++k)
-                if ((*tokens)[k].kind == TokenKind::Word && is_content_word(fold_word((*tokens)[k].text)) &&
-                    !own.contains(fold_word((*tokens)[k].text)))
-                    names_capability = false;
-            if (named.empty() && p == phrases.front().first && phrases.size() >= 2 && !names_capability)
+            if (named.empty() && p == phrases.front().first && phrases.size() >= 2 && !names_capability(p, q))
                 for (std::size_t j = 1; j < phrases.size(); ++j)
                     if (named_by_words(what_is(*tokens, phrases[j].first, phrases[j].second)) ||
                         asked_output(c, what_is(*tokens, phrases[j].first, phrases[j].second))) {
