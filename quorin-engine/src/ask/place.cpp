@@ -46,6 +46,11 @@ Reading place_values(const CapabilityIndex& index, const Engine& engine, const C
             r.doubts.emplace_back("what the question rules out is not another result of this capability");
         return r;
     }
+    if (SaidWithout said = aside_read_past(tokens); !said.tokens.empty()) {
+        Reading r = place_values(index, engine, capability, said.tokens);
+        for (auto& n : r.negations_read) n = said.original[n];
+        return r;
+    }
     PlacementState state{index, engine, capability, tokens, std::vector<bool>(tokens.size(), false), {}, {}, false, {}, {}, {}, {}};
     state.reading.key = capability.key;
     read_rates_of_a_test(state);

@@ -248,6 +248,65 @@ SaidWithout negation_read_past(const Capability& capability, const std::vector<T
     return said;
 }
 
+// Principle aside_read_past: an aside in brackets describes the word or the result it follows
+// and asks nothing of its own, when it spells out that word ("HDI (highest density interval)"),
+// says what the result is of or where it stands ("sd (of the normal centred at the mode)",
+// "break-even probability (where expected values are equal)"), or speaks of the asker ("upper
+// limit (the lower one I have)"); what an aside adds after a comma is told of it ("estimate (the
+// integral, with its standard error to follow)"). Read as they are, their words would name another
+// result than the one asked. Only asides of words: one with a value or a formula states something.
+SaidWithout aside_read_past(const std::vector<Token>& tokens) {
+    std::vector<std::pair<std::size_t, std::size_t>> spans;  // read past, [from, to)
+    for (std::size_t open = 1; open < tokens.size(); ++open) {
+        if (tokens[open].raw != "(" || !tokens[open].spaced || tokens[open - 1].kind != TokenKind::Word) continue;
+        std::size_t close = open + 1, comma = 0;
+        bool words_only = true;
+        for (; close < tokens.size() && tokens[close].raw != ")"; ++close) {
+            const Token& t = tokens[close];
+            if (t.raw == "," && comma == 0) comma = close;
+            words_only = words_only && (t.kind == TokenKind::Word || in_list(t.raw, {",", "-", "'", "\u2019"}));
+        }
+        if (close >= tokens.size() || close < open + 2 || !words_only) continue;
+        // Spelled out: the initials of its words are the word before it.
+        std::string initials;
+        for (std::size_t k = open + 1; k < close; ++k)
+            for (const auto& piece : split_folded_words(tokens[k].text, '-'))
+                if (!piece.empty()) initials += piece[0];
+        const std::string before = fold_word(tokens[open - 1].text);
+        if (initials.size() >= 2 && initials == before) {
+            spans.emplace_back(open, close + 1);
+            open = close;
+            continue;
+        }
+        // The rest only where the aside closes the question.
+        std::size_t end = close + 1;
+        while (end < tokens.size() && is_clause_end_symbol(tokens[end])) ++end;
+        if (end != tokens.size()) continue;
+        const std::string first = without_apostrophes(tokens[open + 1].text);
+        bool asker = false;
+        for (std::size_t k = open + 1; k < close; ++k)
+            asker = asker || in_list(without_apostrophes(tokens[k].text),
+                                     {"i", "we", "my", "our", "me", "us", "im", "ive", "id", "weve", "wed"});
+        if (asker || in_list(first, {"of", "for", "where", "when", "which", "that", "whose", "at"}))
+            spans.emplace_back(open, close + 1);
+        else if (comma > 0 && comma + 1 < close)
+            spans.emplace_back(comma, close);
+        open = close;
+    }
+    if (spans.empty()) return {};
+    SaidWithout said;
+    std::size_t s = 0;
+    for (std::size_t k = 0; k < tokens.size(); ++k) {
+        if (s < spans.size() && k == spans[s].first) {
+            k = spans[s++].second - 1;
+            continue;
+        }
+        said.tokens.push_back(tokens[k]);
+        said.original.push_back(k);
+    }
+    return said;
+}
+
 bool rules_out_other_results(const Capability& capability, const SaidWithout& said,
                              const std::optional<std::string>& target) {
     if (said.alternatives.empty()) return true;

@@ -21,6 +21,8 @@ struct SaidWithout {
 };
 
 SaidWithout negation_read_past(const Capability& capability, const std::vector<Token>& tokens);
+// Asides in brackets that describe what they follow rather than name what is asked, read past.
+SaidWithout aside_read_past(const std::vector<Token>& tokens);
 // Whether every clause that rules out a result rules out another one than the target.
 bool rules_out_other_results(const Capability& capability, const SaidWithout& said,
                              const std::optional<std::string>& target);
