@@ -16,6 +16,7 @@
 #include "ask/measured.hpp"
 #include "ask/output.hpp"
 #include "ask/place.hpp"
+#include "ask/ruled_out.hpp"
 #include "ask/search.hpp"
 #include "ask/structure.hpp"
 #include "core/engine.hpp"
@@ -449,7 +450,16 @@ JsonValue read_question(const Engine& engine, std::string_view question) {
     sort_readings(readings);
     weigh_by_story_structure(*index, engine, tokens, readings);
     // A measurement model written as a formula decides the capability over the story's words.
-    if (auto measured = read_measured_formula(engine, question); measured.reading) {
+    // The formula's reading passes over the asides the words' reading passes over.
+    std::string measured_question(question);
+    if (const SaidWithout said = aside_read_past(tokens); !said.tokens.empty()) {
+        measured_question.clear();
+        for (const auto& t : said.tokens) {
+            if (!measured_question.empty() && t.spaced) measured_question += ' ';
+            measured_question += t.raw;
+        }
+    }
+    if (auto measured = read_measured_formula(engine, measured_question); measured.reading) {
         float top = 0.0f;
         for (const auto& r : readings) {
             top = std::max(top, r.score);

@@ -258,7 +258,7 @@ SaidWithout negation_read_past(const Capability& capability, const std::vector<T
 SaidWithout aside_read_past(const std::vector<Token>& tokens) {
     std::vector<std::pair<std::size_t, std::size_t>> spans;  // read past, [from, to)
     for (std::size_t open = 1; open < tokens.size(); ++open) {
-        if (tokens[open].raw != "(" || !tokens[open].spaced || tokens[open - 1].kind != TokenKind::Word) continue;
+        if (tokens[open].raw != "(" || !tokens[open].spaced) continue;
         std::size_t close = open + 1, comma = 0;
         bool words_only = true;
         for (; close < tokens.size() && tokens[close].raw != ")"; ++close) {
@@ -273,7 +273,7 @@ SaidWithout aside_read_past(const std::vector<Token>& tokens) {
             for (const auto& piece : split_folded_words(tokens[k].text, '-'))
                 if (!piece.empty()) initials += piece[0];
         const std::string before = fold_word(tokens[open - 1].text);
-        if (initials.size() >= 2 && initials == before) {
+        if (tokens[open - 1].kind == TokenKind::Word && initials.size() >= 2 && initials == before) {
             spans.emplace_back(open, close + 1);
             open = close;
             continue;
