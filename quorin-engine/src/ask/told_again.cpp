@@ -478,7 +478,8 @@ std::optional<std::string> questions_asked_together(PlacementState& state) {
                 }))
                 state.reading.doubts.emplace_back(
                     "one of the questions asked together names no result this capability gives");
-        if (!asked || !then || *asked == *then) return std::nullopt;
+        // Read first, it leads whether or not the second tells which of its results it asks.
+        if (!asked || (then && *asked == *then)) return std::nullopt;
         state.purpose = std::move(first);
         state.whole_result = true;
         return asked;
