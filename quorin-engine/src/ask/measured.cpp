@@ -1676,6 +1676,10 @@ std::optional<Reading> Reader::read(const Engine& engine) {
                                 is(i + 1, "?") || is(i + 1, ".") || is(i + 1, ";"));
         if (!uncertainty_in_sentence && (is(i, "value") || is(i, "sum") || is(i, "product") || measurand))
             value_first = true;
+        // An order says which leads, whatever was named first: "u(y) and y (y first)".
+        if (is(i + 1, "first") && (is(i, "value") || measurand)) value_first = true;
+        if (is(i + 1, "first") && (is(i, "uncertainty") || (is(i, ")") && i >= 3 && is(i - 3, "u"))))
+            value_first = false;
         total_in_last = total_in_last || is(i, "total") || is(i, "sum");
         if (is(i, "not") || is(i, "never") || (is(i, "rather") && is(i + 1, "than")) || (is(i, "instead") && is(i + 1, "of")))
             negated = true;

@@ -357,11 +357,13 @@ std::optional<std::string> results_asked_together(PlacementState& state) {
     for (const auto& k : c.keywords)
         for (auto& w : text_words(k)) own.insert(std::move(w));
     const auto names_capability = [&](std::size_t p, std::size_t q) {
+        bool named = false;  // "u(y)" names nothing
         for (std::size_t k = p; k < q; ++k)
-            if ((*tokens)[k].kind == TokenKind::Word && is_content_word(fold_word((*tokens)[k].text)) &&
-                !own.contains(fold_word((*tokens)[k].text)))
-                return false;
-        return true;
+            if ((*tokens)[k].kind == TokenKind::Word && is_content_word(fold_word((*tokens)[k].text))) {
+                if (!own.contains(fold_word((*tokens)[k].text))) return false;
+                named = true;
+            }
+        return named;
     };
     // "95% HDI, width then limits": a heading that names the capability itself before a list of
     // its results asks them in the list's order.
