@@ -429,6 +429,24 @@ void place_numbers(PlacementState& state) {
             state.used_tokens[p] = true;
             continue;
         }
+        // "H1: mu ~ N(10, tau^2)": the mean of a normal whose spread is written as a symbol is that
+        // normal's mean and no other input, whatever words stand around it; the same value placed
+        // already says it again.
+        const auto spread_as_symbol = [&] {
+            std::size_t k = p + 2;
+            for (; k < tokens.size() && tokens[k].raw != ")"; ++k)
+                if (tokens[k].kind == TokenKind::Number && tokens[k - 1].raw != "^") return false;
+            return k < tokens.size() && k > p + 2;
+        };
+        if (p >= 2 && tokens[p - 1].raw == "(" && !tokens[p - 1].spaced && in_list(tokens[p - 2].text, {"n", "normal"}) &&
+            p + 2 < tokens.size() && tokens[p + 1].raw == "," && spread_as_symbol()) {
+            if (std::none_of(state.placed_values.begin(), state.placed_values.end(), [&](const auto& pv) {
+                    return pv.second.kind() == InputKind::Float && pv.second.float_value() == tokens[p].value;
+                }))
+                ++state.reading.unread;
+            state.used_tokens[p] = true;
+            continue;
+        }
         // "Payoffs (in $1000s)": the scale the values are written in, not a value.
         if (p + 1 < tokens.size() && tokens[p + 1].raw == "s" && !tokens[p + 1].spaced && p > 0 &&
             (tokens[p - 1].text == "in" || (tokens[p - 1].raw == "$" && p > 1 && tokens[p - 2].text == "in")) &&
