@@ -875,6 +875,22 @@ void check_values_told_otherwise(const Capability& capability, const std::vector
                                   return a.text == "one" && in_list(b.text, {"sided", "tailed"});
                               }) != tokens.end()))
         doubt_reading(reading, "a one-sided level is not the level of the two-sided interval");
+    // expanded_uncertainty_told: "3.0 ± 0.2 (k = 2 expanded)" tells an expanded uncertainty, which
+    // no input of standard uncertainties takes as it is.
+    {
+        const auto [v, e] = find_question_verb(tokens);
+        bool expanded = false;
+        for (std::size_t k = 0; k < tokens.size(); ++k)
+            expanded = expanded || ((k < v || k >= e) && in_list(tokens[k].text, {"expanded", "coverage"}));
+        if (expanded)
+            for (const auto& in : reading.inputs)
+                for (const auto& d : capability.inputs)
+                    if (d.symbol == in.name && reading_names_contain(d, "uncertainty") &&
+                        !reading_names_contain(d, "expanded")) {
+                        doubt_reading(reading, "an expanded uncertainty is not the standard uncertainty " + d.symbol);
+                        break;
+                    }
+    }
     // odds_told_for_a_probability and reciprocal_told: "pre-test odds 0.25" is no prior probability,
     // "a risk-aversion coefficient 0.005" no risk tolerance, "precision 4" no variance.
     for (const auto& in : reading.inputs) {
