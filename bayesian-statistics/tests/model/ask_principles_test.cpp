@@ -2522,6 +2522,31 @@ const Reads kReads[] = {
      R"("posterior_mean")"},
     {"a family's distribution is given", "Gamma(2, 1) prior, counts 3, 5 and 4. What Gamma distribution do we end up "
      "with?", "gamma_poisson_posterior", R"({"shape":2.0,"rate":1.0,"counts":[3.0,5.0,4.0]})", R"("posterior_mean")"},
+    {"a result's own word said alone", "Stratified sample: weights [0.3, 0.7], means [10, 20], sds [2, 4], sizes "
+     "[15, 35]. Estimate?", "stratified_sampling_estimate",
+     R"({"weights":[0.3,0.7],"means":[10,20],"sds":[2,4],"sizes":[15,35]})", R"("estimate")"},
+    {"a result's own word said alone", "Power law with k 2, values [3], exponents [2], uncertainties [0.1]: value and "
+     "uncertainty?", "uncertainty_power_law",
+     R"({"coefficient":2.0,"values":[3],"exponents":[2],"uncertainties":[0.1]})", R"("value")"},
+    {"a verb listed with nouns is a noun", "Stratified: weights [0.3, 0.7], means [10, 20], sds [2, 4], sizes [15, "
+     "35]: estimate and standard error.", "stratified_sampling_estimate",
+     R"({"weights":[0.3,0.7],"means":[10,20],"sds":[2,4],"sizes":[15,35]})", R"("estimate")"},
+    {"then lists as and does", "Beta(6, 3): 90% HDI, width then limits.", "beta_hdi",
+     R"({"alpha":6.0,"beta":3.0,"level":0.9})", R"("width")"},
+    {"an aside read past", "Gamma(3, 1): 95% HDI (highest density interval) width?", "gamma_hdi",
+     R"({"shape":3.0,"rate":1.0,"level":0.95})", R"("width")"},
+    {"an aside read past", "Weighted mean of 2.0 ± 0.1 and 2.3 ± 0.3: uncertainty (of the weighted mean)?",
+     "inverse_variance_weighted_mean", R"({"values":[2.0,2.3],"uncertainties":[0.1,0.3]})", R"("uncertainty")"},
+    {"an aside read past", "Laplace approximation of Beta(8, 3): sd (of the approximating normal)?",
+     "laplace_approximation_beta", R"({"alpha":8.0,"beta":3.0})", R"("laplace_sd")"},
+    {"an aside read past", "Beta(6, 3): 95% HDI lower limit (the upper one I already have)?", "beta_hdi",
+     R"({"alpha":6.0,"beta":3.0,"level":0.95})", R"("lower")"},
+    {"an aside read past", "Payoffs [[5, 1], [2, 4]]: break-even probability (where the two actions tie)?",
+     "break_even_probability", R"({"payoffs":[[5,1],[2,4]]})", R"("break_even")"},
+    {"the first question leads", "BF10 = 3, prior 0.5: posterior odds; also the posterior probability.",
+     "posterior_from_bayes_factor", R"({"bayes_factor":3.0,"prior":0.5})", R"("posterior_odds")"},
+    {"an order says which leads", "x1 = 3 ± 0.1, x2 = 5 ± 0.2; y = x1 + x2. u(y) and y (y first).", "uncertainty_sum",
+     R"({"values":[3.0,5.0],"uncertainties":[0.1,0.2]})", R"("value")"},
 };
 
 class PrincipleReads : public testing::TestWithParam<Reads> {};
@@ -3379,6 +3404,12 @@ const Refused kRefused[] = {
      "probability 0.2. BF10?"},
     {"a fair coin is the null", "58 heads in 100 flips. H0: p = 0.5 against a uniform prior on p under H1. With equal "
      "prior odds, what's the posterior probability that the coin is fair?"},
+    // The first listed is of H0, which the answer would not lead with.
+    {"results listed, each of its hypothesis", "BF10 = 4, prior 0.5: posterior of H0 and posterior of H1."},
+    {"a normal's mean is no spread", "H0: mu = 0 vs H1: mu ~ N(0, tau^2) with tau twice sigma; sigma = 1 known, "
+     "n = 10, sample mean 0.5. BF10?"},
+    {"an expanded uncertainty is no standard one", "y = x^3 where x = 2.0 ± 0.1 (expanded, k = 2). Standard "
+     "uncertainty of y?"},
 };
 
 class PrincipleRefuses : public testing::TestWithParam<Refused> {};
