@@ -223,8 +223,8 @@ INSTANTIATE_TEST_SUITE_P(HeldOutQuestions, QuestionSets, testing::ValuesIn(kSets
 // Probes: questions written to find wrong answers (the other outcome's count, a complement, a
 // variance for an sd, a bound, a result asked by another name), each with what is right, or with no
 // capability when only a refusal is right. They were answered wrongly in dozens of places when
-// written; each file's count of wrong answers may only go down and its count of right ones only
-// up, until no answer is wrong. KALVOR_QUESTIONS_VERBOSE=1 lists the wrong ones.
+// written and none is now; a file's count of wrong answers may not rise above its ceiling and its
+// count of right ones only goes up. KALVOR_QUESTIONS_VERBOSE=1 lists the wrong ones.
 struct ProbeSet {
     const char* file;
     int floor;    // read and answered right, at least
@@ -233,19 +233,19 @@ struct ProbeSet {
 
 const ProbeSet kProbes[] = {
     {"probe_one.json", 133, 0},
-    {"probe_two.json", 168, 0},
-    {"probe_three.json", 113, 0},
+    {"probe_two.json", 169, 0},
+    {"probe_three.json", 116, 0},
     {"probe_four.json", 43, 0},
     // Three more, written against the reader that answered none of the four above wrongly: by
     // decisions and tests, by conjugate models and intervals, and by measurement uncertainty.
     {"probe_five.json", 106, 0},
-    {"probe_six.json", 185, 0},
+    {"probe_six.json", 186, 0},
     {"probe_seven.json", 179, 0},
     // Three more, written against the reader that answered none of the seven above wrongly: by how
     // the asked result is said, by values told otherwise in people's own stories, and by neighbouring
     // capabilities.
     {"probe_eight.json", 241, 0},
-    {"probe_nine.json", 139, 0},
+    {"probe_nine.json", 141, 0},
     {"probe_ten.json", 218, 0},
     // Two more, written against the reader that answered none of the ten above wrongly: by decisions
     // and measurement, and by inference from counts and measurements.
@@ -255,9 +255,9 @@ const ProbeSet kProbes[] = {
     // and belief.
     {"probe_thirteen.json", 145, 0},
     {"probe_fourteen.json", 119, 0},
-    // Normal models and propagation, and every capability at once; each still answers a few wrongly.
-    {"probe_fifteen.json", 99, 2},
-    {"probe_sixteen.json", 413, 14},
+    // Normal models and propagation, and every capability at once.
+    {"probe_fifteen.json", 99, 0},
+    {"probe_sixteen.json", 429, 0},
 };
 
 void PrintTo(const ProbeSet& s, std::ostream* os) { *os << s.file; }
