@@ -106,12 +106,10 @@ namespace {
 bool literal_matches(const QuestionForm& form, std::size_t p, const Token& Q) {
     const Token& P = form.tokens[p];
     const bool flagged = p < form.exact_spelling.size() && form.exact_spelling[p];
-    bool same;
-    if (!flagged && !is_symbol_token(P) && !is_symbol_token(Q)) {
-        same = P.kind == Q.kind && P.text == Q.text;
-    } else {
-        same = P.raw == Q.raw;
-    }
+    // Spelled alike they match; told apart by case only, they match unless either is a symbol
+    // ("P" is not "p"), which is the costly test and so the last.
+    bool same = P.raw == Q.raw;
+    if (!same && P.kind == Q.kind && P.text == Q.text) same = !flagged && !is_symbol_token(P) && !is_symbol_token(Q);
     if (!same && P.kind == TokenKind::Group && Q.kind == TokenKind::Group)
         same = strip_whitespace(P.text) == strip_whitespace(Q.text);
     return same;

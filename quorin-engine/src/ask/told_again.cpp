@@ -338,12 +338,13 @@ std::optional<std::string> results_asked_together(PlacementState& state) {
     // ("the total Sobol indices"); otherwise the asked words are read as ever.
     const bool alone = phrases.size() == 1;
     const auto named_by_words = [&](const std::vector<Token>& question) -> std::optional<std::string> {
-        if (auto target = asked_output(c, question)) return alone ? std::nullopt : target;
-        const WordSet words = said_words(question, 2, question.size());
         const std::string& last = question.back().text;
         // A plural noun that ends the asked phrase, not a verb ("... propagation gives").
         const auto head = asked_phrase(question);
         const bool plural = !head.empty() && head.back() == last && last.ends_with("s") && fold_word(last) != last;
+        if (alone && !plural) return std::nullopt;  // read as ever
+        if (auto target = asked_output(c, question)) return alone ? std::nullopt : target;
+        const WordSet words = said_words(question, 2, question.size());
         std::vector<std::string> found;
         for (const auto& out : c.outputs)
             if (named_in_words(out, words, words, plural)) found.push_back(out.symbol);
