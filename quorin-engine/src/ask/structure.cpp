@@ -922,7 +922,9 @@ std::size_t results_told(const std::vector<Token>& tokens) {
     return n;
 }
 
-StoryStructure read_story_structure(const std::vector<Token>& tokens) {
+namespace {
+
+StoryStructure read_story_structure_in(const std::vector<Token>& tokens) {
     StoryStructure s;
     for (const auto& t : tokens)
         if (t.kind == TokenKind::Word) s.said.insert(fold_word(without_apostrophes(t.text)));
@@ -934,6 +936,28 @@ StoryStructure read_story_structure(const std::vector<Token>& tokens) {
     s.parameter_compared = parameter_compared(tokens);
     s.results = results_told(tokens);
     return s;
+}
+
+}  // namespace
+
+// Asked of one question by many readings: the last one is remembered per thread, checked against
+// the tokens it was read from.
+const StoryStructure& read_story_structure(const std::vector<Token>& tokens) {
+    struct Remembered {
+        std::vector<std::pair<std::string, TokenKind>> tokens;
+        StoryStructure story;
+        bool read = false;
+    };
+    thread_local Remembered r;
+    const bool same = r.read && r.tokens.size() == tokens.size() &&
+                      std::equal(tokens.begin(), tokens.end(), r.tokens.begin(),
+                                 [](const Token& t, const auto& k) { return t.kind == k.second && t.raw == k.first; });
+    if (same) return r.story;
+    r.story = read_story_structure_in(tokens);
+    r.read = true;
+    r.tokens.clear();
+    for (const auto& t : tokens) r.tokens.emplace_back(t.raw, t.kind);
+    return r.story;
 }
 
 std::optional<std::string> ruled_out_by_structure(const Capability& c, const StoryStructure& story,

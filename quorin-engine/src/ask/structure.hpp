@@ -26,7 +26,8 @@ struct StoryStructure {
     WordSet said;                   // the folded words of the question
 };
 
-StoryStructure read_story_structure(const std::vector<Token>& tokens);
+// Remembered for the last question read on this thread, until another is read.
+const StoryStructure& read_story_structure(const std::vector<Token>& tokens);
 
 // Why the story's structure rules the capability out, beside `chosen` (a capability the story fits
 // and that shares the capability's words; may be null), or none. `reading` is the capability's own
