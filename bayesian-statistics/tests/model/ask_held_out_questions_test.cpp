@@ -257,7 +257,7 @@ const ProbeSet kProbes[] = {
     {"probe_fourteen.json", 119, 0},
     // Normal models and propagation, and every capability at once.
     {"probe_fifteen.json", 99, 0},
-    {"probe_sixteen.json", 429, 0},
+    {"probe_sixteen.json", 430, 0},
 };
 
 void PrintTo(const ProbeSet& s, std::ostream* os) { *os << s.file; }

@@ -29,6 +29,9 @@ void PrintTo(const Reads& r, std::ostream* os) { *os << r.question; }
 const Reads kReads[] = {
     {"flat prior", "With a uniform prior and 7 successes out of 20 trials, what is the posterior mean?",
      "beta_binomial_posterior", R"({"alpha":1.0,"beta":1.0,"successes":7,"trials":20})", R"("posterior_mean")"},
+    // The colon opens the asked clause: "prior" is given no value there, and 95% is the level.
+    {"flat prior", "7 successes out of 20 trials with a flat prior: 95% interval", "beta_binomial_credible_interval",
+     R"({"alpha":1.0,"beta":1.0,"successes":7,"trials":20,"level":0.95})", R"("lower")"},
     {"flat prior", "31 heads and 19 tails, flat prior: posterior mean?", "beta_binomial_posterior",
      R"({"alpha":1.0,"beta":1.0,"successes":31,"trials":50})", R"("posterior_mean")"},
     {"flat prior", "A flat Beta(1, 1) prior was updated to a Beta(15, 9) posterior. Compute KL(posterior || prior).",
