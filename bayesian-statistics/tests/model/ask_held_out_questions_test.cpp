@@ -76,7 +76,7 @@ const QuestionSet kSets[] = {
     // Two more in the same way, written when the fresh held-out set stood one question short of
     // its mark: the first in mixed voices, the second in the voice of people telling their own
     // situation.
-    {"fresh_seven.json", "fresh seven", 57, false},
+    {"fresh_seven.json", "fresh seven", 58, false},
     {"fresh_eight.json", "fresh eight", 48, false},
 };
 

@@ -69,6 +69,9 @@ const Reads kReads[] = {
     {"relative clause as condition", "A test has 95% sensitivity and 90% specificity and prevalence 2%. What is the "
      "probability that someone tests positive?", "diagnostic_test_predictive_values",
      R"({"prevalence":0.02,"sensitivity":0.95,"specificity":0.9})", R"("p_positive")"},
+    {"letters that spell what the story told", "Prior Beta(3, 30) on the conversion rate; 12 conversions in 150 "
+     "visits. What's the MAP estimate of the CR?", "map_beta_binomial",
+     R"({"alpha":3.0,"beta":30.0,"successes":12,"trials":150})", R"("map")"},
     {"the story's subject is no asked result", "Quality team here. Our prior on the defect rate is Beta(2, 2), and an "
      "inspection found 4 defective units out of 60. What's the 90% credible interval for the defect rate?",
      "beta_binomial_credible_interval", R"({"alpha":2.0,"beta":2.0,"successes":4,"trials":60,"level":0.9})", R"("lower")"},

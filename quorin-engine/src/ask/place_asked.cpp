@@ -921,6 +921,31 @@ const WordSet& story_subject_words(PlacementState& state) {
         }
         if (symbols) told.insert(w);
     }
+    // "... on the click-through rate. What's the MAP estimate of the CTR?": letters that spell the
+    // initials of words the story told in a row name what the story told.
+    for (std::size_t k = v; k < e && k < tokens.size(); ++k) {
+        const std::string& raw = tokens[k].raw;
+        if (tokens[k].kind != TokenKind::Word || raw.size() < 2 || raw.size() > 5 ||
+            !std::all_of(raw.begin(), raw.end(), [](char c) { return c >= 'A' && c <= 'Z'; }))
+            continue;
+        // One that names a result or a capability ("the BF") is asked, wherever its words stand.
+        const std::string folded = fold_word(tokens[k].text);
+        if (own.contains(folded) || state.index.name_words.contains(folded) || state.index.result_words.contains(folded))
+            continue;
+        for (std::size_t j = 0; j < tokens.size(); ++j) {
+            if (j >= v && j < e) continue;
+            std::string initials;
+            for (std::size_t i = j; i < tokens.size() && (i < v || i >= e) && tokens[i].kind == TokenKind::Word &&
+                                    initials.size() < tokens[k].text.size();
+                 ++i)
+                for (const auto& piece : split_folded_words(tokens[i].text, '-'))
+                    if (!piece.empty()) initials += piece[0];
+            if (initials == tokens[k].text) {
+                told.insert(folded);
+                break;
+            }
+        }
+    }
     // "the uncertainty of the two in series": a count standing alone for the things told, no quantity.
     for (std::size_t k = v + 1; k < e && k < tokens.size(); ++k)
         if (in_list(tokens[k].text, {"two", "three", "four", "five", "six"}) &&
