@@ -29,7 +29,8 @@ void PrintTo(const Reads& r, std::ostream* os) { *os << r.question; }
 const Reads kReads[] = {
     {"flat prior", "With a uniform prior and 7 successes out of 20 trials, what is the posterior mean?",
      "beta_binomial_posterior", R"({"alpha":1.0,"beta":1.0,"successes":7,"trials":20})", R"("posterior_mean")"},
-    // The colon opens the asked clause: "prior" is given no value there, and 95% is the level.
+    // Under the prior stated, never the Jeffreys one; the colon opens the asked clause, so "prior" is
+    // given no value there and 95% is the level.
     {"flat prior", "7 successes out of 20 trials with a flat prior: 95% interval", "beta_binomial_credible_interval",
      R"({"alpha":1.0,"beta":1.0,"successes":7,"trials":20,"level":0.95})", R"("lower")"},
     {"flat prior", "31 heads and 19 tails, flat prior: posterior mean?", "beta_binomial_posterior",
@@ -2633,7 +2634,6 @@ const Refused kRefused[] = {
      "probability. Exponential utility with risk tolerance $20,000. Certainty equivalent?"},
     // A prior the capability cannot take: never answered under another prior than the one stated.
     {"flat prior", "Jeffreys interval for 7 successes out of 20 trials with a flat prior"},
-    {"flat prior", "7 successes out of 20 trials with a flat prior: 95% interval"},
     {"flat prior", "A flat prior on a normal mean, sigma = 2 known, data 4.1, 5.2, 4.8: what is the posterior mean?"},
     // A fair die is not a fair coin.
     {"fair coin", "Is this die fair? I rolled 60 times and saw 15 sixes. Bayes factor BF10 against a uniform prior?"},
