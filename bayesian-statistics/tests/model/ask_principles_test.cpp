@@ -70,6 +70,9 @@ const Reads kReads[] = {
     {"relative clause as condition", "A test has 95% sensitivity and 90% specificity and prevalence 2%. What is the "
      "probability that someone tests positive?", "diagnostic_test_predictive_values",
      R"({"prevalence":0.02,"sensitivity":0.95,"specificity":0.9})", R"("p_positive")"},
+    {"a pronoun for the capability named", "Of 50 bolts tested, 3 failed. The customer wants a 90% Jeffreys "
+     "interval for the failure rate. What is it?", "jeffreys_interval",
+     R"({"successes":3,"trials":50,"level":0.9})", "null"},
     {"letters that spell what the story told", "Prior Beta(3, 30) on the conversion rate; 12 conversions in 150 "
      "visits. What's the MAP estimate of the CR?", "map_beta_binomial",
      R"({"alpha":3.0,"beta":30.0,"successes":12,"trials":150})", R"("map")"},
@@ -3410,6 +3413,9 @@ const Refused kRefused[] = {
      "probability 0.2. BF10?"},
     {"a fair coin is the null", "58 heads in 100 flips. H0: p = 0.5 against a uniform prior on p under H1. With equal "
      "prior odds, what's the posterior probability that the coin is fair?"},
+    // "It" stands for an interval the question never calls by a capability's name.
+    {"a pronoun for the capability named", "Of 50 bolts tested, 3 failed, and we want a 90% interval for the "
+     "failure rate. What is it?"},
     // The first listed is of H0, which the answer would not lead with.
     {"results listed, each of its hypothesis", "BF10 = 4, prior 0.5: posterior of H0 and posterior of H1."},
     {"a normal's mean is no spread", "H0: mu = 0 vs H1: mu ~ N(0, tau^2) with tau twice sigma; sigma = 1 known, "

@@ -965,6 +965,45 @@ const WordSet& story_subject_words(PlacementState& state) {
 // other than the one shown first, the capability's own or a neighbour's ("the interaction term
 // alone", "the chance of exactly 3"): the primary result shown first would misstate it. Nor when
 // another capability takes the same inputs: then only the asked words tell the two apart.
+namespace {
+
+// "... asked for a 95% Jeffreys interval for the adverse-event rate. What is it?": the asked clause
+// is a pronoun alone, and the question calls the capability by its own name (the name up to its
+// first preposition) or by a keyword, word for word.
+bool pronoun_for_the_capability(const Capability& c, const std::vector<Token>& tokens) {
+    const auto [v, e] = find_question_verb(tokens);
+    bool pronoun = false;
+    for (std::size_t k = v; k < e && k < tokens.size(); ++k) {
+        if (tokens[k].kind != TokenKind::Word) continue;
+        const std::string w = without_apostrophes(tokens[k].text);
+        if (in_list(w, {"it", "that", "this", "they", "them"}))
+            pronoun = true;
+        else if (!in_list(w, {"what", "whats", "is", "are", "was", "were"}))
+            return false;
+    }
+    if (!pronoun) return false;
+    std::vector<std::string> said;
+    for (const auto& t : tokens)
+        if (t.kind == TokenKind::Word) said.push_back(fold_word(without_apostrophes(t.text)));
+    const auto says = [&](const std::vector<std::string>& words) {
+        if (words.size() < 2) return false;
+        for (std::size_t k = 0; k + words.size() <= said.size(); ++k)
+            if (std::equal(words.begin(), words.end(), said.begin() + static_cast<std::ptrdiff_t>(k),
+                           [](const std::string& a, const std::string& b) { return fold_word(a) == b; }))
+                return true;
+        return false;
+    };
+    std::vector<std::string> head;
+    for (const auto& t : tokenize_text(c.name)) {
+        if (t.kind != TokenKind::Word || in_list(t.text, {"for", "of", "from", "with", "in", "on", "by"})) break;
+        head.push_back(t.text);
+    }
+    if (says(head)) return true;
+    return std::any_of(c.keywords.begin(), c.keywords.end(), [&](const std::string& k) { return says(text_words(k)); });
+}
+
+}  // namespace
+
 void give_whole_answer(PlacementState& state) {
     auto& reading = state.reading;
     if (state.asked_word_doubts.empty() || !reading.needs.empty() || reading.unread != 0 ||
@@ -972,8 +1011,11 @@ void give_whole_answer(PlacementState& state) {
         return;
     const Capability& c = state.capability;
     const auto among = chosen_among(state);  // "which size ...": the kind of option chosen
-    // A question of which option names the decision's own result, which tells it from the others.
-    if (!among && keys_with_input_signature(state.index, c.inputs).size() > 1) return;
+    // A question of which option names the decision's own result, which tells it from the others;
+    // so does one that calls the capability by its own name and asks for "it".
+    if (!among && keys_with_input_signature(state.index, c.inputs).size() > 1 &&
+        !pronoun_for_the_capability(c, state.tokens))
+        return;
     const std::string shown = reading.target ? *reading.target : c.primary;
     WordSet first;  // the words of the result shown first
     for (const auto& out : c.outputs)
