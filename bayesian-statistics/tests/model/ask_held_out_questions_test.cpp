@@ -77,7 +77,7 @@ const QuestionSet kSets[] = {
     // its mark: the first in mixed voices, the second in the voice of people telling their own
     // situation.
     {"fresh_seven.json", "fresh seven", 58, false},
-    {"fresh_eight.json", "fresh eight", 49, false},
+    {"fresh_eight.json", "fresh eight", 50, false},
 };
 
 void PrintTo(const QuestionSet& s, std::ostream* os) { *os << s.file; }

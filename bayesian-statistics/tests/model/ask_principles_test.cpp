@@ -70,6 +70,9 @@ const Reads kReads[] = {
     {"relative clause as condition", "A test has 95% sensitivity and 90% specificity and prevalence 2%. What is the "
      "probability that someone tests positive?", "diagnostic_test_predictive_values",
      R"({"prevalence":0.02,"sensitivity":0.95,"specificity":0.9})", R"("p_positive")"},
+    {"a value said again", "Our yield must stay above 60%. Of 40 runs, 30 met spec; Beta(1, 1) prior on the yield. "
+     "What is the posterior probability that the yield is below 60%?", "beta_posterior_tail_probability",
+     R"({"alpha":1.0,"beta":1.0,"threshold":0.6,"successes":30,"trials":40})", R"("prob_below")"},
     {"a pronoun for the capability named", "Of 50 bolts tested, 3 failed. The customer wants a 90% Jeffreys "
      "interval for the failure rate. What is it?", "jeffreys_interval",
      R"({"successes":3,"trials":50,"level":0.9})", "null"},
@@ -3413,6 +3416,9 @@ const Refused kRefused[] = {
      "probability 0.2. BF10?"},
     {"a fair coin is the null", "58 heads in 100 flips. H0: p = 0.5 against a uniform prior on p under H1. With equal "
      "prior odds, what's the posterior probability that the coin is fair?"},
+    // Two thresholds, one input: neither is the other said again.
+    {"a value said again", "Our yield must stay above 60%. Of 40 runs, 30 met spec; Beta(1, 1) prior on the yield. "
+     "What is the posterior probability that the yield is below 65%?"},
     // "It" stands for an interval the question never calls by a capability's name.
     {"a pronoun for the capability named", "Of 50 bolts tested, 3 failed, and we want a 90% interval for the "
      "failure rate. What is it?"},

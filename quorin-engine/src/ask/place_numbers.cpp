@@ -605,6 +605,29 @@ void place_numbers(PlacementState& state) {
     for (std::size_t c : m.free_columns)
         if (columns[c]->required) missing.push_back(c);
 
+    // The same value said twice in words that fit the one input left ("must be above 70% ... the
+    // chance it is below 70%?"), and fit no other better, is that input's one value, said again.
+    if (m.free_rows.size() >= 2 && missing.size() == 1) {
+        const std::size_t c = missing.front();
+        const auto value_of = [&](const FreeNumber& n) {
+            return n.percent ? tokens[n.position].value / 100.0 : tokens[n.position].value;
+        };
+        const double first = value_of(numbers[m.free_rows.front()]);
+        const bool once = std::all_of(m.free_rows.begin(), m.free_rows.end(), [&](std::size_t r) {
+            const FreeNumber& n = numbers[r];
+            if (n.share || (n.unit && !n.percent) || value_of(n) != first || !admissible(n, c) || !(scores[r][c] > 0.0f))
+                return false;
+            for (std::size_t o = 0; o < columns.size(); ++o)
+                if (o != c && scores[r][o] >= scores[r][c]) return false;
+            return true;
+        });
+        if (once) {
+            m.pairs.emplace_back(m.free_rows.front(), c);
+            m.free_rows.clear();
+            missing.clear();
+        }
+    }
+
     // "a known sd of 2 ... a prior with sd 1": the one number left is best named by the one input
     // left, and the inputs that rivalled it each took a number their words name far better.
     if (m.free_rows.size() == 1 && missing.size() == 1) {
