@@ -943,6 +943,13 @@ const WordSet& remembered_words(const std::vector<Decl>& all, const Decl& d) {
 
 }  // namespace
 
+WordSet own_name_words(const Capability& capability) {
+    WordSet own = word_set_from_words(text_words(capability.name));
+    for (const auto& k : capability.keywords)
+        for (auto& w : text_words(k)) own.insert(std::move(w));
+    return own;
+}
+
 WordSet input_word_set(const Capability& capability, const InputDecl& input) {
     return remembered_words(capability.inputs, input);
 }

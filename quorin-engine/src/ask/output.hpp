@@ -100,6 +100,8 @@ const InputDecl* next_choice_input(const std::vector<InputDecl>& inputs, std::si
 // pieces of its own symbol.
 WordSet input_word_set(const Capability& capability, const InputDecl& input);
 WordSet output_word_set(const Capability& capability, const OutputDecl& output);
+// The words of what the capability itself is called: its name and its keywords.
+WordSet own_name_words(const Capability& capability);
 // Whether one of the term groups of the index entry at `position` holds the word.
 struct IndexEntry;
 bool any_word_set_contains(const std::vector<IndexEntry>& entries, std::size_t position, std::string_view word);

@@ -104,9 +104,7 @@ void assemble_reading(PlacementState& state) {
     const float threshold = std::log(n / 15.0f + 1.0f);
     // The words that name the capability itself ("credible interval", "HDI") say nothing of an
     // optional input whose meaning also uses them (a level "0.95 for a 95% credible interval").
-    WordSet own_words = word_set_from_words(text_words(state.capability.name));
-    for (const auto& k : state.capability.keywords)
-        for (auto& w : text_words(k)) own_words.insert(std::move(w));
+    const WordSet own_words = own_name_words(state.capability);
 
     for (const auto& input : state.capability.inputs) {
         auto it = state.placed_values.find(input.symbol);

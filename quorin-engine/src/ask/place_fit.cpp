@@ -391,10 +391,7 @@ void check_neighbour_capabilities(PlacementState& state) {
             }
     }
     const auto told_by_keyword = [&](const Capability& neighbour) {
-        WordSet theirs;
-        for (auto& w : text_words(neighbour.name)) theirs.insert(std::move(w));
-        for (const auto& k : neighbour.keywords)
-            for (auto& w : text_words(k)) theirs.insert(std::move(w));
+        const WordSet theirs = own_name_words(neighbour);
         return std::any_of(keyword_words_asked.begin(), keyword_words_asked.end(),
                            [&](const std::string& w) { return !theirs.contains(w); });
     };

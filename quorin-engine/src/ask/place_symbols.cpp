@@ -167,12 +167,9 @@ void place_symbol_values(PlacementState& state) {
         if (!input) {
             // "... with a flat prior: 95% interval": a colon that opens the asked clause, whose
             // value is said of what the capability itself is called, gives no symbol a value.
-            if (sep == ":" && v + 2 < tokens.size() && tokens[v + 1].raw == "%" && tokens[v + 2].kind == TokenKind::Word) {
-                WordSet own = word_set_from_words(text_words(state.capability.name));
-                for (const auto& k : state.capability.keywords)
-                    for (auto& w : text_words(k)) own.insert(std::move(w));
-                if (own.contains(fold_word(tokens[v + 2].text))) continue;
-            }
+            if (sep == ":" && v + 2 < tokens.size() && tokens[v + 1].raw == "%" && tokens[v + 2].kind == TokenKind::Word &&
+                own_name_words(state.capability).contains(fold_word(tokens[v + 2].text)))
+                continue;
             // Another capability's input: the value is this reading's loss, not a free number.
             const TokenKind k = tokens[v].kind;
             if ((state.index.input_symbols.contains(tokens[i].text) ||

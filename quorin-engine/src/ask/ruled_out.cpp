@@ -139,6 +139,27 @@ bool says_not_given(const std::vector<Token>& tokens, std::size_t negation, std:
     return false;
 }
 
+// The tokens outside the spans read past, [from, to) each and in order, with their positions;
+// `comma_goes` drops the comma before a span that a clause end follows.
+void keep_outside(const std::vector<Token>& tokens, const std::vector<std::pair<std::size_t, std::size_t>>& spans,
+                  SaidWithout& said, bool comma_goes) {
+    std::size_t s = 0;
+    for (std::size_t k = 0; k < tokens.size(); ++k) {
+        if (s < spans.size() && k == spans[s].first) {
+            k = spans[s++].second - 1;
+            // The comma before a clause ruled out goes with it.
+            if (comma_goes && !said.tokens.empty() && said.tokens.back().raw == "," && k + 1 < tokens.size() &&
+                is_clause_end_symbol(tokens[k + 1])) {
+                said.tokens.pop_back();
+                said.original.pop_back();
+            }
+            continue;
+        }
+        said.tokens.push_back(tokens[k]);
+        said.original.push_back(k);
+    }
+}
+
 }  // namespace
 
 SaidWithout negation_read_past(const Capability& capability, const std::vector<Token>& tokens) {
@@ -230,21 +251,7 @@ SaidWithout negation_read_past(const Capability& capability, const std::vector<T
         k = to;
     }
     if (spans.empty()) return {};
-    std::size_t s = 0;
-    for (std::size_t k = 0; k < tokens.size(); ++k) {
-        if (s < spans.size() && k == spans[s].first) {
-            k = spans[s++].second - 1;
-            // The comma before a clause ruled out goes with it.
-            if (!said.tokens.empty() && said.tokens.back().raw == "," && k + 1 < tokens.size() &&
-                is_clause_end_symbol(tokens[k + 1])) {
-                said.tokens.pop_back();
-                said.original.pop_back();
-            }
-            continue;
-        }
-        said.tokens.push_back(tokens[k]);
-        said.original.push_back(k);
-    }
+    keep_outside(tokens, spans, said, true);
     return said;
 }
 
@@ -295,15 +302,7 @@ SaidWithout aside_read_past(const std::vector<Token>& tokens) {
     }
     if (spans.empty()) return {};
     SaidWithout said;
-    std::size_t s = 0;
-    for (std::size_t k = 0; k < tokens.size(); ++k) {
-        if (s < spans.size() && k == spans[s].first) {
-            k = spans[s++].second - 1;
-            continue;
-        }
-        said.tokens.push_back(tokens[k]);
-        said.original.push_back(k);
-    }
+    keep_outside(tokens, spans, said, false);
     return said;
 }
 

@@ -351,17 +351,15 @@ std::optional<std::string> results_asked_together(PlacementState& state) {
         if (found.empty() || (!plural && found.size() > 1) || (alone && found.size() < 2)) return std::nullopt;
         return found.front();
     };
-    // What the capability itself is called ("its Laplace approximation", "95% HDI"), the words of
-    // its name and keywords alone.
-    WordSet own;
-    for (auto& w : text_words(c.name)) own.insert(std::move(w));
-    for (const auto& k : c.keywords)
-        for (auto& w : text_words(k)) own.insert(std::move(w));
+    // What the capability itself is called ("its Laplace approximation", "95% HDI"), read only when
+    // a phrase is weighed against it.
+    std::optional<WordSet> own;
     const auto names_capability = [&](std::size_t p, std::size_t q) {
+        if (!own) own = own_name_words(c);
         bool named = false;  // "u(y)" names nothing
         for (std::size_t k = p; k < q; ++k)
             if ((*tokens)[k].kind == TokenKind::Word && is_content_word(fold_word((*tokens)[k].text))) {
-                if (!own.contains(fold_word((*tokens)[k].text))) return false;
+                if (!own->contains(fold_word((*tokens)[k].text))) return false;
                 named = true;
             }
         return named;
