@@ -98,6 +98,9 @@ void check_values_told_otherwise(const Capability& capability, const std::vector
 // told in ("payoffs in thousands of dollars ... in dollars?"), are not read as told: why, or nothing.
 std::optional<std::string> units_told_apart(const std::vector<Token>& tokens);
 
+// The capability's output of that symbol, or none.
+const OutputDecl* find_output(const Capability& capability, std::string_view symbol);
+
 // The asked result told otherwise: named again in brackets or after a dash, or with others
 // joined by "and" (then every result is asked). The result's symbol, or none.
 std::optional<std::string> result_told_again(PlacementState& state);

@@ -20,15 +20,15 @@
 
 namespace quorin {
 
-namespace {
-
-constexpr std::string_view kNamesNoResult = "the question does not name a result this capability gives";
-
 const OutputDecl* find_output(const Capability& capability, std::string_view symbol) {
     for (const auto& out : capability.outputs)
         if (out.symbol == symbol) return &out;
     return nullptr;
 }
+
+namespace {
+
+constexpr std::string_view kNamesNoResult = "the question does not name a result this capability gives";
 
 void insert_all(WordSet& set, std::vector<std::string> words) {
     for (auto& w : words) set.insert(std::move(w));

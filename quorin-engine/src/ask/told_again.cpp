@@ -175,10 +175,7 @@ std::optional<std::string> result_told_again(PlacementState& state) {
         // Only a result named by its own name ("Birge ratio", "upper limit"): a paraphrase ("what
         // share of positives truly have the disease (the PPV)") is what the aside names.
         if (auto named = asked_output(state.capability, without))
-            if (const auto it = std::find_if(state.capability.outputs.begin(), state.capability.outputs.end(),
-                                             [&](const OutputDecl& o) { return o.symbol == *named; });
-                it != state.capability.outputs.end()) {
-                const OutputDecl* out = &*it;
+            if (const OutputDecl* out = find_output(state.capability, *named)) {
                 std::vector<std::string> head;
                 for (const auto& h : asked_phrase(without)) head.push_back(asked_head_word(fold_word(without_apostrophes(h))));
                 bool own_name = false;
