@@ -45,17 +45,20 @@ TEST(PackQuestions, CountsAndShapes) {
     std::size_t answered = 0, invalid = 0, needs = 0;
     for (const auto& f : e.forms) {
         const std::string outcome = f.find("outcome")->text();
+        std::vector<std::string> members;
+        for (const auto& [k, v] : f.members()) members.push_back(k);
         if (outcome == "SOLVED") {
             ++answered;
-            EXPECT_TRUE(f.find("key") && f.find("inputs") && f.find("checks")) << quorin::json_write(f);
+            EXPECT_EQ(members, (std::vector<std::string>{"key", "q", "inputs", "outcome", "checks"}))
+                << quorin::json_write(f);
         } else {
+            EXPECT_EQ(members, (std::vector<std::string>{"q", "outcome"})) << quorin::json_write(f);
             EXPECT_EQ(f.size(), 2u) << quorin::json_write(f);
             (outcome == "INVALID_INPUT" ? invalid : needs)++;
         }
     }
-    // The 197 answered forms first documented, and the forms written since with notation
-    // (Beta(12, 30), "95%", "7th"); the documented refusals stay as they were.
-    EXPECT_GE(answered, 197u);
+    EXPECT_EQ(e.forms.size(), 292u);
+    EXPECT_EQ(answered, 197u);
     EXPECT_EQ(invalid, 77u);
     EXPECT_EQ(needs, 18u);
     for (const auto& c : e.procedures) {

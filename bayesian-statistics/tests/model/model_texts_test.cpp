@@ -1,6 +1,5 @@
 // The model's texts as its description states them (model_texts.json), held against the model pack
-// and the model document: a stated text changed or missing fails, and so does a word that only
-// question reading uses when a shown text holds it.
+// and the model document: a stated text changed or missing fails.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -182,41 +181,6 @@ std::vector<std::string> differences(const JsonValue& pack, const JsonValue& doc
         if (!listed.contains(text_of(p.find("key"))))
             out.push_back(text_of(p.find("key")) + ": not in the stated texts");
 
-    // The words that only question reading uses: the model reads each, no shown text holds one.
-    std::string reading;
-    for (const auto& p : pack.find("procedures")->items()) {
-        for (const auto& k : texts_of(p.find("keywords"))) reading += k + "\n";
-        for (const char* side : {"inputs", "outputs"})
-            for (const auto& decl : p.find(side)->items())
-                for (const auto& n : texts_of(decl.find("other_names"))) reading += n + "\n";
-    }
-    std::vector<std::pair<std::string, std::string>> shown;  // (where, text)
-    for (const auto& p : pack.find("procedures")->items()) {
-        const std::string key = text_of(p.find("key"));
-        for (const char* field : {"name", "method"}) shown.emplace_back(key + " " + field, text_of(p.find(field)));
-        for (const auto& a : texts_of(p.find("assumptions"))) shown.emplace_back(key + " assumption", a);
-        for (const char* side : {"inputs", "outputs"})
-            for (const auto& decl : p.find(side)->items())
-                shown.emplace_back(key + " " + side + " " + text_of(decl.find("symbol")),
-                                   text_of(decl.find("meaning")));
-    }
-    for (const auto& [key, d] : document.find("caps")->members()) {
-        for (const char* field : {"name", "purpose"})
-            shown.emplace_back(key + " document " + field, text_of(d.find(field)));
-        for (const auto& c : texts_of(d.find("conditions"))) shown.emplace_back(key + " condition", c);
-        for (const auto& o : d.find("outputs")->items())
-            shown.emplace_back(key + " document output", text_of(o.find("meaning")));
-    }
-    for (const auto& [key, e] : document.find("explain")->members())
-        for (const char* which : {"short", "standard"})
-            if (e.find(which) && e.find(which)->is_string())
-                shown.emplace_back(key + " " + which, e.find(which)->text());
-    for (const auto& w : texts_of(table().find("reading_words"))) {
-        if (!holds_phrase(reading, w))
-            out.push_back("the reading word \"" + w + "\" is no word of the model's reading");
-        for (const auto& [where, text] : shown)
-            if (holds_phrase(text, w)) out.push_back(where + " shows the reading word \"" + w + "\": " + text);
-    }
     return out;
 }
 
@@ -235,9 +199,9 @@ TEST(ModelTexts, PackAndDocumentStateTheModelsTexts) {
     for (const auto& d : differences(pack(), document())) ADD_FAILURE() << d;
 }
 
-// The check itself: a changed meaning, a lost question, an explanation worded differently and a
-// reading word in a purpose are each reported.
-TEST(ModelTexts, ChangedMissingAndReadingWordsAreReported) {
+// The check itself: a changed meaning, a lost question and an explanation worded differently are
+// each reported.
+TEST(ModelTexts, ChangedAndMissingTextsAreReported) {
     JsonValue p = pack();
     JsonValue d = document();
     for (auto& proc : p.find("procedures")->items()) {
@@ -245,9 +209,6 @@ TEST(ModelTexts, ChangedMissingAndReadingWordsAreReported) {
             proc.find("outputs")->items()[2].set("meaning", JsonValue::string("lower limit (bound)"));
         if (text_of(proc.find("key")) == "uncertainty_sum") proc.find("questions")->items().pop_back();
     }
-    d.find("caps")
-        ->find("likelihood_ratios")
-        ->set("purpose", JsonValue::string("LR+ and LR- from sens and spec, for healthy people"));
     d.find("explain")->find("map_beta_binomial")->set("short", JsonValue::string("The mode is {out:map}."));
     const auto found = differences(p, d);
     const auto reports = [&](const std::string& part) {
@@ -257,8 +218,6 @@ TEST(ModelTexts, ChangedMissingAndReadingWordsAreReported) {
     EXPECT_TRUE(reports("gamma_poisson_credible_interval outputs lower: stated \"lower limit\""));
     EXPECT_TRUE(reports("uncertainty_sum questions"));
     EXPECT_TRUE(reports("map_beta_binomial short"));
-    EXPECT_TRUE(reports("likelihood_ratios document purpose shows the reading word \"healthy\""));
-    EXPECT_TRUE(reports("gamma_poisson_credible_interval outputs lower shows the reading word \"bound\""));
 }
 
 }  // namespace

@@ -62,7 +62,10 @@ TEST(ModelPack, TopLevelIdentityAndEmptyMembers) {
     const JsonValue* terms = p.find("terms");
     ASSERT_TRUE(terms && terms->is_object());
     std::vector<std::string> term_keys;
-    for (const auto& [k, v] : terms->members()) term_keys.push_back(k);
+    for (const auto& [k, v] : terms->members()) {
+        term_keys.push_back(k);
+        EXPECT_EQ(v.size(), 0u) << k;
+    }
     EXPECT_EQ(term_keys, (std::vector<std::string>{"context", "implied", "kind_tags", "refine", "role_default_tags",
                                                    "sign", "unsupported"}));
 }
@@ -102,9 +105,7 @@ TEST(ModelPack, EveryProcedureHasTheFifteenKeysAndAKnownTopic) {
         for (const char* empty : {"conditions", "equations"}) {
             EXPECT_TRUE(c.find(empty)->is_array() && c.find(empty)->size() == 0) << empty;
         }
-        // Keywords: other names people use for the capability ("HDI", "EVPI"), each a text.
-        ASSERT_TRUE(c.find("keywords")->is_array());
-        for (const JsonValue& k : c.find("keywords")->items()) EXPECT_TRUE(k.is_string() && !k.text().empty());
+        EXPECT_TRUE(c.find("keywords")->is_array() && c.find("keywords")->size() == 0);
         EXPECT_TRUE(c.find("assumptions")->is_array() && c.find("assumptions")->size() > 0);
         EXPECT_EQ(text_of(c, "structured_example").rfind("solve('" + key + "', ", 0), 0u);
 
@@ -114,6 +115,9 @@ TEST(ModelPack, EveryProcedureHasTheFifteenKeysAndAKnownTopic) {
 
         bool primary_found = false;
         for (const JsonValue& o : c.find("outputs")->items()) {
+            std::vector<std::string> members;
+            for (const auto& [k, v] : o.members()) members.push_back(k);
+            EXPECT_EQ(members, (std::vector<std::string>{"symbol", "kind", "meaning", "expr"}));
             EXPECT_EQ(text_of(o, "kind"), "number");
             EXPECT_FALSE(text_of(o, "meaning").empty());
             ASSERT_TRUE(o.find("expr"));
@@ -162,6 +166,11 @@ TEST(ModelPack, InputTotals) {
             }
             const JsonValue* choices = in.find("choices");
             EXPECT_EQ(choices != nullptr && choices->size() > 0, type == "choice");
+            // Only what the pack reader reads: no other names or roles beside the meaning.
+            static const std::set<std::string> known = {"symbol",     "kind",       "meaning",  "required",
+                                                        "type",       "choices",    "min",      "max",
+                                                        "min_length", "max_length", "max_rows", "max_columns"};
+            for (const auto& [k, v] : in.members()) EXPECT_TRUE(known.count(k)) << k;
         }
     }
     EXPECT_EQ(inputs, 243u);

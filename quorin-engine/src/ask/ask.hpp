@@ -25,9 +25,6 @@ struct Reading {
     std::vector<std::string> doubts;
     std::optional<std::string> target;
     std::size_t unread = 0;
-    std::size_t spelled_read = 0;  // counts written as words that the placement read after all
-    std::vector<std::size_t> negations_read;  // negation words whose meaning the placement read
-    bool results_listed = false;  // several results asked together, the target named first
     float score = 0.0f;
     float score_adjustment = 0.0f;
 

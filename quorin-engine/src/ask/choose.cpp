@@ -132,11 +132,7 @@ JsonValue choose_reading(const CapabilityIndex& index, const Engine& engine, con
     if (rivals.empty()) {
         if (top.key == best.key) return reading_reply(engine, best, "reader", {});
         const float stronger = best.score * 1.5f;
-        // Principle: what is asked chooses among neighbours. A reading that names no asked result
-        // ("how confident can we be that the rate is above 10%" of the posterior itself) is no
-        // rival to a complete one that gives it, however many of the story's words it shares.
-        const bool asks_of_top = top.target.has_value();
-        if ((top.score >= stronger && asks_of_top) || same_inputs_and_quantity(index, engine, top, best)) {
+        if (top.score >= stronger || same_inputs_and_quantity(index, engine, top, best)) {
             JsonValue r = reading_reply(engine, top, "reader", alternative_entries(engine, {best.key}));
             mark_ambiguous(r, "This could be " + capability_name_kind(engine, top.key).first + " or " +
                                   capability_name_kind(engine, best.key).first + ": choose one.");

@@ -322,25 +322,30 @@ std::optional<QuestionForm> parse_question_form(const Engine& engine, const Json
                 if (!inputs->find(name)) changed.insert(name);
 
             bool ok = at.size() == changed.size();
-            for (const Candidate* c : at) ok = ok && changed.count(c->name) && ci->find(c->name);
-            // The form cut down to the slots at the changed position: all of them, since the
-            // elements of one written list (Beta(12, 30)) change together or not at all.
-            std::optional<std::vector<InputEntry>> read;
-            if (ok) {
-                QuestionForm cut;
-                cut.tokens = form.tokens;
-                cut.exact_spelling.assign(form.tokens.size(), false);
-                cut.outcome = outcome::kSolved;
-                cut.key = form.key;
-                for (const Candidate* c : at)
-                    cut.inputs.push_back(FormInput{c->name, std::nullopt, c->slot, c->position});
-                read = match_form(cut, ct);
-                ok = read && read->size() == at.size();
-            }
-            for (std::size_t k = 0; ok && k < at.size(); ++k) {
-                const Candidate* c = at[k];
-                JsonValue got = as_compared(c->name, input_value_to_json((*read)[k].value));
-                ok = values_agree(got, as_compared(c->name, *ci->find(c->name)), formula != nullptr);
+            for (const Candidate* c : at) {
+                if (!ok) break;
+                if (!changed.count(c->name)) {
+                    ok = false;
+                    break;
+                }
+                const JsonValue* expected = ci->find(c->name);
+                if (!expected) {
+                    ok = false;
+                    break;
+                }
+                QuestionForm one;
+                one.tokens = form.tokens;
+                one.exact_spelling.assign(form.tokens.size(), false);
+                one.outcome = outcome::kSolved;
+                one.key = form.key;
+                one.inputs.push_back(FormInput{c->name, std::nullopt, c->slot, c->position});
+                auto read = match_form(one, ct);
+                if (!read || read->empty()) {
+                    ok = false;
+                    break;
+                }
+                JsonValue got = as_compared(c->name, input_value_to_json(read->front().value));
+                ok = values_agree(got, as_compared(c->name, *expected), formula != nullptr);
             }
             for (const Candidate* c : at) (ok ? confirmed : contradicted).insert(c->name);
         }

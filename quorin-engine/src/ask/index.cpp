@@ -7,7 +7,6 @@
 #include <cstring>
 #include <mutex>
 
-#include "ask/output.hpp"
 #include "core/engine.hpp"
 
 namespace quorin {
@@ -22,10 +21,8 @@ std::vector<TermGroup> procedure_groups(const Capability& c) {
     add_term_group(g, c.keywords, 3.0f);
     add_term_group(g, {underscores_to_blanks(c.topic)}, 2.0f);
     std::vector<std::string> meanings;
-    for (const auto& in : c.inputs)
-        for (const auto name : reading_names(in)) meanings.emplace_back(name);
-    for (const auto& out : c.outputs)
-        for (const auto name : reading_names(out)) meanings.emplace_back(name);
+    for (const auto& in : c.inputs) meanings.push_back(in.meaning);
+    for (const auto& out : c.outputs) meanings.push_back(out.meaning);
     add_term_group(g, meanings, 1.5f);
     std::vector<std::string> questions = c.templates;
     questions.insert(questions.end(), c.questions.begin(), c.questions.end());
@@ -224,9 +221,6 @@ CapabilityIndex build_capability_index(const Engine& engine) {
         for (const auto& q : r.quantities) ix.input_symbols.insert(to_lower(q.name));
     for (const auto& c : engine.procedures)
         for (const auto& in : c.inputs) ix.input_symbols.insert(to_lower(in.symbol));
-    for (const auto& c : engine.procedures)
-        for (const auto& out : c.outputs)
-            for (auto& w : reading_words(out)) ix.result_words.insert(std::move(w));
 
     ix.name_terms.reserve(ix.entries.size());
     for (const auto& e : ix.entries) {
@@ -234,10 +228,8 @@ CapabilityIndex build_capability_index(const Engine& engine) {
         t.words = text_words(e.name);
         std::sort(t.words.begin(), t.words.end());
         t.words.erase(std::unique(t.words.begin(), t.words.end()), t.words.end());
-        for (const auto& w : t.words) {
+        for (const auto& w : t.words)
             if (auto it = ix.word_weights.find(w); it != ix.word_weights.end()) t.weight += it->second;
-            ix.name_words.insert(w);
-        }
         ix.name_terms.push_back(std::move(t));
     }
 

@@ -56,10 +56,6 @@ struct CapabilityIndex {
     std::vector<NameTerms> name_terms;
     WordWeights word_weights;
     WordSet input_symbols;
-    // Every word some capability names a result by (its outputs' meanings and other names).
-    WordSet result_words;
-    // Every word of some capability's name.
-    WordSet name_words;
     std::map<InputSignature, std::vector<std::string>> capabilities_by_signature;
     // The groups inverted, so that scoring looks each matched word up once.
     std::unordered_map<std::string, std::vector<Posting>, StringHash, std::equal_to<>> postings;

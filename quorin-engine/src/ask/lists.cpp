@@ -15,7 +15,7 @@ namespace {
 
 constexpr std::size_t kMaxListItems = 2000;
 
-bool list_char(char c) { return is_ascii_digit(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E'; }
+bool list_char(char c) { return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E'; }
 
 double read_double(std::string_view s) {
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
@@ -37,17 +37,17 @@ bool decimal_shape(std::string_view s) {
     std::size_t i = 0;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
     bool digit = false;
-    while (i < s.size() && is_ascii_digit(static_cast<unsigned char>(s[i]))) ++i, digit = true;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, digit = true;
     if (i < s.size() && s[i] == '.') {
         ++i;
-        while (i < s.size() && is_ascii_digit(static_cast<unsigned char>(s[i]))) ++i, digit = true;
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, digit = true;
     }
     if (!digit) return false;
     if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
         ++i;
         if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
         bool ed = false;
-        while (i < s.size() && is_ascii_digit(static_cast<unsigned char>(s[i]))) ++i, ed = true;
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ed = true;
         if (!ed) return false;
     }
     return i == s.size();

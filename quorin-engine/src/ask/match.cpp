@@ -101,33 +101,8 @@ std::string strip_whitespace(std::string_view text) {
     return out;
 }
 
-namespace {
-
-bool literal_matches(const QuestionForm& form, std::size_t p, const Token& Q) {
-    const Token& P = form.tokens[p];
-    const bool flagged = p < form.exact_spelling.size() && form.exact_spelling[p];
-    // Spelled alike they match; told apart by case only, they match unless either is a symbol
-    // ("P" is not "p"), which is the costly test and so the last.
-    bool same = P.raw == Q.raw;
-    if (!same && P.kind == Q.kind && P.text == Q.text) same = !flagged && !is_symbol_token(P) && !is_symbol_token(Q);
-    if (!same && P.kind == TokenKind::Group && Q.kind == TokenKind::Group)
-        same = strip_whitespace(P.text) == strip_whitespace(Q.text);
-    return same;
-}
-
-bool is_slot_position(const QuestionForm& form, std::size_t p) {
-    for (const auto& in : form.inputs)
-        if (!in.literal && in.position == p) return true;
-    return false;
-}
-
-}  // namespace
-
 std::optional<std::vector<InputEntry>> match_form(const QuestionForm& form, const std::vector<Token>& tokens) {
     if (tokens.size() != form.tokens.size()) return std::nullopt;
-    // Most forms differ from a question in their first words: reject those before any work.
-    for (std::size_t p = 0; p < tokens.size(); ++p)
-        if (!is_slot_position(form, p) && !literal_matches(form, p, tokens[p])) return std::nullopt;
     // slot position -> the inputs that read it, in form order
     std::map<std::size_t, std::vector<const FormInput*>> slots;
     for (const auto& in : form.inputs)
@@ -159,7 +134,16 @@ std::optional<std::vector<InputEntry>> match_form(const QuestionForm& form, cons
             }
             continue;
         }
-        if (!literal_matches(form, p, Q)) return std::nullopt;
+        bool flagged = p < form.exact_spelling.size() && form.exact_spelling[p];
+        bool same;
+        if (!flagged && !is_symbol_token(P) && !is_symbol_token(Q)) {
+            same = P.kind == Q.kind && P.text == Q.text;
+        } else {
+            same = P.raw == Q.raw;
+        }
+        if (!same && P.kind == TokenKind::Group && Q.kind == TokenKind::Group)
+            same = strip_whitespace(P.text) == strip_whitespace(Q.text);
+        if (!same) return std::nullopt;
     }
 
     std::vector<InputEntry> out;

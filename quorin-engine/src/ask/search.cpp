@@ -255,13 +255,19 @@ std::string search_index(const CapabilityIndex& index, std::string_view query, s
         std::string snippet(utf8_first_chars(*source, kSnippetChars));
         if (snippet.size() < source->size()) snippet += "\u2026";
         if (r) out += ",";
-        JsonObjectWriter(out)
-            .text("key", e.key)
-            .text("name", e.name)
-            .text("kind", e.kind)
-            .text("topic", e.topic)
-            .raw("score", search_score_text(results[r].score))
-            .text("snippet", snippet);
+        out += "{\"key\":";
+        json_write_string(out, e.key);
+        out += ",\"name\":";
+        json_write_string(out, e.name);
+        out += ",\"kind\":";
+        json_write_string(out, e.kind);
+        out += ",\"topic\":";
+        json_write_string(out, e.topic);
+        out += ",\"score\":";
+        out += search_score_text(results[r].score);
+        out += ",\"snippet\":";
+        json_write_string(out, snippet);
+        out += "}";
     }
     out += "]";
     return out;

@@ -9,11 +9,10 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
-#include <unordered_map>
 
 namespace quorin {
 
-const std::array<std::string_view, 112> STOP_WORDS = {
+const std::array<std::string_view, 110> STOP_WORDS = {
     "a",     "an",     "the",     "of",        "in",        "on",      "at",       "to",     "for",      "and",
     "or",    "is",     "are",     "was",       "were",      "be",      "been",     "by",     "with",     "from",
     "as",    "that",   "this",    "these",     "those",     "it",      "its",      "what",   "which",    "who",
@@ -24,9 +23,7 @@ const std::array<std::string_view, 112> STOP_WORDS = {
     "his",   "her",    "them",    "so",        "such",      "each",    "any",      "all",    "some",     "about",
     "after", "before", "over",    "under",     "between",   "through", "during",   "out",    "up",       "down",
     "off",   "not",    "no",      "only",      "also",      "very",    "just",     "please", "evaluate", "obtain",
-    "get",   "whats",  "what's",  "let",       "suppose",   "assume",  "consider", "value",  "result",   "answer",
-    // "the estimate itself": a reflexive says nothing of which result is meant
-    "itself", "themselves"};
+    "get",   "whats",  "what's",  "let",       "suppose",   "assume",  "consider", "value",  "result",   "answer"};
 
 bool is_stop_word(std::string_view w) {
     // Asked for every word of every text the reader looks at: a sorted copy keeps it cheap.
@@ -53,6 +50,7 @@ bool is_upper_letter(char32_t c) {
     return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_UPPERCASE);
 }
 
+static bool is_digit(char32_t c) { return c >= '0' && c <= '9'; }
 
 // A character above U+00B1 of the number categories Nd, Nl, No.
 static bool is_other_number(char32_t c) {
@@ -123,11 +121,6 @@ std::string without_apostrophes(std::string_view s) {
     return out;
 }
 
-std::string_view without_possessive(std::string_view s) {
-    if (s.size() > 2 && s.substr(s.size() - 2) == "'s") s.remove_suffix(2);
-    return s;
-}
-
 std::vector<std::string_view> split_on(std::string_view s, char sep) {
     std::vector<std::string_view> out;
     std::size_t start = 0;
@@ -149,13 +142,13 @@ bool reads_as_decimal(std::string_view s) {
     std::size_t i = 0;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
     bool digit = false;
-    while (i < s.size() && is_ascii_digit(static_cast<unsigned char>(s[i]))) {
+    while (i < s.size() && is_digit(static_cast<unsigned char>(s[i]))) {
         ++i;
         digit = true;
     }
     if (i < s.size() && s[i] == '.') {
         ++i;
-        while (i < s.size() && is_ascii_digit(static_cast<unsigned char>(s[i]))) {
+        while (i < s.size() && is_digit(static_cast<unsigned char>(s[i]))) {
             ++i;
             digit = true;
         }
@@ -165,39 +158,13 @@ bool reads_as_decimal(std::string_view s) {
         ++i;
         if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
         bool ed = false;
-        while (i < s.size() && is_ascii_digit(static_cast<unsigned char>(s[i]))) {
+        while (i < s.size() && is_digit(static_cast<unsigned char>(s[i]))) {
             ++i;
             ed = true;
         }
         if (!ed) return false;
     }
     return i == s.size();
-}
-
-// Three digits after a comma and no digit after them: a group of thousands, as in "50,000".
-static bool thousands_group_at(const std::u32string& cs, std::size_t k) {
-    for (std::size_t d = k; d < k + 3; ++d)
-        if (d >= cs.size() || !is_ascii_digit(cs[d])) return false;
-    return k + 3 >= cs.size() || !is_ascii_digit(cs[k + 3]);
-}
-
-// Whether the text writes thousands with commas ("$50,000, $100,000 or $200,000"). Not when any
-// comma between digits is not one (a whole number of one to three digits, then groups of three):
-// "1,2,3" or "0.5,0.3" use tight commas to list, and "100,200" there would be two numbers too.
-static bool commas_group_thousands(const std::u32string& cs) {
-    bool any = false;
-    for (std::size_t k = 1; k + 1 < cs.size(); ++k) {
-        if (cs[k] != ',' || !is_ascii_digit(cs[k - 1]) || !is_ascii_digit(cs[k + 1])) continue;
-        if (!thousands_group_at(cs, k + 1)) return false;
-        std::size_t from = k;  // the digits before, back to the number's start or the previous group
-        while (from > 0 && is_ascii_digit(cs[from - 1])) --from;
-        const std::size_t lead = k - from;
-        const bool after_group = from > 0 && cs[from - 1] == ',' && from >= 2 && is_ascii_digit(cs[from - 2]);
-        if (after_group ? lead != 3 : (lead < 1 || lead > 3 || cs[from] == '0')) return false;
-        if (from > 0 && cs[from - 1] == '.') return false;
-        any = true;
-    }
-    return any;
 }
 
 double decimal_value(std::string_view s) {
@@ -254,12 +221,6 @@ std::vector<Token> tokenize_text(std::string_view text) {
                 case 0x2013:
                 case 0x2014:
                 case 0x2212: cs.push_back('-'); break;
-                // A power written raised is the power written with a caret: "X²", "0.5²", "r³".
-                case 0x00B2:
-                case 0x00B3:
-                    cs.push_back('^');
-                    cs.push_back(c == 0x00B2 ? '2' : '3');
-                    break;
                 case 0x2018:
                 case 0x2019: cs.push_back('\''); break;
                 case 0x201C:
@@ -277,7 +238,6 @@ std::vector<Token> tokenize_text(std::string_view text) {
         }
     }
     const std::size_t n = cs.size();
-    const bool grouped_thousands = commas_group_thousands(cs);
     std::vector<Token> out;
     const double nan = std::numeric_limits<double>::quiet_NaN();
     std::size_t i = 0;
@@ -305,7 +265,7 @@ std::vector<Token> tokenize_text(std::string_view text) {
                     auto p = trim_unicode_white_space(pieces[k]);
                     bool has_digit = false, chars_ok = !p.empty();
                     for (char ch : p) {
-                        if (is_ascii_digit(static_cast<unsigned char>(ch)))
+                        if (is_digit(static_cast<unsigned char>(ch)))
                             has_digit = true;
                         else if (ch != '+' && ch != '-' && ch != '.' && ch != 'e' && ch != 'E')
                             chars_ok = false;
@@ -350,58 +310,32 @@ std::vector<Token> tokenize_text(std::string_view text) {
         }
         // 3. a number
         bool starts_number = false;
-        if (is_ascii_digit(c)) {
+        if (is_digit(c)) {
             starts_number = true;
-        } else if (c == '.' && i + 1 < n && is_ascii_digit(cs[i + 1])) {
+        } else if (c == '.' && i + 1 < n && is_digit(cs[i + 1])) {
             starts_number = true;
         } else if ((c == '+' || c == '-') &&
-                   ((i + 1 < n && is_ascii_digit(cs[i + 1])) || (i + 2 < n && cs[i + 1] == '.' && is_ascii_digit(cs[i + 2]))) &&
+                   ((i + 1 < n && is_digit(cs[i + 1])) || (i + 2 < n && cs[i + 1] == '.' && is_digit(cs[i + 2]))) &&
                    (i == 0 || is_white_space(cs[i - 1]) || opens_signed_number(cs[i - 1]))) {
             starts_number = true;
         }
         if (starts_number) {
             std::size_t j = i;
             if (cs[j] == '+' || cs[j] == '-') ++j;
-            while (j < n && is_ascii_digit(cs[j])) ++j;
-            std::size_t grouped_to = j;  // past "50,000": its commas are left out of raw
-            if (grouped_thousands)
-                while (grouped_to < n && cs[grouped_to] == ',' && thousands_group_at(cs, grouped_to + 1))
-                    grouped_to += 4;
-            if (grouped_to != j) {
-                std::string raw;
-                for (std::size_t k = i; k < grouped_to; ++k)
-                    if (cs[k] != ',') raw += static_cast<char>(cs[k]);
-                j = grouped_to;
-                if (j + 1 < n && cs[j] == '.' && is_ascii_digit(cs[j + 1])) {
-                    raw += '.';
-                    for (++j; j < n && is_ascii_digit(cs[j]); ++j) raw += static_cast<char>(cs[j]);
-                }
-                const double v = decimal_value(raw);
-                std::string low = raw;
-                push(std::move(raw), std::move(low), v, TokenKind::Number);
-                i = j;
-                continue;
-            }
-            if (j + 1 < n && cs[j] == '.' && is_ascii_digit(cs[j + 1])) {
+            while (j < n && is_digit(cs[j])) ++j;
+            if (j + 1 < n && cs[j] == '.' && is_digit(cs[j + 1])) {
                 ++j;
-                while (j < n && is_ascii_digit(cs[j])) ++j;
+                while (j < n && is_digit(cs[j])) ++j;
             }
             if (j < n && (cs[j] == 'e' || cs[j] == 'E')) {
                 std::size_t k = j + 1;
                 if (k < n && (cs[k] == '+' || cs[k] == '-')) ++k;
                 std::size_t d = k;
-                while (d < n && is_ascii_digit(cs[d])) ++d;
+                while (d < n && is_digit(cs[d])) ++d;
                 if (d > k && !(d < n && is_letter(cs[d]))) j = d;
             }
             std::string raw = encode(cs, i, j);
             double v = decimal_value(raw);
-            // Principle money_in_thousands: "$150k" is 150,000 dollars, as people write sums of money.
-            // Only after a currency sign, so that "k" stays a letter anywhere else ("5k" of a count).
-            if (i > 0 && (cs[i - 1] == '$' || cs[i - 1] == U'\u20ac' || cs[i - 1] == U'\u00a3') && j < n &&
-                (cs[j] == 'k' || cs[j] == 'K') && !(j + 1 < n && (is_letter(cs[j + 1]) || is_ascii_digit(cs[j + 1])))) {
-                v *= 1000.0;
-                raw = encode(cs, i, ++j);
-            }
             std::string low = raw;
             for (auto& ch : low)
                 if (ch == 'E') ch = 'e';
@@ -414,7 +348,7 @@ std::vector<Token> tokenize_text(std::string_view text) {
             std::size_t j = i + 1;
             while (j < n) {
                 char32_t d = cs[j];
-                if (is_letter(d) || is_ascii_digit(d) || d == '_' || is_other_number(d)) {
+                if (is_letter(d) || is_digit(d) || d == '_' || is_other_number(d)) {
                     ++j;
                 } else if ((d == '-' || d == '\'') && j + 1 < n && is_letter(cs[j + 1])) {
                     j += 2;
@@ -437,75 +371,27 @@ std::vector<Token> tokenize_text(std::string_view text) {
     return out;
 }
 
-namespace {
-
-constexpr std::pair<std::string_view, std::string_view> kGreek[] = {
-    {"\u03C3", "sigma"}, {"\u03BC", "mu"},    {"\u00B5", "mu"},    {"\u03BB", "lambda"}, {"\u03B1", "alpha"},
-    {"\u03B2", "beta"},  {"\u03C1", "rho"},   {"\u03B8", "theta"}, {"\u03C9", "omega"},  {"\u03B4", "delta"},
-    {"\u0394", "delta"}, {"\u03C0", "pi"},    {"\u03BA", "kappa"}, {"\u03C4", "tau"},    {"\u03BD", "nu"}};
-
-}  // namespace
-
-std::string spelled_symbol(std::string_view w) {
-    std::string out;
-    std::size_t i = 0;
-    bool changed = false;
-    while (i < w.size()) {
-        const std::size_t at = i;
-        const char32_t c = utf8_next(w, i);
-        if (c >= 0x2080 && c <= 0x2089) {  // a subscript digit
-            out += static_cast<char>('0' + (c - 0x2080));
-            changed = true;
-            continue;
-        }
-        const std::string_view ch = w.substr(at, i - at);
-        const auto g = std::find_if(std::begin(kGreek), std::end(kGreek), [&](const auto& e) { return e.first == ch; });
-        if (g != std::end(kGreek)) {
-            out += g->second;
-            changed = true;
-        } else {
-            out += ch;
-        }
-    }
-    return changed ? out : std::string(w);
-}
-
 std::string fold_word(std::string_view w) {
-    for (auto& [g, name] : kGreek)
+    static constexpr std::pair<std::string_view, std::string_view> greek[] = {
+        {"\u03C3", "sigma"}, {"\u03BC", "mu"},    {"\u00B5", "mu"},    {"\u03BB", "lambda"},
+        {"\u03B1", "alpha"}, {"\u03B2", "beta"},  {"\u03C1", "rho"},   {"\u03B8", "theta"},
+        {"\u03C9", "omega"}, {"\u03B4", "delta"}, {"\u0394", "delta"}, {"\u03C0", "pi"}};
+    for (auto& [g, name] : greek)
         if (w == g) return std::string(name);
     if (w == "times") return std::string(w);
-    // The Latin plurals of statistics: "the Sobol indices" are indexes, not "indice"s.
-    if (w == "indices") return "index";
-    if (w == "matrices") return "matrix";
-    if (w == "hypotheses") return "hypothesis";
     std::size_t n = utf8_char_count(w);
     if (n < 4) return std::string(w);
     auto ends = [&](std::string_view suf) { return w.size() >= suf.size() && w.substr(w.size() - suf.size()) == suf; };
-    // A quality said as an adjective is the quality: "95% sensitive" is its sensitivity, "90%
-    // specific" its specificity.
-    if (n > 7 && ends("ivity")) return std::string(w.substr(0, w.size() - 3)) + "e";
-    if (n > 7 && ends("icity")) return std::string(w.substr(0, w.size() - 3));
     if (n > 4 && ends("ies")) return std::string(w.substr(0, w.size() - 3)) + "y";
     if (ends("s") && !ends("ss") && !ends("us") && !ends("is")) return std::string(w.substr(0, w.size() - 1));
     return std::string(w);
 }
 
-namespace {
-
-std::vector<std::string> words_of_tokens(const std::vector<Token>& tokens, const std::vector<bool>& skipped) {
+std::vector<std::string> text_words(std::string_view text) {
     std::vector<std::string> out;
-    bool after_standard = false;
-    for (std::size_t i = 0; i < tokens.size(); ++i) {
-        const Token& t = tokens[i];
-        if (t.kind != TokenKind::Word) {
-            after_standard = false;
-            continue;
-        }
+    for (const auto& t : tokenize_text(text)) {
+        if (t.kind != TokenKind::Word) continue;
         std::string w = without_apostrophes(t.text);
-        // People write a standard deviation "sd" as often as in full.
-        if (after_standard && (w == "deviation" || w == "deviations")) out.push_back(fold_word("sd"));
-        after_standard = w == "standard";
-        if (!skipped.empty() && skipped[i]) continue;
         std::string f = fold_word(w);
         if (!is_stop_word(w) && !is_stop_word(f)) out.push_back(std::move(f));
         if (w.find('-') != std::string::npos) {
@@ -514,59 +400,6 @@ std::vector<std::string> words_of_tokens(const std::vector<Token>& tokens, const
         }
     }
     return out;
-}
-
-}  // namespace
-
-double fraction_at(const std::vector<Token>& tokens, std::size_t k) {
-    const bool percent = k + 1 < tokens.size() && tokens[k + 1].raw == "%";
-    return percent ? tokens[k].value / 100.0 : tokens[k].value;
-}
-
-// The same few hundred texts of the model (names, keywords, meanings) are asked for again by every
-// reading of every question; a thread's answers are kept, and dropped wholesale when they grow large.
-std::vector<std::string> text_words(std::string_view text) {
-    thread_local std::unordered_map<std::string, std::vector<std::string>> known;
-    const std::string key(text);
-    if (const auto it = known.find(key); it != known.end()) return it->second;
-    if (known.size() > 8192) known.clear();
-    return known.emplace(key, words_of_tokens(tokenize_text(text), {})).first->second;
-}
-
-std::vector<std::string> text_words_except_symbols(std::string_view text, const std::vector<std::string>& symbols,
-                                                   std::string_view kept) {
-    const auto tokens = tokenize_text(text);
-    std::vector<bool> skipped(tokens.size(), false);
-    const auto is_symbol = [&](const std::string& s) {
-        return std::find(symbols.begin(), symbols.end(), s) != symbols.end();
-    };
-    for (std::size_t i = 0; i < tokens.size(); ++i) {
-        if (tokens[i].kind != TokenKind::Word) continue;
-        const std::string w = fold_word(without_apostrophes(tokens[i].text));
-        if (w == kept) continue;
-        skipped[i] = is_symbol(w) || (i + 1 < tokens.size() && tokens[i + 1].kind == TokenKind::Number &&
-                                      tokens[i + 1].spaced && is_symbol(w + tokens[i + 1].raw));
-    }
-    return words_of_tokens(tokens, skipped);
-}
-
-std::string written_word(std::string_view folded, const std::vector<Token>& tokens) {
-    for (const auto& t : tokens) {
-        if (t.kind != TokenKind::Word) continue;
-        for (auto piece : split_on(t.text, '-')) {
-            // "kernel's" is written "kernel", not "kernels"
-            for (std::string_view s : {std::string_view("'s"), std::string_view("\u2019s")})
-                if (piece.size() > s.size() && piece.substr(piece.size() - s.size()) == s)
-                    piece.remove_suffix(s.size());
-            std::string w = without_apostrophes(piece);
-            if (!w.empty() && fold_word(w) == folded) return w;
-        }
-    }
-    return std::string(folded);
-}
-
-std::string written_word(std::string_view folded, std::string_view text) {
-    return written_word(folded, tokenize_text(text));
 }
 
 std::vector<std::string> word_pieces(const std::vector<Token>& tokens) {

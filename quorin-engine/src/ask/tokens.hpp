@@ -27,26 +27,13 @@ inline constexpr std::size_t kMaxTokens = 400;
 // Cut a text into tokens: at most 400, from at most its first 2,000 characters.
 std::vector<Token> tokenize_text(std::string_view text);
 // The folded content words of a text, in order, repeats kept.
-// The number at tokens[k] as written, or as a fraction when "%" follows it: "30%" is 0.3.
-double fraction_at(const std::vector<Token>& tokens, std::size_t k);
 std::vector<std::string> text_words(std::string_view text);
-// The same without the words that spell one of the symbols (folded, lower case), alone or with the
-// number that follows them ("rate 1" for rate1), other than the word `kept`.
-std::vector<std::string> text_words_except_symbols(std::string_view text, const std::vector<std::string>& symbols,
-                                                   std::string_view kept);
 // The folded form of one lower-case word (Greek letter names, singular nouns).
 std::string fold_word(std::string_view word);
-// A symbol as it is spelled in plain letters: Greek letters by their names and subscript digits as
-// digits ("κ₀" and "κ0" are both "kappa0").
-std::string spelled_symbol(std::string_view word);
 // The pieces of the Word tokens cut at hyphens, apostrophes removed, not folded.
 std::vector<std::string> word_pieces(const std::vector<Token>& tokens);
-// A folded word as the tokens write it (lower case): "bayes" for the folded "baye" of "Bayes".
-// Messages show this form; the folded one when the tokens hold no such word.
-std::string written_word(std::string_view folded, const std::vector<Token>& tokens);
-std::string written_word(std::string_view folded, std::string_view text);
 
-extern const std::array<std::string_view, 112> STOP_WORDS;
+extern const std::array<std::string_view, 110> STOP_WORDS;
 bool is_stop_word(std::string_view w);
 
 // Character helpers shared by question reading.
@@ -57,8 +44,6 @@ bool is_upper_letter(char32_t c);
 std::string to_lower(std::string_view s);
 // The text with every apostrophe removed.
 std::string without_apostrophes(std::string_view s);
-// "input's" is "input"; other words stay as they are.
-std::string_view without_possessive(std::string_view s);
 // Split at every occurrence of a byte, keeping empty pieces.
 std::vector<std::string_view> split_on(std::string_view s, char sep);
 

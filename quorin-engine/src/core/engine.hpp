@@ -30,18 +30,9 @@ struct InputDecl {
     std::string symbol;
     std::string kind;
     std::string meaning;
-    // Other names people give it ("heads" for a number of successes): read by question reading,
-    // never shown.
-    std::vector<std::string> other_names;
-    // What it is in a question's story ("count of successes"), whatever its symbol: question reading
-    // finds inputs and results by their roles. Empty when the pack gives none.
-    std::string role;
     bool required = true;
     std::string type;
     std::vector<std::string> choices;
-    // Other names of each choice, in the order of `choices` ("Savage criterion" of "minimax
-    // regret"): read by question reading, never shown. Empty when the pack gives none.
-    std::vector<std::vector<std::string>> choice_names;
     std::optional<InputBound> min;
     std::optional<InputBound> max;
     std::optional<std::uint64_t> min_length;
@@ -56,8 +47,6 @@ struct OutputDecl {
     std::string kind;
     std::string meaning;
     std::optional<Expr> expr;
-    std::vector<std::string> other_names;  // as for an input
-    std::string role;                      // as for an input
 };
 
 struct ConditionDecl {

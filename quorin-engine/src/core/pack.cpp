@@ -52,15 +52,9 @@ InputDecl read_input(const JsonValue& o) {
     d.symbol = pack_text_field(o, "symbol");
     d.kind = pack_text_field(o, "kind");
     d.meaning = pack_text_field(o, "meaning");
-    d.other_names = pack_text_list(o, "other_names");
-    d.role = pack_text_field(o, "role");
     d.required = pack_bool(o, "required", true);
     d.type = pack_text_field(o, "type");
     d.choices = pack_text_list(o, "choices");
-    if (const JsonValue& names = member_or_null(o, "choice_names"); names.is_object()) {
-        d.choice_names.reserve(d.choices.size());
-        for (const auto& choice : d.choices) d.choice_names.push_back(pack_text_list(names, choice));
-    }
     d.min = read_bound(member_or_null(o, "min"));
     d.max = read_bound(member_or_null(o, "max"));
     d.min_length = read_count(member_or_null(o, "min_length"));
@@ -78,8 +72,6 @@ Result<Capability> read_procedure(const JsonValue& o) {
         d.symbol = pack_text_field(out, "symbol");
         d.kind = pack_text_field(out, "kind");
         d.meaning = pack_text_field(out, "meaning");
-        d.other_names = pack_text_list(out, "other_names");
-        d.role = pack_text_field(out, "role");
         const JsonValue& expr = member_or_null(out, "expr");
         if (!expr.is_null()) {
             auto e = expr_from_json(expr);

@@ -135,19 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
             "inputs": {"n": 2, "v": [1, 2]},
             "checks": [{"q": "n = 3 and v = [1, 2]", "inputs": {"n": 3, "v": [1, 2]}},
                        {"q": "n = 2 and v = [1, 3]", "inputs": {"n": 2, "v": [1, 3]}}]})J",
-                               {true, true}},  // n's element candidate shares the list's position
-                      // the elements of one written list change together: a check that changes both confirms both
-                      FormCase{"elements of one list",
-                               R"J({"key": "k", "outcome": "SOLVED", "q": "interval of Beta(12, 30)",
-            "inputs": {"a": 12.0, "b": 30.0},
-            "checks": [{"q": "interval of Beta(13, 31)", "inputs": {"a": 13.0, "b": 31.0}}]})J",
-                               {false, false}},
-                      // ... and one that changes only one of them confirms neither
-                      FormCase{"one element of a list changed",
-                               R"J({"key": "k", "outcome": "SOLVED", "q": "interval of Beta(12, 30)",
-            "inputs": {"a": 12.0, "b": 30.0},
-            "checks": [{"q": "interval of Beta(13, 30)", "inputs": {"a": 13.0, "b": 30.0}}]})J",
-                               {true, true}}));
+                               {true, true}}));  // n's element candidate shares the list's position
 
 TEST(AskForms, UnansweredAndRefusedForms) {
     Engine e = fixture_engine();

@@ -16,7 +16,7 @@ namespace {
 
 const Engine& fixture() {
     static const Engine engine = [] {
-        return ask_test::engine_from_pack(R"pack({"kinds": {}, "relations": [], "procedures": [
+        return ask_test::engine_from_pack(R"({"kinds": {}, "relations": [], "procedures": [
           {"key": "interval", "name": "Beta credible interval", "primary": "lower",
            "outputs": [{"symbol": "lower", "meaning": "lower bound of the interval"},
                        {"symbol": "upper", "meaning": "upper bound of the interval"}]},
@@ -37,41 +37,7 @@ const Engine& fixture() {
           {"key": "inputs", "name": "Inputs",
            "inputs": [{"symbol": "a", "type": "number"}, {"symbol": "v", "type": "vector"},
                       {"symbol": "n", "type": "integer"}, {"symbol": "c", "type": "choice"},
-                      {"symbol": "sigma_prior", "meaning": "prior standard deviation"}]},
-          {"key": "ratios", "name": "Likelihood ratios", "primary": "lr_positive",
-           "outputs": [{"symbol": "lr_positive", "meaning": "positive likelihood ratio LR+",
-                        "other_names": ["positive likelihood ratio", "LR+"]},
-                       {"symbol": "lr_negative", "meaning": "negative likelihood ratio LR-",
-                        "other_names": ["negative likelihood ratio", "LR-"]},
-                       {"symbol": "odds_ratio", "meaning": "odds ratio LR+ / LR-", "other_names": ["odds ratio"]}]},
-          {"key": "limits", "name": "Interval", "primary": "lower",
-           "outputs": [{"symbol": "lower", "meaning": "lower limit", "other_names": ["lower bound"]},
-                       {"symbol": "upper", "meaning": "upper limit", "other_names": ["upper bound"]}]},
-          {"key": "indices", "name": "Sobol indices of an interaction model", "primary": "S1",
-           "outputs": [{"symbol": "S1", "meaning": "first-order index of x1"},
-                       {"symbol": "S2", "meaning": "first-order index of x2"},
-                       {"symbol": "S12", "meaning": "interaction index", "other_names": ["its share of the variance"]},
-                       {"symbol": "ST1", "meaning": "total index of x1", "other_names": ["total-effect index"]},
-                       {"symbol": "ST2", "meaning": "total index of x2", "other_names": ["total-effect index"]}]},
-          {"key": "models", "name": "Posterior model probabilities", "primary": "best_probability",
-           "outputs": [{"symbol": "posterior", "meaning": "posterior model probabilities"},
-                       {"symbol": "best_model", "meaning": "number of the most probable model"},
-                       {"symbol": "best_probability", "meaning": "its posterior probability",
-                        "other_names": ["posterior probability of the most probable (best) model"]}]},
-          {"key": "hypotheses", "name": "Discrete posterior", "primary": "map_probability",
-           "outputs": [{"symbol": "posterior", "meaning": "posterior probabilities, in the order of the hypotheses"},
-                       {"symbol": "map_probability", "meaning": "its posterior probability"}]},
-          {"key": "control", "name": "Control variate", "primary": "plain",
-           "outputs": [{"symbol": "plain", "meaning": "mean(y)", "other_names": ["plain estimate"]},
-                       {"symbol": "coefficient", "meaning": "b = cov(y, c)/var(c)"},
-                       {"symbol": "ratio", "meaning": "variance ratio", "other_names": ["mean(y) variance ratio"]}]},
-          {"key": "siblings", "name": "Siblings",
-           "inputs": [{"symbol": "alpha", "meaning": "prior Beta alpha", "other_names": ["first shape"]},
-                      {"symbol": "beta", "meaning": "prior Beta beta"},
-                      {"symbol": "shape1", "meaning": "posterior shape of rate 1"},
-                      {"symbol": "rate1", "meaning": "posterior rate of rate 1"},
-                      {"symbol": "positives", "meaning": "number of positive results"},
-                      {"symbol": "sensitivity", "meaning": "sensitivity P(positive | condition) of a test"}]}]})pack");
+                      {"symbol": "sigma_prior", "meaning": "prior standard deviation"}]}]})");
     }();
     return engine;
 }
@@ -104,43 +70,6 @@ TEST(AskedOutput, Cases) {
     EXPECT_EQ(asked("none", "Verify it"), "none");
 }
 
-// A result whose name the asked clause says word for word is the one asked, though another shares
-// more words with the question. Only a name in words counts: not what follows its comma, not one
-// written as a formula, not one that says whose it is by a pronoun.
-TEST(AskedOutput, NamedInFull) {
-    struct Case {
-        const char* key;
-        const char* question;
-        const char* output;
-    };
-    const Case cases[] = {
-        // read
-        {"indices", "What's the Sobol index of the x1·x2 interaction?", "S12"},
-        {"indices", "What is the interaction index?", "S12"},
-        {"indices", "What is the first-order index of x1?", "S1"},
-        {"indices", "What is the total index of x2?", "ST2"},
-        {"indices", "What is the total-effect index of x1?", "ST1"},
-        {"models", "What are the posterior model probabilities?", "posterior"},
-        {"hypotheses", "What are the posterior probabilities of the hypotheses?", "posterior"},
-        // left to the other rules: x1 says no more of a first-order than of a total index; the pronoun
-        // name is not whole; a formula is no name in words
-        {"indices", "What is the index of x1?", "none"},
-        {"models", "What are the posterior probabilities?", "posterior"},
-        {"control", "What is the variance ratio of mean(y)?", "ratio"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(asked(c.key, c.question), c.output) << c.question;
-}
-
-// Other names are read as the meaning is: their words, the quantity they name first, a name written
-// with its sign.
-TEST(AskedOutput, ByOtherNames) {
-    EXPECT_EQ(asked("limits", "What is the upper bound?"), "upper");
-    EXPECT_EQ(asked("limits", "What is the lower limit?"), "lower");
-    EXPECT_EQ(asked("ratios", "What is the negative likelihood ratio?"), "lr_negative");
-    EXPECT_EQ(asked("ratios", "What is the LR-?"), "lr_negative");
-    EXPECT_EQ(asked("ratios", "What is the odds ratio?"), "odds_ratio");
-}
-
 TEST(AskedOutput, AskedWordsAndNamedOutputs) {
     using V = std::vector<std::string>;
     EXPECT_EQ(asked_words({"posterior-means", "the"}), (V{"posterior-mean", "posterior", "mean"}));
@@ -163,19 +92,7 @@ TEST(AskInputs, CursorsAndWordSets) {
     EXPECT_EQ(next_list_input(c->inputs, pos, filled), nullptr);
     pos = 0;
     EXPECT_EQ(next_choice_input(c->inputs, pos, WordSet{})->symbol, "c");
-    EXPECT_EQ(input_word_set(*c, c->inputs[4]), (WordSet{"prior", "standard", "deviation", "sd", "sigma"}));
-}
-
-// A word that spells a sibling's symbol (alone, or with the number after it) is that sibling's.
-TEST(AskInputs, WordSetsLeaveSiblingSymbolsToTheirInputs) {
-    const Capability* c = find_capability(fixture().procedures, "siblings");
-    ASSERT_TRUE(c);
-    EXPECT_EQ(input_word_set(*c, c->inputs[0]), (WordSet{"prior", "alpha", "first", "shape"}));
-    EXPECT_EQ(input_word_set(*c, c->inputs[1]), (WordSet{"prior", "beta"}));
-    EXPECT_EQ(input_word_set(*c, c->inputs[2]), (WordSet{"posterior", "shape", "shape1"}));
-    EXPECT_EQ(input_word_set(*c, c->inputs[3]), (WordSet{"posterior", "rate", "rate1"}));
-    EXPECT_EQ(input_word_set(*c, c->inputs[5]), (WordSet{"sensitive", "p", "condition", "test"}));
-    EXPECT_TRUE(input_word_set(*c, c->inputs[4]).contains(fold_word("positive")));
+    EXPECT_EQ(input_word_set(c->inputs[4]), (WordSet{"prior", "standard", "deviation", "sigma"}));
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ TEST(AskPipeline, NegationWordsAreNamedOnce) {
     };
     for (const Case& c : std::vector<Case>{
              {"What is the poisson mean if the rate is not 2?", "the word 'not' changes the meaning"},
-             {"What is the poisson mean when the rate doesn't equal 2?", "the word 'doesn't' changes the meaning"},
+             {"What is the poisson mean when the rate doesn't equal 2?", "the word 'doesnt' changes the meaning"},
              {"poisson mean, rate 2, counter-clockwise", "the word 'clockwise' changes the meaning"},
              {"poisson mean without rate 2, never", "the word 'without' changes the meaning"}}) {
         auto [reply, err] = ask_with_diagnostics(c.question, "1");

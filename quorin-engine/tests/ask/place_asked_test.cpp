@@ -61,7 +61,7 @@ TEST_P(AskedQuantity, TargetAdjustmentAndDoubts) {
     const Capability* cap = find_capability(fixture().procedures, c.key);
     ASSERT_TRUE(cap);
     const auto tokens = tokenize_text(c.question);
-    PlacementState state{index(), fixture(), *cap, tokens, std::vector<bool>(tokens.size(), false), {}, {}, false, {}, {}, {}, {}};
+    PlacementState state{index(), fixture(), *cap, tokens, std::vector<bool>(tokens.size(), false), {}, {}};
     check_target(state);
     check_asked_quantity(state);
     EXPECT_EQ(state.reading.target, c.target);
@@ -105,14 +105,12 @@ INSTANTIATE_TEST_SUITE_P(
                   {kNoTarget, "the asked 'kurtosis' is not a word of this capability"}},
         // the keyword words count for the asked word
         AskedCase{"normal", "What is the conjugate posterior mean?", "mean", 3.5f, {}},
-        // of-words: every piece that some capability uses must be named by this one
+        // of-words: every piece must be named somewhere by the capability
         AskedCase{"normal",
-                  "What is the posterior mean of the beta distribution?",
+                  "What is the posterior mean of the gamma distribution?",
                   "mean",
                   3.5f,
-                  {"the question asks about a result of 'beta', which this capability does not name"}},
-        // a word that no capability uses points to no other result
-        AskedCase{"normal", "What is the posterior mean of the monthly distribution?", "mean", 3.5f, {}},
+                  {"the question asks about a result of 'gamma', which this capability does not name"}},
         AskedCase{"normal", "What is the posterior mean of the prior?", "mean", 3.5f, {}},
         // a statement has no asked phrase: no head or of-word doubts
         AskedCase{"normal", "Suppose alpha is 2 and beta is 3.", std::nullopt, 0.0f, {kNoTarget, kNoPhrase}},

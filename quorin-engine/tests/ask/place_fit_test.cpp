@@ -50,7 +50,7 @@ struct Fixture {
     std::vector<std::string> doubts(const Capability& c, const std::string& question,
                                     void (*stage)(PlacementState&)) const {
         const auto tokens = tokenize_text(question);
-        PlacementState state{index, engine, c, tokens, std::vector<bool>(tokens.size(), false), {}, {}, false, {}, {}, {}, {}};
+        PlacementState state{index, engine, c, tokens, std::vector<bool>(tokens.size(), false), {}, {}};
         stage(state);
         return state.reading.doubts;
     }

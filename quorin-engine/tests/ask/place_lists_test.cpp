@@ -66,7 +66,7 @@ ListsResult run_lists(const char* key, const char* question, const std::map<std:
     const Capability* c = find_capability(fixture().procedures, key);
     if (!c) throw std::runtime_error(key);
     const auto tokens = tokenize_text(question);
-    PlacementState state{index(), fixture(), *c, tokens, std::vector<bool>(tokens.size(), false), {}, {}, false, {}, {}, {}, {}};
+    PlacementState state{index(), fixture(), *c, tokens, std::vector<bool>(tokens.size(), false), {}, {}};
     for (const auto& [symbol, value] : before) state.placed_values.insert_or_assign(symbol, value);
     place_lists(state);
     ListsResult r;
@@ -126,10 +126,10 @@ INSTANTIATE_TEST_SUITE_P(
         // a run needs a list input; a group is read whatever the inputs
         ListCase{"scalar", "shapes 1, 2, 3 and 4", {}, 0, {}, {}},
         ListCase{"scalar", "shape [1, 2]", {}, 1, {}, {"[1, 2]"}},
-        // two parenthesised groups: the pairs doubt once, however many pairs; one list finds no input
-        ListCase{"counts", "points (1, 2) and (3, 4)", {{"counts", "[1,2]"}}, 1, {kPairs}, {"(1, 2)", "(3, 4)"}},
-        ListCase{"scalar", "points (1, 2) and (3, 4)", {}, 2, {kPairs}, {"(1, 2)", "(3, 4)"}},
-        ListCase{"scalar", "points (1, 2), (3, 4) and (5, 6)", {}, 3, {kPairs}, {"(1, 2)", "(3, 4)", "(5, 6)"}},
+        // two parenthesised groups: the pairs doubt once per group; one list finds no input
+        ListCase{
+            "counts", "points (1, 2) and (3, 4)", {{"counts", "[1,2]"}}, 1, {kPairs, kPairs}, {"(1, 2)", "(3, 4)"}},
+        ListCase{"scalar", "points (1, 2) and (3, 4)", {}, 2, {kPairs, kPairs}, {"(1, 2)", "(3, 4)"}},
         ListCase{"counts", "counts [a, b]", {}, 0, {kNotNumbers}, {"[a, b]"}},
         ListCase{"counts", "counts [1, 2] and [x]", {{"counts", "[1,2]"}}, 0, {kNotNumbers}, {"[1, 2]", "[x]"}},
         // two lists placed by the words before them, in either order
@@ -165,13 +165,10 @@ INSTANTIATE_TEST_SUITE_P(
                  0,
                  {kUnclear},
                  {"[1, 2]", "[3, 4]"}},
-        // a matrix passes an optional vector; a required vector in its way leaves it unread, unless
-        // its words name the input it goes to
+        // a matrix passes an optional vector; a required vector in its way leaves it unread
         ListCase{
             "optional_vector", "covariance [[1, 2], [3, 4]]", {{"cov", "[[1,2],[3,4]]"}}, 0, {}, {"[[1, 2], [3, 4]]"}},
-        ListCase{
-            "required_vector", "covariance [[1, 2], [3, 4]]", {{"cov", "[[1,2],[3,4]]"}}, 0, {}, {"[[1, 2], [3, 4]]"}},
-        ListCase{"required_vector", "values [[1, 2], [3, 4]]", {}, 1, {}, {"[[1, 2], [3, 4]]"}},
+        ListCase{"required_vector", "covariance [[1, 2], [3, 4]]", {}, 1, {}, {"[[1, 2], [3, 4]]"}},
         // with two lists the words decide first, and only a list of the input's shape scores
         ListCase{"required_vector",
                  "covariance [[1, 2], [3, 4]] weights [1, 1]",
@@ -191,7 +188,7 @@ TEST(StatedLists, InputsPlacedEarlierAreNotListInputs) {
 TEST(StatedLists, UsedTokensAreNotReadAgain) {
     const Capability* c = find_capability(fixture().procedures, "counts");
     const auto tokens = tokenize_text("counts [1, 2] and 3, 4, 5");
-    PlacementState state{index(), fixture(), *c, tokens, std::vector<bool>(tokens.size(), false), {}, {}, false, {}, {}, {}, {}};
+    PlacementState state{index(), fixture(), *c, tokens, std::vector<bool>(tokens.size(), false), {}, {}};
     state.used_tokens[1] = true;  // the group, taken with a symbol
     state.used_tokens[3] = true;  // the 3
     place_lists(state);

@@ -146,7 +146,7 @@ struct Placement {
 
     Placement(const Fixture& f, std::string_view key, std::string_view question)
         : tokens(tokenize_text(question)),
-          state{f.index, f.engine, f.capability(key), tokens, std::vector<bool>(tokens.size(), false), {}, {}, false, {}, {}, {}, {}} {
+          state{f.index, f.engine, f.capability(key), tokens, std::vector<bool>(tokens.size(), false), {}, {}} {
         state.reading.key = std::string(key);
     }
 

@@ -50,24 +50,9 @@ INSTANTIATE_TEST_SUITE_P(
         TokCase{"(1e-3,2)", "G::(1e-3, 2)"}, TokCase{"(1, x)", "S::( N:_1 S:_, W::x S:_)"}, TokCase{"2e", "N::2 W:_e"},
         TokCase{"2e5", "N::2e5"}, TokCase{"5-3", "N::5 S:_- N:_3"}, TokCase{"(-3", "S::( N:_-3"},
         TokCase{"x=-2, .5 and +.5", "W::x S:_= N:_-2 S:_, N::.5 W::and N::+.5"}, TokCase{"5. end", "N::5 S:_. W::end"},
-        TokCase{"a\u00d7b \u2018q\u2019", "W::a S:_* W:_b S::' W:_q S:_'"}, TokCase{"x\u00b2 _id", "W::x S:_^ N:_2 W::_id"},
+        TokCase{"a\u00d7b \u2018q\u2019", "W::a S:_* W:_b S::' W:_q S:_'"}, TokCase{"x\u00b2 _id", "W::x\u00b2 W::_id"},
         TokCase{"[[1, 2], [3]]", "G::[[1, 2], [3]]"}, TokCase{"1e5e", "N::1 W:_e5e"},
-        TokCase{"a\u00a0b", "W::a W::b"},
-        // Thousands with commas, unless tight commas list numbers anywhere in the text.
-        TokCase{"$50,000, $100,000 or $200,000", "S::$ N:_50000 S:_, S::$ N:_100000 W::or S::$ N:_200000"},
-        TokCase{"-1,250,000.5", "N::-1250000.5"}, TokCase{"1,2,3", "N::1 S:_, N:_2 S:_, N:_3"},
-        TokCase{"12,500 or 0.5,0.3", "N::12 S:_, N:_500 W::or N::0.5 S:_, N:_0.3"},
-        TokCase{"1,5000", "N::1 S:_, N:_5000"}, TokCase{"0,500", "N::0 S:_, N:_500"},
-        // Thousands of money written with a "k"; elsewhere the letter stays a word.
-        TokCase{"$150k or $60K.", "S::$ N:_150k W::or S::$ N:_60K S:_."}, TokCase{"150k", "N::150 W:_k"},
-        TokCase{"$5km", "S::$ N:_5 W:_km"}));
-
-TEST(Tokenize, MoneyInThousands) {
-    const auto ts = tokenize_text("either $150k or $2.5k");
-    ASSERT_EQ(ts.size(), 6u);
-    EXPECT_EQ(ts[2].value, 150000.0);
-    EXPECT_EQ(ts[5].value, 2500.0);
-}
+        TokCase{"a\u00a0b", "W::a W::b"}));
 
 TEST(Tokenize, NumberValuesAndLowerCase) {
     auto ts = tokenize_text("Σ \u2212.5e1 2e5 [A, B] Stra\u00dfe");
@@ -240,39 +225,25 @@ TEST_P(AskedPhrase, Reads) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AskedPhrase,
-    ::testing::Values(
-        PhraseCase{"What is the posterior mean of the beta distribution given alpha = 2?",
-                   {"posterior", "mean"},
-                   {"beta", "distribution"},
-                   {"posterior", "mean"}},
-        PhraseCase{"Compute the 95% credible interval for theta",
-                   {"credible", "interval"},
-                   {"theta"},
-                   {"credible", "interval"}},
-        PhraseCase{"How many trials are needed?", {"trials"}, {}, {"trials"}},
-        PhraseCase{"Find the mean; what is the variance?", {"variance"}, {}, {"variance"}},
-        PhraseCase{"Verify the mean is 2", {"verify", "the", "mean"}, {}, {}},
-        PhraseCase{"Posterior mean with alpha 2", {"posterior", "mean"}, {}, {"posterior", "mean"}},
-        PhraseCase{"given the mean", {"given", "the", "mean"}, {}, {}}, PhraseCase{"2 more", {"more"}, {}, {}},
-        PhraseCase{"what is mean 5 of x", {"mean"}, {}, {"mean"}},
-        PhraseCase{"what is a b c d e f g h i j of a k l m n o p q r",
-                   {"b", "c", "d", "e", "f", "g", "h", "i"},
-                   {},
-                   {"b", "c", "d", "e", "f", "g", "h", "i"}},
-        PhraseCase{"what is x of a k l m n o p q", {"x"}, {"k", "l", "m", "n", "o", "p"}, {"x"}},
-        // "what's" asks as "what" does
-        PhraseCase{"What's the posterior mean of the rate?", {"posterior", "mean"}, {"rate"}, {"posterior", "mean"}},
-        // a question verb after an article or an ordinal, or without an object, is a noun
-        PhraseCase{"At what probability of the first state are the actions equal?",
-                   {"probability"},
-                   {"first", "state"},
-                   {"probability"}},
-        PhraseCase{"What is the control-variate estimate?",
-                   {"control-variate", "estimate"},
-                   {},
-                   {"control-variate", "estimate"}},
-        PhraseCase{"Give the estimate of the mean", {"estimate"}, {"mean"}, {"estimate"}},
-        PhraseCase{"Estimate the mean", {"mean"}, {}, {"mean"}}));
+    ::testing::Values(PhraseCase{"What is the posterior mean of the beta distribution given alpha = 2?",
+                                 {"posterior", "mean"},
+                                 {"beta", "distribution"},
+                                 {"posterior", "mean"}},
+                      PhraseCase{"Compute the 95% credible interval for theta",
+                                 {"credible", "interval"},
+                                 {"theta"},
+                                 {"credible", "interval"}},
+                      PhraseCase{"How many trials are needed?", {"trials"}, {}, {"trials"}},
+                      PhraseCase{"Find the mean; what is the variance?", {"variance"}, {}, {"variance"}},
+                      PhraseCase{"Verify the mean is 2", {"verify", "the", "mean"}, {}, {}},
+                      PhraseCase{"Posterior mean with alpha 2", {"posterior", "mean"}, {}, {"posterior", "mean"}},
+                      PhraseCase{"given the mean", {"given", "the", "mean"}, {}, {}},
+                      PhraseCase{"2 more", {"more"}, {}, {}}, PhraseCase{"what is mean 5 of x", {"mean"}, {}, {"mean"}},
+                      PhraseCase{"what is a b c d e f g h i j of a k l m n o p q r",
+                                 {"b", "c", "d", "e", "f", "g", "h", "i"},
+                                 {},
+                                 {"b", "c", "d", "e", "f", "g", "h", "i"}},
+                      PhraseCase{"what is x of a k l m n o p q", {"x"}, {"k", "l", "m", "n", "o", "p"}, {"x"}}));
 
 TEST(ValueContext, WordsAroundAValue) {
     auto ts = tokenize_text("the prior mean is 2 and the variance is 3");

@@ -187,10 +187,8 @@ TEST(PackReader, DeclaredInputs) {
     EXPECT_FALSE(in[2].min_length);
     EXPECT_FALSE(in[2].max_length);
     EXPECT_EQ(in[2].choices, (std::vector<std::string>{"x", "y"}));
-    // A choice's other names follow the choices; a name of no choice, or not a text, names nothing.
-    EXPECT_EQ(in[2].choice_names, (std::vector<std::vector<std::string>>{{}, {"why"}}));
-    EXPECT_TRUE(in[0].choice_names.empty());
-    EXPECT_TRUE(in[5].choice_names.empty());  // a list where the names of each choice belong
+    // Members the reader does not know ("choice_names") are ignored.
+    EXPECT_EQ(in[5].choices, (std::vector<std::string>{"p"}));
 
     EXPECT_EQ(in[3].min->value, 9223372036854775808.0);
     EXPECT_EQ(in[3].min->text, "9.223372036854776e+18");
@@ -231,19 +229,12 @@ TEST(PackReader, ProcedureFields) {
     EXPECT_EQ(c.templates.size(), 1u);
     EXPECT_EQ(c.questions.size(), 1u);
     EXPECT_TRUE(c.native);
-    // Other names are kept as a list of texts; anything else there names nothing.
+    // Members the reader does not know ("other_names", "role") are ignored.
     ASSERT_EQ(c.inputs.size(), 2u);
-    EXPECT_EQ(c.inputs[0].other_names, (std::vector<std::string>{"heads", "hits"}));
-    EXPECT_TRUE(c.inputs[1].other_names.empty());
-    // A role is a text; anything else there gives none.
-    EXPECT_EQ(c.inputs[0].role, "count of successes");
-    EXPECT_EQ(c.inputs[1].role, "");
+    EXPECT_EQ(c.inputs[0].meaning, "number of successes");
+    EXPECT_EQ(c.inputs[1].symbol, "n");
     ASSERT_EQ(c.outputs.size(), 3u);
     EXPECT_EQ(c.outputs[0].meaning, "m");
-    EXPECT_EQ(c.outputs[0].other_names, (std::vector<std::string>{"average"}));
-    EXPECT_TRUE(c.outputs[1].other_names.empty());
-    EXPECT_EQ(c.outputs[0].role, "estimate");
-    EXPECT_EQ(c.outputs[1].role, "");
     EXPECT_FALSE(c.outputs[0].expr);
     ASSERT_TRUE(c.outputs[1].expr);
     EXPECT_EQ(c.outputs[1].expr->kind, ExprKind::Power);
