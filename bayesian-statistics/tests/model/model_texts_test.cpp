@@ -61,23 +61,6 @@ std::set<std::string> placeholders(const std::string& text) {
     return out;
 }
 
-std::string lower(std::string s) {
-    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
-// Whether `text` holds `phrase` as whole words, ignoring case.
-bool holds_phrase(const std::string& text, const std::string& phrase) {
-    const std::string t = lower(text), p = lower(phrase);
-    const auto word = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_'; };
-    for (std::size_t at = t.find(p); at != std::string::npos; at = t.find(p, at + 1)) {
-        const bool starts = at == 0 || !word(t[at - 1]);
-        const bool ends = at + p.size() == t.size() || !word(t[at + p.size()]);
-        if (starts && ends) return true;
-    }
-    return false;
-}
-
 // Every difference between the stated texts and a pack and document, one line each.
 std::vector<std::string> differences(const JsonValue& pack, const JsonValue& document) {
     std::vector<std::string> out;
