@@ -289,29 +289,44 @@ TEST(AskFormulaFacts, LabelTies) {
         const char* labels;
         Label label;
         Texts remaining;
+        std::size_t readings;  // "motion" is the only relation with a speed, of the plain role
     };
     const Case cases[] = {
         // no label; the words of the first label in phrase order are still left out
-        {R"({"final": ["speed", "final"], "speed": ["speed", "plain"]})", std::nullopt, {"speed"}},
+        {R"({"final": ["speed", "final"], "speed": ["speed", "plain"]})", std::nullopt, {"speed"}, 0},
         // a longer label found as well still wins
         {R"({"final": ["speed", "final"], "speed": ["speed", "plain"], "final speed": ["speed", "final"]})",
          std::make_pair("speed", "final"),
-         {}},
+         {},
+         0},
         // the same (kind, role) twice is no ambiguity; the words are the first label's in phrase order
-        {R"({"speed": ["speed", "final"], "final": ["speed", "final"]})", std::make_pair("speed", "final"), {"speed"}},
-        {R"({"final": ["speed", "final"], "speed": ["speed", "final"]})", std::make_pair("speed", "final"), {"speed"}},
+        {R"({"speed": ["speed", "final"], "final": ["speed", "final"]})",
+         std::make_pair("speed", "final"),
+         {"speed"},
+         0},
+        {R"({"final": ["speed", "final"], "speed": ["speed", "final"]})",
+         std::make_pair("speed", "final"),
+         {"speed"},
+         0},
         // the role alone tells them apart
-        {R"({"final": ["speed", "final"], "speed": ["speed", "initial"]})", std::nullopt, {"speed"}},
+        {R"({"final": ["speed", "final"], "speed": ["speed", "initial"]})", std::nullopt, {"speed"}, 0},
         // labels longer than the asked words are never found
-        {R"({"the final speed": ["speed", "final"]})", std::nullopt, {"final", "speed"}},
-        {R"({})", std::nullopt, {"final", "speed"}},
+        {R"({"the final speed": ["speed", "final"]})", std::nullopt, {"final", "speed"}, 0},
+        {R"({})", std::nullopt, {"final", "speed"}, 0},
+        // alone, the label reads the question as "motion"; with a rival of its length, nothing does
+        {R"({"final": ["speed", "plain"]})", std::make_pair("speed", "plain"), {"speed"}, 1},
+        {R"({"final": ["speed", "plain"], "speed": ["time", "plain"]})", std::nullopt, {"speed"}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.labels);
         auto m = load_model(relations(), "{}", c.labels);
-        const FormulaFacts f = facts(*m, "what final speed does it reach");
+        const char* question = "what final speed does it reach";
+        const FormulaFacts f = facts(*m, question);
         EXPECT_EQ(f.label, c.label);
         EXPECT_EQ(f.remaining_asked, c.remaining);
+        const FormulaReadings r = read(*m, question);
+        EXPECT_EQ(r.readings.size(), c.readings);
+        EXPECT_EQ(r.notes, c.label ? Texts{} : Texts{"the asked quantity is not named"});
     }
 }
 
@@ -524,6 +539,34 @@ TEST(AskFormulaReader, RankingAndNotes) {
     long_list.erase(long_list.begin());
     EXPECT_EQ(read_formulas(m.index, m.engine, tokenize_text("how far does the car go"), long_list).readings.size(),
               1u);
+}
+
+// A model without formula capabilities never runs the formula reader: whatever its terms and
+// labels say, no reply carries one of the reader's notes.
+TEST(AskFormulaReader, IdleWithoutFormulaCapabilities) {
+    auto without = load_model("", kTerms, kLabels, kProcedure);
+    ASSERT_TRUE(without->engine.formulas.empty());
+    const char* const notes[] = {"is not read by this reader", "the asked quantity is not named", "a list of values",
+                                 "the wording sets which state"};
+    struct Case {
+        const char* question;
+        bool noted;  // whether the model with formula capabilities notes something
+    };
+    const Case cases[] = {
+        {"how far is it relative to the ground", true},
+        {"how far does it fall downwards at rest", true},
+        {"how far is it for [1, 2] at 3 m", true},
+        {"what is the braking distance", true},
+        {"how far is it for 3 m", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.question);
+        const std::string plain = json_write(ask_question(without->engine, c.question));
+        SCOPED_TRACE(plain);
+        for (const char* note : notes) EXPECT_EQ(plain.find(note), std::string::npos) << note;
+        // the same question put to a model with formula capabilities shows that it would be noted
+        EXPECT_EQ(read(model(), c.question).notes.empty(), !c.noted);
+    }
 }
 
 std::string member_text(const JsonValue& object, const char* key) {

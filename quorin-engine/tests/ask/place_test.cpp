@@ -311,6 +311,8 @@ const ReadCase kNumberCases[] = {
     {"lone_count", "compute for 100000000000000000000", "", "k", {}, 1},
     // nothing stated
     {"normal_update", "what is the posterior mean?", "", "mu0 tau0", {}, 0},
+    // an input placed by its symbol is not offered to the number stage again
+    {"binomial_count", "n = 20 with 30 trials", "n=20.0", "", {}, 1},
 };
 
 INSTANTIATE_TEST_SUITE_P(Numbers, ReadValues, testing::ValuesIn(kNumberCases),
@@ -389,6 +391,39 @@ TEST(PlaceValues, ChangesNoneOfItsArguments) {
     EXPECT_EQ(entries_text(a.inputs), entries_text(b.inputs));
     ASSERT_EQ(tokens.size(), copy.size());
     for (std::size_t i = 0; i < tokens.size(); ++i) EXPECT_EQ(tokens[i].raw, copy[i].raw);
+}
+
+// A question that states nothing: every required input is needed and only the judging stages
+// (asked output, other capabilities' words, neighbours, asked quantity) add doubts.
+TEST(PlaceValues, NothingStated) {
+    struct Case {
+        const char* key;
+        const char* question;
+        const char* needs;
+        std::vector<std::string> doubts;
+    };
+    const Case cases[] = {
+        // "Shape pair" takes the same two number inputs
+        {"normal_update",
+         "what is the posterior mean?",
+         "mu0 tau0",
+         {"the question does not say 'normal', which tells this capability from Shape pair"}},
+        {"travel", "what is the distance?", "v", {}},
+        {"travel",
+         "Suppose it moves.",
+         "v",
+         {"the question does not name a result this capability gives",
+          "the question does not say which quantity it asks for"}},
+    };
+    const Fixture& f = placement_fixture();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.question);
+        const Reading r = place_values(f.index, f.engine, f.capability(c.key), tokenize_text(c.question));
+        EXPECT_TRUE(r.inputs.empty());
+        EXPECT_EQ(joined(r.needs), c.needs);
+        EXPECT_EQ(r.unread, 0u);
+        EXPECT_EQ(r.doubts, c.doubts);
+    }
 }
 
 // ---- optional inputs the question speaks of ----
