@@ -316,8 +316,7 @@ std::optional<QuestionForm> parse_question_form(const Engine& engine, const Json
             std::set<std::string> changed;
             for (const auto& [name, value] : inputs->members()) {
                 const JsonValue* other = ci->find(name);
-                if (!other || !values_agree(value, *other, formula != nullptr))
-                    changed.insert(name);
+                if (!other || !values_agree(value, *other, formula != nullptr)) changed.insert(name);
             }
             for (const auto& [name, value] : ci->members())
                 if (!inputs->find(name)) changed.insert(name);

@@ -31,19 +31,21 @@ void PrintTo(const TrimCase& c, std::ostream* os) { ask_test::print_case_name(c.
 
 class TrimQuestionTokens : public ::testing::TestWithParam<TrimCase> {};
 
-TEST_P(TrimQuestionTokens, Cuts) { EXPECT_EQ(raws(trimmed_tokens(tokenize_text(GetParam().question))), GetParam().kept); }
+TEST_P(TrimQuestionTokens, Cuts) {
+    EXPECT_EQ(raws(trimmed_tokens(tokenize_text(GetParam().question))), GetParam().kept);
+}
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TrimQuestionTokens,
-    ::testing::Values(TrimCase{"Please can you find the mean?", "mean"},
-                      // the comma stops the phrases
-                      TrimCase{"Please, what is the mean?", ", what is the mean"},
-                      TrimCase{"Can you find the posterior mean?", "posterior mean"},
-                      // a phrase needs a token after it
-                      TrimCase{"what is the", "the"}, TrimCase{"Tell me the odds!?.", "odds"}, TrimCase{"?", ""},
-                      TrimCase{"What's the rate", "rate"}, TrimCase{"work out me the the x", "x"},
-                      TrimCase{"what are", "what are"}, TrimCase{"the mean .", "mean"}, TrimCase{"mean. x", "mean . x"},
-                      TrimCase{"", ""}));
+INSTANTIATE_TEST_SUITE_P(Cases, TrimQuestionTokens,
+                         ::testing::Values(TrimCase{"Please can you find the mean?", "mean"},
+                                           // the comma stops the phrases
+                                           TrimCase{"Please, what is the mean?", ", what is the mean"},
+                                           TrimCase{"Can you find the posterior mean?", "posterior mean"},
+                                           // a phrase needs a token after it
+                                           TrimCase{"what is the", "the"}, TrimCase{"Tell me the odds!?.", "odds"},
+                                           TrimCase{"?", ""}, TrimCase{"What's the rate", "rate"},
+                                           TrimCase{"work out me the the x", "x"}, TrimCase{"what are", "what are"},
+                                           TrimCase{"the mean .", "mean"}, TrimCase{"mean. x", "mean . x"},
+                                           TrimCase{"", ""}));
 
 Engine fixture_engine() {
     auto r = load_pack(R"({"kinds": {"number": {"dim": ["0","0","0","0","0","0","0","0"], "unit": "1"}},
@@ -155,7 +157,7 @@ struct FormCase {
     const char* name;
     std::string form;  // the raw form object
     const char* expected;
-    bool formula = false;         // read with the formula engine
+    bool formula = false;           // read with the formula engine
     const char* pattern = nullptr;  // the pattern's raw texts, when checked
 };
 
@@ -286,8 +288,7 @@ INSTANTIATE_TEST_SUITE_P(
         FormCase{"q not a text", R"J({"q": 5, "outcome": "INVALID_INPUT"})J", "left out"},
         FormCase{"no key", R"J({"q": "x", "outcome": "SOLVED", "inputs": {}})J", "left out"},
         FormCase{"empty key", R"J({"q": "x", "outcome": "SOLVED", "key": "", "inputs": {}})J", "left out"},
-        FormCase{"inputs not an object", R"J({"q": "x", "outcome": "SOLVED", "key": "k", "inputs": []})J",
-                 "left out"},
+        FormCase{"inputs not an object", R"J({"q": "x", "outcome": "SOLVED", "key": "k", "inputs": []})J", "left out"},
         FormCase{"a key that names no capability", R"J({"q": "x", "outcome": "SOLVED", "key": "zz", "inputs": {}})J",
                  "SOLVED zz:"},
         FormCase{"target", R"J({"q": "x", "key": "k", "outcome": "SOLVED", "inputs": {}, "target": "mean"})J",
@@ -380,15 +381,13 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, MatchForm,
     ::testing::Values(
         MatchCase{"integer number", "alpha_a = 21", {slot(2, number(true))}, "alpha_a = 22", "22"},
-        MatchCase{"integer number refuses a fraction", "alpha_a = 21", {slot(2, number(true))}, "alpha_a = 22.5",
-                  "no match"},
+        MatchCase{
+            "integer number refuses a fraction", "alpha_a = 21", {slot(2, number(true))}, "alpha_a = 22.5", "no match"},
         MatchCase{"float number", "alpha_a = 21", {slot(2, number(false))}, "alpha_a = 22.5", "22.5"},
-        MatchCase{"a word where a number was", "alpha_a = 21", {slot(2, number(false))}, "alpha_a = many",
-                  "no match"},
-        MatchCase{"a group where a number was", "alpha_a = 21", {slot(2, number(false))}, "alpha_a = [1]",
-                  "no match"},
-        MatchCase{"one token more, punctuation", "alpha_a = 21", {slot(2, number(false))}, "alpha_a = 22 .",
-                  "no match"},
+        MatchCase{"a word where a number was", "alpha_a = 21", {slot(2, number(false))}, "alpha_a = many", "no match"},
+        MatchCase{"a group where a number was", "alpha_a = 21", {slot(2, number(false))}, "alpha_a = [1]", "no match"},
+        MatchCase{
+            "one token more, punctuation", "alpha_a = 21", {slot(2, number(false))}, "alpha_a = 22 .", "no match"},
         MatchCase{"one token less", "alpha_a = 21", {slot(2, number(false))}, "alpha_a 22", "no match"},
         MatchCase{"integer at 9e15", "x = 1", {slot(2, number(true))}, "x = 9000000000000000", "9000000000000000"},
         MatchCase{"integer past 9e15", "x = 1", {slot(2, number(true))}, "x = 9000000000000001", "no match"},
@@ -404,30 +403,46 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"text with a suffix", "v = 12 m/s", {slot(2, text("m/s", false))}, "v = 12 m/s", "\"12 m/s\""},
         MatchCase{"text as written", "v = 12", {slot(2, text("", false))}, "v = 1.50", "\"1.50\""},
         MatchCase{"element", "p = [0.2, 0.5, 0.3]", {slot(2, element(1, false))}, "p = [0.2, 0.5, 0.3]", "0.5"},
-        MatchCase{"element changed", "p = [0.2, 0.5, 0.3]", {slot(2, element(1, false))}, "p = [0.2, 0.9, 0.3]",
-                  "0.9"},
-        MatchCase{"an element no slot names must agree", "p = [0.2, 0.5, 0.3]", {slot(2, element(1, false))},
-                  "p = [0.3, 0.9, 0.3]", "no match"},
-        MatchCase{"element list of another length", "p = [0.2, 0.5, 0.3]", {slot(2, element(1, false))},
-                  "p = [0.2, 0.9]", "no match"},
-        MatchCase{"element index past the end", "p = [0.2, 0.5, 0.3]", {slot(2, element(3, false))},
-                  "p = [0.2, 0.5, 0.3]", "no match"},
-        MatchCase{"element list with a nested list", "p = [0.2, 0.5, 0.3]", {slot(2, element(1, false))},
-                  "p = [0.2, [0.9], 0.3]", "no match"},
-        MatchCase{"two element slots", "p = [1, 2, 3]", {slot(2, element(0, true)), slot(2, element(2, true))},
-                  "p = [4, 2, 6]", "4 6"},
+        MatchCase{"element changed", "p = [0.2, 0.5, 0.3]", {slot(2, element(1, false))}, "p = [0.2, 0.9, 0.3]", "0.9"},
+        MatchCase{"an element no slot names must agree",
+                  "p = [0.2, 0.5, 0.3]",
+                  {slot(2, element(1, false))},
+                  "p = [0.3, 0.9, 0.3]",
+                  "no match"},
+        MatchCase{"element list of another length",
+                  "p = [0.2, 0.5, 0.3]",
+                  {slot(2, element(1, false))},
+                  "p = [0.2, 0.9]",
+                  "no match"},
+        MatchCase{"element index past the end",
+                  "p = [0.2, 0.5, 0.3]",
+                  {slot(2, element(3, false))},
+                  "p = [0.2, 0.5, 0.3]",
+                  "no match"},
+        MatchCase{"element list with a nested list",
+                  "p = [0.2, 0.5, 0.3]",
+                  {slot(2, element(1, false))},
+                  "p = [0.2, [0.9], 0.3]",
+                  "no match"},
+        MatchCase{"two element slots",
+                  "p = [1, 2, 3]",
+                  {slot(2, element(0, true)), slot(2, element(2, true))},
+                  "p = [4, 2, 6]",
+                  "4 6"},
         MatchCase{"integer element", "n = [1, 2]", {slot(2, element(1, true))}, "n = [1, 3]", "3"},
-        MatchCase{"integer element refuses a fraction", "n = [1, 2]", {slot(2, element(1, true))}, "n = [1, 2.5]",
+        MatchCase{"integer element refuses a fraction",
+                  "n = [1, 2]",
+                  {slot(2, element(1, true))},
+                  "n = [1, 2.5]",
                   "no match"},
         MatchCase{"list", "v = [1, 2]", {slot(2, list())}, "v = [4, 5, 6]", "[4,5,6]"},
-        MatchCase{"list: a matrix for a vector", "v = [1, 2]", {slot(2, list())}, "v = [[1, 2], [3, 4]]",
-                  "no match"},
-        MatchCase{"list text with brackets", "w (0.3, 0.7)", {slot(1, list_text(true))}, "w (0.3, 0.7)",
-                  "\"[0.3, 0.7]\""},
-        MatchCase{"list text without brackets", "w (0.3, 0.7)", {slot(1, list_text(false))}, "w (0.3, 0.7)",
-                  "\"0.3, 0.7\""},
-        MatchCase{"list text of another depth", "w (0.3, 0.7)", {slot(1, list_text(false))}, "w [[0.3, 0.7]]",
-                  "no match"},
+        MatchCase{"list: a matrix for a vector", "v = [1, 2]", {slot(2, list())}, "v = [[1, 2], [3, 4]]", "no match"},
+        MatchCase{
+            "list text with brackets", "w (0.3, 0.7)", {slot(1, list_text(true))}, "w (0.3, 0.7)", "\"[0.3, 0.7]\""},
+        MatchCase{
+            "list text without brackets", "w (0.3, 0.7)", {slot(1, list_text(false))}, "w (0.3, 0.7)", "\"0.3, 0.7\""},
+        MatchCase{
+            "list text of another depth", "w (0.3, 0.7)", {slot(1, list_text(false))}, "w [[0.3, 0.7]]", "no match"},
         // a literal input is given whatever the question says
         MatchCase{"literal", "n please", {FormInput{"n", JsonValue::number_text("7"), {}, 0}}, "n please", "7"},
         MatchCase{"literal text", "n please", {FormInput{"n", JsonValue::string("a"), {}, 0}}, "n please", "\"a\""}));
@@ -464,9 +479,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LiteralCase{"x Mass mL [1,2]", {2}, "x Mass mL [1,3]", false},
                       // a flagged word that is no symbol token still compares raw texts
                       LiteralCase{"12 mph", {1}, "12 Mph", false}, LiteralCase{"12 mph", {}, "12 Mph", true},
-                      LiteralCase{"v = [A,B]", {}, "v = [a, b]", true},
-                      LiteralCase{"n = 2", {}, "n = 2.0", false}, LiteralCase{"n = 2", {}, "n = two", false},
-                      LiteralCase{"x = 1", {}, "x = 1 ?", false}));
+                      LiteralCase{"v = [A,B]", {}, "v = [a, b]", true}, LiteralCase{"n = 2", {}, "n = 2.0", false},
+                      LiteralCase{"n = 2", {}, "n = two", false}, LiteralCase{"x = 1", {}, "x = 1 ?", false}));
 
 struct SymbolCase {
     const char* word;
@@ -483,9 +497,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, IsSymbolToken,
                          ::testing::Values(SymbolCase{"x", true}, SymbolCase{"pH", true}, SymbolCase{"Ea", true},
                                            SymbolCase{"mL", true}, SymbolCase{"MASS", true},
                                            SymbolCase{"a\u03a9b", true}, SymbolCase{"\u00e9\u00e9", true},
-                                           SymbolCase{"the", false}, SymbolCase{"an", false},
-                                           SymbolCase{"Mass", false}, SymbolCase{"mass", false},
-                                           SymbolCase{"7", false}, SymbolCase{"+", false}));
+                                           SymbolCase{"the", false}, SymbolCase{"an", false}, SymbolCase{"Mass", false},
+                                           SymbolCase{"mass", false}, SymbolCase{"7", false}, SymbolCase{"+", false}));
 
 // ---- comparing values ----
 
@@ -523,37 +536,40 @@ TEST_P(CompareValues, Compares) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CompareValues,
-    ::testing::Values(
-        CompareCase{Compare::JsonEqual, "1", "1.0", false}, CompareCase{Compare::ValuesAgree, "1", "1.0", true},
-        CompareCase{Compare::JsonEqual, R"({"a": [1, null, true], "b": "x"})", R"({"b": "x", "a": [1, null, true]})",
-                    true},
-        CompareCase{Compare::JsonEqual, R"({"a": 1})", R"({"a": 1, "b": 2})", false},
-        CompareCase{Compare::JsonEqual, "null", "false", false}, CompareCase{Compare::JsonEqual, "[1, [2]]", "[1, [2]]", true},
-        CompareCase{Compare::JsonEqual, R"("2")", "2", false},
-        // the second reads as a list once bracketed
-        CompareCase{Compare::ValuesAgree, R"("[1, 2]")", R"("1, 2")", true},
-        // not lists: the tokens are compared
-        CompareCase{Compare::ValuesAgree, R"("a, b")", R"("a,  b")", true},
-        CompareCase{Compare::ValuesAgree, R"("A")", R"("a")", false},
-        CompareCase{Compare::ValuesAgree, R"("x = 1")", R"("x = 1.0000000001")", true},
-        CompareCase{Compare::ValuesAgree, R"("a")", R"("[1]")", false},
-        CompareCase{Compare::ValuesAgree, R"("1, 2")", "[1, 2.0000000001]", true},
-        CompareCase{Compare::ValuesAgree, R"("a")", "[1]", false},
-        CompareCase{Compare::ValuesAgree, "[1, 2]", R"("1, 2")", true},
-        CompareCase{Compare::ValuesAgree, "[1, 2]", "[1, 2, 3]", false},
-        CompareCase{Compare::ValuesAgree, "1", R"("1")", false},
-        // relative 1e-6
-        CompareCase{Compare::ValuesAgree, "1000000", "1000000.5", true},
-        CompareCase{Compare::ValuesAgree, "1", "1.00001", false},
-        CompareCase{Compare::ValuesAgree, "1e400", "1e400", false},
-        CompareCase{Compare::ValuesAgree, "true", "false", false}, CompareCase{Compare::ValuesAgree, "null", "null", true},
-        CompareCase{Compare::QuantitiesAgree, R"({"si": 2})", R"({"si": 2.000000001, "x": 1})", true},
-        CompareCase{Compare::QuantitiesAgree, "2", "2", false},
-        CompareCase{Compare::QuantitiesAgree, R"({"si": 1e400})", R"({"si": 1e400})", false},
-        CompareCase{Compare::QuantitiesAgree, R"({"si": "2"})", R"({"si": 2})", false},
-        CompareCase{Compare::TokensAgree, "x = 1.0", "x = 1", true},
-        CompareCase{Compare::TokensAgree, "x = 1", "y = 1", false},
-        CompareCase{Compare::TokensAgree, "1 m", "1 M", false}, CompareCase{Compare::TokensAgree, "2", "two", false}));
+    ::testing::Values(CompareCase{Compare::JsonEqual, "1", "1.0", false},
+                      CompareCase{Compare::ValuesAgree, "1", "1.0", true},
+                      CompareCase{Compare::JsonEqual, R"({"a": [1, null, true], "b": "x"})",
+                                  R"({"b": "x", "a": [1, null, true]})", true},
+                      CompareCase{Compare::JsonEqual, R"({"a": 1})", R"({"a": 1, "b": 2})", false},
+                      CompareCase{Compare::JsonEqual, "null", "false", false},
+                      CompareCase{Compare::JsonEqual, "[1, [2]]", "[1, [2]]", true},
+                      CompareCase{Compare::JsonEqual, R"("2")", "2", false},
+                      // the second reads as a list once bracketed
+                      CompareCase{Compare::ValuesAgree, R"("[1, 2]")", R"("1, 2")", true},
+                      // not lists: the tokens are compared
+                      CompareCase{Compare::ValuesAgree, R"("a, b")", R"("a,  b")", true},
+                      CompareCase{Compare::ValuesAgree, R"("A")", R"("a")", false},
+                      CompareCase{Compare::ValuesAgree, R"("x = 1")", R"("x = 1.0000000001")", true},
+                      CompareCase{Compare::ValuesAgree, R"("a")", R"("[1]")", false},
+                      CompareCase{Compare::ValuesAgree, R"("1, 2")", "[1, 2.0000000001]", true},
+                      CompareCase{Compare::ValuesAgree, R"("a")", "[1]", false},
+                      CompareCase{Compare::ValuesAgree, "[1, 2]", R"("1, 2")", true},
+                      CompareCase{Compare::ValuesAgree, "[1, 2]", "[1, 2, 3]", false},
+                      CompareCase{Compare::ValuesAgree, "1", R"("1")", false},
+                      // relative 1e-6
+                      CompareCase{Compare::ValuesAgree, "1000000", "1000000.5", true},
+                      CompareCase{Compare::ValuesAgree, "1", "1.00001", false},
+                      CompareCase{Compare::ValuesAgree, "1e400", "1e400", false},
+                      CompareCase{Compare::ValuesAgree, "true", "false", false},
+                      CompareCase{Compare::ValuesAgree, "null", "null", true},
+                      CompareCase{Compare::QuantitiesAgree, R"({"si": 2})", R"({"si": 2.000000001, "x": 1})", true},
+                      CompareCase{Compare::QuantitiesAgree, "2", "2", false},
+                      CompareCase{Compare::QuantitiesAgree, R"({"si": 1e400})", R"({"si": 1e400})", false},
+                      CompareCase{Compare::QuantitiesAgree, R"({"si": "2"})", R"({"si": 2})", false},
+                      CompareCase{Compare::TokensAgree, "x = 1.0", "x = 1", true},
+                      CompareCase{Compare::TokensAgree, "x = 1", "y = 1", false},
+                      CompareCase{Compare::TokensAgree, "1 m", "1 M", false},
+                      CompareCase{Compare::TokensAgree, "2", "two", false}));
 
 struct ToJsonCase {
     const char* name;

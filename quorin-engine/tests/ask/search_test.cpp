@@ -244,85 +244,90 @@ TEST_P(IndexFacts, Hold) {
 // Word weights from index_expected.py.
 INSTANTIATE_TEST_SUITE_P(
     Cases, IndexFacts,
-    ::testing::Values(
-        IndexCase{"procedure topic, underscores to blanks", Fixture::Zeta, topic("zeta_posterior"), "conjugate priors"},
-        IndexCase{"procedure without a topic", Fixture::Zeta, topic("beta_binomial_predictive"), "other"},
-        IndexCase{"formula without a family", Fixture::Formulas, topic("free_fall"), "formulas"},
-        IndexCase{"formula family, underscores to blanks", Fixture::Formulas, topic("speed_law"), "motion laws"},
-        IndexCase{"kinds", Fixture::Formulas,
-                  [](const CapabilityIndex& ix) { return ix.entries[0].kind + " " + ix.entries[2].kind; },
-                  "formula procedure"},
-        IndexCase{"formulas first, then procedures", Fixture::Formulas,
-                  [](const CapabilityIndex& ix) {
-                      std::vector<std::string> keys;
-                      for (const auto& e : ix.entries) keys.push_back(e.key);
-                      return joined(keys);
-                  },
-                  "free_fall speed_law plain"},
-        IndexCase{"seven procedure groups", Fixture::Zeta, group_weights("zeta_posterior"), "4 3.5 3 2 1.5 1 0.7"},
-        IndexCase{"six formula groups", Fixture::Formulas, group_weights("free_fall"), "4 3.5 2 1.5 1 0.7"},
-        IndexCase{"no keywords: an empty 3.0 group", Fixture::Zeta, group_words("zeta_posterior", 2), ""},
-        IndexCase{"keywords as they stand", Fixture::Zeta, group_words("beta_binomial_posterior", 2), "binomial data"},
-        IndexCase{"words of a key", Fixture::Rank, group_words("beta_binomial_posterior", 1),
-                  "beta binomial posterior"},
-        IndexCase{"words of another key", Fixture::Zeta, group_words("zeta_posterior", 1), "posterior zeta"},
-        IndexCase{"formula symbols: desc and kind", Fixture::Formulas, group_words("free_fall", 3),
-                  "drop fall height length time"},
-        IndexCase{"formula family group", Fixture::Formulas, group_words("speed_law", 2), "law motion"},
-        IndexCase{"input and output meanings", Fixture::Rank, group_words("beta_binomial_posterior", 4),
-                  "alpha posterior prior probability"},
-        IndexCase{"templates then questions", Fixture::Rank, group_words("beta_binomial", 5), "probability"},
-        IndexCase{"procedure texts: templates, method", Fixture::Zeta, texts("zeta_posterior"),
-                  long_text(161, "What is the zeta posterior ") + " | conjugate update"},
-        IndexCase{"formula texts: examples, equation", Fixture::Formulas, texts("free_fall"),
-                  "How far does a stone fall in 2 s? | h = g t^2 / 2"},
-        IndexCase{"a word of one entry of three", Fixture::Zeta, weight("zeta"), "1.38629"},
-        IndexCase{"a word of every entry", Fixture::Zeta, weight("alpha"), "0.693147"},
-        IndexCase{"name and template count once", Fixture::Zeta, weight("predictive"), "1.38629"},
-        IndexCase{"in five groups of one entry of five", Fixture::Rank, weight("rate"), "1.79176"},
-        IndexCase{"vocabulary: sorted, once each, every word weighed", Fixture::Rank,
-                  [](const CapabilityIndex& ix) {
-                      bool ok = std::is_sorted(ix.vocabulary.begin(), ix.vocabulary.end()) &&
-                                std::adjacent_find(ix.vocabulary.begin(), ix.vocabulary.end()) == ix.vocabulary.end() &&
-                                ix.vocabulary.size() == ix.word_weights.size();
-                      for (const auto& w : ix.vocabulary) ok = ok && ix.word_weights.contains(w);
-                      return std::to_string(ok) + " " + std::to_string(ix.vocabulary.size());
-                  },
-                  "1 26"},
-        IndexCase{"name terms: distinct and sorted", Fixture::Zeta, name_terms(0), "posterior zeta"},
-        IndexCase{"name terms of a formula", Fixture::Formulas, name_terms(0), "fall free"},
-        IndexCase{"input symbols, lower case", Fixture::Zeta,
-                  [](const CapabilityIndex& ix) {
-                      std::vector<std::string> v(ix.input_symbols.begin(), ix.input_symbols.end());
-                      std::sort(v.begin(), v.end());
-                      return joined(v);
-                  },
-                  "alpha n"},
-        IndexCase{"formula symbols and procedure inputs", Fixture::Formulas,
-                  [](const CapabilityIndex& ix) {
-                      std::vector<std::string> v(ix.input_symbols.begin(), ix.input_symbols.end());
-                      std::sort(v.begin(), v.end());
-                      return joined(v);
-                  },
-                  "h mu t"},
-        IndexCase{"required-only signature", Fixture::Zeta, signature({{"number", "number"}}),
-                  "zeta_posterior beta_binomial_predictive beta_binomial_posterior"},
-        IndexCase{"all-inputs signature with its marker", Fixture::Zeta,
-                  signature({{"integer", "number"}, {"number", "number"}, {"*", "all"}}), "zeta_posterior"},
-        IndexCase{"two plain numbers share one list", Fixture::Pair,
-                  signature({{"number", "number"}, {"number", "number"}}), "first second"},
-        IndexCase{"every input required: the marker keeps them apart", Fixture::Pair,
-                  signature({{"number", "number"}, {"number", "number"}, {"*", "all"}}), "first"},
-        IndexCase{"formulas have no signature", Fixture::Formulas, signature({{"number", "number"}}), "plain"},
-        IndexCase{"no capabilities: empty, forms still parsed", Fixture::FormsOnly,
-                  [](const CapabilityIndex& ix) {
-                      return std::to_string(ix.entries.size()) + " " + std::to_string(ix.vocabulary.size()) + " " +
-                             std::to_string(ix.word_weights.size()) + " " + std::to_string(ix.name_terms.size()) +
-                             " " + std::to_string(ix.input_symbols.size()) + " " +
-                             std::to_string(ix.capabilities_by_signature.size()) + " forms " +
-                             std::to_string(ix.forms.size());
-                  },
-                  "0 0 0 0 0 0 forms 2"}));
+    ::testing::
+        Values(IndexCase{"procedure topic, underscores to blanks", Fixture::Zeta, topic("zeta_posterior"),
+                         "conjugate priors"},
+               IndexCase{"procedure without a topic", Fixture::Zeta, topic("beta_binomial_predictive"), "other"},
+               IndexCase{"formula without a family", Fixture::Formulas, topic("free_fall"), "formulas"},
+               IndexCase{"formula family, underscores to blanks", Fixture::Formulas, topic("speed_law"), "motion laws"},
+               IndexCase{"kinds", Fixture::Formulas,
+                         [](const CapabilityIndex& ix) { return ix.entries[0].kind + " " + ix.entries[2].kind; },
+                         "formula procedure"},
+               IndexCase{"formulas first, then procedures", Fixture::Formulas,
+                         [](const CapabilityIndex& ix) {
+                             std::vector<std::string> keys;
+                             for (const auto& e : ix.entries) keys.push_back(e.key);
+                             return joined(keys);
+                         },
+                         "free_fall speed_law plain"},
+               IndexCase{"seven procedure groups", Fixture::Zeta, group_weights("zeta_posterior"),
+                         "4 3.5 3 2 1.5 1 0.7"},
+               IndexCase{"six formula groups", Fixture::Formulas, group_weights("free_fall"), "4 3.5 2 1.5 1 0.7"},
+               IndexCase{"no keywords: an empty 3.0 group", Fixture::Zeta, group_words("zeta_posterior", 2), ""},
+               IndexCase{"keywords as they stand", Fixture::Zeta, group_words("beta_binomial_posterior", 2),
+                         "binomial data"},
+               IndexCase{"words of a key", Fixture::Rank, group_words("beta_binomial_posterior", 1),
+                         "beta binomial posterior"},
+               IndexCase{"words of another key", Fixture::Zeta, group_words("zeta_posterior", 1), "posterior zeta"},
+               IndexCase{"formula symbols: desc and kind", Fixture::Formulas, group_words("free_fall", 3),
+                         "drop fall height length time"},
+               IndexCase{"formula family group", Fixture::Formulas, group_words("speed_law", 2), "law motion"},
+               IndexCase{"input and output meanings", Fixture::Rank, group_words("beta_binomial_posterior", 4),
+                         "alpha posterior prior probability"},
+               IndexCase{"templates then questions", Fixture::Rank, group_words("beta_binomial", 5), "probability"},
+               IndexCase{"procedure texts: templates, method", Fixture::Zeta, texts("zeta_posterior"),
+                         long_text(161, "What is the zeta posterior ") + " | conjugate update"},
+               IndexCase{"formula texts: examples, equation", Fixture::Formulas, texts("free_fall"),
+                         "How far does a stone fall in 2 s? | h = g t^2 / 2"},
+               IndexCase{"a word of one entry of three", Fixture::Zeta, weight("zeta"), "1.38629"},
+               IndexCase{"a word of every entry", Fixture::Zeta, weight("alpha"), "0.693147"},
+               IndexCase{"name and template count once", Fixture::Zeta, weight("predictive"), "1.38629"},
+               IndexCase{"in five groups of one entry of five", Fixture::Rank, weight("rate"), "1.79176"},
+               IndexCase{"vocabulary: sorted, once each, every word weighed", Fixture::Rank,
+                         [](const CapabilityIndex& ix) {
+                             bool ok = std::is_sorted(ix.vocabulary.begin(), ix.vocabulary.end()) &&
+                                       std::adjacent_find(ix.vocabulary.begin(), ix.vocabulary.end()) ==
+                                           ix.vocabulary.end() &&
+                                       ix.vocabulary.size() == ix.word_weights.size();
+                             for (const auto& w : ix.vocabulary) ok = ok && ix.word_weights.contains(w);
+                             return std::to_string(ok) + " " + std::to_string(ix.vocabulary.size());
+                         },
+                         "1 26"},
+               IndexCase{"name terms: distinct and sorted", Fixture::Zeta, name_terms(0), "posterior zeta"},
+               IndexCase{"name terms of a formula", Fixture::Formulas, name_terms(0), "fall free"},
+               IndexCase{"input symbols, lower case", Fixture::Zeta,
+                         [](const CapabilityIndex& ix) {
+                             std::vector<std::string> v(ix.input_symbols.begin(), ix.input_symbols.end());
+                             std::sort(v.begin(), v.end());
+                             return joined(v);
+                         },
+                         "alpha n"},
+               IndexCase{"formula symbols and procedure inputs", Fixture::Formulas,
+                         [](const CapabilityIndex& ix) {
+                             std::vector<std::string> v(ix.input_symbols.begin(), ix.input_symbols.end());
+                             std::sort(v.begin(), v.end());
+                             return joined(v);
+                         },
+                         "h mu t"},
+               IndexCase{"required-only signature", Fixture::Zeta, signature({{"number", "number"}}),
+                         "zeta_posterior beta_binomial_predictive beta_binomial_posterior"},
+               IndexCase{"all-inputs signature with its marker", Fixture::Zeta,
+                         signature({{"integer", "number"}, {"number", "number"}, {"*", "all"}}), "zeta_posterior"},
+               IndexCase{"two plain numbers share one list", Fixture::Pair,
+                         signature({{"number", "number"}, {"number", "number"}}), "first second"},
+               IndexCase{"every input required: the marker keeps them apart", Fixture::Pair,
+                         signature({{"number", "number"}, {"number", "number"}, {"*", "all"}}), "first"},
+               IndexCase{"formulas have no signature", Fixture::Formulas, signature({{"number", "number"}}), "plain"},
+               IndexCase{"no capabilities: empty, forms still parsed", Fixture::FormsOnly,
+                         [](const CapabilityIndex& ix) {
+                             return std::to_string(ix.entries.size()) + " " + std::to_string(ix.vocabulary.size()) +
+                                    " " + std::to_string(ix.word_weights.size()) + " " +
+                                    std::to_string(ix.name_terms.size()) + " " +
+                                    std::to_string(ix.input_symbols.size()) + " " +
+                                    std::to_string(ix.capabilities_by_signature.size()) + " forms " +
+                                    std::to_string(ix.forms.size());
+                         },
+                         "0 0 0 0 0 0 forms 2"}));
 
 TEST(AskIndex, EmptyEngine) {
     Engine e = load(R"({"kinds": {}, "relations": []})");
@@ -422,8 +427,7 @@ INSTANTIATE_TEST_SUITE_P(
                         R"("templates": ["Posterior of a coin", "x"])", true},
         FingerprintCase{"one input more", R"("meaning": "data"})",
                         R"("meaning": "data"}, {"symbol": "y", "kind": "number"})", true},
-        FingerprintCase{"a method: not fingerprinted", R"("method": "closed form")", R"("method": "open form")",
-                        false},
+        FingerprintCase{"a method: not fingerprinted", R"("method": "closed form")", R"("method": "open form")", false},
         FingerprintCase{"a question: not fingerprinted", R"("questions": ["Which probability?"])",
                         R"("questions": ["Which probability?", "And?"])", false}));
 
@@ -501,24 +505,24 @@ TEST_P(MatchVocabulary, Matches) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MatchVocabulary,
-    ::testing::Values(
-        MatchCase{"one letter: only itself", small_vocabulary, "x", true, "x=1.00 "},
-        MatchCase{"one letter, not in the vocabulary", small_vocabulary, "m", true, ""},
-        MatchCase{"two letters, closed: no prefix", small_vocabulary, "mu", false, "mu=1.00 "},
-        MatchCase{"two letters, open: prefix at 0.85", small_vocabulary, "mu", true, "mu=1.00 muon=0.85 "},
-        MatchCase{"three letters, closed: prefix at 0.7", small_vocabulary, "pos", false,
-                  "posterior=0.70 postural=0.70 "},
-        MatchCase{"three letters, open", small_vocabulary, "pos", true, "posterior=0.85 postural=0.85 "},
-        MatchCase{"equal weights: a text before its extensions", small_vocabulary, "mea", false,
-                  "mean=0.70 meaning=0.70 "},
-        MatchCase{"six letters, one edit", small_vocabulary, "sigmaz", false, "sigma=0.65 sigmas=0.65 "},
-        MatchCase{"six letters, two edits: none", small_vocabulary, "sigmzz", false, ""},
-        MatchCase{"seven letters, two edits", small_vocabulary, "variaxx", false, "varianc=0.50 "},
-        MatchCase{"eight letters, one and two edits", small_vocabulary, "variabce", false,
-                  "variable=0.65 variance=0.65 varianc=0.50 "},
-        MatchCase{"empty vocabulary", [] { return std::vector<std::string>{}; }, "mean", true, ""},
-        MatchCase{"more than 40: exact, prefix, near, then bytes", crowded_vocabulary, "abcdefg", false,
-                  crowded_expected()}));
+    ::testing::Values(MatchCase{"one letter: only itself", small_vocabulary, "x", true, "x=1.00 "},
+                      MatchCase{"one letter, not in the vocabulary", small_vocabulary, "m", true, ""},
+                      MatchCase{"two letters, closed: no prefix", small_vocabulary, "mu", false, "mu=1.00 "},
+                      MatchCase{"two letters, open: prefix at 0.85", small_vocabulary, "mu", true,
+                                "mu=1.00 muon=0.85 "},
+                      MatchCase{"three letters, closed: prefix at 0.7", small_vocabulary, "pos", false,
+                                "posterior=0.70 postural=0.70 "},
+                      MatchCase{"three letters, open", small_vocabulary, "pos", true, "posterior=0.85 postural=0.85 "},
+                      MatchCase{"equal weights: a text before its extensions", small_vocabulary, "mea", false,
+                                "mean=0.70 meaning=0.70 "},
+                      MatchCase{"six letters, one edit", small_vocabulary, "sigmaz", false, "sigma=0.65 sigmas=0.65 "},
+                      MatchCase{"six letters, two edits: none", small_vocabulary, "sigmzz", false, ""},
+                      MatchCase{"seven letters, two edits", small_vocabulary, "variaxx", false, "varianc=0.50 "},
+                      MatchCase{"eight letters, one and two edits", small_vocabulary, "variabce", false,
+                                "variable=0.65 variance=0.65 varianc=0.50 "},
+                      MatchCase{"empty vocabulary", [] { return std::vector<std::string>{}; }, "mean", true, ""},
+                      MatchCase{"more than 40: exact, prefix, near, then bytes", crowded_vocabulary, "abcdefg", false,
+                                crowded_expected()}));
 
 // ---- scoring and ranking ----
 
@@ -546,12 +550,15 @@ TEST_P(ScoreCapabilities, ScoresAndRanks) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ScoreCapabilities,
     ::testing::Values(
-        ScoreCase{"equal scores: a key before a longer key", {{{"alpha", 1.0f}}},
+        ScoreCase{"equal scores: a key before a longer key",
+                  {{{"alpha", 1.0f}}},
                   {{"beta_binomial", 1.8791444f}, {"beta_binomial_posterior", 1.8791444f}}},
-        ScoreCase{"name bonus for a name word matched exactly", {{{"binomial", 1.0f}}},
+        ScoreCase{"name bonus for a name word matched exactly",
+                  {{{"binomial", 1.0f}}},
                   {{"beta_binomial", 7.0110517f}, {"beta_binomial_posterior", 4.3846703f}}},
         ScoreCase{"one query word", {{{"update", 0.7f}}}, {{"beta_binomial_posterior", 0.8779621f}}},
-        ScoreCase{"the same word twice counts twice", {{{"update", 0.7f}}, {{"update", 0.7f}}},
+        ScoreCase{"the same word twice counts twice",
+                  {{{"update", 0.7f}}, {{"update", 0.7f}}},
                   {{"beta_binomial_posterior", 1.7559242f}}},
         ScoreCase{"no exact match: no name bonus", {{{"gamma", 0.85f}}}, {{"gamma_rate", 6.0919824f}}},
         ScoreCase{"the exact match adds the name bonus", {{{"gamma", 1.0f}}}, {{"gamma_rate", 9.167038f}}},
@@ -605,8 +612,7 @@ std::string padded(std::string lead, std::size_t blanks, std::string tail) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SearchCapabilities,
     ::testing::Values(
-        SearchCase{"empty text", Fixture::Rank, "", 5, "", ""},
-        SearchCase{"blanks", Fixture::Rank, "   ", 5, "", ""},
+        SearchCase{"empty text", Fixture::Rank, "", 5, "", ""}, SearchCase{"blanks", Fixture::Rank, "   ", 5, "", ""},
         SearchCase{"limit 0", Fixture::Rank, "beta", 0, "", ""},
         SearchCase{"open last stop word matched by prefix", Fixture::Rank, "what is the", 5, "gamma_rate:1.523",
                    "Rate theta of events"},

@@ -158,18 +158,18 @@ class TextWords : public ::testing::TestWithParam<WordsCase> {};
 
 TEST_P(TextWords, ContentWords) { EXPECT_EQ(text_words(GetParam().text), GetParam().words); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TextWords,
-    ::testing::Values(WordsCase{"What is the mean?", {"mean"}}, WordsCase{"the", {}},
-                      // "whats" is a stop word
-                      WordsCase{"what\u2019s", {}}, WordsCase{"what's", {}}, WordsCase{"", {}},
-                      WordsCase{" \t\n ", {}},
-                      WordsCase{"Posterior-predictive checks", {"posterior-predictive", "posterior", "predictive", "check"}},
-                      // a stop-word piece of a hyphenated word is dropped, the whole word kept
-                      WordsCase{"out-of-sample", {"out-of-sample", "sample"}},
-                      // a word whose folded form is a stop word is dropped; a piece is tested
-                      // before it is folded
-                      WordsCase{"values of mean-values", {"mean-value", "mean", "value"}}));
+INSTANTIATE_TEST_SUITE_P(Cases, TextWords,
+                         ::testing::Values(WordsCase{"What is the mean?", {"mean"}}, WordsCase{"the", {}},
+                                           // "whats" is a stop word
+                                           WordsCase{"what\u2019s", {}}, WordsCase{"what's", {}}, WordsCase{"", {}},
+                                           WordsCase{" \t\n ", {}},
+                                           WordsCase{"Posterior-predictive checks",
+                                                     {"posterior-predictive", "posterior", "predictive", "check"}},
+                                           // a stop-word piece of a hyphenated word is dropped, the whole word kept
+                                           WordsCase{"out-of-sample", {"out-of-sample", "sample"}},
+                                           // a word whose folded form is a stop word is dropped; a piece is tested
+                                           // before it is folded
+                                           WordsCase{"values of mean-values", {"mean-value", "mean", "value"}}));
 
 TEST(WordPieces, CutAtHyphens) {
     using V = std::vector<std::string>;
