@@ -284,6 +284,7 @@ std::optional<QuestionForm> parse_question_form(const Engine& engine, const Json
     std::map<std::string, Candidate> slots;
     for (auto& c : unique_candidates(all, form.tokens)) slots.emplace(c.name, c);
 
+    // A formula slot reads text ("5 m"); the documented values are {"si": ...} objects.
     auto as_compared = [&](const std::string& name, JsonValue v) {
         return formula ? formula_value(engine, *formula, name, std::move(v)) : v;
     };
@@ -315,8 +316,7 @@ std::optional<QuestionForm> parse_question_form(const Engine& engine, const Json
             std::set<std::string> changed;
             for (const auto& [name, value] : inputs->members()) {
                 const JsonValue* other = ci->find(name);
-                if (!other || !values_agree(as_compared(name, value), as_compared(name, *other), formula != nullptr))
-                    changed.insert(name);
+                if (!other || !values_agree(value, *other, formula != nullptr)) changed.insert(name);
             }
             for (const auto& [name, value] : ci->members())
                 if (!inputs->find(name)) changed.insert(name);
@@ -345,7 +345,7 @@ std::optional<QuestionForm> parse_question_form(const Engine& engine, const Json
                     break;
                 }
                 JsonValue got = as_compared(c->name, input_value_to_json(read->front().value));
-                ok = values_agree(got, as_compared(c->name, *expected), formula != nullptr);
+                ok = values_agree(got, *expected, formula != nullptr);
             }
             for (const Candidate* c : at) (ok ? confirmed : contradicted).insert(c->name);
         }

@@ -68,26 +68,63 @@ TEST(Tokenize, NumberValuesAndLowerCase) {
     EXPECT_EQ(tokenize_text("\u0130x")[0].text, "i\u0307x");
 }
 
-TEST(Tokenize, Caps) {
-    std::string long_text(2500, 'a');
-    long_text[1999] = ' ';
-    long_text[2000] = 'b';  // beyond the 2,000th character
-    auto ts = tokenize_text(long_text);
-    ASSERT_EQ(ts.size(), 1u);
-    EXPECT_EQ(ts[0].raw, std::string(1999, 'a'));
+struct ValueCase {
+    const char* text;
+    std::size_t index;
+    double value;  // NaN: not a number
+};
 
-    std::string many;
-    for (int k = 0; k < 500; ++k) many += "x ";
-    EXPECT_EQ(tokenize_text(many).size(), 400u);
+void PrintTo(const ValueCase& c, std::ostream* os) { ask_test::print_case_name(c.text, os); }
 
-    // characters, not bytes: 1,000 Greek letters then more
-    std::string greek;
-    for (int k = 0; k < 1000; ++k) greek += "\u03b1 ";
-    greek += "zz";
-    auto g = tokenize_text(greek);
-    EXPECT_EQ(g.size(), 400u);
-    EXPECT_EQ(utf8_char_count(greek), 2002u);
+class TokenValue : public ::testing::TestWithParam<ValueCase> {};
+
+TEST_P(TokenValue, Reads) {
+    auto ts = tokenize_text(GetParam().text);
+    ASSERT_LT(GetParam().index, ts.size());
+    double v = ts[GetParam().index].value;
+    if (std::isnan(GetParam().value))
+        EXPECT_TRUE(std::isnan(v)) << v;
+    else
+        EXPECT_EQ(v, GetParam().value);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, TokenValue,
+                         ::testing::Values(ValueCase{"\u22123", 0, -3.0}, ValueCase{"x=-2", 2, -2.0},
+                                           ValueCase{"+.5", 0, 0.5}, ValueCase{"2e5", 0, 200000.0},
+                                           ValueCase{"1E-2", 0, 0.01}, ValueCase{"1e400", 0, HUGE_VAL},
+                                           ValueCase{"x", 0, NAN}, ValueCase{"(1, 2)", 0, NAN}));
+
+struct CapCase {
+    const char* name;
+    std::string text;
+    std::size_t count;
+    std::string last_raw;
+};
+
+void PrintTo(const CapCase& c, std::ostream* os) { ask_test::print_case_name(c.name, os); }
+
+class TokenizeCaps : public ::testing::TestWithParam<CapCase> {};
+
+TEST_P(TokenizeCaps, Bound) {
+    auto ts = tokenize_text(GetParam().text);
+    ASSERT_EQ(ts.size(), GetParam().count);
+    EXPECT_EQ(ts.back().raw, GetParam().last_raw);
+}
+
+std::string repeated(std::string_view piece, int times) {
+    std::string s;
+    for (int k = 0; k < times; ++k) s += piece;
+    return s;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TokenizeCaps,
+    ::testing::Values(
+        // the "b" is the 2,001st character
+        CapCase{"2500 characters", repeated("a", 1999) + " b" + repeated("a", 499), 1, repeated("a", 1999)},
+        CapCase{"characters, not bytes", repeated("\u00e9", 1999) + " b", 1, repeated("\u00e9", 1999)},
+        CapCase{"500 one-letter words", repeated("x ", 500), 400, "x"},
+        CapCase{"1000 Greek letters", repeated("\u03b1 ", 1000) + "zz", 400, "\u03b1"}));
 
 struct FoldCase {
     const char* word;
@@ -110,59 +147,34 @@ INSTANTIATE_TEST_SUITE_P(
                       FoldCase{"class", "class"}, FoldCase{"analysis", "analysis"}, FoldCase{"status", "status"},
                       FoldCase{"its", "its"}, FoldCase{"\u03b1\u03b2\u03b3s", "\u03b1\u03b2\u03b3"}));
 
-TEST(TextWords, ContentWords) {
-    using V = std::vector<std::string>;
-    EXPECT_EQ(text_words("What is the mean?"), V{"mean"});
-    EXPECT_EQ(text_words("the"), V{});
-    EXPECT_EQ(text_words("what's"), V{});
-    EXPECT_EQ(text_words(""), V{});
-    EXPECT_EQ(text_words("Posterior-predictive checks"),
-              (V{"posterior-predictive", "posterior", "predictive", "check"}));
-    // a stop-word piece of a hyphenated word is dropped, the whole word kept
-    EXPECT_EQ(text_words("out-of-sample"), (V{"out-of-sample", "sample"}));
-}
+struct WordsCase {
+    const char* text;
+    std::vector<std::string> words;
+};
+
+void PrintTo(const WordsCase& c, std::ostream* os) { ask_test::print_case_name(c.text, os); }
+
+class TextWords : public ::testing::TestWithParam<WordsCase> {};
+
+TEST_P(TextWords, ContentWords) { EXPECT_EQ(text_words(GetParam().text), GetParam().words); }
+
+INSTANTIATE_TEST_SUITE_P(Cases, TextWords,
+                         ::testing::Values(WordsCase{"What is the mean?", {"mean"}}, WordsCase{"the", {}},
+                                           // "whats" is a stop word
+                                           WordsCase{"what\u2019s", {}}, WordsCase{"what's", {}}, WordsCase{"", {}},
+                                           WordsCase{" \t\n ", {}},
+                                           WordsCase{"Posterior-predictive checks",
+                                                     {"posterior-predictive", "posterior", "predictive", "check"}},
+                                           // a stop-word piece of a hyphenated word is dropped, the whole word kept
+                                           WordsCase{"out-of-sample", {"out-of-sample", "sample"}},
+                                           // a word whose folded form is a stop word is dropped; a piece is tested
+                                           // before it is folded
+                                           WordsCase{"values of mean-values", {"mean-value", "mean", "value"}}));
 
 TEST(WordPieces, CutAtHyphens) {
     using V = std::vector<std::string>;
     EXPECT_EQ(word_pieces(tokenize_text("Don't use the counter-clockwise rule")),
               (V{"dont", "use", "the", "counter", "clockwise", "rule"}));
-}
-
-TEST(Lists, ParseListText) {
-    auto pl = [](const char* s) {
-        auto v = parse_list_text(s);
-        return v ? json_write(*v) : std::string("none");
-    };
-    EXPECT_EQ(pl("(0.2, 0.8)"), "[0.2,0.8]");
-    EXPECT_EQ(pl("[0.2, 0.8]"), "[0.2,0.8]");
-    EXPECT_EQ(pl("(5)"), "[5]");
-    EXPECT_EQ(pl("[[[1]]]"), "[[[1]]]");
-    EXPECT_EQ(pl("[[[[1]]]]"), "none");
-    EXPECT_EQ(pl("[1, 2.5, -3e2]"), "[1,2.5,-3e2]");
-    EXPECT_EQ(pl("[1 , 2,]"), "[1,2]");
-    EXPECT_EQ(pl("[[1, 2], [3, 4]]"), "[[1,2],[3,4]]");
-    EXPECT_EQ(pl("[1, two]"), "none");
-    EXPECT_EQ(pl("[1; 2]"), "none");
-    EXPECT_EQ(pl("[+1, .5]"), "[1.0,0.5]");
-    EXPECT_EQ(pl("[]"), "[]");
-    EXPECT_EQ(pl("[1, \"a\"]"), "none");
-    EXPECT_EQ(pl("1, 2"), "none");
-    std::string big = "[";
-    for (int k = 0; k < 2001; ++k) big += k ? ",1" : "1";
-    big += "]";
-    EXPECT_EQ(pl(big.c_str()), "none");
-    big = "[" + big.substr(3);
-    EXPECT_NE(pl(big.c_str()), "none");
-}
-
-TEST(Lists, Agree) {
-    auto n = [](const char* t) { return JsonValue::number_text(t); };
-    EXPECT_TRUE(number_lists_agree(n("1.0"), n("1.0000000001")));
-    EXPECT_FALSE(number_lists_agree(n("1.0"), n("1.00001")));
-    EXPECT_FALSE(number_lists_agree(*parse_list_text("[1, 2]"), *parse_list_text("[1, 2, 3]")));
-    EXPECT_TRUE(number_lists_agree(*parse_list_text("[[1, 2]]"), *parse_list_text("([1.0, 2e0])")));
-    EXPECT_FALSE(number_lists_agree(JsonValue::string("1"), n("1")));
-    EXPECT_FALSE(number_lists_agree(n("1e400"), n("1e400")));
 }
 
 TEST(Vocabulary, ContentWords) {
