@@ -1,7 +1,5 @@
-# The texts the window shows for the names and meanings that earlier wording runs had reworded for
-# question reading: the model's own texts, set here so that a wording run never changes what
-# people see. The reading's words for them are in words.py. Also the model's texts that the pack had
-# written differently, and the documented questions it lacked.
+# The model's shown texts as they are stated: the names, meanings and documented questions that
+# apply.py writes into the pack, so that a run of it never changes what people see.
 
 NAMES = {
  "discrete_bayes_posterior": "Posterior over several discrete hypotheses",
