@@ -10,11 +10,6 @@ namespace quorin {
 
 namespace {
 
-struct OutputRecordWords {
-    WordSet words;
-    const std::string* symbol;
-};
-
 WordSet output_word_set(const OutputDecl& out) {
     WordSet s = word_set_from_words(text_words(out.meaning));
     std::string low = to_lower(out.symbol);
@@ -40,8 +35,8 @@ bool named_by(const OutputDecl& out, const std::string& word) {
     return false;
 }
 
-OutputEvidence evidence(const OutputDecl& out, const WordSet& record, const WordSet& asked_set,
-                        const std::vector<std::string>& asked) {
+OutputEvidence evidence_of(const OutputDecl& out, const WordSet& record, const WordSet& asked_set,
+                           const std::vector<std::string>& asked) {
     WordSet other;
     for (auto& w : text_words(out.meaning))
         if (!asked_set.contains(w) && !is_dataset_word(w)) other.insert(std::move(w));
@@ -99,6 +94,25 @@ std::vector<std::string> asked_words(const std::vector<std::string>& head) {
     return out;
 }
 
+std::vector<WordSet> output_word_sets(const Capability& capability) {
+    std::vector<WordSet> sets;
+    sets.reserve(capability.outputs.size());
+    for (const auto& out : capability.outputs) sets.push_back(output_word_set(out));
+    return sets;
+}
+
+std::vector<OutputEvidence> output_evidence(const Capability& capability, const std::vector<WordSet>& word_sets,
+                                            const std::vector<std::size_t>& positions, const std::string& selected,
+                                            const std::vector<std::string>& asked) {
+    const WordSet asked_set(asked.begin(), asked.end());
+    std::vector<OutputEvidence> out;
+    for (auto d : positions) {
+        if (word_sets[d].empty() || !word_sets[d].contains(selected)) continue;
+        out.push_back(evidence_of(capability.outputs[d], word_sets[d], asked_set, asked));
+    }
+    return out;
+}
+
 std::vector<std::size_t> outputs_named_by(const Capability& capability, const std::string& word) {
     std::vector<std::size_t> out;
     for (std::size_t k = 0; k < capability.outputs.size(); ++k)
@@ -108,7 +122,6 @@ std::vector<std::size_t> outputs_named_by(const Capability& capability, const st
 
 std::optional<std::string> asked_output(const Capability& c, const std::vector<Token>& tokens) {
     const auto asked = asked_words(asked_phrase(tokens));
-    const WordSet asked_set(asked.begin(), asked.end());
 
     std::optional<std::string> selected;
     if (asked.size() == 1) {
@@ -122,19 +135,11 @@ std::optional<std::string> asked_output(const Capability& c, const std::vector<T
     }
     if (!selected) return clause_rule(c, tokens);
 
-    std::vector<WordSet> records;
-    records.reserve(c.outputs.size());
-    for (const auto& out : c.outputs) records.push_back(output_word_set(out));
-
     auto positions = outputs_named_by(c, *selected);
     if (positions.empty())
         for (std::size_t k = 0; k < c.outputs.size(); ++k) positions.push_back(k);
 
-    std::vector<OutputEvidence> ev;
-    for (auto d : positions) {
-        if (records[d].empty() || !records[d].contains(*selected)) continue;
-        ev.push_back(evidence(c.outputs[d], records[d], asked_set, asked));
-    }
+    const auto ev = output_evidence(c, output_word_sets(c), positions, *selected, asked);
     if (!ev.empty()) {
         std::size_t m = 0;
         for (const auto& e : ev) m = std::max(m, e.matched);

@@ -25,6 +25,12 @@ struct OutputEvidence {
 std::vector<std::string> asked_words(const std::vector<std::string>& head);
 // Positions of the outputs that a word names (by the last head word of the meaning or a symbol piece).
 std::vector<std::size_t> outputs_named_by(const Capability& capability, const std::string& word);
+// Per output: the words of its meaning, the folded pieces of its symbol and the whole symbol.
+std::vector<WordSet> output_word_sets(const Capability& capability);
+// The evidence of each listed output whose word set holds the selected word, in list order.
+std::vector<OutputEvidence> output_evidence(const Capability& capability, const std::vector<WordSet>& word_sets,
+                                            const std::vector<std::size_t>& positions, const std::string& selected,
+                                            const std::vector<std::string>& asked);
 // The symbol of the output the question asks for, or nothing.
 std::optional<std::string> asked_output(const Capability& capability, const std::vector<Token>& tokens);
 

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "ask/ask.hpp"
+#include "ask/test_util.hpp"
 #include "core/engine.hpp"
 #include "core/pack.hpp"
 
@@ -20,11 +22,13 @@ void fixture_compute(ComputeOutcome& out, std::string_view, const ProcedureInput
 const Engine& fixture() {
     static const Engine engine = [] {
         auto r = load_pack(R"({"kinds": {"number": {"dim": ["0","0","0","0","0","0","0","0"], "unit": "1"}},
-          "relations": [], "model": "pipeline fixture", "version": "1", "forms": [], "procedures": [
+          "relations": [], "model": "pipeline fixture", "version": "1", "procedures": [
           {"key": "poisson_mean", "name": "Poisson mean", "method": "m", "primary": "mean", "native": true,
            "topic": "counts", "keywords": ["poisson"],
            "inputs": [{"symbol": "rate", "kind": "number", "meaning": "poisson rate", "type": "number"}],
-           "outputs": [{"symbol": "mean", "kind": "number", "meaning": "poisson mean"}]}]})");
+           "outputs": [{"symbol": "mean", "kind": "number", "meaning": "poisson mean"}]}],
+          "forms": [{"key": "poisson_mean", "q": "Poisson mean not adjusted, at rate 2", "inputs": {"rate": 2.0},
+                     "outcome": "SOLVED"}]})");
         EXPECT_TRUE(r.ok()) << (r.ok() ? "" : r.error().message);
         Engine e = std::move(r).value();
         e.compute = fixture_compute;
@@ -121,5 +125,83 @@ TEST(AskPipeline, NegationWordList) {
         EXPECT_TRUE(is_negation_word(w)) << w;
     for (const char* w : {"", "n", "nots", "Not", "don't", "clock", "knot"}) EXPECT_FALSE(is_negation_word(w)) << w;
 }
+
+struct PipelineCase {
+    const char* name;
+    std::string question;
+    const char* outcome;  // as JSON
+    const char* message;  // as JSON
+    const char* reading;  // the "reading" member as JSON, or "absent"
+};
+
+void PrintTo(const PipelineCase& c, std::ostream* os) { *os << c.name; }
+
+class AskPipelineCases : public ::testing::TestWithParam<PipelineCase> {};
+
+TEST_P(AskPipelineCases, Replies) {
+    const PipelineCase& c = GetParam();
+    JsonValue r = ask_question(fixture(), c.question);
+    EXPECT_EQ(member(r, "outcome"), c.outcome);
+    EXPECT_EQ(member(r, "message"), c.message);
+    EXPECT_EQ(member(r, "reading"), c.reading);
+}
+
+const char* const kLonger = R"("The question is longer than 2000 characters.")";
+const char* const kNoMatch =
+    R"("No capability of this model matches these words. Search the capabilities or use one of the documented )"
+    R"(examples.")";
+
+INSTANTIATE_TEST_SUITE_P(
+    AskPipeline, AskPipelineCases,
+    ::testing::Values(
+        // the length is checked before anything else, whatever the question holds
+        PipelineCase{"blanks_2001", std::string(2001, ' '), R"("INVALID_INPUT")", kLonger, "absent"},
+        PipelineCase{"form_2001", "Poisson mean not adjusted, at rate 2" + std::string(1965, '?'), R"("INVALID_INPUT")",
+                     kLonger, "absent"},
+        PipelineCase{"letters_2000", std::string(2000, 'z'), R"("UNRECOGNIZED_FORMAT")", kNoMatch, "absent"},
+        // a documented form is answered whatever words it holds
+        PipelineCase{"negation_in_a_form", "Poisson mean not adjusted, at rate 2?", R"("SOLVED")", R"("Poisson mean.")",
+                     R"("form")"},
+        // word reading of the same words: the doubt keeps every reading incomplete
+        PipelineCase{"negation_in_word_reading", "Poisson mean not at rate 2", R"("NEEDS_INPUT")",
+                     R"("This looks like Poisson mean, but the question could not be read completely (the word )"
+                     R"('not' changes the meaning in a way this reader does not read). Check the inputs and solve )"
+                     R"(it from the form.")",
+                     R"("reader")"}));
+
+struct TermsCase {
+    std::string question;
+    std::vector<std::string> terms;
+};
+
+void PrintTo(const TermsCase& c, std::ostream* os) { ask_test::print_case_name(c.question, os); }
+
+class SearchTerms : public ::testing::TestWithParam<TermsCase> {};
+
+TEST_P(SearchTerms, Produces) {
+    EXPECT_EQ(question_search_terms(tokenize_text(GetParam().question)), GetParam().terms);
+}
+
+std::string distinct_words(int n) {
+    std::string s;
+    for (int k = 0; k < n; ++k) s += "w" + std::to_string(k) + " ";
+    return s;
+}
+
+std::vector<std::string> distinct_terms(int n) {
+    std::vector<std::string> v;
+    for (int k = 0; k < n; ++k) v.push_back("w" + std::to_string(k));
+    return v;
+}
+
+INSTANTIATE_TEST_SUITE_P(AskPipeline, SearchTerms,
+                         ::testing::Values(
+                             // a repeated word, in any case or folded form, is one term
+                             TermsCase{"Mean mean MEAN means, rate's rates", {"mean", "rate"}},
+                             // stop words and symbols give nothing; numbers are not words
+                             TermsCase{"what is the 2 + x?", {"x"}},
+                             // at most 60 terms: later words are not looked at
+                             TermsCase{distinct_words(61), distinct_terms(60)},
+                             TermsCase{distinct_words(60), distinct_terms(60)}));
 
 }  // namespace

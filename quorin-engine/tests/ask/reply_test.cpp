@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -219,5 +220,103 @@ TEST(AskReply, FormStageUnansweredAndDisagreeing) {
     r = ask_question(verbatim, "Kay of x = 4");
     EXPECT_EQ(text_of(r, "capability"), R"("k")");  // only the form with a slot reads it
 }
+
+struct ReplyCase {
+    const char* name;
+    const char* key;
+    bool with_target;
+    std::vector<std::string> alternatives;
+    Keys keys;         // of the reply, in order
+    const char* kind;  // the members as JSON
+    const char* request;
+    const char* outcome;  // as JSON, or nothing for the engine's own refusal
+    const char* message;
+    Keys answer_keys;   // leading keys of "answer"
+    bool only_those;    // and no further keys
+    const char* value;  // the answer's "value" as JSON
+};
+
+void PrintTo(const ReplyCase& c, std::ostream* os) { *os << c.name; }
+
+class ReadingReply : public ::testing::TestWithParam<ReplyCase> {};
+
+TEST_P(ReadingReply, Builds) {
+    const ReplyCase& c = GetParam();
+    Engine e = fixture_engine("");
+    Reading r;
+    r.key = c.key;
+    r.inputs = {InputEntry{"x", InputValue::real(2.0)}};
+    if (c.with_target) r.target = "mean";
+    JsonValue reply = reading_reply(e, r, "reader", alternative_entries(e, c.alternatives));
+    EXPECT_EQ(keys(reply), c.keys);
+    EXPECT_EQ(text_of(reply, "kind"), c.kind);
+    EXPECT_EQ(text_of(reply, "target"), c.with_target ? R"("mean")" : "null");
+    EXPECT_EQ(text_of(reply, "request"), c.request);
+    EXPECT_EQ(text_of(reply, "reading"), R"("reader")");
+    const JsonValue* answer = reply.find("answer");
+    ASSERT_TRUE(answer);
+    if (c.outcome) {
+        EXPECT_EQ(text_of(reply, "outcome"), c.outcome);
+        EXPECT_EQ(text_of(reply, "message"), c.message);
+    } else {
+        // whatever the engine reports is passed on unchanged
+        EXPECT_NE(text_of(reply, "outcome"), R"("SOLVED")");
+        EXPECT_EQ(text_of(reply, "outcome"), text_of(*answer, "outcome"));
+        EXPECT_EQ(text_of(reply, "message"), text_of(*answer, "message"));
+    }
+    const Keys ak = keys(*answer);
+    ASSERT_GE(ak.size(), c.answer_keys.size());
+    EXPECT_EQ(Keys(ak.begin(), ak.begin() + static_cast<std::ptrdiff_t>(c.answer_keys.size())), c.answer_keys);
+    if (c.only_those) {
+        EXPECT_EQ(ak.size(), c.answer_keys.size());
+        EXPECT_EQ(text_of(*answer, "unit"), "null");
+    }
+    EXPECT_EQ(text_of(*answer, "value"), c.value);
+}
+
+const Keys kSolvedKeys{"capability", "name",    "kind",    "inputs",  "target",
+                       "request",    "reading", "outcome", "message", "answer"};
+
+INSTANTIATE_TEST_SUITE_P(AskReply, ReadingReply,
+                         ::testing::Values(
+                             // a procedure's request has no target even when the reply names the asked output
+                             ReplyCase{"complete_procedure",
+                                       "k",
+                                       true,
+                                       {},
+                                       kSolvedKeys,
+                                       R"("procedure")",
+                                       R"({"key":"k","inputs":{"x":2.0},"target":null})",
+                                       R"("SOLVED")",
+                                       R"("Kay.")",
+                                       Keys{"outcome", "message", "value", "unit"},
+                                       false,
+                                       "10.0"},
+                             ReplyCase{"alternatives_after_reading",
+                                       "k",
+                                       false,
+                                       {"k2"},
+                                       Keys{"capability", "name", "kind", "inputs", "target", "request", "reading",
+                                            "alternatives", "outcome", "message", "answer"},
+                                       R"("procedure")",
+                                       R"({"key":"k","inputs":{"x":2.0},"target":null})",
+                                       R"("SOLVED")",
+                                       R"("Kay.")",
+                                       Keys{"outcome", "message", "value", "unit"},
+                                       false,
+                                       "10.0"},
+                             // an answer without a value or unit: both null, and none of the optional keys
+                             ReplyCase{"unknown_capability",
+                                       "nope",
+                                       true,
+                                       {},
+                                       kSolvedKeys,
+                                       R"("")",
+                                       R"({"key":"nope","inputs":{"x":2.0},"target":null})",
+                                       nullptr,
+                                       nullptr,
+                                       Keys{"outcome", "message", "value", "unit"},
+                                       true,
+                                       "null"}));
 
 }  // namespace
