@@ -212,8 +212,9 @@ TEST(ReadQuestion, Refusals) {
 }
 
 TEST(ReadQuestion, BuiltInModel) {
-    const auto r =
-        read_question("Rule of succession: 7 successes in 10 trials. Probability the next trial is a success?");
+    const auto r = read_question(
+        "After 7 successes in 10 trials, what is the probability that the next trial succeeds by "
+        "Laplace's rule of succession?");
     ASSERT_TRUE(std::holds_alternative<QuestionReading>(r));
     const QuestionReading& q = std::get<QuestionReading>(r);
     EXPECT_EQ(q.capability.key, "rule_of_succession");

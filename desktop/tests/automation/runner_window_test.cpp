@@ -155,7 +155,7 @@ void tour(const std::string& renderer) {
         "screenshot home.png",
         "search credible interval",
         "screenshot search.png",
-        "ask What is the 95% credible interval of a beta distribution with alpha 3 and beta 5?",
+        "ask What is the lower credible limit of a beta distribution with alpha = 3, beta = 5 and level 0.95?",
         "wait idle",
         "screenshot asked.png",
         "open bayesian_statistics/beta_credible_interval",

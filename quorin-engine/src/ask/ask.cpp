@@ -147,7 +147,9 @@ std::vector<std::string> question_search_terms(const std::vector<Token>& core) {
     return terms;
 }
 
-JsonValue ask_question(const Engine& engine, std::string_view question) {
+namespace {
+
+JsonValue read_question(const Engine& engine, std::string_view question) {
     if (utf8_char_count(question) > kMaxQuestionChars)
         return short_reply(outcome::kInvalidInput,
                            "The question is longer than " + std::to_string(kMaxQuestionChars) + " characters.");
@@ -205,6 +207,17 @@ JsonValue ask_question(const Engine& engine, std::string_view question) {
 
     write_reading_diagnostics(readings);
     return choose_reading(*index, engine, readings, ranked, notes);
+}
+
+}  // namespace
+
+JsonValue ask_question(const Engine& engine, std::string_view question) {
+    try {
+        return read_question(engine, question);
+    } catch (...) {
+        // Memory ran out or an internal fault was raised: still one reply.
+        return short_reply(outcome::kInternalError, internal_error_answer().message);
+    }
 }
 
 bool is_negation_word(std::string_view piece) {

@@ -120,9 +120,10 @@ std::optional<JsonValue> parse_list_text(std::string_view text) {
     std::string rewritten;
     std::string_view src = text;
     if (utf8_char_count(trimmed) >= 2 && trimmed.front() == '(' && trimmed.back() == ')') {
-        rewritten = "[";
-        rewritten += trimmed.substr(1, trimmed.size() - 2);
-        rewritten += "]";
+        rewritten.reserve(trimmed.size());
+        rewritten.push_back('[');
+        rewritten.append(trimmed.substr(1, trimmed.size() - 2));
+        rewritten.push_back(']');
         src = rewritten;
     }
     std::optional<JsonValue> value;

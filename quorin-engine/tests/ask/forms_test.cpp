@@ -171,7 +171,9 @@ TEST_P(ParseQuestionForm, KeepsOnlyUniqueConfirmedSlots) {
     static const Engine formulas = formula_engine();
     auto form = parse_question_form(c.formula ? formulas : plain, parse(c.form));
     EXPECT_EQ(describe(form), c.expected);
-    if (c.pattern && form) EXPECT_EQ(raws(form->tokens), c.pattern);
+    if (c.pattern && form) {
+        EXPECT_EQ(raws(form->tokens), c.pattern);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

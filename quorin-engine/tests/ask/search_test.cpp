@@ -250,6 +250,8 @@ INSTANTIATE_TEST_SUITE_P(
                IndexCase{"procedure without a topic", Fixture::Zeta, topic("beta_binomial_predictive"), "other"},
                IndexCase{"formula without a family", Fixture::Formulas, topic("free_fall"), "formulas"},
                IndexCase{"formula family, underscores to blanks", Fixture::Formulas, topic("speed_law"), "motion laws"},
+               IndexCase{"a formula's kind", Fixture::Formulas, kind_of("speed_law"), "formula"},
+               IndexCase{"a procedure's kind", Fixture::Zeta, kind_of("zeta_posterior"), "procedure"},
                IndexCase{"kinds", Fixture::Formulas,
                          [](const CapabilityIndex& ix) { return ix.entries[0].kind + " " + ix.entries[2].kind; },
                          "formula procedure"},
@@ -594,7 +596,9 @@ TEST_P(SearchCapabilities, Results) {
     std::string got;
     for (const auto& r : parsed.value.items())
         got += (got.empty() ? "" : " ") + r.find("key")->text() + ":" + r.find("score")->text();
-    if (c.results) EXPECT_EQ(got, c.results) << out;
+    if (c.results) {
+        EXPECT_EQ(got, c.results) << out;
+    }
     if (!c.snippet.empty()) {
         ASSERT_GT(parsed.value.size(), 0u);
         EXPECT_EQ(parsed.value.items()[0].find("snippet")->text(), c.snippet);
