@@ -325,6 +325,27 @@ TEST(HostileRuns, AKilledRunLeavesNoFontFolder) {
         EXPECT_FALSE(entry.path().filename().string().starts_with("kalvor-fonts")) << entry.path();
 }
 
+// The program under the relaunch killed outright (the system's out-of-memory killer, say): the run
+// ends with status 1, as a run that did not finish, and leaves nothing running. It used to end with
+// 137, what xvfb-run makes of the signal.
+TEST(HostileRuns, AKilledProgramUnderTheRelaunchEndsTheRunWithOne) {
+    if (!tools()) GTEST_SKIP() << "xvfb-run, ffmpeg or espeak-ng is not installed";
+    TempDir dir;
+    write_file(dir.path / "run.json", R"(["home", "wait 60000"])");
+    ProgramRun run(dir, {"--renderer", "gl", "--script", (dir.path / "run.json").string(), "--headless"});
+    ASSERT_TRUE(run.wait_for_lines(1)) << run.output();  // the window is up, the long wait under way
+    const fs::path program = fs::canonical(KALVOR_PROGRAM);
+    pid_t inner = -1;
+    for (pid_t p : marked(run.mark)) {
+        std::error_code ec;
+        if (p != run.pid && fs::read_symlink("/proc/" + std::to_string(p) + "/exe", ec) == program) inner = p;
+    }
+    ASSERT_GT(inner, 0) << "no program under xvfb-run";
+    ::kill(inner, SIGKILL);
+    EXPECT_EQ(run.wait(30s), 1) << run.output();
+    EXPECT_TRUE(none_left(run.mark)) << marked(run.mark).size() << " processes left";
+}
+
 // A video folder named "-x" (the recorder and the sound's mix used to hand ffmpeg "-x/v.mp4" as an
 // option), and "--out" given just before "--headless", whose value used to be lost on the relaunch.
 TEST(HostileRuns, NamesThatLookLikeOptions) {
