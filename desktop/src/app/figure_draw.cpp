@@ -133,7 +133,10 @@ void write_point(std::string& out, char command, Point p) {
 
 std::string clip_polyline(const std::vector<PathCommand>& commands) {
     std::string out;
-    std::optional<Point> previous, pen;
+    std::optional<Point> previous;
+    // Where the last point written left the pen; none after a point outside the box.
+    Point pen;
+    bool pen_placed = false;
     for (const auto& cmd : commands) {
         for (std::size_t i = 0; i + 1 < cmd.numbers.size(); i += 2) {
             const Point pt{cmd.numbers[i], cmd.numbers[i + 1]};
@@ -142,15 +145,17 @@ std::string clip_polyline(const std::vector<PathCommand>& commands) {
                 if (in_box(pt)) {
                     write_point(out, 'M', pt);
                     pen = pt;
+                    pen_placed = true;
                 } else {
-                    pen.reset();
+                    pen_placed = false;
                 }
             } else {
                 Point a, b;
                 if (clip_segment(*previous, pt, a, b)) {
-                    if (!pen || !(*pen == a)) write_point(out, 'M', a);
+                    if (!pen_placed || !(pen == a)) write_point(out, 'M', a);
                     write_point(out, 'L', b);
                     pen = b;
+                    pen_placed = true;
                 }
             }
             previous = pt;

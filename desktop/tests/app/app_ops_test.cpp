@@ -258,7 +258,9 @@ TEST_F(AppOps, AJobThatCannotStartShowsTheFault) {
     jobs.refuse = true;
     CapabilityPage& page = open("beta_credible_interval", true);
     EXPECT_TRUE(page.computing);
-    if (!data_folder().empty()) EXPECT_NE(last_log_line().find("the compute job could not start"), std::string::npos);
+    if (!data_folder().empty()) {
+        EXPECT_NE(last_log_line().find("the compute job could not start"), std::string::npos);
+    }
     drain_jobs(app, shell);
     EXPECT_FALSE(page.computing);
     ASSERT_TRUE(page.result);
@@ -267,7 +269,9 @@ TEST_F(AppOps, AJobThatCannotStartShowsTheFault) {
 
     app.ask_text = "a question";
     start_question(app, shell);
-    if (!data_folder().empty()) EXPECT_NE(last_log_line().find("the question job could not start"), std::string::npos);
+    if (!data_folder().empty()) {
+        EXPECT_NE(last_log_line().find("the question job could not start"), std::string::npos);
+    }
     drain_jobs(app, shell);
     EXPECT_FALSE(app.reading_in_progress);
     ASSERT_TRUE(app.refusal);

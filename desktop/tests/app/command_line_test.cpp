@@ -106,7 +106,9 @@ TEST(Program, VersionUsageAndWindowFailure) {
         const ProgramRun r = box.run(c.args, {box.path_env(), kNoWindow});
         SCOPED_TRACE(c.args.front());
         EXPECT_EQ(r.status, c.status);
-        if (c.version) EXPECT_EQ(r.out, version);
+        if (c.version) {
+            EXPECT_EQ(r.out, version);
+        }
         if (c.usage) {
             EXPECT_TRUE(r.out.starts_with(usage_first)) << r.out;
             EXPECT_TRUE(r.out.ends_with(usage_last));
