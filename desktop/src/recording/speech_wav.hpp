@@ -17,8 +17,8 @@ struct SpeechWav {
     std::vector<std::int16_t> samples;  // mono
     std::uint32_t rate = 0;
 };
-// Rates above this are not audio that speech is made with, and a narration track at such a
-// rate would take gigabytes for a short video.
+// Beyond any audio that speech is made with. The narration track takes the first clip's rate:
+// at the rates the 32-bit field can claim, a second of it would take gigabytes.
 inline constexpr std::uint32_t kMaxSpeechRate = 192000;
 // No one text is spoken for longer than a step can hold the picture.
 inline constexpr std::uint32_t kMaxSpeechSeconds = 600;

@@ -294,7 +294,7 @@ TEST(HostileRuns, SpeechProgramsThatMisbehave) {
         const auto got = run.lines();
         ASSERT_EQ(got.size(), 5u) << run.output();
         EXPECT_EQ(got[2].find("error")->text(),
-                  "the text-to-speech program wrote no usable speech: sample rate 4294967295 (8000 to 192000 a second "
+                  "the text-to-speech program wrote no usable speech: sample rate 4294967295 (1 to 192000 a second "
                   "are read)");
         EXPECT_TRUE(got[3].find("ok")->as_bool()) << quorin::json_write(got[3]);  // the video is finished
         EXPECT_TRUE(fs::is_empty(dir.path / "tts-cache"));
