@@ -249,6 +249,14 @@ TEST(ProgramModes, ScriptErrors) {
         EXPECT_EQ(r.err, commented + ": step 3: unknown action \"frobnicate\" (docs/DESKTOP_AUTOMATION.md lists them)\n");
     }
 
+    // A chapter title with a NUL is refused before the window opens and anything is recorded.
+    const std::string nul = tmp.write("nul.json", R"({"record": "v.mp4", "steps": ["home", {"action": "chapter",
+        "title": "a\u0000b"}]})");
+    r = run_with({"--script", nul, "--out", tmp.dir.string()});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, nul + ": step 3 (entry 2 of the list): a chapter's title holds a NUL character\n");
+    EXPECT_FALSE(r.launched);
+
     const std::string ok = tmp.write("ok.json", R"({"steps": ["home"], "narration": {"voice": "v"}})");
     r = run_with({"--script", ok}, std::string("the voice v was not found"));
     EXPECT_EQ(r.status, 2);
