@@ -254,7 +254,7 @@ TEST(ProgramModes, ScriptErrors) {
         "title": "a\u0000b"}]})");
     r = run_with({"--script", nul, "--out", tmp.dir.string()});
     EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err, nul + ": step 3 (entry 2 of the list): a chapter's title holds a NUL character\n");
+    EXPECT_EQ(r.err, nul + ": step 2: a chapter's title holds a NUL character\n");
     EXPECT_FALSE(r.launched);
 
     const std::string ok = tmp.write("ok.json", R"({"steps": ["home"], "narration": {"voice": "v"}})");
