@@ -398,7 +398,8 @@ std::optional<FigurePicture> rasterize_figure(std::string_view svg, bool dark, f
     return pic;
 }
 
-std::vector<DrawnFigure> draw_figure_list(std::string_view figures_json, bool dark, float scale) {
+std::vector<DrawnFigure> draw_figure_list(std::string_view figures_json, bool dark, float scale,
+                                          const std::function<bool()>& stopped) {
     std::vector<DrawnFigure> figures;
     const quorin::JsonParsed list = quorin::json_parse(figures_json);
     if (!list || !list.value.is_array()) return figures;
@@ -412,6 +413,10 @@ std::vector<DrawnFigure> draw_figure_list(std::string_view figures_json, bool da
         f.title = text(item, "title");
         f.caption = text(item, "caption");
         f.svg = text(item, "svg");
+        if (stopped && stopped()) {
+            figures.push_back(std::move(f));
+            continue;
+        }
         if (std::optional<FigurePicture> picture = rasterize_figure(f.svg, dark, scale)) {
             f.picture = std::make_shared<const FigurePicture>(*std::move(picture));
         }
@@ -423,6 +428,13 @@ std::vector<DrawnFigure> draw_figure_list(std::string_view figures_json, bool da
 std::vector<DrawnFigure> draw_answer_figures(const quorin::Engine& (*engine)(), std::string_view request_text,
                                              bool dark, float scale) {
     return draw_figure_list(answer_figures_json(engine(), request_text), dark, scale);
+}
+
+std::vector<DrawnFigure> draw_answer_figures_stoppable(const quorin::Engine& (*engine)(), std::string_view request_text,
+                                                       bool dark, float scale, const std::function<bool()>& stopped) {
+    quorin::FigureWork work;
+    work.stopped = stopped;
+    return draw_figure_list(answer_figures_json(engine(), request_text, work), dark, scale, stopped);
 }
 
 }  // namespace kalvor::app
