@@ -29,6 +29,14 @@ InputDecl input(std::string symbol, std::string type, bool required = true) {
     return d;
 }
 
+OutputDecl output(std::string symbol, std::string meaning) {
+    OutputDecl d;
+    d.symbol = std::move(symbol);
+    d.kind = "number";
+    d.meaning = std::move(meaning);
+    return d;
+}
+
 Engine make_engine() {
     Engine e;
     e.kinds["number"] = QuantityKind{"number", "1", {}, false};
@@ -39,8 +47,7 @@ Engine make_engine() {
     c.primary = "mean";
     c.inputs = {input("alpha", "number"),   input("beta", "number"),         input("successes", "integer"),
                 input("trials", "integer"), input("level", "number", false), input("weights", "vector", false)};
-    c.outputs = {OutputDecl{"mean", "number", "posterior mean", std::nullopt},
-                 OutputDecl{"interval", "number", "credible interval", std::nullopt}};
+    c.outputs = {output("mean", "posterior mean"), output("interval", "credible interval")};
     c.assumptions = {"independent trials", "fixed number of trials"};
     c.structured_example = "solve('beta_binomial_update', alpha=2, beta=3, successes=7, trials=10)";
     c.native = true;

@@ -18,10 +18,6 @@ constexpr double kSmallestScale = 1e-15;
 
 bool is_sequence(const PyValue& v) { return v.is(PyTag::List) || v.is(PyTag::Tuple); }
 
-const std::vector<PyValue>& sequence_items(const PyValue& v) {
-    return v.is(PyTag::List) ? v.list().items : v.tuple().items;
-}
-
 // The largest of the values, first one kept among equals; one unit per comparison.
 PyExpected<double> largest(const std::vector<double>& xs) {
     if (xs.empty()) return 0.0;

@@ -61,10 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         start = end + 1;
     }
 
-    // A recorded run names its steps from 2: the message says so, and agrees with the other.
-    const kalvor::Result<kalvor::Script> recorded = kalvor::load_script(text, true);
     const kalvor::Result<kalvor::Script> script = kalvor::load_script(text);
-    if (static_cast<bool>(recorded) != static_cast<bool>(script)) std::abort();
     if (script) {
         for (const kalvor::Step& step : script->steps) {
             check_action(step.action);

@@ -1,7 +1,7 @@
 // The speech program's WAV files and ffmpeg's loudness report are written by outside programs:
-// any bytes. Checks that a refusal is one of the known problems, that an accepted clip has a sane
-// rate and length, that the samples never come from outside the file, that trimming keeps every
-// loud sample, and that measurements are finite.
+// any bytes. Checks that a refusal is one of the known problems, that an accepted clip has a rate
+// and a length that can be held, that the samples never come from outside the file, that trimming
+// keeps every loud sample, and that measurements are finite.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -18,7 +18,7 @@ namespace {
 bool known_problem(const std::string& m) {
     return m == "not a WAV file" || m == "no fmt chunk" || m == "bad fmt" || m == "no data chunk" ||
            m.rfind("only 16-bit PCM is read (format ", 0) == 0 || m == "the fmt chunk gives no channels" ||
-           m.ends_with(" channels (1 to 8 are read)") || m.rfind("sample rate ", 0) == 0 || m == "no samples" ||
+           (m.rfind("sample rate ", 0) == 0 && m.ends_with(" (1 to 192000 a second are read)")) ||
            m.ends_with(" s of speech (at most 600 s is read)");
 }
 
@@ -36,9 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else {
         // Every sample takes at least two bytes after the 12-byte header and two chunk headers.
         if (size < 36 || wav->samples.size() > (size - 36) / 2) std::abort();
-        // A clip that is read is speech that can be played: some samples, at a rate speech is
-        // made with, and no longer than any one text is spoken.
-        if (wav->samples.empty() || wav->rate < kMinSpeechRate || wav->rate > kMaxSpeechRate) std::abort();
+        // A clip that is read can be placed and played: a rate that is neither 0 nor beyond any
+        // audio, and no longer than any one text is spoken. It may be empty.
+        if (wav->rate == 0 || wav->rate > kMaxSpeechRate) std::abort();
         if (wav->samples.size() > std::size_t{kMaxSpeechSeconds} * wav->rate) std::abort();
         const auto trimmed = trim_silence(wav->samples, wav->rate);
         if (trimmed.size() > wav->samples.size()) std::abort();

@@ -1,15 +1,11 @@
 // The kit on plain runtime values: failures come back as values, and the
 // distributions are handed around as callable values of the runtime.
-#include <string>
-
 #include "kit/kit.hpp"
 #include "kit/solver.hpp"
 
 namespace bayes {
 
 namespace {
-
-std::string text(const PyValue& description) { return quorin::py_str(description); }
 
 V tuple_of(const TailPair& pair) { return V::tuple({pair.first, pair.second}); }
 

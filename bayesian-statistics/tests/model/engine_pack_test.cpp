@@ -45,7 +45,9 @@ TEST(BuiltInPack, ReadsIntoTheEngine) {
             with_min += in.min.has_value();
             with_min_length += in.min_length.has_value();
             ++types[in.type];
-            if (in.min) EXPECT_TRUE(in.min->text == "0" || in.min->text == "1") << c.key << " " << in.symbol;
+            if (in.min) {
+                EXPECT_TRUE(in.min->text == "0" || in.min->text == "1") << c.key << " " << in.symbol;
+            }
         }
     }
     EXPECT_EQ(inputs, 243u);

@@ -8,6 +8,7 @@
 #include <libxml/parser.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -96,6 +97,58 @@ TEST(FiguresJsonOfTheModel, AFreshThreadSolvesAgainAndDrawsTheSame) {
     std::thread([&] { there = figures_json(engine, request); }).join();
     EXPECT_NE(here, "[]");
     EXPECT_EQ(here, there);
+}
+
+// The figures of the worked example of monte_carlo_integration under the given limits, and the
+// number of cells of its field figure (none without one): 224 of its 225 cells, since the model
+// refuses the one where both limits are 1.
+std::optional<std::size_t> field_cells(const std::string& request, const FigureWork& work) {
+    const Engine& engine = bayes::model_engine();
+    solve_json(engine, request);
+    const JsonParsed parsed = json_parse(figures_json(engine, request, work));
+    EXPECT_TRUE(parsed && parsed.value.is_array());
+    if (!parsed || !parsed.value.is_array()) return std::nullopt;
+    for (const JsonValue& f : parsed.value.items()) {
+        if (f.find("kind")->text() != "field") continue;
+        const std::string& caption = f.find("caption")->text();
+        const std::size_t at = caption.find("each of the ");
+        EXPECT_NE(at, std::string::npos) << caption;
+        if (at == std::string::npos) return std::nullopt;
+        return std::stoul(caption.substr(at + 12));
+    }
+    return std::nullopt;
+}
+
+constexpr const char* kMonteCarloIntegration =
+    R"({"key": "monte_carlo_integration", "inputs": {"values": "1, 3", "lower": "0", "upper": "2"}})";
+constexpr const char* kMonteCarloIntegrationNoClock =
+    R"({"key": "monte_carlo_integration", "inputs": {"values": "1, 3", "lower": "0", "upper": "2"}, "clock": false})";
+
+// The model's own figures stop at their wall clock while the request's clock is on, without
+// timing the machine: with no time at all, not one nested solve is made and the field is left
+// out; with the clock off the same limit does not apply.
+TEST(FiguresJsonOfTheModel, TheModelsFiguresStopAtTheirClock) {
+    FigureWork no_time;
+    no_time.model_clock_micros = 0;
+    EXPECT_EQ(field_cells(kMonteCarloIntegration, no_time), std::nullopt);
+    EXPECT_EQ(field_cells(kMonteCarloIntegrationNoClock, no_time), 224u);
+    EXPECT_EQ(field_cells(kMonteCarloIntegrationNoClock, FigureWork{}), 224u);
+}
+
+// Work that is no longer wanted stops where it stands: the field keeps the cells solved before
+// and no solve is made after.
+TEST(FiguresJsonOfTheModel, StoppedWorkStopsMidway) {
+    std::size_t asked = 0;
+    FigureWork work;
+    work.stopped = [&] { return ++asked > 40; };
+    const std::optional<std::size_t> cells = field_cells(kMonteCarloIntegrationNoClock, work);
+    ASSERT_TRUE(cells);
+    EXPECT_GE(*cells, 4u);
+    EXPECT_LE(*cells, 40u);
+
+    FigureWork stopped;
+    stopped.stopped = [] { return true; };
+    EXPECT_EQ(field_cells(kMonteCarloIntegrationNoClock, stopped), std::nullopt);
 }
 
 }  // namespace

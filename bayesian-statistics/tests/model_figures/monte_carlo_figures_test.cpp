@@ -151,7 +151,9 @@ TEST(ImportanceSamplingFigure, WorkedExampleAndDrawCounts) {
         ASSERT_EQ(many->answer.outcome, "SOLVED") << n;
         auto figs = capability_figures(*many->context);
         ASSERT_EQ(figs.size(), drawn ? 1u : 0u) << n;
-        if (drawn) EXPECT_EQ(count_of(figs[0].svg, ">x = 1<"), 12u);
+        if (drawn) {
+            EXPECT_EQ(count_of(figs[0].svg, ">x = 1<"), 12u);
+        }
     }
     // A target list one entry short of the values.
     auto shorter = bayes::figure_test::inputs_of(

@@ -89,7 +89,9 @@ TEST(SlopeFigure, GapsAndRefusals) {
     EXPECT_TRUE(capability_figures(*exact->context).empty());
     EXPECT_EQ(exact->context->solves, 0u);
     auto exact_function = solve_request("uncertainty_function", R"({"x": 1, "ux": 0, "function": "exp"})");
-    if (exact_function->answer.outcome == "SOLVED") EXPECT_TRUE(capability_figures(*exact_function->context).empty());
+    if (exact_function->answer.outcome == "SOLVED") {
+        EXPECT_TRUE(capability_figures(*exact_function->context).empty());
+    }
 
     // Fewer than 10 answered points: 9 solves allowed.
     auto worked = solve_request("uncertainty_power", R"({"x": 3, "ux": 0.1, "exponent": 2})");

@@ -277,9 +277,9 @@ TEST(FieldFigure, GridsOfTheThreeModes) {
         auto g = log_sweep_grid(c.mode, c.x);
         ASSERT_TRUE(g) << c.x;
         ASSERT_EQ(g->values.size(), 15u);
-        EXPECT_NEAR(g->values.front(), c.first, 1e-12 * std::fabs(c.first) + 1e-330);
+        EXPECT_NEAR(g->values.front(), c.first, 1e-12 * std::fabs(c.first));
         EXPECT_NEAR(g->values[7], c.middle, 1e-12 * std::fabs(c.middle) + 1e-323);
-        EXPECT_NEAR(g->values.back(), c.last, 1e-12 * std::fabs(c.last) + 1e-330);
+        EXPECT_NEAR(g->values.back(), c.last, 1e-12 * std::fabs(c.last));
         EXPECT_EQ(g->log, c.log);
     }
     EXPECT_FALSE(log_sweep_grid(GridMode::Log, 0));

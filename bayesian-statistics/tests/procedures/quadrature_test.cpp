@@ -110,17 +110,27 @@ TEST(GaussHermiteRule, SymmetryAndMomentsForEveryN) {
         for (long long i = 0; i < n; ++i) {
             EXPECT_EQ(r.nodes[i], -r.nodes[n - 1 - i]);
             EXPECT_EQ(r.weights[i], r.weights[n - 1 - i]);
-            if (i > 0) EXPECT_LT(r.nodes[i - 1], r.nodes[i]);
+            if (i > 0) {
+                EXPECT_LT(r.nodes[i - 1], r.nodes[i]);
+            }
             double x2 = r.nodes[i] * r.nodes[i];
             m0 += r.weights[i];
             m2 += r.weights[i] * x2;
             m4 += r.weights[i] * x2 * x2;
         }
-        if (n % 2 == 1) EXPECT_EQ(r.nodes[n / 2], 0.0);
+        if (n % 2 == 1) {
+            EXPECT_EQ(r.nodes[n / 2], 0.0);
+        }
         EXPECT_NEAR(m0, 1.0, 1e-11);
-        if (n >= 2) EXPECT_NEAR(m2, 1.0, 1e-10);
-        if (n >= 3) EXPECT_NEAR(m4, 3.0, 1e-9);
-        if (n == 2) EXPECT_NEAR(m4, 1.0, 1e-12);
+        if (n >= 2) {
+            EXPECT_NEAR(m2, 1.0, 1e-10);
+        }
+        if (n >= 3) {
+            EXPECT_NEAR(m4, 3.0, 1e-9);
+        }
+        if (n == 2) {
+            EXPECT_NEAR(m4, 1.0, 1e-12);
+        }
     }
 }
 

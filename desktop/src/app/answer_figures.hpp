@@ -6,10 +6,12 @@
 #include <string_view>
 
 #include "core/engine.hpp"
+#include "figures/budget.hpp"
 
 namespace kalvor {
 
 // The JSON text of the figure array for the request text; "[]" when the engine gives none.
-std::string answer_figures_json(const quorin::Engine& engine, std::string_view request_text);
+std::string answer_figures_json(const quorin::Engine& engine, std::string_view request_text,
+                                const quorin::FigureWork& work = {});
 
 }  // namespace kalvor

@@ -2,6 +2,7 @@
 // operations and the action executor change it; background jobs only send messages to it.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -54,6 +55,9 @@ struct App {
     std::size_t search_selection = 0;
     std::uint64_t question_generation = 0;
     std::uint64_t compute_generation = 0;
+    // The newest compute generation where compute jobs can read it: a job that is no longer the
+    // newest stops its figure work, whose result the window would drop anyway.
+    std::shared_ptr<std::atomic<std::uint64_t>> newest_compute = std::make_shared<std::atomic<std::uint64_t>>(0);
     bool dark = true;
     bool focus_search = false;
     bool focus_ask = true;

@@ -19,14 +19,17 @@ ComputeResult fault_result() {
     return r;
 }
 
+}  // namespace
+
 ComputedMessage run_compute_job(const ModelDescriptor& descriptor, const CapabilityForm& form, bool dark,
-                                std::uint64_t generation) {
+                                std::uint64_t generation, const std::function<bool()>& superseded) {
     ComputedMessage m;
     m.generation = generation;
     m.dark = dark;
     try {
         auto [result, request] = compute_answer(descriptor, form);
-        if (result.solved) m.figures = draw_answer_figures(descriptor.engine, request, dark, 2.0f);
+        if (result.solved && !(superseded && superseded()))
+            m.figures = draw_answer_figures_stoppable(descriptor.engine, request, dark, 2.0f, superseded);
         m.result = std::move(result);
     } catch (...) {
         m.result = fault_result();
@@ -35,20 +38,27 @@ ComputedMessage run_compute_job(const ModelDescriptor& descriptor, const Capabil
     return m;
 }
 
-}  // namespace
+std::uint64_t next_compute_generation(App& app) {
+    const std::uint64_t generation = ++app.compute_generation;
+    app.newest_compute->store(generation, std::memory_order_relaxed);
+    return generation;
+}
 
 void start_compute(App& app, Shell& shell) {
     CapabilityPage* page = capability_page(app.page);
     if (!page) return;
-    std::uint64_t generation = ++app.compute_generation;
+    std::uint64_t generation = next_compute_generation(app);
     app.last_edit.reset();
     page->computing = true;
     const ModelDescriptor* descriptor = page->descriptor ? page->descriptor : &builtin_descriptor();
     bool dark = app.dark;
     std::shared_ptr<JobChannel> sender = app.jobs;
     auto repaint = shell.repainter();
-    bool started = start_job_thread([form = page->form, descriptor, dark, generation, sender, repaint] {
-        sender->send(run_compute_job(*descriptor, form, dark, generation));
+    std::function<bool()> superseded = [newest = app.newest_compute, generation] {
+        return newest->load(std::memory_order_relaxed) != generation;
+    };
+    bool started = start_job_thread([form = page->form, descriptor, dark, generation, sender, repaint, superseded] {
+        sender->send(run_compute_job(*descriptor, form, dark, generation, superseded));
         if (repaint) repaint();
     });
     if (!started) {
@@ -229,7 +239,7 @@ void open_capability(App& app, Shell& shell, std::string_view model, std::string
     retire_figures(app);
     // Work started for the page being replaced must not land on the new one, even before the new
     // page starts a computation of its own.
-    ++app.compute_generation;
+    next_compute_generation(app);
     app.page = std::move(page);
     app.reveal = std::make_pair(std::string(model), std::string(capability));
     app.reading_capability.reset();

@@ -2,6 +2,8 @@
 // their messages, opening capabilities and readings, and the compute delay.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +18,15 @@ inline constexpr std::string_view kQuestionFault = "Reading this question stoppe
 
 // Starts computing the open capability on a job thread; nothing on other pages.
 void start_compute(App& app, Shell& shell);
+// A new compute generation, made known to the running compute jobs: work started earlier is
+// superseded.
+std::uint64_t next_compute_generation(App& app);
+// The compute job's work on the calling thread: the answer and, when it is solved, its figures
+// drawn at scale 2. Once `superseded` gives true the figure work stops (no further solves, no
+// further pictures); its message would be dropped anyway. An internal fault becomes the
+// failure result without figures.
+ComputedMessage run_compute_job(const ModelDescriptor& descriptor, const CapabilityForm& form, bool dark,
+                                std::uint64_t generation, const std::function<bool()>& superseded = {});
 // Starts reading the ask box's question on a job thread; nothing for a box of only blanks.
 void start_question(App& app, Shell& shell);
 // Starts the one search that builds the engine and its index before the first real one.

@@ -109,6 +109,13 @@ void forward_to_program(pid_t group, int signal) {
 
 }  // namespace
 
+int relaunch_status(const ExitStatus& xvfb_run) {
+    // xvfb-run, a shell script, passes on a program ended by a signal as 128 and its number; this
+    // program's own exit codes are small.
+    if (!xvfb_run.exited || xvfb_run.code > 128) return 1;
+    return xvfb_run.code;
+}
+
 Args relaunch_arguments(const Args& args) {
     Args out;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -145,7 +152,7 @@ SpawnResult run_under_xvfb(const std::string& program, const Args& args) {
         r.status = 1;
         return r;
     }
-    r.status = ended->status.shell_status();
+    r.status = relaunch_status(ended->status);
     return r;
 }
 

@@ -27,9 +27,15 @@ std::vector<std::string> option_values(const Args& args, std::string_view name);
 // before it ("--out --headless") is kept.
 Args relaunch_arguments(const Args& args);
 
+struct ExitStatus;
+
+// What the relaunch exits with, from how xvfb-run ended: the program's exit code, or 1 when the
+// program (or xvfb-run) ended by a signal.
+int relaunch_status(const ExitStatus& xvfb_run);
+
 struct SpawnResult {
     bool started = false;
-    int status = 0;     // the exit status to pass on: the child's, or 128 and the signal that ended it
+    int status = 0;     // the exit status to pass on (`relaunch_status`)
     std::string error;  // the system's error text when not started
 };
 
@@ -39,8 +45,8 @@ struct SpawnResult {
 SpawnResult run_under_xvfb(const std::string& program, const Args& args);
 
 // Returns when a display exists; otherwise runs the program again under xvfb-run and ends the
-// process with the child's status (2 with a message when xvfb-run cannot start), or by the stop
-// signal it was given.
+// process with the child's status (1 when it ended by a signal; 2 with a message when xvfb-run
+// cannot start), or by the stop signal this process was given, once the child has ended.
 void relaunch_headless(const Args& args);
 
 }  // namespace kalvor::app

@@ -133,7 +133,10 @@ void write_point(std::string& out, char command, Point p) {
 
 std::string clip_polyline(const std::vector<PathCommand>& commands) {
     std::string out;
-    std::optional<Point> previous, pen;
+    std::optional<Point> previous;
+    // Where the last point written left the pen; none after a point outside the box.
+    Point pen;
+    bool pen_placed = false;
     for (const auto& cmd : commands) {
         for (std::size_t i = 0; i + 1 < cmd.numbers.size(); i += 2) {
             const Point pt{cmd.numbers[i], cmd.numbers[i + 1]};
@@ -142,15 +145,17 @@ std::string clip_polyline(const std::vector<PathCommand>& commands) {
                 if (in_box(pt)) {
                     write_point(out, 'M', pt);
                     pen = pt;
+                    pen_placed = true;
                 } else {
-                    pen.reset();
+                    pen_placed = false;
                 }
             } else {
                 Point a, b;
                 if (clip_segment(*previous, pt, a, b)) {
-                    if (!pen || !(*pen == a)) write_point(out, 'M', a);
+                    if (!pen_placed || !(pen == a)) write_point(out, 'M', a);
                     write_point(out, 'L', b);
                     pen = b;
+                    pen_placed = true;
                 }
             }
             previous = pt;
@@ -393,7 +398,8 @@ std::optional<FigurePicture> rasterize_figure(std::string_view svg, bool dark, f
     return pic;
 }
 
-std::vector<DrawnFigure> draw_figure_list(std::string_view figures_json, bool dark, float scale) {
+std::vector<DrawnFigure> draw_figure_list(std::string_view figures_json, bool dark, float scale,
+                                          const std::function<bool()>& stopped) {
     std::vector<DrawnFigure> figures;
     const quorin::JsonParsed list = quorin::json_parse(figures_json);
     if (!list || !list.value.is_array()) return figures;
@@ -407,6 +413,10 @@ std::vector<DrawnFigure> draw_figure_list(std::string_view figures_json, bool da
         f.title = text(item, "title");
         f.caption = text(item, "caption");
         f.svg = text(item, "svg");
+        if (stopped && stopped()) {
+            figures.push_back(std::move(f));
+            continue;
+        }
         if (std::optional<FigurePicture> picture = rasterize_figure(f.svg, dark, scale)) {
             f.picture = std::make_shared<const FigurePicture>(*std::move(picture));
         }
@@ -418,6 +428,13 @@ std::vector<DrawnFigure> draw_figure_list(std::string_view figures_json, bool da
 std::vector<DrawnFigure> draw_answer_figures(const quorin::Engine& (*engine)(), std::string_view request_text,
                                              bool dark, float scale) {
     return draw_figure_list(answer_figures_json(engine(), request_text), dark, scale);
+}
+
+std::vector<DrawnFigure> draw_answer_figures_stoppable(const quorin::Engine& (*engine)(), std::string_view request_text,
+                                                       bool dark, float scale, const std::function<bool()>& stopped) {
+    quorin::FigureWork work;
+    work.stopped = stopped;
+    return draw_figure_list(answer_figures_json(engine(), request_text, work), dark, scale, stopped);
 }
 
 }  // namespace kalvor::app

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -48,11 +49,16 @@ std::optional<FigurePicture> rasterize_figure(std::string_view svg, bool dark, f
 
 // Every figure of a figure list (the JSON array the figures entry gives), in its order, each with
 // its picture or without one when it could not be drawn. Text that is not an array gives none.
-std::vector<DrawnFigure> draw_figure_list(std::string_view figures_json, bool dark, float scale);
+// Once `stopped` gives true the figures that follow keep no picture.
+std::vector<DrawnFigure> draw_figure_list(std::string_view figures_json, bool dark, float scale,
+                                          const std::function<bool()>& stopped = {});
 
 // The figures of a solved request, asked of the engine on the calling thread, which must be the
 // one that computed the request (the figures entry then reuses its answer).
 std::vector<DrawnFigure> draw_answer_figures(const quorin::Engine& (*engine)(), std::string_view request_text,
                                              bool dark, float scale);
+// The same, stopping the engine's figure work and the drawing once `stopped` gives true.
+std::vector<DrawnFigure> draw_answer_figures_stoppable(const quorin::Engine& (*engine)(), std::string_view request_text,
+                                                       bool dark, float scale, const std::function<bool()>& stopped);
 
 }  // namespace kalvor::app

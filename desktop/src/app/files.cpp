@@ -1,6 +1,7 @@
 #include "app/files.hpp"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -52,8 +53,8 @@ void close_fd(int& fd) {
 }
 
 Result<std::string> read_file(const std::filesystem::path& path, ReadLimit limit) {
-    // Not blocking: opening a pipe with no writer would wait for ever.
-    const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | (limit.follow_links ? 0 : O_NOFOLLOW);
+    // Not blocking, unless streams are read: opening a pipe with no writer would wait for ever.
+    const int flags = O_RDONLY | O_CLOEXEC | (limit.streams ? 0 : O_NONBLOCK) | (limit.follow_links ? 0 : O_NOFOLLOW);
     int fd = ::open(path.c_str(), flags);
     if (fd < 0) return Failure{errno == ELOOP && !limit.follow_links ? "it is a link" : system_error_text(errno)};
     struct stat st {};
@@ -62,22 +63,23 @@ Result<std::string> read_file(const std::filesystem::path& path, ReadLimit limit
         close_fd(fd);
         return Failure{system_error_text(e)};
     }
-    if (!S_ISREG(st.st_mode)) {
+    if (S_ISDIR(st.st_mode) || (!S_ISREG(st.st_mode) && !limit.streams)) {
         close_fd(fd);
         return Failure{S_ISDIR(st.st_mode) ? system_error_text(EISDIR) : std::string(kNotRegular)};
     }
     const std::string too_large = "it is larger than " + size_text(limit.max_bytes);
-    if (static_cast<std::uintmax_t>(st.st_size) > limit.max_bytes) {
+    if (S_ISREG(st.st_mode) && static_cast<std::uintmax_t>(st.st_size) > limit.max_bytes) {
         close_fd(fd);
         return Failure{too_large};
     }
     std::string out;
-    out.reserve(static_cast<std::size_t>(st.st_size));
+    if (S_ISREG(st.st_mode)) out.reserve(static_cast<std::size_t>(st.st_size));
     char buf[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buf, sizeof buf);
         if (n > 0) {
-            // The size can grow while the file is read: the limit holds for what is read.
+            // The size can grow while the file is read, and a stream's is known only at its end:
+            // the limit holds for what is read.
             if (out.size() + static_cast<std::size_t>(n) > limit.max_bytes) {
                 close_fd(fd);
                 return Failure{too_large};
@@ -85,6 +87,10 @@ Result<std::string> read_file(const std::filesystem::path& path, ReadLimit limit
             out.append(buf, static_cast<std::size_t>(n));
         } else if (n == 0) {
             break;
+        } else if (errno == EAGAIN && limit.streams) {
+            // A stream handed over in non-blocking mode: wait for its next bytes.
+            pollfd p{fd, POLLIN, 0};
+            ::poll(&p, 1, -1);
         } else if (errno != EINTR && errno != EAGAIN) {
             const int e = errno;
             close_fd(fd);
@@ -95,16 +101,20 @@ Result<std::string> read_file(const std::filesystem::path& path, ReadLimit limit
     return out;
 }
 
-Result<std::string> read_text_file(const std::filesystem::path& path, ReadLimit limit) {
-    auto bytes = read_file(path, limit);
-    if (!bytes) return bytes;
-    std::string text = std::move(*bytes);
-    if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
-    for (std::size_t i = 0; i < text.size();) {
-        const quorin::Utf8Char c = quorin::utf8_char_at(text, i);
+Result<std::string> read_utf8_file(const std::filesystem::path& path, ReadLimit limit) {
+    auto text = read_file(path, limit);
+    if (!text) return text;
+    for (std::size_t i = 0; i < text->size();) {
+        const quorin::Utf8Char c = quorin::utf8_char_at(*text, i);
         if (c.len == 0 || (c.cp == 0xFFFD && c.len == 1)) return Failure{"it is not UTF-8 text"};
         i += c.len;
     }
+    return text;
+}
+
+Result<std::string> read_text_file(const std::filesystem::path& path, ReadLimit limit) {
+    auto text = read_utf8_file(path, limit);
+    if (text && text->starts_with("\xEF\xBB\xBF")) text->erase(0, 3);
     return text;
 }
 

@@ -28,13 +28,18 @@ struct ReadLimit {
     std::size_t max_bytes = 0;
     // False: a link at the path is refused (for files in folders that others may write into).
     bool follow_links = true;
+    // True: a pipe or a device is read to its end as well, its writer waited for as `cat` waits
+    // (a file a person names on the command line, such as `<(...)` or /dev/stdin).
+    bool streams = false;
 };
 
-// The whole of a regular file. A folder, a device or a pipe is refused without being waited on
-// ("it is not a regular file"); a file over the limit is refused, never cut ("it is larger than 1
-// MiB"); otherwise the system's error text.
+// The whole of a regular file. A folder is refused; so are a device or a pipe, without being
+// waited on ("it is not a regular file"), unless the limit takes streams; more than the limit is
+// refused, never cut ("it is larger than 1 MiB"); otherwise the system's error text.
 Result<std::string> read_file(const std::filesystem::path& path, ReadLimit limit);
-// The same, as UTF-8 text: a leading byte-order mark is dropped; "it is not UTF-8 text".
+// The same, as UTF-8 text byte for byte (a byte-order mark stays); "it is not UTF-8 text".
+Result<std::string> read_utf8_file(const std::filesystem::path& path, ReadLimit limit);
+// The same with a leading byte-order mark dropped.
 Result<std::string> read_text_file(const std::filesystem::path& path, ReadLimit limit);
 
 // Writes a new file beside `path` and renames it over `path`: readers see the old file or the new

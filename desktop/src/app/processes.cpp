@@ -241,8 +241,8 @@ Result<Ended> Child::wait(const WaitOptions& options) {
     Ended ended;
     if (pid_ <= 0) return Failure{system_error_text(ECHILD)};
     const auto start = Clock::now();
-    const std::optional<Clock::time_point> deadline =
-        options.limit ? std::optional(start + *options.limit) : std::nullopt;
+    const bool limited = options.limit.has_value();
+    const Clock::time_point deadline = limited ? start + *options.limit : start;
     std::optional<Clock::time_point> forward_deadline;
     unsigned handled_stops = 0;
 
@@ -266,7 +266,7 @@ Result<Ended> Child::wait(const WaitOptions& options) {
     for (;;) {
         if (has_ended(pid_)) break;
         const auto now = Clock::now();
-        if (deadline && now >= *deadline) {
+        if (limited && now >= deadline) {
             ended.timed_out = true;
             terminate(milliseconds(2000));
             break;
@@ -299,7 +299,7 @@ Result<Ended> Child::wait(const WaitOptions& options) {
         if (to_write) fds.push_back({in_, POLLOUT, 0});
         if (input_from >= 0 && !to_write) fds.push_back({input_from, POLLIN, 0});
         auto wait_ms = pidfd_ >= 0 ? milliseconds(100) : milliseconds(20);
-        if (deadline) wait_ms = std::min(wait_ms, std::chrono::ceil<milliseconds>(*deadline - now));
+        if (limited) wait_ms = std::min(wait_ms, std::chrono::ceil<milliseconds>(deadline - now));
         if (forward_deadline) wait_ms = std::min(wait_ms, std::chrono::ceil<milliseconds>(*forward_deadline - now));
         const int ready = ::poll(fds.data(), fds.size(), static_cast<int>(std::max<long long>(wait_ms.count(), 0)));
         if (ready < 0 && errno != EINTR) return Failure{system_error_text(errno)};

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/result.hpp"
@@ -97,6 +98,9 @@ public:
     bool write_input(const void* data, std::size_t size);
     void close_input();
     int input_fd() const { return in_; }
+    // The read end of a standard error pipe (reads do not block), handed over to the caller, who
+    // reads and closes it; -1 when there is none. `wait` then no longer reads it.
+    int take_error() { return std::exchange(err_, -1); }
 
     // Waits until the child itself has ended; then reads what its pipes hold already, ends what
     // is left of its group (a background grandchild) and reaps it. Fails only when the wait fails.

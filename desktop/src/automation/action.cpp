@@ -1,6 +1,7 @@
 #include "automation/action.hpp"
 
 #include <array>
+#include <optional>
 
 #include "automation/action_verbs.hpp"
 #include "automation/text.hpp"
@@ -22,8 +23,32 @@ std::string_view action_kind_name(std::size_t index) {
     return index < kKindNames.size() ? kKindNames[index] : std::string_view("?");
 }
 
+namespace {
+
+// A text that goes into a video or beside it can hold no NUL character: it could be neither drawn
+// nor spoken, and would reach the subtitle and chapter files as a raw NUL byte.
+std::optional<Failure> nul_in_video_text(const Action& action) {
+    auto nul = [](std::string_view text) { return text.find('\0') != std::string_view::npos; };
+    auto message = [](const char* what) { return Failure{std::string(what) + " holds a NUL character"}; };
+    if (const auto* c = action.get<Action::Caption>(); c && nul(c->text)) return message("a caption");
+    if (const auto* c = action.get<Action::Chapter>(); c && nul(c->title)) return message("a chapter's title");
+    if (const auto* t = action.get<Action::Title>()) {
+        if (nul(t->title) || nul(t->subtitle) || (t->chapter && nul(*t->chapter)))
+            return message("a title card's text");
+        if (t->narration && nul(*t->narration)) return message("a narration");
+    }
+    if (const auto* n = action.get<Action::Narrate>()) {
+        if (nul(n->text)) return message("a narration");
+        if (n->caption && nul(*n->caption)) return message("a caption");
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 Result<Action> within_text_limits(Result<Action> action) {
     if (!action) return action;
+    if (auto refused = nul_in_video_text(*action)) return *refused;
     auto over = [](std::string_view text, std::size_t limit) { return text.size() > limit; };
     auto message = [](const char* what, std::size_t limit) {
         return Failure{std::string(what) + " is at most " + std::to_string(limit) + " bytes long"};

@@ -170,8 +170,8 @@ struct Executor {
         auto model = resolve_model(a.model);
         if (!model) return fail(model.error().message);
         if (!a.capability) {
-            // The model's own page, as "--open" with a model alone shows it.
-            app.page = app::ModelPage{*model};
+            // The home page, with the model brought into view in the navigation list.
+            app.page = app::HomePage{};
             app.reveal = std::make_pair(*model, std::string());
             app.refusal.reset();
             return ok();

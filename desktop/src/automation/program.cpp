@@ -66,12 +66,14 @@ LaunchBuild build_launch_options(const Args& args, const ProgramHooks& hooks, st
     const std::string out = option_value(args, "--out").value_or(".");
 
     if (script_file) {
-        Result<std::string> text = app::read_text_file(*script_file, {kMaxScriptFile});
+        // Read as given, so that a pipe (`--script <(...)`, /dev/stdin) serves as a file does; the
+        // bytes go to the JSON reader as they are.
+        Result<std::string> text = app::read_utf8_file(*script_file, {.max_bytes = kMaxScriptFile, .streams = true});
         if (!text) {
             std::fprintf(err, "could not read the script %s: %s\n", script_file->c_str(), text.error().message.c_str());
             return {std::nullopt, 2};
         }
-        Result<Script> loaded = load_script(*text, record && !record->file.empty());
+        Result<Script> loaded = load_script(*text);
         if (!loaded) {
             std::fprintf(err, "%s: %s\n", script_file->c_str(), loaded.error().message.c_str());
             return {std::nullopt, 2};

@@ -72,7 +72,7 @@ std::optional<Failure> read_options(const JsonValue& v, Script& script) {
 
 }  // namespace
 
-Result<Script> load_script(std::string_view text, bool recorded) {
+Result<Script> load_script(std::string_view text) {
     const quorin::JsonParsed parsed = quorin::json_parse(text);
     if (!parsed) return Failure{"the script is not valid JSON: " + parsed.error->message()};
     const JsonValue& root = parsed.value;
@@ -89,22 +89,15 @@ Result<Script> load_script(std::string_view text, bool recorded) {
         return Failure{"a script is a list of actions or an object with \"steps\""};
     }
 
-    // A step is named by the number the run's reports give it: comments are not steps, and a
-    // recorded run's first step is "record start". Where that is not its place in the list, the
-    // place is said too.
+    // A step is named by its place in the list, comments counted, so that the number finds it in
+    // the file.
     script.steps.reserve(steps->items().size());
-    const std::size_t first = recorded || (script.record && !script.record->file.empty()) ? 2 : 1;
-    std::size_t entry = 0;
+    std::size_t number = 0;
     for (const JsonValue& item : steps->items()) {
-        ++entry;
+        ++number;
         if (is_comment(item)) continue;
         Result<Step> step = parse_step(item);
-        if (!step) {
-            const std::size_t number = first + script.steps.size();
-            std::string name = "step " + std::to_string(number);
-            if (number != entry) name += " (entry " + std::to_string(entry) + " of the list)";
-            return Failure{name + ": " + step.error().message};
-        }
+        if (!step) return Failure{"step " + std::to_string(number) + ": " + step.error().message};
         script.steps.push_back(std::move(step).value());
     }
     return script;

@@ -39,8 +39,7 @@ inline constexpr float kMinScale = 0.5f;
 inline constexpr float kMaxScale = 4.0f;
 
 // A JSON list of steps, or an object with "steps" and options. Reads nothing but its argument.
-// `recorded`: the command line records the run, which then starts with "record start" (the
-// numbers in messages follow the run's reports).
-Result<Script> load_script(std::string_view text, bool recorded = false);
+// A step that does not read is named by its place in the list, comments counted.
+Result<Script> load_script(std::string_view text);
 
 }  // namespace kalvor

@@ -184,6 +184,7 @@ CaptionLayout caption_layout(std::string_view text, std::uint32_t W, std::uint32
 }
 
 Status show_caption(Recording& rec, std::string_view text, float seconds) {
+    if (auto st = refuse_nul("the caption", text); !st) return st;
     if (rec.caption) {
         if (rec.caption->end > rec.frames_written)
             if (auto st = write_frames(rec, rec.caption->end - rec.frames_written); !st) return st;
@@ -254,8 +255,17 @@ std::string title_card_svg(std::string_view title, std::string_view line, std::u
     return svg;
 }
 
+Status check_title_texts(std::string_view title, std::string_view line, const std::optional<std::string>& chapter) {
+    if (auto st = refuse_nul("the title", title); !st) return st;
+    if (auto st = refuse_nul("the line under the title", line); !st) return st;
+    if (chapter)
+        if (auto st = refuse_nul("the chapter title", *chapter); !st) return st;
+    return done();
+}
+
 Status title_card(Recording& rec, std::string_view title, std::string_view line, float seconds,
                   const std::optional<std::string>& chapter) {
+    if (auto st = check_title_texts(title, line, chapter); !st) return st;
     if (auto st = show_caption(rec, "", 0); !st) return st;
     const bool spoken_here = !rec.narration_cues.empty() && rec.narration_cues.back().first == rec.frames_written;
     if (!spoken_here && rec.narration_mark > rec.frames_written)

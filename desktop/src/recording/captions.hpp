@@ -33,6 +33,8 @@ std::string title_card_svg(std::string_view title, std::string_view line, std::u
                            bool dark);
 
 Status show_caption(Recording& rec, std::string_view text, float seconds);
+// The texts of a title card, refused as a whole before any of them is used (refuse_nul).
+Status check_title_texts(std::string_view title, std::string_view line, const std::optional<std::string>& chapter);
 Status title_card(Recording& rec, std::string_view title, std::string_view line, float seconds,
                   const std::optional<std::string>& chapter);
 

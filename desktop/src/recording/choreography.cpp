@@ -76,7 +76,13 @@ std::optional<Result<JsonValue>> perform_video_step(const Action& action, VideoS
     if (const auto* title = action.get<Action::Title>()) {
         float seconds = title->seconds.value_or(3.0f);
         JsonValue result = JsonValue::null();
+        // Every text of the card is looked at before its narration is spoken: a refused card
+        // leaves no speech behind.
+        if (auto st = check_title_texts(title->title, title->subtitle, title->chapter); !st)
+            return Result<JsonValue>(Failure{st.error().message});
         if (title->narration) {
+            if (auto st = refuse_nul("the narration text", *title->narration); !st)
+                return Result<JsonValue>(Failure{st.error().message});
             if (!ctx.narrate) return Result<JsonValue>(Failure{"narration is not available"});
             auto spoken = ctx.narrate(rec, *title->narration, std::nullopt, false);
             if (!spoken) return Result<JsonValue>(Failure{spoken.error().message});

@@ -7,7 +7,6 @@
 #include "app/files.hpp"
 #include "app/processes.hpp"
 #include "automation/action_readers.hpp"
-#include "automation/script.hpp"
 #include "automation/text.hpp"
 #include "base/textspan.hpp"
 #include "base/utf8.hpp"
@@ -164,22 +163,6 @@ std::vector<ReadFile> course_inputs(const CourseFile& course, const fs::path& co
     return inputs;
 }
 
-// The first lesson to be built whose script would not load in its run, as a message: a course with
-// such a lesson is refused as a whole before anything is built, as a script is. (A lesson whose
-// script cannot be put together is left to fail on its own.)
-std::optional<std::string> unloadable_lesson(const CourseFile& course, const std::vector<std::string>& built_ids,
-                                             const fs::path& course_folder, const fs::path& out_folder) {
-    const std::vector<JsonValue>& lessons = course.document.find("lessons")->items();
-    for (std::size_t i = 0; i < lessons.size(); ++i) {
-        if (std::find(built_ids.begin(), built_ids.end(), course.ids[i]) == built_ids.end()) continue;
-        auto composed = compose_lesson_script(course.document, lessons[i], course.ids[i], course_folder, out_folder);
-        if (!composed) continue;
-        if (auto loaded = load_script(course_json_text(*composed)); !loaded)
-            return "lesson " + course.ids[i] + ": " + loaded.error().message;
-    }
-    return std::nullopt;
-}
-
 // Every file a built lesson writes into its folder.
 std::vector<fs::path> lesson_outputs(const fs::path& out_folder, const std::string& id) {
     const fs::path folder = out_folder / id;
@@ -259,10 +242,6 @@ int run_course(const CourseRun& run, std::FILE* out, std::FILE* err, const RunLe
         print_error(err, name + ": " + *clash);
         return 2;
     }
-    if (auto bad = unloadable_lesson(*course, built_ids, course_folder, planned_out)) {
-        print_error(err, name + ": " + *bad);
-        return 2;
-    }
 
     std::error_code ec;
     fs::create_directories(run.out, ec);
@@ -285,7 +264,7 @@ int run_course(const CourseRun& run, std::FILE* out, std::FILE* err, const RunLe
     // A partial build keeps the other lessons' entries of the summary it replaces.
     std::map<std::string, JsonValue> entries;
     if (!only_ids.empty()) entries = earlier_entries(summary_path);
-    std::vector<JsonValue> built_now;
+    std::size_t built = 0;
     bool ok = true;
     for (std::size_t i = 0; i < lessons.size(); ++i) {
         const std::string& id = course->ids[i];
@@ -302,7 +281,7 @@ int run_course(const CourseRun& run, std::FILE* out, std::FILE* err, const RunLe
         if (result) {
             line.add("ok", JsonValue::boolean(true));
             line.add("result", *result);
-            built_now.push_back(*result);
+            ++built;
             entries[id] = std::move(*result);
         } else {
             line.add("ok", JsonValue::boolean(false));
@@ -312,11 +291,11 @@ int run_course(const CourseRun& run, std::FILE* out, std::FILE* err, const RunLe
         print_line(out, line);
     }
 
-    // The summary lists the lessons in the course's order; it is "ok" when every one is built.
+    // The summary lists the lessons in the course's order; it is "ok" when no lesson of this build
+    // failed. The done line says the same.
     std::vector<JsonValue> results;
     for (const std::string& id : course->ids)
         if (auto found = entries.find(id); found != entries.end()) results.push_back(found->second);
-    const bool all_built = ok && results.size() == lessons.size();
     const JsonValue total = total_seconds(results);
     JsonValue summary = JsonValue::object();
     const JsonValue* title = course->document.find("course");
@@ -325,7 +304,7 @@ int run_course(const CourseRun& run, std::FILE* out, std::FILE* err, const RunLe
     summary.add("description", description ? *description : JsonValue::null());
     summary.add("lessons", JsonValue::array(std::move(results)));
     summary.add("total_seconds", total);
-    summary.add("ok", JsonValue::boolean(all_built));
+    summary.add("ok", JsonValue::boolean(ok));
     if (auto written = app::replace_file(summary_path, course_json_text(summary)); !written) {
         print_error(err, "could not write " + path_text(summary_path) + ": " + written.error().message);
         ok = false;
@@ -333,8 +312,8 @@ int run_course(const CourseRun& run, std::FILE* out, std::FILE* err, const RunLe
 
     JsonValue done_line = JsonValue::object();
     done_line.add("done", JsonValue::boolean(true));
-    done_line.add("lessons", JsonValue::number(static_cast<std::uint64_t>(built_now.size())));
-    done_line.add("total_seconds", total_seconds(built_now));
+    done_line.add("lessons", JsonValue::number(static_cast<std::uint64_t>(built)));
+    done_line.add("total_seconds", total);
     done_line.add("ok", JsonValue::boolean(ok));
     print_line(out, done_line);
     return ok ? 0 : 1;

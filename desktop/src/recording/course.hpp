@@ -45,9 +45,10 @@ struct CourseRun {
     std::vector<std::string> only;
 };
 
-// The exit status: 0 when every lesson built, 1 when one failed or the summary could not be
-// written, 2 when nothing was built (unreadable course, no lessons list, the summary would replace
-// the course file, two lessons with one id, out folder not made).
+// The exit status: 0 when no lesson failed, 1 when one failed (a lesson whose script does not load
+// among them) or the summary could not be written, 2 when nothing was built (unreadable course, no
+// lessons list, an "--only" id that names no lesson, a file the build would write over a file it
+// reads, two lessons with one id, out folder not made).
 int run_course(const CourseRun& run, std::FILE* out, std::FILE* err, const RunLesson& run_lesson = {});
 
 // "total_seconds": the finite "seconds" of the results summed, rounded to milliseconds.

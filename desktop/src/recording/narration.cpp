@@ -196,6 +196,9 @@ std::size_t count_words(std::string_view text) {
 
 Result<JsonValue> narrate_step(Recording* rec, const NarrationSettings& settings, NarrationRun& run,
                                std::string_view text, const std::optional<std::string>& caption, bool wait) {
+    if (auto st = refuse_nul("the narration text", text); !st) return Failure{st.error().message};
+    if (caption)
+        if (auto st = refuse_nul("the caption", *caption); !st) return Failure{st.error().message};
     std::optional<SpeechWav> clip;
     if (settings.command && !settings.command->empty()) {
         const std::string spoken = apply_pronunciations(settings.pronunciations, text);

@@ -12,6 +12,7 @@
 #include "recording/ffmpeg.hpp"
 #include "recording/side_files.hpp"
 #include "recording/text_util.hpp"
+#include "recording/video_check.hpp"
 
 namespace kalvor::recording {
 
@@ -155,7 +156,10 @@ Result<std::optional<double>> mix_narration(const std::string& ffmpeg, const std
     const std::filesystem::path mux = mux_path(video);
     // A link planted at the mux file's name would have ffmpeg write through it.
     ::unlink(mux.c_str());
-    if (auto run = run_ffmpeg(ffmpeg, mux_arguments(video, track, filter)); !run) return Failure{run.error().message};
+    auto run = run_ffmpeg(ffmpeg, mux_arguments(video, track, filter));
+    if (!run) return Failure{run.error().message};
+    // A mux cut short (a full disk) must not take the place of the whole silent video.
+    if (auto why = unfinished_video(mux, *run)) return Failure{"ffmpeg could not write " + path_text(mux) + ": " + *why};
     if (::rename(mux.c_str(), video.c_str()) != 0)
         return Failure{"could not replace " + path_text(video) + ": " + app::system_error_text(errno)};
     if (!target) return std::optional<double>{};

@@ -1,14 +1,20 @@
 #include "recording/recording.hpp"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <string>
 #include <system_error>
+#include <thread>
 #include <variant>
 
 #include "app/files.hpp"
@@ -17,6 +23,7 @@
 #include "base/textspan.hpp"
 #include "recording/ffmpeg.hpp"
 #include "recording/overlays.hpp"
+#include "recording/video_check.hpp"
 
 namespace kalvor::recording {
 
@@ -36,14 +43,83 @@ std::string duration_line(std::uint64_t count, std::uint32_t fps) {
     return buf;
 }
 
+// ffmpeg's standard error, passed on to this program's as it comes (its messages stay where a
+// person looks for them) with its last part kept: a video that is not whole is explained by what
+// ffmpeg said last ("No space left on device"). A thread of its own reads it, so that ffmpeg never
+// waits on a full error pipe while this program waits on it to take a frame.
+class ErrorEcho {
+public:
+    ErrorEcho() = default;
+    // `fd` is a non-blocking read end, which the echo closes.
+    explicit ErrorEcho(int fd) : state_(std::make_unique<State>()) {
+        state_->fd = fd;
+        if (fd < 0) return;
+        // Without the stop pipe the echo still ends at the pipe's end.
+        if (::pipe2(state_->stop, O_CLOEXEC) != 0) state_->stop[0] = state_->stop[1] = -1;
+        thread_ = std::thread(echo, state_.get());
+    }
+    ErrorEcho(ErrorEcho&&) noexcept = default;
+    ErrorEcho& operator=(ErrorEcho&&) = delete;
+    ~ErrorEcho() { (void)finish(); }
+    // Once ffmpeg has ended: what its pipe still holds is read, a process that keeps the pipe
+    // open is not waited for, and the last part of it all is given.
+    std::string finish() {
+        if (!state_) return {};
+        if (thread_.joinable()) {
+            if (state_->stop[1] >= 0) (void)!::write(state_->stop[1], "x", 1);
+            thread_.join();
+        }
+        app::close_fd(state_->stop[0]);
+        app::close_fd(state_->stop[1]);
+        return state_->kept;
+    }
+
+private:
+    static constexpr std::size_t kKeep = 16 * 1024;
+    struct State {
+        int fd = -1;
+        int stop[2] = {-1, -1};
+        std::string kept;
+    };
+    // Reads what the pipe holds now; false at its end.
+    static bool take(State& s) {
+        char buf[4096];
+        for (;;) {
+            const ssize_t n = ::read(s.fd, buf, sizeof buf);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
+            if (n <= 0) return false;
+            (void)app::write_all(STDERR_FILENO, buf, static_cast<std::size_t>(n));
+            s.kept.append(buf, static_cast<std::size_t>(n));
+            if (s.kept.size() > kKeep) s.kept.erase(0, s.kept.size() - kKeep);
+        }
+    }
+    static void echo(State* s) {
+        for (;;) {
+            pollfd fds[2] = {{s->fd, POLLIN, 0}, {s->stop[0], POLLIN, 0}};
+            if (::poll(fds, 2, -1) < 0 && errno != EINTR) break;
+            if (fds[0].revents != 0 && !take(*s)) break;
+            if (fds[1].revents != 0) {
+                (void)take(*s);
+                break;
+            }
+        }
+        app::close_fd(s->fd);
+    }
+    std::unique_ptr<State> state_;
+    std::thread thread_;
+};
+
 }  // namespace
 
 class VideoOutput {
 public:
     struct Pipe {
+        ErrorEcho errors;  // before the child: the child's group ends first, then the echo is joined
         app::Child child;
         std::filesystem::path video;
         bool closed = false;
+        std::string said;  // ffmpeg's last error output, once it has ended
     };
     struct Frames {
         std::filesystem::path folder;
@@ -81,6 +157,8 @@ public:
         app::WaitOptions wait;
         wait.on_stop = app::OnStop::Ignore;
         auto ended = p.child.wait(wait);
+        if (!ended) p.child.end(std::chrono::milliseconds(2000));
+        p.said = p.errors.finish();
         if (!ended) return Failure{ended.error().message};
         return ended->status;
     }
@@ -197,11 +275,13 @@ Result<Recording> start_recording(const std::filesystem::path& video, std::uint3
                 return Failure{"could not write " + path_text(video) + ": " + writable.error().message};
             // ffmpeg leads a process group of its own: a Ctrl+C or a stop meant for this program
             // does not cut the video short; this program closes the pipe and ffmpeg finishes it.
-            auto child = app::Child::start(args, {app::Stdio::Pipe, app::Stdio::Null, app::Stdio::Inherit});
+            auto child = app::Child::start(args, {app::Stdio::Pipe, app::Stdio::Null, app::Stdio::Pipe});
             if (!child) return Failure{"could not start ffmpeg: " + child.error().message};
             // A frame is megabytes: a larger pipe lets ffmpeg take it in fewer turns. Only a hint.
             (void)::fcntl(child->input_fd(), F_SETPIPE_SZ, 1 << 20);
-            rec.output = std::make_unique<VideoOutput>(VideoOutput::Pipe{std::move(*child), video, false});
+            ErrorEcho errors(child->take_error());
+            rec.output = std::make_unique<VideoOutput>(
+                VideoOutput::Pipe{std::move(errors), std::move(*child), video, false, {}});
         } else {
             const std::filesystem::path folder = frames_folder_for(video);
             std::error_code ec;
@@ -351,6 +431,7 @@ void add_chapter(Recording& rec, std::string_view title) {
 }
 
 Status start_chapter(Recording& rec, std::string_view title) {
+    if (auto st = refuse_nul("the chapter title", title); !st) return st;
     if (rec.narration_mark > rec.frames_written)
         if (auto st = write_frames(rec, rec.narration_mark - rec.frames_written); !st) return st;
     add_chapter(rec, title);
@@ -436,6 +517,8 @@ Result<JsonValue> finish_recording(Recording rec, const FinishHooks& hooks) {
         }
         if (!status->success())
             return Failure{"ffmpeg could not write " + path_text(video) + " (" + status->text() + ")"};
+        if (auto why = unfinished_video(video, pipe->said))
+            return Failure{"ffmpeg could not write " + path_text(video) + ": " + *why};
         result.add("file", JsonValue::string(path_text(video)));
         if (hooks.side_files)
             if (auto st = hooks.side_files(rec, video, result); !st) return Failure{st.error().message};

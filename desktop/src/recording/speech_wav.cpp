@@ -59,17 +59,14 @@ Result<SpeechWav> parse_speech_wav(std::span<const std::uint8_t> b) {
         return Failure{"only 16-bit PCM is read (format " + std::to_string(format->tag) + ", " +
                        std::to_string(format->bits) + " bits)"};
     if (format->channels == 0) return Failure{"the fmt chunk gives no channels"};
-    if (format->channels > kMaxSpeechChannels)
-        return Failure{std::to_string(format->channels) + " channels (1 to " + std::to_string(kMaxSpeechChannels) +
-                       " are read)"};
-    if (format->rate < kMinSpeechRate || format->rate > kMaxSpeechRate)
-        return Failure{"sample rate " + std::to_string(format->rate) + " (" + std::to_string(kMinSpeechRate) + " to " +
-                       std::to_string(kMaxSpeechRate) + " a second are read)"};
+    // A rate of 0 would make the text last forever; one beyond any audio, a track of gigabytes.
+    if (format->rate == 0 || format->rate > kMaxSpeechRate)
+        return Failure{"sample rate " + std::to_string(format->rate) + " (1 to " + std::to_string(kMaxSpeechRate) +
+                       " a second are read)"};
     SpeechWav wav;
     wav.rate = format->rate;
     const std::size_t frame = std::size_t{format->channels} * 2;
     const std::size_t frames = (data->second - data->first) / frame;
-    if (frames == 0) return Failure{"no samples"};
     if (frames > std::size_t{kMaxSpeechSeconds} * format->rate)
         return Failure{std::to_string(frames / format->rate) + " s of speech (at most " +
                        std::to_string(kMaxSpeechSeconds) + " s is read)"};

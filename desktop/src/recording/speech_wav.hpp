@@ -17,17 +17,17 @@ struct SpeechWav {
     std::vector<std::int16_t> samples;  // mono
     std::uint32_t rate = 0;
 };
-// What a speech clip may be: a sample rate and a number of channels that speech is made with.
-inline constexpr std::uint32_t kMinSpeechRate = 8000;
+// Beyond any audio that speech is made with. The narration track takes the first clip's rate:
+// at the rates the 32-bit field can claim, a second of it would take gigabytes.
 inline constexpr std::uint32_t kMaxSpeechRate = 192000;
-inline constexpr std::uint16_t kMaxSpeechChannels = 8;
 // No one text is spoken for longer than a step can hold the picture.
 inline constexpr std::uint32_t kMaxSpeechSeconds = 600;
 
 // A 16-bit PCM WAV file's samples mixed down to mono; a problem is one of "not a WAV file", "no
-// fmt chunk", "bad fmt", "no data chunk", "only 16-bit PCM is read (format {}, {} bits)", "the fmt
-// chunk gives no channels", "{} channels (1 to 8 are read)", "sample rate {} (8000 to 192000 a
-// second are read)", "no samples" or "{} s of speech (at most 600 s is read)".
+// fmt chunk", "bad fmt", "no data chunk", "only 16-bit PCM is read (format {}, {} bits)", and the
+// three things that could not be read without dividing by zero, never ending or running out of
+// memory: "the fmt chunk gives no channels", "sample rate {} (1 to 192000 a second are read)" and
+// "{} s of speech (at most 600 s is read)". Any number of channels and an empty clip are read.
 Result<SpeechWav> parse_speech_wav(std::span<const std::uint8_t> bytes);
 // Silence before the first and after the last loud sample cut down to 50 ms; all of it when
 // nothing is loud.

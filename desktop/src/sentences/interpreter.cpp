@@ -56,8 +56,10 @@ RecognizerOutcome run_chain(const Clause& clause, PlannedScreen& screen, const s
     if (out = recognize_page_part(clause, screen); !out.is_not_mine()) return out;
     if (out = recognize_screen_question(clause, screen, services); !out.is_not_mine()) return out;
     if (out = recognize_choose(clause, screen); !out.is_not_mine()) return out;
-    if (out = plan_value_change(clause, screen); !out.is_not_mine()) return out;
-    if (out = recognize_set(clause, screen); !out.is_not_mine()) return out;
+    // "set alpha to minus 3" gives alpha the value -3; it does not take 3 from it.
+    const Clause signed_values = with_negative_after_to(clause);
+    if (out = plan_value_change(signed_values, screen); !out.is_not_mine()) return out;
+    if (out = recognize_set(signed_values, screen); !out.is_not_mine()) return out;
     if (out = recognize_figure(clause, screen, services); !out.is_not_mine()) return out;
     if (out = recognize_scroll(clause, screen.view); !out.is_not_mine()) return out;
     if (out = recognize_resize(clause); !out.is_not_mine()) return out;

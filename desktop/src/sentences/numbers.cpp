@@ -276,7 +276,10 @@ std::optional<SpokenUnit> spoken_unit(const std::vector<SentenceWord>& words, st
     return std::nullopt;
 }
 
-std::optional<NumberPhrase> read_number_phrase(const std::vector<SentenceWord>& words, std::size_t position) {
+namespace {
+
+// The number alone, without the unit after it: `words` counts the number's own words.
+std::optional<NumberPhrase> read_number(const std::vector<SentenceWord>& words, std::size_t position) {
     if (position >= words.size()) return std::nullopt;
     NumberPhrase phrase;
     std::size_t end = position;
@@ -355,11 +358,40 @@ std::optional<NumberPhrase> read_number_phrase(const std::vector<SentenceWord>& 
         end = i;
     }
     phrase.words = end - position;
-    if (const std::optional<SpokenUnit> unit = spoken_unit(words, end)) {
-        phrase.unit = unit->unit;
-        phrase.words += unit->words;
+    return phrase;
+}
+
+}  // namespace
+
+std::optional<NumberPhrase> read_number_phrase(const std::vector<SentenceWord>& words, std::size_t position) {
+    std::optional<NumberPhrase> phrase = read_number(words, position);
+    if (!phrase) return std::nullopt;
+    if (const std::optional<SpokenUnit> unit = spoken_unit(words, position + phrase->words)) {
+        phrase->unit = unit->unit;
+        phrase->words += unit->words;
     }
     return phrase;
+}
+
+std::vector<SentenceWord> with_negative_after_to(const std::vector<SentenceWord>& words) {
+    std::vector<SentenceWord> out;
+    out.reserve(words.size());
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        out.push_back(words[i]);
+        if (words[i].lower != "to" || i + 2 >= words.size()) continue;
+        const std::string& sign = words[i + 1].lower;
+        if (sign != "minus" && sign != "negative") continue;
+        const std::optional<NumberPhrase> number = read_number(words, i + 2);
+        // "minus -3" is left as said: a sign on a sign is no reading of a person's value. So is
+        // "to minus 10%", which has always meant 10% less than the value on screen.
+        if (!number || number->text.starts_with('-')) continue;
+        const std::optional<SpokenUnit> unit = spoken_unit(words, i + 2 + number->words);
+        if (unit && unit->unit == "%") continue;
+        // Zero keeps its own text: "-0" in a field helps nobody.
+        out.push_back(sentence_word(number->value == 0 ? number->text : "-" + number->text));
+        i += 1 + number->words;
+    }
+    return out;
 }
 
 }  // namespace kalvor

@@ -37,6 +37,10 @@ std::string number_text(double value);
 
 // A number (one plain number word, or a run of number words) at this position and the unit after it.
 std::optional<NumberPhrase> read_number_phrase(const std::vector<SentenceWord>& words, std::size_t position);
+// "to minus 3" and "to negative three kohm" say the value -3: the sign word and the number become
+// one word "-3" (the unit words stay), so that the sentence reads as "to -3" would. Elsewhere
+// "minus" keeps its meaning of taking away ("minus 2 from n").
+std::vector<SentenceWord> with_negative_after_to(const std::vector<SentenceWord>& words);
 // The unit that the one or two words at this position name ("kilohms" -> kohm, "per cent" -> %).
 std::optional<SpokenUnit> spoken_unit(const std::vector<SentenceWord>& words, std::size_t position);
 

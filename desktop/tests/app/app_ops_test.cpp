@@ -82,6 +82,39 @@ TEST_F(AppOps, AComputationForAnotherPageLeavesTheNewPageAlone) {
     EXPECT_FALSE(next.result);
 }
 
+// A computation that newer work has replaced keeps its answer but stops its figure work: its
+// message would be dropped, and the figures of a long list could keep the machine busy for
+// minutes. Replaced by a second computation, or by opening another capability.
+TEST_F(AppOps, ASupersededComputationStopsItsFigureWork) {
+    auto computed_messages = [this] {
+        std::vector<ComputedMessage> out;
+        while (std::optional<JobMessage> m = app.jobs->try_receive())
+            if (auto* c = std::get_if<ComputedMessage>(&*m)) out.push_back(std::move(*c));
+        return out;
+    };
+    open("monte_carlo_integration");
+    const std::uint64_t g = app.compute_generation;
+    start_compute(app, shell);
+    start_compute(app, shell);
+    jobs.run_all();
+    std::vector<ComputedMessage> done = computed_messages();
+    ASSERT_EQ(done.size(), 2u);
+    EXPECT_EQ(done[0].generation, g + 1);
+    EXPECT_TRUE(done[0].result.solved);
+    EXPECT_TRUE(done[0].figures.empty());
+    EXPECT_EQ(done[1].generation, g + 2);
+    ASSERT_FALSE(done[1].figures.empty());
+    EXPECT_TRUE(done[1].figures.front().picture);
+
+    open("monte_carlo_integration", true);
+    open("rule_of_succession");
+    jobs.run_all();
+    done = computed_messages();
+    ASSERT_EQ(done.size(), 1u);
+    EXPECT_TRUE(done[0].result.solved);
+    EXPECT_TRUE(done[0].figures.empty());
+}
+
 TEST_F(AppOps, FiguresOfAStaleGenerationOrBeyondTheListAreDropped) {
     CapabilityPage& page = open("beta_credible_interval");
     app.compute_generation = 5;
@@ -258,7 +291,9 @@ TEST_F(AppOps, AJobThatCannotStartShowsTheFault) {
     jobs.refuse = true;
     CapabilityPage& page = open("beta_credible_interval", true);
     EXPECT_TRUE(page.computing);
-    if (!data_folder().empty()) EXPECT_NE(last_log_line().find("the compute job could not start"), std::string::npos);
+    if (!data_folder().empty()) {
+        EXPECT_NE(last_log_line().find("the compute job could not start"), std::string::npos);
+    }
     drain_jobs(app, shell);
     EXPECT_FALSE(page.computing);
     ASSERT_TRUE(page.result);
@@ -267,7 +302,9 @@ TEST_F(AppOps, AJobThatCannotStartShowsTheFault) {
 
     app.ask_text = "a question";
     start_question(app, shell);
-    if (!data_folder().empty()) EXPECT_NE(last_log_line().find("the question job could not start"), std::string::npos);
+    if (!data_folder().empty()) {
+        EXPECT_NE(last_log_line().find("the question job could not start"), std::string::npos);
+    }
     drain_jobs(app, shell);
     EXPECT_FALSE(app.reading_in_progress);
     ASSERT_TRUE(app.refusal);

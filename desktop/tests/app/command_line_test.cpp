@@ -106,7 +106,9 @@ TEST(Program, VersionUsageAndWindowFailure) {
         const ProgramRun r = box.run(c.args, {box.path_env(), kNoWindow});
         SCOPED_TRACE(c.args.front());
         EXPECT_EQ(r.status, c.status);
-        if (c.version) EXPECT_EQ(r.out, version);
+        if (c.version) {
+            EXPECT_EQ(r.out, version);
+        }
         if (c.usage) {
             EXPECT_TRUE(r.out.starts_with(usage_first)) << r.out;
             EXPECT_TRUE(r.out.ends_with(usage_last));
@@ -149,10 +151,18 @@ TEST(Program, HeadlessRelaunchUnderXvfbRun) {
                                           fs::canonical(KALVOR_PROGRAM).string() +
                                           "\n--screenshot\nshot.png\n--out\n--headless\n--theme\na b;c\n");
 
-    // A child ended by a signal is told apart from one that failed: 128 and the signal's number.
-    box.fake_xvfb("kill -KILL $$");
-    r = box.run(args, {box.path_env()});
-    EXPECT_EQ(r.status, 128 + SIGKILL);
+    // A program ended by a signal, which xvfb-run passes on as 128 and its number, gives 1; so does
+    // xvfb-run ended by one. Exit codes pass unchanged.
+    for (const auto& [ending, status] : {std::pair<std::string, int>{"/bin/sh -c 'kill -KILL $$'; exit $?", 1},
+                                         {"/bin/sh -c 'kill -TERM $$'; exit $?", 1},
+                                         {"kill -KILL $$", 1},
+                                         {"exit 2", 2},
+                                         {"exit 0", 0},
+                                         {"exit 128", 128}}) {
+        box.fake_xvfb(ending);
+        r = box.run(args, {box.path_env()});
+        EXPECT_EQ(r.status, status) << ending;
+    }
 
     // A display, even an empty one, means no relaunch.
     fs::remove(box.dir / "args");

@@ -31,6 +31,8 @@ TEST(FigureSafeSvg, NumericAttributes) {
         {R"(<path d="M0,0 C500000,0 0,0 10,10"/>)", R"(<path d="M0,0 C100000,0 0,0 10,10"/>)"},
         // Leaves the box at x = 4520 and comes back: two runs. Crossings worked by hand.
         {R"(<path d="M4000,0 L5000,0 L5000,100 L4000,100"/>)", R"(<path d="M4000,0 L4520,0 M4520,100 L4000,100"/>)"},
+        // Starts outside and comes in at x = 4520: the run starts where it enters.
+        {R"(<path d="M5000,0 L4000,0"/>)", R"(<path d="M4520,0 L4000,0"/>)"},
         // Implicit line pairs after M, and y clipped at 4340: t = 4340/5000 of the way.
         {R"(<path d="M0,0 0,5000"/>)", R"(<path d="M0,0 L0,4340"/>)"},
         {R"(<path d="M 10 -20 L3000.5 7"/>)", R"(<path d="M10,-20 L3000.5,7"/>)"},

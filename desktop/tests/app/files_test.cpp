@@ -45,10 +45,36 @@ TEST(ReadFile, LimitsAndKindsOfFile) {
     EXPECT_EQ(read_file(t.path / "link", {4, false}).error().message, "it is a link");
 }
 
+// A reader that takes streams reads a pipe to its end and a device up to the limit; a folder is
+// still refused.
+TEST(ReadFile, StreamsWhenAsked) {
+    TempDir t;
+    const ReadLimit streams{.max_bytes = 8, .streams = true};
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    ASSERT_EQ(::write(ends[1], "12345678", 8), 8);
+    ::close(ends[1]);
+    EXPECT_EQ(*read_file("/dev/fd/" + std::to_string(ends[0]), streams), "12345678");
+    ::close(ends[0]);
+    ASSERT_EQ(::pipe(ends), 0);
+    ASSERT_EQ(::write(ends[1], "123456789", 9), 9);
+    ::close(ends[1]);
+    EXPECT_EQ(read_file("/dev/fd/" + std::to_string(ends[0]), streams).error().message, "it is larger than 8 bytes");
+    ::close(ends[0]);
+    EXPECT_EQ(*read_file("/dev/null", streams), "");
+    EXPECT_EQ(read_file("/dev/zero", streams).error().message, "it is larger than 8 bytes");
+    EXPECT_EQ(read_file(t.path, streams).error().message, "Is a directory");
+    write_bytes(t.path / "four", "abcd");
+    EXPECT_EQ(*read_file(t.path / "four", streams), "abcd");
+}
+
 TEST(ReadTextFile, ByteOrderMarkAndUtf8) {
     TempDir t;
     write_bytes(t.path / "bom", "\xEF\xBB\xBF[\"home\"]");
     EXPECT_EQ(*read_text_file(t.path / "bom", {100}), "[\"home\"]");
+    EXPECT_EQ(*read_utf8_file(t.path / "bom", {100}), "\xEF\xBB\xBF[\"home\"]");
+    write_bytes(t.path / "latin1-bom", "\xEF\xBB\xBF" "caf\xE9");
+    EXPECT_EQ(read_utf8_file(t.path / "latin1-bom", {100}).error().message, "it is not UTF-8 text");
     write_bytes(t.path / "latin1", "caf\xE9");
     EXPECT_EQ(read_text_file(t.path / "latin1", {100}).error().message, "it is not UTF-8 text");
     write_bytes(t.path / "cut", "\xE2\x82");

@@ -138,10 +138,14 @@ TEST_F(Executor, OpenByIdOrName) {
     run("open Bayesian Statistics/beta credible interval");
     ASSERT_NE(app::capability_page(app.page), nullptr);
     EXPECT_EQ(page().capability, "beta_credible_interval");
-    app.page = app::HomePage{};
+    // A model alone shows the home page and brings the model into view in the navigation list.
+    app.reveal.reset();
     run("open bayesian-statistics");
-    ASSERT_TRUE(std::holds_alternative<app::ModelPage>(app.page));
+    EXPECT_TRUE(std::holds_alternative<app::HomePage>(app.page));
     EXPECT_EQ(app.reveal, std::make_pair(std::string("bayesian_statistics"), std::string()));
+    app.page = app::ModelPage{"bayesian_statistics"};
+    run("open bayesian_statistics/");
+    EXPECT_TRUE(std::holds_alternative<app::HomePage>(app.page));
     EXPECT_EQ(failure("open cooking"), "no model \"cooking\" in this app");
     EXPECT_EQ(failure("open bayesian_statistics/soup"), "no capability \"soup\" in Bayesian Statistics");
 }

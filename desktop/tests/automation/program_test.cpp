@@ -1,14 +1,18 @@
 #include "automation/program.hpp"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace kalvor {
@@ -173,26 +177,85 @@ TEST(ProgramModes, ScriptErrors) {
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.err, "could not read the script " + latin1 + ": it is not UTF-8 text\n");
 
-    // A script is read within limits: a device that never ends or a pipe is refused at once.
+    // A pipe is read as a file is, within the same limit; a device that never ends is refused
+    // once it passes it.
     r = run_with({"--script", "/dev/zero"});
     EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err, "could not read the script /dev/zero: it is not a regular file\n");
-    ASSERT_EQ(::mkfifo((tmp.dir / "fifo.json").c_str(), 0600), 0);
-    r = run_with({"--script", (tmp.dir / "fifo.json").string()});
-    EXPECT_EQ(r.err, "could not read the script " + (tmp.dir / "fifo.json").string() + ": it is not a regular file\n");
+    EXPECT_EQ(r.err, "could not read the script /dev/zero: it is larger than 16 MiB\n");
     const std::string huge = tmp.write("huge.json", std::string((std::size_t{16} << 20) + 1, ' '));
     r = run_with({"--script", huge});
     EXPECT_EQ(r.err, "could not read the script " + huge + ": it is larger than 16 MiB\n");
-    // A byte-order mark before the JSON, as some editors write it, is no fault.
+    const std::string fifo = (tmp.dir / "fifo.json").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::size_t size : {std::size_t{0}, (std::size_t{16} << 20) + 1}) {
+        // The writer comes after the reader opened the pipe, and finds it gone when refused.
+        std::thread writer([&] {
+            sigset_t pipe_signal;
+            sigemptyset(&pipe_signal);
+            sigaddset(&pipe_signal, SIGPIPE);
+            ::pthread_sigmask(SIG_BLOCK, &pipe_signal, nullptr);
+            // Not blocking while it waits for the reader, so that a reader that never comes does not
+            // hold the test.
+            int fd = -1;
+            for (int tries = 0; fd < 0 && tries < 5000; ++tries) {
+                fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+                if (fd < 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+            if (fd < 0) return;
+            ::fcntl(fd, F_SETFL, 0);
+            const std::string text = size == 0 ? std::string("[\"home\", \"about\"]") : std::string(size, ' ');
+            for (std::size_t at = 0; at < text.size();) {
+                const ssize_t n = ::write(fd, text.data() + at, text.size() - at);
+                if (n <= 0) break;
+                at += static_cast<std::size_t>(n);
+            }
+            ::close(fd);
+        });
+        r = run_with({"--script", fifo});
+        writer.join();
+        if (size == 0) {
+            EXPECT_EQ(r.err, "");
+            EXPECT_EQ(scripted(r).steps.size(), 2u);
+        } else {
+            EXPECT_EQ(r.status, 2);
+            EXPECT_EQ(r.err, "could not read the script " + fifo + ": it is larger than 16 MiB\n");
+        }
+    }
+    // `--script <(...)` names the read end of a pipe under /dev/fd.
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    ASSERT_EQ(::write(ends[1], "[\"home\"]", 8), 8);
+    ::close(ends[1]);
+    r = run_with({"--script", "/dev/fd/" + std::to_string(ends[0])});
+    ::close(ends[0]);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(scripted(r).steps.size(), 1u);
+    // A byte-order mark is no JSON: the JSON reader says where it stands.
     const std::string marked = tmp.write("marked.json", "\xEF\xBB\xBF[\"home\"]");
     r = run_with({"--script", marked});
-    EXPECT_EQ(r.err, "");
-    EXPECT_TRUE(r.launched);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, marked + ": the script is not valid JSON: expected value at line 1 column 1\n");
+    EXPECT_FALSE(r.launched);
 
     const std::string bad = tmp.write("bad.json", "[\"frobnicate\"]");
     r = run_with({"--script", bad});
     EXPECT_EQ(r.status, 2);
     EXPECT_TRUE(r.err.starts_with(bad + ": step 1: ")) << r.err;
+    // Numbered by its place in the list, a comment counted and a recording's first step not.
+    const std::string commented = tmp.write("commented.json", R"(["home", "# c", "frobnicate"])");
+    for (const Args& args : {Args{"--script", commented}, Args{"--script", commented, "--record", "v.mp4"}}) {
+        r = run_with(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, commented + ": step 3: unknown action \"frobnicate\" (docs/DESKTOP_AUTOMATION.md lists them)\n");
+    }
+
+    // A chapter title with a NUL is refused before the window opens and anything is recorded.
+    const std::string nul = tmp.write("nul.json", R"({"record": "v.mp4", "steps": ["home", {"action": "chapter",
+        "title": "a\u0000b"}]})");
+    r = run_with({"--script", nul, "--out", tmp.dir.string()});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, nul + ": step 2: a chapter's title holds a NUL character\n");
+    EXPECT_FALSE(r.launched);
 
     const std::string ok = tmp.write("ok.json", R"({"steps": ["home"], "narration": {"voice": "v"}})");
     r = run_with({"--script", ok}, std::string("the voice v was not found"));

@@ -131,8 +131,11 @@ TEST(RunnerInside, ControlLines) {
     EXPECT_EQ(error_of(o.lines[7]), "alpha has no unit");
     const JsonValue* fields = o.lines[7].find("state")->find("inputs")->find("fields");
     ASSERT_TRUE(fields);
-    for (const JsonValue& f : fields->items())
-        if (f.find("symbol")->text() == "alpha") EXPECT_NE(f.find("value")->text(), "5");
+    for (const JsonValue& f : fields->items()) {
+        if (f.find("symbol")->text() == "alpha") {
+            EXPECT_NE(f.find("value")->text(), "5");
+        }
+    }
     EXPECT_EQ(error_of(o.lines[8]), "the region \"9000, 10, 50, 50\" is outside the window");
     EXPECT_FALSE(fs::exists(t.path / "far.png"));
     EXPECT_TRUE(o.lines[9].find("ok")->as_bool());
@@ -175,8 +178,11 @@ void tour(const std::string& renderer) {
     const JsonValue& last = o.lines.back();
     EXPECT_EQ(json(last), R"({"done":true,"steps":17,"ok":true})") << o.text;
     EXPECT_EQ(o.status, 0);
-    for (const JsonValue& line : o.lines)
-        if (const JsonValue* r = line.find("renderer")) EXPECT_EQ(r->text(), renderer);
+    for (const JsonValue& line : o.lines) {
+        if (const JsonValue* r = line.find("renderer")) {
+            EXPECT_EQ(r->text(), renderer);
+        }
+    }
     std::string home = read(t.path / "home.json");
     EXPECT_TRUE(home.starts_with("{\n  \"app\": {")) << home.substr(0, 40);
     for (const char* name : {"home", "search", "asked", "edited", "enlarged", "light", "light-ask"}) {
@@ -193,7 +199,9 @@ void tour(const std::string& renderer) {
     // the report carries the note instead.
     const JsonValue& resized = o.lines[o.lines.size() - 2];
     ASSERT_TRUE(resized.find("width")) << json(resized);
-    if (!resized.find("note")) EXPECT_EQ(json(*resized.find("width")), "5000.0");
+    if (!resized.find("note")) {
+        EXPECT_EQ(json(*resized.find("width")), "5000.0");
+    }
 }
 
 TEST(RunnerInside, TourWithOpenGl) {

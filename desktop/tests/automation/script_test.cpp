@@ -27,14 +27,14 @@ TEST(LoadScript, CommentsAreSkipped) {
     EXPECT_EQ(s->steps[1].action, Action(A::Compute{}));
     EXPECT_EQ(s->steps[1].hold, 1.0f);
 
-    // A step is named by the number the run's reports give it, and by its place in the list where
-    // the two differ (a comment before it, or the recording's "record start" step).
+    // A step is named by its place in the list: a comment before it counts, and a recording's
+    // "record start" (the first step the run reports) does not.
     EXPECT_EQ(load_script(R"(["home", "# open the first page", "frobnicate"])").error().message,
-              "step 2 (entry 3 of the list): unknown action \"frobnicate\" (docs/DESKTOP_AUTOMATION.md lists them)");
+              "step 3: unknown action \"frobnicate\" (docs/DESKTOP_AUTOMATION.md lists them)");
+    EXPECT_EQ(load_script(R"(["# a", "  # b", "frobnicate"])").error().message,
+              "step 3: unknown action \"frobnicate\" (docs/DESKTOP_AUTOMATION.md lists them)");
     EXPECT_EQ(load_script(R"({"record": "a.mp4", "steps": ["home", "frobnicate"]})").error().message,
-              "step 3 (entry 2 of the list): unknown action \"frobnicate\" (docs/DESKTOP_AUTOMATION.md lists them)");
-    EXPECT_EQ(load_script(R"(["frobnicate"])", true).error().message,
-              "step 2 (entry 1 of the list): unknown action \"frobnicate\" (docs/DESKTOP_AUTOMATION.md lists them)");
+              "step 2: unknown action \"frobnicate\" (docs/DESKTOP_AUTOMATION.md lists them)");
     EXPECT_EQ(load_script(R"({"record": {"fps": 30}, "steps": ["frobnicate"]})").error().message,
               "step 1: unknown action \"frobnicate\" (docs/DESKTOP_AUTOMATION.md lists them)");
     EXPECT_EQ(load_script(R"({"steps": ["home", {"action": "wait", "ms": 700000}]})").error().message,

@@ -229,6 +229,36 @@ TEST(ParseStep, TextsHaveLimits) {
     EXPECT_TRUE(step(str("narrate " + spoken.substr(1)).c_str()));
 }
 
+// A text that goes into a video can hold no NUL character, in either form of a step: it is refused
+// where it is read, before anything is recorded (a chapter title used to reach the chapters file
+// with the NUL byte in it).
+TEST(ParseStep, VideoTextsHoldNoNul) {
+    struct Case {
+        const char* step;  // JSON
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"("caption a\u0000b")", "a caption holds a NUL character"},
+        {R"({"action": "caption", "text": "a\u0000b"})", "a caption holds a NUL character"},
+        {R"("chapter a\u0000b")", "a chapter's title holds a NUL character"},
+        {R"({"action": "chapter", "title": "a\u0000b"})", "a chapter's title holds a NUL character"},
+        {R"("title a\u0000b")", "a title card's text holds a NUL character"},
+        {R"({"action": "title", "title": "T", "subtitle": "a\u0000b"})", "a title card's text holds a NUL character"},
+        {R"({"action": "title", "title": "T", "chapter": "a\u0000b"})", "a title card's text holds a NUL character"},
+        {R"({"action": "title", "title": "T", "narrate": "a\u0000b"})", "a narration holds a NUL character"},
+        {R"("narrate a\u0000b")", "a narration holds a NUL character"},
+        {R"({"action": "narrate", "text": "Hi", "caption": "a\u0000b"})", "a caption holds a NUL character"},
+    };
+    for (const Case& c : cases) {
+        const Result<Step> r = step(c.step);
+        ASSERT_FALSE(r) << c.step;
+        EXPECT_EQ(r.error().message, c.message) << c.step;
+    }
+    // Elsewhere a NUL does no harm and is read as it is.
+    EXPECT_TRUE(step(R"("search a\u0000b")"));
+    EXPECT_TRUE(step(R"({"action": "caption", "text": "a\u0001b"})"));
+}
+
 TEST(ObjectText, KeysInOrder) {
     const quorin::JsonValue v = json(R"({"a": null, "b": [1], "c": 2.50, "d": "x", "e": false})");
     EXPECT_EQ(object_text(v, {"a", "b", "c"}), "2.50");

@@ -5,13 +5,16 @@
 // or the sound result, leave no process of its own running and keep its video whole.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -291,7 +294,7 @@ TEST(HostileRuns, SpeechProgramsThatMisbehave) {
         const auto got = run.lines();
         ASSERT_EQ(got.size(), 5u) << run.output();
         EXPECT_EQ(got[2].find("error")->text(),
-                  "the text-to-speech program wrote no usable speech: sample rate 4294967295 (8000 to 192000 a second "
+                  "the text-to-speech program wrote no usable speech: sample rate 4294967295 (1 to 192000 a second "
                   "are read)");
         EXPECT_TRUE(got[3].find("ok")->as_bool()) << quorin::json_write(got[3]);  // the video is finished
         EXPECT_TRUE(fs::is_empty(dir.path / "tts-cache"));
@@ -325,6 +328,27 @@ TEST(HostileRuns, AKilledRunLeavesNoFontFolder) {
         EXPECT_FALSE(entry.path().filename().string().starts_with("kalvor-fonts")) << entry.path();
 }
 
+// The program under the relaunch killed outright (the system's out-of-memory killer, say): the run
+// ends with status 1, as a run that did not finish, and leaves nothing running. It used to end with
+// 137, what xvfb-run makes of the signal.
+TEST(HostileRuns, AKilledProgramUnderTheRelaunchEndsTheRunWithOne) {
+    if (!tools()) GTEST_SKIP() << "xvfb-run, ffmpeg or espeak-ng is not installed";
+    TempDir dir;
+    write_file(dir.path / "run.json", R"(["home", "wait 60000"])");
+    ProgramRun run(dir, {"--renderer", "gl", "--script", (dir.path / "run.json").string(), "--headless"});
+    ASSERT_TRUE(run.wait_for_lines(1)) << run.output();  // the window is up, the long wait under way
+    const fs::path program = fs::canonical(KALVOR_PROGRAM);
+    pid_t inner = -1;
+    for (pid_t p : marked(run.mark)) {
+        std::error_code ec;
+        if (p != run.pid && fs::read_symlink("/proc/" + std::to_string(p) + "/exe", ec) == program) inner = p;
+    }
+    ASSERT_GT(inner, 0) << "no program under xvfb-run";
+    ::kill(inner, SIGKILL);
+    EXPECT_EQ(run.wait(30s), 1) << run.output();
+    EXPECT_TRUE(none_left(run.mark)) << marked(run.mark).size() << " processes left";
+}
+
 // A video folder named "-x" (the recorder and the sound's mix used to hand ffmpeg "-x/v.mp4" as an
 // option), and "--out" given just before "--headless", whose value used to be lost on the relaunch.
 TEST(HostileRuns, NamesThatLookLikeOptions) {
@@ -345,6 +369,112 @@ TEST(HostileRuns, NamesThatLookLikeOptions) {
     EXPECT_EQ(shot.wait(60s), 0) << shot.output();
     EXPECT_TRUE(fs::exists(dir.path / "--headless" / "shot.png"));
     EXPECT_FALSE(fs::exists(dir.path / "shot.png"));
+}
+
+// A small file system mounted for one test (mounting takes root), gone with the object.
+struct SmallDisk {
+    fs::path path;
+    std::string why_not;  // set when it could not be mounted
+    SmallDisk(const fs::path& at, std::uintmax_t bytes) : path(at) {
+        fs::create_directories(path);
+        if (::mount("tmpfs", path.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, ("size=" + std::to_string(bytes)).c_str()) !=
+            0)
+            why_not = std::string("no tmpfs could be mounted: ") + std::strerror(errno);
+    }
+    ~SmallDisk() {
+        if (why_not.empty()) ::umount2(path.c_str(), MNT_DETACH);
+    }
+};
+
+// The length of the first top-level box of that type in an MP4 file, 0 when there is none.
+std::uintmax_t box_length(const fs::path& video, const char* type) {
+    const std::string bytes = read(video);
+    for (std::size_t at = 0; at + 8 <= bytes.size();) {
+        std::uintmax_t length = 0;
+        for (int i = 0; i < 4; ++i) length = length << 8 | static_cast<unsigned char>(bytes[at + i]);
+        if (bytes.compare(at + 4, 4, type) == 0) return length;
+        if (length < 8) return 0;
+        at += length;
+    }
+    return 0;
+}
+
+// The video's folder fills up just as ffmpeg writes the video's index (after every picture): then
+// Debian's ffmpeg says "No space left on device" and still exits with status 0, leaving a video
+// without its index. The run used to report "record stop" as ok and exit 0. Now the step fails
+// with ffmpeg's words, which also reach standard error, and the run's status is 1. The same
+// still recording is made once on a roomy disk to learn its size; the small disk is a tmpfs
+// (mounting takes root) just too small for it. Without root the check is covered by
+// Pipe.AVideoCutShortIsAFailure with an ffmpeg that leaves a file cut short.
+TEST(HostileRuns, AVideoWhoseIndexFindsTheDiskFull) {
+    if (!tools()) GTEST_SKIP() << "xvfb-run, ffmpeg or espeak-ng is not installed";
+    TempDir dir;
+    write_file(dir.path / "still.json", R"({"size": "1000x700", "steps": [
+        "open bayesian_statistics/beta_credible_interval", "wait idle",
+        "record start v.mp4", "wait 21000", "record stop"]})");
+    const std::vector<std::string> args{"--renderer", "gl", "--script", (dir.path / "still.json").string(),
+                                        "--headless", "--out"};
+    auto with_out = [&](const fs::path& out) {
+        std::vector<std::string> a = args;
+        a.push_back(out.string());
+        return a;
+    };
+    fs::create_directories(dir.path / "roomy");
+    {
+        ProgramRun run(dir, with_out(dir.path / "roomy"));
+        ASSERT_EQ(run.wait(180s), 0) << run.output();
+    }
+    const std::uintmax_t size = fs::file_size(dir.path / "roomy" / "v.mp4");
+    const std::uintmax_t index = box_length(dir.path / "roomy" / "v.mp4", "moov");
+    // In pages of 4 KiB, less than the whole video but room for all of it before its index.
+    const std::uintmax_t disk = (size - 1) / 4096 * 4096;
+    ASSERT_LE(size - index, disk) << "an index of " << index << " bytes is too small for this test";
+
+    SmallDisk small(dir.path / "small", disk);
+    if (!small.why_not.empty()) GTEST_SKIP() << small.why_not;
+    ProgramRun run(dir, with_out(small.path));
+    EXPECT_EQ(run.wait(180s), 1) << run.output();
+    const auto got = run.lines();
+    ASSERT_EQ(got.size(), 6u) << run.output();
+    const JsonValue& stop = got[4];
+    EXPECT_EQ(stop.find("action")->text(), "record stop");
+    EXPECT_FALSE(stop.find("ok")->as_bool());
+    const std::string video = (small.path / "v.mp4").string();
+    const std::string error = stop.find("error") ? stop.find("error")->text() : "";
+    EXPECT_TRUE(error.starts_with("ffmpeg could not write " + video + ": ")) << error;
+    EXPECT_NE(error.find("No space left on device"), std::string::npos) << error;
+    EXPECT_FALSE(stop.find("recording"));
+    EXPECT_EQ(quorin::json_write(got[5]), R"({"done":true,"steps":5,"ok":false})");
+    EXPECT_NE(read(dir.path / "err.txt").find("No space left on device"), std::string::npos);  // ffmpeg's own words
+    EXPECT_EQ(video_frames(video), 0) << "a player opens it after all";
+}
+
+// A lesson whose video ffmpeg leaves cut short (here an ffmpeg that does so on purpose, as the
+// real one does on a full disk) is not built: the course says why and ends with status 1.
+TEST(HostileRuns, ALessonWhoseVideoIsCutShort) {
+    if (!tools()) GTEST_SKIP() << "xvfb-run, ffmpeg or espeak-ng is not installed";
+    TempDir dir;
+    write_file(dir.path / "cut.mp4", std::string("\0\0\0\x10" "ftypisom\0\0\2\0" "\0\0\x20\0" "mdat" "cut", 27));
+    write_file(dir.path / "ffmpeg",
+               "#!/bin/sh\nfor last; do :; done\ncase \"$last\" in *.mp4) cat > /dev/null; cp '" +
+                   (dir.path / "cut.mp4").string() +
+                   "' \"$last\"; echo \"Error closing file $last: No space left on device\" >&2;; esac\nexit 0\n",
+               true);
+    write_file(dir.path / "course.json", R"({"defaults": {"size": "800x600", "record": {"fps": 5}},
+        "lessons": [{"id": "cut", "steps": ["wait 1000"]}]})");
+    ProgramRun course(dir, {"--course", (dir.path / "course.json").string(), "--out", (dir.path / "built").string(),
+                            "--headless"},
+                      {}, {"KALVOR_FFMPEG=" + (dir.path / "ffmpeg").string()});
+    EXPECT_EQ(course.wait(120s), 1) << course.output();
+    const auto lines = course.lines();
+    ASSERT_EQ(lines.size(), 2u) << course.output();
+    EXPECT_FALSE(lines[0].find("ok")->as_bool());
+    const fs::path video = dir.path / "built" / "cut" / "cut.mp4";
+    EXPECT_EQ(lines[0].find("error")->text(),
+              "lesson cut: step 3: record stop (ffmpeg could not write " + video.string() + ": Error closing file " +
+                  video.string() + ": No space left on device); the log is " +
+                  (dir.path / "built" / "cut" / "cut.log.jsonl").string());
+    EXPECT_FALSE(fs::exists(dir.path / "built" / "cut" / "cut.metadata.json"));
 }
 
 }  // namespace

@@ -237,5 +237,40 @@ TEST_F(StepFixture, TitleHeldAsLongAsItsNarration) {
     EXPECT_EQ(slot->frames_written, 240u);
 }
 
+// A NUL character can be neither drawn, spoken nor written into a subtitle or a chapter line. The
+// action readers refuse such texts; a step that reaches the recording with one anyway is refused
+// before it writes a frame or notes anything (a chapter title once reached the chapters file with
+// the NUL byte in it, and a refused title left its chapter and its spoken narration behind).
+TEST_F(StepFixture, ATextWithANulIsRefusedBeforeAnything) {
+    start();
+    ASSERT_TRUE(run("caption \"on screen\" 1s").ok());  // a new caption would first let it run out
+    int spoken = 0;
+    ctx.narrate = [&spoken](Recording&, const std::string&, const std::optional<std::string>&,
+                            bool) -> Result<JsonValue> {
+        ++spoken;
+        return JsonValue::object();
+    };
+    const std::string nul("a\0b", 3);
+    const std::vector<std::pair<Action, std::string>> cases = {
+        {Action::Chapter{nul}, "the chapter title holds a NUL character"},
+        {Action::Caption{nul, 2.0f}, "the caption holds a NUL character"},
+        {Action::Title{nul, "", "Welcome", nul, std::nullopt}, "the title holds a NUL character"},
+        {Action::Title{"Intro", nul, "Welcome", "Intro", std::nullopt}, "the line under the title holds a NUL character"},
+        {Action::Title{"Intro", "", "Welcome", nul, std::nullopt}, "the chapter title holds a NUL character"},
+        {Action::Title{"Intro", "", nul, "Intro", std::nullopt}, "the narration text holds a NUL character"},
+    };
+    for (const auto& [action, message] : cases) {
+        auto r = perform_video_step(action, ctx);
+        ASSERT_TRUE(r.has_value()) << message;
+        ASSERT_FALSE(r->ok()) << message;
+        EXPECT_EQ(r->error().message, message);
+    }
+    EXPECT_EQ(spoken, 0);
+    EXPECT_EQ(slot->frames_written, 0u);
+    EXPECT_TRUE(slot->chapters.empty());
+    EXPECT_EQ(slot->caption_cues.size(), 1u);
+    EXPECT_TRUE(slot->narration_cues.empty());
+}
+
 }  // namespace
 }  // namespace kalvor::recording

@@ -200,6 +200,11 @@ TEST(Course, SelectionNumbersAndTotals) {
         ASSERT_TRUE(summary) << c.name;
         EXPECT_EQ(quorin::json_write(*summary.value.find("description")), R"({"d":1})");
         EXPECT_EQ(summary.value.find("lessons")->size(), c.built.size() - (c.status ? 1 : 0)) << c.name;
+        // The done line carries the summary's values: "ok" when no lesson of this build failed.
+        const auto done = quorin::json_parse(got.out.back());
+        for (const char* key : {"total_seconds", "ok"})
+            EXPECT_EQ(quorin::json_write(*summary.value.find(key)), quorin::json_write(*done.value.find(key)))
+                << c.name << ": " << key;
     }
     CourseBench b;
     Captured got = b.run(course, b.to("out"));
@@ -224,7 +229,8 @@ TEST(Course, AnOnlyIdThatMatchesNoLessonIsRefused) {
 }
 
 // A partial build replaces its lessons' entries in the summary and keeps the others, in the
-// course's order; the summary is "ok" only when every lesson has its entry.
+// course's order; the summary is "ok" when no lesson of this build failed, and the done line
+// carries its "total_seconds" and "ok".
 TEST(Course, APartialBuildKeepsTheOtherLessonsInTheSummary) {
     CourseBench b;
     const std::string course =
@@ -236,7 +242,7 @@ TEST(Course, APartialBuildKeepsTheOtherLessonsInTheSummary) {
     how.only = {"b"};
     Captured got = b.run(rebuilt, how);
     EXPECT_EQ(got.status, 0);
-    EXPECT_EQ(got.out.back(), R"({"done":true,"lessons":1,"total_seconds":2.5,"ok":true})");
+    EXPECT_EQ(got.out.back(), R"({"done":true,"lessons":1,"total_seconds":7.5,"ok":true})");
     auto summary = quorin::json_parse(read_text(b.dir / "out" / "course.json"));
     ASSERT_TRUE(summary);
     EXPECT_EQ(quorin::json_write(*summary.value.find("lessons")),
@@ -253,6 +259,7 @@ TEST(Course, APartialBuildKeepsTheOtherLessonsInTheSummary) {
     EXPECT_EQ(quorin::json_write(*summary.value.find("lessons")),
               R"([{"id":"a","seconds":1},{"id":"b","seconds":2.5}])");
     EXPECT_EQ(quorin::json_write(*summary.value.find("ok")), "false");
+    EXPECT_EQ(got.out.back(), R"({"done":true,"lessons":0,"total_seconds":3.5,"ok":false})");
 }
 
 // With "--out" the course's own folder, a lesson whose script is where the build writes its
@@ -295,22 +302,19 @@ TEST(Course, NeverWritesOverAFileItReads) {
         0);
 }
 
-// A lesson whose script would not load (here a "scale" of 1e308 from the defaults) is found before
-// anything is built: the course is refused with status 2, as a script would be, rather than every
-// lesson failing in turn with status 1.
-TEST(Course, ALessonWhoseScriptWouldNotLoadIsRefused) {
+// A lesson whose script would not load (a "scale" of 1e308 from the defaults, an unknown action)
+// is no reason to refuse the course: each lesson goes to its run, which fails that lesson alone
+// (RealCourse.ALessonWhoseScriptDoesNotLoadFailsAlone builds one).
+TEST(Course, ALessonWhoseScriptWouldNotLoadIsLeftToItsRun) {
     CourseBench b;
     Captured got = b.run(R"({"defaults":{"scale":1e308},"lessons":[{"id":"a","steps":["home"]}]})", b.to("out"));
-    EXPECT_EQ(got.status, 2);
-    EXPECT_EQ(got.err, (b.dir / "c.json").string() +
-                           ": lesson a: \"scale\" is a number from 0.5 to 4 (1.5 draws the interface half as large "
-                           "again)\n");
-    EXPECT_TRUE(b.built.empty());
-    got = b.run(R"({"lessons":[{"id":"a","steps":["home", "frobnicate"]}]})", b.to("out"));
-    EXPECT_EQ(got.status, 2);
-    EXPECT_EQ(got.err, (b.dir / "c.json").string() +
-                           ": lesson a: step 3 (entry 2 of the list): unknown action \"frobnicate\" "
-                           "(docs/DESKTOP_AUTOMATION.md lists them)\n");
+    EXPECT_EQ(got.status, 0);
+    EXPECT_EQ(got.err, "");
+    EXPECT_EQ(b.built, (std::vector<std::string>{"a 1/1"}));
+    CourseBench c;
+    got = c.run(R"({"lessons":[{"id":"a","steps":["home"]},{"id":"b","steps":["frobnicate"]}]})", c.to("out"));
+    EXPECT_EQ(got.status, 0);
+    EXPECT_EQ(c.built, (std::vector<std::string>{"a 1/2", "b 2/2"}));
 }
 
 TEST(Course, FoldersHandedToTheLessonRun) {

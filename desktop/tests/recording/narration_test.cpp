@@ -72,6 +72,7 @@ TEST(SpeechWav, Reading) {
         WavBuilder wav;
         std::vector<std::int16_t> samples;
         std::string problem;
+        std::uint32_t rate = 8000;
     };
     std::vector<Case> cases;
     cases.push_back(
@@ -81,25 +82,33 @@ TEST(SpeechWav, Reading) {
         {"8-bit", WavBuilder().fmt(1, 1, 8000, 8).data({1}), {}, "only 16-bit PCM is read (format 1, 8 bits)"});
     cases.push_back(
         {"float", WavBuilder().fmt(3, 1, 8000, 32).data({1}), {}, "only 16-bit PCM is read (format 3, 32 bits)"});
-    // What a speech program wrote must be speech that can be played: a sane rate and channel
-    // count, and some samples. (A rate of 0xFFFFFFFF once asked for gigabytes of track at "record
-    // stop", a rate of 0 made the narration endless.)
+    // Every clip that can be read is read: any number of channels, any rate from 1 to 192000 a
+    // second, no samples at all. Refused is only what could not be read without dividing by
+    // zero, never ending (a rate of 0 made the narration endless) or running out of memory (a rate
+    // of 0xFFFFFFFF once asked for gigabytes of track at "record stop"; a clip too long to hold).
     cases.push_back({"no channels", WavBuilder().fmt(1, 0, 8000, 16).data({1}), {}, "the fmt chunk gives no channels"});
-    cases.push_back({"65535 channels",
-                     WavBuilder().fmt(1, 65535, 8000, 16).data({1, 2, 3}),
-                     {},
-                     "65535 channels (1 to 8 are read)"});
+    cases.push_back({"nine channels", WavBuilder().fmt(1, 9, 8000, 16).data({1, 2, 3, 4, 5, 6, 7, 8, 9}), {5}, ""});
+    cases.push_back({"65535 channels at their lowest",
+                     WavBuilder().fmt(1, 65535, 8000, 16).data(std::vector<std::int16_t>(65535, -32768)),
+                     {-32768},
+                     ""});
+    cases.push_back({"65535 channels, less than one frame", WavBuilder().fmt(1, 65535, 8000, 16).data({1, 2, 3}), {}, ""});
     cases.push_back(
-        {"rate 0", WavBuilder().fmt(1, 1, 0, 16).data({1}), {}, "sample rate 0 (8000 to 192000 a second are read)"});
+        {"rate 0", WavBuilder().fmt(1, 1, 0, 16).data({1}), {}, "sample rate 0 (1 to 192000 a second are read)"});
     cases.push_back({"rate 0xFFFFFFFF",
                      WavBuilder().fmt(1, 1, 0xFFFFFFFF, 16).data({1}),
                      {},
-                     "sample rate 4294967295 (8000 to 192000 a second are read)"});
-    cases.push_back({"no samples", WavBuilder().fmt(1, 1, 8000, 16).data({}), {}, "no samples"});
+                     "sample rate 4294967295 (1 to 192000 a second are read)"});
+    cases.push_back({"rate 192001", WavBuilder().fmt(1, 1, 192001, 16).data({1}), {},
+                     "sample rate 192001 (1 to 192000 a second are read)"});
+    cases.push_back({"rate 1", WavBuilder().fmt(1, 1, 1, 16).data({4, -4}), {4, -4}, "", 1});
+    cases.push_back({"rate 4000", WavBuilder().fmt(1, 1, 4000, 16).data({7}), {7}, "", 4000});
+    cases.push_back({"rate 192000", WavBuilder().fmt(1, 1, 192000, 16).data({7}), {7}, "", 192000});
+    cases.push_back({"no samples", WavBuilder().fmt(1, 1, 8000, 16).data({}), {}, ""});
     {
         WavBuilder w;
         w.fmt(1, 2, 8000, 16).chunk("data", std::string("\x02\x00", 2));
-        cases.push_back({"half a stereo frame", w, {}, "no samples"});
+        cases.push_back({"half a stereo frame", w, {}, ""});
     }
     {
         // Eleven minutes of silence at 8000 a second: longer than any one text is spoken.
@@ -108,6 +117,10 @@ TEST(SpeechWav, Reading) {
         w.bytes += std::string(8000u * 2 * 660, '\0');
         cases.push_back({"too long", w, {}, "660 s of speech (at most 600 s is read)"});
     }
+    cases.push_back({"600 s at 1 a second", WavBuilder().fmt(1, 1, 1, 16).data(std::vector<std::int16_t>(600, 3)),
+                     std::vector<std::int16_t>(600, 3), "", 1});
+    cases.push_back({"601 s at 1 a second", WavBuilder().fmt(1, 1, 1, 16).data(std::vector<std::int16_t>(601, 3)), {},
+                     "601 s of speech (at most 600 s is read)"});
     cases.push_back({"no data", WavBuilder().fmt(1, 1, 8000, 16), {}, "no data chunk"});
     cases.push_back({"no fmt", WavBuilder().chunk("LIST", "abcd").data({1}), {}, "no fmt chunk"});
     cases.push_back({"short fmt", WavBuilder().chunk("fmt ", std::string(14, '\0')).data({1}), {}, "bad fmt"});
@@ -142,7 +155,7 @@ TEST(SpeechWav, Reading) {
         if (c.problem.empty()) {
             ASSERT_TRUE(wav.ok()) << wav.error().message;
             EXPECT_EQ(wav->samples, c.samples);
-            EXPECT_EQ(wav->rate, 8000u);
+            EXPECT_EQ(wav->rate, c.rate);
         } else {
             ASSERT_FALSE(wav.ok());
             EXPECT_EQ(wav.error().message, c.problem);
@@ -364,7 +377,7 @@ TEST(NarrateStep, ProgramFailures) {
         {"killed", good, "kill -9 $$\n", "the text-to-speech program failed (signal 9): "},
         {"writes a bad file", "RIFFxxxxWAVX", "", "the text-to-speech program wrote no usable speech: not a WAV file"},
         {"writes a rate of 0", wav_file({1000, -1000}, 0), "",
-         "the text-to-speech program wrote no usable speech: sample rate 0 (8000 to 192000 a second are read)"},
+         "the text-to-speech program wrote no usable speech: sample rate 0 (1 to 192000 a second are read)"},
         // A child left behind that holds standard error is not waited for, and does not outlive it.
         {"leaves a child holding standard error", good,
          "sleep 1000 &\necho $! > \"$(dirname \"$0\")/child\"\n"
@@ -429,6 +442,65 @@ TEST(NarrateStep, TheProgramHasATimeLimit) {
     auto spoken = narrate_step(&rec, leaves.settings(), run, "Hello", std::nullopt, false);
     ASSERT_TRUE(spoken.ok()) << spoken.error().message;
     EXPECT_TRUE(process_gone(std::stoi(read_text(leaves.dir / "child"))));
+}
+
+// What a speech program may write and the reader takes: no samples at all (the text then lasts
+// only its pause), and a rate under 8000 a second.
+TEST(NarrateStep, AnEmptyClipAndASlowOne) {
+    FakeSpeech empty(wav_file({}, 8000));
+    NarrationRun run;
+    Recording rec = silent_recording(10);
+    auto r = narrate_step(&rec, empty.settings(), run, "Hello", std::nullopt, false);
+    ASSERT_TRUE(r.ok()) << r.error().message;
+    EXPECT_EQ(json_write(*r), "{\"seconds\":0.45,\"spoken\":true}");
+    ASSERT_EQ(rec.clips.size(), 1u);
+    EXPECT_TRUE(rec.clips[0].samples.empty());
+    EXPECT_EQ(rec.narration_mark, 5u);           // 0.45 s at 10 fps, 4.5 rounded half away
+    EXPECT_EQ(rec.narration_cues[0].last, 3u);  // the pause counts up to 0.3 s
+
+    // 0.5 s at 4000 a second, loud throughout, so nothing is trimmed.
+    std::vector<std::int16_t> loud(2000);
+    for (std::size_t i = 0; i < loud.size(); ++i) loud[i] = (i % 2) ? 5000 : -5000;
+    FakeSpeech slow(wav_file(loud, 4000));
+    r = narrate_step(&rec, slow.settings(), run, "Hello", std::nullopt, false);
+    ASSERT_TRUE(r.ok()) << r.error().message;
+    EXPECT_EQ(json_write(*r), "{\"seconds\":0.95,\"spoken\":true}");
+    EXPECT_EQ(rec.clips[1].rate, 4000u);
+    EXPECT_EQ(rec.clips[1].samples.size(), 2000u);
+    EXPECT_EQ(rec.clips[1].first, 5u);
+}
+
+// A text or caption with a NUL character is refused before the program is run: nothing is spoken,
+// cached, waited for or noted.
+TEST(NarrateStep, ATextWithANulSpeaksNothing) {
+    FakeSpeech tts(wav_file({1000, -1000}, 8000));
+    NarrationRun run;
+    Recording rec = silent_recording(10);
+    rec.narration_mark = 4;
+    const std::string nul("a\0b", 3);
+    struct Case {
+        Recording* rec;
+        std::string text;
+        std::optional<std::string> caption;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {&rec, nul, std::nullopt, "the narration text holds a NUL character"},
+        {&rec, "Hello", nul, "the caption holds a NUL character"},
+        {nullptr, nul, std::nullopt, "the narration text holds a NUL character"},
+    };
+    for (const Case& c : cases) {
+        auto r = narrate_step(c.rec, tts.settings(), run, c.text, c.caption, true);
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.error().message, c.message);
+    }
+    EXPECT_EQ(tts.runs(), 0u);
+    EXPECT_FALSE(fs::exists(tts.cache));
+    EXPECT_EQ(rec.frames_written, 0u);
+    EXPECT_EQ(rec.narration_mark, 4u);
+    EXPECT_TRUE(rec.clips.empty());
+    EXPECT_TRUE(rec.narration_cues.empty());
+    EXPECT_TRUE(rec.caption_cues.empty());
 }
 
 // A cached clip that does not read as speech is dropped and the text spoken again, instead of

@@ -115,14 +115,19 @@ TEST(Loudness, BlockAndValues) {
     EXPECT_EQ(json_write(*nested), "{\"b\":1}");
 }
 
+const std::string kMuxed = whole_mp4("muxed");
+
 // A stand-in ffmpeg for the mix: logs every run's arguments (a line "--" between runs), makes
-// the output file it is given last, and prints a loudnorm block on standard error.
+// the output file it is given last (kMuxed, or `mux` when given), and prints a loudnorm block on
+// standard error.
 struct FakeMixer {
     TempDir dir;
     fs::path program = dir / "fake-ffmpeg";
-    explicit FakeMixer(const std::string& block, int status = 0) {
+    explicit FakeMixer(const std::string& block, int status = 0, const std::string& mux = kMuxed) {
+        write_text(dir / "muxed.mp4", mux);
         std::string body = "#!/bin/sh\n{ printf '%s\\n' \"$@\"; echo --; } >> '" + (dir / "runs").string() + "'\n";
-        body += "for last; do :; done\ncase \"$last\" in *.mux.mp4) echo muxed > \"$last\";; esac\n";
+        body += "for last; do :; done\ncase \"$last\" in *.mux.mp4) cp '" + (dir / "muxed.mp4").string() +
+                "' \"$last\";; esac\n";
         body += "printf '%s\\n' '" + block + "' >&2\nexit " + std::to_string(status) + "\n";
         write_text(program, body);
         ::chmod(program.c_str(), 0755);
@@ -152,7 +157,7 @@ TEST(Mix, TwoPassLoudnessThenMux) {
     ASSERT_TRUE(r.ok()) << r.error().message;
     ASSERT_TRUE(*r);
     EXPECT_DOUBLE_EQ(**r, -23.54);
-    EXPECT_EQ(read_text(video), "muxed\n");
+    EXPECT_EQ(read_text(video), kMuxed);
     EXPECT_FALSE(fs::exists(ffmpeg.dir / "intro.mux.mp4"));
     auto runs = ffmpeg.runs();
     ASSERT_EQ(runs.size(), 3u);
@@ -211,7 +216,7 @@ TEST(Mix, WithoutTargetOneRun) {
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(runs[0][15], "aresample=48000");
     EXPECT_EQ(runs[0].back(), (ffmpeg.dir / "intro.mux.mp4").string());
-    EXPECT_EQ(read_text(video), "muxed\n");
+    EXPECT_EQ(read_text(video), kMuxed);
 }
 
 TEST(Mix, Failures) {
@@ -241,6 +246,33 @@ TEST(Mix, Failures) {
     EXPECT_EQ(mux_path("out/intro"), fs::path("out/intro.mux.mp4"));
 }
 
+// A mux that ffmpeg ended with status 0 but cut short (a full disk) never takes the place of the
+// silent video, which stays whole; the mux file stays where it is, as after any failed mux.
+TEST(Mix, AMuxCutShortKeepsTheSilentVideo) {
+    const std::string cut = whole_mp4().substr(0, 16) + std::string("\0\0\x20\0mdat", 8) + "pict";
+    struct Case {
+        const char* name;
+        std::string said;
+        std::string why;
+    };
+    const std::vector<Case> cases = {
+        {"ffmpeg says why", "Error closing file v.mux.mp4: No space left on device",
+         "Error closing file v.mux.mp4: No space left on device"},
+        {"ffmpeg says nothing", "", "the file is not a whole video (the mdat box at byte 16 runs past the end of the file)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeMixer ffmpeg(c.said, 0, cut);
+        const fs::path video = ffmpeg.dir / "v.mp4";
+        write_text(video, "silent");
+        auto r = mix_narration(ffmpeg.program.string(), video, ffmpeg.dir / "t.wav", std::nullopt);
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.error().message, "ffmpeg could not write " + (ffmpeg.dir / "v.mux.mp4").string() + ": " + c.why);
+        EXPECT_EQ(read_text(video), "silent");
+        EXPECT_EQ(read_text(ffmpeg.dir / "v.mux.mp4"), cut);
+    }
+}
+
 TEST(Mix, PlantedLinkAtTheMuxFileIsNotFollowed) {
     FakeMixer ffmpeg(kBlock);
     const fs::path video = ffmpeg.dir / "v.mp4", victim = ffmpeg.dir / "victim";
@@ -249,7 +281,7 @@ TEST(Mix, PlantedLinkAtTheMuxFileIsNotFollowed) {
     fs::create_symlink(victim, ffmpeg.dir / "v.mux.mp4");
     ASSERT_TRUE(mix_narration(ffmpeg.program.string(), video, ffmpeg.dir / "t.wav", std::nullopt).ok());
     EXPECT_EQ(read_text(victim), "keep");
-    EXPECT_EQ(read_text(video), "muxed\n");
+    EXPECT_EQ(read_text(video), kMuxed);
 }
 
 TEST(FinishNarrated, FramesFolderKeepsTheTrack) {
@@ -279,10 +311,13 @@ TEST(FinishNarrated, FramesFolderKeepsTheTrack) {
 // fails the mix when told to.
 fs::path fake_recording_ffmpeg(const fs::path& dir, bool mix_fails) {
     const fs::path program = dir / "fake-ffmpeg";
+    write_text(dir / "muxed", kMuxed);
+    write_text(dir / "video", whole_mp4("video"));
     std::string body = "#!/bin/sh\n{ printf '%s ' \"$@\"; echo; } >> '" + (dir / "runs").string() + "'\n";
     body += "for last; do :; done\ncase \"$last\" in\n*.mux.mp4)";
-    body += mix_fails ? " echo 'Conversion failed!' >&2; exit 1;;\n" : " echo muxed > \"$last\";;\n";
-    body += "-version) ;;\n*) cat > /dev/null; echo video > \"$last\";;\nesac\n";
+    body += mix_fails ? " echo 'Conversion failed!' >&2; exit 1;;\n"
+                      : " cp '" + (dir / "muxed").string() + "' \"$last\";;\n";
+    body += "-version) ;;\n*) cat > /dev/null; cp '" + (dir / "video").string() + "' \"$last\";;\nesac\n";
     write_text(program, body);
     ::chmod(program.c_str(), 0755);
     return program;
@@ -306,14 +341,14 @@ TEST(FinishNarrated, VideoWithoutLoudnessTarget) {
             ASSERT_FALSE(result.ok());
             EXPECT_EQ(result.error().message, "ffmpeg failed (1): Conversion failed!");
             EXPECT_TRUE(fs::exists(dir / "intro.narration.wav"));  // kept for another try
-            EXPECT_EQ(read_text(video), "video\n");
+            EXPECT_EQ(read_text(video), whole_mp4("video"));
             continue;
         }
         ASSERT_TRUE(result.ok()) << result.error().message;
         EXPECT_EQ(json_write(*result->find("audio")),
                   "{\"codec\":\"aac\",\"rate\":48000,\"loudness_target_lufs\":null,\"loudness_lufs\":null}");
         EXPECT_FALSE(fs::exists(dir / "intro.narration.wav"));
-        EXPECT_EQ(read_text(video), "muxed\n");
+        EXPECT_EQ(read_text(video), kMuxed);
         // The pipe, then one mux run with no loudness pass.
         ASSERT_EQ(runs.size(), 2u);
         EXPECT_NE(runs[1].find(" -af aresample=48000 "), std::string::npos) << runs[1];

@@ -128,5 +128,62 @@ TEST(RealCourse, TwoLessonsRecordedNarratedAndPictured) {
     EXPECT_EQ(quorin::json_write(*second.find("tags")), R"(["bayes theorem"])");
 }
 
+// A lesson whose script does not load fails on its own line, as the program run on that script
+// says; the other lesson is built and the course ends with status 1 (it used to be refused whole,
+// status 2, nothing built). Then "--only" the good lesson into a fresh folder: the summary and the
+// done line agree, "ok" and seconds (the summary used to say "ok": false for the lesson left out).
+TEST(RealCourse, ALessonWhoseScriptDoesNotLoadFailsAlone) {
+    for (const char* program : {"ffmpeg", "ffprobe", "xvfb-run"})
+        if (!on_path(program)) GTEST_SKIP() << program << " is not installed";
+    TempDir dir;
+    testing::write_text(dir / "course.json", R"({"defaults": {"size": "640x480", "record": {"fps": 10, "hold": 0.3}},
+        "lessons": [{"id": "a", "steps": ["home", "wait 1000"]}, {"id": "b", "steps": ["home", "# c", "frobnicate"]}]})");
+    auto build = [&](const fs::path& out, const std::vector<std::string>& more) {
+        std::vector<std::string> args = {KALVOR_PROGRAM, "--course", (dir / "course.json").string(), "--out",
+                                         out.string(), "--headless"};
+        args.insert(args.end(), more.begin(), more.end());
+        return run_without_display(args, dir / "stdout.txt", dir / "stderr.txt");
+    };
+    // The summary's "total_seconds" and "ok", and the done line's.
+    auto agree = [](const JsonValue& summary, const JsonValue& done) {
+        for (const char* key : {"total_seconds", "ok"})
+            EXPECT_EQ(quorin::json_write(*summary.find(key)), quorin::json_write(*done.find(key))) << key;
+    };
+
+    const fs::path all = dir / "all";
+    EXPECT_EQ(build(all, {}), 1) << read_text(dir / "stderr.txt");
+    std::vector<std::string> lines = lines_of(read_text(dir / "stdout.txt"));
+    ASSERT_EQ(lines.size(), 3u) << read_text(dir / "stdout.txt") << read_text(dir / "stderr.txt");
+    EXPECT_TRUE(parse(lines[0]).find("ok")->as_bool()) << lines[0];
+    const fs::path folder = fs::canonical(all) / "b";
+    EXPECT_EQ(lines[1], R"({"lesson":"b","ok":false,"error":"lesson b: the script did not finish (exit status: 2); )"
+                        R"(the log is )" +
+                            (folder / "b.log.jsonl").string() + R"("})");
+    EXPECT_NE(read_text(dir / "stderr.txt")
+                  .find((folder / "b.script.json").string() +
+                        ": step 3: unknown action \"frobnicate\" (docs/DESKTOP_AUTOMATION.md lists them)\n"),
+              std::string::npos)
+        << read_text(dir / "stderr.txt");
+    JsonValue done = parse(lines[2]);
+    EXPECT_EQ(done.find("lessons")->as_count(), 1u);
+    EXPECT_FALSE(done.find("ok")->as_bool());
+    JsonValue summary = parse(read_text(all / "course.json"));
+    ASSERT_EQ(summary.find("lessons")->size(), 1u);
+    EXPECT_EQ(summary.find("lessons")->items()[0].find("id")->text(), "a");
+    agree(summary, done);
+    EXPECT_TRUE(fs::is_regular_file(all / "a" / "a.thumbnail.png"));
+
+    const fs::path only = dir / "only";
+    EXPECT_EQ(build(only, {"--only", "a"}), 0) << read_text(dir / "stderr.txt");
+    lines = lines_of(read_text(dir / "stdout.txt"));
+    ASSERT_EQ(lines.size(), 2u) << read_text(dir / "stdout.txt");
+    done = parse(lines[1]);
+    EXPECT_TRUE(done.find("ok")->as_bool());
+    summary = parse(read_text(only / "course.json"));
+    EXPECT_TRUE(summary.find("ok")->as_bool());
+    agree(summary, done);
+    EXPECT_GT(done.find("total_seconds")->as_f64().value_or(0), 0.0);
+}
+
 }  // namespace
 }  // namespace kalvor::recording

@@ -10,6 +10,7 @@
 #include "recording/ffmpeg.hpp"
 #include "recording/lesson_thumbnail.hpp"
 #include "recording/overlays.hpp"
+#include "recording/video_check.hpp"
 #include "recording_test_util.hpp"
 
 namespace kalvor::recording {
@@ -59,6 +60,25 @@ TEST(RealFfmpeg, ShortRecordingProbes) {
     EXPECT_EQ(p["r_frame_rate"], "30/1");
     EXPECT_EQ(p["nb_read_frames"], "80");
     EXPECT_NEAR(std::stod(p["duration"].empty() ? "0" : p["duration"]), 80 / 30.0, 0.05);
+}
+
+// The box walk against what the real ffmpeg writes: its whole video passes, and the same file cut
+// anywhere (as a full disk leaves it) does not.
+TEST(RealFfmpeg, AVideoCutAnywhereIsNotWhole) {
+    EnvVar env("KALVOR_FFMPEG", std::nullopt);
+    if (!find_ffmpeg()) GTEST_SKIP() << "ffmpeg is not installed";
+    TempDir dir;
+    auto rec = start_recording(dir / "v.mp4", 10, {}, false, gradient(160, 96));
+    ASSERT_TRUE(rec.ok()) << rec.error().message;
+    ASSERT_TRUE(hold_seconds(*rec, 1).ok());
+    ASSERT_TRUE(finish_recording(std::move(*rec)).ok());
+    const std::string whole = read_text(dir / "v.mp4");
+    ASSERT_GT(whole.size(), 100u);
+    EXPECT_EQ(video_file_problem(dir / "v.mp4"), std::nullopt);
+    for (std::size_t size : {whole.size() - 1, whole.size() * 3 / 4, whole.size() / 2, std::size_t{100}, std::size_t{20}}) {
+        write_text(dir / "cut.mp4", whole.substr(0, size));
+        EXPECT_NE(video_file_problem(dir / "cut.mp4"), std::nullopt) << size << " of " << whole.size() << " bytes";
+    }
 }
 
 // The course pictures from a real video of a 16:10 window at 5 frames a second, 3 s long: the

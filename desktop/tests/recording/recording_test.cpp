@@ -141,6 +141,44 @@ TEST(Pipe, FfmpegThatFailsIsReported) {
     EXPECT_EQ(result.error().message, "ffmpeg could not write " + (dir / "v.mp4").string() + " (1)");
 }
 
+// ffmpeg that ends with status 0 but leaves the video cut short, as Debian's does on a full disk:
+// the recording fails with what ffmpeg said, which still reaches this program's standard error.
+TEST(Pipe, AVideoCutShortIsAFailure) {
+    TempDir dir;
+    const fs::path script = dir / "full-disk-ffmpeg";
+    const std::string cut = whole_mp4().substr(0, 16) + std::string("\0\0\x20\0mdat", 8) + "pict";
+    write_text(dir / "cut.mp4", cut);
+    write_text(script, "#!/bin/sh\nfor last; do :; done\ncat > /dev/null\ncp '" + (dir / "cut.mp4").string() +
+                           "' \"$last\"\necho \"Error writing trailer of $last: No space left on device\" >&2\n"
+                           "echo \"Error closing file $last: No space left on device\" >&2\nexit 0\n");
+    ::chmod(script.c_str(), 0755);
+    EnvVar env("KALVOR_FFMPEG", script.string());
+    const fs::path video = dir / "v.mp4";
+    auto rec = start_recording(video, 30, {}, false, solid(4, 4, 0, 0, 0));
+    ASSERT_TRUE(rec.ok());
+    ASSERT_TRUE(write_frame(*rec).ok());
+    ::testing::internal::CaptureStderr();
+    auto result = finish_recording(std::move(*rec));
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error().message, "ffmpeg could not write " + video.string() + ": Error closing file " +
+                                          video.string() + ": No space left on device");
+    EXPECT_EQ(err, "Error writing trailer of " + video.string() + ": No space left on device\nError closing file " +
+                       video.string() + ": No space left on device\n");
+
+    // Without a word from ffmpeg the file itself says what is wrong.
+    write_text(script, "#!/bin/sh\nfor last; do :; done\ncat > /dev/null\ncp '" + (dir / "cut.mp4").string() +
+                           "' \"$last\"\n");
+    rec = start_recording(video, 30, {}, false, solid(4, 4, 0, 0, 0));
+    ASSERT_TRUE(rec.ok());
+    ASSERT_TRUE(write_frame(*rec).ok());
+    result = finish_recording(std::move(*rec));
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error().message, "ffmpeg could not write " + video.string() +
+                                          ": the file is not a whole video (the mdat box at byte 16 runs past the "
+                                          "end of the file)");
+}
+
 TEST(Pipe, ProgramThatCannotStart) {
     TempDir dir;
     write_text(dir / "not-executable", "#!/bin/sh\n");

@@ -63,12 +63,28 @@ inline std::string read_text(const fs::path& p) {
 
 inline void write_text(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 
+// The smallest file that reads as a whole MP4: an "ftyp", a "moov" and an "mdat" box, the index
+// holding `tag` so that two such files can be told apart.
+inline std::string whole_mp4(const std::string& tag = "") {
+    auto box = [](const std::string& type, const std::string& body) {
+        const std::size_t n = 8 + body.size();
+        std::string b{static_cast<char>(n >> 24), static_cast<char>(n >> 16), static_cast<char>(n >> 8),
+                      static_cast<char>(n)};
+        return b + type + body;
+    };
+    return box("ftyp", std::string("isom\0\0\2\0", 8)) + box("moov", tag) + box("mdat", "pict");
+}
+
 // A stand-in for ffmpeg: logs one argument a line to <dir>/argv.txt, counts the bytes it is
-// given into <dir>/bytes.txt once its input ends, and exits with `status`.
+// given into <dir>/bytes.txt once its input ends, leaves a whole MP4 (whole_mp4()) at its last
+// argument when that names one, and exits with `status`.
 inline fs::path fake_ffmpeg(const fs::path& dir, int status = 0, const std::string& err_text = "") {
     const fs::path script = dir / "fake-ffmpeg";
+    write_text(dir / "whole.mp4", whole_mp4());
     std::string body = "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + (dir / "argv.txt").string() + "'\n";
     body += "wc -c | tr -d ' ' > '" + (dir / "bytes.txt").string() + "'\n";
+    body += "for last; do :; done\ncase \"$last\" in *.mp4) cp '" + (dir / "whole.mp4").string() +
+            "' \"$last\";; esac\n";
     if (!err_text.empty()) body += "printf '%s' '" + err_text + "' >&2\n";
     body += "exit " + std::to_string(status) + "\n";
     write_text(script, body);

@@ -128,6 +128,36 @@ TEST(SentenceInputs, ChangesFromTheValueOnScreen) {
     });
 }
 
+// "to" followed by "minus" or "negative" and a number gives the input that negative number, as
+// "to -3" does; it does not take the number from the value on screen (R1 = 10 kohm, n = 3,
+// w = 0.5). A percentage keeps its old reading, a change of the value on screen.
+TEST(SentenceInputs, ANegativeValueAfterTo) {
+    run({
+        planned("set R1 to minus 3", kUnitsReport, {"set R1 -3 kohm"}),
+        planned("set R1 to negative 3", kUnitsReport, {"set R1 -3 kohm"}),
+        planned("set R1 to minus 4.7 kilohms", kUnitsReport, {"set R1 -4.7 kohm"}),
+        planned("set R1 to minus 5 k", kUnitsReport, {"set R1 -5 kohm"}),
+        planned("set w to minus 0.5", kUnitsReport, {"set w -0.5"}),
+        planned("set the prior weight to negative 0.25", kUnitsReport, {"set w -0.25"}),
+        planned("set n to minus three", kUnitsReport, {"set n -3"}),
+        planned("set n to negative two hundred", kUnitsReport, {"set n -200"}),
+        planned("set w to minus one half", kUnitsReport, {"set w -0.5"}),
+        planned("set w to minus 1E3", kUnitsReport, {"set w -1E3"}),
+        planned("set w to minus 0", kUnitsReport, {"set w 0"}),
+        planned("increase R1 to minus 5", kUnitsReport, {"set R1 -5 kohm"}),
+        planned("reduce R1 to minus 2 ohm", kUnitsReport, {"set R1 -2 ohm"}),
+        planned("set R1 to 4.7 kohm and then set it to minus 1", kUnitsReport, {"set R1 4.7 kohm", "set R1 -1 kohm"}),
+        // An input with no value yet, which a change from the value on screen would refuse.
+        planned("set optimism to minus 0.5", kChoiceReport, {"set optimism -0.5"}),
+        refused("set R1 to minus 5 V", kUnitsReport, "R1 (load resistance) is in kohm; -5 V is another quantity"),
+        refused("set flag to minus 1", kChoiceReport, "flag is one of: true, false"),
+        // Unchanged: "minus" without "to" before it takes away, and so does a percentage.
+        planned("minus 2 from n", kUnitsReport, {"set n 1"}),
+        planned("set R1 to minus 10%", kUnitsReport, {"set R1 9 kohm"}),
+        planned("take 2 from n", kUnitsReport, {"set n 1"}),
+    });
+}
+
 TEST(SentenceInputs, ChangesThatChangeNothing) {
     run({
         refused("divide R1 by zero", kUnitsReport, "dividing by zero is not a value"),

@@ -19,10 +19,12 @@ std::optional<double> finite_number(const JsonValue& v) {
 
 }  // namespace
 
+bool SolveContext::may_solve() const { return solves < max_solves && !(refuse_more && refuse_more()); }
+
 std::optional<Answer> SolveContext::counted_solve(std::string_view solve_key,
                                                   const std::vector<InputEntry>& solve_inputs,
                                                   const std::optional<std::string>& solve_target) {
-    if (solves >= max_solves) return std::nullopt;
+    if (!may_solve()) return std::nullopt;
     ++solves;
     Answer a = solve(engine, solve_key, solve_inputs, solve_target);
     if (!is_solved(a)) return std::nullopt;
@@ -30,6 +32,7 @@ std::optional<Answer> SolveContext::counted_solve(std::string_view solve_key,
 }
 
 std::optional<Answer> SolveContext::solve_again_with(const std::vector<InputEntry>& overrides) {
+    if (!may_solve()) return std::nullopt;
     std::vector<InputEntry> changed = inputs;
     for (const InputEntry& o : overrides) {
         bool replaced = false;
@@ -67,7 +70,7 @@ std::vector<std::pair<double, double>> SolveContext::sweep_output(std::string_vi
     std::vector<std::pair<double, double>> points;
     for (double x : xs) {
         // Past the cap every solve gives nothing at once; stop asking.
-        if (solves >= max_solves) break;
+        if (!may_solve()) break;
         auto a = solve_again_with_numbers({{std::string(input), x}});
         if (!a) continue;
         if (auto y = answer_number(*a, output)) points.emplace_back(x, *y);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,6 +38,9 @@ struct SolveContext {
     // Further solves made so far: it only grows, so the cap bounds the whole figure request.
     std::size_t solves = 0;
     std::size_t max_solves = kFigureSolveCap;
+    // Asked before every further solve: true refuses it as the cap does (the request has had its
+    // time, or nobody wants its figures any more). None refuses nothing.
+    std::function<bool()> refuse_more;
 
     SolveContext(const Engine& engine, std::string_view key, const std::vector<InputEntry>& inputs,
                  const Answer& answer, std::optional<std::string_view> target, std::size_t max_solves = kFigureSolveCap)
@@ -63,6 +67,9 @@ struct SolveContext {
     std::optional<std::vector<std::vector<double>>> input_matrix(std::string_view name) const;
 
 private:
+    // Whether a further solve would be made; asked before the inputs are copied for it, since a
+    // long list costs more to copy than a refusal.
+    bool may_solve() const;
     std::optional<Answer> counted_solve(std::string_view solve_key, const std::vector<InputEntry>& solve_inputs,
                                         const std::optional<std::string>& solve_target);
 };

@@ -68,6 +68,7 @@ std::int64_t elapsed_micros(const EvalBudget& b) {
 }
 
 bool budget_refuses(const EvalBudget& b) {
+    if (b.stopped && b.stopped()) return true;
     if (b.evaluations >= evaluation_cap(b)) return true;
     if (b.first_done && b.charged_work >= work_cap(b)) return true;
     if (b.clock && elapsed_micros(b) >= kClockLimitMicros) return true;
@@ -115,6 +116,7 @@ std::optional<Answer> budgeted_solve(EvalBudget& b, const std::vector<InputEntry
 }
 
 std::uint64_t remaining_evaluations(const EvalBudget& b) {
+    if (b.stopped && b.stopped()) return 0;
     const std::uint64_t cap = evaluation_cap(b);
     std::uint64_t result = b.evaluations >= cap ? 0 : cap - b.evaluations;
     if (b.first_done) {

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +21,20 @@ namespace quorin {
 
 inline constexpr std::uint64_t kMinFirstCost = 2000;
 inline constexpr std::int64_t kClockLimitMicros = 250'000;
+// The model's own figures get the same quarter second, counted from the start of the request:
+// a nested solve with a long list can take a good part of a second, and 400 of them would keep
+// the window waiting for minutes.
+inline constexpr std::int64_t kModelFiguresClockMicros = 250'000;
+
+// What bounds the work of a figures request besides the request's own keys.
+struct FigureWork {
+    // Asked before every further solve, the model's and the generic builders' alike; once it
+    // gives true, every further solve is refused (a newer computation has replaced this one).
+    std::function<bool()> stopped;
+    // While the request's clock is on, a nested solve of the model's figures is refused once the
+    // request has run this long.
+    std::int64_t model_clock_micros = kModelFiguresClockMicros;
+};
 
 struct EvalBudget {
     using Clock = std::chrono::steady_clock;
@@ -41,6 +56,8 @@ struct EvalBudget {
     bool clock = true;
     // Where the time is read; tests replace it to run the clock out without sleeping.
     Clock::time_point (*now)() = &Clock::now;
+    // True once the request's figures are no longer wanted: every later solve is refused.
+    std::function<bool()> stopped;
 };
 
 // A budget for one request: max_evaluations is `budget` when given (0 counts as 1, at most

@@ -90,13 +90,13 @@ std::string write_figures(const std::vector<Figure>& figures) {
 
 }  // namespace
 
-std::string figures_json(const Engine& engine, std::string_view request_text) {
+std::string figures_json(const Engine& engine, std::string_view request_text, const FigureWork& work) {
     std::optional<FigureRequest> request = read_figure_request(request_text);
     if (!request) return "[]";
     std::optional<CachedSolve> cached;
     if (auto hit = cached_solved_answer(request->cache_key)) cached = CachedSolve{std::move(hit->first), hit->second};
     std::vector<Figure> figures = auto_figures(engine, request->key, request->inputs, request->target, request->budget,
-                                               request->ms, request->clock, std::move(cached));
+                                               request->ms, request->clock, std::move(cached), work);
     request.reset();
     return figures_list_json(figures);
 }

@@ -14,6 +14,7 @@
 
 #include "core/engine.hpp"
 #include "core/input.hpp"
+#include "figures/budget.hpp"
 #include "figures/kit.hpp"
 
 namespace quorin {
@@ -44,6 +45,6 @@ std::string figures_list_json(const std::vector<Figure>& figures);
 // The figures of a request as JSON. Every text gets an array: "[]" for a text that is not a
 // JSON object, an unknown capability or a request that does not solve. A broken invariant
 // inside a builder is not caught: it reaches the caller's job.
-std::string figures_json(const Engine& engine, std::string_view request_text);
+std::string figures_json(const Engine& engine, std::string_view request_text, const FigureWork& work = {});
 
 }  // namespace quorin

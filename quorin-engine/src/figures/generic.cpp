@@ -527,8 +527,11 @@ std::size_t second_curve_points(std::uint64_t r) {
 
 std::vector<Figure> auto_figures(const Engine& engine, std::string_view key, const std::vector<InputEntry>& inputs,
                                  const std::optional<std::string>& target, std::optional<std::uint64_t> budget_count,
-                                 std::optional<double> ms, bool clock, std::optional<CachedSolve> solved) {
+                                 std::optional<double> ms, bool clock, std::optional<CachedSolve> solved,
+                                 const FigureWork& work) {
     EvalBudget budget = make_eval_budget(engine, std::string(key), target, budget_count, ms, clock);
+    budget.stopped = work.stopped;
+    const EvalBudget::Clock::time_point request_started = budget.started;
     std::optional<Answer> answer;
     if (solved && solved->answer.outcome == outcome::kSolved) {
         answer = std::move(solved->answer);
@@ -546,6 +549,12 @@ std::vector<Figure> auto_figures(const Engine& engine, std::string_view key, con
         std::optional<std::string_view> target_view;
         if (target) target_view = *target;
         SolveContext sc(engine, key, inputs, *answer, target_view, kFigureSolveCap);
+        sc.refuse_more = [&] {
+            if (work.stopped && work.stopped()) return true;
+            if (!clock) return false;
+            const auto spent = std::chrono::duration_cast<std::chrono::microseconds>(budget.now() - request_started);
+            return std::max<std::int64_t>(spent.count(), 0) >= work.model_clock_micros;
+        };
         for (Figure& f : engine.figures(sc)) {
             if (model.size() == kMaxModelFigures) break;
             if (!shows_non_finite(f.svg)) model.push_back(std::move(f));

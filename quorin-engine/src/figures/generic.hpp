@@ -99,6 +99,7 @@ struct CachedSolve {
 // Never fails: a request that cannot be answered gives an empty list.
 std::vector<Figure> auto_figures(const Engine& engine, std::string_view key, const std::vector<InputEntry>& inputs,
                                  const std::optional<std::string>& target, std::optional<std::uint64_t> budget,
-                                 std::optional<double> ms, bool clock, std::optional<CachedSolve> solved);
+                                 std::optional<double> ms, bool clock, std::optional<CachedSolve> solved,
+                                 const FigureWork& work = {});
 
 }  // namespace quorin

@@ -95,23 +95,26 @@ BandLegendPlace band_legend_place(const std::vector<std::string>& labels, std::s
     // The curves' drawn points, with four more along each segment.
     std::vector<std::pair<double, double>> drawn;
     for (const Curve& c : curves) {
-        std::optional<std::pair<double, double>> last;
+        // The previous drawn point, when the line runs on from it.
+        std::pair<double, double> last{};
+        bool joined = false;
         for (const auto& p : c.points) {
             if (!p || (ya->log && !(p->second > 0)) || (xa.log && !(p->first > 0))) {
-                last.reset();
+                joined = false;
                 continue;
             }
             const std::pair<double, double> here{axis_position(xa, p->first), axis_position(*ya, p->second)};
             if (!std::isfinite(here.first) || !std::isfinite(here.second)) {
-                last.reset();
+                joined = false;
                 continue;
             }
-            if (last)
+            if (joined)
                 for (int t = 1; t <= 4; ++t)
-                    drawn.emplace_back(last->first + (here.first - last->first) * t / 5,
-                                       last->second + (here.second - last->second) * t / 5);
+                    drawn.emplace_back(last.first + (here.first - last.first) * t / 5,
+                                       last.second + (here.second - last.second) * t / 5);
             drawn.push_back(here);
             last = here;
+            joined = true;
         }
     }
     const auto clear = [&](const BandLegendPlace& at) {

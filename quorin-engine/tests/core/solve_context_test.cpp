@@ -80,6 +80,26 @@ TEST(SolveContext, TheLastSolveUnderTheCapStillCounts) {
     EXPECT_FALSE(f.ctx.solve_again_with_numbers({{"x", 2.0}}));
 }
 
+// Once the context refuses further solves (its time is up, or its work is no longer wanted),
+// every kind of nested solve gives nothing and none is counted, as past the cap.
+TEST(SolveContext, RefusedSolvesCostNothing) {
+    Fixture f("double", {text_input("x", "1")});
+    bool refuse = false;
+    f.ctx.refuse_more = [&] { return refuse; };
+    EXPECT_EQ(y_of(f.ctx.solve_again_with_numbers({{"x", 3.0}})), 6.0);
+    refuse = true;
+    EXPECT_FALSE(f.ctx.solve_again_with_numbers({{"x", 2.0}}));
+    EXPECT_FALSE(f.ctx.solve_again_with({text_input("x", "2")}));
+    EXPECT_FALSE(f.ctx.solve_other("triple", {text_input("x", "2")}));
+    EXPECT_TRUE(f.ctx.sweep_output("x", {1, 2, 3}, "y").empty());
+    EXPECT_EQ(f.ctx.solves, 1u);
+    // A sweep stops where the refusals begin.
+    Fixture sweep("double", {text_input("x", "1")});
+    sweep.ctx.refuse_more = [&] { return sweep.ctx.solves >= 2; };
+    EXPECT_EQ(sweep.ctx.sweep_output("x", {1, 2, 3, 4}, "y"), (std::vector<std::pair<double, double>>{{1, 2}, {2, 4}}));
+    EXPECT_EQ(sweep.ctx.solves, 2u);
+}
+
 TEST(SolveContext, NonFiniteNumbersCostNothing) {
     Fixture f("double", {text_input("x", "1")});
     EXPECT_FALSE(f.ctx.solve_again_with_numbers({{"x", kNan}}));

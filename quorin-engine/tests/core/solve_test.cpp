@@ -66,7 +66,12 @@ InputDecl input(std::string symbol, std::string meaning, std::string type = "num
 
 OutputDecl output(std::string symbol, std::string meaning, std::string kind = "number",
                   std::optional<Expr> expr = std::nullopt) {
-    return OutputDecl{std::move(symbol), std::move(kind), std::move(meaning), std::move(expr)};
+    OutputDecl d;
+    d.symbol = std::move(symbol);
+    d.kind = std::move(kind);
+    d.meaning = std::move(meaning);
+    d.expr = std::move(expr);
+    return d;
 }
 
 QuantityKind kind(std::string name, std::string unit, BaseDim dim, bool difference = false) {

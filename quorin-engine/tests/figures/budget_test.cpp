@@ -145,6 +145,21 @@ TEST(EvalBudget, TheClockRunsOut) {
     EXPECT_FALSE(budget_refuses(back));
 }
 
+// Work nobody wants any more: once `stopped` says so, every solve is refused and none is left,
+// whatever the other limits allow.
+TEST(EvalBudget, StoppedWorkIsRefused) {
+    EvalBudget b = budget_with(std::nullopt, std::nullopt, false);
+    bool stop = false;
+    b.stopped = [&] { return stop; };
+    ASSERT_TRUE(budgeted_solve(b, cost_inputs(0)));
+    EXPECT_EQ(remaining_evaluations(b), 119u);
+    stop = true;
+    EXPECT_TRUE(budget_refuses(b));
+    EXPECT_EQ(remaining_evaluations(b), 0u);
+    EXPECT_FALSE(budgeted_solve(b, cost_inputs(0)));
+    EXPECT_EQ(b.evaluations, 1u);
+}
+
 TEST(EvalBudget, RemainingByCountAndWork) {
     EvalBudget b = budget_with(std::nullopt, std::nullopt, false);
     EXPECT_EQ(remaining_evaluations(b), 120u);

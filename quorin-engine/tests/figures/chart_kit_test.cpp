@@ -112,7 +112,9 @@ TEST(ChartKit, ScoreTableSizes) {
         const auto t = score_table_panel(c.headings, std::vector<std::vector<std::string>>(c.rows, {"r", "1"}),
                                          std::nullopt, c.title);
         EXPECT_EQ(t.height, c.height);
-        if (!c.headings.empty()) EXPECT_TRUE(has(t.body, c.first_heading)) << t.body;
+        if (!c.headings.empty()) {
+            EXPECT_TRUE(has(t.body, c.first_heading)) << t.body;
+        }
     }
     // Texts are cut to 16 characters with four columns, 18 with two.
     const auto four = score_table_panel({"a", "b", "c", "d"}, {{std::string(20, 'x'), "1", "2", "3", "4", "5"}}, 0, "");

@@ -456,10 +456,11 @@ TEST(ValueAgainst, EveryEntry) {
         auto piece = value_against_figure(context({value(c.first, down), value(c.second, twelve)}));
         ASSERT_TRUE(piece);
         EXPECT_EQ(has(piece->caption, std::string(", ") + c.second), c.grouped) << piece->caption;
-        if (c.grouped)
+        if (c.grouped) {
             EXPECT_EQ(piece->caption, std::string("Every entry of ") + c.first + ", " + c.second +
                                           " as computed for your inputs (12 entries, " + c.first +
                                           " first: 12.5, 11.5, 10.5, 9.5, 8.5, 7.5, 6.5, 5.5, ...).");
+        }
     }
     // Labels from a string list of the same length.
     std::string labels = "[";

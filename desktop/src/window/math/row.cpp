@@ -50,7 +50,8 @@ bool is_word(const std::string& tag, std::string_view text) {
     return count >= 2;
 }
 
-std::string kind_of(const std::string& tag, std::string_view text) {
+// A view of a literal or of `tag`, which lives as long as the row it was read from.
+std::string_view kind_of(const std::string& tag, std::string_view text) {
     if (tag == "r") {
         if (text == "(" || text == "[" || text == "{") return "open";
         if (text == ")" || text == "]" || text == "}") return "close";
@@ -65,7 +66,7 @@ MathBox layout_row(const MathContext& context, const std::vector<JsonValue>& row
     const bool full_spacing = style.size >= 0.99f * style.base_size || style.display;
     MathBox box;
     float x = 0.0f;
-    std::string previous;  // empty: nothing yet
+    std::string_view previous;  // empty: nothing yet
     for (std::size_t i = 0; i < row.size(); ++i) {
         const JsonValue& node = row[i];
         if (!is_node(node)) continue;

@@ -163,7 +163,9 @@ TEST(LayoutRow, SpacingTable) {
             x += c.runs[i].gap_before * c.size;
             EXPECT_EQ(runs[i].text, c.runs[i].text);
             EXPECT_NEAR(runs[i].pos.x, x, kTol * c.size) << "run " << i;
-            if (*c.runs[i].text) EXPECT_NEAR(baseline_of(runs[i], c.runs[i].family), 0.0, kTol * c.size);
+            if (*c.runs[i].text) {
+                EXPECT_NEAR(baseline_of(runs[i], c.runs[i].family), 0.0, kTol * c.size);
+            }
             x += font_width(c.runs[i].family, c.runs[i].text, c.size);
         }
         EXPECT_NEAR(box.width, x + c.gap_after * c.size, kTol * c.size);
