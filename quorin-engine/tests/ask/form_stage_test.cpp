@@ -7,6 +7,7 @@
 #include "ask/ask.hpp"
 #include "core/engine.hpp"
 #include "core/pack.hpp"
+#include "test_util.hpp"
 
 using namespace quorin;
 
@@ -24,25 +25,7 @@ void fixture_compute(ComputeOutcome& out, std::string_view capability, const Pro
 }
 
 Engine fixture_engine(const std::string& forms) {
-    // The index cache tells engines apart by address and a fingerprint that does not read the
-    // forms: a version per form list keeps one row's index from serving another's.
-    const std::string version = "stage " + std::to_string(std::hash<std::string>{}(forms));
-    std::string pack = R"({"kinds": {"number": {"dim": ["0","0","0","0","0","0","0","0"], "unit": "1"}},
-      "relations": [], "model": "form stage fixture", "version": ")" +
-                       version + R"(", "procedures": [
-        {"key": "k", "name": "Kay", "method": "m", "primary": "mean", "native": true,
-         "inputs": [{"symbol": "x", "kind": "number", "meaning": "the x", "type": "number"}],
-         "outputs": [{"symbol": "mean", "kind": "number", "meaning": "twice x"}]},
-        {"key": "k2", "name": "Kay two", "method": "m", "primary": "p", "native": true,
-         "inputs": [{"symbol": "x", "kind": "number", "meaning": "the x", "type": "number"}],
-         "outputs": [{"symbol": "p", "kind": "number", "meaning": "p"}]}],
-      "forms": [)" + forms +
-                       "]}";
-    auto r = load_pack(pack);
-    EXPECT_TRUE(r.ok()) << (r.ok() ? "" : r.error().message);
-    Engine e = std::move(r).value();
-    e.compute = fixture_compute;
-    return e;
+    return ask_test::kay_engine(forms, "form stage fixture", fixture_compute);
 }
 
 // "Kay of x = <n>" read by a slot that its check confirms.

@@ -9,6 +9,7 @@
 #include "ask/ask.hpp"
 #include "core/engine.hpp"
 #include "core/pack.hpp"
+#include "test_util.hpp"
 
 using namespace quorin;
 
@@ -28,27 +29,7 @@ void fixture_compute(ComputeOutcome& out, std::string_view capability, const Pro
     out = ComputeOutcome::outputs({OutputRecord{"mean", JsonValue::number_text(x == 0 ? "0.0" : "10.0")}}, 0.0);
 }
 
-Engine fixture_engine(const std::string& forms) {
-    // The index cache knows an engine by its address and a fingerprint that counts forms without
-    // reading them: a version per form list keeps one test's index from serving another's.
-    const std::string version = std::to_string(std::hash<std::string>{}(forms));
-    std::string pack = R"({"kinds": {"number": {"dim": ["0","0","0","0","0","0","0","0"], "unit": "1"}},
-      "relations": [], "model": "fixture", "version": ")" +
-                       version + R"(", "procedures": [
-        {"key": "k", "name": "Kay", "method": "twice x", "primary": "mean", "native": true,
-         "inputs": [{"symbol": "x", "kind": "number", "meaning": "the x", "type": "number"}],
-         "outputs": [{"symbol": "mean", "kind": "number", "meaning": "twice x"}]},
-        {"key": "k2", "name": "Kay two", "method": "m", "primary": "p", "native": true,
-         "inputs": [{"symbol": "x", "kind": "number", "meaning": "the x", "type": "number"}],
-         "outputs": [{"symbol": "p", "kind": "number", "meaning": "p"}]}],
-      "forms": [)" + forms +
-                       "]}";
-    auto r = load_pack(pack);
-    EXPECT_TRUE(r.ok()) << (r.ok() ? "" : r.error().message);
-    Engine e = std::move(r).value();
-    e.compute = fixture_compute;
-    return e;
-}
+Engine fixture_engine(const std::string& forms) { return ask_test::kay_engine(forms, "fixture", fixture_compute); }
 
 const char* kAnswered = R"({"key": "k", "q": "Kay of x = 2", "inputs": {"x": 2.0}, "outcome": "SOLVED",
                             "checks": [{"q": "Kay of x = 3", "inputs": {"x": 3.0}}]})";
