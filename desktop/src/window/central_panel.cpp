@@ -306,7 +306,7 @@ void input_line(Frame& f, app::CapabilityPage& page, std::size_t index, const st
         ImGui::SetNextItemWidth(value_w + 16);
         if (focus && *focus == row.name) ImGui::SetKeyboardFocusHere();
         ImGui::PushFont(font_for(Face::Mono, 14));
-        if (ImGui::InputTextWithHint("##value", hint, &row.value)) out.inputs_changed = true;
+        if (text_box("##value", hint, row.value)) out.inputs_changed = true;
         ImGui::PopFont();
         if (ImGui::IsItemDeactivated() &&
             (key_pressed(key_index(ImGuiKey_Enter)) || key_pressed(key_index(ImGuiKey_KeyPadEnter))))
@@ -316,7 +316,7 @@ void input_line(Frame& f, app::CapabilityPage& page, std::size_t index, const st
         ImGui::SameLine(0, 6);
         ImGui::SetNextItemWidth(74);
         ImGui::PushFont(font_for(Face::Mono, 14));
-        if (ImGui::InputText("##unit", &row.unit)) out.inputs_changed = true;
+        if (text_box("##unit", "", row.unit)) out.inputs_changed = true;
         ImGui::PopFont();
         hover_text("Unit (any unit of the same kind, e.g. " + row.kind_unit + ")");
     }
@@ -340,6 +340,9 @@ void inputs_body(Frame& f, app::CapabilityPage& page, const std::optional<std::s
     int columns = app::input_columns(width);
     float column_w = columns == 2 ? (width - ImGui::GetStyle().ItemSpacing.x) / 2 : width;
     app::Rect clip = clip_rect();
+    // Each capability's boxes are its own: a box focused on the page before does not carry its
+    // focus over to a row of the same name on the next one.
+    ImGui::PushID(page.capability.c_str());
     for (std::size_t k = 0; k < shown.size(); k += columns) {
         for (int c = 0; c < columns && k + c < shown.size(); ++c) {
             std::size_t i = shown[k + c];
@@ -361,6 +364,7 @@ void inputs_body(Frame& f, app::CapabilityPage& page, const std::optional<std::s
         }
         ImGui::Dummy(ImVec2(0, 2));
     }
+    ImGui::PopID();
 }
 
 void draw_section(Frame& f, app::PageTab which, app::CapabilityPage& page, const app::Rect& r,

@@ -1,6 +1,7 @@
 #include "window/widgets.hpp"
 
 #include <imgui_internal.h>
+#include <imgui_stdlib.h>
 
 #include <algorithm>
 #include <cctype>
@@ -207,6 +208,39 @@ Response spinner(Colour colour, float size) {
     d->PathArcTo(centre, radius, std::min(start, start + sweep), std::max(start, start + sweep), 24);
     d->PathStroke(im(colour), 0, std::max(size / 9, 1.5f));
     return {pos, ImVec2(pos.x + size, pos.y + size), ImGui::IsItemHovered(), false};
+}
+
+namespace {
+
+// The text the focused box left in its variable at the end of its last frame; only one box has
+// the focus at a time.
+struct FocusedText {
+    ImGuiContext* context = nullptr;
+    ImGuiID id = 0;
+    std::string text;
+};
+FocusedText g_focused_text;
+
+}  // namespace
+
+bool text_box(const char* id, const char* hint, std::string& text) {
+    ImGuiContext* context = ImGui::GetCurrentContext();
+    const ImGuiID item = ImGui::GetID(id);
+    FocusedText& last = g_focused_text;
+    const bool mine = last.context == context && last.id == item;
+    if (mine && ImGui::GetActiveID() == item && last.text != text) {
+        // Changed from outside: the box lets go of its copy and takes the focus back with the
+        // new text (a fresh edit, with no undo steps over the old text).
+        ImGui::ClearActiveID();
+        if (ImGuiInputTextState* state = ImGui::GetInputTextState(item)) state->ID = 0;
+        ImGui::SetKeyboardFocusHere();
+    }
+    const bool changed = ImGui::InputTextWithHint(id, hint, &text);
+    if (ImGui::IsItemActive())
+        last = {context, item, text};
+    else if (mine)
+        last = {};
+    return changed;
 }
 
 bool begin_dropdown(const char* id, const char* shown) {

@@ -63,6 +63,12 @@ void section_label(Colour colour, std::string_view text);
 
 std::string upper(std::string_view text);
 
+// A one-line text box over `text`; true when the person changed it. While the box has the
+// keyboard focus the toolkit edits its own copy of the text and writes that copy back every frame,
+// so a text put there from outside (a reading, a script's step) would be lost: such a text
+// replaces the box's copy, and the box keeps the focus.
+bool text_box(const char* id, const char* hint, std::string& text);
+
 // The toolkit's drop-down list, at most kDropdownMaxHeight high; ImGui::EndCombo closes it.
 bool begin_dropdown(const char* id, const char* shown);
 
