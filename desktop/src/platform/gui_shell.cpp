@@ -265,11 +265,14 @@ void set_window_hints(const WindowSettings& settings) {
     ::setenv("SDL_VIDEO_X11_WMCLASS", settings.app_id.c_str(), 1);
     ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", settings.app_id.c_str(), 1);
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-    // With a display to show on, a window nobody sees (SDL's offscreen driver, its silent last
-    // resort) is a failure, not a start.
-    if (std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr)
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
+    // A window nobody sees (SDL's offscreen driver, its silent last resort) is a failure, not a start.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
 }
+
+// Without a display SDL would still start, on its offscreen driver: a script would run unseen and
+// a person's window would never be seen nor closed. Set to anything, even the empty text, the
+// variables name a display, as they do for the headless relaunch.
+bool has_display() { return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr; }
 
 // A busy display server can refuse a connection for a moment; a few tries keep that from
 // counting as a renderer that does not work.
@@ -406,6 +409,10 @@ std::optional<std::string> run_gui(const WindowSettings& settings, const LaunchO
     if (settings.renderer == app::RendererId::Dx12) return std::string("Direct3D 12 is not available on Linux");
     std::unique_ptr<Backend> backend = make_backend(settings.renderer);
     if (!backend) return std::string("no such renderer");
+    if (!has_display())
+        return std::string(
+            "there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set); add --headless to a run with --script, "
+            "--do, --screenshot or --control, or start the program under xvfb-run");
     tune_allocator();
 
     set_window_hints(settings);

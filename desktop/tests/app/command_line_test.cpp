@@ -3,14 +3,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "app/command_line.hpp"
 #include "app/data_folder.hpp"
 #include "child_process.hpp"
 #include "test_files.hpp"
+#include "xvfb.hpp"
 
 namespace {
 
@@ -60,7 +63,8 @@ struct Sandbox {
                          << ending << "\n";
         fs::permissions(p, fs::perms::owner_all);
     }
-    // Runs the built program with only the given environment.
+    // Runs the built program with only the given environment; one that has not ended after two
+    // minutes is stopped and reports -2.
     ProgramRun run(const Args& args, std::vector<std::string> env) {
         env.push_back("XDG_DATA_HOME=" + (dir / "data").string());
         std::vector<std::string> argv_text = {KALVOR_PROGRAM};
@@ -68,10 +72,20 @@ struct Sandbox {
         const std::string out = (dir / "stdout").string(), err = (dir / "stderr").string();
         ProgramRun r;
         // A signal that ends the program itself is -1, never mistaken for a status it reports.
-        if (const pid_t pid = kalvor::test::launch({.argv = argv_text, .env = env, .out = out, .err = err}); pid > 0) {
+        if (const pid_t pid = kalvor::test::launch({.argv = argv_text, .env = env, .in = "/dev/null", .out = out, .err = err});
+            pid > 0) {
+            const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(2);
             int ws = 0;
-            ::waitpid(pid, &ws, 0);
-            r.status = WIFEXITED(ws) ? WEXITSTATUS(ws) : -1;
+            pid_t ended = 0;
+            while ((ended = ::waitpid(pid, &ws, WNOHANG)) == 0 && std::chrono::steady_clock::now() < end)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            if (ended == pid) {
+                r.status = WIFEXITED(ws) ? WEXITSTATUS(ws) : -1;
+            } else {
+                ::kill(pid, SIGKILL);
+                ::waitpid(pid, &ws, 0);
+                r.status = -2;
+            }
         }
         r.out = read(out);
         r.err = read(err);
@@ -177,6 +191,45 @@ TEST(Program, HeadlessRelaunchUnderXvfbRun) {
     r = box.run(args, {box.path_env()});
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.err, "--headless needs xvfb-run (package xvfb) when there is no display: No such file or directory\n");
+}
+
+// Without a display and without --headless the window does not open: the program says how to run
+// it and ends, where the toolkit's offscreen driver ran a script unseen and a person's window,
+// which nobody could close, for ever. With --headless the script runs under xvfb-run.
+TEST(Program, WithoutADisplayTheWindowDoesNotOpen) {
+    Sandbox box;
+    const fs::path script = box.dir / "steps.json";
+    std::ofstream(script) << R"(["open bayesian_statistics/beta_credible_interval", "state s.json"])";
+    const std::string out = (box.dir / "out").string();
+    const std::string said =
+        "KALVOR could not open its window: there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set); add "
+        "--headless to a run with --script, --do, --screenshot or --control, or start the program under xvfb-run\n";
+    const Args runs[] = {{},
+                         {"--ask", "What is the posterior mean of a Beta(2, 3) prior after 7 successes in 10 trials?"},
+                         {"--open", "bayesian_statistics/beta_credible_interval"},
+                         {"--script", script.string(), "--out", out},
+                         {"--do", "open the beta credible interval", "--out", out},
+                         {"--control", "--out", out},
+                         {"--screenshot", (box.dir / "out" / "shot.png").string()}};
+    // The whole environment of the run: no DISPLAY, no WAYLAND_DISPLAY, no video driver chosen.
+    const std::vector<std::string> env = {"PATH=" + std::string(std::getenv("PATH") ? std::getenv("PATH") : "")};
+    for (const Args& args : runs) {
+        SCOPED_TRACE(args.empty() ? std::string("no arguments") : args.front());
+        const ProgramRun r = box.run(args, env);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, said);
+    }
+    EXPECT_FALSE(fs::exists(box.dir / "out"));  // nothing ran
+    const std::string log = read(box.dir / "data" / "kalvor" / "kalvor.log");
+    EXPECT_EQ(log.find("window open"), std::string::npos) << log;
+    EXPECT_NE(log.find(" UTC the window could not open: there is no display"), std::string::npos) << log;
+
+    if (!kalvor::test::on_path("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+    const ProgramRun r = box.run({"--script", script.string(), "--out", out, "--headless"}, env);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("{\"done\":true,\"steps\":2,\"ok\":true}"), std::string::npos) << r.out;
+    EXPECT_TRUE(fs::exists(box.dir / "out" / "s.json"));
 }
 
 TEST(Program, ScriptErrors) {
