@@ -4,10 +4,15 @@
 
 #include <gtest/gtest.h>
 #include <imgui.h>
+#include <imgui_internal.h>
+
 #include <algorithm>
+#include <functional>
 
 #include "app/app_ops.hpp"
 #include "app/fake_shell.hpp"
+#include "app/jobs.hpp"
+#include "automation/executor.hpp"
 #include "automation/launch_options.hpp"
 #include "window/theme.hpp"
 
@@ -16,6 +21,7 @@ namespace {
 
 constexpr int kEscape = 41;  // the key numbers the shell's input layer uses
 constexpr int kEnter = 40;
+constexpr int kEnd = 77;
 
 struct Frames : ::testing::Test {
     ImGuiContext* context = nullptr;
@@ -34,6 +40,7 @@ struct Frames : ::testing::Test {
         io.DeltaTime = 1.0f / 60;
         io.KeyMap[ImGuiKey_Escape] = kEscape;
         io.KeyMap[ImGuiKey_Enter] = kEnter;
+        io.KeyMap[ImGuiKey_End] = kEnd;
     }
     ~Frames() override {
         ImGui::DestroyContext(context);
@@ -323,6 +330,76 @@ TEST_F(Frames, NotReadNoticeOffersTheClosestCapabilities) {
     frames(1);
     EXPECT_TRUE(has("not_read"));
     EXPECT_FALSE(has("closest:1"));
+}
+
+// The person's cursor is in a row's box, with text typed there, when a value for that row comes
+// from outside: a script's or control line's "set", or a question's reading. The toolkit's box
+// used to write its own text back over the new value, which the form then lost. Now the box shows
+// the new value and keeps the focus: the person's next keys edit that value.
+TEST_F(Frames, AFocusedBoxTakesAValueGivenFromOutside) {
+    auto reading = [this](std::string key, std::vector<app::ReadInput> inputs) {
+        app::QuestionReading r;
+        r.capability = hit(std::move(key), "");
+        r.inputs = std::move(inputs);
+        r.outcome = "SOLVED";
+        r.answered = true;
+        app->jobs->send(app::ReadMessage{"a question", r, ++app->question_generation});
+    };
+    struct Case {
+        const char* what;
+        const char* page;  // the capability open while the person types
+        const char* row;
+        std::function<void()> give;  // puts the value into the row from outside
+        const char* given;
+        bool same_box;  // the row stays on the same page, so its box keeps the focus
+    } cases[] = {
+        {"set", "monte_carlo_sample_size", "half_width",
+         [&] { execute_action(*app, shell, *parse_action("set half_width 0.05")); }, "0.05", true},
+        {"reading of the open capability", "monte_carlo_sample_size", "half_width",
+         [&] { reading("monte_carlo_sample_size", {{"sigma", "10", ""}, {"half_width", "0.05", ""}}); }, "0.05", true},
+        // The row of the same name on the next page (the first question's page, then the second's).
+        {"reading of another capability", "beta_hdi", "alpha",
+         [&] { reading("beta_credible_interval", {{"alpha", "6", ""}, {"beta", "2", ""}}); }, "6", false},
+    };
+    ImGuiIO& io = ImGui::GetIO();
+    auto type = [&](char c) {
+        io.AddInputCharacter(static_cast<unsigned>(c));
+        frame();
+    };
+    auto row_value = [&](std::string_view name) {
+        for (const app::InputRow& row : app::capability_page(app->page)->form.rows)
+            if (row.name == name) return row.value;
+        return std::string("(no row)");
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LaunchOptions options;
+        options.open = std::string("bayesian_statistics/") + c.page;
+        start(1280, 800, options);
+        frames(2);
+        app->focus_input = c.row;  // as a reading that needs it focuses it
+        frames(3);
+        ASSERT_NE(ImGui::GetActiveID(), 0u);
+        type('3');
+        ASSERT_EQ(row_value(c.row), "3");
+
+        c.give();
+        frames(3);
+        EXPECT_EQ(row_value(c.row), c.given);
+        if (c.same_box) {
+            EXPECT_NE(ImGui::GetActiveID(), 0u);
+            io.KeysDown[kEnd] = true;
+            frame();
+            io.KeysDown[kEnd] = false;
+            type('7');
+            EXPECT_EQ(row_value(c.row), std::string(c.given) + "7");
+        } else {
+            type('7');
+            EXPECT_EQ(row_value(c.row), c.given);  // the box of the page before took the key with it
+        }
+        ImGui::ClearActiveID();
+        frame();
+    }
 }
 
 }  // namespace
