@@ -20,8 +20,11 @@
 #include <thread>
 #include <vector>
 
+#include "app/app.hpp"
 #include "app/renderer.hpp"
+#include "automation/executor.hpp"
 #include "automation/launch_options.hpp"
+#include "automation/picture.hpp"
 #include "platform/gui_shell.hpp"
 #include "platform/launch.hpp"
 #include "test_files.hpp"
@@ -270,6 +273,160 @@ TEST_P(WindowInside, ReadsBackTheDrawnFrame) {
     const std::uint8_t* corner = &picture->pixels[(std::size_t(859) * 1320 + 1319) * 4];
     EXPECT_LE(std::abs(corner[0] - 0x0B) + std::abs(corner[1] - 0x0B) + std::abs(corner[2] - 0x10), 24)
         << int(corner[0]) << ' ' << int(corner[1]) << ' ' << int(corner[2]);
+}
+
+// A person's clicks and keys, sent through the X server (xdotool), in a box whose row then gets a
+// value from outside: a "set" and a question, performed by the executor as a control line would.
+// The box used to write the person's text back over the new value. Now it shows the new value, the
+// form computes with it and the person's next keys edit it. Pictures: <build>/desktop/window-shots.
+TEST_P(WindowInside, APersonsBoxTakesAValueFromOutside) {
+    if (!on_path("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    using kalvor::app::App;
+    using kalvor::app::Shell;
+    TempDir t;
+    kalvor::LaunchOptions options;
+    options.open = "bayesian_statistics/monte_carlo_sample_size";
+    options.theme = "dark";
+    kalvor::platform::WindowSettings settings;
+    settings.title = "KALVOR typing test";
+    settings.app_id = "kalvor-test";
+    settings.renderer = kalvor::app::parse_renderer_name(GetParam().name).value();
+
+    auto row = [](const App& app, std::string_view name) {
+        if (const auto* page = kalvor::app::capability_page(app.page))
+            for (const auto& r : page->form.rows)
+                if (r.name == name) return r.value;
+        return std::string("(no row)");
+    };
+    pid_t person = -1;  // the xdotool that acts for the person, while it runs
+    int person_status = 0;
+    std::string person_log;
+    // The person's hand: xdotool on this window; a click is given in the window's points.
+    auto act = [&](const std::vector<std::string>& steps) {
+        std::vector<std::string> argv{"xdotool", "search", "--sync", "--name", "^KALVOR typing test$",
+                                      "windowfocus", "--sync", "%1"};
+        argv.insert(argv.end(), steps.begin(), steps.end());
+        person = kalvor::test::launch({.argv = argv, .out = t.path / "xdotool.log", .append = true});
+    };
+    auto busy = [&] {
+        if (person < 0) return false;
+        if (const auto status = wait_for(person, std::chrono::milliseconds(0))) {
+            person_status |= *status;
+            person = -1;
+            return false;
+        }
+        return true;
+    };
+    // Keys are held for a few frames, as a hand holds them; the box's text is replaced whole.
+    auto click_and_type = [&](const App& app, Shell& shell, const std::string& input, const std::string& text) {
+        const kalvor::app::Rect* r = app.screen.region("input:" + input);
+        if (!r) return false;
+        const float ppp = shell.pixels_per_point();
+        act({"mousemove", "--window", "%1", std::to_string(int((r->right - 30) * ppp)),
+             std::to_string(int((r->top + r->bottom) / 2 * ppp)), "click", "1", "sleep", "0.2", "keydown", "ctrl",
+             "keydown", "a", "sleep", "0.2", "keyup", "a", "keyup", "ctrl", "type", "--delay", "60", text});
+        return true;
+    };
+    auto end_and_type = [&](const std::string& text) {
+        act({"keydown", "End", "sleep", "0.2", "keyup", "End", "type", "--delay", "60", text});
+    };
+    struct Seen {
+        std::string typed, after_set, edited_after_set, sigma_typed, sigma_after_reading, half_width_after_reading,
+            edited_after_reading;
+        bool set_ok = false, ask_ok = false, solved = false;
+    } seen;
+    std::optional<kalvor::app::RgbaImage> shot_set, shot_end;
+    int step = 0, wait_frames = 0;
+    const auto deadline = Clock::now() + std::chrono::seconds(90);
+    kalvor::platform::RunLimits limits;
+    limits.continuous = true;
+    limits.before_frame = [&](App& app, Shell& shell, int frame) {
+        auto execute = [&](const char* line) {
+            const auto action = kalvor::parse_action(line);
+            return action && std::holds_alternative<kalvor::ActionSuccess>(kalvor::execute_action(app, shell, *action));
+        };
+        if (auto taken = shell.take_screenshot()) (shot_set ? shot_end : shot_set) = std::move(taken);
+        if (Clock::now() > deadline) {
+            shell.close_window();
+            return;
+        }
+        if (busy() || frame < 5 || wait_frames-- > 0) return;
+        wait_frames = 0;
+        switch (step) {
+            case 0:  // the person clicks into half_width and types 12 over the worked example's value
+                if (click_and_type(app, shell, "half_width", "12")) ++step;
+                break;
+            case 1:
+                if (row(app, "half_width") != "12") break;
+                seen.typed = row(app, "half_width");
+                seen.set_ok = execute("set half_width 0.05");
+                wait_frames = 3;
+                ++step;
+                break;
+            case 2:
+                seen.after_set = row(app, "half_width");
+                shell.request_screenshot();
+                end_and_type("7");  // the cursor is still in the box
+                ++step;
+                break;
+            case 3:
+                seen.edited_after_set = row(app, "half_width");
+                if (click_and_type(app, shell, "sigma", "4")) ++step;
+                break;
+            case 4:
+                if (row(app, "sigma") != "4") break;
+                seen.sigma_typed = row(app, "sigma");
+                seen.ask_ok = execute("ask How many Monte Carlo draws do I need for a half-width of 0.05 when sigma is 10?");
+                ++step;
+                break;
+            case 5:
+                if (app.reading_in_progress || !app.reading) break;
+                wait_frames = 3;
+                ++step;
+                break;
+            case 6:
+                seen.sigma_after_reading = row(app, "sigma");
+                seen.half_width_after_reading = row(app, "half_width");
+                end_and_type("0");
+                ++step;
+                break;
+            case 7: {
+                seen.edited_after_reading = row(app, "sigma");
+                const auto* page = kalvor::app::capability_page(app.page);
+                if (!page || page->computing || app.last_edit) break;
+                seen.solved = page->result && page->result->solved;
+                shell.request_screenshot();
+                ++step;
+                break;
+            }
+            case 8:
+                if (shot_end) shell.close_window();
+                break;
+        }
+    };
+    ASSERT_EQ(kalvor::platform::run_gui(settings, options, limits), std::nullopt);
+    if (person > 0) {
+        ::kill(person, SIGKILL);
+        ::waitpid(person, nullptr, 0);
+    }
+    EXPECT_EQ(step, 8) << "stopped at step " << step << "; " << read(t.path / "xdotool.log");
+    EXPECT_EQ(person_status, 0) << read(t.path / "xdotool.log");
+    EXPECT_EQ(seen.typed, "12");
+    EXPECT_TRUE(seen.set_ok);
+    EXPECT_EQ(seen.after_set, "0.05");
+    EXPECT_EQ(seen.edited_after_set, "0.057");
+    EXPECT_EQ(seen.sigma_typed, "4");
+    EXPECT_TRUE(seen.ask_ok);
+    EXPECT_EQ(seen.sigma_after_reading, "10");
+    EXPECT_EQ(seen.half_width_after_reading, "0.05");
+    EXPECT_EQ(seen.edited_after_reading, "100");
+    EXPECT_TRUE(seen.solved);
+    for (const auto& [picture, name] : {std::pair{&shot_set, "set"}, {&shot_end, "reading"}}) {
+        ASSERT_TRUE(picture->has_value()) << name;
+        const std::string file = std::string("typing-") + name + "-" + GetParam().name + ".png";
+        const kalvor::app::RgbaImage& image = **picture;
+        EXPECT_TRUE(kalvor::write_png(shots_folder() / file, image.width, image.height, image.pixels.data())) << file;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, WindowInside,
