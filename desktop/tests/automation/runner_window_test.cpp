@@ -141,6 +141,70 @@ TEST(RunnerInside, ControlLines) {
     EXPECT_TRUE(o.lines[9].find("ok")->as_bool());
 }
 
+// A question's reading focuses a row's box (the first one it needs, or one left empty); a value
+// then given to that row, by the next question, a "set", a sentence or a control line, used to be
+// written over by the box's own text: the step said ok and the form computed without it.
+TEST(RunnerInside, AValueReachesARowWhoseBoxHasTheFocus) {
+    if (!inside_xvfb(kInner)) GTEST_SKIP() << "runs inside xvfb-run";
+    const bool vulkan = fs::exists("/usr/share/vulkan/icd.d/lvp_icd.x86_64.json");
+    const std::string needs_half_width = "ask How many Monte Carlo draws do I need when sigma is 10?";
+    using Fields = std::vector<std::pair<std::string, std::string>>;
+    const Fields sample_size = {{"sigma", "10"}, {"half_width", "0.05"}, {"level", ""}};
+    struct Case {
+        std::string name, renderer;
+        bool control;
+        std::vector<std::string> steps;
+        Fields fields;
+    } cases[] = {
+        {"question", "gl", false,
+         {"ask What is the posterior mean of a Beta(2, 3) prior after 7 successes in 10 trials?", "wait idle",
+          "ask Equal-tailed credible interval of a beta distribution with alpha = 6 and beta = 2"},
+         {{"alpha", "6"}, {"beta", "2"}, {"level", ""}}},
+        {"set", "gl", false, {needs_half_width, "set half_width 0.05"}, sample_size},
+        {"sentence", "gl", false, {needs_half_width, "do use 0.05 for half_width"}, sample_size},
+        {"control", "gl", true, {needs_half_width, "wait idle", "set half_width 0.05"}, sample_size},
+        {"question", "vulkan", false,
+         {"ask What is the posterior mean of a Beta(2, 3) prior after 7 successes in 10 trials?", "wait idle",
+          "ask Equal-tailed credible interval of a beta distribution with alpha = 6 and beta = 2"},
+         {{"alpha", "6"}, {"beta", "2"}, {"level", ""}}},
+        {"set", "vulkan", false, {needs_half_width, "set half_width 0.05"}, sample_size},
+    };
+    for (const Case& c : cases) {
+        if (c.renderer == "vulkan" && !vulkan) continue;
+        SCOPED_TRACE(c.name + " with " + c.renderer);
+        TempDir t;
+        std::vector<std::string> steps = c.steps;
+        for (const char* end : {"wait idle", "state s.json", "screenshot shot.png"}) steps.emplace_back(end);
+        std::vector<std::string> args{"--renderer", c.renderer, "--out", t.path.string()};
+        std::string lines;  // the control channel's input
+        if (c.control) {
+            args.emplace_back("--control");
+            for (const std::string& step : steps) lines += step + "\n";
+        } else {
+            std::vector<JsonValue> list;
+            for (const std::string& step : steps) list.push_back(JsonValue::string(step));
+            std::ofstream(t.path / "steps.json") << quorin::json_write(JsonValue::array(std::move(list)));
+            args.insert(args.end(), {"--script", (t.path / "steps.json").string()});
+        }
+        const Outcome o = run_program(args, lines, t.path);
+        EXPECT_EQ(o.status, 0) << o.text << read(t.path / "err.txt");
+        for (const JsonValue& line : o.lines) {
+            if (line.find("ok")) {
+                EXPECT_TRUE(line.find("ok")->as_bool()) << json(line);
+            }
+        }
+        const JsonValue state = quorin::json_parse(read(t.path / "s.json")).value;
+        const JsonValue* fields = state.find("inputs") ? state.find("inputs")->find("fields") : nullptr;
+        ASSERT_TRUE(fields) << read(t.path / "s.json");
+        Fields seen;
+        for (const JsonValue& f : fields->items()) seen.emplace_back(f.find("symbol")->text(), f.find("value")->text());
+        EXPECT_EQ(seen, c.fields);
+        EXPECT_EQ(state.find("answer")->find("state")->text(), "answer") << json(*state.find("answer"));
+        fs::copy_file(t.path / "shot.png", shots() / ("focused-" + c.name + "-" + c.renderer + ".png"),
+                      fs::copy_options::overwrite_existing);
+    }
+}
+
 TEST(RunnerInside, EmptyControlInputClosesAtOnce) {
     if (!inside_xvfb(kInner)) GTEST_SKIP() << "runs inside xvfb-run";
     TempDir t;
