@@ -72,7 +72,8 @@ struct Sandbox {
         const std::string out = (dir / "stdout").string(), err = (dir / "stderr").string();
         ProgramRun r;
         // A signal that ends the program itself is -1, never mistaken for a status it reports.
-        if (const pid_t pid = kalvor::test::launch({.argv = argv_text, .env = env, .in = "/dev/null", .out = out, .err = err});
+        if (const pid_t pid =
+                kalvor::test::launch({.argv = argv_text, .env = env, .in = "/dev/null", .out = out, .err = err});
             pid > 0) {
             const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(2);
             int ws = 0;

@@ -376,7 +376,8 @@ TEST_P(WindowInside, APersonsBoxTakesAValueFromOutside) {
             case 4:
                 if (row(app, "sigma") != "4") break;
                 seen.sigma_typed = row(app, "sigma");
-                seen.ask_ok = execute("ask How many Monte Carlo draws do I need for a half-width of 0.05 when sigma is 10?");
+                seen.ask_ok =
+                    execute("ask How many Monte Carlo draws do I need for a half-width of 0.05 when sigma is 10?");
                 ++step;
                 break;
             case 5:

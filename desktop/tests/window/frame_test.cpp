@@ -356,10 +356,16 @@ TEST_F(Frames, AFocusedBoxTakesAValueGivenFromOutside) {
         {"set", "monte_carlo_sample_size", "half_width",
          [&] { execute_action(*app, shell, *parse_action("set half_width 0.05")); }, "0.05", true},
         {"reading of the open capability", "monte_carlo_sample_size", "half_width",
-         [&] { reading("monte_carlo_sample_size", {{"sigma", "10", ""}, {"half_width", "0.05", ""}}); }, "0.05", true},
+         [&] {
+             reading("monte_carlo_sample_size", {{"sigma", "10", ""}, {"half_width", "0.05", ""}});
+         },
+         "0.05", true},
         // The row of the same name on the next page (the first question's page, then the second's).
         {"reading of another capability", "beta_hdi", "alpha",
-         [&] { reading("beta_credible_interval", {{"alpha", "6", ""}, {"beta", "2", ""}}); }, "6", false},
+         [&] {
+             reading("beta_credible_interval", {{"alpha", "6", ""}, {"beta", "2", ""}});
+         },
+         "6", false},
     };
     ImGuiIO& io = ImGui::GetIO();
     auto type = [&](char c) {
