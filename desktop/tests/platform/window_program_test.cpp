@@ -300,7 +300,6 @@ TEST_P(WindowInside, APersonsBoxTakesAValueFromOutside) {
     };
     pid_t person = -1;  // the xdotool that acts for the person, while it runs
     int person_status = 0;
-    std::string person_log;
     // The person's hand: xdotool on this window; a click is given in the window's points.
     auto act = [&](const std::vector<std::string>& steps) {
         std::vector<std::string> argv{"xdotool", "search", "--sync", "--name", "^KALVOR typing test$",
@@ -369,7 +368,8 @@ TEST_P(WindowInside, APersonsBoxTakesAValueFromOutside) {
                 end_and_type("7");  // the cursor is still in the box
                 ++step;
                 break;
-            case 3:
+            case 3:  // once the key has come through
+                if (row(app, "half_width") == seen.after_set) break;
                 seen.edited_after_set = row(app, "half_width");
                 if (click_and_type(app, shell, "sigma", "4")) ++step;
                 break;
@@ -392,6 +392,7 @@ TEST_P(WindowInside, APersonsBoxTakesAValueFromOutside) {
                 ++step;
                 break;
             case 7: {
+                if (row(app, "sigma") == seen.sigma_after_reading) break;
                 seen.edited_after_reading = row(app, "sigma");
                 const auto* page = kalvor::app::capability_page(app.page);
                 if (!page || page->computing || app.last_edit) break;
