@@ -248,15 +248,18 @@ TEST(FieldFigure, WorkedExamplesByTheirTexts) {
 TEST(FieldFigure, CutByTheTimeLimitBlamesNoInput) {
     struct Case {
         std::size_t made;
-        std::size_t shaded;    // 0: no figure
-        const char* blanks;    // the caption's words on the blank cells
+        std::size_t shaded;  // 0: no figure
+        const char* blanks;  // the caption's words on the blank cells
     } cases[] = {
-        {9, 9, "; the work stopped at the time limit after 9 of the 225 computations, and the 216 cells not computed "
-               "stay blank). "},
-        {30, 29, "; the work stopped at the time limit after 30 of the 225 computations, and the 195 cells not "
-                 "computed stay blank; the other blank cell: inputs the model refuses). "},
-        {224, 223, "; the work stopped at the time limit after 224 of the 225 computations, and the cell not "
-                   "computed stays blank; the other blank cell: inputs the model refuses). "},
+        {9, 9,
+         "; the work stopped at the time limit after 9 of the 225 computations, and the 216 cells not computed "
+         "stay blank). "},
+        {30, 29,
+         "; the work stopped at the time limit after 30 of the 225 computations, and the 195 cells not "
+         "computed stay blank; the other blank cell: inputs the model refuses). "},
+        {224, 223,
+         "; the work stopped at the time limit after 224 of the 225 computations, and the cell not "
+         "computed stays blank; the other blank cell: inputs the model refuses). "},
         {3, 0, ""},
         {0, 0, ""},
     };
