@@ -15,8 +15,6 @@ namespace {
 constexpr int kGridSize = 15;
 constexpr std::size_t kLongestAxisLabel = 46;
 constexpr std::size_t kFewestCells = 4;
-// Drawn on the heat map's top line, left of its shading legend, when the time limit cut the field.
-constexpr std::string_view kStoppedNote = "stopped at the time limit";
 
 std::size_t character_count(std::string_view text) {
     std::size_t n = 0;
@@ -132,7 +130,7 @@ std::optional<Figure> curve_figure(SolveContext& context, std::string_view x_inp
     const std::size_t refused = cells - not_computed - filled;
     std::string blank_cells = "a blank cell: inputs the model refuses";
     if (not_computed > 0) {
-        body += "<text class=\"quorinp-lt\" x=\"96\" y=\"37\">" + quorin::xml_escape(kStoppedNote) + "</text>";
+        quorin::push_time_limit_note(body);
         blank_cells = "the work stopped at the time limit after " + std::to_string(cells - not_computed) + " of the " +
                       std::to_string(cells) + " computations, and " +
                       (not_computed == 1 ? std::string("the cell not computed stays blank")
