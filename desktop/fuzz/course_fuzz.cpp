@@ -1,6 +1,7 @@
 // The course file: read and checked, each lesson's id made, and each lesson's script composed
 // from the course defaults and its inline steps (script files are not read here); and the same text
-// read as the summary of an earlier build.
+// read as the summary of an earlier build. A course that reads starts with no byte-order mark and
+// has no text that a lesson draws or writes beside its video holding a NUL.
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
@@ -12,6 +13,10 @@ namespace {
 
 void check(bool ok) {
     if (!ok) std::abort();
+}
+
+void check_no_nul(const quorin::JsonValue* value) {
+    check(!value || !value->is_string() || value->text().find('\0') == std::string::npos);
 }
 
 void check_slug(const std::string& id) {
@@ -42,10 +47,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(!course.error().message.empty());
         return 0;
     }
+    check(!text.starts_with("\xEF\xBB\xBF"));
+    check_no_nul(quorin::json_member(&course->document, "course"));
+    check_no_nul(quorin::json_member(&course->document, "footer"));
     const auto& lessons = course->document.find("lessons")->items();
     check(course->ids.size() == lessons.size());
     for (std::size_t i = 0; i < lessons.size(); ++i) {
         check_slug(course->ids[i]);
+        const quorin::JsonValue* thumbnail = quorin::json_member(&lessons[i], "thumbnail");
+        for (const quorin::JsonValue* t :
+             {quorin::json_member(&lessons[i], "title"), quorin::json_member(&lessons[i], "description"),
+              quorin::json_member(thumbnail, "title"), quorin::json_member(thumbnail, "kicker")})
+            check_no_nul(t);
         quorin::JsonValue lesson = lessons[i];
         if (lesson.is_object()) {
             auto& m = lesson.members();

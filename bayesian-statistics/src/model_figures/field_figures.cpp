@@ -93,13 +93,18 @@ std::optional<Figure> curve_figure(SolveContext& context, std::string_view x_inp
 
     std::vector<std::vector<std::optional<double>>> field;
     std::size_t filled = 0;
+    // Cells whose solve was never made: the request's time ran out first. They are no refusal.
+    std::size_t not_computed = 0;
     double lo = NAN, hi = NAN;
     for (double a : gx->values) {
         auto& row = field.emplace_back();
         for (double b : gy->values) {
             std::optional<double> cell;
+            const std::size_t solves_before = context.solves;
             if (auto answer = context.solve_again_with_numbers({{std::string(x_input), a}, {std::string(y_input), b}}))
                 cell = quorin::answer_number(*answer, output_symbol);
+            else if (context.solves == solves_before)
+                ++not_computed;
             if (cell) {
                 ++filled;
                 if (std::isnan(lo) || *cell < lo) lo = *cell;
@@ -119,14 +124,28 @@ std::optional<Figure> curve_figure(SolveContext& context, std::string_view x_inp
     auto body = quorin::heatmap_panel(gx->values, gy->values, field, *x, *y, axis_label(context, x_input),
                                       axis_label(context, y_input), heading, gx->log, gy->log);
     if (body.empty()) return std::nullopt;
+    // A field cut short says so, in the picture and in the caption, and calls only the cells whose
+    // solve was made and refused the model's refusals.
+    const std::size_t cells = gx->values.size() * gy->values.size();
+    const std::size_t refused = cells - not_computed - filled;
+    std::string blank_cells = "a blank cell: inputs the model refuses";
+    if (not_computed > 0) {
+        quorin::push_time_limit_note(body);
+        blank_cells = "the work stopped at the time limit after " + std::to_string(cells - not_computed) + " of the " +
+                      std::to_string(cells) + " computations, and " +
+                      (not_computed == 1 ? std::string("the cell not computed stays blank")
+                                         : "the " + std::to_string(not_computed) + " cells not computed stay blank");
+        if (refused == 1) blank_cells += "; the other blank cell: inputs the model refuses";
+        if (refused > 1)
+            blank_cells += "; the other " + std::to_string(refused) + " blank cells: inputs the model refuses";
+    }
     const std::string caption =
         symbol_meaning(context, output_symbol, false) + " (" + std::string(output_symbol) + ") over " +
         std::string(x_input) + " from " + range_text(gx->values) + " and " + std::string(y_input) + " from " +
         range_text(gy->values) + (gx->log || gy->log ? " (logarithmic axes)" : "") + ": each of the " +
         std::to_string(filled) + " shaded cells is one computation of the model, darker for a larger value (" +
-        (by_log ? "shaded by the logarithm of the value, " : "") + "from " + f4(lo) + " to " + f4(hi) +
-        "; a blank cell: inputs the model refuses). Marked: the inputs given, " + std::string(output_symbol) + " = " +
-        f4(*z0) + ".";
+        (by_log ? "shaded by the logarithm of the value, " : "") + "from " + f4(lo) + " to " + f4(hi) + "; " +
+        blank_cells + "). Marked: the inputs given, " + std::string(output_symbol) + " = " + f4(*z0) + ".";
     return quorin::make_figure(context, "field", title, 340, caption, body);
 }
 

@@ -126,11 +126,17 @@ constexpr const char* kMonteCarloIntegrationNoClock =
 
 // The model's own figures stop at their wall clock while the request's clock is on, without
 // timing the machine: with no time at all, not one nested solve is made and the field is left
-// out; with the clock off the same limit does not apply.
+// out, and no figure of the reply says that the model refused inputs; with the clock off the same
+// limit does not apply.
 TEST(FiguresJsonOfTheModel, TheModelsFiguresStopAtTheirClock) {
     FigureWork no_time;
     no_time.model_clock_micros = 0;
     EXPECT_EQ(field_cells(kMonteCarloIntegration, no_time), std::nullopt);
+    const JsonParsed reply = json_parse(figures_json(bayes::model_engine(), kMonteCarloIntegration, no_time));
+    ASSERT_TRUE(reply && reply.value.is_array());
+    EXPECT_FALSE(reply.value.items().empty());
+    for (const JsonValue& f : reply.value.items())
+        EXPECT_EQ(f.find("caption")->text().find("refuses"), std::string::npos) << f.find("caption")->text();
     EXPECT_EQ(field_cells(kMonteCarloIntegrationNoClock, no_time), 224u);
     EXPECT_EQ(field_cells(kMonteCarloIntegrationNoClock, FigureWork{}), 224u);
 }

@@ -242,6 +242,56 @@ TEST(FieldFigure, WorkedExamplesByTheirTexts) {
     EXPECT_EQ(count_of(mc.figures[0].svg, "<rect class=\"quorinp-hp\""), 224u);
 }
 
+// The request's time runs out after `made` nested solves, as the figures entry's clock refuses them
+// (counted, not timed): the cells never computed are not the model's refusals. The column of
+// upper = 1 ends in the one refused cell (lower = 1), the 15th solve.
+TEST(FieldFigure, CutByTheTimeLimitBlamesNoInput) {
+    struct Case {
+        std::size_t made;
+        std::size_t shaded;  // 0: no figure
+        const char* blanks;  // the caption's words on the blank cells
+    } cases[] = {
+        {9, 9,
+         "; the work stopped at the time limit after 9 of the 225 computations, and the 216 cells not computed "
+         "stay blank). "},
+        {30, 29,
+         "; the work stopped at the time limit after 30 of the 225 computations, and the 195 cells not "
+         "computed stay blank; the other blank cell: inputs the model refuses). "},
+        {224, 223,
+         "; the work stopped at the time limit after 224 of the 225 computations, and the cell not "
+         "computed stays blank; the other blank cell: inputs the model refuses). "},
+        {3, 0, ""},
+        {0, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.made);
+        auto s = solve_request("monte_carlo_integration", R"({"values": [1, 3], "lower": 0, "upper": 2})");
+        ASSERT_EQ(s->answer.outcome, "SOLVED");
+        quorin::SolveContext& context = *s->context;
+        context.refuse_more = [&context, made = c.made] { return context.solves >= made; };
+        std::vector<Figure> figures = capability_figures(context);
+        EXPECT_EQ(context.solves, c.made);
+        if (c.shaded == 0) {
+            EXPECT_TRUE(figures.empty());
+            continue;
+        }
+        ASSERT_EQ(figures.size(), 1u);
+        const Figure& f = figures[0];
+        expect_drawable(f);
+        bayes::figure_test::save_png_if_asked(f.svg, "field-cut-after-" + std::to_string(c.made));
+        EXPECT_EQ(count_of(f.svg, "<rect class=\"quorinp-hp\""), c.shaded);
+        EXPECT_TRUE(has(f.svg, ">stopped at the time limit<"));
+        EXPECT_TRUE(has(f.caption, "each of the " + std::to_string(c.shaded) + " shaded cells")) << f.caption;
+        EXPECT_TRUE(has(f.caption, c.blanks)) << f.caption;
+        EXPECT_FALSE(has(f.caption, "a blank cell: inputs the model refuses")) << f.caption;
+    }
+    // Not cut: the picture has no such note.
+    auto whole = draw("monte_carlo_integration", R"({"values": [1, 3], "lower": 0, "upper": 2})");
+    ASSERT_EQ(whole.figures.size(), 1u);
+    EXPECT_FALSE(has(whole.figures[0].svg, "time limit"));
+    EXPECT_FALSE(has(whole.figures[0].caption, "time limit"));
+}
+
 TEST(FieldFigure, NoFieldWithoutItsInputsOrGrid) {
     // The prior of the Bayes-factor capability is optional: without it, no field and no solve.
     auto no_prior = draw("posterior_from_bayes_factor", R"({"bayes_factor": 3})");

@@ -68,17 +68,35 @@ Result<CourseFile> read_course(std::string_view text, const std::string& name) {
             return Failure{name + ": lessons " + std::to_string(at->second) + " and " + std::to_string(i + 1) +
                            " both have the id \"" + course.ids.back() + "\" (each lesson needs its own folder)"};
     }
-    // The titles are laid out on the thumbnail, as a caption is in the video: held to its limit,
-    // so that no lesson spends minutes on a picture.
+    // The texts a lesson draws on its thumbnail or writes beside its video hold no NUL character,
+    // as a script's captions and titles do not: found here, before any lesson is recorded, not when
+    // the thumbnail of a recorded lesson cannot be drawn. The course's own texts go into every
+    // lesson's metadata.
+    auto holds_nul = [](const JsonValue* value) {
+        return value && value->is_string() && value->text().find('\0') != std::string::npos;
+    };
+    for (const char* key : {"course", "footer"})
+        if (holds_nul(quorin::json_member(&course.document, key)))
+            return Failure{name + ": its \"" + key + "\" holds a NUL character"};
     for (std::size_t i = 0; i < lessons->items().size(); ++i) {
         const JsonValue* lesson = &lessons->items()[i];
         const JsonValue* thumbnail = quorin::json_member(lesson, "thumbnail");
-        for (const auto& [where, value] : {std::pair{"\"title\"", quorin::json_member(lesson, "title")},
-                                           std::pair{"\"thumbnail\" \"title\"", quorin::json_member(thumbnail, "title")},
-                                           std::pair{"\"thumbnail\" \"kicker\"", quorin::json_member(thumbnail, "kicker")}})
-            if (value && value->is_string() && value->text().size() > kMaxCaptionBytes)
-                return Failure{name + ": lesson " + course.ids[i] + ": its " + where + " is at most " +
-                               std::to_string(kMaxCaptionBytes) + " bytes long"};
+        // The titles are laid out on the thumbnail, as a caption is in the video: held to its
+        // limit, so that no lesson spends minutes on a picture.
+        struct Text {
+            const char* where;
+            const JsonValue* value;
+            bool drawn;
+        };
+        for (const Text& t : {Text{"\"title\"", quorin::json_member(lesson, "title"), true},
+                              Text{"\"description\"", quorin::json_member(lesson, "description"), false},
+                              Text{"\"thumbnail\" \"title\"", quorin::json_member(thumbnail, "title"), true},
+                              Text{"\"thumbnail\" \"kicker\"", quorin::json_member(thumbnail, "kicker"), true}}) {
+            const std::string lesson_text = name + ": lesson " + course.ids[i] + ": its " + t.where;
+            if (holds_nul(t.value)) return Failure{lesson_text + " holds a NUL character"};
+            if (t.drawn && t.value && t.value->is_string() && t.value->text().size() > kMaxCaptionBytes)
+                return Failure{lesson_text + " is at most " + std::to_string(kMaxCaptionBytes) + " bytes long"};
+        }
     }
     return course;
 }

@@ -26,8 +26,9 @@ struct CourseFile {
     // The id of each element of "lessons"; "lesson" for one without a text "id".
     std::vector<std::string> ids;
 };
-// Messages name the course by `name`: "could not read the course {}: {}" for JSON faults,
-// "{}: the course has no \"lessons\" list", and two lessons with one id.
+// Messages name the course by `name`: "could not read the course {}: {}" for JSON faults (a
+// byte-order mark among them), "{}: the course has no \"lessons\" list", two lessons with one id,
+// and a text of the course or of a lesson that holds a NUL character or a title over its limit.
 Result<CourseFile> read_course(std::string_view text, const std::string& name);
 
 // The lessons' entries of a course summary ("course.json" of an earlier build), by lesson id; none
@@ -47,8 +48,8 @@ struct CourseRun {
 
 // The exit status: 0 when no lesson failed, 1 when one failed (a lesson whose script does not load
 // among them) or the summary could not be written, 2 when nothing was built (unreadable course, no
-// lessons list, an "--only" id that names no lesson, a file the build would write over a file it
-// reads, two lessons with one id, out folder not made).
+// lessons list, a text that read_course refuses, an "--only" id that names no lesson, a file the
+// build would write over a file it reads, two lessons with one id, out folder not made).
 int run_course(const CourseRun& run, std::FILE* out, std::FILE* err, const RunLesson& run_lesson = {});
 
 // "total_seconds": the finite "seconds" of the results summed, rounded to milliseconds.

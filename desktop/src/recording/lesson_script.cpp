@@ -15,7 +15,7 @@ constexpr std::size_t kMaxTextFileBytes = std::size_t{64} << 20;
 }  // namespace
 
 Result<std::string> read_text_file(const std::filesystem::path& path) {
-    return app::read_text_file(path, {kMaxTextFileBytes});
+    return app::read_utf8_file(path, {kMaxTextFileBytes});
 }
 
 std::string resolve_path(const std::filesystem::path& folder, std::string_view text) {

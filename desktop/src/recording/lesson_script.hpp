@@ -27,7 +27,9 @@ Result<quorin::JsonValue> compose_lesson_script(const quorin::JsonValue& course,
 // Two-space indented JSON with one newline at the end: the form of every file a course writes.
 std::string course_json_text(const quorin::JsonValue& value);
 
-// A file's bytes as UTF-8 text: the system's error text, or a note that it is not UTF-8.
+// A file's bytes as UTF-8 text: the system's error text, or a note that it is not UTF-8. A
+// byte-order mark stays: the course and its scripts go to the JSON reader as they are, as a
+// "--script" file does, and a mark is no JSON.
 Result<std::string> read_text_file(const std::filesystem::path& path);
 
 }  // namespace kalvor::recording

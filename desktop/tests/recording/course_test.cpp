@@ -112,7 +112,23 @@ TEST(Course, RefusedBeforeAnythingIsBuilt) {
         {"a title too long", long_title.c_str(), "{c}: lesson a: its \"title\" is at most 1000 bytes long\n"},
         {"a thumbnail title too long", long_thumbnail_title.c_str(),
          "{c}: lesson b: its \"thumbnail\" \"title\" is at most 1000 bytes long\n"},
-        {"a kicker too long", long_kicker.c_str(), "{c}: lesson a: its \"thumbnail\" \"kicker\" is at most 1000 bytes long\n"},
+        {"a kicker too long", long_kicker.c_str(),
+         "{c}: lesson a: its \"thumbnail\" \"kicker\" is at most 1000 bytes long\n"},
+        // A byte-order mark is no JSON, to the course reader as to a script's.
+        {"a byte-order mark", "\xEF\xBB\xBF{\"lessons\": []}",
+         "could not read the course {c}: expected value at line 1 column 1\n"},
+        // Texts drawn on the thumbnail or written beside the video hold no NUL, as a script's do not.
+        {"a NUL in a title", R"({"lessons":[{"id":"a","title":"x"},{"id":"b","title":"\u0000"}]})",
+         "{c}: lesson b: its \"title\" holds a NUL character\n"},
+        {"a NUL in a thumbnail title", R"({"lessons":[{"id":"a","thumbnail":{"title":"a\u0000b"}}]})",
+         "{c}: lesson a: its \"thumbnail\" \"title\" holds a NUL character\n"},
+        {"a NUL in a kicker", R"({"lessons":[{"id":"a","thumbnail":{"kicker":"\u0000"}}]})",
+         "{c}: lesson a: its \"thumbnail\" \"kicker\" holds a NUL character\n"},
+        {"a NUL in a description", R"({"lessons":[{"id":"a","description":"\u0000"}]})",
+         "{c}: lesson a: its \"description\" holds a NUL character\n"},
+        {"a NUL in the footer", R"({"footer":"\u0000","lessons":[]})", "{c}: its \"footer\" holds a NUL character\n"},
+        {"a NUL in the course's title", R"({"course":"\u0000","lessons":[]})",
+         "{c}: its \"course\" holds a NUL character\n"},
     };
     for (const Case& c : cases) {
         CourseBench b;

@@ -170,6 +170,12 @@ TEST(LessonScript, JsonReaderPositionInTheMessage) {
     auto got = compose_lesson_script(JsonValue::object(), parse(R"({"script":"bad.json"})"), "a", dir.path, "/o");
     ASSERT_FALSE(got);
     EXPECT_NE(got.error().message.find(" at line 2 column 13"), std::string::npos) << got.error().message;
+    // A byte-order mark is no JSON, as "--script" reads it.
+    write_text(dir / "marked.json", "\xEF\xBB\xBF[\"home\"]");
+    got = compose_lesson_script(JsonValue::object(), parse(R"({"script":"marked.json"})"), "a", dir.path, "/o");
+    ASSERT_FALSE(got);
+    EXPECT_EQ(got.error().message,
+              "lesson a: " + (dir / "marked.json").string() + ": expected value at line 1 column 1");
 }
 
 TEST(LessonScript, FileText) {

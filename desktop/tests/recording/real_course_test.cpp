@@ -185,5 +185,80 @@ TEST(RealCourse, ALessonWhoseScriptDoesNotLoadFailsAlone) {
     EXPECT_GT(done.find("total_seconds")->as_f64().value_or(0), 0.0);
 }
 
+// A text that the lesson would draw on its thumbnail or write beside its video and that holds a NUL
+// character refuses the course as it is read, as a script refuses such a caption: status 2, one
+// message naming the lesson and the field, and nothing recorded (the lesson used to be recorded
+// first and then fail with "the thumbnail could not be drawn").
+TEST(RealCourse, ATextWithANulIsRefusedBeforeAnythingIsRecorded) {
+    struct Case {
+        const char* lesson;  // the members of the one lesson "a", after its "id" and "steps"
+        const char* course;  // members of the course before "lessons"
+        const char* message;
+    } cases[] = {
+        {R"("title": "Intro\u0000duction")", "", R"(lesson a: its "title" holds a NUL character)"},
+        {R"("thumbnail": {"title": "\u0000"})", "", R"(lesson a: its "thumbnail" "title" holds a NUL character)"},
+        {R"("thumbnail": {"at": 1, "kicker": "Part\u00001"})", "",
+         R"(lesson a: its "thumbnail" "kicker" holds a NUL character)"},
+        {R"("description": "x\u0000")", "", R"(lesson a: its "description" holds a NUL character)"},
+        {R"("title": "Intro")", R"("footer": "\u0000",)", R"(its "footer" holds a NUL character)"},
+        {R"("title": "Intro")", R"("course": "A\u0000B",)", R"(its "course" holds a NUL character)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        TempDir dir;
+        const fs::path course = dir / "course.json";
+        const std::string defaults = R"("defaults": {"size": "640x480", "record": {"fps": 10, "hold": 0.3}})";
+        const std::string lesson = R"({"id": "a", "steps": ["home", "wait 500"], )" + std::string(c.lesson) + "}";
+        testing::write_text(course, "{" + std::string(c.course) + defaults + R"(, "lessons": [)" + lesson + "]}");
+        const int status = run_without_display(
+            {KALVOR_PROGRAM, "--course", course.string(), "--out", (dir / "built").string(), "--headless"},
+            dir / "stdout.txt", dir / "stderr.txt");
+        EXPECT_EQ(status, 2);
+        EXPECT_EQ(read_text(dir / "stderr.txt"), course.string() + ": " + c.message + "\n");
+        EXPECT_EQ(read_text(dir / "stdout.txt"), "");
+        EXPECT_FALSE(fs::exists(dir / "built"));
+    }
+}
+
+// A byte-order mark is no JSON, to the course reader as to "--script": a course file that starts
+// with one is refused at line 1 column 1 (status 2, nothing built), and a lesson whose script file
+// starts with one fails on its own line with the same words, before its run starts; "--script" says
+// the same of that file (both used to be read as if the mark were not there).
+TEST(RealCourse, AByteOrderMarkIsNoJsonAsForAScript) {
+    TempDir dir;
+    const fs::path folder = fs::canonical(dir.path);
+    const std::string bom = "\xEF\xBB\xBF";
+    const std::string defaults = R"("defaults": {"size": "640x480", "record": {"fps": 10, "hold": 0.3}})";
+    testing::write_text(dir / "marked.json",
+                        bom + "{" + defaults + R"(, "lessons": [{"id": "a", "steps": ["home"]}]})");
+    testing::write_text(dir / "steps.json", bom + R"(["home", "wait 500"])");
+    testing::write_text(dir / "course.json", "{" + defaults + R"(, "lessons": [{"id": "b", "script": "steps.json"}]})");
+    auto run = [&](const std::vector<std::string>& args) {
+        std::vector<std::string> argv = {KALVOR_PROGRAM};
+        argv.insert(argv.end(), args.begin(), args.end());
+        return run_without_display(argv, dir / "stdout.txt", dir / "stderr.txt");
+    };
+    const std::string at_start = "expected value at line 1 column 1";
+
+    EXPECT_EQ(run({"--course", (folder / "marked.json").string(), "--out", (folder / "one").string(), "--headless"}),
+              2);
+    EXPECT_EQ(read_text(dir / "stderr.txt"),
+              "could not read the course " + (folder / "marked.json").string() + ": " + at_start + "\n");
+    EXPECT_EQ(read_text(dir / "stdout.txt"), "");
+    EXPECT_FALSE(fs::exists(dir / "one"));
+
+    EXPECT_EQ(run({"--course", (folder / "course.json").string(), "--out", (folder / "two").string(), "--headless"}),
+              1);
+    EXPECT_EQ(read_text(dir / "stdout.txt"), R"({"lesson":"b","ok":false,"error":"lesson b: )" +
+                                                 (folder / "steps.json").string() + ": " + at_start + "\"}\n" +
+                                                 R"({"done":true,"lessons":0,"total_seconds":0.0,"ok":false})" + "\n");
+    EXPECT_FALSE(fs::exists(dir / "two" / "b"));
+
+    EXPECT_EQ(run({"--script", (folder / "steps.json").string(), "--headless", "--out", (folder / "three").string()}),
+              2);
+    EXPECT_EQ(read_text(dir / "stderr.txt"),
+              (folder / "steps.json").string() + ": the script is not valid JSON: " + at_start + "\n");
+}
+
 }  // namespace
 }  // namespace kalvor::recording

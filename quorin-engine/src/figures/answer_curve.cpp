@@ -49,6 +49,9 @@ public:
 
     std::vector<SweepPoint> points;
     std::vector<double> too_long;
+    std::size_t solves = 0;
+    // Values that the budget refused to solve: no answer of the capability, and not drawn.
+    std::size_t not_computed = 0;
 
     void add_entered() { points.push_back(point_from(spec_.value, spec_, ctx_.outputs)); }
 
@@ -60,12 +63,17 @@ public:
             points.push_back(point_from(x, spec_, ctx_.outputs));
             return;
         }
-        if (budget_refuses(budget_)) return;
         evaluate(x);
     }
 
     void evaluate(double x) {
+        const std::uint64_t solves_before = budget_.evaluations;
         auto answer = budgeted_solve(budget_, inputs_with_sweep_value(ctx_.request_inputs, spec_, x));
+        if (budget_.evaluations == solves_before) {
+            ++not_computed;
+            return;
+        }
+        ++solves;
         if (answer) {
             points.push_back(point_from(x, spec_, resolve_with_inputs(*budget_.engine, budget_.key, *answer)));
         } else if (budget_.last_hit_limit) {
@@ -84,6 +92,7 @@ public:
     }
 
     // Whole steps out from the entered value on both sides, until 16 answers or the tries run out.
+    // Once the budget refuses, each try that could still have answered counts as not computed.
     void scan(std::size_t points_wanted) {
         const double v = spec_.value;
         add_entered();
@@ -92,7 +101,7 @@ public:
         for (int k = 1; k <= 400; ++k) {
             for (double x : {v - k, v + k}) {
                 if ((spec_.lower && x < *spec_.lower) || (spec_.upper && x > *spec_.upper)) continue;
-                if (answered_count() > 15 || tries >= max_tries || budget_refuses(budget_)) return;
+                if (answered_count() + not_computed > 15 || tries >= max_tries) return;
                 ++tries;
                 evaluate(x);
             }
@@ -200,6 +209,13 @@ std::string curve_caption(const AnswerContext& ctx, const SweepSpec& spec, const
                           ", every other input as you entered it (" + std::to_string(d.answered) + " solutions).";
     const std::size_t unanswered = static_cast<std::size_t>(
         std::count_if(d.kept.begin(), d.kept.end(), [](const SweepPoint* p) { return !p->answered(); }));
+    if (b.not_computed > 0)
+        caption +=
+            " The work stopped at the time limit after " + std::to_string(b.solves) + " of the " +
+            std::to_string(b.solves + b.not_computed) + " computations, and " +
+            (b.not_computed == 1 ? std::string("the value not computed is left out")
+                                 : "the " + std::to_string(b.not_computed) + " values not computed are left out") +
+            ".";
     if (unanswered > 0)
         caption += " Values in this range where the inputs admit no answer (" + std::to_string(unanswered) + " of " +
                    std::to_string(d.kept.size()) + ") are left out.";
@@ -285,6 +301,7 @@ std::optional<FigurePiece> answer_curve_figure(EvalBudget& budget, const AnswerC
     FigurePiece piece;
     piece.body = plot_panel(curves, bands, x_axis_label(spec), d.x_lo, d.x_hi, y_axis_label(ctx, spec, curves), marker,
                             marker_label, ctx.answer_label, discrete, spec.log);
+    if (b.not_computed > 0) push_time_limit_note(piece.body);
     std::string quantity;
     if (!d.flat && !spec.plotted.empty())
         quantity = plotted_output_label(ctx.outputs, spec.plotted.front());

@@ -81,12 +81,19 @@ std::optional<FigurePiece> answer_map_figure(EvalBudget& budget, const AnswerCon
     };
     std::vector<std::string> categories;
     std::vector<Cell> cells;
+    // Cells that the budget cut (refused, or stopped at its work allowance): they are no answer of
+    // the capability, and the caption must not say that these inputs admit none.
+    std::size_t not_computed = 0;
     for (std::size_t j = 0; j < ys.size(); ++j)
         for (std::size_t i = 0; i < xs.size(); ++i) {
             auto inputs = inputs_with_sweep_value(ctx.request_inputs, x, xs[i]);
             inputs = inputs_with_sweep_value(inputs, y, ys[j]);
+            const std::uint64_t solves_before = budget.evaluations;
             auto answer = budgeted_solve(budget, inputs);
-            if (!answer) continue;
+            if (!answer) {
+                if (budget.evaluations == solves_before || budget.last_hit_limit) ++not_computed;
+                continue;
+            }
             const auto values = resolve_with_inputs(*budget.engine, budget.key, *answer);
             const auto text = category_of_value(values, x.verdict);
             if (!text) continue;
@@ -120,6 +127,19 @@ std::optional<FigurePiece> answer_map_figure(EvalBudget& budget, const AnswerCon
     for (std::size_t k = 0; k < categories.size(); ++k)
         legend.push_back(LegendEntry{categories[k], std::string(kCategoryClasses[k])});
     push_legend(body, legend);
+    const std::size_t grid = xs.size() * ys.size();
+    std::string blank_cells = " Blank cells admit no answer.";
+    if (not_computed > 0) {
+        push_time_limit_note(body);
+        const std::size_t refused = grid - not_computed - cells.size();
+        blank_cells = " The work stopped at the time limit after " + std::to_string(grid - not_computed) + " of the " +
+                      std::to_string(grid) + " computations, and " +
+                      (not_computed == 1 ? std::string("the cell not computed stays blank")
+                                         : "the " + std::to_string(not_computed) + " cells not computed stay blank");
+        if (refused == 1) blank_cells += "; the other blank cell admits no answer";
+        if (refused > 1) blank_cells += "; the other " + std::to_string(refused) + " blank cells admit no answer";
+        blank_cells += ".";
+    }
 
     const std::string heading = capitalise_first(value_meaning(ctx.outputs, *x.verdict));
     FigurePiece piece;
@@ -129,7 +149,7 @@ std::optional<FigurePiece> answer_map_figure(EvalBudget& budget, const AnswerCon
                     std::to_string(ys.size()) + " combinations of " + input_short_name(x) + " and " +
                     input_short_name(y) +
                     " around your inputs (the other inputs as entered); the ring marks your inputs, which give " +
-                    category_of_value(ctx.outputs, x.verdict).value_or("") + ". Blank cells admit no answer.";
+                    category_of_value(ctx.outputs, x.verdict).value_or("") + "." + blank_cells;
     return piece;
 }
 

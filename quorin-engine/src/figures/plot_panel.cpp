@@ -75,6 +75,10 @@ void push_legend(std::string& out, const std::vector<LegendEntry>& entries) {
     }
 }
 
+void push_time_limit_note(std::string& out) {
+    out += "<text class=\"quorinp-lt\" x=\"96\" y=\"37\">stopped at the time limit</text>";
+}
+
 namespace {
 
 // Where the band legend stands: its swatches' left edge and its last line's baseline.

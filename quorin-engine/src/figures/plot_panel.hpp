@@ -73,6 +73,9 @@ std::string curve_path_data(const std::vector<std::optional<std::pair<double, do
                             const PlotAxis& y_axis);
 // Up to four items (the last four named), right-aligned above the frame.
 void push_legend(std::string& out, const std::vector<LegendEntry>& entries);
+// Above the frame's left end, on the legend's line: the figure's work was cut by the request's time
+// limit, so what is missing was never computed.
+void push_time_limit_note(std::string& out);
 
 // ---- The chart kit: ready-made panels for the model's own figures ----
 

@@ -3,7 +3,7 @@
 //
 //   "cost"   y = x; spends w work units (a failing spend is an internal failure)
 //   "shape"  y = a^2 + n + v[0] + 2 v[1] + M[0][0] (or 3 a for mode "linear"; 7 for mode "flat");
-//            level = "high" when y > 10 else "low"; ignores z
+//            level = "high" when y > 10 else "low"; ignores z; refuses a below 0
 //   "gate"   y = sqrt(x - 3) for 3 < x < 4, refuses every other x
 //   "slow"   y = x; spends 200,000 work units when 1.5 <= x < 1.6
 //   "words"  code = the text shifted by k letters; length = number of letters of the text
@@ -28,6 +28,7 @@
 #include "core/input.hpp"
 #include "core/pack.hpp"
 #include "core/solve.hpp"
+#include "figures/budget.hpp"
 #include "runtime/number_text.hpp"
 #include "runtime/value.hpp"
 
@@ -176,6 +177,10 @@ inline void compute(ComputeOutcome& out, std::string_view key, const ProcedureIn
     }
     if (key == "shape") {
         const double a = number("a", 0);
+        if (a < 0) {
+            out = ComputeOutcome::invalid_input("a must be at least 0");
+            return;
+        }
         std::string mode = "square";
         if (auto it = in.find("mode"); it != in.end()) mode = std::get<std::string>(it->second.value);
         double y;
@@ -329,6 +334,25 @@ inline const Engine& engine() {
 
 inline InputEntry text_input(std::string name, std::string text) {
     return InputEntry{std::move(name), InputValue::text(std::move(text))};
+}
+
+// The request's clock, run out by a count instead of by time: it reads the start until the budget
+// has made `solves` solves, and a second later from then on.
+struct CountedClock {
+    static inline const EvalBudget* budget = nullptr;
+    static inline std::uint64_t solves = 0;
+    static EvalBudget::Clock::time_point now() {
+        const EvalBudget::Clock::time_point start{};
+        return budget && budget->evaluations >= solves ? start + std::chrono::seconds(1) : start;
+    }
+};
+
+inline void run_clock_out_after(EvalBudget& budget, std::uint64_t solves) {
+    CountedClock::budget = &budget;
+    CountedClock::solves = solves;
+    budget.clock = true;
+    budget.now = &CountedClock::now;
+    budget.started = EvalBudget::Clock::time_point{};
 }
 
 }  // namespace quorin::figures_test

@@ -288,6 +288,7 @@ TEST(AnswerCurve, SweepOfANumberInput) {
     EXPECT_NE(piece->body.find(">y = 9 at a = 3</text>"), std::string::npos);
     EXPECT_NE(piece->body.find("class=\"quorinp-s\""), std::string::npos);
     EXPECT_NE(piece->body.find(">The size (m)</text>"), std::string::npos);
+    EXPECT_EQ(piece->body.find("time limit"), std::string::npos);
 }
 
 TEST(AnswerCurve, NarrowAnswersGetARefinementPass) {
@@ -320,6 +321,67 @@ TEST(AnswerCurve, ValuesThatTakeTooLongAreCounted) {
     EXPECT_NE(piece->caption.find("(8 solutions). 1 value that would take too long to compute here is left out."),
               std::string::npos)
         << piece->caption;
+}
+
+// The request's clock runs out after `made` solves (counted, not timed): the values it cut were
+// never computed, so the figure says that its work stopped there and blames no input for them.
+TEST(AnswerCurve, CutByTheTimeLimitBlamesNoInput) {
+    struct Case {
+        const char* key;
+        std::vector<InputEntry> inputs;
+        bool scan;
+        std::uint64_t made;
+        const char* caption;
+    } cases[] = {
+        // a = 3 over 0.75 .. 5.25 in 9 values, coarse to fine: 0.75, 5.25, (3), 1.875 are solved.
+        {"shape",
+         {text_input("a", "3")},
+         false,
+         3,
+         "The size as a runs from 0.75 to 5.25, every other input as you entered it (4 solutions). The work stopped "
+         "at the time limit after 3 of the 8 computations, and the 5 values not computed are left out. Marked: your "
+         "a = 3 gives y = 9. Shaded by level of the size: low, high."},
+        {"shape",
+         {text_input("a", "3")},
+         false,
+         7,
+         "The size as a runs from 0.75 to 5.25, every other input as you entered it (8 solutions). The work stopped "
+         "at the time limit after 7 of the 8 computations, and the value not computed is left out. Marked: your a = "
+         "3 gives y = 9. Shaded by level of the size: low, high."},
+        // The 8 values of the first pass are all refused; the refinement's 24 values from 2.896 in steps
+        // of 0.0525 answer from its third (3.001) on, and the clock stops it after its 12th (3.474).
+        {"gate",
+         {text_input("x", "3.5")},
+         false,
+         20,
+         "Root of x minus three as x runs from 3.001 to 3.5, every other input as you entered it (11 solutions). The "
+         "work stopped at the time limit after 20 of the 32 computations, and the 12 values not computed are left "
+         "out. Marked: your x = 3.5 gives y = 0.7071."},
+        // Whole steps out from n = 25: 24, 26, 23, 27, 22 are solved; 10 more could have answered.
+        {"shape",
+         {text_input("a", "3"), text_input("n", "25")},
+         true,
+         5,
+         "The size as n runs from 22 to 27, every other input as you entered it (6 solutions). The work stopped at "
+         "the time limit after 5 of the 15 computations, and the 10 values not computed are left out. Marked: your "
+         "n = 25 gives y = 34."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.made));
+        const AnswerContext ctx = context_of(c.key, c.inputs);
+        EvalBudget budget = make_eval_budget(engine(), c.key, std::nullopt, std::nullopt, std::nullopt, true);
+        reuse_first_solve(budget, 0);
+        SweepSpec spec = sweep_candidates(ctx, budget)[c.scan ? 1 : 0];
+        spec.plotted = ctx.plotted;
+        spec.verdict = ctx.verdict;
+        spec.scan = c.scan;
+        figures_test::run_clock_out_after(budget, c.made);
+        auto piece = answer_curve_figure(budget, ctx, spec, 9);
+        ASSERT_TRUE(piece);
+        EXPECT_EQ(budget.evaluations, c.made);
+        EXPECT_EQ(piece->caption, c.caption);
+        EXPECT_EQ(count_of(piece->body, ">stopped at the time limit</text>"), 1u);
+    }
 }
 
 TEST(AnswerCurve, FlatOrUnansweredGivesNothing) {

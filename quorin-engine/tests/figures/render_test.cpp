@@ -192,6 +192,34 @@ std::vector<Figure> sample_figures() {
             shaped({value_of("p", R"({"red": 0.2, "green": 0.5, "blue": 0.3})", "probability by colour")}, {}, {}), 2));
     for (Figure& f : generic) out.push_back(std::move(f));
 
+    // Figures whose work the request's clock cut after a count of solves: blank cells and missing
+    // points, and the note above the frame.
+    generic.clear();
+    {
+        const std::vector<InputEntry> in = {text_input("a", "3"), text_input("n", "2")};
+        const AnswerContext c = *make_answer_context(engine(), "shape", solve(engine(), "shape", in, std::nullopt), in);
+        EvalBudget budget = make_eval_budget(engine(), "shape", std::nullopt, 30, std::nullopt, true);
+        reuse_first_solve(budget, 0);
+        figures_test::run_clock_out_after(budget, 13);
+        std::vector<SweepSpec> specs = sweep_candidates(c, budget);
+        specs[0].lower.reset();  // swept below 0, where the capability refuses
+        specs[0].wide = true;
+        specs[0].verdict = "level";
+        push_generic_figure("", "cut-map", generic, "decision", answer_map_figure(budget, c, specs[0], specs[1]));
+    }
+    {
+        const std::vector<InputEntry> in = {text_input("x", "3.5")};
+        const AnswerContext c = *make_answer_context(engine(), "gate", solve(engine(), "gate", in, std::nullopt), in);
+        EvalBudget budget = make_eval_budget(engine(), "gate", std::nullopt, std::nullopt, std::nullopt, true);
+        reuse_first_solve(budget, 0);
+        figures_test::run_clock_out_after(budget, 20);
+        SweepSpec spec = sweep_candidates(c, budget)[0];
+        spec.plotted = c.plotted;
+        push_generic_figure("", "cut-curve", generic, "curve", answer_curve_figure(budget, c, spec, 9));
+    }
+    EXPECT_EQ(generic.size(), 2u);
+    for (Figure& f : generic) out.push_back(std::move(f));
+
     // Several documents of one capability keep their own names when written as pictures.
     for (std::size_t i = 0; i < out.size(); ++i) out[i].slug = std::to_string(i) + "-" + out[i].slug;
     return out;

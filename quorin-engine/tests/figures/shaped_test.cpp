@@ -583,6 +583,65 @@ TEST(AnswerMap, CategoriesOverTwoInputs) {
     EXPECT_FALSE(answer_map_figure(flat, ctx, small_a, small_n));
 }
 
+// The request's clock runs out after `made` solves (counted, not timed): the cells it cut were never
+// computed and are no refusal; only the cells whose solve ran without an answer admit none. With
+// a = 3 swept wide and no bound, the grid is a = -3, 1, 3, 5, 9 by n = 0, 2, 4, 6, solved row by
+// row of n; a = -3 is refused (a is at least 0), so the first cell of every row.
+TEST(AnswerMap, CutByTheTimeLimitBlamesNoInput) {
+    AnswerContext ctx =
+        context({value("y", "11", "m", "the size"), value("level", "\"high\"", "1", "Level of the size")}, {},
+                {text_input("a", "3"), text_input("n", "2")});
+    const std::string head = "Level of the size for ";
+    const std::string grid =
+        " 5 x 4 combinations of a and n around your inputs (the other inputs as entered); the ring marks your inputs, "
+        "which give high.";
+    struct Case {
+        bool refusing;       // a swept wide, below its bound
+        std::uint64_t made;  // 0: the clock never runs out
+        std::size_t cells;   // 0: no map
+        const char* blanks;
+    } cases[] = {
+        {false, 0, 20, " Blank cells admit no answer."},
+        {false, 12, 12,
+         " The work stopped at the time limit after 12 of the 20 computations, and the 8 cells not computed stay "
+         "blank."},
+        {false, 19, 19,
+         " The work stopped at the time limit after 19 of the 20 computations, and the cell not computed stays "
+         "blank."},
+        {false, 7, 0, ""},
+        {true, 0, 16, " Blank cells admit no answer."},
+        {true, 10, 8,
+         " The work stopped at the time limit after 10 of the 20 computations, and the 10 cells not computed stay "
+         "blank; the other 2 blank cells admit no answer."},
+        {true, 16, 12,
+         " The work stopped at the time limit after 16 of the 20 computations, and the 4 cells not computed stay "
+         "blank; the other 4 blank cells admit no answer."},
+        {true, 9, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.refusing) + " " + std::to_string(c.made));
+        SweepSpec a = spec("a", 3, false), n = spec("n", 2, true);
+        a.verdict = "level";
+        if (c.refusing) {
+            a.lower.reset();
+            a.wide = true;
+        }
+        EvalBudget budget = make_eval_budget(engine(), "shape", std::nullopt, 30, std::nullopt, true);
+        reuse_first_solve(budget, 0);
+        if (c.made > 0) figures_test::run_clock_out_after(budget, c.made);
+        auto piece = answer_map_figure(budget, ctx, a, n);
+        EXPECT_EQ(budget.evaluations, c.made > 0 ? c.made : 20u);
+        if (c.cells == 0) {
+            EXPECT_FALSE(piece);
+            continue;
+        }
+        ASSERT_TRUE(piece);
+        EXPECT_EQ(piece->caption, head + std::to_string(c.cells) + grid + c.blanks);
+        EXPECT_EQ(count_of(piece->body, "<rect class=\"quorinp-b"), c.cells + 2u);
+        EXPECT_EQ(has(piece->body, ">stopped at the time limit</text>"), c.made > 0);
+    }
+}
+
 // ---- Prefixes and genotypes ----
 
 TEST(PrefixTexts, EligibleInputsAndLabels) {
