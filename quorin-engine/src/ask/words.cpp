@@ -69,6 +69,69 @@ bool is_context_end_symbol(const Token& t) {
     return t.kind == TokenKind::Symbol && in_list(t.raw, {".", "?", "!", ";", ","});
 }
 
+bool is_meaning_changing_word(std::string_view folded) {
+    static const WordSet words = [] {
+        WordSet s;
+        for (std::string_view w : {"against", "significance", "variance", "precision", "aversion", "worst", "pessimism",
+                                   "pessimistic", "degree", "log", "logit", "reciprocal", "inverse", "complement"})
+            s.insert(fold_word(w));
+        return s;
+    }();
+    return words.contains(folded);
+}
+
+bool is_auxiliary_verb(std::string_view w) {
+    return in_list(w,
+                   {"do", "does", "did", "will", "would", "can", "could", "should", "shall", "may", "might", "must"});
+}
+
+std::optional<std::string> bound_phrase_at(const std::vector<Token>& tokens, std::size_t k) {
+    static constexpr std::string_view kPhrases[][3] = {
+        {"or", "more", ""},      {"or", "fewer", ""},    {"or", "less", ""},     {"or", "greater", ""},
+        {"or", "higher", ""},    {"or", "lower", ""},    {"or", "above", ""},    {"or", "below", ""},
+        {"or", "over", ""},      {"or", "under", ""},    {"or", "worse", ""},    {"or", "better", ""},
+        {"at", "least", ""},     {"at", "most", ""},     {"no", "more", "than"}, {"no", "fewer", "than"},
+        {"no", "less", "than"},  {"more", "than", ""},   {"fewer", "than", ""},  {"less", "than", ""},
+        {"greater", "than", ""}, {"higher", "than", ""}, {"lower", "than", ""},  {"up", "to", ""}};
+    for (const auto& phrase : kPhrases) {
+        std::string said;
+        std::size_t at = k;
+        bool all = true;
+        for (std::string_view w : phrase) {
+            if (w.empty()) break;
+            if (at >= tokens.size() || tokens[at].kind != TokenKind::Word || tokens[at].text != w) {
+                all = false;
+                break;
+            }
+            if (!said.empty()) said += ' ';
+            said += w;
+            ++at;
+        }
+        if (all) return said;
+    }
+    return std::nullopt;
+}
+
+bool are_complements(std::string_view folded_a, std::string_view folded_b) {
+    static const std::vector<std::pair<WordSet, WordSet>> pairs = [] {
+        const auto folded = [](std::initializer_list<std::string_view> ws) {
+            WordSet s;
+            for (auto w : ws) s.insert(fold_word(w));
+            return s;
+        };
+        return std::vector<std::pair<WordSet, WordSet>>{
+            {folded({"fail", "fails", "failed", "failure", "failures"}),
+             folded({"succeed", "succeeds", "succeeded", "success", "successes", "successful"})},
+            {folded({"negative"}), folded({"positive"})},
+            {folded({"against"}), folded({"favour", "favor"})}};
+    }();
+    for (const auto& [one, other] : pairs)
+        if ((one.contains(folded_a) && other.contains(folded_b)) ||
+            (other.contains(folded_a) && one.contains(folded_b)))
+            return true;
+    return false;
+}
+
 bool operator<(const ContentWord& a, const ContentWord& b) {
     if (a.word != b.word) return a.word < b.word;
     if (a.whole.has_value() != b.whole.has_value()) return !a.whole.has_value();
