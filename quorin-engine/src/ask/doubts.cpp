@@ -89,6 +89,7 @@ std::optional<std::string> word_of_a_fuller_result(const Capability& capability,
     };
     const WordSet own = output_words(answered);
     const auto ours = covered(own);
+    if (ours == static_cast<std::ptrdiff_t>(asked.size())) return std::nullopt;  // none holds more
     for (const auto& other : capability.outputs) {
         if (&other == &answered) continue;
         const WordSet theirs = output_words(other);
@@ -230,11 +231,7 @@ std::optional<std::string> last_clause_doubt(const PlacementState& state, const 
 // the question nor the capability's name and inputs say it: the question asks for a result of
 // something else.
 std::optional<std::string> of_what_doubt(const PlacementState& state, const OutputDecl& answered) {
-    WordSet said;
-    for (const auto& piece : word_pieces(state.tokens)) said.insert(fold_word(piece));
-    WordSet told = word_set_from_words(text_words(state.capability.name));
-    for (const auto& input : state.capability.inputs)
-        for (auto& w : text_words(input.meaning)) told.insert(std::move(w));
+    if (answered.meaning.find('^') == std::string::npos) return std::nullopt;
     const auto meaning = tokenize_text(answered.meaning);
     const auto of_words = read_quantity_phrase(meaning, 0, meaning.size()).of_words;
     for (std::size_t k = 0; k + 1 < meaning.size(); ++k) {
@@ -242,8 +239,12 @@ std::optional<std::string> of_what_doubt(const PlacementState& state, const Outp
         const Token& t = meaning[k];
         if (t.kind != TokenKind::Word || meaning[k + 1].raw != "^" || !holds(of_words, t.text)) continue;
         const std::string w = fold_word(t.text);
-        if (!said.contains(w) && !told.contains(w))
-            return "the result is the one of '" + w + "', which the question does not say";
+        WordSet told;
+        for (const auto& piece : word_pieces(state.tokens)) told.insert(fold_word(piece));
+        for (auto& n : text_words(state.capability.name)) told.insert(std::move(n));
+        for (const auto& input : state.capability.inputs)
+            for (auto& n : text_words(input.meaning)) told.insert(std::move(n));
+        if (!told.contains(w)) return "the result is the one of '" + w + "', which the question does not say";
     }
     return std::nullopt;
 }
@@ -268,14 +269,17 @@ std::optional<std::string> bound_doubt(const PlacementState& state) {
 std::optional<std::string> complement_doubt(const std::vector<Token>& tokens, const OutputDecl& answered) {
     const auto own = text_words(answered.meaning);
     const auto [from, to] = asking_clause(tokens);
-    const WordSet telling = value_telling_words(tokens, 0, tokens.size());
+    std::optional<WordSet> telling;
     for (std::size_t k = from; k < to; ++k) {
         if (tokens[k].kind != TokenKind::Word) continue;
         for (auto piece : split_on(tokens[k].text, '-')) {
             const std::string w = fold_word(without_apostrophes(piece));
-            if (w.empty() || holds(own, w) || telling.contains(w)) continue;
-            for (const auto& o : own)
-                if (are_complements(w, o)) return "the word '" + w + "' asks for the opposite of " + answered.symbol;
+            if (w.empty() || holds(own, w)) continue;
+            for (const auto& o : own) {
+                if (!are_complements(w, o)) continue;
+                if (!telling) telling = value_telling_words(tokens, 0, tokens.size());
+                if (!telling->contains(w)) return "the word '" + w + "' asks for the opposite of " + answered.symbol;
+            }
         }
     }
     return std::nullopt;
@@ -297,6 +301,10 @@ std::optional<std::string> order_doubt(const Capability& capability, const std::
             out.push_back(raw.substr(at + 1));
         return out;
     };
+    if (std::none_of(capability.outputs.begin(), capability.outputs.end(), [&](const OutputDecl& o) {
+            return &o != &answered && o.meaning.size() == answered.meaning.size();
+        }))
+        return std::nullopt;
     const auto ours = words_of(answered.meaning);
     const auto [from, to] = asking_clause(tokens);
     const auto first_said = [&](const std::vector<std::string>& names) {
@@ -305,7 +313,8 @@ std::optional<std::string> order_doubt(const Capability& capability, const std::
         return to;
     };
     for (const auto& other : capability.outputs) {
-        if (&other == &answered) continue;
+        // The same words in another order make a meaning of the same length.
+        if (&other == &answered || other.meaning.size() != answered.meaning.size()) continue;
         const auto theirs = words_of(other.meaning);
         if (ours.size() != theirs.size() || ours == theirs ||
             !std::is_permutation(ours.begin(), ours.end(), theirs.begin()))
@@ -341,25 +350,32 @@ std::optional<std::string> other_result_doubt(const PlacementState& state, const
 
     if (auto w = word_of_a_fuller_result(capability, phrase, answered)) return doubt(*w);
 
-    WordSet heads, of_words;
-    for (const auto& other : capability.outputs) {
-        if (&other == &answered) continue;
-        const QuantityPhrase q = phrase_of_text(other.meaning);
-        for (const auto& h : q.head) heads.insert(fold_word(h));
-        for (const auto& o : q.of_words) of_words.insert(fold_word(o));
-        heads.insert(fold_word(to_lower(other.symbol)));
-    }
+    // What the other results are called, read only when a word might be theirs.
+    std::optional<std::pair<WordSet, WordSet>> named;  // heads and symbols, of-words
+    const auto others = [&]() -> const std::pair<WordSet, WordSet>& {
+        if (!named) {
+            named.emplace();
+            for (const auto& other : capability.outputs) {
+                if (&other == &answered) continue;
+                const QuantityPhrase q = phrase_of_text(other.meaning);
+                for (const auto& h : q.head) named->first.insert(fold_word(h));
+                for (const auto& o : q.of_words) named->second.insert(fold_word(o));
+                named->first.insert(fold_word(to_lower(other.symbol)));
+            }
+        }
+        return *named;
+    };
     for (std::size_t k = start; k < e && k < tokens.size() && tokens[k].kind == TokenKind::Word; ++k) {
         const std::string w = without_apostrophes(tokens[k].text);
         if (!is_phrase_filler_word(w)) break;
         const std::string f = fold_word(w);
         if (is_stop_word(f) && !is_dataset_word(f)) continue;  // "the", not "value"
-        if (!own.contains(f) && heads.contains(f)) return doubt(f);
+        if (!own.contains(f) && others().first.contains(f)) return doubt(f);
     }
 
     if (!verb) return std::nullopt;
-    const auto name = text_words(capability.name);
-    const WordSet telling = value_telling_words(tokens, 0, tokens.size());
+    std::optional<std::vector<std::string>> name;
+    std::optional<WordSet> telling;
     for (std::size_t k = start; k < e && k < tokens.size(); ++k) {
         const Token& t = tokens[k];
         // A list of asked results is read for its first: what comes after "and" asks next.
@@ -367,8 +383,10 @@ std::optional<std::string> other_result_doubt(const PlacementState& state, const
         if (t.kind != TokenKind::Word) continue;
         if (t.text == "and" || t.text == "or" || t.text == "then" || t.text == "also") break;
         const std::string w = fold_word(without_apostrophes(t.text));
-        if (passed_over(w) || own.contains(w) || holds(name, w) || telling.contains(w)) continue;
-        if (of_words.contains(w)) return doubt(w);
+        if (passed_over(w) || own.contains(w) || !others().second.contains(w)) continue;
+        if (!name) name = text_words(capability.name);
+        if (!telling) telling = value_telling_words(tokens, 0, tokens.size());
+        if (!holds(*name, w) && !telling->contains(w)) return doubt(w);
     }
     return std::nullopt;
 }
@@ -449,11 +467,13 @@ std::optional<std::string> said_with_doubt(const PlacementState& state, std::siz
     const WordSet own = input_word_set(input);
     // A word of what the question asks ("Posterior variances with prior Dirichlet(2, 2, 2, 2)") says
     // nothing of the value.
-    const auto [asked_from, asked_to] = asked_head_span(tokens);
-    for (const auto& c : said)
-        if (is_meaning_changing_word(c.word) && !own.contains(c.word) &&
-            (c.position < asked_from || c.position >= asked_to))
+    std::optional<std::pair<std::size_t, std::size_t>> asked;
+    for (const auto& c : said) {
+        if (!is_meaning_changing_word(c.word) || own.contains(c.word)) continue;
+        if (!asked) asked = asked_head_span(tokens);
+        if (c.position < asked->first || c.position >= asked->second)
             return "the word '" + c.word + "' said with " + raw + " is not read";
+    }
 
     // The words that placed it: at least one a whole word of the input's, or a piece said with all
     // its fellows.
@@ -526,6 +546,17 @@ void check_asked_result(PlacementState& state) {
 }
 
 std::optional<std::string> choice_of_another(const PlacementState& state) {
+    // The names of choice inputs, with the capabilities that take them.
+    std::vector<std::pair<std::string, std::vector<std::string>>> choices;
+    for (const auto& c : state.engine.procedures)
+        for (const auto& input : c.inputs) {
+            if (input.type != "choice") continue;
+            const std::string w = fold_word(to_lower(input.symbol));
+            auto it = std::find_if(choices.begin(), choices.end(), [&](const auto& p) { return p.first == w; });
+            if (it == choices.end()) it = choices.insert(choices.end(), {w, {}});
+            it->second.push_back(c.key);
+        }
+    if (choices.empty()) return std::nullopt;
     const auto& entries = state.index.entries;
     std::size_t own = entries.size();
     for (std::size_t i = 0; i < entries.size(); ++i)
@@ -533,15 +564,11 @@ std::optional<std::string> choice_of_another(const PlacementState& state) {
     if (own == entries.size()) return std::nullopt;
     for (const auto& piece : word_pieces(state.tokens)) {
         const std::string w = fold_word(piece);
-        if (any_word_set_contains(entries, own, w)) continue;
-        std::vector<std::string> choosing;
-        for (const auto& c : state.engine.procedures)
-            for (const auto& input : c.inputs)
-                if (input.type == "choice" && fold_word(to_lower(input.symbol)) == w) choosing.push_back(c.key);
-        if (choosing.empty()) continue;
+        const auto it = std::find_if(choices.begin(), choices.end(), [&](const auto& p) { return p.first == w; });
+        if (it == choices.end() || any_word_set_contains(entries, own, w)) continue;
         bool only_theirs = true;
         for (std::size_t i = 0; i < entries.size() && only_theirs; ++i)
-            if (any_word_set_contains(entries, i, w)) only_theirs = holds(choosing, entries[i].key);
+            if (any_word_set_contains(entries, i, w)) only_theirs = holds(it->second, entries[i].key);
         if (only_theirs) return w;
     }
     return std::nullopt;
