@@ -134,11 +134,10 @@ bool asks_before_its_verb(const std::vector<Token>& tokens, std::size_t v) {
         if (is_clause_end_symbol(t)) break;
         if (t.kind == TokenKind::Symbol && (t.raw == "," || t.raw == ":")) parted = true;
         if (t.kind != TokenKind::Word) continue;
-        if (t.text == "and" || t.text == "then" || t.text == "also") parted = true;
+        if (is_list_word(t.text)) parted = true;
         auxiliary = auxiliary || is_auxiliary_verb(t.text);
         if (!is_question_verb(t.text)) continue;
-        const bool wh = t.text == "what" || t.text == "which" || t.text == "how";
-        if (!wh || parted || !auxiliary) return true;
+        if (!is_asking_word(t.text) || parted || !auxiliary) return true;
     }
     for (std::size_t k = 0; k < v; ++k) {
         const Token& t = tokens[k];
@@ -381,7 +380,7 @@ std::optional<std::string> other_result_doubt(const PlacementState& state, const
         // A list of asked results is read for its first: what comes after "and" asks next.
         if (t.kind == TokenKind::Symbol && (t.raw == "," || t.raw == ";")) break;
         if (t.kind != TokenKind::Word) continue;
-        if (t.text == "and" || t.text == "or" || t.text == "then" || t.text == "also") break;
+        if (is_list_word(t.text)) break;
         const std::string w = fold_word(without_apostrophes(t.text));
         if (passed_over(w) || own.contains(w) || !others().second.contains(w)) continue;
         if (!name) name = text_words(capability.name);

@@ -40,6 +40,10 @@ bool is_context_end_symbol(const Token& t);
 bool is_meaning_changing_word(std::string_view folded);
 // "does", "would": after "what" they make a later question verb the question's own.
 bool is_auxiliary_verb(std::string_view w);
+// "what", "which", "how": the question verbs that ask rather than command.
+bool is_asking_word(std::string_view w);
+// "and", "or", "then", "also": the next item of a list of things asked.
+bool is_list_word(std::string_view w);
 // A bound said at tokens[k]: its words ("or more", "at least"), or nothing.
 std::optional<std::string> bound_phrase_at(const std::vector<Token>& tokens, std::size_t k);
 // The opposite of a folded word ("fail" of "succeed", "negative" of "positive"), when the lists hold it.
