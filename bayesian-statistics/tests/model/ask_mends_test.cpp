@@ -60,7 +60,8 @@ const Doubted kDoubted[] = {
      "result?",
      "the word 'negative' asks for the opposite of p_positive", "diagnostic_test_predictive_values"},
     // Two results told apart only by the order of their words.
-    {"What is the Kullback-Leibler divergence from N2 to N1 with mean1 = 0, sd1 = 1, mean2 = 1, sd2 = 2?",
+    {"What is the Kullback-Leibler divergence between the two normal distributions from N2 to N1 with mean1 = 0, sd1 = "
+     "1, mean2 = 1, sd2 = 2?",
      "the question says 'N2' before 'N1', as kl_2_to_1 has them, not kl_1_to_2", "kl_divergence_normal"},
     {"With shape1 = 10, rate1 = 2, shape2 = 14, rate2 = 3, what is the probability that rate 2 exceeds rate 1?",
      "the question says '2' before '1', as prob_2_greater has them, not prob_1_greater",

@@ -95,6 +95,10 @@ ROWS = [
     # Two results told apart only by the order of their words.
     row("What is the Kullback-Leibler divergence from N2 to N1 with mean1 = 0, sd1 = 1, mean2 = 1, sd2 = 2?",
         "kl_divergence_normal", {"mean1": 0, "sd1": 1, "mean2": 1, "sd2": 2}, "kl_2_to_1"),
+    row("What is the Kullback-Leibler divergence between the two normal distributions from N2 to N1 with mean1 = 0, "
+        "sd1 = 1, mean2 = 1, sd2 = 2?", "kl_divergence_normal", {"mean1": 0, "sd1": 1, "mean2": 1, "sd2": 2}, "kl_2_to_1"),
+    row("What is the Kullback-Leibler divergence between the two normal distributions from N1 to N2 with mean1 = 0, "
+        "sd1 = 1, mean2 = 1, sd2 = 2?", "kl_divergence_normal", {"mean1": 0, "sd1": 1, "mean2": 1, "sd2": 2}, "kl_1_to_2"),
     row("What is the Kullback-Leibler divergence from N1 to N2 with mean1 = 0, sd1 = 1, mean2 = 1, sd2 = 2?",
         "kl_divergence_normal", {"mean1": 0, "sd1": 1, "mean2": 1, "sd2": 2}, "kl_1_to_2"),
     row("With alpha_a = 30, beta_a = 70, alpha_b = 25, beta_b = 75, what is the probability that A beats B?",
