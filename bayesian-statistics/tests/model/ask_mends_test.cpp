@@ -1,6 +1,5 @@
-// Questions the stated reading would answer, wrongly: each is a question other than the one the
-// reading answers, or puts a value where it does not belong. Each now ends asking for the inputs,
-// with the doubt that says why.
+// Questions the stated reading answers wrongly, each kind ending in a doubt that says why, and the
+// questions of the same kinds that it answers rightly, which the doubts leave answered.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,88 +9,209 @@
 
 namespace {
 
-struct Mend {
+using quorin::JsonValue;
+
+std::string text(const JsonValue& reply, const char* key) {
+    const JsonValue* v = reply.find(key);
+    return v && v->is_string() ? v->text() : std::string(v ? quorin::json_write(*v) : "absent");
+}
+
+JsonValue ask(const std::string& question) { return quorin::ask_question(bayes::model_engine(), question); }
+
+struct Doubted {
     const char* question;
     const char* said;  // a part of the reply's message
     const char* key;   // the capability the reply names, "" for any
 };
 
-void PrintTo(const Mend& m, std::ostream* os) { *os << m.question; }
+void PrintTo(const Doubted& d, std::ostream* os) { *os << d.question; }
 
-const Mend kMends[] = {
-    // Without a question verb the asked phrase was the heading ("Gauss-Hermite rule"): its nodes were
-    // given for the weights asked after the colon, and the G-function's variance for its indices.
-    {"Gauss-Hermite rule with 5 nodes: weights?", "the question does not say which quantity it asks for",
-     "gauss_hermite_rule"},
-    {"Sobol G-function with a = [0, 1, 4.5, 9]. Total-order indices?",
-     "the question does not say which quantity it asks for", "sobol_indices_g_function"},
-    {"Probability 0.25: odds?", "the question does not say which quantity it asks for", ""},
-    // Asked twice, the first one after the colon before the question verb of the second.
-    {"Payoffs [[5, 1], [2, 4]], probabilities [0.3, 0.7]: best expected value; also which action.",
-     "the question does not say which quantity it asks for", "expected_value_decision"},
-    // A word of the asking sentence names another result than the one the reading gives.
+const Doubted kDoubted[] = {
+    // A word said with a number that makes it another quantity than the input's: the number is left
+    // unplaced.
+    {"The odds against the event are 7. What is the probability?", "the word 'against' said with 7 is not read",
+     "odds_to_probability"},
+    {"What is the lower limit of the Jeffreys interval for 4 successes in 30 trials at the 10% significance level?",
+     "the word 'significance' said with 10 is not read", "jeffreys_interval"},
+    {"Prior mean 5, prior sd 2, known variance 25, sample mean 7, n = 10: what is the posterior mean?",
+     "the word 'variance' said with 25 is not read", "normal_normal_summary"},
+    {"What is the weighted mean of the measurements [3.2, 3.6, 3.4] with variances [0.04, 0.09, 0.01]?",
+     "the word 'variance' said with [0.04, 0.09, 0.01] is not read", "inverse_variance_weighted_mean"},
+    {"What is the certainty equivalent of outcomes [500, 100], probabilities [0.5, 0.5] and risk aversion 0.004?",
+     "the word 'aversion' said with 0.004 is not read", "certainty_equivalent_exponential_utility"},
+    {"Payoffs [[12, 3, 7], [9, 9, 2], [4, 6, 11]]. Hurwicz criterion placing weight 0.7 on the worst outcome. Which "
+     "action is chosen?",
+     "the word 'worst' said with 0.7 is not read", "decision_criteria_under_uncertainty"},
+    {"sin of an angle measured as 30 degrees with a standard uncertainty of 1 degree. What is the uncertainty of "
+     "sin(theta)?",
+     "could not be placed", ""},
+    // A placing word that is only a piece of the input's.
+    {"How many Monte Carlo draws do I need for a width of 0.3 at level 0.99 when sigma is 1.5?",
+     "the word 'width' said with 0.3 is only a piece of 'half-width'", "monte_carlo_sample_size"},
+    // A bound in the asking clause, before or after the number.
+    {"With a Gamma(shape=6, rate=2) posterior, what is the probability of 4 or fewer events in the next period?",
+     "the bound 'or fewer' is not read", ""},
+    {"What is the probability of 2 or fewer events in the next interval with a posterior shape of 5 and rate of 2?",
+     "the bound 'or fewer' is not read", "gamma_poisson_predictive"},
+    // The opposite of a word of the answered result.
+    {"After 7 successes in 10 trials, what is the probability by the rule of succession that the next trial fails?",
+     "the word 'fail' asks for the opposite of p_next", "rule_of_succession"},
+    {"Prevalence 4%, sensitivity 90%, specificity 92%. What is the probability that a random patient gets a negative "
+     "result?",
+     "the word 'negative' asks for the opposite of p_positive", "diagnostic_test_predictive_values"},
+    // Two results told apart only by the order of their words.
+    {"What is the Kullback-Leibler divergence between the two normal distributions from N2 to N1 with mean1 = 0, sd1 = "
+     "1, mean2 = 1, sd2 = 2?",
+     "the question says 'N2' before 'N1', as kl_2_to_1 has them, not kl_1_to_2", "kl_divergence_normal"},
+    {"With shape1 = 10, rate1 = 2, shape2 = 14, rate2 = 3, what is the probability that rate 2 exceeds rate 1?",
+     "the question says '2' before '1', as prob_2_greater has them, not prob_1_greater",
+     "probability_rate_greater_gamma"},
+    // What the answered result is of, written as a symbol the question never says.
+    {"Normal model with unknown mean and variance: prior mu0 = 0, kappa0 = 1, alpha0 = 2, beta0 = 2, data [1.2, 0.8, "
+     "1.5, 1.1]. What is the posterior mean?",
+     "the result is the one of 'sigma', which the question does not say", "normal_inverse_gamma_posterior"},
+    // A word of another result in the asked phrase, before it, or after it in the asking clause.
     {"Three candidate models have log marginal likelihoods of -102.3, -100.1 and -101.7 (natural logs) and prior "
      "probabilities 0.5, 0.3 and 0.2. Compute the posterior probability of each model.",
      "the asked 'model' is a word of another result, not of best_probability", "posterior_model_probabilities"},
     {"What is the probability of the complement if the odds in favour are 0.6?",
      "the asked 'complement' is a word of another result, not of probability", "odds_to_probability"},
-    {"Prevalence 4%, sensitivity 90%, specificity 92%. What is the probability that a random patient gets a negative "
-     "result?",
-     "the asked 'negative' is a word of another result, not of p_positive", "diagnostic_test_predictive_values"},
-    {"Ishigami function at a = 7, b = 0.1 -- how much variance is due to x1 alone?",
-     "the asked 'x1' is a word of another result, not of variance", "sobol_indices_ishigami"},
     {"Laplace criterion, payoffs [[20, 5], [12, 12]]. What is the value of the chosen action?",
      "the asked 'value' is a word of another result, not of best_action", "decision_criteria_under_uncertainty"},
-    // What the capability is named for is its whole answer, not the prior sample size.
-    {"Mean 0.35 and sd 0.12: what Beta prior is that?",
-     "the question asks for what this capability is named for, not for prior_sample_size", "beta_prior_from_mean_sd"},
-    // A choice's name is no word of a number near it: 0.7 is the weight of the worst outcome, the
-    // complement of the optimism, and "sin" told no value of x in degrees.
-    {"Payoffs [[12, 3, 7], [9, 9, 2], [4, 6, 11]]. Hurwicz criterion placing weight 0.7 on the worst outcome. Which "
-     "action is chosen?",
-     "1 stated value(s) could not be placed", "decision_criteria_under_uncertainty"},
-    {"sin of an angle measured as 30 degrees with a standard uncertainty of 1 degree. What is the uncertainty of "
-     "sin(theta)?",
-     "could not be placed", ""},
-    // A bound: P(X <= 4), not P(X = 4).
-    {"With a Gamma(shape=6, rate=2) posterior, what is the probability of 4 or fewer events in the next period?",
-     "the bound 'fewer' said with 4 is not read", ""},
-    // A criterion no capability knows, answered as the break-even probability.
+    {"Ishigami function at a = 7, b = 0.1 -- how much variance is due to x1 alone?",
+     "the asked 'x1' is a word of another result, not of variance", "sobol_indices_ishigami"},
+    // Without a question verb, a last clause that asks for another result than the opening words.
+    {"Gauss-Hermite rule with 5 nodes: weights?", "the question ends asking for weights, not nodes",
+     "gauss_hermite_rule"},
+    {"Sobol G-function with a = [0, 1, 4.5, 9]. Total-order indices?", "the question ends asking for total_order",
+     "sobol_indices_g_function"},
+    {"Probability 0.25: odds?", "the asked quantity is the input odds", "odds_to_probability"},
+    {"Exponential utility, outcomes [100, 0], probabilities [0.5, 0.5], R = 100: expected value?",
+     "the question ends asking for expected_value, not expected_utility", "certainty_equivalent_exponential_utility"},
+    {"Counts [2, 3, 5] with Dirichlet prior [1, 2, 1]: posterior means?", "is not a word of this capability",
+     "dirichlet_multinomial_evidence"},
+    {"The times between failures of a pump were 120, 85, 200, 150 and 95 hours. I model them as exponential with "
+     "failure rate \u03bb and put a Gamma prior with shape 2 and rate 100 on \u03bb. What's the posterior mean failure "
+     "rate?",
+     "the asked 'mean' is a word of another result, not of post_rate", "gamma_exponential_posterior"},
+    // Asked before the question verb too: after a colon, an earlier question verb, one written with an
+    // apostrophe.
+    {"Payoffs [[5, 1], [2, 4]], probabilities [0.3, 0.7]: best expected value; also which action.",
+     "the question asks for something before its question verb too", "expected_value_decision"},
+    {"At what probability of the first state are the two actions with payoffs [[100, 0], [40, 60]] equally good?",
+     "the question asks for something before its question verb too", "break_even_probability"},
+    {"After 15 trials with 6 successes, what's the observed proportion, and what does Laplace's rule give for the "
+     "next trial?",
+     "the question asks for something before its question verb too", "rule_of_succession"},
+    // A criterion that only another capability takes, named or not.
     {"Payoffs [[18, 2], [8, 10]] \u2014 use the Savage criterion. Which action?",
-     "the question names 'Savage', which this reader does not know", ""},
-    // The stated reading asked the engine for P(disease | positive) here.
+     "the question asks about 'criterion', which this capability does not mention", ""},
+    // Read no further: a patient who tests negative asks about the other test result.
     {"Sensitivity 0.9, specificity 0.95, prevalence 1%. A patient tests negative. What is the probability that she has "
      "the disease?",
      "could not be read completely", ""},
 };
 
-class Mends : public testing::TestWithParam<Mend> {};
+class Mends : public testing::TestWithParam<Doubted> {};
 
 TEST_P(Mends, TheReplyAsksForTheInputs) {
-    const Mend& m = GetParam();
-    const quorin::JsonValue r = quorin::ask_question(bayes::model_engine(), m.question);
-    const quorin::JsonValue* outcome = r.find("outcome");
-    const quorin::JsonValue* message = r.find("message");
-    const quorin::JsonValue* key = r.find("capability");
-    ASSERT_TRUE(outcome && message && key) << quorin::json_write(r);
-    EXPECT_EQ(outcome->text(), "NEEDS_INPUT") << quorin::json_write(r);
-    EXPECT_NE(message->text().find(m.said), std::string::npos) << message->text();
-    if (*m.key) {
-        EXPECT_EQ(key->text(), m.key);
+    const Doubted& d = GetParam();
+    const JsonValue r = ask(d.question);
+    EXPECT_EQ(text(r, "outcome"), "NEEDS_INPUT") << quorin::json_write(r);
+    EXPECT_NE(text(r, "message").find(d.said), std::string::npos) << text(r, "message");
+    if (*d.key) {
+        EXPECT_EQ(text(r, "capability"), d.key);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Mends, testing::ValuesIn(kMends));
+INSTANTIATE_TEST_SUITE_P(Table, Mends, testing::ValuesIn(kDoubted));
+
+struct Kept {
+    const char* question;
+    const char* key;
+    const char* target;  // "null" when the reply names none
+};
+
+void PrintTo(const Kept& k, std::ostream* os) { *os << k.question; }
+
+// What the stated reading answers rightly, in the words the doubts look at.
+const Kept kKept[] = {
+    // The model document's example of the rule of succession: a heading, then a clause that asks.
+    {"Rule of succession: 7 successes in 10 trials. Probability the next trial is a success?", "rule_of_succession",
+     "p_next"},
+    // A bound on an input whose results are no bounds; "most" that is no bound.
+    {"How many Monte Carlo draws do I need so that the half-width is 0.2 or less at level 0.95 when sigma is 2?",
+     "monte_carlo_sample_size", "draws"},
+    {"Known sigma 2, prior mean 0, prior sd 1, most recent sample mean 1.5 from n = 4. What is the posterior mean?",
+     "normal_normal_summary", "posterior_mean"},
+    // A choice's name is a word of the number it is said with.
+    {"Payoffs [[12, 3, 7], [9, 9, 2], [4, 6, 11]], Hurwicz 0.3: which action is chosen?",
+     "decision_criteria_under_uncertainty", "best_action"},
+    // Names of people, places, months, days and distributions.
+    {"In London, for a rule of succession with 4 successes in 9 trials, what is the probability that the next trial "
+     "succeeds?",
+     "rule_of_succession", "p_next"},
+    {"In March Alice saw 4 successes in 9 trials. By the rule of succession, what is the probability that the next "
+     "trial succeeds?",
+     "rule_of_succession", "p_next"},
+    {"Bob in Paris on Friday: known sigma 2, prior mean 0, prior sd 1, sample mean 1.5 from n = 4. What is the "
+     "posterior mean?",
+     "normal_normal_summary", "posterior_mean"},
+    {"A Gaussian prior with mean 5 and sd 2, known sigma 5, sample mean 7 from n = 10 observations. What is the "
+     "posterior mean?",
+     "normal_normal_summary", "posterior_mean"},
+    // The opposite said with the result's own word ("succeeds"), and the order said as the result has it.
+    {"For a rule of succession with 4 successes in 9 trials, what is the probability that the next trial succeeds?",
+     "rule_of_succession", "p_next"},
+    // A word of another result that the asked phrase leaves to the next item of a list.
+    {"Sobol' G-function with a = (0, 1, 9, 99): compute the variance and the first-order indices.",
+     "sobol_indices_g_function", "variance"},
+    // "what does ... give": one question verb made the question's own by an auxiliary.
+    {"After 9 successes in 12 trials, what does Laplace's rule of succession give for the next trial?",
+     "rule_of_succession", "p_next"},
+    // Named by the first part of its symbol only, the target is left unnamed: the answer leads with the
+    // primary result.
+    {"Find the beta prior with mean 0.3 and standard deviation 0.1.", "beta_prior_from_mean_sd", "null"},
+    {"Mean 0.35 and sd 0.12: what Beta prior is that?", "beta_prior_from_mean_sd", "null"},
+};
+
+class KeptByTheMends : public testing::TestWithParam<Kept> {};
+
+TEST_P(KeptByTheMends, TheStatedAnswerStands) {
+    const Kept& k = GetParam();
+    const JsonValue r = ask(k.question);
+    EXPECT_EQ(text(r, "outcome"), "SOLVED") << quorin::json_write(r);
+    EXPECT_EQ(text(r, "capability"), k.key);
+    EXPECT_EQ(text(r, "target"), k.target);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, KeptByTheMends, testing::ValuesIn(kKept));
+
+// A form reading names only a result the question asks for: these five documented questions ask for
+// the prior, both predictive values, both likelihood ratios and the posterior mean of the rate.
+TEST(Mends, AFormNamesNoResultTheQuestionDoesNotAsk) {
+    for (const char* q :
+         {"Beta prior with mean 0.3 and standard deviation 0.1?",
+          "Elicit a beta prior from a mean of 0.8 and a standard deviation of 0.05.",
+          "Positive and negative predictive values of a test with prevalence 0.01, sensitivity 0.9 and "
+          "specificity 0.95?",
+          "Likelihood ratios of a diagnostic test with sensitivity 0.9 and specificity 0.8?",
+          "Waiting times [0.5, 1.2, 0.8] are exponential with a Gamma(shape = 2, rate = 1) prior on the "
+          "rate. What is the posterior mean rate?"}) {
+        const JsonValue r = ask(q);
+        EXPECT_EQ(text(r, "reading"), "form") << q;
+        EXPECT_EQ(text(r, "outcome"), "SOLVED") << q;
+        EXPECT_EQ(text(r, "target"), "null") << q << "\n" << quorin::json_write(r);
+    }
+}
 
 // A whole number that a double does not hold is placed as written, never as the double nearest it.
 TEST(Mends, AWholeNumberIsPlacedAsWritten) {
-    const quorin::JsonValue r =
-        quorin::ask_question(bayes::model_engine(),
-                             "What is the posterior mean of p after 3 successes in 9007199254740993 trials with a "
-                             "Beta(1, 1) prior?");
-    const quorin::JsonValue* inputs = r.find("inputs");
+    const JsonValue r =
+        ask("What is the posterior mean of p after 3 successes in 9007199254740993 trials with a Beta(1, 1) prior?");
+    const JsonValue* inputs = r.find("inputs");
     ASSERT_TRUE(inputs) << quorin::json_write(r);
-    const quorin::JsonValue* trials = inputs->find("trials");
+    const JsonValue* trials = inputs->find("trials");
     ASSERT_TRUE(trials) << quorin::json_write(r);
     EXPECT_EQ(quorin::json_write(*trials), "9007199254740993");
 }

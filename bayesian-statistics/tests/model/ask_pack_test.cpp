@@ -1,8 +1,11 @@
 // The model pack's documented questions, read back through the question reader and solved.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <iostream>
+#include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -69,8 +72,26 @@ TEST(PackQuestions, CountsAndShapes) {
     EXPECT_EQ(quorin::capability_index_for(e)->forms.size(), e.forms.size());
 }
 
+// The result each documented question asks for, read off the question by hand (form_targets.json);
+// every other answered form names none, and its answer leads with the primary result.
+std::map<std::string, std::string> asked_results() {
+    std::ifstream in(BAYES_FORM_TARGETS, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    const auto parsed = quorin::json_parse(bytes.str());
+    std::map<std::string, std::string> targets;
+    if (!parsed || !parsed.value.is_array()) {
+        ADD_FAILURE() << BAYES_FORM_TARGETS << " is not a JSON array";
+        return targets;
+    }
+    for (const auto& row : parsed.value.items()) targets[row.find("q")->text()] = row.find("target")->text();
+    return targets;
+}
+
 TEST(PackQuestions, EveryDocumentedFormIsReadBack) {
     const auto& e = model();
+    const auto targets = asked_results();
+    EXPECT_EQ(targets.size(), 91u);
     std::size_t solved = 0, checks_solved = 0, refused_by_capability = 0;
     for (const auto& f : e.forms) {
         const std::string q = f.find("q")->text();
@@ -86,6 +107,8 @@ TEST(PackQuestions, EveryDocumentedFormIsReadBack) {
         const std::string key = f.find("key")->text();
         EXPECT_EQ(text(reply, "capability"), key) << q << "\n" << quorin::json_write(reply);
         expect_inputs(reply, *f.find("inputs"), q);
+        const auto asked = targets.find(q);
+        EXPECT_EQ(text(reply, "target"), asked == targets.end() ? "null" : asked->second) << q;
         // every procedure of the model is written: each documented form and check solves
         if (text(reply, "outcome") == "SOLVED") ++solved;
         EXPECT_EQ(text(reply, "outcome"), "SOLVED") << q << "\n" << quorin::json_write(reply);
@@ -117,6 +140,29 @@ TEST(PackQuestions, ExampleQuestionsReadAsTheirCapability) {
             JsonValue reply = quorin::ask_question(e, q);
             EXPECT_EQ(text(reply, "capability"), c.key) << q << "\n" << quorin::json_write(reply);
         }
+}
+
+// The model document's example questions, one per capability: 73 are answered as their own
+// capability; the other five are left needing input by the stated reading too.
+TEST(PackQuestions, TheModelDocumentsExampleQuestionsAreAnswered) {
+    const auto doc = quorin::json_parse(bayes::model_document_json());
+    ASSERT_TRUE(doc);
+    const JsonValue* caps = doc.value.find("caps");
+    ASSERT_TRUE(caps && caps->is_object());
+    std::set<std::string> unanswered;
+    std::size_t answered = 0;
+    for (const auto& [key, cap] : caps->members()) {
+        const std::string q = cap.find("question")->text();
+        const JsonValue reply = quorin::ask_question(model(), q);
+        if (text(reply, "outcome") == "SOLVED" && text(reply, "capability") == key)
+            ++answered;
+        else
+            unanswered.insert(key);
+    }
+    EXPECT_EQ(answered, 73u);
+    EXPECT_EQ(unanswered,
+              (std::set<std::string>{"normal_normal_posterior", "normal_normal_summary", "normal_posterior_predictive",
+                                     "posterior_model_probabilities", "sequential_test_posterior"}));
 }
 
 TEST(PackQuestions, ThreadsReadTheSharedIndexAlike) {

@@ -27,56 +27,55 @@ namespace {
 struct CorpusFile {
     const char* folder;
     const char* file;
-    // The asked result must be the row's, the primary one included; otherwise a row that names no
-    // result, or names the primary one, takes any result the reply leads with.
-    bool strict;
 };
 
 constexpr const char* kSets = BAYES_QUESTION_SETS;
 constexpr const char* kProbes = BAYES_QUESTION_PROBES;
 
 const CorpusFile kFiles[] = {
-    {kSets, "tuning.json", false},
-    {kSets, "held_out.json", false},
-    {kSets, "tuning_two.json", false},
-    {kSets, "tuning_three.json", false},
-    {kSets, "set_four.json", false},
-    {kSets, "set_five.json", false},
-    {kSets, "set_six.json", false},
-    {kSets, "set_seven.json", false},
-    {kSets, "set_eight.json", false},
-    {kSets, "set_nine.json", false},
-    {kSets, "set_ten.json", false},
-    {kSets, "set_eleven.json", false},
-    {kSets, "set_twelve.json", false},
-    {kSets, "fresh_one.json", false},
-    {kSets, "fresh_two.json", false},
-    {kSets, "fresh_held_out.json", false},
-    {kSets, "fresh_three.json", false},
-    {kSets, "fresh_four.json", false},
-    {kSets, "fresh_five.json", false},
-    {kSets, "fresh_six.json", false},
-    {kSets, "fresh_seven.json", false},
-    {kSets, "fresh_eight.json", false},
-    {kProbes, "probe_one.json", true},
-    {kProbes, "probe_two.json", true},
-    {kProbes, "probe_three.json", true},
-    {kProbes, "probe_four.json", true},
-    {kProbes, "probe_five.json", true},
-    {kProbes, "probe_six.json", true},
-    {kProbes, "probe_seven.json", true},
-    {kProbes, "probe_eight.json", true},
-    {kProbes, "probe_nine.json", true},
-    {kProbes, "probe_ten.json", true},
-    {kProbes, "probe_eleven.json", true},
-    {kProbes, "probe_twelve.json", true},
-    {kProbes, "probe_thirteen.json", true},
-    {kProbes, "probe_fourteen.json", true},
-    {kProbes, "probe_fifteen.json", true},
-    {kProbes, "probe_sixteen.json", true},
+    {kSets, "tuning.json"},
+    {kSets, "held_out.json"},
+    {kSets, "tuning_two.json"},
+    {kSets, "tuning_three.json"},
+    {kSets, "set_four.json"},
+    {kSets, "set_five.json"},
+    {kSets, "set_six.json"},
+    {kSets, "set_seven.json"},
+    {kSets, "set_eight.json"},
+    {kSets, "set_nine.json"},
+    {kSets, "set_ten.json"},
+    {kSets, "set_eleven.json"},
+    {kSets, "set_twelve.json"},
+    {kSets, "fresh_one.json"},
+    {kSets, "fresh_two.json"},
+    {kSets, "fresh_held_out.json"},
+    {kSets, "fresh_three.json"},
+    {kSets, "fresh_four.json"},
+    {kSets, "fresh_five.json"},
+    {kSets, "fresh_six.json"},
+    {kSets, "fresh_seven.json"},
+    {kSets, "fresh_eight.json"},
+    {kProbes, "probe_one.json"},
+    {kProbes, "probe_two.json"},
+    {kProbes, "probe_three.json"},
+    {kProbes, "probe_four.json"},
+    {kProbes, "probe_five.json"},
+    {kProbes, "probe_six.json"},
+    {kProbes, "probe_seven.json"},
+    {kProbes, "probe_eight.json"},
+    {kProbes, "probe_nine.json"},
+    {kProbes, "probe_ten.json"},
+    {kProbes, "probe_eleven.json"},
+    {kProbes, "probe_twelve.json"},
+    {kProbes, "probe_thirteen.json"},
+    {kProbes, "probe_fourteen.json"},
+    {kProbes, "probe_fifteen.json"},
+    {kProbes, "probe_sixteen.json"},
     // Readings and refusals once held as tables of rules, each row with the reason it was written.
-    {kProbes, "probe_principles.json", true},
-    {kProbes, "probe_reader_rules.json", false},
+    {kProbes, "probe_principles.json"},
+    {kProbes, "probe_reader_rules.json"},
+    // Wordings of the kinds of question a reading once answered wrongly, beside their right twins.
+    {kProbes, "probe_seventeen.json"},
 };
 
 void PrintTo(const CorpusFile& f, std::ostream* os) { *os << f.file; }
@@ -142,7 +141,7 @@ struct Judged {
     std::string detail;
 };
 
-Judged judge(const quorin::Engine& e, const Question& q, bool strict) {
+Judged judge(const quorin::Engine& e, const Question& q) {
     const quorin::JsonValue r = quorin::ask_question(e, q.text);
     const quorin::JsonValue* outcome = r.find("outcome");
     const quorin::JsonValue* key = r.find("capability");
@@ -164,11 +163,11 @@ Judged judge(const quorin::Engine& e, const Question& q, bool strict) {
     const quorin::Capability* asked_of = nullptr;
     for (const auto& c : e.procedures)
         if (c.key == q.key) asked_of = &c;
-    // The primary result is what an answer gives first, asked for or not.
-    const bool names_primary = asked_of && q.target == asked_of->primary;
+    // An answer that names no result leads with the primary one. A row that names the asked result
+    // holds the reply to it; a row that names none takes any.
     std::string asked = target && target->is_string() ? target->text() : "";
     if (asked.empty() && asked_of) asked = asked_of->primary;
-    const bool right_target = strict ? asked == q.target : q.target.empty() || names_primary || asked == q.target;
+    const bool right_target = q.target.empty() || asked == q.target;
     return {right_key && right_inputs && right_target ? Verdict::Right : Verdict::Wrong, detail};
 }
 
@@ -183,7 +182,7 @@ TEST_P(QuestionCorpus, NoneIsAnsweredWrongly) {
     ASSERT_FALSE(rows.empty()) << f.file;
     int right = 0, needs = 0, refused = 0, wrong = 0;
     for (const auto& q : rows) {
-        const Judged j = judge(e, q, f.strict);
+        const Judged j = judge(e, q);
         switch (j.verdict) {
             case Verdict::Right: ++right; break;
             case Verdict::NeedsInput: ++needs; break;

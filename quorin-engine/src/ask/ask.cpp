@@ -7,8 +7,10 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 
 #include "ask/choose.hpp"
+#include "ask/doubts.hpp"
 #include "ask/formula.hpp"
 #include "ask/inputs.hpp"
 #include "ask/output.hpp"
@@ -42,7 +44,8 @@ Reading form_reading(const Engine& engine, const FormMatch& m, const std::vector
     r.key = m.form->key;
     r.inputs = m.inputs;
     r.target = m.form->target;
-    if (const Capability* c = find_capability(engine.procedures, r.key)) r.target = asked_output(*c, question_tokens);
+    if (const Capability* c = find_capability(engine.procedures, r.key))
+        r.target = form_target(*c, question_tokens, asked_output(*c, question_tokens));
     return r;
 }
 
@@ -214,8 +217,8 @@ JsonValue read_question(const Engine& engine, std::string_view question) {
 JsonValue ask_question(const Engine& engine, std::string_view question) {
     try {
         return read_question(engine, question);
-    } catch (...) {
-        // Memory ran out or an internal fault was raised: still one reply.
+    } catch (const std::bad_alloc&) {
+        // Memory ran out: still one reply.
         return short_reply(outcome::kInternalError, internal_error_answer().message);
     }
 }

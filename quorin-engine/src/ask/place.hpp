@@ -45,6 +45,9 @@ void check_other_capability_words(PlacementState& state);  // a word this capabi
 void check_neighbour_capabilities(PlacementState& state);  // nothing tells it from a twin
 void check_asked_quantity(PlacementState& state);          // the asked phrase against the target
 
+// Everything the capability names: its name, outputs, inputs and keywords.
+WordSet capability_vocabulary(const Capability& capability);
+
 // How a stated number meets an input's quantity kind.
 // The kind's dimension, when the engine has the kind and it is not dimensionless.
 const Dimension* dimensioned_kind(const Engine& engine, std::string_view kind);

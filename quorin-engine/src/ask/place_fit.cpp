@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "ask/choose.hpp"
+#include "ask/doubts.hpp"
 #include "ask/index.hpp"
 #include "ask/output.hpp"
 #include "ask/place.hpp"
@@ -100,31 +101,14 @@ std::optional<std::string> other_capability_word(const PlacementState& state, st
 
 }  // namespace
 
-// A name that no capability of the model knows, written with a capital inside a sentence ("use the
-// Savage criterion"): what it names is nothing this reader can read, wherever it stands.
-std::optional<std::string> unknown_name(const PlacementState& state) {
-    const auto& tokens = state.tokens;
-    for (std::size_t k = 1; k < tokens.size(); ++k) {
-        const Token& t = tokens[k];
-        const Token& before = tokens[k - 1];
-        if (t.kind != TokenKind::Word) continue;
-        if (before.kind == TokenKind::Symbol && (before.raw == "." || before.raw == "?" || before.raw == "!")) continue;
-        const std::u32string chars = utf8_decode(t.raw);
-        if (chars.size() < 3 || !is_upper_letter(chars[0]) ||
-            std::all_of(chars.begin(), chars.end(), [](char32_t c) { return is_upper_letter(c); }))
-            continue;
-        if (!state.index.word_weights.contains(fold_word(without_apostrophes(t.text)))) return t.raw;
-    }
-    return std::nullopt;
-}
-
 void check_other_capability_words(PlacementState& state) {
     const auto pos = entry_position(state.index, state.capability.key);
     if (!pos) return;
     if (auto w = other_capability_word(state, *pos))
         state.reading.doubts.push_back("the question asks about '" + *w + "', which this capability does not mention");
-    else if (auto name = unknown_name(state))
-        state.reading.doubts.push_back("the question names '" + *name + "', which this reader does not know");
+    else if (auto choice = choice_of_another(state))
+        state.reading.doubts.push_back("the question asks about '" + *choice +
+                                       "', which this capability does not mention");
 }
 
 void check_neighbour_capabilities(PlacementState& state) {

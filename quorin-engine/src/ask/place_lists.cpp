@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ask/doubts.hpp"
 #include "ask/lists.hpp"
 #include "ask/margin.hpp"
 #include "ask/output.hpp"
@@ -111,6 +112,17 @@ std::vector<StatedList> find_lists(PlacementState& state) {
     return lists;
 }
 
+// A list said with a word that makes it another quantity ("variances [...]" for standard
+// uncertainties) is left unplaced.
+void place_list(PlacementState& state, const StatedList& list, const InputDecl& input) {
+    if (auto doubt = said_with_doubt(state, list.position, 0, input)) {
+        state.reading.doubts.push_back(std::move(*doubt));
+        ++state.reading.unread;
+        return;
+    }
+    state.placed_values.insert_or_assign(input.symbol, InputValue::json_value(list.value));
+}
+
 // Places every list when the words before the lists pair each one clearly with an input; the
 // lists stay for the placement in order otherwise.
 bool place_by_words(PlacementState& state, const std::vector<StatedList>& lists,
@@ -133,8 +145,7 @@ bool place_by_words(PlacementState& state, const std::vector<StatedList>& lists,
     }
     const auto m = assign_by_margin(rows, 1.25f);
     if (m.free_rows.empty()) {
-        for (auto [row, column] : m.pairs)
-            state.placed_values.insert_or_assign(inputs[column]->symbol, InputValue::json_value(lists[row].value));
+        for (auto [row, column] : m.pairs) place_list(state, lists[row], *inputs[column]);
         return true;
     }
     if (any_score) state.reading.doubts.emplace_back("which list is which is not clear from the words before them");
@@ -152,7 +163,7 @@ void place_in_order(PlacementState& state, const std::vector<StatedList>& lists,
             }
             const InputDecl& input = *inputs[k];
             if (fits(list.value, input)) {
-                state.placed_values.insert_or_assign(input.symbol, InputValue::json_value(list.value));
+                place_list(state, list, input);
                 ++k;
                 break;
             }

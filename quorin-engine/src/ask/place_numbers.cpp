@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "ask/doubts.hpp"
 #include "ask/margin.hpp"
 #include "ask/output.hpp"
 #include "core/engine.hpp"
@@ -41,22 +42,12 @@ bool meaning_is_generic(const InputDecl& input) {
     return true;
 }
 
-bool is_bound_word(std::string_view w) {
-    return w == "fewer" || w == "more" || w == "less" || w == "least" || w == "most";
-}
-
 }  // namespace
 
 void place_numbers(PlacementState& state) {
     const auto& tokens = state.tokens;
     const auto& weights = state.index.word_weights;
     const auto& inputs = state.capability.inputs;
-
-    WordSet choice_words;
-    for (const auto& input : inputs)
-        if (input.type == "choice")
-            for (const auto& choice : input.choices)
-                for (const auto& w : name_words(choice)) choice_words.insert(fold_word(w));
 
     std::vector<FreeNumber> numbers;
     for (std::size_t p = 0; p < tokens.size(); ++p) {
@@ -66,9 +57,6 @@ void place_numbers(PlacementState& state) {
             p, scan_unit_after(tokens, tokens.size(), p), p + 1 < tokens.size() && tokens[p + 1].raw == "%", {}};
         const std::size_t span = n.percent ? 1 : n.unit ? n.unit->span : 0;
         n.context = value_context_words(tokens, p, span);
-        // A word that names one of the capability's choices names that choice, not a number near it
-        // ("Hurwicz criterion placing weight 0.7 on the worst outcome" tells no optimism).
-        std::erase_if(n.context, [&](const ContextWord& w) { return choice_words.contains(w.word); });
         numbers.push_back(std::move(n));
     }
 
@@ -127,6 +115,17 @@ void place_numbers(PlacementState& state) {
         }
     }
 
+    // A number said with a word that makes it another quantity is left unplaced.
+    std::erase_if(m.pairs, [&](const std::pair<std::size_t, std::size_t>& pair) {
+        const FreeNumber& n = numbers[pair.first];
+        const std::size_t span = n.percent ? 1 : n.unit ? n.unit->span : 0;
+        auto doubt = said_with_doubt(state, n.position, span, *columns[pair.second]);
+        if (!doubt) return false;
+        state.reading.doubts.push_back(std::move(*doubt));
+        ++state.reading.unread;
+        return true;
+    });
+
     // A number taken for an input while the words around it name a result: say so, keep it.
     for (const auto& [r, c] : m.pairs) {
         const FreeNumber& n = numbers[r];
@@ -159,18 +158,6 @@ void place_numbers(PlacementState& state) {
         state.placed_values.insert_or_assign(input.symbol, std::move(value));
     }
     state.reading.unread += m.free_rows.size();
-
-    // A number said with a bound ("4 or fewer events", "at least 3") is no value of its own, and
-    // which result a bound asks for is not read.
-    for (std::size_t p = 0; p < tokens.size(); ++p) {
-        if (tokens[p].kind != TokenKind::Number) continue;
-        for (std::size_t k = p >= 2 ? p - 2 : 0; k <= p + 2 && k < tokens.size(); ++k) {
-            if (tokens[k].kind != TokenKind::Word || !is_bound_word(tokens[k].text)) continue;
-            state.reading.doubts.push_back("the bound '" + tokens[k].text + "' said with " + tokens[p].raw +
-                                           " is not read");
-            return;
-        }
-    }
 }
 
 void place_choices(PlacementState& state) {

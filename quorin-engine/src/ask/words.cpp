@@ -2,7 +2,9 @@
 #include "base/utf8.hpp"
 
 #include <algorithm>
+#include <array>
 #include <initializer_list>
+#include <iterator>
 
 namespace quorin {
 
@@ -67,6 +69,101 @@ bool is_clause_end_symbol(const Token& t) {
 
 bool is_context_end_symbol(const Token& t) {
     return t.kind == TokenKind::Symbol && in_list(t.raw, {".", "?", "!", ";", ","});
+}
+
+// The lists of the doubts where a stated reading answers another question (doubts.cpp), each kept
+// beside the stated lists above.
+
+// Said beside a number, each makes it another quantity than an input whose words lack it.
+constexpr std::string_view MEANING_CHANGING_WORDS[] = {
+    "against",     "significance", "variance", "precision", "aversion",   "worst",   "pessimism",
+    "pessimistic", "degree",       "log",      "logit",     "reciprocal", "inverse", "complement"};
+
+// Auxiliaries that make a later question verb of the same clause the question's own ("what does
+// the rule give").
+constexpr std::string_view AUXILIARY_VERBS[] = {"do",    "does",   "did",   "will", "would", "can",
+                                                "could", "should", "shall", "may",  "might", "must"};
+
+// The question verbs that ask rather than command.
+constexpr std::string_view ASKING_WORDS[] = {"what", "which", "how"};
+
+// Words that go on to the next item of a list of things asked.
+constexpr std::string_view LIST_WORDS[] = {"and", "or", "then", "also"};
+
+// A bound on a number.
+constexpr std::array<std::string_view, 3> BOUND_PHRASES[] = {
+    {"or", "more", ""},      {"or", "fewer", ""},    {"or", "less", ""},     {"or", "greater", ""},
+    {"or", "higher", ""},    {"or", "lower", ""},    {"or", "above", ""},    {"or", "below", ""},
+    {"or", "over", ""},      {"or", "under", ""},    {"or", "worse", ""},    {"or", "better", ""},
+    {"at", "least", ""},     {"at", "most", ""},     {"no", "more", "than"}, {"no", "fewer", "than"},
+    {"no", "less", "than"},  {"more", "than", ""},   {"fewer", "than", ""},  {"less", "than", ""},
+    {"greater", "than", ""}, {"higher", "than", ""}, {"lower", "than", ""},  {"up", "to", ""}};
+
+// Opposites: each word of one side is the complement of each of the other.
+constexpr std::array<std::string_view, 6> COMPLEMENT_WORDS[][2] = {
+    {{"fail", "fails", "failed", "failure", "failures", ""},
+     {"succeed", "succeeds", "succeeded", "success", "successes", "successful"}},
+    {{"negative", "", "", "", "", ""}, {"positive", "", "", "", "", ""}},
+    {{"against", "", "", "", "", ""}, {"favour", "favor", "", "", "", ""}}};
+
+bool is_meaning_changing_word(std::string_view folded) {
+    static const WordSet words = [] {
+        WordSet s;
+        for (auto w : MEANING_CHANGING_WORDS) s.insert(fold_word(w));
+        return s;
+    }();
+    return words.contains(folded);
+}
+
+bool is_auxiliary_verb(std::string_view w) {
+    return std::find(std::begin(AUXILIARY_VERBS), std::end(AUXILIARY_VERBS), w) != std::end(AUXILIARY_VERBS);
+}
+
+bool is_asking_word(std::string_view w) {
+    return std::find(std::begin(ASKING_WORDS), std::end(ASKING_WORDS), w) != std::end(ASKING_WORDS);
+}
+
+bool is_list_word(std::string_view w) {
+    return std::find(std::begin(LIST_WORDS), std::end(LIST_WORDS), w) != std::end(LIST_WORDS);
+}
+
+std::optional<std::string> bound_phrase_at(const std::vector<Token>& tokens, std::size_t k) {
+    for (const auto& phrase : BOUND_PHRASES) {
+        std::string said;
+        std::size_t at = k;
+        bool all = true;
+        for (std::string_view w : phrase) {
+            if (w.empty()) break;
+            if (at >= tokens.size() || tokens[at].kind != TokenKind::Word || tokens[at].text != w) {
+                all = false;
+                break;
+            }
+            if (!said.empty()) said += ' ';
+            said += w;
+            ++at;
+        }
+        if (all) return said;
+    }
+    return std::nullopt;
+}
+
+bool are_complements(std::string_view folded_a, std::string_view folded_b) {
+    static const std::vector<std::pair<WordSet, WordSet>> sides = [] {
+        const auto folded = [](const std::array<std::string_view, 6>& ws) {
+            WordSet s;
+            for (auto w : ws)
+                if (!w.empty()) s.insert(fold_word(w));
+            return s;
+        };
+        std::vector<std::pair<WordSet, WordSet>> out;
+        for (const auto& pair : COMPLEMENT_WORDS) out.emplace_back(folded(pair[0]), folded(pair[1]));
+        return out;
+    }();
+    for (const auto& [one, other] : sides)
+        if ((one.contains(folded_a) && other.contains(folded_b)) ||
+            (other.contains(folded_a) && one.contains(folded_b)))
+            return true;
+    return false;
 }
 
 bool operator<(const ContentWord& a, const ContentWord& b) {

@@ -34,6 +34,21 @@ bool is_dataset_word(std::string_view w);
 bool is_clause_end_symbol(const Token& t);
 bool is_context_end_symbol(const Token& t);
 
+// Lists the stated ones lack, for the doubts where a stated reading answers another question.
+// Said beside a number, each makes it another quantity than an input whose words lack it ("odds
+// against", "variance" for a standard deviation, "significance" for a credibility level).
+bool is_meaning_changing_word(std::string_view folded);
+// "does", "would": after "what" they make a later question verb the question's own.
+bool is_auxiliary_verb(std::string_view w);
+// "what", "which", "how": the question verbs that ask rather than command.
+bool is_asking_word(std::string_view w);
+// "and", "or", "then", "also": the next item of a list of things asked.
+bool is_list_word(std::string_view w);
+// A bound said at tokens[k]: its words ("or more", "at least"), or nothing.
+std::optional<std::string> bound_phrase_at(const std::vector<Token>& tokens, std::size_t k);
+// The opposite of a folded word ("fail" of "succeed", "negative" of "positive"), when the lists hold it.
+bool are_complements(std::string_view folded_a, std::string_view folded_b);
+
 struct ContentWord {
     std::string word;
     std::optional<std::string> whole;  // the hyphenated word it was cut from

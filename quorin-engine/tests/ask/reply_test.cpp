@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ask/ask.hpp"
+#include "base/fault.hpp"
 #include "core/engine.hpp"
 #include "core/pack.hpp"
 #include "test_util.hpp"
@@ -51,6 +52,15 @@ TEST(AskReply, ShortReply) {
     EXPECT_EQ(json_write(short_reply("INVALID_INPUT", "The question is too long to read.")),
               R"({"outcome":"INVALID_INPUT","capability":null,"inputs":{},"target":null,)"
               R"("message":"The question is too long to read."})");
+}
+
+// Only memory running out is answered with a reply of its own: an internal fault goes on to the
+// caller, whose question job says that reading the question stopped unexpectedly.
+TEST(AskReply, AnInternalFaultReachesTheCaller) {
+    Engine e = ask_test::kay_engine(kAnswered, "faulty", [](ComputeOutcome&, std::string_view, const ProcedureInputs&) {
+        internal_fault("a broken invariant");
+    });
+    EXPECT_THROW(ask_question(e, "Kay of x = 5?"), InternalFault);
 }
 
 TEST(AskReply, Limits) {

@@ -1,0 +1,47 @@
+// Doubts where the stated reading answers another question than the one asked. Each is keyed on
+// what a class of such answers has in common; none places a value or names a result: a doubt
+// leaves the reading incomplete, and at most a target is left unnamed.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ask/tokens.hpp"
+
+namespace quorin {
+
+struct Capability;
+struct InputDecl;
+struct PlacementState;
+
+// The positions [from, to) of the clause that asks: from the last question verb to the end of its
+// clause, or the whole question when it has no question verb.
+std::pair<std::size_t, std::size_t> asking_clause(const std::vector<Token>& tokens);
+
+// A number or list at `position` (spanning `span` more tokens) about to be given to `input`: a
+// word said with it that turns it into another quantity than the input's ("odds against 7",
+// "variance 25" for a standard deviation), or a placing word that is only a piece of the input's
+// own ("width" of "half-width"). The value is then left unplaced.
+std::optional<std::string> said_with_doubt(const PlacementState& state, std::size_t position, std::size_t span,
+                                           const InputDecl& input);
+
+// The selected asked word names the target only as the first part of its symbol ("prior" of
+// prior_sample_size, in "what Beta prior is that?"): the question asks for no such result.
+bool named_by_first_part(const Capability& capability, const std::vector<Token>& tokens, const std::string& target);
+
+// The asked result in doubt: a bound, a complement, the order of two results that differ only in
+// order, a word of another result, a last clause that asks for another result, a second thing
+// asked before the question verb. Adds at most one doubt of each kind.
+void check_asked_result(PlacementState& state);
+
+// A word that only capabilities with a choice of that name use ("criterion"), which this one lacks.
+std::optional<std::string> choice_of_another(const PlacementState& state);
+
+// The target of a documented form's reading, unnamed when the question does not ask for it.
+std::optional<std::string> form_target(const Capability& capability, const std::vector<Token>& tokens,
+                                       std::optional<std::string> target);
+
+}  // namespace quorin
