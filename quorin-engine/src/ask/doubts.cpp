@@ -27,15 +27,6 @@ const OutputDecl* find_output(const Capability& capability, std::string_view sym
     return nullptr;
 }
 
-WordSet output_words(const OutputDecl& out) {
-    WordSet w = word_set_from_words(text_words(out.meaning));
-    const std::string low = to_lower(out.symbol);
-    for (auto piece : split_on(low, '_'))
-        if (!piece.empty()) w.insert(fold_word(piece));
-    w.insert(fold_word(low));
-    return w;
-}
-
 QuantityPhrase phrase_of_text(std::string_view text) {
     const auto tokens = tokenize_text(text);
     return read_quantity_phrase(tokens, 0, tokens.size());
@@ -87,12 +78,12 @@ std::optional<std::string> word_of_a_fuller_result(const Capability& capability,
     const auto covered = [&](const WordSet& words) {
         return std::count_if(asked.begin(), asked.end(), [&](const std::string& w) { return words.contains(w); });
     };
-    const WordSet own = output_words(answered);
+    const WordSet own = output_word_set(answered);
     const auto ours = covered(own);
     if (ours == static_cast<std::ptrdiff_t>(asked.size())) return std::nullopt;  // none holds more
     for (const auto& other : capability.outputs) {
         if (&other == &answered) continue;
-        const WordSet theirs = output_words(other);
+        const WordSet theirs = output_word_set(other);
         if (covered(theirs) <= ours) continue;
         for (const auto& w : asked)
             if (theirs.contains(w) && !own.contains(w)) return w;
@@ -211,9 +202,9 @@ std::optional<std::string> last_clause_doubt(const PlacementState& state, const 
     }
     if (words.empty()) return std::nullopt;
     const WordSet said(words.begin(), words.end());
-    const std::size_t n = shared_word_count(said, output_words(answered));
+    const std::size_t n = shared_word_count(said, output_word_set(answered));
     for (const auto& other : capability.outputs)
-        if (&other != &answered && shared_word_count(said, output_words(other)) > n)
+        if (&other != &answered && shared_word_count(said, output_word_set(other)) > n)
             return "the question ends asking for " + other.symbol + ", not " + answered.symbol;
     for (const auto& input : capability.inputs)
         if (shared_word_count(said, input_word_set(input)) > n)
@@ -341,7 +332,7 @@ std::optional<std::string> other_result_doubt(const PlacementState& state, const
     const auto doubt = [&](const std::string& w) {
         return "the asked '" + w + "' is a word of another result, not of " + answered.symbol;
     };
-    const WordSet own = output_words(answered);
+    const WordSet own = output_word_set(answered);
     const auto [v, e] = find_question_verb(tokens);
     const bool verb = is_question_verb_at(tokens, v);
     const std::size_t start = verb ? v + 1 : 0;

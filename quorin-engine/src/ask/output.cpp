@@ -8,8 +8,6 @@
 
 namespace quorin {
 
-namespace {
-
 WordSet output_word_set(const OutputDecl& out) {
     WordSet s = word_set_from_words(text_words(out.meaning));
     std::string low = to_lower(out.symbol);
@@ -18,6 +16,8 @@ WordSet output_word_set(const OutputDecl& out) {
     s.insert(fold_word(low));
     return s;
 }
+
+namespace {
 
 // The folded last head word of a text's quantity phrase, or empty.
 std::string last_head_word(std::string_view text) {

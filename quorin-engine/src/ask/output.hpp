@@ -25,7 +25,10 @@ struct OutputEvidence {
 std::vector<std::string> asked_words(const std::vector<std::string>& head);
 // Positions of the outputs that a word names (by the last head word of the meaning or a symbol piece).
 std::vector<std::size_t> outputs_named_by(const Capability& capability, const std::string& word);
-// Per output: the words of its meaning, the folded pieces of its symbol and the whole symbol.
+// An output's words: those of its meaning, the folded pieces of its symbol and the whole symbol.
+struct OutputDecl;
+WordSet output_word_set(const OutputDecl& output);
+// Per output, in order, its word set.
 std::vector<WordSet> output_word_sets(const Capability& capability);
 // The evidence of each listed output whose word set holds the selected word, in list order.
 std::vector<OutputEvidence> output_evidence(const Capability& capability, const std::vector<WordSet>& word_sets,
