@@ -305,7 +305,9 @@ std::optional<std::string> order_doubt(const Capability& capability, const std::
         }))
         return std::nullopt;
     const auto ours = words_of(answered.meaning);
-    const auto [from, to] = asking_clause(tokens);
+    // Plain names: clang 14 lets no lambda capture a structured binding.
+    const auto clause = asking_clause(tokens);
+    const std::size_t from = clause.first, to = clause.second;
     const auto first_said = [&](const std::vector<std::string>& names) {
         for (std::size_t k = from; k < to; ++k)
             if (holds(names, tokens[k].raw)) return k;
