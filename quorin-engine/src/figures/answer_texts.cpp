@@ -218,11 +218,13 @@ std::string output_label_by_name(const std::vector<AnswerOutput>& outputs, std::
 
 std::vector<std::string> choice_value_texts(const std::vector<std::string>& choices,
                                             const std::vector<std::optional<double>>& results, std::size_t from,
-                                            std::size_t to) {
+                                            std::size_t to, const std::vector<bool>& not_computed) {
     std::vector<std::string> out;
     for (std::size_t i = from; i < to && i < choices.size(); ++i) {
         const bool has = i < results.size() && results[i];
-        out.push_back(choices[i] + ": " + (has ? format_significant(*results[i], 4) : std::string("no answer")));
+        const bool cut = !has && i < not_computed.size() && not_computed[i];
+        out.push_back(choices[i] + ": " +
+                      (has ? format_significant(*results[i], 4) : std::string(cut ? "not computed" : "no answer")));
     }
     return out;
 }

@@ -68,9 +68,10 @@ std::string drop_parenthetical(std::string_view text);
 std::string computed_value_phrase(std::string_view text);
 // The meaning of the named output, else its name; empty when no output has the name.
 std::string output_label_by_name(const std::vector<AnswerOutput>& outputs, std::string_view name);
-// "uniform: 0.5", "jeffreys: no answer" for the choices [from, to).
+// "uniform: 0.5", "jeffreys: no answer" for the choices [from, to); a choice marked in
+// `not_computed` (its solve was cut by the time limit) reads "haldane: not computed".
 std::vector<std::string> choice_value_texts(const std::vector<std::string>& choices,
                                             const std::vector<std::optional<double>>& results, std::size_t from,
-                                            std::size_t to);
+                                            std::size_t to, const std::vector<bool>& not_computed = {});
 
 }  // namespace quorin

@@ -85,6 +85,10 @@ std::optional<FigurePiece> choice_bars_figure(EvalBudget& budget, const AnswerCo
         if (n < 2 || n > 12 || remaining_evaluations(budget) < n - 1) continue;
         const std::string entered = text_lower(trim_unicode_white_space(display_text_of_input(e.value).value_or("")));
         std::vector<std::optional<double>> values;
+        // Choices whose solve the budget cut (refused, or stopped at its work allowance): they are
+        // no answer of the capability, and the caption must not say that this choice has none.
+        std::vector<bool> cut(n, false);
+        std::size_t not_computed = 0, solved = 0;
         std::optional<std::size_t> highlight;
         for (std::size_t i = 0; i < n; ++i) {
             const std::string& choice = d->choices[i];
@@ -92,8 +96,14 @@ std::optional<FigurePiece> choice_bars_figure(EvalBudget& budget, const AnswerCo
                 if (!highlight) highlight = i;
                 values.push_back(plotted_output_value(ctx.outputs, ref));
             } else {
-                values.push_back(value_of_answer(
-                    budget, budgeted_solve(budget, inputs_with_text(ctx.request_inputs, e.name, choice)), ref));
+                const std::uint64_t solves_before = budget.evaluations;
+                auto answer = budgeted_solve(budget, inputs_with_text(ctx.request_inputs, e.name, choice));
+                cut[i] = budget.evaluations == solves_before || budget.last_hit_limit;
+                if (cut[i])
+                    ++not_computed;
+                else
+                    ++solved;
+                values.push_back(cut[i] ? std::nullopt : value_of_answer(budget, answer, ref));
             }
         }
         if (!values_differ(values)) continue;
@@ -102,11 +112,19 @@ std::optional<FigurePiece> choice_bars_figure(EvalBudget& budget, const AnswerCo
         FigurePiece piece;
         piece.body = choice_bars(d->choices, Series{ref_short_name(ref), values}, highlight,
                                  capitalise_first(shorten_text(input_label, 50)), out_label, ctx.answer_label);
+        if (not_computed > 0) push_time_limit_note(piece.body);
         piece.title = shorten_text(drop_parenthetical(out_label), 60) + " for each choice of " +
                       lowercase_first(shorten_text(input_label, 50));
         piece.caption = capitalise_first(drop_parenthetical(out_label)) + " for every choice of " + e.name +
                         ", every other input as you entered it (highlighted: your choice). " +
-                        join_texts(choice_value_texts(d->choices, values, 0, n), "; ") + ".";
+                        join_texts(choice_value_texts(d->choices, values, 0, n, cut), "; ") + ".";
+        if (not_computed > 0)
+            piece.caption +=
+                " The work stopped at the time limit after " + std::to_string(solved) + " of the " +
+                std::to_string(solved + not_computed) + " computations, and " +
+                (not_computed == 1 ? std::string("the choice not computed has no bar")
+                                   : "the " + std::to_string(not_computed) + " choices not computed have no bar") +
+                ".";
         return piece;
     }
     return std::nullopt;

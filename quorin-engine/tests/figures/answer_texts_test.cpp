@@ -158,6 +158,9 @@ TEST(LabelTexts, ParentheticalsPhrasesAndChoices) {
     EXPECT_EQ(choice_value_texts(choices, results, 0, 3),
               (std::vector<std::string>{"uniform: 0.5", "jeffreys: no answer", "other: 0.3333"}));
     EXPECT_TRUE(choice_value_texts(choices, results, 1, 1).empty());
+    // A choice whose solve the time limit cut was not refused: it is not computed.
+    EXPECT_EQ(choice_value_texts(choices, results, 0, 3, {true, true}),
+              (std::vector<std::string>{"uniform: 0.5", "jeffreys: not computed", "other: 0.3333"}));
     EXPECT_EQ(complex_text(1.5, 0), "1.5");
     EXPECT_EQ(complex_text(1, 2), "1 + 2i");
 }

@@ -13,6 +13,7 @@
 //   "cross"  p = chance of a child recessive in the first gene, from two parents' genotypes
 //   "cov"    C = [[s, s/2], [s/2, s]], trace = 2 s
 //   "pair"   product = the lengths of two texts multiplied
+//   "pick"   y = the place of the chosen word among one .. five; refuses "three"
 #pragma once
 
 #include <algorithm>
@@ -77,6 +78,10 @@ inline const char* kPack = R"pack({"kinds": {"number": {"dim": [], "unit": "1"},
    "inputs": [{"symbol": "first", "kind": "number", "meaning": "first word", "type": "text"},
               {"symbol": "second", "kind": "number", "meaning": "second word", "type": "text"}],
    "outputs": [{"symbol": "product", "kind": "number", "meaning": "product of the lengths"}]},
+  {"key": "pick", "name": "Pick", "method": "place", "primary": "y", "native": true,
+   "inputs": [{"symbol": "word", "kind": "number", "meaning": "the word", "type": "choice",
+               "choices": ["one", "two", "three", "four", "five"]}],
+   "outputs": [{"symbol": "y", "kind": "number", "meaning": "the place"}]},
   {"key": "words", "name": "Words", "method": "shift", "primary": "length", "native": true,
    "inputs": [{"symbol": "text", "kind": "number", "meaning": "the message", "type": "text"},
               {"symbol": "k", "kind": "number", "meaning": "shift", "type": "integer"}],
@@ -297,6 +302,20 @@ inline void compute(ComputeOutcome& out, std::string_view key, const ProcedureIn
         const double a = static_cast<double>(text_of("first").size()),
                      b = static_cast<double>(text_of("second").size());
         out = ComputeOutcome::outputs({{"product", number_json(a * b)}}, 0.0);
+        return;
+    }
+    if (key == "pick") {
+        const std::string word = text_of("word");
+        if (word == "three") {
+            out = ComputeOutcome::invalid_input("three is not a pick");
+            return;
+        }
+        double place = 0;
+        for (const char* w : {"one", "two", "three", "four", "five"}) {
+            ++place;
+            if (word == w) break;
+        }
+        out = ComputeOutcome::outputs({{"y", number_json(place)}}, 0.0);
         return;
     }
     if (key == "words") {

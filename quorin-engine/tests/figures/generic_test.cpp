@@ -418,6 +418,45 @@ TEST(ChoiceBars, EveryChoiceWithTheEnteredOneHighlighted) {
     EXPECT_FALSE(choice_bars_figure(poor, ctx));
 }
 
+// The request's clock runs out after `made` solves (counted, not timed): the choices it cut were
+// never computed, so they are no refusal; only "three", whose solve ran, has no answer. With "one"
+// entered, the choices two to five are solved in order.
+TEST(ChoiceBars, CutByTheTimeLimitBlamesNoInput) {
+    const AnswerContext ctx = context_of("pick", {text_input("word", "one")});
+    const std::string head =
+        "The place for every choice of word, every other input as you entered it (highlighted: your choice). ";
+    struct Case {
+        std::uint64_t made;  // 0: the clock never runs out
+        std::size_t bars;    // bars other than the entered choice's
+        const char* rest;
+    } cases[] = {
+        {0, 3, "one: 1; two: 2; three: no answer; four: 4; five: 5."},
+        {1, 1,
+         "one: 1; two: 2; three: not computed; four: not computed; five: not computed. The work stopped at the time "
+         "limit after 1 of the 4 computations, and the 3 choices not computed have no bar."},
+        {2, 1,
+         "one: 1; two: 2; three: no answer; four: not computed; five: not computed. The work stopped at the time "
+         "limit after 2 of the 4 computations, and the 2 choices not computed have no bar."},
+        {3, 2,
+         "one: 1; two: 2; three: no answer; four: 4; five: not computed. The work stopped at the time limit after 3 "
+         "of the 4 computations, and the choice not computed has no bar."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.made);
+        EvalBudget budget = make_eval_budget(engine(), "pick", std::nullopt, std::nullopt, std::nullopt, true);
+        reuse_first_solve(budget, 0);
+        if (c.made > 0) figures_test::run_clock_out_after(budget, c.made);
+        auto piece = choice_bars_figure(budget, ctx);
+        ASSERT_TRUE(piece);
+        EXPECT_EQ(budget.evaluations, c.made > 0 ? c.made : 4u);
+        EXPECT_EQ(piece->title, "The place for each choice of the word");
+        EXPECT_EQ(piece->caption, head + c.rest);
+        EXPECT_EQ(count_of(piece->body, "class=\"quorinp-b\""), 1u);
+        EXPECT_EQ(count_of(piece->body, "class=\"quorinp-b4\""), c.bars);
+        EXPECT_EQ(count_of(piece->body, ">stopped at the time limit</text>"), c.made > 0 ? 1u : 0u);
+    }
+}
+
 TEST(TextFigures, LetterShiftsAndPrefixes) {
     const AnswerContext ctx = context_of("words", {text_input("text", "Hello"), text_input("k", "3")});
     auto shifts = letter_shifts_figure(ctx);

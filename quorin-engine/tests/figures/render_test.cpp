@@ -217,7 +217,15 @@ std::vector<Figure> sample_figures() {
         spec.plotted = c.plotted;
         push_generic_figure("", "cut-curve", generic, "curve", answer_curve_figure(budget, c, spec, 9));
     }
-    EXPECT_EQ(generic.size(), 2u);
+    {
+        const std::vector<InputEntry> in = {text_input("word", "one")};
+        const AnswerContext c = *make_answer_context(engine(), "pick", solve(engine(), "pick", in, std::nullopt), in);
+        EvalBudget budget = make_eval_budget(engine(), "pick", std::nullopt, std::nullopt, std::nullopt, true);
+        reuse_first_solve(budget, 0);
+        figures_test::run_clock_out_after(budget, 3);
+        push_generic_figure("", "cut-bars", generic, "bars", choice_bars_figure(budget, c));
+    }
+    EXPECT_EQ(generic.size(), 3u);
     for (Figure& f : generic) out.push_back(std::move(f));
 
     // Several documents of one capability keep their own names when written as pictures.
