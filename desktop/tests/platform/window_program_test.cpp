@@ -25,18 +25,18 @@
 #include "automation/executor.hpp"
 #include "automation/launch_options.hpp"
 #include "automation/picture.hpp"
+#include "child_process.hpp"
 #include "platform/gui_shell.hpp"
 #include "platform/launch.hpp"
 #include "test_files.hpp"
-#include "child_process.hpp"
 #include "xvfb.hpp"
 
 namespace {
 
 using kalvor::test::on_path;
-using kalvor::test::wait_for;
 using kalvor::test::read;
 using kalvor::test::TempDir;
+using kalvor::test::wait_for;
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -45,7 +45,8 @@ constexpr const char* kInnerVariable = "KALVOR_TEST_INSIDE_XVFB";
 
 // Starts a program with extra environment entries ("NAME=value"); its output goes to `log`.
 pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& extra_env, const fs::path& log) {
-    return kalvor::test::launch({.argv = argv, .env = kalvor::test::changed_environment(extra_env), .out = log, .append = true});
+    return kalvor::test::launch(
+        {.argv = argv, .env = kalvor::test::changed_environment(extra_env), .out = log, .append = true});
 }
 
 int run(const std::vector<std::string>& argv, const std::vector<std::string>& env, const fs::path& log,
@@ -216,6 +217,15 @@ TEST(WindowInXvfb, RunsThisProgramsWindowTests) {
     EXPECT_EQ(out.find("[  SKIPPED ]"), std::string::npos);
 }
 
+// The window of a test, on the renderer given.
+kalvor::platform::WindowSettings test_window(const char* title, const Renderer& renderer) {
+    kalvor::platform::WindowSettings settings;
+    settings.title = title;
+    settings.app_id = "kalvor-test";
+    settings.renderer = kalvor::app::parse_renderer_name(renderer.name).value();
+    return settings;
+}
+
 class WindowInside : public ::testing::TestWithParam<Renderer> {
 protected:
     void SetUp() override {
@@ -238,10 +248,7 @@ TEST_P(WindowInside, ReadsBackTheDrawnFrame) {
     kalvor::LaunchOptions options;
     options.open = "bayesian_statistics/beta_credible_interval";
     options.theme = "dark";
-    kalvor::platform::WindowSettings settings;
-    settings.title = "KALVOR test";
-    settings.app_id = "kalvor-test";
-    settings.renderer = kalvor::app::parse_renderer_name(GetParam().name).value();
+    const kalvor::platform::WindowSettings settings = test_window("KALVOR test", GetParam());
     std::optional<kalvor::app::RgbaImage> picture;
     kalvor::platform::RunLimits limits;
     limits.continuous = true;
@@ -287,10 +294,7 @@ TEST_P(WindowInside, APersonsBoxTakesAValueFromOutside) {
     kalvor::LaunchOptions options;
     options.open = "bayesian_statistics/monte_carlo_sample_size";
     options.theme = "dark";
-    kalvor::platform::WindowSettings settings;
-    settings.title = "KALVOR typing test";
-    settings.app_id = "kalvor-test";
-    settings.renderer = kalvor::app::parse_renderer_name(GetParam().name).value();
+    const kalvor::platform::WindowSettings settings = test_window("KALVOR typing test", GetParam());
 
     auto row = [](const App& app, std::string_view name) {
         if (const auto* page = kalvor::app::capability_page(app.page))
@@ -302,7 +306,7 @@ TEST_P(WindowInside, APersonsBoxTakesAValueFromOutside) {
     int person_status = 0;
     // The person's hand: xdotool on this window; a click is given in the window's points.
     auto act = [&](const std::vector<std::string>& steps) {
-        std::vector<std::string> argv{"xdotool", "search", "--sync", "--name", "^KALVOR typing test$",
+        std::vector<std::string> argv{"xdotool",     "search", "--sync", "--name", "^KALVOR typing test$",
                                       "windowfocus", "--sync", "%1"};
         argv.insert(argv.end(), steps.begin(), steps.end());
         person = kalvor::test::launch({.argv = argv, .out = t.path / "xdotool.log", .append = true});
@@ -321,9 +325,29 @@ TEST_P(WindowInside, APersonsBoxTakesAValueFromOutside) {
         const kalvor::app::Rect* r = app.screen.region("input:" + input);
         if (!r) return false;
         const float ppp = shell.pixels_per_point();
-        act({"mousemove", "--window", "%1", std::to_string(int((r->right - 30) * ppp)),
-             std::to_string(int((r->top + r->bottom) / 2 * ppp)), "click", "1", "sleep", "0.2", "keydown", "ctrl",
-             "keydown", "a", "sleep", "0.2", "keyup", "a", "keyup", "ctrl", "type", "--delay", "60", text});
+        act({"mousemove",
+             "--window",
+             "%1",
+             std::to_string(int((r->right - 30) * ppp)),
+             std::to_string(int((r->top + r->bottom) / 2 * ppp)),
+             "click",
+             "1",
+             "sleep",
+             "0.2",
+             "keydown",
+             "ctrl",
+             "keydown",
+             "a",
+             "sleep",
+             "0.2",
+             "keyup",
+             "a",
+             "keyup",
+             "ctrl",
+             "type",
+             "--delay",
+             "60",
+             text});
         return true;
     };
     auto end_and_type = [&](const std::string& text) {

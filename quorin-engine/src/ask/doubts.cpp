@@ -21,12 +21,6 @@ bool is_value(const Token& t) { return t.kind == TokenKind::Number || t.kind == 
 
 bool passed_over(std::string_view w) { return is_stop_word(w) || is_dataset_word(w); }
 
-const OutputDecl* find_output(const Capability& capability, std::string_view symbol) {
-    for (const auto& out : capability.outputs)
-        if (out.symbol == symbol) return &out;
-    return nullptr;
-}
-
 QuantityPhrase phrase_of_text(std::string_view text) {
     const auto tokens = tokenize_text(text);
     return read_quantity_phrase(tokens, 0, tokens.size());

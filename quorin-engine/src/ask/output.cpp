@@ -8,6 +8,12 @@
 
 namespace quorin {
 
+const OutputDecl* find_output(const Capability& capability, std::string_view symbol) {
+    for (const auto& out : capability.outputs)
+        if (out.symbol == symbol) return &out;
+    return nullptr;
+}
+
 WordSet output_word_set(const OutputDecl& out) {
     WordSet s = word_set_from_words(text_words(out.meaning));
     std::string low = to_lower(out.symbol);

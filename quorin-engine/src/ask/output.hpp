@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ask/tokens.hpp"
@@ -25,8 +26,10 @@ struct OutputEvidence {
 std::vector<std::string> asked_words(const std::vector<std::string>& head);
 // Positions of the outputs that a word names (by the last head word of the meaning or a symbol piece).
 std::vector<std::size_t> outputs_named_by(const Capability& capability, const std::string& word);
-// An output's words: those of its meaning, the folded pieces of its symbol and the whole symbol.
 struct OutputDecl;
+// The first output with that symbol, or nothing.
+const OutputDecl* find_output(const Capability& capability, std::string_view symbol);
+// An output's words: those of its meaning, the folded pieces of its symbol and the whole symbol.
 WordSet output_word_set(const OutputDecl& output);
 // Per output, in order, its word set.
 std::vector<WordSet> output_word_sets(const Capability& capability);

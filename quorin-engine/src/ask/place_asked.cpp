@@ -15,12 +15,6 @@ namespace quorin {
 
 namespace {
 
-const OutputDecl* find_output(const Capability& capability, std::string_view symbol) {
-    for (const auto& out : capability.outputs)
-        if (out.symbol == symbol) return &out;
-    return nullptr;
-}
-
 void insert_all(WordSet& set, std::vector<std::string> words) {
     for (auto& w : words) set.insert(std::move(w));
 }
