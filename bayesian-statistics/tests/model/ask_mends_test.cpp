@@ -36,7 +36,7 @@ const Doubted kDoubted[] = {
     {"Prior mean 5, prior sd 2, known variance 25, sample mean 7, n = 10: what is the posterior mean?",
      "the word 'variance' said with 25 is not read", "normal_normal_summary"},
     {"What is the weighted mean of the measurements [3.2, 3.6, 3.4] with variances [0.04, 0.09, 0.01]?",
-     "the word 'variance' said with [0.04, 0.09, 0.01] is not read", "inverse_variance_weighted_mean"},
+     "the word 'variances' said with [0.04, 0.09, 0.01] is not read", "inverse_variance_weighted_mean"},
     {"What is the certainty equivalent of outcomes [500, 100], probabilities [0.5, 0.5] and risk aversion 0.004?",
      "the word 'aversion' said with 0.004 is not read", "certainty_equivalent_exponential_utility"},
     {"Payoffs [[12, 3, 7], [9, 9, 2], [4, 6, 11]]. Hurwicz criterion placing weight 0.7 on the worst outcome. Which "
@@ -55,57 +55,92 @@ const Doubted kDoubted[] = {
      "the bound 'or fewer' is not read", "gamma_poisson_predictive"},
     // The opposite of a word of the answered result.
     {"After 7 successes in 10 trials, what is the probability by the rule of succession that the next trial fails?",
-     "the word 'fail' asks for the opposite of p_next", "rule_of_succession"},
+     "the word 'fails' asks for the opposite of the probability that the next trial succeeds", "rule_of_succession"},
     {"Prevalence 4%, sensitivity 90%, specificity 92%. What is the probability that a random patient gets a negative "
      "result?",
-     "the word 'negative' asks for the opposite of p_positive", "diagnostic_test_predictive_values"},
+     "the word 'negative' asks for the opposite of the probability of a positive result",
+     "diagnostic_test_predictive_values"},
     // Two results told apart only by the order of their words.
     {"What is the Kullback-Leibler divergence between the two normal distributions from N2 to N1 with mean1 = 0, sd1 = "
      "1, mean2 = 1, sd2 = 2?",
-     "the question says 'N2' before 'N1', as kl_2_to_1 has them, not kl_1_to_2", "kl_divergence_normal"},
+     "the question says 'N2' and 'N1' as in KL(N2 || N1) in nats, not as in KL(N1 || N2) in nats",
+     "kl_divergence_normal"},
     {"With shape1 = 10, rate1 = 2, shape2 = 14, rate2 = 3, what is the probability that rate 2 exceeds rate 1?",
-     "the question says '2' before '1', as prob_2_greater has them, not prob_1_greater",
+     "the question says '2' and '1' as in P(lambda_2 > lambda_1), not as in P(lambda_1 > lambda_2)",
      "probability_rate_greater_gamma"},
+    {"What is the probability that lambda_1 is smaller than lambda_2 with Gamma(shape1 = 7, rate1 = 1) and "
+     "Gamma(shape2 = 4, rate2 = 1) posteriors?",
+     "the question says 'lambda_2' and 'lambda_1' as in P(lambda_2 > lambda_1)", "probability_rate_greater_gamma"},
     // What the answered result is of, written as a symbol the question never says.
     {"Normal model with unknown mean and variance: prior mu0 = 0, kappa0 = 1, alpha0 = 2, beta0 = 2, data [1.2, 0.8, "
      "1.5, 1.1]. What is the posterior mean?",
-     "the result is the one of 'sigma', which the question does not say", "normal_inverse_gamma_posterior"},
+     "the result is the posterior mean of 'sigma', which the question does not say", "normal_inverse_gamma_posterior"},
     // A word of another result in the asked phrase, before it, or after it in the asking clause.
     {"Three candidate models have log marginal likelihoods of -102.3, -100.1 and -101.7 (natural logs) and prior "
      "probabilities 0.5, 0.3 and 0.2. Compute the posterior probability of each model.",
-     "the asked 'model' is a word of another result, not of best_probability", "posterior_model_probabilities"},
+     "the asked 'model' is a word of another result, not of the posterior probability",
+     "posterior_model_probabilities"},
     {"What is the probability of the complement if the odds in favour are 0.6?",
-     "the asked 'complement' is a word of another result, not of probability", "odds_to_probability"},
+     "the asked 'complement' is a word of another result, not of the probability", "odds_to_probability"},
     {"Laplace criterion, payoffs [[20, 5], [12, 12]]. What is the value of the chosen action?",
-     "the asked 'value' is a word of another result, not of best_action", "decision_criteria_under_uncertainty"},
+     "the asked 'value' is a word of another result, not of the number of the chosen action",
+     "decision_criteria_under_uncertainty"},
     {"Ishigami function at a = 7, b = 0.1 -- how much variance is due to x1 alone?",
-     "the asked 'x1' is a word of another result, not of variance", "sobol_indices_ishigami"},
+     "the asked 'x1' is a word of another result, not of the variance", "sobol_indices_ishigami"},
     // Without a question verb, a last clause that asks for another result than the opening words.
-    {"Gauss-Hermite rule with 5 nodes: weights?", "the question ends asking for weights, not nodes",
+    {"Gauss-Hermite rule with 5 nodes: weights?", "the question ends asking for the weights, not the nodes",
      "gauss_hermite_rule"},
-    {"Sobol G-function with a = [0, 1, 4.5, 9]. Total-order indices?", "the question ends asking for total_order",
-     "sobol_indices_g_function"},
+    {"Sobol G-function with a = [0, 1, 4.5, 9]. Total-order indices?",
+     "the question ends asking for the total indices", "sobol_indices_g_function"},
     {"Probability 0.25: odds?", "the asked quantity is the input odds", "odds_to_probability"},
     {"Exponential utility, outcomes [100, 0], probabilities [0.5, 0.5], R = 100: expected value?",
-     "the question ends asking for expected_value, not expected_utility", "certainty_equivalent_exponential_utility"},
+     "the question ends asking for the expected value, not expected_utility", "certainty_equivalent_exponential_utility"},
     {"Counts [2, 3, 5] with Dirichlet prior [1, 2, 1]: posterior means?", "is not a word of this capability",
      "dirichlet_multinomial_evidence"},
     {"The times between failures of a pump were 120, 85, 200, 150 and 95 hours. I model them as exponential with "
      "failure rate \u03bb and put a Gamma prior with shape 2 and rate 100 on \u03bb. What's the posterior mean failure "
      "rate?",
-     "the asked 'mean' is a word of another result, not of post_rate", "gamma_exponential_posterior"},
-    // Asked before the question verb too: after a colon, an earlier question verb, one written with an
-    // apostrophe.
+     "the asked 'mean' is a word of another result, not of the posterior rate", "gamma_exponential_posterior"},
+    // Another result asked before the word read as the question verb: after a colon, after an earlier
+    // question verb, after one written with an apostrophe.
     {"Payoffs [[5, 1], [2, 4]], probabilities [0.3, 0.7]: best expected value; also which action.",
-     "the question asks for something before its question verb too", "expected_value_decision"},
+     "the question asks for 'best expected value' before 'which', which is read as its question verb",
+     "expected_value_decision"},
     {"At what probability of the first state are the two actions with payoffs [[100, 0], [40, 60]] equally good?",
-     "the question asks for something before its question verb too", "break_even_probability"},
+     "the question asks for 'probability' before 'state', which is read as its question verb",
+     "break_even_probability"},
     {"After 15 trials with 6 successes, what's the observed proportion, and what does Laplace's rule give for the "
      "next trial?",
-     "the question asks for something before its question verb too", "rule_of_succession"},
-    // A criterion that only another capability takes, named or not.
+     "the question asks for 'observed proportion' before 'give', which is read as its question verb",
+     "rule_of_succession"},
+    // A criterion that only another capability takes.
     {"Payoffs [[18, 2], [8, 10]] \u2014 use the Savage criterion. Which action?",
-     "the question asks about 'criterion', which this capability does not mention", ""},
+     "the question asks about 'Savage criterion', which this capability does not mention", ""},
+    // A word of a kind that changes the meaning where it qualifies the value: the other outcome, a
+    // transform, a cautious weight.
+    {"Prior mean 10, prior sd 3, sigma squared = 16 for one observation, sample mean 12, n = 4: what is the "
+     "posterior mean?",
+     "the word 'squared' said with 16 is not read", "normal_normal_summary"},
+    {"Known standard error 0.4 with n = 25, sample mean 3.1, prior mean 2 and prior sd 1: what is the posterior mean?",
+     "the word 'standard error' said with 0.4 is not read", "normal_normal_summary"},
+    {"Prior mean 0, prior sd 1, sample mean 2 from n = 5, and the variance of one observation is 9: what is the "
+     "posterior mean?",
+     "the word 'variance' said with 9 is not read", "normal_normal_summary"},
+    {"Rule of succession: 5 non-successes out of 12 trials. What is the probability that the next trial succeeds?",
+     "the word 'non-successes' said with 5 is not read", "rule_of_succession"},
+    {"The odds of the horse losing are 5. What is the probability that it wins?",
+     "the word 'losing' said with 5 is not read", "odds_to_probability"},
+    {"Payoffs [[40, 0], [10, 20]], Hurwicz with caution 0.6: which action?", "the word 'caution' said with 0.6 is not read",
+     "decision_criteria_under_uncertainty"},
+    // ... and where it qualifies the asked result.
+    {"With 6 successes in 9 trials, what is the probability by the rule of succession that the next trial is "
+     "unsuccessful?",
+     "the word 'unsuccessful' asks for the opposite of the probability that the next trial succeeds",
+     "rule_of_succession"},
+    {"Payoffs [[40, 0], [10, 20]] with state probabilities [0.5, 0.5]: what is the worst expected value?",
+     "the word 'worst' asks for another result than the best expected value without information", ""},
+    {"With a gamma posterior of shape = 5 and rate = 2, what is the probability of 2 events and above?",
+     "the bound 'and above' is not read", ""},
     // Read no further: a patient who tests negative asks about the other test result.
     {"Sensitivity 0.9, specificity 0.95, prevalence 1%. A patient tests negative. What is the probability that she has "
      "the disease?",
@@ -173,6 +208,47 @@ const Kept kKept[] = {
     // primary result.
     {"Find the beta prior with mean 0.3 and standard deviation 0.1.", "beta_prior_from_mean_sd", "null"},
     {"Mean 0.35 and sd 0.12: what Beta prior is that?", "beta_prior_from_mean_sd", "null"},
+    // Words of the kinds that change a meaning, standing where they change nothing: a setting of the
+    // capability, far from the value, after the of of another noun, said of the result's own side.
+    {"What is the certainty equivalent under log utility of outcomes [30, 120] with probabilities [0.4, 0.6]?",
+     "certainty_equivalent_log_utility", "certainty_equivalent"},
+    {"A treatment compared against standard care gave 14 successes in 20 trials; with prior alpha = 2 and beta = 2, "
+     "what is the posterior mean?",
+     "beta_binomial_posterior", "posterior_mean"},
+    {"The odds of winning against them are 3. What is the probability?", "odds_to_probability", "probability"},
+    {"A team that failed last season now has 7 successes in 10 trials. By the rule of succession, what is the "
+     "probability that the next trial succeeds?",
+     "rule_of_succession", "p_next"},
+    {"Prevalence 2%, sensitivity 0.9, specificity 0.95: what is the negative predictive value?",
+     "diagnostic_test_predictive_values", "npv"},
+    {"Log marginal likelihoods [-7.2, -6.5] with prior model probabilities [0.5, 0.5]. What is the posterior "
+     "probability of the most probable model?",
+     "posterior_model_probabilities", "best_probability"},
+    {"Payoffs [[40, 0], [10, 20]] with state probabilities [0.5, 0.5]: what is the best expected value?",
+     "expected_value_decision", "null"},
+    // A symbol's meaning in words, a direction word read with the labels' order.
+    {"Normal-inverse-gamma prior with mu0 = 0, kappa0 = 1, alpha0 = 3, beta0 = 4 and data [1.1, 0.7, 1.6]: what is "
+     "the posterior mean of the variance?",
+     "normal_inverse_gamma_posterior", "sigma2_mean"},
+    {"What is the probability that lambda_2 is smaller than lambda_1 with Gamma(shape1 = 7, rate1 = 1) and "
+     "Gamma(shape2 = 4, rate2 = 1) posteriors?",
+     "probability_rate_greater_gamma", "prob_1_greater"},
+    // A piece of the input's word whose fellow changes nothing ("test" of "pre-test").
+    {"A screening test is used where 3% have the disease; sensitivity 0.92 and specificity 0.88. What is the "
+     "positive predictive value?",
+     "diagnostic_test_predictive_values", "ppv"},
+    // Nouns read as question verbs that ask for no other result, a last clause that only tells values,
+    // a criterion the capability's words name.
+    {"Given state probabilities [0.3, 0.7] and payoffs [[50, -10], [20, 25]], what is the best expected value?",
+     "expected_value_decision", "null"},
+    {"As a first estimate, with 3 successes in 8 trials, what is the probability by the rule of succession that the "
+     "next trial succeeds?",
+     "rule_of_succession", "p_next"},
+    {"Posterior mean of the rate for Poisson counts [2, 4, 3, 5]; prior shape 2, prior rate 1.",
+     "gamma_poisson_posterior", "posterior_mean"},
+    {"Payoffs [[6, 2], [3, 5]] and probabilities [0.5, 0.5]: under the expected value criterion, which action is "
+     "best?",
+     "expected_value_decision", "best_action"},
 };
 
 class KeptByTheMends : public testing::TestWithParam<Kept> {};

@@ -76,6 +76,8 @@ const CorpusFile kFiles[] = {
     {kProbes, "probe_reader_rules.json"},
     // Wordings of the kinds of question a reading once answered wrongly, beside their right twins.
     {kProbes, "probe_seventeen.json"},
+    // Words of the kinds that change a meaning, where they change it and where they stand harmlessly.
+    {kProbes, "probe_eighteen.json"},
 };
 
 void PrintTo(const CorpusFile& f, std::ostream* os) { *os << f.file; }

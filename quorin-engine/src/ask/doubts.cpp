@@ -37,6 +37,148 @@ bool holds(const std::vector<std::string>& list, std::string_view w) {
     return std::find(list.begin(), list.end(), w) != list.end();
 }
 
+bool is_article(std::string_view w) { return w == "a" || w == "an" || w == "the"; }
+
+bool holds_position(const std::vector<std::size_t>& list, std::size_t k) {
+    return std::find(list.begin(), list.end(), k) != list.end();
+}
+
+// A result named by its meaning ("the probability that the next trial succeeds"), or by its symbol
+// when its meaning opens with a formula.
+std::string result_named(const OutputDecl& out) {
+    const auto tokens = tokenize_text(out.meaning);
+    std::vector<std::string> words;
+    for (std::size_t k = 0; k < tokens.size(); ++k) {
+        const Token& t = tokens[k];
+        // "exp(", "sigma^2", "alpha' =": a formula from here on.
+        const bool formula = k + 1 < tokens.size() && !tokens[k + 1].spaced &&
+                             (tokens[k + 1].raw == "(" || tokens[k + 1].raw == "^" || tokens[k + 1].raw == "'");
+        const bool symbol = utf8_char_count(t.raw) < 2 && !is_article(t.text);
+        if (t.kind != TokenKind::Word || symbol || formula || t.raw.find_first_of("_'") != std::string::npos) break;
+        words.push_back(t.raw);
+    }
+    while (!words.empty() && (is_article(words.back()) || is_phrase_break_word(words.back()))) words.pop_back();
+    if (!words.empty() && (words.front() == "its" || words.front() == "the")) words.erase(words.begin());
+    if (words.empty()) return out.symbol;
+    std::string said = "the";
+    for (const auto& w : words) said += " " + w;
+    return said;
+}
+
+// The words that qualify a stated value: those between the word that placed it and the value, that
+// word's own modifier and pieces, and the word attached after the value. The attached ones stand
+// beside the value or its placing word.
+struct PlacedWord {
+    std::size_t at;
+    bool attached;  // beside the value or its placing word
+    bool modifier;  // the placing word's own modifier ("negative likelihood ratio")
+};
+
+struct ValuePlace {
+    std::vector<PlacedWord> words;
+};
+
+bool ends_value_words(const Token& t) { return is_value(t) || is_context_end_symbol(t) || t.text == "and"; }
+
+bool holds_a_piece(const WordSet& own, const Token& t) {
+    if (t.kind != TokenKind::Word) return false;
+    for (auto piece : split_on(t.text, '-'))
+        if (own.contains(fold_word(without_apostrophes(piece)))) return true;
+    return false;
+}
+
+// The word that a phrase starting at `k` qualifies from before: the word before it, or the word
+// before its "of" ("the variance of one observation").
+std::optional<std::size_t> modifier_before(const std::vector<Token>& tokens, std::size_t k) {
+    bool of = false;
+    while (k > 0) {
+        const Token& t = tokens[--k];
+        if (t.kind != TokenKind::Word) return std::nullopt;
+        if (t.text == "of" && !of) {
+            of = true;
+            continue;
+        }
+        if (is_article(t.text)) continue;
+        if (is_phrase_break_word(t.text)) return std::nullopt;
+        return k;
+    }
+    return std::nullopt;
+}
+
+// The nearest word before a value that is no stop word ("variances are [...]").
+std::optional<std::size_t> word_before_value(const std::vector<Token>& tokens, std::size_t position) {
+    for (std::size_t k = position; k > 0; --k) {
+        const Token& t = tokens[k - 1];
+        if (ends_value_words(t)) return std::nullopt;
+        if (t.kind == TokenKind::Word && !is_stop_word(t.text)) return k - 1;
+    }
+    return std::nullopt;
+}
+
+// The word attached after a value, past stop words ("0.7 on the worst outcome"); none when a bound
+// follows ("0.2 or less") or the word stands with the next value ("7 with variance 4").
+std::optional<std::size_t> word_after_value(const std::vector<Token>& tokens, std::size_t end) {
+    if (bound_phrase_at(tokens, end)) return std::nullopt;
+    for (std::size_t k = end; k < tokens.size() && k < end + 3; ++k) {
+        const Token& t = tokens[k];
+        if (t.kind != TokenKind::Word || t.text == "and") return std::nullopt;
+        if (is_stop_word(t.text) && !meaning_kind_at(tokens, k)) continue;
+        std::size_t words = 0;
+        for (std::size_t j = k + 1; j < tokens.size() && words <= 2; ++j) {
+            if (is_value(tokens[j])) return std::nullopt;
+            if (is_context_end_symbol(tokens[j])) break;
+            if (tokens[j].kind == TokenKind::Word) ++words;
+        }
+        return k;
+    }
+    return std::nullopt;
+}
+
+ValuePlace value_place(const std::vector<Token>& tokens, std::size_t position, std::size_t span, const WordSet& own) {
+    ValuePlace place;
+    const auto add = [&](std::size_t k, bool attached, bool modifier = false) {
+        if (tokens[k].kind == TokenKind::Word) place.words.push_back({k, attached, modifier});
+    };
+    // The placing word: the nearest word of the input's before the value, else after it.
+    std::optional<std::size_t> placing;
+    std::size_t n = 0;
+    for (std::size_t k = position; k > 0 && n < 6; --k) {
+        if (ends_value_words(tokens[k - 1])) break;
+        if (tokens[k - 1].kind != TokenKind::Word) continue;
+        ++n;
+        if (holds_a_piece(own, tokens[k - 1])) {
+            placing = k - 1;
+            break;
+        }
+    }
+    const std::size_t end = position + span + 1;
+    if (placing) {
+        std::size_t from = *placing;
+        while (from > 0 && holds_a_piece(own, tokens[from - 1])) --from;
+        for (std::size_t k = from; k < position; ++k) add(k, k <= *placing + 1 || k + 1 == position);
+        if (auto m = modifier_before(tokens, from)) add(*m, true, true);
+    } else {
+        std::size_t m = 0;
+        for (std::size_t k = end; k < tokens.size() && m < 3 && !ends_value_words(tokens[k]); ++k) {
+            if (tokens[k].kind != TokenKind::Word) continue;
+            ++m;
+            if (holds_a_piece(own, tokens[k])) {
+                for (std::size_t j = end; j <= k; ++j) add(j, j == end || j == k);
+                placing = k;
+                break;
+            }
+        }
+        // Placed from after it, only the word right before it qualifies it ("out of 12 trials").
+        if (!placing) {
+            if (auto b = word_before_value(tokens, position)) add(*b, true);
+        } else if (position > 0) {
+            add(position - 1, true, true);
+        }
+    }
+    if (auto a = word_after_value(tokens, end)) add(*a, true);
+    return place;
+}
+
 // The words that tell a value: those said around every number and list of the question.
 WordSet value_telling_words(const std::vector<Token>& tokens, std::size_t from, std::size_t to) {
     WordSet telling;
@@ -103,13 +245,36 @@ bool opens_clause(const Token& t) {
            (is_clause_end_symbol(t) || t.raw == ":" || ((t.raw == "-" || t.raw == "\u2014") && t.spaced));
 }
 
-// Two things asked: another question verb in the same sentence ("At what probability of the first
-// state ...": the noun "state" is no verb, but the reader reads after it), a question verb written
-// with an apostrophe before it ("what's the observed proportion, and what does Laplace's rule
-// give"), or words after a colon that end in a clause of their own before the question verb
-// ("Payoffs ...: best expected value; also which action").
-bool asks_before_its_verb(const std::vector<Token>& tokens, std::size_t v) {
-    if (asked_phrase(tokens).empty()) return false;  // nothing read after it to mistake
+// The result that the words [from, to) ask for, when they name another than the answered one, with
+// the words that name it.
+std::optional<std::string> another_result_asked(const Capability& capability, const std::vector<Token>& tokens,
+                                                std::size_t from, std::size_t to, const OutputDecl& answered) {
+    // Read up to the end of its own phrase: a comma, a clause or the next item of a list parts it.
+    for (std::size_t k = from + 1; k < to; ++k)
+        if (opens_clause(tokens[k]) || tokens[k].raw == "," || is_list_word(tokens[k].text)) {
+            to = k;
+            break;
+        }
+    const std::vector<Token> words(tokens.begin() + static_cast<std::ptrdiff_t>(from),
+                                   tokens.begin() + static_cast<std::ptrdiff_t>(to));
+    const auto asked = asked_output(capability, words);
+    if (!asked || *asked == answered.symbol) return std::nullopt;
+    std::string said;
+    for (const auto& w : asked_phrase(words)) said += (said.empty() ? "" : " ") + w;
+    return said.empty() ? *asked : said;
+}
+
+// Two things asked: words before the question verb that name another result than the answered
+// one: after another question verb of the same sentence ("At what probability of the first state
+// ...": the noun "state" is no verb, but the reader reads after it), after a question verb written
+// with an apostrophe ("what's the observed proportion, and what does Laplace's rule give"), or
+// after a colon, in a clause of their own ("Payoffs ...: best expected value; also which action").
+std::optional<std::string> asks_before_its_verb(const Capability& capability, const std::vector<Token>& tokens,
+                                                std::size_t v, const OutputDecl& answered) {
+    if (asked_phrase(tokens).empty()) return std::nullopt;  // nothing read after it to mistake
+    const auto doubt = [&](const std::string& said) {
+        return "the question asks for '" + said + "' before '" + tokens[v].raw + "', which is read as its question verb";
+    };
     // The question verb before it in the same sentence: an imperative asks on its own; "what",
     // "which" and "how" ask on their own unless an auxiliary makes the later verb theirs ("what does
     // Laplace's rule give") and nothing parts the two.
@@ -121,15 +286,19 @@ bool asks_before_its_verb(const std::vector<Token>& tokens, std::size_t v) {
         if (t.kind != TokenKind::Word) continue;
         if (is_list_word(t.text)) parted = true;
         auxiliary = auxiliary || is_auxiliary_verb(t.text);
-        if (!is_question_verb(t.text)) continue;
-        if (!is_asking_word(t.text) || parted || !auxiliary) return true;
+        if (!is_question_verb(t.text) || (is_asking_word(t.text) && !parted && auxiliary)) continue;
+        // A word read as the verb that asks nothing ("state", "estimate") may be the earlier phrase's
+        // noun ("Find the self-normalised estimate").
+        if (auto said = another_result_asked(capability, tokens, k - 1, v, answered)) return doubt(*said);
+        if (is_asking_word(tokens[v].text)) continue;
+        if (auto said = another_result_asked(capability, tokens, k - 1, v + 1, answered)) return doubt(*said);
     }
     for (std::size_t k = 0; k < v; ++k) {
         const Token& t = tokens[k];
         if (t.kind != TokenKind::Word) continue;
         const auto apostrophe = t.text.find('\'');
         if (apostrophe != std::string::npos && apostrophe > 0 && is_question_verb(t.text.substr(0, apostrophe)))
-            return true;
+            if (auto said = another_result_asked(capability, tokens, k + 1, v, answered)) return doubt(*said);
     }
     std::size_t colon = v;
     for (std::size_t k = v; k > 0; --k) {
@@ -143,9 +312,11 @@ bool asks_before_its_verb(const std::vector<Token>& tokens, std::size_t v) {
     bool words = false;
     for (std::size_t k = colon + 1; k < v; ++k) {
         if (tokens[k].kind == TokenKind::Word) words = true;
-        if (words && opens_clause(tokens[k])) return true;
+        if (!words || !opens_clause(tokens[k])) continue;
+        if (auto said = another_result_asked(capability, tokens, colon + 1, k, answered)) return doubt(*said);
+        return std::nullopt;
     }
-    return false;
+    return std::nullopt;
 }
 
 // A question without a question verb reads its asked phrase from its first word; when it goes on in
@@ -164,11 +335,28 @@ std::optional<std::string> last_clause_doubt(const PlacementState& state, const 
                 }
     if (last == 0) return std::nullopt;
     const std::vector<Token> clause(tokens.begin() + static_cast<std::ptrdiff_t>(last), tokens.end());
+    const auto ends_asking = [&](const OutputDecl& other) {
+        return "the question ends asking for " + result_named(other) + ", not " + result_named(answered);
+    };
+    // No result named by the clause's phrase: its words, other than those that tell a value.
+    const WordSet telling = value_telling_words(clause, 0, clause.size());
+    std::vector<std::string> words;
+    for (const auto& t : clause) {
+        if (t.kind != TokenKind::Word) continue;
+        for (auto piece : split_on(t.text, '-')) {
+            std::string w = fold_word(without_apostrophes(piece));
+            if (!w.empty() && !passed_over(w) && !telling.contains(w) && !holds(words, w))
+                words.push_back(std::move(w));
+        }
+    }
+    // A clause that only tells values ("; prior shape 2, prior rate 1.") asks nothing.
+    if (words.empty()) return std::nullopt;
     if (auto asked = asked_output(capability, clause)) {
-        if (*asked != answered.symbol) return "the question ends asking for " + *asked + ", not " + answered.symbol;
+        if (*asked != answered.symbol)
+            if (const OutputDecl* other = find_output(capability, *asked)) return ends_asking(*other);
         const auto [v, e] = find_question_verb(clause);
         if (auto w = word_of_a_fuller_result(capability, read_quantity_phrase(clause, 0, e), answered))
-            return "the asked '" + *w + "' is a word of another result, not of " + answered.symbol;
+            return "the asked '" + *w + "' is a word of another result, not of " + result_named(answered);
         return std::nullopt;
     }
     // Another result's meaning said word for word ("expected value"), fillers and all.
@@ -181,25 +369,12 @@ std::optional<std::string> last_clause_doubt(const PlacementState& state, const 
             if (t.kind == TokenKind::Word) meaning.push_back(t.text);
         if (&other != &answered && !meaning.empty() &&
             std::search(clause_words.begin(), clause_words.end(), meaning.begin(), meaning.end()) != clause_words.end())
-            return "the question ends asking for " + other.symbol + ", not " + answered.symbol;
+            return ends_asking(other);
     }
-    // No result named by the clause's phrase: its words, other than those that tell a value.
-    const WordSet telling = value_telling_words(clause, 0, clause.size());
-    std::vector<std::string> words;
-    for (const auto& t : clause) {
-        if (t.kind != TokenKind::Word) continue;
-        for (auto piece : split_on(t.text, '-')) {
-            std::string w = fold_word(without_apostrophes(piece));
-            if (!w.empty() && !passed_over(w) && !telling.contains(w) && !holds(words, w))
-                words.push_back(std::move(w));
-        }
-    }
-    if (words.empty()) return std::nullopt;
     const WordSet said(words.begin(), words.end());
     const std::size_t n = shared_word_count(said, output_word_set(answered));
     for (const auto& other : capability.outputs)
-        if (&other != &answered && shared_word_count(said, output_word_set(other)) > n)
-            return "the question ends asking for " + other.symbol + ", not " + answered.symbol;
+        if (&other != &answered && shared_word_count(said, output_word_set(other)) > n) return ends_asking(other);
     for (const auto& input : capability.inputs)
         if (shared_word_count(said, input_word_set(input)) > n)
             return "the asked quantity is the input " + input.symbol;
@@ -212,13 +387,14 @@ std::optional<std::string> last_clause_doubt(const PlacementState& state, const 
 }
 
 // What the answered result is of, written as a symbol ("posterior mean of sigma^2"), when neither
-// the question nor the capability's name and inputs say it: the question asks for a result of
-// something else.
+// the question nor the capability's name and inputs say it, nor the asking clause says what the
+// symbol means ("the posterior mean of the variance"): the question asks for a result of something
+// else.
 std::optional<std::string> of_what_doubt(const PlacementState& state, const OutputDecl& answered) {
     if (answered.meaning.find('^') == std::string::npos) return std::nullopt;
     const auto meaning = tokenize_text(answered.meaning);
     const auto of_words = read_quantity_phrase(meaning, 0, meaning.size()).of_words;
-    for (std::size_t k = 0; k + 1 < meaning.size(); ++k) {
+    for (std::size_t k = 0; k + 2 < meaning.size(); ++k) {
         // Written as a symbol: "sigma^2", not "the chosen action".
         const Token& t = meaning[k];
         if (t.kind != TokenKind::Word || meaning[k + 1].raw != "^" || !holds(of_words, t.text)) continue;
@@ -228,7 +404,13 @@ std::optional<std::string> of_what_doubt(const PlacementState& state, const Outp
         for (auto& n : text_words(state.capability.name)) told.insert(std::move(n));
         for (const auto& input : state.capability.inputs)
             for (auto& n : text_words(input.meaning)) told.insert(std::move(n));
-        if (!told.contains(w)) return "the result is the one of '" + w + "', which the question does not say";
+        if (told.contains(w)) continue;
+        const auto [from, to] = asking_clause(state.tokens);
+        const auto said = symbol_meaning(t.text, meaning[k + 2].raw);
+        bool meant = false;
+        for (std::size_t j = from; j < to && said; ++j)
+            meant = meant || (state.tokens[j].kind == TokenKind::Word && fold_word(state.tokens[j].text) == *said);
+        if (!meant) return "the result is " + result_named(answered) + " of '" + t.raw + "', which the question does not say";
     }
     return std::nullopt;
 }
@@ -248,23 +430,66 @@ std::optional<std::string> bound_doubt(const PlacementState& state) {
     return std::nullopt;
 }
 
-// The asking clause says the opposite of a word of the answered result ("the next trial fails" of
-// the probability that it succeeds).
-std::optional<std::string> complement_doubt(const std::vector<Token>& tokens, const OutputDecl& answered) {
-    const auto own = text_words(answered.meaning);
+// The side of a direction that a result's own words take: "best", "upper", "P(X > x)" higher;
+// "worst", "lower", "P(X < x)" lower; none.
+std::optional<MeaningKind> side_of(const OutputDecl& out) {
+    const auto tokens = tokenize_text(out.meaning);
+    for (std::size_t k = 0; k < tokens.size(); ++k) {
+        if (tokens[k].raw == ">" || tokens[k].raw == "\u2265") return MeaningKind::Higher;
+        if (tokens[k].raw == "<" || tokens[k].raw == "\u2264") return MeaningKind::Lower;
+        if (const auto kw = meaning_kind_at(tokens, k); kw && kw->kind != MeaningKind::Transform) return kw->kind;
+    }
+    for (const auto& piece : split_folded_words(to_lower(out.symbol), '_'))
+        if (const auto kind = meaning_kind_of(piece)) return kind;
+    return std::nullopt;
+}
+
+bool lower_side(MeaningKind kind) { return kind == MeaningKind::Lower || kind == MeaningKind::Caution; }
+
+// A word of a kind that changes which result is asked: the other outcome anywhere in the asking
+// clause ("that the next trial fails"), a transform, a direction against the answered result's own
+// or a cautious weight among the asked words ("the worst expected value"). Words said with a value
+// qualify that value, and words the answered result or the capability's name hold are its own.
+std::optional<std::string> asked_kind_doubt(const Capability& capability, const std::vector<Token>& tokens,
+                                            const OutputDecl& answered) {
     const auto [from, to] = asking_clause(tokens);
-    std::optional<WordSet> telling;
+    const auto [v, e] = find_question_verb(tokens);
+    const QuantityPhrase phrase = asked_phrase(tokens).empty()
+                                      ? QuantityPhrase{}
+                                      : read_quantity_phrase(tokens, is_question_verb_at(tokens, v) ? v + 1 : 0, e);
+    const WordSet own = output_word_set(answered);
+    std::optional<WordSet> name, inputs;
+    std::vector<bool> with_a_value;
     for (std::size_t k = from; k < to; ++k) {
-        if (tokens[k].kind != TokenKind::Word) continue;
-        for (auto piece : split_on(tokens[k].text, '-')) {
-            const std::string w = fold_word(without_apostrophes(piece));
-            if (w.empty() || holds(own, w)) continue;
-            for (const auto& o : own) {
-                if (!are_complements(w, o)) continue;
-                if (!telling) telling = value_telling_words(tokens, 0, tokens.size());
-                if (!telling->contains(w)) return "the word '" + w + "' asks for the opposite of " + answered.symbol;
-            }
+        const auto kw = meaning_kind_at(tokens, k);
+        if (!kw || own.contains(kw->word)) continue;
+        const bool asked = holds_position(phrase.at, k);
+        if (kw->kind != MeaningKind::OtherOutcome && !asked) continue;
+        if (kw->kind == MeaningKind::Lower || kw->kind == MeaningKind::Higher || kw->kind == MeaningKind::Caution) {
+            const auto side = side_of(answered);
+            if (side && lower_side(*side) == lower_side(kw->kind)) continue;
         }
+        // The capability's name and its choices ("uncertainty of ln(x)") are its own words; a name
+        // that says both outcomes ("positive and negative predictive values") says neither.
+        if (!name) {
+            name = word_set_from_words(text_words(capability.name));
+            for (const auto& input : capability.inputs)
+                for (const auto& choice : input.choices) name->insert(fold_word(to_lower(choice)));
+        }
+        if (name->contains(kw->word) && kw->kind != MeaningKind::OtherOutcome) continue;
+        if (with_a_value.empty()) {
+            with_a_value.assign(tokens.size(), false);
+            inputs.emplace();
+            for (const auto& input : capability.inputs)
+                for (const auto& w : input_word_set(input)) inputs->insert(w);
+            for (std::size_t p = from; p < to; ++p)
+                if (is_value(tokens[p]))
+                    for (const auto& w : value_place(tokens, p, 0, *inputs).words) with_a_value[w.at] = true;
+        }
+        if (with_a_value[k]) continue;
+        if (kw->kind == MeaningKind::OtherOutcome)
+            return "the word '" + kw->said + "' asks for the opposite of " + result_named(answered);
+        return "the word '" + kw->said + "' asks for another result than " + result_named(answered);
     }
     return std::nullopt;
 }
@@ -292,11 +517,29 @@ std::optional<std::string> order_doubt(const Capability& capability, const std::
     const auto ours = words_of(answered.meaning);
     const auto clause = asking_clause(tokens);
     const std::size_t from = clause.first, to = clause.second;
+    // A label is a word ("N1", "lambda_1") or a number that follows a word ("rate 1"), never a value
+    // ("rate1 = 1").
     const auto first_said = [&](const std::vector<std::string>& names) {
-        for (std::size_t k = from; k < to; ++k)
-            if (holds(names, tokens[k].raw)) return k;
+        for (std::size_t k = from; k < to; ++k) {
+            const Token& t = tokens[k];
+            const bool label = t.kind == TokenKind::Word ||
+                               (t.kind == TokenKind::Number && k > 0 && tokens[k - 1].kind == TokenKind::Word &&
+                                !is_phrase_break_word(tokens[k - 1].text));
+            if (label && holds(names, t.raw)) return k;
+        }
         return to;
     };
+    // A direction word of the lower side between the labels says them in the other order: "lambda_2
+    // is smaller than lambda_1" asks what "lambda_1 exceeds lambda_2" asks.
+    const auto turned = [&](std::size_t a, std::size_t b) {
+        for (std::size_t k = std::min(a, b) + 1; k < std::max(a, b); ++k) {
+            if (tokens[k].raw == "<" || tokens[k].raw == "\u2264") return true;
+            if (const auto kw = meaning_kind_at(tokens, k); kw && kw->kind == MeaningKind::Lower) return true;
+        }
+        return false;
+    };
+    const bool ours_turned = answered.meaning.find('<') != std::string::npos ||
+                             answered.meaning.find("\u2264") != std::string::npos;
     for (const auto& other : capability.outputs) {
         // The same words in another order make a meaning of the same length.
         if (&other == &answered || other.meaning.size() != answered.meaning.size()) continue;
@@ -308,9 +551,10 @@ std::optional<std::string> order_doubt(const Capability& capability, const std::
         while (ours[i] == theirs[i]) ++i;
         const std::size_t ours_at = first_said(labels(ours[i]));
         const std::size_t theirs_at = first_said(labels(theirs[i]));
-        if (ours_at < to && theirs_at < ours_at)
-            return "the question says '" + tokens[theirs_at].raw + "' before '" + tokens[ours_at].raw + "', as " +
-                   other.symbol + " has them, not " + answered.symbol;
+        if (ours_at == to || theirs_at == to) continue;
+        if ((theirs_at < ours_at) != (turned(ours_at, theirs_at) != ours_turned))
+            return "the question says '" + tokens[theirs_at].raw + "' and '" + tokens[ours_at].raw + "' as in " +
+                   other.meaning + ", not as in " + answered.meaning;
     }
     return std::nullopt;
 }
@@ -324,14 +568,25 @@ std::optional<std::string> other_result_doubt(const PlacementState& state, const
     const Capability& capability = state.capability;
     const auto& tokens = state.tokens;
     const auto doubt = [&](const std::string& w) {
-        return "the asked '" + w + "' is a word of another result, not of " + answered.symbol;
+        return "the asked '" + w + "' is a word of another result, not of " + result_named(answered);
     };
     const WordSet own = output_word_set(answered);
     const auto [v, e] = find_question_verb(tokens);
     const bool verb = is_question_verb_at(tokens, v);
     const std::size_t start = verb ? v + 1 : 0;
-    const QuantityPhrase phrase =
-        asked_phrase(tokens).empty() ? QuantityPhrase{} : read_quantity_phrase(tokens, start, e);
+    QuantityPhrase phrase = asked_phrase(tokens).empty() ? QuantityPhrase{} : read_quantity_phrase(tokens, start, e);
+    // An extreme of the answered result's own side picks out the one it is of ("the posterior
+    // probability of the most probable model").
+    const auto side = side_of(answered);
+    std::vector<std::size_t> picked;  // the positions of such an of-phrase
+    if (side && std::any_of(phrase.of_words.begin(), phrase.of_words.end(), [&](const std::string& w) {
+            const auto kind = meaning_kind_of(fold_word(w));
+            return kind && kind != MeaningKind::Transform && kind != MeaningKind::OtherOutcome &&
+                   lower_side(*kind) == lower_side(*side);
+        })) {
+        picked.assign(phrase.at.begin() + static_cast<std::ptrdiff_t>(phrase.head.size()), phrase.at.end());
+        phrase.of_words.clear();
+    }
 
     if (auto w = word_of_a_fuller_result(capability, phrase, answered)) return doubt(*w);
 
@@ -368,72 +623,12 @@ std::optional<std::string> other_result_doubt(const PlacementState& state, const
         if (t.kind != TokenKind::Word) continue;
         if (is_list_word(t.text)) break;
         const std::string w = fold_word(without_apostrophes(t.text));
-        if (passed_over(w) || own.contains(w) || !others().second.contains(w)) continue;
+        if (passed_over(w) || own.contains(w) || holds_position(picked, k) || !others().second.contains(w)) continue;
         if (!name) name = text_words(capability.name);
         if (!telling) telling = value_telling_words(tokens, 0, tokens.size());
         if (!holds(*name, w) && !telling->contains(w)) return doubt(w);
     }
     return std::nullopt;
-}
-
-struct SaidWord {
-    std::string word;  // folded
-    std::size_t position;
-    bool after;
-};
-
-// The words said with a value, as the stated context words are read (at most six word tokens
-// before it and three after, up to a value, a comma, a clause end or "and"), less those after it
-// that stand next to the following value, which belong to it ("7 with variance 4").
-std::vector<SaidWord> words_said_with(const std::vector<Token>& tokens, std::size_t position, std::size_t span) {
-    std::vector<SaidWord> words;
-    const auto ends = [](const Token& t) { return is_value(t) || is_context_end_symbol(t) || t.text == "and"; };
-    const auto take = [&](std::size_t k, bool after) {
-        for (auto piece : split_on(tokens[k].text, '-')) {
-            std::string f = fold_word(without_apostrophes(piece));
-            if (!is_stop_word(f)) words.push_back({std::move(f), k, after});
-        }
-    };
-    std::size_t n = 0;
-    for (std::size_t k = position; k > 0 && n < 6; --k) {
-        if (ends(tokens[k - 1])) break;
-        if (tokens[k - 1].kind != TokenKind::Word) continue;
-        take(k - 1, false);
-        ++n;
-    }
-    std::size_t next = tokens.size();
-    std::size_t m = 0;
-    for (std::size_t k = position + span + 1; k < tokens.size() && m < 3; ++k) {
-        if (ends(tokens[k])) break;
-        if (tokens[k].kind != TokenKind::Word) continue;
-        take(k, true);
-        ++m;
-    }
-    for (std::size_t k = position + span + 1; k < tokens.size(); ++k)
-        if (is_value(tokens[k])) {
-            next = k;
-            break;
-        }
-    std::size_t taken = 0;
-    std::size_t theirs_from = next;
-    for (std::size_t k = next; next < tokens.size() && k > position + span + 1 && taken < 2; --k)
-        if (tokens[k - 1].kind == TokenKind::Word) {
-            theirs_from = k - 1;
-            ++taken;
-        }
-    std::erase_if(words, [&](const SaidWord& w) { return w.after && w.position >= theirs_from; });
-    return words;
-}
-
-// The positions of the asked phrase's head words.
-std::pair<std::size_t, std::size_t> asked_head_span(const std::vector<Token>& tokens) {
-    const auto head = asked_phrase(tokens);
-    if (head.empty()) return {0, 0};
-    const auto [v, e] = find_question_verb(tokens);
-    for (std::size_t k = is_question_verb_at(tokens, v) ? v + 1 : 0; k < e && k < tokens.size(); ++k)
-        if (tokens[k].kind == TokenKind::Word && without_apostrophes(tokens[k].text) == head.front())
-            return {k, k + head.size()};
-    return {0, 0};
 }
 
 }  // namespace
@@ -448,22 +643,30 @@ std::optional<std::string> said_with_doubt(const PlacementState& state, std::siz
                                            const InputDecl& input) {
     const auto& tokens = state.tokens;
     const std::string& raw = tokens[position].raw;
-    const auto said = words_said_with(tokens, position, span);
     const WordSet own = input_word_set(input);
-    // A word of what the question asks ("Posterior variances with prior Dirichlet(2, 2, 2, 2)") says
-    // nothing of the value.
-    std::optional<std::pair<std::size_t, std::size_t>> asked;
-    for (const auto& c : said) {
-        if (!is_meaning_changing_word(c.word) || own.contains(c.word)) continue;
-        if (!asked) asked = asked_head_span(tokens);
-        if (c.position < asked->first || c.position >= asked->second)
-            return "the word '" + c.word + "' said with " + raw + " is not read";
+    // A transform of the number is no setting of the capability's ("known variance 25" is sigma
+    // squared however the name says "known variance"); the other kinds are.
+    std::optional<WordSet> name;
+    for (const auto& [k, attached, modifier] : value_place(tokens, position, span, own).words) {
+        const auto kw = meaning_kind_at(tokens, k);
+        if (!kw || own.contains(kw->word)) continue;
+        const bool direction = kw->kind == MeaningKind::Lower || kw->kind == MeaningKind::Higher;
+        if (direction && !attached) continue;
+        // The outcome a modifier names says which of its kind the value is ("its negative likelihood
+        // ratio"), not that it counts the other outcome.
+        if (kw->kind == MeaningKind::OtherOutcome && modifier) continue;
+        if (kw->kind != MeaningKind::Transform) {
+            if (!name) name = word_set_from_words(text_words(state.capability.name));
+            if (name->contains(kw->word)) continue;
+        }
+        return "the word '" + kw->said + "' said with " + raw + " is not read";
     }
 
     // The words that placed it: at least one a whole word of the input's, or a piece said with all
-    // its fellows.
-    WordSet said_set;
-    for (const auto& c : said) said_set.insert(c.word);
+    // its fellows, or with all but fellows that change nothing ("test" of "pre-test").
+    std::vector<std::string> said;
+    for (auto& c : value_context_words(tokens, position, span)) said.push_back(std::move(c.word));
+    const WordSet said_set(said.begin(), said.end());
     WordSet whole;
     std::vector<std::pair<std::string, std::vector<std::string>>> compounds;  // as written, folded pieces
     for (const auto& t : tokenize_text(input.meaning)) {
@@ -482,16 +685,16 @@ std::optional<std::string> said_with_doubt(const PlacementState& state, std::siz
             std::none_of(compounds.begin(), compounds.end(), [&](const auto& c) { return holds(c.second, piece); }))
             whole.insert(piece);
     std::optional<std::string> piece_doubt;
-    for (const auto& c : said) {
-        if (!own.contains(c.word)) continue;
-        if (whole.contains(c.word)) return std::nullopt;
+    for (const auto& w : said) {
+        if (!own.contains(w)) continue;
+        if (whole.contains(w)) return std::nullopt;
         for (const auto& [written, pieces] : compounds) {
-            if (!holds(pieces, c.word)) continue;
-            if (std::all_of(pieces.begin(), pieces.end(),
-                            [&](const std::string& p) { return p.empty() || said_set.contains(p); }))
+            if (!holds(pieces, w)) continue;
+            if (std::all_of(pieces.begin(), pieces.end(), [&](const std::string& p) {
+                    return p.empty() || said_set.contains(p) || !meaning_kind_of(p);
+                }))
                 return std::nullopt;
-            if (!piece_doubt)
-                piece_doubt = "the word '" + c.word + "' said with " + raw + " is only a piece of '" + written + "'";
+            if (!piece_doubt) piece_doubt = "the word '" + w + "' said with " + raw + " is only a piece of '" + written + "'";
         }
     }
     return piece_doubt;
@@ -511,21 +714,21 @@ void check_asked_result(PlacementState& state) {
     auto& reading = state.reading;
     const auto& tokens = state.tokens;
     const auto [v, e] = find_question_verb(tokens);
-    if (is_question_verb_at(tokens, v) && asks_before_its_verb(tokens, v))
-        reading.doubts.emplace_back("the question asks for something before its question verb too");
     // A result named by the asked words, or the primary one left to lead the answer by a target
     // that was unnamed.
     const bool unnamed = !reading.target && std::none_of(reading.doubts.begin(), reading.doubts.end(), [](auto& d) {
         return d == "the question does not name a result this capability gives";
     });
-    if (!reading.target && !unnamed) return;
     const OutputDecl* answered = answered_output(state.capability, reading.target);
+    if (answered && is_question_verb_at(tokens, v))
+        if (auto d = asks_before_its_verb(state.capability, tokens, v, *answered)) reading.doubts.push_back(std::move(*d));
+    if (!reading.target && !unnamed) return;
     if (!answered) return;
     if (!is_question_verb_at(tokens, v))
         if (auto d = last_clause_doubt(state, *answered)) reading.doubts.push_back(std::move(*d));
     if (auto d = of_what_doubt(state, *answered)) reading.doubts.push_back(std::move(*d));
     if (auto d = bound_doubt(state)) reading.doubts.push_back(std::move(*d));
-    if (auto d = complement_doubt(tokens, *answered)) reading.doubts.push_back(std::move(*d));
+    if (auto d = asked_kind_doubt(state.capability, tokens, *answered)) reading.doubts.push_back(std::move(*d));
     if (auto d = order_doubt(state.capability, tokens, *answered)) reading.doubts.push_back(std::move(*d));
     if (auto d = other_result_doubt(state, *answered)) reading.doubts.push_back(std::move(*d));
 }
@@ -547,14 +750,41 @@ std::optional<std::string> choice_of_another(const PlacementState& state) {
     for (std::size_t i = 0; i < entries.size(); ++i)
         if (entries[i].key == state.capability.key) own = i;
     if (own == entries.size()) return std::nullopt;
-    for (const auto& piece : word_pieces(state.tokens)) {
-        const std::string w = fold_word(piece);
+    const auto& tokens = state.tokens;
+    std::optional<WordSet> vocabulary;
+    for (std::size_t k = 0; k < tokens.size(); ++k) {
+        if (tokens[k].kind != TokenKind::Word) continue;
+        const std::string w = fold_word(without_apostrophes(tokens[k].text));
         const auto it = std::find_if(choices.begin(), choices.end(), [&](const auto& p) { return p.first == w; });
         if (it == choices.end() || any_word_set_contains(entries, own, w)) continue;
         bool only_theirs = true;
         for (std::size_t i = 0; i < entries.size() && only_theirs; ++i)
             if (any_word_set_contains(entries, i, w)) only_theirs = holds(it->second, entries[i].key);
-        if (only_theirs) return w;
+        if (!only_theirs) continue;
+        // The criterion's own name, written before it ("the Savage criterion") or after its "of": one
+        // this capability's words say ("the expected value criterion") is one it takes.
+        std::size_t from = k, to = k + 1;
+        while (from > 0 && from + 3 > k && tokens[from - 1].kind == TokenKind::Word &&
+               !is_article(tokens[from - 1].text) && !is_phrase_break_word(tokens[from - 1].text))
+            --from;
+        if (from == k && to < tokens.size() && tokens[to].text == "of") {
+            from = to = k + 2;
+            while (to < tokens.size() && to < k + 5 && tokens[to].kind == TokenKind::Word &&
+                   !is_phrase_break_word(tokens[to].text) && !is_clause_end_symbol(tokens[to]))
+                ++to;
+        }
+        bool taken = from < k || to > k + 1;
+        for (std::size_t j = from; j < to && taken; ++j) {
+            if (j == k) continue;
+            if (!vocabulary) vocabulary = capability_vocabulary(state.capability);
+            for (const auto& piece : split_folded_words(without_apostrophes(tokens[j].text), '-'))
+                taken = taken && (passed_over(piece) || vocabulary->contains(piece));
+        }
+        if (taken) continue;
+        std::string said;
+        for (std::size_t j = std::min(from, k); j < std::max(to, k + 1); ++j)
+            if (tokens[j].kind == TokenKind::Word) said += (said.empty() ? "" : " ") + tokens[j].raw;
+        return said;
     }
     return std::nullopt;
 }
@@ -574,7 +804,7 @@ std::optional<std::string> form_target(const Capability& capability, const std::
         return target;
     const auto [v, e] = find_question_verb(tokens);
     if (named_by_first_part(capability, tokens, *target) ||
-        (is_question_verb_at(tokens, v) && asks_before_its_verb(tokens, v)))
+        (is_question_verb_at(tokens, v) && asks_before_its_verb(capability, tokens, v, *out)))
         return std::nullopt;
     // A qualifier of the result ("odds" of the diagnostic odds ratio) that the question does not say.
     WordSet q;
@@ -590,7 +820,7 @@ std::optional<std::string> form_target(const Capability& capability, const std::
                                       ? QuantityPhrase{}
                                       : read_quantity_phrase(tokens, is_question_verb_at(tokens, v) ? v + 1 : 0, e);
     if (word_of_a_fuller_result(capability, phrase, *out)) return std::nullopt;
-    if (complement_doubt(tokens, *out) || order_doubt(capability, tokens, *out)) return std::nullopt;
+    if (asked_kind_doubt(capability, tokens, *out) || order_doubt(capability, tokens, *out)) return std::nullopt;
     return target;
 }
 

@@ -22,9 +22,10 @@ struct PlacementState;
 std::pair<std::size_t, std::size_t> asking_clause(const std::vector<Token>& tokens);
 
 // A number or list at `position` (spanning `span` more tokens) about to be given to `input`: a
-// word said with it that turns it into another quantity than the input's ("odds against 7",
-// "variance 25" for a standard deviation), or a placing word that is only a piece of the input's
-// own ("width" of "half-width"). The value is then left unplaced.
+// word of a kind that turns it into another quantity than the input's, standing where it qualifies
+// the value ("odds against 7", "sigma squared = 16", "5 non-successes"), or a placing word that is
+// only a piece of the input's own when the rest changes the meaning ("width" of "half-width"). The
+// value is then left unplaced.
 std::optional<std::string> said_with_doubt(const PlacementState& state, std::size_t position, std::size_t span,
                                            const InputDecl& input);
 
@@ -32,12 +33,14 @@ std::optional<std::string> said_with_doubt(const PlacementState& state, std::siz
 // prior_sample_size, in "what Beta prior is that?"): the question asks for no such result.
 bool named_by_first_part(const Capability& capability, const std::vector<Token>& tokens, const std::string& target);
 
-// The asked result in doubt: a bound, a complement, the order of two results that differ only in
-// order, a word of another result, a last clause that asks for another result, a second thing
-// asked before the question verb. Adds at most one doubt of each kind.
+// The asked result in doubt: a bound, a word of a kind that changes it, the order of two results
+// that differ only in order, a word of another result, a last clause that asks for another result,
+// another result asked before the question verb. Adds at most one doubt of each kind.
 void check_asked_result(PlacementState& state);
 
-// A word that only capabilities with a choice of that name use ("criterion"), which this one lacks.
+// A criterion this capability cannot take: named with a word that only capabilities with a choice of
+// that name use ("the Savage criterion"), when this one lacks the word and its words do not say the
+// name.
 std::optional<std::string> choice_of_another(const PlacementState& state);
 
 // The target of a documented form's reading, unnamed when the question does not ask for it.

@@ -74,11 +74,6 @@ bool is_context_end_symbol(const Token& t) {
 // The lists of the doubts where a stated reading answers another question (doubts.cpp), each kept
 // beside the stated lists above.
 
-// Said beside a number, each makes it another quantity than an input whose words lack it.
-constexpr std::string_view MEANING_CHANGING_WORDS[] = {
-    "against",     "significance", "variance", "precision", "aversion",   "worst",   "pessimism",
-    "pessimistic", "degree",       "log",      "logit",     "reciprocal", "inverse", "complement"};
-
 // Auxiliaries that make a later question verb of the same clause the question's own ("what does
 // the rule give").
 constexpr std::string_view AUXILIARY_VERBS[] = {"do",    "does",   "did",   "will", "would", "can",
@@ -95,24 +90,103 @@ constexpr std::array<std::string_view, 3> BOUND_PHRASES[] = {
     {"or", "more", ""},      {"or", "fewer", ""},    {"or", "less", ""},     {"or", "greater", ""},
     {"or", "higher", ""},    {"or", "lower", ""},    {"or", "above", ""},    {"or", "below", ""},
     {"or", "over", ""},      {"or", "under", ""},    {"or", "worse", ""},    {"or", "better", ""},
-    {"at", "least", ""},     {"at", "most", ""},     {"no", "more", "than"}, {"no", "fewer", "than"},
-    {"no", "less", "than"},  {"more", "than", ""},   {"fewer", "than", ""},  {"less", "than", ""},
-    {"greater", "than", ""}, {"higher", "than", ""}, {"lower", "than", ""},  {"up", "to", ""}};
+    {"and", "above", ""},    {"and", "over", ""},    {"and", "more", ""},    {"and", "higher", ""},
+    {"and", "greater", ""},  {"and", "up", ""},      {"and", "upwards", ""}, {"and", "beyond", ""},
+    {"and", "below", ""},    {"and", "under", ""},   {"and", "fewer", ""},   {"and", "less", ""},
+    {"and", "lower", ""},    {"at", "least", ""},    {"at", "most", ""},     {"no", "more", "than"},
+    {"no", "fewer", "than"}, {"no", "less", "than"}, {"more", "than", ""},   {"fewer", "than", ""},
+    {"less", "than", ""},    {"greater", "than", ""}, {"higher", "than", ""}, {"lower", "than", ""},
+    {"up", "to", ""}};
 
-// Opposites: each word of one side is the complement of each of the other.
-constexpr std::array<std::string_view, 6> COMPLEMENT_WORDS[][2] = {
-    {{"fail", "fails", "failed", "failure", "failures", ""},
-     {"succeed", "succeeds", "succeeded", "success", "successes", "successful"}},
-    {{"negative", "", "", "", "", ""}, {"positive", "", "", "", "", ""}},
-    {{"against", "", "", "", "", ""}, {"favour", "favor", "", "", "", ""}}};
+// The kinds of word that change what a value or an asked result means, one list of English words
+// each (folded when compared; an entry of two words is said as a phrase).
+constexpr std::string_view OTHER_OUTCOME_WORDS[] = {
+    "not",      "non",      "fail",       "failure",  "lose",         "losing",       "lost",
+    "loser",    "miss",     "missed",     "missing",  "wrong",        "negative",     "complement",
+    "opposite", "without",  "unsuccessful", "unfavourable", "unfavorable"};
+constexpr std::string_view TRANSFORM_WORDS[] = {
+    "squared", "square",    "root",      "sqrt",         "log",      "ln",     "logarithm",
+    "logit",   "inverse",   "reciprocal", "precision",   "variance", "half",   "double",
+    "twice",   "cube",      "significance", "aversion",  "degree",   "standard error"};
+// A direction or an extreme, lower side and higher side.
+constexpr std::string_view LOWER_WORDS[] = {"below", "smaller", "smallest", "lower", "lowest",  "less", "least",
+                                            "fewer", "fewest",  "minimum",  "worse", "against", "cost", "loss"};
+constexpr std::string_view HIGHER_WORDS[] = {"above",   "higher", "highest", "larger",  "largest", "greater", "greatest",
+                                             "bigger",  "biggest", "exceed", "maximum", "best",    "upper",   "most"};
+// Weights of the cautious side where an optimism is read.
+constexpr std::string_view CAUTION_WORDS[] = {"caution",     "cautious",  "cautiousness", "pessimism",
+                                              "pessimistic", "pessimist", "worst",        "conservatism"};
 
-bool is_meaning_changing_word(std::string_view folded) {
-    static const WordSet words = [] {
-        WordSet s;
-        for (auto w : MEANING_CHANGING_WORDS) s.insert(fold_word(w));
-        return s;
-    }();
-    return words.contains(folded);
+// What a power of a symbol means in words.
+constexpr std::array<std::string_view, 3> SYMBOL_POWER_WORDS[] = {{"sigma", "2", "variance"}, {"tau", "2", "variance"}};
+
+namespace {
+
+struct KindList {
+    MeaningKind kind;
+    std::vector<std::vector<std::string>> entries;  // the folded words of each entry
+};
+
+template <std::size_t N>
+KindList kind_list(MeaningKind kind, const std::string_view (&words)[N]) {
+    KindList list{kind, {}};
+    for (auto entry : words) {
+        std::vector<std::string> folded;
+        for (auto w : split_on(entry, ' ')) folded.push_back(fold_word(w));
+        list.entries.push_back(std::move(folded));
+    }
+    return list;
+}
+
+std::string folded_piece(std::string_view piece) { return fold_word(without_apostrophes(piece)); }
+
+const std::vector<KindList>& kind_lists() {
+    static const std::vector<KindList> lists = {
+        kind_list(MeaningKind::OtherOutcome, OTHER_OUTCOME_WORDS), kind_list(MeaningKind::Transform, TRANSFORM_WORDS),
+        kind_list(MeaningKind::Lower, LOWER_WORDS), kind_list(MeaningKind::Higher, HIGHER_WORDS),
+        kind_list(MeaningKind::Caution, CAUTION_WORDS)};
+    return lists;
+}
+
+}  // namespace
+
+std::optional<std::string> symbol_meaning(std::string_view symbol, std::string_view power) {
+    for (const auto& [s, p, word] : SYMBOL_POWER_WORDS)
+        if (s == symbol && p == power) return std::string(word);
+    return std::nullopt;
+}
+
+std::optional<MeaningKind> meaning_kind_of(std::string_view folded) {
+    for (const auto& list : kind_lists())
+        for (const auto& entry : list.entries)
+            if (entry.size() == 1 && entry[0] == folded) return list.kind;
+    return std::nullopt;
+}
+
+std::optional<KindWord> meaning_kind_at(const std::vector<Token>& tokens, std::size_t k) {
+    if (k >= tokens.size() || tokens[k].kind != TokenKind::Word) return std::nullopt;
+    const auto pieces = split_on(tokens[k].text, '-');
+    for (const auto& list : kind_lists())
+        for (const auto& entry : list.entries) {
+            if (entry.size() == 1) {
+                for (auto piece : pieces)
+                    if (folded_piece(piece) == entry[0]) return KindWord{list.kind, entry[0], tokens[k].raw};
+                continue;
+            }
+            // A phrase: the word at k is one of its words, the others stand beside it as written.
+            for (std::size_t at = 0; at < entry.size(); ++at) {
+                if (k < at || k - at + entry.size() > tokens.size()) continue;
+                std::string said;
+                bool all = true;
+                for (std::size_t i = 0; i < entry.size() && all; ++i) {
+                    const Token& t = tokens[k - at + i];
+                    all = t.kind == TokenKind::Word && folded_piece(t.text) == entry[i];
+                    said += (i ? " " : "") + t.raw;
+                }
+                if (all) return KindWord{list.kind, entry[at], said};
+            }
+        }
+    return std::nullopt;
 }
 
 bool is_auxiliary_verb(std::string_view w) {
@@ -145,25 +219,6 @@ std::optional<std::string> bound_phrase_at(const std::vector<Token>& tokens, std
         if (all) return said;
     }
     return std::nullopt;
-}
-
-bool are_complements(std::string_view folded_a, std::string_view folded_b) {
-    static const std::vector<std::pair<WordSet, WordSet>> sides = [] {
-        const auto folded = [](const std::array<std::string_view, 6>& ws) {
-            WordSet s;
-            for (auto w : ws)
-                if (!w.empty()) s.insert(fold_word(w));
-            return s;
-        };
-        std::vector<std::pair<WordSet, WordSet>> out;
-        for (const auto& pair : COMPLEMENT_WORDS) out.emplace_back(folded(pair[0]), folded(pair[1]));
-        return out;
-    }();
-    for (const auto& [one, other] : sides)
-        if ((one.contains(folded_a) && other.contains(folded_b)) ||
-            (other.contains(folded_a) && one.contains(folded_b)))
-            return true;
-    return false;
 }
 
 bool operator<(const ContentWord& a, const ContentWord& b) {
@@ -254,6 +309,7 @@ QuantityPhrase read_quantity_phrase(const std::vector<Token>& tokens, std::size_
             break;
         }
         q.head.push_back(std::move(w));
+        q.at.push_back(i);
         ++i;
         if (q.head.size() == 8) break;
     }
@@ -269,6 +325,7 @@ QuantityPhrase read_quantity_phrase(const std::vector<Token>& tokens, std::size_
             }
             if (is_phrase_break_word(w)) break;
             q.of_words.push_back(std::move(w));
+            q.at.push_back(i);
             ++i;
         }
     }

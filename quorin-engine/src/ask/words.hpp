@@ -35,9 +35,19 @@ bool is_clause_end_symbol(const Token& t);
 bool is_context_end_symbol(const Token& t);
 
 // Lists the stated ones lack, for the doubts where a stated reading answers another question.
-// Said beside a number, each makes it another quantity than an input whose words lack it ("odds
-// against", "variance" for a standard deviation, "significance" for a credibility level).
-bool is_meaning_changing_word(std::string_view folded);
+// The kinds of word that change what a value or an asked result means.
+enum class MeaningKind { OtherOutcome, Transform, Lower, Higher, Caution };
+struct KindWord {
+    MeaningKind kind;
+    std::string word;  // the list's word, folded
+    std::string said;  // as the question wrote it (a phrase with its fellow words)
+};
+// The word that a symbol's power means ("variance" of sigma^2), or nothing.
+std::optional<std::string> symbol_meaning(std::string_view symbol, std::string_view power);
+// The kind of one folded word, or nothing.
+std::optional<MeaningKind> meaning_kind_of(std::string_view folded);
+// The word of such a kind at tokens[k] (a piece of a hyphenated word counts), or nothing.
+std::optional<KindWord> meaning_kind_at(const std::vector<Token>& tokens, std::size_t k);
 // "does", "would": after "what" they make a later question verb the question's own.
 bool is_auxiliary_verb(std::string_view w);
 // "what", "which", "how": the question verbs that ask rather than command.
@@ -46,8 +56,6 @@ bool is_asking_word(std::string_view w);
 bool is_list_word(std::string_view w);
 // A bound said at tokens[k]: its words ("or more", "at least"), or nothing.
 std::optional<std::string> bound_phrase_at(const std::vector<Token>& tokens, std::size_t k);
-// The opposite of a folded word ("fail" of "succeed", "negative" of "positive"), when the lists hold it.
-bool are_complements(std::string_view folded_a, std::string_view folded_b);
 
 struct ContentWord {
     std::string word;
@@ -68,6 +76,7 @@ std::vector<ContentWord> content_words_of_text(std::string_view text);
 struct QuantityPhrase {
     std::vector<std::string> head;      // at most 8
     std::vector<std::string> of_words;  // at most 6
+    std::vector<std::size_t> at;        // the positions of the head words and then of the of-words
 };
 
 struct ContextWord {
