@@ -90,11 +90,12 @@ const Doubted kDoubted[] = {
     // Without a question verb, a last clause that asks for another result than the opening words.
     {"Gauss-Hermite rule with 5 nodes: weights?", "the question ends asking for the weights, not the nodes",
      "gauss_hermite_rule"},
-    {"Sobol G-function with a = [0, 1, 4.5, 9]. Total-order indices?",
-     "the question ends asking for the total indices", "sobol_indices_g_function"},
+    {"Sobol G-function with a = [0, 1, 4.5, 9]. Total-order indices?", "the question ends asking for the total indices",
+     "sobol_indices_g_function"},
     {"Probability 0.25: odds?", "the asked quantity is the input odds", "odds_to_probability"},
     {"Exponential utility, outcomes [100, 0], probabilities [0.5, 0.5], R = 100: expected value?",
-     "the question ends asking for the expected value, not expected_utility", "certainty_equivalent_exponential_utility"},
+     "the question ends asking for the expected value, not expected_utility",
+     "certainty_equivalent_exponential_utility"},
     {"Counts [2, 3, 5] with Dirichlet prior [1, 2, 1]: posterior means?", "is not a word of this capability",
      "dirichlet_multinomial_evidence"},
     {"The times between failures of a pump were 120, 85, 200, 150 and 95 hours. I model them as exponential with "
@@ -130,8 +131,8 @@ const Doubted kDoubted[] = {
      "the word 'non-successes' said with 5 is not read", "rule_of_succession"},
     {"The odds of the horse losing are 5. What is the probability that it wins?",
      "the word 'losing' said with 5 is not read", "odds_to_probability"},
-    {"Payoffs [[40, 0], [10, 20]], Hurwicz with caution 0.6: which action?", "the word 'caution' said with 0.6 is not read",
-     "decision_criteria_under_uncertainty"},
+    {"Payoffs [[40, 0], [10, 20]], Hurwicz with caution 0.6: which action?",
+     "the word 'caution' said with 0.6 is not read", "decision_criteria_under_uncertainty"},
     // ... and where it qualifies the asked result.
     {"With 6 successes in 9 trials, what is the probability by the rule of succession that the next trial is "
      "unsuccessful?",

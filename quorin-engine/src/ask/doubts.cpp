@@ -39,6 +39,20 @@ bool holds(const std::vector<std::string>& list, std::string_view w) {
 
 bool is_article(std::string_view w) { return w == "a" || w == "an" || w == "the"; }
 
+// A folded word as the question wrote it ("models" for "model"), looked for from `from` on first;
+// as it is when none is found.
+std::string as_written(const std::vector<Token>& tokens, const std::string& folded, std::size_t from = 0) {
+    for (std::size_t n = 0; n < tokens.size(); ++n) {
+        const Token& t = tokens[(from + n) % tokens.size()];
+        if (t.kind != TokenKind::Word) continue;
+        for (auto piece : split_on(t.raw, '-')) {
+            std::string w = without_apostrophes(piece);
+            if (fold_word(to_lower(w)) == folded) return w;
+        }
+    }
+    return folded;
+}
+
 bool holds_position(const std::vector<std::size_t>& list, std::size_t k) {
     return std::find(list.begin(), list.end(), k) != list.end();
 }
@@ -273,7 +287,8 @@ std::optional<std::string> asks_before_its_verb(const Capability& capability, co
                                                 std::size_t v, const OutputDecl& answered) {
     if (asked_phrase(tokens).empty()) return std::nullopt;  // nothing read after it to mistake
     const auto doubt = [&](const std::string& said) {
-        return "the question asks for '" + said + "' before '" + tokens[v].raw + "', which is read as its question verb";
+        return "the question asks for '" + said + "' before '" + tokens[v].raw +
+               "', which is read as its question verb";
     };
     // The question verb before it in the same sentence: an imperative asks on its own; "what",
     // "which" and "how" ask on their own unless an auxiliary makes the later verb theirs ("what does
@@ -356,7 +371,8 @@ std::optional<std::string> last_clause_doubt(const PlacementState& state, const 
             if (const OutputDecl* other = find_output(capability, *asked)) return ends_asking(*other);
         const auto [v, e] = find_question_verb(clause);
         if (auto w = word_of_a_fuller_result(capability, read_quantity_phrase(clause, 0, e), answered))
-            return "the asked '" + *w + "' is a word of another result, not of " + result_named(answered);
+            return "the asked '" + as_written(clause, *w) + "' is a word of another result, not of " +
+                   result_named(answered);
         return std::nullopt;
     }
     // Another result's meaning said word for word ("expected value"), fillers and all.
@@ -381,7 +397,8 @@ std::optional<std::string> last_clause_doubt(const PlacementState& state, const 
     if (n == 0) {
         const WordSet vocabulary = capability_vocabulary(capability);
         for (const auto& w : words)
-            if (!vocabulary.contains(w)) return "the asked '" + w + "' is not a word of this capability";
+            if (!vocabulary.contains(w))
+                return "the asked '" + as_written(clause, w) + "' is not a word of this capability";
     }
     return std::nullopt;
 }
@@ -410,7 +427,8 @@ std::optional<std::string> of_what_doubt(const PlacementState& state, const Outp
         bool meant = false;
         for (std::size_t j = from; j < to && said; ++j)
             meant = meant || (state.tokens[j].kind == TokenKind::Word && fold_word(state.tokens[j].text) == *said);
-        if (!meant) return "the result is " + result_named(answered) + " of '" + t.raw + "', which the question does not say";
+        if (!meant)
+            return "the result is " + result_named(answered) + " of '" + t.raw + "', which the question does not say";
     }
     return std::nullopt;
 }
@@ -538,8 +556,8 @@ std::optional<std::string> order_doubt(const Capability& capability, const std::
         }
         return false;
     };
-    const bool ours_turned = answered.meaning.find('<') != std::string::npos ||
-                             answered.meaning.find("\u2264") != std::string::npos;
+    const bool ours_turned =
+        answered.meaning.find('<') != std::string::npos || answered.meaning.find("\u2264") != std::string::npos;
     for (const auto& other : capability.outputs) {
         // The same words in another order make a meaning of the same length.
         if (&other == &answered || other.meaning.size() != answered.meaning.size()) continue;
@@ -567,13 +585,14 @@ std::optional<std::string> order_doubt(const Capability& capability, const std::
 std::optional<std::string> other_result_doubt(const PlacementState& state, const OutputDecl& answered) {
     const Capability& capability = state.capability;
     const auto& tokens = state.tokens;
-    const auto doubt = [&](const std::string& w) {
-        return "the asked '" + w + "' is a word of another result, not of " + result_named(answered);
-    };
     const WordSet own = output_word_set(answered);
     const auto [v, e] = find_question_verb(tokens);
     const bool verb = is_question_verb_at(tokens, v);
     const std::size_t start = verb ? v + 1 : 0;
+    const auto doubt = [&](const std::string& w) {
+        return "the asked '" + as_written(tokens, w, start) + "' is a word of another result, not of " +
+               result_named(answered);
+    };
     QuantityPhrase phrase = asked_phrase(tokens).empty() ? QuantityPhrase{} : read_quantity_phrase(tokens, start, e);
     // An extreme of the answered result's own side picks out the one it is of ("the posterior
     // probability of the most probable model").
@@ -694,7 +713,9 @@ std::optional<std::string> said_with_doubt(const PlacementState& state, std::siz
                     return p.empty() || said_set.contains(p) || !meaning_kind_of(p);
                 }))
                 return std::nullopt;
-            if (!piece_doubt) piece_doubt = "the word '" + w + "' said with " + raw + " is only a piece of '" + written + "'";
+            if (!piece_doubt)
+                piece_doubt = "the word '" + as_written(tokens, w, position - std::min<std::size_t>(position, 8)) +
+                              "' said with " + raw + " is only a piece of '" + written + "'";
         }
     }
     return piece_doubt;
@@ -721,7 +742,8 @@ void check_asked_result(PlacementState& state) {
     });
     const OutputDecl* answered = answered_output(state.capability, reading.target);
     if (answered && is_question_verb_at(tokens, v))
-        if (auto d = asks_before_its_verb(state.capability, tokens, v, *answered)) reading.doubts.push_back(std::move(*d));
+        if (auto d = asks_before_its_verb(state.capability, tokens, v, *answered))
+            reading.doubts.push_back(std::move(*d));
     if (!reading.target && !unnamed) return;
     if (!answered) return;
     if (!is_question_verb_at(tokens, v))

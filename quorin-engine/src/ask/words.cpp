@@ -87,32 +87,33 @@ constexpr std::string_view LIST_WORDS[] = {"and", "or", "then", "also"};
 
 // A bound on a number.
 constexpr std::array<std::string_view, 3> BOUND_PHRASES[] = {
-    {"or", "more", ""},      {"or", "fewer", ""},    {"or", "less", ""},     {"or", "greater", ""},
-    {"or", "higher", ""},    {"or", "lower", ""},    {"or", "above", ""},    {"or", "below", ""},
-    {"or", "over", ""},      {"or", "under", ""},    {"or", "worse", ""},    {"or", "better", ""},
-    {"and", "above", ""},    {"and", "over", ""},    {"and", "more", ""},    {"and", "higher", ""},
-    {"and", "greater", ""},  {"and", "up", ""},      {"and", "upwards", ""}, {"and", "beyond", ""},
-    {"and", "below", ""},    {"and", "under", ""},   {"and", "fewer", ""},   {"and", "less", ""},
-    {"and", "lower", ""},    {"at", "least", ""},    {"at", "most", ""},     {"no", "more", "than"},
-    {"no", "fewer", "than"}, {"no", "less", "than"}, {"more", "than", ""},   {"fewer", "than", ""},
+    {"or", "more", ""},      {"or", "fewer", ""},     {"or", "less", ""},     {"or", "greater", ""},
+    {"or", "higher", ""},    {"or", "lower", ""},     {"or", "above", ""},    {"or", "below", ""},
+    {"or", "over", ""},      {"or", "under", ""},     {"or", "worse", ""},    {"or", "better", ""},
+    {"and", "above", ""},    {"and", "over", ""},     {"and", "more", ""},    {"and", "higher", ""},
+    {"and", "greater", ""},  {"and", "up", ""},       {"and", "upwards", ""}, {"and", "beyond", ""},
+    {"and", "below", ""},    {"and", "under", ""},    {"and", "fewer", ""},   {"and", "less", ""},
+    {"and", "lower", ""},    {"at", "least", ""},     {"at", "most", ""},     {"no", "more", "than"},
+    {"no", "fewer", "than"}, {"no", "less", "than"},  {"more", "than", ""},   {"fewer", "than", ""},
     {"less", "than", ""},    {"greater", "than", ""}, {"higher", "than", ""}, {"lower", "than", ""},
     {"up", "to", ""}};
 
 // The kinds of word that change what a value or an asked result means, one list of English words
 // each (folded when compared; an entry of two words is said as a phrase).
-constexpr std::string_view OTHER_OUTCOME_WORDS[] = {
-    "not",      "non",      "fail",       "failure",  "lose",         "losing",       "lost",
-    "loser",    "miss",     "missed",     "missing",  "wrong",        "negative",     "complement",
-    "opposite", "without",  "unsuccessful", "unfavourable", "unfavorable"};
-constexpr std::string_view TRANSFORM_WORDS[] = {
-    "squared", "square",    "root",      "sqrt",         "log",      "ln",     "logarithm",
-    "logit",   "inverse",   "reciprocal", "precision",   "variance", "half",   "double",
-    "twice",   "cube",      "significance", "aversion",  "degree",   "standard error"};
+constexpr std::string_view OTHER_OUTCOME_WORDS[] = {"not",     "non",          "fail",         "failure",    "lose",
+                                                    "losing",  "lost",         "loser",        "miss",       "missed",
+                                                    "missing", "wrong",        "negative",     "complement", "opposite",
+                                                    "without", "unsuccessful", "unfavourable", "unfavorable"};
+constexpr std::string_view TRANSFORM_WORDS[] = {"squared",   "square",       "root",     "sqrt",    "log",
+                                                "ln",        "logarithm",    "logit",    "inverse", "reciprocal",
+                                                "precision", "variance",     "half",     "double",  "twice",
+                                                "cube",      "significance", "aversion", "degree",  "standard error"};
 // A direction or an extreme, lower side and higher side.
 constexpr std::string_view LOWER_WORDS[] = {"below", "smaller", "smallest", "lower", "lowest",  "less", "least",
                                             "fewer", "fewest",  "minimum",  "worse", "against", "cost", "loss"};
-constexpr std::string_view HIGHER_WORDS[] = {"above",   "higher", "highest", "larger",  "largest", "greater", "greatest",
-                                             "bigger",  "biggest", "exceed", "maximum", "best",    "upper",   "most"};
+constexpr std::string_view HIGHER_WORDS[] = {"above",   "higher",   "highest", "larger",  "largest",
+                                             "greater", "greatest", "bigger",  "biggest", "exceed",
+                                             "maximum", "best",     "upper",   "most"};
 // Weights of the cautious side where an optimism is read.
 constexpr std::string_view CAUTION_WORDS[] = {"caution",     "cautious",  "cautiousness", "pessimism",
                                               "pessimistic", "pessimist", "worst",        "conservatism"};
