@@ -307,6 +307,10 @@ std::optional<std::string> asks_before_its_verb(const Capability& capability, co
         if (auto said = another_result_asked(capability, tokens, k - 1, v, answered)) return doubt(*said);
         if (is_asking_word(tokens[v].text)) continue;
         if (auto said = another_result_asked(capability, tokens, k - 1, v + 1, answered)) return doubt(*said);
+        // ... or a result's own name ("Estimate the integral ...: estimate and standard error?").
+        if (another_result_asked(capability, tokens, v, v + 1, answered))
+            return "the word '" + tokens[v].raw + "', read as the question verb, names another result than " +
+                   result_named(answered);
     }
     for (std::size_t k = 0; k < v; ++k) {
         const Token& t = tokens[k];

@@ -100,10 +100,11 @@ constexpr std::array<std::string_view, 3> BOUND_PHRASES[] = {
 
 // The kinds of word that change what a value or an asked result means, one list of English words
 // each (folded when compared; an entry of two words is said as a phrase).
-constexpr std::string_view OTHER_OUTCOME_WORDS[] = {"not",     "non",          "fail",         "failure",    "lose",
-                                                    "losing",  "lost",         "loser",        "miss",       "missed",
-                                                    "missing", "wrong",        "negative",     "complement", "opposite",
-                                                    "without", "unsuccessful", "unfavourable", "unfavorable"};
+// ("not", "without" and the other negations are the stated reader's own doubt, said of the whole
+// question.)
+constexpr std::string_view OTHER_OUTCOME_WORDS[] = {
+    "non",     "fail",  "failure",  "lose",       "losing",   "lost",         "loser",        "miss",       "missed",
+    "missing", "wrong", "negative", "complement", "opposite", "unsuccessful", "unfavourable", "unfavorable"};
 constexpr std::string_view TRANSFORM_WORDS[] = {"squared",   "square",       "root",     "sqrt",    "log",
                                                 "ln",        "logarithm",    "logit",    "inverse", "reciprocal",
                                                 "precision", "variance",     "half",     "double",  "twice",
