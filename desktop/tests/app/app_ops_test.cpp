@@ -84,7 +84,8 @@ TEST_F(AppOps, AComputationForAnotherPageLeavesTheNewPageAlone) {
 
 // A computation that newer work has replaced keeps its answer but stops its figure work: its
 // message would be dropped, and the figures of a long list could keep the machine busy for
-// minutes. Replaced by a second computation, or by opening another capability.
+// minutes. Replaced by a second computation, or by opening another capability; figures that
+// solve again (the field) and figures that only draw (the G-function's diagram) alike.
 TEST_F(AppOps, ASupersededComputationStopsItsFigureWork) {
     auto computed_messages = [this] {
         std::vector<ComputedMessage> out;
@@ -92,19 +93,22 @@ TEST_F(AppOps, ASupersededComputationStopsItsFigureWork) {
             if (auto* c = std::get_if<ComputedMessage>(&*m)) out.push_back(std::move(*c));
         return out;
     };
-    open("monte_carlo_integration");
-    const std::uint64_t g = app.compute_generation;
-    start_compute(app, shell);
-    start_compute(app, shell);
-    jobs.run_all();
-    std::vector<ComputedMessage> done = computed_messages();
-    ASSERT_EQ(done.size(), 2u);
-    EXPECT_EQ(done[0].generation, g + 1);
-    EXPECT_TRUE(done[0].result.solved);
-    EXPECT_TRUE(done[0].figures.empty());
-    EXPECT_EQ(done[1].generation, g + 2);
-    ASSERT_FALSE(done[1].figures.empty());
-    EXPECT_TRUE(done[1].figures.front().picture);
+    std::vector<ComputedMessage> done;
+    for (const char* key : {"monte_carlo_integration", "sobol_indices_g_function"}) {
+        open(key);
+        const std::uint64_t g = app.compute_generation;
+        start_compute(app, shell);
+        start_compute(app, shell);
+        jobs.run_all();
+        done = computed_messages();
+        ASSERT_EQ(done.size(), 2u) << key;
+        EXPECT_EQ(done[0].generation, g + 1);
+        EXPECT_TRUE(done[0].result.solved) << key;
+        EXPECT_TRUE(done[0].figures.empty()) << key;
+        EXPECT_EQ(done[1].generation, g + 2);
+        ASSERT_FALSE(done[1].figures.empty()) << key;
+        EXPECT_TRUE(done[1].figures.front().picture) << key;
+    }
 
     open("monte_carlo_integration", true);
     open("rule_of_succession");
