@@ -30,14 +30,14 @@ std::string values_text(std::size_t n) {
     return text;
 }
 
-// a_i = (i mod 10) / 2: every fifth input important, the others less so.
+// The first five inputs important (a = 0 to 4), the rest of little weight (a = 50 to 99), so
+// that the variance stays finite however long the list.
 std::string g_function_a_text(std::size_t n) {
     std::string text;
-    text.reserve(n * 5);
+    text.reserve(n * 4);
     for (std::size_t i = 0; i < n; ++i) {
         if (i) text += ", ";
-        text += std::to_string(i % 10 / 2);
-        if (i % 2) text += ".5";
+        text += std::to_string(i < 5 ? i : 50 + i % 50);
     }
     return text;
 }
@@ -53,8 +53,8 @@ void compute_job(benchmark::State& state, const char* key, const char* row, cons
     const bayes::ModelDescriptor& descriptor = bayes::builtin_models().front();
 
     const auto solve_start = std::chrono::steady_clock::now();
-    if (!kalvor::compute_answer(descriptor, *form).first.solved) {
-        state.SkipWithError("not solved");
+    if (const auto [result, request] = kalvor::compute_answer(descriptor, *form); !result.solved) {
+        state.SkipWithError(("not solved: " + result.message).c_str());
         return;
     }
     state.counters["solve_ms"] =
