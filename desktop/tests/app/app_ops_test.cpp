@@ -9,6 +9,7 @@
 
 #include "app/data_folder.hpp"
 #include "app/fake_shell.hpp"
+#include "app/window_core.hpp"
 
 namespace kalvor::app {
 namespace {
@@ -84,8 +85,7 @@ TEST_F(AppOps, AComputationForAnotherPageLeavesTheNewPageAlone) {
 
 // A computation that newer work has replaced keeps its answer but stops its figure work: its
 // message would be dropped, and the figures of a long list could keep the machine busy for
-// minutes. Replaced by a second computation, or by opening another capability; figures that
-// solve again (the field) and figures that only draw (the G-function's diagram) alike.
+// minutes. Replaced by a second computation, or by opening another capability.
 TEST_F(AppOps, ASupersededComputationStopsItsFigureWork) {
     auto computed_messages = [this] {
         std::vector<ComputedMessage> out;
@@ -93,22 +93,19 @@ TEST_F(AppOps, ASupersededComputationStopsItsFigureWork) {
             if (auto* c = std::get_if<ComputedMessage>(&*m)) out.push_back(std::move(*c));
         return out;
     };
-    std::vector<ComputedMessage> done;
-    for (const char* key : {"monte_carlo_integration", "sobol_indices_g_function"}) {
-        open(key);
-        const std::uint64_t g = app.compute_generation;
-        start_compute(app, shell);
-        start_compute(app, shell);
-        jobs.run_all();
-        done = computed_messages();
-        ASSERT_EQ(done.size(), 2u) << key;
-        EXPECT_EQ(done[0].generation, g + 1);
-        EXPECT_TRUE(done[0].result.solved) << key;
-        EXPECT_TRUE(done[0].figures.empty()) << key;
-        EXPECT_EQ(done[1].generation, g + 2);
-        ASSERT_FALSE(done[1].figures.empty()) << key;
-        EXPECT_TRUE(done[1].figures.front().picture) << key;
-    }
+    open("monte_carlo_integration");
+    const std::uint64_t g = app.compute_generation;
+    start_compute(app, shell);
+    start_compute(app, shell);
+    jobs.run_all();
+    std::vector<ComputedMessage> done = computed_messages();
+    ASSERT_EQ(done.size(), 2u);
+    EXPECT_EQ(done[0].generation, g + 1);
+    EXPECT_TRUE(done[0].result.solved);
+    EXPECT_TRUE(done[0].figures.empty());
+    EXPECT_EQ(done[1].generation, g + 2);
+    ASSERT_FALSE(done[1].figures.empty());
+    EXPECT_TRUE(done[1].figures.front().picture);
 
     open("monte_carlo_integration", true);
     open("rule_of_succession");
@@ -117,6 +114,23 @@ TEST_F(AppOps, ASupersededComputationStopsItsFigureWork) {
     ASSERT_EQ(done.size(), 1u);
     EXPECT_TRUE(done[0].result.solved);
     EXPECT_TRUE(done[0].figures.empty());
+}
+
+// Replaced while its figures are being made, a computation stops them where they stand:
+// figures that solve again (the field) and figures that only draw (the G-function's diagram,
+// and the generic figures that make no solve) alike.
+TEST_F(AppOps, AComputationReplacedDuringItsFiguresStopsThem) {
+    for (const char* key : {"monte_carlo_integration", "sobol_indices_g_function"}) {
+        const CapabilityForm form = open(key).form;
+        int asked = 0;
+        // Still wanted when the answer is in, replaced as its figures begin.
+        const std::function<bool()> superseded = [&asked] { return ++asked > 1; };
+        const ComputedMessage m = run_compute_job(builtin_descriptor(), form, false, 1, superseded);
+        EXPECT_TRUE(m.result.solved) << key;
+        EXPECT_TRUE(m.figures.empty()) << key;
+        EXPECT_GT(asked, 1) << key;
+        ASSERT_FALSE(run_compute_job(builtin_descriptor(), form, false, 2, {}).figures.empty()) << key;
+    }
 }
 
 TEST_F(AppOps, FiguresOfAStaleGenerationOrBeyondTheListAreDropped) {
