@@ -1,7 +1,8 @@
 // What the window waits for after a long list is typed: the compute job as the window runs it
 // (the solve, then the figures entry, then every figure rasterised at scale 2) for
-// monte_carlo_integration with 10 to 100,000 values. Counters: the figures the job drew, those
-// with a picture, and the time of the solve alone (solve_ms).
+// monte_carlo_integration with 10 to 100,000 values, and for sobol_indices_g_function with 10 to
+// 50,000 entries of a (the most its list takes). Counters: the figures the job drew, those with a
+// picture, and the time of the solve alone (solve_ms).
 #include <benchmark/benchmark.h>
 
 #include <charconv>
@@ -29,19 +30,31 @@ std::string values_text(std::size_t n) {
     return text;
 }
 
-void BM_ComputeJobLongList(benchmark::State& state) {
-    std::optional<kalvor::CapabilityForm> form = kalvor::open_capability_record("monte_carlo_integration");
-    kalvor::InputRow* values = form ? form->find_row("values") : nullptr;
-    if (!values) {
-        state.SkipWithError("no values row");
+// The first five inputs important (a = 0 to 4), the rest of little weight (a = 50 to 99), so
+// that the variance stays finite however long the list.
+std::string g_function_a_text(std::size_t n) {
+    std::string text;
+    text.reserve(n * 4);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i) text += ", ";
+        text += std::to_string(i < 5 ? i : 50 + i % 50);
+    }
+    return text;
+}
+
+void compute_job(benchmark::State& state, const char* key, const char* row, const std::string& value) {
+    std::optional<kalvor::CapabilityForm> form = kalvor::open_capability_record(key);
+    kalvor::InputRow* input = form ? form->find_row(row) : nullptr;
+    if (!input) {
+        state.SkipWithError("no such row");
         return;
     }
-    values->value = values_text(static_cast<std::size_t>(state.range(0)));
+    input->value = value;
     const bayes::ModelDescriptor& descriptor = bayes::builtin_models().front();
 
     const auto solve_start = std::chrono::steady_clock::now();
-    if (!kalvor::compute_answer(descriptor, *form).first.solved) {
-        state.SkipWithError("not solved");
+    if (const auto [result, request] = kalvor::compute_answer(descriptor, *form); !result.solved) {
+        state.SkipWithError(("not solved: " + result.message).c_str());
         return;
     }
     state.counters["solve_ms"] =
@@ -59,6 +72,22 @@ void BM_ComputeJobLongList(benchmark::State& state) {
     state.counters["figures"] = static_cast<double>(figures);
     state.counters["pictures"] = static_cast<double>(pictures);
 }
+
+void BM_ComputeJobLongList(benchmark::State& state) {
+    compute_job(state, "monte_carlo_integration", "values", values_text(static_cast<std::size_t>(state.range(0))));
+}
+
+void BM_ComputeJobGFunction(benchmark::State& state) {
+    compute_job(state, "sobol_indices_g_function", "a", g_function_a_text(static_cast<std::size_t>(state.range(0))));
+}
+BENCHMARK(BM_ComputeJobGFunction)
+    ->Arg(10)
+    ->Arg(1000)
+    ->Arg(4000)
+    ->Arg(50000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 BENCHMARK(BM_ComputeJobLongList)
     ->Arg(10)
     ->Arg(1000)

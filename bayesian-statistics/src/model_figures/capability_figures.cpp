@@ -113,7 +113,9 @@ std::vector<Figure> capability_figures(SolveContext& context) {
         if (e.id != context.key) continue;
         std::vector<Figure> figures;
         for (Builder b : {e.first, e.second}) {
-            if (!b) continue;
+            // A figure is begun only while the request has time and is still wanted, as a
+            // generic figure is only begun while its budget lasts.
+            if (!b || context.figures_stopped()) continue;
             if (auto f = b(context)) figures.push_back(std::move(*f));
         }
         return figures;

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "base/json.hpp"
 #include "core/request.hpp"
@@ -155,6 +156,87 @@ TEST(FiguresJsonOfTheModel, StoppedWorkStopsMidway) {
     FigureWork stopped;
     stopped.stopped = [] { return true; };
     EXPECT_EQ(field_cells(kMonteCarloIntegrationNoClock, stopped), std::nullopt);
+}
+
+// The model's figures of a request under these limits, as (slug, caption, svg); the reply's
+// generic figures are left out.
+struct ModelFigure {
+    std::string slug, caption, svg;
+};
+std::vector<ModelFigure> model_figures_of(const std::string& request, const FigureWork& work) {
+    const Engine& engine = bayes::model_engine();
+    solve_json(engine, request);
+    const JsonParsed parsed = json_parse(figures_json(engine, request, work));
+    EXPECT_TRUE(parsed && parsed.value.is_array());
+    std::vector<ModelFigure> out;
+    if (!parsed || !parsed.value.is_array()) return out;
+    for (const JsonValue& f : parsed.value.items()) {
+        const std::string& svg = f.find("svg")->text();
+        if (svg.find("\"quorinm-") != std::string::npos)
+            out.push_back({f.find("slug")->text(), f.find("caption")->text(), svg});
+    }
+    return out;
+}
+
+// Drawing alone is under the clock too: no model figure is begun once the request's time is up
+// or once its figures are no longer wanted, whether it would solve again (the field) or only
+// draw (the G-function's diagram, the posterior density); with the clock off the time does not
+// count. Work that nobody wants gives no figure at all.
+TEST(FiguresJsonOfTheModel, NoModelFigureIsBegunPastTheClockOrOnceStopped) {
+    FigureWork no_time;
+    no_time.model_clock_micros = 0;
+    FigureWork stopped;
+    stopped.stopped = [] { return true; };
+    const std::string requests[] = {
+        kMonteCarloIntegration,
+        R"({"key": "sobol_indices_g_function", "inputs": {"a": "0, 1, 4.5, 9, 99"}})",
+        R"({"key": "beta_binomial_posterior", "inputs": {"alpha": "2", "beta": "3", "successes": "7", "trials": "10"}})",
+    };
+    for (const std::string& request : requests) {
+        EXPECT_FALSE(model_figures_of(request, FigureWork{}).empty()) << request;
+        EXPECT_TRUE(model_figures_of(request, no_time).empty()) << request;
+        std::string no_clock = request;
+        no_clock.insert(no_clock.size() - 1, R"(, "clock": false)");
+        EXPECT_FALSE(model_figures_of(no_clock, no_time).empty()) << no_clock;
+        solve_json(bayes::model_engine(), request);
+        EXPECT_EQ(figures_json(bayes::model_engine(), request, stopped), "[]") << request;
+    }
+}
+
+// A model figure whose solves were cut short says so in its picture and its caption, as the
+// generic figures do; the field, which says it in its own words, says it once.
+TEST(FiguresJsonOfTheModel, AModelFigureCutShortSaysSo) {
+    struct Case {
+        const char* request;
+        int asks;  // how many times the work may be asked whether to go on
+    };
+    const Case cases[] = {
+        {R"({"key": "beta_binomial_predictive", "inputs": {"alpha": "1", "beta": "1", "future_trials": "4",
+             "future_successes": "2"}, "clock": false})",
+         6},
+        {R"({"key": "diagnostic_test_predictive_values", "inputs": {"prevalence": "0.01", "sensitivity": "0.9",
+             "specificity": "0.95"}, "clock": false})",
+         10},
+        {kMonteCarloIntegrationNoClock, 40},
+    };
+    for (const Case& c : cases) {
+        for (const ModelFigure& f : model_figures_of(c.request, FigureWork{})) {
+            EXPECT_EQ(f.svg.find("stopped at the time limit"), std::string::npos) << f.slug;
+            EXPECT_EQ(f.caption.find("time limit"), std::string::npos) << f.slug;
+        }
+        int asked = 0;
+        FigureWork cut;
+        cut.stopped = [&] { return ++asked > c.asks; };
+        const std::vector<ModelFigure> figures = model_figures_of(c.request, cut);
+        ASSERT_FALSE(figures.empty()) << c.request;
+        const ModelFigure& last = figures.back();
+        std::size_t notes = 0;
+        const std::string note = ">stopped at the time limit</text>";
+        for (std::size_t at = last.svg.find(note); at != std::string::npos; at = last.svg.find(note, at + 1))
+            ++notes;
+        EXPECT_EQ(notes, 1u) << last.slug;
+        EXPECT_NE(last.caption.find("stopped at the time limit"), std::string::npos) << last.caption;
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "app/data_folder.hpp"
 #include "app/fake_shell.hpp"
+#include "app/window_core.hpp"
 
 namespace kalvor::app {
 namespace {
@@ -113,6 +114,23 @@ TEST_F(AppOps, ASupersededComputationStopsItsFigureWork) {
     ASSERT_EQ(done.size(), 1u);
     EXPECT_TRUE(done[0].result.solved);
     EXPECT_TRUE(done[0].figures.empty());
+}
+
+// Replaced while its figures are being made, a computation stops them where they stand:
+// figures that solve again (the field) and figures that only draw (the G-function's diagram,
+// and the generic figures that make no solve) alike.
+TEST_F(AppOps, AComputationReplacedDuringItsFiguresStopsThem) {
+    for (const char* key : {"monte_carlo_integration", "sobol_indices_g_function"}) {
+        const CapabilityForm form = open(key).form;
+        int asked = 0;
+        // Still wanted when the answer is in, replaced as its figures begin.
+        const std::function<bool()> superseded = [&asked] { return ++asked > 1; };
+        const ComputedMessage m = run_compute_job(builtin_descriptor(), form, false, 1, superseded);
+        EXPECT_TRUE(m.result.solved) << key;
+        EXPECT_TRUE(m.figures.empty()) << key;
+        EXPECT_GT(asked, 1) << key;
+        ASSERT_FALSE(run_compute_job(builtin_descriptor(), form, false, 2, {}).figures.empty()) << key;
+    }
 }
 
 TEST_F(AppOps, FiguresOfAStaleGenerationOrBeyondTheListAreDropped) {

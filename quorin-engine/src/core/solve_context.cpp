@@ -19,7 +19,14 @@ std::optional<double> finite_number(const JsonValue& v) {
 
 }  // namespace
 
-bool SolveContext::may_solve() const { return solves < max_solves && !(refuse_more && refuse_more()); }
+bool SolveContext::may_solve() const {
+    if (solves >= max_solves) return false;
+    if (refuse_more && refuse_more()) {
+        ++cut_solves;
+        return false;
+    }
+    return true;
+}
 
 std::optional<Answer> SolveContext::counted_solve(std::string_view solve_key,
                                                   const std::vector<InputEntry>& solve_inputs,

@@ -41,6 +41,9 @@ struct SolveContext {
     // Asked before every further solve: true refuses it as the cap does (the request has had its
     // time, or nobody wants its figures any more). None refuses nothing.
     std::function<bool()> refuse_more;
+    // Solves refused by refuse_more (not by the cap). Once it refuses it goes on refusing, so a
+    // figure finished while this is above 0 is the one whose work was cut short.
+    mutable std::size_t cut_solves = 0;
 
     SolveContext(const Engine& engine, std::string_view key, const std::vector<InputEntry>& inputs,
                  const Answer& answer, std::optional<std::string_view> target, std::size_t max_solves = kFigureSolveCap)
@@ -58,6 +61,10 @@ struct SolveContext {
     // (x, y) for every x whose solve gives a finite output; in x order.
     std::vector<std::pair<double, double>> sweep_output(std::string_view input, const std::vector<double>& xs,
                                                         std::string_view output);
+
+    // Whether the request's figures should stop here, for drawing as for solving: its time is up,
+    // or nobody wants them any more. Unlike a refused solve, the count of solves plays no part.
+    bool figures_stopped() const { return refuse_more && refuse_more(); }
 
     // The request's input coerced to its declaration; nothing when either is missing or the
     // value does not coerce.

@@ -5,6 +5,7 @@
 #include "core/solve_context.hpp"
 #include "figures/answer_texts.hpp"
 #include "figures/kit.hpp"
+#include "figures/plot_panel.hpp"
 #include "runtime/number_text.hpp"
 
 namespace quorin {
@@ -150,6 +151,15 @@ Figure make_figure(const SolveContext& context, std::string_view kind, std::stri
     const std::string id = "quorinm-" + slug;
 
     std::string text = sentence_start(caption);
+    // A figure whose solves the request's time limit cut short says so, as the generic figures
+    // do, unless its builder has said it in its own words.
+    std::string noted_body;
+    if (context.cut_solves > 0 && body.find(kTimeLimitNote) == std::string_view::npos) {
+        noted_body = std::string(body);
+        push_time_limit_note(noted_body);
+        body = noted_body;
+        text += " The work stopped at the time limit, and what was not computed is left out.";
+    }
     const Answer& answer = context.answer;
     // The answer's `name` is the capability's display name, not the reported quantity: the
     // quantity is the one the answer was solved for.

@@ -561,6 +561,8 @@ std::vector<Figure> auto_figures(const Engine& engine, std::string_view key, con
         }
     }
 
+    // Figures nobody wants any more are not drawn, also those that make no solve.
+    if (work.stopped && work.stopped()) return model;
     restart_clock(budget);
     const std::string inputs_text = your_inputs_text(inputs);
     const std::string slug_base = slug_base_of(key);

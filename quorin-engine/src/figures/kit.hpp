@@ -13,6 +13,7 @@
 //   own clip id, so that several figures on one page keep separate clip paths.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -161,6 +162,10 @@ double drawn_text_width(std::string_view cls, std::string_view text);
 // The text itself when it is drawn at most `width` wide; else shortened as `shorten_text` does, to
 // the most characters that fit (at least its "...").
 std::string fitted_text(std::string_view cls, std::string_view text, double width);
+// The same for any face: `advance` gives a character's width and `fits` whether a summed width
+// fits. Each character is measured once, so a text of any length costs one pass.
+std::string cut_to_fit(std::string_view text, const std::function<double(char32_t)>& advance,
+                       const std::function<bool(double)>& fits);
 
 // A text at a data point shifted by (dx, dy), moved back inside x 98..502 and y 57..274.
 void plot_label(Plot& plot, std::string_view anchor, std::string_view cls, std::string_view text, double x, double y,

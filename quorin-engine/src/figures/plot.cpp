@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <functional>
 #include <optional>
 
 #include "base/textspan.hpp"
@@ -10,6 +11,7 @@
 #include "figures/face_widths.hpp"
 #include "figures/kit.hpp"
 #include "runtime/number_text.hpp"
+#include "runtime/str_text.hpp"
 
 namespace quorin {
 
@@ -391,13 +393,16 @@ double estimated_text_width(std::string_view cls, std::string_view text) {
     return advance * static_cast<double>(utf8_char_count(text));
 }
 
-double drawn_text_width(std::string_view cls, std::string_view text) {
-    struct Face {
-        std::string_view cls;
-        double size;
-        bool mono, bold;
-    };
-    // The style sheet's sizes; "quorinp-ht" and text without a class take the document's 12.
+namespace {
+
+struct Face {
+    std::string_view cls;
+    double size;
+    bool mono, bold;
+};
+
+// The style sheet's sizes; "quorinp-ht" and text without a class take the document's 12.
+Face face_of(std::string_view cls) {
     static constexpr Face kFaces[] = {
         {"quorinp-t", 14, true, false},  {"quorinp-l", 15, false, true},   {"quorinp-mt", 15, true, true},
         {"quorinp-bt", 13, false, true}, {"quorinp-lt", 13, false, false}, {"quorinp-vt", 13, true, false},
@@ -406,33 +411,64 @@ double drawn_text_width(std::string_view cls, std::string_view text) {
     Face face{"", 12, false, false};
     for (const Face& f : kFaces)
         if (f.cls == cls) face = f;
+    return face;
+}
+
+// A character's advance in the face's font units (kUnitsPerEm to the em).
+double advance_units(const Face& face, char32_t cp) {
+    if (face.mono) return face_widths::kMono;
+    if (cp >= 32 && cp < 127) return (face.bold ? face_widths::kSansBoldAscii : face_widths::kSansAscii)[cp - 32];
+    const auto* end = std::end(face_widths::kOther);
+    const auto* it = std::lower_bound(std::begin(face_widths::kOther), end, cp,
+                                      [](const face_widths::OtherWidth& o, char32_t c) { return o.code_point < c; });
+    // A character the table lacks counts as wide as an "M".
+    return it != end && it->code_point == cp ? (face.bold ? it->bold : it->sans) : (face.bold ? 2038 : 1767);
+}
+
+double units_to_width(const Face& face, double units) { return units / face_widths::kUnitsPerEm * face.size; }
+
+}  // namespace
+
+double drawn_text_width(std::string_view cls, std::string_view text) {
+    const Face face = face_of(cls);
     double units = 0;
+    for (std::size_t i = 0; i < text.size();) units += advance_units(face, utf8_next(text, i));
+    return units_to_width(face, units);
+}
+
+std::string cut_to_fit(std::string_view text, const std::function<double(char32_t)>& advance,
+                       const std::function<bool(double)>& fits) {
+    // A cut keeps k characters, less trailing white space, and adds "...". The kept width never
+    // shrinks as k grows, so the cuts that fit are the shortest ones: one pass measures every
+    // character once and remembers the longest cut that still fits.
+    const double dots = 3 * advance(U'.');
+    double whole = 0, kept = 0;
+    std::size_t chars = 0, longest_cut = 0;
+    bool cuts_fit = true;
     for (std::size_t i = 0; i < text.size();) {
         const char32_t cp = utf8_next(text, i);
-        if (face.mono) {
-            units += face_widths::kMono;
-        } else if (cp >= 32 && cp < 127) {
-            units += (face.bold ? face_widths::kSansBoldAscii : face_widths::kSansAscii)[cp - 32];
-        } else {
-            const auto* end = std::end(face_widths::kOther);
-            const auto* it =
-                std::lower_bound(std::begin(face_widths::kOther), end, cp,
-                                 [](const face_widths::OtherWidth& o, char32_t c) { return o.code_point < c; });
-            // A character the table lacks counts as wide as an "M".
-            units += it != end && it->code_point == cp ? (face.bold ? it->bold : it->sans) : (face.bold ? 2038 : 1767);
-        }
+        const double a = advance(cp);
+        whole += a;
+        ++chars;
+        if (!cuts_fit) continue;
+        if (!is_py_white_space(cp)) kept = whole;
+        if (fits(kept + dots))
+            longest_cut = chars;
+        else
+            cuts_fit = false;
     }
-    return units / face_widths::kUnitsPerEm * face.size;
+    if (fits(whole)) return std::string(text);
+    // A cut keeps at most all but four characters (one that kept more would be no shorter than
+    // the text), and at least none: "..." alone.
+    const std::size_t keep = chars >= 4 ? std::min(longest_cut, chars - 4) : 0;
+    return keep == 0 ? std::string("...") : shorten_text(text, keep + 3);
 }
 
 std::string fitted_text(std::string_view cls, std::string_view text, double width) {
-    if (drawn_text_width(cls, text) <= width) return std::string(text);
-    std::size_t n = utf8_char_count(text);
-    std::string shown;
-    do {
-        shown = shorten_text(text, --n);
-    } while (n > 3 && drawn_text_width(cls, shown) > width);
-    return shown;
+    const Face face = face_of(cls);
+    return cut_to_fit(
+        text, [&face](char32_t cp) { return advance_units(face, cp); },
+        [&face, width](double units) { return units_to_width(face, units) <= width; });
 }
 
 bool TextBox::meets(const TextBox& o) const {

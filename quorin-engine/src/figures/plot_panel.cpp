@@ -76,7 +76,9 @@ void push_legend(std::string& out, const std::vector<LegendEntry>& entries) {
 }
 
 void push_time_limit_note(std::string& out) {
-    out += "<text class=\"quorinp-lt\" x=\"96\" y=\"37\">stopped at the time limit</text>";
+    out += "<text class=\"quorinp-lt\" x=\"96\" y=\"37\">";
+    out += kTimeLimitNote;
+    out += "</text>";
 }
 
 namespace {

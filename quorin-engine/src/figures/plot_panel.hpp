@@ -76,6 +76,7 @@ void push_legend(std::string& out, const std::vector<LegendEntry>& entries);
 // Above the frame's left end, on the legend's line: the figure's work was cut by the request's time
 // limit, so what is missing was never computed.
 void push_time_limit_note(std::string& out);
+inline constexpr std::string_view kTimeLimitNote = "stopped at the time limit";
 
 // ---- The chart kit: ready-made panels for the model's own figures ----
 

@@ -416,5 +416,69 @@ TEST(PlotLabels, CanvasTextsAndBoxes) {
     EXPECT_DOUBLE_EQ(estimated_text_width("quorinp-lt", "é"), 7.2);
 }
 
+// A text cut to a width: the text itself when it fits, else its most characters that fit
+// followed by "...", less the white space before the dots. The monospace class "quorinp-vt" draws
+// every character 1233/2048 of 13 units wide (7.8267), so 19 characters fit in 156 units and 20
+// do not; worked by hand.
+TEST(PlotLabels, FittedTextKeepsTheMostCharactersThatFit) {
+    struct Case {
+        std::string text;
+        double width;
+        std::string shown;
+    };
+    const std::string nineteen = "abcdefghijklmnopqrs";
+    const Case cases[] = {
+        {nineteen, 156, nineteen},
+        {nineteen + "t", 156, "abcdefghijklmnop..."},
+        {"abcdefghijklmn   pqrstuvwxyz", 156, "abcdefghijklmn..."},
+        {"first order 0.5, 0.25; total 0.75, 0.5", 110, "first order..."},
+        {"abc", 10, "..."},
+        {"abcdefghij", 10, "..."},
+        {"", 156, ""},
+        {"ééééééééééééééééééééé", 156, "éééééééééééééééé..."},
+    };
+    for (const Case& c : cases) EXPECT_EQ(fitted_text("quorinp-vt", c.text, c.width), c.shown) << c.text;
+}
+
+// Whatever the text, its characters are measured once each (and the dots once), never again
+// for each shorter try; and the cut is the one that shortening character by character finds.
+TEST(PlotLabels, CuttingToFitMeasuresEachCharacterOnce) {
+    std::size_t measured = 0;
+    auto advance = [&measured](char32_t cp) {
+        ++measured;
+        return cp == U'W' ? 3.0 : cp == U'i' ? 0.5 : 1.0;
+    };
+    std::string long_text;
+    for (int i = 0; i < 20000; ++i) long_text += "iW ab";
+    const std::string cut = cut_to_fit(long_text, advance, [](double w) { return w <= 98; });
+    EXPECT_EQ(measured, long_text.size() + 1);
+    // Each "iW ab" is 6.5 wide: 14 of them (91) and "iW" (3.5) with the dots (3) make 97.5; the
+    // blank after them fits too but is dropped, and an "a" would pass 98.
+    std::string expected;
+    for (int i = 0; i < 14; ++i) expected += "iW ab";
+    EXPECT_EQ(cut, expected + "iW...");
+
+    // Against the cut found by trying every shorter text, over widths and texts with blanks.
+    auto width_of = [](std::string_view t) {
+        double w = 0;
+        for (char c : t) w += c == 'W' ? 3.0 : c == 'i' ? 0.5 : 1.0;
+        return w;
+    };
+    for (const std::string text : {"iW  ab W", "   ", "W", "abcd", "ab  cdWWi  iii", "Wi Wi Wi Wi"}) {
+        for (double width = 0; width <= 16; width += 0.5) {
+            auto fits = [width](double w) { return w <= width; };
+            std::string tried = text;
+            if (width_of(text) > width) {
+                std::size_t n = text.size();
+                do tried = shorten_text(text, --n);
+                while (n > 3 && width_of(tried) > width);
+            }
+            EXPECT_EQ(cut_to_fit(text, [](char32_t c) { return c == U'W' ? 3.0 : c == U'i' ? 0.5 : 1.0; }, fits),
+                      tried)
+                << text << " at " << width;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace quorin
