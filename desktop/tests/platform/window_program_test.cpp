@@ -282,6 +282,54 @@ TEST_P(WindowInside, ReadsBackTheDrawnFrame) {
         << int(corner[0]) << ' ' << int(corner[1]) << ' ' << int(corner[2]);
 }
 
+// A person's hand: clicks and keys sent through the X server by xdotool to the window of the title
+// given, one run of xdotool at a time; a click is given in the window's points.
+struct PersonsHand {
+    fs::path log;
+    std::string title;
+    pid_t pid = -1;  // the xdotool that acts, while it runs
+    int status = 0;  // every run's exit status, or-ed
+
+    void act(const std::vector<std::string>& steps) {
+        std::vector<std::string> argv{"xdotool", "search", "--sync", "--name", "^" + title + "$",
+                                      "windowfocus", "--sync", "%1"};
+        argv.insert(argv.end(), steps.begin(), steps.end());
+        pid = kalvor::test::launch({.argv = argv, .out = log, .append = true});
+    }
+    // A click in the middle of the region of the screen record.
+    bool click(const kalvor::app::App& app, kalvor::app::Shell& shell, const std::string& region, float inset_right,
+               std::vector<std::string> then) {
+        const kalvor::app::Rect* r = app.screen.region(region);
+        if (!r) return false;
+        const float ppp = shell.pixels_per_point();
+        const float x = inset_right > 0 ? r->right - inset_right : (r->left + r->right) / 2;
+        std::vector<std::string> steps{"mousemove", "--window", "%1", std::to_string(int(x * ppp)),
+                                       std::to_string(int((r->top + r->bottom) / 2 * ppp)), "click", "1"};
+        steps.insert(steps.end(), then.begin(), then.end());
+        act(steps);
+        return true;
+    }
+    bool busy() {
+        if (pid < 0) return false;
+        if (const auto ended = wait_for(pid, std::chrono::milliseconds(0))) {
+            status |= *ended;
+            pid = -1;
+            return false;
+        }
+        return true;
+    }
+    ~PersonsHand() {
+        if (pid > 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    }
+};
+
+// A frame made slow on purpose: the keys a person presses meanwhile wait in the queue, so a key
+// can go down and up, and more keys follow, between two frames.
+void slow_frame() { std::this_thread::sleep_for(std::chrono::milliseconds(250)); }
+
 // A person's clicks and keys, sent through the X server (xdotool), in a box whose row then gets a
 // value from outside: a "set" and a question, performed by the executor as a control line would.
 // The box used to write the person's text back over the new value. Now it shows the new value, the
@@ -302,56 +350,18 @@ TEST_P(WindowInside, APersonsBoxTakesAValueFromOutside) {
                 if (r.name == name) return r.value;
         return std::string("(no row)");
     };
-    pid_t person = -1;  // the xdotool that acts for the person, while it runs
-    int person_status = 0;
-    // The person's hand: xdotool on this window; a click is given in the window's points.
-    auto act = [&](const std::vector<std::string>& steps) {
-        std::vector<std::string> argv{"xdotool",     "search", "--sync", "--name", "^KALVOR typing test$",
-                                      "windowfocus", "--sync", "%1"};
-        argv.insert(argv.end(), steps.begin(), steps.end());
-        person = kalvor::test::launch({.argv = argv, .out = t.path / "xdotool.log", .append = true});
-    };
-    auto busy = [&] {
-        if (person < 0) return false;
-        if (const auto status = wait_for(person, std::chrono::milliseconds(0))) {
-            person_status |= *status;
-            person = -1;
-            return false;
-        }
-        return true;
-    };
+    PersonsHand hand{t.path / "xdotool.log", settings.title};
     // Keys are held for a few frames, as a hand holds them; the box's text is replaced whole.
     auto click_and_type = [&](const App& app, Shell& shell, const std::string& input, const std::string& text) {
-        const kalvor::app::Rect* r = app.screen.region("input:" + input);
-        if (!r) return false;
-        const float ppp = shell.pixels_per_point();
-        act({"mousemove",
-             "--window",
-             "%1",
-             std::to_string(int((r->right - 30) * ppp)),
-             std::to_string(int((r->top + r->bottom) / 2 * ppp)),
-             "click",
-             "1",
-             "sleep",
-             "0.2",
-             "keydown",
-             "ctrl",
-             "keydown",
-             "a",
-             "sleep",
-             "0.2",
-             "keyup",
-             "a",
-             "keyup",
-             "ctrl",
-             "type",
-             "--delay",
-             "60",
-             text});
-        return true;
+        return hand.click(app, shell, "input:" + input, 30,
+                          {"sleep", "0.2", "keydown", "ctrl", "keydown", "a", "sleep", "0.2", "keyup", "a", "keyup",
+                           "ctrl", "type", "--delay", "60", text});
     };
+    // End pressed and released, and the text typed, within one slow frame.
+    bool slow = false;
     auto end_and_type = [&](const std::string& text) {
-        act({"keydown", "End", "sleep", "0.2", "keyup", "End", "type", "--delay", "60", text});
+        slow = true;
+        hand.act({"key", "--delay", "10", "End", "type", "--delay", "10", text});
     };
     struct Seen {
         std::string typed, after_set, edited_after_set, sigma_typed, sigma_after_reading, half_width_after_reading,
@@ -373,7 +383,8 @@ TEST_P(WindowInside, APersonsBoxTakesAValueFromOutside) {
             shell.close_window();
             return;
         }
-        if (busy() || frame < 5 || wait_frames-- > 0) return;
+        if (slow) slow_frame();
+        if (hand.busy() || frame < 5 || wait_frames-- > 0) return;
         wait_frames = 0;
         switch (step) {
             case 0:  // the person clicks into half_width and types 12 over the worked example's value
@@ -394,6 +405,7 @@ TEST_P(WindowInside, APersonsBoxTakesAValueFromOutside) {
                 break;
             case 3:  // once the key has come through
                 if (row(app, "half_width") == seen.after_set) break;
+                slow = false;
                 seen.edited_after_set = row(app, "half_width");
                 if (click_and_type(app, shell, "sigma", "4")) ++step;
                 break;
@@ -417,6 +429,7 @@ TEST_P(WindowInside, APersonsBoxTakesAValueFromOutside) {
                 break;
             case 7: {
                 if (row(app, "sigma") == seen.sigma_after_reading) break;
+                slow = false;
                 seen.edited_after_reading = row(app, "sigma");
                 const auto* page = kalvor::app::capability_page(app.page);
                 if (!page || page->computing || app.last_edit) break;
@@ -431,12 +444,8 @@ TEST_P(WindowInside, APersonsBoxTakesAValueFromOutside) {
         }
     };
     ASSERT_EQ(kalvor::platform::run_gui(settings, options, limits), std::nullopt);
-    if (person > 0) {
-        ::kill(person, SIGKILL);
-        ::waitpid(person, nullptr, 0);
-    }
     EXPECT_EQ(step, 8) << "stopped at step " << step << "; " << read(t.path / "xdotool.log");
-    EXPECT_EQ(person_status, 0) << read(t.path / "xdotool.log");
+    EXPECT_EQ(hand.status, 0) << read(t.path / "xdotool.log");
     EXPECT_EQ(seen.typed, "12");
     EXPECT_TRUE(seen.set_ok);
     EXPECT_EQ(seen.after_set, "0.05");
@@ -453,6 +462,101 @@ TEST_P(WindowInside, APersonsBoxTakesAValueFromOutside) {
         const kalvor::app::RgbaImage& image = **picture;
         EXPECT_TRUE(kalvor::write_png(shots_folder() / file, image.width, image.height, image.pixels.data())) << file;
     }
+}
+
+// The ask box under a person's keys, pressed faster than the (slow) frames: Enter asks and empties
+// the box; Up and Down walk through the questions asked; the box keeps the focus all along, so the
+// keys typed after each land in it, after a question from the history at its end. The box used to
+// keep the question it asked and to lose the focus to the first Up.
+TEST_P(WindowInside, TheAskBoxUnderAPersonsKeys) {
+    if (!on_path("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    using kalvor::app::App;
+    using kalvor::app::Shell;
+    TempDir t;
+    kalvor::LaunchOptions options;
+    options.theme = "dark";
+    const kalvor::platform::WindowSettings settings = test_window("KALVOR asking test", GetParam());
+    PersonsHand hand{t.path / "xdotool.log", settings.title};
+
+    const std::string first = "Gauss-Hermite rule with 4 nodes";
+    const std::string second = "Beta-binomial posterior with alpha = 2, beta = 3, successes = 7, trials = 10.";
+    // Each step: what the hand does, then the box's text and the number of questions asked once
+    // it is done. Questions are typed at a hand's pace; keys come faster than a frame.
+    struct Step {
+        std::vector<std::string> keys;
+        bool slow;
+        const char* shot;  // a picture of the window after the step, by this name
+    };
+    const std::vector<Step> steps = {
+        {{"type", "--delay", "40", first}, false, nullptr},
+        {{"key", "--delay", "10", "Return"}, true, "enter"},
+        {{"type", "--delay", "40", second}, false, nullptr},
+        {{"key", "--delay", "10", "Return", "type", "--delay", "10", "x"}, true, nullptr},
+        {{"key", "--delay", "10", "BackSpace", "Up"}, true, "up"},
+        {{"key", "--delay", "10", "Up"}, true, nullptr},
+        {{"key", "--delay", "10", "Down"}, true, "down"},
+        {{"key", "--delay", "10", "Down"}, true, nullptr},
+        {{"key", "--delay", "10", "Up", "type", "--delay", "10", "?"}, true, nullptr},
+    };
+    const std::vector<std::pair<std::string, std::size_t>> expected = {
+        {first, 0},        {"", 1},           {second, 1},  {"x", 2},           {second, 2},
+        {first, 2},        {second, 2},       {"", 2},      {second + "?", 2},
+    };
+    std::vector<std::pair<std::string, std::size_t>> seen;
+    std::map<std::string, kalvor::app::RgbaImage> shots;
+    const char* shot_wanted = nullptr;
+    std::size_t next = 0;
+    bool clicked = false, slow = false;
+    int wait_frames = 0, frames_waited = 0;
+    const auto deadline = Clock::now() + std::chrono::seconds(120);
+    kalvor::platform::RunLimits limits;
+    limits.continuous = true;
+    limits.before_frame = [&](App& app, Shell& shell, int frame) {
+        if (auto taken = shell.take_screenshot(); taken && shot_wanted) {
+            shots[shot_wanted] = std::move(*taken);
+            shot_wanted = nullptr;
+        }
+        if (Clock::now() > deadline) {
+            shell.close_window();
+            return;
+        }
+        if (slow) slow_frame();
+        if (hand.busy() || frame < 5 || shot_wanted || wait_frames-- > 0) return;
+        wait_frames = 0;
+        if (!clicked) {  // the person clicks into the box first
+            clicked = hand.click(app, shell, "ask_box", 0, {});
+            wait_frames = 3;
+            return;
+        }
+        if (next > 0 && seen.size() < next) {
+            // The keys reach the window one frame after another; a wrong text stays wrong.
+            const std::pair now{app.ask_text, app.question_history.size()};
+            if (now != expected[next - 1] && ++frames_waited < 40) return;
+            frames_waited = 0;
+            seen.push_back(now);
+            slow = false;
+            if (const char* shot = steps[next - 1].shot) {
+                shot_wanted = shot;
+                shell.request_screenshot();
+            }
+            return;
+        }
+        if (next == steps.size()) {
+            shell.close_window();
+            return;
+        }
+        slow = steps[next].slow;
+        hand.act(steps[next].keys);
+        ++next;
+    };
+    ASSERT_EQ(kalvor::platform::run_gui(settings, options, limits), std::nullopt);
+    EXPECT_EQ(hand.status, 0) << read(t.path / "xdotool.log");
+    EXPECT_EQ(seen, expected);
+    for (const auto& [name, image] : shots) {
+        const std::string file = "ask-box-" + name + "-" + GetParam().name + ".png";
+        EXPECT_TRUE(kalvor::write_png(shots_folder() / file, image.width, image.height, image.pixels.data())) << file;
+    }
+    EXPECT_EQ(shots.size(), 3u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, WindowInside,
