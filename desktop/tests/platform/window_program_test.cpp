@@ -208,7 +208,7 @@ TEST(WindowInXvfb, RunsThisProgramsWindowTests) {
     const int status = run({"xvfb-run", "-a", "-s", "-screen 0 1400x900x24", self.string(),
                             "--gtest_filter=*WindowInside*", "--gtest_brief=0"},
                            {std::string(kInnerVariable) + "=1", "XDG_DATA_HOME=" + t.path.string()},
-                           t.path / "inner.log", std::chrono::minutes(4));
+                           t.path / "inner.log", std::chrono::minutes(10));
     const std::string out = read(t.path / "inner.log");
     std::fputs(out.c_str(), stdout);
     EXPECT_EQ(status, 0);
@@ -387,9 +387,13 @@ TEST_P(WindowInside, APersonsBoxTakesAValueFromOutside) {
         if (hand.busy() || frame < 5 || wait_frames-- > 0) return;
         wait_frames = 0;
         switch (step) {
-            case 0:  // the person clicks into half_width and types 12 over the worked example's value
-                if (click_and_type(app, shell, "half_width", "12")) ++step;
+            case 0: {  // the person clicks into half_width and types 12 over the worked example's value
+                // Once the answer is there: it moves the inputs down the page when it arrives.
+                const auto* page = kalvor::app::capability_page(app.page);
+                if (page && !page->computing && page->result && click_and_type(app, shell, "half_width", "12"))
+                    ++step;
                 break;
+            }
             case 1:
                 if (row(app, "half_width") != "12") break;
                 seen.typed = row(app, "half_width");
@@ -467,7 +471,8 @@ TEST_P(WindowInside, APersonsBoxTakesAValueFromOutside) {
 // The ask box under a person's keys, pressed faster than the (slow) frames: Enter asks and empties
 // the box; Up and Down walk through the questions asked; the box keeps the focus all along, so the
 // keys typed after each land in it, after a question from the history at its end. The box used to
-// keep the question it asked and to lose the focus to the first Up.
+// keep the question it asked and to lose the focus to the first Up. Then the search box, given a
+// text from outside (a control line) while the person types in it, keeps it and the focus.
 TEST_P(WindowInside, TheAskBoxUnderAPersonsKeys) {
     if (!on_path("xdotool")) GTEST_SKIP() << "xdotool is not installed";
     using kalvor::app::App;
@@ -480,33 +485,39 @@ TEST_P(WindowInside, TheAskBoxUnderAPersonsKeys) {
 
     const std::string first = "Gauss-Hermite rule with 4 nodes";
     const std::string second = "Beta-binomial posterior with alpha = 2, beta = 3, successes = 7, trials = 10.";
-    // Each step: what the hand does, then the box's text and the number of questions asked once
-    // it is done. Questions are typed at a hand's pace; keys come faster than a frame.
+    // Each step: a click into a box, a control line, what the hand does; then the box's text and
+    // the number of questions asked once it is done. Questions are typed at a hand's pace; keys
+    // come faster than a frame.
     struct Step {
+        const char* click;  // the region clicked first, if any
+        const char* line;   // performed as a control line before the keys, if any
         std::vector<std::string> keys;
         bool slow;
-        const char* shot;  // a picture of the window after the step, by this name
+        bool search;        // the search box's text is seen, else the ask box's
+        const char* shot;   // a picture of the window after the step, by this name
     };
     const std::vector<Step> steps = {
-        {{"type", "--delay", "40", first}, false, nullptr},
-        {{"key", "--delay", "10", "Return"}, true, "enter"},
-        {{"type", "--delay", "40", second}, false, nullptr},
-        {{"key", "--delay", "10", "Return", "type", "--delay", "10", "x"}, true, nullptr},
-        {{"key", "--delay", "10", "BackSpace", "Up"}, true, "up"},
-        {{"key", "--delay", "10", "Up"}, true, nullptr},
-        {{"key", "--delay", "10", "Down"}, true, "down"},
-        {{"key", "--delay", "10", "Down"}, true, nullptr},
-        {{"key", "--delay", "10", "Up", "type", "--delay", "10", "?"}, true, nullptr},
+        {"ask_box", nullptr, {"type", "--delay", "40", first}, false, false, nullptr},
+        {nullptr, nullptr, {"key", "--delay", "10", "Return"}, true, false, "enter"},
+        {nullptr, nullptr, {"type", "--delay", "40", second}, false, false, nullptr},
+        {nullptr, nullptr, {"key", "--delay", "10", "Return", "type", "--delay", "10", "x"}, true, false, nullptr},
+        {nullptr, nullptr, {"key", "--delay", "10", "BackSpace", "Up"}, true, false, "up"},
+        {nullptr, nullptr, {"key", "--delay", "10", "Up"}, true, false, nullptr},
+        {nullptr, nullptr, {"key", "--delay", "10", "Down"}, true, false, "down"},
+        {nullptr, nullptr, {"key", "--delay", "10", "Down"}, true, false, nullptr},
+        {nullptr, nullptr, {"key", "--delay", "10", "Up", "type", "--delay", "10", "?"}, true, false, nullptr},
+        {"search_box", nullptr, {"type", "--delay", "40", "beta"}, false, true, nullptr},
+        {nullptr, "search poisson", {"type", "--delay", "10", " rate"}, true, true, "search"},
     };
     const std::vector<std::pair<std::string, std::size_t>> expected = {
-        {first, 0},        {"", 1},           {second, 1},  {"x", 2},           {second, 2},
-        {first, 2},        {second, 2},       {"", 2},      {second + "?", 2},
+        {first, 0},  {"", 1},       {second, 1}, {"x", 2},          {second, 2},            {first, 2},
+        {second, 2}, {"", 2},       {second + "?", 2}, {"beta", 2}, {"poisson rate", 2},
     };
     std::vector<std::pair<std::string, std::size_t>> seen;
     std::map<std::string, kalvor::app::RgbaImage> shots;
     const char* shot_wanted = nullptr;
     std::size_t next = 0;
-    bool clicked = false, slow = false;
+    bool clicked = false, slow = false;  // clicked: the step's click is done
     int wait_frames = 0, frames_waited = 0;
     const auto deadline = Clock::now() + std::chrono::seconds(120);
     kalvor::platform::RunLimits limits;
@@ -523,15 +534,12 @@ TEST_P(WindowInside, TheAskBoxUnderAPersonsKeys) {
         if (slow) slow_frame();
         if (hand.busy() || frame < 5 || shot_wanted || wait_frames-- > 0) return;
         wait_frames = 0;
-        if (!clicked) {  // the person clicks into the box first
-            clicked = hand.click(app, shell, "ask_box", 0, {});
-            wait_frames = 3;
-            return;
-        }
         if (next > 0 && seen.size() < next) {
-            // The keys reach the window one frame after another; a wrong text stays wrong.
-            const std::pair now{app.ask_text, app.question_history.size()};
-            if (now != expected[next - 1] && ++frames_waited < 40) return;
+            // The keys reach the window one frame after another, a typed text one character a
+            // frame; a wrong text stays wrong.
+            const Step& done = steps[next - 1];
+            const std::pair now{done.search ? app.search_text : app.ask_text, app.question_history.size()};
+            if (now != expected[next - 1] && ++frames_waited < (done.slow ? 20 : 400)) return;
             frames_waited = 0;
             seen.push_back(now);
             slow = false;
@@ -545,8 +553,20 @@ TEST_P(WindowInside, TheAskBoxUnderAPersonsKeys) {
             shell.close_window();
             return;
         }
-        slow = steps[next].slow;
-        hand.act(steps[next].keys);
+        const Step& step = steps[next];
+        if (step.click && !clicked) {
+            clicked = hand.click(app, shell, step.click, 0, {});
+            wait_frames = 3;
+            return;
+        }
+        clicked = false;
+        if (step.line) {
+            const auto action = kalvor::parse_action(step.line);
+            ASSERT_TRUE(action && std::holds_alternative<kalvor::ActionSuccess>(
+                                      kalvor::execute_action(app, shell, *action)));
+        }
+        slow = step.slow;
+        hand.act(step.keys);
         ++next;
     };
     ASSERT_EQ(kalvor::platform::run_gui(settings, options, limits), std::nullopt);
@@ -556,7 +576,7 @@ TEST_P(WindowInside, TheAskBoxUnderAPersonsKeys) {
         const std::string file = "ask-box-" + name + "-" + GetParam().name + ".png";
         EXPECT_TRUE(kalvor::write_png(shots_folder() / file, image.width, image.height, image.pixels.data())) << file;
     }
-    EXPECT_EQ(shots.size(), 3u);
+    EXPECT_EQ(shots.size(), 4u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, WindowInside,
