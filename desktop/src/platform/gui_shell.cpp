@@ -309,11 +309,11 @@ std::optional<std::string> open_window(const WindowSettings& settings, Backend& 
     return std::nullopt;
 }
 
-// Every queued event; when no frame is due, first waits for one event or the next repaint.
+// Every queued event after those held back from the last frame; when no frame is due, first waits
+// for one event or the next repaint.
 void collect_events(const SdlShell& shell, bool draw_next, std::vector<SDL_Event>& events) {
-    events.clear();
     SDL_Event e;
-    if (!draw_next) {
+    if (!draw_next && events.empty()) {
         int timeout = 500;
         if (const auto at = shell.next_repaint()) {
             const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(*at - Clock::now()).count();
@@ -333,11 +333,44 @@ struct FrameEvents {
     bool redraw = false;
 };
 
-FrameEvents sort_events(const std::vector<SDL_Event>& events) {
+window::Modifiers modifiers_of(Uint16 mods) {
+    return {(mods & KMOD_ALT) != 0, (mods & KMOD_CTRL) != 0, (mods & KMOD_SHIFT) != 0, (mods & KMOD_GUI) != 0};
+}
+
+window::QueuedInput queued_input(const SDL_Event& e) {
+    using Kind = window::QueuedInput::Kind;
+    switch (e.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            const SDL_Scancode code = e.key.keysym.scancode;
+            const bool modifier =
+                (code >= SDL_SCANCODE_LCTRL && code <= SDL_SCANCODE_RGUI) || code == SDL_SCANCODE_MODE;
+            return {Kind::Key, static_cast<int>(code), e.type == SDL_KEYDOWN, modifier, e.key.repeat != 0};
+        }
+        case SDL_TEXTINPUT: return {Kind::Text};
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: return {Kind::Button, 0, e.type == SDL_MOUSEBUTTONDOWN};
+        default: return {};
+    }
+}
+
+// Keeps back, in `held`, the events that must wait for the next frame.
+void hold_back_for_next_frame(std::vector<SDL_Event>& events, std::vector<SDL_Event>& held) {
+    std::vector<window::QueuedInput> queue;
+    queue.reserve(events.size());
+    for (const SDL_Event& e : events) queue.push_back(queued_input(e));
+    const std::size_t take = window::events_for_one_frame(queue);
+    held.assign(events.begin() + static_cast<std::ptrdiff_t>(take), events.end());
+    events.resize(take);
+}
+
+// `modifiers`: those held when the frame's first event came; the toolkit's own reading of them
+// is the state after every queued event, also those held back.
+FrameEvents sort_events(const std::vector<SDL_Event>& events, window::Modifiers modifiers) {
     FrameEvents out;
-    const SDL_Keymod mods = SDL_GetModState();
-    out.raw.modifiers = {(mods & KMOD_ALT) != 0, (mods & KMOD_CTRL) != 0, (mods & KMOD_SHIFT) != 0,
-                         (mods & KMOD_GUI) != 0};
+    out.raw.modifiers = modifiers;
+    for (const SDL_Event& ev : events)
+        if (ev.type == SDL_KEYDOWN || ev.type == SDL_KEYUP) out.raw.modifiers = modifiers_of(ev.key.keysym.mod);
     out.keep.assign(events.size(), true);
     for (std::size_t i = 0; i < events.size(); ++i) {
         const SDL_Event& ev = events[i];
@@ -382,19 +415,16 @@ bool pass_events_on(app::App& app, FrameEvents& frame, std::vector<SDL_Event>& e
 }
 
 // The toolkit's input for this frame, after the filter and the window's zoom.
-void adjust_frame_input(ImGuiIO& io, const SdlShell& shell, bool pointer_gone, const window::Modifiers& before,
-                        const window::Modifiers& now) {
+void adjust_frame_input(ImGuiIO& io, const SdlShell& shell, bool pointer_gone, const window::Modifiers& now) {
     if (pointer_gone) {
         io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
         std::fill(std::begin(io.MouseDown), std::end(io.MouseDown), false);
         io.MouseWheel = io.MouseWheelH = 0;
     }
-    if (now != before) {
-        io.KeyAlt = now.alt;
-        io.KeyCtrl = now.ctrl;
-        io.KeyShift = now.shift;
-        io.KeySuper = now.command;
-    }
+    io.KeyAlt = now.alt;
+    io.KeyCtrl = now.ctrl;
+    io.KeyShift = now.shift;
+    io.KeySuper = now.command;
     if (const float zoom = shell.zoom_factor(); zoom != 1.0f) {
         io.DisplaySize = ImVec2(io.DisplaySize.x / zoom, io.DisplaySize.y / zoom);
         io.DisplayFramebufferScale = ImVec2(io.DisplayFramebufferScale.x * zoom, io.DisplayFramebufferScale.y * zoom);
@@ -460,17 +490,21 @@ std::optional<std::string> run_gui(const WindowSettings& settings, const LaunchO
     Trimmer trimmer;
     int frame = 0;
     bool draw_next = true;  // the first frame, and one more after every input
-    std::vector<SDL_Event> events;
+    std::vector<SDL_Event> events, held;
+    window::Modifiers modifiers = modifiers_of(SDL_GetModState());
     while (running) {
+        events.swap(held);
         collect_events(shell, draw_next, events);
+        hold_back_for_next_frame(events, held);
+        if (!held.empty()) draw_next = true;
         if (shell.repaint_due()) draw_next = true;
-        FrameEvents sorted = sort_events(events);
+        FrameEvents sorted = sort_events(events, modifiers);
         if (sorted.quit) running = false;
         if (sorted.redraw) draw_next = true;
         // A stop signal (SIGINT, SIGTERM, SIGHUP) closes the window like its close button.
         if (app::stop_count() > 0) running = false;
         if (!running) break;
-        const window::Modifiers before = sorted.raw.modifiers;
+        modifiers = sorted.raw.modifiers;
         const bool pointer_gone = pass_events_on(*app, sorted, events);
 
         if (!draw_next) continue;
@@ -479,7 +513,7 @@ std::optional<std::string> run_gui(const WindowSettings& settings, const LaunchO
         shell.begin_frame();
         backend->new_frame();
         ImGui_ImplSDL2_NewFrame();
-        adjust_frame_input(io, shell, pointer_gone, before, sorted.raw.modifiers);
+        adjust_frame_input(io, shell, pointer_gone, sorted.raw.modifiers);
         ImGui::NewFrame();
         if (limits.before_frame) limits.before_frame(*app, shell, frame + 1);
         window::frame_update(*app, shell);
@@ -504,6 +538,8 @@ std::optional<std::string> run_gui(const WindowSettings& settings, const LaunchO
         trimmer.after_frame(draw_next || shell.next_repaint().has_value(), shell.take_pictures_changed());
     }
 
+    for (SDL_Event& e : held)
+        if (e.type == SDL_DROPFILE) SDL_free(e.drop.file);
     shell.end();
     if (app) window::close_app(*app, shell);
     app.reset();

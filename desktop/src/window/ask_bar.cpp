@@ -34,14 +34,12 @@ bool ask_box_keys(Frame& f) {
         ask = true;
     bool browsing = app.history_position.has_value();
     bool no_break = app.ask_text.find('\n') == std::string::npos;
-    bool changed = false;
     if (!io.KeyCtrl && !io.KeySuper && no_break && !app.question_history.empty() &&
         (app.ask_text.empty() || browsing) && take_key(key_index(ImGuiKey_UpArrow))) {
         std::size_t i =
             browsing ? (*app.history_position > 0 ? *app.history_position - 1 : 0) : app.question_history.size() - 1;
         app.history_position = i;
         app.ask_text = app.question_history[i];
-        changed = true;
     }
     if (app.history_position && !io.KeyCtrl && !io.KeySuper && take_key(key_index(ImGuiKey_DownArrow))) {
         std::size_t next = *app.history_position + 1;
@@ -52,12 +50,8 @@ bool ask_box_keys(Frame& f) {
             app.history_position.reset();
             app.ask_text.clear();
         }
-        changed = true;
     }
-    if (changed) {
-        // The box keeps its own copy of the text while it is being edited.
-        if (ImGuiInputTextState* state = ImGui::GetInputTextState(ask_box_id())) state->ID = 0;
-    }
+    // The box, drawn next, takes the new text into its own copy and keeps the focus.
     return ask;
 }
 
@@ -108,7 +102,12 @@ void ask_bar(Frame& f, app::Rect area, bool compact, bool& ask) {
     }
     g_ask_box_id = ImGui::GetID(kAskBox);
     ImVec2 box_pos = ImGui::GetCursorScreenPos();
-    if (ImGui::InputTextMultiline(kAskBox, &app.ask_text, ImVec2(E, box_h), ImGuiInputTextFlags_NoHorizontalScroll))
+    // A question taken from the history, or the box emptied by asking, is there to be edited
+    // further: the cursor goes to its end.
+    if (box_following_outside_text(kAskBox, app.ask_text, BoxCursor::AtEnd, [&] {
+            return ImGui::InputTextMultiline(kAskBox, &app.ask_text, ImVec2(E, box_h),
+                                             ImGuiInputTextFlags_NoHorizontalScroll);
+        }))
         app.history_position.reset();
     if (app.ask_text.empty())
         paint_text(ImGui::GetWindowDrawList(), Face::Regular, kBoxFont, ImVec2(box_pos.x, box_pos.y + 4), p.faint, hint,

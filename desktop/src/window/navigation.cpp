@@ -38,7 +38,10 @@ BoxState search_box(Frame& f) {
         ImGui::SetKeyboardFocusHere();
         app.focus_search = false;
     }
-    if (ImGui::InputTextWithHint("##search", "Search this model   Ctrl+K", &app.search_text)) app.search_selection = 0;
+    if (box_following_outside_text("##search", app.search_text, BoxCursor::AtEnd, [&] {
+            return ImGui::InputTextWithHint("##search", "Search this model   Ctrl+K", &app.search_text);
+        }))
+        app.search_selection = 0;
     BoxState state{ImGui::IsItemActive(), ImGui::IsItemDeactivated()};
     ImGui::PopStyleVar(2);
     ImGui::PopStyleColor();

@@ -6,6 +6,48 @@
 
 namespace kalvor::window {
 
+std::size_t events_for_one_frame(std::span<const QueuedInput> queue) {
+    using Kind = QueuedInput::Kind;
+    std::vector<int> changed;  // keys that went down or up in this frame
+    int presses = 0;           // keys other than modifiers, and pointer buttons, pressed in this frame
+    int pressed_key = -1;      // the key of the first press
+    const QueuedInput* last_key = nullptr;
+    bool text = false;
+    bool clicked = false;
+    for (std::size_t i = 0; i < queue.size(); ++i) {
+        const QueuedInput& e = queue[i];
+        switch (e.kind) {
+            case Kind::Key:
+                last_key = &e;
+                if (e.repeat) break;
+                if (std::find(changed.begin(), changed.end(), e.key) != changed.end()) return i;
+                if (e.modifier) {
+                    if (presses > 0 || text) return i;
+                } else if (e.down) {
+                    if (clicked) return i;
+                    if (presses++ == 0) pressed_key = e.key;
+                }
+                changed.push_back(e.key);
+                break;
+            case Kind::Text: {
+                // The text of the one key pressed comes with it, also while the key repeats.
+                const bool own = presses == 1 && last_key && last_key->down && last_key->key == pressed_key;
+                if (presses > 0 && !own) return i;
+                text = true;
+                break;
+            }
+            case Kind::Button:
+                if (!e.down) break;
+                if (presses > 0 || text) return i;
+                clicked = true;
+                if (presses++ == 0) pressed_key = -1;
+                break;
+            case Kind::Other: break;
+        }
+    }
+    return queue.size();
+}
+
 void filter_raw_input(bool automation_plan, RawInput& input) {
     if (!automation_plan) return;
     std::erase_if(input.events, [](const InputEvent& e) { return e.kind != InputKind::Screenshot; });

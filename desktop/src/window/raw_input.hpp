@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,30 @@ struct RawInput {
     std::vector<std::string> hovered_files;
     std::vector<std::string> dropped_files;
 };
+
+// One event of the native queue as the frame's split sees it.
+struct QueuedInput {
+    enum class Kind { Key, Text, Button, Other };
+    Kind kind = Kind::Other;
+    int key = 0;            // Key: the key's code
+    bool down = false;      // Key, Button: pressed (true) or released
+    bool modifier = false;  // Key: Shift, Ctrl, Alt or the command key
+    bool repeat = false;    // Key: the repeat of a key held down
+
+    static QueuedInput press(int key) { return {Kind::Key, key, true}; }
+    static QueuedInput release(int key) { return {Kind::Key, key, false}; }
+    static QueuedInput text() { return {Kind::Text}; }
+};
+
+// How many events from the front of the queue one frame takes; the rest wait for the next frame.
+// The toolkit sees a key only as its state at the start of a frame, and within a frame it applies
+// typed text before key presses and every key with the modifiers held at the end: a key pressed
+// and released within one frame would be lost, and text, keys, modifiers and clicks that follow
+// each other within one frame could act in another order. So a frame ends before a key changes a
+// second time (its release is seen in the next frame), before text that follows another key's
+// press, before a modifier changes after a press or text, and between a click and keys. However
+// slow a frame, every key is seen, in order. The first event is always taken.
+std::size_t events_for_one_frame(std::span<const QueuedInput> queue);
 
 // Under automation keeps only the screenshot replies, takes the pointer out of the window,
 // releases the modifier keys and forgets hovered and dropped files; otherwise leaves the input.

@@ -221,26 +221,56 @@ struct FocusedText {
 };
 FocusedText g_focused_text;
 
+// The focused box's own copy of its text becomes `text`, a fresh edit with no undo steps over
+// the old text; the box keeps the focus, so no key typed next is lost.
+void replace_edited_text(ImGuiInputTextState& state, const std::string& text, BoxCursor cursor) {
+    const int units = static_cast<int>(text.size()) + 1;  // a UTF-8 byte gives at most one unit
+    state.TextW.resize(units);
+    const char* end = nullptr;
+    state.CurLenW = ImTextStrFromUtf8(state.TextW.Data, units, text.data(), text.data() + text.size(), &end);
+    state.CurLenA = static_cast<int>(end - text.data());
+    for (ImVector<char>* copy : {&state.TextA, &state.InitialTextA}) {
+        copy->resize(state.CurLenA + 1);
+        std::copy(text.data(), end, copy->Data);
+        (*copy)[state.CurLenA] = '\0';
+    }
+    state.TextAIsValid = true;
+    state.Stb.undostate.undo_point = 0;
+    state.Stb.undostate.undo_char_point = 0;
+    state.Stb.undostate.redo_point = STB_TEXTEDIT_UNDOSTATECOUNT;
+    state.Stb.undostate.redo_char_point = STB_TEXTEDIT_UNDOCHARCOUNT;
+    if (cursor == BoxCursor::SelectAll) {
+        state.SelectAll();
+    } else {
+        state.Stb.cursor = state.CurLenW;
+        state.ClearSelection();
+        state.Stb.has_preferred_x = 0;
+    }
+    state.CursorFollow = true;
+    state.CursorAnimReset();
+}
+
 }  // namespace
 
-bool text_box(const char* id, const char* hint, std::string& text) {
+bool box_following_outside_text(const char* id, std::string& text, BoxCursor cursor,
+                                 const std::function<bool()>& draw) {
     ImGuiContext* context = ImGui::GetCurrentContext();
     const ImGuiID item = ImGui::GetID(id);
     FocusedText& last = g_focused_text;
     const bool mine = last.context == context && last.id == item;
-    if (mine && ImGui::GetActiveID() == item && last.text != text) {
-        // Changed from outside: the box lets go of its copy and takes the focus back with the
-        // new text (a fresh edit, with no undo steps over the old text).
-        ImGui::ClearActiveID();
-        if (ImGuiInputTextState* state = ImGui::GetInputTextState(item)) state->ID = 0;
-        ImGui::SetKeyboardFocusHere();
-    }
-    const bool changed = ImGui::InputTextWithHint(id, hint, &text);
+    if (mine && ImGui::GetActiveID() == item && last.text != text)
+        if (ImGuiInputTextState* state = ImGui::GetInputTextState(item)) replace_edited_text(*state, text, cursor);
+    const bool changed = draw();
     if (ImGui::IsItemActive())
         last = {context, item, text};
     else if (mine)
         last = {};
     return changed;
+}
+
+bool text_box(const char* id, const char* hint, std::string& text) {
+    return box_following_outside_text(id, text, BoxCursor::SelectAll,
+                                       [&] { return ImGui::InputTextWithHint(id, hint, &text); });
 }
 
 bool begin_dropdown(const char* id, const char* shown) {

@@ -4,6 +4,7 @@
 
 #include <imgui.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -63,10 +64,19 @@ void section_label(Colour colour, std::string_view text);
 
 std::string upper(std::string_view text);
 
-// A one-line text box over `text`; true when the person changed it. While the box has the
-// keyboard focus the toolkit edits its own copy of the text and writes that copy back every frame,
-// so a text put there from outside (a reading, a script's step) would be lost: such a text
-// replaces the box's copy, and the box keeps the focus.
+// Where the cursor stands in a focused box whose text was replaced from outside.
+enum class BoxCursor { SelectAll, AtEnd };
+
+// Draws a text box over `text` with `draw`, the toolkit's editor of the id `id` in the current
+// id scope; returns what `draw` returns. While the box has the keyboard focus the toolkit edits
+// its own copy of the text and writes that copy back every frame, so a text put there from
+// outside (a reading, a script's step, a key the window handles) would be lost: such a text
+// replaces the box's copy before the box takes this frame's keys, and the box keeps the focus.
+bool box_following_outside_text(const char* id, std::string& text, BoxCursor cursor,
+                                const std::function<bool()>& draw);
+
+// A one-line text box over `text`; true when the person changed it. A text put there from
+// outside while it has the focus is shown selected.
 bool text_box(const char* id, const char* hint, std::string& text);
 
 // The toolkit's drop-down list, at most kDropdownMaxHeight high; ImGui::EndCombo closes it.

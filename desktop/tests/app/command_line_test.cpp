@@ -212,8 +212,12 @@ TEST(Program, WithoutADisplayTheWindowDoesNotOpen) {
                          {"--do", "open the beta credible interval", "--out", out},
                          {"--control", "--out", out},
                          {"--screenshot", (box.dir / "out" / "shot.png").string()}};
-    // The whole environment of the run: no DISPLAY, no WAYLAND_DISPLAY, no video driver chosen.
-    const std::vector<std::string> env = {"PATH=" + std::string(std::getenv("PATH") ? std::getenv("PATH") : "")};
+    // The whole environment of the run: no DISPLAY, no WAYLAND_DISPLAY, no video driver chosen;
+    // only the sanitizers' settings of a sanitizer build come through (its leak check reads its
+    // suppressions from them), and none of them can open a window.
+    std::vector<std::string> env = {"PATH=" + std::string(std::getenv("PATH") ? std::getenv("PATH") : "")};
+    for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
+        if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
     for (const Args& args : runs) {
         SCOPED_TRACE(args.empty() ? std::string("no arguments") : args.front());
         const ProgramRun r = box.run(args, env);

@@ -208,7 +208,7 @@ TEST(WindowInXvfb, RunsThisProgramsWindowTests) {
     const int status = run({"xvfb-run", "-a", "-s", "-screen 0 1400x900x24", self.string(),
                             "--gtest_filter=*WindowInside*", "--gtest_brief=0"},
                            {std::string(kInnerVariable) + "=1", "XDG_DATA_HOME=" + t.path.string()},
-                           t.path / "inner.log", std::chrono::minutes(4));
+                           t.path / "inner.log", std::chrono::minutes(10));
     const std::string out = read(t.path / "inner.log");
     std::fputs(out.c_str(), stdout);
     EXPECT_EQ(status, 0);
@@ -282,6 +282,54 @@ TEST_P(WindowInside, ReadsBackTheDrawnFrame) {
         << int(corner[0]) << ' ' << int(corner[1]) << ' ' << int(corner[2]);
 }
 
+// A person's hand: clicks and keys sent through the X server by xdotool to the window of the title
+// given, one run of xdotool at a time; a click is given in the window's points.
+struct PersonsHand {
+    fs::path log;
+    std::string title;
+    pid_t pid = -1;  // the xdotool that acts, while it runs
+    int status = 0;  // every run's exit status, or-ed
+
+    void act(const std::vector<std::string>& steps) {
+        std::vector<std::string> argv{"xdotool", "search", "--sync", "--name", "^" + title + "$",
+                                      "windowfocus", "--sync", "%1"};
+        argv.insert(argv.end(), steps.begin(), steps.end());
+        pid = kalvor::test::launch({.argv = argv, .out = log, .append = true});
+    }
+    // A click in the middle of the region of the screen record.
+    bool click(const kalvor::app::App& app, kalvor::app::Shell& shell, const std::string& region, float inset_right,
+               std::vector<std::string> then) {
+        const kalvor::app::Rect* r = app.screen.region(region);
+        if (!r) return false;
+        const float ppp = shell.pixels_per_point();
+        const float x = inset_right > 0 ? r->right - inset_right : (r->left + r->right) / 2;
+        std::vector<std::string> steps{"mousemove", "--window", "%1", std::to_string(int(x * ppp)),
+                                       std::to_string(int((r->top + r->bottom) / 2 * ppp)), "click", "1"};
+        steps.insert(steps.end(), then.begin(), then.end());
+        act(steps);
+        return true;
+    }
+    bool busy() {
+        if (pid < 0) return false;
+        if (const auto ended = wait_for(pid, std::chrono::milliseconds(0))) {
+            status |= *ended;
+            pid = -1;
+            return false;
+        }
+        return true;
+    }
+    ~PersonsHand() {
+        if (pid > 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    }
+};
+
+// A frame made slow on purpose: the keys a person presses meanwhile wait in the queue, so a key
+// can go down and up, and more keys follow, between two frames.
+void slow_frame() { std::this_thread::sleep_for(std::chrono::milliseconds(250)); }
+
 // A person's clicks and keys, sent through the X server (xdotool), in a box whose row then gets a
 // value from outside: a "set" and a question, performed by the executor as a control line would.
 // The box used to write the person's text back over the new value. Now it shows the new value, the
@@ -302,56 +350,18 @@ TEST_P(WindowInside, APersonsBoxTakesAValueFromOutside) {
                 if (r.name == name) return r.value;
         return std::string("(no row)");
     };
-    pid_t person = -1;  // the xdotool that acts for the person, while it runs
-    int person_status = 0;
-    // The person's hand: xdotool on this window; a click is given in the window's points.
-    auto act = [&](const std::vector<std::string>& steps) {
-        std::vector<std::string> argv{"xdotool",     "search", "--sync", "--name", "^KALVOR typing test$",
-                                      "windowfocus", "--sync", "%1"};
-        argv.insert(argv.end(), steps.begin(), steps.end());
-        person = kalvor::test::launch({.argv = argv, .out = t.path / "xdotool.log", .append = true});
-    };
-    auto busy = [&] {
-        if (person < 0) return false;
-        if (const auto status = wait_for(person, std::chrono::milliseconds(0))) {
-            person_status |= *status;
-            person = -1;
-            return false;
-        }
-        return true;
-    };
+    PersonsHand hand{t.path / "xdotool.log", settings.title};
     // Keys are held for a few frames, as a hand holds them; the box's text is replaced whole.
     auto click_and_type = [&](const App& app, Shell& shell, const std::string& input, const std::string& text) {
-        const kalvor::app::Rect* r = app.screen.region("input:" + input);
-        if (!r) return false;
-        const float ppp = shell.pixels_per_point();
-        act({"mousemove",
-             "--window",
-             "%1",
-             std::to_string(int((r->right - 30) * ppp)),
-             std::to_string(int((r->top + r->bottom) / 2 * ppp)),
-             "click",
-             "1",
-             "sleep",
-             "0.2",
-             "keydown",
-             "ctrl",
-             "keydown",
-             "a",
-             "sleep",
-             "0.2",
-             "keyup",
-             "a",
-             "keyup",
-             "ctrl",
-             "type",
-             "--delay",
-             "60",
-             text});
-        return true;
+        return hand.click(app, shell, "input:" + input, 30,
+                          {"sleep", "0.2", "keydown", "ctrl", "keydown", "a", "sleep", "0.2", "keyup", "a", "keyup",
+                           "ctrl", "type", "--delay", "60", text});
     };
+    // End pressed and released, and the text typed, within one slow frame.
+    bool slow = false;
     auto end_and_type = [&](const std::string& text) {
-        act({"keydown", "End", "sleep", "0.2", "keyup", "End", "type", "--delay", "60", text});
+        slow = true;
+        hand.act({"key", "--delay", "10", "End", "type", "--delay", "10", text});
     };
     struct Seen {
         std::string typed, after_set, edited_after_set, sigma_typed, sigma_after_reading, half_width_after_reading,
@@ -373,12 +383,17 @@ TEST_P(WindowInside, APersonsBoxTakesAValueFromOutside) {
             shell.close_window();
             return;
         }
-        if (busy() || frame < 5 || wait_frames-- > 0) return;
+        if (slow) slow_frame();
+        if (hand.busy() || frame < 5 || wait_frames-- > 0) return;
         wait_frames = 0;
         switch (step) {
-            case 0:  // the person clicks into half_width and types 12 over the worked example's value
-                if (click_and_type(app, shell, "half_width", "12")) ++step;
+            case 0: {  // the person clicks into half_width and types 12 over the worked example's value
+                // Once the answer is there: it moves the inputs down the page when it arrives.
+                const auto* page = kalvor::app::capability_page(app.page);
+                if (page && !page->computing && page->result && click_and_type(app, shell, "half_width", "12"))
+                    ++step;
                 break;
+            }
             case 1:
                 if (row(app, "half_width") != "12") break;
                 seen.typed = row(app, "half_width");
@@ -394,6 +409,7 @@ TEST_P(WindowInside, APersonsBoxTakesAValueFromOutside) {
                 break;
             case 3:  // once the key has come through
                 if (row(app, "half_width") == seen.after_set) break;
+                slow = false;
                 seen.edited_after_set = row(app, "half_width");
                 if (click_and_type(app, shell, "sigma", "4")) ++step;
                 break;
@@ -417,6 +433,7 @@ TEST_P(WindowInside, APersonsBoxTakesAValueFromOutside) {
                 break;
             case 7: {
                 if (row(app, "sigma") == seen.sigma_after_reading) break;
+                slow = false;
                 seen.edited_after_reading = row(app, "sigma");
                 const auto* page = kalvor::app::capability_page(app.page);
                 if (!page || page->computing || app.last_edit) break;
@@ -431,12 +448,8 @@ TEST_P(WindowInside, APersonsBoxTakesAValueFromOutside) {
         }
     };
     ASSERT_EQ(kalvor::platform::run_gui(settings, options, limits), std::nullopt);
-    if (person > 0) {
-        ::kill(person, SIGKILL);
-        ::waitpid(person, nullptr, 0);
-    }
     EXPECT_EQ(step, 8) << "stopped at step " << step << "; " << read(t.path / "xdotool.log");
-    EXPECT_EQ(person_status, 0) << read(t.path / "xdotool.log");
+    EXPECT_EQ(hand.status, 0) << read(t.path / "xdotool.log");
     EXPECT_EQ(seen.typed, "12");
     EXPECT_TRUE(seen.set_ok);
     EXPECT_EQ(seen.after_set, "0.05");
@@ -453,6 +466,117 @@ TEST_P(WindowInside, APersonsBoxTakesAValueFromOutside) {
         const kalvor::app::RgbaImage& image = **picture;
         EXPECT_TRUE(kalvor::write_png(shots_folder() / file, image.width, image.height, image.pixels.data())) << file;
     }
+}
+
+// The ask box under a person's keys, pressed faster than the (slow) frames: Enter asks and empties
+// the box; Up and Down walk through the questions asked; the box keeps the focus all along, so the
+// keys typed after each land in it, after a question from the history at its end. The box used to
+// keep the question it asked and to lose the focus to the first Up. Then the search box, given a
+// text from outside (a control line) while the person types in it, keeps it and the focus.
+TEST_P(WindowInside, TheAskBoxUnderAPersonsKeys) {
+    if (!on_path("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    using kalvor::app::App;
+    using kalvor::app::Shell;
+    TempDir t;
+    kalvor::LaunchOptions options;
+    options.theme = "dark";
+    const kalvor::platform::WindowSettings settings = test_window("KALVOR asking test", GetParam());
+    PersonsHand hand{t.path / "xdotool.log", settings.title};
+
+    const std::string first = "Gauss-Hermite rule with 4 nodes";
+    const std::string second = "Beta-binomial posterior with alpha = 2, beta = 3, successes = 7, trials = 10.";
+    // Each step: a click into a box, a control line, what the hand does; then the box's text and
+    // the number of questions asked once it is done. Questions are typed at a hand's pace; keys
+    // come faster than a frame.
+    struct Step {
+        const char* click;  // the region clicked first, if any
+        const char* line;   // performed as a control line before the keys, if any
+        std::vector<std::string> keys;
+        bool slow;
+        bool search;        // the search box's text is seen, else the ask box's
+        const char* shot;   // a picture of the window after the step, by this name
+    };
+    const std::vector<Step> steps = {
+        {"ask_box", nullptr, {"type", "--delay", "40", first}, false, false, nullptr},
+        {nullptr, nullptr, {"key", "--delay", "10", "Return"}, true, false, "enter"},
+        {nullptr, nullptr, {"type", "--delay", "40", second}, false, false, nullptr},
+        {nullptr, nullptr, {"key", "--delay", "10", "Return", "type", "--delay", "10", "x"}, true, false, nullptr},
+        {nullptr, nullptr, {"key", "--delay", "10", "BackSpace", "Up"}, true, false, "up"},
+        {nullptr, nullptr, {"key", "--delay", "10", "Up"}, true, false, nullptr},
+        {nullptr, nullptr, {"key", "--delay", "10", "Down"}, true, false, "down"},
+        {nullptr, nullptr, {"key", "--delay", "10", "Down"}, true, false, nullptr},
+        {nullptr, nullptr, {"key", "--delay", "10", "Up", "type", "--delay", "10", "?"}, true, false, nullptr},
+        {"search_box", nullptr, {"type", "--delay", "40", "beta"}, false, true, nullptr},
+        {nullptr, "search poisson", {"type", "--delay", "10", " rate"}, true, true, "search"},
+    };
+    const std::vector<std::pair<std::string, std::size_t>> expected = {
+        {first, 0},  {"", 1},       {second, 1}, {"x", 2},          {second, 2},            {first, 2},
+        {second, 2}, {"", 2},       {second + "?", 2}, {"beta", 2}, {"poisson rate", 2},
+    };
+    std::vector<std::pair<std::string, std::size_t>> seen;
+    std::map<std::string, kalvor::app::RgbaImage> shots;
+    const char* shot_wanted = nullptr;
+    std::size_t next = 0;
+    bool clicked = false, slow = false;  // clicked: the step's click is done
+    int wait_frames = 0, frames_waited = 0;
+    const auto deadline = Clock::now() + std::chrono::seconds(120);
+    kalvor::platform::RunLimits limits;
+    limits.continuous = true;
+    limits.before_frame = [&](App& app, Shell& shell, int frame) {
+        if (auto taken = shell.take_screenshot(); taken && shot_wanted) {
+            shots[shot_wanted] = std::move(*taken);
+            shot_wanted = nullptr;
+        }
+        if (Clock::now() > deadline) {
+            shell.close_window();
+            return;
+        }
+        if (slow) slow_frame();
+        if (hand.busy() || frame < 5 || shot_wanted || wait_frames-- > 0) return;
+        wait_frames = 0;
+        if (next > 0 && seen.size() < next) {
+            // The keys reach the window one frame after another, a typed text one character a
+            // frame; a wrong text stays wrong.
+            const Step& done = steps[next - 1];
+            const std::pair now{done.search ? app.search_text : app.ask_text, app.question_history.size()};
+            if (now != expected[next - 1] && ++frames_waited < (done.slow ? 20 : 400)) return;
+            frames_waited = 0;
+            seen.push_back(now);
+            slow = false;
+            if (const char* shot = steps[next - 1].shot) {
+                shot_wanted = shot;
+                shell.request_screenshot();
+            }
+            return;
+        }
+        if (next == steps.size()) {
+            shell.close_window();
+            return;
+        }
+        const Step& step = steps[next];
+        if (step.click && !clicked) {
+            clicked = hand.click(app, shell, step.click, 0, {});
+            wait_frames = 3;
+            return;
+        }
+        clicked = false;
+        if (step.line) {
+            const auto action = kalvor::parse_action(step.line);
+            ASSERT_TRUE(action && std::holds_alternative<kalvor::ActionSuccess>(
+                                      kalvor::execute_action(app, shell, *action)));
+        }
+        slow = step.slow;
+        hand.act(step.keys);
+        ++next;
+    };
+    ASSERT_EQ(kalvor::platform::run_gui(settings, options, limits), std::nullopt);
+    EXPECT_EQ(hand.status, 0) << read(t.path / "xdotool.log");
+    EXPECT_EQ(seen, expected);
+    for (const auto& [name, image] : shots) {
+        const std::string file = "ask-box-" + name + "-" + GetParam().name + ".png";
+        EXPECT_TRUE(kalvor::write_png(shots_folder() / file, image.width, image.height, image.pixels.data())) << file;
+    }
+    EXPECT_EQ(shots.size(), 4u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, WindowInside,

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 using namespace kalvor::window;
@@ -46,6 +49,71 @@ TEST(RawInputHook, InteractiveWindowGetsEverything) {
     EXPECT_EQ(in.modifiers, before.modifiers);
     EXPECT_EQ(in.hovered_files, before.hovered_files);
     EXPECT_EQ(in.dropped_files, before.dropped_files);
+}
+
+// A native queue the shell collected while one slow frame was drawn, split into the frames that
+// see it: the number of events each frame takes. Key codes are SDL's scancodes.
+constexpr int kA = 4, kB = 5, kH = 11, kX = 27, kOne = 30, kSeven = 36, kReturn = 40, kBackspace = 42;
+constexpr int kHome = 74, kEnd = 77, kDown = 81, kUp = 82, kCtrl = 224, kShift = 225;
+
+QueuedInput modifier(int key, bool down) { return {QueuedInput::Kind::Key, key, down, true}; }
+QueuedInput repeat(int key) { return {QueuedInput::Kind::Key, key, true, false, true}; }
+QueuedInput button(bool down) { return {QueuedInput::Kind::Button, 0, down}; }
+QueuedInput other() { return {}; }
+
+std::vector<std::size_t> frames_of(std::vector<QueuedInput> queue) {
+    std::vector<std::size_t> frames;
+    std::span<const QueuedInput> rest(queue);
+    while (!rest.empty()) {
+        const std::size_t n = events_for_one_frame(rest);
+        if (n == 0) return {};  // a frame that takes nothing would never end
+        frames.push_back(n);
+        rest = rest.subspan(n);
+    }
+    return frames;
+}
+
+TEST(KeysOfASlowFrame, EveryKeyIsSeenDownInOneFrameAndUpInALaterOne) {
+    using Q = QueuedInput;
+    struct Case {
+        std::string what;
+        std::vector<QueuedInput> queue;
+        std::vector<std::size_t> frames;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", {}, {}},
+        {"End held over the frame", {Q::press(kEnd)}, {1}},
+        {"End pressed and released, then 7 typed",
+         {Q::press(kEnd), Q::release(kEnd), Q::press(kSeven), Q::text(), Q::release(kSeven)},
+         {1, 3, 1}},
+        {"two letters typed",
+         {Q::press(kA), Q::text(), Q::release(kA), Q::press(kB), Q::text(), Q::release(kB)},
+         {2, 3, 1}},
+        {"a letter held until it repeats",
+         {Q::press(kX), Q::text(), repeat(kX), Q::text(), repeat(kX), Q::text(), Q::release(kX)},
+         {6, 1}},
+        {"text of a key pressed while another is held waits",
+         {Q::press(kEnd), Q::press(kSeven), Q::text(), Q::release(kSeven), Q::release(kEnd)},
+         {2, 3}},
+        {"Ctrl+A then Backspace",
+         {modifier(kCtrl, true), Q::press(kA), Q::release(kA), modifier(kCtrl, false), Q::press(kBackspace),
+          Q::release(kBackspace)},
+         {2, 3, 1}},
+        {"Shift held before End reaches End", {modifier(kShift, true), Q::press(kEnd), Q::release(kEnd)}, {2, 1}},
+        {"Shift pressed after End waits", {Q::press(kEnd), modifier(kShift, true), Q::release(kEnd)}, {1, 2}},
+        {"Shift pressed after text waits", {Q::press(kA), Q::text(), modifier(kShift, true)}, {2, 1}},
+        {"one key twice", {Q::press(kHome), Q::release(kHome), Q::press(kHome), Q::release(kHome)}, {1, 1, 1, 1}},
+        {"Up, Up, Down",
+         {Q::press(kUp), Q::release(kUp), Q::press(kUp), Q::release(kUp), Q::press(kDown), Q::release(kDown)},
+         {1, 1, 1, 2, 1}},
+        {"Enter, then a new question begins",
+         {Q::press(kReturn), Q::release(kReturn), Q::press(kH), Q::text(), Q::release(kH)},
+         {1, 3, 1}},
+        {"a click, then typing", {button(true), button(false), Q::press(kOne), Q::text(), Q::release(kOne)}, {2, 2, 1}},
+        {"typing, then a click", {Q::press(kOne), Q::text(), Q::release(kOne), button(true), button(false)}, {2, 3}},
+        {"other events never end a frame", {other(), Q::press(kA), other(), Q::text(), other(), Q::release(kA)}, {5, 1}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(frames_of(c.queue), c.frames) << c.what;
 }
 
 }  // namespace
