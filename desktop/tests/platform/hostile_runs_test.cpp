@@ -538,15 +538,15 @@ TEST(HostileRuns, ANulInANameOnTheControlChannel) {
 {"action": "state", "file": "st.json\u0000.x"}
 {"action": "record", "file": "r.mp4\u0000.x"}
 {"action": "do", "text": "take a screenshot called x\u0000y.png"}
-screenshot fine.png
-)");
+)" + std::string("screenshot raw\0.png\n", 20) +
+                                         "screenshot fine.png\n");
     struct Expected {
         const char* error;  // none: the step succeeds
     };
     const std::vector<Expected> expected = {
         {"a screenshot's file name holds a NUL character"}, {"a state file's name holds a NUL character"},
         {"a recording's file name holds a NUL character"},  {"a sentence holds a NUL character"},
-        {nullptr},
+        {"a screenshot's file name holds a NUL character"}, {nullptr},
     };
     std::vector<std::string> args{KALVOR_PROGRAM, "--renderer", "gl", "--control", "--out", "o", "--headless"};
     const pid_t pid = kalvor::test::launch(
@@ -579,7 +579,7 @@ screenshot fine.png
         }
     }
     EXPECT_TRUE(fs::exists(dir.path / "o" / "fine.png"));
-    for (const char* name : {"shot.png", "st.json", "r.mp4", "x"}) EXPECT_FALSE(fs::exists(dir.path / "o" / name)) << name;
+    for (const char* name : {"shot.png", "st.json", "r.mp4", "x", "raw"}) EXPECT_FALSE(fs::exists(dir.path / "o" / name)) << name;
 }
 
 // A course lesson whose script is named with a NUL is refused with the course, before any lesson
