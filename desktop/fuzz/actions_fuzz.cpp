@@ -27,6 +27,13 @@ void check_limits(const kalvor::Action& action) {
         if (t->narration) within(*t->narration, kalvor::kMaxNarrationBytes);
     }
     if (const auto* n = action.get<Action::Narrate>()) within(n->text, kalvor::kMaxNarrationBytes);
+    // A file name that reads holds no NUL: the system would write a file of a shorter name.
+    auto no_nul = [](const std::string& t) {
+        if (t.find('\0') != std::string::npos) std::abort();
+    };
+    if (const auto* s = action.get<Action::Screenshot>()) no_nul(s->file);
+    if (const auto* s = action.get<Action::State>(); s && s->file) no_nul(*s->file);
+    if (const auto* r = action.get<Action::RecordStart>()) no_nul(r->file);
 }
 
 void check_action(const kalvor::Action& action) {
@@ -70,6 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (script->scale && !(*script->scale >= kalvor::kMinScale && *script->scale <= kalvor::kMaxScale))
             std::abort();
         if (script->record && (script->record->fps < 1 || script->record->fps > kalvor::kMaxFps)) std::abort();
+        if (script->record && script->record->file.find('\0') != std::string::npos) std::abort();
+        if (script->renderer && script->renderer->find('\0') != std::string::npos) std::abort();
     } else if (script.error().message.empty()) {
         std::abort();
     }

@@ -8,6 +8,7 @@
 
 #include "recording/course.hpp"
 #include "recording/lesson_script.hpp"
+#include "recording/narration_settings.hpp"
 
 namespace {
 
@@ -57,7 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const quorin::JsonValue* thumbnail = quorin::json_member(&lessons[i], "thumbnail");
         for (const quorin::JsonValue* t :
              {quorin::json_member(&lessons[i], "title"), quorin::json_member(&lessons[i], "description"),
-              quorin::json_member(thumbnail, "title"), quorin::json_member(thumbnail, "kicker")})
+              quorin::json_member(thumbnail, "title"), quorin::json_member(thumbnail, "kicker"),
+              quorin::json_member(&lessons[i], "script")})
             check_no_nul(t);
         quorin::JsonValue lesson = lessons[i];
         if (lesson.is_object()) {
@@ -76,6 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const quorin::JsonValue* file = script->find("record")->find("file");
         check(file && file->text() == course->ids[i] + ".mp4");
         check(script->find("narration")->find("cache") != nullptr);
+        check(refuse_nul_in_narration(*script->find("narration")).ok());
         const auto back = quorin::json_parse(course_json_text(*script));
         check(back && back.value == *script);
     }

@@ -34,6 +34,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (settings->loudness && (*settings->loudness < -40 || *settings->loudness > -5)) std::abort();
     if (settings->command && settings->command->empty()) std::abort();
     if (!settings->command && !settings->reason) std::abort();
+    // No name that settings hand to the system holds a NUL.
+    auto no_nul = [](std::string_view t) {
+        if (t.find('\0') != std::string_view::npos) std::abort();
+    };
+    if (settings->command)
+        for (const std::string& word : *settings->command) no_nul(word);
+    if (settings->cache) no_nul(settings->cache->native());
+    no_nul(settings->voice_name);
     const auto& list = settings->pronunciations;
     for (std::size_t i = 0; i < list.size(); ++i) {
         if (list[i].written.empty()) std::abort();

@@ -40,6 +40,16 @@ std::string fresh_suffix() {
 
 std::string system_error_text(int error) { return std::strerror(error); }
 
+Done refuse_nul(std::string_view what, std::string_view name) {
+    if (name.find('\0') == std::string_view::npos) return std::monostate{};
+    return Failure{std::string(what) + " holds a NUL character"};
+}
+
+namespace {
+constexpr std::string_view kNulInName = "its name holds a NUL character";
+bool holds_nul(const std::filesystem::path& path) { return path.native().find('\0') != std::string::npos; }
+}  // namespace
+
 std::string size_text(std::size_t bytes) {
     constexpr std::size_t kKiB = 1024, kMiB = kKiB * 1024;
     if (bytes >= kMiB && bytes % kMiB == 0) return std::to_string(bytes / kMiB) + " MiB";
@@ -53,6 +63,7 @@ void close_fd(int& fd) {
 }
 
 Result<std::string> read_file(const std::filesystem::path& path, ReadLimit limit) {
+    if (holds_nul(path)) return Failure{std::string(kNulInName)};
     // Not blocking, unless streams are read: opening a pipe with no writer would wait for ever.
     const int flags = O_RDONLY | O_CLOEXEC | (limit.streams ? 0 : O_NONBLOCK) | (limit.follow_links ? 0 : O_NOFOLLOW);
     int fd = ::open(path.c_str(), flags);
@@ -119,6 +130,7 @@ Result<std::string> read_text_file(const std::filesystem::path& path, ReadLimit 
 }
 
 Done replace_file_with(const std::filesystem::path& path, const std::function<Done(int fd)>& write, mode_t mode) {
+    if (holds_nul(path)) return Failure{std::string(kNulInName)};
     struct stat st {};
     if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))
         return Failure{S_ISDIR(st.st_mode) ? system_error_text(EISDIR) : std::string(kNotRegular)};
@@ -152,6 +164,7 @@ Done replace_file(const std::filesystem::path& path, std::string_view bytes, mod
 }
 
 Done prepare_output_file(const std::filesystem::path& path) {
+    if (holds_nul(path)) return Failure{std::string(kNulInName)};
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0) return Failure{errno == ELOOP ? std::string("it is a link") : system_error_text(errno)};
     struct stat st {};
@@ -162,6 +175,7 @@ Done prepare_output_file(const std::filesystem::path& path) {
 }
 
 Result<StreamFile> StreamFile::create(const std::filesystem::path& path, mode_t mode) {
+    if (holds_nul(path)) return Failure{std::string(kNulInName)};
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, mode);
     if (fd < 0) return Failure{system_error_text(errno)};
     struct stat st {};

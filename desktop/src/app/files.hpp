@@ -21,6 +21,12 @@ using Done = Result<std::monostate>;
 // The system's text for an errno value ("No such file or directory").
 std::string system_error_text(int error);
 
+// The system reads a name (a path, a program, an argument) up to its first NUL byte, so a name
+// from outside that holds one would reach another file or program than the one it spells: it is
+// refused whole, "{what} holds a NUL character", before anything is written or run.
+Done refuse_nul(std::string_view what, std::string_view name);
+// The files below refuse such a path with "its name holds a NUL character".
+
 // "1 MiB", "64 KiB" or "300 bytes".
 std::string size_text(std::size_t bytes);
 

@@ -115,6 +115,9 @@ ExitStatus ExitStatus::from_wait_status(int status) {
 
 Result<Child> Child::start(const std::vector<std::string>& args, ChildStreams streams) {
     if (args.empty() || args[0].empty()) return Failure{system_error_text(ENOENT)};
+    // The program would get each word only up to its first NUL byte: another command than asked.
+    for (const auto& a : args)
+        if (a.find('\0') != std::string::npos) return Failure{"a word of its command line holds a NUL character"};
     std::vector<char*> argv;
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);

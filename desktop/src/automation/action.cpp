@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 
+#include "app/files.hpp"
 #include "automation/action_verbs.hpp"
 #include "automation/text.hpp"
 #include "base/textspan.hpp"
@@ -26,29 +27,37 @@ std::string_view action_kind_name(std::size_t index) {
 namespace {
 
 // A text that goes into a video or beside it can hold no NUL character: it could be neither drawn
-// nor spoken, and would reach the subtitle and chapter files as a raw NUL byte.
-std::optional<Failure> nul_in_video_text(const Action& action) {
-    auto nul = [](std::string_view text) { return text.find('\0') != std::string_view::npos; };
-    auto message = [](const char* what) { return Failure{std::string(what) + " holds a NUL character"}; };
-    if (const auto* c = action.get<Action::Caption>(); c && nul(c->text)) return message("a caption");
-    if (const auto* c = action.get<Action::Chapter>(); c && nul(c->title)) return message("a chapter's title");
+// nor spoken, and would reach the subtitle and chapter files as a raw NUL byte. A file name with
+// one would name another file than the one written (app::refuse_nul).
+app::Done nul_in_text_or_name(const Action& action) {
+    using app::refuse_nul;
+    auto optional = [](const char* what, const std::optional<std::string>& text) {
+        return text ? refuse_nul(what, *text) : app::Done{std::monostate{}};
+    };
+    if (const auto* c = action.get<Action::Caption>()) return refuse_nul("a caption", c->text);
+    if (const auto* c = action.get<Action::Chapter>()) return refuse_nul("a chapter's title", c->title);
     if (const auto* t = action.get<Action::Title>()) {
-        if (nul(t->title) || nul(t->subtitle) || (t->chapter && nul(*t->chapter)))
-            return message("a title card's text");
-        if (t->narration && nul(*t->narration)) return message("a narration");
+        if (auto st = refuse_nul("a title card's text", t->title + t->subtitle); !st) return st;
+        if (auto st = optional("a title card's text", t->chapter); !st) return st;
+        return optional("a narration", t->narration);
     }
     if (const auto* n = action.get<Action::Narrate>()) {
-        if (nul(n->text)) return message("a narration");
-        if (n->caption && nul(*n->caption)) return message("a caption");
+        if (auto st = refuse_nul("a narration", n->text); !st) return st;
+        return optional("a caption", n->caption);
     }
-    return std::nullopt;
+    if (const auto* s = action.get<Action::Screenshot>()) return refuse_nul("a screenshot's file name", s->file);
+    if (const auto* s = action.get<Action::State>()) return optional("a state file's name", s->file);
+    if (const auto* r = action.get<Action::RecordStart>()) return refuse_nul("a recording's file name", r->file);
+    // A sentence can name the file of a screenshot it plans.
+    if (const auto* i = action.get<Action::Intent>()) return refuse_nul("a sentence", i->sentence);
+    return std::monostate{};
 }
 
 }  // namespace
 
 Result<Action> within_text_limits(Result<Action> action) {
     if (!action) return action;
-    if (auto refused = nul_in_video_text(*action)) return *refused;
+    if (auto refused = nul_in_text_or_name(*action); !refused) return refused.error();
     auto over = [](std::string_view text, std::size_t limit) { return text.size() > limit; };
     auto message = [](const char* what, std::size_t limit) {
         return Failure{std::string(what) + " is at most " + std::to_string(limit) + " bytes long"};
@@ -133,11 +142,11 @@ struct Writer {
     }
     std::string operator()(const Action::RecordStop&) const { return "record stop"; }
     std::string operator()(const Action::Caption& a) const {
-        return "caption " + quoted(a.text) + seconds_suffix(a.seconds);
+        return "caption " + kalvor::quoted(a.text) + seconds_suffix(a.seconds);
     }
     std::string operator()(const Action::Title& a) const {
         const std::string text = a.subtitle.empty() ? a.title : a.title + " | " + a.subtitle;
-        return "title " + quoted(text) + seconds_suffix(a.seconds);
+        return "title " + kalvor::quoted(text) + seconds_suffix(a.seconds);
     }
     std::string operator()(const Action::Narrate& a) const { return "narrate " + a.text; }
     std::string operator()(const Action::Chapter& a) const { return "chapter " + a.title; }

@@ -256,7 +256,8 @@ inline bool video_only(const Action& action) { return action_info(action).by == 
 // Reads one line of the one-line form.
 Result<Action> parse_action(std::string_view line);
 // The action, or a message when a text of it is over its limit (action_readers.hpp), or when a
-// text that goes into a video holds a NUL character ("a caption holds a NUL character").
+// text that goes into a video or a file name holds a NUL character ("a caption holds a NUL
+// character", "a screenshot's file name holds a NUL character").
 Result<Action> within_text_limits(Result<Action> action);
 // The one-line form written back.
 std::string action_text(const Action& action);

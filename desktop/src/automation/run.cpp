@@ -411,7 +411,9 @@ std::filesystem::path output_path(const std::filesystem::path& out_folder, std::
     std::filesystem::path path =
         !file.empty() && file.front() == '/' ? std::filesystem::path(file) : out_folder / std::filesystem::path(file);
     std::error_code ec;
-    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+    // A NUL would have the folders made for a shorter name; the writer then refuses the name.
+    if (path.has_parent_path() && file.find('\0') == std::string_view::npos)
+        std::filesystem::create_directories(path.parent_path(), ec);
     return path;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/files.hpp"
 #include "automation/text.hpp"
 #include "base/textspan.hpp"
 
@@ -43,6 +44,7 @@ Result<RecordOptions> read_record(const JsonValue& v) {
 
 // The options, in the order in which their failures are reported.
 std::optional<Failure> read_options(const JsonValue& v, Script& script) {
+    if (auto st = refuse_nul_in_options(v); !st) return st.error();
     if (const JsonValue* size = v.find("size"); size && size->is_string()) {
         Result<WindowSize> read = parse_size(size->text());
         if (!read) return read.error();
@@ -71,6 +73,16 @@ std::optional<Failure> read_options(const JsonValue& v, Script& script) {
 }
 
 }  // namespace
+
+app::Done refuse_nul_in_options(const JsonValue& script) {
+    for (const char* key : {"size", "theme", "renderer", "record"}) {
+        const JsonValue* option = script.is_object() ? script.find(key) : nullptr;
+        const JsonValue* text = option && option->is_object() ? option->find("file") : option;
+        if (text && text->is_string())
+            if (auto st = app::refuse_nul(std::string("\"") + key + "\"", text->text()); !st) return st;
+    }
+    return std::monostate{};
+}
 
 Result<Script> load_script(std::string_view text) {
     const quorin::JsonParsed parsed = quorin::json_parse(text);

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/files.hpp"
 #include "automation/action_readers.hpp"
 #include "automation/result.hpp"
 #include "automation/step.hpp"
@@ -41,5 +42,8 @@ inline constexpr float kMaxScale = 4.0f;
 // A JSON list of steps, or an object with "steps" and options. Reads nothing but its argument.
 // A step that does not read is named by its place in the list, comments counted.
 Result<Script> load_script(std::string_view text);
+// A setting or file name among a script's options ("size", "theme", "renderer", "record") that
+// holds a NUL byte would be taken for a shorter one: "\"renderer\" holds a NUL character".
+app::Done refuse_nul_in_options(const quorin::JsonValue& script);
 
 }  // namespace kalvor

@@ -91,7 +91,9 @@ Result<CourseFile> read_course(std::string_view text, const std::string& name) {
         for (const Text& t : {Text{"\"title\"", quorin::json_member(lesson, "title"), true},
                               Text{"\"description\"", quorin::json_member(lesson, "description"), false},
                               Text{"\"thumbnail\" \"title\"", quorin::json_member(thumbnail, "title"), true},
-                              Text{"\"thumbnail\" \"kicker\"", quorin::json_member(thumbnail, "kicker"), true}}) {
+                              Text{"\"thumbnail\" \"kicker\"", quorin::json_member(thumbnail, "kicker"), true},
+                              // A script's name would be read only up to the NUL: another file.
+                              Text{"\"script\"", quorin::json_member(lesson, "script"), false}}) {
             const std::string lesson_text = name + ": lesson " + course.ids[i] + ": its " + t.where;
             if (holds_nul(t.value)) return Failure{lesson_text + " holds a NUL character"};
             if (t.drawn && t.value && t.value->is_string() && t.value->text().size() > kMaxCaptionBytes)

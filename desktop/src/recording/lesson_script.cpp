@@ -1,6 +1,8 @@
 #include "recording/lesson_script.hpp"
 
 #include "app/files.hpp"
+#include "automation/script.hpp"
+#include "recording/narration_settings.hpp"
 #include "recording/text_util.hpp"
 
 namespace kalvor::recording {
@@ -103,6 +105,10 @@ Result<JsonValue> compose_lesson_script(const JsonValue& course, const JsonValue
     JsonValue narration = merge_objects(&a, &b);
     if (!narration.find("cache")) narration.add("cache", JsonValue::string(path_text(out_folder / "tts-cache")));
     out.add("narration", std::move(narration));
+
+    // The lesson's run would refuse these only after its folder and script are written.
+    if (auto st = refuse_nul_in_options(out); !st) return Failure{lesson_name + st.error().message};
+    if (auto st = refuse_nul_in_narration(*out.find("narration")); !st) return Failure{lesson_name + st.error().message};
 
     const JsonValue* source_steps = json_member(&source, "steps");
     if (!source_steps) return Failure{lesson_name + "the script has no \"steps\""};

@@ -93,12 +93,25 @@ Result<std::vector<Pronunciation>> read_pronunciations(const JsonValue& value) {
     return list;
 }
 
+Status refuse_nul_in_narration(const JsonValue& narration) {
+    if (!narration.is_object()) return done();
+    for (const char* key : {"pronunciations", "cache", "voice_name", "piper", "voice"})
+        if (const std::string* text = text_of(narration, key))
+            if (auto st = refuse_nul(std::string("\"") + key + "\"", *text); !st) return st;
+    if (const JsonValue* command = narration.find("command"); command && command->is_array())
+        for (const JsonValue& item : command->items())
+            if (item.is_string())
+                if (auto st = refuse_nul("a word of \"command\"", item.text()); !st) return st;
+    return done();
+}
+
 Result<NarrationSettings> parse_narration(const std::optional<JsonValue>& value,
                                           const std::filesystem::path& script_folder, const NarrationWorld& world) {
     const JsonValue empty = JsonValue::object();
     const JsonValue& n = value ? *value : empty;
     if (!n.is_object())
         return Failure{"\"narration\" is an object: {\"piper\": ..., \"voice\": ..., \"pronunciations\": ...}"};
+    if (auto st = refuse_nul_in_narration(n); !st) return Failure{st.error().message};
 
     NarrationSettings s;
     if (const JsonValue* pad = n.find("pad")) {

@@ -13,6 +13,7 @@
 #include "automation/pronunciations.hpp"
 #include "automation/result.hpp"
 #include "base/json.hpp"
+#include "recording/text_util.hpp"
 
 namespace kalvor::recording {
 
@@ -47,6 +48,10 @@ struct NarrationWorld {
 // The process environment, the file system and the PATH.
 const NarrationWorld& real_world();
 
+// Every name of a narration object reaches a file or a program ("piper", "voice", "cache",
+// "pronunciations", the words of "command", and "voice_name", written beside the video): one that
+// holds a NUL byte is refused before anything is read, looked for or run.
+Status refuse_nul_in_narration(const quorin::JsonValue& narration);
 // A missing value reads as an empty object. A malformed object is a message; a program or voice
 // that cannot be found only sets the reason.
 Result<NarrationSettings> parse_narration(const std::optional<quorin::JsonValue>& value,

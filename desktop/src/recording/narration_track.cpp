@@ -132,16 +132,91 @@ std::vector<std::string> mux_arguments(const std::filesystem::path& video, const
                                    ffmpeg_path_argument(mux_path(video))});
 }
 
+namespace {
+
+// Muxes the track into the video through the audio filter and puts the result in the video's place.
+Status mux_into_video(const std::string& ffmpeg, const std::filesystem::path& video,
+                      const std::filesystem::path& track, const std::string& filter) {
+    const std::filesystem::path mux = mux_path(video);
+    // A link planted at the mux file's name would have ffmpeg write through it.
+    ::unlink(mux.c_str());
+    auto run = run_ffmpeg(ffmpeg, mux_arguments(video, track, filter));
+    if (!run) return Failure{run.error().message};
+    // A mux cut short (a full disk) must not take the place of the whole silent video.
+    if (auto why = unfinished_video(mux, *run)) return Failure{"ffmpeg could not write " + path_text(mux) + ": " + *why};
+    if (::rename(mux.c_str(), video.c_str()) != 0)
+        return Failure{"could not replace " + path_text(video) + ": " + app::system_error_text(errno)};
+    return done();
+}
+
+// The integrated loudness of a file's audio, through `filter` when one is given.
+Result<double> measured_loudness(const std::string& ffmpeg, const std::filesystem::path& file,
+                                 const std::string& filter, float target, bool video) {
+    std::vector<std::string> args{"-hide_banner", "-nostats", "-i", ffmpeg_path_argument(file)};
+    if (video) args.push_back("-vn");
+    args.insert(args.end(), {"-af", (filter.empty() ? "" : filter + ",") + loudnorm_measure(target), "-f", "null", "-"});
+    auto err = run_ffmpeg(ffmpeg, args);
+    if (!err) return Failure{err.error().message};
+    auto block = find_loudness_block(*err);
+    if (!block) return Failure{"loudnorm gave no measurement"};
+    auto loudness = measurement_value(*block, "input_i");
+    if (!loudness) return Failure{"loudnorm gave no measurement"};
+    return *loudness;
+}
+
+// The gain and the limiter of the mend: peaks held at the true-peak ceiling, so that a gain that
+// reaches the target does not clip.
+std::string limited_filter(double gain_db) {
+    // 0.8414 of full scale is -1.5 dB.
+    return "volume=" + two_decimals(gain_db) + "dB,alimiter=limit=0.8414:level=false:latency=true";
+}
+
+// The gain in dB with which the limited track measures the target, found by measuring: the limiter
+// takes off more the louder the gain, so the loudness grows more slowly than the gain. The best
+// gain found is given; whether it reaches the target is judged on the finished video.
+Result<double> limited_gain(const std::string& ffmpeg, const std::filesystem::path& track, float target,
+                            double track_loudness) {
+    constexpr int kRuns = 8;
+    constexpr double kAim = 0.25, kMaxGain = 60;
+    struct Point {
+        double gain, loudness;
+    };
+    std::optional<Point> below, above, best;
+    double gain = std::min<double>(target - track_loudness, kMaxGain);
+    for (int run = 0; run < kRuns; ++run) {
+        auto loudness = measured_loudness(ffmpeg, track, limited_filter(gain), target, false);
+        if (!loudness) return Failure{loudness.error().message};
+        const Point p{gain, *loudness};
+        if (!best || std::abs(p.loudness - target) < std::abs(best->loudness - target)) best = p;
+        if (std::abs(p.loudness - target) <= kAim) break;
+        (p.loudness < target ? below : above) = p;
+        if (below && above) {
+            // Between the two, never at either end, so that the interval shrinks.
+            const double span = above->gain - below->gain;
+            const double at = below->gain + (target - below->loudness) / (above->loudness - below->loudness) * span;
+            gain = std::clamp(at, below->gain + 0.1 * span, above->gain - 0.1 * span);
+        } else if (p.loudness < target) {
+            if (gain >= kMaxGain) break;
+            gain = std::min(kMaxGain, gain + 2 * (target - p.loudness));
+        } else {
+            gain -= p.loudness - target;
+        }
+    }
+    return best->gain;
+}
+
+}  // namespace
+
 Result<std::optional<double>> mix_narration(const std::string& ffmpeg, const std::filesystem::path& video,
                                             const std::filesystem::path& track, std::optional<float> target) {
     std::string filter = "aresample=48000";
+    double measured[5];
     if (target) {
         auto err = run_ffmpeg(ffmpeg, {"-hide_banner", "-nostats", "-i", ffmpeg_path_argument(track), "-af",
                                        loudnorm_measure(*target), "-f", "null", "-"});
         if (!err) return Failure{err.error().message};
         auto block = find_loudness_block(*err);
         if (!block) return Failure{"loudnorm gave no measurement"};
-        double measured[5];
         const char* keys[5] = {"input_i", "input_tp", "input_lra", "input_thresh", "target_offset"};
         for (int i = 0; i < 5; ++i) {
             auto v = measurement_value(*block, keys[i]);
@@ -153,24 +228,26 @@ Result<std::optional<double>> mix_narration(const std::string& ffmpeg, const std
                  ":measured_LRA=" + two_decimals(measured[2]) + ":measured_thresh=" + two_decimals(measured[3]) +
                  ":offset=" + two_decimals(measured[4]) + ":linear=true,aresample=48000";
     }
-    const std::filesystem::path mux = mux_path(video);
-    // A link planted at the mux file's name would have ffmpeg write through it.
-    ::unlink(mux.c_str());
-    auto run = run_ffmpeg(ffmpeg, mux_arguments(video, track, filter));
-    if (!run) return Failure{run.error().message};
-    // A mux cut short (a full disk) must not take the place of the whole silent video.
-    if (auto why = unfinished_video(mux, *run)) return Failure{"ffmpeg could not write " + path_text(mux) + ": " + *why};
-    if (::rename(mux.c_str(), video.c_str()) != 0)
-        return Failure{"could not replace " + path_text(video) + ": " + app::system_error_text(errno)};
+    if (auto st = mux_into_video(ffmpeg, video, track, filter); !st) return Failure{st.error().message};
     if (!target) return std::optional<double>{};
-    auto err = run_ffmpeg(ffmpeg, {"-hide_banner", "-nostats", "-i", ffmpeg_path_argument(video), "-vn", "-af",
-                                   loudnorm_measure(-16.0f), "-f", "null", "-"});
-    if (!err) return Failure{err.error().message};
-    auto block = find_loudness_block(*err);
-    if (!block) return Failure{"loudnorm gave no measurement"};
-    auto loudness = measurement_value(*block, "input_i");
-    if (!loudness) return Failure{"loudnorm gave no measurement"};
-    return std::optional<double>{*loudness};
+    auto loudness = measured_loudness(ffmpeg, video, "", -16.0f, true);
+    if (!loudness) return Failure{loudness.error().message};
+    if (std::abs(*loudness - *target) <= kLoudnessTolerance) return std::optional<double>{*loudness};
+
+    // loudnorm misses when it cannot apply one gain to the whole track (the peaks would pass the
+    // ceiling) and falls back to its dynamic mode: that mode needs 3 s of input and gains slowly
+    // on speech with long pauses, so a short narration came out 50 dB too quiet. The track is then
+    // brought to the target by one measured gain and a limiter, and the video measured again.
+    auto gain = limited_gain(ffmpeg, track, *target, measured[0]);
+    if (!gain) return Failure{gain.error().message};
+    if (auto st = mux_into_video(ffmpeg, video, track, limited_filter(*gain) + ",aresample=48000"); !st)
+        return Failure{st.error().message};
+    loudness = measured_loudness(ffmpeg, video, "", -16.0f, true);
+    if (!loudness) return Failure{loudness.error().message};
+    if (std::abs(*loudness - *target) <= kLoudnessTolerance) return std::optional<double>{*loudness};
+    return Failure{"the narration measures " + one_decimal(*loudness) + " LUFS in the video, not the target " +
+                   short_float(*target) + " LUFS (within " + short_float(static_cast<float>(kLoudnessTolerance)) +
+                   " LU)"};
 }
 
 }  // namespace kalvor::recording

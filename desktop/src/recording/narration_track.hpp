@@ -33,8 +33,12 @@ std::filesystem::path mux_path(const std::filesystem::path& video);
 // The ffmpeg arguments of the mux, program not included.
 std::vector<std::string> mux_arguments(const std::filesystem::path& video, const std::filesystem::path& track,
                                        const std::string& audio_filter);
+// How far the finished video's loudness may lie from the target, in LU (loudness units).
+inline constexpr double kLoudnessTolerance = 1.0;
 // Normalises the track to the target (none: no normalisation) and muxes it into the video, which
-// it replaces; the finished video's measured loudness when there is a target.
+// it replaces; the finished video's measured loudness when there is a target. A video that misses
+// the target by more than the tolerance gets the track again through one measured gain and a peak
+// limiter; when that misses too, or nothing can be measured, the message says so.
 Result<std::optional<double>> mix_narration(const std::string& ffmpeg, const std::filesystem::path& video,
                                             const std::filesystem::path& track, std::optional<float> target);
 

@@ -261,6 +261,7 @@ RgbaImage opaque_copy(const RgbaImage& picture) {
 Result<Recording> start_recording(const std::filesystem::path& video, std::uint32_t fps, RecordingOptions options,
                                   bool dark, const RgbaImage& picture) {
     if (!picture.complete()) return Failure{"the picture has no pixels"};
+    if (auto st = refuse_nul("the video's file name", video.native()); !st) return Failure{st.error().message};
     fps = std::clamp<std::uint32_t>(fps, 1, 120);
     Recording rec;
     if (!video.empty()) {

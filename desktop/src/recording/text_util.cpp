@@ -10,11 +10,6 @@
 
 namespace kalvor::recording {
 
-Status refuse_nul(std::string_view what, std::string_view text) {
-    if (text.find('\0') == std::string_view::npos) return done();
-    return Failure{std::string(what) + " holds a NUL character"};
-}
-
 bool is_utf8(std::string_view bytes) {
     for (std::size_t i = 0; i < bytes.size();) {
         const quorin::Utf8Char c = quorin::utf8_char_at(bytes, i);

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <variant>
 
+#include "app/files.hpp"
 #include "automation/result.hpp"
 
 namespace kalvor::recording {
@@ -16,9 +17,9 @@ using Status = Result<std::monostate>;
 inline Status done() { return std::monostate{}; }
 
 // A text that goes into a video or beside it (a caption, a title, a chapter title, a narration
-// text): a NUL character can be neither drawn, spoken nor written into a subtitle or chapter line,
-// so such a text is refused before anything is done with it: "{what} holds a NUL character".
-Status refuse_nul(std::string_view what, std::string_view text);
+// text) is refused the same way as a name: a NUL character can be neither drawn, spoken nor
+// written into a subtitle or chapter line.
+using app::refuse_nul;
 
 // Whether the bytes are UTF-8 text throughout.
 bool is_utf8(std::string_view bytes);

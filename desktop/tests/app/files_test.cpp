@@ -169,5 +169,24 @@ TEST(StreamFile, WritesAsItGoes) {
     EXPECT_EQ(StreamFile::create("/dev/null").error().message, "it is not a regular file");
 }
 
+// The system would take a path with a NUL for the shorter one before it ("dir/a" for "dir/a\0b"):
+// every reader and writer refuses it and leaves nothing under the shorter name.
+TEST(Files, APathHoldingANulIsRefusedWhole) {
+    TempDir dir;
+    const std::string shorter = (dir.path / "a").string();
+    const fs::path path(shorter + std::string("\0b", 2));
+    const std::string why = "its name holds a NUL character";
+    EXPECT_EQ(replace_file(path, "x").error().message, why);
+    EXPECT_EQ(prepare_output_file(path).error().message, why);
+    EXPECT_EQ(StreamFile::create(path).error().message, why);
+    EXPECT_FALSE(fs::exists(shorter));
+    std::ofstream(shorter) << "the shorter file";
+    EXPECT_EQ(read_file(path, {1024}).error().message, why);
+    EXPECT_EQ(read(shorter), "the shorter file");
+
+    EXPECT_TRUE(refuse_nul("a name", "plain.png").ok());
+    EXPECT_EQ(refuse_nul("a name", std::string("x\0", 2)).error().message, "a name holds a NUL character");
+}
+
 }  // namespace
 }  // namespace kalvor::app

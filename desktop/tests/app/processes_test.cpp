@@ -43,6 +43,11 @@ TEST(Processes, ExitStatusOrSignal) {
     EXPECT_EQ(killed->status.describe(), "signal: 9 (SIGKILL)");
     EXPECT_EQ(killed->status.shell_status(), 137);
     EXPECT_EQ(run_program({"/no/such/program"}, {}).error().message, "No such file or directory");
+    // A word with a NUL would reach the program cut short ("/bin/sh\0x" ran /bin/sh): not run at all.
+    for (const std::vector<std::string>& words :
+         {std::vector<std::string>{std::string("/bin/sh\0x", 9), "-c", "exit 0"},
+          std::vector<std::string>{"/bin/sh", "-c", std::string("exit 0\0; exit 3", 15)}})
+        EXPECT_EQ(run_program(words, {}).error().message, "a word of its command line holds a NUL character");
     EXPECT_EQ(ExitStatus::from_wait_status(SIGSEGV | 0x80).describe(), "signal: 11 (SIGSEGV) (core dumped)");
 }
 

@@ -478,3 +478,124 @@ TEST(HostileRuns, ALessonWhoseVideoIsCutShort) {
 }
 
 }  // namespace
+
+// The system reads a name only up to its first NUL byte: "shot.png\0.evil" was written as
+// shot.png, a course lesson's "l_ok.json\0.txt" was built from l_ok.json, and a speech program
+// "espeak-ng\0xyz" ran espeak-ng. Every file name, path, command word and setting from a script,
+// the control channel or a course is now refused with a message before anything is written or
+// run. (Names on the command line cannot hold a NUL: the system ends each argument at one.)
+TEST(HostileRuns, ANulInANameIsRefusedBeforeAnythingIsWrittenOrRun) {
+    if (!tools()) GTEST_SKIP() << "xvfb-run, ffmpeg or espeak-ng is not installed";
+    struct Case {
+        const char* name;
+        std::string script;   // a JSON text: each \u0000 is a NUL in the name it is in
+        std::string message;  // on standard error
+        std::vector<std::string> not_made;  // in the out folder
+    };
+    const std::vector<Case> cases = {
+        {"screenshot file", R"({"steps": [{"action": "screenshot", "file": "shot.png\u0000.evil"}]})",
+         "step 1: a screenshot's file name holds a NUL character", {"shot.png"}},
+        {"state file", R"({"steps": ["home", {"action": "state", "file": "st.json\u0000.x"}]})",
+         "step 2: a state file's name holds a NUL character", {"st.json"}},
+        {"record start file", R"({"steps": [{"action": "record", "file": "r.mp4\u0000.x"}, "wait 100"]})",
+         "step 1: a recording's file name holds a NUL character", {"r.mp4"}},
+        {"a folder in a screenshot's path", R"({"steps": [{"action": "screenshot", "file": "d\u0000e/shot.png"}]})",
+         "step 1: a screenshot's file name holds a NUL character", {"d"}},
+        {"the record option", R"({"record": "v.mp4\u0000.x", "steps": ["wait 100"]})",
+         "\"record\" holds a NUL character", {"v.mp4"}},
+        {"the record option's file", R"({"record": {"file": "v.mp4\u0000.x"}, "steps": ["wait 100"]})",
+         "\"record\" holds a NUL character", {"v.mp4"}},
+        {"the renderer setting", R"({"renderer": "gl\u0000x", "steps": ["wait 100"]})",
+         "\"renderer\" holds a NUL character", {}},
+        {"the speech program",
+         R"({"record": "v.mp4", "narration": {"command": ["espeak-ng\u0000xyz", "--stdin", "-w", "{wav}"]},
+             "steps": ["narrate Hello there."]})",
+         "narration: a word of \"command\" holds a NUL character", {"v.mp4", "tts-cache"}},
+        {"the speech cache", R"({"record": "v.mp4", "narration": {"cache": "c\u0000d"}, "steps": ["wait 100"]})",
+         "narration: \"cache\" holds a NUL character", {"v.mp4", "c", "tts-cache"}},
+        {"the voice", R"({"narration": {"piper": "/bin/true", "voice": "v\u0000.onnx"}, "steps": ["wait 100"]})",
+         "narration: \"voice\" holds a NUL character", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        write_file(dir.path / "s.json", c.script);
+        ProgramRun run(dir, {"--renderer", "gl", "--script", "s.json", "--out", "o", "--headless"}, dir.path);
+        EXPECT_EQ(run.wait(60s), 2) << run.output();
+        EXPECT_NE(read(dir.path / "err.txt").find(c.message), std::string::npos) << run.output();
+        EXPECT_TRUE(run.lines().empty()) << run.output();  // no step ran
+        for (const std::string& name : c.not_made) EXPECT_FALSE(fs::exists(dir.path / "o" / name)) << name;
+        EXPECT_FALSE(fs::exists(dir.path / "o" / "v.mp4"));
+    }
+}
+
+// The same names sent on the control channel: each line is refused in its step report, the next
+// line still runs, and nothing is written under the shorter name.
+TEST(HostileRuns, ANulInANameOnTheControlChannel) {
+    if (!tools()) GTEST_SKIP() << "xvfb-run, ffmpeg or espeak-ng is not installed";
+    TempDir dir;
+    write_file(dir.path / "in.txt", R"({"action": "screenshot", "file": "shot.png\u0000.evil"}
+{"action": "state", "file": "st.json\u0000.x"}
+{"action": "record", "file": "r.mp4\u0000.x"}
+{"action": "do", "text": "take a screenshot called x\u0000y.png"}
+)" + std::string("screenshot raw\0.png\n", 20) +
+                                         "screenshot fine.png\n");
+    struct Expected {
+        const char* error;  // none: the step succeeds
+    };
+    const std::vector<Expected> expected = {
+        {"a screenshot's file name holds a NUL character"}, {"a state file's name holds a NUL character"},
+        {"a recording's file name holds a NUL character"},  {"a sentence holds a NUL character"},
+        {"a screenshot's file name holds a NUL character"}, {nullptr},
+    };
+    std::vector<std::string> args{KALVOR_PROGRAM, "--renderer", "gl", "--control", "--out", "o", "--headless"};
+    const pid_t pid = kalvor::test::launch(
+        {.argv = args,
+         .env = kalvor::test::changed_environment({"DISPLAY", "WAYLAND_DISPLAY",
+                                                   "XDG_DATA_HOME=" + (dir.path / "data").string()}),
+         .in = dir.path / "in.txt",
+         .out = dir.path / "out.txt",
+         .err = dir.path / "err.txt",
+         .cwd = dir.path,
+         .own_group = true});
+    const auto status = kalvor::test::wait_for(pid, 90s);
+    if (!status) {
+        ::kill(-pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+    }
+    ASSERT_TRUE(status) << read(dir.path / "err.txt");
+    std::vector<JsonValue> reports;
+    std::stringstream ss(read(dir.path / "out.txt"));
+    for (std::string line; std::getline(ss, line);)
+        if (line.starts_with("{\"step\"")) reports.push_back(quorin::json_parse(line).value);
+    ASSERT_EQ(reports.size(), expected.size()) << read(dir.path / "out.txt") << read(dir.path / "err.txt");
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i + 1);
+        const JsonValue* ok = reports[i].find("ok");
+        ASSERT_TRUE(ok);
+        EXPECT_EQ(ok->as_bool(), expected[i].error == nullptr) << quorin::json_write(reports[i]);
+        if (expected[i].error) {
+            EXPECT_EQ(reports[i].find("error")->text(), expected[i].error);
+        }
+    }
+    EXPECT_TRUE(fs::exists(dir.path / "o" / "fine.png"));
+    for (const char* name : {"shot.png", "st.json", "r.mp4", "x", "raw"}) EXPECT_FALSE(fs::exists(dir.path / "o" / name)) << name;
+}
+
+// A course lesson whose script is named with a NUL is refused with the course, before any lesson
+// is built; the same file named plainly builds.
+TEST(HostileRuns, ANulInACourseLessonsScript) {
+    if (!tools()) GTEST_SKIP() << "xvfb-run, ffmpeg or espeak-ng is not installed";
+    TempDir dir;
+    write_file(dir.path / "l_ok.json", R"({"size": "640x480", "steps": ["wait 200"]})");
+    write_file(dir.path / "course.json", R"({"course": "C", "lessons": [
+        {"id": "first", "title": "First", "steps": ["wait 200"]},
+        {"id": "l1", "title": "One", "script": "l_ok.json\u0000.txt"}]})");
+    ProgramRun run(dir, {"--course", "course.json", "--out", "out", "--headless"}, dir.path);
+    EXPECT_EQ(run.wait(120s), 2) << run.output();
+    EXPECT_NE(read(dir.path / "err.txt").find("course.json: lesson l1: its \"script\" holds a NUL character"),
+              std::string::npos)
+        << run.output();
+    EXPECT_FALSE(fs::exists(dir.path / "out" / "first"));
+    EXPECT_FALSE(fs::exists(dir.path / "out" / "l1"));
+}

@@ -144,6 +144,23 @@ TEST(LessonScript, Compose) {
          R"({"script":"bad.json"})",
          {{"bad.json", "{\"steps\":[\"\xff\"]}"}},
          "lesson intro: could not read {c}/bad.json: it is not UTF-8 text"},
+        // Names with a NUL, from the course's defaults or the lesson's script, refused before the
+        // lesson's folder and script are written.
+        {"speech program of the defaults",
+         R"({"defaults":{"narration":{"command":["espeak-ng\u0000x","{wav}"]}}})",
+         R"({"steps":["home"]})",
+         {},
+         "lesson intro: a word of \"command\" holds a NUL character"},
+        {"voice of the script",
+         "{}",
+         R"({"script":"one.json"})",
+         {{"one.json", R"({"narration":{"voice":"amy\u0000.onnx"},"steps":["home"]})"}},
+         "lesson intro: \"voice\" holds a NUL character"},
+        {"renderer of the script",
+         "{}",
+         R"({"script":"one.json"})",
+         {{"one.json", R"({"renderer":"gl\u0000x","steps":["home"]})"}},
+         "lesson intro: \"renderer\" holds a NUL character"},
     };
     for (const ComposeCase& c : cases) {
         TempDir dir;

@@ -82,6 +82,14 @@ TEST(Narration, RefusedValues) {
         {"{\"pronunciation\": [[\"a\", 2]]}", "each entry is [\"written\", \"spoken\"]"},
         {"{\"pronunciation\": \"x\"}", "a pronunciation list is an object {\"written\": \"spoken\"}"},
         {"{\"pronunciations\": \"p.json\"}", "could not read p.json: No such file or directory"},
+        // A name with a NUL would reach another file or program: refused before any is used.
+        {"{\"command\": [\"espeak-ng\\u0000xyz\", \"{wav}\"]}", "a word of \"command\" holds a NUL character"},
+        {"{\"command\": [\"say\", \"-o\", \"{wav}\\u0000x\"]}", "a word of \"command\" holds a NUL character"},
+        {"{\"piper\": \"/bin/piper\\u0000x\"}", "\"piper\" holds a NUL character"},
+        {"{\"voice\": \"amy.onnx\\u0000\"}", "\"voice\" holds a NUL character"},
+        {"{\"cache\": \"c\\u0000d\", \"command\": [\"say\"]}", "\"cache\" holds a NUL character"},
+        {"{\"pronunciations\": \"p.json\\u0000.txt\"}", "\"pronunciations\" holds a NUL character"},
+        {"{\"voice_name\": \"v\\u0000\", \"command\": [\"say\"]}", "\"voice_name\" holds a NUL character"},
     };
     for (const auto& c : cases) {
         auto s = parse(c.json, w);

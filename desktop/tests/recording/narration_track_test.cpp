@@ -146,7 +146,7 @@ struct FakeMixer {
 };
 
 const std::string kBlock =
-    "{ \"input_i\" : \"-23.54\", \"input_tp\" : \"-4.004\", \"input_lra\" : \"2.10\", \"input_thresh\" : "
+    "{ \"input_i\" : \"-14.94\", \"input_tp\" : \"-4.004\", \"input_lra\" : \"2.10\", \"input_thresh\" : "
     "\"-33.9\", \"target_offset\" : \"0.555\" }";
 
 TEST(Mix, TwoPassLoudnessThenMux) {
@@ -156,7 +156,7 @@ TEST(Mix, TwoPassLoudnessThenMux) {
     auto r = mix_narration(ffmpeg.program.string(), video, track, -14.5f);
     ASSERT_TRUE(r.ok()) << r.error().message;
     ASSERT_TRUE(*r);
-    EXPECT_DOUBLE_EQ(**r, -23.54);
+    EXPECT_DOUBLE_EQ(**r, -14.94);
     EXPECT_EQ(read_text(video), kMuxed);
     EXPECT_FALSE(fs::exists(ffmpeg.dir / "intro.mux.mp4"));
     auto runs = ffmpeg.runs();
@@ -180,7 +180,7 @@ TEST(Mix, TwoPassLoudnessThenMux) {
                            "-c:v",
                            "copy",
                            "-af",
-                           "loudnorm=I=-14.5:TP=-1.5:LRA=11:measured_I=-23.54:measured_TP=-4.00:measured_LRA=2.10:"
+                           "loudnorm=I=-14.5:TP=-1.5:LRA=11:measured_I=-14.94:measured_TP=-4.00:measured_LRA=2.10:"
                            "measured_thresh=-33.90:offset=0.56:linear=true,aresample=48000",
                            "-c:a",
                            "aac",
@@ -203,6 +203,33 @@ TEST(Mix, TwoPassLoudnessThenMux) {
     EXPECT_EQ(runs[2],
               (std::vector<std::string>{"-hide_banner", "-nostats", "-i", video.string(), "-vn", "-af",
                                         "loudnorm=I=-16:TP=-1.5:LRA=11:print_format=json", "-f", "null", "-"}));
+}
+
+// A video that ends up further from the target than the tolerance is mixed again through a
+// measured gain and a limiter; when that does not reach it either, the mix fails and says so
+// rather than reporting the loudness it missed.
+TEST(Mix, AMissedTargetIsTriedAgainThenRefused) {
+    FakeMixer ffmpeg(kBlock);  // every measurement: -14.94 LUFS
+    const fs::path video = ffmpeg.dir / "intro.mp4", track = ffmpeg.dir / "intro.narration.wav";
+    write_text(video, "silent");
+    auto r = mix_narration(ffmpeg.program.string(), video, track, -23.0f);
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error().message, "the narration measures -14.9 LUFS in the video, not the target -23 LUFS (within 1 LU)");
+    auto runs = ffmpeg.runs();
+    // Measure, mux, measure the video; then the gain search, one mux and the last measurement.
+    ASSERT_GE(runs.size(), 6u);
+    const std::vector<std::string>& search = runs[3];
+    ASSERT_EQ(search.size(), 9u);
+    EXPECT_EQ(search[3], track.string());
+    // The gain the first measurement asks for; peaks held at -1.5 dB (10^(-1.5/20) = 0.8414).
+    EXPECT_EQ(search[5],
+              "volume=-8.06dB,alimiter=limit=0.8414:level=false:latency=true,"
+              "loudnorm=I=-23:TP=-1.5:LRA=11:print_format=json");
+    const std::vector<std::string>& mux = runs[runs.size() - 2];
+    ASSERT_EQ(mux.size(), 34u);
+    EXPECT_EQ(mux[15].rfind("volume=", 0), 0u) << mux[15];
+    EXPECT_NE(mux[15].find(",alimiter=limit=0.8414:level=false:latency=true,aresample=48000"), std::string::npos);
+    EXPECT_EQ(runs.back()[4], "-vn");
 }
 
 TEST(Mix, WithoutTargetOneRun) {

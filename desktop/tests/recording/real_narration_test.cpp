@@ -8,6 +8,8 @@
 #include "recording/captions.hpp"
 #include "recording/ffmpeg.hpp"
 #include "recording/narration.hpp"
+#include "recording/narration_track.hpp"
+#include "recording/recording.hpp"
 #include "recording/side_files.hpp"
 #include "recording_test_util.hpp"
 
@@ -115,6 +117,80 @@ TEST(RealNarration, TwoSpokenSentencesMixedIntoTheVideo) {
     std::size_t entries = 0;
     for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir / "tts-cache")) ++entries;
     EXPECT_EQ(entries, 2u);
+}
+
+// ffmpeg's volumedetect of a file's audio: its loudest sample in dB below full scale.
+std::optional<double> max_volume(const fs::path& file) {
+    auto run = app::run_program({"ffmpeg", "-hide_banner", "-nostats", "-i", file.string(), "-vn", "-af",
+                                 "volumedetect", "-f", "null", "-"},
+                                {app::Stdio::Null, app::Stdio::Null, app::Stdio::Pipe});
+    if (!run) return std::nullopt;
+    const std::string key = "max_volume: ";
+    const auto at = run->err.find(key);
+    if (at == std::string::npos) return std::nullopt;
+    return std::stod(run->err.substr(at + key.size()));
+}
+
+// One narration of any length reaches the loudness target, or the recording fails and says why.
+// loudnorm alone left a clip under 3 s some 50 dB too quiet, and sparse speech in longer videos
+// 2 to 4 LU short, while the recording reported success.
+TEST(RealNarration, AnyLengthReachesTheLoudnessTarget) {
+    EnvVar env("KALVOR_FFMPEG", std::nullopt);
+    if (!find_ffmpeg() || !runs({"espeak-ng", "--version"})) GTEST_SKIP() << "ffmpeg or espeak-ng is not installed";
+    struct Case {
+        const char* text;
+        double at, seconds;  // when it is said, how long the video is
+        float target;
+        bool reached;
+    };
+    const std::vector<Case> cases = {
+        {"Hello there.", 0, 1.2, -16, true},  {"Hello there.", 0, 2.9, -16, true},
+        {"Welcome.", 0, 3.1, -16, true},      {"Welcome.", 3, 5, -16, true},
+        {"Here is the answer.", 0.5, 2, -23, true}, {"Hello there.", 0, 1.2, -40, true},
+        // Speech held under -1.5 dBTP cannot be made this loud.
+        {"Hello there.", 0, 1.2, -5, false},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(c.at) + " s of " + std::to_string(c.seconds) +
+                     " s, target " + std::to_string(c.target));
+        const fs::path video = dir / "short.mp4";
+        NarrationSettings settings;
+        settings.command = std::vector<std::string>{"espeak-ng", "--stdin", "-w", "{wav}"};
+        settings.cache = dir / "tts-cache";
+        settings.loudness = c.target;
+        settings.pad = 0;
+        NarrationRun run;
+        auto rec = start_recording(video, 30, {}, false, gradient(64, 48));
+        ASSERT_TRUE(rec.ok()) << rec.error().message;
+        rec->narration = settings;
+        ASSERT_TRUE(write_frames(*rec, static_cast<std::uint64_t>(c.at * 30)).ok());
+        auto said = narrate_step(&*rec, settings, run, c.text, std::nullopt, true);
+        ASSERT_TRUE(said.ok()) << said.error().message;
+        const auto total = static_cast<std::uint64_t>(c.seconds * 30 + 0.5);
+        ASSERT_LE(rec->frames_written, total);
+        ASSERT_TRUE(write_frames(*rec, total - rec->frames_written).ok());
+
+        auto result = finish_recording(std::move(*rec), finish_hooks());
+        if (!c.reached) {
+            ASSERT_FALSE(result.ok());
+            const std::string& why = result.error().message;
+            EXPECT_EQ(why.rfind("the narration measures ", 0), 0u) << why;
+            EXPECT_TRUE(why.ends_with(" LUFS in the video, not the target -5 LUFS (within 1 LU)")) << why;
+            continue;
+        }
+        ASSERT_TRUE(result.ok()) << result.error().message;
+        EXPECT_EQ(quorin::json_write(*result->find("frames")), std::to_string(total));
+        auto lufs = result->find("audio")->find("loudness_lufs")->as_f64();
+        ASSERT_TRUE(lufs);
+        EXPECT_NEAR(*lufs, c.target, kLoudnessTolerance);
+        // The loudest sample tells the same from outside: speech at -16 LUFS peaks a few dB under
+        // full scale, never 50 dB under it; and it stays under the -1.5 dBTP ceiling.
+        auto peak = max_volume(video);
+        ASSERT_TRUE(peak);
+        EXPECT_GT(*peak, c.target + 8);
+        EXPECT_LT(*peak, -1.0);
+    }
 }
 
 }  // namespace

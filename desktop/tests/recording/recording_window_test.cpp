@@ -210,6 +210,44 @@ TEST(RecordingInside, NarrationIsSpokenIntoTheVideo) {
     EXPECT_EQ(streams, "video\naudio\n");
 }
 
+// A script whose only step narrates a short sentence records about a second: loudnorm alone left
+// it some 50 dB under the target (-68.5 LUFS against -16, its loudest sample at -53.7 dB) and the
+// run reported success. Its sound now reaches the target, as the report and ffmpeg both say.
+TEST(RecordingInside, AShortNarrationReachesTheLoudnessTarget) {
+    if (!inside_xvfb(kInner)) GTEST_SKIP() << "runs inside xvfb-run";
+    if (!on_path("espeak-ng")) GTEST_SKIP() << "espeak-ng is not installed";
+    TempDir t;
+    std::ofstream(t.path / "hello.json") << R"({"size": [640, 480], "record": "hello.mp4",
+        "narration": {"command": ["espeak-ng", "--stdin", "-w", "{wav}"]},
+        "steps": [{"action": "narrate", "text": "Hello there.", "block": true}]})";
+    Child c({"--renderer", "gl", "--script", (t.path / "hello.json").string(), "--out", t.path.string()}, t.path);
+    c.close_input();
+    ASSERT_EQ(c.wait(), 0) << read(t.path / "out.txt") << read(t.path / "err.txt");
+    const JsonValue* audio = nullptr;
+    auto got = c.lines();
+    for (const JsonValue& line : got)
+        if (const JsonValue* r = line.find("recording")) audio = r->find("audio");
+    ASSERT_TRUE(audio) << read(t.path / "out.txt");
+    EXPECT_EQ(quorin::json_write(*audio->find("loudness_target_lufs")), "-16");
+    const auto lufs = audio->find("loudness_lufs")->as_f64();
+    ASSERT_TRUE(lufs);
+    EXPECT_NEAR(*lufs, -16.0, 1.0);
+    std::FILE* p = ::popen(("ffmpeg -hide_banner -nostats -i '" + (t.path / "hello.mp4").string() +
+                            "' -vn -af volumedetect -f null - 2>&1")
+                               .c_str(),
+                           "r");
+    ASSERT_TRUE(p);
+    std::string said;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, p)) said += buffer;
+    ::pclose(p);
+    const auto at = said.find("max_volume: ");
+    ASSERT_NE(at, std::string::npos) << said;
+    const double peak = std::stod(said.substr(at + 12));
+    EXPECT_GT(peak, -8.0) << said;
+    EXPECT_LT(peak, -1.0) << said;
+}
+
 // The window closed by the window system while recording: no more lines, but the video is whole.
 TEST(RecordingInside, ClosingTheWindowFinishesTheRecording) {
     if (!inside_xvfb(kInner)) GTEST_SKIP() << "runs inside xvfb-run";
