@@ -649,6 +649,14 @@ constexpr double kTinyMass = 1e-6;
 }  // namespace
 
 Interval beta_hdi(double a, double b, double c) {
+    // Near 1 a double keeps only absolute digits, and a mode within 1e-3 of 1 leaves the
+    // interval between doubles that cannot tell its limits apart (alpha 1e20 puts it within
+    // 1e-19 of 1). There the interval is the mirror image of Beta(b, a)'s near 0, where
+    // 1 - x keeps every digit.
+    if (a > b && (b - 1.0) / ((a + b) - 2.0) < 1e-3) {
+        const Interval mirrored = beta_hdi(b, a, c);
+        return {1.0 - mirrored.upper, 1.0 - mirrored.lower, mirrored.width};
+    }
     Beta beta(a, b);
     if (c <= kTinyMass) {
         double mode = (a - 1.0) / ((a + b) - 2.0);

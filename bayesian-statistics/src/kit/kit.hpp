@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "kit/double_double.hpp"
 #include "kit/v.hpp"
 
 namespace bayes {
@@ -31,6 +32,13 @@ inline constexpr const char* kOutOfRangeMessage =
 inline constexpr const char* kCancellationMessage =
     "the inputs are too extreme to compute with: their terms cancel beyond the precision of "
     "floating-point numbers";
+
+// --- whole numbers past 2^53: the reader keeps them exact, and so must the sums they enter
+// A whole number (an int or a big int) as an unevaluated sum of two doubles, exact to 2^106.
+kernels::DoubleDouble whole_dd(const V& k);
+// The float nearest x + k for a float x and a whole number k, rounded once: float(k) + x
+// rounds k first, so that beta + (n - k) and (beta + n) - k part by units past 2^53.
+V plus_whole(const V& x, const V& k);
 
 // --- result cleaner and list helpers
 V clean_result(const V& x);

@@ -15,8 +15,8 @@ using namespace kit;
 
 V beta_binomial_posterior_body(const V& alpha, const V& beta, const V& successes, const V& trials) {
     auto [a, b, k, n] = require_successes_trials(alpha, beta, successes, trials);
-    V post_alpha = a + k;
-    V post_beta = (b + n) - k;
+    V post_alpha = plus_whole(a, k);
+    V post_beta = plus_whole(b, n - k);
     V mean = post_alpha / (post_alpha + post_beta);
     V variance = (post_alpha * post_beta) / (pow(post_alpha + post_beta, V(2)) * ((post_alpha + post_beta) + V(1)));
     V sd = sqrt(variance);
@@ -38,15 +38,15 @@ struct EvidenceArguments {
     DoubleDouble n1, k1, f1, ak, bf, abn, a, b, ab;
 };
 
-EvidenceArguments evidence_arguments(double a, double b, double k, double n) {
-    DoubleDouble f = kernels::exact_difference(n, k);
+EvidenceArguments evidence_arguments(double a, double b, const DoubleDouble& k, const DoubleDouble& n,
+                                     const DoubleDouble& f) {
     DoubleDouble ab = exact_sum(a, b);
-    return {exact_sum(n, 1.0),
-            exact_sum(k, 1.0),
+    return {n + DoubleDouble(1.0),
+            k + DoubleDouble(1.0),
             f + DoubleDouble(1.0),
-            exact_sum(a, k),
+            DoubleDouble(a) + k,
             DoubleDouble(b) + f,
-            ab + DoubleDouble(n),
+            ab + n,
             a,
             b,
             ab};
@@ -135,19 +135,19 @@ V beta_binomial_evidence_body(const V& alpha, const V& beta, const V& successes,
     V log_evidence;
     if (n < V(100)) {
         V log_choose = (lgamma(n + V(1)) - lgamma(k + V(1))) - lgamma((n - k) + V(1));
-        log_evidence = (log_choose + log_beta(a + k, (b + n) - k)) - log_beta(a, b);
+        log_evidence = (log_choose + log_beta(plus_whole(a, k), plus_whole(b, n - k))) - log_beta(a, b);
     } else {
         // ln C(n, k) = -ln(n + 1) - ln B(k + 1, n - k + 1). Its log-beta is as large as
         // n, so it is set against the posterior's log-beta first (they cancel exactly for
         // a uniform prior), before the small terms join: three log-gamma values of size
         // n ln n would leave an error of about n ln n * 2^-53 in the evidence.
-        V ratio = log_beta(a + k, (b + n) - k) - log_beta(k + V(1), (n - k) + V(1));
+        V ratio = log_beta(plus_whole(a, k), plus_whole(b, n - k)) - log_beta(k + V(1), (n - k) + V(1));
         log_evidence = (ratio - log(n + V(1))) - log_beta(a, b);
     }
     // Where the log-gammas are so large (or their arguments so rounded) that their sum
     // cannot be held to 1e-11, it is carried in double-double instead.
-    const EvidenceArguments x = evidence_arguments(to_float(a).float_value(), to_float(b).float_value(),
-                                                   to_float(k).float_value(), to_float(n).float_value());
+    const EvidenceArguments x =
+        evidence_arguments(to_float(a).float_value(), to_float(b).float_value(), whole_dd(k), whole_dd(n), whole_dd(n - k));
     const double rounding = kernels::log_gamma_rounding({x.n1, x.k1, x.f1, x.ak, x.bf, x.abn, x.a, x.b, x.ab});
     if (!(rounding <= kernels::log_result_tolerance(log_evidence.float_value()))) {
         log_evidence = V(log_evidence_carried(x));
@@ -157,8 +157,8 @@ V beta_binomial_evidence_body(const V& alpha, const V& beta, const V& successes,
 
 V map_beta_binomial_body(const V& alpha, const V& beta, const V& successes, const V& trials) {
     auto [a, b, k, n] = require_successes_trials(alpha, beta, successes, trials);
-    V A = a + k;
-    V B = (b + n) - k;
+    V A = plus_whole(a, k);
+    V B = plus_whole(b, n - k);
     if (A <= V(1) || B <= V(1)) {
         raise_value(
             "the posterior mode lies on the boundary (alpha + k <= 1 or beta + n - k <= 1): no "
@@ -224,8 +224,8 @@ V beta_posterior_tail_probability_body(const V& alpha, const V& beta, const V& t
     V n0 = trials.truthy() ? trials : V(0);
     auto [a, b, k, n] = require_successes_trials(alpha, beta, k0, n0);
     V c = require_probability(threshold, "the threshold", true);
-    V post_alpha = a + k;
-    V post_beta = (b + n) - k;
+    V post_alpha = plus_whole(a, k);
+    V post_beta = plus_whole(b, n - k);
     auto [lower, upper] = regularized_incomplete_beta(post_alpha, post_beta, c);
     return V::dict({{"prob_above", upper}, {"prob_below", lower}});
 }
