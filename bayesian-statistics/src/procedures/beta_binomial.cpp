@@ -62,16 +62,25 @@ double log_evidence_carried(const EvidenceArguments& x) {
 
 constexpr double kEps = 1.1102230246251565e-16;
 
+struct Carried {
+    DoubleDouble value;
+    double error;  // a bound, absolute
+};
+
 // ln of B(a, c + d) / B(a, c), the first term of a sum over Beta functions, in double-double:
-// ln Gamma(c + d) - ln Gamma(a + c + d) - ln Gamma(c) + ln Gamma(a + c), exactly formed.
-DoubleDouble log_beta_shift(double a, double c, double d) {
+// ln Gamma(c + d) - ln Gamma(a + c + d) - ln Gamma(c) + ln Gamma(a + c), exactly formed. Past
+// shapes of about 1e20 the log-gammas outgrow even 31 digits (those of 1e300 are 7e302); there
+// the two log-betas, whose large terms cancel analytically, give it to 1e-15 of their size.
+Carried log_beta_shift(double a, double c, double d) {
     kernels::CancellingSum sum;
     const DoubleDouble cd = exact_sum(c, d);
     sum.add_log_gamma(cd);
     sum.add_log_gamma(DoubleDouble(a) + cd, -1.0);
     sum.add_log_gamma(c, -1.0);
     sum.add_log_gamma(exact_sum(a, c));
-    return sum.total();
+    if (sum.error_bound() <= 1e-13) return {sum.total(), sum.error_bound()};
+    const double shifted = kernels::log_beta(a, c + d), plain = kernels::log_beta(a, c);
+    return {DoubleDouble(shifted - plain), 8.0 * kEps * (std::fabs(shifted) + std::fabs(plain) + 1.0)};
 }
 
 struct PredictiveCarried {
@@ -82,7 +91,7 @@ struct PredictiveCarried {
 // P(i + 1) / P(i) = (m - i)(a + i) / ((i + 1)(b + m - i - 1)), walked in double-double from
 // P(0) = B(a, b + m) / B(a, b): neither the log-gammas of size m ln m nor their rounding.
 PredictiveCarried beta_binomial_predictive_carried(double a, double b, long long m, long long j) {
-    const DoubleDouble log_first = log_beta_shift(a, b, static_cast<double>(m));
+    const DoubleDouble log_first = log_beta_shift(a, b, static_cast<double>(m)).value;
     kernels::RatioWalk walk;
     kernels::ScaledSum low, high;
     DoubleDouble log_at_j;
@@ -102,16 +111,12 @@ PredictiveCarried beta_binomial_predictive_carried(double a, double b, long long
             kernels::finite_or_refused(share(high, low))};
 }
 
-struct Carried {
-    DoubleDouble value;
-    double error;  // a bound, absolute
-};
-
 // P(B > A) for A ~ Beta(a_a, b_a), B ~ Beta(a_b, b_b), a_b whole: the sum over i < a_b of
 // B(a_a + i, b_a + b_b) / ((b_b + i) B(1 + i, b_b) B(a_a, b_a)), walked in double-double by
 // its ratios (a_a + i)(b_b + i) / ((a_a + b_a + b_b + i)(1 + i)) from B(a_a, b_a + b_b) / B(a_a, b_a).
 Carried b_greater_carried(double a_a, double b_a, double a_b, double b_b) {
-    const DoubleDouble log_first = log_beta_shift(a_a, b_a, b_b);
+    const Carried first = log_beta_shift(a_a, b_a, b_b);
+    const DoubleDouble& log_first = first.value;
     const DoubleDouble s = exact_sum(a_a, b_a) + DoubleDouble(b_b);
     const long long count = static_cast<long long>(a_b);
     kernels::RatioWalk walk;
@@ -125,7 +130,7 @@ Carried b_greater_carried(double a_a, double b_a, double a_b, double b_b) {
     }
     const DoubleDouble sum = kernels::exp_dd(log_first + total.log());
     kernels::finite_or_refused(sum.value());
-    return {sum, 1e-30 * (std::fabs(log_first.hi) + 400.0 + static_cast<double>(count))};
+    return {sum, 1e-30 * (std::fabs(log_first.hi) + 400.0 + static_cast<double>(count)) + first.error};
 }
 
 }  // namespace
