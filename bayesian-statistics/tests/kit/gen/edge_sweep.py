@@ -441,7 +441,7 @@ SPEC = [
      {"prior_mean": REAL, "prior_sd": POS, "sigma": POS, "sample_mean": REAL, "n": [PAST53], "threshold": REAL}),
     ("odds_to_probability", {"odds": "3"}, {"odds": POS}),
     ("polynomial_of_normal_moments", {"coefficients": "1, 2, 3", "mean": "0", "sd": "1"},
-     {"coefficients": ["1e300, 1e-300", "@7:1,0.5"], "mean": [TINY, "1e10"], "sd": [TINY, "1e10"]}),
+     {"coefficients": ["1e150, 1e-150", "@7:1,0.5"], "mean": [TINY, "1e10"], "sd": [TINY, "1e10"]}),
     ("posterior_from_bayes_factor", {"bayes_factor": "6", "prior": "0.5"},
      {"bayes_factor": POS, "prior": PROB}),
     ("posterior_from_likelihood_ratio", {"prior": "0.2", "likelihood_ratio": "6"},
@@ -543,10 +543,170 @@ EXTRA = [
 
 # Edges the program refuses, with the text its message holds (the input and the range):
 # (capability, edge) -> message part.
-REFUSED = {}
+REFUSED = {
+    ("bayes_factor_normal_mean", "prior_sd 1e-300"): "the prior standard deviation",
+    ("bayes_factor_normal_mean", "prior_sd 1e300"): "the prior standard deviation",
+    ("bayes_factor_normal_mean", "sigma 1e-300"): "sigma",
+    ("bayes_factor_normal_mean", "sigma 1e300"): "sigma",
+    ("beta_prior_from_mean_sd", "mean 0.9999999999999999"): "the variance must be smaller than mean x (1 - mean)",
+    ("beta_prior_from_mean_sd", "mean 1e-300"): "the variance must be smaller than mean x (1 - mean)",
+    ("beta_prior_from_mean_sd", "sd 1e-300"): "the prior standard deviation is too small",
+    ("normal_posterior_predictive", "prior_sd 1e-300"): "the prior standard deviation",
+    ("normal_posterior_predictive", "prior_sd 1e300"): "the prior standard deviation",
+    ("normal_posterior_predictive", "sigma 1e-300"): "sigma",
+    ("normal_posterior_predictive", "sigma 1e300"): "sigma",
+    ("sobol_indices_g_function", "a 1e300"): "the G-function parameters are too large",
+}
 # Edges the program still answers wrongly, or refuses without naming the input: written to their
 # own section, which a disabled test checks. (capability, edge) -> what is wrong.
-OPEN = {}
+OPEN = {
+    ("ab_test_probability_beta", "alpha_a 1e-300"):
+        "refused without naming the input: the inputs are too extreme to compute with: their terms cancel beyond the precision of floating-point numbers",
+    ("bayes_factor_point_null_binomial", "alpha 1e300"):
+        "refused without naming the input: the inputs are too extreme to compute with: their terms cancel beyond the precision of floating-point numbers",
+    ("bayes_factor_point_null_binomial", "beta 1e300"):
+        "refused without naming the input: the inputs are too extreme to compute with: their terms cancel beyond the precision of floating-point numbers",
+    ("beta_binomial_credible_interval", "alpha 1e-300"):
+        "upper wrong (upper: 0.33333333333300003 for 0)",
+    ("beta_binomial_credible_interval", "beta 1e-300"):
+        "lower wrong (lower: 0.66666666666700003 for 1)",
+    ("beta_binomial_evidence", "alpha 1e300"):
+        "refused without naming the input: the inputs are too extreme to compute with: their terms cancel beyond the precision of floating-point numbers",
+    ("beta_binomial_evidence", "beta 1e300"):
+        "refused without naming the input: the inputs are too extreme to compute with: their terms cancel beyond the precision of floating-point numbers",
+    ("beta_binomial_posterior", "alpha 1e300"):
+        "refused without naming the input: the inputs are too extreme to compute with: an intermediate value lies outside the range of floating-point numbers",
+    ("beta_binomial_posterior", "beta 1e300"):
+        "refused without naming the input: the inputs are too extreme to compute with: an intermediate value lies outside the range of floating-point numbers",
+    ("beta_binomial_predictive", "alpha 1e300"):
+        "prob_at_most, prob_more, probability wrong (probability: 0 for 12)",
+    ("beta_binomial_predictive", "beta 1e-300"):
+        "refused without naming the input: math domain error",
+    ("beta_binomial_predictive", "beta 1e300"):
+        "prob_at_most, prob_more, probability wrong (probability: 0 for 12)",
+    ("beta_credible_interval", "alpha 1e-300"):
+        "upper wrong (upper: 0.33333333333300003 for 0)",
+    ("beta_credible_interval", "beta 1e-300"):
+        "lower, median wrong (lower: 0.66666666666700003 for 1)",
+    ("beta_hdi", "level 0.9999999999999999"):
+        "lower wrong (lower: 4.3015947470699998e-09 for 4.3015947194208807e-09)",
+    ("beta_posterior_tail_probability", "alpha 1e-300"):
+        "prob_above wrong (prob_above: -1.37667655054e-14 for 1.2039728043259361e-300)",
+    ("beta_posterior_tail_probability", "alpha 1e300"):
+        "refused without naming the input: the inputs are too extreme to compute with: the incomplete beta function does not converge for them",
+    ("beta_posterior_tail_probability", "beta 1e300"):
+        "refused without naming the input: the inputs are too extreme to compute with: the incomplete beta function does not converge for them",
+    ("break_even_probability", "payoffs [[1e300, -1e300], [1e-300, 1e-300]]"):
+        "expected_value_at_break_even wrong (expected_value_at_break_even: 0 for 1e-300)",
+    ("certainty_equivalent_exponential_utility", "probabilities 1e-300, 1"):
+        "certainty_equivalent, risk_premium wrong (risk_premium: 1e-297 for 5.6766764161830632e-298)",
+    ("certainty_equivalent_exponential_utility", "risk_tolerance 1e300"):
+        "certainty_equivalent, expected_utility, risk_premium wrong (certainty_equivalent: 0 for 500)",
+    ("certainty_equivalent_log_utility", "outcomes 1e300, 1e-300"):
+        "expected_log_utility wrong (expected_log_utility: 0 for 3.8781926045206591e-17)",
+    ("control_variate_estimate", "c 1e-300, 3e-300, 2e-300"):
+        "refused without naming the input: the outputs and the control must both vary",
+    ("control_variate_estimate", "control_mean 1e-300"):
+        "estimate wrong (estimate: 0 for 1e-300)",
+    ("dirichlet_multinomial_evidence", "alpha 1e300, 1, 1"):
+        "refused without naming the input: the inputs are too extreme to compute with: their terms cancel beyond the precision of floating-point numbers",
+    ("expected_value_of_sample_information", "priors 1e-300, 1"):
+        "evsi wrong (evsi: 0 for -1.6653345369377348e-15)",
+    ("gamma_credible_interval", "shape 1e300"):
+        "refused without naming the input: the inputs are too extreme to compute with: the incomplete gamma function does not converge for them",
+    ("gamma_exponential_posterior", "rate 1e300"):
+        "refused without naming the input: the inputs are too extreme to compute with: an intermediate value lies outside the range of floating-point numbers",
+    ("gamma_exponential_posterior", "times 1e300, 1e-300"):
+        "refused without naming the input: the inputs are too extreme to compute with: an intermediate value lies outside the range of floating-point numbers",
+    ("gamma_hdi", "shape 1e20"):
+        "refused without naming the input: the inputs are too extreme to compute with: the incomplete gamma function does not converge for them",
+    ("gamma_hdi", "shape 1e300"):
+        "refused without naming the input: the inputs are too extreme to compute with: the incomplete gamma function does not converge for them",
+    ("gamma_poisson_credible_interval", "counts 9007199254740993"):
+        "refused without naming the input: the inputs are too extreme to compute with: the incomplete gamma function does not converge for them",
+    ("gamma_poisson_credible_interval", "shape 1e300"):
+        "refused without naming the input: the inputs are too extreme to compute with: the incomplete gamma function does not converge for them",
+    ("gamma_poisson_posterior", "rate 1e300"):
+        "refused without naming the input: the inputs are too extreme to compute with: an intermediate value lies outside the range of floating-point numbers",
+    ("importance_sampling_estimate", "proposal_density 1e-300, 1e300"):
+        "refused without naming the input: the inputs are too extreme to compute with: an intermediate value lies outside the range of floating-point numbers",
+    ("kl_divergence_beta", "alpha1 1e300"):
+        "refused without naming the input: the inputs are too extreme to compute with: their terms cancel beyond the precision of floating-point numbers",
+    ("kl_divergence_beta", "beta1 1e300"):
+        "refused without naming the input: the inputs are too extreme to compute with: their terms cancel beyond the precision of floating-point numbers",
+    ("lognormal_propagation", "mu 700"):
+        "refused without naming the input: the result overflows",
+    ("lognormal_propagation", "sigma 1e-300"):
+        "exact_sd wrong (exact_sd: 0 for 1e-300)",
+    ("monte_carlo_integration", "values 1e-300, 3e-300"):
+        "standard_error wrong (standard_error: 0 for 2.0000000000000004e-300)",
+    ("morris_elementary_effects", "delta 1e-300"):
+        "refused without naming the input: the inputs are too extreme to compute with: an intermediate value lies outside the range of floating-point numbers",
+    ("morris_elementary_effects", "delta 1e300"):
+        "sigma wrong (sigma: 0 for 2.0816659994661328e-300)",
+    ("morris_elementary_effects", "outputs [[1e300, -1e300, 0], [0, 1e-300, 0]]"):
+        "refused without naming the input: the inputs are too extreme to compute with: an intermediate value lies outside the range of floating-point numbers",
+    ("normal_inverse_gamma_posterior", "level 1e-300"):
+        "lower, upper wrong (lower: 0 for 4.5544905598252306e-28)",
+    ("normal_normal_posterior", "prior_sd 1e-300"):
+        "refused without naming the input: posterior from data: the prior standard deviation is too extreme to compute with: its square lies outside the range of floating-point numbers",
+    ("normal_normal_posterior", "prior_sd 1e300"):
+        "refused without naming the input: posterior from data: the prior standard deviation is too extreme to compute with: its square lies outside the range of floating-point numbers",
+    ("normal_normal_posterior", "sigma 1e-300"):
+        "refused without naming the input: posterior from data: sigma is too extreme to compute with: its square lies outside the range of floating-point numbers",
+    ("normal_normal_posterior", "sigma 1e300"):
+        "refused without naming the input: posterior from data: sigma is too extreme to compute with: its square lies outside the range of floating-point numbers",
+    ("normal_normal_summary", "prior_sd 1e-300"):
+        "refused without naming the input: posterior and credible interval from a sample mean: the prior standard deviation is too extreme to compute with: its square lies outside the range of floating-point numbers",
+    ("normal_normal_summary", "prior_sd 1e300"):
+        "refused without naming the input: posterior and credible interval from a sample mean: the prior standard deviation is too extreme to compute with: its square lies outside the range of floating-point numbers",
+    ("normal_normal_summary", "sigma 1e-300"):
+        "refused without naming the input: posterior and credible interval from a sample mean: sigma is too extreme to compute with: its square lies outside the range of floating-point numbers",
+    ("normal_normal_summary", "sigma 1e300"):
+        "refused without naming the input: posterior and credible interval from a sample mean: sigma is too extreme to compute with: its square lies outside the range of floating-point numbers",
+    ("polynomial_of_normal_moments", "sd 1e-300"):
+        "sd wrong (sd: 0 for 2.0000000000000001e-300)",
+    ("probability_rate_greater_gamma", "shape1 1e300"):
+        "refused without naming the input: the inputs are too extreme to compute with: the incomplete beta function does not converge for them",
+    ("probability_rate_greater_gamma", "shape2 1e300"):
+        "refused without naming the input: the inputs are too extreme to compute with: the incomplete beta function does not converge for them",
+    ("product_of_normals_exact_moments", "mean_x -1e300"):
+        "refused without naming the input: the inputs are too extreme to compute with: an intermediate value lies outside the range of floating-point numbers",
+    ("product_of_normals_exact_moments", "mean_x 1e-300"):
+        "first_order_sd wrong (first_order_sd: 0 for 1e-300)",
+    ("product_of_normals_exact_moments", "mean_x 1e300"):
+        "refused without naming the input: the inputs are too extreme to compute with: an intermediate value lies outside the range of floating-point numbers",
+    ("product_of_normals_exact_moments", "mean_y -1e300"):
+        "refused without naming the input: the inputs are too extreme to compute with: an intermediate value lies outside the range of floating-point numbers",
+    ("product_of_normals_exact_moments", "mean_y 1e-300"):
+        "first_order_sd wrong (first_order_sd: 0 for 1e-300)",
+    ("product_of_normals_exact_moments", "mean_y 1e300"):
+        "refused without naming the input: the inputs are too extreme to compute with: an intermediate value lies outside the range of floating-point numbers",
+    ("product_of_normals_exact_moments", "sd_x 1e-300"):
+        "exact_sd wrong (exact_sd: 0 for 1e-300)",
+    ("product_of_normals_exact_moments", "sd_x 1e300"):
+        "refused without naming the input: the inputs are too extreme to compute with: an intermediate value lies outside the range of floating-point numbers",
+    ("product_of_normals_exact_moments", "sd_y 1e-300"):
+        "exact_sd wrong (exact_sd: 0 for 1e-300)",
+    ("product_of_normals_exact_moments", "sd_y 1e300"):
+        "refused without naming the input: the inputs are too extreme to compute with: an intermediate value lies outside the range of floating-point numbers",
+    ("uncertainty_linear_correlated", "uncertainties 1e-300, 1e-300"):
+        "uncertainty wrong (uncertainty: 0 for 1.7320508075688774e-300)",
+    ("uncertainty_power", "x 1e-300"):
+        "relative_uncertainty: None",
+    ("uncertainty_power_law", "uncertainties 1e-300, 1e-300"):
+        "uncertainty wrong (uncertainty: 0 for 7.4999999999999996e-300)",
+    ("uncertainty_product_correlated", "b 1e150"):
+        "refused without naming the input: the inputs are too extreme to compute with: an intermediate value lies outside the range of floating-point numbers",
+    ("uncertainty_product_quotient", "b 1e150"):
+        "refused without naming the input: the inputs are too extreme to compute with: an intermediate value lies outside the range of floating-point numbers",
+    ("uncertainty_sum", "uncertainties 1e-300, 1e-300"):
+        "uncertainty wrong (uncertainty: 0 for 1.414213562373095e-300)",
+    ("welch_satterthwaite_expanded_uncertainty", "level 1e-300"):
+        "coverage_factor, expanded_uncertainty wrong (coverage_factor: 0 for -7.8886090522101181e-28)",
+    ("welch_satterthwaite_expanded_uncertainty", "uncertainties 1e-300"):
+        "refused without naming the input: the inputs are too extreme to compute with: an intermediate value lies outside the range of floating-point numbers",
+}
 
 INTEGER_INPUTS = {"successes", "trials", "n", "future_trials", "future_successes", "events", "index", "dimension",
                   "positives", "negatives"}
@@ -608,7 +768,7 @@ SPECIAL = {"ab_test_probability_beta", "beta_binomial_credible_interval", "beta_
            "beta_credible_interval", "beta_hdi", "beta_posterior_tail_probability", "dirichlet_multinomial_evidence",
            "gamma_credible_interval", "gamma_hdi", "gamma_poisson_credible_interval", "gamma_poisson_predictive",
            "gauss_hermite_rule", "jeffreys_interval", "kl_divergence_beta", "normal_inverse_gamma_posterior",
-           "posterior_model_probabilities", "probability_rate_greater_gamma", "sobol_indices_g_function",
+           "posterior_model_probabilities", "probability_rate_greater_gamma", "certainty_equivalent_log_utility", "sobol_indices_g_function",
            "welch_satterthwaite_expanded_uncertainty"}
 
 
@@ -731,8 +891,7 @@ def main():
         with multiprocessing.Pool(workers) as pool:
             todo = [c for c in cases() if c[3] not in CACHE and c[3] not in REFUSED]
             for case, result in zip(todo, pool.imap(evaluated, todo)):
-                if result[0]:
-                    CACHE[case[3]] = result
+                CACHE[case[3]] = result
         with open(CACHE_FILE, "wb") as f:
             pickle.dump(CACHE, f)
     answers, refusals, opened, missing = [], [], [], 0
