@@ -556,9 +556,20 @@ REFUSED = {
     ("normal_posterior_predictive", "sigma 1e-300"): "sigma",
     ("normal_posterior_predictive", "sigma 1e300"): "sigma",
     ("sobol_indices_g_function", "a 1e300"): "the G-function parameters are too large",
+    ("normal_normal_posterior", "prior_sd 1e-300"): "the prior standard deviation",
+    ("normal_normal_posterior", "prior_sd 1e300"): "the prior standard deviation",
+    ("normal_normal_posterior", "sigma 1e-300"): "sigma",
+    ("normal_normal_posterior", "sigma 1e300"): "sigma",
+    ("normal_normal_summary", "prior_sd 1e-300"): "the prior standard deviation",
+    ("normal_normal_summary", "prior_sd 1e300"): "the prior standard deviation",
+    ("normal_normal_summary", "sigma 1e-300"): "sigma",
+    ("normal_normal_summary", "sigma 1e300"): "sigma",
 }
 # Edges the program still answers wrongly, or refuses without naming the input: written to their
-# own section, which a disabled test checks. (capability, edge) -> what is wrong.
+# own section, which a disabled test checks. (capability, edge) -> what is wrong. Three of them
+# (the t quantiles at level 1e-300, whose references are bisection midpoints of about 1e-27, and
+# the value of sample information with priors 1e-300 and 1) wait on their references as much as
+# on the program.
 OPEN = {
     ("ab_test_probability_beta", "alpha_a 1e-300"):
         "refused without naming the input: the inputs are too extreme to compute with: their terms cancel beyond the precision of floating-point numbers",
@@ -648,22 +659,6 @@ OPEN = {
         "refused without naming the input: the inputs are too extreme to compute with: an intermediate value lies outside the range of floating-point numbers",
     ("normal_inverse_gamma_posterior", "level 1e-300"):
         "lower, upper wrong (lower: 0 for 4.5544905598252306e-28)",
-    ("normal_normal_posterior", "prior_sd 1e-300"):
-        "refused without naming the input: posterior from data: the prior standard deviation is too extreme to compute with: its square lies outside the range of floating-point numbers",
-    ("normal_normal_posterior", "prior_sd 1e300"):
-        "refused without naming the input: posterior from data: the prior standard deviation is too extreme to compute with: its square lies outside the range of floating-point numbers",
-    ("normal_normal_posterior", "sigma 1e-300"):
-        "refused without naming the input: posterior from data: sigma is too extreme to compute with: its square lies outside the range of floating-point numbers",
-    ("normal_normal_posterior", "sigma 1e300"):
-        "refused without naming the input: posterior from data: sigma is too extreme to compute with: its square lies outside the range of floating-point numbers",
-    ("normal_normal_summary", "prior_sd 1e-300"):
-        "refused without naming the input: posterior and credible interval from a sample mean: the prior standard deviation is too extreme to compute with: its square lies outside the range of floating-point numbers",
-    ("normal_normal_summary", "prior_sd 1e300"):
-        "refused without naming the input: posterior and credible interval from a sample mean: the prior standard deviation is too extreme to compute with: its square lies outside the range of floating-point numbers",
-    ("normal_normal_summary", "sigma 1e-300"):
-        "refused without naming the input: posterior and credible interval from a sample mean: sigma is too extreme to compute with: its square lies outside the range of floating-point numbers",
-    ("normal_normal_summary", "sigma 1e300"):
-        "refused without naming the input: posterior and credible interval from a sample mean: sigma is too extreme to compute with: its square lies outside the range of floating-point numbers",
     ("polynomial_of_normal_moments", "sd 1e-300"):
         "sd wrong (sd: 0 for 2.0000000000000001e-300)",
     ("probability_rate_greater_gamma", "shape1 1e300"):
