@@ -43,6 +43,12 @@ V plus_whole(const V& x, const V& k);
 // --- result cleaner and list helpers
 V clean_result(const V& x);
 V mean_of_list(const V& values);
+// 2^-e for the largest magnitude 2^(e-1) <= |v| < 2^e of finite floats (1 where any value is
+// not one, or all are 0): scaling by it is exact, so that squares neither underflow nor
+// overflow while every result that stayed in range keeps its last digit.
+V power_of_two_scale(const std::vector<V>& values);
+// sqrt(fsum(t^2)) computed on the terms scaled by power_of_two_scale, as hypot does.
+V root_sum_squares(const std::vector<V>& terms);
 
 // --- scalar checks; `description` names the input in the user's words
 V require_finite(const V& x, std::string_view description);

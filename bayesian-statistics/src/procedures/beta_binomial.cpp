@@ -188,7 +188,8 @@ V beta_binomial_predictive_body(const V& alpha, const V& beta, const V& future_t
     }
 
     auto log_choose = [&](const V& i) { return (lgamma(m + V(1)) - lgamma(i + V(1))) - lgamma((m - i) + V(1)); };
-    auto pmf = [&](const V& i) { return exp((log_choose(i) + log_beta(a + i, (b + m) - i)) - log_beta(a, b)); };
+    // b + (m - i) rounded once: (b + m) - i loses a tiny b to 0 at i = m.
+    auto pmf = [&](const V& i) { return exp((log_choose(i) + log_beta(a + i, plus_whole(b, m - i))) - log_beta(a, b)); };
 
     long long jj = j.as_i64();
     long long mm = m.as_i64();

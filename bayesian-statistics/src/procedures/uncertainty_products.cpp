@@ -50,11 +50,11 @@ V uncertainty_power_law_body(const V& coefficient, const V& values, const V& exp
     bool negative = false;
     for (const V& ui : u) negative = (ui < V(0)) || negative;
     if (negative) raise_value("uncertainties must not be negative");
-    std::vector<V> powers, squares;
+    std::vector<V> powers, relative;
     for (size_t i = 0; i < x.size(); ++i) powers.push_back(pow(x[i], p[i]));
     V y = k * unwrap(quorin::math_prod(V::list(std::move(powers)).py()));
-    for (size_t i = 0; i < x.size(); ++i) squares.push_back(pow((p[i] * u[i]) / x[i], V(2)));
-    V rel = sqrt(fsum(squares));
+    for (size_t i = 0; i < x.size(); ++i) relative.push_back((p[i] * u[i]) / x[i]);
+    V rel = root_sum_squares(relative);
     return V::dict({{"value", y}, {"uncertainty", abs(y) * rel}, {"relative_uncertainty", rel}});
 }
 
@@ -63,8 +63,15 @@ V product_of_normals_exact_moments_body(const V& mean_x, const V& sd_x, const V&
     V my = require_finite(mean_y, "mean_y");
     V sx = require_positive(sd_x, "sd_x");
     V sy = require_positive(sd_y, "sd_y");
-    V f = pow(mx * sy, V(2)) + pow(my * sx, V(2));
-    return V::dict({{"exact_mean", mx * my}, {"exact_sd", sqrt(f + pow(sx * sy, V(2)))}, {"first_order_sd", sqrt(f)}});
+    // The terms scaled by a power of two, so that their squares neither underflow nor overflow.
+    std::vector<V> terms = {mx * sy, my * sx, sx * sy};
+    V scale = power_of_two_scale(terms);
+    V f = pow(terms[0] * scale, V(2)) + pow(terms[1] * scale, V(2));
+    V first_scale = power_of_two_scale({terms[0], terms[1]});
+    V first = pow(terms[0] * first_scale, V(2)) + pow(terms[1] * first_scale, V(2));
+    return V::dict({{"exact_mean", mx * my},
+                    {"exact_sd", sqrt(f + pow(terms[2] * scale, V(2))) / scale},
+                    {"first_order_sd", sqrt(first) / first_scale}});
 }
 
 V welch_satterthwaite_body(const V& uncertainties, const V& dof, const V& level) {
@@ -120,7 +127,12 @@ PyResult uncertainty_power(PyValue args) {
         if (x < V(0) && n != to_int(n)) raise_value("a negative x needs a whole-number exponent");
         V value = pow(x, n);
         V uncertainty = abs(n * pow(x, n - V(1))) * ux;
-        V relative = value != V(0) ? uncertainty / abs(value) : V::none();
+        V relative = V::none();
+        if (value != V(0)) {
+            relative = uncertainty / abs(value);
+        } else if (x != V(0)) {
+            relative = (abs(n) * ux) / abs(x);  // x^n underflowed; the ratio |n| u / |x| did not
+        }
         return V::dict({{"value", value}, {"uncertainty", uncertainty}, {"relative_uncertainty", relative}});
     });
 }

@@ -310,6 +310,21 @@ def bayes_factor_point_null_binomial(successes, trials, p0, alpha=1, beta=1):
     return bf_outputs(log_m1 - k * mp.log(p0) - (n - k) * mp.log1p(-p0))
 
 
+def beta_binomial_predictive(alpha, beta, future_trials, future_successes):
+    """The terms walked by their exact ratios (m - i)(a + i) / ((i + 1)(b + m - i - 1)) from
+    prod (b + t) / (a + b + t): the log-beta form loses every digit to a shape of 1e300 at 60
+    digits. The upper tail is summed as it stands."""
+    a, b, m, j = alpha, beta, int(future_trials), int(future_successes)
+    term = mp.fprod((b + t) / (a + b + t) for t in range(m))
+    terms = []
+    for i in range(m + 1):
+        terms.append(term)
+        if i < m:
+            term = term * (m - i) * (a + i) / ((i + 1) * (b + (m - i - 1)))
+    return {"probability": terms[j], "prob_at_most": mp.fsum(terms[:j + 1]), "prob_more": mp.fsum(terms[j + 1:]),
+            "predictive_mean": m * a / (a + b)}
+
+
 def map_beta_binomial(alpha, beta, successes, trials):
     a, b = alpha + successes, beta + (trials - successes)
     return {"map": (a - 1) / (a + b - 2), "mle": successes / trials if trials else None, "posterior_mean": a / (a + b)}
@@ -319,6 +334,7 @@ OWN = dict(beta_binomial_posterior=beta_binomial_posterior,
            beta_binomial_credible_interval=beta_binomial_credible_interval,
            beta_binomial_evidence=beta_binomial_evidence, beta_posterior_tail_probability=beta_posterior_tail_probability,
            bayes_factor_point_null_binomial=bayes_factor_point_null_binomial, map_beta_binomial=map_beta_binomial,
+           beta_binomial_predictive=beta_binomial_predictive,
            beta_hdi=beta_hdi, gamma_hdi=gamma_hdi, probability_rate_greater_gamma=probability_rate_greater_gamma,
            monte_carlo_sample_size=monte_carlo_sample_size, sobol_indices_g_function=sobol_indices_g_function,
            posterior_model_probabilities=posterior_model_probabilities, uncertainty_sum=uncertainty_sum)
@@ -577,10 +593,6 @@ OPEN = {
         "refused without naming the input: the inputs are too extreme to compute with: their terms cancel beyond the precision of floating-point numbers",
     ("bayes_factor_point_null_binomial", "beta 1e300"):
         "refused without naming the input: the inputs are too extreme to compute with: their terms cancel beyond the precision of floating-point numbers",
-    ("beta_binomial_credible_interval", "alpha 1e-300"):
-        "upper wrong (upper: 0.33333333333300003 for 0)",
-    ("beta_binomial_credible_interval", "beta 1e-300"):
-        "lower wrong (lower: 0.66666666666700003 for 1)",
     ("beta_binomial_evidence", "alpha 1e300"):
         "refused without naming the input: the inputs are too extreme to compute with: their terms cancel beyond the precision of floating-point numbers",
     ("beta_binomial_evidence", "beta 1e300"):
@@ -589,16 +601,6 @@ OPEN = {
         "refused without naming the input: the inputs are too extreme to compute with: an intermediate value lies outside the range of floating-point numbers",
     ("beta_binomial_posterior", "beta 1e300"):
         "refused without naming the input: the inputs are too extreme to compute with: an intermediate value lies outside the range of floating-point numbers",
-    ("beta_binomial_predictive", "alpha 1e300"):
-        "prob_at_most, prob_more, probability wrong (probability: 0 for 12)",
-    ("beta_binomial_predictive", "beta 1e-300"):
-        "refused without naming the input: math domain error",
-    ("beta_binomial_predictive", "beta 1e300"):
-        "prob_at_most, prob_more, probability wrong (probability: 0 for 12)",
-    ("beta_credible_interval", "alpha 1e-300"):
-        "upper wrong (upper: 0.33333333333300003 for 0)",
-    ("beta_credible_interval", "beta 1e-300"):
-        "lower, median wrong (lower: 0.66666666666700003 for 1)",
     ("beta_hdi", "level 0.9999999999999999"):
         "lower wrong (lower: 4.3015947470699998e-09 for 4.3015947194208807e-09)",
     ("beta_posterior_tail_probability", "alpha 1e-300"):
@@ -647,56 +649,16 @@ OPEN = {
         "refused without naming the input: the inputs are too extreme to compute with: their terms cancel beyond the precision of floating-point numbers",
     ("lognormal_propagation", "mu 700"):
         "refused without naming the input: the result overflows",
-    ("lognormal_propagation", "sigma 1e-300"):
-        "exact_sd wrong (exact_sd: 0 for 1e-300)",
-    ("monte_carlo_integration", "values 1e-300, 3e-300"):
-        "standard_error wrong (standard_error: 0 for 2.0000000000000004e-300)",
-    ("morris_elementary_effects", "delta 1e-300"):
-        "refused without naming the input: the inputs are too extreme to compute with: an intermediate value lies outside the range of floating-point numbers",
-    ("morris_elementary_effects", "delta 1e300"):
-        "sigma wrong (sigma: 0 for 2.0816659994661328e-300)",
-    ("morris_elementary_effects", "outputs [[1e300, -1e300, 0], [0, 1e-300, 0]]"):
-        "refused without naming the input: the inputs are too extreme to compute with: an intermediate value lies outside the range of floating-point numbers",
     ("normal_inverse_gamma_posterior", "level 1e-300"):
         "lower, upper wrong (lower: 0 for 4.5544905598252306e-28)",
-    ("polynomial_of_normal_moments", "sd 1e-300"):
-        "sd wrong (sd: 0 for 2.0000000000000001e-300)",
     ("probability_rate_greater_gamma", "shape1 1e300"):
         "refused without naming the input: the inputs are too extreme to compute with: the incomplete beta function does not converge for them",
     ("probability_rate_greater_gamma", "shape2 1e300"):
         "refused without naming the input: the inputs are too extreme to compute with: the incomplete beta function does not converge for them",
-    ("product_of_normals_exact_moments", "mean_x -1e300"):
-        "refused without naming the input: the inputs are too extreme to compute with: an intermediate value lies outside the range of floating-point numbers",
-    ("product_of_normals_exact_moments", "mean_x 1e-300"):
-        "first_order_sd wrong (first_order_sd: 0 for 1e-300)",
-    ("product_of_normals_exact_moments", "mean_x 1e300"):
-        "refused without naming the input: the inputs are too extreme to compute with: an intermediate value lies outside the range of floating-point numbers",
-    ("product_of_normals_exact_moments", "mean_y -1e300"):
-        "refused without naming the input: the inputs are too extreme to compute with: an intermediate value lies outside the range of floating-point numbers",
-    ("product_of_normals_exact_moments", "mean_y 1e-300"):
-        "first_order_sd wrong (first_order_sd: 0 for 1e-300)",
-    ("product_of_normals_exact_moments", "mean_y 1e300"):
-        "refused without naming the input: the inputs are too extreme to compute with: an intermediate value lies outside the range of floating-point numbers",
-    ("product_of_normals_exact_moments", "sd_x 1e-300"):
-        "exact_sd wrong (exact_sd: 0 for 1e-300)",
-    ("product_of_normals_exact_moments", "sd_x 1e300"):
-        "refused without naming the input: the inputs are too extreme to compute with: an intermediate value lies outside the range of floating-point numbers",
-    ("product_of_normals_exact_moments", "sd_y 1e-300"):
-        "exact_sd wrong (exact_sd: 0 for 1e-300)",
-    ("product_of_normals_exact_moments", "sd_y 1e300"):
-        "refused without naming the input: the inputs are too extreme to compute with: an intermediate value lies outside the range of floating-point numbers",
-    ("uncertainty_linear_correlated", "uncertainties 1e-300, 1e-300"):
-        "uncertainty wrong (uncertainty: 0 for 1.7320508075688774e-300)",
-    ("uncertainty_power", "x 1e-300"):
-        "relative_uncertainty: None",
-    ("uncertainty_power_law", "uncertainties 1e-300, 1e-300"):
-        "uncertainty wrong (uncertainty: 0 for 7.4999999999999996e-300)",
     ("uncertainty_product_correlated", "b 1e150"):
         "refused without naming the input: the inputs are too extreme to compute with: an intermediate value lies outside the range of floating-point numbers",
     ("uncertainty_product_quotient", "b 1e150"):
         "refused without naming the input: the inputs are too extreme to compute with: an intermediate value lies outside the range of floating-point numbers",
-    ("uncertainty_sum", "uncertainties 1e-300, 1e-300"):
-        "uncertainty wrong (uncertainty: 0 for 1.414213562373095e-300)",
     ("welch_satterthwaite_expanded_uncertainty", "level 1e-300"):
         "coverage_factor, expanded_uncertainty wrong (coverage_factor: 0 for -7.8886090522101181e-28)",
     ("welch_satterthwaite_expanded_uncertainty", "uncertainties 1e-300"):
