@@ -611,12 +611,6 @@ OPEN = {
         "refused without naming the input: the inputs are too extreme to compute with: the incomplete beta function does not converge for them",
     ("break_even_probability", "payoffs [[1e300, -1e300], [1e-300, 1e-300]]"):
         "expected_value_at_break_even wrong (expected_value_at_break_even: 0 for 1e-300)",
-    ("certainty_equivalent_exponential_utility", "probabilities 1e-300, 1"):
-        "certainty_equivalent, risk_premium wrong (risk_premium: 1e-297 for 5.6766764161830632e-298)",
-    ("certainty_equivalent_exponential_utility", "risk_tolerance 1e300"):
-        "certainty_equivalent, expected_utility, risk_premium wrong (certainty_equivalent: 0 for 500)",
-    ("certainty_equivalent_log_utility", "outcomes 1e300, 1e-300"):
-        "expected_log_utility wrong (expected_log_utility: 0 for 3.8781926045206591e-17)",
     ("control_variate_estimate", "c 1e-300, 3e-300, 2e-300"):
         "refused without naming the input: the outputs and the control must both vary",
     ("control_variate_estimate", "control_mean 1e-300"):
