@@ -28,8 +28,15 @@ V uncertainty_product_correlated_body(const V& a_in, const V& ua_in, const V& b_
     // below zero into 0 instead of a square root of a negative number.
     V product_sum = (pow(b * ua, V(2)) + pow(a * ub, V(2))) + ((((V(2) * a) * b) * rho) * ua) * ub;
     V u_product = sqrt(vmax(V(0.0), product_sum));
-    V quotient_sum =
-        (pow(ua / b, V(2)) + pow((a * ub) / pow(b, V(2)), V(2))) - (((V(2) * (a / pow(b, V(3)))) * rho) * ua) * ub;
+    V quotient_sum;
+    if (V(1e100) < abs(b)) {
+        // b^3 would overflow: the cross term as the product of the two relative parts.
+        V from_a = ua / b, from_b = (a * ub) / pow(b, V(2));
+        quotient_sum = (pow(from_a, V(2)) + pow(from_b, V(2))) - ((V(2) * rho) * from_a) * from_b;
+    } else {
+        quotient_sum =
+            (pow(ua / b, V(2)) + pow((a * ub) / pow(b, V(2)), V(2))) - (((V(2) * (a / pow(b, V(3)))) * rho) * ua) * ub;
+    }
     V u_quotient = sqrt(vmax(V(0.0), quotient_sum));
     return V::dict({{"product", a * b}, {"u_product", u_product}, {"quotient", a / b}, {"u_quotient", u_quotient}});
 }
@@ -84,19 +91,22 @@ V welch_satterthwaite_body(const V& uncertainties, const V& dof, const V& level)
     if (!bad)
         for (const V& ni : nu) bad = (ni <= V(0)) || bad;
     if (bad) raise_value("uncertainty components and degrees of freedom must be positive");
+    // The components scaled by a power of two, so that their squares and fourth powers stay
+    // in range; the effective degrees of freedom do not depend on the scale.
+    V scale = power_of_two_scale(c);
     std::vector<V> squares, quartics;
-    for (const V& ci : c) squares.push_back(ci * ci);
+    for (const V& ci : c) squares.push_back((ci * scale) * (ci * scale));
     V S = fsum(squares);
-    for (size_t i = 0; i < c.size(); ++i) quartics.push_back(pow(c[i], V(4)) / nu[i]);
+    for (size_t i = 0; i < c.size(); ++i) quartics.push_back(pow(c[i] * scale, V(4)) / nu[i]);
     V D = fsum(quartics);
     V nu_eff = pow(S, V(2)) / D;
     // The quantile at p = 0.5 * (1 + level), taken from its upper tail 0.5 * (1 - level):
     // p itself rounds away the digits of a tail near 1e-12 (and is 1.0 beyond 1 - 2^-53).
     V k = student_t_central_quantile(p_level, nu_eff);
-    return V::dict({{"combined_uncertainty", sqrt(S)},
+    return V::dict({{"combined_uncertainty", sqrt(S) / scale},
                     {"effective_dof", nu_eff},
                     {"coverage_factor", k},
-                    {"expanded_uncertainty", k * sqrt(S)}});
+                    {"expanded_uncertainty", k * (sqrt(S) / scale)}});
 }
 
 PyResult uncertainty_product_quotient(PyValue args) {

@@ -649,14 +649,8 @@ OPEN = {
         "refused without naming the input: the inputs are too extreme to compute with: the incomplete beta function does not converge for them",
     ("probability_rate_greater_gamma", "shape2 1e300"):
         "refused without naming the input: the inputs are too extreme to compute with: the incomplete beta function does not converge for them",
-    ("uncertainty_product_correlated", "b 1e150"):
-        "refused without naming the input: the inputs are too extreme to compute with: an intermediate value lies outside the range of floating-point numbers",
-    ("uncertainty_product_quotient", "b 1e150"):
-        "refused without naming the input: the inputs are too extreme to compute with: an intermediate value lies outside the range of floating-point numbers",
     ("welch_satterthwaite_expanded_uncertainty", "level 1e-300"):
         "coverage_factor, expanded_uncertainty wrong (coverage_factor: 0 for -7.8886090522101181e-28)",
-    ("welch_satterthwaite_expanded_uncertainty", "uncertainties 1e-300"):
-        "refused without naming the input: the inputs are too extreme to compute with: an intermediate value lies outside the range of floating-point numbers",
 }
 
 INTEGER_INPUTS = {"successes", "trials", "n", "future_trials", "future_successes", "events", "index", "dimension",
