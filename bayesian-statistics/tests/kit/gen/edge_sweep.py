@@ -325,6 +325,21 @@ def beta_binomial_predictive(alpha, beta, future_trials, future_successes):
             "predictive_mean": m * a / (a + b)}
 
 
+def expected_value_of_sample_information(payoffs, priors, likelihoods):
+    """cf's form with the evsi summed as the gains of each signal's best action over the action
+    best without it: the same number where each state's likelihoods sum to 1, and never below 0
+    where, as floats, they miss it by a unit (0.3 + 0.7)."""
+    out = cf.expected_value_of_sample_information(payoffs, priors, likelihoods)
+    default = cf.expected_value_decision(payoffs, priors)["best_action"] - 1
+    gains = []
+    for row in likelihoods:
+        joint = [l * p for l, p in zip(row, priors)]
+        values = [mp.fsum(a * j for a, j in zip(action, joint)) for action in payoffs]
+        gains.append(max(values) - values[default])
+    out["evsi"] = mp.fsum(gains)
+    return out
+
+
 def map_beta_binomial(alpha, beta, successes, trials):
     a, b = alpha + successes, beta + (trials - successes)
     return {"map": (a - 1) / (a + b - 2), "mle": successes / trials if trials else None, "posterior_mean": a / (a + b)}
@@ -335,6 +350,7 @@ OWN = dict(beta_binomial_posterior=beta_binomial_posterior,
            beta_binomial_evidence=beta_binomial_evidence, beta_posterior_tail_probability=beta_posterior_tail_probability,
            bayes_factor_point_null_binomial=bayes_factor_point_null_binomial, map_beta_binomial=map_beta_binomial,
            beta_binomial_predictive=beta_binomial_predictive,
+           expected_value_of_sample_information=expected_value_of_sample_information,
            beta_hdi=beta_hdi, gamma_hdi=gamma_hdi, probability_rate_greater_gamma=probability_rate_greater_gamma,
            monte_carlo_sample_size=monte_carlo_sample_size, sobol_indices_g_function=sobol_indices_g_function,
            posterior_model_probabilities=posterior_model_probabilities, uncertainty_sum=uncertainty_sum)
@@ -567,6 +583,8 @@ REFUSED = {
     ("beta_prior_from_mean_sd", "mean 0.9999999999999999"): "the variance must be smaller than mean x (1 - mean)",
     ("beta_prior_from_mean_sd", "mean 1e-300"): "the variance must be smaller than mean x (1 - mean)",
     ("beta_prior_from_mean_sd", "sd 1e-300"): "the prior standard deviation is too small",
+    # The capability's own bound: mu + sigma^2 at most 700, refused with its own words.
+    ("lognormal_propagation", "mu 700"): "the result overflows",
     ("normal_posterior_predictive", "prior_sd 1e-300"): "the prior standard deviation",
     ("normal_posterior_predictive", "prior_sd 1e300"): "the prior standard deviation",
     ("normal_posterior_predictive", "sigma 1e-300"): "sigma",
@@ -609,16 +627,12 @@ OPEN = {
         "refused without naming the input: the inputs are too extreme to compute with: the incomplete beta function does not converge for them",
     ("beta_posterior_tail_probability", "beta 1e300"):
         "refused without naming the input: the inputs are too extreme to compute with: the incomplete beta function does not converge for them",
-    ("break_even_probability", "payoffs [[1e300, -1e300], [1e-300, 1e-300]]"):
-        "expected_value_at_break_even wrong (expected_value_at_break_even: 0 for 1e-300)",
     ("control_variate_estimate", "c 1e-300, 3e-300, 2e-300"):
         "refused without naming the input: the outputs and the control must both vary",
     ("control_variate_estimate", "control_mean 1e-300"):
         "estimate wrong (estimate: 0 for 1e-300)",
     ("dirichlet_multinomial_evidence", "alpha 1e300, 1, 1"):
         "refused without naming the input: the inputs are too extreme to compute with: their terms cancel beyond the precision of floating-point numbers",
-    ("expected_value_of_sample_information", "priors 1e-300, 1"):
-        "evsi wrong (evsi: 0 for -1.6653345369377348e-15)",
     ("gamma_credible_interval", "shape 1e300"):
         "refused without naming the input: the inputs are too extreme to compute with: the incomplete gamma function does not converge for them",
     ("gamma_exponential_posterior", "rate 1e300"):
@@ -641,8 +655,6 @@ OPEN = {
         "refused without naming the input: the inputs are too extreme to compute with: their terms cancel beyond the precision of floating-point numbers",
     ("kl_divergence_beta", "beta1 1e300"):
         "refused without naming the input: the inputs are too extreme to compute with: their terms cancel beyond the precision of floating-point numbers",
-    ("lognormal_propagation", "mu 700"):
-        "refused without naming the input: the result overflows",
     ("normal_inverse_gamma_posterior", "level 1e-300"):
         "lower, upper wrong (lower: 0 for 4.5544905598252306e-28)",
     ("probability_rate_greater_gamma", "shape1 1e300"):
