@@ -656,13 +656,13 @@ OPEN = {
     ("kl_divergence_beta", "beta1 1e300"):
         "refused without naming the input: the inputs are too extreme to compute with: their terms cancel beyond the precision of floating-point numbers",
     ("normal_inverse_gamma_posterior", "level 1e-300"):
-        "lower, upper wrong (lower: 0 for 4.5544905598252306e-28)",
+        "reference and answer both off: at 60 digits (1 + 1e-300) / 2 is 1/2 and the bisection leaves 1e-27 of noise; the quantile is (c / 2) sqrt(nu) B(1/2, nu / 2), about 1.3e-300, where the answer gives 0",
     ("probability_rate_greater_gamma", "shape1 1e300"):
         "refused without naming the input: the inputs are too extreme to compute with: the incomplete beta function does not converge for them",
     ("probability_rate_greater_gamma", "shape2 1e300"):
         "refused without naming the input: the inputs are too extreme to compute with: the incomplete beta function does not converge for them",
     ("welch_satterthwaite_expanded_uncertainty", "level 1e-300"):
-        "coverage_factor, expanded_uncertainty wrong (coverage_factor: 0 for -7.8886090522101181e-28)",
+        "reference and answer both off: at 60 digits (1 + 1e-300) / 2 is 1/2 and the bisection leaves 1e-27 of noise; the quantile is (c / 2) sqrt(nu) B(1/2, nu / 2), about 1.3e-300, where the answer gives 0",
 }
 
 INTEGER_INPUTS = {"successes", "trials", "n", "future_trials", "future_successes", "events", "index", "dimension",
