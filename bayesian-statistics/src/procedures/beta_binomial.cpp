@@ -151,8 +151,8 @@ V beta_binomial_evidence_body(const V& alpha, const V& beta, const V& successes,
     }
     // Where the log-gammas are so large (or their arguments so rounded) that their sum
     // cannot be held to 1e-11, it is carried in double-double instead.
-    const EvidenceArguments x =
-        evidence_arguments(to_float(a).float_value(), to_float(b).float_value(), whole_dd(k), whole_dd(n), whole_dd(n - k));
+    const EvidenceArguments x = evidence_arguments(to_float(a).float_value(), to_float(b).float_value(), whole_dd(k),
+                                                   whole_dd(n), whole_dd(n - k));
     const double rounding = kernels::log_gamma_rounding({x.n1, x.k1, x.f1, x.ak, x.bf, x.abn, x.a, x.b, x.ab});
     if (!(rounding <= kernels::log_result_tolerance(log_evidence.float_value()))) {
         log_evidence = V(log_evidence_carried(x));
@@ -189,7 +189,9 @@ V beta_binomial_predictive_body(const V& alpha, const V& beta, const V& future_t
 
     auto log_choose = [&](const V& i) { return (lgamma(m + V(1)) - lgamma(i + V(1))) - lgamma((m - i) + V(1)); };
     // b + (m - i) rounded once: (b + m) - i loses a tiny b to 0 at i = m.
-    auto pmf = [&](const V& i) { return exp((log_choose(i) + log_beta(a + i, plus_whole(b, m - i))) - log_beta(a, b)); };
+    auto pmf = [&](const V& i) {
+        return exp((log_choose(i) + log_beta(a + i, plus_whole(b, m - i))) - log_beta(a, b));
+    };
 
     long long jj = j.as_i64();
     long long mm = m.as_i64();

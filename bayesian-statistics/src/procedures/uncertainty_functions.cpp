@@ -171,7 +171,8 @@ V polynomial_of_normal_moments_body(const V& coefficients, const V& mean, const 
             scaled_terms.push_back(((d[i] * scale) * (d[j] * scale)) * standard_normal_moment(i + j));
         }
     V v = fsum(variance_terms);
-    return V::dict({{"mean", m}, {"variance", vmax(V(0.0), v)}, {"sd", sqrt(vmax(V(0.0), fsum(scaled_terms))) / scale}});
+    return V::dict(
+        {{"mean", m}, {"variance", vmax(V(0.0), v)}, {"sd", sqrt(vmax(V(0.0), fsum(scaled_terms))) / scale}});
 }
 
 V standard_normal_moment(long long k) {
