@@ -39,6 +39,9 @@ V require_whole_number(const V& x, std::string_view description, int minimum) {
     if (!(value == whole) || value < V(minimum)) {
         refuse(description, " must be a whole number >= " + std::to_string(minimum));
     }
+    // An int is returned as it came: its float rounds past 2^53, and the count it stands
+    // for would change (9007199254740993 trials would become 9007199254740992).
+    if (x.is_int() || x.is_bigint()) return x;
     return whole;
 }
 

@@ -47,4 +47,24 @@ V mean_of_list(const V& values) {
     return s / n;
 }
 
+V power_of_two_scale(const std::vector<V>& values) {
+    double largest = 0.0;
+    for (const V& v : values) {
+        if (!v.is_float() || !std::isfinite(v.float_value())) return V(1.0);
+        largest = std::fmax(largest, std::fabs(v.float_value()));
+    }
+    if (largest == 0.0) return V(1.0);
+    int exponent = 0;
+    std::frexp(largest, &exponent);
+    return V(std::ldexp(1.0, -exponent));
+}
+
+V root_sum_squares(const std::vector<V>& terms) {
+    V scale = power_of_two_scale(terms);
+    std::vector<V> squares;
+    squares.reserve(terms.size());
+    for (const V& t : terms) squares.push_back(pow(t * scale, V(2)));
+    return sqrt(fsum(squares)) / scale;
+}
+
 }  // namespace bayes::kit

@@ -274,7 +274,9 @@ double share(const ScaledSum& a, const ScaledSum& b) {
 double CancellingSum::error_bound() const { return kRounding * magnitude_; }
 
 double settled_log(const CancellingSum& sum, double allowed) {
-    if (std::fabs(sum.total().value()) <= sum.error_bound()) return 0.0;
+    // Zero by an identity only where the sum is resolved at all: terms of 1e302 (a shape of
+    // 1e300) leave an error bound far above any logarithm, and 0 there would be a guess.
+    if (std::fabs(sum.total().value()) <= sum.error_bound() && sum.error_bound() <= 1e-11) return 0.0;
     return settled(sum, allowed);
 }
 

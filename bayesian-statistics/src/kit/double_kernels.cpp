@@ -363,6 +363,12 @@ double Beta::quantile(double p, double q) const {
         double log_slope = (log_front(x, y) - (lower ? ly : lx)) - log_tail;
         return {phi, std::exp(log_slope)};
     };
+    // One shape s below 1e-15 and the other at least 1e-3: all but about s (-ln d + psi(other)
+    // + gamma) <= 2500 s of the mass lies closer to that shape's end than the last double d
+    // before it. Where that bound is short of the target, the quantile is the end itself (the
+    // tails there cancel to nothing and the iteration would stall far from it).
+    if (lower && b_ < 1e-15 && a_ >= 1e-3 && std::log(2500.0 * b_) < log_target) return 1.0;
+    if (!lower && a_ < 1e-15 && b_ >= 1e-3 && std::log(2500.0 * a_) < log_target) return 0.0;
     double z0 = lower ? beta_start(target, a_, b_, log_beta_) : beta_start(target, b_, a_, log_beta_);
     double z = newton_in_bracket(eval, z0, -1600.0, 0.0, 1e-12, 1e-300);
     double x = point(z).first;
@@ -649,6 +655,14 @@ constexpr double kTinyMass = 1e-6;
 }  // namespace
 
 Interval beta_hdi(double a, double b, double c) {
+    // Near 1 a double keeps only absolute digits, and a mode within 1e-3 of 1 leaves the
+    // interval between doubles that cannot tell its limits apart (alpha 1e20 puts it within
+    // 1e-19 of 1). There the interval is the mirror image of Beta(b, a)'s near 0, where
+    // 1 - x keeps every digit.
+    if (a > b && (b - 1.0) / ((a + b) - 2.0) < 1e-3) {
+        const Interval mirrored = beta_hdi(b, a, c);
+        return {1.0 - mirrored.upper, 1.0 - mirrored.lower, mirrored.width};
+    }
     Beta beta(a, b);
     if (c <= kTinyMass) {
         double mode = (a - 1.0) / ((a + b) - 2.0);

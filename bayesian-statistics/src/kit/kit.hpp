@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "kit/double_double.hpp"
 #include "kit/v.hpp"
 
 namespace bayes {
@@ -32,9 +33,22 @@ inline constexpr const char* kCancellationMessage =
     "the inputs are too extreme to compute with: their terms cancel beyond the precision of "
     "floating-point numbers";
 
+// --- whole numbers past 2^53: the reader keeps them exact, and so must the sums they enter
+// A whole number (an int or a big int) as an unevaluated sum of two doubles, exact to 2^106.
+kernels::DoubleDouble whole_dd(const V& k);
+// The float nearest x + k for a float x and a whole number k, rounded once: float(k) + x
+// rounds k first, so that beta + (n - k) and (beta + n) - k part by units past 2^53.
+V plus_whole(const V& x, const V& k);
+
 // --- result cleaner and list helpers
 V clean_result(const V& x);
 V mean_of_list(const V& values);
+// 2^-e for the largest magnitude 2^(e-1) <= |v| < 2^e of finite floats (1 where any value is
+// not one, or all are 0): scaling by it is exact, so that squares neither underflow nor
+// overflow while every result that stayed in range keeps its last digit.
+V power_of_two_scale(const std::vector<V>& values);
+// sqrt(fsum(t^2)) computed on the terms scaled by power_of_two_scale, as hypot does.
+V root_sum_squares(const std::vector<V>& terms);
 
 // --- scalar checks; `description` names the input in the user's words
 V require_finite(const V& x, std::string_view description);

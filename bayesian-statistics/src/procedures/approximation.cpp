@@ -19,9 +19,12 @@ PyResult laplace_approximation_beta(PyValue args) {
         if (a <= V(1) || b <= V(1)) {
             raise_value("the Laplace approximation needs an interior mode: alpha > 1 and beta > 1");
         }
-        V mode = (a - V(1)) / ((a + b) - V(2));
-        V variance = (mode * (V(1) - mode)) / ((a + b) - V(2));
-        V sd = sqrt(variance);
+        V s = (a + b) - V(2);
+        V mode = (a - V(1)) / s;
+        // 1 - mode from beta itself: a mode within 1e-16 of 1 would leave 0 (beta just above 1),
+        // and mode (1 - mode) / s underflows for a huge beta where its root does not.
+        V complement = (b - V(1)) / s;
+        V sd = sqrt(mode * complement) / sqrt(s);
         V z = normal_central_quantile(c);
         return V::dict({{"mode", mode}, {"laplace_sd", sd}, {"lower", mode - z * sd}, {"upper", mode + z * sd}});
     });

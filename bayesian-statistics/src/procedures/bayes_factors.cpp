@@ -42,9 +42,8 @@ bool held_in_doubles(double log_value, double rounding) { return rounding <= ker
 
 // k ln(p1 / p0) + (n - k) ln((1 - p1) / (1 - p0)) in double-double, each ratio's logarithm
 // formed as ln(1 + (p1 - p0) / p0) where the two are close.
-double simple_log_factor_carried(double k, double n, double p0, double p1) {
+double simple_log_factor_carried(const DoubleDouble& k, const DoubleDouble& f, double p0, double p1) {
     kernels::CancellingSum sum;
-    const DoubleDouble f = exact_difference(n, k);
     auto add_log_ratio = [&](const DoubleDouble& count, const DoubleDouble& x, const DoubleDouble& y) {
         DoubleDouble u = (x - y) / y;
         if (std::fabs(u.hi) <= 0.5) {
@@ -61,17 +60,17 @@ double simple_log_factor_carried(double k, double n, double p0, double p1) {
 
 // ln B(a + k, b + n - k) - ln B(a, b) - k ln p0 - (n - k) ln(1 - p0), every argument exact and
 // every term in double-double.
-double point_null_log_factor_carried(double a, double b, double k, double n, double p0) {
+double point_null_log_factor_carried(double a, double b, const DoubleDouble& k, const DoubleDouble& n,
+                                     const DoubleDouble& f, double p0) {
     kernels::CancellingSum sum;
-    const DoubleDouble f = exact_difference(n, k);
     const DoubleDouble ab = exact_sum(a, b);
-    sum.add_log_gamma(exact_sum(a, k));
+    sum.add_log_gamma(DoubleDouble(a) + k);
     sum.add_log_gamma(DoubleDouble(b) + f);
-    sum.add_log_gamma(ab + DoubleDouble(n), -1.0);
+    sum.add_log_gamma(ab + n, -1.0);
     sum.add_log_gamma(a, -1.0);
     sum.add_log_gamma(b, -1.0);
     sum.add_log_gamma(ab);
-    sum.add(-(DoubleDouble(k) * kernels::log_dd(p0)));
+    sum.add(-(k * kernels::log_dd(p0)));
     sum.add(-(f * kernels::log_dd(exact_difference(1.0, p0))));
     return kernels::settled_log(sum, kernels::log_result_tolerance(sum.total().hi));
 }
@@ -101,13 +100,14 @@ V bayes_factor_binomial_simple_body(const V& successes, const V& trials, const V
     V failures = n - k;
     V L = success_term + failures * (log1p(-p1) - log1p(-p0));
     {
-        const double kv = to_float(k).float_value(), nv = to_float(n).float_value();
+        const double kv = to_float(k).float_value(), fv = to_float(failures).float_value();
         const double p0v = p0.float_value(), p1v = p1.float_value();
-        const double fv = nv - kv;
         const double rounding = 4.0 * kEps *
                                 (kv * (std::fabs(std::log(p1v)) + std::fabs(std::log(p0v))) +
                                  fv * (std::fabs(std::log1p(-p1v)) + std::fabs(std::log1p(-p0v))));
-        if (!held_in_doubles(L.float_value(), rounding)) L = V(simple_log_factor_carried(kv, nv, p0v, p1v));
+        if (!held_in_doubles(L.float_value(), rounding)) {
+            L = V(simple_log_factor_carried(whole_dd(k), whole_dd(failures), p0v, p1v));
+        }
     }
     return V::dict({{"bf10", exp_or_infinity(L)}, {"log10_bf10", log10_of(L)}, {"posterior_h1", logistic(L)}});
 }
@@ -118,17 +118,17 @@ V bayes_factor_point_null_binomial_body(const V& successes, const V& trials, con
     V p0 = require_probability(p0_in, "p0", true);
     V a = require_positive(alpha.is_none() ? V(1.0) : alpha, "alpha");
     V b = require_positive(beta.is_none() ? V(1.0) : beta, "beta");
-    V M = log_beta(a + k, (b + n) - k) - log_beta(a, b);
+    V M = log_beta(plus_whole(a, k), plus_whole(b, n - k)) - log_beta(a, b);
     V L = (M - k * log(p0)) - (n - k) * log1p(-p0);
     {
         const double av = to_float(a).float_value(), bv = to_float(b).float_value();
-        const double kv = to_float(k).float_value(), nv = to_float(n).float_value(), p = p0.float_value();
-        const DoubleDouble f = exact_difference(nv, kv);
+        const double p = p0.float_value();
+        const DoubleDouble kd = whole_dd(k), nd = whole_dd(n), f = whole_dd(n - k);
         const DoubleDouble ab = exact_sum(av, bv);
         const double rounding =
-            kernels::log_gamma_rounding({exact_sum(av, kv), DoubleDouble(bv) + f, ab + DoubleDouble(nv), av, bv, ab}) +
-            4.0 * kEps * (kv * std::fabs(std::log(p)) + f.hi * std::fabs(std::log1p(-p)));
-        if (!held_in_doubles(L.float_value(), rounding)) L = V(point_null_log_factor_carried(av, bv, kv, nv, p));
+            kernels::log_gamma_rounding({DoubleDouble(av) + kd, DoubleDouble(bv) + f, ab + nd, av, bv, ab}) +
+            4.0 * kEps * (kd.hi * std::fabs(std::log(p)) + f.hi * std::fabs(std::log1p(-p)));
+        if (!held_in_doubles(L.float_value(), rounding)) L = V(point_null_log_factor_carried(av, bv, kd, nd, f, p));
     }
     return V::dict({{"bf10", exp_or_infinity(L)},
                     {"bf01", exp_or_infinity(-L)},

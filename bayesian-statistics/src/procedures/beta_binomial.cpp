@@ -15,8 +15,8 @@ using namespace kit;
 
 V beta_binomial_posterior_body(const V& alpha, const V& beta, const V& successes, const V& trials) {
     auto [a, b, k, n] = require_successes_trials(alpha, beta, successes, trials);
-    V post_alpha = a + k;
-    V post_beta = (b + n) - k;
+    V post_alpha = plus_whole(a, k);
+    V post_beta = plus_whole(b, n - k);
     V mean = post_alpha / (post_alpha + post_beta);
     V variance = (post_alpha * post_beta) / (pow(post_alpha + post_beta, V(2)) * ((post_alpha + post_beta) + V(1)));
     V sd = sqrt(variance);
@@ -38,15 +38,15 @@ struct EvidenceArguments {
     DoubleDouble n1, k1, f1, ak, bf, abn, a, b, ab;
 };
 
-EvidenceArguments evidence_arguments(double a, double b, double k, double n) {
-    DoubleDouble f = kernels::exact_difference(n, k);
+EvidenceArguments evidence_arguments(double a, double b, const DoubleDouble& k, const DoubleDouble& n,
+                                     const DoubleDouble& f) {
     DoubleDouble ab = exact_sum(a, b);
-    return {exact_sum(n, 1.0),
-            exact_sum(k, 1.0),
+    return {n + DoubleDouble(1.0),
+            k + DoubleDouble(1.0),
             f + DoubleDouble(1.0),
-            exact_sum(a, k),
+            DoubleDouble(a) + k,
             DoubleDouble(b) + f,
-            ab + DoubleDouble(n),
+            ab + n,
             a,
             b,
             ab};
@@ -62,16 +62,25 @@ double log_evidence_carried(const EvidenceArguments& x) {
 
 constexpr double kEps = 1.1102230246251565e-16;
 
+struct Carried {
+    DoubleDouble value;
+    double error;  // a bound, absolute
+};
+
 // ln of B(a, c + d) / B(a, c), the first term of a sum over Beta functions, in double-double:
-// ln Gamma(c + d) - ln Gamma(a + c + d) - ln Gamma(c) + ln Gamma(a + c), exactly formed.
-DoubleDouble log_beta_shift(double a, double c, double d) {
+// ln Gamma(c + d) - ln Gamma(a + c + d) - ln Gamma(c) + ln Gamma(a + c), exactly formed. Past
+// shapes of about 1e20 the log-gammas outgrow even 31 digits (those of 1e300 are 7e302); there
+// the two log-betas, whose large terms cancel analytically, give it to 1e-15 of their size.
+Carried log_beta_shift(double a, double c, double d) {
     kernels::CancellingSum sum;
     const DoubleDouble cd = exact_sum(c, d);
     sum.add_log_gamma(cd);
     sum.add_log_gamma(DoubleDouble(a) + cd, -1.0);
     sum.add_log_gamma(c, -1.0);
     sum.add_log_gamma(exact_sum(a, c));
-    return sum.total();
+    if (sum.error_bound() <= 1e-13) return {sum.total(), sum.error_bound()};
+    const double shifted = kernels::log_beta(a, c + d), plain = kernels::log_beta(a, c);
+    return {DoubleDouble(shifted - plain), 8.0 * kEps * (std::fabs(shifted) + std::fabs(plain) + 1.0)};
 }
 
 struct PredictiveCarried {
@@ -82,7 +91,7 @@ struct PredictiveCarried {
 // P(i + 1) / P(i) = (m - i)(a + i) / ((i + 1)(b + m - i - 1)), walked in double-double from
 // P(0) = B(a, b + m) / B(a, b): neither the log-gammas of size m ln m nor their rounding.
 PredictiveCarried beta_binomial_predictive_carried(double a, double b, long long m, long long j) {
-    const DoubleDouble log_first = log_beta_shift(a, b, static_cast<double>(m));
+    const DoubleDouble log_first = log_beta_shift(a, b, static_cast<double>(m)).value;
     kernels::RatioWalk walk;
     kernels::ScaledSum low, high;
     DoubleDouble log_at_j;
@@ -102,16 +111,12 @@ PredictiveCarried beta_binomial_predictive_carried(double a, double b, long long
             kernels::finite_or_refused(share(high, low))};
 }
 
-struct Carried {
-    DoubleDouble value;
-    double error;  // a bound, absolute
-};
-
 // P(B > A) for A ~ Beta(a_a, b_a), B ~ Beta(a_b, b_b), a_b whole: the sum over i < a_b of
 // B(a_a + i, b_a + b_b) / ((b_b + i) B(1 + i, b_b) B(a_a, b_a)), walked in double-double by
 // its ratios (a_a + i)(b_b + i) / ((a_a + b_a + b_b + i)(1 + i)) from B(a_a, b_a + b_b) / B(a_a, b_a).
 Carried b_greater_carried(double a_a, double b_a, double a_b, double b_b) {
-    const DoubleDouble log_first = log_beta_shift(a_a, b_a, b_b);
+    const Carried first = log_beta_shift(a_a, b_a, b_b);
+    const DoubleDouble& log_first = first.value;
     const DoubleDouble s = exact_sum(a_a, b_a) + DoubleDouble(b_b);
     const long long count = static_cast<long long>(a_b);
     kernels::RatioWalk walk;
@@ -125,7 +130,7 @@ Carried b_greater_carried(double a_a, double b_a, double a_b, double b_b) {
     }
     const DoubleDouble sum = kernels::exp_dd(log_first + total.log());
     kernels::finite_or_refused(sum.value());
-    return {sum, 1e-30 * (std::fabs(log_first.hi) + 400.0 + static_cast<double>(count))};
+    return {sum, 1e-30 * (std::fabs(log_first.hi) + 400.0 + static_cast<double>(count)) + first.error};
 }
 
 }  // namespace
@@ -135,19 +140,19 @@ V beta_binomial_evidence_body(const V& alpha, const V& beta, const V& successes,
     V log_evidence;
     if (n < V(100)) {
         V log_choose = (lgamma(n + V(1)) - lgamma(k + V(1))) - lgamma((n - k) + V(1));
-        log_evidence = (log_choose + log_beta(a + k, (b + n) - k)) - log_beta(a, b);
+        log_evidence = (log_choose + log_beta(plus_whole(a, k), plus_whole(b, n - k))) - log_beta(a, b);
     } else {
         // ln C(n, k) = -ln(n + 1) - ln B(k + 1, n - k + 1). Its log-beta is as large as
         // n, so it is set against the posterior's log-beta first (they cancel exactly for
         // a uniform prior), before the small terms join: three log-gamma values of size
         // n ln n would leave an error of about n ln n * 2^-53 in the evidence.
-        V ratio = log_beta(a + k, (b + n) - k) - log_beta(k + V(1), (n - k) + V(1));
+        V ratio = log_beta(plus_whole(a, k), plus_whole(b, n - k)) - log_beta(k + V(1), (n - k) + V(1));
         log_evidence = (ratio - log(n + V(1))) - log_beta(a, b);
     }
     // Where the log-gammas are so large (or their arguments so rounded) that their sum
     // cannot be held to 1e-11, it is carried in double-double instead.
-    const EvidenceArguments x = evidence_arguments(to_float(a).float_value(), to_float(b).float_value(),
-                                                   to_float(k).float_value(), to_float(n).float_value());
+    const EvidenceArguments x = evidence_arguments(to_float(a).float_value(), to_float(b).float_value(), whole_dd(k),
+                                                   whole_dd(n), whole_dd(n - k));
     const double rounding = kernels::log_gamma_rounding({x.n1, x.k1, x.f1, x.ak, x.bf, x.abn, x.a, x.b, x.ab});
     if (!(rounding <= kernels::log_result_tolerance(log_evidence.float_value()))) {
         log_evidence = V(log_evidence_carried(x));
@@ -157,8 +162,8 @@ V beta_binomial_evidence_body(const V& alpha, const V& beta, const V& successes,
 
 V map_beta_binomial_body(const V& alpha, const V& beta, const V& successes, const V& trials) {
     auto [a, b, k, n] = require_successes_trials(alpha, beta, successes, trials);
-    V A = a + k;
-    V B = (b + n) - k;
+    V A = plus_whole(a, k);
+    V B = plus_whole(b, n - k);
     if (A <= V(1) || B <= V(1)) {
         raise_value(
             "the posterior mode lies on the boundary (alpha + k <= 1 or beta + n - k <= 1): no "
@@ -183,7 +188,10 @@ V beta_binomial_predictive_body(const V& alpha, const V& beta, const V& future_t
     }
 
     auto log_choose = [&](const V& i) { return (lgamma(m + V(1)) - lgamma(i + V(1))) - lgamma((m - i) + V(1)); };
-    auto pmf = [&](const V& i) { return exp((log_choose(i) + log_beta(a + i, (b + m) - i)) - log_beta(a, b)); };
+    // b + (m - i) rounded once: (b + m) - i loses a tiny b to 0 at i = m.
+    auto pmf = [&](const V& i) {
+        return exp((log_choose(i) + log_beta(a + i, plus_whole(b, m - i))) - log_beta(a, b));
+    };
 
     long long jj = j.as_i64();
     long long mm = m.as_i64();
@@ -224,8 +232,8 @@ V beta_posterior_tail_probability_body(const V& alpha, const V& beta, const V& t
     V n0 = trials.truthy() ? trials : V(0);
     auto [a, b, k, n] = require_successes_trials(alpha, beta, k0, n0);
     V c = require_probability(threshold, "the threshold", true);
-    V post_alpha = a + k;
-    V post_beta = (b + n) - k;
+    V post_alpha = plus_whole(a, k);
+    V post_beta = plus_whole(b, n - k);
     auto [lower, upper] = regularized_incomplete_beta(post_alpha, post_beta, c);
     return V::dict({{"prob_above", upper}, {"prob_below", lower}});
 }

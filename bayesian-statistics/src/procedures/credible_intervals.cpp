@@ -32,10 +32,12 @@ V beta_credible_interval_body(const V& alpha, const V& beta, const V& level) {
 V beta_binomial_credible_interval_body(const V& alpha, const V& beta, const V& successes, const V& trials,
                                        const V& level) {
     auto [a, b, k, n] = require_successes_trials(alpha, beta, successes, trials);
-    V inner = beta_credible_interval_body(a + k, (b + n) - k, level);
+    V post_alpha = plus_whole(a, k);
+    V post_beta = plus_whole(b, n - k);
+    V inner = beta_credible_interval_body(post_alpha, post_beta, level);
     V lower = inner["lower"];
     V upper = inner["upper"];
-    return V::dict({{"post_alpha", a + k}, {"post_beta", (b + n) - k}, {"lower", lower}, {"upper", upper}});
+    return V::dict({{"post_alpha", post_alpha}, {"post_beta", post_beta}, {"lower", lower}, {"upper", upper}});
 }
 
 GammaPoissonInputs require_gamma_poisson_inputs(const V& shape, const V& rate, const V& counts) {

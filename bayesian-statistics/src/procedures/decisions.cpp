@@ -214,6 +214,11 @@ PyResult break_even_probability(PyValue args) {
         }
         V preferred = V(2) - V(V(0) < u11 - u21 ? 1 : 0);
         V value = p * u11 + (V(1) - p) * u12;
+        // Both lines pass through the crossing: where the first's terms cancel, the second's
+        // may not.
+        V first = vmax(abs(p * u11), abs((V(1) - p) * u12));
+        V second = vmax(abs(p * u21), abs((V(1) - p) * u22));
+        if (abs(value) < V(1e-8) * first && second < first) value = p * u21 + (V(1) - p) * u22;
         return V::dict({{"break_even", p}, {"preferred_above", preferred}, {"expected_value_at_break_even", value}});
     });
 }

@@ -1,6 +1,8 @@
 // What information and risk are worth: the expected value of sample information of an
 // imperfect test, and certainty equivalents of a lottery under logarithmic and
 // exponential utility.
+#include "kit/double_double.hpp"
+#include "kit/double_kernels.hpp"
 #include "procedures/entry.hpp"
 #include "procedures/procedures.hpp"
 #include "runtime/math.hpp"
@@ -105,6 +107,23 @@ PyResult certainty_equivalent_log_utility(PyValue args) {
         std::vector<V> terms;
         for (size_t i = 0; i < x.size(); ++i) terms.push_back(p[i] * log(x[i]));
         V e = fsum(terms);
+        bool floats = true;
+        V largest(0.0);
+        for (size_t i = 0; i < x.size(); ++i) {
+            floats = floats && x[i].is_float() && p[i].is_float();
+            largest = vmax(largest, abs(terms[i]));
+        }
+        if (floats && abs(e) < V(1e-8) * largest) {
+            // The logarithms cancel (outcomes whose weighted product is near 1): their rounding
+            // is all that is left; at 31 digits it is not.
+            kernels::spend(40 * x.size());
+            kernels::DoubleDouble sum(0.0);
+            for (size_t i = 0; i < x.size(); ++i) {
+                sum = sum + kernels::DoubleDouble(p[i].float_value()) *
+                                kernels::log_dd(kernels::DoubleDouble(x[i].float_value()));
+            }
+            e = V(sum.hi + sum.lo);
+        }
         V ev = weighted_sum(x, p);
         V ce = exp(e);
         return V::dict({{"expected_log_utility", e},
@@ -133,8 +152,35 @@ PyResult certainty_equivalent_exponential_utility(PyValue args) {
             }
         }
         V L = log_sum_exp(V::list(a), probs);
-        V ce = (-R) * L;
         V ev = weighted_sum(x, p);
+        bool tiny = true, moderate = true;
+        for (size_t i = 0; i < x.size(); ++i) {
+            if (!(V(0) < p[i])) continue;
+            tiny = tiny && abs(a[i]) < V(1e-20);
+            moderate = moderate && a[i] < V(700);
+        }
+        if (tiny) {
+            // Every x / R below 1e-20: CE = EV - Var(x) / (2R), the next term 1e-20 of the last;
+            // the logarithm of sum p e^(-x/R) would round the premium away.
+            V root = sqrt(V(2) * R);
+            std::vector<V> spread;
+            for (size_t i = 0; i < x.size(); ++i) spread.push_back(p[i] * pow((x[i] - ev) / root, V(2)));
+            V premium = fsum(spread);
+            V ce = ev - premium;
+            return V::dict({{"expected_utility", -math("expm1", -(ce / R))},
+                            {"certainty_equivalent", ce},
+                            {"risk_premium", premium},
+                            {"expected_value", ev}});
+        }
+        if (moderate && abs(L) < V(1e-5)) {
+            // ln(1 + y) with y = sum p (e^(-x/R) - 1): ln of a sum near 1 keeps only its rounding.
+            std::vector<V> y;
+            for (size_t i = 0; i < x.size(); ++i) {
+                if (V(0) < p[i]) y.push_back(p[i] * math("expm1", a[i]));
+            }
+            L = log1p(fsum(y));
+        }
+        V ce = (-R) * L;
         PyResult em1 = quorin::math_call("expm1", L.py());
         if (!em1.ok() && em1.error().kind == quorin::PyErrorKind::Overflow) {
             raise_value(kUtilityOutOfRange);

@@ -71,7 +71,18 @@ PyResult monte_carlo_integration(PyValue args) {
             auto [m, s] = deviation(xs.items());
             return V::dict({{"estimate", width * m}, {"standard_error", (width * s) / sqrt(n)}, {"n", n}});
         });
-        if (!out_of_range(plain) && (!plain.ok() || all_finite(V(plain.value())))) return unwrap(std::move(plain));
+        if (!out_of_range(plain) && (!plain.ok() || all_finite(V(plain.value())))) {
+            if (!plain.ok()) return unwrap(std::move(plain));
+            V answer(std::move(plain).value());
+            if (!(answer["standard_error"] == V(0.0))) return answer;
+            // Deviations so small that their squares underflowed: the same sum on values scaled
+            // by a power of two, and back.
+            double factor = scale_for(xs.items());
+            V s = deviation(scaled(xs.items(), factor)).second;
+            return V::dict({{"estimate", answer["estimate"]},
+                            {"standard_error", ((width * s) / sqrt(n)) * V(1.0 / factor)},
+                            {"n", n}});
+        }
         // Values near the top of the double range: the squared deviations overflow, though
         // the answer may not; the values are scaled by a power of two and back.
         double factor = scale_for(xs.items());

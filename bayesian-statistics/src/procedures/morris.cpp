@@ -23,11 +23,13 @@ V morris_elementary_effects_body(const V& outputs, const V& delta_in) {
         V list = V::list(effects);
         V mean = mean_of_list(list);
         for (const V& e : effects) sizes.push_back(abs(e));
-        std::vector<V> squares;
-        for (const V& e : effects) squares.push_back(pow(e - mean, V(2)));
+        std::vector<V> deviations, squares;
+        for (const V& e : effects) deviations.push_back(e - mean);
+        V scale = power_of_two_scale(deviations);  // squares that do not underflow
+        for (const V& e : deviations) squares.push_back(pow(e * scale, V(2)));
         mu.push_back(mean);
         mu_star.push_back(mean_of_list(V::list(std::move(sizes))));
-        sigma.push_back(sqrt(fsum(squares) / (r - V(1))));
+        sigma.push_back(sqrt(fsum(squares) / (r - V(1))) / scale);
     }
     return V::dict({{"mu", V::list(std::move(mu))},
                     {"mu_star", V::list(std::move(mu_star))},

@@ -163,11 +163,16 @@ V polynomial_of_normal_moments_body(const V& coefficients, const V& mean, const 
     V m = fsum(mean_terms);
     std::vector<V> d = b;
     d[0] = b[0] - m;
-    std::vector<V> variance_terms;
+    std::vector<V> variance_terms, scaled_terms;
+    V scale = power_of_two_scale(d);  // the sd from terms whose products do not underflow
     for (long long i = 0; i < n; ++i)
-        for (long long j = 0; j < n; ++j) variance_terms.push_back((d[i] * d[j]) * standard_normal_moment(i + j));
+        for (long long j = 0; j < n; ++j) {
+            variance_terms.push_back((d[i] * d[j]) * standard_normal_moment(i + j));
+            scaled_terms.push_back(((d[i] * scale) * (d[j] * scale)) * standard_normal_moment(i + j));
+        }
     V v = fsum(variance_terms);
-    return V::dict({{"mean", m}, {"variance", vmax(V(0.0), v)}, {"sd", sqrt(vmax(V(0.0), v))}});
+    return V::dict(
+        {{"mean", m}, {"variance", vmax(V(0.0), v)}, {"sd", sqrt(vmax(V(0.0), fsum(scaled_terms))) / scale}});
 }
 
 V standard_normal_moment(long long k) {
@@ -206,7 +211,10 @@ PyResult lognormal_propagation(PyValue args) {
         if (V(700) < mu + sigma * sigma) raise_value("the result overflows");
         V exact_sd;
         PyResult growth = quorin::math_call("expm1", (sigma * sigma).py());
-        if (growth.ok()) {
+        if (sigma < V(1e-150)) {
+            // sigma^2 underflows: sqrt(e^t - 1) e^(t/2) = sigma (1 + O(sigma^2)), far inside a double.
+            exact_sd = sigma * exp(mu);
+        } else if (growth.ok()) {
             exact_sd = sqrt(V(std::move(growth).value())) * exp(mu + (sigma * sigma) / V(2));
         } else if (growth.error().kind == quorin::PyErrorKind::Overflow) {
             // e^(sigma^2) - 1 alone leaves the float range while mu is negative enough for the

@@ -28,8 +28,15 @@ V uncertainty_product_correlated_body(const V& a_in, const V& ua_in, const V& b_
     // below zero into 0 instead of a square root of a negative number.
     V product_sum = (pow(b * ua, V(2)) + pow(a * ub, V(2))) + ((((V(2) * a) * b) * rho) * ua) * ub;
     V u_product = sqrt(vmax(V(0.0), product_sum));
-    V quotient_sum =
-        (pow(ua / b, V(2)) + pow((a * ub) / pow(b, V(2)), V(2))) - (((V(2) * (a / pow(b, V(3)))) * rho) * ua) * ub;
+    V quotient_sum;
+    if (V(1e100) < abs(b)) {
+        // b^3 would overflow: the cross term as the product of the two relative parts.
+        V from_a = ua / b, from_b = (a * ub) / pow(b, V(2));
+        quotient_sum = (pow(from_a, V(2)) + pow(from_b, V(2))) - ((V(2) * rho) * from_a) * from_b;
+    } else {
+        quotient_sum =
+            (pow(ua / b, V(2)) + pow((a * ub) / pow(b, V(2)), V(2))) - (((V(2) * (a / pow(b, V(3)))) * rho) * ua) * ub;
+    }
     V u_quotient = sqrt(vmax(V(0.0), quotient_sum));
     return V::dict({{"product", a * b}, {"u_product", u_product}, {"quotient", a / b}, {"u_quotient", u_quotient}});
 }
@@ -50,11 +57,11 @@ V uncertainty_power_law_body(const V& coefficient, const V& values, const V& exp
     bool negative = false;
     for (const V& ui : u) negative = (ui < V(0)) || negative;
     if (negative) raise_value("uncertainties must not be negative");
-    std::vector<V> powers, squares;
+    std::vector<V> powers, relative;
     for (size_t i = 0; i < x.size(); ++i) powers.push_back(pow(x[i], p[i]));
     V y = k * unwrap(quorin::math_prod(V::list(std::move(powers)).py()));
-    for (size_t i = 0; i < x.size(); ++i) squares.push_back(pow((p[i] * u[i]) / x[i], V(2)));
-    V rel = sqrt(fsum(squares));
+    for (size_t i = 0; i < x.size(); ++i) relative.push_back((p[i] * u[i]) / x[i]);
+    V rel = root_sum_squares(relative);
     return V::dict({{"value", y}, {"uncertainty", abs(y) * rel}, {"relative_uncertainty", rel}});
 }
 
@@ -63,8 +70,15 @@ V product_of_normals_exact_moments_body(const V& mean_x, const V& sd_x, const V&
     V my = require_finite(mean_y, "mean_y");
     V sx = require_positive(sd_x, "sd_x");
     V sy = require_positive(sd_y, "sd_y");
-    V f = pow(mx * sy, V(2)) + pow(my * sx, V(2));
-    return V::dict({{"exact_mean", mx * my}, {"exact_sd", sqrt(f + pow(sx * sy, V(2)))}, {"first_order_sd", sqrt(f)}});
+    // The terms scaled by a power of two, so that their squares neither underflow nor overflow.
+    std::vector<V> terms = {mx * sy, my * sx, sx * sy};
+    V scale = power_of_two_scale(terms);
+    V f = pow(terms[0] * scale, V(2)) + pow(terms[1] * scale, V(2));
+    V first_scale = power_of_two_scale({terms[0], terms[1]});
+    V first = pow(terms[0] * first_scale, V(2)) + pow(terms[1] * first_scale, V(2));
+    return V::dict({{"exact_mean", mx * my},
+                    {"exact_sd", sqrt(f + pow(terms[2] * scale, V(2))) / scale},
+                    {"first_order_sd", sqrt(first) / first_scale}});
 }
 
 V welch_satterthwaite_body(const V& uncertainties, const V& dof, const V& level) {
@@ -77,19 +91,22 @@ V welch_satterthwaite_body(const V& uncertainties, const V& dof, const V& level)
     if (!bad)
         for (const V& ni : nu) bad = (ni <= V(0)) || bad;
     if (bad) raise_value("uncertainty components and degrees of freedom must be positive");
+    // The components scaled by a power of two, so that their squares and fourth powers stay
+    // in range; the effective degrees of freedom do not depend on the scale.
+    V scale = power_of_two_scale(c);
     std::vector<V> squares, quartics;
-    for (const V& ci : c) squares.push_back(ci * ci);
+    for (const V& ci : c) squares.push_back((ci * scale) * (ci * scale));
     V S = fsum(squares);
-    for (size_t i = 0; i < c.size(); ++i) quartics.push_back(pow(c[i], V(4)) / nu[i]);
+    for (size_t i = 0; i < c.size(); ++i) quartics.push_back(pow(c[i] * scale, V(4)) / nu[i]);
     V D = fsum(quartics);
     V nu_eff = pow(S, V(2)) / D;
     // The quantile at p = 0.5 * (1 + level), taken from its upper tail 0.5 * (1 - level):
     // p itself rounds away the digits of a tail near 1e-12 (and is 1.0 beyond 1 - 2^-53).
     V k = student_t_central_quantile(p_level, nu_eff);
-    return V::dict({{"combined_uncertainty", sqrt(S)},
+    return V::dict({{"combined_uncertainty", sqrt(S) / scale},
                     {"effective_dof", nu_eff},
                     {"coverage_factor", k},
-                    {"expanded_uncertainty", k * sqrt(S)}});
+                    {"expanded_uncertainty", k * (sqrt(S) / scale)}});
 }
 
 PyResult uncertainty_product_quotient(PyValue args) {
@@ -120,7 +137,12 @@ PyResult uncertainty_power(PyValue args) {
         if (x < V(0) && n != to_int(n)) raise_value("a negative x needs a whole-number exponent");
         V value = pow(x, n);
         V uncertainty = abs(n * pow(x, n - V(1))) * ux;
-        V relative = value != V(0) ? uncertainty / abs(value) : V::none();
+        V relative = V::none();
+        if (value != V(0)) {
+            relative = uncertainty / abs(value);
+        } else if (x != V(0)) {
+            relative = (abs(n) * ux) / abs(x);  // x^n underflowed; the ratio |n| u / |x| did not
+        }
         return V::dict({{"value", value}, {"uncertainty", uncertainty}, {"relative_uncertainty", relative}});
     });
 }

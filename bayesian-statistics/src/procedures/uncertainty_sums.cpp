@@ -68,10 +68,10 @@ V uncertainty_sum_body(const V& values, const V& uncertainties, const V& coeffic
     bool negative = false;
     for (const V& ui : us) negative = (ui < V(0)) || negative;
     if (negative) raise_value("standard uncertainties must not be negative");
-    std::vector<V> terms, squares;
+    std::vector<V> terms, contributions;
     for (size_t i = 0; i < xs.size(); ++i) terms.push_back(cs[i] * xs[i]);
-    for (size_t i = 0; i < us.size(); ++i) squares.push_back(pow(cs[i] * us[i], V(2)));
-    return V::dict({{"value", fsum(terms)}, {"uncertainty", sqrt(fsum(squares))}});
+    for (size_t i = 0; i < us.size(); ++i) contributions.push_back(cs[i] * us[i]);
+    return V::dict({{"value", fsum(terms)}, {"uncertainty", root_sum_squares(contributions)}});
 }
 
 V uncertainty_linear_correlated_body(const V& values, const V& uncertainties, const V& correlation,
@@ -99,14 +99,19 @@ V uncertainty_linear_correlated_body(const V& values, const V& uncertainties, co
     if (too_large) raise_value(form);
     require_covariance_matrix(R, "the correlation matrix");
 
+    // Uncertainties scaled by a power of two, so that their products do not underflow.
+    std::vector<V> contributions;
+    for (size_t i = 0; i < size; ++i) contributions.push_back(cs[i] * us[i]);
+    V scale = power_of_two_scale(contributions);
     std::vector<V> terms;
     for (size_t i = 0; i < size; ++i)
-        for (size_t j = 0; j < size; ++j) terms.push_back((((cs[i] * cs[j]) * us[i]) * us[j]) * r[i][j]);
+        for (size_t j = 0; j < size; ++j)
+            terms.push_back((((cs[i] * cs[j]) * (us[i] * scale)) * (us[j] * scale)) * r[i][j]);
     V variance = fsum(terms);
     std::vector<V> products;
     for (size_t i = 0; i < size; ++i) products.push_back(cs[i] * xs[i]);
     V value = fsum(products);
-    return V::dict({{"value", value}, {"uncertainty", sqrt(vmax(V(0.0), variance))}});
+    return V::dict({{"value", value}, {"uncertainty", sqrt(vmax(V(0.0), variance)) / scale}});
 }
 
 V covariance_propagation_linear_body(const V& matrix, const V& covariance) {

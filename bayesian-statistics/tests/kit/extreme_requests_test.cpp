@@ -13,6 +13,7 @@
 
 namespace {
 
+using bayes::solve_json_test::output_of;
 using quorin::JsonValue;
 
 struct Reference {
@@ -43,15 +44,6 @@ const Refusal kRefusals[] = {
 
 std::string request_of(const char* key, const char* inputs) {
     return std::string(R"({"key":")") + key + R"(","inputs":)" + inputs + "}";
-}
-
-const JsonValue* output_of(const JsonValue& answer, const std::string& name) {
-    const JsonValue* values = answer.find("values");
-    if (!values || !values->is_array()) return nullptr;
-    for (const JsonValue& entry : values->items()) {
-        if (entry.items()[0].text() == name) return &entry.items()[1];
-    }
-    return nullptr;
 }
 
 TEST(ExtremeRequests, EveryOutputMatchesItsReference) {

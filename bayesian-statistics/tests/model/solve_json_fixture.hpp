@@ -10,4 +10,7 @@ namespace bayes::solve_json_test {
 // The answer JSON of the engine's JSON solve for a request text, parsed.
 quorin::JsonValue solve(std::string_view request);
 
+// The value of an output in an answer's "values" ([name, value] pairs), or null when absent.
+const quorin::JsonValue* output_of(const quorin::JsonValue& answer, std::string_view name);
+
 }  // namespace bayes::solve_json_test
