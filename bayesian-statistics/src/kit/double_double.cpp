@@ -287,6 +287,13 @@ double settled(const CancellingSum& sum, double allowed) {
     return value;
 }
 
+double settled_log(const CancellingSum& sum, double allowed, const std::optional<double>& otherwise) {
+    const double value = sum.total().value(), bound = sum.error_bound();
+    const bool resolved = (std::isfinite(value) && bound <= allowed) || (std::fabs(value) <= bound && bound <= 1e-11);
+    if (otherwise && !resolved) return *otherwise;
+    return settled_log(sum, allowed);
+}
+
 double finite_or_refused(double value) {
     if (!std::isfinite(value)) raise_value(kOutOfRangeMessage);
     return value;
@@ -303,6 +310,51 @@ double log_gamma_rounding(std::initializer_list<DoubleDouble> arguments) {
         bound += 4.0 * kEps * (x.hi * (l + 1.0) + l + 1.0) + 2.0 * (l + 1.0 / x.hi + 1.0) * std::fabs(x.lo);
     }
     return bound;
+}
+
+Bounded log_beta_bounded(const DoubleDouble& x, const DoubleDouble& y) {
+    constexpr double kEps = 1.1102230246251565e-16;
+    spend(6);
+    const double a = x.hi, b = y.hi;
+    const double value = log_beta(a, b);
+    const double small = std::min(a, b), large = std::max(a, b);
+    double own;
+    if (!(large >= 100.0)) {
+        // three log-gamma values, a + b rounded once
+        own = log_gamma_rounding({a, b, exact_sum(a, b)});
+    } else if (small < 10.0 || small < 0.01 * large) {
+        // lgamma(small) and the terms of size small ln(large) of Stirling's difference, each
+        // good to a unit and rounded a few times at the size of the result
+        own = 4.0 * kEps *
+              (std::fabs(lgamma(small)) + small * (std::fabs(std::log(large)) + 1.0) + std::fabs(value) + 1.0);
+    } else {
+        // terms of size a ln(a / s) and b ln(b / s), and the rounding of a / s in each
+        own = 4.0 * kEps * ((a + b) + std::fabs(value) + std::log(a + b) + 1.0);
+    }
+    double rounding = 0.0;
+    if (x.lo != 0.0) rounding += std::fabs(x.lo) * (std::log1p(b / a) + 1.0 / a);
+    if (y.lo != 0.0) rounding += std::fabs(y.lo) * (std::log1p(a / b) + 1.0 / b);
+    return {value, own + rounding};
+}
+
+double digamma_rise(double x, double y) {
+    spend(20);
+    // psi(z + 1) = psi(z) + 1 / z: the rise over y loses y / (x (x + y)) at each step to 20,
+    // where the series' first neglected term moves the rise by below 1e-16 of itself
+    double sum = 0.0;
+    for (; x < 20.0; x += 1.0) sum += (y / (x + y)) / x;
+    // ln z - 1 / (2 z) - sum B_2k / (2k z^2k): with u = 1 / x, v = 1 / (x + y) and
+    // d = u - v = y / (x (x + y)), each u^n - v^n is d (u^(n-1) + u^(n-2) v + ... + v^(n-1)).
+    const double u = 1.0 / x, v = 1.0 / (x + y), d = (y / (x + y)) / x;
+    static constexpr double kCoefficients[] = {1.0 / 12, -1.0 / 120, 1.0 / 252, -1.0 / 240, 1.0 / 132};
+    double series = 0.0;
+    double p = 1.0, v_power = 1.0;  // (u^n - v^n) / d and v^(n-1), from n = 1
+    for (int n = 2; n <= 10; ++n) {
+        v_power *= v;
+        p = u * p + v_power;
+        if (n % 2 == 0) series += kCoefficients[n / 2 - 1] * p;
+    }
+    return sum + (std::log1p(y / x) + d * (0.5 + series));
 }
 
 }  // namespace bayes::kit::kernels

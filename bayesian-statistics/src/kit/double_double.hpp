@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 
 namespace bayes::kit::kernels {
 
@@ -92,6 +93,8 @@ double finite_or_refused(double value);
 // otherwise come within 1e-30 of their size of cancelling. (A divergence, whose least values
 // are of second order, has no such rule.)
 double settled_log(const CancellingSum& sum, double allowed);
+// The same, or `otherwise` where one is given and the sum does not settle.
+double settled_log(const CancellingSum& sum, double allowed, const std::optional<double>& otherwise);
 
 // The terms T_0 r_0 r_1 ... of a sequence given by the ratios of its successive terms, each
 // relative to T_0 as a double-double times a power of two, so that neither the terms nor
@@ -134,5 +137,20 @@ double log_result_tolerance(double log_value);
 // the sum (with x (|ln x| + 1) + |ln x| for |ln Gamma(x)|), and |psi(x)| 2 |lo| for the rounding
 // (an argument formed in two steps rounds twice).
 double log_gamma_rounding(std::initializer_list<DoubleDouble> arguments);
+
+// A value computed in doubles with a bound on its error, absolute.
+struct Bounded {
+    double value, error;
+};
+
+// ln B(x, y) by the double kernel log_beta at the arguments rounded to hi, whose large terms
+// cancel analytically (a shape of 1e300 and one of 1 give about -690, where their log-gammas
+// are of size 7e302), with a bound on its error: the kernel's own and the rounding of the
+// arguments, which moves the result by |psi(x) - psi(x + y)| |lo| <= (ln(1 + y / x) + 1 / x) |lo|.
+Bounded log_beta_bounded(const DoubleDouble& x, const DoubleDouble& y);
+
+// psi(x + y) - psi(x) for x, y > 0, good to a few units of its own last place also where y is
+// far below x: past x = 20 from the differences of the asymptotic series' terms.
+double digamma_rise(double x, double y);
 
 }  // namespace bayes::kit::kernels

@@ -94,6 +94,7 @@ double beta_fraction(double a, double b, double x, long long& steps) {
             steps = i;
             return h;
         }
+        if (std::isnan(h)) break;  // terms beyond the double range never settle
     }
     steps = kFractionLimit - 1;
     return kNaN;
@@ -263,6 +264,12 @@ double Beta::log_pdf(double x) const {
     return log_front(x, y) - lx - ly;
 }
 
+double Beta::log_pdf(double x, double y) const {
+    auto [lx, ly] = log_pair(x, y);
+    if (!accurate_) return ((a_ - 1.0) * lx + (b_ - 1.0) * ly) - log_beta_;
+    return log_front(x, y) - lx - ly;
+}
+
 Tails Beta::tails(double x, double y) const {
     // Near the small shape's end of a distribution with one huge shape the fraction in the
     // complement loses digits (about 1e-16 / x of them): the Gamma limit holds there instead.
@@ -284,22 +291,42 @@ Tails Beta::tails(double x, double y) const {
                 "accuracy for them");
         }
     };
+    // The fraction's terms overflow for shapes past about 1e154. Below the switch point it is
+    // the series 2F1(a + b, 1; a + 1; x), whose terms' ratios stay below (a + b) / (a + b + 2):
+    // it lies between 1 and a + b + 2 (1 / (1 - x) for b < 1), and the tail is 0 as a double
+    // wherever its prefactor e^lf / a times that bound is below half the smallest subnormal.
+    auto underflows = [&](double shape) { return lf - std::log(shape) + std::log((a_ + b_) + 2.0) < -746.0; };
+    // The other tail directly where 1 minus this one would keep fewer than 1e-3 of its digits
+    // (a shape far below 1 puts nearly all the mass on one side of the switch point), where
+    // its own fraction settles.
+    auto direct = [&](double shape_first, double shape_second, double point, double& tail, double& log_tail) {
+        long long other_steps = 0;
+        double h = beta_fraction(shape_first, shape_second, point, other_steps);
+        spend(8 + 36 * static_cast<std::uint64_t>(other_steps));
+        if (std::isnan(h) || other_steps > kAccurateFractionSteps) return;
+        tail = (std::exp(lf) * h) / shape_first;
+        log_tail = lf + std::log(h / shape_first);
+    };
     if (x < switch_point) {
         double h = beta_fraction(a_, b_, x, steps);
         spend(8 + 36 * static_cast<std::uint64_t>(steps));
+        if (std::isnan(h) && underflows(a_)) return {0.0, 1.0, lf - std::log(a_), 0.0};
         check(h, steps);
         t.lower = (std::exp(lf) * h) / a_;
         t.upper = 1.0 - t.lower;
         t.log_lower = lf + std::log(h / a_);
         t.log_upper = std::log1p(-t.lower);
+        if (t.upper < 1e-3) direct(b_, a_, y, t.upper, t.log_upper);
     } else {
         double h = beta_fraction(b_, a_, y, steps);
         spend(8 + 36 * static_cast<std::uint64_t>(steps));
+        if (std::isnan(h) && underflows(b_)) return {1.0, 0.0, 0.0, lf - std::log(b_)};
         check(h, steps);
         t.upper = (std::exp(lf) * h) / b_;
         t.lower = 1.0 - t.upper;
         t.log_upper = lf + std::log(h / b_);
         t.log_lower = std::log1p(-t.upper);
+        if (t.lower < 1e-3) direct(a_, b_, x, t.lower, t.log_lower);
     }
     return t;
 }
@@ -336,8 +363,12 @@ double beta_start(double alpha, double a, double b, double log_beta_ab) {
 
 }  // namespace
 
-double Beta::quantile(double p, double q) const {
+double Beta::quantile(double p, double q, double* complement) const {
+    double ignored = 0.0;
+    double& y_out = complement ? *complement : ignored;
+    y_out = 1.0;
     if (!(p > 0.0)) return 0.0;
+    y_out = 0.0;
     if (!(q > 0.0)) return 1.0;
     const bool lower = p <= q;
     const double target = lower ? p : q;
@@ -368,15 +399,17 @@ double Beta::quantile(double p, double q) const {
     // before it. Where that bound is short of the target, the quantile is the end itself (the
     // tails there cancel to nothing and the iteration would stall far from it).
     if (lower && b_ < 1e-15 && a_ >= 1e-3 && std::log(2500.0 * b_) < log_target) return 1.0;
+    y_out = 1.0;
     if (!lower && a_ < 1e-15 && b_ >= 1e-3 && std::log(2500.0 * a_) < log_target) return 0.0;
     double z0 = lower ? beta_start(target, a_, b_, log_beta_) : beta_start(target, b_, a_, log_beta_);
     double z = newton_in_bracket(eval, z0, -1600.0, 0.0, 1e-12, 1e-300);
-    double x = point(z).first;
+    auto [x, y] = point(z);
     // Where the quantile lies below the smallest subnormal the iteration stops at the edge
     // of the doubles, with the lower tail there still above its target (the upper one still
     // below): the quantile is 0.
     if (lower && x > 0.0 && x <= 2 * kSmallestSubnormal && eval(std::log(x)).first > 0.0) x = 0.0;
     if (!lower && x > 0.0 && x < kSmallestNormal && eval(z).first < 0.0) x = 0.0;
+    y_out = x == 0.0 ? 1.0 : y;
     return x;
 }
 
@@ -670,13 +703,18 @@ Interval beta_hdi(double a, double b, double c) {
         Interval out;
         if (tiny_mass_hdi(c, mode, beta.log_pdf(mode), curvature, out)) return out;
     }
+    // Within 1e-3 of 1 a limit keeps only the absolute digits of 1 - u, and the density there
+    // depends on its relative ones: it is taken from the complement the quantile holds.
+    double last_upper = kNaN, upper_complement = kNaN;
     auto limits = [&](double t1, double t2) {
         double l = beta.quantile(t1, c + t2);
-        double u = beta.quantile(c + t1, t2);
+        double u = beta.quantile(c + t1, t2, &upper_complement);
+        last_upper = u;
         return std::pair{l, u};
     };
     auto log_pdf = [&](double x) {
         if (!(x > 0.0) || !(x < 1.0)) return -kInf;
+        if (x == last_upper && upper_complement < 1e-3) return beta.log_pdf(x, upper_complement);
         return beta.log_pdf(x);
     };
     auto slope = [&](double x) { return (a - 1.0) / x - (b - 1.0) / (1.0 - x); };

@@ -59,13 +59,15 @@ public:
     double log_beta() const { return log_beta_; }
     // a ln x + b ln y - ln B(a, b), with y = 1 - x given by the caller.
     double log_front(double x, double y) const;
-    // ln of the density inside (0, 1).
+    // ln of the density inside (0, 1); the second form with y = 1 - x given by the caller.
     double log_pdf(double x) const;
+    double log_pdf(double x, double y) const;
     // Both tails at x (y = 1 - x); 0 < x < 1.
     Tails tails(double x, double y) const;
     // The quantile: x with P(X <= x) = p and P(X > x) = q, q = 1 - p as accurately as the
-    // caller has it; the smaller of the two is the target.
-    double quantile(double p, double q) const;
+    // caller has it; the smaller of the two is the target. `complement`, where given, gets
+    // 1 - x as the iteration holds it (all its digits where x lies near 1).
+    double quantile(double p, double q, double* complement = nullptr) const;
 
 private:
     // Where one shape is huge and the point lies near the other end, the limit of the

@@ -6,6 +6,7 @@
 // largest double is reported as positive infinity beside its exact base-10 logarithm,
 // and the posterior probability keeps its exact value.
 #include <cmath>
+#include <optional>
 
 #include "kit/double_double.hpp"
 #include "procedures/entry.hpp"
@@ -58,8 +59,25 @@ double simple_log_factor_carried(const DoubleDouble& k, const DoubleDouble& f, d
     return kernels::settled_log(sum, kernels::log_result_tolerance(sum.total().hi));
 }
 
+// The same from the log-betas, whose large terms cancel analytically (with a shape of 1e300
+// the log-gammas are of size 7e302); nothing where its bound of error exceeds what the result
+// may carry.
+std::optional<double> point_null_log_factor_from_log_betas(double a, double b, const DoubleDouble& k,
+                                                           const DoubleDouble& f, double p0) {
+    const kernels::Bounded posterior = kernels::log_beta_bounded(DoubleDouble(a) + k, DoubleDouble(b) + f);
+    const kernels::Bounded prior = kernels::log_beta_bounded(a, b);
+    const double null_successes = k.value() * std::log(p0), null_failures = f.value() * std::log1p(-p0);
+    const double value = ((posterior.value - prior.value) - null_successes) - null_failures;
+    const double error = posterior.error + prior.error +
+                         2.0 * kEps *
+                             (std::fabs(posterior.value) + std::fabs(prior.value) + std::fabs(null_successes) +
+                              std::fabs(null_failures));
+    if (!(std::isfinite(value) && error <= kernels::log_result_tolerance(value))) return std::nullopt;
+    return value;
+}
+
 // ln B(a + k, b + n - k) - ln B(a, b) - k ln p0 - (n - k) ln(1 - p0), every argument exact and
-// every term in double-double.
+// every term in double-double; from the log-betas where only they hold it.
 double point_null_log_factor_carried(double a, double b, const DoubleDouble& k, const DoubleDouble& n,
                                      const DoubleDouble& f, double p0) {
     kernels::CancellingSum sum;
@@ -72,7 +90,8 @@ double point_null_log_factor_carried(double a, double b, const DoubleDouble& k, 
     sum.add_log_gamma(ab);
     sum.add(-(k * kernels::log_dd(p0)));
     sum.add(-(f * kernels::log_dd(exact_difference(1.0, p0))));
-    return kernels::settled_log(sum, kernels::log_result_tolerance(sum.total().hi));
+    return kernels::settled_log(sum, kernels::log_result_tolerance(sum.total().hi),
+                                point_null_log_factor_from_log_betas(a, b, k, f, p0));
 }
 
 // ln BF10 of the normal mean in the form that keeps its digits when the factor is within a

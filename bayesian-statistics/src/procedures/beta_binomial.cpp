@@ -1,6 +1,7 @@
 // The conjugate beta-binomial family: posterior, evidence, MAP estimate, predictive
 // counts, tail probability, A/B comparison and the rule of succession.
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "kit/double_double.hpp"
@@ -18,8 +19,17 @@ V beta_binomial_posterior_body(const V& alpha, const V& beta, const V& successes
     V post_alpha = plus_whole(a, k);
     V post_beta = plus_whole(b, n - k);
     V mean = post_alpha / (post_alpha + post_beta);
-    V variance = (post_alpha * post_beta) / (pow(post_alpha + post_beta, V(2)) * ((post_alpha + post_beta) + V(1)));
-    V sd = sqrt(variance);
+    V variance, sd;
+    if (V(1e-100) <= post_alpha && post_alpha <= V(1e100) && V(1e-100) <= post_beta && post_beta <= V(1e100)) {
+        variance = (post_alpha * post_beta) / (pow(post_alpha + post_beta, V(2)) * ((post_alpha + post_beta) + V(1)));
+        sd = sqrt(variance);
+    } else {
+        // Past these shapes the product and the cube of their sum leave the range of doubles:
+        // the two shares of the sum instead, each at most 1, and the root from their roots.
+        V sum = post_alpha + post_beta;
+        variance = ((post_alpha / sum) * (post_beta / sum)) / (sum + V(1));
+        sd = ((sqrt(post_alpha) / sqrt(sum)) * (sqrt(post_beta) / sqrt(sum))) / sqrt(sum + V(1));
+    }
     return V::dict({{"post_alpha", post_alpha},
                     {"post_beta", post_beta},
                     {"posterior_mean", mean},
@@ -31,6 +41,8 @@ namespace {
 
 using kernels::DoubleDouble;
 using kernels::exact_sum;
+
+constexpr double kEps = 1.1102230246251565e-16;
 
 // The arguments of the log-gammas of the evidence, each exact: n + 1, k + 1, n - k + 1,
 // a + k, b + n - k, a + b + n, a, b, a + b.
@@ -52,15 +64,32 @@ EvidenceArguments evidence_arguments(double a, double b, const DoubleDouble& k, 
             ab};
 }
 
-// ln C(n, k) + ln B(a + k, b + n - k) - ln B(a, b) with every log-gamma in double-double.
+// The same from log-betas, whose large terms cancel analytically: ln B(a + k, b + n - k)
+// - ln B(k + 1, n - k + 1) - ln(n + 1) - ln B(a, b). With a shape of 1e300 its log-gammas are
+// of size 7e302, its log-betas of size (n + 1) 690. Nothing where its bound of error exceeds
+// what the result may carry.
+std::optional<double> log_evidence_from_log_betas(const EvidenceArguments& x) {
+    const kernels::Bounded posterior = kernels::log_beta_bounded(x.ak, x.bf);
+    const kernels::Bounded choose = kernels::log_beta_bounded(x.k1, x.f1);
+    const kernels::Bounded prior = kernels::log_beta_bounded(x.a, x.b);
+    const double log_n1 = std::log(x.n1.hi) + x.n1.lo / x.n1.hi;
+    const double value = ((posterior.value - choose.value) - log_n1) - prior.value;
+    const double error =
+        posterior.error + choose.error + prior.error +
+        2.0 * kEps *
+            (std::fabs(posterior.value) + std::fabs(choose.value) + std::fabs(log_n1) + std::fabs(prior.value));
+    if (!(std::isfinite(value) && error <= kernels::log_result_tolerance(value))) return std::nullopt;
+    return value;
+}
+
+// ln C(n, k) + ln B(a + k, b + n - k) - ln B(a, b) with every log-gamma in double-double, or
+// from the log-betas where only they hold it.
 double log_evidence_carried(const EvidenceArguments& x) {
     kernels::CancellingSum sum;
     for (const DoubleDouble& plus : {x.n1, x.ak, x.bf, x.ab}) sum.add_log_gamma(plus);
     for (const DoubleDouble& minus : {x.k1, x.f1, x.abn, x.a, x.b}) sum.add_log_gamma(minus, -1.0);
-    return kernels::settled_log(sum, kernels::log_result_tolerance(sum.total().hi));
+    return kernels::settled_log(sum, kernels::log_result_tolerance(sum.total().hi), log_evidence_from_log_betas(x));
 }
-
-constexpr double kEps = 1.1102230246251565e-16;
 
 struct Carried {
     DoubleDouble value;
@@ -131,6 +160,34 @@ Carried b_greater_carried(double a_a, double b_a, double a_b, double b_b) {
     const DoubleDouble sum = kernels::exp_dd(log_first + total.log());
     kernels::finite_or_refused(sum.value());
     return {sum, 1e-30 * (std::fabs(log_first.hi) + 400.0 + static_cast<double>(count)) + first.error};
+}
+
+// P(A > B) = 1 - sum over i < a_b of t_i for a vanishing a_a (the t_i as above). With
+// c = b_a, d = b_b: ln t_0 = ln B(a_a, c + d) - ln B(a_a, c) = -a_a (psi(c + d + s) - psi(c + s))
+// for some s in (0, a_a), so 1 - t_0 = a_a (psi(c + d) - psi(c)) to a relative
+// a_a (psi(c + d) - psi(c)) + a_a (1 + 1 / c)(c + d) / d (psi' <= 1 / c + 1 / c^2, and the rise is
+// at least d / (c (c + d))); each later t_i is t_0 times a walk whose first ratio holds a_a.
+// In double-double 1 - s is lost below 1e-32; this keeps every digit. Nothing where the bound
+// of its error exceeds 1e-11 of it.
+std::optional<double> a_greater_vanishing(double a_a, double b_a, long long count, double b_b) {
+    const double rise = kernels::digamma_rise(b_a, b_b);
+    const double first_order = a_a * rise;
+    const double neglected = a_a * rise + a_a * (1.0 + 1.0 / b_a) * ((b_a + b_b) / b_b);
+    if (!(neglected <= 1e-13)) return std::nullopt;
+    double later = 0.0, term = 1.0;
+    const double s = (a_a + b_a) + b_b;
+    for (long long i = 0; i + 1 < count; ++i) {
+        kernels::spend(12);
+        const double di = static_cast<double>(i);
+        term *= ((a_a + di) * (b_b + di)) / ((s + di) * (1.0 + di));
+        later += term;
+    }
+    // t_0 = 1 - first_order to within the neglected part
+    const double value = first_order - (1.0 - first_order) * later;
+    const double error =
+        first_order * (neglected + 16.0 * kEps) + later * (4.0 * kEps * static_cast<double>(count) + first_order);
+    if (!(value > 0.0 && error <= 1e-11 * value)) return std::nullopt;
+    return value;
 }
 
 }  // namespace
@@ -273,8 +330,13 @@ V ab_test_probability_beta_body(const V& alpha_a, const V& beta_a, const V& alph
     const Carried b_greater = b_greater_carried(aa, ba, terms_count, bb);
     double a_greater = (DoubleDouble(1.0) - b_greater.value).value();
     if (!(b_greater.error <= 1e-11 * a_greater)) {
-        if (!(aa == std::floor(aa) && aa <= static_cast<double>(kMaxSumTerms))) raise_value(kCancellationMessage);
-        a_greater = b_greater_carried(terms_count, bb, aa, ba).value.value();
+        if (aa == std::floor(aa) && aa <= static_cast<double>(kMaxSumTerms)) {
+            a_greater = b_greater_carried(terms_count, bb, aa, ba).value.value();
+        } else if (std::optional<double> vanishing = a_greater_vanishing(aa, ba, count, bb)) {
+            a_greater = *vanishing;
+        } else {
+            raise_value(kCancellationMessage);
+        }
     }
     return V::dict({{"prob_a_greater", V(a_greater)}, {"prob_b_greater", V(b_greater.value.value())}});
 }

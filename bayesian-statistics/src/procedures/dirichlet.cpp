@@ -1,5 +1,9 @@
 // The Dirichlet-multinomial model: the conjugate posterior of category probabilities
 // and the marginal probability of a count vector.
+#include <cmath>
+#include <optional>
+#include <vector>
+
 #include "kit/double_double.hpp"
 #include "procedures/entry.hpp"
 #include "procedures/overflow.hpp"
@@ -29,9 +33,34 @@ namespace {
 
 using kernels::DoubleDouble;
 
+// The same from log-betas, whose large terms cancel analytically (with a concentration of
+// 1e300 the log-gammas are of size 7e302): ln N + ln B(A, N) - sum over n_j > 0 of
+// (ln n_j + ln B(a_j, n_j)). Nothing where its bound of error exceeds what the result may carry.
+std::optional<double> log_evidence_from_log_betas(const std::vector<double>& alphas, const std::vector<double>& counts,
+                                                  const DoubleDouble& A, const DoubleDouble& N) {
+    constexpr double kEps = 1.1102230246251565e-16;
+    if (!(N.hi > 0.0)) return std::nullopt;
+    const kernels::Bounded whole = kernels::log_beta_bounded(A, N);
+    const double log_n = std::log(N.hi) + N.lo / N.hi;
+    // each logarithm good to a unit, each partial sum rounded once
+    double value = log_n + whole.value;
+    double error = whole.error + kEps * (std::fabs(log_n) + std::fabs(value));
+    for (std::size_t j = 0; j < alphas.size() && j < counts.size(); ++j) {
+        if (!(counts[j] > 0.0)) continue;
+        const kernels::Bounded part = kernels::log_beta_bounded(alphas[j], counts[j]);
+        const double log_count = std::log(counts[j]);
+        const double partial = value - log_count;
+        value = partial - part.value;
+        error += part.error + kEps * (std::fabs(log_count) + std::fabs(partial) + std::fabs(value));
+    }
+    if (!(std::isfinite(value) && error <= kernels::log_result_tolerance(value))) return std::nullopt;
+    return value;
+}
+
 // ln N! - sum ln n_j! + ln Gamma(A) - ln Gamma(A + N) + sum (ln Gamma(a_j + n_j) - ln Gamma(a_j)),
-// every argument exact and every log-gamma in double-double, into `out`; false (and nothing
-// computed) where the sum in doubles, `in_doubles`, is already good to 1e-11.
+// every argument exact and every log-gamma in double-double (from the log-betas where only
+// they hold it), into `out`; false (and nothing computed) where the sum in doubles,
+// `in_doubles`, is already good to 1e-11.
 bool log_evidence_in_double_double(const std::vector<double>& alphas, const std::vector<double>& counts,
                                    double in_doubles, double& out) {
     DoubleDouble A, N;
@@ -53,7 +82,8 @@ bool log_evidence_in_double_double(const std::vector<double>& alphas, const std:
         sum.add_log_gamma(kernels::exact_sum(alphas[j], counts[j]));
         sum.add_log_gamma(alphas[j], -1.0);
     }
-    out = kernels::settled_log(sum, kernels::log_result_tolerance(sum.total().hi));
+    out = kernels::settled_log(sum, kernels::log_result_tolerance(sum.total().hi),
+                               log_evidence_from_log_betas(alphas, counts, A, N));
     return true;
 }
 

@@ -1,6 +1,7 @@
 // Kullback-Leibler divergences in closed form between two normal and between two beta
 // distributions, with the digamma function the beta form needs.
 #include <cmath>
+#include <optional>
 
 #include "kit/double_double.hpp"
 #include "kit/double_kernels.hpp"
@@ -119,9 +120,26 @@ V kl_normal_in_range(const V& kl, const V& m_a, const V& s_a, const V& m_b, cons
 
 using kernels::DoubleDouble;
 
+// The closed form with its digammas paired: ln B(a2, b2) - ln B(a1, b1)
+// - (a1 - a2) (psi(a1 + b1) - psi(a1)) - (b1 - b2) (psi(a1 + b1) - psi(b1)). For a shape of
+// 1e300 each digamma term is of size 7e302 where each pair's is of size 1. Nothing where its
+// bound of error exceeds 1e-11 of it.
+std::optional<double> kl_beta_paired(double a1, double b1, double a2, double b2) {
+    if (!(std::isfinite(a1 + b1) && std::isfinite(a2 + b2))) return std::nullopt;
+    const kernels::Bounded first = kernels::log_beta_bounded(a1, b1), second = kernels::log_beta_bounded(a2, b2);
+    const double rise_a = (a1 - a2) * kernels::digamma_rise(a1, b1);
+    const double rise_b = (b1 - b2) * kernels::digamma_rise(b1, a1);
+    const double value = ((second.value - first.value) - rise_a) - rise_b;
+    // each partial sum rounded once; a rise good to the 20 roundings of its recurrence
+    const double error = first.error + second.error + 2.0 * kEps * (std::fabs(first.value) + std::fabs(second.value)) +
+                         16.0 * kEps * (std::fabs(rise_a) + std::fabs(rise_b));
+    if (!(std::isfinite(value) && error <= 1e-11 * value)) return std::nullopt;
+    return value;
+}
+
 // The closed form with every log-gamma and digamma in double-double, the sums a1 + b1 and
-// a2 + b2 and the coefficients exact.
-double kl_beta_carried(double a1, double b1, double a2, double b2) {
+// a2 + b2 and the coefficients exact; `paired` where that is good and this one is not.
+double kl_beta_carried(double a1, double b1, double a2, double b2, const std::optional<double>& paired) {
     kernels::CancellingSum sum;
     const DoubleDouble s1 = kernels::exact_sum(a1, b1), s2 = kernels::exact_sum(a2, b2);
     sum.add_log_gamma(a2);
@@ -134,7 +152,9 @@ double kl_beta_carried(double a1, double b1, double a2, double b2) {
     sum.add(kernels::exact_difference(a1, a2) * kernels::digamma_dd(a1));
     sum.add(kernels::exact_difference(b1, b2) * kernels::digamma_dd(b1));
     sum.add((s2 - s1) * kernels::digamma_dd(s1));
-    return kernels::settled(sum, 1e-11 * std::fabs(sum.total().hi));
+    const double allowed = 1e-11 * std::fabs(sum.total().hi);
+    if (paired && !(std::isfinite(sum.total().value()) && sum.error_bound() <= allowed)) return *paired;
+    return kernels::settled(sum, allowed);
 }
 
 // A bound on the error of the closed form in doubles (either of its two forms): a few units
@@ -199,7 +219,7 @@ PyResult kl_divergence_beta(PyValue args) {
         // (Equal distributions give exactly 0 in either form.)
         const double x1 = a1.float_value(), y1 = b1.float_value(), x2 = a2.float_value(), y2 = b2.float_value();
         if (!(x1 == x2 && y1 == y2) && !(kl_beta_rounding(x1, y1, x2, y2) <= 1e-11 * t.float_value())) {
-            t = V(kl_beta_carried(x1, y1, x2, y2));
+            t = V(kl_beta_carried(x1, y1, x2, y2, kl_beta_paired(x1, y1, x2, y2)));
         }
         return V::dict({{"kl", t}});
     });

@@ -185,6 +185,82 @@ TEST(KernelReferences, BetaTailsOfAHugeShape) {
     }
 }
 
+// With a vanishing shape nearly all the mass lies on one side of the switch point between the
+// two fractions: the small tail beyond it comes from its own fraction (as 1 minus the other it
+// kept 1e-14 / tail of its digits, and came out negative for a shape of 1e-300).
+TEST(KernelReferences, BetaTailsOfAVanishingShape) {
+    struct Case {
+        double a, b, x, lower, upper;
+    } cases[] = {
+#define BETA_TAILS_VANISHING_SHAPE
+#include "gen/kernel_references.inc"
+#undef BETA_TAILS_VANISHING_SHAPE
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.a << ", " << c.b << ", " << c.x);
+        kit::kernels::Tails t = kit::kernels::Beta(c.a, c.b).tails(c.x, 1.0 - c.x);
+        expect_close(t.lower, c.lower, 1e-12);
+        expect_close(t.upper, c.upper, 1e-12);
+        expect_close(t.log_upper, std::log(c.upper), 1e-12);
+        // the mirror image, Beta(b, a) at 1 - x, on the other side of its switch point
+        kit::kernels::Tails m = kit::kernels::Beta(c.b, c.a).tails(1.0 - c.x, c.x);
+        expect_close(m.upper, c.lower, 1e-12);
+        expect_close(m.lower, c.upper, 1e-12);
+        expect_close(m.log_lower, std::log(c.upper), 1e-12);
+    }
+}
+
+// Past shapes of about 1e154 the fraction's terms overflow. Where the tail then lies below the
+// smallest double it is 0 and the other 1; at the mean it stays refused.
+TEST(KernelReferences, BetaTailsBeyondTheDoubles) {
+    struct Case {
+        double a, b, x;
+        bool lower_vanishes;
+    } cases[] = {{1e300, 1, 0.3, true}, {1, 1e300, 0.3, false}, {1e200, 1e200, 0.3, true}, {1e200, 1e200, 0.7, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.a << ", " << c.b << ", " << c.x);
+        kit::kernels::Tails t = kit::kernels::Beta(c.a, c.b).tails(c.x, 1.0 - c.x);
+        EXPECT_EQ(c.lower_vanishes ? t.lower : t.upper, 0.0);
+        EXPECT_EQ(c.lower_vanishes ? t.upper : t.lower, 1.0);
+        EXPECT_LT(c.lower_vanishes ? t.log_lower : t.log_upper, -745.0);
+    }
+    EXPECT_ANY_THROW(kit::kernels::Beta(1e200, 1e200).tails(0.5, 0.5));
+}
+
+// psi(x + y) - psi(x) to a few units of its last place, also where the two digammas agree in
+// all their digits (x of 1e300 and y of 1, or y of 1e-300).
+TEST(KernelReferences, DigammaRise) {
+    struct Case {
+        double x, y, expected;
+    } cases[] = {
+#define DIGAMMA_RISE
+#include "gen/kernel_references.inc"
+#undef DIGAMMA_RISE
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
+        expect_close(kit::kernels::digamma_rise(c.x, c.y), c.expected, 1e-14);
+    }
+}
+
+// ln B(x, y) of arguments rounded to a double (1e300 + 3, 2^53 + 1) lies within the bound the
+// kernel gives, and that bound is near the result's last place.
+TEST(KernelReferences, LogBetaOfRoundedArguments) {
+    struct Case {
+        double x_hi, x_lo, y_hi, y_lo, expected;
+    } cases[] = {
+#define LOG_BETA_ROUNDED
+#include "gen/kernel_references.inc"
+#undef LOG_BETA_ROUNDED
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x_hi << " + " << c.x_lo << ", " << c.y_hi << " + " << c.y_lo);
+        const kit::kernels::Bounded got = kit::kernels::log_beta_bounded({c.x_hi, c.x_lo}, {c.y_hi, c.y_lo});
+        EXPECT_LE(std::fabs(got.value - c.expected), got.error);
+        EXPECT_LE(got.error, 1e-13 * std::max(1.0, std::fabs(c.expected)));
+    }
+}
+
 // Answers that used to come back many orders of magnitude off.
 TEST(KernelReferences, ExtremeAnswersOfTheProcedures) {
     // Beta(0.01, 1) has F(x) = x^0.01: the lower limit at level 0.9 is p^100 with

@@ -205,9 +205,9 @@ TEST(GammaFamilyEntries, ExtremeInputsAreRefusedWithAReason) {
          gamma_exponential_posterior,
          {{"shape", V(2.0)}, {"rate", V(1.0)}, {"times", floats({1e200})}},
          range},
-        {"rate comparison shape 1e200",
+        {"rate comparison shapes 1e200",
          probability_rate_greater_gamma,
-         {{"shape1", V(1e200)}, {"rate1", V(1.0)}, {"shape2", V(5.0)}, {"rate2", V(1.0)}},
+         {{"shape1", V(1e200)}, {"rate1", V(1.0)}, {"shape2", V(1e200)}, {"rate2", V(1.0)}},
          converge},
     });
     // The runtime's work limit is no range problem: it still ends the procedure as itself.

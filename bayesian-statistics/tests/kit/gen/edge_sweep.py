@@ -340,6 +340,18 @@ def expected_value_of_sample_information(payoffs, priors, likelihoods):
     return out
 
 
+# A shape of 1e300 makes the closed forms' log-gammas and digammas (a1 - a2) psi(a1) of size 7e302
+# cancel to a result of size 1e3: they are evaluated 700 digits above the working precision.
+def kl_divergence_beta(alpha1, beta1, alpha2, beta2):
+    with mp.workdps(mp.mp.dps + 700):
+        return {k: +v for k, v in cf.kl_divergence_beta(alpha1, beta1, alpha2, beta2).items()}
+
+
+def dirichlet_multinomial_evidence(alpha, counts):
+    with mp.workdps(mp.mp.dps + 700):
+        return {k: +v for k, v in cf.dirichlet_multinomial_evidence(alpha, counts).items()}
+
+
 def map_beta_binomial(alpha, beta, successes, trials):
     a, b = alpha + successes, beta + (trials - successes)
     return {"map": (a - 1) / (a + b - 2), "mle": successes / trials if trials else None, "posterior_mean": a / (a + b)}
@@ -349,7 +361,8 @@ OWN = dict(beta_binomial_posterior=beta_binomial_posterior,
            beta_binomial_credible_interval=beta_binomial_credible_interval,
            beta_binomial_evidence=beta_binomial_evidence, beta_posterior_tail_probability=beta_posterior_tail_probability,
            bayes_factor_point_null_binomial=bayes_factor_point_null_binomial, map_beta_binomial=map_beta_binomial,
-           beta_binomial_predictive=beta_binomial_predictive,
+           beta_binomial_predictive=beta_binomial_predictive, kl_divergence_beta=kl_divergence_beta,
+           dirichlet_multinomial_evidence=dirichlet_multinomial_evidence,
            expected_value_of_sample_information=expected_value_of_sample_information,
            beta_hdi=beta_hdi, gamma_hdi=gamma_hdi, probability_rate_greater_gamma=probability_rate_greater_gamma,
            monte_carlo_sample_size=monte_carlo_sample_size, sobol_indices_g_function=sobol_indices_g_function,
@@ -567,6 +580,14 @@ EXTRA = [
     ("map_beta_binomial", {"alpha": "2", "beta": "2", "successes": PAST53, "trials": "9007199254740995"}),
     ("rule_of_succession", {"successes": PAST53, "trials": "9007199254740995"}),
     ("jeffreys_interval", {"successes": PAST53, "trials": "9007199254740995"}),
+    # a vanishing shape with the other inputs away from 1, and huge shapes whose log-gammas cancel
+    ("ab_test_probability_beta", {"alpha_a": "1e-300", "beta_a": "2", "alpha_b": "3", "beta_b": "1.5"}),
+    ("beta_posterior_tail_probability", {"alpha": "1e-5", "beta": "1", "threshold": "0.3"}),
+    ("beta_posterior_tail_probability", {"alpha": "1", "beta": "1e-20", "threshold": "0.8"}),
+    ("beta_binomial_posterior", {"alpha": "1e-300", "beta": "1e-300", "successes": "0", "trials": "0"}),
+    ("beta_binomial_posterior", {"alpha": "1e200", "beta": "3e200", "successes": "7", "trials": "10"}),
+    ("kl_divergence_beta", {"alpha1": "1e300", "beta1": "1", "alpha2": "2e300", "beta2": "1"}),
+    ("dirichlet_multinomial_evidence", {"alpha": "1e300, 1e300, 1", "counts": "2, 1, 3"}),
     ("beta_hdi", {"alpha": "1e20", "beta": "2"}),
     ("beta_hdi", {"alpha": "1e308", "beta": "2"}),
     ("beta_hdi", {"alpha": "2", "beta": "1e20"}),
@@ -605,34 +626,10 @@ REFUSED = {
 # the value of sample information with priors 1e-300 and 1) wait on their references as much as
 # on the program.
 OPEN = {
-    ("ab_test_probability_beta", "alpha_a 1e-300"):
-        "refused without naming the input: the inputs are too extreme to compute with: their terms cancel beyond the precision of floating-point numbers",
-    ("bayes_factor_point_null_binomial", "alpha 1e300"):
-        "refused without naming the input: the inputs are too extreme to compute with: their terms cancel beyond the precision of floating-point numbers",
-    ("bayes_factor_point_null_binomial", "beta 1e300"):
-        "refused without naming the input: the inputs are too extreme to compute with: their terms cancel beyond the precision of floating-point numbers",
-    ("beta_binomial_evidence", "alpha 1e300"):
-        "refused without naming the input: the inputs are too extreme to compute with: their terms cancel beyond the precision of floating-point numbers",
-    ("beta_binomial_evidence", "beta 1e300"):
-        "refused without naming the input: the inputs are too extreme to compute with: their terms cancel beyond the precision of floating-point numbers",
-    ("beta_binomial_posterior", "alpha 1e300"):
-        "refused without naming the input: the inputs are too extreme to compute with: an intermediate value lies outside the range of floating-point numbers",
-    ("beta_binomial_posterior", "beta 1e300"):
-        "refused without naming the input: the inputs are too extreme to compute with: an intermediate value lies outside the range of floating-point numbers",
-    ("beta_hdi", "level 0.9999999999999999"):
-        "lower wrong (lower: 4.3015947470699998e-09 for 4.3015947194208807e-09)",
-    ("beta_posterior_tail_probability", "alpha 1e-300"):
-        "prob_above wrong (prob_above: -1.37667655054e-14 for 1.2039728043259361e-300)",
-    ("beta_posterior_tail_probability", "alpha 1e300"):
-        "refused without naming the input: the inputs are too extreme to compute with: the incomplete beta function does not converge for them",
-    ("beta_posterior_tail_probability", "beta 1e300"):
-        "refused without naming the input: the inputs are too extreme to compute with: the incomplete beta function does not converge for them",
     ("control_variate_estimate", "c 1e-300, 3e-300, 2e-300"):
         "refused without naming the input: the outputs and the control must both vary",
     ("control_variate_estimate", "control_mean 1e-300"):
         "estimate wrong (estimate: 0 for 1e-300)",
-    ("dirichlet_multinomial_evidence", "alpha 1e300, 1, 1"):
-        "refused without naming the input: the inputs are too extreme to compute with: their terms cancel beyond the precision of floating-point numbers",
     ("gamma_credible_interval", "shape 1e300"):
         "refused without naming the input: the inputs are too extreme to compute with: the incomplete gamma function does not converge for them",
     ("gamma_exponential_posterior", "rate 1e300"):
@@ -651,10 +648,6 @@ OPEN = {
         "refused without naming the input: the inputs are too extreme to compute with: an intermediate value lies outside the range of floating-point numbers",
     ("importance_sampling_estimate", "proposal_density 1e-300, 1e300"):
         "refused without naming the input: the inputs are too extreme to compute with: an intermediate value lies outside the range of floating-point numbers",
-    ("kl_divergence_beta", "alpha1 1e300"):
-        "refused without naming the input: the inputs are too extreme to compute with: their terms cancel beyond the precision of floating-point numbers",
-    ("kl_divergence_beta", "beta1 1e300"):
-        "refused without naming the input: the inputs are too extreme to compute with: their terms cancel beyond the precision of floating-point numbers",
     ("normal_inverse_gamma_posterior", "level 1e-300"):
         "reference and answer both off: at 60 digits (1 + 1e-300) / 2 is 1/2 and the bisection leaves 1e-27 of noise; the quantile is (c / 2) sqrt(nu) B(1/2, nu / 2), about 1.3e-300, where the answer gives 0",
     ("probability_rate_greater_gamma", "shape1 1e300"):

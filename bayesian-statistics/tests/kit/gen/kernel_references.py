@@ -149,6 +149,8 @@ def main():
     w("// STUDENT_T_QUANTILE {upper tail, nu, t}; BETA_HDI {a, b, c, l, u}; GAMMA_HDI {a, c, l, u}")
     w("// DOUBLE_DOUBLE {x, ln x, ln Gamma(x), psi(x)}, each as hi, lo;")
     w("// BETA_TAILS_HUGE_SHAPE {a, b, x, lower, upper} (x given; 1 - x formed exactly)")
+    w("// BETA_TAILS_VANISHING_SHAPE as BETA_TAILS_HUGE_SHAPE; DIGAMMA_RISE {x, y, psi(x + y) - psi(x)};")
+    w("// LOG_BETA_ROUNDED {x as hi, lo, y as hi, lo, ln B(x, y)}")
     w("#ifdef LOG_BETA")
     for a, b in [(1e-300, 1), (0.5, 1e15), (10, 1e12), (1e6, 1e6), (1e12, 3e12), (99, 101),
                  (100, 100), (7.5, 1e9), (1e15, 1e15), (3e2, 9e2), (20, 5e4)]:
@@ -213,6 +215,42 @@ def main():
         lower = agree(mp.betainc(a, b, 0, x, regularized=True), beta_tail_quad(a, b, x, False), "lower")
         upper = agree(mp.betainc(b, a, 0, 1 - x, regularized=True), beta_tail_quad(a, b, x, True), "upper")
         w(f"  {{{fmt(a)}, {fmt(b)}, {fmt(x)}, {fmt(lower)}, {fmt(upper)}}},")
+    w("#endif")
+    w("#ifdef BETA_TAILS_VANISHING_SHAPE")
+    # x dyadic, so that 1 - x is exact in doubles; the upper tail confirmed as 1 minus the lower
+    # at 400 digits
+    for a, b, x in [(1e-300, 1, 0.25), (1e-5, 1, 0.3125), (1e-20, 2.5, 0.1875), (1e-8, 0.5, 0.375),
+                    (0.001, 3, 0.0625)]:
+        a, b, x = mp.mpf(a), mp.mpf(b), mp.mpf(x)
+        lower = mp.betainc(a, b, 0, x, regularized=True)
+        with mp.workdps(400):
+            complement = 1 - mp.betainc(a, b, 0, x, regularized=True)
+        upper = agree(mp.betainc(b, a, 0, 1 - x, regularized=True), complement, "upper")
+        w(f"  {{{fmt(a)}, {fmt(b)}, {fmt(x)}, {fmt(lower)}, {fmt(upper)}}},")
+    w("#endif")
+    w("#ifdef DIGAMMA_RISE")
+    # at 700 digits (the two digammas cancel up to 600 of them), confirmed at 1400
+    for x, y in [(1e300, 1), (1, 1e300), (10, 1e-10), (0.5, 0.5), (1e-300, 1), (1e6, 3), (15, 1e-300),
+                 (3.7, 20), (1e15, 1e15), (9.5, 0.25), (2, 1e-12), (1e-300, 1e-300), (1e8, 1e7)]:
+        x, y = mp.mpf(x), mp.mpf(y)
+        rises = []
+        for digits in (700, 1400):
+            with mp.workdps(digits):
+                rises.append(mp.digamma(x + y) - mp.digamma(x))
+        w(f"  {{{fmt(x)}, {fmt(y)}, {fmt(agree(rises[0], rises[1], 'rise'))}}},")
+    w("#endif")
+    w("#ifdef LOG_BETA_ROUNDED")
+    # each argument a double plus a whole number, summed exactly
+    for x, y in [((1e300, 3), (10, 0)), ((1e300, 0), (1, 0)), ((1, 0), (1e300, 9)), ((2.0 ** 53, 1), (2.5, 0)),
+                 ((0.5, 0), (0.5, 0)), ((4, 0), (10, 0)), ((1e-300, 0), (1, 0)), ((1e6, 0), (1e6, 0)),
+                 ((1e12, 0), (3e12, 0)), ((2.0 ** 60, 7), (2.0 ** 60, 3)), ((1e20, 0), (1e-300, 0))]:
+        values = []
+        for digits in (700, 1400):  # the log-gammas of 1e300 are of size 7e302
+            with mp.workdps(digits):
+                u, v = mp.mpf(x[0]) + x[1], mp.mpf(y[0]) + y[1]
+                values.append(mp.loggamma(u) + mp.loggamma(v) - mp.loggamma(u + v))
+                (xh, xl), (yh, yl) = split(u), split(v)
+        w(f"  {{{fmt(xh)}, {fmt(xl)}, {fmt(yh)}, {fmt(yl)}, {fmt(agree(values[0], values[1], 'log-beta'))}}},")
     w("#endif")
     print("\n".join(out))
 
