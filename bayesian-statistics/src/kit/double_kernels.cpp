@@ -29,6 +29,9 @@ constexpr long long kFractionLimit = 100000;  // steps of a continued fraction o
 constexpr double kSmallestSubnormal = 4.9406564584124654e-324;
 constexpr double kSmallestNormal = 2.2250738585072014e-308;
 constexpr long long kAccurateFractionSteps = 30000;
+// Past its switch point a fraction may settle slowly: a tail taken there directly is given this
+// many steps (where it settles at all it takes a few hundred).
+constexpr long long kDirectFractionSteps = 2000;
 // A Beta whose larger shape is at least this, and at least 1 / kLimitRatio times the
 // smaller one, may take its tails from the Gamma limit.
 constexpr double kLimitShape = 1000.0;
@@ -58,7 +61,7 @@ double checked(quorin::MathF64 r) {
 // The modified Lentz evaluation of the incomplete beta's continued fraction, exactly as
 // the value-level kernel does it; NaN when it has not settled. `steps` gets the number
 // of steps taken.
-double beta_fraction(double a, double b, double x, long long& steps) {
+double beta_fraction(double a, double b, double x, long long& steps, long long limit = kFractionLimit) {
     const double tiny = 1e-300;
     auto guard = [tiny](double& v) {
         if (std::fabs(v) < tiny) v = tiny;
@@ -71,7 +74,7 @@ double beta_fraction(double a, double b, double x, long long& steps) {
     guard(d);
     d = 1.0 / d;
     double h = d;
-    for (long long i = 1; i < kFractionLimit; ++i) {
+    for (long long i = 1; i < limit; ++i) {
         double m = static_cast<double>(i);
         double m2 = 2.0 * m;
         double aa = ((m * (b - m)) * x) / ((qam + m2) * (a + m2));
@@ -96,7 +99,7 @@ double beta_fraction(double a, double b, double x, long long& steps) {
         }
         if (std::isnan(h)) break;  // terms beyond the double range never settle
     }
-    steps = kFractionLimit - 1;
+    steps = limit - 1;
     return kNaN;
 }
 
@@ -298,12 +301,13 @@ Tails Beta::tails(double x, double y) const {
     auto underflows = [&](double shape) { return lf - std::log(shape) + std::log((a_ + b_) + 2.0) < -746.0; };
     // The other tail directly where 1 minus this one would keep fewer than 1e-3 of its digits
     // (a shape far below 1 puts nearly all the mass on one side of the switch point), where
-    // its own fraction settles.
+    // its own fraction settles within kDirectFractionSteps.
     auto direct = [&](double shape_first, double shape_second, double point, double& tail, double& log_tail) {
+        if (!(point < 1.0)) return;  // the fraction at 1 does not settle
         long long other_steps = 0;
-        double h = beta_fraction(shape_first, shape_second, point, other_steps);
+        double h = beta_fraction(shape_first, shape_second, point, other_steps, kDirectFractionSteps);
         spend(8 + 36 * static_cast<std::uint64_t>(other_steps));
-        if (std::isnan(h) || other_steps > kAccurateFractionSteps) return;
+        if (std::isnan(h)) return;
         tail = (std::exp(lf) * h) / shape_first;
         log_tail = lf + std::log(h / shape_first);
     };
