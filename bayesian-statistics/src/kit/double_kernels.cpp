@@ -464,9 +464,9 @@ double Gamma::quantile(double p, double q) const {
     if (!(p > 0.0)) return 0.0;
     if (!(q > 0.0)) return kInf;
     if (a_ >= kHugeGammaShape) {
-        // The Cornish-Fisher expansion in 1 / sqrt(a): its next term is of order z^5 / a^(3/2),
-        // below 1e-17 of the quantile here even for z near 38 (a tail of 1e-300), where the
-        // incomplete gamma's series and fraction need of order sqrt(a) steps.
+        // The Cornish-Fisher expansion in 1 / sqrt(a): the terms left out are of order
+        // z^5 / a^(3/2), within 2e-16 of the quantile from a = 1e8 on even for z near 38 (a tail
+        // of 1e-300) and far below that for ordinary tails.
         const double z = normal_quantile(p, q);
         const double z2 = z * z;
         const double r = std::sqrt(a_);
