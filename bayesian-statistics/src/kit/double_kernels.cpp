@@ -36,6 +36,12 @@ constexpr long long kDirectFractionSteps = 2000;
 // smaller one, may take its tails from the Gamma limit.
 constexpr double kLimitShape = 1000.0;
 constexpr double kLimitRatio = 1e-3;
+// From this shape on, the Gamma quantiles and highest-density intervals come from their
+// expansions in 1 / sqrt(a) instead of the incomplete gamma function, whose series and
+// continued fraction take of order sqrt(a) steps: they stop converging near 2e8 and already
+// carry errors of 1e-15 at 1e8, where the expansions are good to 2e-16 even for tails of
+// 1e-300.
+constexpr double kHugeGammaShape = 1e8;
 
 [[noreturn]] void not_converged_gamma() {
     raise_value(
@@ -494,6 +500,17 @@ Tails Gamma::tails(double x) const {
 double Gamma::quantile(double p, double q) const {
     if (!(p > 0.0)) return 0.0;
     if (!(q > 0.0)) return kInf;
+    if (a_ >= kHugeGammaShape) {
+        // The Cornish-Fisher expansion in 1 / sqrt(a): the terms left out are of order
+        // z^5 / a^(3/2), within 2e-16 of the quantile from a = 1e8 on even for z near 38 (a tail
+        // of 1e-300) and far below that for ordinary tails.
+        const double z = normal_quantile(p, q);
+        const double z2 = z * z;
+        const double r = std::sqrt(a_);
+        const double small =
+            (z2 - 1.0) / 3.0 + (z * (z2 - 7.0)) / (36.0 * r) - ((3.0 * z2 + 7.0) * z2 - 16.0) / (810.0 * a_);
+        return a_ + (z * r + small);
+    }
     const bool lower = p <= q;
     const double target = lower ? p : q;
     const double log_target = std::log(target);
@@ -634,6 +651,14 @@ double student_t_central_quantile(double c, double nu) {
         double q = 0.5 * (1.0 - c);
         return student_t_quantile(1.0 - q, q, nu);
     }
+    // A mass so small that t^2 / nu would lie below the normal doubles: the density is flat
+    // across the interval, c = 2 t f(0) (1 - (nu + 1) t^2 / (6 nu)), and t = c / (2 f(0)) to
+    // far below the last bit, f(0) = 1 / (sqrt(nu) B(1/2, nu / 2)).
+    if (c < 1e-100) {
+        const double flat = 0.5 * c * std::sqrt(nu) * std::exp(log_beta(0.5, 0.5 * nu));
+        const double ratio = (flat / nu) * flat;
+        if (ratio < 1e-290 && ratio * (nu + 1.0) < 1e-20) return flat;
+    }
     double x = Beta(0.5, 0.5 * nu).quantile(c, 1.0 - c);
     return std::sqrt(nu * (x / (1.0 - x)));
 }
@@ -726,6 +751,21 @@ Interval beta_hdi(double a, double b, double c) {
 }
 
 Interval gamma_hdi(double a, double c) {
+    if (a >= kHugeGammaShape && c > kTinyMass) {
+        // With m = a - 1 and ln f(m) - ln f(m + sqrt(m) y) = w^2 / 2, the limits have equal
+        // densities at w = -W and W, y = w + w^2 / (3 r) + w^3 / (36 r^2) - w^4 / (270 r^3)
+        // + w^5 / (4320 r^4) (r = sqrt(m)), and the mass between them is the normal one at
+        // W = z (1 + 1 / (12 m) + (3 - 2 z^2) / (864 m^2)): limits and width good to order
+        // 1 / m^3 relative.
+        const double m = a - 1.0;
+        const double r = std::sqrt(m);
+        const double z = normal_central_quantile(c);
+        const double w = z * (1.0 + (1.0 / 12.0 + (3.0 - 2.0 * z * z) / (864.0 * m)) / m);
+        const double w2 = w * w;
+        const double shift = w2 / 3.0 - (w2 * w2) / (270.0 * m);
+        const double spread = r * w + ((w2 * w) / (36.0 * r)) * (1.0 + w2 / (120.0 * m));
+        return {m + (shift - spread), m + (shift + spread), 2.0 * spread};
+    }
     Gamma gamma(a);
     if (c <= kTinyMass) {
         double mode = a - 1.0;

@@ -16,12 +16,13 @@ using namespace kit;
 
 namespace {
 
-// alpha' / beta'^2 and sqrt(alpha') / beta' beside the posterior parameters.
+// alpha' / beta'^2 and sqrt(alpha') / beta' beside the posterior parameters, the variance as
+// (alpha' / beta') / beta' so that no square of a huge rate leaves the range of doubles.
 V gamma_posterior_dict(const V& post_shape, const V& post_rate) {
     return V::dict({{"post_shape", post_shape},
                     {"post_rate", post_rate},
                     {"posterior_mean", post_shape / post_rate},
-                    {"posterior_variance", post_shape / pow(post_rate, V(2))},
+                    {"posterior_variance", (post_shape / post_rate) / post_rate},
                     {"posterior_sd", sqrt(post_shape) / post_rate}});
 }
 
@@ -54,6 +55,20 @@ PredictiveCarried gamma_poisson_predictive_carried(double a, double b, long long
     return {kernels::finite_or_refused(kernels::exp_dd(log_first + walk.log()).value()), at_most < 1.0 ? at_most : 1.0};
 }
 
+// Whether I_x(a, b), the lower tail of Beta(a, b) at x (y = 1 - x), lies below half the
+// smallest subnormal, so that it is 0 to every digit: I_x(a, b) = x^a y^b F / (a B(a, b)) with
+// F = 2F1(a + b, 1; a + 1; x), whose terms fall at least by the ratio r = x max(1, (a + b) / (a + 1)),
+// so F <= 1 / (1 - r). It settles a point many standard deviations from an enormous shape's
+// mean, where the continued fraction does not converge.
+bool beta_tail_vanishes(double a, double b, double x, double y) {
+    const double r = x * std::fmax(1.0, (a + b) / (a + 1.0));
+    if (!(r < 1.0) || !(x > 0.0) || !(y > 0.0)) return false;
+    const double lx = x < 0.5 ? std::log(x) : std::log1p(-y);
+    const double ly = y < 0.5 ? std::log(y) : std::log1p(-x);
+    const double bound = ((a * lx + b * ly) - kernels::log_beta(a, b)) - std::log(a) - std::log1p(-r);
+    return bound < -746.0;
+}
+
 }  // namespace
 
 V gamma_poisson_log_pmf(const V& a, const V& b, const V& j) {
@@ -71,7 +86,10 @@ V probability_rate_greater_gamma_body(const V& shape1, const V& rate1, const V& 
     // y is formed directly, not as 1 - x, so the small side keeps its accuracy.
     V x = b1 / (b1 + b2);
     V y = b2 / (b1 + b2);
-    auto [lower, upper] = regularized_incomplete_beta(a1, a2, x, y);
+    const double av = a1.float_value(), bv = a2.float_value(), xv = x.float_value(), yv = y.float_value();
+    auto [lower, upper] = beta_tail_vanishes(av, bv, xv, yv)   ? TailPair{V(0.0), V(1.0)}
+                          : beta_tail_vanishes(bv, av, yv, xv) ? TailPair{V(1.0), V(0.0)}
+                                                               : regularized_incomplete_beta(a1, a2, x, y);
     return V::dict({{"prob_1_greater", upper}, {"prob_2_greater", lower}, {"rate_ratio_mean", (a1 / b1) / (a2 / b2)}});
 }
 

@@ -1,9 +1,12 @@
 // Monte Carlo estimators over values the user supplies (nothing is drawn here): plain
 // integration with its standard error, the number of draws for a target accuracy,
 // importance sampling and control variates.
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
+#include "kit/double_double.hpp"
 #include "procedures/entry.hpp"
 #include "procedures/procedures.hpp"
 #include "runtime/math.hpp"
@@ -40,6 +43,66 @@ bool out_of_range(const PyResult& r) {
     return !r.ok() &&
            (r.error().kind == quorin::PyErrorKind::Overflow || r.error().kind == quorin::PyErrorKind::ZeroDivision);
 }
+
+// y_bar - b (c_bar - mu), the difference and the product carried in double-double: where the
+// control mean sits close to the control's average, or the correction nearly cancels the plain
+// mean, the rounded steps would leave nothing of the estimate. Beyond the range of doubles it is
+// the plain expression.
+V corrected_mean(const V& y_bar, const V& b, const V& c_bar, const V& mu) {
+    V plain = y_bar - b * (c_bar - mu);
+    if (!isfinite(plain) || !y_bar.is_float() || !b.is_float() || !c_bar.is_float() || !mu.is_float()) return plain;
+    using kit::kernels::DoubleDouble;
+    const DoubleDouble gap = kit::kernels::exact_difference(c_bar.float_value(), mu.float_value());
+    const double carried = (DoubleDouble(y_bar.float_value()) - DoubleDouble(b.float_value()) * gap).value();
+    return std::isfinite(carried) ? V(carried) : plain;
+}
+
+// m 2^e with 1/2 <= |m| < 1 (m = 0 for 0): products and quotients of such terms neither
+// overflow nor underflow whatever the exponents.
+struct ScaledTerm {
+    double mantissa = 0.0;
+    long long exponent = 0;
+};
+
+ScaledTerm split(double x) {
+    int e = 0;
+    double m = std::frexp(x, &e);
+    return {m, m == 0.0 ? 0 : e};
+}
+
+ScaledTerm scaled_quotient(double a, double b) {
+    ScaledTerm x = split(a), y = split(b);
+    return {x.mantissa / y.mantissa, x.exponent - y.exponent};
+}
+
+ScaledTerm scaled_product(const ScaledTerm& x, double b) {
+    ScaledTerm y = split(b);
+    return {x.mantissa * y.mantissa, x.exponent + y.exponent};
+}
+
+ScaledTerm scaled_product(const ScaledTerm& x, const ScaledTerm& y) {
+    return {x.mantissa * y.mantissa, x.exponent + y.exponent};
+}
+
+// The sum of the terms, correctly rounded relative to the largest of them (terms more than
+// the double range below it vanish beside it): the mantissa is the sum over 2^e of the largest.
+ScaledTerm scaled_sum(const std::vector<ScaledTerm>& terms) {
+    long long top = std::numeric_limits<long long>::min();
+    for (const ScaledTerm& t : terms) {
+        if (t.mantissa != 0.0) top = std::max(top, t.exponent);
+    }
+    if (top == std::numeric_limits<long long>::min()) return {};
+    std::vector<V> shifted;
+    shifted.reserve(terms.size());
+    for (const ScaledTerm& t : terms) {
+        shifted.push_back(
+            V(t.mantissa == 0.0 ? 0.0 : std::ldexp(t.mantissa, static_cast<int>(std::max(t.exponent - top, -4000LL)))));
+    }
+    return {fsum(shifted).float_value(), top};
+}
+
+// x 2^e as a double (0 or an infinity beyond the range).
+double ldexp_wide(double x, long long e) { return std::ldexp(x, static_cast<int>(std::clamp(e, -5000LL, 5000LL))); }
 
 bool all_finite(const V& dict) {
     for (const auto& [key, value] : dict.dict_items()) {
@@ -142,24 +205,36 @@ V importance_sampling_estimate_body(const V& values, const V& target_density, co
     if (!q_positive || !p_nonnegative || !p_some) {
         raise_value("proposal densities must be positive and target densities non-negative (not all zero)");
     }
-    auto estimate = [&](const std::vector<V>& pv, const std::vector<V>& qv, const V& unscale) {
+    PyResult plain = guarded([&] {
         std::vector<V> w, wf, ww;
-        for (size_t i = 0; i < pv.size(); ++i) w.push_back(pv[i] / qv[i]);
+        for (size_t i = 0; i < ps.size(); ++i) w.push_back(ps[i] / qs[i]);
         for (size_t i = 0; i < w.size(); ++i) wf.push_back(w[i] * fs[i]);
         for (const V& wi : w) ww.push_back(wi * wi);
         V sw = fsum(w);
         V swf = fsum(wf);
         V mean = swf / n;
-        return V::dict({{"estimate", swf / sw},
-                        {"unnormalized_estimate", unscale.is_none() ? mean : mean * unscale},
-                        {"effective_sample_size", (sw * sw) / fsum(ww)}});
-    };
-    PyResult plain = guarded([&] { return estimate(ps, qs, V()); });
+        return V::dict(
+            {{"estimate", swf / sw}, {"unnormalized_estimate", mean}, {"effective_sample_size", (sw * sw) / fsum(ww)}});
+    });
     if (!out_of_range(plain) && (!plain.ok() || all_finite(V(plain.value())))) return unwrap(std::move(plain));
-    // Densities far apart in size: the weights underflow to 0 or overflow, though the
-    // self-normalised estimate and the effective sample size do not depend on their scale.
-    double sp = scale_for(ps), sq = scale_for(qs);
-    V result = estimate(scaled(ps, sp), scaled(qs, sq), V(sq) / V(sp));
+    // Weights, or their squares, beyond the range of doubles, though the self-normalised
+    // estimate and the effective sample size do not depend on their scale: each term is kept
+    // as a mantissa and a power of two, and each of the three sums is scaled by its own
+    // largest term, so that neither a weight far larger than the others nor a product of a
+    // tiny weight and a large value is lost.
+    std::vector<ScaledTerm> w, wf, ww;
+    for (size_t i = 0; i < fs.size(); ++i) {
+        ScaledTerm weight = scaled_quotient(ps[i].float_value(), qs[i].float_value());
+        w.push_back(weight);
+        wf.push_back(scaled_product(weight, fs[i].float_value()));
+        ww.push_back(scaled_product(weight, weight));
+    }
+    ScaledTerm sw = scaled_sum(w), swf = scaled_sum(wf), sww = scaled_sum(ww);
+    V estimate_value(ldexp_wide(swf.mantissa / sw.mantissa, swf.exponent - sw.exponent));
+    V unnormalized(ldexp_wide(swf.mantissa / static_cast<double>(fs.size()), swf.exponent));
+    V effective(ldexp_wide((sw.mantissa * sw.mantissa) / sww.mantissa, 2 * sw.exponent - sww.exponent));
+    V result = V::dict(
+        {{"estimate", estimate_value}, {"unnormalized_estimate", unnormalized}, {"effective_sample_size", effective}});
     if (!all_finite(result)) {
         raise_value(
             "the weights p/q lie beyond the range of numbers: the target and proposal densities are too far "
@@ -181,7 +256,7 @@ V control_variate_estimate_body(const V& y, const V& c, const V& control_mean) {
     V cs = require_number_list(c, "the control values", len(ys), 1);
     V mu = require_finite(control_mean, "the known control mean");
     struct Sums {
-        V estimate, b, y_bar, factor, scc, syy;
+        V estimate, b, y_bar, c_bar, factor, scc, syy;
         bool flat = false;  // the outputs or the control do not vary (at this scale)
     };
     auto compute = [](const std::vector<V>& yv, const std::vector<V>& cv, const V& mu) {
@@ -200,12 +275,12 @@ V control_variate_estimate_body(const V& y, const V& c, const V& control_mean) {
         for (size_t i = 0; i < yv.size(); ++i) cy.push_back((yv[i] - y_bar) * (cv[i] - c_bar));
         V scy = fsum(cy);
         V b = scy / scc;
-        V estimate = y_bar - b * (c_bar - mu);
+        V estimate = corrected_mean(y_bar, b, c_bar, mu);
         // 1 - r^2 is a share of a variance and never negative; an exactly linear relation can
         // leave r^2 a unit in the last place above 1, which is the 0 it stands for.
         V factor = V(1) - (scy * scy) / (scc * syy);
         if (factor < V(0)) factor = V(0.0);
-        return Sums{estimate, b, y_bar, factor, scc, syy};
+        return Sums{estimate, b, y_bar, c_bar, factor, scc, syy};
     };
     auto dict = [](const Sums& r) {
         return V::dict({{"estimate", r.estimate},
@@ -234,8 +309,26 @@ V control_variate_estimate_body(const V& y, const V& c, const V& control_mean) {
     cm.push_back(mu);
     double sy = scale_for(yv), sc = scale_for(cm);
     Sums r = compute(scaled(yv, sy), scaled(cv, sc), mu * V(sc));
-    if (r.flat) raise_value("the outputs and the control must both vary");
     V to_y(1.0 / sy);
+    double own = scale_for(cv);
+    if ((r.flat || r.scc < V(kSmallestNormal)) && own != sc) {
+        // A control mean far larger than the control values: scaled with it, their deviations
+        // still square to nothing. The sums come from the control values scaled on their own,
+        // and the estimate from the unscaled means.
+        Sums s = compute(scaled(yv, sy), scaled(cv, own), V(0.0));
+        if (!s.flat) {
+            s.b = s.b * (V(own) / V(sy));
+            s.y_bar = s.y_bar * to_y;
+            s.estimate = corrected_mean(s.y_bar, s.b, s.c_bar * V(1.0 / own), mu);
+            if (!isfinite(s.estimate) || !isfinite(s.b)) {
+                raise_value(
+                    "the estimate lies beyond the range of numbers: the outputs or the control values are too "
+                    "large");
+            }
+            return dict(s);
+        }
+    }
+    if (r.flat) raise_value("the outputs and the control must both vary");
     r.estimate = r.estimate * to_y;
     r.y_bar = r.y_bar * to_y;
     r.b = r.b * (V(sc) / V(sy));

@@ -303,14 +303,53 @@ TEST(KernelReferences, HugeShapes) {
     expect_close(kit::beta_quantile(V(0.5), V(1e10), V(1e10)), 0.5, 1e-10);
     // Gamma median a - 1/3 + 8 / (405 a) + O(1 / a^2).
     expect_close(kit::gamma_quantile(V(0.5), V(1e8)), 1e8 - 1.0 / 3 + 8 / (405 * 1e8), 1e-14);
-    // Refused, with a reason, where the series or the fraction would lose the digits.
-    EXPECT_EQ(value_error(gamma_credible_interval(V::dict({{"shape", V(1e12)}, {"rate", V(1.0)}}).py())),
-              "the inputs are too extreme to compute with: the incomplete gamma function does not converge for them");
+    // Past the shapes the series and the fraction can reach, the Cornish-Fisher limits: the
+    // 2.5% and 97.5% points are a + z sqrt(a) + (z^2 - 1) / 3 + O(1 / sqrt(a)).
+    const double z = 1.959963984540054;
+    expect_close(kit::gamma_quantile(V(0.025), V(1e12)), 1e12 - z * 1e6 + (z * z - 1) / 3, 1e-15);
+    expect_close(kit::gamma_upper_quantile(V(0.025), V(1e12)), 1e12 + z * 1e6 + (z * z - 1) / 3, 1e-15);
+    EXPECT_TRUE(gamma_credible_interval(V::dict({{"shape", V(1e12)}, {"rate", V(1.0)}}).py()).ok());
+    // Refused, with a reason, where the fraction would lose the digits.
     EXPECT_EQ(value_error(beta_credible_interval(V::dict({{"alpha", V(1e13)}, {"beta", V(1e13)}}).py())),
               "the inputs are too extreme to compute with: the incomplete beta function loses its accuracy for them");
     // Far from the mean the fraction is short, and huge shapes are answered.
     kit::kernels::Interval hdi = kit::kernels::beta_hdi(1e13, 3e13, 0.95);
     expect_close(hdi.lower, 0.25 - 1.959963984540054 * std::sqrt(0.25 * 0.75 / 4e13), 1e-8);
+}
+
+// Gamma shapes from 1e8, where the incomplete gamma's series and fraction stop converging
+// (near 2e8) and the expansions in 1 / sqrt(a) take over: quantiles from tails of 1e-300 to the
+// median and intervals up to the largest level below 1, to a few units of the last place
+// (gen/huge_gamma_references.py sums the tails in mpmath).
+TEST(KernelReferences, HugeGammaShapes) {
+    struct Quantile {
+        double tail, a;
+        bool lower;
+        double expected;
+    } quantiles[] = {
+#define HUGE_GAMMA_QUANTILE
+#include "gen/huge_gamma_references.inc"
+#undef HUGE_GAMMA_QUANTILE
+    };
+    for (const Quantile& c : quantiles) {
+        SCOPED_TRACE(testing::Message() << c.tail << ", " << c.a << (c.lower ? " lower" : " upper"));
+        V x = c.lower ? kit::gamma_quantile(V(c.tail), V(c.a)) : kit::gamma_upper_quantile(V(c.tail), V(c.a));
+        expect_close(x, c.expected, 1e-15);
+    }
+    struct Interval {
+        double a, c, lower, upper, width;
+    } intervals[] = {
+#define HUGE_GAMMA_HDI
+#include "gen/huge_gamma_references.inc"
+#undef HUGE_GAMMA_HDI
+    };
+    for (const Interval& c : intervals) {
+        SCOPED_TRACE(testing::Message() << c.a << ", " << c.c);
+        kit::kernels::Interval hdi = kit::kernels::gamma_hdi(c.a, c.c);
+        expect_close(hdi.lower, c.lower, 1e-15);
+        expect_close(hdi.upper, c.upper, 1e-15);
+        expect_close(hdi.width, c.width, 1e-14);
+    }
 }
 
 TEST(KernelReferences, CentralQuantilesAtBothEnds) {
@@ -322,6 +361,8 @@ TEST(KernelReferences, CentralQuantilesAtBothEnds) {
     // Student t with nu = 1 (Cauchy): t = tan(pi c / 2).
     expect_close(kit::kernels::student_t_central_quantile(1e-9, 1.0), std::tan(M_PI * 1e-9 / 2), 1e-12);
     expect_close(kit::kernels::student_t_central_quantile(0.95, 1.0), 12.706204736174694, 1e-13);
+    // A mass whose t^2 / (nu + t^2) lies below the doubles: the flat density's c / (2 f(0)).
+    expect_close(kit::kernels::student_t_central_quantile(1e-300, 1.0), M_PI / 2 * 1e-300, 1e-15);
 }
 
 }  // namespace

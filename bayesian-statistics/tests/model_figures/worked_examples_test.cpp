@@ -104,6 +104,31 @@ TEST(ModelFiguresOfWorkedExamples, HostileButValidInputs) {
     }
 }
 
+// Inputs at the edges of the double range that are answered by expansions or rescaled sums rather
+// than refused: their figures stay sound around an interval far narrower than its place, or
+// weights 600 orders of magnitude apart.
+TEST(ModelFiguresOfWorkedExamples, EdgesOfTheDoubleRange) {
+    const char* requests[] = {
+        R"({"key": "gamma_hdi", "inputs": {"shape": 1e20, "rate": 2, "level": 0.95}})",
+        R"({"key": "gamma_hdi", "inputs": {"shape": 1e300, "rate": 2, "level": 0.95}})",
+        R"({"key": "gamma_credible_interval", "inputs": {"shape": 1e300, "rate": 1, "level": 0.9}})",
+        R"({"key": "gamma_poisson_credible_interval", "inputs": {"shape": 1, "rate": 1, "counts": [9007199254740993], "level": 0.9}})",
+        R"({"key": "gamma_poisson_posterior", "inputs": {"shape": 2, "rate": 1e300, "counts": [3, 5, 4]}})",
+        R"({"key": "gamma_exponential_posterior", "inputs": {"shape": 2, "rate": 1, "times": [1e300, 1e-300]}})",
+        R"({"key": "probability_rate_greater_gamma", "inputs": {"shape1": 1e300, "rate1": 1, "shape2": 5, "rate2": 1}})",
+        R"({"key": "control_variate_estimate", "inputs": {"y": [1, 2, 3], "c": [1e-300, 3e-300, 2e-300], "control_mean": 2.5}})",
+        R"({"key": "importance_sampling_estimate", "inputs": {"values": [0, 1], "target_density": [0.5, 0.5], "proposal_density": [1e-300, 1e300]}})",
+        R"({"key": "normal_inverse_gamma_posterior", "inputs": {"mu0": 0, "kappa0": 1, "alpha0": 2, "beta0": 2, "data": [1, -1], "level": 1e-300}})",
+        R"({"key": "welch_satterthwaite_expanded_uncertainty", "inputs": {"uncertainties": [1], "dof": [10], "level": 1e-300}})",
+    };
+    for (std::size_t i = 0; i < std::size(requests); ++i) {
+        SCOPED_TRACE(requests[i]);
+        const auto figures = figures_of(requests[i]);
+        EXPECT_FALSE(figures.empty());
+        expect_sound(figures, "edge-" + std::to_string(i + 1));
+    }
+}
+
 // Found by fuzzing: the model's own figures straight from the solve, for inputs that once wrote a non-finite
 // number. Repeated updating drives two posteriors to 1.976e-323 and below, under the logarithmic axis's ticks.
 TEST(ModelFiguresOfWorkedExamples, FoundByFuzzing) {

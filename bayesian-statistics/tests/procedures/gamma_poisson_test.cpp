@@ -186,29 +186,46 @@ TEST(GammaFamilyEntries, Refusals) {
     });
 }
 
-// Valid inputs whose arithmetic leaves the range of doubles once every check has passed
-// (a square or quotient beyond the largest double, a divisor underflowed to zero, a
-// precision so large that the posterior mean is 0 * inf) are refused with a reason
-// instead of ending as an internal failure or as a NaN reported as an answer.
+// Valid inputs whose arithmetic fails once every check has passed (an incomplete beta at the
+// mean of two enormous shapes) are refused with a reason instead of ending as an internal
+// failure. A huge rate is no such input: the variance is formed as (shape / rate) / rate, never
+// squaring the rate, and underflows to the 0 it is; and a comparison of rates whose Beta tail
+// lies below the smallest double is that tail's 0 and 1. Expected values by hand: 14 / 1e200,
+// sqrt(14) / 1e200, (1e200 / 1) / (5 / 1).
 TEST(GammaFamilyEntries, ExtremeInputsAreRefusedWithAReason) {
-    const char* range =
-        "the inputs are too extreme to compute with: an intermediate value lies outside the range of floating-point "
-        "numbers";
     const char* converge =
         "the inputs are too extreme to compute with: the incomplete beta function does not converge for them";
     run_refused({
-        {"gamma rate 1e200",
-         gamma_poisson_posterior,
-         {{"shape", V(2.0)}, {"rate", V(1e200)}, {"counts", floats({3, 5, 4})}},
-         range},
-        {"exponential time 1e200",
-         gamma_exponential_posterior,
-         {{"shape", V(2.0)}, {"rate", V(1.0)}, {"times", floats({1e200})}},
-         range},
-        {"rate comparison shapes 1e200",
+        {"rate comparison of two shapes 1e200",
          probability_rate_greater_gamma,
          {{"shape1", V(1e200)}, {"rate1", V(1.0)}, {"shape2", V(1e200)}, {"rate2", V(1.0)}},
          converge},
+    });
+    run_solved({
+        {"gamma rate 1e200",
+         gamma_poisson_posterior,
+         {{"shape", V(2.0)}, {"rate", V(1e200)}, {"counts", floats({3, 5, 4})}},
+         {{"post_shape", 14.0},
+          {"post_rate", 1e200},
+          {"posterior_mean", 1.4e-199},
+          {"posterior_variance", 0.0},
+          {"posterior_sd", 3.74165738677e-200}}},
+        {"exponential time 1e200",
+         gamma_exponential_posterior,
+         {{"shape", V(2.0)}, {"rate", V(1.0)}, {"times", floats({1e200})}},
+         {{"post_shape", 3.0},
+          {"post_rate", 1e200},
+          {"posterior_mean", 3e-200},
+          {"posterior_variance", 0.0},
+          {"posterior_sd", 1.73205080757e-200}}},
+        {"rate comparison shape 1e200",
+         probability_rate_greater_gamma,
+         {{"shape1", V(1e200)}, {"rate1", V(1.0)}, {"shape2", V(5.0)}, {"rate2", V(1.0)}},
+         {{"prob_1_greater", 1.0}, {"prob_2_greater", 0.0}, {"rate_ratio_mean", 2e199}}},
+        {"rate comparison shape2 1e200",
+         probability_rate_greater_gamma,
+         {{"shape1", V(5.0)}, {"rate1", V(1.0)}, {"shape2", V(1e200)}, {"rate2", V(1.0)}},
+         {{"prob_1_greater", 0.0}, {"prob_2_greater", 1.0}, {"rate_ratio_mean", 5e-200}}},
     });
     // The runtime's work limit is no range problem: it still ends the procedure as itself.
     quorin::WorkBudget& budget = quorin::work_budget();

@@ -106,6 +106,36 @@ TEST(MonteCarloEntries, ExactLinearControlLeavesNoVariance) {
            {"variance_reduction", 0.0}}}});
 }
 
+// Weights and controls whose products or squares leave the range of doubles, and a correction
+// that cancels the plain mean. Expected values by hand: the weights 1e-300 / 0.25 and
+// 1e300 / 0.75 put 4e-300 / 2 on the unnormalised mean and 3e-600 (0) on the estimate; y = c
+// gives the coefficient 1 and the estimate the control mean itself; with c = (1, 3, 2) 1e-300
+// the coefficient is 1e-300 / 2e-600 and the estimate 2 - 5e299 (2e-300 - 2.5).
+TEST(MonteCarloEntries, WeightsAndControlsAtTheEndsOfTheDoubleRange) {
+    run_solved({
+        {"is tiny weight on the only nonzero value",
+         importance_sampling_estimate,
+         {{"values", floats({1, 0})},
+          {"target_density", floats({1e-300, 1e300})},
+          {"proposal_density", floats({0.25, 0.75})}},
+         {{"estimate", 0.0}, {"unnormalized_estimate", 2e-300}, {"effective_sample_size", 1.0}}},
+        {"is proposal densities 1e-300 and 1e300",
+         importance_sampling_estimate,
+         {{"values", floats({0, 1})},
+          {"target_density", floats({0.5, 0.5})},
+          {"proposal_density", floats({1e-300, 1e300})}},
+         {{"estimate", 0.0}, {"unnormalized_estimate", 2.5e-301}, {"effective_sample_size", 1.0}}},
+        {"cv control mean at the control's average",
+         control_variate_estimate,
+         {{"y", floats({1, 2, 3})}, {"c", floats({1, 2, 3})}, {"control_mean", V(1e-20)}},
+         {{"estimate", 1e-20}, {"coefficient", 1.0}, {"plain_estimate", 2.0}, {"variance_reduction", 0.0}}},
+        {"cv control values far below the control mean",
+         control_variate_estimate,
+         {{"y", floats({1, 2, 3})}, {"c", floats({1e-300, 3e-300, 2e-300})}, {"control_mean", V(2.5)}},
+         {{"estimate", 1.25e300}, {"coefficient", 5e299}, {"plain_estimate", 2.0}, {"variance_reduction", 0.75}}},
+    });
+}
+
 // Expected values: gen/closed_forms.py, Monte Carlo: the textbook forms in mpmath at 40 digits, rounded
 // to the 12 digits the entries keep (the script reads this table and checks every row).
 // A level so small that 1 + level rounds to 1 would make z exactly 0 and the target

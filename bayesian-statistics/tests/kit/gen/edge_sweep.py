@@ -166,6 +166,28 @@ def t_q(nu, p):
             + (79 * z ** 9 + 776 * z ** 7 + 1482 * z ** 5 - 1920 * z ** 3 - 945 * z) / (92160 * nu ** 4))
 
 
+def t_central(nu, level):
+    """The half-width of the central t interval of mass level. Below 1e-20 the density is flat
+    across it: level = 2 t f(0) (1 - (nu + 1) t^2 / (6 nu)) with f(0) = 1 / (sqrt(nu) B(1/2, nu / 2)),
+    so t = (level / 2) sqrt(nu) B(1/2, nu / 2) to far below 1e-30, where (1 + level) / 2 would
+    round to 1/2 at any working precision."""
+    if level < mp.mpf(10) ** -20:
+        return level / 2 * mp.sqrt(nu) * mp.beta(mp.mpf(1) / 2, nu / 2)
+    return t_q(nu, (1 + level) / 2)
+
+
+def normal_inverse_gamma_posterior(mu0, kappa0, alpha0, beta0, data, level=mp.mpf("0.95")):
+    out = cf.normal_inverse_gamma_posterior(mu0, kappa0, alpha0, beta0, data, mp.mpf("0.5"))
+    half = t_central(2 * out["alpha_n"], level) * mp.sqrt(out["beta_n"] / (out["alpha_n"] * out["kappa_n"]))
+    return dict(out, lower=out["mu_n"] - half, upper=out["mu_n"] + half)
+
+
+def welch_satterthwaite_expanded_uncertainty(uncertainties, dof, level=mp.mpf("0.95")):
+    out = cf.welch_satterthwaite_expanded_uncertainty(uncertainties, dof, mp.mpf("0.5"))
+    k = t_central(out["effective_dof"], level)
+    return dict(out, coverage_factor=k, expanded_uncertainty=k * out["combined_uncertainty"])
+
+
 def root(f, lo, hi, steps=120):
     """The root of a monotone f in [lo, hi] by bisection (in ln x first where lo is 0)."""
     return bisect(f, lo, hi, steps)
@@ -366,7 +388,9 @@ OWN = dict(beta_binomial_posterior=beta_binomial_posterior,
            expected_value_of_sample_information=expected_value_of_sample_information,
            beta_hdi=beta_hdi, gamma_hdi=gamma_hdi, probability_rate_greater_gamma=probability_rate_greater_gamma,
            monte_carlo_sample_size=monte_carlo_sample_size, sobol_indices_g_function=sobol_indices_g_function,
-           posterior_model_probabilities=posterior_model_probabilities, uncertainty_sum=uncertainty_sum)
+           posterior_model_probabilities=posterior_model_probabilities, uncertainty_sum=uncertainty_sum,
+           normal_inverse_gamma_posterior=normal_inverse_gamma_posterior,
+           welch_satterthwaite_expanded_uncertainty=welch_satterthwaite_expanded_uncertainty)
 
 FORMS = dict(cf.FORMS, **OWN, gauss_hermite_rule=gauss_hermite_rule, ab_test_probability_beta=ab_test_probability_beta)
 
@@ -621,41 +645,8 @@ REFUSED = {
     ("normal_normal_summary", "sigma 1e300"): "sigma",
 }
 # Edges the program still answers wrongly, or refuses without naming the input: written to their
-# own section, which a disabled test checks. (capability, edge) -> what is wrong. Three of them
-# (the t quantiles at level 1e-300, whose references are bisection midpoints of about 1e-27, and
-# the value of sample information with priors 1e-300 and 1) wait on their references as much as
-# on the program.
+# own section, which a disabled test checks. (capability, edge) -> what is wrong.
 OPEN = {
-    ("control_variate_estimate", "c 1e-300, 3e-300, 2e-300"):
-        "refused without naming the input: the outputs and the control must both vary",
-    ("control_variate_estimate", "control_mean 1e-300"):
-        "estimate wrong (estimate: 0 for 1e-300)",
-    ("gamma_credible_interval", "shape 1e300"):
-        "refused without naming the input: the inputs are too extreme to compute with: the incomplete gamma function does not converge for them",
-    ("gamma_exponential_posterior", "rate 1e300"):
-        "refused without naming the input: the inputs are too extreme to compute with: an intermediate value lies outside the range of floating-point numbers",
-    ("gamma_exponential_posterior", "times 1e300, 1e-300"):
-        "refused without naming the input: the inputs are too extreme to compute with: an intermediate value lies outside the range of floating-point numbers",
-    ("gamma_hdi", "shape 1e20"):
-        "refused without naming the input: the inputs are too extreme to compute with: the incomplete gamma function does not converge for them",
-    ("gamma_hdi", "shape 1e300"):
-        "refused without naming the input: the inputs are too extreme to compute with: the incomplete gamma function does not converge for them",
-    ("gamma_poisson_credible_interval", "counts 9007199254740993"):
-        "refused without naming the input: the inputs are too extreme to compute with: the incomplete gamma function does not converge for them",
-    ("gamma_poisson_credible_interval", "shape 1e300"):
-        "refused without naming the input: the inputs are too extreme to compute with: the incomplete gamma function does not converge for them",
-    ("gamma_poisson_posterior", "rate 1e300"):
-        "refused without naming the input: the inputs are too extreme to compute with: an intermediate value lies outside the range of floating-point numbers",
-    ("importance_sampling_estimate", "proposal_density 1e-300, 1e300"):
-        "refused without naming the input: the inputs are too extreme to compute with: an intermediate value lies outside the range of floating-point numbers",
-    ("normal_inverse_gamma_posterior", "level 1e-300"):
-        "reference and answer both off: at 60 digits (1 + 1e-300) / 2 is 1/2 and the bisection leaves 1e-27 of noise; the quantile is (c / 2) sqrt(nu) B(1/2, nu / 2), about 1.3e-300, where the answer gives 0",
-    ("probability_rate_greater_gamma", "shape1 1e300"):
-        "refused without naming the input: the inputs are too extreme to compute with: the incomplete beta function does not converge for them",
-    ("probability_rate_greater_gamma", "shape2 1e300"):
-        "refused without naming the input: the inputs are too extreme to compute with: the incomplete beta function does not converge for them",
-    ("welch_satterthwaite_expanded_uncertainty", "level 1e-300"):
-        "reference and answer both off: at 60 digits (1 + 1e-300) / 2 is 1/2 and the bisection leaves 1e-27 of noise; the quantile is (c / 2) sqrt(nu) B(1/2, nu / 2), about 1.3e-300, where the answer gives 0",
 }
 
 INTEGER_INPUTS = {"successes", "trials", "n", "future_trials", "future_successes", "events", "index", "dimension",
