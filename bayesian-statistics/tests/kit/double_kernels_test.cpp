@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -157,56 +158,40 @@ TEST(KernelReferences, DoubleDouble) {
     }
 }
 
-// Near the small shape's end of a huge shape both tails come from the Gamma limit, each to
-// 1e-12 relative (the fraction in the complement kept only about 1e-16 / x of its digits).
-TEST(KernelReferences, BetaTailsOfAHugeShape) {
+// Two ends where one tail is tiny, each tail to 1e-12 relative, with the logarithm of the small
+// one, and the same of the mirror image Beta(b, a) at 1 - x. Near the small shape's end of a huge
+// shape both tails come from the Gamma limit (the fraction in the complement kept only about
+// 1e-16 / x of its digits). With a vanishing shape nearly all the mass lies on one side of the
+// switch point between the two fractions: the small tail beyond it comes from its own fraction
+// (as 1 minus the other it kept 1e-14 / tail of its digits, and came out negative for a shape of
+// 1e-300).
+TEST(KernelReferences, BetaTailsWhereOneTailIsTiny) {
     struct Case {
         double a, b, x, lower, upper;
-    } cases[] = {
+    };
+    const std::vector<Case> huge_shape = {
 #define BETA_TAILS_HUGE_SHAPE
 #include "gen/kernel_references.inc"
 #undef BETA_TAILS_HUGE_SHAPE
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.a << ", " << c.b << ", " << c.x);
-        kit::kernels::Tails t = kit::kernels::Beta(c.a, c.b).tails(c.x, 1.0 - c.x);
-        expect_close(t.lower, c.lower, 1e-12);
-        expect_close(t.upper, c.upper, 1e-12);
-        // the logarithm of the small tail (the other's is -the small one, to its rounding)
-        if (c.lower < c.upper) {
-            expect_close(t.log_lower, std::log(c.lower), 1e-12);
-        } else {
-            expect_close(t.log_upper, std::log(c.upper), 1e-12);
-        }
-        // and the mirror image, Beta(b, a) at 1 - x
-        kit::kernels::Tails m = kit::kernels::Beta(c.b, c.a).tails(1.0 - c.x, c.x);
-        expect_close(m.upper, c.lower, 1e-12);
-        expect_close(m.lower, c.upper, 1e-12);
-    }
-}
-
-// With a vanishing shape nearly all the mass lies on one side of the switch point between the
-// two fractions: the small tail beyond it comes from its own fraction (as 1 minus the other it
-// kept 1e-14 / tail of its digits, and came out negative for a shape of 1e-300).
-TEST(KernelReferences, BetaTailsOfAVanishingShape) {
-    struct Case {
-        double a, b, x, lower, upper;
-    } cases[] = {
+    const std::vector<Case> vanishing_shape = {
 #define BETA_TAILS_VANISHING_SHAPE
 #include "gen/kernel_references.inc"
 #undef BETA_TAILS_VANISHING_SHAPE
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.a << ", " << c.b << ", " << c.x);
-        kit::kernels::Tails t = kit::kernels::Beta(c.a, c.b).tails(c.x, 1.0 - c.x);
-        expect_close(t.lower, c.lower, 1e-12);
-        expect_close(t.upper, c.upper, 1e-12);
-        expect_close(t.log_upper, std::log(c.upper), 1e-12);
-        // the mirror image, Beta(b, a) at 1 - x, on the other side of its switch point
-        kit::kernels::Tails m = kit::kernels::Beta(c.b, c.a).tails(1.0 - c.x, c.x);
-        expect_close(m.upper, c.lower, 1e-12);
-        expect_close(m.lower, c.upper, 1e-12);
-        expect_close(m.log_lower, std::log(c.upper), 1e-12);
+    for (const auto* cases : {&huge_shape, &vanishing_shape}) {
+        for (const Case& c : *cases) {
+            SCOPED_TRACE(testing::Message() << c.a << ", " << c.b << ", " << c.x);
+            const bool lower_small = c.lower < c.upper;
+            kit::kernels::Tails t = kit::kernels::Beta(c.a, c.b).tails(c.x, 1.0 - c.x);
+            expect_close(t.lower, c.lower, 1e-12);
+            expect_close(t.upper, c.upper, 1e-12);
+            expect_close(lower_small ? t.log_lower : t.log_upper, std::log(lower_small ? c.lower : c.upper), 1e-12);
+            kit::kernels::Tails m = kit::kernels::Beta(c.b, c.a).tails(1.0 - c.x, c.x);
+            expect_close(m.upper, c.lower, 1e-12);
+            expect_close(m.lower, c.upper, 1e-12);
+            expect_close(lower_small ? m.log_upper : m.log_lower, std::log(lower_small ? c.lower : c.upper), 1e-12);
+        }
     }
 }
 
