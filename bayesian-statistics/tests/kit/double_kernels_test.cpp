@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -56,20 +57,31 @@ TEST(KernelReferences, BetaQuantile) {
     }
 }
 
+// Shapes from 1e8 on, where the incomplete gamma's series and fraction stop converging (near
+// 2e8) and the expansions in 1 / sqrt(a) take over, hold to a few units of the last place, from
+// tails of 1e-300 to the median (gen/huge_gamma_references.py sums the tails in mpmath).
 TEST(KernelReferences, GammaQuantile) {
     struct Case {
         double tail, a;
         bool lower;
         double expected;
-    } cases[] = {
+    };
+    const std::vector<Case> ordinary = {
 #define GAMMA_QUANTILE
 #include "gen/kernel_references.inc"
 #undef GAMMA_QUANTILE
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.tail << ", " << c.a << (c.lower ? " lower" : " upper"));
-        V x = c.lower ? kit::gamma_quantile(V(c.tail), V(c.a)) : kit::gamma_upper_quantile(V(c.tail), V(c.a));
-        expect_close(x, c.expected, kRelative);
+    const std::vector<Case> huge_shape = {
+#define HUGE_GAMMA_QUANTILE
+#include "gen/huge_gamma_references.inc"
+#undef HUGE_GAMMA_QUANTILE
+    };
+    for (const auto& [cases, relative] : {std::pair{&ordinary, kRelative}, std::pair{&huge_shape, 1e-15}}) {
+        for (const Case& c : *cases) {
+            SCOPED_TRACE(testing::Message() << c.tail << ", " << c.a << (c.lower ? " lower" : " upper"));
+            V x = c.lower ? kit::gamma_quantile(V(c.tail), V(c.a)) : kit::gamma_upper_quantile(V(c.tail), V(c.a));
+            expect_close(x, c.expected, relative);
+        }
     }
 }
 
@@ -302,25 +314,9 @@ TEST(KernelReferences, HugeShapes) {
     expect_close(hdi.lower, 0.25 - 1.959963984540054 * std::sqrt(0.25 * 0.75 / 4e13), 1e-8);
 }
 
-// Gamma shapes from 1e8, where the incomplete gamma's series and fraction stop converging
-// (near 2e8) and the expansions in 1 / sqrt(a) take over: quantiles from tails of 1e-300 to the
-// median and intervals up to the largest level below 1, to a few units of the last place
-// (gen/huge_gamma_references.py sums the tails in mpmath).
+// Highest-density intervals of gamma shapes from 1e8, from the expansions in 1 / sqrt(a), up to
+// the largest level below 1, to a few units of the last place (gen/huge_gamma_references.py).
 TEST(KernelReferences, HugeGammaShapes) {
-    struct Quantile {
-        double tail, a;
-        bool lower;
-        double expected;
-    } quantiles[] = {
-#define HUGE_GAMMA_QUANTILE
-#include "gen/huge_gamma_references.inc"
-#undef HUGE_GAMMA_QUANTILE
-    };
-    for (const Quantile& c : quantiles) {
-        SCOPED_TRACE(testing::Message() << c.tail << ", " << c.a << (c.lower ? " lower" : " upper"));
-        V x = c.lower ? kit::gamma_quantile(V(c.tail), V(c.a)) : kit::gamma_upper_quantile(V(c.tail), V(c.a));
-        expect_close(x, c.expected, 1e-15);
-    }
     struct Interval {
         double a, c, lower, upper, width;
     } intervals[] = {
