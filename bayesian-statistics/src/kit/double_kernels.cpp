@@ -11,6 +11,7 @@
 #include <limits>
 #include <utility>
 
+#include "kit/double_double.hpp"
 #include "kit/v.hpp"
 #include "runtime/math_f64.hpp"
 
@@ -42,6 +43,11 @@ constexpr double kLimitRatio = 1e-3;
 // carry errors of 1e-15 at 1e8, where the expansions are good to 2e-16 even for tails of
 // 1e-300.
 constexpr double kHugeGammaShape = 1e8;
+// From this smaller shape on, the Beta tails near the mean come from their uniform asymptotic
+// expansion: the continued fraction takes of order sqrt(shape) steps there and its rounding
+// grows with them (1e-8 of a tail at shapes of 1e8), while the expansion's terms fall by
+// 1 / shape each.
+constexpr double kHugeBetaShape = 1e6;
 
 [[noreturn]] void not_converged_gamma() {
     raise_value(
@@ -152,6 +158,138 @@ double newton_in_bracket(Eval&& eval, double z, double lo, double hi, double tol
     return z;
 }
 
+// e^(z^2) erfc(z) for z >= 0 with zz = z^2 as the caller has it (the product of the two is
+// then erfc(z) itself): far out the asymptotic series, whose terms fall fast from z = 26 on.
+double scaled_erfc(double z, double zz) {
+    if (z < 26.0) return std::exp(zz) * std::erfc(z);
+    const double w = 1.0 / (2.0 * zz);
+    double term = 1.0, sum = 1.0;
+    for (int k = 1; k < 40; ++k) {
+        term *= -(2.0 * k - 1.0) * w;
+        sum += term;
+        if (std::fabs(term) < 1e-17 * std::fabs(sum)) break;
+    }
+    return sum / (z * 1.7724538509055160);
+}
+
+// ln I_x(a, b) for a point at or below the mean, from the uniform asymptotic expansion for
+// large a and b (DiDonato and Morris): f = -(a ln(x / x0) + b ln(y / y0)) >= 0 around the mean
+// x0 = a / (a + b), and I_x = (2 / sqrt(pi)) e^-f e^-(the Stirling corrections of B(a, b))
+// times a series in powers of 1 / sqrt(min(a, b)) whose first term is e^f erfc(sqrt f) / 2.
+double asymptotic_log_lower(double a, double b, double f) {
+    constexpr int kTerms = 20;
+    constexpr double e0 = 1.1283791670955126;   // 2 / sqrt(pi)
+    constexpr double e1 = 0.35355339059327373;  // 2^(-3/2)
+    double a0[kTerms + 1], b0[kTerms + 1], c[kTerms + 1], d[kTerms + 1];
+    const double z0 = std::sqrt(f);
+    const double z = z0 / e1 * 0.5;
+    const double z2 = f + f;
+    double h, r0, r1, w0;
+    if (a < b) {
+        h = a / b;
+        r0 = 1.0 / (h + 1.0);
+        r1 = (b - a) / b;
+        w0 = 1.0 / std::sqrt(a * (h + 1.0));
+    } else {
+        h = b / a;
+        r0 = 1.0 / (h + 1.0);
+        r1 = (b - a) / a;
+        w0 = 1.0 / std::sqrt(b * (h + 1.0));
+    }
+    a0[0] = r1 * (2.0 / 3.0);
+    c[0] = -0.5 * a0[0];
+    d[0] = -c[0];
+    double j0 = (0.5 / e0) * scaled_erfc(z0, f);
+    double j1 = e1;
+    double sum = j0 + d[0] * w0 * j1;
+    double s = 1.0, h2 = h * h, hn = 1.0, w = w0, znm1 = z, zn = z2;
+    for (int n = 2; n <= kTerms; n += 2) {
+        hn *= h2;
+        a0[n - 1] = r0 * 2.0 * (h * hn + 1.0) / (n + 2.0);
+        const int np1 = n + 1;
+        s += hn;
+        a0[np1 - 1] = r1 * 2.0 * s / (n + 3.0);
+        for (int i = n; i <= np1; ++i) {
+            const double r = (i + 1.0) * -0.5;
+            b0[0] = r * a0[0];
+            for (int m = 2; m <= i; ++m) {
+                double bsum = 0.0;
+                for (int j = 1; j <= m - 1; ++j) {
+                    const int mmj = m - j;
+                    bsum += (j * r - mmj) * a0[j - 1] * b0[mmj - 1];
+                }
+                b0[m - 1] = r * a0[m - 1] + bsum / m;
+            }
+            c[i - 1] = b0[i - 1] / (i + 1.0);
+            double dsum = 0.0;
+            for (int j = 1; j <= i - 1; ++j) dsum += d[i - j - 1] * c[j - 1];
+            d[i - 1] = -(dsum + c[i - 1]);
+        }
+        j0 = e1 * znm1 + (n - 1.0) * j0;
+        j1 = e1 * zn + n * j1;
+        znm1 = z2 * znm1;
+        zn = z2 * zn;
+        w *= w0;
+        const double t0 = d[n - 1] * w * j0;
+        w *= w0;
+        const double t1 = d[np1 - 1] * w * j1;
+        sum += t0 + t1;
+        if (std::fabs(t0) + std::fabs(t1) <= 1e-17 * sum) break;
+    }
+    const double correction = (stirling_correction(a) + stirling_correction(b)) - stirling_correction(a + b);
+    return ((std::log(e0) - f) - correction) + std::log(sum);
+}
+
+constexpr double kEulerGamma = 0.57721566490153286;
+// A shape at most this gives its far tail from the first-order forms below (the terms of
+// order shape^2 are below 1e-12 of it).
+constexpr double kVanishingShape = 1e-6;
+
+// ln Gamma(1 + a) for 0 <= a <= 1e-3: -gamma a + sum of (-1)^k zeta(k) a^k / k, where
+// lgamma(1 + a) would lose a to the rounding of 1 + a.
+double log_gamma_1p(double a) {
+    static const double kZeta[] = {1.6449340668482264, 1.2020569031595943, 1.0823232337111382,
+                                   1.0369277551433699, 1.0173430619844491, 1.0083492773819228};
+    double sum = 0.0, power = a;
+    for (int k = 2; k <= 7; ++k) {
+        power *= -a;
+        sum += kZeta[k - 2] * power / k;
+    }
+    return -kEulerGamma * a + sum;
+}
+
+// Q(a, x) of the Gamma for a <= 1e-3 and x < a + 1, where it is the small tail and 1 - P
+// keeps none of its digits: Q = -expm1(E) - a e^E sum over n >= 1 of (-x)^n / (n! (a + n)),
+// E = a ln x - ln Gamma(1 + a).
+double vanishing_gamma_upper(double a, double x) {
+    const double e = a * std::log(x) - log_gamma_1p(a);
+    double term = 1.0, sum = 0.0;
+    for (int n = 1; n < 200; ++n) {
+        term *= -x / n;
+        const double add = term / (a + n);
+        sum += add;
+        if (std::fabs(add) <= 1e-17 * std::fabs(sum)) break;
+    }
+    return -std::expm1(e) - (a * std::exp(e)) * sum;
+}
+
+// 1 - I_x(a, b) for a <= kVanishingShape and x below the switch point, where nearly all the
+// mass lies below x: I_x = x^a / (a B(a, b)) (1 + a S), S = sum over n >= 1 of
+// (1 - b)_n x^n / (n! (a + n)), and ln(1 / (a B(a, b))) = ln Gamma(a + b) - ln Gamma(b)
+// - ln Gamma(1 + a) = a psi(b + a / 2) - ln Gamma(1 + a) to order a^3.
+double vanishing_beta_far(double a, double b, double x) {
+    const double rise = a * digamma_dd(DoubleDouble(b + 0.5 * a)).hi;
+    const double e = (a * std::log(x) + rise) - log_gamma_1p(a);
+    double term = 1.0, sum = 0.0;
+    for (int n = 1; n < 100000; ++n) {
+        term *= ((n - b) / n) * x;
+        const double add = term / (a + n);
+        sum += add;
+        if (std::fabs(add) <= 1e-17 * std::fabs(sum) || term == 0.0) break;
+    }
+    return -std::expm1(e) - (a * std::exp(e)) * sum;
+}
+
 }  // namespace
 
 void spend(std::uint64_t n) {
@@ -247,6 +385,29 @@ bool Beta::limit_tails(double x, double y, Tails& out) const {
     return true;
 }
 
+bool Beta::asymptotic_tails(double x, double y, Tails& out) const {
+    if (!(std::min(a_, b_) >= kHugeBetaShape)) return false;
+    // lambda = a - (a + b) x = (a + b) y - b, from the smaller of x and y in double-double: the
+    // point's distance from the mean, of which x itself keeps only the absolute digits.
+    const DoubleDouble sum = exact_sum(a_, b_);
+    const double lambda = x <= y ? (DoubleDouble(a_) - sum * DoubleDouble(x)).value()
+                                 : (sum * DoubleDouble(y) - DoubleDouble(b_)).value();
+    // The expansion is of the tail on the mean's side where the point lies, as a lower tail:
+    // of Beta(b, a) at y where the point lies above the mean.
+    const bool below = lambda >= 0.0;
+    const double first = below ? a_ : b_, second = below ? b_ : a_;
+    const double distance = std::fabs(lambda);
+    if (!(distance <= 0.03 * std::min(a_, b_))) return false;
+    // f = -(a ln(1 + u) + b ln(1 + v)) with u = -lambda / a, v = lambda / b: a u + b v = 0.
+    const double f = -(first * log1pmx(-distance / first) + second * log1pmx(distance / second));
+    spend(200);
+    const double log_near = asymptotic_log_lower(first, second, std::max(f, 0.0));
+    const double near = std::exp(log_near);
+    Tails t{near, 1.0 - near, log_near, std::log1p(-near)};
+    out = below ? t : Tails{t.upper, t.lower, t.log_upper, t.log_lower};
+    return true;
+}
+
 double Beta::log_front(double x, double y) const {
     if (!accurate_) return (a_ * std::log(x) + b_ * std::log(y)) - log_beta_;
     if (a_ < 10.0 || b_ < 10.0 || std::min(a_, b_) < 0.01 * std::max(a_, b_)) {
@@ -285,6 +446,10 @@ Tails Beta::tails(double x, double y) const {
     if (limit_gamma_) {
         Tails limit;
         if (limit_tails(x, y, limit)) return limit;
+    }
+    {
+        Tails near;
+        if (asymptotic_tails(x, y, near)) return near;
     }
     double lf = log_front(x, y);
     double switch_point = (a_ + 1.0) / ((a_ + b_) + 2.0);
@@ -326,7 +491,12 @@ Tails Beta::tails(double x, double y) const {
         t.upper = 1.0 - t.lower;
         t.log_lower = lf + std::log(h / a_);
         t.log_upper = std::log1p(-t.lower);
-        if (t.upper < 1e-3) direct(b_, a_, y, t.upper, t.log_upper);
+        if (t.upper < 1e-3 && a_ <= kVanishingShape) {
+            t.upper = vanishing_beta_far(a_, b_, x);
+            t.log_upper = std::log(t.upper);
+        } else if (t.upper < 1e-3) {
+            direct(b_, a_, y, t.upper, t.log_upper);
+        }
     } else {
         double h = beta_fraction(b_, a_, y, steps);
         spend(8 + 36 * static_cast<std::uint64_t>(steps));
@@ -336,7 +506,12 @@ Tails Beta::tails(double x, double y) const {
         t.lower = 1.0 - t.upper;
         t.log_upper = lf + std::log(h / b_);
         t.log_lower = std::log1p(-t.upper);
-        if (t.lower < 1e-3) direct(a_, b_, x, t.lower, t.log_lower);
+        if (t.lower < 1e-3 && b_ <= kVanishingShape) {
+            t.lower = vanishing_beta_far(b_, a_, y);
+            t.log_lower = std::log(t.lower);
+        } else if (t.lower < 1e-3) {
+            direct(a_, b_, x, t.lower, t.log_lower);
+        }
     }
     return t;
 }
@@ -463,6 +638,10 @@ Tails Gamma::tails(double x) const {
         t.upper = 1.0 - t.lower;
         t.log_lower = std::log(total) + lp;
         t.log_upper = std::log1p(-t.lower);
+        if (t.upper < 1e-3 && a_ <= 1e-3) {
+            t.upper = vanishing_gamma_upper(a_, x);
+            t.log_upper = std::log(t.upper);
+        }
         return t;
     }
     const double floor = 1e-300;

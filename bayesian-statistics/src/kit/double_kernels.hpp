@@ -75,6 +75,9 @@ private:
     // W = -B ln(1 - X) is Gamma(s) up to a correction of order 1 / B^2. True when it gives
     // the tails there (as seen from the small shape's end).
     bool limit_tails(double x, double y, Tails& out) const;
+    // Where both shapes are huge and the point lies within a few hundredths of the smaller
+    // shape's relative spread of the mean: the uniform asymptotic expansion in erfc.
+    bool asymptotic_tails(double x, double y, Tails& out) const;
 
     double a_, b_, log_beta_;
     bool accurate_;             // shapes large enough for the cancellation-free prefactor

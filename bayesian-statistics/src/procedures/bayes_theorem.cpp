@@ -34,7 +34,13 @@ V sequential_test_posterior_body(const V& prevalence, const V& sensitivity, cons
         if (c0 && n0) raise_value("this result is impossible with these values");
         impossible_with_condition = impossible_with_condition || c0;
         impossible_without = impossible_without || n0;
-        if (!c0 && !n0) L = L + r.count * (log(r.given_condition) - log(r.given_no_condition));
+        if (!c0 && !n0) {
+            // Each likelihood ratio's logarithm from the inputs themselves, a complement through
+            // log1p: Se = 1 - 2^-53 against 1 - Sp = 1 - 1e-16 gives -1.1e-17, where the rounded
+            // complement would give 0.
+            V log_ratio = &r == &entries[0] ? log(se) - log1p(-sp) : log1p(-se) - log(sp);
+            L = L + r.count * log_ratio;
+        }
     }
     if (impossible_with_condition && impossible_without) {
         raise_value("this result is impossible with these values");
