@@ -337,6 +337,24 @@ Bounded log_beta_bounded(const DoubleDouble& x, const DoubleDouble& y) {
     return {value, own + rounding};
 }
 
+double one_plus_log_minus(double u) {
+    if (std::fabs(u) < 0.5) return log1pmx(u) + u * std::log1p(u);
+    return (1.0 + u) * std::log1p(u) - u;
+}
+
+Bounded log_gamma_rise_remainder(double x, double h) {
+    constexpr double kEps = 1.1102230246251565e-16;
+    spend(12);
+    const double u = h / x;
+    const double main = x * one_plus_log_minus(u);
+    const double half_log = 0.5 * std::log1p(u);
+    const double corrections = stirling_correction(x + h) - stirling_correction(x);
+    const double value = (main - half_log) + corrections;
+    const double error = 8.0 * kEps * (std::fabs(main) + std::fabs(half_log) + std::fabs(value)) +
+                         4.0 * kEps * (stirling_correction(x) + stirling_correction(x + h));
+    return {value, error};
+}
+
 double digamma_rise(double x, double y) {
     spend(20);
     // psi(z + 1) = psi(z) + 1 / z: the rise over y loses y / (x (x + y)) at each step to 20,

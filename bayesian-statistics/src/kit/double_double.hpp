@@ -149,6 +149,15 @@ struct Bounded {
 // arguments, which moves the result by |psi(x) - psi(x + y)| |lo| <= (ln(1 + y / x) + 1 / x) |lo|.
 Bounded log_beta_bounded(const DoubleDouble& x, const DoubleDouble& y);
 
+// (1 + u) ln(1 + u) - u for u > -1, without cancellation near 0 (about u^2 / 2 there).
+double one_plus_log_minus(double u);
+
+// ln Gamma(x + h) - ln Gamma(x) - h ln x for x >= 10 and x + h >= 10, with a bound on its
+// error: x phi(h / x) - ln(1 + h / x) / 2 plus the difference of the Stirling corrections at
+// x + h and x, phi as above. The terms of size h ln x that the log-gammas carry cancel
+// analytically, so that a rise of 5 on a shape of 1e14 comes out as its 1e-13.
+Bounded log_gamma_rise_remainder(double x, double h);
+
 // psi(x + y) - psi(x) for x, y > 0, good to a few units of its own last place also where y is
 // far below x: past x = 20 from the differences of the asymptotic series' terms.
 double digamma_rise(double x, double y);

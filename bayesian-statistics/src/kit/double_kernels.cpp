@@ -202,6 +202,11 @@ double asymptotic_log_lower(double a, double b, double f) {
     double j0 = (0.5 / e0) * scaled_erfc(z0, f);
     double j1 = e1;
     double sum = j0 + d[0] * w0 * j1;
+    const double correction = (stirling_correction(a) + stirling_correction(b)) - stirling_correction(a + b);
+    // A tail below e^-10000 only steers a quantile's iteration, and the powers of 2f the later
+    // terms carry would overflow for the shapes that reach it (f of 1e196 beside shapes of 1e200):
+    // the first two terms, to (f / min(a, b))^(1/2) relative, give it.
+    if (f > 1e4) return ((std::log(e0) - f) - correction) + std::log(sum);
     double s = 1.0, h2 = h * h, hn = 1.0, w = w0, znm1 = z, zn = z2;
     for (int n = 2; n <= kTerms; n += 2) {
         hn *= h2;
@@ -236,7 +241,6 @@ double asymptotic_log_lower(double a, double b, double f) {
         sum += t0 + t1;
         if (std::fabs(t0) + std::fabs(t1) <= 1e-17 * sum) break;
     }
-    const double correction = (stirling_correction(a) + stirling_correction(b)) - stirling_correction(a + b);
     return ((std::log(e0) - f) - correction) + std::log(sum);
 }
 
@@ -250,7 +254,7 @@ constexpr double kVanishingShape = 1e-6;
 double log_gamma_1p(double a) {
     static const double kZeta[] = {1.6449340668482264, 1.2020569031595943, 1.0823232337111382,
                                    1.0369277551433699, 1.0173430619844491, 1.0083492773819228};
-    double sum = 0.0, power = a;
+    double sum = 0.0, power = -a;
     for (int k = 2; k <= 7; ++k) {
         power *= -a;
         sum += kZeta[k - 2] * power / k;
@@ -385,13 +389,19 @@ bool Beta::limit_tails(double x, double y, Tails& out) const {
     return true;
 }
 
+double Beta::huge_lambda(double x, double y) const {
+    // lambda = a - (a + b) x = (a + b) y - b: of the point's distance from the mean x itself keeps
+    // only the absolute digits, which a product in double-double keeps in turn.
+    const DoubleDouble sum = exact_sum(a_, b_);
+    return x <= y ? (DoubleDouble(a_) - sum * DoubleDouble(x)).value()
+                  : (sum * DoubleDouble(y) - DoubleDouble(b_)).value();
+}
+
+double Beta::huge_log_ratio(double lambda) const { return a_ * log1pmx(-lambda / a_) + b_ * log1pmx(lambda / b_); }
+
 bool Beta::asymptotic_tails(double x, double y, Tails& out) const {
     if (!(std::min(a_, b_) >= kHugeBetaShape)) return false;
-    // lambda = a - (a + b) x = (a + b) y - b, from the smaller of x and y in double-double: the
-    // point's distance from the mean, of which x itself keeps only the absolute digits.
-    const DoubleDouble sum = exact_sum(a_, b_);
-    const double lambda = x <= y ? (DoubleDouble(a_) - sum * DoubleDouble(x)).value()
-                                 : (sum * DoubleDouble(y) - DoubleDouble(b_)).value();
+    const double lambda = huge_lambda(x, y);
     // The expansion is of the tail on the mean's side where the point lies, as a lower tail:
     // of Beta(b, a) at y where the point lies above the mean.
     const bool below = lambda >= 0.0;
@@ -399,7 +409,7 @@ bool Beta::asymptotic_tails(double x, double y, Tails& out) const {
     const double distance = std::fabs(lambda);
     if (!(distance <= 0.03 * std::min(a_, b_))) return false;
     // f = -(a ln(1 + u) + b ln(1 + v)) with u = -lambda / a, v = lambda / b: a u + b v = 0.
-    const double f = -(first * log1pmx(-distance / first) + second * log1pmx(distance / second));
+    const double f = -huge_log_ratio(lambda);
     spend(200);
     const double log_near = asymptotic_log_lower(first, second, std::max(f, 0.0));
     const double near = std::exp(log_near);
@@ -422,6 +432,12 @@ double Beta::log_front(double x, double y) const {
     double u = (x - x0) / x0;
     double v = (y - y0) / y0;
     double near = (a_ * log1pmx(u) + b_ * log1pmx(v)) + (a_ * u + b_ * v);
+    if (std::min(a_, b_) >= kHugeBetaShape) {
+        // The rounding of x0 would move the first part by a u 1e-16, beyond the whole of it for
+        // shapes of 1e100: from the point's distance in double-double instead, as the tails take it.
+        const double lambda = huge_lambda(x, y);
+        if (std::fabs(lambda) < 0.5 * std::min(a_, b_)) near = huge_log_ratio(lambda);
+    }
     double centre = 0.5 * ((std::log(a_) + std::log(b_)) - std::log(s)) - kHalfLogTwoPi -
                     ((stirling_correction(a_) + stirling_correction(b_)) - stirling_correction(s));
     return near + centre;

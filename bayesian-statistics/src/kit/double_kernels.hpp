@@ -78,6 +78,12 @@ private:
     // Where both shapes are huge and the point lies within a few hundredths of the smaller
     // shape's relative spread of the mean: the uniform asymptotic expansion in erfc.
     bool asymptotic_tails(double x, double y, Tails& out) const;
+    // For two huge shapes: lambda = a - (a + b) x, the point's distance from the mean in the
+    // units of the shapes, formed in double-double from the smaller of x and y.
+    double huge_lambda(double x, double y) const;
+    // a ln(x / x0) + b ln(y / y0) = a l(-lambda / a) + b l(lambda / b), l(t) = ln(1 + t) - t, for
+    // |lambda| below half of each shape.
+    double huge_log_ratio(double lambda) const;
 
     double a_, b_, log_beta_;
     bool accurate_;             // shapes large enough for the cancellation-free prefactor

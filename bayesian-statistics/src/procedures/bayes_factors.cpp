@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "kit/double_double.hpp"
+#include "kit/double_kernels.hpp"
 #include "procedures/entry.hpp"
 #include "procedures/overflow.hpp"
 #include "procedures/procedures.hpp"
@@ -76,8 +77,75 @@ std::optional<double> point_null_log_factor_from_log_betas(double a, double b, c
     return value;
 }
 
+// The same from Stirling's series, where the log-gammas' terms of size (shape + count) ln(shape
+// + count) cancel analytically, leaving terms of the size of the result: for two huge shapes
+// (s = a + b, delta = a - s p0)
+//   L = k ln(1 + delta / (s p0)) + (n - k) ln(1 - delta / (s (1 - p0))) + D(a, k) + D(b, n - k) - D(s, n),
+// and for two large counts (delta = k - n p0)
+//   L = (a - 1/2) ln k + (b - 1/2) ln(n - k) - (s - 1/2) ln n + ln(2 pi) / 2 - ln B(a, b)
+//       + n p0 phi(delta / (n p0)) + n (1 - p0) phi(-delta / (n (1 - p0))) + D(k, a) + D(n - k, b)
+//       - D(n, s) + S(k) + S(n - k) - S(n),
+// with D(x, h) = ln Gamma(x + h) - ln Gamma(x) - h ln x, phi(u) = (1 + u) ln(1 + u) - u and S
+// Stirling's correction. A prior of Beta(1e14, 1e14) on 5 successes in 10 gives -2.5e-14 so,
+// where the log-gammas of size 3e15 leave nothing of it even in 31 digits. Nothing where
+// neither form's bound of error is within what the result may carry.
+std::optional<double> point_null_log_factor_expanded(double a, double b, const DoubleDouble& k,
+                                                     const DoubleDouble& n, const DoubleDouble& f, double p0) {
+    const DoubleDouble q = exact_difference(1.0, p0);
+    std::optional<double> best;
+    double best_error = 0.0;
+    auto consider = [&](double value, double error) {
+        if (std::isfinite(value) && error <= kernels::log_result_tolerance(value) && (!best || error < best_error)) {
+            best = value;
+            best_error = error;
+        }
+    };
+    const double kv = k.hi, fv = f.hi, nv = n.hi;
+    // the counts as doubles: their own rounding past 2^53 moves each term by its slope
+    const double count_rounding = std::fabs(k.lo) + std::fabs(f.lo) + std::fabs(n.lo);
+    if (std::min(a, b) >= 10.0) {
+        const DoubleDouble s = exact_sum(a, b);
+        const DoubleDouble sp = s * DoubleDouble(p0), sq = s * q;
+        const double delta = (DoubleDouble(a) - sp).value();
+        const double t1 = kv * std::log1p(delta / sp.value());
+        const double t2 = fv * std::log1p(-delta / sq.value());
+        const kernels::Bounded d1 = kernels::log_gamma_rise_remainder(a, kv);
+        const kernels::Bounded d2 = kernels::log_gamma_rise_remainder(b, fv);
+        const kernels::Bounded d3 = kernels::log_gamma_rise_remainder(s.hi, nv);
+        const double value = (t1 + t2) + ((d1.value + d2.value) - d3.value);
+        const double slope = std::fabs(std::log1p(nv / s.hi)) + std::fabs(std::log1p(delta / sp.value())) +
+                             std::fabs(std::log1p(-delta / sq.value()));
+        const double error = 4.0 * kEps * (std::fabs(t1) + std::fabs(t2) + std::fabs(value)) + d1.error + d2.error +
+                             d3.error + count_rounding * slope + std::fabs(s.lo) * (nv / s.hi) * (nv / s.hi);
+        consider(value, error);
+    }
+    if (kv >= 10.0 && fv >= 10.0) {
+        const DoubleDouble np = n * DoubleDouble(p0), nq = n * q;
+        const double delta = (k - np).value();
+        const double u0 = delta / np.value(), u1 = -delta / nq.value();
+        const double spread = np.value() * kernels::one_plus_log_minus(u0) + nq.value() * kernels::one_plus_log_minus(u1);
+        const double s = a + b;
+        const double logs = ((a - 0.5) * std::log(kv) + (b - 0.5) * std::log(fv)) - (s - 0.5) * std::log(nv);
+        const double prior = kernels::log_beta(a, b);
+        const kernels::Bounded d1 = kernels::log_gamma_rise_remainder(kv, a);
+        const kernels::Bounded d2 = kernels::log_gamma_rise_remainder(fv, b);
+        const kernels::Bounded d3 = kernels::log_gamma_rise_remainder(nv, s);
+        const double corrections = (kernels::stirling_correction(kv) + kernels::stirling_correction(fv)) -
+                                   kernels::stirling_correction(nv);
+        const double value = ((logs + 0.9189385332046727) - prior) + spread + ((d1.value + d2.value) - d3.value) +
+                             corrections;
+        const double error =
+            4.0 * kEps *
+                (std::fabs((a - 0.5) * std::log(kv)) + std::fabs((b - 0.5) * std::log(fv)) +
+                 std::fabs((s - 0.5) * std::log(nv)) + std::fabs(prior) + std::fabs(spread) + std::fabs(value) + 1.0) +
+            d1.error + d2.error + d3.error + count_rounding * (std::fabs(u0) + std::fabs(u1) + s / kv);
+        consider(value, error);
+    }
+    return best;
+}
+
 // ln B(a + k, b + n - k) - ln B(a, b) - k ln p0 - (n - k) ln(1 - p0), every argument exact and
-// every term in double-double; from the log-betas where only they hold it.
+// every term in double-double; from the expansions or the log-betas where only they hold it.
 double point_null_log_factor_carried(double a, double b, const DoubleDouble& k, const DoubleDouble& n,
                                      const DoubleDouble& f, double p0) {
     kernels::CancellingSum sum;
@@ -90,8 +158,11 @@ double point_null_log_factor_carried(double a, double b, const DoubleDouble& k, 
     sum.add_log_gamma(ab);
     sum.add(-(k * kernels::log_dd(p0)));
     sum.add(-(f * kernels::log_dd(exact_difference(1.0, p0))));
-    return kernels::settled_log(sum, kernels::log_result_tolerance(sum.total().hi),
-                                point_null_log_factor_from_log_betas(a, b, k, f, p0));
+    const double allowed = kernels::log_result_tolerance(sum.total().hi);
+    if (!(std::isfinite(sum.total().value()) && sum.error_bound() <= allowed)) {
+        if (std::optional<double> expanded = point_null_log_factor_expanded(a, b, k, n, f, p0)) return *expanded;
+    }
+    return kernels::settled_log(sum, allowed, point_null_log_factor_from_log_betas(a, b, k, f, p0));
 }
 
 // ln BF10 of the normal mean in the form that keeps its digits when the factor is within a

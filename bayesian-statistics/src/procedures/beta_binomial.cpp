@@ -82,13 +82,71 @@ std::optional<double> log_evidence_from_log_betas(const EvidenceArguments& x) {
     return value;
 }
 
+// The same from Stirling's series, where the log-gammas' terms of size (shape + count) ln(shape +
+// count) cancel analytically (D(x, h) = ln Gamma(x + h) - ln Gamma(x) - h ln x, s = a + b): for
+// two large shapes
+//   ln C(n, k) + k ln(a / s) + (n - k) ln(b / s) + D(a, k) + D(b, n - k) - D(s, n),
+// and for two large counts
+//   (a - 1) ln(k + 1) + (b - 1) ln(n - k + 1) - (s - 1) ln(n + 1) - ln B(a, b)
+//   + D(k + 1, a - 1) + D(n - k + 1, b - 1) - D(n + 1, s - 1),
+// which for a uniform prior is -ln(n + 1) exactly. Nothing where neither form's bound of error
+// is within what the result may carry.
+std::optional<double> log_evidence_expanded(double a, double b, const DoubleDouble& k, const DoubleDouble& n,
+                                            const DoubleDouble& f) {
+    std::optional<double> best;
+    double best_error = 0.0;
+    auto consider = [&](double value, double error) {
+        if (std::isfinite(value) && error <= kernels::log_result_tolerance(value) && (!best || error < best_error)) {
+            best = value;
+            best_error = error;
+        }
+    };
+    const double kv = k.hi, fv = f.hi, nv = n.hi;
+    const double count_rounding = std::fabs(k.lo) + std::fabs(f.lo) + std::fabs(n.lo);
+    const double s = a + b;
+    if (std::min(a, b) >= 10.0 && nv < 1e6) {
+        const double choose = (kernels::lgamma(nv + 1.0) - kernels::lgamma(kv + 1.0)) - kernels::lgamma(fv + 1.0);
+        const DoubleDouble sum = exact_sum(a, b);
+        const double t1 = kv * std::log(a / sum.hi), t2 = fv * std::log(b / sum.hi);
+        const kernels::Bounded d1 = kernels::log_gamma_rise_remainder(a, kv);
+        const kernels::Bounded d2 = kernels::log_gamma_rise_remainder(b, fv);
+        const kernels::Bounded d3 = kernels::log_gamma_rise_remainder(sum.hi, nv);
+        const double value = (choose + (t1 + t2)) + ((d1.value + d2.value) - d3.value);
+        const double error = 4.0 * kEps *
+                                 (kernels::lgamma(nv + 1.0) + kernels::lgamma(kv + 1.0) + kernels::lgamma(fv + 1.0) +
+                                  std::fabs(t1) + std::fabs(t2) + std::fabs(value) + nv) +
+                             d1.error + d2.error + d3.error + (nv / a + std::fabs(sum.lo) / sum.hi) * nv;
+        consider(value, error);
+    }
+    if (kv >= 10.0 && fv >= 10.0 && kv + a >= 10.0 && fv + b >= 10.0) {
+        const double k1 = (k + DoubleDouble(1.0)).hi, f1 = (f + DoubleDouble(1.0)).hi, n1 = (n + DoubleDouble(1.0)).hi;
+        const double lk = (a - 1.0) * std::log(k1), lf = (b - 1.0) * std::log(f1), ln = (s - 1.0) * std::log(n1);
+        const double prior = kernels::log_beta(a, b);
+        const kernels::Bounded d1 = kernels::log_gamma_rise_remainder(k1, a - 1.0);
+        const kernels::Bounded d2 = kernels::log_gamma_rise_remainder(f1, b - 1.0);
+        const kernels::Bounded d3 = kernels::log_gamma_rise_remainder(n1, s - 1.0);
+        const double value = (((lk + lf) - ln) - prior) + ((d1.value + d2.value) - d3.value);
+        const double error = 4.0 * kEps * (std::fabs(lk) + std::fabs(lf) + std::fabs(ln) + std::fabs(prior) +
+                                           std::fabs(value) + 1.0) +
+                             d1.error + d2.error + d3.error + 2.0 * count_rounding * (s + 1.0) / kv;
+        consider(value, error);
+    }
+    return best;
+}
+
 // ln C(n, k) + ln B(a + k, b + n - k) - ln B(a, b) with every log-gamma in double-double, or
-// from the log-betas where only they hold it.
-double log_evidence_carried(const EvidenceArguments& x) {
+// from the log-betas or the expansions where only they hold it.
+double log_evidence_carried(const EvidenceArguments& x, double a, double b, const DoubleDouble& k,
+                            const DoubleDouble& n, const DoubleDouble& f) {
     kernels::CancellingSum sum;
     for (const DoubleDouble& plus : {x.n1, x.ak, x.bf, x.ab}) sum.add_log_gamma(plus);
     for (const DoubleDouble& minus : {x.k1, x.f1, x.abn, x.a, x.b}) sum.add_log_gamma(minus, -1.0);
-    return kernels::settled_log(sum, kernels::log_result_tolerance(sum.total().hi), log_evidence_from_log_betas(x));
+    const double allowed = kernels::log_result_tolerance(sum.total().hi);
+    std::optional<double> otherwise = log_evidence_from_log_betas(x);
+    if (!otherwise && !(std::isfinite(sum.total().value()) && sum.error_bound() <= allowed)) {
+        otherwise = log_evidence_expanded(a, b, k, n, f);
+    }
+    return kernels::settled_log(sum, allowed, otherwise);
 }
 
 struct Carried {
@@ -208,11 +266,12 @@ V beta_binomial_evidence_body(const V& alpha, const V& beta, const V& successes,
     }
     // Where the log-gammas are so large (or their arguments so rounded) that their sum
     // cannot be held to 1e-11, it is carried in double-double instead.
-    const EvidenceArguments x = evidence_arguments(to_float(a).float_value(), to_float(b).float_value(), whole_dd(k),
-                                                   whole_dd(n), whole_dd(n - k));
+    const double av = to_float(a).float_value(), bv = to_float(b).float_value();
+    const DoubleDouble kd = whole_dd(k), nd = whole_dd(n), fd = whole_dd(n - k);
+    const EvidenceArguments x = evidence_arguments(av, bv, kd, nd, fd);
     const double rounding = kernels::log_gamma_rounding({x.n1, x.k1, x.f1, x.ak, x.bf, x.abn, x.a, x.b, x.ab});
     if (!(rounding <= kernels::log_result_tolerance(log_evidence.float_value()))) {
-        log_evidence = V(log_evidence_carried(x));
+        log_evidence = V(log_evidence_carried(x, av, bv, kd, nd, fd));
     }
     return V::dict({{"marginal_likelihood", exp(log_evidence)}, {"log_marginal_likelihood", log_evidence}});
 }

@@ -157,6 +157,63 @@ double kl_beta_carried(double a1, double b1, double a2, double b2, const std::op
     return kernels::settled(sum, allowed);
 }
 
+// psi^(m)(x) for m >= 1, x > 0: the recurrence up to 20, then the asymptotic series
+// (-1)^(m+1) ((m-1)! / x^m + m! / (2 x^(m+1)) + sum of B_2k (2k+m-1)! / ((2k)! x^(2k+m))).
+double polygamma(int m, double x) {
+    static const double kBernoulli[] = {1.0 / 6, -1.0 / 30, 1.0 / 42, -1.0 / 30, 5.0 / 66, -691.0 / 2730, 7.0 / 6};
+    double factorial = 1.0;  // (m - 1)!
+    for (int i = 2; i < m; ++i) factorial *= i;
+    double shifted = 0.0;
+    for (; x < 20.0; x += 1.0) shifted += factorial * m / std::pow(x, m + 1);
+    double sum = factorial / std::pow(x, m) + factorial * m / (2.0 * std::pow(x, m + 1));
+    double ratio = factorial;  // (2k + m - 1)! / (2k)!, from k = 0
+    for (int k = 1; k <= 7; ++k) {
+        ratio *= (2.0 * k + m - 2.0) * (2.0 * k + m - 1.0) / ((2.0 * k - 1.0) * (2.0 * k));
+        sum += kBernoulli[k - 1] * ratio / std::pow(x, 2 * k + m);
+    }
+    const double sign = m % 2 == 1 ? 1.0 : -1.0;
+    return sign * (sum + shifted);
+}
+
+// The divergence of nearly equal Beta distributions from its expansion: with the log-partition
+// ln B(a, b) = ln Gamma(a) + ln Gamma(b) - ln Gamma(a + b) the divergence is the remainder of its
+// first-order Taylor step, R(a1, a2 - a1) + R(b1, b2 - b1) - R(s1, s2 - s1), where
+// R(x, d) = ln Gamma(x + d) - ln Gamma(x) - d psi(x) = sum over m >= 2 of psi^(m-1)(x) d^m / m!.
+// Its terms are of the divergence's own size (2.1e-25 for shapes 2 and 2 + 1e-12 beside 3),
+// where the closed form's log-gammas cancel them past even 31 digits. Nothing where a step is
+// not within 1e-2 of its shape or the bound of its error exceeds 1e-11 of it.
+std::optional<double> kl_beta_expanded(double a1, double b1, double a2, double b2) {
+    const DoubleDouble s1 = kernels::exact_sum(a1, b1), s2 = kernels::exact_sum(a2, b2);
+    const double da = kernels::exact_difference(a2, a1).value(), db = kernels::exact_difference(b2, b1).value();
+    const double ds = (s2 - s1).value();
+    const double s = s1.hi;
+    if (!(std::fabs(da) <= 1e-2 * a1 && std::fabs(db) <= 1e-2 * b1 && std::fabs(ds) <= 1e-2 * s)) return std::nullopt;
+    kernels::spend(200);
+    constexpr int kOrder = 9;
+    double value = 0.0, size = 0.0, truncation = 0.0;
+    const double xs[] = {a1, b1, s}, ds_[] = {da, db, ds}, signs[] = {1.0, 1.0, -1.0};
+    for (int i = 0; i < 3; ++i) {
+        double power = ds_[i], factorial = 1.0;
+        for (int m = 2; m <= kOrder + 1; ++m) {
+            power *= ds_[i];
+            factorial *= m;
+            const double term = polygamma(m - 1, xs[i]) * power / factorial;
+            if (m == kOrder + 1) {
+                truncation += 2.0 * std::fabs(term);
+            } else {
+                value += signs[i] * term;
+                size += std::fabs(term);
+            }
+        }
+    }
+    // each term good to a few units (the series of psi to 1e-15 of itself), and the rounding of
+    // the step s2 - s1 taken from two rounded sums
+    const double error = 16.0 * kEps * size + truncation +
+                         std::fabs(polygamma(1, s) * ds) * (std::fabs(s1.lo) + std::fabs(s2.lo));
+    if (!(std::isfinite(value) && value > 0.0 && error <= 1e-11 * value)) return std::nullopt;
+    return value;
+}
+
 // A bound on the error of the closed form in doubles (either of its two forms): a few units
 // of the last place of its largest terms, the digamma series' own error (2.1e-14 at 10,
 // falling as x^-12) times each coefficient, and the rounding of the coefficient of
@@ -219,7 +276,9 @@ PyResult kl_divergence_beta(PyValue args) {
         // (Equal distributions give exactly 0 in either form.)
         const double x1 = a1.float_value(), y1 = b1.float_value(), x2 = a2.float_value(), y2 = b2.float_value();
         if (!(x1 == x2 && y1 == y2) && !(kl_beta_rounding(x1, y1, x2, y2) <= 1e-11 * t.float_value())) {
-            t = V(kl_beta_carried(x1, y1, x2, y2, kl_beta_paired(x1, y1, x2, y2)));
+            std::optional<double> otherwise = kl_beta_paired(x1, y1, x2, y2);
+            if (!otherwise) otherwise = kl_beta_expanded(x1, y1, x2, y2);
+            t = V(kl_beta_carried(x1, y1, x2, y2, otherwise));
         }
         return V::dict({{"kl", t}});
     });

@@ -221,7 +221,10 @@ TEST(KernelReferences, BetaTailsBeyondTheDoubles) {
         EXPECT_EQ(c.lower_vanishes ? t.upper : t.lower, 1.0);
         EXPECT_LT(c.lower_vanishes ? t.log_lower : t.log_upper, -745.0);
     }
-    EXPECT_ANY_THROW(kit::kernels::Beta(1e200, 1e200).tails(0.5, 0.5));
+    // At the mean of two equal shapes of 1e200 the asymptotic expansion holds: a half each.
+    kit::kernels::Tails middle = kit::kernels::Beta(1e200, 1e200).tails(0.5, 0.5);
+    EXPECT_DOUBLE_EQ(middle.lower, 0.5);
+    EXPECT_DOUBLE_EQ(middle.upper, 0.5);
 }
 
 // psi(x + y) - psi(x) to a few units of its last place, also where the two digammas agree in
@@ -306,9 +309,13 @@ TEST(KernelReferences, HugeShapes) {
     expect_close(kit::gamma_quantile(V(0.025), V(1e12)), 1e12 - z * 1e6 + (z * z - 1) / 3, 1e-15);
     expect_close(kit::gamma_upper_quantile(V(0.025), V(1e12)), 1e12 + z * 1e6 + (z * z - 1) / 3, 1e-15);
     EXPECT_TRUE(gamma_credible_interval(V::dict({{"shape", V(1e12)}, {"rate", V(1.0)}}).py()).ok());
-    // Refused, with a reason, where the fraction would lose the digits.
-    EXPECT_EQ(value_error(beta_credible_interval(V::dict({{"alpha", V(1e13)}, {"beta", V(1e13)}}).py())),
-              "the inputs are too extreme to compute with: the incomplete beta function loses its accuracy for them");
+    // Where the fraction would lose the digits, the asymptotic expansion: the symmetric interval
+    // is 1/2 -+ z sd up to terms of order z^3 sd / (a + b), 1e-20 here.
+    PyResult symmetric = beta_credible_interval(V::dict({{"alpha", V(1e13)}, {"beta", V(1e13)}}).py());
+    ASSERT_TRUE(symmetric.ok());
+    const double sd = std::sqrt(0.25 / (2e13 + 1.0));
+    expect_close(V(symmetric.value())["lower"], 0.5 - z * sd, 1e-11);
+    expect_close(V(symmetric.value())["upper"], 0.5 + z * sd, 1e-11);
     // Far from the mean the fraction is short, and huge shapes are answered.
     kit::kernels::Interval hdi = kit::kernels::beta_hdi(1e13, 3e13, 0.95);
     expect_close(hdi.lower, 0.25 - 1.959963984540054 * std::sqrt(0.25 * 0.75 / 4e13), 1e-8);

@@ -159,14 +159,10 @@ TEST(BetaBinomialIntervalsSolveJson, RefusalsCarryTheCapabilityName) {
          "unimodal gamma with shape > 1."},
         {R"({"key":"jeffreys_interval","inputs":{"successes":"9","trials":"5","level":"2"}})",
          "Jeffreys interval for a binomial proportion: successes cannot exceed trials."},
-        // Shapes this large keep the incomplete beta's continued fraction from settling: a refusal
-        // that says why, not an engine defect.
-        {R"({"key":"beta_credible_interval","inputs":{"alpha":"5e14","beta":"5e14"}})",
-         "Equal-tailed credible interval of a beta distribution: the inputs are too extreme to compute with: the "
-         "incomplete beta function does not converge for them."},
-        {R"({"key":"beta_binomial_credible_interval","inputs":{"alpha":"1","beta":"1","successes":"500000000000000","trials":"1000000000000000"}})",
-         "Credible interval for a binomial proportion (beta prior): the inputs are too extreme to compute with: the "
-         "incomplete beta function does not converge for them."},
+        // Limits beyond the largest double: a refusal that says why, not an engine defect.
+        {R"({"key":"gamma_credible_interval","inputs":{"shape":"1e300","rate":"1e-300"}})",
+         "Equal-tailed credible interval of a gamma distribution: the inputs are too extreme to compute with: "
+         "lower comes out infinite."},
     };
     for (const RefusedRequest& c : cases) {
         SCOPED_TRACE(c.request);

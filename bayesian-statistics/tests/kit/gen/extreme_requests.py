@@ -383,6 +383,15 @@ def cases():
         out.append(("a point-null Bayes factor with huge counts", "bayes_factor_point_null_binomial",
                     {"successes": k, "trials": n, "p0": p0, "alpha": a, "beta": b}, bf4,
                     lambda k=k, n=n, p0=p0, a=a, b=b: point_null_bf(num(k), num(n), num(p0), num(a), num(b))))
+    # log-gammas of 4e19 in a factor of moderate size, and a divergence of 2.5e-16 beside log-gammas
+    # of 3e16: from the expansions whose terms are of the result's own size
+    out.append(("a point-null factor of 1e18 trials", "bayes_factor_point_null_binomial",
+                {"successes": "500000000000000000", "trials": "1000000000000000000", "p0": "0.5"}, bf4,
+                lambda: point_null_bf(num("500000000000000000"), num("1000000000000000000"), num("0.5"), num("1"),
+                                      num("1"))))
+    out.append(("nearly equal betas of shapes 1e15", "kl_divergence_beta",
+                {"alpha1": "1e15", "beta1": "1e15", "alpha2": "1000000000000001", "beta2": "1e15"}, ["kl"],
+                lambda: kl_beta(num("1e15"), num("1e15"), num("1000000000000001"), num("1e15"))))
     for k, n, p0, p1 in [("300000000", "1000000000", "0.3", "0.30001"),
                          ("500000000000", "1000000000000", "0.4999999", "0.5000001"),
                          ("3000", "10000", "0.29", "0.31")]:
@@ -441,23 +450,12 @@ def cases():
 def refusals():
     """(what, capability, inputs, why): requests whose answer doubles cannot hold to 1e-10, even
     with 31-digit intermediates; each must be refused as too extreme."""
-    def kl_beta_size(a1, b1, a2, b2):
-        return kl_beta(num(a1), num(b1), num(a2), num(b2))[0]
-
     out = []
-    # KL about 2.5e-16 from log-gamma terms of 3e16: 47 digits would be needed
-    kl = kl_beta_size("1e15", "1e15", "1000000000000001", "1e15")
-    assert kl < 1e-15
-    out.append(("nearly equal betas of shapes 1e15", "kl_divergence_beta",
-                {"alpha1": "1e15", "beta1": "1e15", "alpha2": "1000000000000001", "beta2": "1e15"}))
     # P(A > B) near 1e-87 as 1 - P(B > A), alpha_a not whole: 87 digits would be needed
     a_greater = ab_test(num("3.5"), num("200"), num("200"), num("30"))[0]
     assert a_greater < 1e-80
     out.append(("P(A > B) of 1e-87 beside alpha_a 3.5", "ab_test_probability_beta",
                 {"alpha_a": "3.5", "beta_a": "200", "alpha_b": "200", "beta_b": "30"}))
-    # log-gammas of 4e19 in a factor of moderate size: 33 digits would be needed
-    out.append(("a point-null factor of 1e18 trials", "bayes_factor_point_null_binomial",
-                {"successes": "500000000000000000", "trials": "1000000000000000000", "p0": "0.5"}))
     return out
 
 

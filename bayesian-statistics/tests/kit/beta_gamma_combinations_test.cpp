@@ -1,0 +1,77 @@
+// The capabilities built on the Beta and Gamma kernels with several inputs extreme together
+// (shapes up to 1e15, vanishing shapes beside huge ones or thresholds near 0, counts up to 1e18,
+// nearly equal distributions, log factors near 0), through the JSON solve, against mpmath
+// (gen/beta_gamma_combinations.py writes the table): each output solved and right to 1e-9
+// relative, also where it is a probability far below 1e-3.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "base/json.hpp"
+#include "model/solve_json_fixture.hpp"
+
+namespace {
+
+using bayes::solve_json_test::output_of;
+using quorin::JsonValue;
+
+struct Answer {
+    const char* key;
+    const char* what;
+    const char* inputs;
+    const char* output;
+    int index;  // the item of a list output, -1 for a number
+    double expected;
+};
+
+const std::vector<Answer> kAnswers = {
+#define COMBINATION_ANSWER
+#include "gen/beta_gamma_combinations.inc"
+#undef COMBINATION_ANSWER
+};
+
+std::string request_of(const char* key, const char* inputs) {
+    const JsonValue parsed = quorin::json_parse(inputs).value;
+    std::string body = "{";
+    for (const auto& [name, value] : parsed.members()) {
+        if (body.size() > 1) body += ",";
+        body += quorin::json_write(JsonValue::string(name)) + ":" + quorin::json_write(JsonValue::string(value.text()));
+    }
+    return std::string(R"({"key":")") + key + R"(","inputs":)" + body + "}}";
+}
+
+TEST(BetaGammaCombinations, EveryOutputMatchesItsReference) {
+    std::string last_request;
+    JsonValue answer;
+    for (const Answer& r : kAnswers) {
+        const std::string request = request_of(r.key, r.inputs);
+        SCOPED_TRACE(testing::Message() << r.key << " " << r.what << " -> " << r.output);
+        if (request != last_request) {
+            last_request = request;
+            answer = bayes::solve_json_test::solve(request);
+        }
+        const JsonValue* outcome = answer.find("outcome");
+        if (!outcome || outcome->text() != "SOLVED") {
+            ADD_FAILURE() << quorin::json_write(answer).substr(0, 400);
+            continue;
+        }
+        const JsonValue* v = output_of(answer, r.output);
+        if (v && r.index >= 0) {
+            v = v->is_array() && static_cast<size_t>(r.index) < v->items().size()
+                    ? &v->items()[static_cast<size_t>(r.index)]
+                    : nullptr;
+        }
+        if (!v || !v->as_f64()) {
+            ADD_FAILURE() << (v ? quorin::json_write(*v) : "missing");
+            continue;
+        }
+        const double got = *v->as_f64();
+        const double error = std::fabs(got - r.expected);
+        EXPECT_TRUE(error <= 1e-9 * std::fabs(r.expected) || error < 1e-300)
+            << "got " << got << ", expected " << r.expected << ", relative error " << error / std::fabs(r.expected);
+    }
+}
+
+}  // namespace
