@@ -223,29 +223,40 @@ Carried b_greater_carried(double a_a, double b_a, double a_b, double b_b) {
 // P(A > B) = 1 - sum over i < a_b of t_i for a vanishing a_a (the t_i as above). With
 // c = b_a, d = b_b: ln t_0 = ln B(a_a, c + d) - ln B(a_a, c) = -a_a (psi(c + d + s) - psi(c + s))
 // for some s in (0, a_a), so 1 - t_0 = a_a (psi(c + d) - psi(c)) to a relative
-// a_a (psi(c + d) - psi(c)) + a_a (1 + 1 / c)(c + d) / d (psi' <= 1 / c + 1 / c^2, and the rise is
-// at least d / (c (c + d))); each later t_i is t_0 times a walk whose first ratio holds a_a.
+// a_a (psi(c + d) - psi(c)) plus the most the rise can move over s, relative to it; each later
+// t_i is t_0 times a walk whose first ratio holds a_a.
 // In double-double 1 - s is lost below 1e-32; this keeps every digit. Nothing where the bound
 // of its error exceeds 1e-11 of it.
 std::optional<double> a_greater_vanishing(double a_a, double b_a, long long count, double b_b) {
     const double rise = kernels::digamma_rise(b_a, b_b);
+    // A rise below the doubles puts P(A > B), at most a_a times it, there too.
+    if (rise == 0.0 && a_a <= 1e-15) return 0.0;
     const double first_order = a_a * rise;
-    const double neglected = a_a * rise + a_a * (1.0 + 1.0 / b_a) * ((b_a + b_b) / b_b);
+    // psi(c + d + s) - psi(c + s) moves from the rise by at most s min(psi'(c), d |psi''(c)|),
+    // with psi'(c) <= 1 / c + 1 / c^2 and |psi''(c)| <= 1 / c^2 + 2 / c^3.
+    const double c = b_a, d = b_b;
+    const double variation = a_a * std::fmin(1.0 / c + 1.0 / (c * c), d * (1.0 / (c * c) + 2.0 / (c * c * c)));
+    const double neglected = first_order + variation / rise;
     if (!(neglected <= 1e-13)) return std::nullopt;
+    // Everything over a_a, whose product with it may lie below the doubles (a_a of 1e-300 beside
+    // a rise of 1e-300): `later` is the walk's sum over a_a, its first ratio holding a_a.
     double later = 0.0, term = 1.0;
     const double s = (a_a + b_a) + b_b;
     for (long long i = 0; i + 1 < count; ++i) {
         kernels::spend(12);
         const double di = static_cast<double>(i);
-        term *= ((a_a + di) * (b_b + di)) / ((s + di) * (1.0 + di));
+        term *= i == 0 ? b_b / s : ((a_a + di) * (b_b + di)) / ((s + di) * (1.0 + di));
         later += term;
     }
     // t_0 = 1 - first_order to within the neglected part
-    const double value = first_order - (1.0 - first_order) * later;
+    const double value = rise - (1.0 - first_order) * later;
     const double error =
-        first_order * (neglected + 16.0 * kEps) + later * (4.0 * kEps * static_cast<double>(count) + first_order);
+        rise * (neglected + 16.0 * kEps) + later * (4.0 * kEps * static_cast<double>(count) + first_order);
+    // Where the first-order terms cancel (a walk as long as the rise) the result may still lie
+    // far below the doubles, its bound of error with it: 0 to within 1e-300 is an answer.
+    if (a_a * error <= 1e-300) return a_a * std::fmax(value, 0.0);
     if (!(value > 0.0 && error <= 1e-11 * value)) return std::nullopt;
-    return value;
+    return a_a * value;
 }
 
 }  // namespace
@@ -364,27 +375,30 @@ V ab_test_probability_beta_body(const V& alpha_a, const V& beta_a, const V& alph
         raise_value("alpha_b must be at most " + std::to_string(kMaxSumTerms));
     }
     long long count = nB.as_i64();
-    std::vector<V> terms;
-    terms.reserve(static_cast<size_t>(count));
-    for (long long ii = 0; ii < count; ++ii) {
-        V i(ii);
-        V t = ((log_beta(aA + i, bA + bB) - log(bB + i)) - log_beta(V(1) + i, bB)) - log_beta(aA, bA);
-        terms.push_back(exp(t));
-    }
-    V s = fsum(terms);
     // Huge shapes leave each term's log-betas (of size a ln a) a rounding far above 1e-11; and
     // 1 - s keeps only 1e-16 / (1 - s) of its digits. There the sum is walked in double-double,
     // and a P(A > B) too small even for that is summed for itself where alpha_a is whole.
     const double aa = aA.float_value(), ba = bA.float_value(), bb = bB.float_value();
     const double terms_count = to_float(nB).float_value();
-    const double sv = s.float_value();
     const DoubleDouble sum_ab = exact_sum(aa, ba), sum_b = exact_sum(ba, bb);
     const double rounding = kernels::log_gamma_rounding(
                                 {exact_sum(aa, terms_count), sum_b, sum_ab + exact_sum(bb, terms_count),
                                  exact_sum(1.0, terms_count), bb, exact_sum(bb, terms_count + 1.0), aa, ba, sum_ab}) +
                             4.0 * kEps * std::fabs(std::log(bb + terms_count));
-    if (rounding <= 1e-11 && (rounding + kEps) * sv <= 1e-11 * (1.0 - sv)) {
-        return V::dict({{"prob_a_greater", V(1.0) - s}, {"prob_b_greater", s}});
+    // (Where the rounding alone rules the plain sum out, its million log-betas are not formed.)
+    if (rounding <= 1e-11) {
+        std::vector<V> terms;
+        terms.reserve(static_cast<size_t>(count));
+        for (long long ii = 0; ii < count; ++ii) {
+            V i(ii);
+            V t = ((log_beta(aA + i, bA + bB) - log(bB + i)) - log_beta(V(1) + i, bB)) - log_beta(aA, bA);
+            terms.push_back(exp(t));
+        }
+        V s = fsum(terms);
+        const double sv = s.float_value();
+        if ((rounding + kEps) * sv <= 1e-11 * (1.0 - sv)) {
+            return V::dict({{"prob_a_greater", V(1.0) - s}, {"prob_b_greater", s}});
+        }
     }
     const Carried b_greater = b_greater_carried(aa, ba, terms_count, bb);
     double a_greater = (DoubleDouble(1.0) - b_greater.value).value();

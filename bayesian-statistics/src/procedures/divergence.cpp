@@ -206,10 +206,9 @@ std::optional<double> kl_beta_expanded(double a1, double b1, double a2, double b
             }
         }
     }
-    // each term good to a few units (the series of psi to 1e-15 of itself), and the rounding of
-    // the step s2 - s1 taken from two rounded sums
-    const double error = 16.0 * kEps * size + truncation +
-                         std::fabs(polygamma(1, s) * ds) * (std::fabs(s1.lo) + std::fabs(s2.lo));
+    // each term good to a few units (the series of psi to 1e-15 of itself; the steps are exact
+    // but for their last rounding), and the sum a1 + b1 taken at its rounded value
+    const double error = 16.0 * kEps * size + truncation + std::fabs(polygamma(2, s)) * (ds * ds) * std::fabs(s1.lo);
     if (!(std::isfinite(value) && value > 0.0 && error <= 1e-11 * value)) return std::nullopt;
     return value;
 }

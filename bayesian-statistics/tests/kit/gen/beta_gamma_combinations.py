@@ -140,9 +140,10 @@ def ab_test_probability_beta(alpha_a, beta_a, alpha_b, beta_b):
         with mp.workdps(mp.mp.dps + 700):
             b = mp.fsum(mp.binomial(n, j) * moment(j, n - j) for j in range(int(alpha_a), n + 1))
             return {"prob_a_greater": +(1 - b), "prob_b_greater": +b}
-    b = b_greater(alpha_a, beta_a, alpha_b, beta_b)
-    a = b_greater(alpha_b, beta_b, alpha_a, beta_a) if alpha_a == int(alpha_a) else 1 - b
-    return {"prob_a_greater": a, "prob_b_greater": b}
+    with mp.workdps(mp.mp.dps + 700):  # log-betas of a shape of 1e300 are of size 7e302
+        b = b_greater(alpha_a, beta_a, alpha_b, beta_b)
+        a = b_greater(alpha_b, beta_b, alpha_a, beta_a) if alpha_a == int(alpha_a) else 1 - b
+        return {"prob_a_greater": +a, "prob_b_greater": +b}
 
 
 def beta_posterior_tail_probability(alpha, beta, threshold, successes=0, trials=0):
@@ -224,6 +225,10 @@ CASES = [
     # the A/B sum: a vanishing P(A > B), and a huge beta_b beside a long sum
     ("ab_test_probability_beta", {"alpha_a": "1", "beta_a": "1e300", "alpha_b": "3", "beta_b": "1"}),
     ("ab_test_probability_beta", {"alpha_a": "2", "beta_a": "1e200", "alpha_b": "1", "beta_b": "1e-5"}),
+    ("ab_test_probability_beta", {"alpha_a": "1e-300", "beta_a": "1e300", "alpha_b": "1", "beta_b": "1"}),
+    ("ab_test_probability_beta", {"alpha_a": "1e-300", "beta_a": "1e300", "alpha_b": "3", "beta_b": "1"}),
+    ("ab_test_probability_beta", {"alpha_a": "1e-20", "beta_a": "1e300", "alpha_b": "1", "beta_b": "1"}),
+    ("ab_test_probability_beta", {"alpha_a": "1e-20", "beta_a": "2", "alpha_b": "3", "beta_b": "1e-300"}),
     ("ab_test_probability_beta", {"alpha_a": "1", "beta_a": "1", "alpha_b": "1000000", "beta_b": "1e300"}),
     ("ab_test_probability_beta", {"alpha_a": "3", "beta_a": "2", "alpha_b": "500000", "beta_b": "1e250"}),
 ]
