@@ -186,22 +186,18 @@ TEST(GammaFamilyEntries, Refusals) {
     });
 }
 
-// Valid inputs whose arithmetic fails once every check has passed (an incomplete beta at the
-// mean of two enormous shapes) are refused with a reason instead of ending as an internal
-// failure. A huge rate is no such input: the variance is formed as (shape / rate) / rate, never
-// squaring the rate, and underflows to the 0 it is; and a comparison of rates whose Beta tail
-// lies below the smallest double is that tail's 0 and 1. Expected values by hand: 14 / 1e200,
-// sqrt(14) / 1e200, (1e200 / 1) / (5 / 1).
-TEST(GammaFamilyEntries, ExtremeInputsAreRefusedWithAReason) {
-    const char* converge =
-        "the inputs are too extreme to compute with: the incomplete beta function does not converge for them";
-    run_refused({
+// Valid inputs at the ends of the double range are answered, not ended as internal failures. A
+// huge rate: the variance is formed as (shape / rate) / rate, never squaring the rate, and
+// underflows to the 0 it is; a comparison of rates whose Beta tail lies below the smallest double
+// is that tail's 0 and 1; and two equal shapes of 1e200 at equal rates are an even chance (the
+// incomplete beta at their mean from its asymptotic expansion). Expected values by hand: 14 /
+// 1e200, sqrt(14) / 1e200, (1e200 / 1) / (5 / 1).
+TEST(GammaFamilyEntries, ExtremeInputsAreAnswered) {
+    run_solved({
         {"rate comparison of two shapes 1e200",
          probability_rate_greater_gamma,
          {{"shape1", V(1e200)}, {"rate1", V(1.0)}, {"shape2", V(1e200)}, {"rate2", V(1.0)}},
-         converge},
-    });
-    run_solved({
+         {{"prob_1_greater", 0.5}, {"prob_2_greater", 0.5}, {"rate_ratio_mean", 1.0}}},
         {"gamma rate 1e200",
          gamma_poisson_posterior,
          {{"shape", V(2.0)}, {"rate", V(1e200)}, {"counts", floats({3, 5, 4})}},
