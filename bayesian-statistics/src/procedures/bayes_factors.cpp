@@ -39,6 +39,12 @@ using kernels::exact_sum;
 
 constexpr double kEps = 1.1102230246251565e-16;
 
+// What an expanded log factor or evidence may carry: beyond the exponentials' range (|L| > 745,
+// where e^L and the posterior are 0, 1 or infinite whatever its last digits) 1e-11 of itself.
+double expanded_log_tolerance(double log_value) {
+    return std::fabs(log_value) > 745.0 ? 1e-11 * std::fabs(log_value) : kernels::log_result_tolerance(log_value);
+}
+
 // Whether a logarithm computed in doubles with this bound of its error is good to 1e-11.
 bool held_in_doubles(double log_value, double rounding) { return rounding <= kernels::log_result_tolerance(log_value); }
 
@@ -95,7 +101,7 @@ std::optional<double> point_null_log_factor_expanded(double a, double b, const D
     std::optional<double> best;
     double best_error = 0.0;
     auto consider = [&](double value, double error) {
-        if (std::isfinite(value) && error <= kernels::log_result_tolerance(value) && (!best || error < best_error)) {
+        if (std::isfinite(value) && error <= expanded_log_tolerance(value) && (!best || error < best_error)) {
             best = value;
             best_error = error;
         }
@@ -141,6 +147,29 @@ std::optional<double> point_null_log_factor_expanded(double a, double b, const D
             d1.error + d2.error + d3.error + count_rounding * (std::fabs(u0) + std::fabs(u1) + s / kv);
         consider(value, error);
     }
+    // One count small beside a huge other (3 successes in 1e18 trials): with the small count c of
+    // shape g and probability r, the large count m of shape e and probability 1 - r,
+    //   L = ln Gamma(g + c) - ln Gamma(g) - ln B(e, g) - (g + c) ln(e + m) - D(e + m, g + c)
+    //       - c ln r - m ln(1 - r).
+    auto lopsided = [&](double g, double c, double c_lo, double e, double m, double m_lo, double log_r,
+                        double log_1mr) {
+        if (!(e + m >= 10.0 && g + c >= 0.0)) return;
+        const double rise = kernels::lgamma(g + c) - kernels::lgamma(g);
+        const double prior = kernels::log_beta(e, g);
+        const double spread = (g + c) * std::log(e + m);
+        const kernels::Bounded d = kernels::log_gamma_rise_remainder(e + m, g + c);
+        const double null_small = c * log_r, null_large = m * log_1mr;
+        const double value = (((rise - prior) - spread) - d.value) - (null_small + null_large);
+        const double error = 4.0 * kEps *
+                                 (std::fabs(kernels::lgamma(g + c)) + std::fabs(kernels::lgamma(g)) + std::fabs(prior) +
+                                  std::fabs(spread) + std::fabs(null_small) + std::fabs(null_large) +
+                                  std::fabs(value)) +
+                             d.error + std::fabs(c_lo) * (std::fabs(log_r) + std::log(e + m) + 1.0) +
+                             std::fabs(m_lo) * (std::fabs(log_1mr) + (g + c) / (e + m));
+        consider(value, error);
+    };
+    if (kv < 10.0 && fv >= 10.0) lopsided(a, kv, k.lo, b, fv, f.lo, std::log(p0), std::log1p(-p0));
+    if (fv < 10.0 && kv >= 10.0) lopsided(b, fv, f.lo, a, kv, k.lo, std::log1p(-p0), std::log(p0));
     return best;
 }
 

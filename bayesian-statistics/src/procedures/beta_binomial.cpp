@@ -95,8 +95,12 @@ std::optional<double> log_evidence_expanded(double a, double b, const DoubleDoub
                                             const DoubleDouble& f) {
     std::optional<double> best;
     double best_error = 0.0;
+    // beyond e^-745 the evidence is 0 whatever the last digits of its logarithm: 1e-11 of that
+    auto tolerance = [](double value) {
+        return std::fabs(value) > 745.0 ? 1e-11 * std::fabs(value) : kernels::log_result_tolerance(value);
+    };
     auto consider = [&](double value, double error) {
-        if (std::isfinite(value) && error <= kernels::log_result_tolerance(value) && (!best || error < best_error)) {
+        if (std::isfinite(value) && error <= tolerance(value) && (!best || error < best_error)) {
             best = value;
             best_error = error;
         }
@@ -131,6 +135,27 @@ std::optional<double> log_evidence_expanded(double a, double b, const DoubleDoub
                              d1.error + d2.error + d3.error + 2.0 * count_rounding * (s + 1.0) / kv;
         consider(value, error);
     }
+    // One count small beside a huge other (3 successes in 1e18 trials): with the small count c of
+    // shape g and the large one m of shape e, ln C(n, c) = ln Gamma(m + 1 + c) - ln Gamma(m + 1)
+    // - ln Gamma(c + 1) and ln Gamma(e + m) - ln Gamma(e + m + g + c) cancel analytically:
+    //   c ln((m + 1) / (e + m)) - g ln(e + m) + ln Gamma(g + c) - ln Gamma(c + 1) - ln B(e, g)
+    //   + D(m + 1, c) - D(e + m, g + c).
+    auto lopsided = [&](double g, double c, double e, double m) {
+        if (!(m >= 10.0 && e + m >= 10.0)) return;
+        const double small = kernels::lgamma(g + c) - kernels::lgamma(c + 1.0);
+        const double prior = kernels::log_beta(e, g);
+        const double shift = c * std::log1p((1.0 - e) / (e + m)), scale = g * std::log(e + m);
+        const kernels::Bounded d1 = kernels::log_gamma_rise_remainder(m + 1.0, c);
+        const kernels::Bounded d2 = kernels::log_gamma_rise_remainder(e + m, g + c);
+        const double value = (((shift - scale) + small) - prior) + (d1.value - d2.value);
+        const double error = 4.0 * kEps *
+                                 (std::fabs(kernels::lgamma(g + c)) + std::fabs(kernels::lgamma(c + 1.0)) +
+                                  std::fabs(prior) + std::fabs(shift) + std::fabs(scale) + std::fabs(value)) +
+                             d1.error + d2.error + count_rounding * (g + c + 1.0) / m;
+        consider(value, error);
+    };
+    if (kv < 10.0) lopsided(a, kv, b, fv);
+    if (fv < 10.0) lopsided(b, fv, a, kv);
     return best;
 }
 
