@@ -2,7 +2,7 @@
 // (shapes up to 1e15, vanishing shapes beside huge ones or thresholds near 0, counts up to 1e18,
 // nearly equal distributions, log factors near 0), through the JSON solve, against mpmath
 // (gen/beta_gamma_combinations.py writes the table): each output solved and right to 1e-9
-// relative, also where it is a probability far below 1e-3.
+// relative, also where it is a probability far below 1e-3 (below the doubles: within 1e-300).
 #include <cmath>
 #include <string>
 #include <vector>
@@ -16,6 +16,9 @@ namespace {
 
 using bayes::solve_json_test::output_of;
 using quorin::JsonValue;
+
+// A reference beyond the largest double: the answer writes that infinity as null.
+constexpr double kOverflow = HUGE_VAL;
 
 struct Answer {
     const char* key;
@@ -62,6 +65,10 @@ TEST(BetaGammaCombinations, EveryOutputMatchesItsReference) {
             v = v->is_array() && static_cast<size_t>(r.index) < v->items().size()
                     ? &v->items()[static_cast<size_t>(r.index)]
                     : nullptr;
+        }
+        if (std::isinf(r.expected)) {
+            EXPECT_TRUE(v && v->is_null()) << (v ? quorin::json_write(*v) : "missing");
+            continue;
         }
         if (!v || !v->as_f64()) {
             ADD_FAILURE() << (v ? quorin::json_write(*v) : "missing");
