@@ -57,8 +57,7 @@ ENTRY_CASE(sequential_0_01_0_9_0_95_2, sequential_test_posterior, {"prevalence",
            {"specificity", V(0.95)}, {"positives", V(2)});
 
 // combined extremes
-ENTRY_CASE(beta_ci_1e12_3e12_0_95, beta_credible_interval, {"alpha", V(1e12)}, {"beta", V(3e12)},
-           {"level", V(0.95)});
+ENTRY_CASE(beta_ci_1e12_3e12_0_95, beta_credible_interval, {"alpha", V(1e12)}, {"beta", V(3e12)}, {"level", V(0.95)});
 ENTRY_CASE(beta_hdi_1e12_1e12_1m1e_15, beta_hdi, {"alpha", V(1e12)}, {"beta", V(1e12)},
            {"level", V(0.999999999999999)});
 ENTRY_CASE(rate_greater_1e15, probability_rate_greater_gamma, {"shape1", V(1e15)}, {"rate1", V(1.0)},

@@ -95,8 +95,8 @@ std::optional<double> point_null_log_factor_from_log_betas(double a, double b, c
 // Stirling's correction. A prior of Beta(1e14, 1e14) on 5 successes in 10 gives -2.5e-14 so,
 // where the log-gammas of size 3e15 leave nothing of it even in 31 digits. Nothing where
 // neither form's bound of error is within what the result may carry.
-std::optional<double> point_null_log_factor_expanded(double a, double b, const DoubleDouble& k,
-                                                     const DoubleDouble& n, const DoubleDouble& f, double p0) {
+std::optional<double> point_null_log_factor_expanded(double a, double b, const DoubleDouble& k, const DoubleDouble& n,
+                                                     const DoubleDouble& f, double p0) {
     const DoubleDouble q = exact_difference(1.0, p0);
     std::optional<double> best;
     double best_error = 0.0;
@@ -129,17 +129,18 @@ std::optional<double> point_null_log_factor_expanded(double a, double b, const D
         const DoubleDouble np = n * DoubleDouble(p0), nq = n * q;
         const double delta = (k - np).value();
         const double u0 = delta / np.value(), u1 = -delta / nq.value();
-        const double spread = np.value() * kernels::one_plus_log_minus(u0) + nq.value() * kernels::one_plus_log_minus(u1);
+        const double spread =
+            np.value() * kernels::one_plus_log_minus(u0) + nq.value() * kernels::one_plus_log_minus(u1);
         const double s = a + b;
         const double logs = ((a - 0.5) * std::log(kv) + (b - 0.5) * std::log(fv)) - (s - 0.5) * std::log(nv);
         const double prior = kernels::log_beta(a, b);
         const kernels::Bounded d1 = kernels::log_gamma_rise_remainder(kv, a);
         const kernels::Bounded d2 = kernels::log_gamma_rise_remainder(fv, b);
         const kernels::Bounded d3 = kernels::log_gamma_rise_remainder(nv, s);
-        const double corrections = (kernels::stirling_correction(kv) + kernels::stirling_correction(fv)) -
-                                   kernels::stirling_correction(nv);
-        const double value = ((logs + 0.9189385332046727) - prior) + spread + ((d1.value + d2.value) - d3.value) +
-                             corrections;
+        const double corrections =
+            (kernels::stirling_correction(kv) + kernels::stirling_correction(fv)) - kernels::stirling_correction(nv);
+        const double value =
+            ((logs + 0.9189385332046727) - prior) + spread + ((d1.value + d2.value) - d3.value) + corrections;
         const double error =
             4.0 * kEps *
                 (std::fabs((a - 0.5) * std::log(kv)) + std::fabs((b - 0.5) * std::log(fv)) +
@@ -160,12 +161,12 @@ std::optional<double> point_null_log_factor_expanded(double a, double b, const D
         const kernels::Bounded d = kernels::log_gamma_rise_remainder(e + m, g + c);
         const double null_small = c * log_r, null_large = m * log_1mr;
         const double value = (((rise - prior) - spread) - d.value) - (null_small + null_large);
-        const double error = 4.0 * kEps *
-                                 (std::fabs(kernels::lgamma(g + c)) + std::fabs(kernels::lgamma(g)) + std::fabs(prior) +
-                                  std::fabs(spread) + std::fabs(null_small) + std::fabs(null_large) +
-                                  std::fabs(value)) +
-                             d.error + std::fabs(c_lo) * (std::fabs(log_r) + std::log(e + m) + 1.0) +
-                             std::fabs(m_lo) * (std::fabs(log_1mr) + (g + c) / (e + m));
+        const double error =
+            4.0 * kEps *
+                (std::fabs(kernels::lgamma(g + c)) + std::fabs(kernels::lgamma(g)) + std::fabs(prior) +
+                 std::fabs(spread) + std::fabs(null_small) + std::fabs(null_large) + std::fabs(value)) +
+            d.error + std::fabs(c_lo) * (std::fabs(log_r) + std::log(e + m) + 1.0) +
+            std::fabs(m_lo) * (std::fabs(log_1mr) + (g + c) / (e + m));
         consider(value, error);
     };
     if (kv < 10.0 && fv >= 10.0) lopsided(a, kv, k.lo, b, fv, f.lo, std::log(p0), std::log1p(-p0));

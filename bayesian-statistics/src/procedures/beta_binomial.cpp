@@ -130,9 +130,9 @@ std::optional<double> log_evidence_expanded(double a, double b, const DoubleDoub
         const kernels::Bounded d2 = kernels::log_gamma_rise_remainder(f1, b - 1.0);
         const kernels::Bounded d3 = kernels::log_gamma_rise_remainder(n1, s - 1.0);
         const double value = (((lk + lf) - ln) - prior) + ((d1.value + d2.value) - d3.value);
-        const double error = 4.0 * kEps * (std::fabs(lk) + std::fabs(lf) + std::fabs(ln) + std::fabs(prior) +
-                                           std::fabs(value) + 1.0) +
-                             d1.error + d2.error + d3.error + 2.0 * count_rounding * (s + 1.0) / kv;
+        const double error =
+            4.0 * kEps * (std::fabs(lk) + std::fabs(lf) + std::fabs(ln) + std::fabs(prior) + std::fabs(value) + 1.0) +
+            d1.error + d2.error + d3.error + 2.0 * count_rounding * (s + 1.0) / kv;
         consider(value, error);
     }
     // One count small beside a huge other (3 successes in 1e18 trials): with the small count c of
