@@ -54,14 +54,13 @@ def beta_small_tail(a, b, x):
 
     z = abs(x - mean) / sd
     scale = sd / max(1, z)
-    steps = [0] + [mp.mpf(2) ** k for k in range(-2, 12)]
+    # quarter steps of the decay's scale out to 16 of them, then doubling: tanh-sinh on each piece
+    steps = [mp.mpf(j) / 4 for j in range(65)] + [mp.mpf(2) ** k for k in range(5, 12)]
     if x >= mean:
         points = [x + scale * k for k in steps if x + scale * k < 1] + [mp.mpf(1)]
-        points = points[:16]
         small = mp.quad(density, points)
         return 1 - small, small
     points = [x - scale * k for k in steps if x - scale * k > 0] + [mp.mpf(0)]
-    points = points[:16]
     small = mp.quad(density, points[::-1])
     return small, 1 - small
 
@@ -209,6 +208,7 @@ CASES = [
     ("beta_posterior_tail_probability", {"alpha": "1e12", "beta": "1e12", "threshold": "0.5000001"}),
     ("beta_posterior_tail_probability", {"alpha": "1e15", "beta": "3e15", "threshold": "0.2500000001"}),
     ("beta_posterior_tail_probability", {"alpha": "1e7", "beta": "2e7", "threshold": "0.33"}),
+    ("beta_posterior_tail_probability", {"alpha": "3e9", "beta": "1e6", "threshold": "0.99969"}),
     ("probability_rate_greater_gamma", {"shape1": "1e15", "rate1": "1", "shape2": "1.0000001e15", "rate2": "1"}),
     ("probability_rate_greater_gamma", {"shape1": "1e8", "rate1": "1e8", "shape2": "1e8", "rate2": "1.0001e8"}),
     ("probability_rate_greater_gamma", {"shape1": "3e9", "rate1": "2", "shape2": "1e9", "rate2": "0.6666"}),
@@ -218,6 +218,7 @@ CASES = [
     ("beta_credible_interval", {"alpha": "1e15", "beta": "1e15", "level": "0.95"}),
     ("beta_credible_interval", {"alpha": "1e9", "beta": "1e7", "level": "0.99"}),
     ("beta_credible_interval", {"alpha": "1e6", "beta": "2e6", "level": "0.5"}),
+    ("beta_credible_interval", {"alpha": "1e10", "beta": "3e10", "level": "0.9999999999"}),
     ("beta_binomial_credible_interval", {"alpha": "1", "beta": "1", "successes": "250000000000000000",
                                          "trials": E18, "level": "0.9"}),
     ("beta_hdi", {"alpha": "1e12", "beta": "1e12", "level": "0.999999999999999"}),
