@@ -174,6 +174,23 @@ double log_evidence_carried(const EvidenceArguments& x, double a, double b, cons
     return kernels::settled_log(sum, allowed, otherwise);
 }
 
+// The kit's refusal of terms that cancel past 31 digits, with the inputs that make them named.
+template <class Compute>
+double naming_the_inputs(const char* message, Compute&& compute) {
+    try {
+        return compute();
+    } catch (PyFail& fail) {
+        if (fail.error.kind == quorin::PyErrorKind::Value && fail.error.message == kCancellationMessage) {
+            raise_value(message);
+        }
+        throw;
+    }
+}
+
+constexpr const char* kEvidenceCancels =
+    "the inputs are too extreme to compute with: alpha and beta together with the number of trials give "
+    "terms that cancel beyond the precision of floating-point numbers";
+
 struct Carried {
     DoubleDouble value;
     double error;  // a bound, absolute
@@ -307,7 +324,8 @@ V beta_binomial_evidence_body(const V& alpha, const V& beta, const V& successes,
     const EvidenceArguments x = evidence_arguments(av, bv, kd, nd, fd);
     const double rounding = kernels::log_gamma_rounding({x.n1, x.k1, x.f1, x.ak, x.bf, x.abn, x.a, x.b, x.ab});
     if (!(rounding <= kernels::log_result_tolerance(log_evidence.float_value()))) {
-        log_evidence = V(log_evidence_carried(x, av, bv, kd, nd, fd));
+        log_evidence =
+            V(naming_the_inputs(kEvidenceCancels, [&] { return log_evidence_carried(x, av, bv, kd, nd, fd); }));
     }
     return V::dict({{"marginal_likelihood", exp(log_evidence)}, {"log_marginal_likelihood", log_evidence}});
 }
@@ -433,7 +451,9 @@ V ab_test_probability_beta_body(const V& alpha_a, const V& beta_a, const V& alph
         } else if (std::optional<double> vanishing = a_greater_vanishing(aa, ba, count, bb)) {
             a_greater = *vanishing;
         } else {
-            raise_value(kCancellationMessage);
+            raise_value(
+                "the inputs are too extreme to compute with: P(A > B) lies below the precision of 1 - P(B > A), and "
+                "its own sum needs alpha_a to be a whole number");
         }
     }
     return V::dict({{"prob_a_greater", V(a_greater)}, {"prob_b_greater", V(b_greater.value.value())}});

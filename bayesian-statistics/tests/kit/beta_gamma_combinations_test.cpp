@@ -81,4 +81,34 @@ TEST(BetaGammaCombinations, EveryOutputMatchesItsReference) {
     }
 }
 
+// Where the answer's terms cancel past even 31 digits (two huge shapes beside 1e18 trials at their
+// own proportion; P(A > B) of 1e-87 beside a fractional alpha_a), the refusal names the inputs.
+TEST(BetaGammaCombinations, WhatCancelsPastThePrecisionIsRefusedNamingTheInputs) {
+    const struct {
+        const char* key;
+        const char* inputs;
+        const char* message_part;
+    } cases[] = {
+        {"bayes_factor_point_null_binomial",
+         R"({"successes":"500000000000000000","trials":"1000000000000000000","p0":"0.5","alpha":"1e10","beta":"1e10"})",
+         "alpha and beta together with the number of trials"},
+        {"beta_binomial_evidence",
+         R"({"alpha":"1e15","beta":"1e15","successes":"500000000000000000","trials":"1000000000000000000"})",
+         "alpha and beta together with the number of trials"},
+        {"ab_test_probability_beta", R"({"alpha_a":"3.5","beta_a":"200","alpha_b":"200","beta_b":"30"})",
+         "needs alpha_a to be a whole number"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        const JsonValue answer = bayes::solve_json_test::solve(request_of(c.key, c.inputs));
+        const JsonValue* outcome = answer.find("outcome");
+        const JsonValue* message = answer.find("message");
+        EXPECT_TRUE(outcome && outcome->text() == "INVALID_INPUT") << quorin::json_write(answer).substr(0, 400);
+        EXPECT_TRUE(message &&
+                    message->text().find("the inputs are too extreme to compute with: ") != std::string::npos &&
+                    message->text().find(c.message_part) != std::string::npos)
+            << quorin::json_write(answer).substr(0, 400);
+    }
+}
+
 }  // namespace
