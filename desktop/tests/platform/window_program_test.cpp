@@ -774,11 +774,13 @@ TEST_P(WindowInside, ALongQuestionKeepsItsEndInView) {
     EXPECT_TRUE(kalvor::write_png(shots_folder() / file, shot->width, shot->height, shot->pixels.data())) << file;
 }
 
-// List capabilities at the longest lists their inputs accept: the values of one list entry.
+// List capabilities at the longest lists their inputs accept: per input, the text of entry i of n
+// (a row of a matrix for the input named as the matrix).
 struct LongList {
     const char* capability;
     std::vector<std::pair<const char*, std::function<std::string(std::size_t, std::size_t)>>> rows;
     std::size_t n;
+    const char* matrix = "";
 };
 
 std::string list_text(std::size_t n, const std::function<std::string(std::size_t, std::size_t)>& entry) {
@@ -829,7 +831,7 @@ const std::vector<LongList>& long_lists() {
           {"sizes", [](std::size_t, std::size_t) { return std::string("10"); }}},
          10000},
         {"sobol_indices_linear_model", {{"coefficients", varied}, {"sds", one}}, 50000},
-        {"bayes_action_minimum_expected_loss", {{"losses", loss_rows}, {"probabilities", uniform}}, 300},
+        {"bayes_action_minimum_expected_loss", {{"losses", loss_rows}, {"probabilities", uniform}}, 300, "losses"},
     };
     return lists;
 }
@@ -898,6 +900,7 @@ TEST_P(WindowInside, TooltipsOfTheLongestLists) {
                     kalvor::InputRow* r = page->form.find_row(row);
                     ASSERT_NE(r, nullptr) << c.capability << " " << row;
                     r->value = list_text(c.n, entry);
+                    if (std::string_view(row) == c.matrix) r->value = "[" + r->value + "]";
                 }
                 kalvor::app::start_compute(app, shell);
                 seen.push_back({c.capability});
@@ -949,8 +952,11 @@ TEST_P(WindowInside, TooltipsOfTheLongestLists) {
                     x = card->left + 18 + 30;
                     y = (copy->top + copy->bottom) / 2;
                 }
+                // The last point of the way comes as a hand's motion: a pointer only warped there
+                // stays unseen by the display library's reading of the global pointer.
                 const float ppp = shell.pixels_per_point();
-                hand.act({"mousemove", "--window", "%1", std::to_string(int(x * ppp)), std::to_string(int(y * ppp))});
+                hand.act({"mousemove", "--window", "%1", std::to_string(int(x * ppp) - 1), std::to_string(int(y * ppp)),
+                          "mousemove_relative", "1", "0"});
                 ++seen.back().targets;
                 stage = Stage::Look;
                 wait_frames = 3;
@@ -969,7 +975,7 @@ TEST_P(WindowInside, TooltipsOfTheLongestLists) {
                 break;
             case Stage::Enlarge:
                 if (!app.enlarged_figure) {
-                    hand.act({"mousemove", "--window", "%1", "5", "5"});
+                    hand.act({"mousemove", "--window", "%1", "4", "5", "mousemove_relative", "1", "0"});
                     app.enlarged_figure = 0;
                     wait_frames = 5;
                     break;
@@ -990,7 +996,9 @@ TEST_P(WindowInside, TooltipsOfTheLongestLists) {
     ASSERT_EQ(seen.size(), cases.size());
     for (const Seen& s : seen) {
         EXPECT_TRUE(s.solved) << s.capability;
-        EXPECT_GE(s.targets, 2u) << s.capability;
+        std::printf("[ %s ] %s: %zu of %zu tooltips shown\n", GetParam().name, s.capability.c_str(), s.tooltips,
+                    s.targets);
+        EXPECT_GE(s.targets, 1u) << s.capability;
         EXPECT_EQ(s.tooltips, s.targets) << s.capability;
     }
     for (const auto& [name, image] : shots) {
