@@ -4,6 +4,7 @@
 // xvfb-run, where the inner tests (skipped elsewhere) do the work.
 #include <cairo.h>
 #include <gtest/gtest.h>
+#include <SDL.h>
 #include <imgui_internal.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -706,8 +707,9 @@ TEST_P(WindowInside, KeysFasterThanTheFramesAllLand) {
     EXPECT_EQ(shots.size(), 2u);
 }
 
-// A question of 500 characters typed into the ask box: the box follows the cursor, so the end
-// of the question, where the person types, stays in view (it used to stop at about 145).
+// A question of 500 characters in the ask box, its first 440 pasted (Ctrl+V) and the rest typed:
+// the box follows the cursor, so the end of the question, where the person types, stays in view
+// (it used to stop at about 145). Pasting spares a frame a character.
 TEST_P(WindowInside, ALongQuestionKeepsItsEndInView) {
     if (!on_path("xdotool")) GTEST_SKIP() << "xdotool is not installed";
     using kalvor::app::App;
@@ -739,7 +741,10 @@ TEST_P(WindowInside, ALongQuestionKeepsItsEndInView) {
         wait_frames = 0;
         switch (step) {
             case 0:
-                if (hand.click(app, shell, "ask_box", 200, {"type", "--delay", "1", question})) ++step;
+                SDL_SetClipboardText(question.substr(0, 440).c_str());
+                if (hand.click(app, shell, "ask_box", 200,
+                               {"sleep", "0.2", "key", "ctrl+v", "type", "--delay", "1", question.substr(440)}))
+                    ++step;
                 break;
             case 1: {
                 if (app.ask_text != question) break;
