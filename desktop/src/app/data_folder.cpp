@@ -1,5 +1,6 @@
 #include "app/data_folder.hpp"
 
+#include <errno.h>
 #include <execinfo.h>
 #include <fcntl.h>
 #include <pthread.h>
@@ -280,3 +281,27 @@ void panic(std::string message, const char* file, unsigned line, unsigned column
 }
 
 }  // namespace kalvor::app
+
+namespace {
+thread_local bool t_in_assertion = false;
+}  // namespace
+
+// A failed check of a library compiled with its assertions (the GUI toolkit's, for one) ends the
+// process like a panic: it leaves a crash report and a log line before the standard message.
+extern "C" [[noreturn]] void __assert_fail(const char* assertion, const char* file, unsigned int line,
+                                           const char* function) noexcept {
+    if (!t_in_assertion) {
+        t_in_assertion = true;
+        try {
+            kalvor::app::PanicInfo info;
+            info.message = std::string("assertion failed: ") + assertion + " (in " + function + ")";
+            info.location = std::string(file) + ":" + std::to_string(line) + ":0";
+            info.thread = kalvor::app::current_thread_name();
+            kalvor::app::run_panic_hook(info);
+        } catch (...) {
+        }
+    }
+    std::fprintf(stderr, "%s: %s:%u: %s: Assertion `%s' failed.\n", program_invocation_short_name, file, line,
+                 function, assertion);
+    std::abort();
+}

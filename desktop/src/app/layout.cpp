@@ -14,7 +14,7 @@ float answer_estimate(const std::optional<ComputeResult>& result) {
         return 20 * lines + 110;
     }
     float e = 142;
-    if (!result->rows.empty() && char_count(result->rows.front().value_text) >= 41) e = 156;
+    if (!result->rows.empty() && char_count(first_chars(result->rows.front().value_text, 41)) >= 41) e = 156;
     std::size_t rows = std::max<std::size_t>(result->rows.size(), 1);
     e += 30 * static_cast<float>(rows - 1);
     if (!result->caption.empty()) e += 26;

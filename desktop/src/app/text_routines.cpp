@@ -71,8 +71,20 @@ std::string_view first_chars(std::string_view text, std::size_t n) {
 }
 
 std::string display_value(std::string_view value, std::size_t limit) {
-    if (char_count(value) <= limit) return std::string(value);
-    return std::string(first_chars(value, limit)) + " \u2026";
+    // Only the characters shown are read: the value of a long list runs to megabytes, every frame.
+    const std::string_view head = first_chars(value, limit);
+    if (head.size() == value.size()) return std::string(value);
+    return std::string(head) + " \u2026";
+}
+
+std::string left_out_note(std::size_t count) {
+    return " (" + group_thousands(count) + (count == 1 ? " more character)" : " more characters)");
+}
+
+std::string cut_with_count(std::string_view text, std::size_t limit) {
+    const std::size_t total = char_count(text);
+    if (total <= limit) return std::string(text);
+    return std::string(first_chars(text, limit)) + "\u2026" + left_out_note(total - limit);
 }
 
 namespace {

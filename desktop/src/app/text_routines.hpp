@@ -27,6 +27,14 @@ std::string elapsed_text(double milliseconds);
 // The value as the answer shows it: at most `limit` characters, then a blank and "…".
 std::string display_value(std::string_view value, std::size_t limit = 1500);
 
+// Text the window shows where it cannot grow without bound (a tooltip, the enlarged figure's
+// caption): whole when it has at most `limit` characters, else its first `limit` characters, "…"
+// and how many characters were left out: "… (12,345 more characters)".
+std::string cut_with_count(std::string_view text, std::size_t limit);
+
+// The words of the cut: " (12,345 more characters)", "character" for one.
+std::string left_out_note(std::size_t count);
+
 // Number of Unicode scalar values in UTF-8 text (bytes that do not start a character are
 // not counted).
 std::size_t char_count(std::string_view text);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/backend.hpp"
+#include "platform/draw_lists.hpp"
 
 namespace kalvor::platform {
 namespace {
@@ -80,6 +81,9 @@ public:
         platform_ready_ = true;
         const bool ok = core_ ? ImGui_ImplOpenGL3_Init("#version 150") : ImGui_ImplOpenGL2_Init();
         if (!ok) return std::string("the toolkit's OpenGL backend failed");
+        // The OpenGL 2 backend ignores a command's vertex offset; the lists it is given have none
+        // (see `render`), so the toolkit may make lists of any size for it too.
+        if (!core_) ImGui::GetIO().BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
         renderer_ready_ = true;
         return std::nullopt;
     }
@@ -107,7 +111,7 @@ public:
         if (core_)
             ImGui_ImplOpenGL3_RenderDrawData(data);
         else
-            ImGui_ImplOpenGL2_RenderDrawData(data);
+            ImGui_ImplOpenGL2_RenderDrawData(without_vertex_offsets(data, offset_free_, ImGui::GetDrawListSharedData()));
         if (picture != nullptr && w > 0 && h > 0) read_back(w, h, *picture);
         SDL_GL_SwapWindow(window_);
         if (gl_.GetError() == GL_OUT_OF_MEMORY) return std::string("OpenGL ran out of memory");
@@ -182,6 +186,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     GlCalls gl_;
+    OffsetFreeDrawData offset_free_;
     bool platform_ready_ = false;
     bool renderer_ready_ = false;
 };

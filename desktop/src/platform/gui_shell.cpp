@@ -354,14 +354,22 @@ window::QueuedInput queued_input(const SDL_Event& e) {
     }
 }
 
-// Keeps back, in `held`, the events that must wait for the next frame.
-void hold_back_for_next_frame(std::vector<SDL_Event>& events, std::vector<SDL_Event>& held) {
+// Keeps back, in `held`, the events that must wait for the next frame; the key that this frame's
+// first event presses again, if any.
+std::optional<int> hold_back_for_next_frame(std::vector<SDL_Event>& events, std::vector<SDL_Event>& held) {
     std::vector<window::QueuedInput> queue;
     queue.reserve(events.size());
     for (const SDL_Event& e : events) queue.push_back(queued_input(e));
     const std::size_t take = window::events_for_one_frame(queue);
     held.assign(events.begin() + static_cast<std::ptrdiff_t>(take), events.end());
     events.resize(take);
+    return window::pressed_again(std::span(queue).first(take));
+}
+
+// A key the toolkit holds down since an earlier frame counts as pressed in the coming one: it
+// reads a press from the time the key has been down, which then starts again from nothing.
+void press_again(ImGuiIO& io, int key) {
+    if (key >= 0 && key < IM_ARRAYSIZE(io.KeysDownDuration) && io.KeysDown[key]) io.KeysDownDuration[key] = -1.0f;
 }
 
 // `modifiers`: those held when the frame's first event came; the toolkit's own reading of them
@@ -495,7 +503,7 @@ std::optional<std::string> run_gui(const WindowSettings& settings, const LaunchO
     while (running) {
         events.swap(held);
         collect_events(shell, draw_next, events);
-        hold_back_for_next_frame(events, held);
+        const std::optional<int> again = hold_back_for_next_frame(events, held);
         if (!held.empty()) draw_next = true;
         if (shell.repaint_due()) draw_next = true;
         FrameEvents sorted = sort_events(events, modifiers);
@@ -506,6 +514,7 @@ std::optional<std::string> run_gui(const WindowSettings& settings, const LaunchO
         if (!running) break;
         modifiers = sorted.raw.modifiers;
         const bool pointer_gone = pass_events_on(*app, sorted, events);
+        if (again && !events.empty() && sorted.keep[0]) press_again(io, *again);
 
         if (!draw_next) continue;
         draw_next = false;

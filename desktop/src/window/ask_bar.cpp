@@ -105,8 +105,9 @@ void ask_bar(Frame& f, app::Rect area, bool compact, bool& ask) {
     // A question taken from the history, or the box emptied by asking, is there to be edited
     // further: the cursor goes to its end.
     if (box_following_outside_text(kAskBox, app.ask_text, BoxCursor::AtEnd, [&] {
-            return ImGui::InputTextMultiline(kAskBox, &app.ask_text, ImVec2(E, box_h),
-                                             ImGuiInputTextFlags_NoHorizontalScroll);
+            // The editor does not wrap: it scrolls sideways after the cursor, so that what is
+            // typed at the end of a long question stays in view.
+            return ImGui::InputTextMultiline(kAskBox, &app.ask_text, ImVec2(E, box_h));
         }))
         app.history_position.reset();
     if (app.ask_text.empty())

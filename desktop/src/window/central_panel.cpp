@@ -278,11 +278,7 @@ void input_line(Frame& f, app::CapabilityPage& page, std::size_t index, const st
         paint_text_line(d, meaning, p.muted, false, pos.x + name_size + 6, pos.y + 9, 12.5f, name_w - name_size - 6);
         d->PopClipRect();
     }
-    if (name_hovered) {
-        ImGui::BeginTooltip();
-        ImGui::TextUnformatted((row.name + ": " + meaning).c_str());
-        ImGui::EndTooltip();
-    }
+    if (name_hovered) tooltip(row.name + ": " + meaning);
     ImGui::SameLine(0, 6);
     ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(8, 6));
     if (row.input_type == "boolean" || row.input_type == "choice") {

@@ -230,7 +230,12 @@ void enlarged_window(Frame& f) {
     }
     if (!fig.figure.caption.empty()) {
         ImGui::Dummy(ImVec2(0, 4 - ImGui::GetStyle().ItemSpacing.y));
-        label(Face::Regular, 13, p.muted, fig.figure.caption, row_w);
+        // The window grows with its caption: a long one is cut where the window would leave the
+        // screen (20 points of the window's margin and 20 of the screen's below it).
+        const float room = f.screen.height() - 40 - ImGui::GetCursorPosY() - 20;
+        const float line = text_size(Face::Regular, 13, "Ag").y;
+        label(Face::Regular, 13, p.muted,
+              cut_to_height(Face::Regular, 13, fig.figure.caption, row_w, std::max(room, line)), row_w);
     }
     f.region("enlarged", to_rect(ImGui::GetWindowPos(), ImVec2(ImGui::GetWindowPos().x + ImGui::GetWindowWidth(),
                                                                ImGui::GetWindowPos().y + ImGui::GetWindowHeight())));

@@ -13,6 +13,7 @@ namespace {
 struct BoxState {
     bool active = false;
     bool deactivated = false;
+    bool escape = false;  // Escape pressed while the box had the focus
 };
 
 BoxState search_box(Frame& f) {
@@ -38,11 +39,14 @@ BoxState search_box(Frame& f) {
         ImGui::SetKeyboardFocusHere();
         app.focus_search = false;
     }
+    // Escape is taken before the box sees it: the toolkit's editor would put back the text it had
+    // when it took the focus and give the focus up.
+    const bool escape = ImGui::GetActiveID() == ImGui::GetID("##search") && take_key(key_index(ImGuiKey_Escape));
     if (box_following_outside_text("##search", app.search_text, BoxCursor::AtEnd, [&] {
             return ImGui::InputTextWithHint("##search", "Search this model   Ctrl+K", &app.search_text);
         }))
         app.search_selection = 0;
-    BoxState state{ImGui::IsItemActive(), ImGui::IsItemDeactivated()};
+    BoxState state{ImGui::IsItemActive(), ImGui::IsItemDeactivated(), escape};
     ImGui::PopStyleVar(2);
     ImGui::PopStyleColor();
     ImGui::SetCursorScreenPos(ImVec2(pos.x, pos.y + h));
@@ -163,8 +167,8 @@ void navigation_panel(Frame& f, app::Rect area) {
             arrows = true;
             if (app.search_selection > 0) --app.search_selection;
         }
-        if (take_key(key_index(ImGuiKey_Escape))) f.actions.push_back(Action::Search{""});
     }
+    if (box.escape) f.actions.push_back(Action::Search{""});
     if (lost_focus && (key_pressed(key_index(ImGuiKey_Enter)) || key_pressed(key_index(ImGuiKey_KeyPadEnter))) &&
         app.search_selection < hits.size())
         f.actions.push_back(Action::Choose{app.search_selection + 1});

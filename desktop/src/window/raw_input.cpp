@@ -1,6 +1,7 @@
 #include "window/raw_input.hpp"
 
 #include <algorithm>
+#include <optional>
 
 #include "app/app.hpp"
 
@@ -19,7 +20,11 @@ std::size_t events_for_one_frame(std::span<const QueuedInput> queue) {
         switch (e.kind) {
             case Kind::Key:
                 last_key = &e;
-                if (e.repeat) break;
+                if (e.repeat && e.modifier) break;
+                // The display library reports a release and a press of one key within 2 ms as a
+                // repeat and drops the release: the repeat begins a frame of its own, where the
+                // toolkit sees it as a new press (see `pressed_again`).
+                if (e.repeat && i > 0) return i;
                 if (std::find(changed.begin(), changed.end(), e.key) != changed.end()) return i;
                 if (e.modifier) {
                     if (presses > 0 || text) return i;
@@ -46,6 +51,13 @@ std::size_t events_for_one_frame(std::span<const QueuedInput> queue) {
         }
     }
     return queue.size();
+}
+
+std::optional<int> pressed_again(std::span<const QueuedInput> frame) {
+    if (frame.empty()) return std::nullopt;
+    const QueuedInput& e = frame.front();
+    if (e.kind != QueuedInput::Kind::Key || !e.repeat || e.modifier || !e.down) return std::nullopt;
+    return e.key;
 }
 
 void filter_raw_input(bool automation_plan, RawInput& input) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -73,8 +74,14 @@ struct QueuedInput {
 // each other within one frame could act in another order. So a frame ends before a key changes a
 // second time (its release is seen in the next frame), before text that follows another key's
 // press, before a modifier changes after a press or text, and between a click and keys. However
-// slow a frame, every key is seen, in order. The first event is always taken.
+// slow a frame, every key is seen, in order. A repeat of a key other than a modifier begins a frame
+// of its own: the display library gives a release and a press within 2 ms as one repeat, so a
+// repeat may stand for a key pressed again. The first event is always taken.
 std::size_t events_for_one_frame(std::span<const QueuedInput> queue);
+
+// The key of the repeat that begins a frame's events (a key other than a modifier), which the
+// toolkit must see as pressed anew in that frame, although it never saw the key go up.
+std::optional<int> pressed_again(std::span<const QueuedInput> frame);
 
 // Under automation keeps only the screenshot replies, takes the pointer out of the window,
 // releases the modifier keys and forgets hovered and dropped files; otherwise leaves the input.

@@ -7,6 +7,9 @@
 #include <cctype>
 #include <cfloat>
 #include <cmath>
+#include <functional>
+#include <unordered_map>
+#include <vector>
 
 #include "app/text_routines.hpp"
 #include "window/theme.hpp"
@@ -24,22 +27,116 @@ app::Rect clip_rect() {
 
 namespace {
 
-// Wrapped text with its breaks placed between words; the toolkit would also break after a point
-// or comma, splitting numbers. The toolkit still breaks a word longer than the width.
-std::string words_wrapped(ImFont* f, float size, std::string_view text, float wrap_width) {
-    return app::wrap_between_words(text, wrap_width - 1, [&](std::string_view line) {
+// Text wrapped between words (the toolkit would also break after a point or comma, splitting
+// numbers), once per change of the text, its font or its width rather than once per frame: a page
+// with a long list wraps tens of thousands of characters. The toolkit still breaks a word longer
+// than the width.
+struct Wrapped {
+    ImFont* font = nullptr;
+    float size = 0;
+    float width = 0;
+    std::string source;
+    std::string text;                  // the source with blanks turned into line breaks
+    std::vector<std::size_t> starts;   // where each line of `text` starts, and its end
+    std::vector<float> tops;           // each line's top below the first, and the height
+    ImVec2 extent;
+    int used = 0;                      // the frame that last asked for it
+};
+
+struct WrapCache {
+    ImGuiContext* context = nullptr;
+    int frame = -1;
+    std::unordered_multimap<std::size_t, Wrapped> entries;
+};
+WrapCache g_wrap_cache;
+
+std::size_t wrap_key(ImFont* f, float size, float width, std::string_view text) {
+    std::size_t h = std::hash<std::string_view>{}(text);
+    for (std::size_t part : {std::hash<const void*>{}(f), std::hash<float>{}(size), std::hash<float>{}(width)})
+        h ^= part + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+    return h;
+}
+
+const Wrapped& wrapped(ImFont* f, float size, std::string_view text, float wrap_width) {
+    WrapCache& cache = g_wrap_cache;
+    ImGuiContext* context = ImGui::GetCurrentContext();
+    const int frame = ImGui::GetFrameCount();
+    if (cache.context != context || frame < cache.frame) {
+        cache.entries.clear();
+        cache.context = context;
+    }
+    if (frame != cache.frame) {
+        cache.frame = frame;
+        // Texts not drawn in the last frame are dropped once many have gathered (a window being
+        // resized asks for every width once).
+        if (cache.entries.size() > 256)
+            std::erase_if(cache.entries, [&](const auto& e) { return e.second.used < frame - 1; });
+    }
+    const std::size_t key = wrap_key(f, size, wrap_width, text);
+    auto [first, last] = cache.entries.equal_range(key);
+    for (auto it = first; it != last; ++it) {
+        Wrapped& w = it->second;
+        if (w.font == f && w.size == size && w.width == wrap_width && w.source == text) {
+            w.used = frame;
+            return w;
+        }
+    }
+    Wrapped w;
+    w.font = f;
+    w.size = size;
+    w.width = wrap_width;
+    w.source = std::string(text);
+    w.text = app::wrap_between_words(text, wrap_width - 1, [&](std::string_view line) {
         return f->CalcTextSizeA(size, FLT_MAX, 0, line.data(), line.data() + line.size()).x;
     });
+    w.extent = f->CalcTextSizeA(size, FLT_MAX, wrap_width, w.text.data(), w.text.data() + w.text.size());
+    float top = 0;
+    for (std::size_t start = 0;;) {
+        std::size_t end = w.text.find('\n', start);
+        if (end == std::string::npos) end = w.text.size();
+        w.starts.push_back(start);
+        w.tops.push_back(top);
+        top += f->CalcTextSizeA(size, FLT_MAX, wrap_width, w.text.data() + start, w.text.data() + end).y;
+        if (end == w.text.size()) break;
+        start = end + 1;
+    }
+    w.starts.push_back(w.text.size() + 1);
+    w.tops.push_back(top);
+    w.used = frame;
+    return cache.entries.emplace(key, std::move(w))->second;
+}
+
+// At most this many bytes go to the toolkit in one call: it reserves four vertices a byte at
+// once, and one call may not pass 65,536 vertices with 16-bit indices.
+constexpr std::size_t kTextBytesPerCall = 8000;
+
+// The lines of wrapped text that meet the draw list's clip rectangle, painted a few lines at a
+// time: the toolkit would otherwise emit every line above the visible part as well.
+void paint_wrapped(ImDrawList* draw, ImFont* f, float size, ImVec2 pos, ImU32 colour, const Wrapped& w) {
+    const ImVec2 clip_min = draw->GetClipRectMin(), clip_max = draw->GetClipRectMax();
+    const std::size_t lines = w.starts.size() - 1;
+    const float* tops = w.tops.data();
+    std::size_t line = static_cast<std::size_t>(std::upper_bound(tops, tops + lines, clip_min.y - pos.y) - tops);
+    line = line > 0 ? line - 1 : 0;
+    while (line < lines && pos.y + tops[line] <= clip_max.y) {
+        std::size_t end = line + 1;
+        while (end < lines && pos.y + tops[end] <= clip_max.y &&
+               w.starts[end + 1] - 1 - w.starts[line] <= kTextBytesPerCall)
+            ++end;
+        const char* begin = w.text.data() + w.starts[line];
+        const char* stop = w.text.data() + w.starts[end] - 1;
+        // A single line longer than a call may take is cut; a line is never that wide on screen.
+        if (static_cast<std::size_t>(stop - begin) > kTextBytesPerCall) stop = begin + kTextBytesPerCall;
+        draw->AddText(f, size, ImVec2(pos.x, pos.y + tops[line]), colour, begin, stop, w.width);
+        line = end;
+    }
 }
 
 }  // namespace
 
 ImVec2 text_size(Face face, float size, std::string_view text, float wrap_width) {
     ImFont* f = font_for(face, size);
-    if (wrap_width > 0) {
-        std::string wrapped = words_wrapped(f, size, text, wrap_width);
-        return f->CalcTextSizeA(size, FLT_MAX, wrap_width, wrapped.data(), wrapped.data() + wrapped.size());
-    }
+    if (wrap_width > 0) return wrapped(f, size, text, wrap_width).extent;
     return f->CalcTextSizeA(size, FLT_MAX, wrap_width, text.data(), text.data() + text.size());
 }
 
@@ -58,11 +155,33 @@ void paint_text(ImDrawList* draw, Face face, float size, ImVec2 pos, Colour colo
     if (text.empty()) return;
     ImFont* f = font_for(face, size);
     if (wrap_width > 0) {
-        std::string wrapped = words_wrapped(f, size, text, wrap_width);
-        draw->AddText(f, size, pos, im(colour), wrapped.data(), wrapped.data() + wrapped.size(), wrap_width);
+        paint_wrapped(draw, f, size, pos, im(colour), wrapped(f, size, text, wrap_width));
         return;
     }
     draw->AddText(f, size, pos, im(colour), text.data(), text.data() + text.size(), wrap_width);
+}
+
+std::string cut_to_height(Face face, float size, std::string_view text, float wrap_width, float max_height) {
+    ImFont* f = font_for(face, size);
+    const Wrapped& w = wrapped(f, size, text, wrap_width);
+    if (w.extent.y <= max_height) return std::string(text);
+    const std::size_t lines = w.starts.size() - 1;
+    // The last line shown: the lowest that still ends within the height, the first at least.
+    std::size_t last = 0;
+    while (last + 1 < lines && w.tops[last + 2] <= max_height) ++last;
+    // The wrapped text has the source's bytes, its blanks turned into breaks: offsets are shared.
+    const std::size_t begin = w.starts[last], end = w.starts[last + 1] - 1;
+    const std::string_view head = text.substr(0, begin);
+    const std::string_view line = text.substr(begin, end - begin);
+    const std::size_t total = app::char_count(text);
+    const std::string_view ellipsis = "\u2026";
+    const std::string widest_note = app::left_out_note(total);
+    const float room = wrap_width - 1 - f->CalcTextSizeA(size, FLT_MAX, 0, widest_note.c_str()).x -
+                       f->CalcTextSizeA(size, FLT_MAX, 0, ellipsis.data(), ellipsis.data() + ellipsis.size()).x;
+    std::string cut = ellipsize_in(f, size, line, std::max(room, 10.0f));
+    if (!cut.ends_with(ellipsis)) cut += ellipsis;
+    const std::size_t kept = app::char_count(head) + app::char_count(cut) - 1;
+    return std::string(head) + cut + app::left_out_note(total - kept);
 }
 
 void paint_text_line(ImDrawList* draw, std::string_view text, Colour colour, bool bold, float x, float y, float size,
@@ -186,14 +305,17 @@ std::string upper(std::string_view text) {
 
 void section_label(Colour colour, std::string_view text) { label(Face::Bold, 11.5f, colour, upper(text)); }
 
+void tooltip(std::string_view text) {
+    const std::string shown = app::cut_with_count(text, kTooltipChars);
+    ImGui::BeginTooltip();
+    ImGui::PushTextWrapPos(ImGui::GetFontSize() * 30);
+    ImGui::TextUnformatted(shown.data(), shown.data() + shown.size());
+    ImGui::PopTextWrapPos();
+    ImGui::EndTooltip();
+}
+
 void hover_text(std::string_view text) {
-    if (ImGui::IsItemHovered()) {
-        ImGui::BeginTooltip();
-        ImGui::PushTextWrapPos(ImGui::GetFontSize() * 30);
-        ImGui::TextUnformatted(text.data(), text.data() + text.size());
-        ImGui::PopTextWrapPos();
-        ImGui::EndTooltip();
-    }
+    if (ImGui::IsItemHovered()) tooltip(text);
 }
 
 Response spinner(Colour colour, float size) {

@@ -34,6 +34,10 @@ std::string ellipsize(Face face, float size, std::string_view text, float max_wi
 // The same in a font of the caller's.
 std::string ellipsize_in(ImFont* font, float size, std::string_view text, float max_width);
 
+// The text as it fits into `max_height` when wrapped at `wrap_width`: whole when it does, else its
+// lines up to the last that fits, that line cut with "…" and the count of characters left out.
+std::string cut_to_height(Face face, float size, std::string_view text, float wrap_width, float max_height);
+
 // Paints one line with its top-left corner at (x, y), cut with "…" at max(max_width, 10).
 void paint_text_line(ImDrawList* draw, std::string_view text, Colour colour, bool bold, float x, float y, float size,
                      float max_width);
@@ -82,7 +86,13 @@ bool text_box(const char* id, const char* hint, std::string& text);
 // The toolkit's drop-down list, at most kDropdownMaxHeight high; ImGui::EndCombo closes it.
 bool begin_dropdown(const char* id, const char* shown);
 
-// Tooltip while the last item is hovered.
+// A tooltip holds at most this many characters of its text, then "…" and the count left out, so
+// that it stays on the screen and within what the toolkit draws in one piece.
+inline constexpr std::size_t kTooltipChars = 1000;
+
+// A tooltip with the text, cut to kTooltipChars.
+void tooltip(std::string_view text);
+// The tooltip while the last item is hovered.
 void hover_text(std::string_view text);
 
 }  // namespace kalvor::window

@@ -2,15 +2,23 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "app/data_folder.hpp"
 #include "test_files.hpp"
+
+// glibc's report of a failed assertion, which the program replaces (declared by <assert.h> only
+// without NDEBUG).
+extern "C" [[noreturn]] void __assert_fail(const char* assertion, const char* file, unsigned int line,
+                                           const char* function) noexcept;
 
 namespace {
 
@@ -185,6 +193,36 @@ TEST(CrashReportDeathTest, PanicHookWritesReportAndLogLine) {
             std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+// A failed assertion of a library (the toolkit's draw-list check here) leaves a report like a
+// panic. The child process writes into a folder the parent made and passed on in its environment.
+TEST(CrashReportDeathTest, FailedAssertionWritesReport) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    std::optional<TempDir> made;
+    if (!std::getenv("KALVOR_TEST_ASSERT_HOME")) {
+        made.emplace();
+        ::setenv("KALVOR_TEST_ASSERT_HOME", made->path.c_str(), 1);
+    }
+    const fs::path home = std::getenv("KALVOR_TEST_ASSERT_HOME");
+    EXPECT_EXIT(
+        {
+            ::setenv("XDG_DATA_HOME", home.c_str(), 1);
+            install_panic_hook();
+            __assert_fail("draw_list->_VtxCurrentIdx < (1 << 16)", "imgui.cpp", 4300, "AddDrawListToDrawData");
+        },
+        ::testing::KilledBySignal(SIGABRT), "imgui.cpp:4300: AddDrawListToDrawData: Assertion");
+    ::unsetenv("KALVOR_TEST_ASSERT_HOME");
+    std::vector<fs::path> reports;
+    for (const auto& e : fs::directory_iterator(home / "kalvor"))
+        if (e.path().filename().string().starts_with("crash-")) reports.push_back(e.path());
+    ASSERT_EQ(reports.size(), 1u);
+    const std::string report = read(reports[0]);
+    EXPECT_NE(report.find("kind: panic\nthread: main\nmessage: assertion failed: draw_list->_VtxCurrentIdx < (1 << 16) "
+                          "(in AddDrawListToDrawData)\nat: imgui.cpp:4300:0\n"),
+              std::string::npos)
+        << report;
+    EXPECT_NE(read(home / "kalvor" / "kalvor.log").find("panic in thread main: assertion failed: "), std::string::npos);
 }
 
 }  // namespace

@@ -47,6 +47,28 @@ TEST(DisplayValue, CutAfter1500Characters) {
     EXPECT_EQ(char_count(greek), 1500u);
 }
 
+// Counts worked by hand: what is left out is the total less the limit, in characters.
+TEST(CutWithCount, FirstCharactersThenTheCountLeftOut) {
+    std::string theta4;
+    for (int i = 0; i < 4; ++i) theta4 += "\u03b8";
+    struct Case {
+        std::string in;
+        std::size_t limit;
+        std::string out;
+    };
+    const std::vector<Case> cases = {
+        {"", 0, ""},
+        {"abc", 3, "abc"},
+        {"abcd", 3, "abc\u2026 (1 more character)"},
+        {"abcdef", 3, "abc\u2026 (3 more characters)"},
+        {"abc", 0, "\u2026 (3 more characters)"},
+        {theta4, 3, "\u03b8\u03b8\u03b8\u2026 (1 more character)"},  // characters, not bytes
+        {theta4, 4, theta4},
+        {std::string(51234, 'x'), 1000, std::string(1000, 'x') + "\u2026 (50,234 more characters)"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(cut_with_count(c.in, c.limit), c.out) << c.in.size() << " " << c.limit;
+}
+
 TEST(TrimSpace, UnicodeBlanks) {
     EXPECT_EQ(trim_space("  a b\t\n"), "a b");
     EXPECT_EQ(trim_space("\u00a0x\u3000"), "x");

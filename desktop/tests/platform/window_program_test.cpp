@@ -4,15 +4,20 @@
 // xvfb-run, where the inner tests (skipped elsewhere) do the work.
 #include <cairo.h>
 #include <gtest/gtest.h>
+#include <SDL.h>
+#include <imgui_internal.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cfloat>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -21,6 +26,8 @@
 #include <vector>
 
 #include "app/app.hpp"
+#include "app/app_ops.hpp"
+#include "app/capability_form.hpp"
 #include "app/renderer.hpp"
 #include "automation/executor.hpp"
 #include "automation/launch_options.hpp"
@@ -28,6 +35,7 @@
 #include "child_process.hpp"
 #include "platform/gui_shell.hpp"
 #include "platform/launch.hpp"
+#include "window/fonts.hpp"
 #include "test_files.hpp"
 #include "xvfb.hpp"
 
@@ -577,6 +585,432 @@ TEST_P(WindowInside, TheAskBoxUnderAPersonsKeys) {
         EXPECT_TRUE(kalvor::write_png(shots_folder() / file, image.width, image.height, image.pixels.data())) << file;
     }
     EXPECT_EQ(shots.size(), 4u);
+}
+
+// A person's keys pressed 1 ms apart while every frame takes 250 ms: the display library reports a
+// key released and pressed again within 2 ms as a repeat, and the second Backspace used to be
+// lost. In a number box, the ask box and the search box; then Escape in the search box empties it
+// and keeps the focus (the box used to put back the text it had when clicked, and lose the focus).
+TEST_P(WindowInside, KeysFasterThanTheFramesAllLand) {
+    if (!on_path("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    using kalvor::app::App;
+    using kalvor::app::Shell;
+    TempDir t;
+    kalvor::LaunchOptions options;
+    options.open = "bayesian_statistics/beta_credible_interval";
+    options.theme = "dark";
+    const kalvor::platform::WindowSettings settings = test_window("KALVOR fast keys test", GetParam());
+    PersonsHand hand{t.path / "xdotool.log", settings.title};
+
+    enum class Box { Level, Ask, Search };
+    struct Step {
+        const char* click;  // the region clicked first, if any
+        float inset;        // from the region's right edge, 0 for its middle
+        std::vector<std::string> keys;
+        bool slow;
+        Box box;
+        std::string expected;
+        const char* shot;
+    };
+    const std::vector<std::string> select_all{"sleep", "0.2", "keydown", "ctrl", "keydown", "a", "sleep", "0.2",
+                                              "keyup", "a", "keyup", "ctrl"};
+    auto then = [](std::vector<std::string> a, const std::vector<std::string>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const std::vector<std::string> letters{"key", "--delay", "1", "a", "b", "c", "d", "e", "f", "BackSpace",
+                                           "BackSpace", "X"};
+    const std::vector<Step> steps = {
+        {"input:level", 30,
+         then(select_all, {"key", "--delay", "1", "0", "period", "9", "5", "BackSpace", "BackSpace", "7"}), true,
+         Box::Level, "0.7", nullptr},
+        {"ask_box", 0, letters, true, Box::Ask, "abcdX", nullptr},
+        {"search_box", 0, letters, true, Box::Search, "abcdX", nullptr},
+        {nullptr, 0, {"key", "Escape"}, true, Box::Search, "", nullptr},
+        {nullptr, 0, {"type", "--delay", "20", "beta"}, false, Box::Search, "beta", nullptr},
+        {"ask_box", 0, {}, false, Box::Ask, "abcdX", nullptr},
+        {"search_box", 0, {"type", "--delay", "20", " prior"}, false, Box::Search, "beta prior", "before-escape"},
+        {nullptr, 0, {"key", "Escape"}, true, Box::Search, "", "after-escape"},
+        {nullptr, 0, {"type", "--delay", "20", "x"}, false, Box::Search, "x", nullptr},
+    };
+    auto text_of = [](const App& app, Box box) {
+        if (box == Box::Ask) return app.ask_text;
+        if (box == Box::Search) return app.search_text;
+        if (const auto* page = kalvor::app::capability_page(app.page))
+            for (const auto& r : page->form.rows)
+                if (r.name == "level") return r.value;
+        return std::string("(no row)");
+    };
+    std::vector<std::string> seen;
+    std::map<std::string, kalvor::app::RgbaImage> shots;
+    const char* shot_wanted = nullptr;
+    std::size_t next = 0;
+    bool clicked = false, slow = false;
+    int wait_frames = 0, frames_waited = 0;
+    const auto deadline = Clock::now() + std::chrono::seconds(300);
+    kalvor::platform::RunLimits limits;
+    limits.continuous = true;
+    limits.before_frame = [&](App& app, Shell& shell, int frame) {
+        if (auto taken = shell.take_screenshot(); taken && shot_wanted) {
+            shots[shot_wanted] = std::move(*taken);
+            shot_wanted = nullptr;
+        }
+        if (Clock::now() > deadline) {
+            shell.close_window();
+            return;
+        }
+        if (slow) slow_frame();
+        if (hand.busy() || frame < 5 || shot_wanted || wait_frames-- > 0) return;
+        wait_frames = 0;
+        if (next == 0) {
+            const auto* page = kalvor::app::capability_page(app.page);
+            if (!page || page->computing || !page->result) return;  // the answer moves the inputs down
+        }
+        if (next > 0 && seen.size() < next) {
+            // Every key has reached the window once its text is right; a wrong text stays wrong.
+            const Step& done = steps[next - 1];
+            const std::string now = text_of(app, done.box);
+            if (now != done.expected && ++frames_waited < (done.slow ? 40 : 400)) return;
+            frames_waited = 0;
+            seen.push_back(now);
+            slow = false;
+            if (done.shot) {
+                shot_wanted = done.shot;
+                shell.request_screenshot();
+            }
+            return;
+        }
+        if (next == steps.size()) {
+            shell.close_window();
+            return;
+        }
+        const Step& step = steps[next];
+        if (step.click && !clicked) {
+            clicked = hand.click(app, shell, step.click, step.inset, {});
+            wait_frames = 3;
+            return;
+        }
+        clicked = false;
+        slow = step.slow;
+        if (!step.keys.empty()) hand.act(step.keys);
+        ++next;
+    };
+    ASSERT_EQ(kalvor::platform::run_gui(settings, options, limits), std::nullopt);
+    EXPECT_EQ(hand.status, 0) << read(t.path / "xdotool.log");
+    std::vector<std::string> expected;
+    for (const Step& s : steps) expected.push_back(s.expected);
+    EXPECT_EQ(seen, expected);
+    for (const auto& [name, image] : shots) {
+        const std::string file = "fast-keys-" + name + "-" + GetParam().name + ".png";
+        EXPECT_TRUE(kalvor::write_png(shots_folder() / file, image.width, image.height, image.pixels.data())) << file;
+    }
+    EXPECT_EQ(shots.size(), 2u);
+}
+
+// A question of 500 characters in the ask box, its first 440 pasted (Ctrl+V) and the rest typed:
+// the box follows the cursor, so the end of the question, where the person types, stays in view
+// (it used to stop at about 145). Pasting spares a frame a character.
+TEST_P(WindowInside, ALongQuestionKeepsItsEndInView) {
+    if (!on_path("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    using kalvor::app::App;
+    using kalvor::app::Shell;
+    TempDir t;
+    kalvor::LaunchOptions options;
+    const kalvor::platform::WindowSettings settings = test_window("KALVOR long question test", GetParam());
+    PersonsHand hand{t.path / "xdotool.log", settings.title};
+    std::string question = "What is the posterior of a beta prior";
+    for (int i = 0; question.size() < 494; ++i) question += " and then " + std::to_string(i);
+    question.resize(494);
+    question += " END?";
+    question.insert(0, 500 - question.size(), 'Q');
+    ASSERT_EQ(question.size(), 500u);
+
+    int step = 0, wait_frames = 0;
+    float scroll = -1, end_x = -1, box_width = -1;
+    std::optional<kalvor::app::RgbaImage> shot;
+    const auto deadline = Clock::now() + std::chrono::seconds(300);
+    kalvor::platform::RunLimits limits;
+    limits.continuous = true;
+    limits.before_frame = [&](App& app, Shell& shell, int frame) {
+        if (auto taken = shell.take_screenshot()) shot = std::move(taken);
+        if (Clock::now() > deadline) {
+            shell.close_window();
+            return;
+        }
+        if (hand.busy() || frame < 5 || wait_frames-- > 0) return;
+        wait_frames = 0;
+        switch (step) {
+            case 0:
+                SDL_SetClipboardText(question.substr(0, 440).c_str());
+                if (hand.click(app, shell, "ask_box", 200,
+                               {"sleep", "0.2", "key", "ctrl+v", "type", "--delay", "1", question.substr(440)}))
+                    ++step;
+                break;
+            case 1: {
+                if (app.ask_text != question) break;
+                // The box's editor state: how far it scrolled sideways, and where the text ends.
+                const ImGuiContext& g = *ImGui::GetCurrentContext();
+                const ImGuiInputTextState& state = g.InputTextState;
+                if (state.ID == 0 || state.ID != g.ActiveId) break;
+                ImFont* font = kalvor::window::font_for(kalvor::window::Face::Regular, 15.5f);
+                end_x = font->CalcTextSizeA(font->FontSize, FLT_MAX, 0, question.c_str()).x;
+                scroll = state.ScrollX;
+                if (const kalvor::app::Rect* r = app.screen.region("ask_box")) box_width = r->width() - 16 - 10 - 96 - 12;
+                shell.request_screenshot();
+                wait_frames = 2;
+                ++step;
+                break;
+            }
+            case 2:
+                if (shot) shell.close_window();
+                break;
+        }
+    };
+    ASSERT_EQ(kalvor::platform::run_gui(settings, options, limits), std::nullopt);
+    EXPECT_EQ(hand.status, 0) << read(t.path / "xdotool.log");
+    ASSERT_EQ(step, 2) << "the question did not arrive whole";
+    EXPECT_GT(box_width, 100);
+    EXPECT_GT(end_x, 2 * box_width);
+    // The end of the text (and the cursor there) lies inside the box's width.
+    EXPECT_GE(end_x - scroll, 0) << end_x << " " << scroll;
+    EXPECT_LE(end_x - scroll, box_width) << end_x << " " << scroll << " " << box_width;
+    ASSERT_TRUE(shot.has_value());
+    const std::string file = std::string("long-question-") + GetParam().name + ".png";
+    EXPECT_TRUE(kalvor::write_png(shots_folder() / file, shot->width, shot->height, shot->pixels.data())) << file;
+}
+
+// List capabilities at the longest lists their inputs accept: per input, the text of entry i of n
+// (a row of a matrix for the input named as the matrix).
+struct LongList {
+    const char* capability;
+    std::vector<std::pair<const char*, std::function<std::string(std::size_t, std::size_t)>>> rows;
+    std::size_t n;
+    const char* matrix = "";
+};
+
+std::string list_text(std::size_t n, const std::function<std::string(std::size_t, std::size_t)>& entry) {
+    std::string out;
+    out.reserve(n * 8);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i) out += ", ";
+        out += entry(i, n);
+    }
+    return out;
+}
+
+std::string number(double x) {
+    char buf[32];
+    return std::string(buf, std::to_chars(buf, buf + sizeof buf, x).ptr);
+}
+
+const std::vector<LongList>& long_lists() {
+    const auto varied = [](std::size_t i, std::size_t) { return number(1.0 + static_cast<double>(i % 7) / 10.0); };
+    const auto uniform = [](std::size_t, std::size_t n) { return number(1.0 / static_cast<double>(n)); };
+    const auto half = [](std::size_t, std::size_t) { return std::string("0.5"); };
+    const auto one = [](std::size_t, std::size_t) { return std::string("1"); };
+    const auto count = [](std::size_t i, std::size_t) { return std::to_string(i % 5); };
+    const auto tenth = [](std::size_t, std::size_t) { return std::string("0.1"); };
+    const auto loss_rows = [](std::size_t i, std::size_t n) {
+        return "[" + list_text(n, [i](std::size_t j, std::size_t) { return std::to_string((i * 7 + j * 3) % 11); }) +
+               "]";
+    };
+    static const std::vector<LongList> lists = {
+        {"sobol_indices_g_function",
+         {{"a", [](std::size_t i, std::size_t) { return std::to_string(i < 5 ? i : 50 + i % 50); }}},
+         50000},
+        {"normal_normal_posterior", {{"data", varied}}, 100000},
+        {"monte_carlo_integration", {{"values", varied}}, 100000},
+        {"gamma_poisson_posterior", {{"counts", count}}, 100000},
+        {"discrete_bayes_posterior", {{"priors", uniform}, {"likelihoods", half}}, 50000},
+        {"total_probability", {{"priors", uniform}, {"conditionals", half}}, 100000},
+        {"posterior_model_probabilities",
+         {{"log_evidences", [](std::size_t i, std::size_t) { return std::to_string(-static_cast<int>(i % 5)); }}},
+         50000},
+        {"uncertainty_sum", {{"values", varied}, {"uncertainties", tenth}, {"coefficients", one}}, 100000},
+        {"inverse_variance_weighted_mean", {{"values", varied}, {"uncertainties", tenth}}, 100000},
+        {"dirichlet_multinomial_posterior", {{"alpha", one}, {"counts", count}}, 10000},
+        {"stratified_sampling_estimate",
+         {{"weights", uniform},
+          {"means", varied},
+          {"sds", one},
+          {"sizes", [](std::size_t, std::size_t) { return std::string("10"); }}},
+         10000},
+        {"sobol_indices_linear_model", {{"coefficients", varied}, {"sds", one}}, 50000},
+        {"bayes_action_minimum_expected_loss", {{"losses", loss_rows}, {"probabilities", uniform}}, 300, "losses"},
+    };
+    return lists;
+}
+
+// The pointer resting on each figure of a page with the longest list its capability accepts, and
+// on the answer's value: each shows its tooltip, cut to a bounded length, and the window goes on.
+// The toolkit used to abort on a caption or value of tens of thousands of characters (its 16-bit
+// indices). The whole table on the direct OpenGL renderer, which draws without vertex offsets of
+// its own; the two longest texts on the others. Pictures of the G-function's tooltips and of its
+// enlarged figure with the caption cut to the screen.
+TEST_P(WindowInside, TooltipsOfTheLongestLists) {
+    if (!on_path("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    using kalvor::app::App;
+    using kalvor::app::Shell;
+    TempDir t;
+    kalvor::LaunchOptions options;
+    const kalvor::platform::WindowSettings settings = test_window("KALVOR tooltip test", GetParam());
+    PersonsHand hand{t.path / "xdotool.log", settings.title};
+    const bool whole_table = std::string(GetParam().name) == "gldirect";
+    std::vector<const LongList*> cases;
+    for (const LongList& l : long_lists())
+        if (whole_table || cases.size() < 2) cases.push_back(&l);
+
+    struct Seen {
+        std::string capability;
+        bool solved = false;
+        std::size_t targets = 0, tooltips = 0;
+    };
+    std::vector<Seen> seen;
+    std::map<std::string, kalvor::app::RgbaImage> shots;
+    const char* shot_wanted = nullptr;
+    std::size_t index = 0, target = 0;
+    enum class Stage { Open, Answer, Rest, Look, Enlarge, Done } stage = Stage::Open;
+    int wait_frames = 0, frames_waited = 0;
+    const auto deadline = Clock::now() + std::chrono::seconds(whole_table ? 900 : 300);
+    auto tooltip_shown = [] {
+        ImGuiWindow* tip = ImGui::FindWindowByName("##Tooltip_00");
+        return tip != nullptr && tip->WasActive;
+    };
+    kalvor::platform::RunLimits limits;
+    limits.continuous = true;
+    limits.before_frame = [&](App& app, Shell& shell, int frame) {
+        if (auto taken = shell.take_screenshot(); taken && shot_wanted) {
+            shots[shot_wanted] = std::move(*taken);
+            shot_wanted = nullptr;
+        }
+        if (Clock::now() > deadline) {
+            shell.close_window();
+            return;
+        }
+        if (hand.busy() || frame < 5 || shot_wanted || wait_frames-- > 0) return;
+        wait_frames = 0;
+        auto* page = kalvor::app::capability_page(app.page);
+        const bool first_case = index == 0;
+        switch (stage) {
+            case Stage::Open: {
+                if (index == cases.size()) {
+                    shell.close_window();
+                    return;
+                }
+                const LongList& c = *cases[index];
+                kalvor::app::open_capability(app, shell, "bayesian_statistics", c.capability, false);
+                page = kalvor::app::capability_page(app.page);
+                ASSERT_NE(page, nullptr) << c.capability;
+                for (const auto& [row, entry] : c.rows) {
+                    kalvor::InputRow* r = page->form.find_row(row);
+                    ASSERT_NE(r, nullptr) << c.capability << " " << row;
+                    r->value = list_text(c.n, entry);
+                    if (std::string_view(row) == c.matrix) r->value = "[" + r->value + "]";
+                }
+                kalvor::app::start_compute(app, shell);
+                seen.push_back({c.capability});
+                stage = Stage::Answer;
+                target = 0;
+                frames_waited = 0;
+                break;
+            }
+            case Stage::Answer: {
+                if (!page || page->computing || !page->result) break;
+                bool drawn = true;
+                for (const auto& fig : page->figures) drawn = drawn && fig.small.texture;
+                if (!drawn && ++frames_waited < 2000) break;
+                seen.back().solved = page->result->solved;
+                stage = Stage::Rest;
+                break;
+            }
+            case Stage::Rest: {
+                // Targets: each figure (one at a time when the card shows tabs), then the value.
+                const std::size_t figures = page->figures.size();
+                if (target > figures) {
+                    stage = first_case ? Stage::Enlarge : Stage::Open;
+                    if (!first_case) ++index;
+                    break;
+                }
+                std::string region = "answer";
+                float x = 0, y = 0;
+                if (target < figures) {
+                    if (app.screen.figures_one_at_a_time && page->selected_figure != target) {
+                        page->selected_figure = target;
+                        wait_frames = 2;
+                        break;
+                    }
+                    const kalvor::app::Rect* r = app.screen.region("figure:" + std::to_string(target + 1));
+                    if (!r) {
+                        ++target;
+                        break;
+                    }
+                    x = (r->left + r->right) / 2;
+                    y = (r->top + r->bottom) / 2;
+                } else {
+                    // The value stands at the left of the answer card, on the row of the Copy button.
+                    const kalvor::app::Rect* card = app.screen.region("answer");
+                    const kalvor::app::Rect* copy = app.screen.region("copy_button");
+                    if (!card || !copy || !page->result->solved) {
+                        ++target;
+                        break;
+                    }
+                    x = card->left + 18 + 30;
+                    y = (copy->top + copy->bottom) / 2;
+                }
+                // The last point of the way comes as a hand's motion: a pointer only warped there
+                // stays unseen by the display library's reading of the global pointer.
+                const float ppp = shell.pixels_per_point();
+                hand.act({"mousemove", "--window", "%1", std::to_string(int(x * ppp) - 1), std::to_string(int(y * ppp)),
+                          "mousemove_relative", "1", "0"});
+                ++seen.back().targets;
+                stage = Stage::Look;
+                wait_frames = 3;
+                frames_waited = 0;
+                break;
+            }
+            case Stage::Look:
+                if (!tooltip_shown() && ++frames_waited < 30) break;
+                seen.back().tooltips += tooltip_shown();
+                if (first_case && (target == 0 || target == page->figures.size())) {
+                    shot_wanted = target == 0 ? "figure" : "value";
+                    shell.request_screenshot();
+                }
+                ++target;
+                stage = Stage::Rest;
+                break;
+            case Stage::Enlarge:
+                if (!app.enlarged_figure) {
+                    hand.act({"mousemove", "--window", "%1", "4", "5", "mousemove_relative", "1", "0"});
+                    app.enlarged_figure = 0;
+                    wait_frames = 5;
+                    break;
+                }
+                shot_wanted = "enlarged";
+                shell.request_screenshot();
+                stage = Stage::Done;
+                break;
+            case Stage::Done:
+                app.enlarged_figure.reset();
+                ++index;
+                stage = Stage::Open;
+                break;
+        }
+    };
+    ASSERT_EQ(kalvor::platform::run_gui(settings, options, limits), std::nullopt);
+    EXPECT_EQ(hand.status, 0) << read(t.path / "xdotool.log");
+    ASSERT_EQ(seen.size(), cases.size());
+    for (const Seen& s : seen) {
+        EXPECT_TRUE(s.solved) << s.capability;
+        std::printf("[ %s ] %s: %zu of %zu tooltips shown\n", GetParam().name, s.capability.c_str(), s.tooltips,
+                    s.targets);
+        EXPECT_GE(s.targets, 1u) << s.capability;
+        EXPECT_EQ(s.tooltips, s.targets) << s.capability;
+    }
+    for (const auto& [name, image] : shots) {
+        const std::string file = "long-list-" + name + "-" + GetParam().name + ".png";
+        EXPECT_TRUE(kalvor::write_png(shots_folder() / file, image.width, image.height, image.pixels.data())) << file;
+    }
+    EXPECT_EQ(shots.size(), 3u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, WindowInside,

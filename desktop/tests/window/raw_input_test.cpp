@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -89,9 +90,17 @@ TEST(KeysOfASlowFrame, EveryKeyIsSeenDownInOneFrameAndUpInALaterOne) {
         {"two letters typed",
          {Q::press(kA), Q::text(), Q::release(kA), Q::press(kB), Q::text(), Q::release(kB)},
          {2, 3, 1}},
-        {"a letter held until it repeats",
+        {"a letter held until it repeats: each repeat a press of its own frame",
          {Q::press(kX), Q::text(), repeat(kX), Q::text(), repeat(kX), Q::text(), Q::release(kX)},
-         {6, 1}},
+         {2, 2, 2, 1}},
+        // The display library's report of Backspace released and pressed again within 2 ms.
+        {"Backspace typed twice within 2 ms, then X",
+         {Q::press(kBackspace), repeat(kBackspace), Q::release(kBackspace), Q::press(kX), Q::text(), Q::release(kX)},
+         {1, 1, 3, 1}},
+        {"a repeat that follows no press", {repeat(kBackspace), Q::release(kBackspace)}, {1, 1}},
+        {"the repeat of a held modifier never ends a frame",
+         {modifier(kShift, true), {QueuedInput::Kind::Key, kShift, true, true, true}, Q::press(kA), Q::text()},
+         {4}},
         {"text of a key pressed while another is held waits",
          {Q::press(kEnd), Q::press(kSeven), Q::text(), Q::release(kSeven), Q::release(kEnd)},
          {2, 3}},
@@ -114,6 +123,26 @@ TEST(KeysOfASlowFrame, EveryKeyIsSeenDownInOneFrameAndUpInALaterOne) {
         {"other events never end a frame", {other(), Q::press(kA), other(), Q::text(), other(), Q::release(kA)}, {5, 1}},
     };
     for (const Case& c : cases) EXPECT_EQ(frames_of(c.queue), c.frames) << c.what;
+}
+
+// The toolkit must see a key pressed anew when a frame begins with its repeat (it never saw the
+// key go up); a modifier's repeat, a fresh press and a repeat later in the frame do not count.
+TEST(KeysOfASlowFrame, ARepeatBeginningAFrameIsPressedAgain) {
+    using Q = QueuedInput;
+    struct Case {
+        std::string what;
+        std::vector<QueuedInput> frame;
+        std::optional<int> key;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", {}, std::nullopt},
+        {"a repeat of Backspace", {repeat(kBackspace)}, kBackspace},
+        {"a repeat of X with its text", {repeat(kX), Q::text()}, kX},
+        {"a fresh press", {Q::press(kX), Q::text()}, std::nullopt},
+        {"a held Shift", {{QueuedInput::Kind::Key, kShift, true, true, true}}, std::nullopt},
+        {"text first", {Q::text(), repeat(kX)}, std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(pressed_again(c.frame), c.key) << c.what;
 }
 
 }  // namespace
