@@ -245,7 +245,20 @@ void draw_axes(std::string& out, const std::optional<PlotAxis>& x_axis, const st
         std::vector<double> values;
         for (double v : tick_values(*y_axis))
             if (std::isfinite(axis_position(*y_axis, v))) values.push_back(v);
-        const std::vector<std::string> labels = tick_labels(values);
+        std::vector<std::string> labels = tick_labels(values);
+        // Labels that need more digits than the room left of the frame holds (it ends at the y title)
+        // are written as differences from the lowest tick, which is written once above them.
+        constexpr double kYLabelRoom = 90 - 22;
+        double widest = 0;
+        for (const std::string& label : labels) widest = std::max(widest, drawn_text_width("quorinp-t", label));
+        if (widest > kYLabelRoom && values.size() >= 2) {
+            const std::string base = labels.front();
+            std::vector<double> differences;
+            for (double v : values) differences.push_back(v - values.front());
+            labels = tick_labels(differences);
+            labels.front() = "0";
+            text_element(out, "quorinp-t", "90", "38", "end", values.front() < 0 ? base : "+" + base);
+        }
         for (std::size_t i = 0; i < values.size(); ++i) {
             const double Y = axis_position(*y_axis, values[i]);
             const std::string ys = svg_num1(Y);

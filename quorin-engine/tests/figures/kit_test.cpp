@@ -186,6 +186,13 @@ TEST(PlotAxes, TickLabelsThatWouldRepeatGetMoreDigits) {
     for (const auto& c : cases) EXPECT_EQ(tick_labels(c.values), c.labels);
     std::string out;
     draw_axes(out, PlotAxis{999993000000, 1000007000000, 96, 504, false}, PlotAxis{0, 1, 278, 44, false}, "", "", "");
+    // y labels too wide for the room left of the frame read as differences from the lowest tick,
+    // written once above them.
+    std::string narrow;
+    draw_axes(narrow, std::nullopt, PlotAxis{999999.99, 1000000, 278, 44, false}, "", "Posterior mean", "");
+    EXPECT_NE(narrow.find(">+999999.99<"), std::string::npos) << narrow;
+    EXPECT_NE(narrow.find(">0.002<"), std::string::npos) << narrow;
+    EXPECT_EQ(narrow.find(">999999.992<"), std::string::npos) << narrow;
     // Every other label may be left out for room; none is written twice.
     EXPECT_LE(count_of(out, ">1e+12<"), 1u) << out;
     EXPECT_NE(out.find("e+11<"), std::string::npos) << out;
