@@ -27,7 +27,8 @@ FamilySide side_of(const SolveContext& context) {
 }
 
 std::optional<Points> density_of(SolveContext& context, Family family, double a, double b, std::string* note) {
-    return family == Family::Beta ? beta_density_points(context, a, b, note) : gamma_density_points(context, a, b, note);
+    return family == Family::Beta ? beta_density_points(context, a, b, note)
+                                  : gamma_density_points(context, a, b, note);
 }
 
 std::string family_text(Family family, double a, double b) {
@@ -38,7 +39,6 @@ std::string prefix_of(const SolveContext& context) {
     auto level = number_input(context, "level");
     return level ? percent_text(*level) : std::string();
 }
-
 
 // m × a, when it fits.
 std::optional<std::int64_t> times(std::int64_t m, std::int64_t a) {

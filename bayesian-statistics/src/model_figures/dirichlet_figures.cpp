@@ -213,10 +213,10 @@ Slot normal_summary_figure(SolveContext& context) {
             y_hi = std::max(y_hi, y);
         }
     const double largest = means.back().first;
-    quorin::Plot plot = quorin::new_plot(
-        "Sample size n", "Posterior mean and interval",
-        "n = " + std::to_string(*n) + ": mean " + f4(*mean) + ", " + interval_text(*lower, *upper), 1, largest,
-        y_lo, y_hi, true, true);
+    quorin::Plot plot =
+        quorin::new_plot("Sample size n", "Posterior mean and interval",
+                         "n = " + std::to_string(*n) + ": mean " + f4(*mean) + ", " + interval_text(*lower, *upper), 1,
+                         largest, y_lo, y_hi, true, true);
     Points band = uppers;
     band.insert(band.end(), lowers.rbegin(), lowers.rend());
     quorin::plot_area(plot, band, "quorinp-s", "");

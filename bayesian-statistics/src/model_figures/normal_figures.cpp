@@ -42,8 +42,8 @@ Slot normal_posterior_figure(SolveContext& context) {
         " lie between prior and data, the posterior narrower than both. The data curve is the model's posterior under "
         "a prior a billion times wider (mean " +
         f4(*data_mean) + ", sd " + f4(*data_sd) + "); each curve is drawn from the model's normal quantiles.";
-    return quorin::make_figure(context, "density", "Normal prior, data and posterior for a mean", kHeight, caption + note,
-                               quorin::finish_plot(*plot));
+    return quorin::make_figure(context, "density", "Normal prior, data and posterior for a mean", kHeight,
+                               caption + note, quorin::finish_plot(*plot));
 }
 
 Slot normal_predictive_figure(SolveContext& context) {

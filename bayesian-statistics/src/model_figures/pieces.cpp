@@ -225,12 +225,12 @@ std::string collapse_note(const std::string& distribution) {
 
 // Quantiles differenced, or, where they collapse, the density's formula over their range.
 std::optional<Points> density_curve(const std::optional<Points>& quantiles, double lo, double hi,
-                                    const std::function<double(double)>& log_density,
-                                    const std::string& distribution, std::string* note) {
+                                    const std::function<double(double)>& log_density, const std::string& distribution,
+                                    std::string* note) {
     if (!quantiles) return std::nullopt;
     if (!quantiles_collapse(*quantiles)) return density_from_quantiles(*quantiles);
-    auto drawn = density_from_formula(std::max(lo, quantiles->front().second),
-                                      std::min(hi, quantiles->back().second), log_density);
+    auto drawn = density_from_formula(std::max(lo, quantiles->front().second), std::min(hi, quantiles->back().second),
+                                      log_density);
     if (drawn && note && note->find(collapse_note(distribution)) == std::string::npos)
         *note += collapse_note(distribution);
     return drawn;

@@ -90,8 +90,7 @@ std::optional<Points> beta_density_points(SolveContext& context, double alpha, d
 std::optional<Points> gamma_density_points(SolveContext& context, double shape, double rate,
                                            std::string* note = nullptr);
 // N(mean, sd²) from the normal-summary capability under a vanishingly weak observation.
-std::optional<Points> normal_density_points(SolveContext& context, double mean, double sd,
-                                            std::string* note = nullptr);
+std::optional<Points> normal_density_points(SolveContext& context, double mean, double sd, std::string* note = nullptr);
 std::optional<std::pair<double, double>> beta_interval_at_level(SolveContext& context, double alpha, double beta,
                                                                 double level);
 enum class Family { Beta, Gamma };

@@ -244,8 +244,8 @@ Result<std::optional<double>> mix_narration(const std::string& ffmpeg, const std
         linear = fits_linear_pass(measured);
         if (linear)
             filter = "loudnorm=I=" + short_float(*target) + ":TP=" + short_float(-1.5f) + ":LRA=" + short_float(11.0f) +
-                 ":measured_I=" + two_decimals(measured[0]) + ":measured_TP=" + two_decimals(measured[1]) +
-                 ":measured_LRA=" + two_decimals(measured[2]) + ":measured_thresh=" + two_decimals(measured[3]) +
+                     ":measured_I=" + two_decimals(measured[0]) + ":measured_TP=" + two_decimals(measured[1]) +
+                     ":measured_LRA=" + two_decimals(measured[2]) + ":measured_thresh=" + two_decimals(measured[3]) +
                      ":offset=" + two_decimals(measured[4]) + ":linear=true,aresample=48000";
     }
     if (!target || linear) {
