@@ -63,8 +63,9 @@ void expect_readable(const Figure& f) {
             EXPECT_NE((*labels)[i], (*labels)[i - 1]) << "ticks of " << f.slug;
     for (const Text& h : texts_of_class(f.svg, "quorinp-mt")) {
         std::smatch m;
-        if (std::regex_search(h.content, m, std::regex("\\[([^,\\]]+), ([^\\]]+)\\]")))
+        if (std::regex_search(h.content, m, std::regex("\\[([^,\\]]+), ([^\\]]+)\\]"))) {
             EXPECT_NE(m[1].str(), m[2].str()) << h.content;
+        }
     }
 }
 
@@ -139,8 +140,9 @@ TEST(ExtremeShapes, EveryDensityFigureDrawsItsShapeOrNothing) {
             continue;
         }
         EXPECT_EQ(densities.size(), 1u);
-        if (densities.size() == 1)
+        if (densities.size() == 1) {
             EXPECT_EQ(has(densities[0]->caption, kFormulaNote), c.draws == Draws::Formula) << densities[0]->caption;
+        }
     }
 }
 
