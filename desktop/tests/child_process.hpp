@@ -20,6 +20,12 @@ extern char** environ;
 
 namespace kalvor::test {
 
+// A wait in a test guards against a hang; it does not time the run. It is ten times what the
+// awaited work takes on a quiet machine (`quiet`), so that the run still passes while other
+// builds make the machine several times slower (ffmpeg-bound runs went 7 times slower at a load
+// of 17 to 26 on 8 cores).
+constexpr std::chrono::seconds guard(std::chrono::seconds quiet) { return 10 * quiet; }
+
 // This process's environment with each change made in turn: "NAME=value" sets NAME, a bare
 // "NAME" removes it.
 inline std::vector<std::string> changed_environment(const std::vector<std::string>& changes) {

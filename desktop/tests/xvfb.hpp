@@ -1,5 +1,6 @@
-// The window tests run twice: the outer test starts this test program again under xvfb-run with
-// a variable set, and the inner tests, skipped elsewhere, run inside that X server.
+// The window tests (suites named *Inside) run in a virtual X server: CTest starts each of them
+// through tests/in-xvfb, which sets KALVOR_TEST_IN_XVFB and DISPLAY. Run by hand without it, they
+// skip.
 #pragma once
 
 #include <unistd.h>
@@ -8,7 +9,6 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
-#include <string_view>
 
 namespace kalvor::test {
 
@@ -21,18 +21,10 @@ inline bool on_path(const char* program) {
     return false;
 }
 
-// Whether this run is the inner one: the outer test's variable is set and there is a display.
-inline bool inside_xvfb(const char* variable) {
-    return std::getenv(variable) != nullptr && std::getenv("DISPLAY") != nullptr;
-}
+// Whether this run is inside the window tests' virtual X server.
+inline bool inside_xvfb() { return std::getenv("KALVOR_TEST_IN_XVFB") != nullptr && std::getenv("DISPLAY") != nullptr; }
 
-// Runs this test program again under xvfb-run, on a screen such as "1400x900x24", with
-// `variable`=1 and only the tests the filter names; the status std::system gives.
-inline int rerun_in_xvfb(const char* variable, std::string_view screen, std::string_view filter) {
-    const std::string command = "env " + std::string(variable) + "=1 xvfb-run -a -s '-screen 0 " + std::string(screen) +
-                                "' '" + std::filesystem::read_symlink("/proc/self/exe").string() +
-                                "' --gtest_filter=" + std::string(filter);
-    return std::system(command.c_str());
-}
+inline constexpr const char* kOutsideXvfb =
+    "a window test: run it through ctest, or as desktop/tests/in-xvfb 1400x900x24 <test program> --gtest_filter=...";
 
 }  // namespace kalvor::test

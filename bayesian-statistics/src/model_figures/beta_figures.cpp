@@ -26,8 +26,9 @@ FamilySide side_of(const SolveContext& context) {
     return {Family::Beta, "alpha", "beta", "θ", "Beta"};
 }
 
-std::optional<Points> density_of(SolveContext& context, Family family, double a, double b) {
-    return family == Family::Beta ? beta_density_points(context, a, b) : gamma_density_points(context, a, b);
+std::optional<Points> density_of(SolveContext& context, Family family, double a, double b, std::string* note) {
+    return family == Family::Beta ? beta_density_points(context, a, b, note)
+                                  : gamma_density_points(context, a, b, note);
 }
 
 std::string family_text(Family family, double a, double b) {
@@ -38,8 +39,6 @@ std::string prefix_of(const SolveContext& context) {
     auto level = number_input(context, "level");
     return level ? percent_text(*level) : std::string();
 }
-
-std::string interval_text(double lower, double upper) { return "[" + f4(lower) + ", " + f4(upper) + "]"; }
 
 // m × a, when it fits.
 std::optional<std::int64_t> times(std::int64_t m, std::int64_t a) {
@@ -59,11 +58,12 @@ std::int64_t rounded_count(double x) {
 }  // namespace
 
 Slot credible_interval_figure(SolveContext& context) {
+    std::string note;
     const FamilySide side = side_of(context);
     auto a = number_input(context, side.p1), b = number_input(context, side.p2);
     auto lower = output(context, "lower"), upper = output(context, "upper"), median = output(context, "median");
     if (!a || !b || !lower || !upper || !median) return std::nullopt;
-    auto points = density_of(context, side.family, *a, *b);
+    auto points = density_of(context, side.family, *a, *b, &note);
     if (!points) return std::nullopt;
     const std::string prefix = prefix_of(context);
     auto plot =
@@ -79,15 +79,16 @@ Slot credible_interval_figure(SolveContext& context) {
         "small interval divided by its width). Shaded: the computed " +
         prefix + "equal-tailed credible interval " + interval_text(*lower, *upper) +
         ", the same probability left in each tail; dashed: the computed median " + f4(*median) + ".";
-    return quorin::make_figure(context, "density", title, kHeight, caption, quorin::finish_plot(*plot));
+    return quorin::make_figure(context, "density", title, kHeight, caption + note, quorin::finish_plot(*plot));
 }
 
 Slot hdi_figure(SolveContext& context) {
+    std::string note;
     const FamilySide side = side_of(context);
     auto a = number_input(context, side.p1), b = number_input(context, side.p2);
     auto lower = output(context, "lower"), upper = output(context, "upper"), width = output(context, "width");
     if (!a || !b || !lower || !upper || !width) return std::nullopt;
-    auto points = density_of(context, side.family, *a, *b);
+    auto points = density_of(context, side.family, *a, *b, &note);
     if (!points) return std::nullopt;
     auto level = number_input(context, "level");
     std::optional<std::pair<double, double>> eq;
@@ -111,7 +112,7 @@ Slot hdi_figure(SolveContext& context) {
         interval_text(*lower, *upper) + ", width " + f4(*width) +
         "; the density is equal at both ends (dashed chord), so no shorter interval holds the same probability." +
         (eq ? equal_tailed_note(eq->first, eq->second) : std::string());
-    return quorin::make_figure(context, "density", title, kHeight, caption, quorin::finish_plot(*plot));
+    return quorin::make_figure(context, "density", title, kHeight, caption + note, quorin::finish_plot(*plot));
 }
 
 Slot jeffreys_figure(SolveContext& context) {
@@ -181,14 +182,15 @@ Slot beta_binomial_intervals_figure(SolveContext& context) {
 }
 
 Slot beta_posterior_density_figure(SolveContext& context) {
+    std::string note;
     auto alpha = number_input(context, "alpha"), beta = number_input(context, "beta");
     auto s = input_whole_number(context, "successes"), n = input_whole_number(context, "trials");
     auto pa = output(context, "post_alpha"), pb = output(context, "post_beta");
     auto mean = output(context, "posterior_mean"), sd = output(context, "posterior_sd");
     if (!alpha || !beta || !s || !n || !pa || !pb || !mean || !sd) return std::nullopt;
-    auto prior = beta_density_points(context, *alpha, *beta);
+    auto prior = beta_density_points(context, *alpha, *beta, &note);
     if (!prior) return std::nullopt;
-    auto posterior = beta_density_points(context, *pa, *pb);
+    auto posterior = beta_density_points(context, *pa, *pb, &note);
     if (!posterior) return std::nullopt;
     auto interval = beta_interval_at_level(context, *pa, *pb, 0.95);
     if (!interval) return std::nullopt;
@@ -208,7 +210,7 @@ Slot beta_posterior_density_figure(SolveContext& context) {
         interval_text(interval->first, interval->second) +
         ". Both densities are drawn from the model's quantiles at about 60 cumulative probabilities (the probability "
         "of each small interval divided by its width).";
-    return quorin::make_figure(context, "density", title, kHeight, caption, quorin::finish_plot(*plot));
+    return quorin::make_figure(context, "density", title, kHeight, caption + note, quorin::finish_plot(*plot));
 }
 
 Slot beta_posterior_mean_grid_figure(SolveContext& context) {
@@ -270,6 +272,7 @@ Slot beta_tail_figure(SolveContext& context) {
 }
 
 Slot map_figure(SolveContext& context) {
+    std::string note;
     auto map = output(context, "map"), mle = output(context, "mle"), mean = output(context, "posterior_mean");
     if (!map || !mle || !mean) return std::nullopt;
     const FamilySide side = side_of(context);
@@ -300,7 +303,7 @@ Slot map_figure(SolveContext& context) {
         data = "a " + gamma_text(*shape, *rate) + " prior and the counts " + vector_text(*counts);
     }
     if (!pa || !pb) return std::nullopt;
-    auto points = density_of(context, side.family, *pa, *pb);
+    auto points = density_of(context, side.family, *pa, *pb, &note);
     if (!points) return std::nullopt;
     auto plot = density_panel({&*points}, {*mle}, side.x_label,
                               "MAP " + f4(*map) + ", MLE " + f4(*mle) + ", mean " + f4(*mean));
@@ -316,7 +319,7 @@ Slot map_figure(SolveContext& context) {
         " (posterior parameters from the model's posterior capability), its density drawn from the model's quantiles "
         "at about 60 cumulative probabilities. Dashed: the computed MAP " +
         f4(*map) + " (the peak), maximum-likelihood estimate " + f4(*mle) + " and posterior mean " + f4(*mean) + ".";
-    return quorin::make_figure(context, "density", title, kHeight, caption, quorin::finish_plot(*plot));
+    return quorin::make_figure(context, "density", title, kHeight, caption + note, quorin::finish_plot(*plot));
 }
 
 // ---- Counts and Bayes factors ----
@@ -463,10 +466,11 @@ Slot sequential_test_figure(SolveContext& context) {
 // ---- Priors, approximations and comparisons ----
 
 Slot beta_prior_figure(SolveContext& context) {
+    std::string note;
     auto mean = number_input(context, "mean"), sd = number_input(context, "sd");
     auto alpha = output(context, "alpha"), beta = output(context, "beta"), size = output(context, "prior_sample_size");
     if (!mean || !sd || !alpha || !beta || !size) return std::nullopt;
-    auto points = beta_density_points(context, *alpha, *beta);
+    auto points = beta_density_points(context, *alpha, *beta, &note);
     if (!points) return std::nullopt;
     auto plot = density_panel({&*points}, {}, "θ", "alpha = " + f4(*alpha) + ", beta = " + f4(*beta));
     if (!plot || points->empty()) return std::nullopt;
@@ -482,17 +486,18 @@ Slot beta_prior_figure(SolveContext& context) {
                                 "), its density drawn from the model's quantiles at about 60 cumulative "
                                 "probabilities. Shaded: mean ± one standard deviation.";
     return quorin::make_figure(context, "density", "Beta prior matched to a mean and standard deviation", kHeight,
-                               caption, quorin::finish_plot(*plot));
+                               caption + note, quorin::finish_plot(*plot));
 }
 
 Slot laplace_figure(SolveContext& context) {
+    std::string note;
     auto alpha = number_input(context, "alpha"), beta = number_input(context, "beta");
     auto mode = output(context, "mode"), sd = output(context, "laplace_sd");
     auto lower = output(context, "lower"), upper = output(context, "upper");
     if (!alpha || !beta || !mode || !sd || !lower || !upper) return std::nullopt;
-    auto exact = beta_density_points(context, *alpha, *beta);
+    auto exact = beta_density_points(context, *alpha, *beta, &note);
     if (!exact) return std::nullopt;
-    auto approximation = normal_density_points(context, *mode, *sd);
+    auto approximation = normal_density_points(context, *mode, *sd, &note);
     if (!approximation) return std::nullopt;
     std::optional<std::pair<double, double>> eq;
     if (auto level = number_input(context, "level")) eq = beta_interval_at_level(context, *alpha, *beta, *level);
@@ -512,10 +517,11 @@ Slot laplace_figure(SolveContext& context) {
         f4(*mode) + " and standard deviation " + f4(*sd) + ". Dashed verticals: the computed Laplace interval " +
         interval_text(*lower, *upper) + (eq ? exact_interval_clause(eq->first, eq->second) : std::string()) + ".";
     return quorin::make_figure(context, "density", "Laplace approximation against the exact Beta density", kHeight,
-                               caption, quorin::finish_plot(*plot));
+                               caption + note, quorin::finish_plot(*plot));
 }
 
 Slot kl_beta_figure(SolveContext& context) {
+    std::string note;
     auto a1 = number_input(context, "alpha1"), b1 = number_input(context, "beta1");
     auto a2 = number_input(context, "alpha2"), b2 = number_input(context, "beta2");
     auto kl = output(context, "kl");
@@ -524,9 +530,9 @@ Slot kl_beta_figure(SolveContext& context) {
     if (!swapped) return std::nullopt;
     auto kl_swapped = quorin::answer_number(*swapped, "kl");
     if (!kl_swapped) return std::nullopt;
-    auto p = beta_density_points(context, *a1, *b1);
+    auto p = beta_density_points(context, *a1, *b1, &note);
     if (!p) return std::nullopt;
-    auto q = beta_density_points(context, *a2, *b2);
+    auto q = beta_density_points(context, *a2, *b2, &note);
     if (!q) return std::nullopt;
     auto plot = density_panel({&*p, &*q}, {}, "θ", "KL(P‖Q) = " + f4(*kl) + ", KL(Q‖P) = " + f4(*kl_swapped) + " nats");
     if (!plot) return std::nullopt;
@@ -536,18 +542,19 @@ Slot kl_beta_figure(SolveContext& context) {
                                 "Computed: KL(P‖Q) = " +
                                 f4(*kl) + " nats and, with the two swapped, KL(Q‖P) = " + f4(*kl_swapped) +
                                 " nats; the divergence is not symmetric.";
-    return quorin::make_figure(context, "density", "Two Beta densities and their divergences", kHeight, caption,
+    return quorin::make_figure(context, "density", "Two Beta densities and their divergences", kHeight, caption + note,
                                quorin::finish_plot(*plot));
 }
 
 Slot ab_test_figure(SolveContext& context) {
+    std::string note;
     auto aa = number_input(context, "alpha_a"), ba = number_input(context, "beta_a");
     auto ab = number_input(context, "alpha_b"), bb = number_input(context, "beta_b");
     auto a_greater = output(context, "prob_a_greater"), b_greater = output(context, "prob_b_greater");
     if (!aa || !ba || !ab || !bb || !a_greater || !b_greater) return std::nullopt;
-    auto a = beta_density_points(context, *aa, *ba);
+    auto a = beta_density_points(context, *aa, *ba, &note);
     if (!a) return std::nullopt;
-    auto b = beta_density_points(context, *ab, *bb);
+    auto b = beta_density_points(context, *ab, *bb, &note);
     if (!b) return std::nullopt;
     auto plot = density_panel({&*a, &*b}, {}, "Conversion rate p", "P(pB > pA) = " + f4(*b_greater));
     if (!plot) return std::nullopt;
@@ -558,7 +565,7 @@ Slot ab_test_figure(SolveContext& context) {
                                 "Computed: P(pB > pA) = " +
                                 f4(*b_greater) + ", P(pA > pB) = " + f4(*a_greater) + ".";
     return quorin::make_figure(context, "density", "Two conversion-rate posteriors and the chance B beats A", kHeight,
-                               caption, quorin::finish_plot(*plot));
+                               caption + note, quorin::finish_plot(*plot));
 }
 
 }  // namespace bayes::figs

@@ -213,10 +213,10 @@ Slot normal_summary_figure(SolveContext& context) {
             y_hi = std::max(y_hi, y);
         }
     const double largest = means.back().first;
-    quorin::Plot plot = quorin::new_plot(
-        "Sample size n", "Posterior mean and interval",
-        "n = " + std::to_string(*n) + ": mean " + f4(*mean) + ", [" + f4(*lower) + ", " + f4(*upper) + "]", 1, largest,
-        y_lo, y_hi, true, true);
+    quorin::Plot plot =
+        quorin::new_plot("Sample size n", "Posterior mean and interval",
+                         "n = " + std::to_string(*n) + ": mean " + f4(*mean) + ", " + interval_text(*lower, *upper), 1,
+                         largest, y_lo, y_hi, true, true);
     Points band = uppers;
     band.insert(band.end(), lowers.rbegin(), lowers.rend());
     quorin::plot_area(plot, band, "quorinp-s", "");
@@ -234,7 +234,7 @@ Slot normal_summary_figure(SolveContext& context) {
         " and sample mean " + f4(*sample_mean) + " (dashed): the model's posterior mean and " + level_text +
         "credible interval (shaded) for " + std::to_string(means.size()) + " sample sizes from 1 to " + f4(largest) +
         ", moving from the prior towards the data. Marked: n = " + std::to_string(*n) + ", posterior mean " +
-        f4(*mean) + ", interval [" + f4(*lower) + ", " + f4(*upper) + "].";
+        f4(*mean) + ", interval " + interval_text(*lower, *upper) + ".";
     return quorin::make_figure(context, "band", "Normal posterior shrinking towards the data as n grows", 340, caption,
                                quorin::finish_plot(plot));
 }

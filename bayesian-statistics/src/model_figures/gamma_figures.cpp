@@ -11,17 +11,17 @@ namespace bayes::figs {
 namespace {
 constexpr double kHeight = 340;
 
-std::string interval_text(double lower, double upper) { return "[" + f4(lower) + ", " + f4(upper) + "]"; }
 }  // namespace
 
 Slot gamma_posterior_figure(SolveContext& context) {
+    std::string note;
     auto shape = number_input(context, "shape"), rate = number_input(context, "rate");
     auto ps = output(context, "post_shape"), pr = output(context, "post_rate"),
          mean = output(context, "posterior_mean");
     if (!shape || !rate || !ps || !pr || !mean) return std::nullopt;
-    auto prior = gamma_density_points(context, *shape, *rate);
+    auto prior = gamma_density_points(context, *shape, *rate, &note);
     if (!prior) return std::nullopt;
-    auto posterior = gamma_density_points(context, *ps, *pr);
+    auto posterior = gamma_density_points(context, *ps, *pr, &note);
     if (!posterior) return std::nullopt;
     auto interval = equal_tailed_interval(context, Family::Gamma, *ps, *pr, 0.95);
     if (!interval) return std::nullopt;
@@ -43,7 +43,7 @@ Slot gamma_posterior_figure(SolveContext& context) {
         ". Densities drawn from the model's quantiles at about 60 cumulative probabilities (the probability of each "
         "small interval divided by its width). Shaded: the posterior 95 % equal-tailed interval " +
         interval_text(interval->first, interval->second) + ".";
-    return quorin::make_figure(context, "density", "Gamma prior and posterior for " + word, kHeight, caption,
+    return quorin::make_figure(context, "density", "Gamma prior and posterior for " + word, kHeight, caption + note,
                                quorin::finish_plot(*plot));
 }
 
@@ -135,13 +135,14 @@ Slot gamma_poisson_predictive_figure(SolveContext& context) {
 }
 
 Slot rate_greater_figure(SolveContext& context) {
+    std::string note;
     auto s1 = number_input(context, "shape1"), r1 = number_input(context, "rate1");
     auto s2 = number_input(context, "shape2"), r2 = number_input(context, "rate2");
     auto greater = output(context, "prob_1_greater"), ratio = output(context, "rate_ratio_mean");
     if (!s1 || !r1 || !s2 || !r2 || !greater || !ratio) return std::nullopt;
-    auto first = gamma_density_points(context, *s1, *r1);
+    auto first = gamma_density_points(context, *s1, *r1, &note);
     if (!first) return std::nullopt;
-    auto second = gamma_density_points(context, *s2, *r2);
+    auto second = gamma_density_points(context, *s2, *r2, &note);
     if (!second) return std::nullopt;
     auto plot = density_panel({&*first, &*second}, {}, "Rate λ", "P(λ1 > λ2) = " + f4(*greater));
     if (!plot) return std::nullopt;
@@ -151,7 +152,7 @@ Slot rate_greater_figure(SolveContext& context) {
                                 "), each density drawn from the model's quantiles at about 60 cumulative "
                                 "probabilities. Computed: P(λ1 > λ2) = " +
                                 f4(*greater) + ", and the ratio of the posterior means " + f4(*ratio) + ".";
-    return quorin::make_figure(context, "density", "Which of two rates is larger", kHeight, caption,
+    return quorin::make_figure(context, "density", "Which of two rates is larger", kHeight, caption + note,
                                quorin::finish_plot(*plot));
 }
 

@@ -13,6 +13,7 @@ constexpr double kHeight = 340;
 }  // namespace
 
 Slot normal_posterior_figure(SolveContext& context) {
+    std::string note;
     auto prior_mean = number_input(context, "prior_mean"), prior_sd = number_input(context, "prior_sd");
     auto sigma = number_input(context, "sigma");
     auto mean = output(context, "posterior_mean"), sd = output(context, "posterior_sd");
@@ -22,11 +23,11 @@ Slot normal_posterior_figure(SolveContext& context) {
     auto data_mean = quorin::answer_number(*flat, "posterior_mean"),
          data_sd = quorin::answer_number(*flat, "posterior_sd");
     if (!data_mean || !data_sd) return std::nullopt;
-    auto prior = normal_density_points(context, *prior_mean, *prior_sd);
+    auto prior = normal_density_points(context, *prior_mean, *prior_sd, &note);
     if (!prior) return std::nullopt;
-    auto data_curve = normal_density_points(context, *data_mean, *data_sd);
+    auto data_curve = normal_density_points(context, *data_mean, *data_sd, &note);
     if (!data_curve) return std::nullopt;
-    auto posterior = normal_density_points(context, *mean, *sd);
+    auto posterior = normal_density_points(context, *mean, *sd, &note);
     if (!posterior) return std::nullopt;
     auto plot = density_panel({&*prior, &*data_curve, &*posterior}, {}, "Mean μ",
                               "posterior mean " + f4(*mean) + ", sd " + f4(*sd));
@@ -41,8 +42,8 @@ Slot normal_posterior_figure(SolveContext& context) {
         " lie between prior and data, the posterior narrower than both. The data curve is the model's posterior under "
         "a prior a billion times wider (mean " +
         f4(*data_mean) + ", sd " + f4(*data_sd) + "); each curve is drawn from the model's normal quantiles.";
-    return quorin::make_figure(context, "density", "Normal prior, data and posterior for a mean", kHeight, caption,
-                               quorin::finish_plot(*plot));
+    return quorin::make_figure(context, "density", "Normal prior, data and posterior for a mean", kHeight,
+                               caption + note, quorin::finish_plot(*plot));
 }
 
 Slot normal_predictive_figure(SolveContext& context) {
@@ -103,7 +104,7 @@ Slot normal_inverse_gamma_figure(SolveContext& context) {
         if (quantiles[i].second < quantiles[i - 1].second) return std::nullopt;
     const Points density = density_from_quantiles(quantiles);
     auto plot = density_panel({&density}, {*lower, *upper}, "Mean μ",
-                              "μn = " + f4(*mu_n) + ", interval [" + f4(*lower) + ", " + f4(*upper) + "]");
+                              "μn = " + f4(*mu_n) + ", interval " + interval_text(*lower, *upper));
     if (!plot) return std::nullopt;
     quorin::plot_band(*plot, clip_curve(density, *lower, *upper), "quorinp-s");
     quorin::plot_line(*plot, density, "quorinp-c");
@@ -120,12 +121,13 @@ Slot normal_inverse_gamma_figure(SolveContext& context) {
         ", βn = " + f4(*beta_n) +
         ". Its density is drawn from the model's interval limits at about 30 levels (differenced). Shaded: the "
         "computed " +
-        prefix + "interval [" + f4(*lower) + ", " + f4(*upper) + "].";
+        prefix + "interval " + interval_text(*lower, *upper) + ".";
     return quorin::make_figure(context, "density", "Marginal posterior of a normal mean with unknown variance", kHeight,
                                caption, quorin::finish_plot(*plot));
 }
 
 Slot kl_normal_figure(SolveContext& context) {
+    std::string note;
     auto mean1 = number_input(context, "mean1"), sd1 = number_input(context, "sd1");
     auto mean2 = number_input(context, "mean2"), sd2 = number_input(context, "sd2");
     auto kl12 = output(context, "kl_1_to_2"), kl21 = output(context, "kl_2_to_1");
@@ -135,12 +137,12 @@ Slot kl_normal_figure(SolveContext& context) {
         kl12d = quorin::answer_number(*doubled, "kl_1_to_2");
         kl21d = quorin::answer_number(*doubled, "kl_2_to_1");
     }
-    auto n1 = normal_density_points(context, *mean1, *sd1);
+    auto n1 = normal_density_points(context, *mean1, *sd1, &note);
     if (!n1) return std::nullopt;
-    auto n2 = normal_density_points(context, *mean2, *sd2);
+    auto n2 = normal_density_points(context, *mean2, *sd2, &note);
     if (!n2) return std::nullopt;
     std::optional<Points> n2d;
-    if (kl12d) n2d = normal_density_points(context, *mean2, 2 * *sd2);
+    if (kl12d) n2d = normal_density_points(context, *mean2, 2 * *sd2, &note);
     std::vector<const Points*> curves{&*n1, &*n2};
     std::vector<NamedCurve> named{{"N1 = N(" + f4(*mean1) + ", " + f4(*sd1) + "²)", *n1},
                                   {"N2 = N(" + f4(*mean2) + ", " + f4(*sd2) + "²)", *n2}};
@@ -160,7 +162,7 @@ Slot kl_normal_figure(SolveContext& context) {
                                 "²), drawn from the model's normal quantiles at about 60 cumulative probabilities. "
                                 "Computed divergences in nats: KL(1‖2) = " +
                                 f4(*kl12) + ", KL(2‖1) = " + f4(*kl21) + "." + doubling;
-    return quorin::make_figure(context, "density", "Normal densities and their divergences", kHeight, caption,
+    return quorin::make_figure(context, "density", "Normal densities and their divergences", kHeight, caption + note,
                                quorin::finish_plot(*plot));
 }
 

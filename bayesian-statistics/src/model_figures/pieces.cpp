@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <numbers>
 
 #include "base/json.hpp"
 #include "base/utf8.hpp"
+#include "kit/double_kernels.hpp"
 #include "runtime/number_text.hpp"
 
 namespace bayes::figs {
@@ -89,9 +92,21 @@ std::string gamma_text(double shape, double rate) { return "Gamma(" + f4(shape) 
 
 std::string at_level_text(double level) { return " at level " + f4(level); }
 
+std::pair<std::string, std::string> distinct_texts(double a, double b) {
+    unsigned digits = 4;
+    while (digits < 17 && a != b && quorin::format_significant(a, digits) == quorin::format_significant(b, digits))
+        ++digits;
+    return {quorin::format_significant(a, digits), quorin::format_significant(b, digits)};
+}
+
+std::string interval_text(double lower, double upper) {
+    const auto [l, u] = distinct_texts(lower, upper);
+    return "[" + l + ", " + u + "]";
+}
+
 std::string equal_tailed_note(double lower, double upper) {
-    return " Dashed verticals: the equal-tailed interval [" + f4(lower) + ", " + f4(upper) +
-           "] at the same level, from the model's credible-interval capability.";
+    return " Dashed verticals: the equal-tailed interval " + interval_text(lower, upper) +
+           " at the same level, from the model's credible-interval capability.";
 }
 
 std::string join(const std::vector<std::string>& parts, std::string_view separator) {
@@ -176,27 +191,94 @@ Points density_from_cdf(const Points& cumulative) {
     return out;
 }
 
-std::optional<Points> beta_density_points(SolveContext& context, double alpha, double beta) {
+bool quantiles_collapse(const Points& quantiles) {
+    for (std::size_t i = 1; i < quantiles.size(); ++i)
+        if (!(quantiles[i].second > quantiles[i - 1].second)) return true;
+    return false;
+}
+
+std::optional<Points> density_from_formula(double lo, double hi, const std::function<double(double)>& log_density) {
+    // Fewer doubles than this across the range draw steps of rounding, not a shape.
+    constexpr double kFewestSteps = 1000;
+    const double magnitude = std::max(std::fabs(lo), std::fabs(hi));
+    if (!(hi > lo) || !std::isfinite(hi - lo) ||
+        hi - lo < kFewestSteps * (std::nextafter(magnitude, INFINITY) - magnitude))
+        return std::nullopt;
+    Points out;
+    for (int i = 0; i < kFormulaPoints; ++i) {
+        // Midpoints of equal cells: a density unbounded at an end of the range is never taken there.
+        const double x = lo + (hi - lo) * ((i + 0.5) / kFormulaPoints);
+        const double y = std::exp(log_density(x));
+        if (std::isfinite(x) && std::isfinite(y)) out.emplace_back(x, y);
+    }
+    if (out.size() < 4 || std::none_of(out.begin(), out.end(), [](const auto& p) { return p.second > 0; }))
+        return std::nullopt;
+    return out;
+}
+
+namespace {
+
+std::string collapse_note(const std::string& distribution) {
+    return " The model's quantiles of " + distribution + " collapse onto a few values, so its density is drawn from " +
+           "its formula at " + std::to_string(kFormulaPoints) + " points instead.";
+}
+
+// Quantiles differenced, or, where they collapse, the density's formula over their range.
+std::optional<Points> density_curve(const std::optional<Points>& quantiles, double lo, double hi,
+                                    const std::function<double(double)>& log_density, const std::string& distribution,
+                                    std::string* note) {
+    if (!quantiles) return std::nullopt;
+    if (!quantiles_collapse(*quantiles)) return density_from_quantiles(*quantiles);
+    auto drawn = density_from_formula(std::max(lo, quantiles->front().second), std::min(hi, quantiles->back().second),
+                                      log_density);
+    if (drawn && note && note->find(collapse_note(distribution)) == std::string::npos)
+        *note += collapse_note(distribution);
+    return drawn;
+}
+
+}  // namespace
+
+double beta_log_density(double alpha, double beta, double x) {
+    return (alpha - 1) * std::log(x) + (beta - 1) * std::log1p(-x) - kit::kernels::log_beta(alpha, beta);
+}
+
+double gamma_log_density(double shape, double rate, double x) {
+    const double y = rate * x;
+    if (shape < 10) {
+        int sign;
+        return std::log(rate) + (shape - 1) * std::log(y) - y - ::lgamma_r(shape, &sign);
+    }
+    const double t = (y - shape) / shape;
+    return std::log(rate) - 0.5 * std::log(2 * std::numbers::pi * shape) + shape * kit::kernels::log1pmx(t) -
+           std::log1p(t) - kit::kernels::stirling_correction(shape);
+}
+
+std::optional<Points> beta_density_points(SolveContext& context, double alpha, double beta, std::string* note) {
     auto q =
         interval_quantiles(context, "beta_credible_interval", {float_input("alpha", alpha), float_input("beta", beta)});
-    if (!q) return std::nullopt;
-    return density_from_quantiles(*q);
+    return density_curve(
+        q, 0, 1, [&](double x) { return beta_log_density(alpha, beta, x); }, beta_text(alpha, beta), note);
 }
 
-std::optional<Points> gamma_density_points(SolveContext& context, double shape, double rate) {
+std::optional<Points> gamma_density_points(SolveContext& context, double shape, double rate, std::string* note) {
     auto q = interval_quantiles(context, "gamma_credible_interval",
                                 {float_input("shape", shape), float_input("rate", rate)});
-    if (!q) return std::nullopt;
-    return density_from_quantiles(*q);
+    return density_curve(
+        q, 0, INFINITY, [&](double x) { return gamma_log_density(shape, rate, x); }, gamma_text(shape, rate), note);
 }
 
-std::optional<Points> normal_density_points(SolveContext& context, double mean, double sd) {
+std::optional<Points> normal_density_points(SolveContext& context, double mean, double sd, std::string* note) {
     if (!(sd > 0)) return std::nullopt;
     auto q = interval_quantiles(context, "normal_normal_summary",
                                 {float_input("prior_mean", mean), float_input("prior_sd", sd),
                                  float_input("sigma", 1e9 * sd), float_input("sample_mean", mean), int_input("n", 1)});
-    if (!q) return std::nullopt;
-    return density_from_quantiles(*q);
+    return density_curve(
+        q, -INFINITY, INFINITY,
+        [&](double x) {
+            const double z = (x - mean) / sd;
+            return -0.5 * z * z - std::log(sd) - 0.5 * std::log(2 * std::numbers::pi);
+        },
+        "N(" + f4(mean) + ", " + f4(sd) + "²)", note);
 }
 
 namespace {
@@ -333,7 +415,7 @@ std::optional<std::string> interval_rows_body(const std::vector<IntervalRow>& ro
         // Above the interval, clear of its whisker caps; else after its upper end, before its
         // lower end or below it, whichever keeps off the other texts and intervals. Rows too
         // close for any keep their numbers in the caption only.
-        const std::string text = "[" + f4(r.lower) + ", " + f4(r.upper) + "]";
+        const std::string text = interval_text(r.lower, r.upper);
         struct Place {
             std::string_view anchor;
             double x, dx, dy;
@@ -354,12 +436,12 @@ std::optional<std::string> interval_rows_body(const std::vector<IntervalRow>& ro
 
 std::vector<std::string> interval_row_texts(const std::vector<IntervalRow>& rows) {
     std::vector<std::string> out;
-    for (const IntervalRow& r : rows) out.push_back(r.label + " [" + f4(r.lower) + ", " + f4(r.upper) + "]");
+    for (const IntervalRow& r : rows) out.push_back(r.label + " " + interval_text(r.lower, r.upper));
     return out;
 }
 
 std::string exact_interval_clause(double lower, double upper) {
-    return "; dots: the exact equal-tailed interval [" + f4(lower) + ", " + f4(upper) + "]";
+    return "; dots: the exact equal-tailed interval " + interval_text(lower, upper);
 }
 
 std::string coefficients_clause(const std::vector<double>& numbers) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,6 +51,10 @@ std::string percent_text(double p);
 std::string beta_text(double a, double b);
 std::string gamma_text(double shape, double rate);
 std::string at_level_text(double level);
+// Two numbers with 4 significant digits, or as many more as it takes to tell them apart.
+std::pair<std::string, std::string> distinct_texts(double a, double b);
+// "[lower, upper]" with distinct_texts.
+std::string interval_text(double lower, double upper);
 std::string equal_tailed_note(double lower, double upper);
 std::string vector_text(const std::vector<double>& values);
 std::string join(const std::vector<std::string>& parts, std::string_view separator);
@@ -65,10 +70,27 @@ std::optional<Points> interval_quantiles(SolveContext& context, std::string_view
 Points density_from_quantiles(const Points& quantiles);
 // Density from (x, F) points; a tiny decrease of F counts, clamped at 0.
 Points density_from_cdf(const Points& cumulative);
-std::optional<Points> beta_density_points(SolveContext& context, double alpha, double beta);
-std::optional<Points> gamma_density_points(SolveContext& context, double shape, double rate);
+// Whether some probability between neighbouring quantile points has no width to be drawn in: the
+// quantiles have collapsed onto a few values (a vanishing shape puts them on 0 and 1), and their
+// differences would draw a shape the distribution does not have.
+bool quantiles_collapse(const Points& quantiles);
+inline constexpr int kFormulaPoints = 200;
+// exp(log_density) at 200 evenly spaced points inside [lo, hi]; nothing when the range holds too
+// few doubles to show a shape or the density is nowhere positive and finite.
+std::optional<Points> density_from_formula(double lo, double hi, const std::function<double(double)>& log_density);
+// ln of the Beta(alpha, beta) density at 0 < x < 1.
+double beta_log_density(double alpha, double beta, double x);
+// ln of the Gamma(shape, rate) density at x > 0; for a large shape in a form in which its huge
+// terms cancel analytically.
+double gamma_log_density(double shape, double rate, double x);
+// The density drawn from the model's quantiles; where they collapse, from the density's formula
+// over their range, and a sentence saying so is added to `note`. Nothing when neither can be drawn.
+std::optional<Points> beta_density_points(SolveContext& context, double alpha, double beta,
+                                          std::string* note = nullptr);
+std::optional<Points> gamma_density_points(SolveContext& context, double shape, double rate,
+                                           std::string* note = nullptr);
 // N(mean, sd²) from the normal-summary capability under a vanishingly weak observation.
-std::optional<Points> normal_density_points(SolveContext& context, double mean, double sd);
+std::optional<Points> normal_density_points(SolveContext& context, double mean, double sd, std::string* note = nullptr);
 std::optional<std::pair<double, double>> beta_interval_at_level(SolveContext& context, double alpha, double beta,
                                                                 double level);
 enum class Family { Beta, Gamma };

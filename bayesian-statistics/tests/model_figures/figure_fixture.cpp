@@ -7,6 +7,7 @@
 #include <libxml/parser.h>
 
 #include <cstdlib>
+#include <fstream>
 
 #include "base/json.hpp"
 #include "lib.hpp"
@@ -79,6 +80,8 @@ void save_png_if_asked(const std::string& svg, const std::string& name) {
     if (!surface) return;
     cairo_surface_write_to_png(surface, (std::string(dir) + "/" + name + ".png").c_str());
     cairo_surface_destroy(surface);
+    // The document too, for rsvg-convert or a browser.
+    std::ofstream(std::string(dir) + "/" + name + ".svg", std::ios::binary) << svg;
 }
 
 void expect_drawable(const quorin::Figure& f) {

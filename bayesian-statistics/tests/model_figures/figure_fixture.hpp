@@ -35,7 +35,7 @@ std::vector<quorin::InputEntry> inputs_of(std::string_view inputs_json);
 using ::well_formed_svg;
 // Draws the document with librsvg at its own size; false when it cannot be read or drawn.
 bool rasterises(const std::string& svg);
-// Writes the PNG when KALVOR_FIGURE_PNG_DIR names a folder (for looking at the figures).
+// Writes the PNG and the SVG when KALVOR_FIGURE_PNG_DIR names a folder (for looking at the figures).
 void save_png_if_asked(const std::string& svg, const std::string& name);
 using ::count_of;
 inline bool has(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }

@@ -218,6 +218,60 @@ TEST(TextPieces, FourDigitTexts) {
     EXPECT_EQ(quorin::json_write(v.json()), "[0.1,2.0,null]");
 }
 
+// Two limits that read the same with four digits get the digits that tell them apart.
+TEST(TextPieces, IntervalLimitsReadApart) {
+    const struct {
+        double lower, upper;
+        const char* text;
+    } cases[] = {
+        {0.1, 0.9, "[0.1, 0.9]"},
+        {999998000000, 1e12, "[9.99998e+11, 1e+12]"},
+        {0.99999999999, 0.999999999999, "[0.99999999999, 1]"},  // 11 digits tell them apart
+        {0.5, 0.5, "[0.5, 0.5]"},
+        {1, std::nextafter(1.0, 2.0), "[1, 1.0000000000000002]"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(interval_text(c.lower, c.upper), c.text);
+    EXPECT_EQ(equal_tailed_note(999998000000, 1e12),
+              " Dashed verticals: the equal-tailed interval [9.99998e+11, 1e+12] at the same level, from the model's "
+              "credible-interval capability.");
+}
+
+// The densities drawn where the model's quantiles collapse; expected values from mpmath at 50
+// digits (gen/density_formulas.py).
+TEST(DensityFormulas, LogDensities) {
+    const struct {
+        bool beta;
+        double p1, p2, x, expected;
+    } cases[] = {
+        {true, 1e-6, 1e-6, 0.0025, -8.5146960551641514}, {true, 2, 3, 0.3, 0.56758395758459955},
+        {true, 1e-4, 1e-4, 0.5, -8.5173318044054124},    {true, 1e12, 3, 0.999999999997, 26.135083626770707},
+        {false, 1e-6, 1, 1e-3, -6.9087616095225737},     {false, 50, 2, 20, -3.1175035142020619},
+        {false, 1e8, 1e8, 1.0001, 7.7913351737714868},   {false, 1e12, 1, 1000000500000, -14.859449549502254},
+    };
+    for (const auto& c : cases) {
+        const double got = c.beta ? beta_log_density(c.p1, c.p2, c.x) : gamma_log_density(c.p1, c.p2, c.x);
+        EXPECT_NEAR(got, c.expected, 1e-9 * std::max(1.0, std::fabs(c.expected))) << c.p1 << " " << c.p2 << " " << c.x;
+    }
+}
+
+TEST(DensityFormulas, CollapseAndTheFormulasRange) {
+    EXPECT_FALSE(quantiles_collapse({{0.02, 0.1}, {0.5, 0.4}, {0.98, 0.9}}));
+    EXPECT_TRUE(quantiles_collapse({{0.02, 0.0}, {0.04, 0.0}, {0.5, 0.5}}));
+    EXPECT_TRUE(quantiles_collapse({{0.48, 1.0}, {0.52, 1.0}}));
+    EXPECT_TRUE(quantiles_collapse({{0.48, std::nan("")}, {0.52, 1.0}}));
+
+    const auto flat = density_from_formula(0, 1, [](double) { return 0.0; });
+    ASSERT_TRUE(flat);
+    ASSERT_EQ(flat->size(), static_cast<std::size_t>(kFormulaPoints));
+    EXPECT_DOUBLE_EQ(flat->front().first, 0.0025);  // the midpoint of the first cell, never the end
+    EXPECT_DOUBLE_EQ(flat->back().first, 0.9975);
+    EXPECT_DOUBLE_EQ((*flat)[7].second, 1.0);
+    // A range of a few doubles, no range, and a density nowhere positive draw nothing.
+    EXPECT_FALSE(density_from_formula(0.5, 0.5 + 100 * 0x1p-53, [](double) { return 0.0; }));
+    EXPECT_FALSE(density_from_formula(1, 1, [](double) { return 0.0; }));
+    EXPECT_FALSE(density_from_formula(0, 1, [](double) { return -INFINITY; }));
+}
+
 TEST(InputWholeNumber, IntegersAndWholeNumbers) {
     auto whole = solve_request("beta_credible_interval", R"({"alpha": 7.0, "beta": 2})");
     EXPECT_EQ(input_whole_number(*whole->context, "alpha"), 7);

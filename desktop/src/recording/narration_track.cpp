@@ -140,12 +140,17 @@ Status mux_into_video(const std::string& ffmpeg, const std::filesystem::path& vi
     const std::filesystem::path mux = mux_path(video);
     // A link planted at the mux file's name would have ffmpeg write through it.
     ::unlink(mux.c_str());
+    // A failed mux leaves no half-written file beside the video.
+    auto fail = [&](std::string message) -> Status {
+        ::unlink(mux.c_str());
+        return Failure{std::move(message)};
+    };
     auto run = run_ffmpeg(ffmpeg, mux_arguments(video, track, filter));
-    if (!run) return Failure{run.error().message};
+    if (!run) return fail(run.error().message);
     // A mux cut short (a full disk) must not take the place of the whole silent video.
-    if (auto why = unfinished_video(mux, *run)) return Failure{"ffmpeg could not write " + path_text(mux) + ": " + *why};
+    if (auto why = unfinished_video(mux, *run)) return fail("ffmpeg could not write " + path_text(mux) + ": " + *why);
     if (::rename(mux.c_str(), video.c_str()) != 0)
-        return Failure{"could not replace " + path_text(video) + ": " + app::system_error_text(errno)};
+        return fail("could not replace " + path_text(video) + ": " + app::system_error_text(errno));
     return done();
 }
 
@@ -205,12 +210,25 @@ Result<double> limited_gain(const std::string& ffmpeg, const std::filesystem::pa
     return best->gain;
 }
 
+// Whether loudnorm's linear pass takes these measurements (input_i, input_tp, input_lra,
+// input_thresh, target_offset) as they are written into its options: it refuses the whole run
+// for a value outside its ranges, and a track louder than 0 LUFS is one.
+bool fits_linear_pass(const double (&measured)[5]) {
+    constexpr double kLow[5] = {-99, -99, 0, -99, -99}, kHigh[5] = {0, 99, 99, 0, 99};
+    for (int i = 0; i < 5; ++i) {
+        const double written = std::strtod(two_decimals(measured[i]).c_str(), nullptr);
+        if (!(written >= kLow[i] && written <= kHigh[i])) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 Result<std::optional<double>> mix_narration(const std::string& ffmpeg, const std::filesystem::path& video,
                                             const std::filesystem::path& track, std::optional<float> target) {
     std::string filter = "aresample=48000";
     double measured[5];
+    bool linear = false;
     if (target) {
         auto err = run_ffmpeg(ffmpeg, {"-hide_banner", "-nostats", "-i", ffmpeg_path_argument(track), "-af",
                                        loudnorm_measure(*target), "-f", "null", "-"});
@@ -223,26 +241,31 @@ Result<std::optional<double>> mix_narration(const std::string& ffmpeg, const std
             if (!v) return Failure{std::string("loudnorm gave no ") + keys[i]};
             measured[i] = *v;
         }
-        filter = "loudnorm=I=" + short_float(*target) + ":TP=" + short_float(-1.5f) + ":LRA=" + short_float(11.0f) +
-                 ":measured_I=" + two_decimals(measured[0]) + ":measured_TP=" + two_decimals(measured[1]) +
-                 ":measured_LRA=" + two_decimals(measured[2]) + ":measured_thresh=" + two_decimals(measured[3]) +
-                 ":offset=" + two_decimals(measured[4]) + ":linear=true,aresample=48000";
+        linear = fits_linear_pass(measured);
+        if (linear)
+            filter = "loudnorm=I=" + short_float(*target) + ":TP=" + short_float(-1.5f) + ":LRA=" + short_float(11.0f) +
+                     ":measured_I=" + two_decimals(measured[0]) + ":measured_TP=" + two_decimals(measured[1]) +
+                     ":measured_LRA=" + two_decimals(measured[2]) + ":measured_thresh=" + two_decimals(measured[3]) +
+                     ":offset=" + two_decimals(measured[4]) + ":linear=true,aresample=48000";
     }
-    if (auto st = mux_into_video(ffmpeg, video, track, filter); !st) return Failure{st.error().message};
-    if (!target) return std::optional<double>{};
-    auto loudness = measured_loudness(ffmpeg, video, "", -16.0f, true);
-    if (!loudness) return Failure{loudness.error().message};
-    if (std::abs(*loudness - *target) <= kLoudnessTolerance) return std::optional<double>{*loudness};
+    if (!target || linear) {
+        if (auto st = mux_into_video(ffmpeg, video, track, filter); !st) return Failure{st.error().message};
+        if (!target) return std::optional<double>{};
+        auto loudness = measured_loudness(ffmpeg, video, "", -16.0f, true);
+        if (!loudness) return Failure{loudness.error().message};
+        if (std::abs(*loudness - *target) <= kLoudnessTolerance) return std::optional<double>{*loudness};
+    }
 
     // loudnorm misses when it cannot apply one gain to the whole track (the peaks would pass the
     // ceiling) and falls back to its dynamic mode: that mode needs 3 s of input and gains slowly
     // on speech with long pauses, so a short narration came out 50 dB too quiet. The track is then
     // brought to the target by one measured gain and a limiter, and the video measured again.
+    // A track louder than 0 LUFS (or otherwise outside what the linear pass takes) goes this way at once.
     auto gain = limited_gain(ffmpeg, track, *target, measured[0]);
     if (!gain) return Failure{gain.error().message};
     if (auto st = mux_into_video(ffmpeg, video, track, limited_filter(*gain) + ",aresample=48000"); !st)
         return Failure{st.error().message};
-    loudness = measured_loudness(ffmpeg, video, "", -16.0f, true);
+    auto loudness = measured_loudness(ffmpeg, video, "", -16.0f, true);
     if (!loudness) return Failure{loudness.error().message};
     if (std::abs(*loudness - *target) <= kLoudnessTolerance) return std::optional<double>{*loudness};
     return Failure{"the narration measures " + one_decimal(*loudness) + " LUFS in the video, not the target " +

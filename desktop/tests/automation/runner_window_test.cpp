@@ -31,8 +31,6 @@ using kalvor::test::TempDir;
 namespace fs = std::filesystem;
 using quorin::JsonValue;
 
-constexpr const char* kInner = "KALVOR_TEST_RUNNER_IN_XVFB";
-
 struct Outcome {
     int status = -1;
     std::vector<JsonValue> lines;
@@ -41,7 +39,7 @@ struct Outcome {
 
 // Runs the program with its standard input from `input` and its output collected.
 Outcome run_program(const std::vector<std::string>& args, const std::string& input, const fs::path& dir,
-                    std::chrono::seconds limit = std::chrono::seconds(90)) {
+                    std::chrono::seconds limit = kalvor::test::guard(std::chrono::seconds(15))) {
     std::ofstream(dir / "in.txt", std::ios::binary) << input;
     std::vector<std::string> argv{KALVOR_PROGRAM};
     argv.insert(argv.end(), args.begin(), args.end());
@@ -70,14 +68,8 @@ fs::path shots() {
 std::string json(const JsonValue& v) { return quorin::json_write(v); }
 std::string error_of(const JsonValue& v) { return v.find("error") ? v.find("error")->text() : std::string(); }
 
-TEST(RunnerInXvfb, RunsTheRunnerWindowTests) {
-    if (inside_xvfb(kInner)) GTEST_SKIP() << "already inside";
-    if (!on_path("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
-    EXPECT_EQ(kalvor::test::rerun_in_xvfb(kInner, "1400x900x24", "RunnerInside*"), 0);
-}
-
 TEST(RunnerInside, EmptyPlanAndAFailingStep) {
-    if (!inside_xvfb(kInner)) GTEST_SKIP() << "runs inside xvfb-run";
+    if (!inside_xvfb()) GTEST_SKIP() << kalvor::test::kOutsideXvfb;
     TempDir t;
     std::ofstream(t.path / "empty.json") << "[]";
     Outcome empty = run_program({"--renderer", "gl", "--script", (t.path / "empty.json").string()}, "", t.path);
@@ -95,7 +87,7 @@ TEST(RunnerInside, EmptyPlanAndAFailingStep) {
 }
 
 TEST(RunnerInside, ControlLines) {
-    if (!inside_xvfb(kInner)) GTEST_SKIP() << "runs inside xvfb-run";
+    if (!inside_xvfb()) GTEST_SKIP() << kalvor::test::kOutsideXvfb;
     TempDir t;
     const std::string input =
         "home\r\n\n   \n{\"action\": \"wait\", \"ms\": 99999999}\nchoose 1\nclose\nclose\nclose\n"
@@ -145,7 +137,7 @@ TEST(RunnerInside, ControlLines) {
 // then given to that row, by the next question, a "set", a sentence or a control line, used to be
 // written over by the box's own text: the step said ok and the form computed without it.
 TEST(RunnerInside, AValueReachesARowWhoseBoxHasTheFocus) {
-    if (!inside_xvfb(kInner)) GTEST_SKIP() << "runs inside xvfb-run";
+    if (!inside_xvfb()) GTEST_SKIP() << kalvor::test::kOutsideXvfb;
     const bool vulkan = fs::exists("/usr/share/vulkan/icd.d/lvp_icd.x86_64.json");
     const std::string needs_half_width = "ask How many Monte Carlo draws do I need when sigma is 10?";
     using Fields = std::vector<std::pair<std::string, std::string>>;
@@ -206,7 +198,7 @@ TEST(RunnerInside, AValueReachesARowWhoseBoxHasTheFocus) {
 }
 
 TEST(RunnerInside, EmptyControlInputClosesAtOnce) {
-    if (!inside_xvfb(kInner)) GTEST_SKIP() << "runs inside xvfb-run";
+    if (!inside_xvfb()) GTEST_SKIP() << kalvor::test::kOutsideXvfb;
     TempDir t;
     Outcome o = run_program({"--renderer", "gl", "--control"}, "", t.path);
     EXPECT_EQ(o.status, 0);
@@ -269,12 +261,12 @@ void tour(const std::string& renderer) {
 }
 
 TEST(RunnerInside, TourWithOpenGl) {
-    if (!inside_xvfb(kInner)) GTEST_SKIP() << "runs inside xvfb-run";
+    if (!inside_xvfb()) GTEST_SKIP() << kalvor::test::kOutsideXvfb;
     tour("gl");
 }
 
 TEST(RunnerInside, TourWithVulkan) {
-    if (!inside_xvfb(kInner)) GTEST_SKIP() << "runs inside xvfb-run";
+    if (!inside_xvfb()) GTEST_SKIP() << kalvor::test::kOutsideXvfb;
     if (!fs::exists("/usr/share/vulkan/icd.d/lvp_icd.x86_64.json")) GTEST_SKIP() << "no Vulkan driver";
     tour("vulkan");
 }

@@ -112,9 +112,10 @@ std::map<std::string, Png> shoot(const char* renderer, const fs::path& shots) {
         "screenshot )" << (shots / (std::string("enlarged-light-") + renderer + ".png")).string()
                           << R"(",
         "quit"]})";
-    const int status = run({"timeout", "180", "xvfb-run", "-a", "-s", "-screen 0 1600x1000x24", KALVOR_PROGRAM,
-                            "--renderer", renderer, "--script", script.string()},
-                           {"XDG_DATA_HOME=" + t.path.string(), "KALVOR_RENDERER="}, t.path / "out.log");
+    const int status =
+        run({"timeout", std::to_string(kalvor::test::guard(std::chrono::seconds(30)).count()), "xvfb-run", "-a", "-s",
+             "-screen 0 1600x1000x24", KALVOR_PROGRAM, "--renderer", renderer, "--script", script.string()},
+            {"XDG_DATA_HOME=" + t.path.string(), "KALVOR_RENDERER="}, t.path / "out.log");
     EXPECT_EQ(status, 0) << read(t.path / "out.log");
     std::map<std::string, Png> pictures;
     for (const char* name : kShots) {

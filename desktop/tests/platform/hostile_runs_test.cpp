@@ -119,7 +119,8 @@ struct ProgramRun {
             if (line.starts_with("{")) got.push_back(quorin::json_parse(line).value);
         return got;
     }
-    bool wait_for_lines(std::size_t count, std::chrono::seconds limit = 60s) const {
+    // The first lines come once the window is up, about 3 s after the start on a quiet machine.
+    bool wait_for_lines(std::size_t count, std::chrono::seconds limit = kalvor::test::guard(6s)) const {
         const auto end = Clock::now() + limit;
         while (Clock::now() < end) {
             if (lines().size() >= count) return true;
@@ -208,8 +209,8 @@ TEST(HostileRuns, AVeryLongQuestionOrCaption) {
     ProgramRun run(dir, {"--renderer", "gl", "--size", "1000x700", "--ask", question, "--screenshot",
                          (dir.path / "long-question.png").string(), "--headless"});
     ASSERT_EQ(run.wait(90s), 0) << run.output();
-    // About 3 s here (1 minute when each frame fitted it anew), with room for a loaded machine.
-    EXPECT_LT(Clock::now() - start, 20s);
+    // About 3 s on a quiet machine (1 minute when each frame fitted it anew).
+    EXPECT_LT(Clock::now() - start, kalvor::test::guard(3s));
     EXPECT_TRUE(fs::exists(dir.path / "long-question.png"));
     EXPECT_TRUE(none_left(run.mark));
     fs::create_directories(fs::path(KALVOR_PROGRAM).parent_path() / "runner-shots");
@@ -290,7 +291,8 @@ TEST(HostileRuns, SpeechProgramsThatMisbehave) {
     const std::string bad = script("bad.json", "bad-tts");
     for (int attempt = 1; attempt <= 2; ++attempt) {
         ProgramRun run(dir, {"--renderer", "gl", "--script", bad, "--out", dir.path.string(), "--headless"});
-        EXPECT_EQ(run.wait(60s), 1) << run.output();
+        // The three narrated runs take 13 s together on a quiet machine.
+        EXPECT_EQ(run.wait(kalvor::test::guard(13s)), 1) << run.output();
         const auto got = run.lines();
         ASSERT_EQ(got.size(), 5u) << run.output();
         EXPECT_EQ(got[2].find("error")->text(),
@@ -304,7 +306,7 @@ TEST(HostileRuns, SpeechProgramsThatMisbehave) {
 
     ProgramRun run(dir, {"--renderer", "gl", "--script", script("leaving.json", "leaving-tts"), "--out",
                          dir.path.string(), "--headless"});
-    EXPECT_EQ(run.wait(60s), 0) << run.output();
+    EXPECT_EQ(run.wait(kalvor::test::guard(13s)), 0) << run.output();
     const auto got = run.lines();
     ASSERT_EQ(got.size(), 6u) << run.output();
     EXPECT_TRUE(got[2].find("spoken")->as_bool());
@@ -358,7 +360,7 @@ TEST(HostileRuns, NamesThatLookLikeOptions) {
         "narration": {"command": ["espeak-ng", "--stdin", "-w", "{wav}"]},
         "steps": ["wait 500", "narrate Hello there."]})");
     ProgramRun run(dir, {"--renderer", "gl", "--script", "run.json", "--out", "-x", "--headless"}, dir.path);
-    EXPECT_EQ(run.wait(60s), 0) << run.output();
+    EXPECT_EQ(run.wait(kalvor::test::guard(10s)), 0) << run.output();
     EXPECT_GT(video_frames(dir.path / "-x" / "v.mp4"), 0);
     EXPECT_EQ(stream_kinds(dir.path / "-x" / "v.mp4"), "video\naudio\n");  // the narration is mixed in
 
@@ -422,7 +424,8 @@ TEST(HostileRuns, AVideoWhoseIndexFindsTheDiskFull) {
     fs::create_directories(dir.path / "roomy");
     {
         ProgramRun run(dir, with_out(dir.path / "roomy"));
-        ASSERT_EQ(run.wait(180s), 0) << run.output();
+        // 21 s of video and its encoding.
+        ASSERT_EQ(run.wait(kalvor::test::guard(25s)), 0) << run.output();
     }
     const std::uintmax_t size = fs::file_size(dir.path / "roomy" / "v.mp4");
     const std::uintmax_t index = box_length(dir.path / "roomy" / "v.mp4", "moov");
@@ -433,7 +436,7 @@ TEST(HostileRuns, AVideoWhoseIndexFindsTheDiskFull) {
     SmallDisk small(dir.path / "small", disk);
     if (!small.why_not.empty()) GTEST_SKIP() << small.why_not;
     ProgramRun run(dir, with_out(small.path));
-    EXPECT_EQ(run.wait(180s), 1) << run.output();
+    EXPECT_EQ(run.wait(kalvor::test::guard(25s)), 1) << run.output();
     const auto got = run.lines();
     ASSERT_EQ(got.size(), 6u) << run.output();
     const JsonValue& stop = got[4];

@@ -49,8 +49,6 @@ using kalvor::test::wait_for;
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-constexpr const char* kInnerVariable = "KALVOR_TEST_INSIDE_XVFB";
-
 // Starts a program with extra environment entries ("NAME=value"); its output goes to `log`.
 pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& extra_env, const fs::path& log) {
     return kalvor::test::launch(
@@ -175,7 +173,8 @@ void show_page(const Renderer& r, const std::vector<std::string>& args, const st
 
     std::optional<Picture> shot;
     double first_frame_ms = -1;
-    while (Clock::now() - start < std::chrono::seconds(20)) {
+    // A window shows its first frame within about 5 s on a quiet machine, Vulkan's included.
+    while (Clock::now() - start < kalvor::test::guard(std::chrono::seconds(5))) {
         shot = screenshot(t.path);
         if (shot && looks_drawn(colours_in_window(*shot))) {
             first_frame_ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -208,23 +207,6 @@ void show_page(const Renderer& r, const std::vector<std::string>& args, const st
     EXPECT_EQ(log.find("did not start"), std::string::npos) << log;
 }
 
-TEST(WindowInXvfb, RunsThisProgramsWindowTests) {
-    if (kalvor::test::inside_xvfb(kInnerVariable)) GTEST_SKIP() << "already inside";
-    if (!on_path("xvfb-run") || !on_path("xwd")) GTEST_SKIP() << "xvfb-run or xwd is not installed";
-    TempDir t;
-    const fs::path self = fs::read_symlink("/proc/self/exe");
-    const int status = run({"xvfb-run", "-a", "-s", "-screen 0 1400x900x24", self.string(),
-                            "--gtest_filter=*WindowInside*", "--gtest_brief=0"},
-                           {std::string(kInnerVariable) + "=1", "XDG_DATA_HOME=" + t.path.string()},
-                           t.path / "inner.log", std::chrono::minutes(10));
-    const std::string out = read(t.path / "inner.log");
-    std::fputs(out.c_str(), stdout);
-    EXPECT_EQ(status, 0);
-    EXPECT_NE(out.find("[  PASSED  ]"), std::string::npos);
-    EXPECT_EQ(out.find("[  PASSED  ] 0 tests"), std::string::npos);
-    EXPECT_EQ(out.find("[  SKIPPED ]"), std::string::npos);
-}
-
 // The window of a test, on the renderer given.
 kalvor::platform::WindowSettings test_window(const char* title, const Renderer& renderer) {
     kalvor::platform::WindowSettings settings;
@@ -237,7 +219,7 @@ kalvor::platform::WindowSettings test_window(const char* title, const Renderer& 
 class WindowInside : public ::testing::TestWithParam<Renderer> {
 protected:
     void SetUp() override {
-        if (!kalvor::test::inside_xvfb(kInnerVariable)) GTEST_SKIP() << "runs inside xvfb-run (see WindowInXvfb)";
+        if (!kalvor::test::inside_xvfb()) GTEST_SKIP() << kalvor::test::kOutsideXvfb;
     }
 };
 
@@ -1020,13 +1002,13 @@ INSTANTIATE_TEST_SUITE_P(Renderers, WindowInside,
 
 // A renderer that cannot start here is logged and the next one opens the window.
 TEST(WindowInsideFallback, Direct3DFailsAndVulkanFollows) {
-    if (!kalvor::test::inside_xvfb(kInnerVariable)) GTEST_SKIP() << "runs inside xvfb-run (see WindowInXvfb)";
+    if (!kalvor::test::inside_xvfb()) GTEST_SKIP() << kalvor::test::kOutsideXvfb;
     TempDir t;
     const pid_t pid =
         spawn({KALVOR_PROGRAM, "--renderer", "dx12"}, {"XDG_DATA_HOME=" + t.path.string()}, t.path / "out.log");
     ASSERT_GT(pid, 0);
     const auto start = Clock::now();
-    while (Clock::now() - start < std::chrono::seconds(20) &&
+    while (Clock::now() - start < kalvor::test::guard(std::chrono::seconds(5)) &&
            log_entries(t.path).find("window open") == std::string::npos)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     ::kill(pid, SIGTERM);
@@ -1041,11 +1023,11 @@ TEST(WindowInsideFallback, Direct3DFailsAndVulkanFollows) {
 
 // The crash test raises an internal fault as the window opens; the report names the renderer.
 TEST(WindowInsideFallback, CrashTestWritesTheReport) {
-    if (!kalvor::test::inside_xvfb(kInnerVariable)) GTEST_SKIP() << "runs inside xvfb-run (see WindowInXvfb)";
+    if (!kalvor::test::inside_xvfb()) GTEST_SKIP() << kalvor::test::kOutsideXvfb;
     TempDir t;
     const int status =
         run({KALVOR_PROGRAM, "--renderer", "gl"}, {"XDG_DATA_HOME=" + t.path.string(), "KALVOR_CRASH_TEST=panic"},
-            t.path / "out.log", std::chrono::seconds(20));
+            t.path / "out.log", kalvor::test::guard(std::chrono::seconds(5)));
     EXPECT_NE(status, 0);
     EXPECT_NE(status, -2) << "still running";
     std::vector<fs::path> reports;
@@ -1091,7 +1073,7 @@ TEST(ProgramIcon, ASquareWithClearCorners) {
 // (_NET_WM_ICON: width, height, then one ARGB number a pixel, 8 bytes each as xprop counts them),
 // pixel for pixel the built-in PNG.
 TEST(WindowInsideIcon, TheWindowCarriesTheProgramsIcon) {
-    if (!kalvor::test::inside_xvfb(kInnerVariable)) GTEST_SKIP() << "runs inside xvfb-run (see WindowInXvfb)";
+    if (!kalvor::test::inside_xvfb()) GTEST_SKIP() << kalvor::test::kOutsideXvfb;
     if (!on_path("xprop")) GTEST_SKIP() << "xprop is not installed";
     const auto icon = kalvor::platform::program_icon();
     ASSERT_TRUE(icon.has_value());
@@ -1101,7 +1083,7 @@ TEST(WindowInsideIcon, TheWindowCarriesTheProgramsIcon) {
     ASSERT_GT(pid, 0);
     std::vector<unsigned long> numbers;
     const auto start = Clock::now();
-    while (numbers.size() < 2 && Clock::now() - start < std::chrono::seconds(20)) {
+    while (numbers.size() < 2 && Clock::now() - start < kalvor::test::guard(std::chrono::seconds(5))) {
         run({"xprop", "-len", "1000000", "-name", "KALVOR Bayesian Statistics", "-notype", "-f", "_NET_WM_ICON", "32c",
              "_NET_WM_ICON"},
             {}, t.path / "icon.txt", std::chrono::seconds(10));

@@ -232,6 +232,51 @@ TEST(Mix, AMissedTargetIsTriedAgainThenRefused) {
     EXPECT_EQ(runs.back()[4], "-vn");
 }
 
+// loudnorm's linear pass refuses a measured loudness above 0 LUFS (and any measurement outside its
+// ranges) and fails the whole mux: such a track goes straight to the measured gain and limiter.
+TEST(Mix, MeasurementsTheLinearPassRefusesTakeTheLimiter) {
+    struct Case {
+        const char* name;
+        const char* i;
+        const char* tp;
+        const char* lra;
+        const char* thresh;
+        const char* offset;
+        bool linear;
+    };
+    const std::vector<Case> cases = {
+        {"quiet speech", "-23.00", "-4.00", "2.00", "-33.00", "0.50", true},
+        {"at 0 LUFS", "0.004", "0.90", "0.00", "-10.00", "0.00", true},
+        {"a full-scale tone", "3.02", "3.10", "0.00", "-6.98", "-0.52", false},
+        {"rounds above 0", "0.005", "0.90", "0.00", "-10.00", "0.00", false},
+        {"threshold above 0", "-1.00", "0.90", "0.00", "0.50", "0.00", false},
+        {"range beyond 99", "-30.00", "-3.00", "120.00", "-40.00", "0.00", false},
+        {"under -99", "-120.00", "-90.00", "0.00", "-130.00", "0.00", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string block = std::string("{ \"input_i\" : \"") + c.i + "\", \"input_tp\" : \"" + c.tp +
+                                  "\", \"input_lra\" : \"" + c.lra + "\", \"input_thresh\" : \"" + c.thresh +
+                                  "\", \"target_offset\" : \"" + c.offset + "\" }";
+        FakeMixer ffmpeg(block);
+        const fs::path video = ffmpeg.dir / "v.mp4";
+        write_text(video, "silent");
+        (void)mix_narration(ffmpeg.program.string(), video, ffmpeg.dir / "t.wav", -16.0f);
+        auto runs = ffmpeg.runs();
+        ASSERT_GE(runs.size(), 2u);
+        const bool linear = runs[1].size() > 15 && runs[1][15].starts_with("loudnorm=");
+        EXPECT_EQ(linear, c.linear) << runs[1][5];
+        if (!c.linear) {
+            for (const auto& run : runs)
+                for (const auto& arg : run) EXPECT_EQ(arg.find("measured_I"), std::string::npos) << arg;
+            EXPECT_EQ(runs[1][5].rfind("volume=", 0), 0u) << runs[1][5];
+        }
+        // The fake measures the same loudness whatever the gain, so the mix misses and fails,
+        // leaving nothing beside the video.
+        EXPECT_FALSE(fs::exists(ffmpeg.dir / "v.mux.mp4"));
+    }
+}
+
 TEST(Mix, WithoutTargetOneRun) {
     FakeMixer ffmpeg("no block here");
     const fs::path video = ffmpeg.dir / "intro", track = ffmpeg.dir / "t.wav";
@@ -268,13 +313,14 @@ TEST(Mix, Failures) {
         ASSERT_FALSE(r.ok());
         EXPECT_EQ(r.error().message, c.message);
         EXPECT_EQ(read_text(video), "silent");  // untouched
+        EXPECT_FALSE(fs::exists(ffmpeg.dir / "v.mux.mp4"));
     }
     EXPECT_EQ(mux_path("out/intro.mp4"), fs::path("out/intro.mux.mp4"));
     EXPECT_EQ(mux_path("out/intro"), fs::path("out/intro.mux.mp4"));
 }
 
 // A mux that ffmpeg ended with status 0 but cut short (a full disk) never takes the place of the
-// silent video, which stays whole; the mux file stays where it is, as after any failed mux.
+// silent video, which stays whole; the mux file is removed, as after any failed mux.
 TEST(Mix, AMuxCutShortKeepsTheSilentVideo) {
     const std::string cut = whole_mp4().substr(0, 16) + std::string("\0\0\x20\0mdat", 8) + "pict";
     struct Case {
@@ -296,7 +342,7 @@ TEST(Mix, AMuxCutShortKeepsTheSilentVideo) {
         ASSERT_FALSE(r.ok());
         EXPECT_EQ(r.error().message, "ffmpeg could not write " + (ffmpeg.dir / "v.mux.mp4").string() + ": " + c.why);
         EXPECT_EQ(read_text(video), "silent");
-        EXPECT_EQ(read_text(ffmpeg.dir / "v.mux.mp4"), cut);
+        EXPECT_FALSE(fs::exists(ffmpeg.dir / "v.mux.mp4"));
     }
 }
 

@@ -34,8 +34,6 @@ using quorin::JsonValue;
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-constexpr const char* kInner = "KALVOR_TEST_RECORDING_IN_XVFB";
-
 // The program with its standard input on a pipe that the test holds, output into files.
 struct Child {
     pid_t pid = -1;
@@ -80,7 +78,8 @@ struct Child {
         return false;
     }
     // The exit status, or -1 when it did not end in time.
-    int wait(std::chrono::seconds limit = 90s) {
+    // The longest run here records and mixes for about 15 s on a quiet machine.
+    int wait(std::chrono::seconds limit = kalvor::test::guard(15s)) {
         const auto end = std::chrono::steady_clock::now() + limit;
         int status = 0;
         while (::waitpid(pid, &status, WNOHANG) == 0) {
@@ -123,18 +122,11 @@ fs::path shots() {
     return d;
 }
 
-TEST(RecordingInXvfb, RunsTheRecordingWindowTests) {
-    if (inside_xvfb(kInner)) GTEST_SKIP() << "already inside";
-    if (!on_path("xvfb-run") || !on_path("ffmpeg") || !on_path("ffprobe"))
-        GTEST_SKIP() << "xvfb-run or ffmpeg is not installed";
-    EXPECT_EQ(kalvor::test::rerun_in_xvfb(kInner, "1600x1000x24", "RecordingInside*"), 0);
-}
-
 // Frame counts by hand at 30 fps: the title card 2 s = 60 frames; the caption writes none; "set"
 // glides 0.7 s (21 frames), clicks round(10.5) = 11 frames and holds its picture 1.2 s (36 frames),
 // 68 in all; "wait 1000" holds 30 frames.
 TEST(RecordingInside, AScriptRecordsTheWindow) {
-    if (!inside_xvfb(kInner)) GTEST_SKIP() << "runs inside xvfb-run";
+    if (!inside_xvfb()) GTEST_SKIP() << kalvor::test::kOutsideXvfb;
     TempDir t;
     std::ofstream(t.path / "film.json") << R"({"size": [1320, 860], "steps": [
         "open bayesian_statistics/beta_credible_interval",
@@ -179,7 +171,7 @@ TEST(RecordingInside, AScriptRecordsTheWindow) {
 
 // A title card with narration and a narrate step spoken by espeak-ng: the video gets its sound.
 TEST(RecordingInside, NarrationIsSpokenIntoTheVideo) {
-    if (!inside_xvfb(kInner)) GTEST_SKIP() << "runs inside xvfb-run";
+    if (!inside_xvfb()) GTEST_SKIP() << kalvor::test::kOutsideXvfb;
     if (!on_path("espeak-ng")) GTEST_SKIP() << "espeak-ng is not installed";
     TempDir t;
     std::ofstream(t.path / "said.json") << R"({"size": [960, 640],
@@ -214,7 +206,7 @@ TEST(RecordingInside, NarrationIsSpokenIntoTheVideo) {
 // it some 50 dB under the target (-68.5 LUFS against -16, its loudest sample at -53.7 dB) and the
 // run reported success. Its sound now reaches the target, as the report and ffmpeg both say.
 TEST(RecordingInside, AShortNarrationReachesTheLoudnessTarget) {
-    if (!inside_xvfb(kInner)) GTEST_SKIP() << "runs inside xvfb-run";
+    if (!inside_xvfb()) GTEST_SKIP() << kalvor::test::kOutsideXvfb;
     if (!on_path("espeak-ng")) GTEST_SKIP() << "espeak-ng is not installed";
     TempDir t;
     std::ofstream(t.path / "hello.json") << R"({"size": [640, 480], "record": "hello.mp4",
@@ -248,9 +240,34 @@ TEST(RecordingInside, AShortNarrationReachesTheLoudnessTarget) {
     EXPECT_LT(peak, -1.0) << said;
 }
 
+// A speech program that writes a square wave at full scale: +2.5 LUFS, which loudnorm's linear pass
+// refuses (it takes measurements up to 0), so `record stop` failed and left an empty mux file. The
+// track is brought down by the measured gain and the limiter instead.
+TEST(RecordingInside, ANarrationLouderThanFullScaleIsBroughtDown) {
+    if (!inside_xvfb()) GTEST_SKIP() << kalvor::test::kOutsideXvfb;
+    TempDir t;
+    std::ofstream(t.path / "loud.json") << R"({"size": [320, 240], "record": "loud.mp4",
+        "narration": {"command": ["sh", "-c",
+            "cat >/dev/null; exec ffmpeg -v error -nostdin -f lavfi -i \"$1\" -ac 1 -c:a pcm_s16le -y \"$2\"",
+            "sh", "aevalsrc='if(gt(sin(2*PI*2000*t),0),0.999,-0.999)':s=22050:d=1.5", "{wav}"]},
+        "steps": [{"action": "narrate", "text": "A tone.", "block": true}]})";
+    Child c({"--renderer", "gl", "--script", (t.path / "loud.json").string(), "--out", t.path.string()}, t.path);
+    c.close_input();
+    ASSERT_EQ(c.wait(), 0) << read(t.path / "out.txt") << read(t.path / "err.txt");
+    const JsonValue* audio = nullptr;
+    for (const JsonValue& line : c.lines())
+        if (const JsonValue* r = line.find("recording")) audio = r->find("audio");
+    ASSERT_TRUE(audio) << read(t.path / "out.txt");
+    const auto lufs = audio->find("loudness_lufs")->as_f64();
+    ASSERT_TRUE(lufs);
+    EXPECT_NEAR(*lufs, -16.0, 1.0);
+    EXPECT_FALSE(fs::exists(t.path / "loud.mux.mp4"));
+    EXPECT_FALSE(fs::exists(t.path / "loud.narration.wav"));
+}
+
 // The window closed by the window system while recording: no more lines, but the video is whole.
 TEST(RecordingInside, ClosingTheWindowFinishesTheRecording) {
-    if (!inside_xvfb(kInner)) GTEST_SKIP() << "runs inside xvfb-run";
+    if (!inside_xvfb()) GTEST_SKIP() << kalvor::test::kOutsideXvfb;
     TempDir t;
     Child c({"--renderer", "gl", "--control", "--out", t.path.string()}, t.path);
     c.send("record start closed.mp4\n");
@@ -271,7 +288,7 @@ TEST(RecordingInside, ClosingTheWindowFinishesTheRecording) {
 
 // Control input that ends during a recording finishes it with a line of its own.
 TEST(RecordingInside, EndOfControlInputStopsTheRecording) {
-    if (!inside_xvfb(kInner)) GTEST_SKIP() << "runs inside xvfb-run";
+    if (!inside_xvfb()) GTEST_SKIP() << kalvor::test::kOutsideXvfb;
     TempDir t;
     Child c({"--renderer", "gl", "--control", "--out", t.path.string()}, t.path);
     c.send("record start ended.mp4 10\nwait 1000\n");

@@ -30,8 +30,6 @@ using kalvor::test::TempDir;
 using quorin::JsonValue;
 namespace fs = std::filesystem;
 
-constexpr const char* kInner = "KALVOR_TEST_SENTENCES_IN_XVFB";
-
 // The step reports of one run of the program; its data folder is the temporary folder.
 std::vector<JsonValue> run_script(const fs::path& dir, const std::string& script, int& status) {
     std::ofstream(dir / "s.json") << script;
@@ -42,7 +40,7 @@ std::vector<JsonValue> run_script(const fs::path& dir, const std::string& script
                                             .in = "/dev/null",
                                             .out = dir / "out.txt",
                                             .err = dir / "err.txt"});
-    status = kalvor::test::wait_or_kill(pid, std::chrono::seconds(120));
+    status = kalvor::test::wait_or_kill(pid, kalvor::test::guard(std::chrono::seconds(15)));
     if (pid < 0) return {};
     std::vector<JsonValue> lines;
     std::stringstream ss(read(dir / "out.txt"));
@@ -63,14 +61,8 @@ std::string member_text(const JsonValue* report, std::string_view key) {
     return v ? (v->is_string() ? v->text() : quorin::json_write(*v)) : std::string("(none)");
 }
 
-TEST(SentencesInXvfb, RunsTheSentenceWindowTests) {
-    if (inside_xvfb(kInner)) GTEST_SKIP() << "already inside";
-    if (!on_path("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
-    EXPECT_EQ(kalvor::test::rerun_in_xvfb(kInner, "1600x1000x24", "SentencesInside*"), 0);
-}
-
 TEST(SentencesInside, ChoiceAndListCapabilities) {
-    if (!inside_xvfb(kInner)) GTEST_SKIP() << "runs inside xvfb-run";
+    if (!inside_xvfb()) GTEST_SKIP() << kalvor::test::kOutsideXvfb;
     TempDir t;
     int status = 0;
     const std::vector<JsonValue> lines = run_script(t.path, R"({"size": "1600x1000", "theme": "light", "steps": [

@@ -118,6 +118,9 @@ void draw_axes(std::string& out, const std::optional<PlotAxis>& x_axis, const st
 // whole decades (at most 6, every s-th decade) on a logarithmic one, or the geometric middle
 // when no power of ten lies inside.
 std::vector<double> tick_values(const PlotAxis& axis);
+// The ticks' labels: 4 significant digits, or as many more as neighbouring ticks need to read apart
+// (a range of 1e12 ± 4e6 would label every tick "1e+12").
+std::vector<std::string> tick_labels(const std::vector<double>& values);
 // The heading text at the top left (class "quorinp-mt"), shortened to end inside the picture;
 // nothing for an empty heading.
 void plot_heading(std::string& out, std::string_view heading);

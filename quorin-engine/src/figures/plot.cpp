@@ -205,15 +205,35 @@ std::vector<std::optional<double>> x_label_places(const std::vector<std::pair<do
 
 }  // namespace
 
+std::vector<std::string> tick_labels(const std::vector<double>& values) {
+    std::vector<std::string> labels;
+    for (unsigned digits = 4; digits <= 17; ++digits) {
+        labels.clear();
+        for (double v : values) labels.push_back(format_significant(v, digits));
+        bool apart = true;
+        for (std::size_t i = 1; i < labels.size() && apart; ++i)
+            apart = labels[i] != labels[i - 1] || values[i] == values[i - 1];
+        if (apart) break;
+    }
+    return labels;
+}
+
 void draw_axes(std::string& out, const std::optional<PlotAxis>& x_axis, const std::optional<PlotAxis>& y_axis,
                std::string_view x_label, std::string_view y_label, std::string_view heading) {
     if (x_axis) {
-        std::vector<std::pair<double, std::string>> ticks;
+        std::vector<double> values;
+        std::vector<double> positions;
         for (double v : tick_values(*x_axis)) {
             // A logarithmic range reaching below the smallest double has ticks that underflow to 0.
             const double X = axis_position(*x_axis, v);
-            if (std::isfinite(X)) ticks.emplace_back(X, format_significant(v, 4));
+            if (std::isfinite(X)) {
+                values.push_back(v);
+                positions.push_back(X);
+            }
         }
+        const std::vector<std::string> labels = tick_labels(values);
+        std::vector<std::pair<double, std::string>> ticks;
+        for (std::size_t i = 0; i < values.size(); ++i) ticks.emplace_back(positions[i], labels[i]);
         const std::vector<std::optional<double>> places = x_label_places(ticks);
         for (std::size_t i = 0; i < ticks.size(); ++i) {
             const std::string xs = svg_num1(ticks[i].first);
@@ -222,12 +242,28 @@ void draw_axes(std::string& out, const std::optional<PlotAxis>& x_axis, const st
         }
     }
     if (y_axis) {
-        for (double v : tick_values(*y_axis)) {
-            const double Y = axis_position(*y_axis, v);
-            if (!std::isfinite(Y)) continue;
+        std::vector<double> values;
+        for (double v : tick_values(*y_axis))
+            if (std::isfinite(axis_position(*y_axis, v))) values.push_back(v);
+        std::vector<std::string> labels = tick_labels(values);
+        // Labels that need more digits than the room left of the frame holds (it ends at the y title)
+        // are written as differences from the lowest tick, which is written once above them.
+        constexpr double kYLabelRoom = 90 - 22;
+        double widest = 0;
+        for (const std::string& label : labels) widest = std::max(widest, drawn_text_width("quorinp-t", label));
+        if (widest > kYLabelRoom && values.size() >= 2) {
+            const std::string base = labels.front();
+            std::vector<double> differences;
+            for (double v : values) differences.push_back(v - values.front());
+            labels = tick_labels(differences);
+            labels.front() = "0";
+            text_element(out, "quorinp-t", "90", "38", "end", values.front() < 0 ? base : "+" + base);
+        }
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            const double Y = axis_position(*y_axis, values[i]);
             const std::string ys = svg_num1(Y);
             out += "<line class=\"quorinp-g\" x1=\"96\" y1=\"" + ys + "\" x2=\"504\" y2=\"" + ys + "\"/>";
-            text_element(out, "quorinp-t", "90", svg_num1(Y + 5), "end", format_significant(v, 4));
+            text_element(out, "quorinp-t", "90", svg_num1(Y + 5), "end", labels[i]);
         }
     }
     out += "<rect class=\"quorinp-f\" x=\"96\" y=\"44\" width=\"408\" height=\"234\"/>";

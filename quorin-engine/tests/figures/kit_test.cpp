@@ -167,6 +167,37 @@ TEST(PlotAxes, TickLabelsOfTheTable) {
     EXPECT_EQ(count_of(padded.axes, ">-0<"), 0u);
 }
 
+// Ticks of a narrow range far from 0 read the same with four digits (a gamma density of shape 1e12
+// labelled every tick "1e+12", a Beta of (1e12, 3) every tick "1"): they get the digits that tell
+// them apart, and only as many as that takes.
+TEST(PlotAxes, TickLabelsThatWouldRepeatGetMoreDigits) {
+    const struct {
+        std::vector<double> values;
+        std::vector<std::string> labels;
+    } cases[] = {
+        {{0, 0.2, 0.4}, {"0", "0.2", "0.4"}},
+        {{999996000000, 999998000000, 1e12, 1000002000000}, {"9.99996e+11", "9.99998e+11", "1e+12", "1.000002e+12"}},
+        {{0.999999999996, 0.999999999998, 1}, {"0.999999999996", "0.999999999998", "1"}},
+        {{1.00001, 1.00002}, {"1.00001", "1.00002"}},
+        {{1, std::nextafter(1.0, 2.0)}, {"1", "1.0000000000000002"}},
+        {{5, 5}, {"5", "5"}},  // one value twice stays as it is
+        {{}, {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(tick_labels(c.values), c.labels);
+    std::string out;
+    draw_axes(out, PlotAxis{999993000000, 1000007000000, 96, 504, false}, PlotAxis{0, 1, 278, 44, false}, "", "", "");
+    // y labels too wide for the room left of the frame read as differences from the lowest tick,
+    // written once above them.
+    std::string narrow;
+    draw_axes(narrow, std::nullopt, PlotAxis{999999.99, 1000000, 278, 44, false}, "", "Posterior mean", "");
+    EXPECT_NE(narrow.find(">+999999.99<"), std::string::npos) << narrow;
+    EXPECT_NE(narrow.find(">0.002<"), std::string::npos) << narrow;
+    EXPECT_EQ(narrow.find(">999999.992<"), std::string::npos) << narrow;
+    // Every other label may be left out for room; none is written twice.
+    EXPECT_LE(count_of(out, ">1e+12<"), 1u) << out;
+    EXPECT_NE(out.find("e+11<"), std::string::npos) << out;
+}
+
 // A logarithmic range whose low end underflows to 0 (posteriors of 1e-323 and below): ticks whose
 // position is not finite are left out instead of writing "inf" into the markup.
 TEST(PlotAxes, LogRangeDownToZeroDrawsNoNonFiniteTick) {
