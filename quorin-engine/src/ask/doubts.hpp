@@ -17,10 +17,6 @@ struct Capability;
 struct InputDecl;
 struct PlacementState;
 
-// The positions [from, to) of the clause that asks: from the last question verb to the end of its
-// clause, or the whole question when it has no question verb.
-std::pair<std::size_t, std::size_t> asking_clause(const std::vector<Token>& tokens);
-
 // A number or list at `position` (spanning `span` more tokens) about to be given to `input`: a
 // word of a kind that turns it into another quantity than the input's, standing where it qualifies
 // the value ("odds against 7", "sigma squared = 16", "5 non-successes"), or a placing word that is

@@ -109,6 +109,12 @@ constexpr std::string_view TRANSFORM_WORDS[] = {"squared",   "square",       "ro
                                                 "ln",        "logarithm",    "logit",    "inverse", "reciprocal",
                                                 "precision", "variance",     "half",     "double",  "twice",
                                                 "cube",      "significance", "aversion", "degree",  "standard error"};
+// The outcomes that have another, which the words above turn round.
+constexpr std::string_view OUTCOME_WORDS[] = {"success",  "successes", "succeed", "successful", "favour", "favor",
+                                              "positive", "win",       "winning", "event",      "events", "hit"};
+// The shares, which a percentage can be.
+constexpr std::string_view SHARE_WORDS[] = {"probability", "probabilities", "proportion", "fraction",  "share",
+                                            "percent",     "percentage",    "prevalence", "frequency", "chance"};
 // A direction or an extreme, lower side and higher side.
 constexpr std::string_view LOWER_WORDS[] = {"below", "smaller", "smallest", "lower", "lowest",  "less", "least",
                                             "fewer", "fewest",  "minimum",  "worse", "against", "cost", "loss"};
@@ -156,6 +162,27 @@ std::optional<std::string> symbol_meaning(std::string_view symbol, std::string_v
     for (const auto& [s, p, word] : SYMBOL_POWER_WORDS)
         if (s == symbol && p == power) return std::string(word);
     return std::nullopt;
+}
+
+bool names_an_outcome(const WordSet& folded) {
+    return std::any_of(std::begin(OUTCOME_WORDS), std::end(OUTCOME_WORDS),
+                       [&](std::string_view w) { return folded.contains(fold_word(w)); });
+}
+
+bool names_a_share(std::string_view text) {
+    const auto tokens = tokenize_text(text);
+    for (std::size_t k = 0; k < tokens.size(); ++k) {
+        // "P(positive|condition)": a probability written as one.
+        if (tokens[k].raw == "P" && k + 1 < tokens.size() && tokens[k + 1].raw.starts_with('(') &&
+            !tokens[k + 1].spaced)
+            return true;
+        if (std::find(std::begin(SHARE_WORDS), std::end(SHARE_WORDS), tokens[k].text) != std::end(SHARE_WORDS))
+            return true;
+        // "0 < m < 1": bounded by 1.
+        if ((tokens[k].raw == "<" || tokens[k].raw == "\u2264") && k + 1 < tokens.size() && tokens[k + 1].raw == "1")
+            return true;
+    }
+    return false;
 }
 
 std::optional<MeaningKind> meaning_kind_of(std::string_view folded) {

@@ -44,6 +44,11 @@ struct KindWord {
 };
 // The word that a symbol's power means ("variance" of sigma^2), or nothing.
 std::optional<std::string> symbol_meaning(std::string_view symbol, std::string_view power);
+// The words hold an outcome that has another ("successes", "odds in favour"): only then can a word
+// of the other outcome turn them into another quantity.
+bool names_an_outcome(const WordSet& folded);
+// The text names a share, a quantity that a percentage can be ("a probability", "P(positive)").
+bool names_a_share(std::string_view text);
 // The kind of one folded word, or nothing.
 std::optional<MeaningKind> meaning_kind_of(std::string_view folded);
 // The word of such a kind at tokens[k] (a piece of a hyphenated word counts), or nothing.
