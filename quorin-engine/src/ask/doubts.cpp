@@ -490,7 +490,9 @@ std::optional<std::string> bound_doubt(const PlacementState& state) {
     return std::nullopt;
 }
 
-bool lower_side(MeaningKind kind) { return kind == MeaningKind::Lower || kind == MeaningKind::Caution; }
+bool lower_side(MeaningKind kind) {
+    return kind == MeaningKind::Lower || kind == MeaningKind::Caution || kind == MeaningKind::Burden;
+}
 
 // The side that the direction words at `at` take together: each word of the lower side turns it,
 // so that "least expected loss" is the better side and "largest expected loss" the worse; none
@@ -540,7 +542,7 @@ std::optional<std::string> asked_kind_doubt(const Capability& capability, const 
         const auto kw = meaning_kind_at(tokens, k);
         if (!kw || own.contains(kw->word)) continue;
         if (kw->kind != MeaningKind::OtherOutcome && !holds_position(asked, k)) continue;
-        if (kw->kind == MeaningKind::Lower || kw->kind == MeaningKind::Higher || kw->kind == MeaningKind::Caution) {
+        if (kw->kind != MeaningKind::OtherOutcome && kw->kind != MeaningKind::Transform) {
             const auto side = side_of(capability, answered);
             const auto wanted = side_of_words(tokens, asked);
             if (side && wanted && lower_side(*side) == lower_side(*wanted)) continue;

@@ -116,11 +116,12 @@ constexpr std::string_view OUTCOME_WORDS[] = {"success",  "successes", "succeed"
 constexpr std::string_view SHARE_WORDS[] = {"probability", "probabilities", "proportion", "fraction",  "share",
                                             "percent",     "percentage",    "prevalence", "frequency", "chance"};
 // A direction or an extreme, lower side and higher side.
-constexpr std::string_view LOWER_WORDS[] = {"below", "smaller", "smallest", "lower", "lowest",  "less", "least",
-                                            "fewer", "fewest",  "minimum",  "worse", "against", "cost", "loss"};
+constexpr std::string_view LOWER_WORDS[] = {"below", "smaller", "smallest", "lower",   "lowest", "less",
+                                            "least", "fewer",   "fewest",   "minimum", "worse",  "against"};
 constexpr std::string_view HIGHER_WORDS[] = {"above",   "higher",   "highest", "larger",  "largest",
                                              "greater", "greatest", "bigger",  "biggest", "exceed",
                                              "maximum", "best",     "upper",   "most"};
+constexpr std::string_view BURDEN_WORDS[] = {"cost", "loss"};
 // Weights of the cautious side where an optimism is read.
 constexpr std::string_view CAUTION_WORDS[] = {"caution",     "cautious",  "cautiousness", "pessimism",
                                               "pessimistic", "pessimist", "worst",        "conservatism"};
@@ -149,10 +150,12 @@ KindList kind_list(MeaningKind kind, const std::string_view (&words)[N]) {
 std::string folded_piece(std::string_view piece) { return fold_word(without_apostrophes(piece)); }
 
 const std::vector<KindList>& kind_lists() {
-    static const std::vector<KindList> lists = {
-        kind_list(MeaningKind::OtherOutcome, OTHER_OUTCOME_WORDS), kind_list(MeaningKind::Transform, TRANSFORM_WORDS),
-        kind_list(MeaningKind::Lower, LOWER_WORDS), kind_list(MeaningKind::Higher, HIGHER_WORDS),
-        kind_list(MeaningKind::Caution, CAUTION_WORDS)};
+    static const std::vector<KindList> lists = {kind_list(MeaningKind::OtherOutcome, OTHER_OUTCOME_WORDS),
+                                                kind_list(MeaningKind::Transform, TRANSFORM_WORDS),
+                                                kind_list(MeaningKind::Lower, LOWER_WORDS),
+                                                kind_list(MeaningKind::Higher, HIGHER_WORDS),
+                                                kind_list(MeaningKind::Caution, CAUTION_WORDS),
+                                                kind_list(MeaningKind::Burden, BURDEN_WORDS)};
     return lists;
 }
 

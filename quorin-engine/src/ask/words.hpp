@@ -36,7 +36,8 @@ bool is_context_end_symbol(const Token& t);
 
 // Lists the stated ones lack, for the doubts where a stated reading answers another question.
 // The kinds of word that change what a value or an asked result means.
-enum class MeaningKind { OtherOutcome, Transform, Lower, Higher, Caution };
+// A burden ("cost", "loss") is a quantity whose less is better: it turns a direction said of it.
+enum class MeaningKind { OtherOutcome, Transform, Lower, Higher, Caution, Burden };
 struct KindWord {
     MeaningKind kind;
     std::string word;  // the list's word, folded
