@@ -54,23 +54,43 @@ bool holds_position(const std::vector<std::size_t>& list, std::size_t k) {
     return std::find(list.begin(), list.end(), k) != list.end();
 }
 
-// A result named by its meaning ("the probability that the next trial succeeds"), or by its symbol
-// when its meaning opens with a formula.
+// A result named by its meaning ("the probability that the next trial succeeds"), past its asides
+// ("post-test (posterior) probability"); when the meaning opens with a formula, by the words after
+// it ("P(p > c), posterior probability above the threshold") or else by the formula ("P(J <= j)").
 std::string result_named(const OutputDecl& out) {
     const auto tokens = tokenize_text(out.meaning);
     std::vector<std::string> words;
-    for (std::size_t k = 0; k < tokens.size(); ++k) {
+    std::size_t k = 0, comma = 0;
+    while (comma < tokens.size() && tokens[comma].raw != ",") ++comma;
+    for (bool after = false; k < tokens.size(); ++k) {
         const Token& t = tokens[k];
+        if (t.raw == "(" && !words.empty()) {  // an aside
+            while (k + 1 < tokens.size() && tokens[k + 1].raw != ")") ++k;
+            ++k;
+            continue;
+        }
         // "exp(", "sigma^2", "alpha' =": a formula from here on.
         const bool formula = k + 1 < tokens.size() && !tokens[k + 1].spaced &&
                              (tokens[k + 1].raw == "(" || tokens[k + 1].raw == "^" || tokens[k + 1].raw == "'");
         const bool symbol = utf8_char_count(t.raw) < 2 && !is_article(t.text);
-        if (t.kind != TokenKind::Word || symbol || formula || t.raw.find_first_of("_'") != std::string::npos) break;
+        if (t.kind != TokenKind::Word || symbol || formula || t.raw.find_first_of("_'") != std::string::npos) {
+            if (!words.empty() || after || comma + 1 >= tokens.size() || is_negation_word(tokens[comma + 1].text))
+                break;
+            k = comma;  // the words after the formula
+            after = true;
+            continue;
+        }
         words.push_back(t.raw);
     }
-    while (!words.empty() && (is_article(words.back()) || is_phrase_break_word(words.back()))) words.pop_back();
+    // Nor a trailing symbol ("diagnostic odds ratio LR+ / LR-").
+    const auto capitals = [](const std::string& w) {
+        return w.size() > 1 &&
+               std::all_of(w.begin(), w.end(), [](char c) { return (c >= 'A' && c <= 'Z') || c == '+'; });
+    };
+    while (!words.empty() && (is_article(words.back()) || is_phrase_break_word(words.back()) || capitals(words.back())))
+        words.pop_back();
     if (!words.empty() && (words.front() == "its" || words.front() == "the")) words.erase(words.begin());
-    if (words.empty()) return out.symbol;
+    if (words.empty()) return out.meaning.substr(0, out.meaning.find(", "));
     std::string said = "the";
     for (const auto& w : words) said += " " + w;
     return said;
@@ -646,7 +666,7 @@ std::optional<std::string> other_result_doubt(const PlacementState& state, const
     const auto& tokens = state.tokens;
     const WordSet own = output_word_set(answered);
     const bool verb = state.shape.has_verb;
-    const std::size_t start = verb ? state.shape.verb + 1 : 0, e = state.shape.clause_end;
+    const std::size_t start = verb ? state.shape.verb + 1 : 0, e = state.shape.verb_end;
     const auto doubt = [&](const std::string& w) {
         return "the asked '" + as_written(tokens, w, start) + "' is a word of another result, not of " +
                result_named(answered);

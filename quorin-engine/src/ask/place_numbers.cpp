@@ -163,7 +163,7 @@ void place_numbers(PlacementState& state) {
 }
 
 void place_choices(PlacementState& state) {
-    const std::vector<std::string> pieces = word_pieces(state.tokens);
+    const std::vector<std::string>& pieces = state.shape.pieces;
     std::vector<std::string> folded;
     folded.reserve(pieces.size());
     for (const auto& p : pieces) folded.push_back(fold_word(p));

@@ -91,8 +91,8 @@ QuestionShape read_question_shape(const std::vector<Token>& tokens) {
     for (const auto& p : s.pieces) s.folded.insert(fold_word(p));
     s.wholes = written_wholes(tokens);
     if (tokens.empty()) return s;
-    std::tie(s.verb, s.clause_end) = find_question_verb(tokens);
-    const std::size_t end = s.clause_end;
+    std::tie(s.verb, s.verb_end) = find_question_verb(tokens);
+    const std::size_t end = s.clause_end = s.verb_end;
     s.has_verb = tokens[s.verb].kind == TokenKind::Word && is_question_verb(tokens[s.verb].text);
     s.clause_from = s.has_verb ? s.verb : 0;
     if (!s.has_verb) s.clause_end = tokens.size();

@@ -23,7 +23,8 @@ struct WrittenWhole {
 
 struct QuestionShape {
     std::size_t verb = 0;         // the last question verb, or 0
-    std::size_t clause_end = 0;   // the end of its clause
+    std::size_t verb_end = 0;     // the end of its clause
+    std::size_t clause_end = 0;   // ... or of the question when it has no question verb
     bool has_verb = false;        // tokens[verb] is a question verb
     std::size_t clause_from = 0;  // the asking clause [clause_from, clause_end)
     QuantityPhrase asked;         // the asked phrase; empty when the question names none
