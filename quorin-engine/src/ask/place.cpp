@@ -111,19 +111,12 @@ std::optional<std::int64_t> exact_whole_number(std::string_view raw) {
     return static_cast<std::int64_t>(magnitude);
 }
 
-bool is_share(const Capability& capability, const InputDecl& input) {
-    if (names_a_share(input.meaning)) return true;
-    const auto letters = [](std::string_view text) {
-        WordSet out;
-        for (const auto& t : tokenize_text(text))
-            if (t.kind == TokenKind::Word && t.raw.size() == 1) out.insert(t.raw);
-        return out;
-    };
-    const WordSet own = letters(input.meaning);
-    for (const auto& other : capability.inputs)
-        if (&other != &input && names_a_share(other.meaning) && shared_word_count(own, letters(other.meaning)) > 0)
-            return true;
-    return false;
+bool takes_a_percentage(const InputDecl& input) {
+    if (input.type == "integer") return false;
+    const auto tokens = tokenize_text(input.meaning);
+    const bool below = std::any_of(tokens.begin(), tokens.end(),
+                                   [](const Token& t) { return t.raw == ">" || t.raw == "\u2265" || t.raw == ">="; });
+    return !below || names_a_share(input.meaning);
 }
 
 const Dimension* dimensioned_kind(const Engine& engine, std::string_view kind) {

@@ -47,9 +47,9 @@ void check_other_capability_words(PlacementState& state);  // a word this capabi
 void check_neighbour_capabilities(PlacementState& state);  // nothing tells it from a twin
 void check_asked_quantity(PlacementState& state);          // the asked phrase against the target
 
-// A quantity that a percentage can be: a share, or one bounded by a share's letter ("s squared below
-// m(1 - m)" beside "prior mean m, 0 < m < 1").
-bool is_share(const Capability& capability, const InputDecl& input);
+// A percentage is a share: never a count, nor a quantity bounded only from below ("target half-width
+// (> 0)") unless its words name a share.
+bool takes_a_percentage(const InputDecl& input);
 
 // Everything the capability names: its name, outputs, inputs and keywords.
 WordSet capability_vocabulary(const Capability& capability);

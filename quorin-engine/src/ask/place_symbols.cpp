@@ -74,7 +74,7 @@ std::optional<InputValue> symbol_value(PlacementState& state, const InputDecl& i
             }
             if (v + 1 < tokens.size() && tokens[v + 1].raw == "%") {
                 // A percentage is a share, never a count or a width ("trials: 90%").
-                if (input.type == "integer" || !is_share(state.capability, input)) return std::nullopt;
+                if (!takes_a_percentage(input)) return std::nullopt;
                 state.used_tokens[v + 1] = true;
                 return InputValue::real(tok.value / 100.0);
             }

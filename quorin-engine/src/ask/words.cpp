@@ -181,9 +181,6 @@ bool names_a_share(std::string_view text) {
             return true;
         if (std::find(std::begin(SHARE_WORDS), std::end(SHARE_WORDS), tokens[k].text) != std::end(SHARE_WORDS))
             return true;
-        // "0 < m < 1": bounded by 1.
-        if ((tokens[k].raw == "<" || tokens[k].raw == "\u2264") && k + 1 < tokens.size() && tokens[k + 1].raw == "1")
-            return true;
     }
     return false;
 }
