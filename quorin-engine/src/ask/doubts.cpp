@@ -329,8 +329,9 @@ std::optional<std::string> another_result_asked(const Capability& capability, co
 // with an apostrophe ("what's the observed proportion, and what does Laplace's rule give"), or
 // after a colon, in a clause of their own ("Payoffs ...: best expected value; also which action").
 std::optional<std::string> asks_before_its_verb(const Capability& capability, const std::vector<Token>& tokens,
-                                                std::size_t v, const OutputDecl& answered) {
-    if (asked_phrase(tokens).empty()) return std::nullopt;  // nothing read after it to mistake
+                                                const QuestionShape& shape, const OutputDecl& answered) {
+    if (!shape.names_asked) return std::nullopt;  // nothing read after it to mistake
+    const std::size_t v = shape.verb;
     const auto doubt = [&](const std::string& said) {
         return "the question asks for '" + said + "' before '" + tokens[v].raw +
                "', which is read as its question verb";
@@ -800,8 +801,8 @@ std::optional<std::string> said_with_doubt(const PlacementState& state, std::siz
     return piece_doubt;
 }
 
-bool named_by_first_part(const Capability& capability, const std::vector<Token>& tokens, const std::string& target) {
-    const auto selected = selected_word(asked_words(asked_phrase(tokens)));
+bool named_by_first_part(const Capability& capability, const QuestionShape& shape, const std::string& target) {
+    const auto selected = selected_word(asked_words(shape.asked.head));
     const OutputDecl* out = find_output(capability, target);
     if (!selected || !out) return false;
     const auto pieces = split_folded_words(to_lower(out->symbol), '_');
@@ -813,7 +814,6 @@ bool named_by_first_part(const Capability& capability, const std::vector<Token>&
 void check_asked_result(PlacementState& state) {
     auto& reading = state.reading;
     const auto& tokens = state.tokens;
-    const std::size_t v = state.shape.verb;
     // A result named by the asked words, or the primary one left to lead the answer by a target
     // that was unnamed.
     const bool unnamed = !reading.target && std::none_of(reading.doubts.begin(), reading.doubts.end(), [](auto& d) {
@@ -821,7 +821,7 @@ void check_asked_result(PlacementState& state) {
     });
     const OutputDecl* answered = answered_output(state.capability, reading.target);
     if (answered && state.shape.has_verb)
-        if (auto d = asks_before_its_verb(state.capability, tokens, v, *answered))
+        if (auto d = asks_before_its_verb(state.capability, tokens, state.shape, *answered))
             reading.doubts.push_back(std::move(*d));
     if (!reading.target && !unnamed) return;
     if (!answered) return;
@@ -898,15 +898,15 @@ std::optional<std::string> form_target(const Capability& capability, const std::
     if (!out) return std::nullopt;
     // Asked by its symbol ("What is the PPV?"), or the primary result of a capability the question
     // names ("Kay of x = 5?").
-    const auto asked_by_phrase = asked_words(asked_phrase(tokens));
+    const QuestionShape shape = read_question_shape(tokens);
+    const auto asked_by_phrase = asked_words(shape.asked.head);
     if (holds(asked_by_phrase, fold_word(to_lower(out->symbol)))) return target;
     const auto name_head = phrase_of_text(capability.name).head;
     const auto selected = selected_word(asked_by_phrase);
     if (*target == capability.primary && selected && !name_head.empty() && fold_word(name_head.back()) == *selected)
         return target;
-    const QuestionShape shape = read_question_shape(tokens);
-    if (named_by_first_part(capability, tokens, *target) ||
-        (shape.has_verb && asks_before_its_verb(capability, tokens, shape.verb, *out)))
+    if (named_by_first_part(capability, shape, *target) ||
+        (shape.has_verb && asks_before_its_verb(capability, tokens, shape, *out)))
         return std::nullopt;
     // A qualifier of the result ("odds" of the diagnostic odds ratio) that the question does not say.
     const WordSet& q = shape.folded;

@@ -14,6 +14,7 @@
 namespace quorin {
 
 struct Capability;
+struct QuestionShape;
 struct InputDecl;
 struct PlacementState;
 
@@ -27,7 +28,7 @@ std::optional<std::string> said_with_doubt(const PlacementState& state, std::siz
 
 // The selected asked word names the target only as the first part of its symbol ("prior" of
 // prior_sample_size, in "what Beta prior is that?"): the question asks for no such result.
-bool named_by_first_part(const Capability& capability, const std::vector<Token>& tokens, const std::string& target);
+bool named_by_first_part(const Capability& capability, const QuestionShape& shape, const std::string& target);
 
 // The asked result in doubt: a bound, a word of a kind that changes it, the order of two results
 // that differ only in order, a word of another result, a last clause that asks for another result,

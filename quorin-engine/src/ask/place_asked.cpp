@@ -87,10 +87,10 @@ WordSet capability_vocabulary(const Capability& capability) {
 
 void check_target(PlacementState& state) {
     auto& reading = state.reading;
-    reading.target = asked_output(state.capability, state.tokens);
+    reading.target = asked_output(state.capability, state.tokens, &state.shape);
     // Named by the first part of its symbol only: left unnamed, so the answer leads with the
     // primary result, and no doubt is said.
-    if (reading.target && named_by_first_part(state.capability, state.tokens, *reading.target)) {
+    if (reading.target && named_by_first_part(state.capability, state.shape, *reading.target)) {
         reading.target.reset();
         return;
     }
