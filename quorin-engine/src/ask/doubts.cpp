@@ -188,7 +188,12 @@ ValuePlace value_place(const std::vector<Token>& tokens, std::size_t position, s
         std::size_t from = *placing;
         while (from > 0 && holds_a_piece(own, tokens[from - 1])) --from;
         for (std::size_t k = from; k < position; ++k) add(k, k <= *placing + 1 || k + 1 == position);
-        if (auto m = modifier_before(tokens, from)) add(*m, true, true, true);
+        // It says which one the value is when the value stands right after the words it modifies
+        // ("lower sample mean 37"), not when others come between ("against H1: p uniform between 0").
+        bool close = true;
+        for (std::size_t k = *placing + 1; k < position; ++k)
+            close = close && (tokens[k].kind != TokenKind::Word || is_stop_word(tokens[k].text));
+        if (auto m = modifier_before(tokens, from)) add(*m, true, true, close);
     } else {
         std::size_t m = 0;
         for (std::size_t k = end; k < tokens.size() && m < 3 && !ends_value_words(tokens[k]); ++k) {
@@ -744,8 +749,8 @@ std::optional<std::string> said_with_doubt(const PlacementState& state, std::siz
             return "the symbol '" + tokens[k].raw + "' said with " + raw + " is not " + *other;
         const auto kw = meaning_kind_at(tokens, k);
         if (!kw || own.contains(kw->word)) continue;
-        // A compound that the capability's name holds whole ("normal-inverse-gamma") is its own.
-        if (tokens[k].text.find('-') != std::string::npos &&
+        // A compound that the capability's name holds whole ("normal-inverse-gamma") names it.
+        if (modifier && tokens[k].text.find('-') != std::string::npos &&
             to_lower(state.capability.name).find(tokens[k].text) != std::string::npos)
             continue;
         const bool direction = kw->kind == MeaningKind::Lower || kw->kind == MeaningKind::Higher;
@@ -753,7 +758,8 @@ std::optional<std::string> said_with_doubt(const PlacementState& state, std::siz
         // The outcome a modifier names says which of its kind the value is ("its negative likelihood
         // ratio"), not that it counts the other outcome; and a quantity of no outcome ("times between
         // failures") has no other outcome to count.
-        if (kw->kind == MeaningKind::OtherOutcome && (modifier || !names_an_outcome(own))) continue;
+        if (kw->kind == MeaningKind::OtherOutcome && (modifier || !(names_an_outcome(own) || turns_a_number(kw->word))))
+            continue;
         if (kw->kind != MeaningKind::Transform) {
             if (!name) name = word_set_from_words(text_words(state.capability.name));
             if (name->contains(kw->word)) continue;

@@ -172,6 +172,10 @@ bool names_an_outcome(const WordSet& folded) {
                        [&](std::string_view w) { return folded.contains(fold_word(w)); });
 }
 
+bool turns_a_number(std::string_view folded) {
+    return folded == "negative" || folded == "complement" || folded == "opposite";
+}
+
 bool names_a_share(std::string_view text) {
     const auto tokens = tokenize_text(text);
     for (std::size_t k = 0; k < tokens.size(); ++k) {

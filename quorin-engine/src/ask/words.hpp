@@ -48,6 +48,8 @@ std::optional<std::string> symbol_meaning(std::string_view symbol, std::string_v
 // The words hold an outcome that has another ("successes", "odds in favour"): only then can a word
 // of the other outcome turn them into another quantity.
 bool names_an_outcome(const WordSet& folded);
+// A word of the other outcome that turns a number of no outcome round ("negative 1.5").
+bool turns_a_number(std::string_view folded);
 // The text names a share, a quantity that a percentage can be ("a probability", "P(positive)").
 bool names_a_share(std::string_view text);
 // The kind of one folded word, or nothing.
