@@ -94,7 +94,7 @@ const Doubted kDoubted[] = {
      "sobol_indices_g_function"},
     {"Probability 0.25: odds?", "the asked quantity is the input odds", "odds_to_probability"},
     {"Exponential utility, outcomes [100, 0], probabilities [0.5, 0.5], R = 100: expected value?",
-     "the question ends asking for the expected value, not expected_utility",
+     "the question ends asking for the expected value, not E[1 - exp(-x/R)]",
      "certainty_equivalent_exponential_utility"},
     {"Counts [2, 3, 5] with Dirichlet prior [1, 2, 1]: posterior means?", "is not a word of this capability",
      "dirichlet_multinomial_evidence"},
@@ -142,6 +142,39 @@ const Doubted kDoubted[] = {
      "the word 'worst' asks for another result than the best expected value without information", ""},
     {"With a gamma posterior of shape = 5 and rate = 2, what is the probability of 2 events and above?",
      "the bound 'and above' is not read", ""},
+    // A value written with its symbol is qualified like any other; a list by the noun that names it and
+    // that noun's modifier; a value by a parenthesis right after it, or by a symbol with another
+    // subscript.
+    {"odds = 4 against. What is the probability?", "the word 'against' said with 4 is not read", "odds_to_probability"},
+    {"Using the maximin rule on the cost table [[2, 7], [4, 6]], which action?",
+     "the word 'cost' said with [[2, 7], [4, 6]] is not read", "decision_criteria_under_uncertainty"},
+    {"sigma = 16 (the variance of one draw), half_width = 0.5, level = 0.95. How many Monte Carlo draws?",
+     "the word 'variance' said with 16 is not read", "monte_carlo_sample_size"},
+    {"In favour of the null the Bayes factor is 3 (BF01 = 3). With prior probability 0.5, what is the posterior "
+     "probability?",
+     "the symbol 'BF01' said with 3 is not 'BF10'", "posterior_from_bayes_factor"},
+    // The predicate of the asking clause, a direction turned by a burden; a bare symbol of a power.
+    {"Loss matrix [[0, 10, 40], [15, 5, 20]] and posterior probabilities [0.3, 0.4, 0.3]: which action has the "
+     "largest expected loss?",
+     "the word 'largest' asks for another result than the action with least expected loss",
+     "bayes_action_minimum_expected_loss"},
+    {"Loss matrix [[0, 10, 40], [15, 5, 20]] and posterior probabilities [0.3, 0.4, 0.3]: which action is worst?",
+     "the word 'worst' asks for another result than the action with least expected loss",
+     "bayes_action_minimum_expected_loss"},
+    {"Normal-inverse-gamma prior with mu0 = 1, kappa0 = 2, alpha0 = 3, beta0 = 2, data 1.2, 0.4, 2.2. What is the "
+     "posterior mean of sigma, the standard deviation?",
+     "the result is the posterior mean of 'sigma^2', not of 'sigma'", "normal_inverse_gamma_posterior"},
+    // Pieces of a larger written quantity, named as written.
+    {"My risk tolerance is $2,500. What is the certainty equivalent of outcomes [1000, 3000] with probabilities "
+     "[0.5, 0.5]?",
+     "'$2,500' is one number written with a thousands separator, which this reader does not read",
+     "certainty_equivalent_exponential_utility"},
+    {"Sensitivity 0.9, specificity 0.8 and pre-test odds of 1 to 4. What is the post-test probability?",
+     "'1 to 4' is a ratio, which this reader does not read as its numbers", ""},
+    {"The odds are 3:1 in favour. What is the probability?", "'3:1' is a ratio, which this reader does not read",
+     "odds_to_probability"},
+    {"Gamma(2, 1) prior and Poisson counts [3, 5, 4, 6]. What is the posterior mean?",
+     "'Gamma(2, 1)' gives the parameters of a distribution, not a list of data", "gamma_poisson_posterior"},
     // Read no further: a patient who tests negative asks about the other test result.
     {"Sensitivity 0.9, specificity 0.95, prevalence 1%. A patient tests negative. What is the probability that she has "
      "the disease?",
@@ -250,6 +283,28 @@ const Kept kKept[] = {
     {"Payoffs [[6, 2], [3, 5]] and probabilities [0.5, 0.5]: under the expected value criterion, which action is "
      "best?",
      "expected_value_decision", "best_action"},
+    // The other outcome in a condition beside the asked clause, or said of a quantity of no outcome; the
+    // side of "its" result taken from the result it is of; a direction said of the input's own words;
+    // a burden turned by its direction.
+    {"With 5 successes in 11 trials, by the rule of succession, what is the probability that the next trial "
+     "succeeds, given that each failure costs money?",
+     "rule_of_succession", "p_next"},
+    {"Exponential waiting times with a Gamma prior of shape 3 and rate 2. The observed times between failures are "
+     "0.7, 1.5 and 0.4. What is the posterior mean of the rate?",
+     "gamma_exponential_posterior", "posterior_mean"},
+    {"Discrete Bayes update: priors = [0.6, 0.3, 0.1], likelihoods = [0.2, 0.5, 0.9]. What is the posterior "
+     "probability of the most probable hypothesis?",
+     "discrete_bayes_posterior", "map_probability"},
+    {"Known sigma 15, prior mean 40, prior sd 8, lower sample mean 37 from n = 16 this season. What is the "
+     "posterior mean?",
+     "normal_normal_summary", "posterior_mean"},
+    {"Loss matrix [[0, 10, 40], [15, 5, 20]] and posterior probabilities [0.3, 0.4, 0.3]: which action has the "
+     "smallest expected loss?",
+     "bayes_action_minimum_expected_loss", "bayes_action"},
+    // A distribution's parameters that are the prior's own, a percentage that is a share.
+    {"Prior Dirichlet(2, 2, 2) and counts [4, 6, 1]: what are the posterior means?", "dirichlet_multinomial_posterior",
+     "posterior_means"},
+    {"Monte Carlo: sigma = 2, half-width 0.1, level 90%. How many draws?", "monte_carlo_sample_size", "draws"},
 };
 
 class KeptByTheMends : public testing::TestWithParam<Kept> {};

@@ -78,6 +78,9 @@ const CorpusFile kFiles[] = {
     {kProbes, "probe_seventeen.json"},
     // Words of the kinds that change a meaning, where they change it and where they stand harmlessly.
     {kProbes, "probe_eighteen.json"},
+    // Words where they qualify a value or the asked result and where they stand harmlessly, and numbers
+    // that are pieces of a larger written quantity beside the same value written whole.
+    {kProbes, "probe_nineteen.json"},
 };
 
 void PrintTo(const CorpusFile& f, std::ostream* os) { *os << f.file; }

@@ -186,11 +186,12 @@ JsonValue read_question(const Engine& engine, std::string_view question) {
         readings = std::move(f.readings);
         notes = std::move(f.notes);
     }
+    const QuestionShape shape = read_question_shape(tokens);
     for (std::size_t k = 0; k < ranked.size() && k < kMaxPlacedCapabilities; ++k) {
         if (ranked[k].score < threshold) break;
         const Capability* c = find_capability(engine.procedures, index->entries[ranked[k].position].key);
         if (!c) continue;
-        Reading r = place_values(*index, engine, *c, tokens);
+        Reading r = place_values(*index, engine, *c, tokens, shape);
         r.score = ranked[k].score + r.score_adjustment;
         for (const auto& n : notes)
             if (n.starts_with("the wording")) r.doubts.push_back(n);
@@ -198,7 +199,7 @@ JsonValue read_question(const Engine& engine, std::string_view question) {
     }
     sort_readings(readings);
 
-    for (const auto& piece : word_pieces(tokens)) {
+    for (const auto& piece : shape.pieces) {
         if (!is_negation_word(piece)) continue;
         for (auto& r : readings)
             r.doubts.push_back("the word '" + piece + "' changes the meaning in a way this reader does not read");

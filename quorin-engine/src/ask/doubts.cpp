@@ -6,16 +6,13 @@
 #include "ask/index.hpp"
 #include "ask/output.hpp"
 #include "ask/place.hpp"
+#include "ask/shape.hpp"
 #include "base/utf8.hpp"
 #include "core/engine.hpp"
 
 namespace quorin {
 
 namespace {
-
-bool is_question_verb_at(const std::vector<Token>& tokens, std::size_t k) {
-    return k < tokens.size() && tokens[k].kind == TokenKind::Word && is_question_verb(tokens[k].text);
-}
 
 bool is_value(const Token& t) { return t.kind == TokenKind::Number || t.kind == TokenKind::Group; }
 
@@ -57,23 +54,43 @@ bool holds_position(const std::vector<std::size_t>& list, std::size_t k) {
     return std::find(list.begin(), list.end(), k) != list.end();
 }
 
-// A result named by its meaning ("the probability that the next trial succeeds"), or by its symbol
-// when its meaning opens with a formula.
+// A result named by its meaning ("the probability that the next trial succeeds"), past its asides
+// ("post-test (posterior) probability"); when the meaning opens with a formula, by the words after
+// it ("P(p > c), posterior probability above the threshold") or else by the formula ("P(J <= j)").
 std::string result_named(const OutputDecl& out) {
     const auto tokens = tokenize_text(out.meaning);
     std::vector<std::string> words;
-    for (std::size_t k = 0; k < tokens.size(); ++k) {
+    std::size_t k = 0, comma = 0;
+    while (comma < tokens.size() && tokens[comma].raw != ",") ++comma;
+    for (bool after = false; k < tokens.size(); ++k) {
         const Token& t = tokens[k];
+        if (t.raw == "(" && !words.empty()) {  // an aside
+            while (k + 1 < tokens.size() && tokens[k + 1].raw != ")") ++k;
+            ++k;
+            continue;
+        }
         // "exp(", "sigma^2", "alpha' =": a formula from here on.
         const bool formula = k + 1 < tokens.size() && !tokens[k + 1].spaced &&
                              (tokens[k + 1].raw == "(" || tokens[k + 1].raw == "^" || tokens[k + 1].raw == "'");
         const bool symbol = utf8_char_count(t.raw) < 2 && !is_article(t.text);
-        if (t.kind != TokenKind::Word || symbol || formula || t.raw.find_first_of("_'") != std::string::npos) break;
+        if (t.kind != TokenKind::Word || symbol || formula || t.raw.find_first_of("_'") != std::string::npos) {
+            if (!words.empty() || after || comma + 1 >= tokens.size() || is_negation_word(tokens[comma + 1].text))
+                break;
+            k = comma;  // the words after the formula
+            after = true;
+            continue;
+        }
         words.push_back(t.raw);
     }
-    while (!words.empty() && (is_article(words.back()) || is_phrase_break_word(words.back()))) words.pop_back();
+    // Nor a trailing symbol ("diagnostic odds ratio LR+ / LR-").
+    const auto capitals = [](const std::string& w) {
+        return w.size() > 1 &&
+               std::all_of(w.begin(), w.end(), [](char c) { return (c >= 'A' && c <= 'Z') || c == '+'; });
+    };
+    while (!words.empty() && (is_article(words.back()) || is_phrase_break_word(words.back()) || capitals(words.back())))
+        words.pop_back();
     if (!words.empty() && (words.front() == "its" || words.front() == "the")) words.erase(words.begin());
-    if (words.empty()) return out.symbol;
+    if (words.empty()) return out.meaning.substr(0, out.meaning.find(", "));
     std::string said = "the";
     for (const auto& w : words) said += " " + w;
     return said;
@@ -84,8 +101,9 @@ std::string result_named(const OutputDecl& out) {
 // beside the value or its placing word.
 struct PlacedWord {
     std::size_t at;
-    bool attached;  // beside the value or its placing word
-    bool modifier;  // the placing word's own modifier ("negative likelihood ratio")
+    bool attached;     // beside the value or its placing word
+    bool modifier;     // a modifier of the words that name the value ("negative likelihood ratio")
+    bool own = false;  // ... of the input's own words ("lower sample mean 37"), which says which one it is
 };
 
 struct ValuePlace {
@@ -150,8 +168,8 @@ std::optional<std::size_t> word_after_value(const std::vector<Token>& tokens, st
 
 ValuePlace value_place(const std::vector<Token>& tokens, std::size_t position, std::size_t span, const WordSet& own) {
     ValuePlace place;
-    const auto add = [&](std::size_t k, bool attached, bool modifier = false) {
-        if (tokens[k].kind == TokenKind::Word) place.words.push_back({k, attached, modifier});
+    const auto add = [&](std::size_t k, bool attached, bool modifier = false, bool of_own = false) {
+        if (tokens[k].kind == TokenKind::Word) place.words.push_back({k, attached, modifier, of_own});
     };
     // The placing word: the nearest word of the input's before the value, else after it.
     std::optional<std::size_t> placing;
@@ -170,7 +188,12 @@ ValuePlace value_place(const std::vector<Token>& tokens, std::size_t position, s
         std::size_t from = *placing;
         while (from > 0 && holds_a_piece(own, tokens[from - 1])) --from;
         for (std::size_t k = from; k < position; ++k) add(k, k <= *placing + 1 || k + 1 == position);
-        if (auto m = modifier_before(tokens, from)) add(*m, true, true);
+        // It says which one the value is when the value stands right after the words it modifies
+        // ("lower sample mean 37"), not when others come between ("against H1: p uniform between 0").
+        bool close = true;
+        for (std::size_t k = *placing + 1; k < position; ++k)
+            close = close && (tokens[k].kind != TokenKind::Word || is_stop_word(tokens[k].text));
+        if (auto m = modifier_before(tokens, from)) add(*m, true, true, close);
     } else {
         std::size_t m = 0;
         for (std::size_t k = end; k < tokens.size() && m < 3 && !ends_value_words(tokens[k]); ++k) {
@@ -183,14 +206,41 @@ ValuePlace value_place(const std::vector<Token>& tokens, std::size_t position, s
             }
         }
         // Placed from after it, only the word right before it qualifies it ("out of 12 trials").
+        // The noun that names it, with its modifier ("the cost table [[2, 7], [4, 6]]").
         if (!placing) {
-            if (auto b = word_before_value(tokens, position)) add(*b, true);
+            if (auto b = word_before_value(tokens, position)) {
+                add(*b, true);
+                if (auto m = modifier_before(tokens, *b)) add(*m, true, true);
+            }
         } else if (position > 0) {
             add(position - 1, true, true);
         }
     }
     if (auto a = word_after_value(tokens, end)) add(*a, true);
+    // A parenthesis right after it qualifies it ("16 (the variance of one draw)").
+    if (end < tokens.size() && tokens[end].raw == "(")
+        for (std::size_t k = end + 1; k < tokens.size() && tokens[k].raw != ")" && !is_clause_end_symbol(tokens[k]);
+             ++k)
+            add(k, true);
     return place;
+}
+
+// A symbol with a subscript ("BF01") whose letters are those of a symbol in the input's texts with
+// another subscript ("BF10"): that symbol, as the input writes it.
+std::optional<std::string> other_subscript(const Token& t, const InputDecl& input) {
+    const auto split = [](std::string_view w) -> std::pair<std::string_view, std::string_view> {
+        const auto at = w.find_first_of("0123456789");
+        if (at == 0 || at == std::string_view::npos || w.find_first_not_of("0123456789", at) != std::string_view::npos)
+            return {};
+        return {w.substr(0, at), w.substr(at)};
+    };
+    const auto [letters, digits] = split(t.text);
+    if (letters.empty()) return std::nullopt;
+    for (const auto& m : tokenize_text(input.meaning + " " + input.symbol)) {
+        const auto [l, d] = split(m.text);
+        if (l == letters && d != digits) return "'" + m.raw + "'";
+    }
+    return std::nullopt;
 }
 
 // The words that tell a value: those said around every number and list of the question.
@@ -284,8 +334,9 @@ std::optional<std::string> another_result_asked(const Capability& capability, co
 // with an apostrophe ("what's the observed proportion, and what does Laplace's rule give"), or
 // after a colon, in a clause of their own ("Payoffs ...: best expected value; also which action").
 std::optional<std::string> asks_before_its_verb(const Capability& capability, const std::vector<Token>& tokens,
-                                                std::size_t v, const OutputDecl& answered) {
-    if (asked_phrase(tokens).empty()) return std::nullopt;  // nothing read after it to mistake
+                                                const QuestionShape& shape, const OutputDecl& answered) {
+    if (!shape.names_asked) return std::nullopt;  // nothing read after it to mistake
+    const std::size_t v = shape.verb;
     const auto doubt = [&](const std::string& said) {
         return "the question asks for '" + said + "' before '" + tokens[v].raw +
                "', which is read as its question verb";
@@ -407,89 +458,120 @@ std::optional<std::string> last_clause_doubt(const PlacementState& state, const 
     return std::nullopt;
 }
 
-// What the answered result is of, written as a symbol ("posterior mean of sigma^2"), when neither
-// the question nor the capability's name and inputs say it, nor the asking clause says what the
-// symbol means ("the posterior mean of the variance"): the question asks for a result of something
-// else.
+// What the answered result is of, written as a symbol with a power ("posterior mean of sigma^2"),
+// when the asking clause says neither what the power means ("the variance") nor the symbol with it:
+// the question asks of the bare symbol ("of sigma, the standard deviation"), or, when neither it
+// nor the capability says the symbol at all, of something else.
 std::optional<std::string> of_what_doubt(const PlacementState& state, const OutputDecl& answered) {
-    if (answered.meaning.find('^') == std::string::npos) return std::nullopt;
     const auto meaning = tokenize_text(answered.meaning);
     const auto of_words = read_quantity_phrase(meaning, 0, meaning.size()).of_words;
+    const auto& tokens = state.tokens;
     for (std::size_t k = 0; k + 2 < meaning.size(); ++k) {
-        // Written as a symbol: "sigma^2", not "the chosen action".
         const Token& t = meaning[k];
         if (t.kind != TokenKind::Word || meaning[k + 1].raw != "^" || !holds(of_words, t.text)) continue;
         const std::string w = fold_word(t.text);
-        WordSet told;
-        for (const auto& piece : word_pieces(state.tokens)) told.insert(fold_word(piece));
-        for (auto& n : text_words(state.capability.name)) told.insert(std::move(n));
-        for (const auto& input : state.capability.inputs)
-            for (auto& n : text_words(input.meaning)) told.insert(std::move(n));
-        if (told.contains(w)) continue;
-        const auto [from, to] = asking_clause(state.tokens);
         const auto said = symbol_meaning(t.text, meaning[k + 2].raw);
+        std::optional<std::size_t> bare;
         bool meant = false;
-        for (std::size_t j = from; j < to && said; ++j)
-            meant = meant || (state.tokens[j].kind == TokenKind::Word && fold_word(state.tokens[j].text) == *said);
-        if (!meant)
-            return "the result is " + result_named(answered) + " of '" + t.raw + "', which the question does not say";
+        for (std::size_t j = state.shape.clause_from; j < state.shape.clause_end && !meant; ++j) {
+            if (tokens[j].kind != TokenKind::Word) continue;
+            const std::string f = fold_word(tokens[j].text);
+            const bool powered = j + 1 < tokens.size() && (tokens[j + 1].raw == "^" || tokens[j + 1].text == "squared");
+            meant = (said && f == *said) || (f == w && powered);
+            if (f == w && !powered) bare = j;
+        }
+        if (meant) continue;
+        const std::string symbol = t.raw + "^" + meaning[k + 2].raw;
+        if (bare)
+            return "the result is " + result_named(answered) + " of '" + symbol + "', not of '" + tokens[*bare].raw +
+                   "'";
+        if (state.shape.folded.contains(w) || holds(text_words(state.capability.name), w) ||
+            std::any_of(state.capability.inputs.begin(), state.capability.inputs.end(),
+                        [&](const InputDecl& input) { return holds(text_words(input.meaning), w); }))
+            continue;
+        return "the result is " + result_named(answered) + " of '" + t.raw + "', which the question does not say";
     }
     return std::nullopt;
 }
 
+// A result that is the probability of a comparison ("P(X <= k)"), read from its meaning.
+bool probability_of_comparison(const OutputDecl& out) {
+    const auto tokens = tokenize_text(out.meaning);
+    for (std::size_t k = 0; k + 1 < tokens.size(); ++k) {
+        if (tokens[k].raw != "P" || tokens[k + 1].raw != "(" || tokens[k + 1].spaced) continue;
+        for (std::size_t j = k + 2; j < tokens.size() && tokens[j].raw != ")"; ++j)
+            if (tokens[j].raw == "<" || tokens[j].raw == ">" || tokens[j].raw == "\u2264" || tokens[j].raw == "\u2265")
+                return true;
+    }
+    return false;
+}
+
 // A bound said in the asking clause ("4 events or more") changes which result is asked, when the
-// capability's results are bounds themselves (P(X = k) beside P(X <= k)).
+// capability's results are probabilities of comparisons themselves (P(X = k) beside P(X <= k)).
 std::optional<std::string> bound_doubt(const PlacementState& state) {
-    const bool compares = std::any_of(state.capability.outputs.begin(), state.capability.outputs.end(), [](auto& out) {
-        const std::string_view m = out.meaning;
-        return m.find('<') != std::string_view::npos || m.find('>') != std::string_view::npos ||
-               m.find("\u2264") != std::string_view::npos || m.find("\u2265") != std::string_view::npos;
-    });
-    if (!compares) return std::nullopt;
-    const auto [from, to] = asking_clause(state.tokens);
-    for (std::size_t k = from; k < to; ++k)
+    const auto& outputs = state.capability.outputs;
+    if (std::none_of(outputs.begin(), outputs.end(), probability_of_comparison)) return std::nullopt;
+    for (std::size_t k = state.shape.clause_from; k < state.shape.clause_end; ++k)
         if (auto bound = bound_phrase_at(state.tokens, k)) return "the bound '" + *bound + "' is not read";
     return std::nullopt;
 }
 
-// The side of a direction that a result's own words take: "best", "upper", "P(X > x)" higher;
-// "worst", "lower", "P(X < x)" lower; none.
-std::optional<MeaningKind> side_of(const OutputDecl& out) {
-    const auto tokens = tokenize_text(out.meaning);
+bool lower_side(MeaningKind kind) {
+    return kind == MeaningKind::Lower || kind == MeaningKind::Caution || kind == MeaningKind::Burden;
+}
+
+// The side that the direction words at `at` take together: each word of the lower side turns it,
+// so that "least expected loss" is the better side and "largest expected loss" the worse; none
+// without a direction word.
+std::optional<MeaningKind> side_of_words(const std::vector<Token>& tokens, const std::vector<std::size_t>& at) {
+    bool any = false, lower = false;
+    for (std::size_t k : at) {
+        const auto kw = meaning_kind_at(tokens, k);
+        if (!kw || kw->kind == MeaningKind::Transform || kw->kind == MeaningKind::OtherOutcome) continue;
+        any = true;
+        lower = lower != lower_side(kw->kind);
+    }
+    if (!any) return std::nullopt;
+    return lower ? MeaningKind::Lower : MeaningKind::Higher;
+}
+
+// The side of a direction that a result's meaning takes: "P(X > x)" higher, "P(X < x)" lower, else
+// its words; a meaning of "its ..." takes the side of the result before it, which it is of.
+std::optional<MeaningKind> side_of(const Capability& capability, const OutputDecl& out) {
+    const OutputDecl* of = &out;
+    if (of->meaning.starts_with("its ") && of != &capability.outputs.front()) --of;
+    const auto tokens = tokenize_text(of->meaning);
+    std::vector<std::size_t> at;
     for (std::size_t k = 0; k < tokens.size(); ++k) {
         if (tokens[k].raw == ">" || tokens[k].raw == "\u2265") return MeaningKind::Higher;
         if (tokens[k].raw == "<" || tokens[k].raw == "\u2264") return MeaningKind::Lower;
-        if (const auto kw = meaning_kind_at(tokens, k); kw && kw->kind != MeaningKind::Transform) return kw->kind;
+        at.push_back(k);
     }
-    for (const auto& piece : split_folded_words(to_lower(out.symbol), '_'))
-        if (const auto kind = meaning_kind_of(piece)) return kind;
-    return std::nullopt;
+    return side_of_words(tokens, at);
 }
 
-bool lower_side(MeaningKind kind) { return kind == MeaningKind::Lower || kind == MeaningKind::Caution; }
-
-// A word of a kind that changes which result is asked: the other outcome anywhere in the asking
-// clause ("that the next trial fails"), a transform, a direction against the answered result's own
-// or a cautious weight among the asked words ("the worst expected value"). Words said with a value
-// qualify that value, and words the answered result or the capability's name hold are its own.
+// A word of a kind that changes which result is asked: the other outcome where the asking clause
+// says what is asked ("that the next trial fails", not "given that each failure costs money"); a
+// transform, a direction against the answered result's own side or a cautious weight among the
+// asked words or in what the clause says of them ("the worst expected value", "which action is
+// worst"). Words said with a value qualify that value, and words the answered result or the
+// capability's name hold are its own.
 std::optional<std::string> asked_kind_doubt(const Capability& capability, const std::vector<Token>& tokens,
-                                            const OutputDecl& answered) {
-    const auto [from, to] = asking_clause(tokens);
-    const auto [v, e] = find_question_verb(tokens);
-    const QuantityPhrase phrase = asked_phrase(tokens).empty()
-                                      ? QuantityPhrase{}
-                                      : read_quantity_phrase(tokens, is_question_verb_at(tokens, v) ? v + 1 : 0, e);
+                                            const QuestionShape& shape, const OutputDecl& answered) {
+    const auto [from, to] = shape.asked_span;
+    std::vector<std::size_t> asked = shape.asked.at;
+    for (std::size_t k = shape.predicate.first; k < shape.predicate.second; ++k) asked.push_back(k);
     const WordSet own = output_word_set(answered);
     std::optional<WordSet> name, inputs;
     std::vector<bool> with_a_value;
     for (std::size_t k = from; k < to; ++k) {
         const auto kw = meaning_kind_at(tokens, k);
         if (!kw || own.contains(kw->word)) continue;
-        const bool asked = holds_position(phrase.at, k);
-        if (kw->kind != MeaningKind::OtherOutcome && !asked) continue;
-        if (kw->kind == MeaningKind::Lower || kw->kind == MeaningKind::Higher || kw->kind == MeaningKind::Caution) {
-            const auto side = side_of(answered);
-            if (side && lower_side(*side) == lower_side(kw->kind)) continue;
+        if (kw->kind != MeaningKind::OtherOutcome && !holds_position(asked, k)) continue;
+        if (kw->kind != MeaningKind::OtherOutcome && kw->kind != MeaningKind::Transform) {
+            const auto side = side_of(capability, answered);
+            const auto wanted = side_of_words(tokens, asked);
+            if (side && wanted && lower_side(*side) == lower_side(*wanted)) continue;
         }
         // The capability's name and its choices ("uncertainty of ln(x)") are its own words; a name
         // that says both outcomes ("positive and negative predictive values") says neither.
@@ -504,7 +586,7 @@ std::optional<std::string> asked_kind_doubt(const Capability& capability, const 
             inputs.emplace();
             for (const auto& input : capability.inputs)
                 for (const auto& w : input_word_set(input)) inputs->insert(w);
-            for (std::size_t p = from; p < to; ++p)
+            for (std::size_t p = shape.clause_from; p < shape.clause_end; ++p)
                 if (is_value(tokens[p]))
                     for (const auto& w : value_place(tokens, p, 0, *inputs).words) with_a_value[w.at] = true;
         }
@@ -519,7 +601,7 @@ std::optional<std::string> asked_kind_doubt(const Capability& capability, const 
 // Two results whose meanings hold the same words in another order (KL(N1 || N2), KL(N2 || N1)):
 // the words that tell them apart, said in the other result's order.
 std::optional<std::string> order_doubt(const Capability& capability, const std::vector<Token>& tokens,
-                                       const OutputDecl& answered) {
+                                       const QuestionShape& shape, const OutputDecl& answered) {
     const auto words_of = [](std::string_view meaning) {
         std::vector<std::string> raw;
         for (const auto& t : tokenize_text(meaning))
@@ -537,8 +619,7 @@ std::optional<std::string> order_doubt(const Capability& capability, const std::
         }))
         return std::nullopt;
     const auto ours = words_of(answered.meaning);
-    const auto clause = asking_clause(tokens);
-    const std::size_t from = clause.first, to = clause.second;
+    const std::size_t from = shape.clause_from, to = shape.clause_end;
     // A label is a word ("N1", "lambda_1") or a number that follows a word ("rate 1"), never a value
     // ("rate1 = 1").
     const auto first_said = [&](const std::vector<std::string>& names) {
@@ -590,17 +671,16 @@ std::optional<std::string> other_result_doubt(const PlacementState& state, const
     const Capability& capability = state.capability;
     const auto& tokens = state.tokens;
     const WordSet own = output_word_set(answered);
-    const auto [v, e] = find_question_verb(tokens);
-    const bool verb = is_question_verb_at(tokens, v);
-    const std::size_t start = verb ? v + 1 : 0;
+    const bool verb = state.shape.has_verb;
+    const std::size_t start = verb ? state.shape.verb + 1 : 0, e = state.shape.verb_end;
     const auto doubt = [&](const std::string& w) {
         return "the asked '" + as_written(tokens, w, start) + "' is a word of another result, not of " +
                result_named(answered);
     };
-    QuantityPhrase phrase = asked_phrase(tokens).empty() ? QuantityPhrase{} : read_quantity_phrase(tokens, start, e);
+    QuantityPhrase phrase = state.shape.asked;
     // An extreme of the answered result's own side picks out the one it is of ("the posterior
     // probability of the most probable model").
-    const auto side = side_of(answered);
+    const auto side = side_of(capability, answered);
     std::vector<std::size_t> picked;  // the positions of such an of-phrase
     if (side && std::any_of(phrase.of_words.begin(), phrase.of_words.end(), [&](const std::string& w) {
             const auto kind = meaning_kind_of(fold_word(w));
@@ -656,12 +736,6 @@ std::optional<std::string> other_result_doubt(const PlacementState& state, const
 
 }  // namespace
 
-std::pair<std::size_t, std::size_t> asking_clause(const std::vector<Token>& tokens) {
-    const auto [v, e] = find_question_verb(tokens);
-    if (!is_question_verb_at(tokens, v)) return {0, tokens.size()};
-    return {v, e};
-}
-
 std::optional<std::string> said_with_doubt(const PlacementState& state, std::size_t position, std::size_t span,
                                            const InputDecl& input) {
     const auto& tokens = state.tokens;
@@ -670,14 +744,22 @@ std::optional<std::string> said_with_doubt(const PlacementState& state, std::siz
     // A transform of the number is no setting of the capability's ("known variance 25" is sigma
     // squared however the name says "known variance"); the other kinds are.
     std::optional<WordSet> name;
-    for (const auto& [k, attached, modifier] : value_place(tokens, position, span, own).words) {
+    for (const auto& [k, attached, modifier, of_own] : value_place(tokens, position, span, own).words) {
+        if (auto other = other_subscript(tokens[k], input))
+            return "the symbol '" + tokens[k].raw + "' said with " + raw + " is not " + *other;
         const auto kw = meaning_kind_at(tokens, k);
         if (!kw || own.contains(kw->word)) continue;
+        // A compound that the capability's name holds whole ("normal-inverse-gamma") names it.
+        if (modifier && tokens[k].text.find('-') != std::string::npos &&
+            to_lower(state.capability.name).find(tokens[k].text) != std::string::npos)
+            continue;
         const bool direction = kw->kind == MeaningKind::Lower || kw->kind == MeaningKind::Higher;
-        if (direction && !attached) continue;
+        if (direction && (!attached || of_own)) continue;
         // The outcome a modifier names says which of its kind the value is ("its negative likelihood
-        // ratio"), not that it counts the other outcome.
-        if (kw->kind == MeaningKind::OtherOutcome && modifier) continue;
+        // ratio"), not that it counts the other outcome; and a quantity of no outcome ("times between
+        // failures") has no other outcome to count.
+        if (kw->kind == MeaningKind::OtherOutcome && (modifier || !(names_an_outcome(own) || turns_a_number(kw->word))))
+            continue;
         if (kw->kind != MeaningKind::Transform) {
             if (!name) name = word_set_from_words(text_words(state.capability.name));
             if (name->contains(kw->word)) continue;
@@ -725,8 +807,8 @@ std::optional<std::string> said_with_doubt(const PlacementState& state, std::siz
     return piece_doubt;
 }
 
-bool named_by_first_part(const Capability& capability, const std::vector<Token>& tokens, const std::string& target) {
-    const auto selected = selected_word(asked_words(asked_phrase(tokens)));
+bool named_by_first_part(const Capability& capability, const QuestionShape& shape, const std::string& target) {
+    const auto selected = selected_word(asked_words(shape.asked.head));
     const OutputDecl* out = find_output(capability, target);
     if (!selected || !out) return false;
     const auto pieces = split_folded_words(to_lower(out->symbol), '_');
@@ -738,24 +820,24 @@ bool named_by_first_part(const Capability& capability, const std::vector<Token>&
 void check_asked_result(PlacementState& state) {
     auto& reading = state.reading;
     const auto& tokens = state.tokens;
-    const auto [v, e] = find_question_verb(tokens);
     // A result named by the asked words, or the primary one left to lead the answer by a target
     // that was unnamed.
     const bool unnamed = !reading.target && std::none_of(reading.doubts.begin(), reading.doubts.end(), [](auto& d) {
         return d == "the question does not name a result this capability gives";
     });
     const OutputDecl* answered = answered_output(state.capability, reading.target);
-    if (answered && is_question_verb_at(tokens, v))
-        if (auto d = asks_before_its_verb(state.capability, tokens, v, *answered))
+    if (answered && state.shape.has_verb)
+        if (auto d = asks_before_its_verb(state.capability, tokens, state.shape, *answered))
             reading.doubts.push_back(std::move(*d));
     if (!reading.target && !unnamed) return;
     if (!answered) return;
-    if (!is_question_verb_at(tokens, v))
+    if (!state.shape.has_verb)
         if (auto d = last_clause_doubt(state, *answered)) reading.doubts.push_back(std::move(*d));
     if (auto d = of_what_doubt(state, *answered)) reading.doubts.push_back(std::move(*d));
     if (auto d = bound_doubt(state)) reading.doubts.push_back(std::move(*d));
-    if (auto d = asked_kind_doubt(state.capability, tokens, *answered)) reading.doubts.push_back(std::move(*d));
-    if (auto d = order_doubt(state.capability, tokens, *answered)) reading.doubts.push_back(std::move(*d));
+    if (auto d = asked_kind_doubt(state.capability, tokens, state.shape, *answered))
+        reading.doubts.push_back(std::move(*d));
+    if (auto d = order_doubt(state.capability, tokens, state.shape, *answered)) reading.doubts.push_back(std::move(*d));
     if (auto d = other_result_doubt(state, *answered)) reading.doubts.push_back(std::move(*d));
 }
 
@@ -822,19 +904,18 @@ std::optional<std::string> form_target(const Capability& capability, const std::
     if (!out) return std::nullopt;
     // Asked by its symbol ("What is the PPV?"), or the primary result of a capability the question
     // names ("Kay of x = 5?").
-    const auto asked_by_phrase = asked_words(asked_phrase(tokens));
+    const QuestionShape shape = read_question_shape(tokens);
+    const auto asked_by_phrase = asked_words(shape.asked.head);
     if (holds(asked_by_phrase, fold_word(to_lower(out->symbol)))) return target;
     const auto name_head = phrase_of_text(capability.name).head;
     const auto selected = selected_word(asked_by_phrase);
     if (*target == capability.primary && selected && !name_head.empty() && fold_word(name_head.back()) == *selected)
         return target;
-    const auto [v, e] = find_question_verb(tokens);
-    if (named_by_first_part(capability, tokens, *target) ||
-        (is_question_verb_at(tokens, v) && asks_before_its_verb(capability, tokens, v, *out)))
+    if (named_by_first_part(capability, shape, *target) ||
+        (shape.has_verb && asks_before_its_verb(capability, tokens, shape, *out)))
         return std::nullopt;
     // A qualifier of the result ("odds" of the diagnostic odds ratio) that the question does not say.
-    WordSet q;
-    for (const auto& piece : word_pieces(tokens)) q.insert(fold_word(piece));
+    const WordSet& q = shape.folded;
     const auto head = phrase_of_text(out->meaning).head;
     for (std::size_t k = 0; k + 1 < head.size(); ++k) {
         const auto pieces = split_folded_words(head[k], '-');
@@ -842,11 +923,9 @@ std::optional<std::string> form_target(const Capability& capability, const std::
         if (next_content_word(pieces, pos, q)) return std::nullopt;
     }
     // An asked word the result lacks while another holds more of them ("posterior mean rate").
-    const QuantityPhrase phrase = asked_phrase(tokens).empty()
-                                      ? QuantityPhrase{}
-                                      : read_quantity_phrase(tokens, is_question_verb_at(tokens, v) ? v + 1 : 0, e);
-    if (word_of_a_fuller_result(capability, phrase, *out)) return std::nullopt;
-    if (asked_kind_doubt(capability, tokens, *out) || order_doubt(capability, tokens, *out)) return std::nullopt;
+    if (word_of_a_fuller_result(capability, shape.asked, *out)) return std::nullopt;
+    if (asked_kind_doubt(capability, tokens, shape, *out) || order_doubt(capability, tokens, shape, *out))
+        return std::nullopt;
     return target;
 }
 

@@ -14,12 +14,9 @@
 namespace quorin {
 
 struct Capability;
+struct QuestionShape;
 struct InputDecl;
 struct PlacementState;
-
-// The positions [from, to) of the clause that asks: from the last question verb to the end of its
-// clause, or the whole question when it has no question verb.
-std::pair<std::size_t, std::size_t> asking_clause(const std::vector<Token>& tokens);
 
 // A number or list at `position` (spanning `span` more tokens) about to be given to `input`: a
 // word of a kind that turns it into another quantity than the input's, standing where it qualifies
@@ -31,7 +28,7 @@ std::optional<std::string> said_with_doubt(const PlacementState& state, std::siz
 
 // The selected asked word names the target only as the first part of its symbol ("prior" of
 // prior_sample_size, in "what Beta prior is that?"): the question asks for no such result.
-bool named_by_first_part(const Capability& capability, const std::vector<Token>& tokens, const std::string& target);
+bool named_by_first_part(const Capability& capability, const QuestionShape& shape, const std::string& target);
 
 // The asked result in doubt: a bound, a word of a kind that changes it, the order of two results
 // that differ only in order, a word of another result, a last clause that asks for another result,

@@ -1,4 +1,5 @@
 #include "ask/output.hpp"
+#include "ask/shape.hpp"
 #include "base/utf8.hpp"
 
 #include <algorithm>
@@ -60,8 +61,9 @@ OutputEvidence evidence_of(const OutputDecl& out, const WordSet& record, const W
     return e;
 }
 
-std::optional<std::string> clause_rule(const Capability& c, const std::vector<Token>& tokens) {
-    auto [v, e] = find_question_verb(tokens);
+std::optional<std::string> clause_rule(const Capability& c, const std::vector<Token>& tokens,
+                                       const QuestionShape* shape) {
+    auto [v, e] = shape ? std::pair(shape->verb, shape->verb_end) : find_question_verb(tokens);
     WordSet clause;
     for (std::size_t k = v; k < e && k < tokens.size(); ++k) {
         if (tokens[k].kind != TokenKind::Word) continue;
@@ -126,8 +128,9 @@ std::vector<std::size_t> outputs_named_by(const Capability& capability, const st
     return out;
 }
 
-std::optional<std::string> asked_output(const Capability& c, const std::vector<Token>& tokens) {
-    const auto asked = asked_words(asked_phrase(tokens));
+std::optional<std::string> asked_output(const Capability& c, const std::vector<Token>& tokens,
+                                        const QuestionShape* shape) {
+    const auto asked = asked_words(shape ? shape->asked.head : asked_phrase(tokens));
 
     std::optional<std::string> selected;
     if (asked.size() == 1) {
@@ -139,7 +142,7 @@ std::optional<std::string> asked_output(const Capability& c, const std::vector<T
                 break;
             }
     }
-    if (!selected) return clause_rule(c, tokens);
+    if (!selected) return clause_rule(c, tokens, shape);
 
     auto positions = outputs_named_by(c, *selected);
     if (positions.empty())

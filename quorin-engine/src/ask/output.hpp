@@ -14,6 +14,7 @@
 namespace quorin {
 
 struct Capability;
+struct QuestionShape;
 struct InputDecl;
 
 struct OutputEvidence {
@@ -38,7 +39,8 @@ std::vector<OutputEvidence> output_evidence(const Capability& capability, const 
                                             const std::vector<std::size_t>& positions, const std::string& selected,
                                             const std::vector<std::string>& asked);
 // The symbol of the output the question asks for, or nothing.
-std::optional<std::string> asked_output(const Capability& capability, const std::vector<Token>& tokens);
+std::optional<std::string> asked_output(const Capability& capability, const std::vector<Token>& tokens,
+                                        const QuestionShape* shape = nullptr);
 
 // Input cursors: the next input of a type group whose symbol is not yet filled.
 const InputDecl* next_scalar_input(const std::vector<InputDecl>& inputs, std::size_t& pos, const WordSet& filled);

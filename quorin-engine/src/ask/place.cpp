@@ -11,9 +11,16 @@
 namespace quorin {
 
 Reading place_values(const CapabilityIndex& index, const Engine& engine, const Capability& capability,
-                     const std::vector<Token>& tokens) {
-    PlacementState state{index, engine, capability, tokens, std::vector<bool>(tokens.size(), false), {}, {}};
+                     const std::vector<Token>& tokens, const QuestionShape& shape) {
+    PlacementState state{index, engine, capability, tokens, shape, std::vector<bool>(tokens.size(), false), {}, {}};
     state.reading.key = capability.key;
+    // A piece of a larger written quantity is never placed alone.
+    for (const auto& whole : shape.wholes) {
+        if (whole.parameters) continue;  // the list stage reads these
+        for (std::size_t k = whole.from; k < whole.to; ++k) state.used_tokens[k] = true;
+        state.reading.doubts.push_back(whole.doubt);
+        ++state.reading.unread;
+    }
     place_symbol_values(state);
     place_lists(state);
     place_numbers(state);
@@ -27,8 +34,7 @@ Reading place_values(const CapabilityIndex& index, const Engine& engine, const C
 }
 
 void assemble_reading(PlacementState& state) {
-    WordSet question_words;
-    for (const auto& piece : word_pieces(state.tokens)) question_words.insert(fold_word(piece));
+    const WordSet& question_words = state.shape.folded;
     // A word's weight is ln(N / df + 1), so this lets through the words of at most 15 capabilities.
     const float n = static_cast<float>(state.index.entries.size());
     const float threshold = std::log(n / 15.0f + 1.0f);
@@ -103,6 +109,14 @@ std::optional<std::int64_t> exact_whole_number(std::string_view raw) {
     if (magnitude > limit) return std::nullopt;
     if (negative) return static_cast<std::int64_t>(-static_cast<__int128>(magnitude));
     return static_cast<std::int64_t>(magnitude);
+}
+
+bool takes_a_percentage(const InputDecl& input) {
+    if (input.type == "integer") return false;
+    const auto tokens = tokenize_text(input.meaning);
+    const bool below = std::any_of(tokens.begin(), tokens.end(),
+                                   [](const Token& t) { return t.raw == ">" || t.raw == "\u2265" || t.raw == ">="; });
+    return !below || names_a_share(input.meaning);
 }
 
 const Dimension* dimensioned_kind(const Engine& engine, std::string_view kind) {

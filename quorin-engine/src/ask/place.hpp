@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ask/ask.hpp"
+#include "ask/shape.hpp"
 #include "ask/units.hpp"
 
 namespace quorin {
@@ -26,13 +27,14 @@ struct PlacementState {
     const Engine& engine;
     const Capability& capability;
     const std::vector<Token>& tokens;
+    const QuestionShape& shape;
     std::vector<bool> used_tokens;  // one flag per token
     PlacedValues placed_values;     // by input symbol
     Reading reading;                // unread, doubts, target, score adjustment grow here
 };
 
 Reading place_values(const CapabilityIndex& index, const Engine& engine, const Capability& capability,
-                     const std::vector<Token>& tokens);
+                     const std::vector<Token>& tokens, const QuestionShape& shape);
 
 // The stages, in the order place_values runs them.
 void place_symbol_values(PlacementState& state);           // alpha = 2, n: 20
@@ -44,6 +46,10 @@ void check_target(PlacementState& state);                  // the asked output
 void check_other_capability_words(PlacementState& state);  // a word this capability never uses
 void check_neighbour_capabilities(PlacementState& state);  // nothing tells it from a twin
 void check_asked_quantity(PlacementState& state);          // the asked phrase against the target
+
+// A percentage is a share: never a count, nor a quantity bounded only from below ("target half-width
+// (> 0)") unless its words name a share.
+bool takes_a_percentage(const InputDecl& input);
 
 // Everything the capability names: its name, outputs, inputs and keywords.
 WordSet capability_vocabulary(const Capability& capability);

@@ -19,13 +19,6 @@ void insert_all(WordSet& set, std::vector<std::string> words) {
     for (auto& w : words) set.insert(std::move(w));
 }
 
-// The question's folded words.
-WordSet question_words(const std::vector<Token>& tokens) {
-    WordSet q;
-    for (const auto& piece : word_pieces(tokens)) q.insert(fold_word(piece));
-    return q;
-}
-
 bool passed_over(std::string_view w) { return is_stop_word(w) || is_dataset_word(w); }
 
 // The words a capability answers to for its asked quantity: name, topic, keywords and the target.
@@ -43,13 +36,6 @@ WordSet capability_words(const Capability& capability, const std::optional<std::
             cw.insert(fold_word(low));
         }
     return cw;
-}
-
-QuantityPhrase question_asked_phrase(const std::vector<Token>& tokens) {
-    if (asked_phrase(tokens).empty()) return {};
-    auto [v, e] = find_question_verb(tokens);
-    const bool verb = tokens[v].kind == TokenKind::Word && is_question_verb(tokens[v].text);
-    return read_quantity_phrase(tokens, verb ? v + 1 : v, e);
 }
 
 // The doubt about the first head word the capability does not answer to, if any.
@@ -101,10 +87,10 @@ WordSet capability_vocabulary(const Capability& capability) {
 
 void check_target(PlacementState& state) {
     auto& reading = state.reading;
-    reading.target = asked_output(state.capability, state.tokens);
+    reading.target = asked_output(state.capability, state.tokens, &state.shape);
     // Named by the first part of its symbol only: left unnamed, so the answer leads with the
     // primary result, and no doubt is said.
-    if (reading.target && named_by_first_part(state.capability, state.tokens, *reading.target)) {
+    if (reading.target && named_by_first_part(state.capability, state.shape, *reading.target)) {
         reading.target.reset();
         return;
     }
@@ -118,7 +104,7 @@ void check_target(PlacementState& state) {
     const auto head = read_quantity_phrase(meaning, 0, meaning.size()).head;
     if (head.size() < 2) return;
     // "lower bound": every head word before the last says which of several results is meant.
-    const WordSet q = question_words(state.tokens);
+    const WordSet& q = state.shape.folded;
     for (std::size_t k = 0; k + 1 < head.size(); ++k) {
         const auto pieces = split_folded_words(head[k], '-');
         std::size_t pos = 0;
@@ -132,7 +118,7 @@ void check_target(PlacementState& state) {
 void check_asked_quantity(PlacementState& state) {
     const Capability& capability = state.capability;
     auto& reading = state.reading;
-    const QuantityPhrase phrase = question_asked_phrase(state.tokens);
+    const QuantityPhrase& phrase = state.shape.asked;
     if (phrase.head.empty()) reading.doubts.emplace_back("the question does not say which quantity it asks for");
 
     if (reading.target) {

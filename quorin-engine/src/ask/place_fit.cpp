@@ -76,8 +76,7 @@ std::optional<std::string> other_capability_word(const PlacementState& state, st
     }
 
     const float t = rare_word_threshold(state.index);
-    const auto [v, e] = find_question_verb(tokens);
-    for (std::size_t i = v; i < e && i < tokens.size(); ++i) {
+    for (std::size_t i = state.shape.verb; i < state.shape.verb_end && i < tokens.size(); ++i) {
         const Token& tok = tokens[i];
         if (tok.kind == TokenKind::Symbol) {
             if (tok.raw == "/" || tok.raw == "+" || tok.raw == "*" || tok.raw == "|") return tok.raw;
@@ -116,8 +115,7 @@ void check_neighbour_capabilities(PlacementState& state) {
     if (keys.size() < 2) return;
 
     // A: every plain piece; B: whole words that are not hyphenated; C: hyphenated words whole.
-    WordSet said_pieces;
-    for (const auto& p : word_pieces(state.tokens)) said_pieces.insert(fold_word(p));
+    const WordSet& said_pieces = state.shape.folded;
     WordSet said_plain;
     WordSet said_hyphenated;
     for (const auto& t : state.tokens) {

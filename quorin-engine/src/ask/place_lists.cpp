@@ -1,5 +1,6 @@
 // Lists stated in a question: bracketed or parenthesised groups and runs of numbers, given to
 // the capability's list inputs by the words before them, or else in order.
+#include <algorithm>
 #include <cstddef>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,13 @@ bool fits(const JsonValue& list, const InputDecl& input) {
     const std::size_t depth = list_depth(list);
     if (input.type == "vector") return depth == 1;
     return (input.type == "matrix" || input.type == "edges") && depth == 2;
+}
+
+// An input of observed data ("observed counts", "the observations").
+bool is_data_input(const InputDecl& input) {
+    const auto words = text_words(input.meaning);
+    return std::any_of(words.begin(), words.end(),
+                       [](const std::string& w) { return w == "observed" || is_dataset_word(w); });
 }
 
 bool opens_pair(const Token& t) { return t.kind == TokenKind::Group && t.raw.starts_with('('); }
@@ -115,6 +123,14 @@ std::vector<StatedList> find_lists(PlacementState& state) {
 // A list said with a word that makes it another quantity ("variances [...]" for standard
 // uncertainties) is left unplaced.
 void place_list(PlacementState& state, const StatedList& list, const InputDecl& input) {
+    // A distribution's parameters ("Gamma(2, 1)") may be a prior's, never the data.
+    const auto whole = std::find_if(state.shape.wholes.begin(), state.shape.wholes.end(),
+                                    [&](const WrittenWhole& w) { return w.parameters && w.to == list.position + 1; });
+    if (whole != state.shape.wholes.end() && is_data_input(input)) {
+        state.reading.doubts.push_back(whole->doubt);
+        ++state.reading.unread;
+        return;
+    }
     if (auto doubt = said_with_doubt(state, list.position, 0, input)) {
         state.reading.doubts.push_back(std::move(*doubt));
         ++state.reading.unread;

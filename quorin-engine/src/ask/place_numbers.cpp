@@ -78,7 +78,8 @@ void place_numbers(PlacementState& state) {
         const Dimension* dim = column_dims[c];
         if (dim ? !(n.unit && unit_fits(*n.unit, *dim)) : !number_is_pure(n.unit)) return false;
         if (columns[c]->type == "integer") return !n.percent && exact_whole_number(tokens[n.position].raw).has_value();
-        return true;
+        // A percentage is a share, never a count or a width ("the 95% half-width is 0.1").
+        return !n.percent || takes_a_percentage(*columns[c]);
     };
 
     std::vector<std::vector<float>> scores(numbers.size(), std::vector<float>(columns.size(), 0.0f));
@@ -103,6 +104,7 @@ void place_numbers(PlacementState& state) {
         for (float s : scores[r]) lone = lone && s == 0.0f;
         lone = lone && column_dims[c] == nullptr;
         lone = lone && (input.type != "integer" || exact_whole_number(tokens[n.position].raw).has_value());
+        lone = lone && (!n.percent || takes_a_percentage(input));
         lone = lone && (!n.unit || is_dimensionless(n.unit->scale.exponents));
         lone = lone && meaning_is_generic(input);
         for (const auto& output : state.capability.outputs) {
@@ -161,7 +163,7 @@ void place_numbers(PlacementState& state) {
 }
 
 void place_choices(PlacementState& state) {
-    const std::vector<std::string> pieces = word_pieces(state.tokens);
+    const std::vector<std::string>& pieces = state.shape.pieces;
     std::vector<std::string> folded;
     folded.reserve(pieces.size());
     for (const auto& p : pieces) folded.push_back(fold_word(p));

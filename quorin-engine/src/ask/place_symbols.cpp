@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "ask/doubts.hpp"
 #include "ask/lists.hpp"
 #include "core/engine.hpp"
 
@@ -72,6 +73,8 @@ std::optional<InputValue> symbol_value(PlacementState& state, const InputDecl& i
                 return std::nullopt;
             }
             if (v + 1 < tokens.size() && tokens[v + 1].raw == "%") {
+                // A percentage is a share, never a count or a width ("trials: 90%").
+                if (!takes_a_percentage(input)) return std::nullopt;
                 state.used_tokens[v + 1] = true;
                 return InputValue::real(tok.value / 100.0);
             }
@@ -108,8 +111,18 @@ void place_symbol_values(PlacementState& state) {
             }
             continue;
         }
+        if (state.used_tokens[v]) continue;  // a piece of a larger written quantity
         auto value = symbol_value(state, *input, v);
         if (!value) continue;
+        // A value written with its symbol is qualified like any other ("odds = 4 against").
+        const std::size_t span = v + 1 < tokens.size() && tokens[v + 1].raw == "%" ? 1 : 0;
+        if (tokens[v].kind != TokenKind::Word)
+            if (auto doubt = said_with_doubt(state, v, span, *input)) {
+                state.reading.doubts.push_back(std::move(*doubt));
+                ++state.reading.unread;
+                for (std::size_t k = i; k <= v; ++k) state.used_tokens[k] = true;
+                continue;
+            }
         auto [it, fresh] = state.placed_values.try_emplace(input->symbol, *value);
         if (!fresh) {
             state.reading.doubts.push_back(input->symbol + " is given twice");

@@ -109,12 +109,19 @@ constexpr std::string_view TRANSFORM_WORDS[] = {"squared",   "square",       "ro
                                                 "ln",        "logarithm",    "logit",    "inverse", "reciprocal",
                                                 "precision", "variance",     "half",     "double",  "twice",
                                                 "cube",      "significance", "aversion", "degree",  "standard error"};
+// The outcomes that have another, which the words above turn round.
+constexpr std::string_view OUTCOME_WORDS[] = {"success",  "successes", "succeed", "successful", "favour", "favor",
+                                              "positive", "win",       "winning", "event",      "events", "hit"};
+// The shares, which a percentage can be.
+constexpr std::string_view SHARE_WORDS[] = {"probability", "probabilities", "proportion", "fraction",  "share",
+                                            "percent",     "percentage",    "prevalence", "frequency", "chance"};
 // A direction or an extreme, lower side and higher side.
-constexpr std::string_view LOWER_WORDS[] = {"below", "smaller", "smallest", "lower", "lowest",  "less", "least",
-                                            "fewer", "fewest",  "minimum",  "worse", "against", "cost", "loss"};
+constexpr std::string_view LOWER_WORDS[] = {"below", "smaller", "smallest", "lower",   "lowest", "less",
+                                            "least", "fewer",   "fewest",   "minimum", "worse",  "against"};
 constexpr std::string_view HIGHER_WORDS[] = {"above",   "higher",   "highest", "larger",  "largest",
                                              "greater", "greatest", "bigger",  "biggest", "exceed",
                                              "maximum", "best",     "upper",   "most"};
+constexpr std::string_view BURDEN_WORDS[] = {"cost", "loss"};
 // Weights of the cautious side where an optimism is read.
 constexpr std::string_view CAUTION_WORDS[] = {"caution",     "cautious",  "cautiousness", "pessimism",
                                               "pessimistic", "pessimist", "worst",        "conservatism"};
@@ -143,10 +150,12 @@ KindList kind_list(MeaningKind kind, const std::string_view (&words)[N]) {
 std::string folded_piece(std::string_view piece) { return fold_word(without_apostrophes(piece)); }
 
 const std::vector<KindList>& kind_lists() {
-    static const std::vector<KindList> lists = {
-        kind_list(MeaningKind::OtherOutcome, OTHER_OUTCOME_WORDS), kind_list(MeaningKind::Transform, TRANSFORM_WORDS),
-        kind_list(MeaningKind::Lower, LOWER_WORDS), kind_list(MeaningKind::Higher, HIGHER_WORDS),
-        kind_list(MeaningKind::Caution, CAUTION_WORDS)};
+    static const std::vector<KindList> lists = {kind_list(MeaningKind::OtherOutcome, OTHER_OUTCOME_WORDS),
+                                                kind_list(MeaningKind::Transform, TRANSFORM_WORDS),
+                                                kind_list(MeaningKind::Lower, LOWER_WORDS),
+                                                kind_list(MeaningKind::Higher, HIGHER_WORDS),
+                                                kind_list(MeaningKind::Caution, CAUTION_WORDS),
+                                                kind_list(MeaningKind::Burden, BURDEN_WORDS)};
     return lists;
 }
 
@@ -156,6 +165,28 @@ std::optional<std::string> symbol_meaning(std::string_view symbol, std::string_v
     for (const auto& [s, p, word] : SYMBOL_POWER_WORDS)
         if (s == symbol && p == power) return std::string(word);
     return std::nullopt;
+}
+
+bool names_an_outcome(const WordSet& folded) {
+    return std::any_of(std::begin(OUTCOME_WORDS), std::end(OUTCOME_WORDS),
+                       [&](std::string_view w) { return folded.contains(fold_word(w)); });
+}
+
+bool turns_a_number(std::string_view folded) {
+    return folded == "negative" || folded == "complement" || folded == "opposite";
+}
+
+bool names_a_share(std::string_view text) {
+    const auto tokens = tokenize_text(text);
+    for (std::size_t k = 0; k < tokens.size(); ++k) {
+        // "P(positive|condition)": a probability written as one.
+        if (tokens[k].raw == "P" && k + 1 < tokens.size() && tokens[k + 1].raw.starts_with('(') &&
+            !tokens[k + 1].spaced)
+            return true;
+        if (std::find(std::begin(SHARE_WORDS), std::end(SHARE_WORDS), tokens[k].text) != std::end(SHARE_WORDS))
+            return true;
+    }
+    return false;
 }
 
 std::optional<MeaningKind> meaning_kind_of(std::string_view folded) {

@@ -36,7 +36,8 @@ bool is_context_end_symbol(const Token& t);
 
 // Lists the stated ones lack, for the doubts where a stated reading answers another question.
 // The kinds of word that change what a value or an asked result means.
-enum class MeaningKind { OtherOutcome, Transform, Lower, Higher, Caution };
+// A burden ("cost", "loss") is a quantity whose less is better: it turns a direction said of it.
+enum class MeaningKind { OtherOutcome, Transform, Lower, Higher, Caution, Burden };
 struct KindWord {
     MeaningKind kind;
     std::string word;  // the list's word, folded
@@ -44,6 +45,13 @@ struct KindWord {
 };
 // The word that a symbol's power means ("variance" of sigma^2), or nothing.
 std::optional<std::string> symbol_meaning(std::string_view symbol, std::string_view power);
+// The words hold an outcome that has another ("successes", "odds in favour"): only then can a word
+// of the other outcome turn them into another quantity.
+bool names_an_outcome(const WordSet& folded);
+// A word of the other outcome that turns a number of no outcome round ("negative 1.5").
+bool turns_a_number(std::string_view folded);
+// The text names a share, a quantity that a percentage can be ("a probability", "P(positive)").
+bool names_a_share(std::string_view text);
 // The kind of one folded word, or nothing.
 std::optional<MeaningKind> meaning_kind_of(std::string_view folded);
 // The word of such a kind at tokens[k] (a piece of a hyphenated word counts), or nothing.

@@ -61,7 +61,8 @@ TEST_P(AskedQuantity, TargetAdjustmentAndDoubts) {
     const Capability* cap = find_capability(fixture().procedures, c.key);
     ASSERT_TRUE(cap);
     const auto tokens = tokenize_text(c.question);
-    PlacementState state{index(), fixture(), *cap, tokens, std::vector<bool>(tokens.size(), false), {}, {}};
+    const QuestionShape shape = read_question_shape(tokens);
+    PlacementState state{index(), fixture(), *cap, tokens, shape, std::vector<bool>(tokens.size(), false), {}, {}};
     check_target(state);
     check_asked_quantity(state);
     EXPECT_EQ(state.reading.target, c.target);

@@ -50,7 +50,8 @@ struct Fixture {
     std::vector<std::string> doubts(const Capability& c, const std::string& question,
                                     void (*stage)(PlacementState&)) const {
         const auto tokens = tokenize_text(question);
-        PlacementState state{index, engine, c, tokens, std::vector<bool>(tokens.size(), false), {}, {}};
+        const QuestionShape shape = read_question_shape(tokens);
+        PlacementState state{index, engine, c, tokens, shape, std::vector<bool>(tokens.size(), false), {}, {}};
         stage(state);
         return state.reading.doubts;
     }
@@ -264,7 +265,8 @@ TEST(CapabilityFit, PlaceValuesRunsBothStages) {
         {"evpi", "Expected value of perfect information", {"EVPI"}, ""},
     });
     const Capability* c = find_capability(f.engine.procedures, "beta_hdi");
-    const Reading r = place_values(f.index, f.engine, *c, tokenize_text("What is the EVPI interval of a beta?"));
+    const auto tokens = tokenize_text("What is the EVPI interval of a beta?");
+    const Reading r = place_values(f.index, f.engine, *c, tokens, read_question_shape(tokens));
     const auto has = [&](const std::string& d) {
         return std::find(r.doubts.begin(), r.doubts.end(), d) != r.doubts.end();
     };

@@ -142,11 +142,13 @@ std::string used_text(const std::vector<bool>& used) {
 
 struct Placement {
     std::vector<Token> tokens;
+    QuestionShape shape;
     PlacementState state;
 
     Placement(const Fixture& f, std::string_view key, std::string_view question)
         : tokens(tokenize_text(question)),
-          state{f.index, f.engine, f.capability(key), tokens, std::vector<bool>(tokens.size(), false), {}, {}} {
+          shape(read_question_shape(tokens)),
+          state{f.index, f.engine, f.capability(key), tokens, shape, std::vector<bool>(tokens.size(), false), {}, {}} {
         state.reading.key = std::string(key);
     }
 
@@ -374,7 +376,8 @@ TEST(ExactWholeNumber, ReadsTheWrittenDigitsNotTheDouble) {
 TEST(PlaceValues, InputsFollowTheDeclaredOrder) {
     const Fixture& f = placement_fixture();
     const auto tokens = tokenize_text("beta = 3, v = 2 m/s, alpha = 2 and 20 trials");
-    const Reading r = place_values(f.index, f.engine, f.capability("symbols_demo"), tokens);
+    const Reading r =
+        place_values(f.index, f.engine, f.capability("symbols_demo"), tokens, read_question_shape(tokens));
     EXPECT_EQ(r.key, "symbols_demo");
     EXPECT_EQ(entries_text(r.inputs), "alpha=2.0 beta=3.0 n=#20 v='2 m/s'");
     EXPECT_EQ(joined(r.needs), "x");
@@ -386,8 +389,9 @@ TEST(PlaceValues, ChangesNoneOfItsArguments) {
     const Fixture& f = placement_fixture();
     const auto tokens = tokenize_text("prior mean 2 and prior variance 3");
     const auto copy = tokens;
-    const Reading a = place_values(f.index, f.engine, f.capability("normal_update"), tokens);
-    const Reading b = place_values(f.index, f.engine, f.capability("normal_update"), tokens);
+    const QuestionShape shape = read_question_shape(tokens);
+    const Reading a = place_values(f.index, f.engine, f.capability("normal_update"), tokens, shape);
+    const Reading b = place_values(f.index, f.engine, f.capability("normal_update"), tokens, shape);
     EXPECT_EQ(entries_text(a.inputs), entries_text(b.inputs));
     ASSERT_EQ(tokens.size(), copy.size());
     for (std::size_t i = 0; i < tokens.size(); ++i) EXPECT_EQ(tokens[i].raw, copy[i].raw);
@@ -418,7 +422,8 @@ TEST(PlaceValues, NothingStated) {
     const Fixture& f = placement_fixture();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.question);
-        const Reading r = place_values(f.index, f.engine, f.capability(c.key), tokenize_text(c.question));
+        const auto tokens = tokenize_text(c.question);
+        const Reading r = place_values(f.index, f.engine, f.capability(c.key), tokens, read_question_shape(tokens));
         EXPECT_TRUE(r.inputs.empty());
         EXPECT_EQ(joined(r.needs), c.needs);
         EXPECT_EQ(r.unread, 0u);
