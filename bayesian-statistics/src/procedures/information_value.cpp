@@ -53,9 +53,20 @@ bool premium_cancels(const V& expected_value, const V& certainty_equivalent, con
 
 constexpr int kPremiumShift = 600;
 
-// E[x] - exp(E[ln x]) near the expected value c: with e_i = x_i / c - 1 and
+// The outcome of the largest probability (the first on a tie): the centre from which the
+// spread is measured. Differences from an outcome are exact where they are small, and from
+// the most probable one the square of the mean difference stays below the mean square.
+double pivot_outcome(const std::vector<V>& x, const std::vector<V>& p) {
+    size_t k = 0;
+    for (size_t i = 1; i < p.size(); ++i) {
+        if (p[k].float_value() < p[i].float_value()) k = i;
+    }
+    return x[k].float_value();
+}
+
+// E[x] - exp(E[ln x]) near the centre c: with e_i = x_i / c - 1 and
 // T = sum p_i (ln(1 + e_i) - e_i) <= 0, m = sum p_i e_i, the premium is -c (T + (e^(T + m) - 1 - (T + m))),
-// in which the rounding of c (carried by m) enters only at second order. T is summed 2^600
+// which holds for any c; c is an outcome, so that no rounding of the expected value enters. T is summed 2^600
 // above its size so that the products of tiny probabilities and tiny terms do not underflow.
 std::optional<double> log_utility_premium(const std::vector<V>& x, const std::vector<V>& p, double c) {
     if (!(c > 0.0) || !std::isfinite(c)) return std::nullopt;
@@ -84,15 +95,17 @@ std::optional<double> log_utility_premium(const std::vector<V>& x, const std::ve
     int exponent = 0;
     const double mantissa = std::frexp(c, &exponent);
     const double premium = -std::ldexp(mantissa * inner, exponent - kPremiumShift);
-    if (!std::isfinite(premium) || premium < 0.0) return std::nullopt;
-    if (premium == 0.0) return 0.0;  // not -0.0
+    if (!std::isfinite(premium)) return std::nullopt;
+    // Below 0 only where the probabilities miss 1 (never for a concave utility): 0, as the
+    // plain difference is reported.
+    if (!(premium > 0.0)) return 0.0;
     return premium;
 }
 
-// E[x] - CE under exponential utility near the expected value c: with b_i = (c - x_i) / R,
+// E[x] - CE under exponential utility near the centre c: with b_i = (c - x_i) / R,
 // H = sum p_i (e^b_i - 1 - b_i) >= 0 and m = sum p_i b_i, the premium is
 // R (H + ln(1 + m + H) - (m + H)) where H is small and R (ln sum p_i e^b_i - m) otherwise;
-// the rounding of c again enters only through m.
+// c is again an outcome.
 std::optional<double> exponential_utility_premium(const std::vector<V>& x, const std::vector<V>& p, const V& probs,
                                                   double c, double R) {
     if (!std::isfinite(c)) return std::nullopt;
@@ -115,8 +128,8 @@ std::optional<double> exponential_utility_premium(const std::vector<V>& x, const
     } else {
         premium = R * (log_sum_exp(V::list(std::move(b)), probs).float_value() - m);
     }
-    if (!std::isfinite(premium) || premium < 0.0) return std::nullopt;
-    if (premium == 0.0) return 0.0;  // not -0.0
+    if (!std::isfinite(premium)) return std::nullopt;
+    if (!(premium > 0.0)) return 0.0;
     return premium;
 }
 
@@ -220,7 +233,7 @@ PyResult certainty_equivalent_log_utility(PyValue args) {
         V ce = exp(e);
         V premium = risk_premium(ev, ce);
         if (premium_cancels(ev, ce, premium)) {
-            if (auto near = log_utility_premium(x, p, ev.float_value())) premium = V(*near);
+            if (auto near = log_utility_premium(x, p, pivot_outcome(x, p))) premium = V(*near);
         }
         return V::dict({{"expected_log_utility", e},
                         {"certainty_equivalent", ce},
@@ -258,10 +271,18 @@ PyResult certainty_equivalent_exponential_utility(PyValue args) {
         if (tiny) {
             // Every x / R below 1e-20: CE = EV - Var(x) / (2R), the next term 1e-20 of the last;
             // the logarithm of sum p e^(-x/R) would round the premium away.
+            // The spread from the most probable outcome c, Var = E[(x - c)^2] - E[x - c]^2: from
+            // the rounded expected value it would count that rounding, as large as a spread of
+            // a unit in the last place.
             V root = sqrt(V(2) * R);
-            std::vector<V> spread;
-            for (size_t i = 0; i < x.size(); ++i) spread.push_back(p[i] * pow((x[i] - ev) / root, V(2)));
-            V premium = fsum(spread);
+            const V centre(pivot_outcome(x, p));
+            std::vector<V> spread, shift;
+            for (size_t i = 0; i < x.size(); ++i) {
+                V d = (x[i] - centre) / root;
+                spread.push_back(p[i] * pow(d, V(2)));
+                shift.push_back(p[i] * d);
+            }
+            V premium = vmax(V(0.0), fsum(spread) - pow(fsum(shift), V(2)));
             V ce = ev - premium;
             return V::dict({{"expected_utility", -math("expm1", -(ce / R))},
                             {"certainty_equivalent", ce},
@@ -284,7 +305,7 @@ PyResult certainty_equivalent_exponential_utility(PyValue args) {
         V u = -unwrap(std::move(em1));
         V premium = risk_premium(ev, ce);
         if (premium_cancels(ev, ce, premium)) {
-            if (auto near = exponential_utility_premium(x, p, probs, ev.float_value(), R.float_value())) {
+            if (auto near = exponential_utility_premium(x, p, probs, pivot_outcome(x, p), R.float_value())) {
                 premium = V(*near);
             }
         }

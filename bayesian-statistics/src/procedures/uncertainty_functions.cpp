@@ -236,12 +236,22 @@ V uncertainty_function_body(const V& x_in, const V& ux_in, const V& function) {
     return V::dict({{"value", value}, {"uncertainty", abs(derivative) * ux}});
 }
 
+static V polynomial_moments_in_doubles(const std::vector<V>& c, const V& mu, const V& s);
+
 V polynomial_of_normal_moments_body(const V& coefficients, const V& mean, const V& sd) {
     V c_list = require_number_list(coefficients, "the coefficients", V(), 1);
     if (V(7) < len(c_list)) raise_value("at most degree 6 (7 coefficients)");
     V mu = require_finite(mean, "the mean");
     V s = require_positive(sd, "the standard deviation");
     std::vector<V> c = c_list.items();
+    // A power of the mean beyond the largest double (mu^3 at 1e165) although the moments are
+    // not: the exact computation, which has no range to leave.
+    PyResult plain = guarded([&] { return polynomial_moments_in_doubles(c, mu, s); });
+    if (!plain.ok() && plain.error().kind == quorin::PyErrorKind::Overflow) return exact_polynomial_moments(c, mu, s);
+    return unwrap(std::move(plain));
+}
+
+static V polynomial_moments_in_doubles(const std::vector<V>& c, const V& mu, const V& s) {
     const long long n = static_cast<long long>(c.size());
     std::vector<V> b;
     for (long long j = 0; j < n; ++j) {

@@ -1,9 +1,11 @@
 // First-order uncertainty of products, quotients, powers and power laws; the exact
 // moments of a product of normals; and the Welch-Satterthwaite expanded uncertainty.
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "procedures/entry.hpp"
+#include "procedures/overflow.hpp"
 #include "procedures/procedures.hpp"
 #include "runtime/math.hpp"
 
@@ -40,6 +42,8 @@ bool sums_in_range(const V& sums, const V& a, const V& ua, const V& b, const V& 
 
 // sqrt(x^2 + y^2 + 2 rho x y) on x and y scaled by a power of two.
 V scaled_root(const V& x, const V& y, const V& rho) {
+    // A term beyond the largest double is a root beyond it (rho x y would be 0 * inf).
+    if (!isfinite(x) || !isfinite(y)) return V(std::numeric_limits<double>::infinity());
     V scale = power_of_two_scale({x, y});
     V xs = x * scale, ys = y * scale;
     V sum = (pow(xs, V(2)) + pow(ys, V(2))) + ((V(2) * rho) * xs) * ys;
@@ -208,18 +212,25 @@ PyResult uncertainty_power(PyValue args) {
         V value = pow(x, n);
         PyResult slope = guarded([&] { return abs(n * pow(x, n - V(1))) * ux; });
         V uncertainty;
-        if (slope.ok() && (V(slope.value()) != V(0.0) || value == V(0.0) || ux == V(0.0))) {
+        if (slope.ok() && (V(slope.value()) != V(0.0) || ux == V(0.0) || x == V(0) || n == V(0))) {
             uncertainty = V(std::move(slope).value());
         } else if (!slope.ok() && slope.error().kind != quorin::PyErrorKind::Overflow) {
             raise(std::move(slope).error());
-        } else {
+        } else if (value != V(0.0)) {
             // x^(n - 1) beyond the range of doubles (x = 1e-100, n = -3) though x^n and the
             // uncertainty are not: |n| |x^n| (u / |x|).
             uncertainty = abs(n) * (abs(value) * (ux / abs(x)));
+        } else {
+            // x^n and x^(n - 1) both below the smallest double (x = 8e112, n = -3), the
+            // uncertainty not: |n| u |x|^(n - 1) in logarithms.
+            uncertainty = exp_or_infinity(log(abs(n)) + (n - V(1)) * log(abs(x)) + log(ux));
         }
         V relative = V::none();
-        if (value != V(0)) {
+        const double slope_size = std::fabs(uncertainty.float_value());
+        if (value != V(0) && (slope_size >= 2.2250738585072014e-308 || ux == V(0.0) || n == V(0))) {
             relative = uncertainty / abs(value);
+        } else if (value != V(0)) {
+            relative = (abs(n) * ux) / abs(x);  // the uncertainty underflowed; the ratio did not
         } else if (x != V(0)) {
             relative = (abs(n) * ux) / abs(x);  // x^n underflowed; the ratio |n| u / |x| did not
         }
