@@ -126,10 +126,10 @@ V inverse_variance_weighted_mean_body(const V& values, const V& uncertainties) {
     for (const V& t : residuals) beyond = beyond || !isfinite(t);
     V chi_square = beyond ? V(std::numeric_limits<double>::infinity()) : fsum(residuals);
     V n_minus_1 = len(xs) - V(1);
-    V birge = beyond || chi_square.float_value() >= 2.2250738585072014e-308 || chi_square == V(0.0)
+    // A chi-square below the smallest double (or lost to 0 there) has a root that is not.
+    V birge = beyond || chi_square.float_value() >= 2.2250738585072014e-308
                   ? sqrt(chi_square / n_minus_1)
-                  : root_sum_squares(ratios) / sqrt(n_minus_1);  // below the smallest double, its root not
-    if (chi_square == V(0.0) && !squares_in_range) birge = root_sum_squares(ratios) / sqrt(n_minus_1);
+                  : root_sum_squares(ratios) / sqrt(n_minus_1);
     return V::dict(
         {{"weighted_mean", m}, {"uncertainty", V(1) / sqrt(S)}, {"chi_square", chi_square}, {"birge_ratio", birge}});
 }

@@ -107,6 +107,7 @@ CASES = [
     ("treatment_threshold", {"loss_fp": "1", "loss_fn": "3", "probability": "0.25"}),
     ("treatment_threshold", {"loss_fp": "1e-300", "loss_fn": "1e300", "probability": "1e-600"}),
     ("treatment_threshold", {"loss_fp": "3", "loss_fn": "7", "probability": "0.3"}),
+    ("treatment_threshold", {"loss_fp": "1e308", "loss_fn": "1.5e308", "probability": "0.4"}),
 ]
 
 # Requests refused, with the text their message holds: whole numbers past the 64 bits the reader
