@@ -111,16 +111,21 @@ V inverse_variance_weighted_mean_body(const V& values, const V& uncertainties) {
     bool squares_in_range = true;
     for (size_t i = 0; i < x.size(); ++i) {
         const double dv = d[i].float_value();
-        ratios.push_back(d[i] / u[i]);
         squares_in_range =
             squares_in_range && std::isfinite(dv * dv) && (dv == 0.0 || dv * dv >= 2.2250738585072014e-308);
     }
+    auto shares = [&] {
+        if (ratios.empty()) {
+            for (size_t i = 0; i < x.size(); ++i) ratios.push_back(d[i] / u[i]);
+        }
+        return ratios;
+    };
     if (squares_in_range) {
         for (size_t i = 0; i < x.size(); ++i) residuals.push_back(w[i] * pow(d[i], V(2)));
     } else {
         // A residual whose square leaves the range of doubles though its share (d / u)^2 does
         // not: the shares, infinite only where the chi-square is.
-        for (const V& r : ratios) residuals.push_back(V(r.float_value() * r.float_value()));
+        for (const V& r : shares()) residuals.push_back(V(r.float_value() * r.float_value()));
     }
     bool beyond = false;
     for (const V& t : residuals) beyond = beyond || !isfinite(t);
@@ -129,7 +134,7 @@ V inverse_variance_weighted_mean_body(const V& values, const V& uncertainties) {
     // A chi-square below the smallest double (or lost to 0 there) has a root that is not.
     V birge = beyond || chi_square.float_value() >= 2.2250738585072014e-308
                   ? sqrt(chi_square / n_minus_1)
-                  : root_sum_squares(ratios) / sqrt(n_minus_1);
+                  : root_sum_squares(shares()) / sqrt(n_minus_1);
     return V::dict(
         {{"weighted_mean", m}, {"uncertainty", V(1) / sqrt(S)}, {"chi_square", chi_square}, {"birge_ratio", birge}});
 }
