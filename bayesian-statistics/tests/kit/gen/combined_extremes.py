@@ -58,6 +58,7 @@ CASES = [
                                         "uncertainties": "1000000.0000000027, 91.45301947631746"}),
     ("polynomial_of_normal_moments", {"coefficients": "1, 1e-300, 0, 1e-300", "mean": "1e150", "sd": "1"}),
     ("uncertainty_power", {"x": "8e112", "ux": "5e197", "exponent": "-3"}),
+    ("sobol_indices_linear_model", {"coefficients": "1e-170, 2e-170, 0", "sds": "1e-170, 3e-171, 1"}),
     ("uncertainty_power", {"x": "8.5e100", "ux": "8.5e-125", "exponent": "-3"}),
     # sums of products and differences that cancel
     ("inverse_variance_weighted_mean", {"values": "3.4165220696089017e-156, 999999.9999999956",
