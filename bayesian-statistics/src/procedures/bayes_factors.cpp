@@ -294,8 +294,10 @@ V bayes_factor_normal_mean_body(const V& sample_mean, const V& n_in, const V& si
         // The Savage-Dickey ratio sets ln v against ln tau^2, which it nearly equals for a
         // tiny prior: there (or where the squared shift underflowed) the closed form instead.
         const double a = std::fabs(((-0.5) * square.float_value()) / v.float_value());
+        // v and tau^2 are themselves rounded, by a few units each: ln v - ln tau^2 keeps that
+        // much absolute error even where both logarithms are 0.
         const double rounding =
-            8.0 * kEps * (a + std::fabs(0.5 * std::log(v.float_value())) + std::fabs(Q.float_value()));
+            8.0 * kEps * (a + std::fabs(0.5 * std::log(v.float_value())) + std::fabs(Q.float_value()) + 1.0);
         const bool underflowed = square.float_value() < 2.2250738585072014e-308 && !(mu0 == m);
         if (underflowed || !held_in_doubles(l01.float_value(), rounding)) {
             l01 = V(-normal_log_factor_closed(mean.float_value(), to_float(n).float_value(), sigma.float_value(),
@@ -315,9 +317,16 @@ V posterior_model_probabilities_body(const V& log_evidences, const V& priors) {
                            : require_probability_vector(priors, "the prior model probabilities", n);
     const V minus_infinity = -positive_infinity();
     std::vector<V> ps = P.items(), ls = L.items();
+    // The log evidences are shifted by the largest of the models with a positive prior before
+    // the log priors join them: beside a log evidence of 1e300 a log prior of -1 would vanish.
+    std::vector<V> positive;
+    for (size_t i = 0; i < ps.size() && i < ls.size(); ++i) {
+        if (V(0) < ps[i]) positive.push_back(ls[i]);
+    }
+    const V top = vmax(V::list(std::move(positive)));
     std::vector<V> lp;
     for (size_t i = 0; i < ps.size() && i < ls.size(); ++i) {
-        lp.push_back(V(0) < ps[i] ? log(ps[i]) + ls[i] : minus_infinity);
+        lp.push_back(V(0) < ps[i] ? (ls[i] - top) + log(ps[i]) : minus_infinity);
     }
     std::vector<V> kept;
     for (const V& x : lp) {

@@ -3,6 +3,9 @@
 // break-even probability of two actions.
 #include <tuple>
 
+#include <gmpxx.h>
+
+#include "kit/double_kernels.hpp"
 #include "procedures/entry.hpp"
 #include "procedures/procedures.hpp"
 #include "runtime/builtins.hpp"
@@ -28,6 +31,14 @@ V criterion_names() {
 }
 
 V vmin(const V& iterable) { return unwrap(quorin::builtin_min_max({&iterable.py(), 1}, false)); }
+
+// The sign of p - a / (a + b) for finite doubles, a and b positive, computed exactly.
+int exact_sign_against_share(double p, double a, double b) {
+    mpq_class left(p), sum(a);
+    sum += mpq_class(b);
+    left *= sum;
+    return cmp(left, mpq_class(a));
+}
 
 }  // namespace
 
@@ -161,12 +172,24 @@ PyResult treatment_threshold(PyValue args) {
         V fp = require_positive(loss_fp, "the loss of a false positive");
         V fn = require_positive(loss_fn, "the loss of a false negative");
         V threshold = fp / (fp + fn);
+        // Losses near the largest double: their sum overflows, half of each does not.
+        if (!isfinite(fp + fn)) threshold = (V(0.5) * fp) / (V(0.5) * fp + V(0.5) * fn);
         V decision;
         if (!probability.is_none()) {
             V p = require_probability(probability, "the probability of the condition", false);
-            if (threshold < p) {
+            // Against L_FP / (L_FP + L_FN) itself, not its rounding: p (L_FP + L_FN) <=> L_FP in
+            // exact rationals, so that 0.3333333333333333 lies below the threshold of losses 1
+            // and 2 although it equals the rounded quotient.
+            // The quotient is off by at most two roundings: away from it the doubles decide.
+            const double pv = p.float_value(), tv = threshold.float_value();
+            const double margin = 1e-15 * tv + 1e-322;
+            const int order = pv > tv + margin   ? 1
+                              : pv < tv - margin ? -1
+                                                 : exact_sign_against_share(pv, fp.float_value(), fn.float_value());
+            kernels::spend(3);
+            if (order > 0) {
                 decision = V::str("treat");
-            } else if (p < threshold) {
+            } else if (order < 0) {
                 decision = V::str("do not treat");
             } else {
                 decision = V::str("indifferent");

@@ -100,7 +100,30 @@ PyResult dirichlet_multinomial_posterior(PyValue args) {
         V S = fsum(p);
         std::vector<V> means, variances;
         for (const V& pj : p) means.push_back(pj / S);
-        for (const V& pj : p) variances.push_back((pj * (S - pj)) / ((S * S) * (S + V(1))));
+        // S - p_j cancels where p_j holds most of S (at most one j does): there it is the sum
+        // of the others. Where S^2 or a product leaves the normal range, the variance is taken
+        // from the shares p_j / S instead, which stay in it.
+        const V half = V(0.5) * S;
+        const V denominator = (S * S) * (S + V(1));
+        const bool denominator_normal = isfinite(denominator) && V(2.2250738585072014e-308) <= denominator;
+        for (size_t j = 0; j < p.size(); ++j) {
+            const V& pj = p[j];
+            V rest = S - pj;
+            if (half < pj) {
+                std::vector<V> others;
+                for (size_t i = 0; i < p.size(); ++i) {
+                    if (i != j) others.push_back(p[i]);
+                }
+                rest = fsum(others);
+            }
+            V numerator = pj * rest;
+            const bool numerator_normal = isfinite(numerator) && V(2.2250738585072014e-308) <= numerator;
+            if (denominator_normal && (numerator_normal || rest == V(0.0))) {
+                variances.push_back(numerator / denominator);
+            } else {
+                variances.push_back(((pj / S) * (rest / S)) / (S + V(1)));
+            }
+        }
         return V::dict({{"post_alpha", V::list(p)},
                         {"posterior_means", V::list(std::move(means))},
                         {"posterior_variances", V::list(std::move(variances))}});

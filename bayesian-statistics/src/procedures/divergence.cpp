@@ -96,7 +96,10 @@ bool kl_normal_held(double value, double s_a, double s_b) {
 // ln(s_b / s_a) + ((s_a / s_b)^2 + ((m_a - m_b) / s_b)^2) / 2 - 1/2.
 V kl_normal_in_range(const V& kl, const V& m_a, const V& s_a, const V& m_b, const V& s_b) {
     PyResult plain = guarded([&] { return call(kl, {m_a, s_a, m_b, s_b}); });
-    bool overflowed = !plain.ok() && plain.error().kind == quorin::PyErrorKind::Overflow;
+    // A square beyond the largest double, or one below the smallest that leaves a division by
+    // zero: the ratio form below holds both.
+    bool overflowed = !plain.ok() && (plain.error().kind == quorin::PyErrorKind::Overflow ||
+                                      plain.error().kind == quorin::PyErrorKind::ZeroDivision);
     if (!overflowed) {
         V value = unwrap(std::move(plain));
         if (isfinite(value)) {
@@ -111,6 +114,9 @@ V kl_normal_in_range(const V& kl, const V& m_a, const V& s_a, const V& m_b, cons
     V d = m_a / s_b - m_b / s_b;
     V value = (L + (V(0.5) * (r * r) + V(0.5) * (d * d))) - V(0.5);
     if (!isfinite(value)) {
+        // A variance ratio beyond the range (a standard deviation whose square underflowed)
+        // is an input too extreme, not means too far apart.
+        if (!plain.ok() && plain.error().kind == quorin::PyErrorKind::ZeroDivision) raise_value(kOutOfRangeMessage);
         raise_value(
             "the divergence lies beyond the range of numbers: the means are too far apart for these standard "
             "deviations");

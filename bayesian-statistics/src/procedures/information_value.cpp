@@ -1,6 +1,9 @@
 // What information and risk are worth: the expected value of sample information of an
 // imperfect test, and certainty equivalents of a lottery under logarithmic and
 // exponential utility.
+#include <cmath>
+#include <optional>
+
 #include "kit/double_double.hpp"
 #include "kit/double_kernels.hpp"
 #include "procedures/entry.hpp"
@@ -26,6 +29,108 @@ constexpr const char* kRatioOutOfRange =
 V risk_premium(const V& expected_value, const V& certainty_equivalent) {
     V premium = expected_value - certainty_equivalent;
     return premium < V(0) ? V(0.0) : premium;
+}
+
+// e^u - 1 - u without the cancellation of its three terms near 0.
+double expm1mx(double u) {
+    if (!(std::fabs(u) < 0.5)) return std::expm1(u) - u;
+    double term = 0.5 * u * u, sum = 0.0;
+    for (int k = 3; k < 60; ++k) {
+        sum += term;
+        if (std::fabs(term) <= 1e-17 * sum) break;
+        term *= u / k;
+    }
+    return sum;
+}
+
+// Whether E[x] - CE, formed from two rounded numbers, may have lost its digits: a premium
+// below 1e-2 of the larger keeps no more than the rounding of either.
+bool premium_cancels(const V& expected_value, const V& certainty_equivalent, const V& premium) {
+    const double scale =
+        std::fmax(std::fabs(expected_value.float_value()), std::fabs(certainty_equivalent.float_value()));
+    return std::isfinite(scale) && !(premium.float_value() > 1e-2 * scale);
+}
+
+constexpr int kPremiumShift = 600;
+
+// The outcome of the largest probability (the first on a tie): the centre from which the
+// spread is measured. Differences from an outcome are exact where they are small, and from
+// the most probable one the square of the mean difference stays below the mean square.
+double pivot_outcome(const std::vector<V>& x, const std::vector<V>& p) {
+    size_t k = 0;
+    for (size_t i = 1; i < p.size(); ++i) {
+        if (p[k].float_value() < p[i].float_value()) k = i;
+    }
+    return x[k].float_value();
+}
+
+// E[x] - exp(E[ln x]) near the centre c: with e_i = x_i / c - 1 and
+// T = sum p_i (ln(1 + e_i) - e_i) <= 0, m = sum p_i e_i, the premium is -c (T + (e^(T + m) - 1 - (T + m))),
+// which holds for any c; c is an outcome, so that no rounding of the expected value enters. T is summed 2^600
+// above its size so that the products of tiny probabilities and tiny terms do not underflow.
+std::optional<double> log_utility_premium(const std::vector<V>& x, const std::vector<V>& p, double c) {
+    if (!(c > 0.0) || !std::isfinite(c)) return std::nullopt;
+    kernels::spend(12 * x.size());
+    const double log_c = std::log(c);
+    std::vector<V> scaled_terms, shares;
+    for (size_t i = 0; i < x.size(); ++i) {
+        const double pi = p[i].float_value(), xi = x[i].float_value();
+        if (!(pi > 0.0)) continue;
+        const double e = (xi - c) / c;
+        const double g = std::fabs(e) < 0.5 ? kernels::log1pmx(e) : (std::log(xi) - log_c) - e;
+        scaled_terms.push_back(V(pi * std::ldexp(g, kPremiumShift)));
+        shares.push_back(V(pi * e));
+    }
+    // The probabilities may miss 1 by up to 1e-9: with P = sum p_i the certainty equivalent is
+    // c^P e^(m + T), which adds (P - 1) (ln c - 1) to T + h; P - 1 is summed exactly.
+    std::vector<V> ps;
+    for (const V& pi : p) ps.push_back(pi);
+    ps.push_back(V(-1.0));
+    const double short_of_one = fsum(ps).float_value();
+    const double scaled_t = fsum(scaled_terms).float_value();
+    const double t = std::ldexp(scaled_t, -kPremiumShift);
+    const double u = short_of_one * log_c + fsum(shares).float_value() + t;
+    const double inner =
+        (scaled_t + std::ldexp(expm1mx(u), kPremiumShift)) + std::ldexp(short_of_one * (log_c - 1.0), kPremiumShift);
+    int exponent = 0;
+    const double mantissa = std::frexp(c, &exponent);
+    const double premium = -std::ldexp(mantissa * inner, exponent - kPremiumShift);
+    if (!std::isfinite(premium)) return std::nullopt;
+    // Below 0 only where the probabilities miss 1 (never for a concave utility): 0, as the
+    // plain difference is reported.
+    if (!(premium > 0.0)) return 0.0;
+    return premium;
+}
+
+// E[x] - CE under exponential utility near the centre c: with b_i = (c - x_i) / R,
+// H = sum p_i (e^b_i - 1 - b_i) >= 0 and m = sum p_i b_i, the premium is
+// R (H + ln(1 + m + H) - (m + H)) where H is small and R (ln sum p_i e^b_i - m) otherwise;
+// c is again an outcome.
+std::optional<double> exponential_utility_premium(const std::vector<V>& x, const std::vector<V>& p, const V& probs,
+                                                  double c, double R) {
+    if (!std::isfinite(c)) return std::nullopt;
+    kernels::spend(12 * x.size());
+    std::vector<V> b, spread, shares;
+    for (size_t i = 0; i < x.size(); ++i) {
+        const double bi = (c - x[i].float_value()) / R;
+        if (!std::isfinite(bi)) return std::nullopt;
+        b.push_back(V(bi));
+        const double pi = p[i].float_value();
+        if (!(pi > 0.0)) continue;
+        spread.push_back(V(pi * expm1mx(bi)));
+        shares.push_back(V(pi * bi));
+    }
+    const double H = fsum(spread).float_value();
+    const double m = fsum(shares).float_value();
+    double premium;
+    if (H <= 1.0) {
+        premium = R * (H + kernels::log1pmx(m + H));
+    } else {
+        premium = R * (log_sum_exp(V::list(std::move(b)), probs).float_value() - m);
+    }
+    if (!std::isfinite(premium)) return std::nullopt;
+    if (!(premium > 0.0)) return 0.0;
+    return premium;
 }
 
 V require_lottery(const V& outcomes, const V& probabilities, V* p) {
@@ -126,9 +231,13 @@ PyResult certainty_equivalent_log_utility(PyValue args) {
         }
         V ev = weighted_sum(x, p);
         V ce = exp(e);
+        V premium = risk_premium(ev, ce);
+        if (premium_cancels(ev, ce, premium)) {
+            if (auto near = log_utility_premium(x, p, pivot_outcome(x, p))) premium = V(*near);
+        }
         return V::dict({{"expected_log_utility", e},
                         {"certainty_equivalent", ce},
-                        {"risk_premium", risk_premium(ev, ce)},
+                        {"risk_premium", premium},
                         {"expected_value", ev}});
     });
 }
@@ -162,10 +271,18 @@ PyResult certainty_equivalent_exponential_utility(PyValue args) {
         if (tiny) {
             // Every x / R below 1e-20: CE = EV - Var(x) / (2R), the next term 1e-20 of the last;
             // the logarithm of sum p e^(-x/R) would round the premium away.
+            // The spread from the most probable outcome c, Var = E[(x - c)^2] - E[x - c]^2: from
+            // the rounded expected value it would count that rounding, as large as a spread of
+            // a unit in the last place.
             V root = sqrt(V(2) * R);
-            std::vector<V> spread;
-            for (size_t i = 0; i < x.size(); ++i) spread.push_back(p[i] * pow((x[i] - ev) / root, V(2)));
-            V premium = fsum(spread);
+            const V centre(pivot_outcome(x, p));
+            std::vector<V> spread, shift;
+            for (size_t i = 0; i < x.size(); ++i) {
+                V d = (x[i] - centre) / root;
+                spread.push_back(p[i] * pow(d, V(2)));
+                shift.push_back(p[i] * d);
+            }
+            V premium = vmax(V(0.0), fsum(spread) - pow(fsum(shift), V(2)));
             V ce = ev - premium;
             return V::dict({{"expected_utility", -math("expm1", -(ce / R))},
                             {"certainty_equivalent", ce},
@@ -186,10 +303,14 @@ PyResult certainty_equivalent_exponential_utility(PyValue args) {
             raise_value(kUtilityOutOfRange);
         }
         V u = -unwrap(std::move(em1));
-        return V::dict({{"expected_utility", u},
-                        {"certainty_equivalent", ce},
-                        {"risk_premium", risk_premium(ev, ce)},
-                        {"expected_value", ev}});
+        V premium = risk_premium(ev, ce);
+        if (premium_cancels(ev, ce, premium)) {
+            if (auto near = exponential_utility_premium(x, p, probs, pivot_outcome(x, p), R.float_value())) {
+                premium = V(*near);
+            }
+        }
+        return V::dict(
+            {{"expected_utility", u}, {"certainty_equivalent", ce}, {"risk_premium", premium}, {"expected_value", ev}});
     });
 }
 

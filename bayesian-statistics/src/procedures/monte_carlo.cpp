@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "kit/double_double.hpp"
+#include "kit/double_kernels.hpp"
 #include "procedures/entry.hpp"
 #include "procedures/procedures.hpp"
 #include "runtime/math.hpp"
@@ -212,6 +213,19 @@ V importance_sampling_estimate_body(const V& values, const V& target_density, co
         for (const V& wi : w) ww.push_back(wi * wi);
         V sw = fsum(w);
         V swf = fsum(wf);
+        if (isfinite(swf)) {
+            // The roundings of p / q and of w f join the sum as terms of their own (each error
+            // through fma), so that values whose weighted shares cancel leave their exact sum.
+            const size_t count = wf.size();
+            for (size_t i = 0; i < count; ++i) {
+                const double wi = w[i].float_value(), fi = fs[i].float_value();
+                const double w_low = std::fma(-wi, qs[i].float_value(), ps[i].float_value()) / qs[i].float_value();
+                wf.push_back(V(std::fma(wi, fi, -wf[i].float_value())));
+                wf.push_back(V(w_low * fi));
+            }
+            kit::kernels::spend(3 * count);
+            swf = fsum(wf);
+        }
         V mean = swf / n;
         return V::dict(
             {{"estimate", swf / sw}, {"unnormalized_estimate", mean}, {"effective_sample_size", (sw * sw) / fsum(ww)}});

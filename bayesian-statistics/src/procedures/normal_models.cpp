@@ -1,6 +1,7 @@
 // The normal model: the precision-weighted update of a normal mean with known sigma, its
 // summaries and posterior predictive, and the normal-inverse-gamma update for unknown
 // mean and variance.
+#include <cmath>
 #include <string>
 
 #include "procedures/entry.hpp"
@@ -31,6 +32,16 @@ std::pair<V, V> normal_posterior_update(const V& prior_mean, const V& prior_sd, 
     V prior_part = prior_mean / pow(prior_sd, V(2));
     V data_part = (n * sample_mean) / pow(sigma, V(2));
     V m = v * (prior_part + data_part);
+    // A mean over a huge variance underflows (or one over a tiny variance overflows) before v
+    // brings it back: there the mean is taken as the precision-weighted average of the two
+    // means, whose weights lie in [0, 1].
+    auto lost = [](const V& part, const V& numerator) {
+        const double x = std::fabs(part.float_value());
+        return !std::isfinite(x) || (x < 2.2250738585072014e-308 && numerator.float_value() != 0.0);
+    };
+    if (lost(prior_part, prior_mean) || lost(data_part, to_float(n) * sample_mean)) {
+        m = (prior_precision * v) * prior_mean + (data_precision * v) * sample_mean;
+    }
     // A precision beyond the largest double leaves v = 0 and m = 0 * inf = NaN; such a
     // posterior is no answer.
     if (!(V(0.0) < v) || !isfinite(m)) raise_value(kOutOfRangeMessage);

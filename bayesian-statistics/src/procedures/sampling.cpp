@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "kit/double_kernels.hpp"
 #include "procedures/entry.hpp"
 #include "procedures/procedures.hpp"
 #include "runtime/builtins.hpp"
@@ -80,16 +81,31 @@ PyResult stratified_sampling_estimate(PyValue args) {
         std::vector<V> products;
         for (size_t h = 0; h < w.size(); ++h) products.push_back(w[h] * m[h]);
         V estimate = fsum(products);
+        if (isfinite(estimate)) {
+            // Each product's rounding error joins the sum as a term of its own (exact through
+            // fma), so that strata whose shares cancel leave their exact sum, not their roundings.
+            for (size_t h = 0; h < w.size(); ++h) {
+                products.push_back(V(std::fma(w[h].float_value(), m[h].float_value(), -products[h].float_value())));
+            }
+            kernels::spend(w.size());
+            estimate = fsum(products);
+        }
         auto root_of_terms = [&](const V& factor) {
             std::vector<V> terms;
             for (size_t h = 0; h < w.size(); ++h) terms.push_back(pow((w[h] * s[h]) * factor, V(2)) / n[h]);
             return sqrt(fsum(terms));
         };
         PyResult plain = guarded([&] { return root_of_terms(V(1.0)); });
+        // Squares below the smallest double leave 0 or a few subnormal digits of an error that is
+        // itself a normal number: the scaled sum below keeps them.
+        bool underflowed = false;
+        if (plain.ok() && plain.value().float_value() < 2.2250738585072014e-154) {
+            for (size_t h = 0; h < w.size(); ++h) underflowed = underflowed || (w[h] * s[h]).float_value() != 0.0;
+        }
         V standard_error;
-        if (plain.ok()) {
+        if (plain.ok() && !underflowed) {
             standard_error = V(plain.value());
-        } else if (plain.error().kind == quorin::PyErrorKind::Overflow) {
+        } else if (underflowed || plain.error().kind == quorin::PyErrorKind::Overflow) {
             // A product W_h s_h above about 1.3e154 overflows when squared, though the standard
             // error may not: the products are scaled by a power of two and the root scaled back.
             double largest = 0;

@@ -52,8 +52,24 @@ PyResult sobol_indices_linear_model(PyValue args) {
         std::vector<V> p;
         for (size_t i = 0; i < as.size(); ++i) p.push_back(pow(as[i] * ss[i], V(2)));
         V var = fsum(p);
-        if (var == V(0)) raise_value("the model has zero variance");
+        bool varies = false;
+        for (const V& ai : as) varies = varies || ai != V(0.0);
         std::vector<V> first;
+        if (varies && var < V(2.2250738585072014e-308)) {
+            // Terms or their squares below the smallest double (coefficients and deviations near
+            // 1e-170): the shares from coefficients and deviations scaled by powers of two, the
+            // variance the nearest double.
+            const V scale_a = power_of_two_scale(as), scale_s = power_of_two_scale(ss);
+            std::vector<V> products;
+            for (size_t i = 0; i < as.size(); ++i) products.push_back((as[i] * scale_a) * (ss[i] * scale_s));
+            V scale = power_of_two_scale(products);
+            std::vector<V> scaled;
+            for (const V& t : products) scaled.push_back(pow(t * scale, V(2)));
+            V total = fsum(scaled);
+            for (const V& q : scaled) first.push_back(q / total);
+            return V::dict({{"first_order", V::list(std::move(first))}, {"variance", var}});
+        }
+        if (var == V(0)) raise_value("the model has zero variance");
         for (const V& pi : p) first.push_back(pi / var);
         return V::dict({{"first_order", V::list(std::move(first))}, {"variance", var}});
     });

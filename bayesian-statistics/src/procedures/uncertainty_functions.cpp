@@ -1,8 +1,13 @@
 // Uncertainty carried through a named function of one variable, Type B standard
 // uncertainties of a stated half-width, exact versus first-order moments of exp(X),
 // and the exact moments of a polynomial of a normal variable.
+#include <cmath>
 #include <string>
 
+#include <gmpxx.h>
+#include <mpfr.h>
+
+#include "kit/double_kernels.hpp"
 #include "procedures/entry.hpp"
 #include "procedures/overflow.hpp"
 #include "procedures/procedures.hpp"
@@ -28,6 +33,95 @@ bool contains(const V& list, const V& item) {
 }
 
 bool is_name(const V& function, const char* name) { return function == V::str(name); }
+
+// E[Z^k] of the standard normal as an exact integer.
+long long normal_moment_integer(long long k) {
+    if (k % 2 != 0) return 0;
+    long long out = 1;
+    for (long long f = k - 1; f > 0; f -= 2) out *= f;
+    return out;
+}
+
+// Whether the moments computed in doubles may be off by more than 1e-11 of themselves: a
+// sum whose terms cancel (the mean or the variance of a polynomial flat at its mean, such as
+// (X - mu)^2 at mu), or a term or product that left the range of doubles. The bound is the sum
+// of the terms' magnitudes, each rounded a few times.
+bool needs_exact_moments(const std::vector<V>& c, const std::vector<V>& b, const V& m, const std::vector<V>& d,
+                         const V& v, const V& mu, const V& s) {
+    constexpr double kSmallest = 2.2250738585072014e-308;
+    const size_t n = c.size();
+    std::vector<double> size_b(n, 0.0);
+    double size_m = 0.0;
+    for (size_t j = 0; j < n; ++j) {
+        for (size_t k = j; k < n; ++k) {
+            double comb = 1.0;
+            for (size_t i = 0; i < j; ++i) comb = comb * static_cast<double>(k - i) / static_cast<double>(i + 1);
+            size_b[j] += std::fabs(c[k].float_value()) * comb *
+                         std::pow(std::fabs(mu.float_value()), static_cast<double>(k - j)) *
+                         std::pow(s.float_value(), static_cast<double>(j));
+        }
+        size_m += size_b[j] * static_cast<double>(normal_moment_integer(static_cast<long long>(j)));
+    }
+    double size_v = 0.0;
+    std::vector<double> size_d(n);
+    for (size_t j = 0; j < n; ++j) size_d[j] = j == 0 ? size_b[0] + std::fabs(m.float_value()) : size_b[j];
+    for (size_t i = 0; i < n; ++i)
+        for (size_t j = 0; j < n; ++j)
+            size_v += size_d[i] * size_d[j] * static_cast<double>(normal_moment_integer(static_cast<long long>(i + j)));
+    const double mean = std::fabs(m.float_value()), variance = v.float_value();
+    for (const V& x : b)
+        if (!std::isfinite(x.float_value())) return true;
+    for (const V& x : d)
+        if (!std::isfinite(x.float_value())) return true;
+    if (!std::isfinite(size_m) || !std::isfinite(size_v) || !std::isfinite(mean) || !std::isfinite(variance))
+        return true;
+    // 1e3 times the terms' size over the result: a few roundings of each then stay below 1e-12.
+    if (size_m > 0.0 && !(size_m < 1e3 * mean && mean >= kSmallest * 1e16)) return true;
+    if (size_v > 0.0 && !(size_v < 1e3 * variance && variance >= kSmallest * 1e16)) return true;
+    return false;
+}
+
+// The same moments in exact rational arithmetic from the doubles given, each output rounded
+// once; a variance beyond the largest double is positive infinity (null in the answer).
+V exact_polynomial_moments(const std::vector<V>& c, const V& mu_in, const V& s_in) {
+    const size_t n = c.size();
+    kernels::spend(40 * n * n);
+    const mpq_class mu(mu_in.float_value()), s(s_in.float_value());
+    std::vector<mpq_class> b(n);
+    for (size_t j = 0; j < n; ++j) {
+        mpz_class comb;
+        for (size_t k = j; k < n; ++k) {
+            mpz_bin_uiui(comb.get_mpz_t(), k, j);
+            mpq_class term = mpq_class(c[k].float_value()) * mpq_class(comb);
+            for (size_t e = j; e < k; ++e) term *= mu;
+            for (size_t e = 0; e < j; ++e) term *= s;
+            b[j] += term;
+        }
+    }
+    mpq_class m;
+    for (size_t j = 0; j < n; ++j) m += b[j] * static_cast<long>(normal_moment_integer(static_cast<long long>(j)));
+    std::vector<mpq_class> d = b;
+    d[0] -= m;
+    mpq_class v;
+    for (size_t i = 0; i < n; ++i)
+        for (size_t j = 0; j < n; ++j)
+            v += d[i] * d[j] * static_cast<long>(normal_moment_integer(static_cast<long long>(i + j)));
+    auto rounded = [](const mpq_class& q) {
+        mpfr_t x;
+        mpfr_init2(x, 53);
+        mpfr_set_q(x, q.get_mpq_t(), MPFR_RNDN);
+        const double out = mpfr_get_d(x, MPFR_RNDN);
+        mpfr_clear(x);
+        return out;
+    };
+    mpfr_t root;
+    mpfr_init2(root, 160);
+    mpfr_set_q(root, v.get_mpq_t(), MPFR_RNDN);
+    mpfr_sqrt(root, root, MPFR_RNDN);
+    const double sd = mpfr_get_d(root, MPFR_RNDN);
+    mpfr_clear(root);
+    return V::dict({{"mean", V(rounded(m))}, {"variance", V(rounded(v))}, {"sd", V(sd)}});
+}
 
 // exp(x) for the named function, refused where it leaves the float range: the value
 // itself would be unrepresentable, so there is no answer to give.
@@ -142,12 +236,22 @@ V uncertainty_function_body(const V& x_in, const V& ux_in, const V& function) {
     return V::dict({{"value", value}, {"uncertainty", abs(derivative) * ux}});
 }
 
+static V polynomial_moments_in_doubles(const std::vector<V>& c, const V& mu, const V& s);
+
 V polynomial_of_normal_moments_body(const V& coefficients, const V& mean, const V& sd) {
     V c_list = require_number_list(coefficients, "the coefficients", V(), 1);
     if (V(7) < len(c_list)) raise_value("at most degree 6 (7 coefficients)");
     V mu = require_finite(mean, "the mean");
     V s = require_positive(sd, "the standard deviation");
     std::vector<V> c = c_list.items();
+    // A power of the mean beyond the largest double (mu^3 at 1e165) although the moments are
+    // not: the exact computation, which has no range to leave.
+    PyResult plain = guarded([&] { return polynomial_moments_in_doubles(c, mu, s); });
+    if (!plain.ok() && plain.error().kind == quorin::PyErrorKind::Overflow) return exact_polynomial_moments(c, mu, s);
+    return unwrap(std::move(plain));
+}
+
+static V polynomial_moments_in_doubles(const std::vector<V>& c, const V& mu, const V& s) {
     const long long n = static_cast<long long>(c.size());
     std::vector<V> b;
     for (long long j = 0; j < n; ++j) {
@@ -171,6 +275,7 @@ V polynomial_of_normal_moments_body(const V& coefficients, const V& mean, const 
             scaled_terms.push_back(((d[i] * scale) * (d[j] * scale)) * standard_normal_moment(i + j));
         }
     V v = fsum(variance_terms);
+    if (needs_exact_moments(c, b, m, d, v, mu, s)) return exact_polynomial_moments(c, mu, s);
     return V::dict(
         {{"mean", m}, {"variance", vmax(V(0.0), v)}, {"sd", sqrt(vmax(V(0.0), fsum(scaled_terms))) / scale}});
 }

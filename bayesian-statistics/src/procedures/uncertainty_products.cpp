@@ -1,8 +1,11 @@
 // First-order uncertainty of products, quotients, powers and power laws; the exact
 // moments of a product of normals; and the Welch-Satterthwaite expanded uncertainty.
+#include <cmath>
+#include <limits>
 #include <string>
 
 #include "procedures/entry.hpp"
+#include "procedures/overflow.hpp"
 #include "procedures/procedures.hpp"
 #include "runtime/math.hpp"
 
@@ -16,6 +19,39 @@ V require_nonnegative(const V& x, std::string_view description) {
     return value;
 }
 
+namespace {
+
+constexpr double kSmallestNormal = 2.2250738585072014e-308;
+
+// Whether a product of nonzero factors, or its square, left the normal range of doubles.
+bool lost(double x, bool factors_nonzero) {
+    const double square = x * x;
+    return !std::isfinite(square) || (factors_nonzero && square < kSmallestNormal);
+}
+
+// Whether the plain sums of squares kept their digits: none of their terms left the range.
+bool sums_in_range(const V& sums, const V& a, const V& ua, const V& b, const V& ub) {
+    const double av = a.float_value(), uav = ua.float_value(), bv = b.float_value(), ubv = ub.float_value();
+    for (const V& x : sums.items())
+        if (!std::isfinite(x.float_value())) return false;
+    if (lost(bv * uav, uav != 0.0) || lost(av * ubv, av != 0.0 && ubv != 0.0)) return false;
+    if (lost(uav / bv, uav != 0.0) || lost(bv * bv, true)) return false;
+    if (std::fabs(bv) <= 1e100 && lost(bv * bv * bv, true)) return false;
+    return !lost((av * ubv) / (bv * bv), av != 0.0 && ubv != 0.0);
+}
+
+// sqrt(x^2 + y^2 + 2 rho x y) on x and y scaled by a power of two.
+V scaled_root(const V& x, const V& y, const V& rho) {
+    // A term beyond the largest double is a root beyond it (rho x y would be 0 * inf).
+    if (!isfinite(x) || !isfinite(y)) return V(std::numeric_limits<double>::infinity());
+    V scale = power_of_two_scale({x, y});
+    V xs = x * scale, ys = y * scale;
+    V sum = (pow(xs, V(2)) + pow(ys, V(2))) + ((V(2) * rho) * xs) * ys;
+    return sqrt(vmax(V(0.0), sum)) / scale;
+}
+
+}  // namespace
+
 V uncertainty_product_correlated_body(const V& a_in, const V& ua_in, const V& b_in, const V& ub_in, const V& rho_in) {
     V a = require_finite(a_in, "a");
     V b = require_finite(b_in, "b");
@@ -26,18 +62,35 @@ V uncertainty_product_correlated_body(const V& a_in, const V& ua_in, const V& b_
     if (b == V(0)) raise_value("b must not be 0 (the quotient a/b)");
     // The absolute forms stay defined at a = 0; the clamp turns a sum that rounds just
     // below zero into 0 instead of a square root of a negative number.
-    V product_sum = (pow(b * ua, V(2)) + pow(a * ub, V(2))) + ((((V(2) * a) * b) * rho) * ua) * ub;
-    V u_product = sqrt(vmax(V(0.0), product_sum));
-    V quotient_sum;
-    if (V(1e100) < abs(b)) {
-        // b^3 would overflow: the cross term as the product of the two relative parts.
-        V from_a = ua / b, from_b = (a * ub) / pow(b, V(2));
-        quotient_sum = (pow(from_a, V(2)) + pow(from_b, V(2))) - ((V(2) * rho) * from_a) * from_b;
+    PyResult plain = guarded([&] {
+        V product_sum = (pow(b * ua, V(2)) + pow(a * ub, V(2))) + ((((V(2) * a) * b) * rho) * ua) * ub;
+        V quotient_sum;
+        if (V(1e100) < abs(b)) {
+            // b^3 would overflow: the cross term as the product of the two relative parts.
+            V from_a = ua / b, from_b = (a * ub) / pow(b, V(2));
+            quotient_sum = (pow(from_a, V(2)) + pow(from_b, V(2))) - ((V(2) * rho) * from_a) * from_b;
+        } else {
+            quotient_sum = (pow(ua / b, V(2)) + pow((a * ub) / pow(b, V(2)), V(2))) -
+                           (((V(2) * (a / pow(b, V(3)))) * rho) * ua) * ub;
+        }
+        return V::list({product_sum, quotient_sum});
+    });
+    V u_product, u_quotient;
+    if (plain.ok() && sums_in_range(V(plain.value()), a, ua, b, ub)) {
+        V sums(std::move(plain).value());
+        u_product = sqrt(vmax(V(0.0), sums[V(0)]));
+        u_quotient = sqrt(vmax(V(0.0), sums[V(1)]));
+    } else if (!plain.ok() && plain.error().kind != quorin::PyErrorKind::Overflow &&
+               plain.error().kind != quorin::PyErrorKind::ZeroDivision) {
+        raise(std::move(plain).error());
     } else {
-        quotient_sum =
-            (pow(ua / b, V(2)) + pow((a * ub) / pow(b, V(2)), V(2))) - (((V(2) * (a / pow(b, V(3)))) * rho) * ua) * ub;
+        // Products and quotients of tiny (or huge) numbers whose squares leave the range of
+        // doubles although the uncertainties do not: each sum as the square of a root over
+        // terms scaled by a power of two, the quotient's terms formed as u(a) / b and
+        // (a / b) (u(b) / b).
+        u_product = scaled_root(b * ua, a * ub, rho);
+        u_quotient = scaled_root(ua / b, (a / b) * (ub / b), -rho);
     }
-    V u_quotient = sqrt(vmax(V(0.0), quotient_sum));
     return V::dict({{"product", a * b}, {"u_product", u_product}, {"quotient", a / b}, {"u_quotient", u_quotient}});
 }
 
@@ -58,8 +111,29 @@ V uncertainty_power_law_body(const V& coefficient, const V& values, const V& exp
     for (const V& ui : u) negative = (ui < V(0)) || negative;
     if (negative) raise_value("uncertainties must not be negative");
     std::vector<V> powers, relative;
-    for (size_t i = 0; i < x.size(); ++i) powers.push_back(pow(x[i], p[i]));
-    V y = k * unwrap(quorin::math_prod(V::list(std::move(powers)).py()));
+    PyResult product = guarded([&] {
+        for (size_t i = 0; i < x.size(); ++i) powers.push_back(pow(x[i], p[i]));
+        return k * unwrap(quorin::math_prod(V::list(powers).py()));
+    });
+    bool lost = !product.ok() && product.error().kind == quorin::PyErrorKind::Overflow;
+    if (product.ok()) {
+        for (const V& power : powers) {
+            const double f = std::fabs(power.float_value());
+            lost = lost || !std::isfinite(f) || f < 2.2250738585072014e-308;
+        }
+    } else if (!lost) {
+        raise(std::move(product).error());
+    }
+    V y;
+    if (!lost) {
+        y = V(std::move(product).value());
+    } else {
+        // A power beyond the range of doubles (1e170^2) or below it (1e-170^2) although their
+        // product is not: the product as e^(sum p ln x), good to about 1e-13 of itself.
+        std::vector<V> logs;
+        for (size_t i = 0; i < x.size(); ++i) logs.push_back(p[i] * log(x[i]));
+        y = k * exp(fsum(logs));
+    }
     for (size_t i = 0; i < x.size(); ++i) relative.push_back((p[i] * u[i]) / x[i]);
     V rel = root_sum_squares(relative);
     return V::dict({{"value", y}, {"uncertainty", abs(y) * rel}, {"relative_uncertainty", rel}});
@@ -136,10 +210,27 @@ PyResult uncertainty_power(PyValue args) {
         if (x == V(0) && n < V(1)) raise_value("x must not be 0 for an exponent below 1");
         if (x < V(0) && n != to_int(n)) raise_value("a negative x needs a whole-number exponent");
         V value = pow(x, n);
-        V uncertainty = abs(n * pow(x, n - V(1))) * ux;
+        PyResult slope = guarded([&] { return abs(n * pow(x, n - V(1))) * ux; });
+        V uncertainty;
+        if (slope.ok() && (V(slope.value()) != V(0.0) || ux == V(0.0) || x == V(0) || n == V(0))) {
+            uncertainty = V(std::move(slope).value());
+        } else if (!slope.ok() && slope.error().kind != quorin::PyErrorKind::Overflow) {
+            raise(std::move(slope).error());
+        } else if (value != V(0.0)) {
+            // x^(n - 1) beyond the range of doubles (x = 1e-100, n = -3) though x^n and the
+            // uncertainty are not: |n| |x^n| (u / |x|).
+            uncertainty = abs(n) * (abs(value) * (ux / abs(x)));
+        } else {
+            // x^n and x^(n - 1) both below the smallest double (x = 8e112, n = -3), the
+            // uncertainty not: |n| u |x|^(n - 1) in logarithms.
+            uncertainty = exp_or_infinity(log(abs(n)) + (n - V(1)) * log(abs(x)) + log(ux));
+        }
         V relative = V::none();
-        if (value != V(0)) {
+        const double slope_size = std::fabs(uncertainty.float_value());
+        if (value != V(0) && (slope_size >= 2.2250738585072014e-308 || ux == V(0.0) || n == V(0))) {
             relative = uncertainty / abs(value);
+        } else if (value != V(0)) {
+            relative = (abs(n) * ux) / abs(x);  // the uncertainty underflowed; the ratio did not
         } else if (x != V(0)) {
             relative = (abs(n) * ux) / abs(x);  // x^n underflowed; the ratio |n| u / |x| did not
         }

@@ -1,5 +1,8 @@
 // Uncertainty of linear combinations: independent sums, correlated combinations, and
 // linear propagation of a whole covariance matrix, with the covariance check they share.
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string>
 
 #include "procedures/entry.hpp"
@@ -125,18 +128,44 @@ V covariance_propagation_linear_body(const V& matrix, const V& covariance) {
     std::vector<std::vector<V>> S;
     for (const V& row : sigma_in.items()) S.push_back(row.items());
 
+    // The products run on A D^-1 E and D S D with powers of two: D brings the diagonal of the
+    // covariance near 1 and E each row of A near 1, so that no product underflows or overflows
+    // on the way to an entry that is itself in range (A = [[1e192], [5e-119]] with S = [[5e-214]]
+    // would otherwise lose one mirrored entry to 0 and halve the other). Where nothing leaves the
+    // range the scaled products are exactly the plain ones times a power of two.
+    std::vector<int> half_exponent(m, 0), row_exponent(p, 0);
+    for (size_t k = 0; k < m; ++k) {
+        const double diagonal = std::fabs(S[k][k].float_value());
+        if (diagonal > 0.0) half_exponent[k] = std::ilogb(diagonal) / 2;
+    }
+    for (size_t i = 0; i < p; ++i) {
+        int top = std::numeric_limits<int>::min();
+        for (size_t k = 0; k < m; ++k) {
+            const double a = A[i][k].float_value();
+            if (a != 0.0) top = std::max(top, std::ilogb(a) + half_exponent[k]);
+        }
+        row_exponent[i] = top == std::numeric_limits<int>::min() ? 0 : top;
+    }
+    std::vector<std::vector<V>> As(p, std::vector<V>(m)), Ss(m, std::vector<V>(m));
+    for (size_t i = 0; i < p; ++i)
+        for (size_t k = 0; k < m; ++k)
+            As[i][k] = V(std::ldexp(A[i][k].float_value(), half_exponent[k] - row_exponent[i]));
+    for (size_t k = 0; k < m; ++k)
+        for (size_t l = 0; l < m; ++l)
+            Ss[k][l] = V(std::ldexp(S[k][l].float_value(), -half_exponent[k] - half_exponent[l]));
+
     std::vector<std::vector<V>> B(p, std::vector<V>(m));
     for (size_t i = 0; i < p; ++i)
         for (size_t j = 0; j < m; ++j) {
             std::vector<V> terms;
-            for (size_t k = 0; k < m; ++k) terms.push_back(A[i][k] * S[k][j]);
+            for (size_t k = 0; k < m; ++k) terms.push_back(As[i][k] * Ss[k][j]);
             B[i][j] = fsum(terms);
         }
     std::vector<std::vector<V>> Y(p, std::vector<V>(p));
     for (size_t i = 0; i < p; ++i)
         for (size_t j = 0; j < p; ++j) {
             std::vector<V> terms;
-            for (size_t k = 0; k < m; ++k) terms.push_back(B[i][k] * A[j][k]);
+            for (size_t k = 0; k < m; ++k) terms.push_back(B[i][k] * As[j][k]);
             Y[i][j] = fsum(terms);
         }
     // Each mirrored entry was rounded on its own: make the result exactly symmetric.
@@ -148,8 +177,11 @@ V covariance_propagation_linear_body(const V& matrix, const V& covariance) {
         }
     std::vector<V> rows, uncertainties;
     for (size_t i = 0; i < p; ++i) {
-        uncertainties.push_back(sqrt(vmax(V(0.0), Y[i][i])));
-        rows.push_back(V::list(Y[i]));
+        uncertainties.push_back(V(std::ldexp(sqrt(vmax(V(0.0), Y[i][i])).float_value(), row_exponent[i])));
+        std::vector<V> row;
+        for (size_t j = 0; j < p; ++j)
+            row.push_back(V(std::ldexp(Y[i][j].float_value(), row_exponent[i] + row_exponent[j])));
+        rows.push_back(V::list(std::move(row)));
     }
     return V::dict(
         {{"output_covariance", V::list(std::move(rows))}, {"uncertainties", V::list(std::move(uncertainties))}});
