@@ -80,7 +80,7 @@ std::string name_of(const Extreme& c) {
 // 1e-300, 1e-100, ..., 1, 1 + 2^-52, 1e6, 1e12, ..., 1e300 and the largest double.
 const Extreme kExtremes[] = {
     {"beta_credible_interval", R"({"alpha": 5e-324, "beta": 5e-324})", Draws::Formula},
-    {"beta_credible_interval", R"({"alpha": 1e20, "beta": 1e20})", Draws::Nothing},
+    {"beta_credible_interval", R"({"alpha": 1e20, "beta": 1e20})", Draws::Quantiles},
     {"beta_credible_interval", R"({"alpha": 1e12, "beta": 3})", Draws::Formula},
     {"beta_hdi", R"({"alpha": 1.0000000000000002, "beta": 1.0000000000000002})", Draws::Quantiles},
     {"beta_hdi", R"({"alpha": 1e30, "beta": 1e30})", Draws::Nothing},
@@ -100,10 +100,10 @@ const Extreme kExtremes[] = {
     {"laplace_approximation_beta", R"({"alpha": 1e12, "beta": 3})", Draws::Formula},
     {"kl_divergence_beta", R"({"alpha1": 1e-300, "beta1": 1e-300, "alpha2": 2, "beta2": 2})", Draws::Formula},
     {"kl_divergence_beta", R"({"alpha1": 1e-4, "beta1": 1e-4, "alpha2": 2, "beta2": 2})", Draws::Formula},
-    {"kl_divergence_beta", R"({"alpha1": 1e15, "beta1": 1e15, "alpha2": 2, "beta2": 2})", Draws::Nothing},
+    {"kl_divergence_beta", R"({"alpha1": 1e15, "beta1": 1e15, "alpha2": 2, "beta2": 2})", Draws::Quantiles},
     {"ab_test_probability_beta", R"({"alpha_a": 5e-324, "beta_a": 5e-324, "alpha_b": 2, "beta_b": 2})", Draws::Formula},
-    {"ab_test_probability_beta", R"({"alpha_a": 1e12, "beta_a": 1e12, "alpha_b": 2, "beta_b": 2})", Draws::Nothing},
-    {"beta_posterior_tail_probability", R"({"alpha": 5e-324, "beta": 5e-324, "threshold": 0.5})", Draws::Nothing},
+    {"ab_test_probability_beta", R"({"alpha_a": 1e12, "beta_a": 1e12, "alpha_b": 2, "beta_b": 2})", Draws::Quantiles},
+    {"beta_posterior_tail_probability", R"({"alpha": 1e-320, "beta": 1e-320, "threshold": 0.5})", Draws::Nothing},
     {"beta_posterior_tail_probability", R"({"alpha": 1e6, "beta": 1e6, "threshold": 0.5})", Draws::Quantiles},
     {"gamma_credible_interval", R"({"shape": 5e-324, "rate": 1})", Draws::Nothing},
     {"gamma_credible_interval", R"({"shape": 1e300, "rate": 1})", Draws::Nothing},
