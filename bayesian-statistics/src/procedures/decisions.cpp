@@ -1,6 +1,9 @@
 // Decision tables and thresholds: expected-value and Bayes actions, the value of perfect
 // information, criteria without probabilities, the treatment threshold and the
 // break-even probability of two actions.
+#include <charconv>
+#include <string>
+#include <string_view>
 #include <tuple>
 
 #include <gmpxx.h>
@@ -33,11 +36,41 @@ V criterion_names() {
 V vmin(const V& iterable) { return unwrap(quorin::builtin_min_max({&iterable.py(), 1}, false)); }
 
 // The sign of p - a / (a + b) for finite doubles, a and b positive, computed exactly.
+// A double as the shortest decimal that reads back to it: the number the user wrote, so that
+// 0.3 against losses 3 and 7 is the threshold itself, not the binary double just below it.
+mpq_class as_written(double x) {
+    char text[64];
+    const auto end = std::to_chars(text, text + sizeof text, x, std::chars_format::scientific).ptr;
+    const std::string_view written(text, static_cast<std::size_t>(end - text));
+    const std::size_t e = written.find('e');
+    std::string digits;
+    long decimals = 0;
+    bool after_point = false;
+    for (char c : written.substr(0, e)) {
+        if (c == '.') {
+            after_point = true;
+        } else {
+            digits += c;
+            if (after_point) ++decimals;
+        }
+    }
+    const long exponent = std::stol(std::string(written.substr(e + 1))) - decimals;
+    mpz_class power;
+    mpz_ui_pow_ui(power.get_mpz_t(), 10, static_cast<unsigned long>(exponent < 0 ? -exponent : exponent));
+    mpq_class value{mpz_class(digits)};
+    if (exponent < 0) {
+        value /= power;
+    } else {
+        value *= power;
+    }
+    return value;
+}
+
 int exact_sign_against_share(double p, double a, double b) {
-    mpq_class left(p), sum(a);
-    sum += mpq_class(b);
+    mpq_class left = as_written(p), sum = as_written(a);
+    sum += as_written(b);
     left *= sum;
-    return cmp(left, mpq_class(a));
+    return cmp(left, as_written(a));
 }
 
 }  // namespace

@@ -124,8 +124,9 @@ def evaluate(key, inputs, dps):
     with mp.workdps(dps):
         args = es.arguments(key, inputs)
         if key == "treatment_threshold":
-            # exact rationals of the doubles: the decision turns on the last bit
-            fp, fn, p = (Fraction(float(inputs[k])) for k in ("loss_fp", "loss_fn", "probability"))
+            # exact rationals of the numbers as written (the shortest decimal of each double read):
+            # the decision turns on the last digit
+            fp, fn, p = (Fraction(repr(float(inputs[k]))) for k in ("loss_fp", "loss_fn", "probability"))
             t = fp / (fp + fn)
             decision = "treat" if p > t else "do not treat" if p < t else "indifferent"
             return {"threshold": mp.mpf(t.numerator) / t.denominator, "decision": decision}
