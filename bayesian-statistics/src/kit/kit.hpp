@@ -32,6 +32,21 @@ inline constexpr const char* kOutOfRangeMessage =
 inline constexpr const char* kCancellationMessage =
     "the inputs are too extreme to compute with: their terms cancel beyond the precision of "
     "floating-point numbers";
+// The same refusal with the inputs that make the terms cancel named.
+inline constexpr const char* kCountsCancelMessage =
+    "the inputs are too extreme to compute with: alpha and beta together with the number of trials give "
+    "terms that cancel beyond the precision of floating-point numbers";
+template <class Compute>
+double naming_the_inputs(const char* message, Compute&& compute) {
+    try {
+        return compute();
+    } catch (PyFail& fail) {
+        if (fail.error.kind == quorin::PyErrorKind::Value && fail.error.message == kCancellationMessage) {
+            raise_value(message);
+        }
+        throw;
+    }
+}
 
 // --- whole numbers past 2^53: the reader keeps them exact, and so must the sums they enter
 // A whole number (an int or a big int) as an unevaluated sum of two doubles, exact to 2^106.

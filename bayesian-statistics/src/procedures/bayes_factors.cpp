@@ -45,23 +45,6 @@ double expanded_log_tolerance(double log_value) {
     return std::fabs(log_value) > 745.0 ? 1e-11 * std::fabs(log_value) : kernels::log_result_tolerance(log_value);
 }
 
-// The kit's refusal of terms that cancel past 31 digits, with the inputs that make them named.
-template <class Compute>
-double naming_the_inputs(const char* message, Compute&& compute) {
-    try {
-        return compute();
-    } catch (PyFail& fail) {
-        if (fail.error.kind == quorin::PyErrorKind::Value && fail.error.message == kCancellationMessage) {
-            raise_value(message);
-        }
-        throw;
-    }
-}
-
-constexpr const char* kPointNullCancels =
-    "the inputs are too extreme to compute with: alpha and beta together with the number of trials give "
-    "terms that cancel beyond the precision of floating-point numbers";
-
 // Whether a logarithm computed in doubles with this bound of its error is good to 1e-11.
 bool held_in_doubles(double log_value, double rounding) { return rounding <= kernels::log_result_tolerance(log_value); }
 
@@ -266,7 +249,7 @@ V bayes_factor_point_null_binomial_body(const V& successes, const V& trials, con
             kernels::log_gamma_rounding({DoubleDouble(av) + kd, DoubleDouble(bv) + f, ab + nd, av, bv, ab}) +
             4.0 * kEps * (kd.hi * std::fabs(std::log(p)) + f.hi * std::fabs(std::log1p(-p)));
         if (!held_in_doubles(L.float_value(), rounding)) {
-            L = V(naming_the_inputs(kPointNullCancels,
+            L = V(naming_the_inputs(kit::kCountsCancelMessage,
                                     [&] { return point_null_log_factor_carried(av, bv, kd, nd, f, p); }));
         }
     }

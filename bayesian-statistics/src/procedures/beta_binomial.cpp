@@ -174,23 +174,6 @@ double log_evidence_carried(const EvidenceArguments& x, double a, double b, cons
     return kernels::settled_log(sum, allowed, otherwise);
 }
 
-// The kit's refusal of terms that cancel past 31 digits, with the inputs that make them named.
-template <class Compute>
-double naming_the_inputs(const char* message, Compute&& compute) {
-    try {
-        return compute();
-    } catch (PyFail& fail) {
-        if (fail.error.kind == quorin::PyErrorKind::Value && fail.error.message == kCancellationMessage) {
-            raise_value(message);
-        }
-        throw;
-    }
-}
-
-constexpr const char* kEvidenceCancels =
-    "the inputs are too extreme to compute with: alpha and beta together with the number of trials give "
-    "terms that cancel beyond the precision of floating-point numbers";
-
 struct Carried {
     DoubleDouble value;
     double error;  // a bound, absolute
@@ -324,8 +307,8 @@ V beta_binomial_evidence_body(const V& alpha, const V& beta, const V& successes,
     const EvidenceArguments x = evidence_arguments(av, bv, kd, nd, fd);
     const double rounding = kernels::log_gamma_rounding({x.n1, x.k1, x.f1, x.ak, x.bf, x.abn, x.a, x.b, x.ab});
     if (!(rounding <= kernels::log_result_tolerance(log_evidence.float_value()))) {
-        log_evidence =
-            V(naming_the_inputs(kEvidenceCancels, [&] { return log_evidence_carried(x, av, bv, kd, nd, fd); }));
+        log_evidence = V(
+            naming_the_inputs(kit::kCountsCancelMessage, [&] { return log_evidence_carried(x, av, bv, kd, nd, fd); }));
     }
     return V::dict({{"marginal_likelihood", exp(log_evidence)}, {"log_marginal_likelihood", log_evidence}});
 }
