@@ -360,7 +360,7 @@ TEST_P(WindowInside, APersonsBoxTakesAValueFromOutside) {
     } seen;
     std::optional<kalvor::app::RgbaImage> shot_set, shot_end;
     int step = 0, wait_frames = 0;
-    const auto deadline = Clock::now() + std::chrono::seconds(90);
+    const auto deadline = Clock::now() + kalvor::test::guard(std::chrono::seconds(20));
     kalvor::platform::RunLimits limits;
     limits.continuous = true;
     limits.before_frame = [&](App& app, Shell& shell, int frame) {
@@ -509,7 +509,7 @@ TEST_P(WindowInside, TheAskBoxUnderAPersonsKeys) {
     std::size_t next = 0;
     bool clicked = false, slow = false;  // clicked: the step's click is done
     int wait_frames = 0, frames_waited = 0;
-    const auto deadline = Clock::now() + std::chrono::seconds(120);
+    const auto deadline = Clock::now() + kalvor::test::guard(std::chrono::seconds(20));
     kalvor::platform::RunLimits limits;
     limits.continuous = true;
     limits.before_frame = [&](App& app, Shell& shell, int frame) {
