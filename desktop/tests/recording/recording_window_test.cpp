@@ -255,7 +255,8 @@ TEST(RecordingInside, ANarrationLouderThanFullScaleIsBroughtDown) {
     c.close_input();
     ASSERT_EQ(c.wait(), 0) << read(t.path / "out.txt") << read(t.path / "err.txt");
     const JsonValue* audio = nullptr;
-    for (const JsonValue& line : c.lines())
+    const auto lines = c.lines();  // audio points into them
+    for (const JsonValue& line : lines)
         if (const JsonValue* r = line.find("recording")) audio = r->find("audio");
     ASSERT_TRUE(audio) << read(t.path / "out.txt");
     const auto lufs = audio->find("loudness_lufs")->as_f64();
