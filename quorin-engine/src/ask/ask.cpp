@@ -31,9 +31,20 @@ constexpr std::string_view kNoCapability =
     "No capability of this model matches these words. Search the capabilities or use one of the documented "
     "examples.";
 
+struct FormMatch {
+    const QuestionForm* form;
+    std::vector<InputEntry> inputs;
+};
+
 bool answered(const FormMatch& m) { return !m.form->key.empty(); }
 
 std::string identity(const FormMatch& m) { return answered(m) ? m.form->key : "!" + m.form->outcome; }
+
+bool inputs_equal(const std::vector<InputEntry>& a, const std::vector<InputEntry>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const InputEntry& x, const InputEntry& y) {
+        return x.name == y.name && json_equal(input_value_to_json(x.value), input_value_to_json(y.value));
+    });
+}
 
 bool matches_agree(const FormMatch& a, const FormMatch& b) {
     return a.form->target == b.form->target && inputs_equal(a.inputs, b.inputs);
@@ -54,17 +65,7 @@ JsonValue with_form_tag(JsonValue reply) {
     return reply;
 }
 
-}  // namespace
-
-bool inputs_equal(const std::vector<InputEntry>& a, const std::vector<InputEntry>& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t k = 0; k < a.size(); ++k) {
-        if (a[k].name != b[k].name) return false;
-        if (!json_equal(input_value_to_json(a[k].value), input_value_to_json(b[k].value))) return false;
-    }
-    return true;
-}
-
+// The reply decided by the documented forms that matched.
 JsonValue form_stage(const Engine& engine, const std::vector<FormMatch>& matches,
                      const std::vector<Token>& question_tokens, const std::vector<Token>& core_tokens) {
     std::vector<std::string> identities;
@@ -93,13 +94,10 @@ JsonValue form_stage(const Engine& engine, const std::vector<FormMatch>& matches
     // B. A question typed exactly as a documented one.
     if (identities.size() > 1) {
         std::vector<const FormMatch*> exact;
-        for (const auto& m : matches) {
-            const auto& pt = m.form->tokens;
-            if (pt.size() != core_tokens.size()) continue;
-            bool same = true;
-            for (std::size_t k = 0; k < pt.size() && same; ++k) same = pt[k].raw == core_tokens[k].raw;
-            if (same) exact.push_back(&m);
-        }
+        for (const auto& m : matches)
+            if (std::equal(m.form->tokens.begin(), m.form->tokens.end(), core_tokens.begin(), core_tokens.end(),
+                           [](const Token& a, const Token& b) { return a.raw == b.raw; }))
+                exact.push_back(&m);
         if (!exact.empty()) {
             const FormMatch& first = *exact.front();
             bool agree = std::all_of(exact.begin(), exact.end(), [&](auto* m) {
@@ -136,6 +134,8 @@ JsonValue form_stage(const Engine& engine, const std::vector<FormMatch>& matches
     return with_form_tag(std::move(r));
 }
 
+}  // namespace
+
 std::vector<std::string> question_search_terms(const std::vector<Token>& core) {
     std::vector<std::string> terms;
     WordSet produced;
@@ -143,14 +143,25 @@ std::vector<std::string> question_search_terms(const std::vector<Token>& core) {
         if (terms.size() == kMaxSearchTerms) break;
         if (t.kind != TokenKind::Word) continue;
         std::string f = fold_word(without_apostrophes(t.text));
-        if (is_stop_word(f) || produced.contains(f)) continue;
-        produced.insert(f);
+        if (is_stop_word(f) || !produced.insert(f).second) continue;
         terms.push_back(std::move(f));
     }
     return terms;
 }
 
 namespace {
+
+// Writes the lines of the first readings when QUORIN_ASK_DEBUG is exactly "1".
+void write_reading_diagnostics(const std::vector<Reading>& readings) {
+    const char* v = std::getenv("QUORIN_ASK_DEBUG");
+    if (!v || std::string_view(v) != "1") return;
+    std::string text;
+    for (std::size_t k = 0; k < readings.size() && k < kMaxDiagnosticReadings; ++k)
+        text += reading_diagnostic_line(readings[k]);
+    // One write, so the lines of two questions read at once never interleave.
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
+}
 
 JsonValue read_question(const Engine& engine, std::string_view question) {
     if (utf8_char_count(question) > kMaxQuestionChars)
@@ -199,12 +210,10 @@ JsonValue read_question(const Engine& engine, std::string_view question) {
     }
     sort_readings(readings);
 
-    for (const auto& piece : shape.pieces) {
-        if (!is_negation_word(piece)) continue;
+    const auto negation = std::find_if(shape.pieces.begin(), shape.pieces.end(), is_negation_word);
+    if (negation != shape.pieces.end())
         for (auto& r : readings)
-            r.doubts.push_back("the word '" + piece + "' changes the meaning in a way this reader does not read");
-        break;
-    }
+            r.doubts.push_back("the word '" + *negation + "' changes the meaning in a way this reader does not read");
     if (has_formulas && std::any_of(readings.begin(), readings.end(),
                                     [&](const Reading& r) { return r.complete() && is_formula_key(engine, r.key); }))
         keep_formula_readings(readings, engine);
@@ -240,12 +249,9 @@ bool is_negation_word(std::string_view piece) {
 
 std::string reading_diagnostic_line(const Reading& r) {
     auto list = [](const std::vector<std::string>& texts) {
-        std::string out = "[";
-        for (std::size_t k = 0; k < texts.size(); ++k) {
-            if (k) out += ", ";
-            out += quoted_literal(texts[k]);
-        }
-        return out + "]";
+        std::vector<std::string> quoted;
+        for (const auto& t : texts) quoted.push_back(quoted_literal(t));
+        return "[" + join_texts(quoted, ", ") + "]";
     };
     std::string line = r.key;
     for (std::size_t n = utf8_char_count(r.key); n < 40; ++n) line += ' ';
@@ -257,17 +263,6 @@ std::string reading_diagnostic_line(const Reading& r) {
     line += " target ";
     line += r.target ? "Some(" + quoted_literal(*r.target) + ")" : std::string("None");
     return line + "\n";
-}
-
-void write_reading_diagnostics(const std::vector<Reading>& readings) {
-    const char* v = std::getenv("QUORIN_ASK_DEBUG");
-    if (!v || std::string_view(v) != "1") return;
-    std::string text;
-    for (std::size_t k = 0; k < readings.size() && k < kMaxDiagnosticReadings; ++k)
-        text += reading_diagnostic_line(readings[k]);
-    // One write, so the lines of two questions read at once never interleave.
-    std::fwrite(text.data(), 1, text.size(), stderr);
-    std::fflush(stderr);
 }
 
 JsonValue ask_question(std::string_view question) {

@@ -8,7 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "ask/forms.hpp"
 #include "ask/index.hpp"
 #include "base/json.hpp"
 #include "core/input.hpp"
@@ -16,6 +15,8 @@
 namespace quorin {
 
 struct Capability;
+struct QuantityKind;
+struct Relation;
 
 // One reading of a question as one capability.
 struct Reading {
@@ -29,11 +30,6 @@ struct Reading {
     float score_adjustment = 0.0f;
 
     bool complete() const { return needs.empty() && doubts.empty() && unread == 0; }
-};
-
-struct FormMatch {
-    const QuestionForm* form;
-    std::vector<InputEntry> inputs;
 };
 
 inline constexpr std::size_t kMaxQuestionChars = 2000;
@@ -54,20 +50,14 @@ JsonValue reading_reply(const Engine& engine, const Reading& reading, std::strin
 std::vector<JsonValue> alternative_entries(const Engine& engine, const std::vector<std::string>& keys);
 // (name, "formula" | "procedure"), or two empty texts for a key the engine does not hold.
 std::pair<std::string, std::string> capability_name_kind(const Engine& engine, std::string_view key);
-JsonValue strings_to_json_array(const std::vector<std::string>& texts);
 const Capability* find_capability(const std::vector<Capability>& capabilities, std::string_view key);
-
-// The form stage: the reply decided by the documented forms that matched.
-JsonValue form_stage(const Engine& engine, const std::vector<FormMatch>& matches,
-                     const std::vector<Token>& question_tokens, const std::vector<Token>& core_tokens);
-bool inputs_equal(const std::vector<InputEntry>& a, const std::vector<InputEntry>& b);
+const Relation* find_formula(const std::vector<Relation>& formulas, std::string_view key);
+const QuantityKind* find_kind(const Engine& engine, std::string_view name);
 
 // Words that turn a question's meaning in a way word reading cannot follow.
 bool is_negation_word(std::string_view piece);
 // One line of the QUORIN_ASK_DEBUG diagnostics.
 std::string reading_diagnostic_line(const Reading& reading);
-// Writes the lines of the first readings when QUORIN_ASK_DEBUG is exactly "1".
-void write_reading_diagnostics(const std::vector<Reading>& readings);
 
 // The folded, distinct, non-stop words of a question's core, at most 60.
 std::vector<std::string> question_search_terms(const std::vector<Token>& core);

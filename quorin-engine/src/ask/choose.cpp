@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "ask/output.hpp"
 #include "core/engine.hpp"
 
 namespace quorin {
@@ -11,12 +12,12 @@ namespace quorin {
 void sort_readings(std::vector<Reading>& readings) {
     std::stable_sort(readings.begin(), readings.end(), [](const Reading& a, const Reading& b) {
         if (a.score != b.score) return a.score > b.score;
-        return bytes_less(a.key, b.key);
+        return a.key < b.key;
     });
 }
 
 bool is_formula_key(const Engine& engine, std::string_view key) {
-    return std::any_of(engine.formulas.begin(), engine.formulas.end(), [&](const Relation& f) { return f.key == key; });
+    return find_formula(engine.formulas, key) != nullptr;
 }
 
 void keep_formula_readings(std::vector<Reading>& readings, const Engine& engine) {
@@ -26,10 +27,8 @@ void keep_formula_readings(std::vector<Reading>& readings, const Engine& engine)
 std::optional<std::vector<std::string>> asked_quantity_words(const std::vector<Capability>& procedures,
                                                              const Reading& reading) {
     const Capability* c = find_capability(procedures, reading.key);
-    if (!c || c->outputs.empty() || !reading.target) return std::nullopt;
-    auto out = std::find_if(c->outputs.begin(), c->outputs.end(),
-                            [&](const OutputDecl& o) { return o.symbol == *reading.target; });
-    if (out == c->outputs.end()) return std::nullopt;
+    const OutputDecl* out = c && reading.target ? find_output(*c, *reading.target) : nullptr;
+    if (!out) return std::nullopt;
     const auto tokens = tokenize_text(out->meaning);
     std::vector<std::string> words;
     for (const auto& h : read_quantity_phrase(tokens, 0, tokens.size()).head) words.push_back(fold_word(h));
@@ -38,11 +37,10 @@ std::optional<std::vector<std::string>> asked_quantity_words(const std::vector<C
 }
 
 std::vector<std::string> keys_with_input_signature(const CapabilityIndex& index, const std::vector<InputDecl>& inputs) {
-    auto all = input_signature(inputs, false);
-    all.emplace_back("*", "all");
+    const InputSignature all = input_signature(inputs, false);
     const InputSignature required = input_signature(inputs, true);
     std::vector<std::string> keys;
-    for (const InputSignature* sig : {static_cast<const InputSignature*>(&all), &required}) {
+    for (const InputSignature* sig : {&all, &required}) {
         auto it = index.capabilities_by_signature.find(*sig);
         if (it == index.capabilities_by_signature.end()) continue;
         for (const auto& k : it->second)
@@ -51,16 +49,22 @@ std::vector<std::string> keys_with_input_signature(const CapabilityIndex& index,
     return keys;
 }
 
+namespace {
+
+bool same_quantity_words(const std::vector<Capability>& procedures, const Reading& a, const Reading& b) {
+    const auto aw = asked_quantity_words(procedures, a);
+    if (!aw) return false;
+    const auto bw = asked_quantity_words(procedures, b);
+    return bw && *aw == *bw;
+}
+
 bool same_inputs_and_quantity(const CapabilityIndex& index, const Engine& engine, const Reading& top,
                               const Reading& best) {
     const Capability* c = find_capability(engine.procedures, best.key);
     if (!c) return false;
     const auto keys = keys_with_input_signature(index, c->inputs);
-    if (std::find(keys.begin(), keys.end(), top.key) == keys.end()) return false;
-    const auto a = asked_quantity_words(engine.procedures, top);
-    if (!a) return false;
-    const auto b = asked_quantity_words(engine.procedures, best);
-    return b && *a == *b;
+    return std::find(keys.begin(), keys.end(), top.key) != keys.end() &&
+           same_quantity_words(engine.procedures, top, best);
 }
 
 std::vector<std::string> closest_keys(const CapabilityIndex& index, const std::vector<ScoredEntry>& ranked,
@@ -70,14 +74,13 @@ std::vector<std::string> closest_keys(const CapabilityIndex& index, const std::v
     return keys;
 }
 
-namespace {
-
-bool same_asked_quantity(const std::vector<Capability>& procedures, const Reading& c, const Reading& b) {
-    if (c.target && b.target && *c.target == *b.target) return true;
-    const auto cw = asked_quantity_words(procedures, c);
-    if (!cw) return false;
-    const auto bw = asked_quantity_words(procedures, b);
-    return bw && *cw == *bw;
+// A complete reading after the best that rivals it: near its score, or within half of it while
+// asking for the same quantity.
+bool rivals_best(const std::vector<Capability>& procedures, const Reading& c, const Reading& b) {
+    if (!c.complete()) return false;
+    if (c.score * 1.2f >= b.score) return true;
+    return c.score * 2.0f >= b.score &&
+           ((c.target && b.target && *c.target == *b.target) || same_quantity_words(procedures, c, b));
 }
 
 // The reply of `shown` turned into a question back to the user: no answer is shown.
@@ -88,21 +91,6 @@ void mark_ambiguous(JsonValue& reply, std::string message) {
 }
 
 }  // namespace
-
-std::optional<std::size_t> next_rival(const std::vector<Capability>& procedures, const std::vector<Reading>& readings,
-                                      std::size_t best, std::size_t& cursor) {
-    const Reading& b = readings[best];
-    while (cursor < readings.size()) {
-        const std::size_t k = cursor++;
-        const Reading& c = readings[k];
-        if (k <= best || !c.complete()) continue;
-        const float near = c.score * 1.2f;
-        const float within_half = c.score * 2.0f;
-        if (near >= b.score) return k;
-        if (within_half >= b.score && same_asked_quantity(procedures, c, b)) return k;
-    }
-    return std::nullopt;
-}
 
 JsonValue choose_reading(const CapabilityIndex& index, const Engine& engine, const std::vector<Reading>& readings,
                          const std::vector<ScoredEntry>& ranked, const std::vector<std::string>& notes) {
@@ -126,8 +114,8 @@ JsonValue choose_reading(const CapabilityIndex& index, const Engine& engine, con
     const Reading& best = *best_it;
 
     std::vector<std::string> rivals;
-    std::size_t cursor = best_pos + 1;
-    while (auto k = next_rival(engine.procedures, readings, best_pos, cursor)) rivals.push_back(readings[*k].key);
+    for (std::size_t k = best_pos + 1; k < readings.size(); ++k)
+        if (rivals_best(engine.procedures, readings[k], best)) rivals.push_back(readings[k].key);
 
     if (rivals.empty()) {
         if (top.key == best.key) return reading_reply(engine, best, "reader", {});

@@ -24,13 +24,6 @@ std::optional<std::vector<std::string>> asked_quantity_words(const std::vector<C
                                                              const Reading& reading);
 // The capabilities that take inputs of the same shapes: all inputs first, then the required ones.
 std::vector<std::string> keys_with_input_signature(const CapabilityIndex& index, const std::vector<InputDecl>& inputs);
-bool same_inputs_and_quantity(const CapabilityIndex& index, const Engine& engine, const Reading& top,
-                              const Reading& best);
-std::vector<std::string> closest_keys(const CapabilityIndex& index, const std::vector<ScoredEntry>& ranked,
-                                      std::size_t n);
-// The next complete reading after the best (at `best`) that rivals it, walking from `cursor`.
-std::optional<std::size_t> next_rival(const std::vector<Capability>& procedures, const std::vector<Reading>& readings,
-                                      std::size_t best, std::size_t& cursor);
 // The reply for the sorted readings of word reading; `notes` are those of the term rules.
 JsonValue choose_reading(const CapabilityIndex& index, const Engine& engine, const std::vector<Reading>& readings,
                          const std::vector<ScoredEntry>& ranked, const std::vector<std::string>& notes);

@@ -8,14 +8,15 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <initializer_list>
 #include <map>
 #include <set>
 
+#include "ask/ask.hpp"
 #include "ask/inputs.hpp"
 #include "ask/lists.hpp"
 #include "ask/units.hpp"
 #include "core/engine.hpp"
+#include "core/formula.hpp"
 #include "core/input.hpp"
 
 namespace quorin {
@@ -45,23 +46,6 @@ struct Candidate {
     std::optional<std::size_t> element;
 };
 
-const Relation* find_formula(const Engine& engine, std::string_view key) {
-    for (const auto& r : engine.formulas)
-        if (r.key == key) return &r;
-    return nullptr;
-}
-
-const Quantity* find_quantity(const Relation& r, std::string_view name) {
-    for (const auto& q : r.quantities)
-        if (q.name == name) return &q;
-    return nullptr;
-}
-
-const QuantityKind* find_kind(const Engine& engine, const std::string& name) {
-    auto it = engine.kinds.find(name);
-    return it == engine.kinds.end() ? nullptr : &it->second;
-}
-
 // The SI value of a number written with the unit that follows it, for a quantity of this kind.
 std::optional<std::pair<double, std::string>> si_of_number(const std::vector<Token>& tokens, std::size_t p,
                                                            const QuantityKind& kind) {
@@ -76,20 +60,25 @@ std::optional<std::pair<double, std::string>> si_of_number(const std::vector<Tok
 }
 
 std::optional<double> si_member(const JsonValue& v) {
-    if (!v.is_object()) return std::nullopt;
-    const JsonValue* si = v.find("si");
-    if (!si || !si->is_number()) return std::nullopt;
-    double d = json_number_value(*si);
-    if (!std::isfinite(d)) return std::nullopt;
-    return d;
+    const JsonValue* si = json_member(&v, "si");
+    if (!si) return std::nullopt;
+    const double d = json_number_value(*si);
+    return std::isfinite(d) ? std::optional<double>(d) : std::nullopt;
+}
+
+// An exponent's digits ("x^2") are never a value.
+bool after_caret(const std::vector<Token>& pattern, std::size_t p) {
+    return p > 0 && pattern[p - 1].kind == TokenKind::Symbol && pattern[p - 1].raw == "^";
 }
 
 void find_candidates(const Engine& engine, const Relation* formula, const std::vector<Token>& pattern,
                      const JsonValue& inputs, std::vector<Candidate>& out) {
     for (std::size_t p = 0; p < pattern.size(); ++p) {
         const Token& t = pattern[p];
-        if (t.kind != TokenKind::Number && t.kind != TokenKind::Group) continue;
-        if (p > 0 && pattern[p - 1].kind == TokenKind::Symbol && pattern[p - 1].raw == "^") continue;
+        if ((t.kind != TokenKind::Number && t.kind != TokenKind::Group) || after_caret(pattern, p)) continue;
+        const auto add = [&](const std::string& name, SlotKind slot, std::optional<std::size_t> element = {}) {
+            out.push_back({name, std::move(slot), p, element});
+        };
         for (const auto& [name, value] : inputs.members()) {
             if (formula) {
                 if (t.kind != TokenKind::Number) continue;
@@ -99,34 +88,23 @@ void find_candidates(const Engine& engine, const Relation* formula, const std::v
                 if (!kind || !si) continue;
                 auto reading = si_of_number(pattern, p, *kind);
                 if (!reading) continue;
-                SlotKind s;
-                s.tag = SlotTag::Text;
-                s.suffix = reading->second;
-                if (agree(reading->first, *si)) {
-                    out.push_back({name, s, p, std::nullopt});
-                } else if (agree(-reading->first, *si)) {
-                    s.negate = true;
-                    out.push_back({name, s, p, std::nullopt});
-                }
+                if (agree(reading->first, *si))
+                    add(name, {.tag = SlotTag::Text, .suffix = reading->second});
+                else if (agree(-reading->first, *si))
+                    add(name, {.tag = SlotTag::Text, .suffix = reading->second, .negate = true});
                 continue;
             }
             if (t.kind == TokenKind::Number) {
                 if (value.is_number()) {
                     double v = json_number_value(value);
-                    SlotKind s;
                     if (agree(t.value, v)) {
-                        s.tag = SlotTag::Number;
-                        s.integer = written_as_integer(value);
-                        out.push_back({name, s, p, std::nullopt});
+                        add(name, {.tag = SlotTag::Number, .integer = written_as_integer(value)});
                     } else if (p + 1 < pattern.size() && pattern[p + 1].kind == TokenKind::Symbol &&
                                pattern[p + 1].raw == "%" && agree(t.value / 100.0, v)) {
-                        s.tag = SlotTag::Percent;
-                        out.push_back({name, s, p, std::nullopt});
+                        add(name, {.tag = SlotTag::Percent});
                     } else if (auto unit = scan_unit_after(pattern, pattern.size(), p);
                                unit && agree(t.value * unit->scale.factor + unit->scale.offset, v)) {
-                        s.tag = SlotTag::Unit;
-                        s.unit = unit->text;
-                        out.push_back({name, s, p, std::nullopt});
+                        add(name, {.tag = SlotTag::Unit, .unit = unit->text});
                     }
                 } else if (value.is_string()) {
                     std::string_view trimmed = trim_unicode_white_space(value.text());
@@ -135,53 +113,30 @@ void find_candidates(const Engine& engine, const Relation* formula, const std::v
                     std::size_t skip = utf8_first_chars(trimmed, utf8_char_count(vt[0].raw)).size();
                     std::string rest(trim_unicode_white_space(trimmed.substr(skip)));
                     auto unit = scan_unit_after(pattern, pattern.size(), p);
-                    std::string unit_text = unit ? unit->text : std::string();
-                    if (rest != unit_text) continue;
-                    SlotKind s;
-                    s.tag = SlotTag::Text;
-                    s.suffix = rest;
-                    out.push_back({name, s, p, std::nullopt});
+                    if (rest == (unit ? unit->text : std::string())) add(name, {.tag = SlotTag::Text, .suffix = rest});
                 }
                 continue;
             }
             // a Group token
             auto list = parse_list_text(t.raw);
+            if (!list) continue;
             if (value.is_string()) {
-                if (!list) continue;
                 std::string_view v = trim_unicode_white_space(value.text());
                 bool bracket = !v.empty() && v.front() == '[';
                 auto vl = bracket ? parse_list_text(v) : parse_list_text("[" + std::string(v) + "]");
-                if (vl && number_lists_agree(*list, *vl)) {
-                    SlotKind s;
-                    s.tag = SlotTag::ListText;
-                    s.bracket = bracket;
-                    out.push_back({name, s, p, std::nullopt});
-                }
+                if (vl && number_lists_agree(*list, *vl)) add(name, {.tag = SlotTag::ListText, .bracket = bracket});
             } else if (value.is_array()) {
-                if (list && number_lists_agree(*list, value)) {
-                    SlotKind s;
-                    s.tag = SlotTag::List;
-                    out.push_back({name, s, p, std::nullopt});
-                }
+                if (number_lists_agree(*list, value)) add(name, {.tag = SlotTag::List});
             } else if (value.is_number()) {
-                if (!list) continue;
                 double v = json_number_value(value);
                 for (std::size_t k = 0; k < list->size(); ++k) {
                     const JsonValue& e = list->items()[k];
-                    if (!e.is_number() || !agree(json_number_value(e), v)) continue;
-                    SlotKind s;
-                    s.tag = SlotTag::Element;
-                    s.index = k;
-                    s.integer = written_as_integer(value);
-                    out.push_back({name, s, p, k});
+                    if (e.is_number() && agree(json_number_value(e), v))
+                        add(name, {.tag = SlotTag::Element, .integer = written_as_integer(value), .index = k}, k);
                 }
             }
         }
     }
-}
-
-bool after_caret(const std::vector<Token>& pattern, std::size_t p) {
-    return p > 0 && pattern[p - 1].kind == TokenKind::Symbol && pattern[p - 1].raw == "^";
 }
 
 std::vector<Candidate> unique_candidates(const std::vector<Candidate>& all, const std::vector<Token>& pattern) {
@@ -225,42 +180,24 @@ JsonValue formula_value(const Engine& engine, const Relation& formula, const std
 
 }  // namespace
 
-std::pair<std::size_t, std::size_t> trim_question_tokens(const std::vector<Token>& tokens) {
+std::vector<Token> trimmed_tokens(const std::vector<Token>& tokens) {
+    const auto is_word = [](std::string_view w, const Token& t) { return t.kind == TokenKind::Word && t.text == w; };
     std::size_t start = 0;
-    bool moved = true;
-    while (moved) {
-        moved = false;
-        for (const auto& phrase : lead_phrases()) {
-            std::size_t n = phrase.size();
-            if (tokens.size() - start <= n) continue;
-            bool match = true;
-            for (std::size_t k = 0; k < n && match; ++k) {
-                const Token& t = tokens[start + k];
-                match = t.kind == TokenKind::Word && t.text == phrase[k];
-            }
-            if (match) {
-                start += n;
-                moved = true;
-                break;
-            }
-        }
+    for (;;) {
+        const auto lead = std::find_if(lead_phrases().begin(), lead_phrases().end(), [&](const auto& phrase) {
+            return tokens.size() - start > phrase.size() &&
+                   std::equal(phrase.begin(), phrase.end(), tokens.begin() + static_cast<std::ptrdiff_t>(start),
+                              is_word);
+        });
+        if (lead == lead_phrases().end()) break;
+        start += lead->size();
     }
     std::size_t end = tokens.size();
-    while (end > start) {
-        const Token& t = tokens[end - 1];
-        if (t.kind == TokenKind::Symbol && (t.raw == "." || t.raw == "?" || t.raw == "!")) {
-            --end;
-        } else {
-            break;
-        }
-    }
-    return {start, end};
-}
-
-std::vector<Token> trimmed_tokens(const std::vector<Token>& tokens) {
-    auto [b, e] = trim_question_tokens(tokens);
-    return std::vector<Token>(tokens.begin() + static_cast<std::ptrdiff_t>(b),
-                              tokens.begin() + static_cast<std::ptrdiff_t>(e));
+    while (end > start && tokens[end - 1].kind == TokenKind::Symbol &&
+           (tokens[end - 1].raw == "." || tokens[end - 1].raw == "?" || tokens[end - 1].raw == "!"))
+        --end;
+    return std::vector<Token>(tokens.begin() + static_cast<std::ptrdiff_t>(start),
+                              tokens.begin() + static_cast<std::ptrdiff_t>(end));
 }
 
 std::optional<QuestionForm> parse_question_form(const Engine& engine, const JsonValue& raw) {
@@ -277,7 +214,7 @@ std::optional<QuestionForm> parse_question_form(const Engine& engine, const Json
     const JsonValue* inputs = raw.find("inputs");
     if (!key || !key->is_string() || key->text().empty() || !inputs || !inputs->is_object()) return std::nullopt;
     form.key = key->text();
-    const Relation* formula = find_formula(engine, form.key);
+    const Relation* formula = find_formula(engine.formulas, form.key);
 
     std::vector<Candidate> all;
     find_candidates(engine, formula, form.tokens, *inputs, all);
@@ -321,42 +258,23 @@ std::optional<QuestionForm> parse_question_form(const Engine& engine, const Json
             for (const auto& [name, value] : ci->members())
                 if (!inputs->find(name)) changed.insert(name);
 
-            bool ok = at.size() == changed.size();
-            for (const Candidate* c : at) {
-                if (!ok) break;
-                if (!changed.count(c->name)) {
-                    ok = false;
-                    break;
-                }
+            // The slot, read alone from the check's question, gives the check's own value.
+            const auto reads_back = [&](const Candidate* c) {
                 const JsonValue* expected = ci->find(c->name);
-                if (!expected) {
-                    ok = false;
-                    break;
-                }
-                QuestionForm one;
-                one.tokens = form.tokens;
-                one.exact_spelling.assign(form.tokens.size(), false);
-                one.outcome = outcome::kSolved;
-                one.key = form.key;
+                if (!changed.count(c->name) || !expected) return false;
+                QuestionForm one = form;  // no inputs yet, and no spelling is held exact
                 one.inputs.push_back(FormInput{c->name, std::nullopt, c->slot, c->position});
                 auto read = match_form(one, ct);
-                if (!read || read->empty()) {
-                    ok = false;
-                    break;
-                }
+                if (!read || read->empty()) return false;
                 JsonValue got = as_compared(c->name, input_value_to_json(read->front().value));
-                ok = values_agree(got, *expected, formula != nullptr);
-            }
+                return values_agree(got, *expected, formula != nullptr);
+            };
+            const bool ok = at.size() == changed.size() && std::all_of(at.begin(), at.end(), reads_back);
             for (const Candidate* c : at) (ok ? confirmed : contradicted).insert(c->name);
         }
     }
-    for (auto it = slots.begin(); it != slots.end();) {
-        if (!confirmed.count(it->first) || contradicted.count(it->first)) {
-            it = slots.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    std::erase_if(slots,
+                  [&](const auto& slot) { return !confirmed.count(slot.first) || contradicted.count(slot.first); });
 
     for (const auto& [name, value] : inputs->members()) {
         auto it = slots.find(name);
@@ -365,7 +283,7 @@ std::optional<QuestionForm> parse_question_form(const Engine& engine, const Json
             continue;
         }
         if (formula) {
-            const JsonValue* si = value.is_object() ? value.find("si") : nullptr;
+            const JsonValue* si = json_member(&value, "si");
             if (!si || !si->is_number()) return std::nullopt;
             form.inputs.push_back(FormInput{name, *si, {}, 0});
         } else {

@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "ask/tokens.hpp"
@@ -22,9 +21,9 @@ enum class SlotTag : unsigned char { Number, Percent, Text, Unit, Element, List,
 struct SlotKind {
     SlotTag tag = SlotTag::Number;
     bool integer = false;   // Number, Element
-    std::string suffix;     // Text
+    std::string suffix{};   // Text
     bool negate = false;    // Text
-    std::string unit;       // Unit
+    std::string unit{};     // Unit
     std::size_t index = 0;  // Element
     bool bracket = false;   // ListText
 };
@@ -45,8 +44,7 @@ struct QuestionForm {
     std::optional<std::string> target;
 };
 
-// The range [start, end) of the tokens that matter: lead phrases and final punctuation cut off.
-std::pair<std::size_t, std::size_t> trim_question_tokens(const std::vector<Token>& tokens);
+// The tokens that matter: lead phrases and final punctuation cut off.
 std::vector<Token> trimmed_tokens(const std::vector<Token>& tokens);
 
 // One raw form of the pack into a checked QuestionForm, or nothing when it is left out.

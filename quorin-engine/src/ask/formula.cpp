@@ -36,15 +36,8 @@ std::string string_member(const JsonValue& object, std::string_view key) {
     return v.is_string() ? v.text() : std::string();
 }
 
-bool starts_run_at(const std::vector<std::string>& words, std::size_t s, const std::vector<std::string>& run) {
-    return std::equal(run.begin(), run.end(), words.begin() + static_cast<std::ptrdiff_t>(s));
-}
-
 bool contains_run(const std::vector<std::string>& words, const std::vector<std::string>& run) {
-    if (run.empty() || run.size() > words.size()) return false;
-    for (std::size_t s = 0; s + run.size() <= words.size(); ++s)
-        if (starts_run_at(words, s, run)) return true;
-    return false;
+    return !run.empty() && std::search(words.begin(), words.end(), run.begin(), run.end()) != words.end();
 }
 
 bool phrase_occurs(std::string_view phrase, const std::vector<std::string>& words) {
@@ -62,11 +55,6 @@ bool prefix_occurs(std::string_view phrase, const std::vector<std::string>& word
 
 std::string unread_wording_note(std::string_view phrase) {
     return "the wording '" + std::string(phrase) + "' is not read by this reader";
-}
-
-const QuantityKind* kind_named(const Engine& engine, const std::string& name) {
-    auto it = engine.kinds.find(name);
-    return it == engine.kinds.end() ? nullptr : &it->second;
 }
 
 WordSet text_word_set(std::string_view text) { return word_set_from_words(text_words(text)); }
@@ -143,7 +131,7 @@ void read_stated_quantities(const std::vector<Token>& tokens, FormulaFacts& f) {
 
 void read_kind_tags(const Engine& engine, const JsonValue& terms, FormulaFacts& f) {
     for (const auto& [kind_name, tag] : member_of(terms, "kind_tags").members()) {
-        const QuantityKind* kind = kind_named(engine, kind_name);
+        const QuantityKind* kind = find_kind(engine, kind_name);
         if (kind == nullptr || is_dimensionless(kind->dim)) continue;
         const bool stated = std::any_of(f.stated.begin(), f.stated.end(), [&](const StatedQuantity& s) {
             return same_dimensions(s.dimension, kind->dim);
@@ -228,9 +216,8 @@ const Quantity* choose_target(const Relation& r, const FormulaFacts& f) {
 void read_capability(const Engine& engine, const CapabilityIndex& index, const ScoredEntry& entry,
                      const FormulaFacts& f, const std::vector<Label>& labels, std::vector<Reading>& out) {
     const std::string& key = index.entries[entry.position].key;
-    const auto rel =
-        std::find_if(engine.formulas.begin(), engine.formulas.end(), [&](const Relation& r) { return r.key == key; });
-    if (rel == engine.formulas.end() || !f.label) return;
+    const Relation* rel = find_formula(engine.formulas, key);
+    if (rel == nullptr || !f.label) return;
     const Relation& r = *rel;
     const Quantity* target = choose_target(r, f);
     if (target == nullptr) return;
@@ -254,7 +241,7 @@ void read_capability(const Engine& engine, const CapabilityIndex& index, const S
     std::vector<const QuantityKind*> given_kinds;
     std::vector<WordSet> given_words;
     for (const Quantity* g : givens) {
-        given_kinds.push_back(kind_named(engine, g->kind));
+        given_kinds.push_back(find_kind(engine, g->kind));
         WordSet words = text_word_set(g->desc);
         for (const Label& label : labels)
             if (label.kind == g->kind && label.role == g->role) add_text_words(words, label.phrase);

@@ -13,6 +13,13 @@ namespace quorin {
 
 namespace {
 
+void add_term_group(std::vector<TermGroup>& groups, const std::vector<std::string>& texts, float weight) {
+    TermGroup g{weight, {}};
+    for (const auto& t : texts)
+        for (auto& w : text_words(t)) g.words.insert(std::move(w));
+    groups.push_back(std::move(g));
+}
+
 std::vector<TermGroup> procedure_groups(const Capability& c) {
     std::vector<TermGroup> g;
     g.reserve(7);
@@ -137,13 +144,6 @@ std::uint64_t siphash13(const void* data, std::size_t size) {
     return f.finish();
 }
 
-void add_term_group(std::vector<TermGroup>& groups, const std::vector<std::string>& texts, float weight) {
-    TermGroup g{weight, {}};
-    for (const auto& t : texts)
-        for (auto& w : text_words(t)) g.words.insert(std::move(w));
-    groups.push_back(std::move(g));
-}
-
 InputSignature input_signature(const std::vector<InputDecl>& inputs, bool required_only) {
     InputSignature sig;
     for (const auto& in : inputs) {
@@ -151,6 +151,7 @@ InputSignature input_signature(const std::vector<InputDecl>& inputs, bool requir
         sig.emplace_back(in.type.empty() ? std::string("number") : in.type, in.kind);
     }
     std::sort(sig.begin(), sig.end());
+    if (!required_only) sig.emplace_back("*", "all");
     return sig;
 }
 
@@ -235,9 +236,7 @@ CapabilityIndex build_capability_index(const Engine& engine) {
 
     for (const auto& c : engine.procedures) {
         ix.capabilities_by_signature[input_signature(c.inputs, true)].push_back(c.key);
-        auto all = input_signature(c.inputs, false);
-        all.emplace_back("*", "all");
-        ix.capabilities_by_signature[all].push_back(c.key);
+        ix.capabilities_by_signature[input_signature(c.inputs, false)].push_back(c.key);
     }
     return ix;
 }

@@ -46,7 +46,8 @@ struct NameTerms {
     float weight = 0.0f;
 };
 
-// (type, kind) per input, sorted.
+// (type, kind) per input, sorted; the signature of all inputs ends with ("*", "all"), so that it
+// never equals the signature of required inputs only.
 using InputSignature = std::vector<std::pair<std::string, std::string>>;
 
 struct CapabilityIndex {
@@ -62,7 +63,6 @@ struct CapabilityIndex {
 };
 
 CapabilityIndex build_capability_index(const Engine& engine);
-void add_term_group(std::vector<TermGroup>& groups, const std::vector<std::string>& texts, float weight);
 InputSignature input_signature(const std::vector<InputDecl>& inputs, bool required_only);
 
 // The process's one Engine, which question reading and search read; registered by the model's

@@ -15,43 +15,7 @@ namespace {
 
 constexpr std::size_t kMaxListItems = 2000;
 
-bool list_char(char c) { return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E'; }
-
-double read_double(std::string_view s) {
-    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-    double v = 0;
-    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (r.ec == std::errc::result_out_of_range) {
-        std::string z(s);
-        char* end = nullptr;
-        v = std::strtod(z.c_str(), &end);
-        if (end != z.c_str() + z.size()) return std::numeric_limits<double>::quiet_NaN();
-        return v;
-    }
-    if (r.ec != std::errc() || r.ptr != s.data() + s.size()) return std::numeric_limits<double>::quiet_NaN();
-    return v;
-}
-
-// A Python-style decimal float: sign, digits with an optional point, optional exponent.
-bool decimal_shape(std::string_view s) {
-    std::size_t i = 0;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-    bool digit = false;
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, digit = true;
-    if (i < s.size() && s[i] == '.') {
-        ++i;
-        while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, digit = true;
-    }
-    if (!digit) return false;
-    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-        ++i;
-        if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-        bool ed = false;
-        while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ed = true;
-        if (!ed) return false;
-    }
-    return i == s.size();
-}
+bool list_char(char c) { return is_ascii_digit(c) || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E'; }
 
 void skip_ws(std::string_view s, std::size_t& i) {
     auto rest = s.substr(i);
@@ -63,14 +27,9 @@ std::optional<JsonValue> read_bracket_list(std::string_view s, std::size_t& i, i
     if (depth > 4 || i >= s.size() || s[i] != '[') return std::nullopt;
     ++i;
     JsonValue arr = JsonValue::array();
-    skip_ws(s, i);
-    if (i < s.size() && s[i] == ']') {
-        ++i;
-        return arr;
-    }
     for (;;) {
         skip_ws(s, i);
-        if (i < s.size() && s[i] == ']') {  // a comma before the closing bracket
+        if (i < s.size() && s[i] == ']') {  // an empty list, or a comma before the closing bracket
             ++i;
             return arr;
         }
@@ -83,8 +42,8 @@ std::optional<JsonValue> read_bracket_list(std::string_view s, std::size_t& i, i
             std::size_t b = i;
             while (i < s.size() && list_char(s[i])) ++i;
             auto run = s.substr(b, i - b);
-            if (run.empty() || !decimal_shape(run)) return std::nullopt;
-            double v = read_double(run);
+            if (run.empty() || !reads_as_decimal(run)) return std::nullopt;
+            double v = decimal_value(run);
             if (!std::isfinite(v)) return std::nullopt;
             arr.push(json_is_number_text(run) ? JsonValue::number_text(std::string(run)) : json_number_from_double(v));
         }
@@ -120,10 +79,7 @@ std::optional<JsonValue> parse_list_text(std::string_view text) {
     std::string rewritten;
     std::string_view src = text;
     if (utf8_char_count(trimmed) >= 2 && trimmed.front() == '(' && trimmed.back() == ')') {
-        rewritten.reserve(trimmed.size());
-        rewritten.push_back('[');
-        rewritten.append(trimmed.substr(1, trimmed.size() - 2));
-        rewritten.push_back(']');
+        rewritten = "[" + std::string(trimmed.substr(1, trimmed.size() - 2)) + "]";
         src = rewritten;
     }
     std::optional<JsonValue> value;
@@ -148,17 +104,13 @@ bool numbers_agree(double x, double y, double tolerance) {
 
 double json_number_value(const JsonValue& v) {
     if (!v.is_number()) return std::numeric_limits<double>::quiet_NaN();
-    double d = read_double(v.text());
+    double d = decimal_value(v.text());
     return std::isfinite(d) ? d : std::numeric_limits<double>::quiet_NaN();
 }
 
 bool number_lists_agree(const JsonValue& a, const JsonValue& b) {
-    if (a.is_array() && b.is_array()) {
-        if (a.size() != b.size()) return false;
-        for (std::size_t k = 0; k < a.size(); ++k)
-            if (!number_lists_agree(a.items()[k], b.items()[k])) return false;
-        return true;
-    }
+    if (a.is_array() && b.is_array())
+        return std::equal(a.items().begin(), a.items().end(), b.items().begin(), b.items().end(), number_lists_agree);
     if (a.is_number() && b.is_number()) return numbers_agree(json_number_value(a), json_number_value(b), 1e-9);
     return false;
 }

@@ -1,4 +1,5 @@
 // Form value matching: a typed question against a documented question form.
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -115,32 +116,24 @@ std::optional<std::vector<InputEntry>> match_form(const QuestionForm& form, cons
         if (it != slots.end()) {
             if (P.kind != Q.kind) return std::nullopt;
             std::vector<std::size_t> element_indexes;
-            bool has_element = false;
             for (const FormInput* in : it->second)
-                if (in->slot.tag == SlotTag::Element) {
-                    has_element = true;
-                    element_indexes.push_back(in->slot.index);
-                }
-            if (has_element) {
+                if (in->slot.tag == SlotTag::Element) element_indexes.push_back(in->slot.index);
+            if (!element_indexes.empty()) {
                 auto pl = parse_list_text(P.raw);
                 auto ql = parse_list_text(Q.raw);
                 if (!pl || !ql || pl->size() != ql->size()) return std::nullopt;
                 for (std::size_t k = 0; k < ql->size(); ++k) {
                     if (!ql->items()[k].is_number()) return std::nullopt;
-                    bool named = false;
-                    for (auto idx : element_indexes) named = named || idx == k;
+                    const bool named =
+                        std::find(element_indexes.begin(), element_indexes.end(), k) != element_indexes.end();
                     if (!named && !number_lists_agree(pl->items()[k], ql->items()[k])) return std::nullopt;
                 }
             }
             continue;
         }
-        bool flagged = p < form.exact_spelling.size() && form.exact_spelling[p];
-        bool same;
-        if (!flagged && !is_symbol_token(P) && !is_symbol_token(Q)) {
-            same = P.kind == Q.kind && P.text == Q.text;
-        } else {
-            same = P.raw == Q.raw;
-        }
+        const bool flagged = p < form.exact_spelling.size() && form.exact_spelling[p];
+        bool same =
+            flagged || is_symbol_token(P) || is_symbol_token(Q) ? P.raw == Q.raw : P.kind == Q.kind && P.text == Q.text;
         if (!same && P.kind == TokenKind::Group && Q.kind == TokenKind::Group)
             same = strip_whitespace(P.text) == strip_whitespace(Q.text);
         if (!same) return std::nullopt;
@@ -168,10 +161,7 @@ bool json_equal(const JsonValue& a, const JsonValue& b) {
         case JsonKind::Number:
         case JsonKind::String: return a.text() == b.text();
         case JsonKind::Array:
-            if (a.size() != b.size()) return false;
-            for (std::size_t k = 0; k < a.size(); ++k)
-                if (!json_equal(a.items()[k], b.items()[k])) return false;
-            return true;
+            return std::equal(a.items().begin(), a.items().end(), b.items().begin(), b.items().end(), json_equal);
         case JsonKind::Object:
             if (a.size() != b.size()) return false;
             for (const auto& [key, value] : a.members()) {
@@ -197,8 +187,7 @@ bool values_agree(const JsonValue& first, const JsonValue& second, bool quantity
         if (!first.is_object() || !second.is_object()) return false;
         const JsonValue* a = first.find("si");
         const JsonValue* b = second.find("si");
-        if (!a || !b || !a->is_number() || !b->is_number()) return false;
-        return numbers_agree(json_number_value(*a), json_number_value(*b), 1e-6);
+        return a && b && numbers_agree(json_number_value(*a), json_number_value(*b), 1e-6);
     }
     switch (first.kind()) {
         case JsonKind::Number:

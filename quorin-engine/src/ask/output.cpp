@@ -15,12 +15,17 @@ const OutputDecl* find_output(const Capability& capability, std::string_view sym
     return nullptr;
 }
 
-WordSet output_word_set(const OutputDecl& out) {
-    WordSet s = word_set_from_words(text_words(out.meaning));
-    std::string low = to_lower(out.symbol);
+WordSet meaning_and_symbol_words(std::string_view meaning, std::string_view symbol) {
+    WordSet s = word_set_from_words(text_words(meaning));
+    const std::string low = to_lower(symbol);  // the pieces are views into it
     for (auto piece : split_on(low, '_'))
         if (!piece.empty()) s.insert(fold_word(piece));
-    s.insert(fold_word(low));
+    return s;
+}
+
+WordSet output_word_set(const OutputDecl& out) {
+    WordSet s = meaning_and_symbol_words(out.meaning, out.symbol);
+    s.insert(fold_word(to_lower(out.symbol)));
     return s;
 }
 
@@ -77,12 +82,9 @@ std::optional<std::string> clause_rule(const Capability& c, const std::vector<To
         s.insert(fold_word(to_lower(c.outputs[k].symbol)));
         scores.emplace_back(shared_word_count(s, clause), k);
     }
-    if (scores.size() == 1) {
-        if (scores[0].first > 0) return c.outputs[0].symbol;
-        return std::nullopt;
-    }
     std::stable_sort(scores.begin(), scores.end(), [](auto& a, auto& b) { return a.first > b.first; });
-    if (scores[0].first > 0 && scores[1].first < scores[0].first) return c.outputs[scores[0].second].symbol;
+    if (scores[0].first > 0 && (scores.size() == 1 || scores[1].first < scores[0].first))
+        return c.outputs[scores[0].second].symbol;
     return std::nullopt;
 }
 
@@ -162,9 +164,8 @@ std::optional<std::string> asked_output(const Capability& c, const std::vector<T
         return std::nullopt;
     }
     // The name rule: the question asks for what the capability's name says it computes.
-    if (last_head_word(c.name) == *selected && !c.outputs.empty()) {
-        for (const auto& out : c.outputs)
-            if (out.symbol == c.primary) return c.primary;
+    if (last_head_word(c.name) == *selected) {
+        if (find_output(c, c.primary)) return c.primary;
         if (c.outputs.size() == 1) return c.outputs[0].symbol;
     }
     return std::nullopt;
@@ -176,9 +177,7 @@ const InputDecl* next_of(const std::vector<InputDecl>& inputs, std::size_t& pos,
                          std::initializer_list<std::string_view> types) {
     while (pos < inputs.size()) {
         const InputDecl& in = inputs[pos++];
-        bool ok = false;
-        for (auto t : types) ok = ok || in.type == t;
-        if (ok && !filled.contains(in.symbol)) return &in;
+        if (std::find(types.begin(), types.end(), in.type) != types.end() && !filled.contains(in.symbol)) return &in;
     }
     return nullptr;
 }
@@ -197,13 +196,7 @@ const InputDecl* next_choice_input(const std::vector<InputDecl>& inputs, std::si
     return next_of(inputs, pos, filled, {"choice"});
 }
 
-WordSet input_word_set(const InputDecl& input) {
-    WordSet s = word_set_from_words(text_words(input.meaning));
-    const std::string low = to_lower(input.symbol);  // the pieces are views into it
-    for (auto piece : split_on(low, '_'))
-        if (!piece.empty()) s.insert(fold_word(piece));
-    return s;
-}
+WordSet input_word_set(const InputDecl& input) { return meaning_and_symbol_words(input.meaning, input.symbol); }
 
 bool any_word_set_contains(const std::vector<IndexEntry>& entries, std::size_t position, std::string_view word) {
     for (const auto& g : entries[position].groups)

@@ -30,6 +30,8 @@ std::vector<std::size_t> outputs_named_by(const Capability& capability, const st
 struct OutputDecl;
 // The first output with that symbol, or nothing.
 const OutputDecl* find_output(const Capability& capability, std::string_view symbol);
+// The words of a meaning and the folded pieces of a symbol.
+WordSet meaning_and_symbol_words(std::string_view meaning, std::string_view symbol);
 // An output's words: those of its meaning, the folded pieces of its symbol and the whole symbol.
 WordSet output_word_set(const OutputDecl& output);
 // Per output, in order, its word set.

@@ -1,6 +1,7 @@
 // Value placement: the frame that runs the stages, the assembly of the reading and the rules by
 // which a stated number meets an input's quantity kind.
 #include "ask/place.hpp"
+#include "base/textspan.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -59,22 +60,16 @@ void assemble_reading(PlacementState& state) {
     }
 }
 
-namespace {
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-}  // namespace
-
 std::optional<std::int64_t> exact_whole_number(std::string_view raw) {
     std::size_t i = 0;
     bool negative = false;
     if (i < raw.size() && (raw[i] == '+' || raw[i] == '-')) negative = raw[i++] == '-';
     std::string digits;
     std::int64_t fraction_digits = 0;
-    while (i < raw.size() && is_digit(raw[i])) digits += raw[i++];
+    while (i < raw.size() && is_ascii_digit(raw[i])) digits += raw[i++];
     if (i < raw.size() && raw[i] == '.') {
         ++i;
-        for (; i < raw.size() && is_digit(raw[i]); ++i, ++fraction_digits) digits += raw[i];
+        for (; i < raw.size() && is_ascii_digit(raw[i]); ++i, ++fraction_digits) digits += raw[i];
     }
     if (digits.empty()) return std::nullopt;
     std::int64_t exponent = 0;
@@ -82,9 +77,9 @@ std::optional<std::int64_t> exact_whole_number(std::string_view raw) {
         ++i;
         bool exponent_negative = false;
         if (i < raw.size() && (raw[i] == '+' || raw[i] == '-')) exponent_negative = raw[i++] == '-';
-        if (i >= raw.size() || !is_digit(raw[i])) return std::nullopt;
+        if (i >= raw.size() || !is_ascii_digit(raw[i])) return std::nullopt;
         // Any exponent past a million decides the same way as a million.
-        for (; i < raw.size() && is_digit(raw[i]); ++i)
+        for (; i < raw.size() && is_ascii_digit(raw[i]); ++i)
             exponent = std::min<std::int64_t>(exponent * 10 + (raw[i] - '0'), 1'000'000);
         if (exponent_negative) exponent = -exponent;
     }
@@ -120,9 +115,8 @@ bool takes_a_percentage(const InputDecl& input) {
 }
 
 const Dimension* dimensioned_kind(const Engine& engine, std::string_view kind) {
-    auto it = engine.kinds.find(std::string(kind));
-    if (it == engine.kinds.end() || is_dimensionless(it->second.dim)) return nullptr;
-    return &it->second.dim;
+    const QuantityKind* k = find_kind(engine, kind);
+    return k == nullptr || is_dimensionless(k->dim) ? nullptr : &k->dim;
 }
 
 bool unit_fits(const UnitReading& unit, const Dimension& kind) { return same_dimensions(unit.scale.exponents, kind); }

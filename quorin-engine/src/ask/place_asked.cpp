@@ -27,14 +27,7 @@ WordSet capability_words(const Capability& capability, const std::optional<std::
     insert_all(cw, text_words(capability.name));
     insert_all(cw, text_words(capability.topic));
     for (const auto& k : capability.keywords) insert_all(cw, text_words(k));
-    if (target)
-        if (const OutputDecl* out = find_output(capability, *target)) {
-            insert_all(cw, text_words(out->meaning));
-            const std::string low = to_lower(out->symbol);
-            for (auto piece : split_on(low, '_'))
-                if (!piece.empty()) cw.insert(fold_word(piece));
-            cw.insert(fold_word(low));
-        }
+    if (const OutputDecl* out = target ? find_output(capability, *target) : nullptr) cw.merge(output_word_set(*out));
     return cw;
 }
 

@@ -103,10 +103,10 @@ std::optional<std::string> other_capability_word(const PlacementState& state, st
 void check_other_capability_words(PlacementState& state) {
     const auto pos = entry_position(state.index, state.capability.key);
     if (!pos) return;
-    if (auto w = other_capability_word(state, *pos))
-        state.reading.doubts.push_back("the question asks about '" + *w + "', which this capability does not mention");
-    else if (auto choice = choice_of_another(state))
-        state.reading.doubts.push_back("the question asks about '" + *choice +
+    auto word = other_capability_word(state, *pos);
+    if (!word) word = choice_of_another(state);
+    if (word)
+        state.reading.doubts.push_back("the question asks about '" + *word +
                                        "', which this capability does not mention");
 }
 

@@ -27,9 +27,8 @@ struct StatedList {
 bool is_list_type(std::string_view type) { return type == "vector" || type == "matrix" || type == "edges"; }
 
 bool has_list_input(const Capability& capability) {
-    for (const auto& input : capability.inputs)
-        if (is_list_type(input.type)) return true;
-    return false;
+    return std::any_of(capability.inputs.begin(), capability.inputs.end(),
+                       [](const InputDecl& input) { return is_list_type(input.type); });
 }
 
 bool fits(const JsonValue& list, const InputDecl& input) {
@@ -172,23 +171,12 @@ void place_in_order(PlacementState& state, const std::vector<StatedList>& lists,
                     const std::vector<const InputDecl*>& inputs) {
     std::size_t k = 0;
     for (const auto& list : lists) {
-        for (;;) {
-            if (k == inputs.size()) {
-                ++state.reading.unread;
-                break;
-            }
-            const InputDecl& input = *inputs[k];
-            if (fits(list.value, input)) {
-                place_list(state, list, input);
-                ++k;
-                break;
-            }
-            if (input.required) {
-                ++state.reading.unread;
-                break;
-            }
-            ++k;  // an optional input that does not take this shape is passed over
-        }
+        // An optional input that does not take this shape is passed over.
+        while (k < inputs.size() && !fits(list.value, *inputs[k]) && !inputs[k]->required) ++k;
+        if (k < inputs.size() && fits(list.value, *inputs[k]))
+            place_list(state, list, *inputs[k++]);
+        else
+            ++state.reading.unread;
     }
 }
 

@@ -27,14 +27,6 @@ WordSet filled_symbols(const PlacedValues& placed) {
     return filled;
 }
 
-WordSet output_result_words(const OutputDecl& output) {
-    WordSet set = word_set_from_words(text_words(output.meaning));
-    const std::string low = to_lower(output.symbol);
-    for (auto piece : split_on(low, '_'))
-        if (!piece.empty()) set.insert(fold_word(piece));
-    return set;
-}
-
 // The meaning names no particular quantity ("value", "x").
 bool meaning_is_generic(const InputDecl& input) {
     for (const auto& w : text_words(input.meaning))
@@ -133,7 +125,7 @@ void place_numbers(PlacementState& state) {
         const FreeNumber& n = numbers[r];
         const float own = context_score(n.context, column_words[c], weights);
         for (const auto& output : state.capability.outputs) {
-            if (context_score(n.context, output_result_words(output), weights) > own) {
+            if (context_score(n.context, meaning_and_symbol_words(output.meaning, output.symbol), weights) > own) {
                 state.reading.doubts.push_back("the words before " + tokens[n.position].raw +
                                                " describe a result, not " + columns[c]->symbol);
                 break;

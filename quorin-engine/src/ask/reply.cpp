@@ -11,6 +11,12 @@ namespace quorin {
 
 namespace {
 
+JsonValue strings_to_json_array(const std::vector<std::string>& texts) {
+    JsonValue arr = JsonValue::array();
+    for (const auto& t : texts) arr.push(JsonValue::string(t));
+    return arr;
+}
+
 JsonValue optional_text(const std::optional<std::string>& t) { return t ? JsonValue::string(*t) : JsonValue::null(); }
 
 JsonValue answer_object(const Answer& a) {
@@ -52,23 +58,26 @@ JsonValue short_reply(std::string_view outcome, std::string_view message) {
     return r;
 }
 
-JsonValue strings_to_json_array(const std::vector<std::string>& texts) {
-    JsonValue arr = JsonValue::array();
-    for (const auto& t : texts) arr.push(JsonValue::string(t));
-    return arr;
-}
-
 const Capability* find_capability(const std::vector<Capability>& capabilities, std::string_view key) {
     for (const auto& c : capabilities)
         if (c.key == key) return &c;
     return nullptr;
 }
 
+const Relation* find_formula(const std::vector<Relation>& formulas, std::string_view key) {
+    for (const auto& r : formulas)
+        if (r.key == key) return &r;
+    return nullptr;
+}
+
+const QuantityKind* find_kind(const Engine& engine, std::string_view name) {
+    auto it = engine.kinds.find(std::string(name));
+    return it == engine.kinds.end() ? nullptr : &it->second;
+}
+
 std::pair<std::string, std::string> capability_name_kind(const Engine& engine, std::string_view key) {
-    for (const auto& r : engine.formulas)
-        if (r.key == key) return {r.name, "formula"};
-    for (const auto& c : engine.procedures)
-        if (c.key == key) return {c.name, "procedure"};
+    if (const Relation* r = find_formula(engine.formulas, key)) return {r->name, "formula"};
+    if (const Capability* c = find_capability(engine.procedures, key)) return {c->name, "procedure"};
     return {};
 }
 

@@ -18,13 +18,10 @@ constexpr std::size_t kMaxQueryChars = 200;
 constexpr std::size_t kMaxQueryWords = 12;
 constexpr std::size_t kSnippetChars = 160;
 
-bool starts_with(std::string_view s, std::string_view prefix) {
-    return s.size() >= prefix.size() && s.substr(0, prefix.size()) == prefix;
-}
-
 // Edit distance of a and b when it is at most e, else e + 1. Both hold at most 40 characters.
 template <class S>
 std::size_t bounded_distance(const S& a, const S& b, std::size_t e) {
+    if ((a.size() > b.size() ? a.size() - b.size() : b.size() - a.size()) > e) return e + 1;
     std::size_t prev_buf[kEditChars + 1], cur_buf[kEditChars + 1];
     std::size_t* prev = prev_buf;
     std::size_t* cur = cur_buf;
@@ -44,9 +41,7 @@ std::size_t bounded_distance(const S& a, const S& b, std::size_t e) {
 }
 
 bool is_ascii(std::string_view s) {
-    for (char c : s)
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
-    return true;
+    return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 bool match_less(const WordMatch& a, const WordMatch& b) {
@@ -54,14 +49,15 @@ bool match_less(const WordMatch& a, const WordMatch& b) {
     return a.word < b.word;
 }
 
-}  // namespace
-
+// Higher score first, then key ascending; stable sorts only.
 void sort_ranked(const CapabilityIndex& index, std::vector<ScoredEntry>& entries) {
     std::stable_sort(entries.begin(), entries.end(), [&](const ScoredEntry& a, const ScoredEntry& b) {
         if (a.score != b.score) return a.score > b.score;
         return index.entries[a.position].key < index.entries[b.position].key;
     });
 }
+
+}  // namespace
 
 MatchList match_vocabulary(const std::vector<std::string>& vocabulary, std::string_view word, bool open) {
     MatchList out;
@@ -76,7 +72,7 @@ MatchList match_vocabulary(const std::vector<std::string>& vocabulary, std::stri
         for (const auto& v : vocabulary) {
             if (v == word)
                 out.push_back({v, 1.0f});
-            else if ((n == 3 || open) && starts_with(v, word))
+            else if ((n == 3 || open) && v.starts_with(word))
                 out.push_back({v, prefix_weight});
         }
     } else {
@@ -89,22 +85,13 @@ MatchList match_vocabulary(const std::vector<std::string>& vocabulary, std::stri
                 out.push_back({v, 1.0f});
                 continue;
             }
-            if (starts_with(v, word)) {
+            if (v.starts_with(word)) {
                 out.push_back({v, prefix_weight});
                 continue;
             }
-            std::size_t d;
-            if (word_ascii && is_ascii(v)) {
-                std::string_view vb = std::string_view(v).substr(0, std::min(v.size(), kEditChars));
-                std::size_t diff = vb.size() > wbytes.size() ? vb.size() - wbytes.size() : wbytes.size() - vb.size();
-                if (diff > e) continue;
-                d = bounded_distance(wbytes, vb, e);
-            } else {
-                std::u32string vc = utf8_decode(v, kEditChars);
-                std::size_t diff = vc.size() > wcut.size() ? vc.size() - wcut.size() : wcut.size() - vc.size();
-                if (diff > e) continue;
-                d = bounded_distance(wcut, vc, e);
-            }
+            const std::size_t d = word_ascii && is_ascii(v)
+                                      ? bounded_distance(wbytes, std::string_view(v).substr(0, kEditChars), e)
+                                      : bounded_distance(wcut, utf8_decode(v, kEditChars), e);
             if (d <= e) out.push_back({v, d < 2 ? 0.65f : 0.5f});
         }
     }
@@ -206,14 +193,10 @@ std::string search_index(const CapabilityIndex& index, std::string_view query, s
         if (!t.words.empty()) {
             float b = 0.0f;
             for (const auto& w : t.words) {
-                float best = 0.0f;
-                bool any = false;
+                float best = 0.0f;  // every match weighs more than 0
                 for (const auto& list : lists)
                     for (const auto& m : list)
-                        if (m.word == w && (!any || m.weight > best)) {
-                            best = m.weight;
-                            any = true;
-                        }
+                        if (m.word == w) best = std::max(best, m.weight);
                 b += best;
             }
             se.score += (b * 3.0f) / static_cast<float>(t.words.size());
@@ -238,15 +221,10 @@ std::string search_index(const CapabilityIndex& index, std::string_view query, s
         const auto& e = index.entries[results[r].position];
         const std::string* source = &e.method;
         if (!matched.empty()) {
-            for (std::size_t k = 0; k < e.texts.size(); ++k) {
-                if (k >= e.text_word_sets.size()) break;
-                bool hit = false;
-                for (const auto& w : e.text_word_sets[k])
-                    if (matched.contains(w)) {
-                        hit = true;
-                        break;
-                    }
-                if (hit) {
+            for (std::size_t k = 0; k < e.texts.size() && k < e.text_word_sets.size(); ++k) {
+                const WordSet& words = e.text_word_sets[k];
+                if (std::any_of(words.begin(), words.end(),
+                                [&](const std::string& w) { return matched.contains(w); })) {
                     source = &e.texts[k];
                     break;
                 }
@@ -255,19 +233,13 @@ std::string search_index(const CapabilityIndex& index, std::string_view query, s
         std::string snippet(utf8_first_chars(*source, kSnippetChars));
         if (snippet.size() < source->size()) snippet += "\u2026";
         if (r) out += ",";
-        out += "{\"key\":";
-        json_write_string(out, e.key);
-        out += ",\"name\":";
-        json_write_string(out, e.name);
-        out += ",\"kind\":";
-        json_write_string(out, e.kind);
-        out += ",\"topic\":";
-        json_write_string(out, e.topic);
-        out += ",\"score\":";
-        out += search_score_text(results[r].score);
-        out += ",\"snippet\":";
-        json_write_string(out, snippet);
-        out += "}";
+        JsonObjectWriter(out)
+            .text("key", e.key)
+            .text("name", e.name)
+            .text("kind", e.kind)
+            .text("topic", e.topic)
+            .raw("score", search_score_text(results[r].score))
+            .text("snippet", snippet);
     }
     out += "]";
     return out;

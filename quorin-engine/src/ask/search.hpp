@@ -21,11 +21,6 @@ struct ScoredEntry {
     float score;
 };
 
-// Byte order, a text before any longer text that begins with it.
-inline bool bytes_less(std::string_view a, std::string_view b) { return a < b; }
-// Higher score first, then key ascending; stable sorts only.
-void sort_ranked(const CapabilityIndex& index, std::vector<ScoredEntry>& entries);
-
 MatchList match_vocabulary(const std::vector<std::string>& vocabulary, std::string_view word, bool open);
 std::vector<ScoredEntry> score_capabilities(const CapabilityIndex& index, const std::vector<MatchList>& query);
 

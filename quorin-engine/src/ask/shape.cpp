@@ -1,4 +1,5 @@
 #include "ask/shape.hpp"
+#include "base/textspan.hpp"
 
 #include <algorithm>
 #include <initializer_list>
@@ -25,8 +26,7 @@ bool opens_predicate(const Token& t) {
 }
 
 bool is_digits(std::string_view s, std::size_t least, std::size_t most) {
-    return s.size() >= least && s.size() <= most &&
-           std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return s.size() >= least && s.size() <= most && all_ascii_digits(s);
 }
 
 bool glued(const std::vector<Token>& tokens, std::size_t k) { return k < tokens.size() && !tokens[k].spaced; }

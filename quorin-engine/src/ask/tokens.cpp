@@ -3,12 +3,13 @@
 #include "base/utf8.hpp"
 
 #include <unicode/uchar.h>
-#include <unicode/ustring.h>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
+
+#include "runtime/str_text.hpp"
 
 namespace quorin {
 
@@ -50,8 +51,6 @@ bool is_upper_letter(char32_t c) {
     return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_UPPERCASE);
 }
 
-static bool is_digit(char32_t c) { return c >= '0' && c <= '9'; }
-
 // A character above U+00B1 of the number categories Nd, Nl, No.
 static bool is_other_number(char32_t c) {
     if (c <= 0xB1) return false;
@@ -60,57 +59,17 @@ static bool is_other_number(char32_t c) {
 }
 
 std::string to_lower(std::string_view s) {
-    bool ascii = true;
-    for (char ch : s)
-        if (static_cast<unsigned char>(ch) >= 0x80) {
-            ascii = false;
-            break;
-        }
-    std::string out;
-    if (ascii) {
-        out.assign(s);
+    if (std::all_of(s.begin(), s.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; })) {
+        std::string out(s);
         for (auto& ch : out)
             if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
         return out;
     }
-    // Through UTF-16 for ICU's full (context-sensitive, length-changing) mapping.
-    std::u16string src;
-    src.reserve(s.size());
-    std::size_t i = 0;
-    while (i < s.size()) {
-        char32_t c = utf8_next(s, i);
-        if (c >= 0x10000) {
-            c -= 0x10000;
-            src.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
-            src.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
-        } else {
-            src.push_back(static_cast<char16_t>(c));
-        }
-    }
-    std::u16string dst(src.size() * 3 + 4, u'\0');
-    UErrorCode err = U_ZERO_ERROR;
-    int32_t n = u_strToLower(reinterpret_cast<UChar*>(dst.data()), static_cast<int32_t>(dst.size()),
-                             reinterpret_cast<const UChar*>(src.data()), static_cast<int32_t>(src.size()), "", &err);
-    if (err == U_BUFFER_OVERFLOW_ERROR) {
-        dst.assign(static_cast<std::size_t>(n) + 1, u'\0');
-        err = U_ZERO_ERROR;
-        n = u_strToLower(reinterpret_cast<UChar*>(dst.data()), static_cast<int32_t>(dst.size()),
-                         reinterpret_cast<const UChar*>(src.data()), static_cast<int32_t>(src.size()), "", &err);
-    }
-    if (U_FAILURE(err)) return std::string(s);
-    out.reserve(s.size());
-    for (int32_t k = 0; k < n; ++k) {
-        char32_t c = dst[static_cast<std::size_t>(k)];
-        if (c >= 0xD800 && c <= 0xDBFF && k + 1 < n) {
-            char32_t lo = dst[static_cast<std::size_t>(k + 1)];
-            if (lo >= 0xDC00 && lo <= 0xDFFF) {
-                c = 0x10000 + ((c - 0xD800) << 10) + (lo - 0xDC00);
-                ++k;
-            }
-        }
-        utf8_append(out, c);
-    }
-    return out;
+    // An invalid byte reads as U+FFFD, as everywhere in the reader; ICU's mapping would keep it.
+    std::string valid;
+    valid.reserve(s.size());
+    for (std::size_t i = 0; i < s.size();) utf8_append(valid, utf8_next(s, i));
+    return text_lower(valid);
 }
 
 std::string without_apostrophes(std::string_view s) {
@@ -135,50 +94,38 @@ std::vector<std::string_view> split_on(std::string_view s, char sep) {
     }
 }
 
-namespace {
-
 // Python's float() on the characters digits, + - . e E: sign, mantissa with a digit, optional exponent.
 bool reads_as_decimal(std::string_view s) {
     std::size_t i = 0;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
     bool digit = false;
-    while (i < s.size() && is_digit(static_cast<unsigned char>(s[i]))) {
-        ++i;
-        digit = true;
-    }
+    while (i < s.size() && is_ascii_digit(s[i])) ++i, digit = true;
     if (i < s.size() && s[i] == '.') {
         ++i;
-        while (i < s.size() && is_digit(static_cast<unsigned char>(s[i]))) {
-            ++i;
-            digit = true;
-        }
+        while (i < s.size() && is_ascii_digit(s[i])) ++i, digit = true;
     }
     if (!digit) return false;
     if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
         ++i;
         if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-        bool ed = false;
-        while (i < s.size() && is_digit(static_cast<unsigned char>(s[i]))) {
-            ++i;
-            ed = true;
-        }
-        if (!ed) return false;
+        bool exponent_digit = false;
+        while (i < s.size() && is_ascii_digit(s[i])) ++i, exponent_digit = true;
+        if (!exponent_digit) return false;
     }
     return i == s.size();
 }
 
 double decimal_value(std::string_view s) {
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-    double v = std::numeric_limits<double>::quiet_NaN();
-    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (r.ec == std::errc::result_out_of_range) {
-        // from_chars refuses overflow and underflow; Python gives inf or 0.
-        std::string z(s);
-        return std::strtod(z.c_str(), nullptr);
-    }
-    if (r.ec != std::errc() || r.ptr != s.data() + s.size()) return std::numeric_limits<double>::quiet_NaN();
-    return v;
+    double v = 0;
+    const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (r.ptr != s.data() + s.size()) return std::numeric_limits<double>::quiet_NaN();
+    // from_chars refuses overflow and underflow; Python gives inf or 0.
+    if (r.ec == std::errc::result_out_of_range) return std::strtod(std::string(s).c_str(), nullptr);
+    return r.ec == std::errc() ? v : std::numeric_limits<double>::quiet_NaN();
 }
+
+namespace {
 
 std::string encode(const std::u32string& cs, std::size_t b, std::size_t e) {
     std::string out;
@@ -263,17 +210,7 @@ std::vector<Token> tokenize_text(std::string_view text) {
                 std::string joined = "(";
                 for (std::size_t k = 0; ok && k < pieces.size(); ++k) {
                     auto p = trim_unicode_white_space(pieces[k]);
-                    bool has_digit = false, chars_ok = !p.empty();
-                    for (char ch : p) {
-                        if (is_digit(static_cast<unsigned char>(ch)))
-                            has_digit = true;
-                        else if (ch != '+' && ch != '-' && ch != '.' && ch != 'e' && ch != 'E')
-                            chars_ok = false;
-                    }
-                    if (!chars_ok || !has_digit || !reads_as_decimal(p)) {
-                        ok = false;
-                        break;
-                    }
+                    ok = reads_as_decimal(p);
                     if (k) joined += ", ";
                     joined += p;
                 }
@@ -309,29 +246,24 @@ std::vector<Token> tokenize_text(std::string_view text) {
             continue;
         }
         // 3. a number
-        bool starts_number = false;
-        if (is_digit(c)) {
-            starts_number = true;
-        } else if (c == '.' && i + 1 < n && is_digit(cs[i + 1])) {
-            starts_number = true;
-        } else if ((c == '+' || c == '-') &&
-                   ((i + 1 < n && is_digit(cs[i + 1])) || (i + 2 < n && cs[i + 1] == '.' && is_digit(cs[i + 2]))) &&
-                   (i == 0 || is_white_space(cs[i - 1]) || opens_signed_number(cs[i - 1]))) {
-            starts_number = true;
-        }
+        const bool starts_number = is_ascii_digit(c) || (c == '.' && i + 1 < n && is_ascii_digit(cs[i + 1])) ||
+                                   ((c == '+' || c == '-') &&
+                                    ((i + 1 < n && is_ascii_digit(cs[i + 1])) ||
+                                     (i + 2 < n && cs[i + 1] == '.' && is_ascii_digit(cs[i + 2]))) &&
+                                    (i == 0 || is_white_space(cs[i - 1]) || opens_signed_number(cs[i - 1])));
         if (starts_number) {
             std::size_t j = i;
             if (cs[j] == '+' || cs[j] == '-') ++j;
-            while (j < n && is_digit(cs[j])) ++j;
-            if (j + 1 < n && cs[j] == '.' && is_digit(cs[j + 1])) {
+            while (j < n && is_ascii_digit(cs[j])) ++j;
+            if (j + 1 < n && cs[j] == '.' && is_ascii_digit(cs[j + 1])) {
                 ++j;
-                while (j < n && is_digit(cs[j])) ++j;
+                while (j < n && is_ascii_digit(cs[j])) ++j;
             }
             if (j < n && (cs[j] == 'e' || cs[j] == 'E')) {
                 std::size_t k = j + 1;
                 if (k < n && (cs[k] == '+' || cs[k] == '-')) ++k;
                 std::size_t d = k;
-                while (d < n && is_digit(cs[d])) ++d;
+                while (d < n && is_ascii_digit(cs[d])) ++d;
                 if (d > k && !(d < n && is_letter(cs[d]))) j = d;
             }
             std::string raw = encode(cs, i, j);
@@ -348,7 +280,7 @@ std::vector<Token> tokenize_text(std::string_view text) {
             std::size_t j = i + 1;
             while (j < n) {
                 char32_t d = cs[j];
-                if (is_letter(d) || is_digit(d) || d == '_' || is_other_number(d)) {
+                if (is_letter(d) || is_ascii_digit(d) || d == '_' || is_other_number(d)) {
                     ++j;
                 } else if ((d == '-' || d == '\'') && j + 1 < n && is_letter(cs[j + 1])) {
                     j += 2;

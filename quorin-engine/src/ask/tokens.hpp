@@ -46,5 +46,9 @@ std::string to_lower(std::string_view s);
 std::string without_apostrophes(std::string_view s);
 // Split at every occurrence of a byte, keeping empty pieces.
 std::vector<std::string_view> split_on(std::string_view s, char sep);
+// Python's float() on a text of the characters digits, + - . e E; the value is NaN when it does
+// not read, and an overflow gives an infinity.
+bool reads_as_decimal(std::string_view s);
+double decimal_value(std::string_view s);
 
 }  // namespace quorin

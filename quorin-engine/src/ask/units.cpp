@@ -31,10 +31,6 @@ std::optional<UnitReading> scan_unit_after(const std::vector<Token>& tokens, std
 
 bool same_dimensions(const Dimension& a, const Dimension& b) { return a == b; }
 
-bool is_dimensionless(const Dimension& d) {
-    for (const auto& e : d)
-        if (e.p != 0 || e.q != 1) return false;
-    return true;
-}
+bool is_dimensionless(const Dimension& d) { return d == Dimension{}; }
 
 }  // namespace quorin
