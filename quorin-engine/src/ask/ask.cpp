@@ -214,9 +214,11 @@ JsonValue read_question(const Engine& engine, std::string_view question) {
     if (negation != shape.pieces.end())
         for (auto& r : readings)
             r.doubts.push_back("the word '" + *negation + "' changes the meaning in a way this reader does not read");
-    if (has_formulas && std::any_of(readings.begin(), readings.end(),
-                                    [&](const Reading& r) { return r.complete() && is_formula_key(engine, r.key); }))
-        keep_formula_readings(readings, engine);
+    // A complete formula reading leaves only the formula readings.
+    const auto is_formula = [&](const Reading& r) { return find_formula(engine.formulas, r.key) != nullptr; };
+    if (has_formulas &&
+        std::any_of(readings.begin(), readings.end(), [&](const Reading& r) { return r.complete() && is_formula(r); }))
+        std::erase_if(readings, [&](const Reading& r) { return !is_formula(r); });
 
     write_reading_diagnostics(readings);
     return choose_reading(*index, engine, readings, ranked, notes);

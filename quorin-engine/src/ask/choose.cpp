@@ -16,14 +16,6 @@ void sort_readings(std::vector<Reading>& readings) {
     });
 }
 
-bool is_formula_key(const Engine& engine, std::string_view key) {
-    return find_formula(engine.formulas, key) != nullptr;
-}
-
-void keep_formula_readings(std::vector<Reading>& readings, const Engine& engine) {
-    std::erase_if(readings, [&](const Reading& r) { return !is_formula_key(engine, r.key); });
-}
-
 std::optional<std::vector<std::string>> asked_quantity_words(const std::vector<Capability>& procedures,
                                                              const Reading& reading) {
     const Capability* c = find_capability(procedures, reading.key);

@@ -15,10 +15,6 @@ namespace quorin {
 
 // Score descending, then key ascending by bytes; stable.
 void sort_readings(std::vector<Reading>& readings);
-// Whether the key names one of the engine's formula capabilities.
-bool is_formula_key(const Engine& engine, std::string_view key);
-// Keeps only the readings of the engine's formula capabilities, in order.
-void keep_formula_readings(std::vector<Reading>& readings, const Engine& engine);
 // The folded head words of the meaning of the output the reading asks for.
 std::optional<std::vector<std::string>> asked_quantity_words(const std::vector<Capability>& procedures,
                                                              const Reading& reading);

@@ -1,6 +1,6 @@
 #include "ask/margin.hpp"
 
-#include <cmath>
+#include <algorithm>
 
 namespace quorin {
 
@@ -41,22 +41,16 @@ MarginAssignment assign_by_margin(const std::vector<std::vector<float>>& scores,
         }
         if (!found) break;
 
-        float row_rival = 0.0f;
-        for (std::size_t c = 0; c < cols; ++c) {
-            const float s = score_at(scores, br, c);
-            if (c != bc && !std::isnan(s) && s > row_rival) row_rival = s;
-        }
-        float col_rival = 0.0f;
-        for (std::size_t r = 0; r < rows; ++r) {
-            const float s = score_at(scores, r, bc);
-            if (r != br && !std::isnan(s) && s > col_rival) col_rival = s;
-        }
-        const float row_limit = row_rival * factor;
-        const float col_limit = col_rival * factor;
+        // std::max keeps the rival so far against a NaN.
+        float row_rival = 0.0f, col_rival = 0.0f;
+        for (std::size_t c = 0; c < cols; ++c)
+            if (c != bc) row_rival = std::max(row_rival, score_at(scores, br, c));
+        for (std::size_t r = 0; r < rows; ++r)
+            if (r != br) col_rival = std::max(col_rival, score_at(scores, r, bc));
 
-        if (row_limit > best) {
+        if (row_rival * factor > best) {
             row_blocked[br] = true;
-        } else if (col_limit > best) {
+        } else if (col_rival * factor > best) {
             col_blocked[bc] = true;
         } else {
             out.pairs.emplace_back(br, bc);

@@ -23,20 +23,6 @@ std::optional<InputValue> whole_or_float(double x, bool integer) {
     return InputValue::integer(static_cast<std::int64_t>(x));
 }
 
-std::string replace_all(std::string s, std::string_view pattern, std::string_view replacement) {
-    std::string out;
-    std::size_t start = 0;
-    for (;;) {
-        auto p = s.find(pattern, start);
-        if (p == std::string::npos) break;
-        out.append(s, start, p - start);
-        out += replacement;
-        start = p + pattern.size();
-    }
-    out.append(s, start, std::string::npos);
-    return out;
-}
-
 std::optional<InputValue> slot_value(const FormInput& in, const Token& pattern, const Token& q) {
     const SlotKind& k = in.slot;
     switch (k.tag) {
@@ -49,7 +35,8 @@ std::optional<InputValue> slot_value(const FormInput& in, const Token& pattern, 
                 while (b < s.size() && s[b] == '+') ++b;
                 s = "-" + s.substr(b);
             }
-            s = replace_all(std::move(s), "--", "");
+            // Two minus signs in a row cancel ("--5").
+            for (auto d = s.find("--"); d != std::string::npos; d = s.find("--", d)) s.erase(d, 2);
             if (!k.suffix.empty()) s += " " + k.suffix;
             return InputValue::text(std::move(s));
         }

@@ -34,11 +34,19 @@ Reading place_values(const CapabilityIndex& index, const Engine& engine, const C
     return std::move(state.reading);
 }
 
+WordSet filled_symbols(const PlacedValues& placed) {
+    WordSet filled;
+    for (const auto& [symbol, value] : placed) filled.insert(symbol);
+    return filled;
+}
+
+float rare_word_threshold(const CapabilityIndex& index) {
+    return std::log(static_cast<float>(index.entries.size()) / 15.0f + 1.0f);
+}
+
 void assemble_reading(PlacementState& state) {
     const WordSet& question_words = state.shape.folded;
-    // A word's weight is ln(N / df + 1), so this lets through the words of at most 15 capabilities.
-    const float n = static_cast<float>(state.index.entries.size());
-    const float threshold = std::log(n / 15.0f + 1.0f);
+    const float threshold = rare_word_threshold(state.index);
 
     for (const auto& input : state.capability.inputs) {
         auto it = state.placed_values.find(input.symbol);

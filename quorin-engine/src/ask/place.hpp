@@ -22,6 +22,9 @@ struct InputDecl;
 
 using PlacedValues = std::unordered_map<std::string, InputValue, StringHash, std::equal_to<>>;
 
+// The symbols of the inputs that hold a value.
+WordSet filled_symbols(const PlacedValues& placed);
+
 struct PlacementState {
     const CapabilityIndex& index;
     const Engine& engine;
@@ -50,6 +53,10 @@ void check_asked_quantity(PlacementState& state);          // the asked phrase a
 // A percentage is a share: never a count, nor a quantity bounded only from below ("target half-width
 // (> 0)") unless its words name a share.
 bool takes_a_percentage(const InputDecl& input);
+
+// ln(N / 15 + 1): a word's weight is ln(N / df + 1), so an index word weighs at least this when at
+// most 15 capabilities hold it.
+float rare_word_threshold(const CapabilityIndex& index);
 
 // Everything the capability names: its name, outputs, inputs and keywords.
 WordSet capability_vocabulary(const Capability& capability);

@@ -3,7 +3,6 @@
 // question tells apart from this one.
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -54,11 +53,6 @@ std::optional<std::size_t> entry_position(const CapabilityIndex& index, std::str
     for (std::size_t i = 0; i < index.entries.size(); ++i)
         if (index.entries[i].key == key) return i;
     return std::nullopt;
-}
-
-// ln(N / 15 + 1): an index word weighs at least this when at most 15 capabilities hold it.
-float rare_word_threshold(const CapabilityIndex& index) {
-    return std::log(static_cast<float>(index.entries.size()) / 15.0f + 1.0f);
 }
 
 // The first word that other capabilities use and this one does not: an acronym anywhere, or in

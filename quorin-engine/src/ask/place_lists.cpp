@@ -186,8 +186,7 @@ void place_lists(PlacementState& state) {
     const auto lists = find_lists(state);
     if (lists.empty()) return;
 
-    WordSet placed;
-    for (const auto& [symbol, value] : state.placed_values) placed.insert(symbol);
+    const WordSet placed = filled_symbols(state.placed_values);
     std::vector<const InputDecl*> inputs;
     std::size_t pos = 0;
     while (const InputDecl* input = next_list_input(state.capability.inputs, pos, placed)) inputs.push_back(input);

@@ -21,12 +21,6 @@ struct FreeNumber {
     std::vector<ContextWord> context;
 };
 
-WordSet filled_symbols(const PlacedValues& placed) {
-    WordSet filled;
-    for (const auto& [symbol, value] : placed) filled.insert(symbol);
-    return filled;
-}
-
 // The meaning names no particular quantity ("value", "x").
 bool meaning_is_generic(const InputDecl& input) {
     for (const auto& w : text_words(input.meaning))

@@ -158,11 +158,7 @@ std::string search_score_text(float score) {
 
 std::string search_index(const CapabilityIndex& index, std::string_view query, std::size_t limit) {
     std::string_view q = utf8_first_chars(query, kMaxQueryChars);
-    bool open = true;
-    if (!q.empty()) {
-        std::u32string tail = utf8_decode(q);
-        open = !is_white_space(tail.back());
-    }
+    const bool open = q.empty() || !is_white_space(utf8_char_before(q, q.size()).cp);
     std::vector<std::string> words;
     for (const auto& t : tokenize_text(q)) {
         if (t.kind != TokenKind::Word) continue;
@@ -182,8 +178,7 @@ std::string search_index(const CapabilityIndex& index, std::string_view query, s
     }
     const std::string ql = to_lower(trim_unicode_white_space(q));
     std::string ql_key = ql;
-    for (auto& ch : ql_key)
-        if (ch == ' ') ch = '_';
+    std::replace(ql_key.begin(), ql_key.end(), ' ', '_');
     const std::size_t ql_chars = utf8_char_count(ql);
 
     auto results = score_capabilities(index, lists);
