@@ -221,9 +221,7 @@ std::vector<Token> tokenize_text(std::string_view text) {
                     continue;
                 }
             }
-            push("(", "(", nan, TokenKind::Symbol);
-            ++i;
-            continue;
+            // otherwise a lone "(", a symbol (5.)
         }
         // 2. a bracketed vector or matrix
         if (c == '[') {
@@ -241,9 +239,7 @@ std::vector<Token> tokenize_text(std::string_view text) {
                 i = j + 1;
                 continue;
             }
-            push("[", "[", nan, TokenKind::Symbol);
-            ++i;
-            continue;
+            // otherwise a lone "[", a symbol (5.)
         }
         // 3. a number
         const bool starts_number = is_ascii_digit(c) || (c == '.' && i + 1 < n && is_ascii_digit(cs[i + 1])) ||
