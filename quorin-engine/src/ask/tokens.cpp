@@ -97,20 +97,25 @@ std::vector<std::string_view> split_on(std::string_view s, char sep) {
 // Python's float() on the characters digits, + - . e E: sign, mantissa with a digit, optional exponent.
 bool reads_as_decimal(std::string_view s) {
     std::size_t i = 0;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-    bool digit = false;
-    while (i < s.size() && is_ascii_digit(s[i])) ++i, digit = true;
+    const auto sign = [&] {
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    };
+    const auto digits = [&] {  // whether any were read
+        const std::size_t from = i;
+        while (i < s.size() && is_ascii_digit(s[i])) ++i;
+        return i > from;
+    };
+    sign();
+    bool digit = digits();
     if (i < s.size() && s[i] == '.') {
         ++i;
-        while (i < s.size() && is_ascii_digit(s[i])) ++i, digit = true;
+        digit = digits() || digit;
     }
     if (!digit) return false;
     if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
         ++i;
-        if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-        bool exponent_digit = false;
-        while (i < s.size() && is_ascii_digit(s[i])) ++i, exponent_digit = true;
-        if (!exponent_digit) return false;
+        sign();
+        if (!digits()) return false;
     }
     return i == s.size();
 }
