@@ -550,6 +550,73 @@ std::optional<MeaningKind> side_of(const Capability& capability, const OutputDec
     return side_of_words(tokens, at);
 }
 
+// A symbol written with a power or as a function at `k` ("sigma^2", "log(theta)"), as written, with
+// the position after it.
+std::optional<std::pair<std::string, std::size_t>> formula_at(const std::vector<Token>& tokens, std::size_t k) {
+    if (tokens[k].kind != TokenKind::Word || k + 2 >= tokens.size() || tokens[k + 1].spaced) return std::nullopt;
+    if (tokens[k + 1].raw == "^" && tokens[k + 2].kind == TokenKind::Number)
+        return std::pair{tokens[k].raw + "^" + tokens[k + 2].raw, k + 3};
+    if (tokens[k + 1].raw != "(") return std::nullopt;
+    std::string said = tokens[k].raw + "(";
+    for (std::size_t j = k + 2; j < tokens.size() && j < k + 8; ++j) {
+        if (tokens[j].raw == ")") return std::pair{said + ")", j + 1};
+        said += (tokens[j].spaced && said.back() != '(' ? " " : "") + tokens[j].raw;
+    }
+    return std::nullopt;
+}
+
+// A symbol with a power or a function that the asking clause names without a value ("sigma^2?", not
+// "u(x) = 0.05") and the meaning of another result holds, when the answered one's does not.
+std::optional<std::string> asked_symbol_doubt(const PlacementState& state, const OutputDecl& answered) {
+    const auto holds_formula = [](const OutputDecl& out, const std::string& said) {
+        const auto meaning = tokenize_text(out.meaning);
+        for (std::size_t k = 0; k < meaning.size(); ++k)
+            if (const auto f = formula_at(meaning, k); f && f->first == said) return true;
+        return false;
+    };
+    const auto& tokens = state.tokens;
+    for (std::size_t k = state.shape.clause_from; k < state.shape.clause_end; ++k) {
+        const auto f = formula_at(tokens, k);
+        if (!f || holds_formula(answered, f->first)) continue;
+        if (f->second < tokens.size() &&
+            (is_value(tokens[f->second]) || tokens[f->second].raw == "=" || tokens[f->second].raw == "^"))
+            continue;
+        for (const auto& other : state.capability.outputs)
+            if (&other != &answered && holds_formula(other, f->first))
+                return "the asked '" + f->first + "' is of " + result_named(other) + ", not of " +
+                       result_named(answered);
+    }
+    return std::nullopt;
+}
+
+// A result that holds only under a condition of its meaning ("action preferred when P(state 1)
+// exceeds it"), asked in a clause that says neither a word of the condition nor its direction.
+std::optional<std::string> condition_doubt(const PlacementState& state, const OutputDecl& answered) {
+    const auto meaning = tokenize_text(answered.meaning);
+    std::size_t k = 0;
+    for (int depth = 0; k < meaning.size(); ++k) {
+        depth += meaning[k].raw == "(" ? 1 : meaning[k].raw == ")" ? -1 : 0;
+        if (depth == 0 && (meaning[k].text == "when" || meaning[k].text == "if")) break;
+    }
+    if (k == meaning.size()) return std::nullopt;
+    std::vector<std::size_t> at;
+    WordSet words;
+    for (std::size_t j = k + 1; j < meaning.size(); ++j) {
+        at.push_back(j);
+        if (meaning[j].kind == TokenKind::Word && !passed_over(meaning[j].text))
+            words.insert(fold_word(meaning[j].text));
+    }
+    const auto side = side_of_words(meaning, at);
+    const auto& tokens = state.tokens;
+    for (std::size_t j = state.shape.clause_from; j < state.shape.clause_end; ++j) {
+        if (tokens[j].kind != TokenKind::Word) continue;
+        if (words.contains(fold_word(tokens[j].text))) return std::nullopt;
+        if (side && side_of_words(tokens, {j}) == side) return std::nullopt;
+    }
+    return "the result holds only " + answered.meaning.substr(answered.meaning.find(" " + meaning[k].raw + " ") + 1) +
+           ", which the question does not say";
+}
+
 // A word of a kind that changes which result is asked: the other outcome where the asking clause
 // says what is asked ("that the next trial fails", not "given that each failure costs money"); a
 // transform, a direction against the answered result's own side or a cautious weight among the
@@ -829,12 +896,14 @@ void check_asked_result(PlacementState& state) {
     if (answered && state.shape.has_verb)
         if (auto d = asks_before_its_verb(state.capability, tokens, state.shape, *answered))
             reading.doubts.push_back(std::move(*d));
-    if (!reading.target && !unnamed) return;
     if (!answered) return;
+    if (auto d = asked_symbol_doubt(state, *answered)) reading.doubts.push_back(std::move(*d));
+    if (!reading.target && !unnamed) return;
     if (!state.shape.has_verb)
         if (auto d = last_clause_doubt(state, *answered)) reading.doubts.push_back(std::move(*d));
     if (auto d = of_what_doubt(state, *answered)) reading.doubts.push_back(std::move(*d));
     if (auto d = bound_doubt(state)) reading.doubts.push_back(std::move(*d));
+    if (auto d = condition_doubt(state, *answered)) reading.doubts.push_back(std::move(*d));
     if (auto d = asked_kind_doubt(state.capability, tokens, state.shape, *answered))
         reading.doubts.push_back(std::move(*d));
     if (auto d = order_doubt(state.capability, tokens, state.shape, *answered)) reading.doubts.push_back(std::move(*d));
@@ -842,15 +911,19 @@ void check_asked_result(PlacementState& state) {
 }
 
 std::optional<std::string> choice_of_another(const PlacementState& state) {
-    // The names of choice inputs, with the capabilities that take them.
+    // The words that name a choice input or one of its choices, with the capabilities that take them.
     std::vector<std::pair<std::string, std::vector<std::string>>> choices;
     for (const auto& c : state.engine.procedures)
         for (const auto& input : c.inputs) {
             if (input.type != "choice") continue;
-            const std::string w = fold_word(to_lower(input.symbol));
-            auto it = std::find_if(choices.begin(), choices.end(), [&](const auto& p) { return p.first == w; });
-            if (it == choices.end()) it = choices.insert(choices.end(), {w, {}});
-            it->second.push_back(c.key);
+            std::vector<std::string> names{fold_word(to_lower(input.symbol))};
+            for (const auto& choice : input.choices)
+                for (auto w : split_on(choice, ' ')) names.push_back(fold_word(to_lower(w)));
+            for (const auto& w : names) {
+                auto it = std::find_if(choices.begin(), choices.end(), [&](const auto& p) { return p.first == w; });
+                if (it == choices.end()) it = choices.insert(choices.end(), {w, {}});
+                if (!holds(it->second, c.key)) it->second.push_back(c.key);
+            }
         }
     if (choices.empty()) return std::nullopt;
     const auto& entries = state.index.entries;
