@@ -459,36 +459,46 @@ std::optional<std::string> last_clause_doubt(const PlacementState& state, const 
 }
 
 // What the answered result is of, written as a symbol with a power ("posterior mean of sigma^2"),
-// when the asking clause says neither what the power means ("the variance") nor the symbol with it:
-// the question asks of the bare symbol ("of sigma, the standard deviation"), or, when neither it
-// nor the capability says the symbol at all, of something else.
+// when the asking clause says neither the symbol with it nor, in the asked phrase, a quantity that
+// the capability's texts name and no result's meaning does ("the variance" of "unknown mean and
+// variance"): the question asks of the bare symbol ("of sigma, the standard deviation"), or,
+// when neither it nor the capability says the symbol at all, of something else.
 std::optional<std::string> of_what_doubt(const PlacementState& state, const OutputDecl& answered) {
     const auto meaning = tokenize_text(answered.meaning);
     const auto of_words = read_quantity_phrase(meaning, 0, meaning.size()).of_words;
     const auto& tokens = state.tokens;
-    for (std::size_t k = 0; k + 2 < meaning.size(); ++k) {
+    const Capability& capability = state.capability;
+    WordSet named = word_set_from_words(text_words(capability.name)), results;
+    for (const auto& input : capability.inputs)
+        for (auto& w : text_words(input.meaning)) named.insert(std::move(w));
+    for (const auto& out : capability.outputs)
+        for (auto& w : text_words(out.meaning)) results.insert(std::move(w));
+    bool quantity_said = false;
+    for (const auto* words : {&state.shape.asked.head, &state.shape.asked.of_words})
+        for (const auto& w : *words)
+            quantity_said = quantity_said || (named.contains(fold_word(w)) && !results.contains(fold_word(w)));
+    for (std::size_t k = 0; k + 2 < meaning.size() && !quantity_said; ++k) {
         const Token& t = meaning[k];
         if (t.kind != TokenKind::Word || meaning[k + 1].raw != "^" || !holds(of_words, t.text)) continue;
         const std::string w = fold_word(t.text);
-        const auto said = symbol_meaning(t.text, meaning[k + 2].raw);
         std::optional<std::size_t> bare;
         bool meant = false;
         for (std::size_t j = state.shape.clause_from; j < state.shape.clause_end && !meant; ++j) {
-            if (tokens[j].kind != TokenKind::Word) continue;
-            const std::string f = fold_word(tokens[j].text);
-            const bool powered = j + 1 < tokens.size() && (tokens[j + 1].raw == "^" || tokens[j + 1].text == "squared");
-            meant = (said && f == *said) || (f == w && powered);
-            if (f == w && !powered) bare = j;
+            // "sigma^2", "sigma squared", "σ²"
+            std::string_view said = tokens[j].text;
+            const bool superscript = said.ends_with("\u00b2");
+            if (superscript) said.remove_suffix(std::string_view("\u00b2").size());
+            if (tokens[j].kind != TokenKind::Word || fold_word(to_lower(said)) != w) continue;
+            meant =
+                superscript || (j + 1 < tokens.size() && (tokens[j + 1].raw == "^" || tokens[j + 1].text == "squared"));
+            if (!meant) bare = j;
         }
         if (meant) continue;
         const std::string symbol = t.raw + "^" + meaning[k + 2].raw;
         if (bare)
             return "the result is " + result_named(answered) + " of '" + symbol + "', not of '" + tokens[*bare].raw +
                    "'";
-        if (state.shape.folded.contains(w) || holds(text_words(state.capability.name), w) ||
-            std::any_of(state.capability.inputs.begin(), state.capability.inputs.end(),
-                        [&](const InputDecl& input) { return holds(text_words(input.meaning), w); }))
-            continue;
+        if (state.shape.folded.contains(w) || named.contains(w)) continue;
         return "the result is " + result_named(answered) + " of '" + t.raw + "', which the question does not say";
     }
     return std::nullopt;

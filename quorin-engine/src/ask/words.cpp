@@ -126,9 +126,6 @@ constexpr std::string_view BURDEN_WORDS[] = {"cost", "loss"};
 constexpr std::string_view CAUTION_WORDS[] = {"caution",     "cautious",  "cautiousness", "pessimism",
                                               "pessimistic", "pessimist", "worst",        "conservatism"};
 
-// What a power of a symbol means in words.
-constexpr std::array<std::string_view, 3> SYMBOL_POWER_WORDS[] = {{"sigma", "2", "variance"}, {"tau", "2", "variance"}};
-
 namespace {
 
 struct KindList {
@@ -160,12 +157,6 @@ const std::vector<KindList>& kind_lists() {
 }
 
 }  // namespace
-
-std::optional<std::string> symbol_meaning(std::string_view symbol, std::string_view power) {
-    for (const auto& [s, p, word] : SYMBOL_POWER_WORDS)
-        if (s == symbol && p == power) return std::string(word);
-    return std::nullopt;
-}
 
 bool names_an_outcome(const WordSet& folded) {
     return std::any_of(std::begin(OUTCOME_WORDS), std::end(OUTCOME_WORDS),
