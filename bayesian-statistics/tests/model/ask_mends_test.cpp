@@ -307,6 +307,9 @@ const Kept kKept[] = {
     {"Discrete Bayes update: priors = [0.6, 0.3, 0.1], likelihoods = [0.2, 0.5, 0.9]. What is the posterior "
      "probability of the most probable hypothesis?",
      "discrete_bayes_posterior", "map_probability"},
+    {"Log marginal likelihoods -10, -11, -9.5 with prior model probabilities 0.5, 0.25, 0.25. What is the posterior "
+     "probability of the model that comes out on top?",
+     "posterior_model_probabilities", "best_probability"},
     {"Known sigma 15, prior mean 40, prior sd 8, lower sample mean 37 from n = 16 this season. What is the "
      "posterior mean?",
      "normal_normal_summary", "posterior_mean"},

@@ -755,18 +755,21 @@ std::optional<std::string> other_result_doubt(const PlacementState& state, const
                result_named(answered);
     };
     QuantityPhrase phrase = state.shape.asked;
-    // An extreme of the answered result's own side picks out the one it is of ("the posterior
-    // probability of the most probable model").
+    // An extreme of the answered result's own side picks out the one it is of, said in the of-phrase
+    // or in a relative clause on it ("the posterior probability of the most probable model", "of the
+    // model that comes out on top").
     const auto side = side_of(capability, answered);
-    std::vector<std::size_t> picked;  // the positions of such an of-phrase
-    if (side && std::any_of(phrase.of_words.begin(), phrase.of_words.end(), [&](const std::string& w) {
-            const auto kind = meaning_kind_of(fold_word(w));
-            return kind && kind != MeaningKind::Transform && kind != MeaningKind::OtherOutcome &&
-                   lower_side(*kind) == lower_side(*side);
-        })) {
-        picked.assign(phrase.at.begin() + static_cast<std::ptrdiff_t>(phrase.head.size()), phrase.at.end());
+    std::vector<std::size_t> picked(phrase.at.begin() + static_cast<std::ptrdiff_t>(phrase.head.size()),
+                                    phrase.at.end());
+    if (!picked.empty() && picked.back() + 1 < tokens.size() &&
+        (tokens[picked.back() + 1].text == "that" || tokens[picked.back() + 1].text == "which"))
+        for (std::size_t k = picked.back() + 1; k < state.shape.clause_end && tokens[k].raw != ","; ++k)
+            picked.push_back(k);
+    const auto wanted = side_of_words(tokens, picked);
+    if (side && wanted && lower_side(*side) == lower_side(*wanted))
         phrase.of_words.clear();
-    }
+    else
+        picked.clear();
 
     if (auto w = word_of_a_fuller_result(capability, phrase, answered)) return doubt(*w);
 

@@ -120,7 +120,7 @@ constexpr std::string_view LOWER_WORDS[] = {"below", "smaller", "smallest", "low
                                             "least", "fewer",   "fewest",   "minimum", "worse",  "against"};
 constexpr std::string_view HIGHER_WORDS[] = {"above",   "higher",   "highest", "larger",  "largest",
                                              "greater", "greatest", "bigger",  "biggest", "exceed",
-                                             "maximum", "best",     "upper",   "most"};
+                                             "maximum", "best",     "upper",   "most",    "top"};
 constexpr std::string_view BURDEN_WORDS[] = {"cost", "loss"};
 // Weights of the cautious side where an optimism is read.
 constexpr std::string_view CAUTION_WORDS[] = {"caution",     "cautious",  "cautiousness", "pessimism",

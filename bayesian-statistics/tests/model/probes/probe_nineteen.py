@@ -31,10 +31,13 @@ DB = "discrete_bayes_posterior"
 GE = "gamma_exponential_posterior"
 NN = "normal_normal_summary"
 BE = "break_even_probability"
+PM = "posterior_model_probabilities"
 
 LOSSES = [[0, 10, 40], [15, 5, 20]]
 STATES = [0.3, 0.4, 0.3]
 NIG_IN = {"mu0": 1, "kappa0": 2, "alpha0": 3, "beta0": 2, "data": [1.2, 0.4, 2.2]}
+PM_IN = {"log_evidences": [-10, -11, -9.5], "priors": [0.5, 0.25, 0.25]}
+PM_Q = "Log marginal likelihoods -10, -11, -9.5 with prior model probabilities 0.5, 0.25, 0.25. "
 NIG_Q = "Normal-inverse-gamma prior with mu0 = 1, kappa0 = 2, alpha0 = 3, beta0 = 2, data 1.2, 0.4, 2.2. "
 
 ROWS = [
@@ -119,6 +122,11 @@ ROWS = [
         {"sigma": 2, "half_width": 0.1, "level": 0.95}, "draws"),
     row("Monte Carlo: sigma = 2, half-width 0.1, level 90%. How many draws?", MC,
         {"sigma": 2, "half_width": 0.1, "level": 0.9}, "draws"),
+    # An extreme of the result's own side said in a relative clause on its of-phrase picks out the
+    # one it is of; one of the other side asks for another model's probability.
+    row(PM_Q + "What is the posterior probability of the model that comes out on top?", PM, PM_IN,
+        "best_probability"),
+    row(PM_Q + "What is the posterior probability of the model that has the lowest evidence?"),
     # A result that holds only under a condition the question does not say ("action preferred when
     # P(state 1) exceeds it"), and a choice the capability does not take: maximin by another name.
     row("Payoffs [[10, 2], [6, 6]]. Which action?"),
