@@ -164,6 +164,18 @@ const Doubted kDoubted[] = {
     {"Normal-inverse-gamma prior with mu0 = 1, kappa0 = 2, alpha0 = 3, beta0 = 2, data 1.2, 0.4, 2.2. What is the "
      "posterior mean of sigma, the standard deviation?",
      "the result is the posterior mean of 'sigma^2', not of 'sigma'", "normal_inverse_gamma_posterior"},
+    // An asked symbol that another result's meaning holds; a result under a condition the question
+    // does not say; a choice, or a choice's name, that only another capability takes.
+    {"Normal-inverse-gamma prior with mu0 = 1, kappa0 = 2, alpha0 = 3, beta0 = 2, data 1.2, 0.4, 2.2. Posterior "
+     "mean of the variance sigma^2?",
+     "the asked 'sigma^2' is of the posterior mean, not of the posterior scale", "normal_inverse_gamma_posterior"},
+    {"Payoffs [[10, 2], [6, 6]]: which action is preferred?",
+     "the result holds only when P(state 1) exceeds it, which the question does not say", "break_even_probability"},
+    {"Payoffs [[10, 2], [6, 6]]: apply the Wald rule. Which action?", "could not be read completely", ""},
+    {"x = 0.8 rad with standard uncertainty 0.02 rad. What's the uncertainty of cos(x)?",
+     "the question asks about 'cos', which this capability does not mention", "uncertainty_power"},
+    {"Payoffs [[10, 2], [6, 6]]: apply the Wald criterion. Which action?",
+     "the question asks about 'Wald criterion', which this capability does not mention", ""},
     // Pieces of a larger written quantity, named as written.
     {"My risk tolerance is $2,500. What is the certainty equivalent of outcomes [1000, 3000] with probabilities "
      "[0.5, 0.5]?",
@@ -295,6 +307,9 @@ const Kept kKept[] = {
     {"Discrete Bayes update: priors = [0.6, 0.3, 0.1], likelihoods = [0.2, 0.5, 0.9]. What is the posterior "
      "probability of the most probable hypothesis?",
      "discrete_bayes_posterior", "map_probability"},
+    {"Log marginal likelihoods -10, -11, -9.5 with prior model probabilities 0.5, 0.25, 0.25. What is the posterior "
+     "probability of the model that comes out on top?",
+     "posterior_model_probabilities", "best_probability"},
     {"Known sigma 15, prior mean 40, prior sd 8, lower sample mean 37 from n = 16 this season. What is the "
      "posterior mean?",
      "normal_normal_summary", "posterior_mean"},

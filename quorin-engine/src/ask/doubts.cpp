@@ -459,36 +459,46 @@ std::optional<std::string> last_clause_doubt(const PlacementState& state, const 
 }
 
 // What the answered result is of, written as a symbol with a power ("posterior mean of sigma^2"),
-// when the asking clause says neither what the power means ("the variance") nor the symbol with it:
-// the question asks of the bare symbol ("of sigma, the standard deviation"), or, when neither it
-// nor the capability says the symbol at all, of something else.
+// when the asking clause says neither the symbol with it nor, in the asked phrase, a quantity that
+// the capability's texts name and no result's meaning does ("the variance" of "unknown mean and
+// variance"): the question asks of the bare symbol ("of sigma, the standard deviation"), or,
+// when neither it nor the capability says the symbol at all, of something else.
 std::optional<std::string> of_what_doubt(const PlacementState& state, const OutputDecl& answered) {
     const auto meaning = tokenize_text(answered.meaning);
     const auto of_words = read_quantity_phrase(meaning, 0, meaning.size()).of_words;
     const auto& tokens = state.tokens;
-    for (std::size_t k = 0; k + 2 < meaning.size(); ++k) {
+    const Capability& capability = state.capability;
+    WordSet named = word_set_from_words(text_words(capability.name)), results;
+    for (const auto& input : capability.inputs)
+        for (auto& w : text_words(input.meaning)) named.insert(std::move(w));
+    for (const auto& out : capability.outputs)
+        for (auto& w : text_words(out.meaning)) results.insert(std::move(w));
+    bool quantity_said = false;
+    for (const auto* words : {&state.shape.asked.head, &state.shape.asked.of_words})
+        for (const auto& w : *words)
+            quantity_said = quantity_said || (named.contains(fold_word(w)) && !results.contains(fold_word(w)));
+    for (std::size_t k = 0; k + 2 < meaning.size() && !quantity_said; ++k) {
         const Token& t = meaning[k];
         if (t.kind != TokenKind::Word || meaning[k + 1].raw != "^" || !holds(of_words, t.text)) continue;
         const std::string w = fold_word(t.text);
-        const auto said = symbol_meaning(t.text, meaning[k + 2].raw);
         std::optional<std::size_t> bare;
         bool meant = false;
         for (std::size_t j = state.shape.clause_from; j < state.shape.clause_end && !meant; ++j) {
-            if (tokens[j].kind != TokenKind::Word) continue;
-            const std::string f = fold_word(tokens[j].text);
-            const bool powered = j + 1 < tokens.size() && (tokens[j + 1].raw == "^" || tokens[j + 1].text == "squared");
-            meant = (said && f == *said) || (f == w && powered);
-            if (f == w && !powered) bare = j;
+            // "sigma^2", "sigma squared", "σ²"
+            std::string_view said = tokens[j].text;
+            const bool superscript = said.ends_with("\u00b2");
+            if (superscript) said.remove_suffix(std::string_view("\u00b2").size());
+            if (tokens[j].kind != TokenKind::Word || fold_word(to_lower(said)) != w) continue;
+            meant =
+                superscript || (j + 1 < tokens.size() && (tokens[j + 1].raw == "^" || tokens[j + 1].text == "squared"));
+            if (!meant) bare = j;
         }
         if (meant) continue;
         const std::string symbol = t.raw + "^" + meaning[k + 2].raw;
         if (bare)
             return "the result is " + result_named(answered) + " of '" + symbol + "', not of '" + tokens[*bare].raw +
                    "'";
-        if (state.shape.folded.contains(w) || holds(text_words(state.capability.name), w) ||
-            std::any_of(state.capability.inputs.begin(), state.capability.inputs.end(),
-                        [&](const InputDecl& input) { return holds(text_words(input.meaning), w); }))
-            continue;
+        if (state.shape.folded.contains(w) || named.contains(w)) continue;
         return "the result is " + result_named(answered) + " of '" + t.raw + "', which the question does not say";
     }
     return std::nullopt;
@@ -548,6 +558,73 @@ std::optional<MeaningKind> side_of(const Capability& capability, const OutputDec
         at.push_back(k);
     }
     return side_of_words(tokens, at);
+}
+
+// A symbol written with a power or as a function at `k` ("sigma^2", "log(theta)"), as written, with
+// the position after it.
+std::optional<std::pair<std::string, std::size_t>> formula_at(const std::vector<Token>& tokens, std::size_t k) {
+    if (tokens[k].kind != TokenKind::Word || k + 2 >= tokens.size() || tokens[k + 1].spaced) return std::nullopt;
+    if (tokens[k + 1].raw == "^" && tokens[k + 2].kind == TokenKind::Number)
+        return std::pair{tokens[k].raw + "^" + tokens[k + 2].raw, k + 3};
+    if (tokens[k + 1].raw != "(") return std::nullopt;
+    std::string said = tokens[k].raw + "(";
+    for (std::size_t j = k + 2; j < tokens.size() && j < k + 8; ++j) {
+        if (tokens[j].raw == ")") return std::pair{said + ")", j + 1};
+        said += (tokens[j].spaced && said.back() != '(' ? " " : "") + tokens[j].raw;
+    }
+    return std::nullopt;
+}
+
+// A symbol with a power or a function that the asking clause names without a value ("sigma^2?", not
+// "u(x) = 0.05") and the meaning of another result holds, when the answered one's does not.
+std::optional<std::string> asked_symbol_doubt(const PlacementState& state, const OutputDecl& answered) {
+    const auto holds_formula = [](const OutputDecl& out, const std::string& said) {
+        const auto meaning = tokenize_text(out.meaning);
+        for (std::size_t k = 0; k < meaning.size(); ++k)
+            if (const auto f = formula_at(meaning, k); f && f->first == said) return true;
+        return false;
+    };
+    const auto& tokens = state.tokens;
+    for (std::size_t k = state.shape.clause_from; k < state.shape.clause_end; ++k) {
+        const auto f = formula_at(tokens, k);
+        if (!f || holds_formula(answered, f->first)) continue;
+        if (f->second < tokens.size() &&
+            (is_value(tokens[f->second]) || tokens[f->second].raw == "=" || tokens[f->second].raw == "^"))
+            continue;
+        for (const auto& other : state.capability.outputs)
+            if (&other != &answered && holds_formula(other, f->first))
+                return "the asked '" + f->first + "' is of " + result_named(other) + ", not of " +
+                       result_named(answered);
+    }
+    return std::nullopt;
+}
+
+// A result that holds only under a condition of its meaning ("action preferred when P(state 1)
+// exceeds it"), asked in a clause that says neither a word of the condition nor its direction.
+std::optional<std::string> condition_doubt(const PlacementState& state, const OutputDecl& answered) {
+    const auto meaning = tokenize_text(answered.meaning);
+    std::size_t k = 0;
+    for (int depth = 0; k < meaning.size(); ++k) {
+        depth += meaning[k].raw == "(" ? 1 : meaning[k].raw == ")" ? -1 : 0;
+        if (depth == 0 && (meaning[k].text == "when" || meaning[k].text == "if")) break;
+    }
+    if (k == meaning.size()) return std::nullopt;
+    std::vector<std::size_t> at;
+    WordSet words;
+    for (std::size_t j = k + 1; j < meaning.size(); ++j) {
+        at.push_back(j);
+        if (meaning[j].kind == TokenKind::Word && !passed_over(meaning[j].text))
+            words.insert(fold_word(meaning[j].text));
+    }
+    const auto side = side_of_words(meaning, at);
+    const auto& tokens = state.tokens;
+    for (std::size_t j = state.shape.clause_from; j < state.shape.clause_end; ++j) {
+        if (tokens[j].kind != TokenKind::Word) continue;
+        if (words.contains(fold_word(tokens[j].text))) return std::nullopt;
+        if (side && side_of_words(tokens, {j}) == side) return std::nullopt;
+    }
+    return "the result holds only " + answered.meaning.substr(answered.meaning.find(" " + meaning[k].raw + " ") + 1) +
+           ", which the question does not say";
 }
 
 // A word of a kind that changes which result is asked: the other outcome where the asking clause
@@ -678,18 +755,21 @@ std::optional<std::string> other_result_doubt(const PlacementState& state, const
                result_named(answered);
     };
     QuantityPhrase phrase = state.shape.asked;
-    // An extreme of the answered result's own side picks out the one it is of ("the posterior
-    // probability of the most probable model").
+    // An extreme of the answered result's own side picks out the one it is of, said in the of-phrase
+    // or in a relative clause on it ("the posterior probability of the most probable model", "of the
+    // model that comes out on top").
     const auto side = side_of(capability, answered);
-    std::vector<std::size_t> picked;  // the positions of such an of-phrase
-    if (side && std::any_of(phrase.of_words.begin(), phrase.of_words.end(), [&](const std::string& w) {
-            const auto kind = meaning_kind_of(fold_word(w));
-            return kind && kind != MeaningKind::Transform && kind != MeaningKind::OtherOutcome &&
-                   lower_side(*kind) == lower_side(*side);
-        })) {
-        picked.assign(phrase.at.begin() + static_cast<std::ptrdiff_t>(phrase.head.size()), phrase.at.end());
+    std::vector<std::size_t> picked(phrase.at.begin() + static_cast<std::ptrdiff_t>(phrase.head.size()),
+                                    phrase.at.end());
+    if (!picked.empty() && picked.back() + 1 < tokens.size() &&
+        (tokens[picked.back() + 1].text == "that" || tokens[picked.back() + 1].text == "which"))
+        for (std::size_t k = picked.back() + 1; k < state.shape.clause_end && tokens[k].raw != ","; ++k)
+            picked.push_back(k);
+    const auto wanted = side_of_words(tokens, picked);
+    if (side && wanted && lower_side(*side) == lower_side(*wanted))
         phrase.of_words.clear();
-    }
+    else
+        picked.clear();
 
     if (auto w = word_of_a_fuller_result(capability, phrase, answered)) return doubt(*w);
 
@@ -829,12 +909,14 @@ void check_asked_result(PlacementState& state) {
     if (answered && state.shape.has_verb)
         if (auto d = asks_before_its_verb(state.capability, tokens, state.shape, *answered))
             reading.doubts.push_back(std::move(*d));
-    if (!reading.target && !unnamed) return;
     if (!answered) return;
+    if (auto d = asked_symbol_doubt(state, *answered)) reading.doubts.push_back(std::move(*d));
+    if (!reading.target && !unnamed) return;
     if (!state.shape.has_verb)
         if (auto d = last_clause_doubt(state, *answered)) reading.doubts.push_back(std::move(*d));
     if (auto d = of_what_doubt(state, *answered)) reading.doubts.push_back(std::move(*d));
     if (auto d = bound_doubt(state)) reading.doubts.push_back(std::move(*d));
+    if (auto d = condition_doubt(state, *answered)) reading.doubts.push_back(std::move(*d));
     if (auto d = asked_kind_doubt(state.capability, tokens, state.shape, *answered))
         reading.doubts.push_back(std::move(*d));
     if (auto d = order_doubt(state.capability, tokens, state.shape, *answered)) reading.doubts.push_back(std::move(*d));
@@ -842,15 +924,19 @@ void check_asked_result(PlacementState& state) {
 }
 
 std::optional<std::string> choice_of_another(const PlacementState& state) {
-    // The names of choice inputs, with the capabilities that take them.
+    // The words that name a choice input or one of its choices, with the capabilities that take them.
     std::vector<std::pair<std::string, std::vector<std::string>>> choices;
     for (const auto& c : state.engine.procedures)
         for (const auto& input : c.inputs) {
             if (input.type != "choice") continue;
-            const std::string w = fold_word(to_lower(input.symbol));
-            auto it = std::find_if(choices.begin(), choices.end(), [&](const auto& p) { return p.first == w; });
-            if (it == choices.end()) it = choices.insert(choices.end(), {w, {}});
-            it->second.push_back(c.key);
+            std::vector<std::string> names{fold_word(to_lower(input.symbol))};
+            for (const auto& choice : input.choices)
+                for (auto w : split_on(choice, ' ')) names.push_back(fold_word(to_lower(w)));
+            for (const auto& w : names) {
+                auto it = std::find_if(choices.begin(), choices.end(), [&](const auto& p) { return p.first == w; });
+                if (it == choices.end()) it = choices.insert(choices.end(), {w, {}});
+                if (!holds(it->second, c.key)) it->second.push_back(c.key);
+            }
         }
     if (choices.empty()) return std::nullopt;
     const auto& entries = state.index.entries;

@@ -120,14 +120,11 @@ constexpr std::string_view LOWER_WORDS[] = {"below", "smaller", "smallest", "low
                                             "least", "fewer",   "fewest",   "minimum", "worse",  "against"};
 constexpr std::string_view HIGHER_WORDS[] = {"above",   "higher",   "highest", "larger",  "largest",
                                              "greater", "greatest", "bigger",  "biggest", "exceed",
-                                             "maximum", "best",     "upper",   "most"};
+                                             "maximum", "best",     "upper",   "most",    "top"};
 constexpr std::string_view BURDEN_WORDS[] = {"cost", "loss"};
 // Weights of the cautious side where an optimism is read.
 constexpr std::string_view CAUTION_WORDS[] = {"caution",     "cautious",  "cautiousness", "pessimism",
                                               "pessimistic", "pessimist", "worst",        "conservatism"};
-
-// What a power of a symbol means in words.
-constexpr std::array<std::string_view, 3> SYMBOL_POWER_WORDS[] = {{"sigma", "2", "variance"}, {"tau", "2", "variance"}};
 
 namespace {
 
@@ -160,12 +157,6 @@ const std::vector<KindList>& kind_lists() {
 }
 
 }  // namespace
-
-std::optional<std::string> symbol_meaning(std::string_view symbol, std::string_view power) {
-    for (const auto& [s, p, word] : SYMBOL_POWER_WORDS)
-        if (s == symbol && p == power) return std::string(word);
-    return std::nullopt;
-}
 
 bool names_an_outcome(const WordSet& folded) {
     return std::any_of(std::begin(OUTCOME_WORDS), std::end(OUTCOME_WORDS),

@@ -43,8 +43,6 @@ struct KindWord {
     std::string word;  // the list's word, folded
     std::string said;  // as the question wrote it (a phrase with its fellow words)
 };
-// The word that a symbol's power means ("variance" of sigma^2), or nothing.
-std::optional<std::string> symbol_meaning(std::string_view symbol, std::string_view power);
 // The words hold an outcome that has another ("successes", "odds in favour"): only then can a word
 // of the other outcome turn them into another quantity.
 bool names_an_outcome(const WordSet& folded);

@@ -30,10 +30,14 @@ RS = "rule_of_succession"
 DB = "discrete_bayes_posterior"
 GE = "gamma_exponential_posterior"
 NN = "normal_normal_summary"
+BE = "break_even_probability"
+PM = "posterior_model_probabilities"
 
 LOSSES = [[0, 10, 40], [15, 5, 20]]
 STATES = [0.3, 0.4, 0.3]
 NIG_IN = {"mu0": 1, "kappa0": 2, "alpha0": 3, "beta0": 2, "data": [1.2, 0.4, 2.2]}
+PM_IN = {"log_evidences": [-10, -11, -9.5], "priors": [0.5, 0.25, 0.25]}
+PM_Q = "Log marginal likelihoods -10, -11, -9.5 with prior model probabilities 0.5, 0.25, 0.25. "
 NIG_Q = "Normal-inverse-gamma prior with mu0 = 1, kappa0 = 2, alpha0 = 3, beta0 = 2, data 1.2, 0.4, 2.2. "
 
 ROWS = [
@@ -70,6 +74,9 @@ ROWS = [
     row(NIG_Q + "What is the posterior mean of sigma, the standard deviation?"),
     row(NIG_Q + "What is the posterior mean of sigma^2?", NIG, NIG_IN, "sigma2_mean"),
     row(NIG_Q + "What is the posterior mean of the variance?", NIG, NIG_IN, "sigma2_mean"),
+    # An asked symbol that another result's meaning holds: the asked phrase names none, so the
+    # primary result (the posterior scale) would lead.
+    row(NIG_Q + "Posterior mean of the variance sigma^2?", NIG, NIG_IN, "sigma2_mean"),
     # The other outcome where the clause says what is asked, and in a condition beside it.
     row("With 5 successes in 11 trials, by the rule of succession, what is the probability that the next trial "
         "succeeds, given that each failure costs money?", RS, {"successes": 5, "trials": 11}, "p_next"),
@@ -115,6 +122,17 @@ ROWS = [
         {"sigma": 2, "half_width": 0.1, "level": 0.95}, "draws"),
     row("Monte Carlo: sigma = 2, half-width 0.1, level 90%. How many draws?", MC,
         {"sigma": 2, "half_width": 0.1, "level": 0.9}, "draws"),
+    # An extreme of the result's own side said in a relative clause on its of-phrase picks out the
+    # one it is of; one of the other side asks for another model's probability.
+    row(PM_Q + "What is the posterior probability of the model that comes out on top?", PM, PM_IN,
+        "best_probability"),
+    row(PM_Q + "What is the posterior probability of the model that has the lowest evidence?"),
+    # A result that holds only under a condition the question does not say ("action preferred when
+    # P(state 1) exceeds it"), and a choice the capability does not take: maximin by another name.
+    row("Payoffs [[10, 2], [6, 6]]. Which action?"),
+    row("Payoffs [[10, 2], [6, 6]]: apply the Wald rule. Which action?"),
+    row("Payoffs [[10, 2], [6, 6]]: what is the break-even probability?", BE, {"payoffs": [[10, 2], [6, 6]]},
+        "break_even"),
     row("In favour of the null the Bayes factor is 3 (BF01 = 3). With prior probability 0.5, what is the posterior "
         "probability?", BF, {"bayes_factor": 1 / 3, "prior": 0.5}, "posterior"),
     row("With a Bayes factor of 3 (BF01) and prior probability 0.5, what is the posterior probability of H1?", BF,
