@@ -466,6 +466,12 @@ std::optional<std::string> last_clause_doubt(const PlacementState& state, const 
 std::optional<std::string> of_what_doubt(const PlacementState& state, const OutputDecl& answered) {
     const auto meaning = tokenize_text(answered.meaning);
     const auto of_words = read_quantity_phrase(meaning, 0, meaning.size()).of_words;
+    const auto powered = [&](std::size_t k) {
+        return meaning[k].kind == TokenKind::Word && meaning[k + 1].raw == "^" && holds(of_words, meaning[k].text);
+    };
+    std::size_t first = 0;
+    while (first + 2 < meaning.size() && !powered(first)) ++first;
+    if (first + 2 >= meaning.size()) return std::nullopt;  // the usual case: read nothing more
     const auto& tokens = state.tokens;
     const Capability& capability = state.capability;
     WordSet named = word_set_from_words(text_words(capability.name)), results;
@@ -477,9 +483,9 @@ std::optional<std::string> of_what_doubt(const PlacementState& state, const Outp
     for (const auto* words : {&state.shape.asked.head, &state.shape.asked.of_words})
         for (const auto& w : *words)
             quantity_said = quantity_said || (named.contains(fold_word(w)) && !results.contains(fold_word(w)));
-    for (std::size_t k = 0; k + 2 < meaning.size() && !quantity_said; ++k) {
+    for (std::size_t k = first; k + 2 < meaning.size() && !quantity_said; ++k) {
         const Token& t = meaning[k];
-        if (t.kind != TokenKind::Word || meaning[k + 1].raw != "^" || !holds(of_words, t.text)) continue;
+        if (!powered(k)) continue;
         const std::string w = fold_word(t.text);
         std::optional<std::size_t> bare;
         bool meant = false;
