@@ -70,14 +70,7 @@ TEST(BetaGammaCombinations, EveryOutputMatchesItsReference) {
             EXPECT_TRUE(v && v->is_null()) << (v ? quorin::json_write(*v) : "missing");
             continue;
         }
-        if (!v || !v->as_f64()) {
-            ADD_FAILURE() << (v ? quorin::json_write(*v) : "missing");
-            continue;
-        }
-        const double got = *v->as_f64();
-        const double error = std::fabs(got - r.expected);
-        EXPECT_TRUE(error <= 1e-9 * std::fabs(r.expected) || error < 1e-300)
-            << "got " << got << ", expected " << r.expected << ", relative error " << error / std::fabs(r.expected);
+        EXPECT_TRUE(bayes::solve_json_test::near_reference(v, r.expected));
     }
 }
 

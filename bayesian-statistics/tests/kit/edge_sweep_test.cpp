@@ -141,32 +141,27 @@ void expect_answers(const Answer* begin, const Answer* end) {
             continue;
         }
         const JsonValue* v = output_of(answer, r.output);
-        if (v && r.index >= 0) v = v->is_array() && static_cast<size_t>(r.index) < v->items().size()
-                                       ? &v->items()[static_cast<size_t>(r.index)]
-                                       : nullptr;
+        if (v && r.index >= 0)
+            v = v->is_array() && static_cast<size_t>(r.index) < v->items().size()
+                    ? &v->items()[static_cast<size_t>(r.index)]
+                    : nullptr;
         if (std::isnan(r.expected)) {
             EXPECT_TRUE(v && v->is_null()) << (v ? quorin::json_write(*v) : "missing");
             continue;
         }
         // JSON holds no infinity: the answer writes one as null.
         if (std::isinf(r.expected) && v && v->is_null()) continue;
-        if (!v || !v->as_f64()) {
-            ADD_FAILURE() << (v ? quorin::json_write(*v) : "missing");
+        if (std::isinf(r.expected) && v && v->as_f64()) {
+            EXPECT_EQ(*v->as_f64(), r.expected);
             continue;
         }
-        const double got = *v->as_f64();
-        if (std::isinf(r.expected)) {
-            EXPECT_EQ(got, r.expected);
-            continue;
-        }
-        // Below the normal range a double keeps fewer digits: there the absolute error counts.
-        const double error = std::fabs(got - r.expected);
-        EXPECT_TRUE(error <= 1e-9 * std::fabs(r.expected) || error < 1e-300)
-            << "got " << got << ", expected " << r.expected << ", relative error " << error / std::fabs(r.expected);
+        EXPECT_TRUE(bayes::solve_json_test::near_reference(v, r.expected));
     }
 }
 
-TEST(EdgeSweep, EveryOutputAtTheEdgesMatchesItsReference) { expect_answers(kAnswers.data(), kAnswers.data() + kAnswers.size()); }
+TEST(EdgeSweep, EveryOutputAtTheEdgesMatchesItsReference) {
+    expect_answers(kAnswers.data(), kAnswers.data() + kAnswers.size());
+}
 
 TEST(EdgeSweep, DISABLED_OpenEdges) { expect_answers(kOpen.data(), kOpen.data() + kOpen.size()); }
 
