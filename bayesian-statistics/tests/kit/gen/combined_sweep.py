@@ -1010,7 +1010,15 @@ def beta_cdf(a, b, x):
         return mp.gammainc(a, 0, -(b + (a - 1) / 2) * mp.log1p(-x), regularized=True)
     if lopsided(b, a):
         return mp.gammainc(b, -(a + (b - 1) / 2) * mp.log(x), mp.inf, regularized=True)
+    untrusted(a, b)
     return plain_beta_cdf(a, b, x)
+
+
+def untrusted(a, b):
+    """mpmath's incomplete beta answers shapes both past 1e6 wrongly at both precisions alike
+    (P(X > 0.1) of Beta(9e17, 7e208) as 1): no reference there but from the limits above."""
+    if min(a, b) >= es.SMALL_SHAPE:
+        raise ValueError("no form holds for these shapes")
 
 
 def beta_q(a, b, p):
@@ -1020,6 +1028,7 @@ def beta_q(a, b, p):
         return -mp.expm1(-es.gamma_q(a, p) / (b + (a - 1) / 2))
     if lopsided(b, a):
         return mp.exp(-es.gamma_q(b, 1 - p) / (a + (b - 1) / 2))
+    untrusted(a, b)
     return plain_beta_q(a, b, p)
 
 
@@ -1042,6 +1051,7 @@ def beta_sf(a, b, x):
         return mp.gammainc(b, 0, -(a + (b - 1) / 2) * mp.log(x), regularized=True)
     if (a + b) * x < mp.mpf(10) ** -(mp.mp.dps + 10):
         return -mp.expm1(a * mp.log(x) + b * mp.log1p(-x) - mp.log(a) - log_beta(a, b))
+    untrusted(a, b)
     with mp.workdps(mp.mp.dps + 40):
         return +(1 - mp.betainc(a, b, 0, x, regularized=True))
 
