@@ -1446,6 +1446,21 @@ def failing(log_path):
     return sorted(set(out))
 
 
+def failure_class(detail):
+    """What kind of failure the test's words describe."""
+    if detail.startswith("refused, although"):
+        return "plain answer refused"
+    if detail.startswith("refused without naming"):
+        return "refusal names no input"
+    if ": 0, reference" in detail or ": -0, reference" in detail:
+        return "silent zero"
+    if "null, reference" in detail or "expected null" in detail:
+        return "null or missing"
+    if "SOLVED" not in detail and "outcome" in detail:
+        return "internal failure"
+    return "wrong number"
+
+
 def write_open(log_path, open_path):
     """The open list from the test's report: one line per failing request, sorted by capability."""
     with open(open_path, "w") as f:
@@ -1470,7 +1485,18 @@ def write_failures(log_path, inc_path, out_path):
     for key, inputs, detail in failing(log_path):
         by_family.setdefault(family_of(key), {}).setdefault(key, []).append((inputs, detail))
     lines = ["Failing requests of the combined sweep (bayesian-statistics/tests/kit/gen/combined_sweep.inc),",
-             "by family and capability: inputs, what the program gives, the references (mpmath).", ""]
+             "by family and capability: inputs, what the program gives, the references (mpmath).",
+             "Classes: wrong number; silent zero (0 where the reference is not); plain answer refused (every",
+             "output an ordinary double); refusal names no input (some output beyond the doubles, but the",
+             "message names none of the request's inputs); null or missing.", ""]
+    for family in [f for f, _ in FAMILIES] + ["named to nobody"]:
+        for key, items in sorted(by_family.get(family, {}).items()):
+            counts = {}
+            for _, detail in items:
+                c = failure_class(detail)
+                counts[c] = counts.get(c, 0) + 1
+            lines.append(f"  {key}: " + ", ".join(f"{n} {c}" for c, n in sorted(counts.items())))
+    lines.append("")
     for family in [f for f, _ in FAMILIES] + ["named to nobody"]:
         if family not in by_family:
             continue
@@ -1478,7 +1504,7 @@ def write_failures(log_path, inc_path, out_path):
         for key, items in sorted(by_family[family].items()):
             lines.append(f"--- {key}: {len(items)} failing")
             for inputs, detail in items:
-                lines += [f"  {inputs}", f"    program: {detail}",
+                lines += [f"  {inputs}", f"    [{failure_class(detail)}] program: {detail}",
                           f"    reference: {'; '.join(refs.get((key, inputs), ['(none)']))}"]
         lines.append("")
     with open(out_path, "w") as f:
