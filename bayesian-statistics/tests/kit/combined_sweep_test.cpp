@@ -73,7 +73,8 @@ const std::vector<Refusal> kRefusals = {
 
 struct Names {
     const char* key;
-    const char* words;  // separated by '|'
+    const char* title;  // the capability's name, which begins its messages
+    const char* words;  // naming its inputs, separated by '|'
 };
 
 const std::vector<Names> kNames = {
@@ -184,7 +185,7 @@ struct Outcome {
 
 bool in_unit(double x) { return x >= 0.0 && x <= 1.0; }
 
-Outcome judge(const Request& r, const std::string& words) {
+Outcome judge(const Request& r, const Names& names) {
     const JsonValue answer = bayes::solve_json_test::solve(request_of(r.key, r.inputs));
     bool beyond = false;
     for (const Answer* a : r.answers) beyond = beyond || std::isinf(a->expected);
@@ -192,7 +193,10 @@ Outcome judge(const Request& r, const std::string& words) {
     if (outcome == "INVALID_INPUT") {
         const std::string message = text_of(answer, "message");
         if (!beyond) return {Verdict::kWrong, "refused, although every output is an ordinary double: " + message};
-        if (!names_one_of(message, words)) return {Verdict::kWrong, "refused without naming an input: " + message};
+        const std::string title = std::string(names.title) + ": ";
+        const std::string reason = message.rfind(title, 0) == 0 ? message.substr(title.size()) : message;
+        if (!names_one_of(reason, names.words))
+            return {Verdict::kWrong, "refused without naming an input: " + message};
         return {Verdict::kRefused, ""};
     }
     if (outcome != "SOLVED") return {Verdict::kWrong, quorin::json_write(answer).substr(0, 300)};
@@ -238,8 +242,8 @@ struct Tally {
 };
 
 TEST(CombinedSweep, EveryRequestIsRightNullOrRefusedNamingItsInput) {
-    std::map<std::string, std::string> words;
-    for (const Names& n : kNames) words[n.key] = n.words;
+    std::map<std::string, Names> names;
+    for (const Names& n : kNames) names[n.key] = n;
     std::set<std::string> open;
     for (const Open& o : kOpen) open.insert(std::string(o.key) + '\t' + o.inputs);
     std::vector<Request> requests;
@@ -258,7 +262,7 @@ TEST(CombinedSweep, EveryRequestIsRightNullOrRefusedNamingItsInput) {
     std::set<std::string> seen_open;
     for (const Request& r : requests) {
         const std::string id = r.key + '\t' + r.inputs;
-        const Outcome o = judge(r, words[r.key]);
+        const Outcome o = judge(r, names.at(r.key));
         Tally& t = tally[r.key];
         ++t.requests;
         const bool listed = open.count(id) > 0;
