@@ -333,7 +333,9 @@ def draw_break_even(d):
     if den == 0:
         return None
     p = (e - b) / den
-    if not 0 < p < 1:
+    # strictly inside (0, 1) both exactly and as the double nearest: a crossing within rounding
+    # of an end is no break-even point the answer could tell from that end
+    if not (0 < p < 1 and 0 < float(p) < 1):
         return None
     return {"payoffs": mtext(m)}
 
