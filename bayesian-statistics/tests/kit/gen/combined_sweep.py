@@ -1551,7 +1551,11 @@ def write_failures(log_path, inc_path, out_path):
              "Classes: wrong number; silent zero (0 where the reference is not); plain answer refused (every",
              "output an ordinary double); refusal names no input (some output beyond the doubles, but the",
              "message names none of the request's inputs); null or missing.", ""]
+    with open(log_path) as f:  # the test's summary: requests, right, null, refused naming the input, open
+        table = [line.rstrip("\n") for line in f if re.match(r"^(capability|\w+)\s+(requests|\d+)\s", line)]
+    lines += table + [""]
     for family in [f for f, _ in FAMILIES] + ["named to nobody"]:
+        lines.append(f"{family}:")
         for key, items in sorted(by_family.get(family, {}).items()):
             counts = {}
             for _, detail in items:
