@@ -1550,7 +1550,10 @@ def write_failures(log_path, inc_path, out_path):
              "by family and capability: inputs, what the program gives, the references (mpmath).",
              "Classes: wrong number; silent zero (0 where the reference is not); plain answer refused (every",
              "output an ordinary double); refusal names no input (some output beyond the doubles, but the",
-             "message names none of the request's inputs); null or missing.", ""]
+             "message names none of the request's inputs); null or missing.",
+             "Once a request holds, the test prints it as \"now right\": delete its line from",
+             "combined_sweep_open.inc. To list what still fails: run the test with COMBINED_SWEEP_VERBOSE=1",
+             "into LOG, then python3 combined_sweep.py --open LOG REPORT.", ""]
     with open(log_path) as f:  # the test's summary: requests, right, null, refused naming the input, open
         table = [line.rstrip("\n") for line in f if re.match(r"^(capability|\w+)\s+(requests|\d+)\s", line)]
     lines += table + [""]
