@@ -147,7 +147,8 @@ const JsonValue* item_of(const JsonValue* v, int index) {
 bool word_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
 // Whether a message names one of the words as a word of its own; a name of one or two letters
-// ("a", "x") counts only as the subject of the message ("x must ...", "b is ...").
+// ("a", "x") counts only as the subject of the message ("x must ...", "b is ..."), and a name
+// that "comes out" some way is an output's.
 bool names_one_of(const std::string& message, const std::string& words) {
     size_t start = 0;
     while (start <= words.size()) {
@@ -156,7 +157,7 @@ bool names_one_of(const std::string& message, const std::string& words) {
         start = bar == std::string::npos ? words.size() + 1 : bar + 1;
         if (word.empty()) continue;
         if (word.size() <= 2) {
-            for (const char* verb : {" must", " is ", " comes", " cannot", " needs"})
+            for (const char* verb : {" must", " is ", " cannot", " needs"})
                 if (message.rfind(word + verb, 0) == 0 || message.find(" " + word + verb) != std::string::npos)
                     return true;
             continue;
@@ -164,7 +165,9 @@ bool names_one_of(const std::string& message, const std::string& words) {
         for (size_t at = message.find(word); at != std::string::npos; at = message.find(word, at + 1)) {
             const bool left = at == 0 || !word_char(message[at - 1]);
             const bool right = at + word.size() >= message.size() || !word_char(message[at + word.size()]);
-            if (left && right) return true;
+            // "<name> comes out infinite" speaks of an output, though an input may bear its name
+            const bool output = message.compare(at + word.size(), 10, " comes out") == 0;
+            if (left && right && !output) return true;
         }
     }
     return false;
@@ -180,7 +183,7 @@ struct Request {
 
 struct Outcome {
     Verdict verdict;
-    std::string detail;  // what is wrong
+    std::string detail;  // what is wrong, or the message of a refusal
 };
 
 bool in_unit(double x) { return x >= 0.0 && x <= 1.0; }
@@ -197,7 +200,7 @@ Outcome judge(const Request& r, const Names& names) {
         const std::string reason = message.rfind(title, 0) == 0 ? message.substr(title.size()) : message;
         if (!names_one_of(reason, names.words))
             return {Verdict::kWrong, "refused without naming an input: " + message};
-        return {Verdict::kRefused, ""};
+        return {Verdict::kRefused, message};
     }
     if (outcome != "SOLVED") return {Verdict::kWrong, quorin::json_write(answer).substr(0, 300)};
     bool null = false;
@@ -283,7 +286,11 @@ TEST(CombinedSweep, EveryRequestIsRightNullOrRefusedNamingItsInput) {
         }
         if (o.verdict == Verdict::kRight) ++t.right;
         if (o.verdict == Verdict::kNull) ++t.null;
-        if (o.verdict == Verdict::kRefused) ++t.refused;
+        if (o.verdict == Verdict::kRefused) {
+            ++t.refused;
+            if (verbose)
+                std::printf("SWEEP-REFUSED\t%s\t%s\t%s\n", r.key.c_str(), r.inputs.c_str(), o.detail.c_str());
+        }
     }
     for (const Refusal& r : kRefusals) {
         const JsonValue answer = bayes::solve_json_test::solve(request_of(r.key, r.inputs));
