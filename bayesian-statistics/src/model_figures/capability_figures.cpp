@@ -1,6 +1,7 @@
 #include "model_figures/capability_figures.hpp"
 
 #include "model_figures/builders.hpp"
+#include "model_figures/pieces.hpp"
 #include "model_figures/sweeps.hpp"
 
 #include <array>
@@ -116,6 +117,7 @@ std::vector<Figure> capability_figures(SolveContext& context) {
             // A figure is begun only while the request has time and is still wanted, as a
             // generic figure is only begun while its budget lasts.
             if (!b || context.figures_stopped()) continue;
+            const figs::AnswerNumbersInForce numbers(context);
             if (auto f = b(context)) figures.push_back(std::move(*f));
         }
         return figures;

@@ -212,7 +212,7 @@ FigurePiece entries_figure(const AnswerContext& ctx, const std::vector<NumericLi
     }
     piece.title = group.size() == 1 ? value_title(strip_unit_suffix(y_label)) : "The computed " + joined(names, ", ");
     std::vector<std::string> shown;
-    for (std::size_t i = 0; i < n && i < 8; ++i) shown.push_back(format_significant(first.numbers[i], 4));
+    for (std::size_t i = 0; i < n && i < 8; ++i) shown.push_back(ctx.numbers.text(first.numbers[i]));
     piece.caption = "Every entry of " + joined(names, ", ") + " as computed for your inputs (" + std::to_string(n) +
                     " entries" + (group.size() > 1 ? ", " + first.value->name + " first" : std::string()) + ": " +
                     joined(shown, ", ") + (n >= 9 ? ", ..." : "") + ").";
@@ -242,7 +242,7 @@ std::optional<FigurePiece> named_numbers_figure(const AnswerContext& ctx, std::s
             if (auto x = finite(value)) {
                 categories.push_back(shorten_text(name, 10));
                 series.values.push_back(*x);
-                listed.push_back(name + " " + format_significant(*x, 4));
+                listed.push_back(name + " " + ctx.numbers.text(*x));
             }
         if (categories.size() < minimum) continue;
         const std::string y_label = value_axis_label(ctx.outputs, o.name);
@@ -282,7 +282,7 @@ std::optional<FigurePiece> side_by_side_figure(const AnswerContext& ctx, std::si
         categories.push_back(shorten_text(o->name, 12));
         series.values.push_back(x);
         listed.push_back(o->name + " (" + (o->meaning.empty() ? o->name : o->meaning) +
-                         ") = " + format_significant(x, 4));
+                         ") = " + ctx.numbers.text(x));
     }
     const std::string y_label = unit.empty() || unit == "1" ? std::string("Value") : "Value (" + unit + ")";
     FigurePiece piece;
