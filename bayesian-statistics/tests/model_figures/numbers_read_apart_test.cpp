@@ -7,6 +7,7 @@
 // 1.41421356237e-12, the limits the mode -+ 1.959964 sd, each cleaned to 12 digits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@ using namespace quorin;
 struct Drawn {
     std::string slug, caption;
     std::vector<std::string> headings;  // every text of the heading class
+    std::vector<std::string> values;    // every text of the bold class: bar values, panel titles
 };
 
 std::vector<Drawn> figures_of(const std::string& request) {
@@ -33,11 +35,14 @@ std::vector<Drawn> figures_of(const std::string& request) {
     std::vector<Drawn> out;
     if (!parsed || !parsed.value.is_array()) return out;
     const std::regex heading("<text class=\"quorinp-mt\"[^>]*>([^<]*)</text>");
+    const std::regex value("<text class=\"quorinp-bt\"[^>]*>([^<]*)</text>");
     for (const JsonValue& f : parsed.value.items()) {
         Drawn d{f.find("slug")->text(), f.find("caption")->text(), {}};
         const std::string& svg = f.find("svg")->text();
         for (auto it = std::sregex_iterator(svg.begin(), svg.end(), heading); it != std::sregex_iterator(); ++it)
             d.headings.push_back((*it)[1]);
+        for (auto it = std::sregex_iterator(svg.begin(), svg.end(), value); it != std::sregex_iterator(); ++it)
+            d.values.push_back((*it)[1]);
         out.push_back(std::move(d));
     }
     return out;
@@ -89,8 +94,11 @@ TEST(NumbersReadApart, LaplaceApproximationNear1) {
     EXPECT_TRUE(any_caption(figures, "mode (posterior mode) = 0.999999999998"));
     EXPECT_TRUE(any_caption(figures, "lower (lower limit of the approximate interval) = 0.999999999995"));
     EXPECT_TRUE(any_caption(figures, "upper (upper limit of the approximate interval) = 1."));
-    for (const Drawn& d : figures)
+    for (const Drawn& d : figures) {
         EXPECT_FALSE(contains(d.caption, "mode (posterior mode) = 1;")) << d.slug << ": " << d.caption;
+        // The bars of mode, lower and upper no longer all read "1".
+        EXPECT_LE(std::count(d.values.begin(), d.values.end(), "1"), 1) << d.slug;
+    }
 }
 
 TEST(NumbersReadApart, OrdinaryAnswersKeepTheirTexts) {
