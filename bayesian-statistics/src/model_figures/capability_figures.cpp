@@ -113,11 +113,11 @@ std::vector<Figure> capability_figures(SolveContext& context) {
     for (const Entry& e : kTable) {
         if (e.id != context.key) continue;
         std::vector<Figure> figures;
+        const figs::AnswerNumbersInForce numbers(context);
         for (Builder b : {e.first, e.second}) {
             // A figure is begun only while the request has time and is still wanted, as a
             // generic figure is only begun while its budget lasts.
             if (!b || context.figures_stopped()) continue;
-            const figs::AnswerNumbersInForce numbers(context);
             if (auto f = b(context)) figures.push_back(std::move(*f));
         }
         return figures;

@@ -47,7 +47,7 @@ InputEntry int_input(std::string_view name, std::int64_t n);
 
 // While it lives, f4 and interval_text write the numbers of the answer being drawn as the answer's
 // figure texts do (answer_number_texts): 4 significant digits, or more where two of its numbers that
-// differ would read alike. One for each figure builder's call, on the builder's thread.
+// differ would read alike. One for the figure builders' calls, on their thread.
 class AnswerNumbersInForce {
 public:
     explicit AnswerNumbersInForce(const SolveContext& context);

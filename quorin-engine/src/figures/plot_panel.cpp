@@ -460,7 +460,7 @@ bool value_labels_fit(const std::vector<Series>& series, const PlotAxis& ya, con
 
 std::string grouped_bar_chart(const std::vector<std::string>& categories, const std::vector<Series>& series,
                               const std::vector<std::size_t>& highlight, std::string_view x_label,
-                              std::string_view y_label, std::string_view title) {
+                              std::string_view y_label, std::string_view title, const NumberTexts* numbers) {
     const std::size_t n = categories.size();
     const std::optional<PlotAxis> axis = bar_value_axis(series, n);
     if (!axis) return "";
@@ -483,12 +483,8 @@ std::string grouped_bar_chart(const std::vector<std::string>& categories, const 
     } else {
         draw_axes(out, std::nullopt, ya, x_label, y_label, title);
     }
-    // The value labels are read together, as ticks are: those that differ read apart.
-    std::vector<double> values;
-    for (const Series& s : series)
-        for (const auto& v : s.values)
-            if (v) values.push_back(*v);
-    const NumberTexts texts(std::move(values), 4);
+    const NumberTexts plain(4);
+    const NumberTexts& texts = numbers ? *numbers : plain;
     const bool value_labels = value_labels_fit(series, ya, g, texts);
     for (std::size_t i = 0; i < n; ++i) {
         for (std::size_t j = 0; j < series.size(); ++j) {

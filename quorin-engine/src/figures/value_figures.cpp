@@ -198,7 +198,7 @@ FigurePiece entries_figure(const AnswerContext& ctx, const std::vector<NumericLi
         std::vector<Series> series;
         for (const NumericList* l : group)
             series.push_back(Series{l->value->name, {l->numbers.begin(), l->numbers.end()}});
-        piece.body = grouped_bar_chart(categories, series, {}, "Entry", y_label, ctx.answer_label);
+        piece.body = grouped_bar_chart(categories, series, {}, "Entry", y_label, ctx.answer_label, &ctx.numbers);
     } else {
         std::vector<Curve> curves;
         for (const NumericList* l : group) {
@@ -247,7 +247,7 @@ std::optional<FigurePiece> named_numbers_figure(const AnswerContext& ctx, std::s
         if (categories.size() < minimum) continue;
         const std::string y_label = value_axis_label(ctx.outputs, o.name);
         FigurePiece piece;
-        piece.body = grouped_bar_chart(categories, {series}, {}, "", y_label, ctx.answer_label);
+        piece.body = grouped_bar_chart(categories, {series}, {}, "", y_label, ctx.answer_label, &ctx.numbers);
         piece.title = value_title(strip_unit_suffix(y_label));
         piece.caption =
             capitalise_first(strip_unit_suffix(y_label)) + " for your inputs: " + joined(listed, ", ") + ".";
@@ -286,7 +286,7 @@ std::optional<FigurePiece> side_by_side_figure(const AnswerContext& ctx, std::si
     }
     const std::string y_label = unit.empty() || unit == "1" ? std::string("Value") : "Value (" + unit + ")";
     FigurePiece piece;
-    piece.body = grouped_bar_chart(categories, {series}, {}, "", y_label, ctx.answer_label);
+    piece.body = grouped_bar_chart(categories, {series}, {}, "", y_label, ctx.answer_label, &ctx.numbers);
     piece.title = best_size == 1 ? value_title(strip_unit_suffix(value_axis_label(ctx.outputs, shown[0].first->name)))
                                  : std::string("The computed values side by side");
     piece.caption = std::string(best_size == 1 ? "The answer" : "Every answer of one unit") +

@@ -225,7 +225,7 @@ bool read_apart(double a, double ta, double b, double tb) {
     const double gap = b - a;
     // Numbers a whole double range apart cannot be misread as near.
     if (!std::isfinite(gap)) return true;
-    return ta < tb && std::fabs((tb - ta) - gap) <= gap / 10;
+    return ta < tb && std::fabs((tb - ta) - gap) <= gap / 4;
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ std::string str_repr(std::string_view text);
 std::string format_significant(double x, unsigned n);
 // The texts of numbers shown together, such as the outputs of one answer: each with `digits`
 // significant digits, or with as many more as it takes where two that differ would read alike or
-// their texts would put them nearer or farther apart by more than a tenth of their distance (an
+// their texts would put them nearer or farther apart by more than a quarter of their distance (an
 // upper limit beside the width it implies); never more than its shortest round-trip text has.
 // Numbers that read apart at `digits` keep exactly that text.
 class NumberTexts {

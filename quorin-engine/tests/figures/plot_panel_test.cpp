@@ -126,15 +126,17 @@ TEST(GroupedBars, AxesBarsAndLabels) {
     EXPECT_NE(negative.find("text-anchor=\"middle\">-2</text>"), std::string::npos);
 }
 
-TEST(GroupedBars, ValueLabelsThatDifferReadApart) {
-    // 0.25 and 0.249958 both read 0.25 at 4 digits; 0.24996 is 4.2e-5 below, as they are. A third
-    // bar equal to the first keeps its text.
-    const std::string near = grouped_bar_chart({"a", "b", "c"}, {Series{"s", {0.25, 0.249958, 0.25}}}, {}, "", "", "");
+TEST(GroupedBars, ValueLabelsOfAnAnswersNumbersReadApart) {
+    // 0.25 and 0.249958 both read 0.25 at 4 digits; as an answer's numbers 0.24996 is 4.2e-5 below,
+    // as they are. A third bar equal to the first keeps its text.
+    const std::vector<Series> bars{Series{"s", {0.25, 0.249958, 0.25}}};
+    const NumberTexts answer({0.25, 0.249958}, 4);
+    const std::string near = grouped_bar_chart({"a", "b", "c"}, bars, {}, "", "", "", &answer);
     EXPECT_EQ(count_of(near, "text-anchor=\"middle\">0.25</text>"), 2u) << near;
     EXPECT_EQ(count_of(near, "text-anchor=\"middle\">0.24996</text>"), 1u) << near;
-    // Values that read apart at 4 digits keep them.
-    const std::string apart = grouped_bar_chart({"a", "b"}, {Series{"s", {0.25, 0.2496}}}, {}, "", "", "");
-    EXPECT_EQ(count_of(apart, "text-anchor=\"middle\">0.2496</text>"), 1u) << apart;
+    // Bars of other numbers (a sweep's, a ratio's) keep 4 digits.
+    const std::string plain = grouped_bar_chart({"a", "b", "c"}, bars, {}, "", "", "");
+    EXPECT_EQ(count_of(plain, "text-anchor=\"middle\">0.25</text>"), 3u) << plain;
 }
 
 }  // namespace

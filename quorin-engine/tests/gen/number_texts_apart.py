@@ -35,12 +35,14 @@ cases = [
     # Distinct at 4 digits and their texts differ by exactly what they do.
     ("close but exact", 4, [(0.4998, 4), (0.5002, 4)]),
     # Highest-density interval of Gamma(1e12, 1): at 6 digits 9.99998e+11 and 1e+12 put the limits
-    # 2e6 apart beside their width 3.92e6; at 7 digits 4e6, within a tenth.
+    # 2e6 apart beside their width 3.92e6; at 7 digits 4e6, within a quarter.
     ("limits beside their width", 6, [(999998040000.0, 7), (1000001960000.0, 7), (3920000.0, 6)]),
     # A mode, interval and sd of a Laplace approximation near 1: the limits read "1" up to 11
     # digits (0.99999999999 against 1 misstates a distance of 4e-12); 1 itself has one digit.
     ("mode and limits near 1", 6, [(0.999999999994, 12), (0.999999999998, 12), (1.0, 6),
                                    (1.41421356237e-12, 6)]),
+    # At 11 digits 0.99999999999 and 1 are 1e-11 apart for 9e-12: within a quarter, so they stay.
+    ("misstated by less than a quarter", 6, [(0.99999999999, 11), (0.999999999999, 11)]),
     # Neighbouring doubles: the second needs all 17 digits of its repr, the first stays at 6.
     ("neighbouring doubles", 6, [(0.1, 6), (0.10000000000000002, "repr")]),
     # A posterior mean and median at 4 digits: 0.25 twice; 0.24996 at 5 digits, 4e-5 from 0.25.
