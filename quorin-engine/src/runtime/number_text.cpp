@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include <fmt/format.h>
 
@@ -235,13 +236,28 @@ NumberTexts::NumberTexts(std::vector<double> values, unsigned digits, const Numb
     std::sort(values.begin(), values.end());
     values.erase(std::unique(values.begin(), values.end()), values.end());
     const std::size_t n = values.size();
-    std::vector<unsigned> shown(n, digits), most(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        if (from) shown[i] = std::max(digits, from->digits_of(values[i]));
-        most[i] = std::max(shown[i], shortest_digit_count(values[i]));
-    }
-    std::vector<double> value_shown(n);
-    for (std::size_t i = 0; i < n; ++i) value_shown[i] = shown_value(values[i], shown[i]);
+    std::vector<unsigned> shown(n, digits);
+    if (from)
+        for (std::size_t i = 0; i < n; ++i) shown[i] = std::max(digits, from->digits_of(values[i]));
+    // What each text stands for and the most digits it may take, worked out only for the numbers
+    // that come near a neighbour: ordinary answers never need them.
+    std::vector<double> value_shown(n, std::numeric_limits<double>::quiet_NaN());
+    std::vector<unsigned> most(n, 0);
+    auto shown_at = [&](std::size_t i) {
+        if (std::isnan(value_shown[i])) value_shown[i] = shown_value(values[i], shown[i]);
+        return value_shown[i];
+    };
+    auto most_at = [&](std::size_t i) {
+        if (most[i] == 0) most[i] = std::max(shown[i], shortest_digit_count(values[i]));
+        return most[i];
+    };
+    // A text of d digits is within half a unit of its d-th digit, at most 5 x 10^-d of its number:
+    // neighbours at least 20 x 10^-d of their sizes' sum apart read apart whatever their digits.
+    auto surely_apart = [&](std::size_t i) {
+        const unsigned d = std::min(shown[i - 1], shown[i]);
+        return values[i] - values[i - 1] >= 20 * std::pow(10.0, -static_cast<double>(d)) *
+                                                (std::fabs(values[i - 1]) + std::fabs(values[i]));
+    };
     // Neighbours are enough: once each reads below the next, no two texts are alike. Each round
     // gives one digit more to the coarser text of every pair that does not yet read apart (to both
     // when their last digits weigh alike); at their shortest round-trip texts two numbers always
@@ -250,8 +266,8 @@ NumberTexts::NumberTexts(std::vector<double> values, unsigned digits, const Numb
     while (true) {
         std::fill(short_of.begin(), short_of.end(), false);
         for (std::size_t i = 1; i < n; ++i) {
-            if (read_apart(values[i - 1], value_shown[i - 1], values[i], value_shown[i])) continue;
-            const bool can_a = shown[i - 1] < most[i - 1], can_b = shown[i] < most[i];
+            if (surely_apart(i) || read_apart(values[i - 1], shown_at(i - 1), values[i], shown_at(i))) continue;
+            const bool can_a = shown[i - 1] < most_at(i - 1), can_b = shown[i] < most_at(i);
             const double ua = last_digit_value(values[i - 1], shown[i - 1]);
             const double ub = last_digit_value(values[i], shown[i]);
             if (can_a && (!can_b || ua >= ub)) short_of[i - 1] = true;
