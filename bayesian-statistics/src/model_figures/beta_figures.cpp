@@ -93,8 +93,10 @@ Slot hdi_figure(SolveContext& context) {
     auto level = number_input(context, "level");
     std::optional<std::pair<double, double>> eq;
     if (level) eq = equal_tailed_interval(context, side.family, *a, *b, *level);
-    auto plot = density_panel({&*points}, {*lower, *upper}, side.x_label,
-                              "highest-density interval " + interval_text(*lower, *upper));
+    // Limits that need many digits to read apart leave no room for the interval's full name.
+    std::string heading = "highest-density interval " + interval_text(*lower, *upper);
+    if (!quorin::heading_fits(heading)) heading = "interval " + interval_text(*lower, *upper);
+    auto plot = density_panel({&*points}, {*lower, *upper}, side.x_label, heading);
     if (!plot) return std::nullopt;
     quorin::plot_band(*plot, clip_curve(*points, *lower, *upper), "quorinp-s");
     quorin::plot_line(*plot, *points, "quorinp-c");

@@ -1,6 +1,7 @@
 #include "model_figures/capability_figures.hpp"
 
 #include "model_figures/builders.hpp"
+#include "model_figures/pieces.hpp"
 #include "model_figures/sweeps.hpp"
 
 #include <array>
@@ -112,6 +113,7 @@ std::vector<Figure> capability_figures(SolveContext& context) {
     for (const Entry& e : kTable) {
         if (e.id != context.key) continue;
         std::vector<Figure> figures;
+        const figs::AnswerNumbersInForce numbers(context);
         for (Builder b : {e.first, e.second}) {
             // A figure is begun only while the request has time and is still wanted, as a
             // generic figure is only begun while its budget lasts.

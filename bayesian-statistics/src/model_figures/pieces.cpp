@@ -8,6 +8,7 @@
 
 #include "base/json.hpp"
 #include "base/utf8.hpp"
+#include "figures/answer_texts.hpp"
 #include "kit/double_kernels.hpp"
 #include "runtime/number_text.hpp"
 
@@ -82,7 +83,19 @@ InputEntry int_input(std::string_view name, std::int64_t n) {
 
 // ---- Texts ----
 
-std::string f4(double x) { return quorin::format_significant(x, 4); }
+namespace {
+// The numbers of the answer whose figure is being drawn on this thread, when one is.
+thread_local const quorin::NumberTexts* answer_numbers = nullptr;
+}  // namespace
+
+AnswerNumbersInForce::AnswerNumbersInForce(const SolveContext& context)
+    : texts_(quorin::answer_number_texts(context.answer)), previous_(answer_numbers) {
+    answer_numbers = &texts_;
+}
+
+AnswerNumbersInForce::~AnswerNumbersInForce() { answer_numbers = previous_; }
+
+std::string f4(double x) { return answer_numbers ? answer_numbers->text(x) : quorin::format_significant(x, 4); }
 
 std::string percent_text(double p) { return f4(100 * p) + " % "; }
 
@@ -93,10 +106,8 @@ std::string gamma_text(double shape, double rate) { return "Gamma(" + f4(shape) 
 std::string at_level_text(double level) { return " at level " + f4(level); }
 
 std::pair<std::string, std::string> distinct_texts(double a, double b) {
-    unsigned digits = 4;
-    while (digits < 17 && a != b && quorin::format_significant(a, digits) == quorin::format_significant(b, digits))
-        ++digits;
-    return {quorin::format_significant(a, digits), quorin::format_significant(b, digits)};
+    const quorin::NumberTexts pair({a, b}, 4, answer_numbers);
+    return {pair.text(a), pair.text(b)};
 }
 
 std::string interval_text(double lower, double upper) {

@@ -16,6 +16,7 @@
 #include "core/solve.hpp"
 #include "core/solve_context.hpp"
 #include "figures/kit.hpp"
+#include "runtime/number_text.hpp"
 
 namespace bayes::figs {
 
@@ -44,14 +45,31 @@ InputEntry int_input(std::string_view name, std::int64_t n);
 
 // ---- Texts ----
 
-// 4 significant digits.
+// While it lives, f4 and interval_text write the numbers of the answer being drawn as the answer's
+// figure texts do (answer_number_texts): 4 significant digits, or more where two of its numbers that
+// differ would read alike. One for the figure builders' calls, on their thread.
+class AnswerNumbersInForce {
+public:
+    explicit AnswerNumbersInForce(const SolveContext& context);
+    ~AnswerNumbersInForce();
+    AnswerNumbersInForce(const AnswerNumbersInForce&) = delete;
+    AnswerNumbersInForce& operator=(const AnswerNumbersInForce&) = delete;
+
+private:
+    quorin::NumberTexts texts_;
+    const quorin::NumberTexts* previous_;
+};
+
+// 4 significant digits, or the digits of the answer's number when one is in force and x is among
+// its numbers.
 std::string f4(double x);
 // "95 % ": the trailing blank lets a word follow.
 std::string percent_text(double p);
 std::string beta_text(double a, double b);
 std::string gamma_text(double shape, double rate);
 std::string at_level_text(double level);
-// Two numbers with 4 significant digits, or as many more as it takes to tell them apart.
+// Two numbers with 4 significant digits (or their digits as the answer's numbers), or as many more
+// as it takes to tell them apart and show how far apart they are.
 std::pair<std::string, std::string> distinct_texts(double a, double b);
 // "[lower, upper]" with distinct_texts.
 std::string interval_text(double lower, double upper);

@@ -172,7 +172,9 @@ TEST(ExtremeShapes, TicksAndHeadingOfAHugeShapeReadApart) {
     ASSERT_EQ(gamma.figures.size(), 1u);
     const auto headings = texts_of_class(gamma.figures[0].svg, "quorinp-mt");
     ASSERT_EQ(headings.size(), 1u);
-    EXPECT_EQ(headings[0].content, "highest-density interval [9.99998e+11, 1e+12]");
+    // 1e+12 put the upper limit 2e6 above the lower beside their width 3.92e6; the full name of the
+    // interval leaves no room for the digits that place it.
+    EXPECT_EQ(headings[0].content, "interval [9.99998e+11, 1.000002e+12]");
     std::vector<std::string> x;
     for (const Text& t : texts_of_class(gamma.figures[0].svg, "quorinp-t"))
         if (t.y == "298") x.push_back(t.content);

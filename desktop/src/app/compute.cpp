@@ -38,10 +38,10 @@ JsonValue value_with_unit(JsonValue value, std::string unit) {
     return entry;
 }
 
-std::string shown_text(const JsonValue& v) {
+std::string shown_text(const JsonValue& v, const quorin::NumberTexts& numbers) {
     if (v.is_null()) return "none";
     if (v.is_bool()) return v.as_bool() ? "true" : "false";
-    if (std::optional<std::string> text = quorin::explain_value_text(v)) return *std::move(text);
+    if (std::optional<std::string> text = quorin::explain_value_text(v, numbers)) return *std::move(text);
     return quorin::json_write(v);
 }
 
@@ -160,6 +160,10 @@ ComputeResult read_compute_answer(std::string_view answer_text, const Capability
     if (!result.solved) return result;
 
     std::vector<AnswerValue> values = answer_values(answer, form);
+    // The card shows the answer's numbers together: those that differ must read apart.
+    std::vector<const JsonValue*> shown_values;
+    for (const AnswerValue& v : values) shown_values.push_back(&v.value);
+    const quorin::NumberTexts numbers = quorin::explain_number_texts(shown_values);
     for (const AnswerValue& v : values) {
         AnswerRow row;
         row.symbol = v.name;
@@ -180,7 +184,7 @@ ComputeResult read_compute_answer(std::string_view answer_text, const Capability
         } else if (const InputRow* input = form.find_row(v.name)) {
             row.label = input->meaning;
         }
-        row.value_text = shown_text(v.value);
+        row.value_text = shown_text(v.value, numbers);
         row.exact_text = exact_text(v.value);
         row.unit = v.unit == "1" ? std::string() : v.unit;
         result.rows.push_back(std::move(row));

@@ -291,5 +291,52 @@ TEST(ComputeAnswer, EveryWorkedExample) {
     std::printf("%d figures drawn\n", figures);
 }
 
+// The numbers of one answer that differ read apart on its card and in its explanation: the limits
+// of Gamma(1e12, 1)'s highest-density interval (1e12 - 1 -+ 1.959964e6 by mpmath) were "9.99998e+11"
+// and "1e+12" beside the width 3.91993e+06, and the mode and limits of the Laplace approximation of
+// Beta(1e12, 3) (1 - 2/(1e12 + 1) and that -+ 1.959964 x 1.41421356237e-12, cleaned to 12 digits)
+// all read "1".
+TEST(ComputeAnswer, NumbersOfOneAnswerReadApart) {
+    struct Case {
+        const char* capability;
+        std::vector<std::pair<const char*, const char*>> inputs;
+        std::vector<std::pair<const char*, const char*>> shown;  // symbol, text on the card
+        const char* explained;                                   // a part of the explanation
+    };
+    const Case cases[] = {
+        {"gamma_hdi",
+         {{"shape", "1e12"}, {"rate", "1"}, {"level", "0.95"}},
+         {{"lower", "9.99998e+11"}, {"upper", "1.000002e+12"}, {"width", "3.91993e+06"}},
+         "is [9.99998e+11, 1.000002e+12], of width 3.91993e+06."},
+        {"laplace_approximation_beta",
+         {{"alpha", "1e12"}, {"beta", "3"}, {"level", "0.95"}},
+         {{"mode", "0.999999999998"}, {"laplace_sd", "1.41421e-12"}, {"lower", "0.999999999995"}, {"upper", "1"}},
+         "At the mode 0.999999999998 "},
+        // An ordinary answer keeps its 6 digits: Beta(3, 3) has mode 0.5 and sd 1/4.
+        {"laplace_approximation_beta",
+         {{"alpha", "3"}, {"beta", "3"}, {"level", "0.95"}},
+         {{"mode", "0.5"}, {"laplace_sd", "0.25"}, {"lower", "0.010009"}, {"upper", "0.989991"}},
+         "that normal gives the approximate interval [0.010009, 0.989991]."},
+    };
+    for (const Case& c : cases) {
+        std::optional<CapabilityForm> form = open_capability_record(c.capability);
+        ASSERT_TRUE(form) << c.capability;
+        for (const auto& [name, value] : c.inputs) {
+            InputRow* r = form->find_row(name);
+            ASSERT_TRUE(r) << c.capability << " " << name;
+            r->value = value;
+        }
+        const auto [result, request] = compute_answer(descriptor(), *form);
+        ASSERT_TRUE(result.solved) << c.capability << ": " << result.message;
+        ASSERT_EQ(result.rows.size(), c.shown.size()) << c.capability;
+        for (std::size_t i = 0; i < c.shown.size(); ++i) {
+            EXPECT_EQ(result.rows[i].symbol, c.shown[i].first) << c.capability;
+            EXPECT_EQ(result.rows[i].value_text, c.shown[i].second) << c.capability << " " << c.shown[i].first;
+        }
+        ASSERT_TRUE(result.explanation) << c.capability;
+        EXPECT_NE(result.explanation->find(c.explained), std::string::npos) << *result.explanation;
+    }
+}
+
 }  // namespace
 }  // namespace kalvor

@@ -39,15 +39,13 @@ std::optional<double> json_as_double(const JsonValue& v) {
 
 bool written_as_integer(const std::string& text) { return text.find_first_of(".eE") == std::string::npos; }
 
-std::string significant(double x) { return format_significant(x, kExplainDigits); }
-
-std::optional<std::string> complex_text(const JsonValue& re, const JsonValue& im) {
+std::optional<std::string> complex_text(const JsonValue& re, const JsonValue& im, const NumberTexts& numbers) {
     auto a = json_as_double(re);
     auto b = json_as_double(im);
     if (!a || !b) return std::nullopt;
-    std::string out = significant(*a);
+    std::string out = numbers.text(*a);
     out += std::signbit(*b) ? " - " : " + ";
-    out += significant(std::fabs(*b));
+    out += numbers.text(std::fabs(*b));
     out += 'i';
     return out;
 }
@@ -63,6 +61,28 @@ std::optional<std::string> entry_unit(const JsonValue& entry) {
 
 const JsonValue* find_entry(const JsonValue& map, std::string_view name) {
     return map.is_object() ? map.find(name) : nullptr;
+}
+
+// The numbers of a value that are written with significant digits: integers keep their text.
+void collect_shown_numbers(const JsonValue& value, std::vector<double>& out) {
+    switch (value.kind()) {
+        case JsonKind::Number:
+            if (!written_as_integer(value.text())) out.push_back(number_value(value));
+            break;
+        case JsonKind::Array:
+            for (const JsonValue& item : value.items()) collect_shown_numbers(item, out);
+            break;
+        case JsonKind::Object:
+            for (const auto& [key, item] : value.members()) {
+                // A complex part is written with significant digits, integer or not.
+                if (value.members().size() == 2 && value.find("re") && value.find("im") && item.is_number())
+                    out.push_back(number_value(item));
+                else
+                    collect_shown_numbers(item, out);
+            }
+            break;
+        default: break;
+    }
 }
 
 }  // namespace
@@ -95,6 +115,11 @@ std::optional<std::string> fill_explanation(std::string_view tmpl, const JsonVal
     const JsonValue* outputs = context.find("outputs");
     if (!inputs || !inputs->is_object()) inputs = &empty;
     if (!outputs || !outputs->is_object()) outputs = &empty;
+    // The outputs are one answer's numbers: those that differ read apart, as on the answer card.
+    std::vector<const JsonValue*> output_values;
+    for (const auto& [name, entry] : outputs->members())
+        if (const JsonValue* v = entry.is_object() ? entry.find("value") : nullptr) output_values.push_back(v);
+    const NumberTexts numbers = explain_number_texts(output_values);
 
     std::string out;
     out.reserve(tmpl.size() + 32);
@@ -138,7 +163,7 @@ std::optional<std::string> fill_explanation(std::string_view tmpl, const JsonVal
             continue;
         }
         const JsonValue* value = entry->find("value");
-        std::optional<std::string> text = value ? explain_value_text(*value) : std::nullopt;
+        std::optional<std::string> text = value ? explain_value_text(*value, numbers) : std::nullopt;
         if (!text) {
             failed = true;
             continue;
@@ -153,21 +178,32 @@ std::optional<std::string> fill_explanation(std::string_view tmpl, const JsonVal
     return out;
 }
 
+NumberTexts explain_number_texts(const std::vector<const JsonValue*>& values) {
+    std::vector<double> numbers;
+    for (const JsonValue* v : values)
+        if (v) collect_shown_numbers(*v, numbers);
+    return NumberTexts(std::move(numbers), kExplainDigits);
+}
+
 std::optional<std::string> explain_value_text(const JsonValue& value) {
+    return explain_value_text(value, NumberTexts(kExplainDigits));
+}
+
+std::optional<std::string> explain_value_text(const JsonValue& value, const NumberTexts& numbers) {
     switch (value.kind()) {
         case JsonKind::Null: return std::nullopt;
         case JsonKind::Bool: return std::string(value.as_bool() ? "yes" : "no");
         case JsonKind::Number: {
             const std::string& t = value.text();
             if (written_as_integer(t)) return t == "-0" ? std::string("0") : t;
-            return significant(number_value(value));
+            return numbers.text(number_value(value));
         }
         case JsonKind::String: return value.text();
         case JsonKind::Array: {
             std::string out = "[";
             bool first = true;
             for (const JsonValue& item : value.items()) {
-                auto t = explain_value_text(item);
+                auto t = explain_value_text(item, numbers);
                 if (!t) return std::nullopt;
                 if (!first) out += ", ";
                 first = false;
@@ -181,12 +217,12 @@ std::optional<std::string> explain_value_text(const JsonValue& value) {
             if (members.size() == 2) {
                 const JsonValue* re = value.find("re");
                 const JsonValue* im = value.find("im");
-                if (re && im) return complex_text(*re, *im);
+                if (re && im) return complex_text(*re, *im, numbers);
             }
             std::string out = "{";
             bool first = true;
             for (const auto& [key, item] : members) {
-                auto t = explain_value_text(item);
+                auto t = explain_value_text(item, numbers);
                 if (!t) return std::nullopt;
                 if (!first) out += ", ";
                 first = false;

@@ -7,8 +7,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/json.hpp"
+#include "runtime/number_text.hpp"
 
 namespace quorin {
 
@@ -33,5 +35,10 @@ std::optional<std::string> fill_explanation(std::string_view tmpl, const JsonVal
 // One JSON value in words: numbers at 6 significant digits (integers as written),
 // booleans as yes/no, lists in brackets, complex {"re","im"} as "a + bi".
 std::optional<std::string> explain_value_text(const JsonValue& value);
+// The same with the texts of numbers shown together with it (explain_number_texts).
+std::optional<std::string> explain_value_text(const JsonValue& value, const NumberTexts& numbers);
+// The texts, at 6 significant digits or as many more as tell them apart, of the numbers of values
+// shown together (one answer's outputs); integers keep their own text and are left out.
+NumberTexts explain_number_texts(const std::vector<const JsonValue*>& values);
 
 }  // namespace quorin

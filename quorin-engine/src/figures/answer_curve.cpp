@@ -226,7 +226,7 @@ std::string curve_caption(const AnswerContext& ctx, const SweepSpec& spec, const
                    " that would take too long to compute here " + (slow == 1 ? "is" : "are") + " left out.";
     if (!d.flat && d.y0)
         caption += " Marked: your " + short_name + " = " + format_significant(v, 4) + unit + " gives " +
-                   ref_short_name(spec.plotted.front()) + " = " + format_significant(*d.y0, 4) + ".";
+                   ref_short_name(spec.plotted.front()) + " = " + ctx.numbers.text(*d.y0) + ".";
     if (d.shading)
         caption += " Shaded by " + lowercase_first(output_label_by_name(ctx.outputs, spec.verdict.value_or(""))) +
                    ": " + join_texts(d.labels, ", ") + ".";
@@ -296,7 +296,7 @@ std::optional<FigurePiece> answer_curve_figure(EvalBudget& budget, const AnswerC
         marker_label = "your " + short_name + " = " + format_significant(v, 4);
     else
         marker_label =
-            out_name + " = " + format_significant(*d.y0, 4) + " at " + short_name + " = " + format_significant(v, 4);
+            out_name + " = " + ctx.numbers.text(*d.y0) + " at " + short_name + " = " + format_significant(v, 4);
 
     FigurePiece piece;
     piece.body = plot_panel(curves, bands, x_axis_label(spec), d.x_lo, d.x_hi, y_axis_label(ctx, spec, curves), marker,

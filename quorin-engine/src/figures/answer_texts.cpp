@@ -107,16 +107,49 @@ std::string complex_text(double re, double im) {
     return format_significant(re, 4) + (im < 0 ? " - " : " + ") + format_significant(std::fabs(im), 4) + "i";
 }
 
-std::optional<std::string> output_line(const AnswerOutput& o) {
+namespace {
+
+void collect_finite_numbers(const JsonValue& value, std::vector<double>& out) {
+    if (auto x = finite_number(value)) {
+        out.push_back(*x);
+    } else if (value.is_array()) {
+        for (const JsonValue& item : value.items()) collect_finite_numbers(item, out);
+    } else if (value.is_object()) {
+        for (const auto& [key, item] : value.members()) collect_finite_numbers(item, out);
+    }
+}
+
+}  // namespace
+
+NumberTexts answer_number_texts(const std::vector<AnswerOutput>& outputs) {
+    std::vector<double> numbers;
+    for (const AnswerOutput& o : outputs) collect_finite_numbers(o.value, numbers);
+    return NumberTexts(std::move(numbers), 4);
+}
+
+NumberTexts answer_number_texts(const Answer& answer) {
+    std::vector<double> numbers;
+    for (const ValueEntry& e : answer.values) collect_finite_numbers(e.value, numbers);
+    if (answer.values.empty() && answer.value) numbers.push_back(*answer.value);
+    return NumberTexts(std::move(numbers), 4);
+}
+
+std::optional<std::string> output_line(const AnswerOutput& o) { return output_line(o, NumberTexts(4)); }
+
+std::optional<std::string> output_line(const AnswerOutput& o, const NumberTexts& numbers) {
     const std::string unit = unit_suffix_text(o.unit);
-    if (auto v = finite_number(o.value)) return o.name + " = " + format_significant(*v, 4) + unit;
-    if (auto c = complex_from_json(o.value)) return o.name + " = " + complex_text(c->first, c->second);
+    if (auto v = finite_number(o.value)) return o.name + " = " + numbers.text(*v) + unit;
+    if (auto c = complex_from_json(o.value)) {
+        const auto [re, im] = *c;
+        if (im == 0) return o.name + " = " + numbers.text(re);
+        return o.name + " = " + numbers.text(re) + (im < 0 ? " - " : " + ") + numbers.text(std::fabs(im)) + "i";
+    }
     if (o.value.is_array() && !o.value.items().empty() && o.value.items().size() <= 400) {
         if (auto xs = json_number_list(o.value.items())) {
             std::string shown;
             for (std::size_t i = 0; i < xs->size() && i < 4; ++i) {
                 if (i) shown += ", ";
-                shown += format_significant((*xs)[i], 4);
+                shown += numbers.text((*xs)[i]);
             }
             return o.name + " = [" + shown + (xs->size() >= 5 ? ", ..." : "") + "]" + unit;
         }

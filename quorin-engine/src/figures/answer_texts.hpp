@@ -12,6 +12,7 @@
 #include "base/json.hpp"
 #include "core/engine.hpp"
 #include "core/solve.hpp"
+#include "runtime/number_text.hpp"
 
 namespace quorin {
 
@@ -40,6 +41,13 @@ std::optional<std::string> short_value_text(const JsonValue& value);
 // "mean = 2.5 kg", "z = 1 + 2i", "x = [1, 2, 3, 4, ...] m", "significant = yes"; none for
 // values that have no short form.
 std::optional<std::string> output_line(const AnswerOutput& output);
+// The same with the texts of the answer's numbers (answer_number_texts).
+std::optional<std::string> output_line(const AnswerOutput& output, const NumberTexts& numbers);
+// The texts of every finite number of the outputs (inside lists and objects too) at 4 significant
+// digits, or as many more as tell apart those that differ.
+NumberTexts answer_number_texts(const std::vector<AnswerOutput>& outputs);
+// The same for the values of a solved answer (its single value when it has no values entries).
+NumberTexts answer_number_texts(const Answer& answer);
 std::optional<double> plotted_output_value(const std::vector<AnswerOutput>& outputs, const OutputRef& ref);
 // "Posterior mean (kg)", "Weights, entry 3".
 std::string plotted_output_label(const std::vector<AnswerOutput>& outputs, const OutputRef& ref);

@@ -329,7 +329,7 @@ std::vector<FigurePiece> genotype_figure(EvalBudget& budget, const AnswerContext
                             " changed to the genotype under it, every other gene and input as you entered them. "
                             "Highlighted: your " +
                             last.name + " = " + last.text + ", which gives " + ref_short_name(ref) + " = " +
-                            (y0 ? format_significant(*y0, 4) : std::string()) + ".";
+                            (y0 ? ctx.numbers.text(*y0) : std::string()) + ".";
             out.push_back(std::move(piece));
         }
     }
@@ -371,7 +371,7 @@ std::vector<FigurePiece> genotype_figure(EvalBudget& budget, const AnswerContext
                             " (row) and of " + b.name +
                             " (column) as labelled, every other gene and input as you entered them (your " + a.name +
                             " = " + a.text + ", " + b.name + " = " + b.text + "; " + ref_short_name(ref) + " = " +
-                            (y0 ? format_significant(*y0, 4) : std::string()) + ").";
+                            (y0 ? ctx.numbers.text(*y0) : std::string()) + ").";
             out.push_back(std::move(piece));
         }
     }

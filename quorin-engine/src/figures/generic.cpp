@@ -94,6 +94,7 @@ std::optional<AnswerContext> make_answer_context(const Engine& engine, std::stri
     AnswerContext ctx;
     ctx.outputs = resolve_with_inputs(engine, key, answer);
     if (ctx.outputs.empty()) return std::nullopt;
+    ctx.numbers = answer_number_texts(ctx.outputs);
     if (const Capability* cap = procedure_of(engine, key))
         ctx.primary = cap->primary;
     else
@@ -148,7 +149,7 @@ std::optional<AnswerContext> make_answer_context(const Engine& engine, std::stri
     // Answer label.
     const AnswerOutput* label_head = nullptr;
     for (const AnswerOutput& o : outs)
-        if (o.name == ctx.primary && output_line(o)) {
+        if (o.name == ctx.primary && output_line(o, ctx.numbers)) {
             label_head = &o;
             break;
         }
@@ -159,7 +160,7 @@ std::optional<AnswerContext> make_answer_context(const Engine& engine, std::stri
                 break;
             }
     if (!label_head) label_head = &outs.front();
-    std::string label = output_line(*label_head).value_or("");
+    std::string label = output_line(*label_head, ctx.numbers).value_or("");
     auto join = [](const std::string& a, const std::string& b) {
         if (a.empty()) return b;
         if (b.empty()) return a;
@@ -168,7 +169,7 @@ std::optional<AnswerContext> make_answer_context(const Engine& engine, std::stri
     if (!finite_json(label_head->value)) {
         for (const AnswerOutput& o : outs) {
             if (&o == label_head || !finite_json(o.value)) continue;
-            const std::string other = output_line(o).value_or("");
+            const std::string other = output_line(o, ctx.numbers).value_or("");
             if (utf8_char_count(label) + utf8_char_count(other) >= 61)
                 label = join(other, label);
             else
@@ -178,7 +179,7 @@ std::optional<AnswerContext> make_answer_context(const Engine& engine, std::stri
     } else if (utf8_char_count(label) < 35) {
         for (const AnswerOutput& o : outs) {
             if (&o == label_head) continue;
-            auto other = output_line(o);
+            auto other = output_line(o, ctx.numbers);
             if (!other) continue;
             if (utf8_char_count(label) + utf8_char_count(*other) <= 55) label = join(label, *other);
             break;

@@ -42,6 +42,8 @@ struct AnswerContext {
     std::string primary;
     std::vector<OutputRef> plotted;  // at most 4
     std::string answer_label;        // at most 64 characters
+    // The texts of the outputs' numbers, apart where they differ (answer_number_texts).
+    NumberTexts numbers{4};
     std::optional<std::string> verdict;
     std::vector<InputDecl> inputs;  // declared, in declaration order
     std::vector<InputEntry> request_inputs;

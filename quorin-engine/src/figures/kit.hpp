@@ -124,6 +124,8 @@ std::vector<std::string> tick_labels(const std::vector<double>& values);
 // The heading text at the top left (class "quorinp-mt"), shortened to end inside the picture;
 // nothing for an empty heading.
 void plot_heading(std::string& out, std::string_view heading);
+// Whether plot_heading writes the heading whole.
+bool heading_fits(std::string_view heading);
 // The figure body: axes, the clip path "CLIPID", the clipped group of under and marks, top.
 std::string finish_plot(const Plot& plot);
 

@@ -173,11 +173,16 @@ std::vector<double> tick_values(const PlotAxis& axis) {
 constexpr double kTextMargin = 4;
 constexpr double kPictureWidth = 520;
 
+namespace {
+constexpr double kHeadingRoom = kPictureWidth - kTextMargin - kFrameLeft;
+}  // namespace
+
 void plot_heading(std::string& out, std::string_view heading) {
     if (heading.empty()) return;
-    text_element(out, "quorinp-mt", "96", "20", "",
-                 fitted_text("quorinp-mt", heading, kPictureWidth - kTextMargin - kFrameLeft));
+    text_element(out, "quorinp-mt", "96", "20", "", fitted_text("quorinp-mt", heading, kHeadingRoom));
 }
+
+bool heading_fits(std::string_view heading) { return fitted_text("quorinp-mt", heading, kHeadingRoom) == heading; }
 
 namespace {
 

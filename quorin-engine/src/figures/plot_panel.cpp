@@ -411,8 +411,8 @@ std::optional<PlotAxis> bar_value_axis(const std::vector<Series>& series, std::s
 }
 
 // A value label is centred on its bar, but kept inside the frame.
-double value_label_x(double centre, double v) {
-    const double half = drawn_text_width("quorinp-bt", format_significant(v, 4)) / 2;
+double value_label_x(double centre, const std::string& label) {
+    const double half = drawn_text_width("quorinp-bt", label) / 2;
     return std::clamp(centre, 97 + half, std::max(97 + half, 503 - half));
 }
 
@@ -427,7 +427,8 @@ struct BarLayout {
 };
 
 // Value labels, when the chart is small and no two of them would run into each other.
-bool value_labels_fit(const std::vector<Series>& series, const PlotAxis& ya, const BarLayout& g) {
+bool value_labels_fit(const std::vector<Series>& series, const PlotAxis& ya, const BarLayout& g,
+                      const NumberTexts& texts) {
     if (g.s1 * g.n > 16) return false;
     struct Box {
         double left, right, top, bottom;
@@ -441,10 +442,10 @@ bool value_labels_fit(const std::vector<Series>& series, const PlotAxis& ya, con
             const double cx =
                 value_label_x(96 + (static_cast<double>(i) + 0.5) * g.slot - static_cast<double>(g.s1) * g.bw / 2 +
                                   (static_cast<double>(j) + 0.5) * g.bw,
-                              v);
+                              texts.text(v));
             const double py = axis_position(ya, v), top = std::min(py, g.baseline);
             const double ly = std::max((v >= 0 || ya.log) ? top - 4 : top + std::fabs(g.baseline - py) + 13, 55.0);
-            const double w = drawn_text_width("quorinp-bt", format_significant(v, 4));
+            const double w = drawn_text_width("quorinp-bt", texts.text(v));
             boxes.push_back({cx - w / 2, cx + w / 2, ly - 10, ly});
         }
     for (std::size_t a = 0; a < boxes.size(); ++a)
@@ -459,7 +460,7 @@ bool value_labels_fit(const std::vector<Series>& series, const PlotAxis& ya, con
 
 std::string grouped_bar_chart(const std::vector<std::string>& categories, const std::vector<Series>& series,
                               const std::vector<std::size_t>& highlight, std::string_view x_label,
-                              std::string_view y_label, std::string_view title) {
+                              std::string_view y_label, std::string_view title, const NumberTexts* numbers) {
     const std::size_t n = categories.size();
     const std::optional<PlotAxis> axis = bar_value_axis(series, n);
     if (!axis) return "";
@@ -482,7 +483,9 @@ std::string grouped_bar_chart(const std::vector<std::string>& categories, const 
     } else {
         draw_axes(out, std::nullopt, ya, x_label, y_label, title);
     }
-    const bool value_labels = value_labels_fit(series, ya, g);
+    const NumberTexts plain(4);
+    const NumberTexts& texts = numbers ? *numbers : plain;
+    const bool value_labels = value_labels_fit(series, ya, g, texts);
     for (std::size_t i = 0; i < n; ++i) {
         for (std::size_t j = 0; j < series.size(); ++j) {
             const auto& vals = series[j].values;
@@ -502,8 +505,9 @@ std::string grouped_bar_chart(const std::vector<std::string>& categories, const 
             if (value_labels) {
                 double ly = (v >= 0 || ya.log) ? top - 4 : top + h + 13;
                 ly = std::max(ly, 55.0);
-                out += "<text class=\"quorinp-bt\" x=\"" + svg_num1(value_label_x(x + g.bw / 2, v)) + "\" y=\"" +
-                       svg_num1(ly) + "\" text-anchor=\"middle\">" + xml_escape(format_significant(v, 4)) + "</text>";
+                const std::string label = texts.text(v);
+                out += "<text class=\"quorinp-bt\" x=\"" + svg_num1(value_label_x(x + g.bw / 2, label)) + "\" y=\"" +
+                       svg_num1(ly) + "\" text-anchor=\"middle\">" + xml_escape(label) + "</text>";
             }
         }
         if (labels.texts[i])

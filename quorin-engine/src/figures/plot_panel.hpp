@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "figures/kit.hpp"
+#include "runtime/number_text.hpp"
 
 namespace quorin {
 
@@ -44,10 +45,12 @@ struct Series {
 
 // Bars of every series over the categories (a logarithmic y axis past four decades, value
 // labels on small charts, the highlighted categories of a one-series chart in the first colour
-// and the others grey). Empty without a category or a present value.
+// and the others grey). Empty without a category or a present value. The value labels have 4
+// significant digits, or the texts of `numbers` when the bars are an answer's numbers.
 std::string grouped_bar_chart(const std::vector<std::string>& categories, const std::vector<Series>& series,
                               const std::vector<std::size_t>& highlight, std::string_view x_label,
-                              std::string_view y_label, std::string_view title);
+                              std::string_view y_label, std::string_view title,
+                              const NumberTexts* numbers = nullptr);
 
 // A table of numbers as square cells coloured by sign and shaded by size (numbers written
 // when there are at most 144 cells), row labels at the left and column labels underneath.

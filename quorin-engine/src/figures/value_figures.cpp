@@ -198,7 +198,7 @@ FigurePiece entries_figure(const AnswerContext& ctx, const std::vector<NumericLi
         std::vector<Series> series;
         for (const NumericList* l : group)
             series.push_back(Series{l->value->name, {l->numbers.begin(), l->numbers.end()}});
-        piece.body = grouped_bar_chart(categories, series, {}, "Entry", y_label, ctx.answer_label);
+        piece.body = grouped_bar_chart(categories, series, {}, "Entry", y_label, ctx.answer_label, &ctx.numbers);
     } else {
         std::vector<Curve> curves;
         for (const NumericList* l : group) {
@@ -212,7 +212,7 @@ FigurePiece entries_figure(const AnswerContext& ctx, const std::vector<NumericLi
     }
     piece.title = group.size() == 1 ? value_title(strip_unit_suffix(y_label)) : "The computed " + joined(names, ", ");
     std::vector<std::string> shown;
-    for (std::size_t i = 0; i < n && i < 8; ++i) shown.push_back(format_significant(first.numbers[i], 4));
+    for (std::size_t i = 0; i < n && i < 8; ++i) shown.push_back(ctx.numbers.text(first.numbers[i]));
     piece.caption = "Every entry of " + joined(names, ", ") + " as computed for your inputs (" + std::to_string(n) +
                     " entries" + (group.size() > 1 ? ", " + first.value->name + " first" : std::string()) + ": " +
                     joined(shown, ", ") + (n >= 9 ? ", ..." : "") + ").";
@@ -242,12 +242,12 @@ std::optional<FigurePiece> named_numbers_figure(const AnswerContext& ctx, std::s
             if (auto x = finite(value)) {
                 categories.push_back(shorten_text(name, 10));
                 series.values.push_back(*x);
-                listed.push_back(name + " " + format_significant(*x, 4));
+                listed.push_back(name + " " + ctx.numbers.text(*x));
             }
         if (categories.size() < minimum) continue;
         const std::string y_label = value_axis_label(ctx.outputs, o.name);
         FigurePiece piece;
-        piece.body = grouped_bar_chart(categories, {series}, {}, "", y_label, ctx.answer_label);
+        piece.body = grouped_bar_chart(categories, {series}, {}, "", y_label, ctx.answer_label, &ctx.numbers);
         piece.title = value_title(strip_unit_suffix(y_label));
         piece.caption =
             capitalise_first(strip_unit_suffix(y_label)) + " for your inputs: " + joined(listed, ", ") + ".";
@@ -282,11 +282,11 @@ std::optional<FigurePiece> side_by_side_figure(const AnswerContext& ctx, std::si
         categories.push_back(shorten_text(o->name, 12));
         series.values.push_back(x);
         listed.push_back(o->name + " (" + (o->meaning.empty() ? o->name : o->meaning) +
-                         ") = " + format_significant(x, 4));
+                         ") = " + ctx.numbers.text(x));
     }
     const std::string y_label = unit.empty() || unit == "1" ? std::string("Value") : "Value (" + unit + ")";
     FigurePiece piece;
-    piece.body = grouped_bar_chart(categories, {series}, {}, "", y_label, ctx.answer_label);
+    piece.body = grouped_bar_chart(categories, {series}, {}, "", y_label, ctx.answer_label, &ctx.numbers);
     piece.title = best_size == 1 ? value_title(strip_unit_suffix(value_axis_label(ctx.outputs, shown[0].first->name)))
                                  : std::string("The computed values side by side");
     piece.caption = std::string(best_size == 1 ? "The answer" : "Every answer of one unit") +

@@ -1,10 +1,12 @@
 #include "runtime/number_text.hpp"
 
 #include <locale.h>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include <fmt/format.h>
 
@@ -195,6 +197,98 @@ std::string format_significant(double x, unsigned n) {
         append_exponent(out, e);
     }
     return out;
+}
+
+namespace {
+
+// The digit count of x's shortest round-trip text.
+unsigned shortest_digit_count(double x) {
+    if (x == 0.0) return 1;
+    return static_cast<unsigned>(shortest_digits(std::fabs(x)).digits.size());
+}
+
+// The value x's text with n digits stands for.
+double shown_value(double x, unsigned n) {
+    const std::string t = format_significant(x, n);
+    double v = 0;
+    std::from_chars(t.data(), t.data() + t.size(), v);
+    return v;
+}
+
+// The place value of the last digit of x written with n digits; 0 for 0, which is written exactly.
+double last_digit_value(double x, unsigned n) {
+    if (x == 0.0) return 0;
+    return std::pow(10.0, std::floor(std::log10(std::fabs(x))) - static_cast<double>(n) + 1);
+}
+
+// Whether a < b, shown as ta and tb, read as different and about as far apart as they are.
+bool read_apart(double a, double ta, double b, double tb) {
+    const double gap = b - a;
+    // Numbers a whole double range apart cannot be misread as near.
+    if (!std::isfinite(gap)) return true;
+    return ta < tb && std::fabs((tb - ta) - gap) <= gap / 4;
+}
+
+}  // namespace
+
+NumberTexts::NumberTexts(std::vector<double> values, unsigned digits, const NumberTexts* from) : digits_(digits) {
+    std::erase_if(values, [](double v) { return !std::isfinite(v); });
+    std::sort(values.begin(), values.end());
+    values.erase(std::unique(values.begin(), values.end()), values.end());
+    const std::size_t n = values.size();
+    std::vector<unsigned> shown(n, digits);
+    if (from)
+        for (std::size_t i = 0; i < n; ++i) shown[i] = std::max(digits, from->digits_of(values[i]));
+    // What each text stands for and the most digits it may take, worked out only for the numbers
+    // that come near a neighbour: ordinary answers never need them.
+    std::vector<double> value_shown(n, std::numeric_limits<double>::quiet_NaN());
+    std::vector<unsigned> most(n, 0);
+    auto shown_at = [&](std::size_t i) {
+        if (std::isnan(value_shown[i])) value_shown[i] = shown_value(values[i], shown[i]);
+        return value_shown[i];
+    };
+    auto most_at = [&](std::size_t i) {
+        if (most[i] == 0) most[i] = std::max(shown[i], shortest_digit_count(values[i]));
+        return most[i];
+    };
+    // A text of d digits is within half a unit of its d-th digit, at most 5 x 10^-d of its number:
+    // neighbours at least 20 x 10^-d of their sizes' sum apart read apart whatever their digits.
+    auto surely_apart = [&](std::size_t i) {
+        const unsigned d = std::min(shown[i - 1], shown[i]);
+        return values[i] - values[i - 1] >= 20 * std::pow(10.0, -static_cast<double>(d)) *
+                                                (std::fabs(values[i - 1]) + std::fabs(values[i]));
+    };
+    // Neighbours are enough: once each reads below the next, no two texts are alike. Each round
+    // gives one digit more to the coarser text of every pair that does not yet read apart (to both
+    // when their last digits weigh alike); at their shortest round-trip texts two numbers always
+    // read apart, so the rounds end.
+    std::vector<bool> short_of(n);
+    while (true) {
+        std::fill(short_of.begin(), short_of.end(), false);
+        for (std::size_t i = 1; i < n; ++i) {
+            if (surely_apart(i) || read_apart(values[i - 1], shown_at(i - 1), values[i], shown_at(i))) continue;
+            const bool can_a = shown[i - 1] < most_at(i - 1), can_b = shown[i] < most_at(i);
+            const double ua = last_digit_value(values[i - 1], shown[i - 1]);
+            const double ub = last_digit_value(values[i], shown[i]);
+            if (can_a && (!can_b || ua >= ub)) short_of[i - 1] = true;
+            if (can_b && (!can_a || ub >= ua)) short_of[i] = true;
+        }
+        bool raised = false;
+        for (std::size_t i = 0; i < n; ++i)
+            if (short_of[i]) {
+                value_shown[i] = shown_value(values[i], ++shown[i]);
+                raised = true;
+            }
+        if (!raised) break;
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        if (shown[i] != digits) raised_.emplace_back(values[i], shown[i]);
+}
+
+unsigned NumberTexts::digits_of(double x) const {
+    auto it = std::lower_bound(raised_.begin(), raised_.end(), x,
+                               [](const std::pair<double, unsigned>& p, double v) { return p.first < v; });
+    return it != raised_.end() && it->first == x ? it->second : digits_;
 }
 
 namespace {

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "runtime/error.hpp"
 
@@ -31,6 +33,27 @@ std::string complex_part_text(double x);
 std::string str_repr(std::string_view text);
 // Python's format(x, ".Ng"); N = 0 counts as 1.
 std::string format_significant(double x, unsigned n);
+// The texts of numbers shown together, such as the outputs of one answer: each with `digits`
+// significant digits, or with as many more as it takes where two that differ would read alike or
+// their texts would put them nearer or farther apart by more than a quarter of their distance (an
+// upper limit beside the width it implies); never more than its shortest round-trip text has.
+// Numbers that read apart at `digits` keep exactly that text.
+class NumberTexts {
+public:
+    explicit NumberTexts(unsigned digits) : digits_(digits) {}
+    // Numbers that are not finite are left out; repeats count once. With `from`, each number starts
+    // from the digits it has there (numbers of a second group shown beside the first).
+    NumberTexts(std::vector<double> values, unsigned digits, const NumberTexts* from = nullptr);
+    unsigned digits() const { return digits_; }
+    // The digit count of x: its own when it is one of the numbers that needed more, else `digits`.
+    unsigned digits_of(double x) const;
+    std::string text(double x) const { return format_significant(x, digits_of(x)); }
+
+private:
+    unsigned digits_;
+    std::vector<std::pair<double, unsigned>> raised_;  // ascending in value
+};
+
 // The text rules of Python's float(); none when the text is not a float literal.
 std::optional<double> parse_float_text(std::string_view text);
 

@@ -147,5 +147,31 @@ TEST(ExplainFill, Templates) {
     }
 }
 
+TEST(ExplainValueText, NumbersOfOneAnswerReadApart) {
+    // The outputs of Gamma(1e12, 1)'s highest-density interval and of a Laplace approximation near
+    // 1; an integer keeps its text and is no part of the group.
+    const JsonValue lower = parse("999998040000.0"), upper = parse("1000001960000.0"), width = parse("3920000.0");
+    const NumberTexts hdi = explain_number_texts({&lower, &upper, &width});
+    EXPECT_EQ(explain_value_text(lower, hdi), "9.99998e+11");
+    EXPECT_EQ(explain_value_text(upper, hdi), "1.000002e+12");
+    EXPECT_EQ(explain_value_text(width, hdi), "3.92e+06");
+    EXPECT_EQ(explain_value_text(upper), "1e+12");
+
+    const JsonValue limits = parse("[0.999999999994, 1.0]"), mode = parse(R"({"re": 0.999999999998, "im": 0})"),
+                    count = parse("999999999999");
+    const NumberTexts near_one = explain_number_texts({&limits, &mode, &count, nullptr});
+    EXPECT_EQ(explain_value_text(limits, near_one), "[0.999999999994, 1]");
+    EXPECT_EQ(explain_value_text(mode, near_one), "0.999999999998 + 0i");
+    EXPECT_EQ(explain_value_text(count, near_one), "999999999999");
+}
+
+TEST(ExplainFill, NumbersOfOneAnswerReadApart) {
+    const JsonValue context = parse(R"({"inputs": {"shape": {"value": 1e12}},
+        "outputs": {"lower": {"value": 999998040000.0}, "upper": {"value": 1000001960000.0},
+                    "width": {"value": 3920000.0}}})");
+    EXPECT_EQ(fill_explanation("Gamma({in:shape}): [{out:lower}, {out:upper}], of width {out:width}.", context),
+              "Gamma(1e+12): [9.99998e+11, 1.000002e+12], of width 3.92e+06.");
+}
+
 }  // namespace
 }  // namespace quorin

@@ -126,5 +126,18 @@ TEST(GroupedBars, AxesBarsAndLabels) {
     EXPECT_NE(negative.find("text-anchor=\"middle\">-2</text>"), std::string::npos);
 }
 
+TEST(GroupedBars, ValueLabelsOfAnAnswersNumbersReadApart) {
+    // 0.25 and 0.249958 both read 0.25 at 4 digits; as an answer's numbers 0.24996 is 4.2e-5 below,
+    // as they are. A third bar equal to the first keeps its text.
+    const std::vector<Series> bars{Series{"s", {0.25, 0.249958, 0.25}}};
+    const NumberTexts answer({0.25, 0.249958}, 4);
+    const std::string near = grouped_bar_chart({"a", "b", "c"}, bars, {}, "", "", "", &answer);
+    EXPECT_EQ(count_of(near, "text-anchor=\"middle\">0.25</text>"), 2u) << near;
+    EXPECT_EQ(count_of(near, "text-anchor=\"middle\">0.24996</text>"), 1u) << near;
+    // Bars of other numbers (a sweep's, a ratio's) keep 4 digits.
+    const std::string plain = grouped_bar_chart({"a", "b", "c"}, bars, {}, "", "", "");
+    EXPECT_EQ(count_of(plain, "text-anchor=\"middle\">0.25</text>"), 3u) << plain;
+}
+
 }  // namespace
 }  // namespace quorin
