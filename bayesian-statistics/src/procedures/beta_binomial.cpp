@@ -297,9 +297,15 @@ PredictiveCarried beta_binomial_predictive_carried(double a, double b, long long
         }
         if (i == m) break;
         const double di = static_cast<double>(i);
-        // (m - i) / (i + 1), then (a + i) / (b + m - i - 1), whose product may leave the doubles
-        walk.step(DoubleDouble(static_cast<double>(m - i)) / DoubleDouble(di + 1.0));
-        step_by_quotient(walk, exact_sum(a, di), exact_sum(b, static_cast<double>(m - i - 1)));
+        const DoubleDouble numerator = DoubleDouble(static_cast<double>(m - i)) * exact_sum(a, di);
+        const DoubleDouble denominator = DoubleDouble(di + 1.0) * exact_sum(b, static_cast<double>(m - i - 1));
+        if (std::isfinite(numerator.hi)) {
+            step_by_quotient(walk, numerator, denominator);
+        } else {
+            // (m - i) / (i + 1), then (a + i) / (b + m - i - 1): their product left the doubles
+            walk.step(DoubleDouble(static_cast<double>(m - i)) / DoubleDouble(di + 1.0));
+            step_by_quotient(walk, exact_sum(a, di), exact_sum(b, static_cast<double>(m - i - 1)));
+        }
     }
     // ln of the total from the larger of its two parts and that part's share of it
     const double low_share = share(low, high), high_share = share(high, low);
@@ -447,6 +453,13 @@ V map_beta_binomial_body(const V& alpha, const V& beta, const V& successes, cons
     // The posterior shapes and their excesses over 1 carried exactly (alpha + k, and a mode
     // from shapes a unit past 1 that (A + B) - 2 would round), quartered where their sum
     // passes the largest double (two shapes of 1e308).
+    if (A.float_value() >= 2.0 && B.float_value() >= 2.0 && std::isfinite(A.float_value() + B.float_value())) {
+        // shapes at least 2 apart from 1 and a sum in range: the plain quotients keep every digit
+        V map = (A - V(1)) / ((A + B) - V(2));
+        V mle = n == V(0) ? V::none() : k / n;
+        V mean = A / (A + B);
+        return V::dict({{"map", map}, {"mle", mle}, {"posterior_mean", mean}});
+    }
     kernels::spend(16);
     const DoubleDouble shape_a = DoubleDouble(to_float(a).float_value()) + whole_dd(k);
     const DoubleDouble shape_b = DoubleDouble(to_float(b).float_value()) + whole_dd(n - k);
