@@ -63,6 +63,9 @@ bool infinite_by_design(std::string_view capability, std::string_view output) {
         {"bayes_factor_normal_mean", "bf01"},
         {"bayes_factor_point_null_binomial", "bf10"},
         {"bayes_factor_point_null_binomial", "bf01"},
+        {"kl_divergence_normal", "kl_1_to_2"},
+        {"kl_divergence_normal", "kl_2_to_1"},
+        {"kl_divergence_beta", "kl"},
         {"posterior_from_bayes_factor", "posterior_odds"},
         {"sequential_test_posterior", "posterior_odds"},
     };

@@ -350,9 +350,36 @@ Bounded log_gamma_rise_remainder(double x, double h) {
     const double half_log = 0.5 * std::log1p(u);
     const double corrections = stirling_correction(x + h) - stirling_correction(x);
     const double value = (main - half_log) + corrections;
-    const double error = 8.0 * kEps * (std::fabs(main) + std::fabs(half_log) + std::fabs(value)) +
-                         4.0 * kEps * (stirling_correction(x) + stirling_correction(x + h));
+    // Where x + h rounds to x the two corrections are the same double, their difference 0 to
+    // within |h S'(x)| <= h / (12 x^2) (a rise of 1e-200 on 1e16 keeps its own size of error).
+    const double corrections_error = x + h == x ? std::fabs(h) / (6.0 * x * x)
+                                                : 4.0 * kEps * (stirling_correction(x) + stirling_correction(x + h));
+    const double error = 8.0 * kEps * (std::fabs(main) + std::fabs(half_log) + std::fabs(value)) + corrections_error;
     return {value, error};
+}
+
+Bounded log_gamma_rise(double x, double h) {
+    constexpr double kEps = 1.1102230246251565e-16;
+    if (x >= 10.0) {
+        const Bounded d = log_gamma_rise_remainder(x, h);
+        const double lead = h * std::log(x);
+        const double value = lead + d.value;
+        return {value, d.error + 2.0 * kEps * (std::fabs(lead) + std::fabs(value))};
+    }
+    if (h == 0.0) return {0.0, 0.0};
+    if (h <= 1e-4 * x) {
+        spend(40);
+        // the neglected h^3 psi''(x + h / 2) / 24, |psi''(y)| <= 1 / y^2 + 2 / y^3 (y <= 10 here),
+        // as (h / y)^2 (h + 2 h / y) / 24, whose factors stay in range for a y of 1e-200
+        const double y = x + 0.5 * h, r = h / y;
+        const double value = h * digamma_dd(DoubleDouble(x) + DoubleDouble(0.5 * h)).hi;
+        return {value, 4.0 * kEps * std::fabs(value) + r * r * (h + 2.0 * r) / 24.0};
+    }
+    const double upper = lgamma(x + h), lower = lgamma(x);
+    const DoubleDouble sum = exact_sum(x, h);
+    const double value = upper - lower;
+    return {value, 4.0 * kEps * (std::fabs(upper) + std::fabs(lower) + std::fabs(value)) +
+                       std::fabs(sum.lo) * (std::fabs(std::log(sum.hi)) + 1.0 / sum.hi)};
 }
 
 double digamma_rise(double x, double y) {

@@ -158,6 +158,11 @@ double one_plus_log_minus(double u);
 // analytically, so that a rise of 5 on a shape of 1e14 comes out as its 1e-13.
 Bounded log_gamma_rise_remainder(double x, double h);
 
+// ln Gamma(x + h) - ln Gamma(x) for x, h > 0 with a bound on its error: h ln x + D(x, h) from
+// x = 10 on, h psi(x + h / 2) where h is below 1e-4 of x (x + h may round to x), the log-gammas'
+// difference otherwise; none of them overflows where ln Gamma(x + h) alone would.
+Bounded log_gamma_rise(double x, double h);
+
 // psi(x + y) - psi(x) for x, y > 0, good to a few units of its own last place also where y is
 // far below x: past x = 20 from the differences of the asymptotic series' terms.
 double digamma_rise(double x, double y);

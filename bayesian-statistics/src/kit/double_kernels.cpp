@@ -352,8 +352,39 @@ double log_beta(double a, double b) {
 
 // ----------------------------------------------------------------------------- Beta
 
+namespace {
+
+// Below this smaller shape the tails of a Beta take their prefactor from ln(a B(a, b)).
+constexpr double kTinyShape = 1e-3;
+
+// ln Gamma(x + h) - ln Gamma(x) for 0 < h <= kTinyShape: h psi(x + h / 2), whose error is below
+// h^3 |psi''(x)| / 24, where h is below 1e-4; the log-gammas' difference above it.
+double log_gamma_small_rise(double x, double h) {
+    if (h <= 1e-4) return h * digamma_dd(DoubleDouble(x) + DoubleDouble(0.5 * h)).hi;
+    return lgamma(x + h) - lgamma(x);
+}
+
+// ln(a B(a, b)) = ln Gamma(1 + a) + ln Gamma(1 + b) - ln Gamma(1 + a + b) + ln(1 + a / b),
+// for a <= kTinyShape.
+double log_shape_times_beta(double a, double b) {
+    const double first = log_gamma_1p(a);
+    const double rise = log_gamma_small_rise(1.0 + b, a);
+    return (first - rise) + std::log1p(a / b);
+}
+
+}  // namespace
+
 Beta::Beta(double a, double b)
-    : a_(a), b_(b), log_beta_(kernels::log_beta(a, b)), accurate_(std::max(a, b) >= kAccurateShape) {
+    : a_(a),
+      b_(b),
+      log_beta_(kernels::log_beta(a, b)),
+      log_a_beta_(kNaN),
+      log_b_beta_(kNaN),
+      accurate_(std::max(a, b) >= kAccurateShape) {
+    if (std::min(a, b) < kTinyShape && std::max(a, b) < kAccurateShape) {
+        log_a_beta_ = a <= kTinyShape ? log_shape_times_beta(a, b) : std::log(a) + log_beta_;
+        log_b_beta_ = b <= kTinyShape ? log_shape_times_beta(b, a) : std::log(b) + log_beta_;
+    }
     double small = std::min(a, b), huge = std::max(a, b);
     if (huge >= kLimitShape && small <= kLimitRatio * huge) {
         limit_on_b_ = b >= a;
@@ -468,6 +499,16 @@ Tails Beta::tails(double x, double y) const {
         if (asymptotic_tails(x, y, near)) return near;
     }
     double lf = log_front(x, y);
+    // ln(x^a y^b / (shape B(a, b))), the tail's prefactor over the fraction
+    double powers = 0.0;
+    if (!std::isnan(log_a_beta_)) {
+        auto [lx, ly] = log_pair(x, y);
+        powers = a_ * lx + b_ * ly;
+    }
+    auto log_prefactor = [&](double shape) {
+        if (std::isnan(log_a_beta_)) return lf - std::log(shape);
+        return powers - (shape == a_ ? log_a_beta_ : log_b_beta_);
+    };
     double switch_point = (a_ + 1.0) / ((a_ + b_) + 2.0);
     long long steps = 0;
     Tails t;
@@ -495,8 +536,13 @@ Tails Beta::tails(double x, double y) const {
         double h = beta_fraction(shape_first, shape_second, point, other_steps, kDirectFractionSteps);
         spend(8 + 36 * static_cast<std::uint64_t>(other_steps));
         if (std::isnan(h)) return;
-        tail = (std::exp(lf) * h) / shape_first;
-        log_tail = lf + std::log(h / shape_first);
+        if (std::isnan(log_a_beta_)) {
+            tail = (std::exp(lf) * h) / shape_first;
+            log_tail = lf + std::log(h / shape_first);
+        } else {
+            log_tail = log_prefactor(shape_first) + std::log(h);
+            tail = std::exp(log_tail);
+        }
     };
     if (x < switch_point) {
         double h = beta_fraction(a_, b_, x, steps);
@@ -504,8 +550,12 @@ Tails Beta::tails(double x, double y) const {
         if (std::isnan(h) && underflows(a_)) return {0.0, 1.0, lf - std::log(a_), 0.0};
         check(h, steps);
         t.lower = (std::exp(lf) * h) / a_;
-        t.upper = 1.0 - t.lower;
         t.log_lower = lf + std::log(h / a_);
+        if (!std::isnan(log_a_beta_)) {
+            t.log_lower = log_prefactor(a_) + std::log(h);
+            t.lower = std::exp(t.log_lower);
+        }
+        t.upper = 1.0 - t.lower;
         t.log_upper = std::log1p(-t.lower);
         if (t.upper < 1e-3 && a_ <= kVanishingShape) {
             t.upper = vanishing_beta_far(a_, b_, x);
@@ -519,8 +569,12 @@ Tails Beta::tails(double x, double y) const {
         if (std::isnan(h) && underflows(b_)) return {1.0, 0.0, 0.0, lf - std::log(b_)};
         check(h, steps);
         t.upper = (std::exp(lf) * h) / b_;
-        t.lower = 1.0 - t.upper;
         t.log_upper = lf + std::log(h / b_);
+        if (!std::isnan(log_a_beta_)) {
+            t.log_upper = log_prefactor(b_) + std::log(h);
+            t.upper = std::exp(t.log_upper);
+        }
+        t.lower = 1.0 - t.upper;
         t.log_lower = std::log1p(-t.upper);
         if (t.lower < 1e-3 && b_ <= kVanishingShape) {
             t.lower = vanishing_beta_far(b_, a_, y);
@@ -571,6 +625,22 @@ double Beta::quantile(double p, double q, double* complement) const {
     if (!(p > 0.0)) return 0.0;
     y_out = 0.0;
     if (!(q > 0.0)) return 1.0;
+    // The median of a symmetric Beta is its centre, where either tail is a half and the
+    // iteration, on a plateau of density for shapes below 1, is not resolved.
+    if (a_ == b_ && p == q) {
+        y_out = 0.5;
+        return 0.5;
+    }
+    // Two shapes so large that 40 standard deviations (the distance of a tail of 1e-300) are below
+    // 1e-17 of the mean and of its complement: every quantile is the mean to the last digit, where
+    // the tails at neighbouring doubles jump from 0 to 1 and the iteration has nothing to resolve.
+    if (a_ >= 1e30 && b_ >= 1e30) {
+        const double share_b = 1.0 / (1.0 + a_ / b_), share_a = 1.0 / (1.0 + b_ / a_);
+        if (40.0 * std::sqrt(share_b / a_) < 1e-17 && 40.0 * std::sqrt(share_a / b_) < 1e-17) {
+            y_out = share_b;
+            return share_a;
+        }
+    }
     const bool lower = p <= q;
     const double target = lower ? p : q;
     const double log_target = std::log(target);

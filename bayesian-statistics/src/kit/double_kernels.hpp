@@ -86,6 +86,10 @@ private:
     double huge_log_ratio(double lambda) const;
 
     double a_, b_, log_beta_;
+    // ln(a B(a, b)) and ln(b B(a, b)) formed without their terms of size ln(1 / shape), where a
+    // shape is below kTinyShape (NaN otherwise): the tails of tiny shapes are these to within
+    // a few units of their last place, where ln B less ln a keeps only 1e-16 ln(1 / a) of them.
+    double log_a_beta_, log_b_beta_;
     bool accurate_;             // shapes large enough for the cancellation-free prefactor
     bool limit_on_b_ = false;   // b is the huge shape
     double limit_scale_ = 0.0;  // B

@@ -79,7 +79,7 @@ std::optional<double> point_null_log_factor_from_log_betas(double a, double b, c
                          2.0 * kEps *
                              (std::fabs(posterior.value) + std::fabs(prior.value) + std::fabs(null_successes) +
                               std::fabs(null_failures));
-    if (!(std::isfinite(value) && error <= kernels::log_result_tolerance(value))) return std::nullopt;
+    if (!(std::isfinite(value) && error <= expanded_log_tolerance(value))) return std::nullopt;
     return value;
 }
 
@@ -150,22 +150,38 @@ std::optional<double> point_null_log_factor_expanded(double a, double b, const D
     }
     // One count small beside a huge other (3 successes in 1e18 trials): with the small count c of
     // shape g and probability r, the large count m of shape e and probability 1 - r,
-    //   L = ln Gamma(g + c) - ln Gamma(g) - ln B(e, g) - (g + c) ln(e + m) - D(e + m, g + c)
-    //       - c ln r - m ln(1 - r).
+    //   L = ln Gamma(g + c) - ln B(g, e) - (g + c) ln(e + m) - D(e + m, g + c) - c ln r - m ln(1 - r),
+    // where ln Gamma(g + c) - ln B(g, e) = (ln Gamma(g + c) - ln Gamma(g)) + (ln Gamma(e + g) -
+    // ln Gamma(e)), and the second rise with g ln(e + m) is D(e, g) - g ln(1 + m / e) for e >= 10:
+    // no term of size ln(1 / g) for a tiny g, nor of size e ln e for a huge e.
     auto lopsided = [&](double g, double c, double c_lo, double e, double m, double m_lo, double log_r,
                         double log_1mr) {
-        if (!(e + m >= 10.0 && g + c >= 0.0)) return;
-        const double rise = kernels::lgamma(g + c) - kernels::lgamma(g);
-        const double prior = kernels::log_beta(e, g);
-        const double spread = (g + c) * std::log(e + m);
+        // (a small count's shape past the other side's size leaves terms of its own size to cancel)
+        if (!(e + m >= 10.0 && g + c >= 0.0 && g <= e + m)) return;
+        const kernels::Bounded rise = kernels::log_gamma_rise(g, c);
+        double shape_rise, shape_size, shape_error;
+        if (e >= 10.0) {
+            const kernels::Bounded de = kernels::log_gamma_rise_remainder(e, g);
+            const double shift = g * std::log1p(m / e);
+            shape_rise = de.value - shift;
+            shape_size = std::fabs(de.value) + std::fabs(shift);
+            shape_error = de.error;
+        } else {
+            const kernels::Bounded direct = kernels::log_gamma_rise(e, g);
+            const double shift = g * std::log(e + m);
+            shape_rise = direct.value - shift;
+            shape_size = std::fabs(direct.value) + std::fabs(shift);
+            shape_error = direct.error;
+        }
+        const double spread = c * std::log(e + m);
         const kernels::Bounded d = kernels::log_gamma_rise_remainder(e + m, g + c);
         const double null_small = c * log_r, null_large = m * log_1mr;
-        const double value = (((rise - prior) - spread) - d.value) - (null_small + null_large);
+        const double value = (((rise.value + shape_rise) - spread) - d.value) - (null_small + null_large);
         const double error =
             4.0 * kEps *
-                (std::fabs(kernels::lgamma(g + c)) + std::fabs(kernels::lgamma(g)) + std::fabs(prior) +
-                 std::fabs(spread) + std::fabs(null_small) + std::fabs(null_large) + std::fabs(value)) +
-            d.error + std::fabs(c_lo) * (std::fabs(log_r) + std::log(e + m) + 1.0) +
+                (std::fabs(rise.value) + shape_size + std::fabs(spread) + std::fabs(null_small) +
+                 std::fabs(null_large) + std::fabs(value)) +
+            rise.error + shape_error + d.error + std::fabs(c_lo) * (std::fabs(log_r) + std::log(e + m) + 1.0) +
             std::fabs(m_lo) * (std::fabs(log_1mr) + (g + c) / (e + m));
         consider(value, error);
     };
@@ -188,7 +204,7 @@ double point_null_log_factor_carried(double a, double b, const DoubleDouble& k, 
     sum.add_log_gamma(ab);
     sum.add(-(k * kernels::log_dd(p0)));
     sum.add(-(f * kernels::log_dd(exact_difference(1.0, p0))));
-    const double allowed = kernels::log_result_tolerance(sum.total().hi);
+    const double allowed = expanded_log_tolerance(sum.total().hi);
     if (!(std::isfinite(sum.total().value()) && sum.error_bound() <= allowed)) {
         if (std::optional<double> expanded = point_null_log_factor_expanded(a, b, k, n, f, p0)) return *expanded;
     }

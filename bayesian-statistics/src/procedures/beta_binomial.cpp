@@ -1,5 +1,6 @@
 // The conjugate beta-binomial family: posterior, evidence, MAP estimate, predictive
 // counts, tail probability, A/B comparison and the rule of succession.
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -78,7 +79,9 @@ std::optional<double> log_evidence_from_log_betas(const EvidenceArguments& x) {
         posterior.error + choose.error + prior.error +
         2.0 * kEps *
             (std::fabs(posterior.value) + std::fabs(choose.value) + std::fabs(log_n1) + std::fabs(prior.value));
-    if (!(std::isfinite(value) && error <= kernels::log_result_tolerance(value))) return std::nullopt;
+    const double allowed =
+        std::fabs(value) > 745.0 ? 1e-11 * std::fabs(value) : kernels::log_result_tolerance(value);
+    if (!(std::isfinite(value) && error <= allowed)) return std::nullopt;
     return value;
 }
 
@@ -139,19 +142,36 @@ std::optional<double> log_evidence_expanded(double a, double b, const DoubleDoub
     // shape g and the large one m of shape e, ln C(n, c) = ln Gamma(m + 1 + c) - ln Gamma(m + 1)
     // - ln Gamma(c + 1) and ln Gamma(e + m) - ln Gamma(e + m + g + c) cancel analytically:
     //   c ln((m + 1) / (e + m)) - g ln(e + m) + ln Gamma(g + c) - ln Gamma(c + 1) - ln B(e, g)
-    //   + D(m + 1, c) - D(e + m, g + c).
+    //   + D(m + 1, c) - D(e + m, g + c),
+    // where ln Gamma(g + c) - ln B(e, g) - g ln(e + m) is taken as the rise of ln Gamma from g
+    // over c and the one from e over g, the latter with g ln(e + m) as D(e, g) - g ln(1 + m / e)
+    // for e >= 10: no term of size ln(1 / g) for a tiny g (whose evidence may be 1 - 1e-300).
     auto lopsided = [&](double g, double c, double e, double m) {
-        if (!(m >= 10.0 && e + m >= 10.0)) return;
-        const double small = kernels::lgamma(g + c) - kernels::lgamma(c + 1.0);
-        const double prior = kernels::log_beta(e, g);
-        const double shift = c * std::log1p((1.0 - e) / (e + m)), scale = g * std::log(e + m);
+        if (!(m >= 10.0 && e + m >= 10.0 && g <= e + m)) return;
+        const kernels::Bounded rise = kernels::log_gamma_rise(g, c);
+        double shape_rise, shape_size, shape_error;
+        if (e >= 10.0) {
+            const kernels::Bounded de = kernels::log_gamma_rise_remainder(e, g);
+            const double spread = g * std::log1p(m / e);
+            shape_rise = de.value - spread;
+            shape_size = std::fabs(de.value) + std::fabs(spread);
+            shape_error = de.error;
+        } else {
+            const kernels::Bounded direct = kernels::log_gamma_rise(e, g);
+            const double spread = g * std::log(e + m);
+            shape_rise = direct.value - spread;
+            shape_size = std::fabs(direct.value) + std::fabs(spread);
+            shape_error = direct.error;
+        }
+        const double factorial = kernels::lgamma(c + 1.0);
+        const double shift = c * std::log1p((1.0 - e) / (e + m));
         const kernels::Bounded d1 = kernels::log_gamma_rise_remainder(m + 1.0, c);
         const kernels::Bounded d2 = kernels::log_gamma_rise_remainder(e + m, g + c);
-        const double value = (((shift - scale) + small) - prior) + (d1.value - d2.value);
+        const double value = (((shift + rise.value) + shape_rise) - factorial) + (d1.value - d2.value);
         const double error = 4.0 * kEps *
-                                 (std::fabs(kernels::lgamma(g + c)) + std::fabs(kernels::lgamma(c + 1.0)) +
-                                  std::fabs(prior) + std::fabs(shift) + std::fabs(scale) + std::fabs(value)) +
-                             d1.error + d2.error + count_rounding * (g + c + 1.0) / m;
+                                 (std::fabs(rise.value) + shape_size + std::fabs(factorial) + std::fabs(shift) +
+                                  std::fabs(value)) +
+                             rise.error + shape_error + d1.error + d2.error + count_rounding * (g + c + 1.0) / m;
         consider(value, error);
     };
     if (kv < 10.0) lopsided(a, kv, b, fv);
@@ -166,7 +186,10 @@ double log_evidence_carried(const EvidenceArguments& x, double a, double b, cons
     kernels::CancellingSum sum;
     for (const DoubleDouble& plus : {x.n1, x.ak, x.bf, x.ab}) sum.add_log_gamma(plus);
     for (const DoubleDouble& minus : {x.k1, x.f1, x.abn, x.a, x.b}) sum.add_log_gamma(minus, -1.0);
-    const double allowed = kernels::log_result_tolerance(sum.total().hi);
+    // beyond e^-745 the evidence is 0 whatever the last digits of its logarithm: 1e-11 of that
+    const double total = sum.total().hi;
+    const double allowed =
+        std::fabs(total) > 745.0 ? 1e-11 * std::fabs(total) : kernels::log_result_tolerance(total);
     std::optional<double> otherwise = log_evidence_from_log_betas(x);
     if (!otherwise && !(std::isfinite(sum.total().value()) && sum.error_bound() <= allowed)) {
         otherwise = log_evidence_expanded(a, b, k, n, f);
@@ -182,7 +205,8 @@ struct Carried {
 // ln of B(a, c + d) / B(a, c), the first term of a sum over Beta functions, in double-double:
 // ln Gamma(c + d) - ln Gamma(a + c + d) - ln Gamma(c) + ln Gamma(a + c), exactly formed. Past
 // shapes of about 1e20 the log-gammas outgrow even 31 digits (those of 1e300 are 7e302); there
-// the two log-betas, whose large terms cancel analytically, give it to 1e-15 of their size.
+// the two log-betas, whose large terms cancel analytically, give it to 1e-15 of their size, or
+// better the rises below.
 Carried log_beta_shift(double a, double c, double d) {
     kernels::CancellingSum sum;
     const DoubleDouble cd = exact_sum(c, d);
@@ -192,18 +216,76 @@ Carried log_beta_shift(double a, double c, double d) {
     sum.add_log_gamma(exact_sum(a, c));
     if (sum.error_bound() <= 1e-13) return {sum.total(), sum.error_bound()};
     const double shifted = kernels::log_beta(a, c + d), plain = kernels::log_beta(a, c);
-    return {DoubleDouble(shifted - plain), 8.0 * kEps * (std::fabs(shifted) + std::fabs(plain) + 1.0)};
+    Carried best{DoubleDouble(shifted - plain), 8.0 * kEps * (std::fabs(shifted) + std::fabs(plain) + 1.0)};
+    // As two rises of the log-gamma, whose terms of size (shape) ln(shape) cancel analytically
+    // (D as in log_gamma_rise_remainder): a shape of 1e20 beside one of 1e18 leaves the
+    // log-betas, of size 5e19, nothing of a shift of -4.6. Over d,
+    //   ln Gamma(c + d) - ln Gamma(c) - (ln Gamma(a + c + d) - ln Gamma(a + c)),
+    // or over a, ln Gamma(a + c) - ln Gamma(c) - (ln Gamma(a + c + d) - ln Gamma(c + d))
+    //   = -a ln((c + d) / c) + D(c, a) - D(c + d, a),
+    // the latter's logarithm in double-double (a P(B > A) within 1e-9 of 1 keeps its complement).
+    const DoubleDouble ac = exact_sum(a, c);
+    if (ac.hi >= 10.0 && std::isfinite(ac.hi)) {
+        const kernels::Bounded upper = kernels::log_gamma_rise_remainder(ac.hi, d);
+        double value, error;
+        if (c >= 10.0) {
+            const kernels::Bounded lower = kernels::log_gamma_rise_remainder(c, d);
+            const double spread = d * std::log1p(a / c);
+            value = (lower.value - upper.value) - spread;
+            error = lower.error + upper.error + 4.0 * kEps * (std::fabs(spread) + std::fabs(value));
+        } else {
+            const kernels::Bounded lower = kernels::log_gamma_rise(c, d);
+            const double spread = d * std::log(ac.hi);
+            value = (lower.value - spread) - upper.value;
+            error = lower.error + upper.error + 4.0 * kEps * (std::fabs(lower.value) + std::fabs(spread) + std::fabs(value));
+        }
+        error += d * std::fabs(ac.lo) / ac.hi;
+        if (std::isfinite(value) && error < best.error) best = {DoubleDouble(value), error};
+    }
+    if (c >= 10.0 && std::isfinite(cd.hi)) {
+        const kernels::Bounded near = kernels::log_gamma_rise_remainder(c, a);
+        const kernels::Bounded far = kernels::log_gamma_rise_remainder(cd.hi, a);
+        const DoubleDouble spread = DoubleDouble(a) * kernels::log_ratio_dd(cd, DoubleDouble(c));
+        const DoubleDouble value = DoubleDouble(near.value - far.value) - spread;
+        const double error = near.error + far.error + 2.0 * kEps * std::fabs(near.value - far.value) +
+                             1e-30 * std::fabs(spread.hi) + a * std::fabs(cd.lo) * 1e-16 / cd.hi;
+        if (std::isfinite(value.hi) && error < best.error) best = {value, error};
+    }
+    return best;
 }
 
 struct PredictiveCarried {
     double probability, at_most, more;
 };
 
+// walk.step(numerator / denominator) where the quotient itself may leave the doubles (a shape of
+// 1e261 over one of 1e-312): its mantissas' quotient, then its power of two in parts.
+void step_by_quotient(kernels::RatioWalk& walk, const DoubleDouble& numerator, const DoubleDouble& denominator) {
+    const DoubleDouble q = numerator / denominator;
+    if (std::isfinite(q.hi) && std::fabs(q.hi) >= 0x1p-900 && std::fabs(q.hi) <= 0x1p900) {
+        walk.step(q);
+        return;
+    }
+    int en = 0, ed = 0;
+    std::frexp(numerator.hi, &en);
+    std::frexp(denominator.hi, &ed);
+    const DoubleDouble mn(std::ldexp(numerator.hi, -en), std::ldexp(numerator.lo, -en));
+    const DoubleDouble md(std::ldexp(denominator.hi, -ed), std::ldexp(denominator.lo, -ed));
+    walk.step(mn / md);
+    for (long long e = static_cast<long long>(en) - ed; e != 0;) {
+        const long long part = std::clamp(e, -400LL, 400LL);
+        walk.step(DoubleDouble(std::ldexp(1.0, static_cast<int>(part))));
+        e -= part;
+    }
+}
+
 // The beta-binomial predictive of j in m from its terms' ratios
 // P(i + 1) / P(i) = (m - i)(a + i) / ((i + 1)(b + m - i - 1)), walked in double-double from
-// P(0) = B(a, b + m) / B(a, b): neither the log-gammas of size m ln m nor their rounding.
+// P(0): neither the log-gammas of size m ln m nor their rounding. The terms sum to 1, so each is
+// its walked value over the walked total: P(0) itself, ln B(a, b + m) - ln B(a, b), is never
+// needed, whose log-betas of size a ln a leave nothing of it at shapes of 1e15 (where the
+// predictive is all but binomial).
 PredictiveCarried beta_binomial_predictive_carried(double a, double b, long long m, long long j) {
-    const DoubleDouble log_first = log_beta_shift(a, b, static_cast<double>(m)).value;
     kernels::RatioWalk walk;
     kernels::ScaledSum low, high;
     DoubleDouble log_at_j;
@@ -211,16 +293,27 @@ PredictiveCarried beta_binomial_predictive_carried(double a, double b, long long
         kernels::spend(24);
         (i <= j ? low : high).add(walk);
         if (i == j) {
-            log_at_j = log_first + walk.log();
+            log_at_j = walk.log();
         }
         if (i == m) break;
         const double di = static_cast<double>(i);
-        DoubleDouble numerator = DoubleDouble(static_cast<double>(m - i)) * exact_sum(a, di);
-        DoubleDouble denominator = DoubleDouble(di + 1.0) * exact_sum(b, static_cast<double>(m - i - 1));
-        walk.step(numerator / denominator);
+        const DoubleDouble numerator = DoubleDouble(static_cast<double>(m - i)) * exact_sum(a, di);
+        const DoubleDouble denominator = DoubleDouble(di + 1.0) * exact_sum(b, static_cast<double>(m - i - 1));
+        if (std::isfinite(numerator.hi)) {
+            step_by_quotient(walk, numerator, denominator);
+        } else {
+            // (m - i) / (i + 1), then (a + i) / (b + m - i - 1): their product left the doubles
+            walk.step(DoubleDouble(static_cast<double>(m - i)) / DoubleDouble(di + 1.0));
+            step_by_quotient(walk, exact_sum(a, di), exact_sum(b, static_cast<double>(m - i - 1)));
+        }
     }
-    return {kernels::finite_or_refused(kernels::exp_dd(log_at_j).value()), kernels::finite_or_refused(share(low, high)),
-            kernels::finite_or_refused(share(high, low))};
+    // ln of the total from the larger of its two parts and that part's share of it
+    const double low_share = share(low, high), high_share = share(high, low);
+    const DoubleDouble log_total = low_share >= 0.5 ? low.log() - kernels::log_dd(low_share)
+                                                    : high.log() - kernels::log_dd(high_share);
+    const double probability = std::fmin(kernels::exp_dd(log_at_j - log_total).value(), low_share);
+    return {kernels::finite_or_refused(probability), kernels::finite_or_refused(low_share),
+            kernels::finite_or_refused(high_share)};
 }
 
 // P(B > A) for A ~ Beta(a_a, b_a), B ~ Beta(a_b, b_b), a_b whole: the sum over i < a_b of
@@ -238,11 +331,15 @@ Carried b_greater_carried(double a_a, double b_a, double a_b, double b_b) {
         total.add(walk);
         if (i + 1 >= count) break;
         const double di = static_cast<double>(i);
-        walk.step((exact_sum(a_a, di) * exact_sum(b_b, di)) / ((s + DoubleDouble(di)) * DoubleDouble(1.0 + di)));
+        // as (a_a + i) / (s + i), at most 1, times (b_b + i) / (1 + i): the products of shapes of
+        // 1e232 and 1e116 would leave the doubles
+        walk.step((exact_sum(a_a, di) / (s + DoubleDouble(di))) * (exact_sum(b_b, di) / DoubleDouble(1.0 + di)));
     }
     const DoubleDouble sum = kernels::exp_dd(log_first + total.log());
     kernels::finite_or_refused(sum.value());
-    return {sum, 1e-30 * (std::fabs(log_first.hi) + 400.0 + static_cast<double>(count)) + first.error};
+    // the error of its logarithm is a relative one of the sum, which is at most 1
+    const double log_error = 1e-30 * (std::fabs(log_first.hi) + 400.0 + static_cast<double>(count)) + first.error;
+    return {sum, log_error * std::fmin(1.0, 2.0 * sum.hi)};
 }
 
 // P(A > B) = 1 - sum over i < a_b of t_i for a vanishing a_a (the t_i as above). With
@@ -284,6 +381,36 @@ std::optional<double> a_greater_vanishing(double a_a, double b_a, long long coun
     return a_a * value;
 }
 
+// Whether P(A > B) lies below 1e-300, where it is 0 to the precision of any probability the
+// doubles hold: P(A > B) <= P(A > t) + P(B <= t) for every t, tried at points between the two
+// means, spaced evenly and evenly in their logarithms.
+bool a_greater_negligible(double a_a, double b_a, double a_b, double b_b) {
+    const double mean_a = a_a / (a_a + b_a), mean_b = a_b / (a_b + b_b);
+    if (!(mean_a < mean_b)) return false;
+    constexpr double kLogNegligible = -692.0;  // ln 1e-300 less a margin for the sum of two tails
+    try {
+        const kernels::Beta first(a_a, b_a), second(a_b, b_b);
+        for (int spacing = 0; spacing < 2; ++spacing) {
+            for (int i = 1; i < 32; ++i) {
+                kernels::spend(64);
+                const double f = i / 32.0;
+                const double t = spacing == 0 ? mean_a + (mean_b - mean_a) * f
+                                              : std::exp(std::log(mean_a) + (std::log(mean_b) - std::log(mean_a)) * f);
+                if (!(t > 0.0 && t < 1.0)) continue;
+                const double y = 1.0 - t;
+                const kernels::Tails above = first.tails(t, y), below = second.tails(t, y);
+                const double larger = std::fmax(above.log_upper, below.log_lower);
+                const double smaller = std::fmin(above.log_upper, below.log_lower);
+                if (larger + std::log1p(std::exp(smaller - larger)) < kLogNegligible) return true;
+            }
+        }
+    } catch (PyFail&) {
+        if (quorin::work_budget().exhausted) throw;
+        return false;  // a tail the kernels cannot give decides nothing
+    }
+    return false;
+}
+
 }  // namespace
 
 V beta_binomial_evidence_body(const V& alpha, const V& beta, const V& successes, const V& trials) {
@@ -306,7 +433,8 @@ V beta_binomial_evidence_body(const V& alpha, const V& beta, const V& successes,
     const DoubleDouble kd = whole_dd(k), nd = whole_dd(n), fd = whole_dd(n - k);
     const EvidenceArguments x = evidence_arguments(av, bv, kd, nd, fd);
     const double rounding = kernels::log_gamma_rounding({x.n1, x.k1, x.f1, x.ak, x.bf, x.abn, x.a, x.b, x.ab});
-    if (!(rounding <= kernels::log_result_tolerance(log_evidence.float_value()))) {
+    const double plain = log_evidence.float_value();
+    if (!(rounding <= (std::fabs(plain) > 745.0 ? 1e-11 * std::fabs(plain) : kernels::log_result_tolerance(plain)))) {
         log_evidence = V(
             naming_the_inputs(kit::kCountsCancelMessage, [&] { return log_evidence_carried(x, av, bv, kd, nd, fd); }));
     }
@@ -322,9 +450,27 @@ V map_beta_binomial_body(const V& alpha, const V& beta, const V& successes, cons
             "the posterior mode lies on the boundary (alpha + k <= 1 or beta + n - k <= 1): no "
             "interior MAP");
     }
-    V map = (A - V(1)) / ((A + B) - V(2));
+    // The posterior shapes and their excesses over 1 carried exactly (alpha + k, and a mode
+    // from shapes a unit past 1 that (A + B) - 2 would round), quartered where their sum
+    // passes the largest double (two shapes of 1e308).
+    if (A.float_value() >= 2.0 && B.float_value() >= 2.0 && std::isfinite(A.float_value() + B.float_value())) {
+        // shapes at least 2 apart from 1 and a sum in range: the plain quotients keep every digit
+        V map = (A - V(1)) / ((A + B) - V(2));
+        V mle = n == V(0) ? V::none() : k / n;
+        V mean = A / (A + B);
+        return V::dict({{"map", map}, {"mle", mle}, {"posterior_mean", mean}});
+    }
+    kernels::spend(16);
+    const DoubleDouble shape_a = DoubleDouble(to_float(a).float_value()) + whole_dd(k);
+    const DoubleDouble shape_b = DoubleDouble(to_float(b).float_value()) + whole_dd(n - k);
+    const bool quartered = !std::isfinite(shape_a.hi + shape_b.hi);
+    auto scaled = [quartered](const DoubleDouble& x) {
+        return quartered ? DoubleDouble(0.25 * x.hi, 0.25 * x.lo) : x;
+    };
+    const DoubleDouble above_a = scaled(shape_a - DoubleDouble(1.0)), above_b = scaled(shape_b - DoubleDouble(1.0));
+    V map((above_a / (above_a + above_b)).value());
     V mle = n == V(0) ? V::none() : k / n;
-    V mean = A / (A + B);
+    V mean((scaled(shape_a) / (scaled(shape_a) + scaled(shape_b))).value());
     return V::dict({{"map", map}, {"mle", mle}, {"posterior_mean", mean}});
 }
 
@@ -433,6 +579,8 @@ V ab_test_probability_beta_body(const V& alpha_a, const V& beta_a, const V& alph
             a_greater = b_greater_carried(terms_count, bb, aa, ba).value.value();
         } else if (std::optional<double> vanishing = a_greater_vanishing(aa, ba, count, bb)) {
             a_greater = *vanishing;
+        } else if (a_greater_negligible(aa, ba, terms_count, bb)) {
+            a_greater = 0.0;
         } else {
             raise_value(
                 "the inputs are too extreme to compute with: P(A > B) lies below the precision of 1 - P(B > A), and "

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "kit/double_double.hpp"
+#include "kit/double_kernels.hpp"
 #include "procedures/entry.hpp"
 #include "procedures/overflow.hpp"
 #include "procedures/procedures.hpp"
@@ -33,6 +34,13 @@ namespace {
 
 using kernels::DoubleDouble;
 
+// What a log evidence may carry: beyond e^-745, where the evidence is 0 whatever its last
+// digits, 1e-11 of itself, so that an ordinary log evidence of -1e6 from log-gammas of 1e20 is
+// answered instead of refused.
+double evidence_log_tolerance(double log_value) {
+    return std::fabs(log_value) > 745.0 ? 1e-11 * std::fabs(log_value) : kernels::log_result_tolerance(log_value);
+}
+
 // The same from log-betas, whose large terms cancel analytically (with a concentration of
 // 1e300 the log-gammas are of size 7e302): ln N + ln B(A, N) - sum over n_j > 0 of
 // (ln n_j + ln B(a_j, n_j)). Nothing where its bound of error exceeds what the result may carry.
@@ -53,7 +61,43 @@ std::optional<double> log_evidence_from_log_betas(const std::vector<double>& alp
         value = partial - part.value;
         error += part.error + kEps * (std::fabs(log_count) + std::fabs(partial) + std::fabs(value));
     }
-    if (!(std::isfinite(value) && error <= kernels::log_result_tolerance(value))) return std::nullopt;
+    if (!(std::isfinite(value) && error <= evidence_log_tolerance(value))) return std::nullopt;
+    return value;
+}
+
+// The same where every concentration of a non-zero count is at least 10, from the rises of the
+// log-gammas, whose terms of size a ln a cancel analytically (D as in log_gamma_rise_remainder):
+//   ln N! - sum ln n_j! + sum n_j ln(a_j / A) + sum D(a_j, n_j) - D(A, N),
+// the factorials and the logarithms of the shares in double-double (a share within 1e-9 of 1
+// times a count of 5e5). Concentrations of 1e228 and 1e220 with counts of 5e5 and 3 give -22.3,
+// where the log-betas of size 2.6e8 keep none of its digits.
+std::optional<double> log_evidence_from_rises(const std::vector<double>& alphas, const std::vector<double>& counts,
+                                              const DoubleDouble& A, const DoubleDouble& N) {
+    constexpr double kEps = 1.1102230246251565e-16;
+    if (!(A.hi >= 10.0 && std::isfinite(A.hi) && N.hi > 0.0)) return std::nullopt;
+    kernels::CancellingSum sum;
+    sum.add_log_gamma(N + DoubleDouble(1.0));
+    double rises = 0.0, size = 0.0, error = 0.0;
+    for (std::size_t j = 0; j < alphas.size() && j < counts.size(); ++j) {
+        if (!(counts[j] > 0.0)) continue;
+        if (!(alphas[j] >= 10.0)) return std::nullopt;
+        kernels::spend(40);
+        sum.add_log_gamma(kernels::exact_sum(counts[j], 1.0), -1.0);
+        sum.add(-(DoubleDouble(counts[j]) * kernels::log_ratio_dd(A, DoubleDouble(alphas[j]))));
+        const kernels::Bounded d = kernels::log_gamma_rise_remainder(alphas[j], counts[j]);
+        rises += d.value;
+        size += std::fabs(d.value);
+        error += d.error;
+    }
+    const kernels::Bounded whole = kernels::log_gamma_rise_remainder(A.hi, N.hi);
+    rises -= whole.value;
+    size += std::fabs(whole.value);
+    // the rounding of A moves D(A, N) by about (N / A)^2 |lo| / 2
+    error += whole.error + (N.hi / A.hi) * (N.hi / A.hi) * std::fabs(A.lo);
+    sum.add(DoubleDouble(rises));
+    const double value = sum.total().value();
+    error += sum.error_bound() + 2.0 * kEps * (size + std::fabs(rises));
+    if (!(std::isfinite(value) && error <= evidence_log_tolerance(value))) return std::nullopt;
     return value;
 }
 
@@ -71,7 +115,7 @@ bool log_evidence_in_double_double(const std::vector<double>& alphas, const std:
         rounding += kernels::log_gamma_rounding(
             {kernels::exact_sum(counts[j], 1.0), kernels::exact_sum(alphas[j], counts[j]), alphas[j]});
     }
-    if (rounding <= kernels::log_result_tolerance(in_doubles)) return false;
+    if (rounding <= evidence_log_tolerance(in_doubles)) return false;
     kernels::CancellingSum sum;
     sum.add_log_gamma(N + DoubleDouble(1.0));
     sum.add_log_gamma(A);
@@ -82,8 +126,9 @@ bool log_evidence_in_double_double(const std::vector<double>& alphas, const std:
         sum.add_log_gamma(kernels::exact_sum(alphas[j], counts[j]));
         sum.add_log_gamma(alphas[j], -1.0);
     }
-    out = kernels::settled_log(sum, kernels::log_result_tolerance(sum.total().hi),
-                               log_evidence_from_log_betas(alphas, counts, A, N));
+    std::optional<double> otherwise = log_evidence_from_log_betas(alphas, counts, A, N);
+    if (!otherwise) otherwise = log_evidence_from_rises(alphas, counts, A, N);
+    out = kernels::settled_log(sum, evidence_log_tolerance(sum.total().hi), otherwise);
     return true;
 }
 

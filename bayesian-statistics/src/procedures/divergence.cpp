@@ -1,6 +1,7 @@
 // Kullback-Leibler divergences in closed form between two normal and between two beta
 // distributions, with the digamma function the beta form needs.
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include "kit/double_double.hpp"
@@ -63,7 +64,14 @@ V kl_beta_small_shapes(const V& a1, const V& b1, const V& a2, const V& b2) {
     V s2 = a2 + b2;
     V one(1.0);
     V poles = ((a2 / a1 + b2 / b1) - one) - s2 / s1;
-    V logs = (log(a1 / a2) + log(b1 / b2)) + log(s2 / s1);
+    // (the logarithm of a ratio that leaves the doubles, shapes hundreds of orders of magnitude
+    // apart, as the difference of the two logarithms)
+    auto log_ratio = [](const V& x, const V& y) {
+        V r = x / y;
+        if (isfinite(r) && V(2.2250738585072014e-308) <= r) return log(r);
+        return log(x) - log(y);
+    };
+    V logs = (log_ratio(a1, a2) + log_ratio(b1, b2)) + log_ratio(s2, s1);
     V gammas = ((lgamma(a2 + one) + lgamma(b2 + one)) - lgamma(s2 + one)) -
                ((lgamma(a1 + one) + lgamma(b1 + one)) - lgamma(s1 + one));
     V psis = ((a1 - a2) * digamma(a1 + one) + (b1 - b2) * digamma(b1 + one)) - (s1 - s2) * digamma(s1 + one);
@@ -74,13 +82,24 @@ constexpr double kEps = 1.1102230246251565e-16;
 
 // KL(N(m_a, s_a) || N(m_b, s_b)) as two terms that cannot cancel: with r = s_a / s_b and
 // d = (m_a - m_b) / s_b, (r^2 - 1 - ln r^2) / 2 + d^2 / 2, the first as -log1pmx(r^2 - 1) / 2
-// and r^2 - 1 as delta (2 + delta), delta = (s_a - s_b) / s_b.
+// and r^2 - 1 as delta (2 + delta), delta = (s_a - s_b) / s_b, where the two are within half of
+// each other; otherwise ln(s_b) - ln(s_a) + r^2 / 2 - 1/2, each logarithm taken alone so that a
+// ratio beyond the doubles leaves it finite. Positive infinity where it lies beyond the doubles.
 double kl_normal_split(double m_a, double s_a, double m_b, double s_b) {
     kernels::spend(16);
-    double delta = (s_a - s_b) / s_b;
-    double t = delta * (2.0 + delta);
-    double d = (m_a - m_b) / s_b;
-    return kernels::finite_or_refused(-0.5 * kernels::log1pmx(t) + 0.5 * (d * d));
+    const double delta = (s_a - s_b) / s_b;
+    double spread;
+    if (std::fabs(delta) < 0.5) {
+        spread = -0.5 * kernels::log1pmx(delta * (2.0 + delta));
+    } else {
+        const double r = s_a / s_b;
+        spread = ((std::log(s_b) - std::log(s_a)) + 0.5 * (r * r)) - 0.5;
+    }
+    // (the difference of the means first: past the largest double, its halves)
+    const double gap = m_a - m_b;
+    const double d = std::isfinite(gap) ? gap / s_b : 2.0 * ((0.5 * m_a - 0.5 * m_b) / s_b);
+    const double value = spread + 0.5 * (d * d);
+    return std::isnan(value) ? std::numeric_limits<double>::infinity() : value;
 }
 
 // Whether the closed form's value, (L + q) - 1/2 with L = ln(s_b / s_a), is good to 1e-11:
@@ -91,37 +110,24 @@ bool kl_normal_held(double value, double s_a, double s_b) {
     return 8.0 * kEps * (std::fabs(L) + std::fabs(q) + 0.5) <= 1e-11 * value;
 }
 
-// The closed form, or, where its squares overflow (means or standard deviations near the
-// top of the double range), the same divergence from the ratios to s_b:
-// ln(s_b / s_a) + ((s_a / s_b)^2 + ((m_a - m_b) / s_b)^2) / 2 - 1/2.
+// The closed form, or, where its squares or its ratio leave the doubles (means or standard
+// deviations near either end of the double range), or where its terms cancel (nearly equal
+// normals), the split form above: positive infinity where the divergence itself lies beyond
+// the doubles.
 V kl_normal_in_range(const V& kl, const V& m_a, const V& s_a, const V& m_b, const V& s_b) {
     PyResult plain = guarded([&] { return call(kl, {m_a, s_a, m_b, s_b}); });
-    // A square beyond the largest double, or one below the smallest that leaves a division by
-    // zero: the ratio form below holds both.
-    bool overflowed = !plain.ok() && (plain.error().kind == quorin::PyErrorKind::Overflow ||
-                                      plain.error().kind == quorin::PyErrorKind::ZeroDivision);
-    if (!overflowed) {
+    // A square beyond the largest double, one below the smallest that leaves a division by
+    // zero, or a ratio of the standard deviations below it whose logarithm fails.
+    const bool out_of_range =
+        !plain.ok() &&
+        (plain.error().kind == quorin::PyErrorKind::Overflow || plain.error().kind == quorin::PyErrorKind::ZeroDivision ||
+         (plain.error().kind == quorin::PyErrorKind::Value && plain.error().message == "math domain error"));
+    const double ma = m_a.float_value(), sa = s_a.float_value(), mb = m_b.float_value(), sb = s_b.float_value();
+    if (!out_of_range) {
         V value = unwrap(std::move(plain));
-        if (isfinite(value)) {
-            // Nearly equal normals: the closed form's terms cancel to the divergence's size.
-            const double ma = m_a.float_value(), sa = s_a.float_value(), mb = m_b.float_value(), sb = s_b.float_value();
-            if (kl_normal_held(value.float_value(), sa, sb)) return value;
-            return V(kl_normal_split(ma, sa, mb, sb));
-        }
+        if (isfinite(value) && kl_normal_held(value.float_value(), sa, sb)) return value;
     }
-    V L = log(s_b) - log(s_a);
-    V r = s_a / s_b;
-    V d = m_a / s_b - m_b / s_b;
-    V value = (L + (V(0.5) * (r * r) + V(0.5) * (d * d))) - V(0.5);
-    if (!isfinite(value)) {
-        // A variance ratio beyond the range (a standard deviation whose square underflowed)
-        // is an input too extreme, not means too far apart.
-        if (!plain.ok() && plain.error().kind == quorin::PyErrorKind::ZeroDivision) raise_value(kOutOfRangeMessage);
-        raise_value(
-            "the divergence lies beyond the range of numbers: the means are too far apart for these standard "
-            "deviations");
-    }
-    return value;
+    return V(kl_normal_split(ma, sa, mb, sb));
 }
 
 using kernels::DoubleDouble;
@@ -253,6 +259,14 @@ PyResult kl_divergence_normal(PyValue args) {
         }));
         V forward = kl_normal_in_range(kl, m1, s1, m2, s2);
         V backward = kl_normal_in_range(kl, m2, s2, m1, s1);
+        // One direction beyond the doubles (standard deviations hundreds of orders of magnitude
+        // apart) is answered as null beside the other; both only where the means are too far
+        // apart for the standard deviations.
+        if (!isfinite(forward) && !isfinite(backward)) {
+            raise_value(
+                "the divergence lies beyond the range of numbers: the means are too far apart for these standard "
+                "deviations");
+        }
         return V::dict({{"kl_1_to_2", forward}, {"kl_2_to_1", backward}});
     });
 }
@@ -280,10 +294,23 @@ PyResult kl_divergence_beta(PyValue args) {
         // size, and where doubles cannot hold what is left it is carried in double-double.
         // (Equal distributions give exactly 0 in either form.)
         const double x1 = a1.float_value(), y1 = b1.float_value(), x2 = a2.float_value(), y2 = b2.float_value();
-        if (!(x1 == x2 && y1 == y2) && !(kl_beta_rounding(x1, y1, x2, y2) <= 1e-11 * t.float_value())) {
+        if (!(x1 == x2 && y1 == y2) &&
+            !(isfinite(t) && kl_beta_rounding(x1, y1, x2, y2) <= 1e-11 * t.float_value())) {
             std::optional<double> otherwise = kl_beta_paired(x1, y1, x2, y2);
             if (!otherwise) otherwise = kl_beta_expanded(x1, y1, x2, y2);
-            t = V(kl_beta_carried(x1, y1, x2, y2, otherwise));
+            if (!otherwise && t.float_value() == std::numeric_limits<double>::infinity()) {
+                // A term beyond the doubles that no other form brings back (a digamma of a shape
+                // of 1e-320 times one of 1e303): the divergence lies beyond them too, shown as null,
+                // unless the sum in double-double resolves it.
+                const PyResult carried = guarded([&] { return V(kl_beta_carried(x1, y1, x2, y2, otherwise)); });
+                if (carried.ok()) {
+                    t = V(carried.value());
+                } else if (quorin::work_budget().exhausted) {
+                    raise(carried.error());
+                }
+            } else {
+                t = V(kl_beta_carried(x1, y1, x2, y2, otherwise));
+            }
         }
         return V::dict({{"kl", t}});
     });

@@ -70,8 +70,9 @@ std::vector<Hostile> hostile_table() {
         {"3^700 overflows", req("uncertainty_power", R"("x":3,"ux":0.1,"exponent":700)"), kInvalidInput, extreme},
         {"a quotient by 1e-200", req("uncertainty_product_quotient", R"("a":1,"ua":0.1,"b":1e-200,"ub":0.1)"),
          kInvalidInput, extreme},
+        // one direction beyond the doubles (null), the other, ln 1e300 - 1/2, answered
         {"sd1 1e-300 squared underflows", req("kl_divergence_normal", R"("mean1":0,"sd1":1e-300,"mean2":0,"sd2":1)"),
-         kInvalidInput, extreme},
+         kSolved, ""},
         {"a = 1e200 squared", req("sobol_indices_ishigami", R"("a":1e200,"b":0.1)"), kInvalidInput, extreme},
         {"a product of 2,500 factors 4/3",
          req("sobol_indices_g_function", R"("a":")" + repeat("0", 2500, ",") + R"(")"), kInvalidInput, extreme},
@@ -167,6 +168,9 @@ const std::set<std::pair<std::string, std::string>>& null_by_design() {
         {"bayes_factor_point_null_binomial", "bf01"},
         {"posterior_from_bayes_factor", "posterior_odds"},
         {"sequential_test_posterior", "posterior_odds"},
+        {"kl_divergence_normal", "kl_1_to_2"},
+        {"kl_divergence_normal", "kl_2_to_1"},
+        {"kl_divergence_beta", "kl"},
     };
     return kNull;
 }
