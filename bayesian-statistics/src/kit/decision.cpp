@@ -1,5 +1,7 @@
 // Helpers shared by the decision procedures: validating a decision table with its state
 // probabilities, expected values per action, and the index of the best value.
+#include <cmath>
+
 #include "kit/kit.hpp"
 #include "runtime/builtins.hpp"
 
@@ -13,16 +15,30 @@ std::pair<V, V> check_decision_table(const V& matrix, const V& probabilities, st
     return {rows, probs};
 }
 
+V exact_dot(const std::vector<V>& a, const std::vector<V>& b, size_t n) {
+    // Each product is its rounded value and that rounding's error, exact through fma, so that
+    // the one rounding left is the sum's: rounded products of opposite signs that cancel would
+    // leave their roundings as the answer.
+    std::vector<V> parts;
+    parts.reserve(2 * n);
+    for (size_t i = 0; i < n; ++i) {
+        V p = a[i] * b[i];
+        if (p.is_float() && a[i].is_float() && b[i].is_float() && std::isfinite(p.float_value())) {
+            const double error = std::fma(a[i].float_value(), b[i].float_value(), -p.float_value());
+            if (error != 0.0) parts.emplace_back(error);
+        }
+        parts.push_back(std::move(p));
+    }
+    return fsum(parts);
+}
+
 V expected_value_per_action(const V& rows, const V& probabilities) {
     std::vector<V> probs = probabilities.items();
     std::vector<V> out;
     for (const V& row : rows.items()) {
         std::vector<V> entries = row.items();
         size_t n = entries.size() < probs.size() ? entries.size() : probs.size();
-        std::vector<V> products;
-        products.reserve(n);
-        for (size_t i = 0; i < n; ++i) products.push_back(entries[i] * probs[i]);
-        out.push_back(fsum(products));
+        out.push_back(exact_dot(entries, probs, n));
     }
     return V::list(std::move(out));
 }

@@ -1,5 +1,10 @@
 // Bayes' theorem and conditional probability: an event and its complement, the law of
 // total probability, a posterior over discrete hypotheses, and diagnostic tests.
+#include <cmath>
+#include <optional>
+#include <utility>
+#include <vector>
+
 #include "procedures/entry.hpp"
 #include "procedures/overflow.hpp"
 #include "procedures/procedures.hpp"
@@ -90,6 +95,26 @@ PyResult total_probability(PyValue args) {
     });
 }
 
+namespace {
+
+// The products p_i l_i scaled by 2^k, with the power k: nothing where a value is not a float.
+std::optional<std::pair<std::vector<V>, int>> scaled_joints(const std::vector<V>& ps, const std::vector<V>& ls) {
+    double largest_p = 0.0, largest_l = 0.0;
+    for (size_t i = 0; i < ps.size() && i < ls.size(); ++i) {
+        if (!ps[i].is_float() || !ls[i].is_float()) return std::nullopt;
+        largest_p = std::fmax(largest_p, ps[i].float_value());
+        largest_l = std::fmax(largest_l, ls[i].float_value());
+    }
+    if (!(largest_p > 0.0) || !(largest_l > 0.0)) return std::nullopt;
+    const int kp = 450 - std::ilogb(largest_p), kl = 450 - std::ilogb(largest_l);
+    std::vector<V> joint;
+    for (size_t i = 0; i < ps.size() && i < ls.size(); ++i)
+        joint.emplace_back(std::ldexp(ps[i].float_value(), kp) * std::ldexp(ls[i].float_value(), kl));
+    return std::pair{std::move(joint), kp + kl};
+}
+
+}  // namespace
+
 PyResult discrete_bayes_posterior(PyValue args) {
     return run_entry_in_range([&] {
         V d(std::move(args));
@@ -103,11 +128,24 @@ PyResult discrete_bayes_posterior(PyValue args) {
         std::vector<V> joint;
         for (size_t i = 0; i < ps.size() && i < ls.size(); ++i) joint.push_back(ps[i] * ls[i]);
         V evidence = fsum(joint);
-        if (evidence <= V(0)) {
+        V shared = evidence;
+        // Products below the normal doubles keep few digits (and underflow to 0 below 5e-324), and
+        // densities may multiply past the largest double: there the joints are formed on priors
+        // and likelihoods scaled by powers of two that bring the largest of each to 2^450, and
+        // the evidence is scaled back.
+        const double e = evidence.is_float() ? evidence.float_value() : 1.0;
+        if (!(e > 0x1p-960) || !std::isfinite(e)) {
+            if (auto scaled = scaled_joints(ps, ls)) {
+                joint = std::move(scaled->first);
+                shared = fsum(joint);
+                evidence = V(std::ldexp(shared.float_value(), -scaled->second));
+            }
+        }
+        if (!(V(0) < shared)) {
             raise_value("the evidence is 0: no hypothesis gives the observation a positive probability");
         }
         std::vector<V> posterior;
-        for (const V& j : joint) posterior.push_back(j / evidence);
+        for (const V& j : joint) posterior.push_back(j / shared);
         // The first index is the initial best; a later one wins only when strictly greater.
         size_t best = 0;
         for (size_t i = 1; i < posterior.size(); ++i) {

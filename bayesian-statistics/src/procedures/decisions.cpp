@@ -1,7 +1,9 @@
 // Decision tables and thresholds: expected-value and Bayes actions, the value of perfect
 // information, criteria without probabilities, the treatment threshold and the
 // break-even probability of two actions.
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -73,6 +75,94 @@ int exact_sign_against_share(double p, double a, double b) {
     return cmp(left, as_written(a));
 }
 
+// Appends the rounding error of the product a * b (exact through fma) to a list of terms that
+// an exact sum will add, where the product is finite.
+void add_product_error(std::vector<V>& terms, const V& a, const V& b) {
+    if (!a.is_float() || !b.is_float()) return;
+    const double x = a.float_value(), y = b.float_value(), p = x * y;
+    if (!std::isfinite(p)) return;
+    const double error = std::fma(x, y, -p);
+    if (error != 0.0) terms.emplace_back(error);
+}
+
+// The index of the best expected value (sign 1 the largest, -1 the smallest) where rounded
+// expected values tie: two sums that round to the same double may still differ, and the action
+// chosen is the one whose exact sum is best (the first on an exact tie). The sums are carried
+// to 31 digits on the table scaled by a power of two, so that products of tiny probabilities
+// and payoffs do not underflow.
+V best_of_exact(const V& rows, const V& probs, const V& scores, const V& best, int sign) {
+    std::vector<V> score_list = scores.items();
+    const size_t chosen = static_cast<size_t>(best.as_i64());
+    std::vector<size_t> tied;
+    for (size_t i = 0; i < score_list.size(); ++i)
+        if (i != chosen && score_list[i] == score_list[chosen]) tied.push_back(i);
+    if (tied.empty() || !score_list[chosen].is_float() || !std::isfinite(score_list[chosen].float_value())) return best;
+    std::vector<V> row_list = rows.items(), p = probs.items();
+    std::vector<double> pv;
+    for (const V& x : p) {
+        if (!x.is_float()) return best;
+        pv.push_back(x.float_value());
+    }
+    kernels::spend(4 * pv.size() * (tied.size() + 1));
+    tied.push_back(chosen);
+    std::sort(tied.begin(), tied.end());
+    // Entries and probabilities are scaled by powers of two that bring the largest of each to
+    // 2^450: their products neither overflow nor fall below the normal doubles.
+    double largest_u = 0.0, largest_p = 0.0;
+    for (double x : pv) largest_p = std::fmax(largest_p, std::fabs(x));
+    for (size_t i : tied)
+        for (const V& x : row_list[i].items())
+            if (x.is_float()) largest_u = std::fmax(largest_u, std::fabs(x.float_value()));
+    if (!(largest_u > 0.0) || !(largest_p > 0.0) || !std::isfinite(largest_u)) return best;
+    const int ku = 450 - std::ilogb(largest_u), kp = 450 - std::ilogb(largest_p);
+    auto exact = [&](size_t i, kernels::DoubleDouble* out) {
+        std::vector<V> entries = row_list[i].items();
+        kernels::DoubleDouble sum(0.0);
+        for (size_t s = 0; s < pv.size() && s < entries.size(); ++s) {
+            if (!entries[s].is_float()) return false;
+            sum = sum + kernels::exact_product(std::ldexp(entries[s].float_value(), ku), std::ldexp(pv[s], kp));
+        }
+        *out = sum;
+        return std::isfinite(sum.hi) && std::isfinite(sum.lo);
+    };
+    kernels::DoubleDouble top;
+    if (!exact(chosen, &top)) return best;
+    size_t pick = chosen;
+    bool first = true;
+    for (size_t i : tied) {
+        kernels::DoubleDouble v;
+        if (!exact(i, &v)) return best;
+        const kernels::DoubleDouble d = v - top;
+        if (first || (sign > 0 ? d.hi > 0.0 : d.hi < 0.0)) {
+            pick = i;
+            top = v;
+            first = false;
+        }
+    }
+    return V(static_cast<long long>(pick));
+}
+
+// alpha * best + (1 - alpha) * worst with one rounding: the products and 1 - alpha exact as
+// pairs of doubles, so that a mixture of payoffs of opposite sign that nearly cancel keeps its
+// digits.
+V hurwicz_mixture(const V& alpha, const V& best, const V& worst) {
+    V plain = alpha * best + (V(1) - alpha) * worst;
+    if (!plain.is_float() || !std::isfinite(plain.float_value()) || !alpha.is_float() || !best.is_float() ||
+        !worst.is_float())
+        return plain;
+    const double a = alpha.float_value(), hi = best.float_value(), lo = worst.float_value();
+    const kernels::DoubleDouble rest = kernels::exact_difference(1.0, a);
+    const kernels::DoubleDouble terms[] = {kernels::exact_product(a, hi), kernels::exact_product(rest.hi, lo),
+                                           kernels::exact_product(rest.lo, lo)};
+    std::vector<V> parts;
+    for (const kernels::DoubleDouble& t : terms) {
+        if (!std::isfinite(t.hi) || !std::isfinite(t.lo)) return plain;
+        parts.emplace_back(t.hi);
+        parts.emplace_back(t.lo);
+    }
+    return fsum(parts);
+}
+
 }  // namespace
 
 PyResult expected_value_decision(PyValue args) {
@@ -81,7 +171,7 @@ PyResult expected_value_decision(PyValue args) {
         V payoffs = d["payoffs"], probabilities = d["probabilities"];
         auto [rows, probs] = check_decision_table(payoffs, probabilities, "the payoff matrix");
         V scores = expected_value_per_action(rows, probs);
-        V best = index_of_best(scores, V(1));
+        V best = best_of_exact(rows, probs, scores, index_of_best(scores, V(1)), 1);
         return V::dict(
             {{"expected_values", scores}, {"best_action", best + V(1)}, {"best_expected_value", scores[best]}});
     });
@@ -93,7 +183,7 @@ PyResult bayes_action_minimum_expected_loss(PyValue args) {
         V losses = d["losses"], probabilities = d["probabilities"];
         auto [rows, probs] = check_decision_table(losses, probabilities, "the loss matrix");
         V scores = expected_value_per_action(rows, probs);
-        V best = index_of_best(scores, V(-1));
+        V best = best_of_exact(rows, probs, scores, index_of_best(scores, V(-1)), -1);
         return V::dict({{"expected_losses", scores}, {"bayes_action", best + V(1)}, {"bayes_risk", scores[best]}});
     });
 }
@@ -104,7 +194,7 @@ PyResult expected_value_of_perfect_information(PyValue args) {
         V payoffs = d["payoffs"], probabilities = d["probabilities"];
         auto [rows, probs] = check_decision_table(payoffs, probabilities, "the payoff matrix");
         V scores = expected_value_per_action(rows, probs);
-        V best = index_of_best(scores, V(1));
+        V best = best_of_exact(rows, probs, scores, index_of_best(scores, V(1)), 1);
         std::vector<V> row_list = rows.items();
         std::vector<V> p = probs.items();
         V best_row = rows[best];
@@ -112,12 +202,28 @@ PyResult expected_value_of_perfect_information(PyValue args) {
         for (size_t s = 0; s < p.size(); ++s) {
             V j(static_cast<long long>(s));
             V m = column_max(row_list, j);
+            V u = best_row[j];
             with_terms.push_back(m * p[s]);
+            add_product_error(with_terms, m, p[s]);
             // The expected regret of the chosen action: non-negative term by term.
-            V regret = m - best_row[j];
+            V regret = m - u;
             // Payoffs of opposite sign near the top of the double range: their difference
             // overflows, though its share under P(s) may not.
-            regret_terms.push_back(isfinite(regret) ? p[s] * regret : p[s] * m - p[s] * best_row[j]);
+            if (isfinite(regret)) {
+                regret_terms.push_back(p[s] * regret);
+                add_product_error(regret_terms, p[s], regret);
+                // The regret's own rounding, carried under its probability.
+                if (m.is_float() && u.is_float()) {
+                    const double lost = kernels::exact_difference(m.float_value(), u.float_value()).lo;
+                    if (lost != 0.0) {
+                        V share = p[s] * V(lost);
+                        add_product_error(regret_terms, p[s], V(lost));
+                        regret_terms.push_back(std::move(share));
+                    }
+                }
+            } else {
+                regret_terms.push_back(p[s] * m - p[s] * best_row[j]);
+            }
         }
         return V::dict({{"evpi", fsum(regret_terms)},
                         {"ev_with_perfect_information", fsum(with_terms)},
@@ -179,7 +285,7 @@ V decision_criteria_under_uncertainty_body(const V& payoffs, const V& criterion,
             } else if (which == "laplace") {
                 scores.push_back(fsum(row) / len(row));
             } else {
-                scores.push_back(alpha * vmax(row) + (V(1) - alpha) * vmin(row));
+                scores.push_back(hurwicz_mixture(alpha, vmax(row), vmin(row)));
             }
         }
     }
@@ -263,7 +369,9 @@ PyResult break_even_probability(PyValue args) {
         V a = u11 - u21;
         V b = u22 - u12;
         bool crosses_inside = (V(0) < a && V(0) < b) || (a < V(0) && b < V(0));
-        if (!(V(0) < p && p < V(1)) || !crosses_inside) {
+        // The exact signs decide: a crossing strictly inside whose quotient rounds to 0 or 1
+        // (a slope 1e300 times the other) is still the break-even point, at that rounding.
+        if (!crosses_inside || !(V(0) <= p && p <= V(1))) {
             raise_value(
                 "one action is at least as good for every probability: there is no break-even point "
                 "in (0, 1)");

@@ -265,6 +265,53 @@ PyResult importance_sampling_estimate(PyValue args) {
     });
 }
 
+namespace {
+
+// The coefficient and the estimate from means, deviations and sums carried to 31 digits: the
+// products of deviations summed after rounding keep only their roundings where they cancel
+// (a control nearly uncorrelated with the outputs), and so does a correction that nearly
+// cancels the mean. Nothing where the values lie where squares of their deviations leave the
+// normal doubles, or where the exact deviations of a control vanish (the plain sums then stand).
+std::optional<std::pair<double, double>> regression_exactly(const std::vector<V>& y, const std::vector<V>& c,
+                                                            const V& mu) {
+    using kernels::DoubleDouble;
+    if (!mu.is_float()) return std::nullopt;
+    kernels::spend(20 * y.size());
+    auto in_range = [](double x) {
+        const double a = std::fabs(x);
+        return a == 0.0 || (a > 1e-120 && a < 1e120);
+    };
+    if (!in_range(mu.float_value())) return std::nullopt;
+    DoubleDouble sy(0.0), sc(0.0);
+    for (size_t i = 0; i < y.size(); ++i) {
+        if (!y[i].is_float() || !c[i].is_float()) return std::nullopt;
+        if (!in_range(y[i].float_value()) || !in_range(c[i].float_value())) return std::nullopt;
+        sy = sy + DoubleDouble(y[i].float_value());
+        sc = sc + DoubleDouble(c[i].float_value());
+    }
+    const DoubleDouble n(static_cast<double>(y.size()));
+    const DoubleDouble y_bar = sy / n, c_bar = sc / n;
+    DoubleDouble scc(0.0), scy(0.0);
+    double size = 0.0;
+    for (size_t i = 0; i < y.size(); ++i) {
+        size += c[i].float_value() * c[i].float_value();
+        const DoubleDouble dc = DoubleDouble(c[i].float_value()) - c_bar;
+        const DoubleDouble dy = DoubleDouble(y[i].float_value()) - y_bar;
+        scc = scc + dc * dc;
+        scy = scy + dy * dc;
+    }
+    // Distinct doubles differ by at least 2^-53 of their size, so a control that varies at all
+    // has Scc above 1e-33 of sum c^2; what lies below 1e-50 of it is the 31-digit mean's rounding.
+    if (!(scc.hi > 1e-50 * size)) return std::nullopt;
+    const DoubleDouble b = scy / scc;
+    const DoubleDouble estimate = y_bar - b * (c_bar - DoubleDouble(mu.float_value()));
+    const double bv = b.hi + b.lo, ev = estimate.hi + estimate.lo;
+    if (!std::isfinite(bv) || !std::isfinite(ev)) return std::nullopt;
+    return std::pair{bv, ev};
+}
+
+}  // namespace
+
 V control_variate_estimate_body(const V& y, const V& c, const V& control_mean) {
     V ys = require_number_list(y, "the outputs", V(), 3);
     V cs = require_number_list(c, "the control values", len(ys), 1);
@@ -311,6 +358,10 @@ V control_variate_estimate_body(const V& y, const V& c, const V& control_mean) {
     });
     if (plain && !plain->flat && isfinite(plain->estimate) && isfinite(plain->b) && isfinite(plain->factor) &&
         !(plain->scc < V(kSmallestNormal)) && !(plain->syy < V(kSmallestNormal))) {
+        if (auto exact = regression_exactly(yv, cv, mu)) {
+            plain->b = V(exact->first);
+            plain->estimate = V(exact->second);
+        }
         return dict(*plain);
     }
     if (!tried.ok() && !out_of_range(tried)) {
