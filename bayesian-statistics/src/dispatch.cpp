@@ -235,25 +235,21 @@ std::string naming_of(const CapabilityRow& row, const quorin::ProcedureInputs& i
     for (const InputExtreme& e : all) {
         const std::string name(e.name);
         if (e.decades >= kExtremeDecades) {
-            parts.push_back(e.list ? name + " holds " + number_text(e.value) + ", " + size_of(e)
-                                   : name + " = " + number_text(e.value) + " is " + size_of(e));
+            parts.push_back(name + (e.list ? " is a list that holds " : " is ") + number_text(e.value) + ", " +
+                            size_of(e));
         } else if (e.list && e.count >= kLongList) {
-            parts.push_back(name + " holds " + std::to_string(e.count) + " values, too many");
+            parts.push_back(name + " is a list of " + std::to_string(e.count) + " values, too many");
         }
     }
-    if (!parts.empty()) {
-        std::string out = " (";
-        for (std::size_t i = 0; i < parts.size(); ++i) out += (i ? "; " : "") + parts[i];
-        return out + ")";
-    }
-    if (all.empty()) return "";
-    std::string out = " (with ";
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        const std::string name(all[i].name);
-        out += (i ? ", " : "") + (all[i].list ? "the entries of " + name + " reaching " : name + " = ") +
-               number_text(all[i].value);
-    }
-    return out + ")";
+    auto joined = [](const std::vector<std::string>& items) {
+        std::string out;
+        for (std::size_t i = 0; i < items.size(); ++i) out += (i ? "; " : "") + items[i];
+        return out;
+    };
+    if (!parts.empty()) return " (because " + joined(parts) + ")";
+    for (const InputExtreme& e : all)
+        parts.push_back(std::string(e.name) + (e.list ? " is a list that reaches " : " is ") + number_text(e.value));
+    return parts.empty() ? "" : " (where " + joined(parts) + ")";
 }
 
 // A refusal of extreme inputs names the inputs involved and why; one that names an input

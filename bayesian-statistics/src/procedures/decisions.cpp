@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -110,9 +111,12 @@ V best_of_exact(const V& rows, const V& probs, const V& scores, const V& best, i
     // 2^450: their products neither overflow nor fall below the normal doubles.
     double largest_u = 0.0, largest_p = 0.0;
     for (double x : pv) largest_p = std::fmax(largest_p, std::fabs(x));
-    for (size_t i : tied)
-        for (const V& x : row_list[i].items())
-            if (x.is_float()) largest_u = std::fmax(largest_u, std::fabs(x.float_value()));
+    for (size_t i : tied) {
+        std::vector<V> entries = row_list[i].items();
+        for (size_t s = 0; s < entries.size() && s < pv.size(); ++s)
+            if (entries[s].is_float() && pv[s] > 0.0)
+                largest_u = std::fmax(largest_u, std::fabs(entries[s].float_value()));
+    }
     if (!(largest_u > 0.0) || !(largest_p > 0.0) || !std::isfinite(largest_u)) return best;
     const int ku = 450 - std::ilogb(largest_u), kp = 450 - std::ilogb(largest_p);
     auto exact = [&](size_t i, kernels::DoubleDouble* out) {
@@ -120,6 +124,7 @@ V best_of_exact(const V& rows, const V& probs, const V& scores, const V& best, i
         kernels::DoubleDouble sum(0.0);
         for (size_t s = 0; s < pv.size() && s < entries.size(); ++s) {
             if (!entries[s].is_float()) return false;
+            if (pv[s] == 0.0) continue;  // a state that cannot occur adds nothing
             sum = sum + kernels::exact_product(std::ldexp(entries[s].float_value(), ku), std::ldexp(pv[s], kp));
         }
         *out = sum;
@@ -140,6 +145,27 @@ V best_of_exact(const V& rows, const V& probs, const V& scores, const V& best, i
         }
     }
     return V(static_cast<long long>(pick));
+}
+
+// The common expected value of two actions at their crossing, (b u11 + a u12) / (a + b) with
+// a = u11 - u21 and b = u22 - u12, carried to 31 digits: the quotient p rounds (to 1 itself
+// where one slope is 1e200 times the other), and p u11 + (1 - p) u12 at the rounded p can miss
+// the crossing's value entirely. Nothing where a term leaves the double range.
+std::optional<double> value_at_crossing(const V& u11, const V& u12, const V& u21, const V& u22) {
+    if (!u11.is_float() || !u12.is_float() || !u21.is_float() || !u22.is_float()) return std::nullopt;
+    using kernels::DoubleDouble;
+    kernels::spend(24);
+    // Scaled by 2^-2 so that no difference overflows; the quotient is the same.
+    const double x11 = std::ldexp(u11.float_value(), -2), x12 = std::ldexp(u12.float_value(), -2);
+    const double x21 = std::ldexp(u21.float_value(), -2), x22 = std::ldexp(u22.float_value(), -2);
+    const DoubleDouble a = kernels::exact_difference(x11, x21), b = kernels::exact_difference(x22, x12);
+    const DoubleDouble numerator = b * DoubleDouble(x11) + a * DoubleDouble(x12);
+    const DoubleDouble denominator = a + b;
+    if (!(std::fabs(denominator.hi) > 0.0)) return std::nullopt;
+    const DoubleDouble q = numerator / denominator;
+    const double value = std::ldexp(q.hi + q.lo, 2);
+    if (!std::isfinite(value) || !std::isfinite(numerator.hi)) return std::nullopt;
+    return value;
 }
 
 // alpha * best + (1 - alpha) * worst with one rounding: the products and 1 - alpha exact as
@@ -383,6 +409,7 @@ PyResult break_even_probability(PyValue args) {
         V first = vmax(abs(p * u11), abs((V(1) - p) * u12));
         V second = vmax(abs(p * u21), abs((V(1) - p) * u22));
         if (abs(value) < V(1e-8) * first && second < first) value = p * u21 + (V(1) - p) * u22;
+        if (auto exact = value_at_crossing(u11, u12, u21, u22)) value = V(*exact);
         return V::dict({{"break_even", p}, {"preferred_above", preferred}, {"expected_value_at_break_even", value}});
     });
 }

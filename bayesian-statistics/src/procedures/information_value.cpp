@@ -165,21 +165,22 @@ std::optional<SampleInformation> sample_information_exactly(const V& P, const st
     // Payoffs and priors are scaled by powers of two that bring the largest of each to 2^450, so
     // that the products of tiny priors, likelihoods and payoffs stay normal doubles and none
     // overflows; the sums are scaled back at the end.
+    // (Only the states of positive prior count: payoffs of the others never enter a sum.)
     double largest_u = 0.0, largest_p = 0.0;
+    const size_t states = prior.size();
+    for (const V& x : prior) {
+        if (!x.is_float()) return std::nullopt;
+        largest_p = std::fmax(largest_p, std::fabs(x.float_value()));
+    }
     std::vector<std::vector<double>> u;
     for (const V& row : P.items()) {
         std::vector<double> r;
         for (const V& x : row.items()) {
             if (!x.is_float()) return std::nullopt;
+            if (prior[r.size()].float_value() > 0.0) largest_u = std::fmax(largest_u, std::fabs(x.float_value()));
             r.push_back(x.float_value());
-            largest_u = std::fmax(largest_u, std::fabs(x.float_value()));
         }
         u.push_back(std::move(r));
-    }
-    const size_t states = prior.size();
-    for (const V& x : prior) {
-        if (!x.is_float()) return std::nullopt;
-        largest_p = std::fmax(largest_p, std::fabs(x.float_value()));
     }
     if (!std::isfinite(largest_u) || !(largest_p > 0.0)) return std::nullopt;
     const int ku = largest_u > 0.0 ? 450 - std::ilogb(largest_u) : 0, kp = 450 - std::ilogb(largest_p);
@@ -194,7 +195,8 @@ std::optional<SampleInformation> sample_information_exactly(const V& P, const st
     // Sum over the states of u(a, s) w_s for weights given exactly as pairs of doubles.
     auto score = [&](size_t a, const std::vector<DoubleDouble>& w) {
         DoubleDouble sum(0.0);
-        for (size_t s = 0; s < states; ++s) sum = sum + DoubleDouble(u[a][s]) * w[s];
+        for (size_t s = 0; s < states; ++s)
+            if (w[s].hi != 0.0) sum = sum + DoubleDouble(u[a][s]) * w[s];
         return sum;
     };
     auto best_of = [&](const std::vector<DoubleDouble>& w, DoubleDouble* value) -> std::optional<size_t> {

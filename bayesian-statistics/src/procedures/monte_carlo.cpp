@@ -28,7 +28,9 @@ double scale_for(const std::vector<V>& xs) {
     if (largest == 0) return 1.0;
     int e = 0;
     std::frexp(largest, &e);
-    return std::ldexp(1.0, -e);
+    // Values below the normal doubles are brought up by 2^1021 at most: both the factor and its
+    // inverse stay finite (2^1033 would be infinite and scale every value to infinity).
+    return std::ldexp(1.0, -std::max(e, -1021));
 }
 
 std::vector<V> scaled(const std::vector<V>& xs, double factor) {

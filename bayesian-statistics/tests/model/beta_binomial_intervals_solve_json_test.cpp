@@ -163,7 +163,7 @@ TEST(BetaBinomialIntervalsSolveJson, RefusalsCarryTheCapabilityName) {
         // engine defect.
         {R"({"key":"gamma_credible_interval","inputs":{"shape":"1e300","rate":"1e-300"}})",
          "Equal-tailed credible interval of a gamma distribution: the inputs are too extreme to compute with: "
-         "lower comes out infinite (shape = 1e+300 is too large; rate = 1e-300 is too small)."},
+         "lower comes out infinite (because shape is 1e+300, too large; rate is 1e-300, too small)."},
     };
     for (const RefusedRequest& c : cases) {
         SCOPED_TRACE(c.request);
