@@ -361,6 +361,23 @@ PyResult certainty_equivalent_exponential_utility(PyValue args) {
         std::vector<V> x = require_lottery(outcomes, probabilities, &probs).items();
         std::vector<V> p = probs.items();
         V R = require_positive(risk_tolerance, "the risk tolerance");
+        // A lottery that pays one amount for certain is worth that amount whatever the risk
+        // tolerance, also where amount / risk tolerance lies beyond the doubles (the utility is
+        // then 1 - e^-inf = 1).
+        std::optional<V> sure;
+        bool one_amount = true;
+        for (size_t i = 0; i < x.size(); ++i) {
+            if (!(V(0) < p[i])) continue;
+            if (!sure) sure = x[i];
+            one_amount = one_amount && x[i] == *sure;
+        }
+        if (sure && one_amount && (V(0) < *sure || isfinite(*sure / R))) {
+            V ev = weighted_sum(x, p);
+            return V::dict({{"expected_utility", -math("expm1", -(*sure / R))},
+                            {"certainty_equivalent", *sure},
+                            {"risk_premium", V(0.0)},
+                            {"expected_value", ev}});
+        }
         std::vector<V> a;
         for (const V& xi : x) a.push_back((-xi) / R);
         // E[exp(-x/R)] must stay within the double range for the expected utility to exist

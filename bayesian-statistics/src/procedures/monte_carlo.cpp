@@ -189,7 +189,11 @@ PyResult monte_carlo_sample_size(PyValue args) {
         }
         V x = unwrap(std::move(squared));
         V draws = math("ceil", x - V(1e-9));
-        return V::dict({{"draws", draws}, {"z", z}, {"standard_error_target", e / z}});
+        V target = e / z;
+        // A quantile below the normal doubles carries only a few bits: there the target is
+        // e / (c sqrt(pi / 2)), formed from c, which keeps all of its own.
+        if (z < V(0x1p-1000) && V(0) < c) target = (e / c) / sqrt(V(M_PI) / V(2.0));
+        return V::dict({{"draws", draws}, {"z", z}, {"standard_error_target", target}});
     });
 }
 

@@ -54,6 +54,36 @@ CASES = [
     ("morris_elementary_effects", {"outputs": "[[0, 1e17], [0, 1.0000000000000002e17], [0, 1.0000000000000003e17]]",
                                    "delta": "0.1"}),
     ("morris_elementary_effects", {"outputs": "[[1, 3e16, 5], [2, -1e16, 0.1], [0.5, 0.7, 0.9]]", "delta": "0.3"}),
+    # expected values that round alike though one action is better; joints below the normal doubles
+    ("expected_value_of_perfect_information", {"payoffs": "[[34.61720599527324, 2.8501564053371274e+41, "
+                                               "1.366318317767e-312], [34.61720599527325, 2.8501564053371278e+41, "
+                                               "1.36631831776e-312]]",
+                                               "probabilities": "9.99999900663795e-08, 0.698534190026963, "
+                                               "0.30146570997304695"}),
+    ("expected_value_decision", {"payoffs": "[[1, 2.8501564053371274e+41], [0, 2.8501564053371278e+41]]",
+                                 "probabilities": "0.3, 0.7"}),
+    ("expected_value_of_sample_information", {"payoffs": "[[-6.711223489299843e+236, 0.0, 2.7373906927093e-310], "
+                                              "[-6.711223489299843e+236, 0.0, 2.7373906927092e-310]]",
+                                              "priors": "1.8755e-320, 2.220446049250313e-16, 0.9999999999999998",
+                                              "likelihoods": "[[0.4233068843293581, 9.99999902884241e-08, "
+                                              "0.5641292468110928], [9.99999900663795e-08, 0.49999994289328037, "
+                                              "0.4358706531889172], [0.5766930156706519, 0.4999999571067294, "
+                                              "9.99999900663795e-08]]"}),
+    ("discrete_bayes_posterior", {"priors": "1.0, 3.2006815947348515e-162",
+                                  "likelihoods": "1.215935e-318, 1.574785482043257e-160"}),
+    ("discrete_bayes_posterior", {"priors": "0.5, 0.5", "likelihoods": "1e-200, 3e-200"}),
+    # a crossing whose quotient rounds to an end of (0, 1), and its value there
+    ("break_even_probability", {"payoffs": "[[-8.648292058608964e-140, -2.3243357010792574e+60], "
+                                           "[-8.64829205860896e-140, -2.3243357010792578e+60]]"}),
+    ("break_even_probability", {"payoffs": "[[1.0000000000000004, 8.271370789595309e+157], "
+                                           "[5.9725e-318, 8.27137078959531e+157]]"}),
+    # a quantile below the normal doubles; a lottery that pays one amount for certain
+    ("monte_carlo_sample_size", {"sigma": "1.0000000000000004", "half_width": "1.5391775939121752e-145",
+                                 "level": "2e-323"}),
+    ("certainty_equivalent_exponential_utility", {"outcomes": "2.1948144035883736e+280, 2.35160914805766e+251",
+                                                  "probabilities": "1.0, 0.0", "risk_tolerance": "8.4e-323"}),
+    ("monte_carlo_integration", {"values": "-3.667188949577e-312, -6.3484077554e-314",
+                                 "lower": "1.1580864988336427e-297", "upper": "1.158086498833643e-297"}),
     # a control nearly uncorrelated with the outputs, a correction that nearly cancels the mean
     ("control_variate_estimate", {"y": "0.1, 0.2, 0.3, 0.4", "c": "0.4, 0.1, 0.1, 0.4", "control_mean": "0.3"}),
     ("control_variate_estimate", {"y": "1e8, 1, 2, 3", "c": "0.1, 0.2, 0.7, 0.3", "control_mean": "0.3"}),
