@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "kit/kit.hpp"
+#include "kit/double_kernels.hpp"
 #include "runtime/builtins.hpp"
+#include "runtime/math_f64.hpp"
 
 namespace bayes::kit {
 
@@ -19,6 +21,28 @@ V exact_dot(const std::vector<V>& a, const std::vector<V>& b, size_t n) {
     // Each product is its rounded value and that rounding's error, exact through fma, so that
     // the one rounding left is the sum's: rounded products of opposite signs that cancel would
     // leave their roundings as the answer.
+    // Floats whose products are finite: summed as doubles, one work unit a product.
+    std::vector<double> terms;
+    terms.reserve(2 * n);
+    bool plain = true;
+    for (size_t i = 0; i < n && plain; ++i) {
+        if (!a[i].is_float() || !b[i].is_float()) {
+            plain = false;
+            break;
+        }
+        const double x = a[i].float_value(), y = b[i].float_value(), p = x * y;
+        plain = std::isfinite(p);
+        terms.push_back(p);
+        const double error = std::fma(x, y, -p);
+        if (error != 0.0) terms.push_back(error);
+    }
+    if (plain) {
+        const double sum = quorin::fsum_f64(terms.data(), terms.size());
+        if (std::isfinite(sum)) {
+            kernels::spend(n);
+            return V(sum);
+        }
+    }
     std::vector<V> parts;
     parts.reserve(2 * n);
     for (size_t i = 0; i < n; ++i) {
