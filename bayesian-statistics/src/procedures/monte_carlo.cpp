@@ -6,6 +6,8 @@
 #include <limits>
 #include <optional>
 
+#include <gmpxx.h>
+
 #include "kit/double_double.hpp"
 #include "kit/double_kernels.hpp"
 #include "procedures/entry.hpp"
@@ -316,6 +318,43 @@ std::optional<std::pair<double, double>> regression_exactly(const std::vector<V>
     return std::pair{bv, ev};
 }
 
+// The estimate, the coefficient and 1 - r^2 in exact rationals, for values spread over the whole
+// double range: the scaled sums keep each value's digits, but where the correction cancels the
+// mean to 1e-170 of its size, or r^2 comes within 1e-50 of 1, only exact sums keep the result.
+// Only the few draws at the ends of the range come here; the cost grows with their number, so
+// that past 2000 draws the scaled sums stand.
+void refine_exactly(const std::vector<V>& y, const std::vector<V>& c, const V& mu, V* estimate, V* b, V* factor) {
+    if (y.size() > 2000 || !mu.is_float()) return;
+    kernels::spend(200 * y.size());
+    mpq_class sy(0), sc(0);
+    std::vector<mpq_class> yq, cq;
+    for (size_t i = 0; i < y.size(); ++i) {
+        if (!y[i].is_float() || !c[i].is_float()) return;
+        yq.emplace_back(y[i].float_value());
+        cq.emplace_back(c[i].float_value());
+        sy += yq.back();
+        sc += cq.back();
+    }
+    const mpq_class n(static_cast<long>(y.size()));
+    const mpq_class y_bar = sy / n, c_bar = sc / n;
+    mpq_class scc(0), syy(0), scy(0);
+    for (size_t i = 0; i < y.size(); ++i) {
+        const mpq_class dy = yq[i] - y_bar, dc = cq[i] - c_bar;
+        scc += dc * dc;
+        syy += dy * dy;
+        scy += dy * dc;
+    }
+    if (sgn(scc) == 0 || sgn(syy) == 0) return;
+    const mpq_class slope = scy / scc;
+    const mpq_class corrected = y_bar - slope * (c_bar - mpq_class(mu.float_value()));
+    const mpq_class left = 1 - (scy * scy) / (scc * syy);
+    const double bv = slope.get_d(), ev = corrected.get_d(), fv = left.get_d();
+    if (!std::isfinite(bv) || !std::isfinite(ev) || !std::isfinite(fv)) return;
+    *b = V(bv);
+    *estimate = V(ev);
+    *factor = V(fv < 0.0 ? 0.0 : fv);
+}
+
 }  // namespace
 
 V control_variate_estimate_body(const V& y, const V& c, const V& control_mean) {
@@ -391,6 +430,7 @@ V control_variate_estimate_body(const V& y, const V& c, const V& control_mean) {
             s.b = s.b * (V(own) / V(sy));
             s.y_bar = s.y_bar * to_y;
             s.estimate = corrected_mean(s.y_bar, s.b, s.c_bar * V(1.0 / own), mu);
+            refine_exactly(yv, cv, mu, &s.estimate, &s.b, &s.factor);
             if (!isfinite(s.estimate) || !isfinite(s.b)) {
                 raise_value(
                     "the estimate lies beyond the range of numbers: the outputs or the control values are too "
@@ -403,6 +443,7 @@ V control_variate_estimate_body(const V& y, const V& c, const V& control_mean) {
     r.estimate = r.estimate * to_y;
     r.y_bar = r.y_bar * to_y;
     r.b = r.b * (V(sc) / V(sy));
+    refine_exactly(yv, cv, mu, &r.estimate, &r.b, &r.factor);
     if (!isfinite(r.estimate) || !isfinite(r.b) || !isfinite(r.y_bar)) {
         raise_value("the estimate lies beyond the range of numbers: the outputs or the control values are too large");
     }

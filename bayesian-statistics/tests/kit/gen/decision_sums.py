@@ -87,6 +87,12 @@ CASES = [
     # a control nearly uncorrelated with the outputs, a correction that nearly cancels the mean
     ("control_variate_estimate", {"y": "0.1, 0.2, 0.3, 0.4", "c": "0.4, 0.1, 0.1, 0.4", "control_mean": "0.3"}),
     ("control_variate_estimate", {"y": "1e8, 1, 2, 3", "c": "0.1, 0.2, 0.7, 0.3", "control_mean": "0.3"}),
+    # values over the whole double range: a correction that cancels the mean to 1e-174 of its size
+    ("control_variate_estimate", {"y": "-0.08097118407101955, 6.461988814840764e+182, 0.08097118407101958, "
+                                       "-3.117299963119801e-268, 1.4342174134905895e-241",
+                                  "c": "0.0809711840710196, 3.1460286455623245e+175, 0.0, -2.4449996616098906e-175, "
+                                       "-2.734213091e-314",
+                                  "control_mean": "16.04459316634015"}),
 ]
 
 # (capability, inputs as typed, texts the message must hold)
