@@ -148,23 +148,19 @@ V best_of_exact(const V& rows, const V& probs, const V& scores, const V& best, i
 }
 
 // The common expected value of two actions at their crossing, (b u11 + a u12) / (a + b) with
-// a = u11 - u21 and b = u22 - u12, carried to 31 digits: the quotient p rounds (to 1 itself
-// where one slope is 1e200 times the other), and p u11 + (1 - p) u12 at the rounded p can miss
-// the crossing's value entirely. Nothing where a term leaves the double range.
+// a = u11 - u21 and b = u22 - u12, in exact rationals: the quotient p rounds (to 1 itself where
+// one slope is 1e200 times the other), p u11 + (1 - p) u12 at the rounded p can miss the
+// crossing's value entirely, and the two products may cancel to far below their size.
 std::optional<double> value_at_crossing(const V& u11, const V& u12, const V& u21, const V& u22) {
     if (!u11.is_float() || !u12.is_float() || !u21.is_float() || !u22.is_float()) return std::nullopt;
-    using kernels::DoubleDouble;
     kernels::spend(24);
-    // Scaled by 2^-2 so that no difference overflows; the quotient is the same.
-    const double x11 = std::ldexp(u11.float_value(), -2), x12 = std::ldexp(u12.float_value(), -2);
-    const double x21 = std::ldexp(u21.float_value(), -2), x22 = std::ldexp(u22.float_value(), -2);
-    const DoubleDouble a = kernels::exact_difference(x11, x21), b = kernels::exact_difference(x22, x12);
-    const DoubleDouble numerator = b * DoubleDouble(x11) + a * DoubleDouble(x12);
-    const DoubleDouble denominator = a + b;
-    if (!(std::fabs(denominator.hi) > 0.0)) return std::nullopt;
-    const DoubleDouble q = numerator / denominator;
-    const double value = std::ldexp(q.hi + q.lo, 2);
-    if (!std::isfinite(value) || !std::isfinite(numerator.hi)) return std::nullopt;
+    const mpq_class x11(u11.float_value()), x12(u12.float_value()), x21(u21.float_value()), x22(u22.float_value());
+    const mpq_class a = x11 - x21, b = x22 - x12;
+    const mpq_class denominator = a + b;
+    if (sgn(denominator) == 0) return std::nullopt;
+    const mpq_class q = (b * x11 + a * x12) / denominator;
+    const double value = q.get_d();
+    if (!std::isfinite(value)) return std::nullopt;
     return value;
 }
 
