@@ -70,8 +70,26 @@ PyResult bayes_theorem(PyValue args) {
         V not_a = V(1.0) - a;
         V joint_not_a = not_a * c;
         V pb = joint_a + joint_not_a;
-        if (pb <= V(0.0)) raise_value("P(B) is 0: B cannot occur, so P(A|B) is undefined");
-        return V::dict({{"p_a_given_b", (a * b) / pb}, {"p_b", pb}, {"p_not_a_given_b", ((V(1.0) - a) * c) / pb}});
+        V first, second;
+        bool formed = false;
+        // Joints below the normal doubles keep few digits (or none): the shares are formed on the
+        // likelihoods scaled by 2^1000, which changes neither.
+        if (pb < V(0x1p-960) && b.is_float() && c.is_float()) {
+            const V scale(0x1p1000);
+            V bs = b * scale, cs = c * scale;
+            V total = a * bs + not_a * cs;
+            if (V(0.0) < total) {
+                first = (a * bs) / total;
+                second = ((V(1.0) - a) * cs) / total;
+                formed = true;
+            }
+        }
+        if (!formed) {
+            if (pb <= V(0.0)) raise_value("P(B) is 0: B cannot occur, so P(A|B) is undefined");
+            first = (a * b) / pb;
+            second = ((V(1.0) - a) * c) / pb;
+        }
+        return V::dict({{"p_a_given_b", first}, {"p_b", pb}, {"p_not_a_given_b", second}});
     });
 }
 
@@ -185,6 +203,25 @@ PyResult diagnostic_test_predictive_values(PyValue args) {
         V npv = ((V(1.0) - pi) * sp) / p_negative;
         V false_discovery = near_one < ppv ? (healthy * false_positive_rate) / p_positive : V(1.0) - ppv;
         V false_omission = near_one < npv ? (pi * (V(1.0) - se)) / p_negative : V(1.0) - npv;
+        // Probabilities of a result below the normal doubles keep few digits of their terms: the
+        // shares are formed on the prevalence and its complement's terms scaled by 2^1000.
+        const V tiny(0x1p-960), scale(0x1p1000);
+        if (p_positive < tiny) {
+            V with = (pi * scale) * se, without = healthy * (false_positive_rate * scale);
+            V total = with + without;
+            if (V(0.0) < total) {
+                ppv = with / total;
+                false_discovery = without / total;
+            }
+        }
+        if (p_negative < tiny) {
+            V missed = (pi * scale) * (V(1.0) - se), cleared = healthy * (sp * scale);
+            V total = missed + cleared;
+            if (V(0.0) < total) {
+                npv = cleared / total;
+                false_omission = missed / total;
+            }
+        }
         return V::dict({{"ppv", ppv},
                         {"npv", npv},
                         {"p_positive", p_positive},
