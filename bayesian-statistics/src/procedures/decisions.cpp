@@ -164,6 +164,19 @@ std::optional<double> value_at_crossing(const V& u11, const V& u12, const V& u21
     return value;
 }
 
+// (u22 - u12) / ((u11 - u21) + (u22 - u12)) in exact rationals, where it lies in [0, 1].
+std::optional<double> crossing_exactly(const V& u11, const V& u12, const V& u21, const V& u22) {
+    if (!u11.is_float() || !u12.is_float() || !u21.is_float() || !u22.is_float()) return std::nullopt;
+    kernels::spend(12);
+    const mpq_class a = mpq_class(u11.float_value()) - mpq_class(u21.float_value());
+    const mpq_class b = mpq_class(u22.float_value()) - mpq_class(u12.float_value());
+    const mpq_class denominator = a + b;
+    if (sgn(denominator) == 0) return std::nullopt;
+    const double p = mpq_class(b / denominator).get_d();
+    if (!(p >= 0.0 && p <= 1.0)) return std::nullopt;
+    return p;
+}
+
 // alpha * best + (1 - alpha) * worst with one rounding: the products and 1 - alpha exact as
 // pairs of doubles, so that a mixture of payoffs of opposite sign that nearly cancel keeps its
 // digits.
@@ -398,6 +411,9 @@ PyResult break_even_probability(PyValue args) {
                 "one action is at least as good for every probability: there is no break-even point "
                 "in (0, 1)");
         }
+        // The crossing b / (a + b) itself, rounded once: the slopes u11 - u12 and u21 - u22 round
+        // before their difference is taken, which cancels where the two actions nearly agree.
+        if (auto exact = crossing_exactly(u11, u12, u21, u22)) p = V(*exact);
         V preferred = V(2) - V(V(0) < u11 - u21 ? 1 : 0);
         V value = p * u11 + (V(1) - p) * u12;
         // Both lines pass through the crossing: where the first's terms cancel, the second's
