@@ -164,6 +164,23 @@ std::optional<double> value_at_crossing(const V& u11, const V& u12, const V& u21
     return value;
 }
 
+// Whether the crossing in doubles keeps its digits: every payoff 0 or within 1e-150 .. 1e150 in
+// size, the slopes' difference at least 1e-3 of their sizes, and the crossing at least 1e-3
+// from either end.
+bool held_in_doubles(const V& u11, const V& u12, const V& u21, const V& u22, const V& numerator,
+                     const V& denominator, const V& p) {
+    for (const V* u : {&u11, &u12, &u21, &u22}) {
+        if (!u->is_float()) return false;
+        const double x = std::fabs(u->float_value());
+        if (x != 0.0 && !(x > 1e-150 && x < 1e150)) return false;
+    }
+    if (!numerator.is_float() || !denominator.is_float() || !p.is_float()) return false;
+    const double slopes = std::fabs(u11.float_value() - u12.float_value()) +
+                          std::fabs(u21.float_value() - u22.float_value());
+    const double pv = p.float_value();
+    return std::fabs(denominator.float_value()) >= 1e-3 * slopes && pv > 1e-3 && pv < 1.0 - 1e-3;
+}
+
 // (u22 - u12) / ((u11 - u21) + (u22 - u12)) in exact rationals, where it lies in [0, 1].
 std::optional<double> crossing_exactly(const V& u11, const V& u12, const V& u21, const V& u22) {
     if (!u11.is_float() || !u12.is_float() || !u21.is_float() || !u22.is_float()) return std::nullopt;
@@ -413,7 +430,12 @@ PyResult break_even_probability(PyValue args) {
         }
         // The crossing b / (a + b) itself, rounded once: the slopes u11 - u12 and u21 - u22 round
         // before their difference is taken, which cancels where the two actions nearly agree.
-        if (auto exact = crossing_exactly(u11, u12, u21, u22)) p = V(*exact);
+        // Exact rationals are needed only where the doubles may have lost digits: slopes that
+        // cancel, a crossing near an end, payoffs far from 1 in size.
+        const bool doubtful = !held_in_doubles(u11, u12, u21, u22, numerator, denominator, p);
+        if (doubtful) {
+            if (auto exact = crossing_exactly(u11, u12, u21, u22)) p = V(*exact);
+        }
         V preferred = V(2) - V(V(0) < u11 - u21 ? 1 : 0);
         V value = p * u11 + (V(1) - p) * u12;
         // Both lines pass through the crossing: where the first's terms cancel, the second's
@@ -421,7 +443,9 @@ PyResult break_even_probability(PyValue args) {
         V first = vmax(abs(p * u11), abs((V(1) - p) * u12));
         V second = vmax(abs(p * u21), abs((V(1) - p) * u22));
         if (abs(value) < V(1e-8) * first && second < first) value = p * u21 + (V(1) - p) * u22;
-        if (auto exact = value_at_crossing(u11, u12, u21, u22)) value = V(*exact);
+        if (doubtful || !(abs(value) > V(1e-3) * first)) {
+            if (auto exact = value_at_crossing(u11, u12, u21, u22)) value = V(*exact);
+        }
         return V::dict({{"break_even", p}, {"preferred_above", preferred}, {"expected_value_at_break_even", value}});
     });
 }
