@@ -1,6 +1,7 @@
 #include "dispatch.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -136,15 +137,141 @@ std::optional<std::string> refusal_of(std::string_view capability, const quorin:
     return std::nullopt;
 }
 
+// ---- refusals that name the inputs behind them
+
+constexpr std::string_view kExtremePrefix = "the inputs are too extreme to compute with: ";
+
+// The kit's reasons of a refusal that say the arithmetic left the doubles but not which input
+// took it there; a reason that names its inputs (the cancelling counts, P(A > B)) is not among them.
+bool is_generic_reason(std::string_view reason) {
+    static constexpr std::string_view kGeneric[] = {
+        "an intermediate value lies outside the range of floating-point numbers",
+        "their terms cancel beyond the precision of floating-point numbers",
+        "the quantile lies outside the range of floating-point numbers",
+        "the incomplete gamma function does not converge for them",
+        "the incomplete beta function does not converge for them",
+        "the incomplete beta function loses its accuracy for them",
+    };
+    for (std::string_view g : kGeneric)
+        if (reason == g) return true;
+    // An output of the answer that could not be shown.
+    return reason.ends_with(" comes out infinite") || reason.ends_with(" comes out undefined");
+}
+
+// The refusal to be completed with the inputs behind it, or nothing: the generic reasons above,
+// and the runtime's domain error of a logarithm or root whose argument rounding carried past
+// its bound (every input has passed its checks by then).
+std::optional<std::string> unnamed_reason(const std::string& message) {
+    if (message == "math domain error")
+        return std::string(kExtremePrefix) +
+               "an intermediate value falls outside the domain of a logarithm or square root";
+    if (!message.starts_with(kExtremePrefix)) return std::nullopt;
+    if (!is_generic_reason(std::string_view(message).substr(kExtremePrefix.size()))) return std::nullopt;
+    return message;
+}
+
+std::string number_text(double x) {
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, x).ptr;
+    return std::string(text, end);
+}
+
+// How far a number lies from 1 in decades: 0 for 0, 300 for 1e300 and 1e-300.
+double decades(double x) {
+    if (x == 0.0 || !std::isfinite(x)) return 0.0;
+    return std::fabs(std::log10(std::fabs(x)));
+}
+
+struct InputExtreme {
+    std::string_view name;
+    bool list = false;
+    std::size_t count = 0;  // entries of a list
+    double value = 0.0;     // the scalar, or the list's entry farthest from 1 in decades
+    double decades = 0.0;
+};
+
+std::optional<InputExtreme> extreme_of(std::string_view name, const quorin::TypedInput& input) {
+    InputExtreme e{name};
+    auto see = [&](double x) {
+        if (decades(x) > e.decades || e.count == 0) {
+            e.value = x;
+            e.decades = decades(x);
+        }
+        ++e.count;
+    };
+    switch (input.tag()) {
+        case quorin::TypedInputTag::Number: see(std::get<0>(input.value)); break;
+        case quorin::TypedInputTag::Integer: see(static_cast<double>(std::get<1>(input.value))); break;
+        case quorin::TypedInputTag::Vector:
+            e.list = true;
+            for (double x : std::get<4>(input.value)) see(x);
+            break;
+        case quorin::TypedInputTag::Matrix:
+            e.list = true;
+            for (const auto& r : std::get<5>(input.value))
+                for (double x : r) see(x);
+            break;
+        default: return std::nullopt;
+    }
+    if (e.count == 0) return std::nullopt;
+    if (!e.list) e.count = 0;
+    return e;
+}
+
+// The inputs that take a computation out of the doubles: those beyond 1e15 or below 1e-15 in
+// size, and lists so long that their products or sums run away; where no input is that
+// extreme, every numeric input with its value (the refusal then comes of how they meet, a
+// difference near a bound or a nearly equal pair).
+std::string naming_of(const CapabilityRow& row, const quorin::ProcedureInputs& inputs) {
+    constexpr double kExtremeDecades = 15.0;
+    constexpr std::size_t kLongList = 1000;
+    std::vector<InputExtreme> all;
+    for (std::string_view name : row.inputs) {
+        auto it = inputs.find(std::string(name));
+        if (it == inputs.end()) continue;
+        if (auto e = extreme_of(name, it->second)) all.push_back(*e);
+    }
+    auto size_of = [](const InputExtreme& e) {
+        return std::string(std::fabs(e.value) < 1.0 ? "too small" : "too large");
+    };
+    std::vector<std::string> parts;
+    for (const InputExtreme& e : all) {
+        const std::string name(e.name);
+        if (e.decades >= kExtremeDecades) {
+            parts.push_back(name + (e.list ? " is a list that holds " : " is ") + number_text(e.value) + ", " +
+                            size_of(e));
+        } else if (e.list && e.count >= kLongList) {
+            parts.push_back(name + " is a list of " + std::to_string(e.count) + " values, too many");
+        }
+    }
+    auto joined = [](const std::vector<std::string>& items) {
+        std::string out;
+        for (std::size_t i = 0; i < items.size(); ++i) out += (i ? "; " : "") + items[i];
+        return out;
+    };
+    if (!parts.empty()) return " (because " + joined(parts) + ")";
+    for (const InputExtreme& e : all)
+        parts.push_back(std::string(e.name) + (e.list ? " is a list that reaches " : " is ") + number_text(e.value));
+    return parts.empty() ? "" : " (where " + joined(parts) + ")";
+}
+
+// A refusal of extreme inputs names the inputs involved and why; one that names an input
+// already keeps its words.
+void name_the_inputs(const CapabilityRow& row, quorin::ComputeOutcome& out, const quorin::ProcedureInputs& inputs) {
+    if (out.kind != quorin::ComputeOutcomeKind::InvalidInput) return;
+    if (auto reason = unnamed_reason(out.message)) out.message = *reason + naming_of(row, inputs);
+}
+
 }  // namespace
 
 void compute_row(const CapabilityRow& row, quorin::ComputeOutcome& out, const quorin::ProcedureInputs& inputs) {
     quorin::PyResult first = row.procedure(argument_dict(row, inputs));
     if (auto refusal = refusal_of(row.id, first)) {
         out = quorin::ComputeOutcome::invalid_input(std::move(*refusal));
-        return;
+    } else {
+        run_procedure(row.procedure, out, std::move(first), inputs);
     }
-    run_procedure(row.procedure, out, std::move(first), inputs);
+    name_the_inputs(row, out, inputs);
 }
 
 void compute_capability(quorin::ComputeOutcome& out, std::string_view id, const quorin::ProcedureInputs& inputs) {

@@ -123,6 +123,8 @@ V student_t_central_quantile(const V& c, const V& nu);
 // --- decision-table helpers
 std::pair<V, V> check_decision_table(const V& matrix, const V& probabilities, std::string_view description);
 V expected_value_per_action(const V& rows, const V& probabilities);
+// The sum of a_i b_i over the first n pairs, rounded once (one work unit a product).
+V exact_dot(const std::vector<V>& a, const std::vector<V>& b, size_t n);
 V index_of_best(const V& values, const V& sign);
 std::vector<V> range_list(long long start, long long stop, long long step = 1);
 

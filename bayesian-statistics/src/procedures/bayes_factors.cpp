@@ -49,7 +49,8 @@ double expanded_log_tolerance(double log_value) {
 bool held_in_doubles(double log_value, double rounding) { return rounding <= kernels::log_result_tolerance(log_value); }
 
 // k ln(p1 / p0) + (n - k) ln((1 - p1) / (1 - p0)) in double-double, each ratio's logarithm
-// formed as ln(1 + (p1 - p0) / p0) where the two are close.
+// formed as ln(1 + (p1 - p0) / p0) where the two are close. Past |L| = 745 the factor and the
+// posterior are 0, 1 or infinite whatever L's last digits, and L is good to 1e-11 of its size.
 double simple_log_factor_carried(const DoubleDouble& k, const DoubleDouble& f, double p0, double p1) {
     kernels::CancellingSum sum;
     auto add_log_ratio = [&](const DoubleDouble& count, const DoubleDouble& x, const DoubleDouble& y) {
@@ -63,7 +64,7 @@ double simple_log_factor_carried(const DoubleDouble& k, const DoubleDouble& f, d
     };
     add_log_ratio(k, p1, p0);
     add_log_ratio(f, exact_difference(1.0, p1), exact_difference(1.0, p0));
-    return kernels::settled_log(sum, kernels::log_result_tolerance(sum.total().hi));
+    return kernels::settled_log(sum, expanded_log_tolerance(sum.total().hi));
 }
 
 // The same from the log-betas, whose large terms cancel analytically (with a shape of 1e300

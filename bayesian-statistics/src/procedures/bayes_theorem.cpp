@@ -1,5 +1,10 @@
 // Bayes' theorem and conditional probability: an event and its complement, the law of
 // total probability, a posterior over discrete hypotheses, and diagnostic tests.
+#include <cmath>
+#include <optional>
+#include <utility>
+#include <vector>
+
 #include "procedures/entry.hpp"
 #include "procedures/overflow.hpp"
 #include "procedures/procedures.hpp"
@@ -65,8 +70,26 @@ PyResult bayes_theorem(PyValue args) {
         V not_a = V(1.0) - a;
         V joint_not_a = not_a * c;
         V pb = joint_a + joint_not_a;
-        if (pb <= V(0.0)) raise_value("P(B) is 0: B cannot occur, so P(A|B) is undefined");
-        return V::dict({{"p_a_given_b", (a * b) / pb}, {"p_b", pb}, {"p_not_a_given_b", ((V(1.0) - a) * c) / pb}});
+        V first, second;
+        bool formed = false;
+        // Joints below the normal doubles keep few digits (or none): the shares are formed on the
+        // likelihoods scaled by 2^1000, which changes neither.
+        if (pb < V(0x1p-960) && b.is_float() && c.is_float()) {
+            const V scale(0x1p1000);
+            V bs = b * scale, cs = c * scale;
+            V total = a * bs + not_a * cs;
+            if (V(0.0) < total) {
+                first = (a * bs) / total;
+                second = ((V(1.0) - a) * cs) / total;
+                formed = true;
+            }
+        }
+        if (!formed) {
+            if (pb <= V(0.0)) raise_value("P(B) is 0: B cannot occur, so P(A|B) is undefined");
+            first = (a * b) / pb;
+            second = ((V(1.0) - a) * c) / pb;
+        }
+        return V::dict({{"p_a_given_b", first}, {"p_b", pb}, {"p_not_a_given_b", second}});
     });
 }
 
@@ -90,6 +113,26 @@ PyResult total_probability(PyValue args) {
     });
 }
 
+namespace {
+
+// The products p_i l_i scaled by 2^k, with the power k: nothing where a value is not a float.
+std::optional<std::pair<std::vector<V>, int>> scaled_joints(const std::vector<V>& ps, const std::vector<V>& ls) {
+    double largest_p = 0.0, largest_l = 0.0;
+    for (size_t i = 0; i < ps.size() && i < ls.size(); ++i) {
+        if (!ps[i].is_float() || !ls[i].is_float()) return std::nullopt;
+        largest_p = std::fmax(largest_p, ps[i].float_value());
+        largest_l = std::fmax(largest_l, ls[i].float_value());
+    }
+    if (!(largest_p > 0.0) || !(largest_l > 0.0)) return std::nullopt;
+    const int kp = 450 - std::ilogb(largest_p), kl = 450 - std::ilogb(largest_l);
+    std::vector<V> joint;
+    for (size_t i = 0; i < ps.size() && i < ls.size(); ++i)
+        joint.emplace_back(std::ldexp(ps[i].float_value(), kp) * std::ldexp(ls[i].float_value(), kl));
+    return std::pair{std::move(joint), kp + kl};
+}
+
+}  // namespace
+
 PyResult discrete_bayes_posterior(PyValue args) {
     return run_entry_in_range([&] {
         V d(std::move(args));
@@ -103,11 +146,24 @@ PyResult discrete_bayes_posterior(PyValue args) {
         std::vector<V> joint;
         for (size_t i = 0; i < ps.size() && i < ls.size(); ++i) joint.push_back(ps[i] * ls[i]);
         V evidence = fsum(joint);
-        if (evidence <= V(0)) {
+        V shared = evidence;
+        // Products below the normal doubles keep few digits (and underflow to 0 below 5e-324), and
+        // densities may multiply past the largest double: there the joints are formed on priors
+        // and likelihoods scaled by powers of two that bring the largest of each to 2^450, and
+        // the evidence is scaled back.
+        const double e = evidence.is_float() ? evidence.float_value() : 1.0;
+        if (!(e > 0x1p-960) || !std::isfinite(e)) {
+            if (auto scaled = scaled_joints(ps, ls)) {
+                joint = std::move(scaled->first);
+                shared = fsum(joint);
+                evidence = V(std::ldexp(shared.float_value(), -scaled->second));
+            }
+        }
+        if (!(V(0) < shared)) {
             raise_value("the evidence is 0: no hypothesis gives the observation a positive probability");
         }
         std::vector<V> posterior;
-        for (const V& j : joint) posterior.push_back(j / evidence);
+        for (const V& j : joint) posterior.push_back(j / shared);
         // The first index is the initial best; a later one wins only when strictly greater.
         size_t best = 0;
         for (size_t i = 1; i < posterior.size(); ++i) {
@@ -147,6 +203,25 @@ PyResult diagnostic_test_predictive_values(PyValue args) {
         V npv = ((V(1.0) - pi) * sp) / p_negative;
         V false_discovery = near_one < ppv ? (healthy * false_positive_rate) / p_positive : V(1.0) - ppv;
         V false_omission = near_one < npv ? (pi * (V(1.0) - se)) / p_negative : V(1.0) - npv;
+        // Probabilities of a result below the normal doubles keep few digits of their terms: the
+        // shares are formed on the prevalence and its complement's terms scaled by 2^1000.
+        const V tiny(0x1p-960), scale(0x1p1000);
+        if (p_positive < tiny) {
+            V with = (pi * scale) * se, without = healthy * (false_positive_rate * scale);
+            V total = with + without;
+            if (V(0.0) < total) {
+                ppv = with / total;
+                false_discovery = without / total;
+            }
+        }
+        if (p_negative < tiny) {
+            V missed = (pi * scale) * (V(1.0) - se), cleared = healthy * (sp * scale);
+            V total = missed + cleared;
+            if (V(0.0) < total) {
+                npv = cleared / total;
+                false_omission = missed / total;
+            }
+        }
         return V::dict({{"ppv", ppv},
                         {"npv", npv},
                         {"p_positive", p_positive},

@@ -3,6 +3,7 @@
 // exponential utility.
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #include "kit/double_double.hpp"
 #include "kit/double_kernels.hpp"
@@ -146,6 +147,107 @@ V weighted_sum(const std::vector<V>& x, const std::vector<V>& p) {
     return fsum(terms);
 }
 
+struct SampleInformation {
+    double evsi, ev_with;
+    size_t now;                   // the action chosen without the test
+    std::vector<long long> best;  // the action chosen after each signal, 0 where it cannot occur
+};
+
+// The value of the test from the joint probabilities r_s p_s without dividing by P(signal):
+// the best action after a signal maximises sum_s u(a, s) r_s p_s, and the signal adds that
+// sum's excess over the action chosen now. The joints are exact and the sums good to 31
+// digits, so that expected values of nearly equal actions and payoffs that cancel within
+// a row keep the digits the rounded posterior and its expected values lose. Nothing where a
+// term leaves the double range (the plain sums then stand).
+std::optional<SampleInformation> sample_information_exactly(const V& P, const std::vector<V>& prior,
+                                                            const std::vector<V>& signals) {
+    using kernels::DoubleDouble;
+    // Payoffs and priors are scaled by powers of two that bring the largest of each to 2^450, so
+    // that the products of tiny priors, likelihoods and payoffs stay normal doubles and none
+    // overflows; the sums are scaled back at the end.
+    // (Only the states of positive prior count: payoffs of the others never enter a sum.)
+    double largest_u = 0.0, largest_p = 0.0;
+    const size_t states = prior.size();
+    for (const V& x : prior) {
+        if (!x.is_float()) return std::nullopt;
+        largest_p = std::fmax(largest_p, std::fabs(x.float_value()));
+    }
+    std::vector<std::vector<double>> u;
+    for (const V& row : P.items()) {
+        std::vector<double> r;
+        for (const V& x : row.items()) {
+            if (!x.is_float()) return std::nullopt;
+            if (prior[r.size()].float_value() > 0.0) largest_u = std::fmax(largest_u, std::fabs(x.float_value()));
+            r.push_back(x.float_value());
+        }
+        u.push_back(std::move(r));
+    }
+    if (!std::isfinite(largest_u) || !(largest_p > 0.0)) return std::nullopt;
+    const int ku = largest_u > 0.0 ? 450 - std::ilogb(largest_u) : 0, kp = 450 - std::ilogb(largest_p);
+    for (auto& row : u)
+        for (double& x : row) x = std::ldexp(x, ku);
+    auto scaled_prior = [&](size_t s) { return std::ldexp(prior[s].float_value(), kp); };
+    kernels::spend(4 * u.size() * states * (signals.size() + 1));
+    auto greater = [](const DoubleDouble& a, const DoubleDouble& b) {
+        return a.hi > b.hi || (a.hi == b.hi && a.lo > b.lo);
+    };
+    auto finite = [](const DoubleDouble& a) { return std::isfinite(a.hi) && std::isfinite(a.lo); };
+    // Sum over the states of u(a, s) w_s for weights given exactly as pairs of doubles.
+    auto score = [&](size_t a, const std::vector<DoubleDouble>& w) {
+        DoubleDouble sum(0.0);
+        for (size_t s = 0; s < states; ++s)
+            if (w[s].hi != 0.0) sum = sum + DoubleDouble(u[a][s]) * w[s];
+        return sum;
+    };
+    auto best_of = [&](const std::vector<DoubleDouble>& w, DoubleDouble* value) -> std::optional<size_t> {
+        size_t best = 0;
+        *value = score(0, w);
+        if (!finite(*value)) return std::nullopt;
+        for (size_t a = 1; a < u.size(); ++a) {
+            DoubleDouble v = score(a, w);
+            if (!finite(v)) return std::nullopt;
+            if (greater(v, *value)) {
+                best = a;
+                *value = v;
+            }
+        }
+        return best;
+    };
+    std::vector<DoubleDouble> weights;
+    for (size_t s = 0; s < states; ++s) weights.emplace_back(scaled_prior(s));
+    DoubleDouble ev_now;
+    auto now = best_of(weights, &ev_now);
+    if (!now) return std::nullopt;
+    SampleInformation out{0.0, 0.0, *now, {}};
+    DoubleDouble with(0.0), gain(0.0);
+    for (const V& row : signals) {
+        std::vector<V> r = row.items();
+        std::vector<DoubleDouble> joint;
+        bool possible = false;
+        for (size_t s = 0; s < states; ++s) {
+            if (!r[s].is_float()) return std::nullopt;
+            joint.push_back(kernels::exact_product(r[s].float_value(), scaled_prior(s)));
+            possible = possible || joint.back().hi > 0.0;
+        }
+        if (!possible) {
+            out.best.push_back(0);
+            continue;
+        }
+        DoubleDouble top;
+        auto b = best_of(joint, &top);
+        if (!b) return std::nullopt;
+        out.best.push_back(static_cast<long long>(*b) + 1);
+        with = with + top;
+        gain = gain + (top - score(*now, joint));
+    }
+    out.evsi = std::ldexp(gain.hi + gain.lo, -(ku + kp));
+    out.ev_with = std::ldexp(with.hi + with.lo, -(ku + kp));
+    if (!std::isfinite(out.evsi) || !std::isfinite(out.ev_with)) return std::nullopt;
+    // Every gain is at least 0 (the signal's best action is at least as good as the one chosen now).
+    if (out.evsi < 0.0) out.evsi = 0.0;
+    return out;
+}
+
 }  // namespace
 
 PyResult expected_value_of_sample_information(PyValue args) {
@@ -191,8 +293,16 @@ PyResult expected_value_of_sample_information(PyValue args) {
             with_terms.push_back(pz * evs[b]);
             gains.push_back(pz * (evs[b] - evs[a0]));
         }
-        return V::dict({{"evsi", fsum(gains)},
-                        {"ev_with_information", fsum(with_terms)},
+        V evsi = fsum(gains), ev_with = fsum(with_terms);
+        if (auto exact = sample_information_exactly(P, prior, signals)) {
+            evsi = V(exact->evsi);
+            ev_with = V(exact->ev_with);
+            ev_now = ev[V(static_cast<long long>(exact->now))];
+            for (size_t z = 0; z < exact->best.size(); ++z)
+                if (exact->best[z] > 0) best_actions[z] = V(exact->best[z]);
+        }
+        return V::dict({{"evsi", evsi},
+                        {"ev_with_information", ev_with},
                         {"ev_without_information", ev_now},
                         {"signal_probabilities", V::list(std::move(signal_probabilities))},
                         {"best_action_per_signal", V::list(std::move(best_actions))}});
@@ -251,6 +361,23 @@ PyResult certainty_equivalent_exponential_utility(PyValue args) {
         std::vector<V> x = require_lottery(outcomes, probabilities, &probs).items();
         std::vector<V> p = probs.items();
         V R = require_positive(risk_tolerance, "the risk tolerance");
+        // A lottery that pays one amount for certain is worth that amount whatever the risk
+        // tolerance, also where amount / risk tolerance lies beyond the doubles (the utility is
+        // then 1 - e^-inf = 1).
+        std::optional<V> sure;
+        bool one_amount = true;
+        for (size_t i = 0; i < x.size(); ++i) {
+            if (!(V(0) < p[i])) continue;
+            if (!sure) sure = x[i];
+            one_amount = one_amount && x[i] == *sure;
+        }
+        if (sure && one_amount && (V(0) < *sure || isfinite(*sure / R))) {
+            V ev = weighted_sum(x, p);
+            return V::dict({{"expected_utility", -math("expm1", -(*sure / R))},
+                            {"certainty_equivalent", *sure},
+                            {"risk_premium", V(0.0)},
+                            {"expected_value", ev}});
+        }
         std::vector<V> a;
         for (const V& xi : x) a.push_back((-xi) / R);
         // E[exp(-x/R)] must stay within the double range for the expected utility to exist

@@ -6,6 +6,8 @@
 #include <limits>
 #include <optional>
 
+#include <gmpxx.h>
+
 #include "kit/double_double.hpp"
 #include "kit/double_kernels.hpp"
 #include "procedures/entry.hpp"
@@ -28,7 +30,9 @@ double scale_for(const std::vector<V>& xs) {
     if (largest == 0) return 1.0;
     int e = 0;
     std::frexp(largest, &e);
-    return std::ldexp(1.0, -e);
+    // Values below the normal doubles are brought up by 2^1021 at most: both the factor and its
+    // inverse stay finite (2^1033 would be infinite and scale every value to infinity).
+    return std::ldexp(1.0, -std::max(e, -1021));
 }
 
 std::vector<V> scaled(const std::vector<V>& xs, double factor) {
@@ -187,7 +191,11 @@ PyResult monte_carlo_sample_size(PyValue args) {
         }
         V x = unwrap(std::move(squared));
         V draws = math("ceil", x - V(1e-9));
-        return V::dict({{"draws", draws}, {"z", z}, {"standard_error_target", e / z}});
+        V target = e / z;
+        // A quantile below the normal doubles carries only a few bits: there the target is
+        // e / (c sqrt(pi / 2)), formed from c, which keeps all of its own.
+        if (z < V(0x1p-1000) && V(0) < c) target = (e / c) / sqrt(V(M_PI) / V(2.0));
+        return V::dict({{"draws", draws}, {"z", z}, {"standard_error_target", target}});
     });
 }
 
@@ -265,6 +273,90 @@ PyResult importance_sampling_estimate(PyValue args) {
     });
 }
 
+namespace {
+
+// The coefficient and the estimate from means, deviations and sums carried to 31 digits: the
+// products of deviations summed after rounding keep only their roundings where they cancel
+// (a control nearly uncorrelated with the outputs), and so does a correction that nearly
+// cancels the mean. Nothing where the values lie where squares of their deviations leave the
+// normal doubles, or where the exact deviations of a control vanish (the plain sums then stand).
+std::optional<std::pair<double, double>> regression_exactly(const std::vector<V>& y, const std::vector<V>& c,
+                                                            const V& mu) {
+    using kernels::DoubleDouble;
+    if (!mu.is_float()) return std::nullopt;
+    kernels::spend(20 * y.size());
+    auto in_range = [](double x) {
+        const double a = std::fabs(x);
+        return a == 0.0 || (a > 1e-120 && a < 1e120);
+    };
+    if (!in_range(mu.float_value())) return std::nullopt;
+    DoubleDouble sy(0.0), sc(0.0);
+    for (size_t i = 0; i < y.size(); ++i) {
+        if (!y[i].is_float() || !c[i].is_float()) return std::nullopt;
+        if (!in_range(y[i].float_value()) || !in_range(c[i].float_value())) return std::nullopt;
+        sy = sy + DoubleDouble(y[i].float_value());
+        sc = sc + DoubleDouble(c[i].float_value());
+    }
+    const DoubleDouble n(static_cast<double>(y.size()));
+    const DoubleDouble y_bar = sy / n, c_bar = sc / n;
+    DoubleDouble scc(0.0), scy(0.0);
+    double size = 0.0;
+    for (size_t i = 0; i < y.size(); ++i) {
+        size += c[i].float_value() * c[i].float_value();
+        const DoubleDouble dc = DoubleDouble(c[i].float_value()) - c_bar;
+        const DoubleDouble dy = DoubleDouble(y[i].float_value()) - y_bar;
+        scc = scc + dc * dc;
+        scy = scy + dy * dc;
+    }
+    // Distinct doubles differ by at least 2^-53 of their size, so a control that varies at all
+    // has Scc above 1e-33 of sum c^2; what lies below 1e-50 of it is the 31-digit mean's rounding.
+    if (!(scc.hi > 1e-50 * size)) return std::nullopt;
+    const DoubleDouble b = scy / scc;
+    const DoubleDouble estimate = y_bar - b * (c_bar - DoubleDouble(mu.float_value()));
+    const double bv = b.hi + b.lo, ev = estimate.hi + estimate.lo;
+    if (!std::isfinite(bv) || !std::isfinite(ev)) return std::nullopt;
+    return std::pair{bv, ev};
+}
+
+// The estimate, the coefficient and 1 - r^2 in exact rationals, for values spread over the whole
+// double range: the scaled sums keep each value's digits, but where the correction cancels the
+// mean to 1e-170 of its size, or r^2 comes within 1e-50 of 1, only exact sums keep the result.
+// Only the few draws at the ends of the range come here; the cost grows with their number, so
+// that past 2000 draws the scaled sums stand.
+void refine_exactly(const std::vector<V>& y, const std::vector<V>& c, const V& mu, V* estimate, V* b, V* factor) {
+    if (y.size() > 2000 || !mu.is_float()) return;
+    kernels::spend(200 * y.size());
+    mpq_class sy(0), sc(0);
+    std::vector<mpq_class> yq, cq;
+    for (size_t i = 0; i < y.size(); ++i) {
+        if (!y[i].is_float() || !c[i].is_float()) return;
+        yq.emplace_back(y[i].float_value());
+        cq.emplace_back(c[i].float_value());
+        sy += yq.back();
+        sc += cq.back();
+    }
+    const mpq_class n(static_cast<long>(y.size()));
+    const mpq_class y_bar = sy / n, c_bar = sc / n;
+    mpq_class scc(0), syy(0), scy(0);
+    for (size_t i = 0; i < y.size(); ++i) {
+        const mpq_class dy = yq[i] - y_bar, dc = cq[i] - c_bar;
+        scc += dc * dc;
+        syy += dy * dy;
+        scy += dy * dc;
+    }
+    if (sgn(scc) == 0 || sgn(syy) == 0) return;
+    const mpq_class slope = scy / scc;
+    const mpq_class corrected = y_bar - slope * (c_bar - mpq_class(mu.float_value()));
+    const mpq_class left = 1 - (scy * scy) / (scc * syy);
+    const double bv = slope.get_d(), ev = corrected.get_d(), fv = left.get_d();
+    if (!std::isfinite(bv) || !std::isfinite(ev) || !std::isfinite(fv)) return;
+    *b = V(bv);
+    *estimate = V(ev);
+    *factor = V(fv < 0.0 ? 0.0 : fv);
+}
+
+}  // namespace
+
 V control_variate_estimate_body(const V& y, const V& c, const V& control_mean) {
     V ys = require_number_list(y, "the outputs", V(), 3);
     V cs = require_number_list(c, "the control values", len(ys), 1);
@@ -311,6 +403,10 @@ V control_variate_estimate_body(const V& y, const V& c, const V& control_mean) {
     });
     if (plain && !plain->flat && isfinite(plain->estimate) && isfinite(plain->b) && isfinite(plain->factor) &&
         !(plain->scc < V(kSmallestNormal)) && !(plain->syy < V(kSmallestNormal))) {
+        if (auto exact = regression_exactly(yv, cv, mu)) {
+            plain->b = V(exact->first);
+            plain->estimate = V(exact->second);
+        }
         return dict(*plain);
     }
     if (!tried.ok() && !out_of_range(tried)) {
@@ -334,6 +430,7 @@ V control_variate_estimate_body(const V& y, const V& c, const V& control_mean) {
             s.b = s.b * (V(own) / V(sy));
             s.y_bar = s.y_bar * to_y;
             s.estimate = corrected_mean(s.y_bar, s.b, s.c_bar * V(1.0 / own), mu);
+            refine_exactly(yv, cv, mu, &s.estimate, &s.b, &s.factor);
             if (!isfinite(s.estimate) || !isfinite(s.b)) {
                 raise_value(
                     "the estimate lies beyond the range of numbers: the outputs or the control values are too "
@@ -346,6 +443,7 @@ V control_variate_estimate_body(const V& y, const V& c, const V& control_mean) {
     r.estimate = r.estimate * to_y;
     r.y_bar = r.y_bar * to_y;
     r.b = r.b * (V(sc) / V(sy));
+    refine_exactly(yv, cv, mu, &r.estimate, &r.b, &r.factor);
     if (!isfinite(r.estimate) || !isfinite(r.b) || !isfinite(r.y_bar)) {
         raise_value("the estimate lies beyond the range of numbers: the outputs or the control values are too large");
     }

@@ -159,10 +159,11 @@ TEST(BetaBinomialIntervalsSolveJson, RefusalsCarryTheCapabilityName) {
          "unimodal gamma with shape > 1."},
         {R"({"key":"jeffreys_interval","inputs":{"successes":"9","trials":"5","level":"2"}})",
          "Jeffreys interval for a binomial proportion: successes cannot exceed trials."},
-        // Limits beyond the largest double: a refusal that says why, not an engine defect.
+        // Limits beyond the largest double: a refusal that says why and names the inputs, not an
+        // engine defect.
         {R"({"key":"gamma_credible_interval","inputs":{"shape":"1e300","rate":"1e-300"}})",
          "Equal-tailed credible interval of a gamma distribution: the inputs are too extreme to compute with: "
-         "lower comes out infinite."},
+         "lower comes out infinite (because shape is 1e+300, too large; rate is 1e-300, too small)."},
     };
     for (const RefusedRequest& c : cases) {
         SCOPED_TRACE(c.request);

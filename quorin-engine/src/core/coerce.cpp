@@ -504,7 +504,8 @@ std::string input_value_text(const InputValue& value) {
     switch (value.kind()) {
         case InputKind::Text: return str_repr(value.text_value());
         case InputKind::Int: return int_to_decimal(value.int_value());
-        case InputKind::Float: return float_repr(value.float_value());
+        case InputKind::Float:
+            return value.written_text().empty() ? float_repr(value.float_value()) : value.written_text();
         default: return json_value_text(value.json());
     }
 }

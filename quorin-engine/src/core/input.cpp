@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 namespace quorin {
 
@@ -38,10 +39,26 @@ bool operator==(const InputValue& a, const InputValue& b) {
     }
 }
 
+namespace {
+
+// Digits with an optional sign: a whole number written exactly, however long.
+bool written_as_whole_number(std::string_view t) {
+    if (t.starts_with('-')) t.remove_prefix(1);
+    if (t.empty()) return false;
+    for (char c : t)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+}  // namespace
+
 InputValue input_value_from_json(const JsonValue& v) {
     switch (v.kind()) {
         case JsonKind::Number:
             if (auto n = v.as_i64()) return InputValue::integer(*n);
+            if (written_as_whole_number(v.text()))
+                return InputValue::real_written(v.as_f64().value_or(std::numeric_limits<double>::quiet_NaN()),
+                                                v.text());
             // as_f64 answers only finite doubles; an overflow or a failed reading is NaN.
             return InputValue::real(v.as_f64().value_or(std::numeric_limits<double>::quiet_NaN()));
         case JsonKind::String: return InputValue::text(v.text());

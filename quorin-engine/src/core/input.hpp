@@ -21,6 +21,13 @@ public:
     static InputValue text(std::string s) { return InputValue(Storage(std::in_place_index<1>, std::move(s))); }
     static InputValue integer(std::int64_t n) { return InputValue(Storage(std::in_place_index<2>, n)); }
     static InputValue real(double x) { return InputValue(Storage(std::in_place_index<3>, x)); }
+    // A float read from a number written as a whole number past 64 bits, which keeps what was
+    // written for the messages that echo it.
+    static InputValue real_written(double x, std::string written) {
+        InputValue v = real(x);
+        v.written_ = std::move(written);
+        return v;
+    }
 
     InputKind kind() const;
     bool is_json() const { return v_.index() == 0; }
@@ -32,6 +39,8 @@ public:
     std::int64_t int_value() const { return std::get<2>(v_); }
     // Valid for Float.
     double float_value() const { return std::get<3>(v_); }
+    // For Float: the number's text as written where the reader kept it, else empty.
+    const std::string& written_text() const { return written_; }
 
     friend bool operator==(const InputValue& a, const InputValue& b);
 
@@ -39,6 +48,7 @@ private:
     using Storage = std::variant<JsonValue, std::string, std::int64_t, double>;
     explicit InputValue(Storage v) : v_(std::move(v)) {}
     Storage v_;
+    std::string written_;
 };
 
 struct InputEntry {
