@@ -840,53 +840,69 @@ bool initials_in(std::string_view w, const std::vector<Token>& text) {
 // variance") or one they hold and the name lacks ("likelihoods" for log likelihoods), or a name that
 // shares the input's words but puts another quantity in place of the input's ("risk coefficient" for
 // a risk tolerance).
-std::optional<std::string> name_doubt(const std::vector<Token>& tokens, const StatedValue& v,
-                                      const InputDecl& input, const WordSet& own) {
-    const auto [from, to] = v.head;
+std::optional<std::string> name_doubt(const PlacementState& state, const StatedValue& v, const InputDecl& input,
+                                      const WordSet& own) {
+    const auto& tokens = state.tokens;
+    auto [from, to] = v.head;
+    // Named after it when nothing names it before ("the 10% significance level").
+    while (from < to && (is_stop_word(tokens[from].text) || is_article(tokens[from].text))) ++from;
+    if (from == to) {
+        from = to = v.at + 1 < v.after.second && tokens[v.at + 1].raw == "%" ? v.at + 2 : v.at + 1;
+        while (to < v.after.second && to < from + 3 && tokens[to].kind == TokenKind::Word &&
+               !is_phrase_break_word(tokens[to].text))
+            ++to;
+    }
     // Nor a distribution's parameters ("Dirichlet(2, 2, 2)"), nor a value written with the input's symbol.
     const bool parameters = !tokens[v.at].spaced && v.at > 0 && tokens[v.at - 1].kind == TokenKind::Word;
     if (from == to || parameters || (v.symbol && to_lower(tokens[*v.symbol].text) == to_lower(input.symbol)))
         return std::nullopt;
-    std::string name;
-    for (std::size_t k = from; k < to; ++k) name += (k > from ? " " : "") + tokens[k].raw;
-    const std::string said = "'" + name + "' said with " + tokens[v.at].raw;
+    const auto doubt = [&](std::size_t k, const std::string& why) {
+        return "the word '" + tokens[k].raw + "' said with " + tokens[v.at].raw + " is not read, as it names " + why;
+    };
     bool transform = false;
     for (std::size_t k = from; k < to; ++k) {
         const auto kw = meaning_kind_at(tokens, k);
-        if (!kw) continue;
-        if (kw->kind == MeaningKind::Transform && !own.contains(kw->word))
+        if (kw && kw->kind == MeaningKind::Transform && !own.contains(kw->word))
             return "the word '" + kw->said + "' said with " + tokens[v.at].raw + " is not read";
-        if (kw->kind == MeaningKind::Burden && !holds_a_burden(own))
-            return said + " is the other outcome of " + input.symbol;
-        transform = transform || kw->kind == MeaningKind::Transform;
+        if (kw && kw->kind == MeaningKind::Burden && !holds_a_burden(own))
+            return doubt(k, "the other outcome of " + input.symbol);
+        transform = transform || (kw && kw->kind == MeaningKind::Transform);
     }
     const auto meaning = tokenize_text(input.meaning);
-    WordSet head;
+    WordSet head, named;
     std::optional<std::string> head_transform;
-    std::string head_noun;
+    std::vector<std::string> nouns;  // the content words of the input's head
     for (const auto& h : read_quantity_phrase(meaning, 0, meaning.size()).head)
         for (auto& piece : split_folded_words(h, '-')) {
             if (meaning_kind_of(piece) == MeaningKind::Transform) head_transform = piece;
             if (is_content_word(piece) && !holds_values(piece) && piece.find('_') == std::string::npos)
-                head_noun = piece;
+                nouns.push_back(piece);
             head.insert(std::move(piece));
         }
-    bool shares = false, names_head = false;
+    bool shares = false;
     std::optional<std::size_t> last;
     for (std::size_t k = from; k < to; ++k) {
         if (tokens[k].kind != TokenKind::Word) continue;
-        for (const auto& piece : split_folded_words(without_apostrophes(tokens[k].text), '-')) {
+        for (auto& piece : split_folded_words(without_apostrophes(tokens[k].text), '-')) {
             shares = shares || (head.contains(piece) && !passed_over(piece));
-            names_head = names_head || piece == head_noun;
+            named.insert(std::move(piece));
         }
         if (utf8_char_count(tokens[k].text) >= 2) last = k;
     }
-    if (!shares) return std::nullopt;
-    if (head_transform && !transform) return said + " is not the " + *head_transform + " one of " + input.symbol;
-    if (names_head || !last || tokens[*last].text.find('-') != std::string::npos) return std::nullopt;
+    if (!shares || !last || tokens[*last].text.find('-') != std::string::npos) return std::nullopt;
+    if (head_transform && !transform) return doubt(*last, "what " + input.symbol + " takes the " + *head_transform + " of");
+    const std::string head_noun = nouns.empty() ? std::string() : nouns.back();
     const std::string noun = fold_word(without_apostrophes(tokens[*last].text));
-    if (own.contains(noun) || passed_over(noun) || initials_in(noun, meaning)) return std::nullopt;
-    return said + " names another quantity than the " + head_noun + " of " + input.symbol;
+    // The input's own noun with another modifier in place of its one ("significance level" for a
+    // credibility level).
+    if (noun == head_noun && nouns.size() == 2 && *last > from && !named.contains(nouns[0])) {
+        const std::string modifier = fold_word(without_apostrophes(tokens[*last - 1].text));
+        if (is_content_word(modifier) && !capability_vocabulary(state.capability).contains(modifier))
+            return doubt(*last - 1, "another " + head_noun + " than the " + nouns[0] + " one of " + input.symbol);
+    }
+    if (named.contains(head_noun) || own.contains(noun) || passed_over(noun) || initials_in(noun, meaning))
+        return std::nullopt;
+    return doubt(*last, "another quantity than the " + head_noun + " of " + input.symbol);
 }
 
 std::optional<std::string> said_with_doubt(const PlacementState& state, std::size_t position, std::size_t span,
@@ -898,6 +914,17 @@ std::optional<std::string> said_with_doubt(const PlacementState& state, std::siz
     // squared however the name says "known variance"); the other kinds are.
     const StatedValue* stated = stated_value(state.shape, position);
     if (!stated) return std::nullopt;
+    // The first symbol with a subscript said before it names what it is of ("the Bayes factor of H0
+    // over H1 is 4", "P(H0) = 0.5").
+    for (std::size_t k = stated->before.first; k < position; ++k) {
+        if (tokens[k].kind != TokenKind::Word) continue;
+        if (own.contains(fold_word(tokens[k].text))) {
+            if (tokens[k].text.find_first_of("0123456789") != std::string::npos) break;
+            continue;
+        }
+        if (auto other = other_subscript(tokens[k], input))
+            return "the symbol '" + tokens[k].raw + "' said with " + raw + " is not " + *other;
+    }
     std::optional<WordSet> name;
     for (const auto& [k, attached, modifier, of_own] : value_place(tokens, *stated, span, own).words) {
         if (auto other = other_subscript(tokens[k], input))
@@ -950,19 +977,19 @@ std::optional<std::string> said_with_doubt(const PlacementState& state, std::siz
     std::optional<std::string> piece_doubt;
     for (const auto& w : said) {
         if (!own.contains(w)) continue;
-        if (whole.contains(w)) return name_doubt(tokens, *stated, input, own);
+        if (whole.contains(w)) return name_doubt(state, *stated, input, own);
         for (const auto& [written, pieces] : compounds) {
             if (!holds(pieces, w)) continue;
             if (std::all_of(pieces.begin(), pieces.end(), [&](const std::string& p) {
                     return p.empty() || said_set.contains(p) || !meaning_kind_of(p);
                 }))
-                return name_doubt(tokens, *stated, input, own);
+                return name_doubt(state, *stated, input, own);
             if (!piece_doubt)
                 piece_doubt = "the word '" + as_written(tokens, w, position - std::min<std::size_t>(position, 8)) +
                               "' said with " + raw + " is only a piece of '" + written + "'";
         }
     }
-    return piece_doubt ? piece_doubt : name_doubt(tokens, *stated, input, own);
+    return piece_doubt ? piece_doubt : name_doubt(state, *stated, input, own);
 }
 
 bool named_by_first_part(const Capability& capability, const QuestionShape& shape, const std::string& target) {
