@@ -218,6 +218,7 @@ ValuePlace value_place(const std::vector<Token>& tokens, const StatedValue& v, s
         }
     }
     if (auto a = word_after_value(tokens, v, end)) add(*a, true);
+    for (std::size_t k = end; k < v.trailing; ++k) add(k, false);  // "4 in favour of the null"
     for (std::size_t k = v.aside.first; k < v.aside.second; ++k) add(k, true);
     if (v.symbol) add(*v.symbol, true);
     return place;
@@ -870,27 +871,33 @@ std::optional<std::string> name_doubt(const PlacementState& state, const StatedV
     }
     const auto meaning = tokenize_text(input.meaning);
     WordSet head, named;
-    std::optional<std::string> head_transform;
-    std::vector<std::string> nouns;  // the content words of the input's head
+    std::optional<std::string> head_transform;  // as written: "half-width", "natural-log"
+    std::vector<std::string> nouns;             // the content words of the input's head
     for (const auto& h : read_quantity_phrase(meaning, 0, meaning.size()).head)
         for (auto& piece : split_folded_words(h, '-')) {
-            if (meaning_kind_of(piece) == MeaningKind::Transform) head_transform = piece;
+            if (meaning_kind_of(piece) == MeaningKind::Transform) head_transform = h;
             if (is_content_word(piece) && !holds_values(piece) && piece.find('_') == std::string::npos)
                 nouns.push_back(piece);
             head.insert(std::move(piece));
         }
-    bool shares = false;
-    std::optional<std::size_t> last;
+    std::optional<std::size_t> shared, last;
     for (std::size_t k = from; k < to; ++k) {
         if (tokens[k].kind != TokenKind::Word) continue;
         for (auto& piece : split_folded_words(without_apostrophes(tokens[k].text), '-')) {
-            shares = shares || (head.contains(piece) && !passed_over(piece));
+            if (head.contains(piece) && !passed_over(piece)) shared = k;
             named.insert(std::move(piece));
         }
         if (utf8_char_count(tokens[k].text) >= 2) last = k;
     }
-    if (!shares || !last || tokens[*last].text.find('-') != std::string::npos) return std::nullopt;
-    if (head_transform && !transform) return doubt(*last, "what " + input.symbol + " takes the " + *head_transform + " of");
+    if (!shared || tokens[*last].text.find('-') != std::string::npos) return std::nullopt;
+    // A piece of the input's compound ("width" of "half-width"), or what it takes a transform of.
+    if (head_transform && !transform) {
+        const auto pieces = split_folded_words(*head_transform, '-');
+        if (holds(pieces, fold_word(tokens[*shared].text)))
+            return "the word '" + tokens[*shared].raw + "' said with " + tokens[v.at].raw + " is only a piece of '" +
+                   *head_transform + "'";
+        return doubt(*last, "what " + input.symbol + " takes the " + pieces.back() + " of");
+    }
     const std::string head_noun = nouns.empty() ? std::string() : nouns.back();
     const std::string noun = fold_word(without_apostrophes(tokens[*last].text));
     // The input's own noun with another modifier in place of its one ("significance level" for a
@@ -952,44 +959,7 @@ std::optional<std::string> said_with_doubt(const PlacementState& state, std::siz
         return "the word '" + kw->said + "' said with " + raw + " is not read";
     }
 
-    // The words that placed it: at least one a whole word of the input's, or a piece said with all
-    // its fellows, or with all but fellows that change nothing ("test" of "pre-test").
-    std::vector<std::string> said;
-    for (auto& c : value_context_words(tokens, position, span)) said.push_back(std::move(c.word));
-    const WordSet said_set(said.begin(), said.end());
-    WordSet whole;
-    std::vector<std::pair<std::string, std::vector<std::string>>> compounds;  // as written, folded pieces
-    for (const auto& t : tokenize_text(input.meaning)) {
-        if (t.kind != TokenKind::Word) continue;
-        const std::string w = without_apostrophes(t.text);
-        if (w.find('-') == std::string::npos) {
-            whole.insert(fold_word(w));
-            continue;
-        }
-        compounds.emplace_back(w, split_folded_words(w, '-'));
-    }
-    // A piece of the symbol is a word of its own ("sd" of prior_sd), unless the meaning holds it only
-    // inside a hyphenated word that the symbol merely spells with "_" (half_width).
-    for (const auto& piece : split_folded_words(to_lower(input.symbol), '_'))
-        if (!piece.empty() &&
-            std::none_of(compounds.begin(), compounds.end(), [&](const auto& c) { return holds(c.second, piece); }))
-            whole.insert(piece);
-    std::optional<std::string> piece_doubt;
-    for (const auto& w : said) {
-        if (!own.contains(w)) continue;
-        if (whole.contains(w)) return name_doubt(state, *stated, input, own);
-        for (const auto& [written, pieces] : compounds) {
-            if (!holds(pieces, w)) continue;
-            if (std::all_of(pieces.begin(), pieces.end(), [&](const std::string& p) {
-                    return p.empty() || said_set.contains(p) || !meaning_kind_of(p);
-                }))
-                return name_doubt(state, *stated, input, own);
-            if (!piece_doubt)
-                piece_doubt = "the word '" + as_written(tokens, w, position - std::min<std::size_t>(position, 8)) +
-                              "' said with " + raw + " is only a piece of '" + written + "'";
-        }
-    }
-    return piece_doubt ? piece_doubt : name_doubt(state, *stated, input, own);
+    return name_doubt(state, *stated, input, own);
 }
 
 bool named_by_first_part(const Capability& capability, const QuestionShape& shape, const std::string& target) {

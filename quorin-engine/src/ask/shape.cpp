@@ -163,6 +163,15 @@ std::vector<StatedValue> stated_values(const std::vector<Token>& tokens) {
         }
         out.push_back(v);
     }
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        auto& v = out[i];
+        const std::size_t to = i + 1 < out.size() && out[i + 1].at == v.after.second ? out[i + 1].name.first
+                                                                                     : v.after.second;
+        v.trailing = v.at + 1;
+        while (v.trailing < to && !is_context_end_symbol(tokens[v.trailing]) && tokens[v.trailing].raw != ":" &&
+               tokens[v.trailing].text != "and")
+            ++v.trailing;
+    }
     return out;
 }
 

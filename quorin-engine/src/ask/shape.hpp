@@ -35,6 +35,7 @@ struct StatedValue {
     std::pair<std::size_t, std::size_t> head{0, 0};
     std::pair<std::size_t, std::size_t> after;  // on to the next value or the end of its clause, across a comma
                                                 // ("4, against the event"), never into a question verb's clause
+    std::size_t trailing = 0;  // the end of the words right after it, before a comma, "and" or the next name
     std::pair<std::size_t, std::size_t> aside{0, 0};  // a parenthesis, relative clause or appositive after it
                                                       // ("(the variance of one draw)", ", which is the variance")
     std::optional<std::size_t> symbol;                // the word it is written with ("sigma = 16")
