@@ -137,27 +137,18 @@ std::optional<std::size_t> modifier_before(const std::vector<Token>& tokens, std
     return std::nullopt;
 }
 
-// The word attached after a value, past stop words and a comma ("0.7 on the worst outcome", "4,
-// against the event"); none when a bound follows ("0.2 or less") or the word stands with the next
-// value ("7 with variance 4").
+// The word attached after a value, past stop words and, when no other value follows in its clause, a
+// comma ("0.7 on the worst outcome", "4, against the event"); none when a bound follows ("0.2 or less").
 std::optional<std::size_t> word_after_value(const std::vector<Token>& tokens, const StatedValue& v,
                                             std::size_t end) {
-    // Past a comma only when no other value follows in its clause, whose name it would begin.
+    std::size_t to = v.trailing;
     if (end < v.after.second && tokens[end].raw == "," &&
         (v.after.second == tokens.size() || !is_value(tokens[v.after.second])))
-        ++end;
+        to = v.after.second, ++end;
     if (bound_phrase_at(tokens, end)) return std::nullopt;
-    for (std::size_t k = end; k < v.after.second && k < end + 3; ++k) {
-        const Token& t = tokens[k];
-        if (t.kind != TokenKind::Word || t.text == "and") return std::nullopt;
-        if (is_stop_word(t.text) && !meaning_kind_at(tokens, k)) continue;
-        std::size_t words = 0;
-        for (std::size_t j = k + 1; j < tokens.size() && words <= 2; ++j) {
-            if (is_value(tokens[j])) return std::nullopt;
-            if (is_context_end_symbol(tokens[j])) break;
-            if (tokens[j].kind == TokenKind::Word) ++words;
-        }
-        return k;
+    for (std::size_t k = end; k < to && k < end + 3; ++k) {
+        if (tokens[k].kind != TokenKind::Word) return std::nullopt;
+        if (!is_stop_word(tokens[k].text) || meaning_kind_at(tokens, k)) return k;
     }
     return std::nullopt;
 }
@@ -644,8 +635,7 @@ std::optional<std::string> asked_kind_doubt(const Capability& capability, const 
     std::vector<std::size_t> asked = shape.asked.at;
     for (std::size_t k = shape.predicate.first; k < shape.predicate.second; ++k) asked.push_back(k);
     const WordSet own = output_word_set(answered);
-    std::optional<WordSet> name, inputs;
-    std::vector<bool> with_a_value;
+    std::optional<WordSet> name;
     for (std::size_t k = from; k < to; ++k) {
         const auto kw = meaning_kind_at(tokens, k);
         if (!kw || own.contains(kw->word)) continue;
@@ -663,16 +653,12 @@ std::optional<std::string> asked_kind_doubt(const Capability& capability, const 
                 for (const auto& choice : input.choices) name->insert(fold_word(to_lower(choice)));
         }
         if (name->contains(kw->word) && kw->kind != MeaningKind::OtherOutcome) continue;
-        if (with_a_value.empty()) {
-            with_a_value.assign(tokens.size(), false);
-            inputs.emplace();
-            for (const auto& input : capability.inputs)
-                for (const auto& w : input_word_set(input)) inputs->insert(w);
-            for (const auto& v : shape.values)
-                if (v.at >= shape.clause_from && v.at < shape.clause_end)
-                    for (const auto& w : value_place(tokens, v, 0, *inputs).words) with_a_value[w.at] = true;
-        }
-        if (with_a_value[k]) continue;
+        // A word that names a value of the clause, or stands right after one, qualifies that value.
+        if (std::any_of(shape.values.begin(), shape.values.end(), [&](const StatedValue& v) {
+                return (k >= v.name.first && k < v.at) || (k > v.at && k < v.trailing) ||
+                       (k >= v.aside.first && k < v.aside.second);
+            }))
+            continue;
         if (kw->kind == MeaningKind::OtherOutcome)
             return "the word '" + kw->said + "' asks for the opposite of " + result_named(answered);
         return "the word '" + kw->said + "' asks for another result than " + result_named(answered);
