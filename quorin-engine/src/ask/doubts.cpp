@@ -96,125 +96,6 @@ std::string result_named(const OutputDecl& out) {
     return said;
 }
 
-// The words that qualify a stated value: those between the word that placed it and the value, that
-// word's own modifier and pieces, and the word attached after the value. The attached ones stand
-// beside the value or its placing word.
-struct PlacedWord {
-    std::size_t at;
-    bool attached;     // beside the value or its placing word
-    bool modifier;     // a modifier of the words that name the value ("negative likelihood ratio")
-    bool own = false;  // ... of the input's own words ("lower sample mean 37"), which says which one it is
-};
-
-struct ValuePlace {
-    std::vector<PlacedWord> words;
-};
-
-bool ends_value_words(const Token& t) { return is_value(t) || is_context_end_symbol(t) || t.text == "and"; }
-
-bool holds_a_piece(const WordSet& own, const Token& t) {
-    if (t.kind != TokenKind::Word) return false;
-    for (auto piece : split_on(t.text, '-'))
-        if (own.contains(fold_word(without_apostrophes(piece)))) return true;
-    return false;
-}
-
-// The word that a phrase starting at `k` qualifies from before, among the words from `first` on: the
-// word before it, or the word before its "of" ("the variance of one observation").
-std::optional<std::size_t> modifier_before(const std::vector<Token>& tokens, std::size_t first, std::size_t k) {
-    bool of = false;
-    while (k > first) {
-        const Token& t = tokens[--k];
-        if (t.kind != TokenKind::Word) return std::nullopt;
-        if (t.text == "of" && !of) {
-            of = true;
-            continue;
-        }
-        if (is_article(t.text)) continue;
-        if (is_phrase_break_word(t.text)) return std::nullopt;
-        return k;
-    }
-    return std::nullopt;
-}
-
-// The word attached after a value, past stop words and, when no other value follows in its clause, a
-// comma ("0.7 on the worst outcome", "4, against the event"); none when a bound follows ("0.2 or less").
-std::optional<std::size_t> word_after_value(const std::vector<Token>& tokens, const StatedValue& v,
-                                            std::size_t end) {
-    std::size_t to = v.trailing;
-    if (end < v.after.second && tokens[end].raw == "," &&
-        (v.after.second == tokens.size() || !is_value(tokens[v.after.second])))
-        to = v.after.second, ++end;
-    if (bound_phrase_at(tokens, end)) return std::nullopt;
-    for (std::size_t k = end; k < to && k < end + 3; ++k) {
-        if (tokens[k].kind != TokenKind::Word) return std::nullopt;
-        if (!is_stop_word(tokens[k].text) || meaning_kind_at(tokens, k)) return k;
-    }
-    return std::nullopt;
-}
-
-// The qualifiers of a stated value that bear on `own`, an input's words: the words between the
-// word of the input's that names it and the value, that word's own modifier, the word attached
-// after it, its aside and its symbol.
-ValuePlace value_place(const std::vector<Token>& tokens, const StatedValue& v, std::size_t span, const WordSet& own) {
-    ValuePlace place;
-    const auto add = [&](std::size_t k, bool attached, bool modifier = false, bool of_own = false) {
-        if (tokens[k].kind == TokenKind::Word) place.words.push_back({k, attached, modifier, of_own});
-    };
-    const std::size_t position = v.at, first = v.before.first;
-    // The placing word: the nearest word of the input's among those that name it, else after it.
-    std::optional<std::size_t> placing;
-    std::size_t n = 0;
-    for (std::size_t k = position; k > first && n < 6; --k) {
-        if (tokens[k - 1].kind != TokenKind::Word) continue;
-        ++n;
-        if (holds_a_piece(own, tokens[k - 1])) {
-            placing = k - 1;
-            break;
-        }
-    }
-    const std::size_t end = position + span + 1;
-    if (placing) {
-        std::size_t from = *placing;
-        while (from > first && holds_a_piece(own, tokens[from - 1])) --from;
-        for (std::size_t k = from; k < position; ++k) add(k, k <= *placing + 1 || k + 1 == position);
-        // It says which one the value is when the value stands right after the words it modifies
-        // ("lower sample mean 37"), not when others come between ("against H1: p uniform between 0").
-        bool close = true;
-        for (std::size_t k = *placing + 1; k < position; ++k)
-            close = close && (tokens[k].kind != TokenKind::Word || is_stop_word(tokens[k].text));
-        if (auto m = modifier_before(tokens, first, from)) add(*m, true, true, close);
-    } else {
-        std::size_t m = 0;
-        for (std::size_t k = end; k < v.after.second && m < 3 && !ends_value_words(tokens[k]); ++k) {
-            if (tokens[k].kind != TokenKind::Word) continue;
-            ++m;
-            if (holds_a_piece(own, tokens[k])) {
-                for (std::size_t j = end; j <= k; ++j) add(j, j == end || j == k);
-                placing = k;
-                break;
-            }
-        }
-        // Placed from after it, only the word right before it qualifies it ("out of 12 trials").
-        // The noun that names it, with its modifier ("the cost table [[2, 7], [4, 6]]").
-        if (!placing) {
-            for (std::size_t k = position; k > first; --k)
-                if (tokens[k - 1].kind == TokenKind::Word && !is_stop_word(tokens[k - 1].text)) {
-                    add(k - 1, true);
-                    if (auto m = modifier_before(tokens, first, k - 1)) add(*m, true, true);
-                    break;
-                }
-        } else if (position > first) {
-            add(position - 1, true, true);
-        }
-    }
-    if (auto a = word_after_value(tokens, v, end)) add(*a, true);
-    for (std::size_t k = end; k < v.trailing; ++k) add(k, false);  // "4 in favour of the null"
-    for (std::size_t k = v.aside.first; k < v.aside.second; ++k) add(k, true);
-    if (v.symbol) add(*v.symbol, true);
-    return place;
-}
-
 // A symbol with a subscript ("BF01") whose letters are those of a symbol in the input's texts with
 // another subscript ("BF10"): that symbol, as the input writes it.
 std::optional<std::string> other_subscript(const Token& t, const InputDecl& input) {
@@ -919,7 +800,7 @@ std::optional<std::string> said_with_doubt(const PlacementState& state, std::siz
             return "the symbol '" + tokens[k].raw + "' said with " + raw + " is not " + *other;
     }
     std::optional<WordSet> name;
-    for (const auto& [k, attached, modifier, of_own] : value_place(tokens, *stated, span, own).words) {
+    for (const auto& [k, attached, modifier, of_own] : qualifying_words(tokens, *stated, span, own)) {
         if (auto other = other_subscript(tokens[k], input))
             return "the symbol '" + tokens[k].raw + "' said with " + raw + " is not " + *other;
         const auto kw = meaning_kind_at(tokens, k);
