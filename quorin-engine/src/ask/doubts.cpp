@@ -689,14 +689,12 @@ std::optional<std::string> other_result_doubt(const PlacementState& state, const
 }  // namespace
 
 bool holds_a_burden(const WordSet& words) {
-    return std::any_of(words.begin(), words.end(),
-                       [](const std::string& w) { return meaning_kind_of(w) == MeaningKind::Burden; });
+    return std::any_of(words.begin(), words.end(), [](auto& w) { return meaning_kind_of(w) == MeaningKind::Burden; });
 }
 
 // The letters of `w` are the initials of consecutive words of the text ("sd" of "standard deviation").
 bool initials_in(std::string_view w, const std::vector<Token>& text) {
-    for (std::size_t k = 0; w.size() >= 2 && k + w.size() <= text.size(); ++k) {
-        std::size_t i = 0;
+    for (std::size_t k = 0, i = 0; w.size() >= 2 && k + w.size() <= text.size(); ++k, i = 0) {
         while (i < w.size() && text[k + i].kind == TokenKind::Word && text[k + i].text[0] == w[i]) ++i;
         if (i == w.size()) return true;
     }
@@ -712,9 +710,8 @@ std::optional<std::string> name_doubt(const PlacementState& state, const StatedV
                                       const WordSet& own) {
     const auto& tokens = state.tokens;
     auto [from, to] = v.head;
-    // Named after it when nothing names it before ("the 10% significance level").
-    while (from < to && (is_stop_word(tokens[from].text) || is_article(tokens[from].text))) ++from;
-    if (from == to) {
+    while (from < to && is_stop_word(tokens[from].text)) ++from;
+    if (from == to) {  // named after it ("the 10% significance level")
         from = to = v.at + 1 < v.after.second && tokens[v.at + 1].raw == "%" ? v.at + 2 : v.at + 1;
         while (to < v.after.second && to < from + 3 && tokens[to].kind == TokenKind::Word &&
                !is_phrase_break_word(tokens[to].text))
@@ -724,16 +721,15 @@ std::optional<std::string> name_doubt(const PlacementState& state, const StatedV
     const bool parameters = !tokens[v.at].spaced && v.at > 0 && tokens[v.at - 1].kind == TokenKind::Word;
     if (from == to || parameters || (v.symbol && to_lower(tokens[*v.symbol].text) == to_lower(input.symbol)))
         return std::nullopt;
-    const auto doubt = [&](std::size_t k, const std::string& why) {
-        return "the word '" + tokens[k].raw + "' said with " + tokens[v.at].raw + " is not read, as it names " + why;
+    const auto doubt = [&](const std::string& word, const std::string& why) {
+        return "the word '" + word + "' said with " + tokens[v.at].raw + " is not read" + why;
     };
     bool transform = false;
     for (std::size_t k = from; k < to; ++k) {
         const auto kw = meaning_kind_at(tokens, k);
-        if (kw && kw->kind == MeaningKind::Transform && !own.contains(kw->word))
-            return "the word '" + kw->said + "' said with " + tokens[v.at].raw + " is not read";
+        if (kw && kw->kind == MeaningKind::Transform && !own.contains(kw->word)) return doubt(kw->said, "");
         if (kw && kw->kind == MeaningKind::Burden && !holds_a_burden(own))
-            return doubt(k, "the other outcome of " + input.symbol);
+            return doubt(tokens[k].raw, ", as it names the other outcome of " + input.symbol);
         transform = transform || (kw && kw->kind == MeaningKind::Transform);
     }
     const auto meaning = tokenize_text(input.meaning);
@@ -763,7 +759,7 @@ std::optional<std::string> name_doubt(const PlacementState& state, const StatedV
         if (holds(pieces, fold_word(tokens[*shared].text)))
             return "the word '" + tokens[*shared].raw + "' said with " + tokens[v.at].raw + " is only a piece of '" +
                    *head_transform + "'";
-        return doubt(*last, "what " + input.symbol + " takes the " + pieces.back() + " of");
+        return doubt(tokens[*last].raw, ", as it names what " + input.symbol + " takes the " + pieces.back() + " of");
     }
     const std::string head_noun = nouns.empty() ? std::string() : nouns.back();
     const std::string noun = fold_word(without_apostrophes(tokens[*last].text));
@@ -772,11 +768,12 @@ std::optional<std::string> name_doubt(const PlacementState& state, const StatedV
     if (noun == head_noun && nouns.size() == 2 && *last > from && !named.contains(nouns[0])) {
         const std::string modifier = fold_word(without_apostrophes(tokens[*last - 1].text));
         if (is_content_word(modifier) && !capability_vocabulary(state.capability).contains(modifier))
-            return doubt(*last - 1, "another " + head_noun + " than the " + nouns[0] + " one of " + input.symbol);
+            return doubt(tokens[*last - 1].raw,
+                         ", as it names another " + head_noun + " than the " + nouns[0] + " one of " + input.symbol);
     }
     if (named.contains(head_noun) || own.contains(noun) || passed_over(noun) || initials_in(noun, meaning))
         return std::nullopt;
-    return doubt(*last, "another quantity than the " + head_noun + " of " + input.symbol);
+    return doubt(tokens[*last].raw, ", as it names another quantity than the " + head_noun + " of " + input.symbol);
 }
 
 std::optional<std::string> said_with_doubt(const PlacementState& state, std::size_t position, std::size_t span,
@@ -784,25 +781,24 @@ std::optional<std::string> said_with_doubt(const PlacementState& state, std::siz
     const auto& tokens = state.tokens;
     const std::string& raw = tokens[position].raw;
     const WordSet own = input_word_set(input);
-    // A transform of the number is no setting of the capability's ("known variance 25" is sigma
-    // squared however the name says "known variance"); the other kinds are.
     const StatedValue* stated = stated_value(state.shape, position);
     if (!stated) return std::nullopt;
     // The first symbol with a subscript said before it names what it is of ("the Bayes factor of H0
-    // over H1 is 4", "P(H0) = 0.5").
-    for (std::size_t k = stated->before.first; k < position; ++k) {
-        if (tokens[k].kind != TokenKind::Word) continue;
-        if (own.contains(fold_word(tokens[k].text))) {
-            if (tokens[k].text.find_first_of("0123456789") != std::string::npos) break;
-            continue;
-        }
+    // over H1 is 4", "P(H0) = 0.5"); the words that qualify it, what kind of quantity it is.
+    const auto symbol_doubt = [&](std::size_t k) -> std::optional<std::string> {
         if (auto other = other_subscript(tokens[k], input))
             return "the symbol '" + tokens[k].raw + "' said with " + raw + " is not " + *other;
+        return std::nullopt;
+    };
+    for (std::size_t k = stated->before.first; k < position; ++k) {
+        if (tokens[k].kind != TokenKind::Word) continue;
+        if (own.contains(fold_word(tokens[k].text)) && tokens[k].text.find_first_of("0123456789") != std::string::npos)
+            break;
+        if (auto d = symbol_doubt(k)) return d;
     }
     std::optional<WordSet> name;
     for (const auto& [k, attached, modifier, of_own] : qualifying_words(tokens, *stated, span, own)) {
-        if (auto other = other_subscript(tokens[k], input))
-            return "the symbol '" + tokens[k].raw + "' said with " + raw + " is not " + *other;
+        if (auto d = symbol_doubt(k)) return d;
         const auto kw = meaning_kind_at(tokens, k);
         if (!kw || own.contains(kw->word)) continue;
         // A compound that the capability's name holds whole ("normal-inverse-gamma") names it.
@@ -825,7 +821,6 @@ std::optional<std::string> said_with_doubt(const PlacementState& state, std::siz
         }
         return "the word '" + kw->said + "' said with " + raw + " is not read";
     }
-
     return name_doubt(state, *stated, input, own);
 }
 
