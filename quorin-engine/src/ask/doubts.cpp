@@ -23,14 +23,8 @@ QuantityPhrase phrase_of_text(std::string_view text) {
     return read_quantity_phrase(tokens, 0, tokens.size());
 }
 
-std::vector<std::string> folded(const std::vector<std::string>& words) {
-    std::vector<std::string> out;
-    out.reserve(words.size());
-    for (const auto& w : words) out.push_back(fold_word(w));
-    return out;
-}
-
-bool holds(const std::vector<std::string>& list, std::string_view w) {
+template <class T, class V>
+bool holds(const std::vector<T>& list, const V& w) {
     return std::find(list.begin(), list.end(), w) != list.end();
 }
 
@@ -48,10 +42,6 @@ std::string as_written(const std::vector<Token>& tokens, const std::string& fold
         }
     }
     return folded;
-}
-
-bool holds_position(const std::vector<std::size_t>& list, std::size_t k) {
-    return std::find(list.begin(), list.end(), k) != list.end();
 }
 
 // A result named by its meaning ("the probability that the next trial succeeds"), past its asides
@@ -159,14 +149,6 @@ std::optional<std::string> word_of_a_fuller_result(const Capability& capability,
         for (const auto& w : asked)
             if (theirs.contains(w) && !own.contains(w)) return w;
     }
-    return std::nullopt;
-}
-
-// The asked word that asked_output selects.
-std::optional<std::string> selected_word(const std::vector<std::string>& asked) {
-    if (asked.size() == 1) return asked[0];
-    for (auto it = asked.rbegin(); it != asked.rend(); ++it)
-        if (utf8_char_count(*it) >= 2) return *it;
     return std::nullopt;
 }
 
@@ -520,7 +502,7 @@ std::optional<std::string> asked_kind_doubt(const Capability& capability, const 
     for (std::size_t k = from; k < to; ++k) {
         const auto kw = meaning_kind_at(tokens, k);
         if (!kw || own.contains(kw->word)) continue;
-        if (kw->kind != MeaningKind::OtherOutcome && !holds_position(asked, k)) continue;
+        if (kw->kind != MeaningKind::OtherOutcome && !holds(asked, k)) continue;
         if (kw->kind != MeaningKind::OtherOutcome && kw->kind != MeaningKind::Transform) {
             const auto side = side_of(capability, answered);
             const auto wanted = side_of_words(tokens, asked);
@@ -678,7 +660,7 @@ std::optional<std::string> other_result_doubt(const PlacementState& state, const
         if (t.kind != TokenKind::Word) continue;
         if (is_list_word(t.text)) break;
         const std::string w = fold_word(without_apostrophes(t.text));
-        if (passed_over(w) || own.contains(w) || holds_position(picked, k) || !others().second.contains(w)) continue;
+        if (passed_over(w) || own.contains(w) || holds(picked, k) || !others().second.contains(w)) continue;
         if (!name) name = text_words(capability.name);
         if (!telling) telling = value_telling_words(tokens, 0, tokens.size());
         if (!holds(*name, w) && !telling->contains(w)) return doubt(w);
@@ -831,7 +813,8 @@ bool named_by_first_part(const Capability& capability, const QuestionShape& shap
     const auto pieces = split_folded_words(to_lower(out->symbol), '_');
     if (pieces.size() < 2 || !std::count(pieces.begin(), pieces.end() - 1, *selected) || pieces.back() == *selected)
         return false;
-    return !holds(folded(phrase_of_text(out->meaning).head), *selected);
+    const auto head = phrase_of_text(out->meaning).head;
+    return std::none_of(head.begin(), head.end(), [&](const std::string& h) { return fold_word(h) == *selected; });
 }
 
 // Asked in the plural ("what are the posterior probabilities?") of a result that is one of them ("its
@@ -875,6 +858,13 @@ void check_asked_result(PlacementState& state) {
     if (auto d = order_doubt(state.capability, tokens, state.shape, *answered)) reading.doubts.push_back(std::move(*d));
     if (auto d = other_result_doubt(state, *answered)) reading.doubts.push_back(std::move(*d));
     if (auto d = plural_doubt(state, *answered)) reading.doubts.push_back(std::move(*d));
+}
+
+std::optional<std::string> unsaid_qualifier(const OutputDecl& out, const WordSet& said) {
+    const auto head = phrase_of_text(out.meaning).head;
+    for (std::size_t k = 0, pos = 0; k + 1 < head.size(); ++k, pos = 0)
+        if (auto missing = next_content_word(split_folded_words(head[k], '-'), pos, said)) return missing;
+    return std::nullopt;
 }
 
 std::optional<std::string> choice_of_another(const PlacementState& state) {
@@ -955,13 +945,7 @@ std::optional<std::string> form_target(const Capability& capability, const std::
         (shape.has_verb && asks_before_its_verb(capability, tokens, shape, *out)))
         return std::nullopt;
     // A qualifier of the result ("odds" of the diagnostic odds ratio) that the question does not say.
-    const WordSet& q = shape.folded;
-    const auto head = phrase_of_text(out->meaning).head;
-    for (std::size_t k = 0; k + 1 < head.size(); ++k) {
-        const auto pieces = split_folded_words(head[k], '-');
-        std::size_t pos = 0;
-        if (next_content_word(pieces, pos, q)) return std::nullopt;
-    }
+    if (unsaid_qualifier(*out, shape.folded)) return std::nullopt;
     // An asked word the result lacks while another holds more of them ("posterior mean rate").
     if (word_of_a_fuller_result(capability, shape.asked, *out)) return std::nullopt;
     if (asked_kind_doubt(capability, tokens, shape, *out) || order_doubt(capability, tokens, shape, *out))
