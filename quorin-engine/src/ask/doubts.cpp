@@ -152,11 +152,6 @@ std::optional<std::string> word_of_a_fuller_result(const Capability& capability,
     return std::nullopt;
 }
 
-// The target a reading's answer leads with: the asked one, or the primary one when none is named.
-const OutputDecl* answered_output(const Capability& capability, const std::optional<std::string>& target) {
-    return find_output(capability, target ? *target : capability.primary);
-}
-
 bool opens_clause(const Token& t) {
     return t.kind == TokenKind::Symbol &&
            (is_clause_end_symbol(t) || t.raw == ":" || ((t.raw == "-" || t.raw == "\u2014") && t.spaced));
@@ -841,7 +836,8 @@ void check_asked_result(PlacementState& state) {
     const bool unnamed = !reading.target && std::none_of(reading.doubts.begin(), reading.doubts.end(), [](auto& d) {
         return d == "the question does not name a result this capability gives";
     });
-    const OutputDecl* answered = answered_output(state.capability, reading.target);
+    // The result the answer leads with: the asked one, or the primary one when none is named.
+    const OutputDecl* answered = find_output(state.capability, reading.target.value_or(state.capability.primary));
     if (answered && state.shape.has_verb)
         if (auto d = asks_before_its_verb(state.capability, tokens, state.shape, *answered))
             reading.doubts.push_back(std::move(*d));
