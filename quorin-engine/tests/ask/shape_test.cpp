@@ -145,6 +145,16 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"rate 0.5, the hourly rate, and shape 2", "0.5", "rate", "rate", ", the hourly rate , and shape",
                   "the hourly rate", ""}));
 
+// The words right after a value stop at a comma, "and", a colon or the name of the next value.
+TEST(QuestionShape, TrailingWordsStopBeforeTheNextValuesName) {
+    const auto tokens =
+        tokenize_text("Bayes factor 4 in favour of the null and prior 0.5, 7 with variance 4: a = [1, 2]: variance?");
+    const QuestionShape shape = read_question_shape(tokens);
+    std::vector<std::string> trailing;
+    for (const auto& v : shape.values) trailing.push_back(words(tokens, {v.at + 1, v.trailing}));
+    EXPECT_EQ(trailing, (std::vector<std::string>{"in favour of the null", "", "with", "", ""}));
+}
+
 TEST(QuestionShape, ReadsTheAskedPhraseOnce) {
     const auto tokens = tokenize_text("Priors [0.5, 0.5]. What is the posterior probability of the best model?");
     const QuestionShape shape = read_question_shape(tokens);
