@@ -124,18 +124,17 @@ INSTANTIATE_TEST_SUITE_P(
         // Through "of" where a noun phrase goes on ("of one observation"), not where another begins.
         ValueCase{"Prior sd 2, known variance of one observation 4, data [1, 2].", "4",
                   "known variance of one observation", "known variance", ", data", "", ""},
-        ValueCase{"Certainty equivalent under log utility of outcomes [30, 120]?", "[30, 120]", "outcomes",
-                  "outcomes", "", "", ""},
+        ValueCase{"Certainty equivalent under log utility of outcomes [30, 120]?", "[30, 120]", "outcomes", "outcomes",
+                  "", "", ""},
         // Past the words that link it, and through a table to what it holds.
         ValueCase{"The likelihoods are [0.3, 0.6] and the priors are [0.5, 0.5].", "[0.3, 0.6]", "The likelihoods",
                   "The likelihoods", "and the priors are", "", ""},
-        ValueCase{"Cost table [[1, 2], [3, 4]]: which action?", "[[1, 2], [3, 4]]", "Cost table", "Cost", ":", "",
+        ValueCase{"Cost table [[1, 2], [3, 4]]: which action?", "[[1, 2], [3, 4]]", "Cost table", "Cost", ":", "", ""},
+        ValueCase{"A table of regrets [[1, 2], [3, 4]].", "[[1, 2], [3, 4]]", "A table of regrets", "regrets", "", "",
                   ""},
-        ValueCase{"A table of regrets [[1, 2], [3, 4]].", "[[1, 2], [3, 4]]", "A table of regrets", "regrets", "",
-                  "", ""},
         // Its symbol; what follows across a comma, but never into the asking clause.
-        ValueCase{"odds = 4, against the event. What is the probability?", "4", "odds", "odds",
-                  ", against the event", "", "odds"},
+        ValueCase{"odds = 4, against the event. What is the probability?", "4", "odds", "odds", ", against the event",
+                  "", "odds"},
         ValueCase{"n = 20, what is the mean?", "20", "n", "n", ",", "", "n"},
         // A parenthesis, a relative clause and an appositive.
         ValueCase{"sigma = 16 (the variance of one draw), level 0.9", "16", "sigma", "sigma",
