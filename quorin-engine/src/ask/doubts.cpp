@@ -23,14 +23,8 @@ QuantityPhrase phrase_of_text(std::string_view text) {
     return read_quantity_phrase(tokens, 0, tokens.size());
 }
 
-std::vector<std::string> folded(const std::vector<std::string>& words) {
-    std::vector<std::string> out;
-    out.reserve(words.size());
-    for (const auto& w : words) out.push_back(fold_word(w));
-    return out;
-}
-
-bool holds(const std::vector<std::string>& list, std::string_view w) {
+template <class T, class V>
+bool holds(const std::vector<T>& list, const V& w) {
     return std::find(list.begin(), list.end(), w) != list.end();
 }
 
@@ -48,10 +42,6 @@ std::string as_written(const std::vector<Token>& tokens, const std::string& fold
         }
     }
     return folded;
-}
-
-bool holds_position(const std::vector<std::size_t>& list, std::size_t k) {
-    return std::find(list.begin(), list.end(), k) != list.end();
 }
 
 // A result named by its meaning ("the probability that the next trial succeeds"), past its asides
@@ -94,135 +84,6 @@ std::string result_named(const OutputDecl& out) {
     std::string said = "the";
     for (const auto& w : words) said += " " + w;
     return said;
-}
-
-// The words that qualify a stated value: those between the word that placed it and the value, that
-// word's own modifier and pieces, and the word attached after the value. The attached ones stand
-// beside the value or its placing word.
-struct PlacedWord {
-    std::size_t at;
-    bool attached;     // beside the value or its placing word
-    bool modifier;     // a modifier of the words that name the value ("negative likelihood ratio")
-    bool own = false;  // ... of the input's own words ("lower sample mean 37"), which says which one it is
-};
-
-struct ValuePlace {
-    std::vector<PlacedWord> words;
-};
-
-bool ends_value_words(const Token& t) { return is_value(t) || is_context_end_symbol(t) || t.text == "and"; }
-
-bool holds_a_piece(const WordSet& own, const Token& t) {
-    if (t.kind != TokenKind::Word) return false;
-    for (auto piece : split_on(t.text, '-'))
-        if (own.contains(fold_word(without_apostrophes(piece)))) return true;
-    return false;
-}
-
-// The word that a phrase starting at `k` qualifies from before: the word before it, or the word
-// before its "of" ("the variance of one observation").
-std::optional<std::size_t> modifier_before(const std::vector<Token>& tokens, std::size_t k) {
-    bool of = false;
-    while (k > 0) {
-        const Token& t = tokens[--k];
-        if (t.kind != TokenKind::Word) return std::nullopt;
-        if (t.text == "of" && !of) {
-            of = true;
-            continue;
-        }
-        if (is_article(t.text)) continue;
-        if (is_phrase_break_word(t.text)) return std::nullopt;
-        return k;
-    }
-    return std::nullopt;
-}
-
-// The nearest word before a value that is no stop word ("variances are [...]").
-std::optional<std::size_t> word_before_value(const std::vector<Token>& tokens, std::size_t position) {
-    for (std::size_t k = position; k > 0; --k) {
-        const Token& t = tokens[k - 1];
-        if (ends_value_words(t)) return std::nullopt;
-        if (t.kind == TokenKind::Word && !is_stop_word(t.text)) return k - 1;
-    }
-    return std::nullopt;
-}
-
-// The word attached after a value, past stop words ("0.7 on the worst outcome"); none when a bound
-// follows ("0.2 or less") or the word stands with the next value ("7 with variance 4").
-std::optional<std::size_t> word_after_value(const std::vector<Token>& tokens, std::size_t end) {
-    if (bound_phrase_at(tokens, end)) return std::nullopt;
-    for (std::size_t k = end; k < tokens.size() && k < end + 3; ++k) {
-        const Token& t = tokens[k];
-        if (t.kind != TokenKind::Word || t.text == "and") return std::nullopt;
-        if (is_stop_word(t.text) && !meaning_kind_at(tokens, k)) continue;
-        std::size_t words = 0;
-        for (std::size_t j = k + 1; j < tokens.size() && words <= 2; ++j) {
-            if (is_value(tokens[j])) return std::nullopt;
-            if (is_context_end_symbol(tokens[j])) break;
-            if (tokens[j].kind == TokenKind::Word) ++words;
-        }
-        return k;
-    }
-    return std::nullopt;
-}
-
-ValuePlace value_place(const std::vector<Token>& tokens, std::size_t position, std::size_t span, const WordSet& own) {
-    ValuePlace place;
-    const auto add = [&](std::size_t k, bool attached, bool modifier = false, bool of_own = false) {
-        if (tokens[k].kind == TokenKind::Word) place.words.push_back({k, attached, modifier, of_own});
-    };
-    // The placing word: the nearest word of the input's before the value, else after it.
-    std::optional<std::size_t> placing;
-    std::size_t n = 0;
-    for (std::size_t k = position; k > 0 && n < 6; --k) {
-        if (ends_value_words(tokens[k - 1])) break;
-        if (tokens[k - 1].kind != TokenKind::Word) continue;
-        ++n;
-        if (holds_a_piece(own, tokens[k - 1])) {
-            placing = k - 1;
-            break;
-        }
-    }
-    const std::size_t end = position + span + 1;
-    if (placing) {
-        std::size_t from = *placing;
-        while (from > 0 && holds_a_piece(own, tokens[from - 1])) --from;
-        for (std::size_t k = from; k < position; ++k) add(k, k <= *placing + 1 || k + 1 == position);
-        // It says which one the value is when the value stands right after the words it modifies
-        // ("lower sample mean 37"), not when others come between ("against H1: p uniform between 0").
-        bool close = true;
-        for (std::size_t k = *placing + 1; k < position; ++k)
-            close = close && (tokens[k].kind != TokenKind::Word || is_stop_word(tokens[k].text));
-        if (auto m = modifier_before(tokens, from)) add(*m, true, true, close);
-    } else {
-        std::size_t m = 0;
-        for (std::size_t k = end; k < tokens.size() && m < 3 && !ends_value_words(tokens[k]); ++k) {
-            if (tokens[k].kind != TokenKind::Word) continue;
-            ++m;
-            if (holds_a_piece(own, tokens[k])) {
-                for (std::size_t j = end; j <= k; ++j) add(j, j == end || j == k);
-                placing = k;
-                break;
-            }
-        }
-        // Placed from after it, only the word right before it qualifies it ("out of 12 trials").
-        // The noun that names it, with its modifier ("the cost table [[2, 7], [4, 6]]").
-        if (!placing) {
-            if (auto b = word_before_value(tokens, position)) {
-                add(*b, true);
-                if (auto m = modifier_before(tokens, *b)) add(*m, true, true);
-            }
-        } else if (position > 0) {
-            add(position - 1, true, true);
-        }
-    }
-    if (auto a = word_after_value(tokens, end)) add(*a, true);
-    // A parenthesis right after it qualifies it ("16 (the variance of one draw)").
-    if (end < tokens.size() && tokens[end].raw == "(")
-        for (std::size_t k = end + 1; k < tokens.size() && tokens[k].raw != ")" && !is_clause_end_symbol(tokens[k]);
-             ++k)
-            add(k, true);
-    return place;
 }
 
 // A symbol with a subscript ("BF01") whose letters are those of a symbol in the input's texts with
@@ -289,19 +150,6 @@ std::optional<std::string> word_of_a_fuller_result(const Capability& capability,
             if (theirs.contains(w) && !own.contains(w)) return w;
     }
     return std::nullopt;
-}
-
-// The asked word that asked_output selects.
-std::optional<std::string> selected_word(const std::vector<std::string>& asked) {
-    if (asked.size() == 1) return asked[0];
-    for (auto it = asked.rbegin(); it != asked.rend(); ++it)
-        if (utf8_char_count(*it) >= 2) return *it;
-    return std::nullopt;
-}
-
-// The target a reading's answer leads with: the asked one, or the primary one when none is named.
-const OutputDecl* answered_output(const Capability& capability, const std::optional<std::string>& target) {
-    return find_output(capability, target ? *target : capability.primary);
 }
 
 bool opens_clause(const Token& t) {
@@ -645,12 +493,11 @@ std::optional<std::string> asked_kind_doubt(const Capability& capability, const 
     std::vector<std::size_t> asked = shape.asked.at;
     for (std::size_t k = shape.predicate.first; k < shape.predicate.second; ++k) asked.push_back(k);
     const WordSet own = output_word_set(answered);
-    std::optional<WordSet> name, inputs;
-    std::vector<bool> with_a_value;
+    std::optional<WordSet> name;
     for (std::size_t k = from; k < to; ++k) {
         const auto kw = meaning_kind_at(tokens, k);
         if (!kw || own.contains(kw->word)) continue;
-        if (kw->kind != MeaningKind::OtherOutcome && !holds_position(asked, k)) continue;
+        if (kw->kind != MeaningKind::OtherOutcome && !holds(asked, k)) continue;
         if (kw->kind != MeaningKind::OtherOutcome && kw->kind != MeaningKind::Transform) {
             const auto side = side_of(capability, answered);
             const auto wanted = side_of_words(tokens, asked);
@@ -664,16 +511,12 @@ std::optional<std::string> asked_kind_doubt(const Capability& capability, const 
                 for (const auto& choice : input.choices) name->insert(fold_word(to_lower(choice)));
         }
         if (name->contains(kw->word) && kw->kind != MeaningKind::OtherOutcome) continue;
-        if (with_a_value.empty()) {
-            with_a_value.assign(tokens.size(), false);
-            inputs.emplace();
-            for (const auto& input : capability.inputs)
-                for (const auto& w : input_word_set(input)) inputs->insert(w);
-            for (std::size_t p = shape.clause_from; p < shape.clause_end; ++p)
-                if (is_value(tokens[p]))
-                    for (const auto& w : value_place(tokens, p, 0, *inputs).words) with_a_value[w.at] = true;
-        }
-        if (with_a_value[k]) continue;
+        // A word that names a value of the clause, or stands right after one, qualifies that value.
+        if (std::any_of(shape.values.begin(), shape.values.end(), [&](const StatedValue& v) {
+                return (k >= v.name.first && k < v.at) || (k > v.at && k < v.trailing) ||
+                       (k >= v.aside.first && k < v.aside.second);
+            }))
+            continue;
         if (kw->kind == MeaningKind::OtherOutcome)
             return "the word '" + kw->said + "' asks for the opposite of " + result_named(answered);
         return "the word '" + kw->said + "' asks for another result than " + result_named(answered);
@@ -812,7 +655,7 @@ std::optional<std::string> other_result_doubt(const PlacementState& state, const
         if (t.kind != TokenKind::Word) continue;
         if (is_list_word(t.text)) break;
         const std::string w = fold_word(without_apostrophes(t.text));
-        if (passed_over(w) || own.contains(w) || holds_position(picked, k) || !others().second.contains(w)) continue;
+        if (passed_over(w) || own.contains(w) || holds(picked, k) || !others().second.contains(w)) continue;
         if (!name) name = text_words(capability.name);
         if (!telling) telling = value_telling_words(tokens, 0, tokens.size());
         if (!holds(*name, w) && !telling->contains(w)) return doubt(w);
@@ -822,17 +665,117 @@ std::optional<std::string> other_result_doubt(const PlacementState& state, const
 
 }  // namespace
 
+bool holds_a_burden(const WordSet& words) {
+    return std::any_of(words.begin(), words.end(), [](auto& w) { return meaning_kind_of(w) == MeaningKind::Burden; });
+}
+
+// The letters of `w` are the initials of consecutive words of the text ("sd" of "standard deviation").
+bool initials_in(std::string_view w, const std::vector<Token>& text) {
+    for (std::size_t k = 0, i = 0; w.size() >= 2 && k + w.size() <= text.size(); ++k, i = 0) {
+        while (i < w.size() && text[k + i].kind == TokenKind::Word && text[k + i].text[0] == w[i]) ++i;
+        if (i == w.size()) return true;
+    }
+    return false;
+}
+
+// What the words that name a value say it is, against the input's own texts: the other outcome of
+// what the input holds ("cost" where its texts name no burden), a transform they lack ("known
+// variance") or one they hold and the name lacks ("likelihoods" for log likelihoods), or a name that
+// shares the input's words but puts another quantity in place of the input's ("risk coefficient" for
+// a risk tolerance).
+std::optional<std::string> name_doubt(const PlacementState& state, const StatedValue& v, const InputDecl& input,
+                                      const WordSet& own) {
+    const auto& tokens = state.tokens;
+    auto [from, to] = v.head;
+    while (from < to && is_stop_word(tokens[from].text)) ++from;
+    if (from == to) {  // named after it ("the 10% significance level")
+        from = to = v.at + 1 < v.after.second && tokens[v.at + 1].raw == "%" ? v.at + 2 : v.at + 1;
+        while (to < v.after.second && to < from + 3 && tokens[to].kind == TokenKind::Word &&
+               !is_phrase_break_word(tokens[to].text))
+            ++to;
+    }
+    // Nor a distribution's parameters ("Dirichlet(2, 2, 2)"), nor a value written with the input's symbol.
+    const bool parameters = !tokens[v.at].spaced && v.at > 0 && tokens[v.at - 1].kind == TokenKind::Word;
+    if (from == to || parameters || (v.symbol && to_lower(tokens[*v.symbol].text) == to_lower(input.symbol)))
+        return std::nullopt;
+    const auto doubt = [&](const std::string& word, const std::string& why) {
+        return "the word '" + word + "' said with " + tokens[v.at].raw + " is not read" + why;
+    };
+    bool transform = false;
+    for (std::size_t k = from; k < to; ++k) {
+        const auto kw = meaning_kind_at(tokens, k);
+        if (kw && kw->kind == MeaningKind::Transform && !own.contains(kw->word)) return doubt(kw->said, "");
+        if (kw && kw->kind == MeaningKind::Burden && !holds_a_burden(own))
+            return doubt(tokens[k].raw, ", as it names the other outcome of " + input.symbol);
+        transform = transform || (kw && kw->kind == MeaningKind::Transform);
+    }
+    const auto meaning = tokenize_text(input.meaning);
+    WordSet head, named;
+    std::optional<std::string> head_transform;  // as written: "half-width", "natural-log"
+    std::vector<std::string> nouns;             // the content words of the input's head
+    for (const auto& h : read_quantity_phrase(meaning, 0, meaning.size()).head)
+        for (auto& piece : split_folded_words(h, '-')) {
+            if (meaning_kind_of(piece) == MeaningKind::Transform) head_transform = h;
+            if (is_content_word(piece) && !holds_values(piece) && piece.find('_') == std::string::npos)
+                nouns.push_back(piece);
+            head.insert(std::move(piece));
+        }
+    std::optional<std::size_t> shared, last;
+    for (std::size_t k = from; k < to; ++k) {
+        if (tokens[k].kind != TokenKind::Word) continue;
+        for (auto& piece : split_folded_words(without_apostrophes(tokens[k].text), '-')) {
+            if (head.contains(piece) && !passed_over(piece)) shared = k;
+            named.insert(std::move(piece));
+        }
+        if (utf8_char_count(tokens[k].text) >= 2) last = k;
+    }
+    if (!shared || tokens[*last].text.find('-') != std::string::npos) return std::nullopt;
+    // A piece of the input's compound ("width" of "half-width"), or what it takes a transform of.
+    if (head_transform && !transform) {
+        const auto pieces = split_folded_words(*head_transform, '-');
+        if (holds(pieces, fold_word(tokens[*shared].text)))
+            return "the word '" + tokens[*shared].raw + "' said with " + tokens[v.at].raw + " is only a piece of '" +
+                   *head_transform + "'";
+        return doubt(tokens[*last].raw, ", as it names what " + input.symbol + " takes the " + pieces.back() + " of");
+    }
+    const std::string head_noun = nouns.empty() ? std::string() : nouns.back();
+    const std::string noun = fold_word(without_apostrophes(tokens[*last].text));
+    // The input's own noun with another modifier in place of its one ("significance level" for a
+    // credibility level).
+    if (noun == head_noun && nouns.size() == 2 && *last > from && !named.contains(nouns[0])) {
+        const std::string modifier = fold_word(without_apostrophes(tokens[*last - 1].text));
+        if (is_content_word(modifier) && !capability_vocabulary(state.capability).contains(modifier))
+            return doubt(tokens[*last - 1].raw,
+                         ", as it names another " + head_noun + " than the " + nouns[0] + " one of " + input.symbol);
+    }
+    if (named.contains(head_noun) || own.contains(noun) || passed_over(noun) || initials_in(noun, meaning))
+        return std::nullopt;
+    return doubt(tokens[*last].raw, ", as it names another quantity than the " + head_noun + " of " + input.symbol);
+}
+
 std::optional<std::string> said_with_doubt(const PlacementState& state, std::size_t position, std::size_t span,
                                            const InputDecl& input) {
     const auto& tokens = state.tokens;
     const std::string& raw = tokens[position].raw;
     const WordSet own = input_word_set(input);
-    // A transform of the number is no setting of the capability's ("known variance 25" is sigma
-    // squared however the name says "known variance"); the other kinds are.
-    std::optional<WordSet> name;
-    for (const auto& [k, attached, modifier, of_own] : value_place(tokens, position, span, own).words) {
+    const StatedValue* stated = stated_value(state.shape, position);
+    if (!stated) return std::nullopt;
+    // The first symbol with a subscript said before it names what it is of ("the Bayes factor of H0
+    // over H1 is 4", "P(H0) = 0.5"); the words that qualify it, what kind of quantity it is.
+    const auto symbol_doubt = [&](std::size_t k) -> std::optional<std::string> {
         if (auto other = other_subscript(tokens[k], input))
             return "the symbol '" + tokens[k].raw + "' said with " + raw + " is not " + *other;
+        return std::nullopt;
+    };
+    for (std::size_t k = stated->before.first; k < position; ++k) {
+        if (tokens[k].kind != TokenKind::Word) continue;
+        if (own.contains(fold_word(tokens[k].text)) && tokens[k].text.find_first_of("0123456789") != std::string::npos)
+            break;
+        if (auto d = symbol_doubt(k)) return d;
+    }
+    std::optional<WordSet> name;
+    for (const auto& [k, attached, modifier, of_own] : qualifying_words(tokens, *stated, span, own)) {
+        if (auto d = symbol_doubt(k)) return d;
         const auto kw = meaning_kind_at(tokens, k);
         if (!kw || own.contains(kw->word)) continue;
         // A compound that the capability's name holds whole ("normal-inverse-gamma") names it.
@@ -846,51 +789,16 @@ std::optional<std::string> said_with_doubt(const PlacementState& state, std::siz
         // failures") has no other outcome to count.
         if (kw->kind == MeaningKind::OtherOutcome && (modifier || !(names_an_outcome(own) || turns_a_number(kw->word))))
             continue;
-        if (kw->kind != MeaningKind::Transform) {
+        // A burden is the other outcome of an input whose texts name none ("the cost table" for payoffs).
+        if (kw->kind == MeaningKind::Burden) {
+            if (holds_a_burden(own)) continue;
+        } else if (kw->kind != MeaningKind::Transform) {
             if (!name) name = word_set_from_words(text_words(state.capability.name));
             if (name->contains(kw->word)) continue;
         }
         return "the word '" + kw->said + "' said with " + raw + " is not read";
     }
-
-    // The words that placed it: at least one a whole word of the input's, or a piece said with all
-    // its fellows, or with all but fellows that change nothing ("test" of "pre-test").
-    std::vector<std::string> said;
-    for (auto& c : value_context_words(tokens, position, span)) said.push_back(std::move(c.word));
-    const WordSet said_set(said.begin(), said.end());
-    WordSet whole;
-    std::vector<std::pair<std::string, std::vector<std::string>>> compounds;  // as written, folded pieces
-    for (const auto& t : tokenize_text(input.meaning)) {
-        if (t.kind != TokenKind::Word) continue;
-        const std::string w = without_apostrophes(t.text);
-        if (w.find('-') == std::string::npos) {
-            whole.insert(fold_word(w));
-            continue;
-        }
-        compounds.emplace_back(w, split_folded_words(w, '-'));
-    }
-    // A piece of the symbol is a word of its own ("sd" of prior_sd), unless the meaning holds it only
-    // inside a hyphenated word that the symbol merely spells with "_" (half_width).
-    for (const auto& piece : split_folded_words(to_lower(input.symbol), '_'))
-        if (!piece.empty() &&
-            std::none_of(compounds.begin(), compounds.end(), [&](const auto& c) { return holds(c.second, piece); }))
-            whole.insert(piece);
-    std::optional<std::string> piece_doubt;
-    for (const auto& w : said) {
-        if (!own.contains(w)) continue;
-        if (whole.contains(w)) return std::nullopt;
-        for (const auto& [written, pieces] : compounds) {
-            if (!holds(pieces, w)) continue;
-            if (std::all_of(pieces.begin(), pieces.end(), [&](const std::string& p) {
-                    return p.empty() || said_set.contains(p) || !meaning_kind_of(p);
-                }))
-                return std::nullopt;
-            if (!piece_doubt)
-                piece_doubt = "the word '" + as_written(tokens, w, position - std::min<std::size_t>(position, 8)) +
-                              "' said with " + raw + " is only a piece of '" + written + "'";
-        }
-    }
-    return piece_doubt;
+    return name_doubt(state, *stated, input, own);
 }
 
 bool named_by_first_part(const Capability& capability, const QuestionShape& shape, const std::string& target) {
@@ -900,7 +808,24 @@ bool named_by_first_part(const Capability& capability, const QuestionShape& shap
     const auto pieces = split_folded_words(to_lower(out->symbol), '_');
     if (pieces.size() < 2 || !std::count(pieces.begin(), pieces.end() - 1, *selected) || pieces.back() == *selected)
         return false;
-    return !holds(folded(phrase_of_text(out->meaning).head), *selected);
+    const auto head = phrase_of_text(out->meaning).head;
+    return std::none_of(head.begin(), head.end(), [&](const std::string& h) { return fold_word(h) == *selected; });
+}
+
+// Asked in the plural ("what are the posterior probabilities?") of a result that is one of them ("its
+// posterior probability") while another result's meaning says the plural.
+std::optional<std::string> plural_doubt(const PlacementState& state, const OutputDecl& answered) {
+    const auto& head = state.shape.asked.head;
+    const std::string asked = head.empty() ? std::string() : to_lower(head.back());
+    const auto last = [](const OutputDecl& out) {
+        const auto h = phrase_of_text(out.meaning).head;
+        return h.empty() ? std::string() : to_lower(h.back());
+    };
+    if (asked.empty() || fold_word(asked) == asked || last(answered) == asked) return std::nullopt;
+    for (const auto& other : state.capability.outputs)
+        if (last(other) == asked)
+            return "the asked '" + head.back() + "' are " + result_named(other) + ", not " + result_named(answered);
+    return std::nullopt;
 }
 
 void check_asked_result(PlacementState& state) {
@@ -911,7 +836,8 @@ void check_asked_result(PlacementState& state) {
     const bool unnamed = !reading.target && std::none_of(reading.doubts.begin(), reading.doubts.end(), [](auto& d) {
         return d == "the question does not name a result this capability gives";
     });
-    const OutputDecl* answered = answered_output(state.capability, reading.target);
+    // The result the answer leads with: the asked one, or the primary one when none is named.
+    const OutputDecl* answered = find_output(state.capability, reading.target.value_or(state.capability.primary));
     if (answered && state.shape.has_verb)
         if (auto d = asks_before_its_verb(state.capability, tokens, state.shape, *answered))
             reading.doubts.push_back(std::move(*d));
@@ -927,6 +853,14 @@ void check_asked_result(PlacementState& state) {
         reading.doubts.push_back(std::move(*d));
     if (auto d = order_doubt(state.capability, tokens, state.shape, *answered)) reading.doubts.push_back(std::move(*d));
     if (auto d = other_result_doubt(state, *answered)) reading.doubts.push_back(std::move(*d));
+    if (auto d = plural_doubt(state, *answered)) reading.doubts.push_back(std::move(*d));
+}
+
+std::optional<std::string> unsaid_qualifier(const OutputDecl& out, const WordSet& said) {
+    const auto head = phrase_of_text(out.meaning).head;
+    for (std::size_t k = 0, pos = 0; k + 1 < head.size(); ++k, pos = 0)
+        if (auto missing = next_content_word(split_folded_words(head[k], '-'), pos, said)) return missing;
+    return std::nullopt;
 }
 
 std::optional<std::string> choice_of_another(const PlacementState& state) {
@@ -1007,13 +941,7 @@ std::optional<std::string> form_target(const Capability& capability, const std::
         (shape.has_verb && asks_before_its_verb(capability, tokens, shape, *out)))
         return std::nullopt;
     // A qualifier of the result ("odds" of the diagnostic odds ratio) that the question does not say.
-    const WordSet& q = shape.folded;
-    const auto head = phrase_of_text(out->meaning).head;
-    for (std::size_t k = 0; k + 1 < head.size(); ++k) {
-        const auto pieces = split_folded_words(head[k], '-');
-        std::size_t pos = 0;
-        if (next_content_word(pieces, pos, q)) return std::nullopt;
-    }
+    if (unsaid_qualifier(*out, shape.folded)) return std::nullopt;
     // An asked word the result lacks while another holds more of them ("posterior mean rate").
     if (word_of_a_fuller_result(capability, shape.asked, *out)) return std::nullopt;
     if (asked_kind_doubt(capability, tokens, shape, *out) || order_doubt(capability, tokens, shape, *out))

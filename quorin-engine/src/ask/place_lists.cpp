@@ -125,12 +125,18 @@ void place_list(PlacementState& state, const StatedList& list, const InputDecl& 
     // A distribution's parameters ("Gamma(2, 1)") may be a prior's, never the data.
     const auto whole = std::find_if(state.shape.wholes.begin(), state.shape.wholes.end(),
                                     [&](const WrittenWhole& w) { return w.parameters && w.to == list.position + 1; });
-    if (whole != state.shape.wholes.end() && is_data_input(input)) {
-        state.reading.doubts.push_back(whole->doubt);
-        ++state.reading.unread;
-        return;
-    }
-    if (auto doubt = said_with_doubt(state, list.position, 0, input)) {
+    // Two numbers over which something runs ("over [0, 2]") are an interval's ends, never the data.
+    const bool interval = list.value.size() == 2 && list.position > 0 &&
+                          in_list(state.tokens[list.position - 1].text,
+                                  {"over", "on", "interval", "range", "domain", "limits", "bounds"});
+    std::optional<std::string> doubt;
+    if (whole != state.shape.wholes.end() && is_data_input(input))
+        doubt = whole->doubt;
+    else if (interval && is_data_input(input))
+        doubt = "'" + state.tokens[list.position].raw + "' gives the ends of an interval, not a list of data";
+    else
+        doubt = said_with_doubt(state, list.position, 0, input);
+    if (doubt) {
         state.reading.doubts.push_back(std::move(*doubt));
         ++state.reading.unread;
         return;

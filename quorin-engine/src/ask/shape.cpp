@@ -2,27 +2,22 @@
 #include "base/textspan.hpp"
 
 #include <algorithm>
-#include <initializer_list>
 
 namespace quorin {
 
 namespace {
 
-bool one_of(std::string_view w, std::initializer_list<std::string_view> list) {
-    return std::find(list.begin(), list.end(), w) != list.end();
-}
-
 // A clause of its own that sets a condition on what is asked, rather than saying what it is.
 bool opens_condition(const Token& t) {
     return t.kind == TokenKind::Word &&
-           one_of(t.text, {"given", "where", "if", "when", "whenever", "assuming", "provided", "because", "since",
-                           "while", "whereas", "although"});
+           in_list(t.text, {"given", "where", "if", "when", "whenever", "assuming", "provided", "because", "since",
+                            "while", "whereas", "although"});
 }
 
 // The verb that opens what the asking clause says of the asked result.
 bool opens_predicate(const Token& t) {
-    return t.kind == TokenKind::Word && one_of(t.text, {"is", "are", "was", "were", "has", "have", "had", "gives",
-                                                        "give", "yields", "yield", "comes", "would", "will"});
+    return t.kind == TokenKind::Word && in_list(t.text, {"is", "are", "was", "were", "has", "have", "had", "gives",
+                                                         "give", "yields", "yield", "comes", "would", "will"});
 }
 
 bool is_digits(std::string_view s, std::size_t least, std::size_t most) {
@@ -74,7 +69,7 @@ std::vector<WrittenWhole> written_wholes(const std::vector<Token>& tokens) {
         const bool colon = k + 2 < tokens.size() && tokens[k + 1].raw == ":" && glued(tokens, k + 1) &&
                            glued(tokens, k + 2) && is_number(tokens, k + 2);
         const bool to = k + 2 < tokens.size() && tokens[k + 1].kind == TokenKind::Word && tokens[k + 1].text == "to" &&
-                        is_number(tokens, k + 2) && !(k > 0 && one_of(tokens[k - 1].text, {"from", "between"}));
+                        is_number(tokens, k + 2) && !(k > 0 && in_list(tokens[k - 1].text, {"from", "between"}));
         if (colon || to) {
             add(k, k + 3, "is a ratio, which this reader does not read as its numbers");
             k += 2;
@@ -83,13 +78,217 @@ std::vector<WrittenWhole> written_wholes(const std::vector<Token>& tokens) {
     return out;
 }
 
+bool is_value(const Token& t) { return t.kind == TokenKind::Number || t.kind == TokenKind::Group; }
+
+// "which is", "that was": a relative clause on what stands before it, not a question.
+bool opens_relative(const std::vector<Token>& tokens, std::size_t k) {
+    return k + 1 < tokens.size() && in_list(tokens[k].text, {"which", "that"}) &&
+           in_list(tokens[k + 1].text, {"is", "are", "was", "were", "means", "gives"});
+}
+
+void name_of_value(const std::vector<Token>& tokens, StatedValue& v) {
+    std::size_t k = v.at;
+    for (int links = 0; links < 2 && k > v.before.first; ++links) {
+        const Token& t = tokens[k - 1];
+        if (!in_list(t.raw, {"=", ":"}) && !in_list(t.text, {"is", "are", "was", "were", "of", "equals", "be"})) break;
+        --k;
+    }
+    const std::size_t end = k;
+    // Back over an "of" only where what follows it is not a noun of its own ("variance of one
+    // observation", "table of costs", not "log utility of outcomes").
+    const auto joins = [&](std::size_t of) {
+        return of + 1 < end && of > v.before.first &&
+               (in_list(tokens[of + 1].text, {"one", "each", "a", "an", "the", "every", "any", "single"}) ||
+                holds_values(tokens[of - 1].text));
+    };
+    while (k > v.before.first && tokens[k - 1].kind == TokenKind::Word &&
+           (tokens[k - 1].text == "of" ? joins(k - 1) : !is_phrase_break_word(tokens[k - 1].text)))
+        --k;
+    v.name = {k, end};
+    // The part before the first "of", or the part after it when the first holds the values.
+    std::size_t of = k;
+    while (of < end && tokens[of].text != "of") ++of;
+    v.head = {k, of};
+    if (of < end && of > k && holds_values(tokens[of - 1].text)) {
+        std::size_t next = of + 1;
+        while (next < end && tokens[next].text != "of") ++next;
+        v.head = {of + 1, next};
+    }
+    // "the cost table": the words before the table say what it holds.
+    while (v.head.second > v.head.first + 1 && holds_values(tokens[v.head.second - 1].text)) --v.head.second;
+}
+
+std::vector<StatedValue> stated_values(const std::vector<Token>& tokens) {
+    std::vector<StatedValue> out;
+    const std::size_t n = tokens.size();
+    for (std::size_t at = 0; at < n; ++at) {
+        if (!is_value(tokens[at])) continue;
+        StatedValue v;
+        v.at = at;
+        std::size_t from = at;
+        while (from > 0 && !is_value(tokens[from - 1]) && !is_context_end_symbol(tokens[from - 1]) &&
+               tokens[from - 1].text != "and")
+            --from;
+        v.before = {from, at};
+        name_of_value(tokens, v);
+        if (at >= 2 && in_list(tokens[at - 1].raw, {"=", ":"}) && tokens[at - 2].kind == TokenKind::Word)
+            v.symbol = at - 2;
+        std::size_t to = at + 1;
+        for (; to < n && !is_value(tokens[to]) && !is_clause_end_symbol(tokens[to]); ++to) {
+            const Token& t = tokens[to];
+            if (t.kind == TokenKind::Word && (opens_condition(t) || is_question_verb(t.text)) &&
+                !opens_relative(tokens, to))
+                break;
+        }
+        v.after = {at + 1, to};
+        // A parenthesis right after it, or after a comma a relative clause or an appositive that holds
+        // no value of its own.
+        const std::size_t next = at + 1 < to && tokens[at + 1].raw == "%" ? at + 2 : at + 1;
+        const bool paren = next < to && tokens[next].raw == "(";
+        if (paren || (next + 1 < to && tokens[next].raw == "," &&
+                      (opens_relative(tokens, next + 1) || in_list(tokens[next + 1].text, {"the", "a", "an"})))) {
+            std::size_t close = next + 1;
+            while (close < to && tokens[close].raw != (paren ? ")" : ",")) ++close;
+            v.aside = {next + 1, close};
+        }
+        out.push_back(v);
+    }
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        auto& v = out[i];
+        const std::size_t to =
+            i + 1 < out.size() && out[i + 1].at == v.after.second ? out[i + 1].name.first : v.after.second;
+        v.trailing = v.at + 1;
+        while (v.trailing < to && !is_context_end_symbol(tokens[v.trailing]) && tokens[v.trailing].raw != ":" &&
+               tokens[v.trailing].text != "and")
+            ++v.trailing;
+    }
+    return out;
+}
+
 }  // namespace
+
+bool holds_values(std::string_view word) {
+    return in_list(word, {"table", "tables", "matrix", "matrices", "list", "lists", "vector", "vectors", "array",
+                          "arrays", "grid"});
+}
+
+const StatedValue* stated_value(const QuestionShape& shape, std::size_t position) {
+    const auto it = std::find_if(shape.values.begin(), shape.values.end(), [&](auto& v) { return v.at == position; });
+    return it != shape.values.end() ? &*it : nullptr;
+}
+
+namespace {
+
+bool ends_value_words(const Token& t) { return is_value(t) || is_context_end_symbol(t) || t.text == "and"; }
+
+bool holds_a_piece(const WordSet& own, const Token& t) {
+    if (t.kind != TokenKind::Word) return false;
+    for (auto piece : split_on(t.text, '-'))
+        if (own.contains(fold_word(without_apostrophes(piece)))) return true;
+    return false;
+}
+
+// The word that a phrase starting at `k` qualifies from before, among the words from `first` on: the
+// word before it, or the word before its "of" ("the variance of one observation").
+std::optional<std::size_t> modifier_before(const std::vector<Token>& tokens, std::size_t first, std::size_t k) {
+    bool of = false;
+    while (k > first) {
+        const Token& t = tokens[--k];
+        if (t.kind != TokenKind::Word) return std::nullopt;
+        if (t.text == "of" && !of) {
+            of = true;
+            continue;
+        }
+        if (in_list(t.text, {"a", "an", "the"})) continue;
+        if (is_phrase_break_word(t.text)) return std::nullopt;
+        return k;
+    }
+    return std::nullopt;
+}
+
+// The word attached after a value, past stop words and, when no other value follows in its clause, a
+// comma ("0.7 on the worst outcome", "4, against the event"); none when a bound follows ("0.2 or less").
+std::optional<std::size_t> word_after_value(const std::vector<Token>& tokens, const StatedValue& v, std::size_t end) {
+    std::size_t to = v.trailing;
+    if (end < v.after.second && tokens[end].raw == "," &&
+        (v.after.second == tokens.size() || !is_value(tokens[v.after.second])))
+        to = v.after.second, ++end;
+    if (bound_phrase_at(tokens, end)) return std::nullopt;
+    for (std::size_t k = end; k < to && k < end + 3; ++k) {
+        if (tokens[k].kind != TokenKind::Word) return std::nullopt;
+        if (!is_stop_word(tokens[k].text) || meaning_kind_at(tokens, k)) return k;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<QualifyingWord> qualifying_words(const std::vector<Token>& tokens, const StatedValue& v, std::size_t span,
+                                             const WordSet& own) {
+    std::vector<QualifyingWord> words;
+    const auto add = [&](std::size_t k, bool attached, bool modifier = false, bool of_own = false) {
+        if (tokens[k].kind == TokenKind::Word) words.push_back({k, attached, modifier, of_own});
+    };
+    const std::size_t position = v.at, first = v.before.first;
+    // The placing word: the nearest word of the input's among those that name it, else after it.
+    std::optional<std::size_t> placing;
+    std::size_t n = 0;
+    for (std::size_t k = position; k > first && n < 6; --k) {
+        if (tokens[k - 1].kind != TokenKind::Word) continue;
+        ++n;
+        if (holds_a_piece(own, tokens[k - 1])) {
+            placing = k - 1;
+            break;
+        }
+    }
+    const std::size_t end = position + span + 1;
+    if (placing) {
+        std::size_t from = *placing;
+        while (from > first && holds_a_piece(own, tokens[from - 1])) --from;
+        for (std::size_t k = from; k < position; ++k) add(k, k <= *placing + 1 || k + 1 == position);
+        // It says which one the value is when the value stands right after the words it modifies
+        // ("lower sample mean 37"), not when others come between ("against H1: p uniform between 0").
+        bool close = true;
+        for (std::size_t k = *placing + 1; k < position; ++k)
+            close = close && (tokens[k].kind != TokenKind::Word || is_stop_word(tokens[k].text));
+        if (auto m = modifier_before(tokens, first, from)) add(*m, true, true, close);
+    } else {
+        std::size_t m = 0;
+        for (std::size_t k = end; k < v.after.second && m < 3 && !ends_value_words(tokens[k]); ++k) {
+            if (tokens[k].kind != TokenKind::Word) continue;
+            ++m;
+            if (holds_a_piece(own, tokens[k])) {
+                for (std::size_t j = end; j <= k; ++j) add(j, j == end || j == k);
+                placing = k;
+                break;
+            }
+        }
+        // Placed from after it, only the word right before it qualifies it ("out of 12 trials").
+        // The noun that names it, with its modifier ("the cost table [[2, 7], [4, 6]]").
+        if (!placing) {
+            for (std::size_t k = position; k > first; --k)
+                if (tokens[k - 1].kind == TokenKind::Word && !is_stop_word(tokens[k - 1].text)) {
+                    add(k - 1, true);
+                    if (auto m = modifier_before(tokens, first, k - 1)) add(*m, true, true);
+                    break;
+                }
+        } else if (position > first) {
+            add(position - 1, true, true);
+        }
+    }
+    if (auto a = word_after_value(tokens, v, end)) add(*a, true);
+    for (std::size_t k = end; k < v.trailing; ++k) add(k, false);  // "4 in favour of the null"
+    for (std::size_t k = v.aside.first; k < v.aside.second; ++k) add(k, true);
+    if (v.symbol) add(*v.symbol, true);
+    return words;
+}
 
 QuestionShape read_question_shape(const std::vector<Token>& tokens) {
     QuestionShape s;
     s.pieces = word_pieces(tokens);
     for (const auto& p : s.pieces) s.folded.insert(fold_word(p));
     s.wholes = written_wholes(tokens);
+    s.values = stated_values(tokens);
     if (tokens.empty()) return s;
     std::tie(s.verb, s.verb_end) = find_question_verb(tokens);
     const std::size_t end = s.clause_end = s.verb_end;
@@ -102,7 +301,7 @@ QuestionShape read_question_shape(const std::vector<Token>& tokens) {
     if (s.names_asked) s.asked = read_quantity_phrase(tokens, from, end);
     std::size_t to = s.clause_from;
     while (to < s.clause_end && !opens_condition(tokens[to]) &&
-           !(tokens[to].kind == TokenKind::Symbol && one_of(tokens[to].raw, {",", ";", ":"})))
+           !(tokens[to].kind == TokenKind::Symbol && in_list(tokens[to].raw, {",", ";", ":"})))
         ++to;
     s.asked_span = {s.clause_from, to};
     std::size_t after = s.asked.at.empty() ? from : *std::max_element(s.asked.at.begin(), s.asked.at.end()) + 1;
