@@ -837,6 +837,9 @@ double student_t_quantile(double p, double q, double nu) {
 double normal_central_quantile(double c) {
     // Below 1/2: z^2 / 2 is the c-quantile of Gamma(1/2); above: the upper tail (1 - c) / 2.
     if (c > 0.5) return normal_upper_quantile(0.5 * (1.0 - c));
+    // A mass so small that z^2 / 2 would leave the normal doubles: z = sqrt(pi / 2) c (1 + pi c^2 / 12)
+    // and the correction lies far below the last bit.
+    if (c < 1e-100) return 1.2533141373155003 * c;
     return std::sqrt(2.0 * Gamma(0.5).quantile(c, 1.0 - c));
 }
 
