@@ -849,13 +849,18 @@ double student_t_central_quantile(double c, double nu) {
         double q = 0.5 * (1.0 - c);
         return student_t_quantile(1.0 - q, q, nu);
     }
-    // A mass so small that t^2 / nu would lie below the normal doubles: the density is flat
-    // across the interval, c = 2 t f(0) (1 - (nu + 1) t^2 / (6 nu)), and t = c / (2 f(0)) to
-    // far below the last bit, f(0) = 1 / (sqrt(nu) B(1/2, nu / 2)).
+    // A mass so small that the density is flat across the interval: c = 2 t f(0) (1 - (nu + 1) t^2 /
+    // (6 nu)), and t = c / (2 f(0)) to far below the last bit wherever that correction is below
+    // 1e-20, f(0) = 1 / (sqrt(nu) B(1/2, nu / 2)). The Beta quantile cannot resolve such a mass
+    // against a tiny nu; the product is taken in logarithms where, for such a nu, B(1/2, nu / 2)
+    // ~ 2 / nu exceeds the largest double or 0.5 c underflows.
     if (c < 1e-100) {
-        const double flat = 0.5 * c * std::sqrt(nu) * std::exp(log_beta(0.5, 0.5 * nu));
+        const double lb = log_beta(0.5, 0.5 * nu);
+        double flat = 0.5 * c * std::sqrt(nu) * std::exp(lb);
+        if (!std::isfinite(flat) || flat < 2.2250738585072014e-308)
+            flat = std::exp(((std::log(c) - kLogTwo) + 0.5 * std::log(nu)) + lb);
         const double ratio = (flat / nu) * flat;
-        if (ratio < 1e-290 && ratio * (nu + 1.0) < 1e-20) return flat;
+        if (ratio * (nu + 1.0) < 1e-20) return flat;
     }
     double x = Beta(0.5, 0.5 * nu).quantile(c, 1.0 - c);
     return std::sqrt(nu * (x / (1.0 - x)));

@@ -49,7 +49,15 @@ PredictiveCarried gamma_poisson_predictive_carried(double a, double b, long long
         total.add(walk);
         if (j == k) break;
         const double dj = static_cast<double>(j);
-        walk.step(exact_sum(a, dj) / (DoubleDouble(dj + 1.0) * b1));
+        const DoubleDouble ratio = exact_sum(a, dj) / (DoubleDouble(dj + 1.0) * b1);
+        if (std::fabs(ratio.hi) >= 1e-290) {
+            walk.step(ratio);
+        } else {
+            // A tiny shape over a huge rate (7e-256 / 1e107): the ratio in two steps, so that it
+            // does not underflow before the walk takes its power of two apart.
+            walk.step(exact_sum(a, dj) / DoubleDouble(dj + 1.0));
+            walk.step(DoubleDouble(1.0) / b1);
+        }
     }
     double at_most = kernels::finite_or_refused(kernels::exp_dd(log_first + total.log()).value());
     return {kernels::finite_or_refused(kernels::exp_dd(log_first + walk.log()).value()), at_most < 1.0 ? at_most : 1.0};
@@ -106,7 +114,11 @@ V probability_rate_greater_gamma_body(const V& shape1, const V& rate1, const V& 
         y = (V(0.5) * b2) / (V(0.5) * b1 + V(0.5) * b2);
     }
     const double av = a1.float_value(), bv = a2.float_value(), xv = x.float_value(), yv = y.float_value();
-    auto [lower, upper] = beta_tail_vanishes(av, bv, xv, yv)   ? TailPair{V(0.0), V(1.0)}
+    // Both shapes below 1e-250: Beta(a1, a2) is two point masses, a2 / (a1 + a2) at 0 and
+    // a1 / (a1 + a2) at 1, to within a1 |ln x| + a2 |ln y| < 1e-246 of itself wherever x lies.
+    const bool point_masses = av < 1e-250 && bv < 1e-250;
+    auto [lower, upper] = point_masses ? TailPair{a2 / (a1 + a2), a1 / (a1 + a2)}
+                          : beta_tail_vanishes(av, bv, xv, yv)   ? TailPair{V(0.0), V(1.0)}
                           : beta_tail_vanishes(bv, av, yv, xv) ? TailPair{V(1.0), V(0.0)}
                                                                : regularized_incomplete_beta(a1, a2, x, y);
     return V::dict({{"prob_1_greater", upper}, {"prob_2_greater", lower}, {"rate_ratio_mean", rate_ratio(a1, b1, a2, b2)}});

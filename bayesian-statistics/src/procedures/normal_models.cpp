@@ -172,7 +172,19 @@ V normal_inverse_gamma_posterior_body(const V& mu0, const V& kappa0, const V& al
     V kappa_n = k0 + n;
     V alpha_n = a0 + n / V(2);
     V mu_n = ((k0 * m0) + (n * mean)) / kappa_n;
-    V beta_n = (b0 + S / V(2)) + ((k0 * n) * pow(mean - m0, V(2))) / (V(2) * kappa_n);
+    V gap = mean - m0;
+    PyResult square = guarded([&] { return pow(gap, V(2)); });
+    if (!square.ok() && square.error().kind != quorin::PyErrorKind::Overflow) raise(std::move(square).error());
+    V shift;
+    if (square.ok() && (normal_double(V(square.value()).float_value()) || gap == V(0.0))) {
+        shift = ((k0 * n) * V(std::move(square).value())) / (V(2) * kappa_n);
+    } else {
+        // (mean - mu0)^2 outside the doubles (1e229 apart) while kappa0 n / kappa_n brings the term
+        // back (kappa0 = 4e-187): the weight first, then the gap twice.
+        V weight = (k0 * n) / (V(2) * kappa_n);
+        shift = (weight * abs(gap)) * abs(gap);
+    }
+    V beta_n = (b0 + S / V(2)) + shift;
     V scale = sqrt(beta_n / (alpha_n * kappa_n));
     V t = student_t_central_quantile(c, V(2) * alpha_n);
     V sigma2_mean = V(1) < alpha_n ? beta_n / (alpha_n - V(1)) : V::none();

@@ -252,6 +252,18 @@ V welch_satterthwaite_body(const V& uncertainties, const V& dof, const V& level)
     for (size_t i = 0; i < c.size(); ++i) quartics.push_back(pow(c[i] * scale, V(4)) / nu[i]);
     V D = fsum(quartics);
     V nu_eff = pow(S, V(2)) / D;
+    if (!std::isfinite(nu_eff.float_value()) || nu_eff.float_value() < kSmallestNormal) {
+        // A component's c^4 / nu beyond the largest double (nu = 1.7e-310) or below the smallest:
+        // nu_eff = m / sum (c_i^2 / S)^2 (m / nu_i) with m the least nu_i, each term at most 1.
+        double least = nu[0].float_value();
+        for (const V& ni : nu) least = std::fmin(least, ni.float_value());
+        std::vector<V> shares;
+        for (size_t i = 0; i < c.size(); ++i) {
+            const double w = squares[i].float_value() / S.float_value();
+            shares.push_back(V((w * w) * (least / nu[i].float_value())));
+        }
+        nu_eff = V(least / fsum(shares).float_value());
+    }
     // The quantile at p = 0.5 * (1 + level), taken from its upper tail 0.5 * (1 - level):
     // p itself rounds away the digits of a tail near 1e-12 (and is 1.0 beyond 1 - 2^-53).
     V k = student_t_central_quantile(p_level, nu_eff);
@@ -307,10 +319,13 @@ PyResult uncertainty_power(PyValue args) {
         const double slope_size = std::fabs(uncertainty.float_value());
         if (value != V(0) && (slope_size >= 2.2250738585072014e-308 || ux == V(0.0) || n == V(0))) {
             relative = uncertainty / abs(value);
-        } else if (value != V(0)) {
-            relative = (abs(n) * ux) / abs(x);  // the uncertainty underflowed; the ratio did not
         } else if (x != V(0)) {
-            relative = (abs(n) * ux) / abs(x);  // x^n underflowed; the ratio |n| u / |x| did not
+            // The uncertainty, or x^n, underflowed; the ratio |n| u / |x| did not, though |n| u
+            // may have (u = 2e-318): from mantissas and powers of two.
+            ScaledNumber ratio = ScaledNumber::of(std::fabs(n.float_value()));
+            ratio.multiply(ScaledNumber::of(ux.float_value()));
+            ratio.divide(ScaledNumber::of(std::fabs(x.float_value())));
+            relative = V(ratio.value());
         }
         return V::dict({{"value", value}, {"uncertainty", uncertainty}, {"relative_uncertainty", relative}});
     });

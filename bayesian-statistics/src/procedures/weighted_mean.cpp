@@ -105,6 +105,12 @@ V inverse_variance_weighted_mean_body(const V& values, const V& uncertainties) {
     for (size_t i = 0; i < x.size(); ++i) weighted.push_back(w[i] * x[i]);
     V total = fsum(weighted);
     if (!isfinite(total)) return weighted_mean_scaled(x, u);  // a product w x beyond the range
+    for (size_t i = 0; i < x.size(); ++i) {
+        // A product w x below the normal doubles (w = 1e-163, x = 2e-262) loses the mean's digits;
+        // the scaled weights keep the largest near 1.
+        const double product = std::fabs(weighted[i].float_value());
+        if (x[i].float_value() != 0.0 && product < 2.2250738585072014e-308) return weighted_mean_scaled(x, u);
+    }
     V m = total / S;
     std::vector<V> residuals, ratios;
     const std::vector<V> d = residuals_of(x, w, S, m);
