@@ -73,7 +73,8 @@ const std::vector<Refusal> kRefusals = {
 
 struct Names {
     const char* key;
-    const char* words;  // separated by '|'
+    const char* title;  // the capability's name, which begins its messages
+    const char* words;  // naming its inputs, separated by '|'
 };
 
 const std::vector<Names> kNames = {
@@ -146,7 +147,8 @@ const JsonValue* item_of(const JsonValue* v, int index) {
 bool word_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
 // Whether a message names one of the words as a word of its own; a name of one or two letters
-// ("a", "x") counts only as the subject of the message ("x must ...", "b is ...").
+// ("a", "x") counts only as the subject of the message ("x must ...", "b is ..."), and a name
+// that "comes out" some way is an output's.
 bool names_one_of(const std::string& message, const std::string& words) {
     size_t start = 0;
     while (start <= words.size()) {
@@ -155,7 +157,7 @@ bool names_one_of(const std::string& message, const std::string& words) {
         start = bar == std::string::npos ? words.size() + 1 : bar + 1;
         if (word.empty()) continue;
         if (word.size() <= 2) {
-            for (const char* verb : {" must", " is ", " comes", " cannot", " needs"})
+            for (const char* verb : {" must", " is ", " cannot", " needs"})
                 if (message.rfind(word + verb, 0) == 0 || message.find(" " + word + verb) != std::string::npos)
                     return true;
             continue;
@@ -163,7 +165,9 @@ bool names_one_of(const std::string& message, const std::string& words) {
         for (size_t at = message.find(word); at != std::string::npos; at = message.find(word, at + 1)) {
             const bool left = at == 0 || !word_char(message[at - 1]);
             const bool right = at + word.size() >= message.size() || !word_char(message[at + word.size()]);
-            if (left && right) return true;
+            // "<name> comes out infinite" speaks of an output, though an input may bear its name
+            const bool output = message.compare(at + word.size(), 10, " comes out") == 0;
+            if (left && right && !output) return true;
         }
     }
     return false;
@@ -179,12 +183,12 @@ struct Request {
 
 struct Outcome {
     Verdict verdict;
-    std::string detail;  // what is wrong
+    std::string detail;  // what is wrong, or the message of a refusal
 };
 
 bool in_unit(double x) { return x >= 0.0 && x <= 1.0; }
 
-Outcome judge(const Request& r, const std::string& words) {
+Outcome judge(const Request& r, const Names& names) {
     const JsonValue answer = bayes::solve_json_test::solve(request_of(r.key, r.inputs));
     bool beyond = false;
     for (const Answer* a : r.answers) beyond = beyond || std::isinf(a->expected);
@@ -192,8 +196,11 @@ Outcome judge(const Request& r, const std::string& words) {
     if (outcome == "INVALID_INPUT") {
         const std::string message = text_of(answer, "message");
         if (!beyond) return {Verdict::kWrong, "refused, although every output is an ordinary double: " + message};
-        if (!names_one_of(message, words)) return {Verdict::kWrong, "refused without naming an input: " + message};
-        return {Verdict::kRefused, ""};
+        const std::string title = std::string(names.title) + ": ";
+        const std::string reason = message.rfind(title, 0) == 0 ? message.substr(title.size()) : message;
+        if (!names_one_of(reason, names.words))
+            return {Verdict::kWrong, "refused without naming an input: " + message};
+        return {Verdict::kRefused, message};
     }
     if (outcome != "SOLVED") return {Verdict::kWrong, quorin::json_write(answer).substr(0, 300)};
     bool null = false;
@@ -238,8 +245,8 @@ struct Tally {
 };
 
 TEST(CombinedSweep, EveryRequestIsRightNullOrRefusedNamingItsInput) {
-    std::map<std::string, std::string> words;
-    for (const Names& n : kNames) words[n.key] = n.words;
+    std::map<std::string, Names> names;
+    for (const Names& n : kNames) names[n.key] = n;
     std::set<std::string> open;
     for (const Open& o : kOpen) open.insert(std::string(o.key) + '\t' + o.inputs);
     std::vector<Request> requests;
@@ -258,7 +265,7 @@ TEST(CombinedSweep, EveryRequestIsRightNullOrRefusedNamingItsInput) {
     std::set<std::string> seen_open;
     for (const Request& r : requests) {
         const std::string id = r.key + '\t' + r.inputs;
-        const Outcome o = judge(r, words[r.key]);
+        const Outcome o = judge(r, names.at(r.key));
         Tally& t = tally[r.key];
         ++t.requests;
         const bool listed = open.count(id) > 0;
@@ -279,7 +286,11 @@ TEST(CombinedSweep, EveryRequestIsRightNullOrRefusedNamingItsInput) {
         }
         if (o.verdict == Verdict::kRight) ++t.right;
         if (o.verdict == Verdict::kNull) ++t.null;
-        if (o.verdict == Verdict::kRefused) ++t.refused;
+        if (o.verdict == Verdict::kRefused) {
+            ++t.refused;
+            if (verbose)
+                std::printf("SWEEP-REFUSED\t%s\t%s\t%s\n", r.key.c_str(), r.inputs.c_str(), o.detail.c_str());
+        }
     }
     for (const Refusal& r : kRefusals) {
         const JsonValue answer = bayes::solve_json_test::solve(request_of(r.key, r.inputs));

@@ -21,6 +21,7 @@ COMBINED_SWEEP_CACHE names.)
 reads the test's report of failing requests (run with COMBINED_SWEEP_VERBOSE=1) from LOG and
 writes the open list, combined_sweep_open.inc, and optionally a report of them by family.
 """
+import functools
 import math
 import multiprocessing
 import os
@@ -332,7 +333,9 @@ def draw_break_even(d):
     if den == 0:
         return None
     p = (e - b) / den
-    if not 0 < p < 1:
+    # strictly inside (0, 1) both exactly and as the double nearest: a crossing within rounding
+    # of an end is no break-even point the answer could tell from that end
+    if not (0 < p < 1 and 0 < float(p) < 1):
         return None
     return {"payoffs": mtext(m)}
 
@@ -854,6 +857,29 @@ DRAWERS = {
     "welch_satterthwaite_expanded_uncertainty": draw_welch,
 }
 
+# Requests of the same classes met by hand before the sweep was drawn, kept beside its draws.
+KNOWN = [
+    ("beta_binomial_predictive", {"alpha": "1e15", "beta": "1e15", "future_trials": "3", "future_successes": "0"}),
+    ("beta_binomial_predictive", {"alpha": "1e20", "beta": "1e18", "future_trials": "1", "future_successes": "1"}),
+    ("bayes_factor_point_null_binomial", {"successes": "9", "trials": "74", "p0": "0.01", "alpha": "1e18", "beta": "1"}),
+    ("bayes_factor_point_null_binomial", {"successes": "0", "trials": "1000", "p0": "1e-300", "alpha": "1e-200",
+                                          "beta": "1e16"}),
+    ("kl_divergence_normal", {"mean1": "0", "sd1": "1e-300", "mean2": "0", "sd2": "1.0000000001e-300"}),
+    ("beta_credible_interval", {"alpha": "1e-15", "beta": "1e-15", "level": "0.9"}),
+    ("laplace_approximation_beta", {"alpha": "1.0000000000000004", "beta": "1.0000000000000002"}),
+    ("uncertainty_linear_correlated", {"values": "1.0", "uncertainties": "1e200", "correlation": "[[1.0]]",
+                                       "coefficients": "1e-200"}),
+    ("map_beta_binomial", {"alpha": "1e308", "beta": "1e308", "successes": "3", "trials": "7"}),
+    ("normal_normal_summary", {"prior_mean": "0", "prior_sd": "1e200", "sigma": "1", "sample_mean": "2", "n": "10"}),
+    ("kl_divergence_beta", {"alpha1": "1e282", "beta1": "1e-259", "alpha2": "1e-193", "beta2": "1e-300"}),
+    ("uncertainty_function", {"x": "1e-310", "ux": "1e-300", "function": "ln"}),
+    ("sobol_indices_g_function", {"a": "1e293"}),
+    ("uncertainty_power_law", {"coefficient": "1", "values": "1e-200, 1e-200, 1e200", "exponents": "1, 1, 1",
+                               "uncertainties": "0, 0, 0"}),
+    ("uncertainty_power_law", {"coefficient": "1", "values": "1e200, 1e-200, 1e-200", "exponents": "1, 1, 1",
+                               "uncertainties": "0, 0, 0"}),
+]
+
 # Requests drawn outside the checks on purpose, with a text their refusal must hold (the input).
 REFUSED = [
     ("beta_binomial_posterior", {"alpha": "1e-300", "beta": "1e300", "successes": "9223372036854775807",
@@ -1032,10 +1058,20 @@ def beta_q(a, b, p):
     return plain_beta_q(a, b, p)
 
 
-def log_beta(a, b):
-    """ln B(a, b) with digits to spare for the log-gammas of shapes up to 1e308 (of size 7e310)."""
-    with mp.workdps(mp.mp.dps + 330):
+def spare(*shapes):
+    """Digits to spare for log-gammas of these shapes (of size 7e310 at 1e308)."""
+    top = max(abs(x) for x in shapes)
+    return 10 + int(mp.log10(top * mp.log(top))) if top > 10 ** 6 else 0
+
+
+@functools.lru_cache(maxsize=4096)
+def log_beta_at(a, b, dps):
+    with mp.workdps(dps + spare(a, b)):
         return +(mp.loggamma(a) + mp.loggamma(b) - mp.loggamma(a + b))
+
+
+def log_beta(a, b):
+    return log_beta_at(a, b, mp.mp.dps)
 
 
 def beta_sf(a, b, x):
@@ -1059,14 +1095,15 @@ def beta_sf(a, b, x):
 def beta_pdf(a, b, x):
     if not 0 < x < 1:
         return mp.mpf(0)
-    with mp.workdps(mp.mp.dps + 330):
-        return +mp.exp((a - 1) * mp.log(x) + (b - 1) * mp.log1p(-x) - log_beta(a, b))
+    lb = log_beta(a, b)
+    with mp.workdps(mp.mp.dps + spare(a, b)):
+        return +mp.exp((a - 1) * mp.log(x) + (b - 1) * mp.log1p(-x) - lb)
 
 
 def gamma_pdf(shape, x):
     if not x > 0:
         return mp.mpf(0)
-    with mp.workdps(mp.mp.dps + 330):
+    with mp.workdps(mp.mp.dps + spare(shape, x)):
         return +mp.exp((shape - 1) * mp.log(x) - x - mp.loggamma(shape))
 
 
@@ -1113,8 +1150,9 @@ def t_central(nu, level):
     P(|T| > t) = I_x(nu / 2, 1 / 2) with x = nu / (nu + t^2), solved in ln x (or, for a level
     below 1/2, in ln(1 - x) from I_(1 - x)(1 / 2, nu / 2) = level), so that neither a tiny nu
     nor a level near 0 or 1 is rounded away. Past nu = 1e15, Cornish-Fisher's series."""
-    if nu >= HUGE:
-        return es.t_q(nu, (1 + level) / 2)
+    if nu >= HUGE:  # the central normal quantile from erfinv keeps a tiny level's digits
+        z = mp.sqrt(2) * mp.erfinv(level)
+        return z + (z ** 3 + z) / (4 * nu) + (5 * z ** 5 + 16 * z ** 3 + 3 * z) / (96 * nu ** 2)
     half = mp.mpf(1) / 2
     if level <= half:
         a, b, target = half, nu / 2, level
@@ -1147,20 +1185,33 @@ def t_central(nu, level):
 es.t_central = t_central
 
 
-def tiny_mass_holds(out, left, right):
-    """The tiny-mass interval (symmetric about the mode) only where it is far narrower than the
-    distances from the mode to the ends of the support."""
+def tiny_mass_holds(out, log_pdf, left):
+    """The tiny-mass interval (symmetric about the mode) only where it lies inside the support
+    and the density is flat across it to 1e-28 of itself."""
+    if not out["lower"] > left:
+        return False
     mode = (out["lower"] + out["upper"]) / 2
-    return out["width"] < mp.mpf(10) ** -25 * min(mode - left, right - mode)
+    top = log_pdf(mode)
+    return all(abs(log_pdf(x) - top) < mp.mpf(10) ** -28 for x in (out["lower"], out["upper"]))
 
 
 plain_tiny_mass_hdi = es.tiny_mass_hdi
 
 
 def beta_hdi(alpha, beta, level=mp.mpf("0.95")):
-    if level < mp.mpf(10) ** -20:
-        out = plain_tiny_mass_hdi(lambda x: mp.log(beta_pdf(alpha, beta, x)), (alpha - 1) / (alpha + beta - 2), level)
-        if tiny_mass_holds(out, 0, 1):
+    """edge_sweep's form, with shapes both past 1e15 taken as the normal about the mode (the
+    interval moves by order 1 / shape of its width), the tiny-mass interval only where the
+    mode's density is held at the working precision, and the width of the lopsided limit
+    formed as one difference rather than two."""
+    if alpha >= HUGE and beta >= HUGE and not (lopsided(alpha, beta) or lopsided(beta, alpha)):
+        n = alpha + beta
+        sd = mp.sqrt(alpha * beta / (n * n * (n + 1)))
+        mode, half = (alpha - 1) / (n - 2), mp.sqrt(2) * mp.erfinv(level) * sd
+        return {"lower": mode - half, "upper": mode + half, "width": 2 * half}
+    if level < mp.mpf(10) ** -20 and alpha < HUGE and beta < HUGE:
+        log_pdf = lambda x: mp.log(beta_pdf(alpha, beta, x)) if 0 < x < 1 else -mp.inf  # noqa: E731
+        out = plain_tiny_mass_hdi(log_pdf, (alpha - 1) / (alpha + beta - 2), level)
+        if tiny_mass_holds(out, log_pdf, 0):
             return out
     if alpha > beta and alpha >= HUGE:
         m = beta_hdi(beta, alpha, level)
@@ -1169,7 +1220,8 @@ def beta_hdi(alpha, beta, level=mp.mpf("0.95")):
         g = gamma_hdi(alpha, mp.mpf(1), level)
         big = beta + (alpha - 1) / 2
         lo, hi = -mp.expm1(-g["lower"] / big), -mp.expm1(-g["upper"] / big)
-        return {"lower": lo, "upper": hi, "width": hi - lo}
+        return {"lower": lo, "upper": hi, "width": mp.exp(-g["lower"] / big) * -mp.expm1(-g["width"] / big)}
+    untrusted(alpha, beta)
     return es.hdi_by_height(lambda x: mp.log(beta_pdf(alpha, beta, x)) if 0 < x < 1 else -mp.inf,
                             lambda x: beta_cdf(alpha, beta, x), lambda x: beta_cdf(beta, alpha, 1 - x),
                             (alpha - 1) / (alpha + beta - 2), mp.mpf(0), mp.mpf(1), level)
@@ -1178,8 +1230,9 @@ def beta_hdi(alpha, beta, level=mp.mpf("0.95")):
 def gamma_hdi(shape, rate, level=mp.mpf("0.95")):
     out = None
     if level < mp.mpf(10) ** -20:
-        out = plain_tiny_mass_hdi(lambda x: mp.log(gamma_pdf(shape, x)), shape - 1, level)
-        if not tiny_mass_holds(out, 0, mp.inf):
+        log_pdf = lambda x: mp.log(gamma_pdf(shape, x)) if x > 0 else -mp.inf  # noqa: E731
+        out = plain_tiny_mass_hdi(log_pdf, shape - 1, level)
+        if not tiny_mass_holds(out, log_pdf, 0):
             out = None
     if out is None and shape >= HUGE:
         z = es.cf.z_of((1 + level) / 2) * mp.sqrt(shape - 1)
@@ -1232,7 +1285,8 @@ def agree(a, b, what):
         for x, y in zip(a, b):
             agree(x, y, what)
         return
-    if isinstance(a, mp.mpf) and isinstance(b, mp.mpf) and min(abs(a), abs(b)) > 2 * mp.mpf(DBL_MAX) and (a > 0) == (b > 0):
+    if (isinstance(a, (mp.mpf, int)) and isinstance(b, (mp.mpf, int)) and min(abs(a), abs(b)) > 2 * mp.mpf(DBL_MAX)
+            and (a > 0) == (b > 0)):
         return
     es.agree(a, b, what)
 
@@ -1350,22 +1404,30 @@ def reference(job):
                     answers.append(f'  {{"{key}", R"({text})", "{name}", {i}, {es.fmt(items[i])}, {kind}}},')
             elif not moves(name, -1, value):
                 answers.append(f'  {{"{key}", R"({text})", "{name}", -1, {es.fmt(value)}, {kind}}},')
-    except ValueError as e:
-        return [], [], f"NOREF {key} {text}: {e}"
+    except (ValueError, TypeError) as e:
+        return [], [], f"NOREF {key} {text}: {type(e).__name__} {str(e)[:200]}"
     return answers, decisions, f"{key} {text}"
 
 
 CACHE_FILE = os.environ.get("COMBINED_SWEEP_CACHE", "/tmp/combined_sweep.pkl")
 
 
+PACK = Path(__file__).resolve().parents[3] / "data" / "model-pack.json"
+
+
 def names_row(key):
+    """The capability's title (which its messages begin with, and which names no input) and the
+    words naming its inputs."""
+    import json
+    with open(PACK) as f:
+        title = next(p["name"] for p in json.load(f)["procedures"] if p["key"] == key)
     symbols = set()
     for _, inputs in ((k, i) for k, i in JOBS if k == key):
         symbols.update(inputs)
     words = []
     for s in sorted(symbols):
         words += [s, s.replace("_", " ")] + ALIASES.get(s, [])
-    return f'  {{"{key}", "{"|".join(dict.fromkeys(words))}"}},'
+    return f'  {{"{key}", R"({title})", "{"|".join(dict.fromkeys(words))}"}},'
 
 
 JOBS = []
@@ -1376,7 +1438,7 @@ def main():
     workers = int(sys.argv[1]) if len(sys.argv) > 1 else 3
     only = os.environ.get("COMBINED_SWEEP_ONLY")
     keys = sorted(DRAWERS) if not only else only.split(",")
-    JOBS = [(key, inputs) for key in keys for inputs in draw_requests(key)]
+    JOBS = [(key, inputs) for key in keys for inputs in draw_requests(key) + [i for k, i in KNOWN if k == key]]
     cache = {}
     if os.path.exists(CACHE_FILE):
         with open(CACHE_FILE, "rb") as f:
@@ -1407,7 +1469,7 @@ def main():
     out = ["// Generated by combined_sweep.py (closed forms in mpmath at two precisions); do not edit.",
            "// SWEEP_ANSWER {capability, inputs, output, index, reference, kind (0 any number, 1 within [0, 1],",
            "// 2 a probability)}; SWEEP_DECISION {capability, inputs, output, text};",
-           "// SWEEP_REFUSAL {capability, inputs, message part}; SWEEP_NAMES {capability, the words naming its inputs}"]
+           "// SWEEP_REFUSAL {capability, inputs, message part}; SWEEP_NAMES {capability, title, the words naming its inputs}"]
     for section, rows in (("SWEEP_ANSWER", answers), ("SWEEP_DECISION", decisions), ("SWEEP_REFUSAL", refusals),
                           ("SWEEP_NAMES", names)):
         out += [f"#ifdef {section}"] + rows + ["#endif"]
@@ -1488,8 +1550,15 @@ def write_failures(log_path, inc_path, out_path):
              "by family and capability: inputs, what the program gives, the references (mpmath).",
              "Classes: wrong number; silent zero (0 where the reference is not); plain answer refused (every",
              "output an ordinary double); refusal names no input (some output beyond the doubles, but the",
-             "message names none of the request's inputs); null or missing.", ""]
+             "message names none of the request's inputs); null or missing.",
+             "Once a request holds, the test prints it as \"now right\": delete its line from",
+             "combined_sweep_open.inc. To list what still fails: run the test with COMBINED_SWEEP_VERBOSE=1",
+             "into LOG, then python3 combined_sweep.py --open LOG REPORT.", ""]
+    with open(log_path) as f:  # the test's summary: requests, right, null, refused naming the input, open
+        table = [line.rstrip("\n") for line in f if re.match(r"^(capability|\w+)\s+(requests|\d+)\s", line)]
+    lines += table + [""]
     for family in [f for f, _ in FAMILIES] + ["named to nobody"]:
+        lines.append(f"{family}:")
         for key, items in sorted(by_family.get(family, {}).items()):
             counts = {}
             for _, detail in items:
