@@ -153,6 +153,11 @@ V normal_normal_posterior_body(const V& prior_mean, const V& prior_sd, const V& 
     V n = len(xs);
     NormalPosterior post = normal_posterior(m, s, g, mean, n);
     V sd = post.scaled ? post.sd : sqrt(post.variance);
+    if (!isfinite(post.variance)) {
+        raise_value(
+            "the prior standard deviation and sigma are too extreme to compute with: the posterior variance exceeds "
+            "the largest floating-point number");
+    }
     return V::dict({{"posterior_mean", post.mean}, {"posterior_sd", sd}, {"posterior_variance", post.variance}});
 }
 
