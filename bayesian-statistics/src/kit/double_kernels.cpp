@@ -853,10 +853,11 @@ double student_t_central_quantile(double c, double nu) {
     // (6 nu)), and t = c / (2 f(0)) to far below the last bit wherever that correction is below
     // 1e-20, f(0) = 1 / (sqrt(nu) B(1/2, nu / 2)). The Beta quantile cannot resolve such a mass
     // against a tiny nu; the product is taken in logarithms where, for such a nu, B(1/2, nu / 2)
-    // ~ 2 / nu exceeds the largest double or 0.5 c underflows.
-    if (c < 1e-100) {
+    // ~ 2 / nu exceeds the largest double.
+    if (c < 1e-10) {
         const double lb = log_beta(0.5, 0.5 * nu);
-        double flat = 0.5 * c * std::sqrt(nu) * std::exp(lb);
+        // c raised by 2^600 on the way, so that a subnormal c keeps its digits.
+        double flat = std::ldexp(0.5 * std::ldexp(c, 600) * std::sqrt(nu) * std::exp(lb), -600);
         if (!std::isfinite(flat) || flat < 2.2250738585072014e-308)
             flat = std::exp(((std::log(c) - kLogTwo) + 0.5 * std::log(nu)) + lb);
         const double ratio = (flat / nu) * flat;

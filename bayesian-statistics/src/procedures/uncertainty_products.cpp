@@ -302,7 +302,9 @@ PyResult uncertainty_power(PyValue args) {
         V value = pow(x, n);
         PyResult slope = guarded([&] { return abs(n * pow(x, n - V(1))) * ux; });
         V uncertainty;
-        if (slope.ok() && (V(slope.value()) != V(0.0) || ux == V(0.0) || x == V(0) || n == V(0))) {
+        if (n == V(0)) {
+            uncertainty = V(0.0);  // x^0 is flat, though x^-1 may lie beyond the doubles (x = 2e-322)
+        } else if (slope.ok() && (V(slope.value()) != V(0.0) || ux == V(0.0) || x == V(0))) {
             uncertainty = V(std::move(slope).value());
         } else if (!slope.ok() && slope.error().kind != quorin::PyErrorKind::Overflow) {
             raise(std::move(slope).error());

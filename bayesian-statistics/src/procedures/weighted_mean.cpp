@@ -49,9 +49,9 @@ V weighted_mean_scaled(const std::vector<V>& x, const std::vector<V>& u) {
     for (const V& ui : u) smallest = std::fmin(smallest, ui.float_value());
     int e = 0;
     std::frexp(smallest, &e);
-    const V scale(std::ldexp(1.0, -e));
+    // The scaled uncertainties by ldexp: 2^-e itself lies beyond the doubles for a subnormal u.
     std::vector<V> w, weighted, residuals;
-    for (const V& ui : u) w.push_back(pow(V(1) / (ui * scale), V(2)));
+    for (const V& ui : u) w.push_back(pow(V(1) / V(std::ldexp(ui.float_value(), -e)), V(2)));
     V S = fsum(w);
     for (size_t i = 0; i < x.size(); ++i) weighted.push_back(w[i] * x[i]);
     V m = fsum(weighted) / S;
@@ -69,7 +69,7 @@ V weighted_mean_scaled(const std::vector<V>& x, const std::vector<V>& u) {
     // the chi-square, its square, lies below the smallest double.
     V birge = beyond ? chi_square : root_sum_squares(r) / sqrt(V(static_cast<long long>(x.size() - 1)));
     return V::dict({{"weighted_mean", m},
-                    {"uncertainty", (V(1) / sqrt(S)) / scale},
+                    {"uncertainty", V(std::ldexp((V(1) / sqrt(S)).float_value(), e))},
                     {"chi_square", chi_square},
                     {"birge_ratio", birge}});
 }
