@@ -1,4 +1,5 @@
 // Result cleaner and list helpers.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -56,7 +57,9 @@ V power_of_two_scale(const std::vector<V>& values) {
     if (largest == 0.0) return V(1.0);
     int exponent = 0;
     std::frexp(largest, &exponent);
-    return V(std::ldexp(1.0, -exponent));
+    // 2^1023 at most: a subnormal largest value (1e-318) is brought to about 1e-10, not to an
+    // infinite scale.
+    return V(std::ldexp(1.0, std::min(-exponent, 1023)));
 }
 
 V root_sum_squares(const std::vector<V>& terms) {

@@ -907,6 +907,9 @@ double student_t_quantile(double p, double q, double nu) {
 double normal_central_quantile(double c) {
     // Below 1/2: z^2 / 2 is the c-quantile of Gamma(1/2); above: the upper tail (1 - c) / 2.
     if (c > 0.5) return normal_upper_quantile(0.5 * (1.0 - c));
+    // A mass so small that z^2 / 2 would leave the normal doubles: z = sqrt(pi / 2) c (1 + pi c^2 / 12)
+    // and the correction lies far below the last bit.
+    if (c < 1e-100) return 1.2533141373155003 * c;
     return std::sqrt(2.0 * Gamma(0.5).quantile(c, 1.0 - c));
 }
 
@@ -916,13 +919,19 @@ double student_t_central_quantile(double c, double nu) {
         double q = 0.5 * (1.0 - c);
         return student_t_quantile(1.0 - q, q, nu);
     }
-    // A mass so small that t^2 / nu would lie below the normal doubles: the density is flat
-    // across the interval, c = 2 t f(0) (1 - (nu + 1) t^2 / (6 nu)), and t = c / (2 f(0)) to
-    // far below the last bit, f(0) = 1 / (sqrt(nu) B(1/2, nu / 2)).
-    if (c < 1e-100) {
-        const double flat = 0.5 * c * std::sqrt(nu) * std::exp(log_beta(0.5, 0.5 * nu));
+    // A mass so small that the density is flat across the interval: c = 2 t f(0) (1 - (nu + 1) t^2 /
+    // (6 nu)), and t = c / (2 f(0)) to far below the last bit wherever that correction is below
+    // 1e-20, f(0) = 1 / (sqrt(nu) B(1/2, nu / 2)). The Beta quantile cannot resolve such a mass
+    // against a tiny nu; the product is taken in logarithms where, for such a nu, B(1/2, nu / 2)
+    // ~ 2 / nu exceeds the largest double.
+    if (c < 1e-10) {
+        const double lb = log_beta(0.5, 0.5 * nu);
+        // c raised by 2^600 on the way, so that a subnormal c keeps its digits.
+        double flat = std::ldexp(0.5 * std::ldexp(c, 600) * std::sqrt(nu) * std::exp(lb), -600);
+        if (!std::isfinite(flat) || flat < 2.2250738585072014e-308)
+            flat = std::exp(((std::log(c) - kLogTwo) + 0.5 * std::log(nu)) + lb);
         const double ratio = (flat / nu) * flat;
-        if (ratio < 1e-290 && ratio * (nu + 1.0) < 1e-20) return flat;
+        if (ratio * (nu + 1.0) < 1e-20) return flat;
     }
     double x = Beta(0.5, 0.5 * nu).quantile(c, 1.0 - c);
     return std::sqrt(nu * (x / (1.0 - x)));

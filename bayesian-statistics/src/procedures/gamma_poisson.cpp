@@ -49,7 +49,15 @@ PredictiveCarried gamma_poisson_predictive_carried(double a, double b, long long
         total.add(walk);
         if (j == k) break;
         const double dj = static_cast<double>(j);
-        walk.step(exact_sum(a, dj) / (DoubleDouble(dj + 1.0) * b1));
+        const DoubleDouble ratio = exact_sum(a, dj) / (DoubleDouble(dj + 1.0) * b1);
+        if (std::fabs(ratio.hi) >= 1e-290) {
+            walk.step(ratio);
+        } else {
+            // A tiny shape over a huge rate (7e-256 / 1e107): the ratio in two steps, so that it
+            // does not underflow before the walk takes its power of two apart.
+            walk.step(exact_sum(a, dj) / DoubleDouble(dj + 1.0));
+            walk.step(DoubleDouble(1.0) / b1);
+        }
     }
     double at_most = kernels::finite_or_refused(kernels::exp_dd(log_first + total.log()).value());
     return {kernels::finite_or_refused(kernels::exp_dd(log_first + walk.log()).value()), at_most < 1.0 ? at_most : 1.0};
@@ -69,6 +77,20 @@ bool beta_tail_vanishes(double a, double b, double x, double y) {
     return bound < -746.0;
 }
 
+
+// (a1 / b1) / (a2 / b2), the ratio of two posterior means. Where a mean leaves the normal doubles
+// (a shape of 1e-200 over a rate of 1e200) the ratio is formed from the four mantissas and the
+// sum of their powers of two, so that it is 0 or infinite only where it is itself beyond the doubles.
+V rate_ratio(const V& a1, const V& b1, const V& a2, const V& b2) {
+    V m1 = a1 / b1, m2 = a2 / b2;
+    const double smallest = 2.2250738585072014e-308;
+    auto normal = [&](const V& m) { return std::isfinite(m.float_value()) && m.float_value() >= smallest; };
+    if (normal(m1) && normal(m2)) return m1 / m2;
+    int e[4] = {0, 0, 0, 0};
+    const double m[4] = {std::frexp(a1.float_value(), &e[0]), std::frexp(b1.float_value(), &e[1]),
+                         std::frexp(a2.float_value(), &e[2]), std::frexp(b2.float_value(), &e[3])};
+    return V(std::ldexp((m[0] / m[1]) / (m[2] / m[3]), (e[0] - e[1]) - (e[2] - e[3])));
+}
 }  // namespace
 
 V gamma_poisson_log_pmf(const V& a, const V& b, const V& j) {
@@ -86,11 +108,20 @@ V probability_rate_greater_gamma_body(const V& shape1, const V& rate1, const V& 
     // y is formed directly, not as 1 - x, so the small side keeps its accuracy.
     V x = b1 / (b1 + b2);
     V y = b2 / (b1 + b2);
+    if (!isfinite(b1 + b2)) {
+        // Two rates near the largest double: their sum overflows, that of their halves does not.
+        x = (V(0.5) * b1) / (V(0.5) * b1 + V(0.5) * b2);
+        y = (V(0.5) * b2) / (V(0.5) * b1 + V(0.5) * b2);
+    }
     const double av = a1.float_value(), bv = a2.float_value(), xv = x.float_value(), yv = y.float_value();
-    auto [lower, upper] = beta_tail_vanishes(av, bv, xv, yv)   ? TailPair{V(0.0), V(1.0)}
+    // Both shapes below 1e-250: Beta(a1, a2) is two point masses, a2 / (a1 + a2) at 0 and
+    // a1 / (a1 + a2) at 1, to within a1 |ln x| + a2 |ln y| < 1e-246 of itself wherever x lies.
+    const bool point_masses = av < 1e-250 && bv < 1e-250;
+    auto [lower, upper] = point_masses ? TailPair{a2 / (a1 + a2), a1 / (a1 + a2)}
+                          : beta_tail_vanishes(av, bv, xv, yv)   ? TailPair{V(0.0), V(1.0)}
                           : beta_tail_vanishes(bv, av, yv, xv) ? TailPair{V(1.0), V(0.0)}
                                                                : regularized_incomplete_beta(a1, a2, x, y);
-    return V::dict({{"prob_1_greater", upper}, {"prob_2_greater", lower}, {"rate_ratio_mean", (a1 / b1) / (a2 / b2)}});
+    return V::dict({{"prob_1_greater", upper}, {"prob_2_greater", lower}, {"rate_ratio_mean", rate_ratio(a1, b1, a2, b2)}});
 }
 
 PyResult gamma_poisson_posterior(PyValue args) {

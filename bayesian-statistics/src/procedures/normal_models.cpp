@@ -1,6 +1,7 @@
 // The normal model: the precision-weighted update of a normal mean with known sigma, its
 // summaries and posterior predictive, and the normal-inverse-gamma update for unknown
 // mean and variance.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -48,6 +49,61 @@ std::pair<V, V> normal_posterior_update(const V& prior_mean, const V& prior_sd, 
     return {m, v};
 }
 
+namespace {
+
+constexpr double kSmallestNormal = 2.2250738585072014e-308;
+
+bool normal_double(double x) { return std::isfinite(x) && std::fabs(x) >= kSmallestNormal; }
+
+// The posterior of the normal update with what the bodies report beside it: its standard
+// deviation and the weight of the prior mean (the shrinkage).
+struct NormalPosterior {
+    V mean, variance, sd, prior_weight;
+    bool scaled;
+};
+
+// The update from the precisions 1 / s^2 and n / g^2 written as a mantissa times a power of
+// two: a vague prior (s = 1e200) or a tiny sigma has a square, or a precision, outside the
+// doubles although the posterior is ordinary. The weights of the two means lie in [0, 1];
+// the variance alone may leave the range (then infinite or 0) while its root does not.
+NormalPosterior scaled_normal_update(const V& prior_mean, const V& prior_sd, const V& sigma, const V& sample_mean,
+                                     const V& n) {
+    int es = 0, eg = 0, en = 0;
+    const double ms = std::frexp(prior_sd.float_value(), &es);
+    const double mg = std::frexp(sigma.float_value(), &eg);
+    const double q0 = 1.0 / (ms * ms);
+    const double q1 = std::frexp(to_float(n).float_value() / (mg * mg), &en);
+    const int e0 = -2 * es, e1 = en - 2 * eg;
+    int top = std::max(e0, e1);
+    if (top % 2 != 0) ++top;  // even, so that the root of the variance scales exactly
+    const double p0 = std::ldexp(q0, e0 - top), p1 = std::ldexp(q1, e1 - top);
+    const double precision = p0 + p1;
+    // Each mean times its weight with the weight's power of two joined to the mean's, so that a
+    // weight below the normal doubles does not lose the digits of a huge mean.
+    auto weighted = [&](double q, int e, double x) {
+        int ex = 0;
+        const double mx = std::frexp(x, &ex);
+        return std::ldexp((q / precision) * mx, e - top + ex);
+    };
+    const double w0 = p0 / precision;
+    const double mean = weighted(q0, e0, prior_mean.float_value()) + weighted(q1, e1, sample_mean.float_value());
+    return {V(mean), V(std::ldexp(1.0 / precision, -top)), V(std::ldexp(1.0 / std::sqrt(precision), -top / 2)), V(w0),
+            true};
+}
+
+NormalPosterior normal_posterior(const V& prior_mean, const V& prior_sd, const V& sigma, const V& sample_mean,
+                                 const V& n) {
+    const double s = prior_sd.float_value(), g = sigma.float_value(), nd = to_float(n).float_value();
+    const double p0 = 1.0 / (s * s), p1 = nd / (g * g);
+    if (!normal_double(s * s) || !normal_double(g * g) || !normal_double(p0) || !normal_double(p1) ||
+        !normal_double(1.0 / (p0 + p1)))
+        return scaled_normal_update(prior_mean, prior_sd, sigma, sample_mean, n);
+    auto [m, v] = normal_posterior_update(prior_mean, prior_sd, sigma, sample_mean, n);
+    return {m, v, V(), V(), false};
+}
+
+}  // namespace
+
 NormalPrior require_normal_prior(const V& prior_mean, const V& prior_sd, const V& sigma) {
     V m = require_finite(prior_mean, "the prior mean");
     V s = require_positive(prior_sd, "the prior standard deviation");
@@ -61,10 +117,9 @@ V normal_posterior_predictive_body(const V& prior_mean, const V& prior_sd, const
     V mean = require_finite(sample_mean, "the sample mean");
     V n = require_whole_number(n_in, "the sample size", 1);
     V c = require_finite(threshold, "the threshold");
-    require_squarable(s, "the prior standard deviation");
-    require_squarable(g, "sigma");
-    auto [mu, v] = normal_posterior_update(m, s, g, mean, n);
-    V sd = sqrt(v + g * g);
+    NormalPosterior post = normal_posterior(m, s, g, mean, n);
+    const V& mu = post.mean;
+    V sd = post.scaled ? V(std::hypot(post.sd.float_value(), g.float_value())) : sqrt(post.variance + g * g);
     V z = (c - mu) / sd;
     V r = kit::sqrt2_constant();
     return V::dict({{"predictive_mean", mu},
@@ -79,27 +134,31 @@ V normal_normal_summary_body(const V& prior_mean, const V& prior_sd, const V& si
     V mean = require_finite(sample_mean, "the sample mean");
     V n = require_whole_number(n_in, "the sample size", 1);
     V c = credibility_level(level);
-    require_squarable(s, "the prior standard deviation");
-    require_squarable(g, "sigma");
-    auto [mu, v] = normal_posterior_update(m, s, g, mean, n);
+    NormalPosterior post = normal_posterior(m, s, g, mean, n);
+    const V& mu = post.mean;
     V z = normal_central_quantile(c);
-    V shrinkage = ((g * g) / n) / ((g * g) / n + s * s);
+    V sd = post.scaled ? post.sd : sqrt(post.variance);
+    V shrinkage = post.scaled ? post.prior_weight : ((g * g) / n) / ((g * g) / n + s * s);
     return V::dict({{"posterior_mean", mu},
-                    {"posterior_sd", sqrt(v)},
-                    {"lower", mu - z * sqrt(v)},
-                    {"upper", mu + z * sqrt(v)},
+                    {"posterior_sd", sd},
+                    {"lower", mu - z * sd},
+                    {"upper", mu + z * sd},
                     {"shrinkage", shrinkage}});
 }
 
 V normal_normal_posterior_body(const V& prior_mean, const V& prior_sd, const V& sigma, const V& data) {
     auto [m, s, g] = require_normal_prior(prior_mean, prior_sd, sigma);
     V xs = require_number_list(data, "the data", V(), 1);
-    require_squarable(s, "the prior standard deviation");
-    require_squarable(g, "sigma");
     V mean = mean_of_list(xs);
     V n = len(xs);
-    auto [mu, v] = normal_posterior_update(m, s, g, mean, n);
-    return V::dict({{"posterior_mean", mu}, {"posterior_sd", sqrt(v)}, {"posterior_variance", v}});
+    NormalPosterior post = normal_posterior(m, s, g, mean, n);
+    V sd = post.scaled ? post.sd : sqrt(post.variance);
+    if (!isfinite(post.variance)) {
+        raise_value(
+            "the prior standard deviation and sigma are too extreme to compute with: the posterior variance exceeds "
+            "the largest floating-point number");
+    }
+    return V::dict({{"posterior_mean", post.mean}, {"posterior_sd", sd}, {"posterior_variance", post.variance}});
 }
 
 V normal_inverse_gamma_posterior_body(const V& mu0, const V& kappa0, const V& alpha0, const V& beta0, const V& data,
@@ -118,7 +177,19 @@ V normal_inverse_gamma_posterior_body(const V& mu0, const V& kappa0, const V& al
     V kappa_n = k0 + n;
     V alpha_n = a0 + n / V(2);
     V mu_n = ((k0 * m0) + (n * mean)) / kappa_n;
-    V beta_n = (b0 + S / V(2)) + ((k0 * n) * pow(mean - m0, V(2))) / (V(2) * kappa_n);
+    V gap = mean - m0;
+    PyResult square = guarded([&] { return pow(gap, V(2)); });
+    if (!square.ok() && square.error().kind != quorin::PyErrorKind::Overflow) raise(std::move(square).error());
+    V shift;
+    if (square.ok() && (normal_double(V(square.value()).float_value()) || gap == V(0.0))) {
+        shift = ((k0 * n) * V(std::move(square).value())) / (V(2) * kappa_n);
+    } else {
+        // (mean - mu0)^2 outside the doubles (1e229 apart) while kappa0 n / kappa_n brings the term
+        // back (kappa0 = 4e-187): the weight first, then the gap twice.
+        V weight = (k0 * n) / (V(2) * kappa_n);
+        shift = (weight * abs(gap)) * abs(gap);
+    }
+    V beta_n = (b0 + S / V(2)) + shift;
     V scale = sqrt(beta_n / (alpha_n * kappa_n));
     V t = student_t_central_quantile(c, V(2) * alpha_n);
     V sigma2_mean = V(1) < alpha_n ? beta_n / (alpha_n - V(1)) : V::none();

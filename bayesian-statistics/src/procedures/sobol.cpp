@@ -1,6 +1,10 @@
 // Variance-based (Sobol) sensitivity indices in closed form: an additive linear model,
 // the Ishigami function, a bilinear model with an interaction term and Sobol's
 // G-function.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "procedures/entry.hpp"
 #include "procedures/procedures.hpp"
 #include "runtime/math.hpp"
@@ -15,6 +19,118 @@ namespace {
 // indices that are divided by it.
 constexpr double kSmallestNormal = 2.2250738585072014e-308;
 
+// Whether the three variance parts are normal doubles (or exactly 0 from a 0 factor) and their
+// sum finite: parts near 1e-623, or beyond 1e308, leave the range though their shares do not.
+bool parts_in_range(const std::vector<V>& parts, const V& a1, const V& a2, const V& a12, const V& mean1,
+                    const V& mean2) {
+    double total = 0.0;
+    for (const V& part : parts) {
+        const double x = part.float_value();
+        if (!std::isfinite(x) || (x != 0.0 && x < kSmallestNormal)) return false;
+        total += x;
+    }
+    // A part that underflowed to exactly 0 from nonzero factors.
+    const bool t1_zero = a1.float_value() + a12.float_value() * mean2.float_value() == 0.0;
+    const bool t2_zero = a2.float_value() + a12.float_value() * mean1.float_value() == 0.0;
+    if ((parts[0].float_value() == 0.0 && !t1_zero) || (parts[1].float_value() == 0.0 && !t2_zero) ||
+        (parts[2].float_value() == 0.0 && a12.float_value() != 0.0))
+        return false;
+    return std::isfinite(total);
+}
+
+// One factor of a part as mantissa and power of two.
+struct Scaled {
+    double mantissa;
+    long long exponent;
+};
+
+Scaled scaled_of(double x) {
+    int e = 0;
+    const double m = std::frexp(x, &e);
+    return {m, x == 0.0 ? 0 : e};
+}
+
+Scaled times(Scaled a, Scaled b) {
+    Scaled out = scaled_of(a.mantissa * b.mantissa);
+    out.exponent += a.exponent + b.exponent;
+    return out;
+}
+
+// The indices from the roots of the parts, t1 = (a1 + a12 mean2) sd1, t2 = (a2 + a12 mean1) sd2 and
+// t12 = a12 sd1 sd2, each a mantissa times a power of two, scaled together before they are
+// squared; the variance is the nearest double of their sum of squares (0 below the smallest,
+// infinite beyond the largest).
+V interaction_indices_scaled(const V& a1, const V& a2, const V& a12, const V& mean1, const V& sd1, const V& mean2,
+                             const V& sd2) {
+    auto linear = [](double a, double b, double mean) {
+        // a + b mean, with the product kept scaled where it alone leaves the normal doubles.
+        const double product = b * mean;
+        if (std::isfinite(product) && (std::fabs(product) >= kSmallestNormal || b == 0.0 || mean == 0.0))
+            return scaled_of(a + product);
+        const Scaled p = times(scaled_of(b), scaled_of(mean));
+        const Scaled q = scaled_of(a);
+        const long long top = a == 0.0 ? p.exponent : std::max(p.exponent, q.exponent);
+        auto at = [top](const Scaled& x) {
+            return std::ldexp(x.mantissa, static_cast<int>(std::max<long long>(x.exponent - top, -2000)));
+        };
+        Scaled out = scaled_of(at(p) + at(q));
+        out.exponent += top;
+        return out;
+    };
+    const Scaled t[3] = {times(linear(a1.float_value(), a12.float_value(), mean2.float_value()), scaled_of(sd1.float_value())),
+                         times(linear(a2.float_value(), a12.float_value(), mean1.float_value()), scaled_of(sd2.float_value())),
+                         times(times(scaled_of(a12.float_value()), scaled_of(sd1.float_value())), scaled_of(sd2.float_value()))};
+    long long top = std::numeric_limits<long long>::min();
+    for (const Scaled& x : t)
+        if (x.mantissa != 0.0) top = std::max(top, x.exponent);
+    if (top == std::numeric_limits<long long>::min()) raise_value("the model has zero variance");
+    double q[3];
+    for (int i = 0; i < 3; ++i) {
+        const double r = std::ldexp(t[i].mantissa, static_cast<int>(std::max<long long>(t[i].exponent - top, -2000)));
+        q[i] = r * r;
+    }
+    const double total = (q[0] + q[1]) + q[2];
+    const double variance = std::ldexp(total, static_cast<int>(std::clamp<long long>(2 * top, -4000, 4000)));
+    return V::dict({{"S1", V(q[0] / total)},
+                    {"S2", V(q[1] / total)},
+                    {"S12", V(q[2] / total)},
+                    {"ST1", V((q[0] + q[2]) / total)},
+                    {"ST2", V((q[1] + q[2]) / total)},
+                    {"variance", V(variance)}});
+}
+
+
+// The G-function's indices where every V_i = 1 / (3 (1 + a_i)^2) lies below the normal doubles
+// (a_i beyond about 1e154): each V_i as a mantissa times a power of two, the shares from the
+// V_i scaled together. prod(1 + V_j) differs from 1 by less than 1e-300 there, so the variance
+// is sum V_i and each total index equals the first-order one.
+V g_function_indices_scaled(const std::vector<V>& as) {
+    std::vector<double> mantissa;
+    std::vector<long long> exponent;
+    long long top = std::numeric_limits<long long>::min();
+    for (const V& ai : as) {
+        int e = 0;
+        const double m = std::frexp(1.0 + ai.float_value(), &e);
+        mantissa.push_back(1.0 / (3.0 * m * m));
+        exponent.push_back(-2LL * e);
+        top = std::max(top, exponent.back());
+    }
+    std::vector<double> shares;
+    double total = 0.0;
+    for (size_t i = 0; i < as.size(); ++i) {
+        shares.push_back(std::ldexp(mantissa[i], static_cast<int>(std::max<long long>(exponent[i] - top, -2000))));
+        total += shares.back();
+    }
+    std::vector<V> first, total_order;
+    for (double x : shares) {
+        first.push_back(V(x / total));
+        total_order.push_back(V(x / total));
+    }
+    const double variance = std::ldexp(total, static_cast<int>(std::max<long long>(top, -4000)));
+    return V::dict({{"first_order", V::list(std::move(first))},
+                    {"total_order", V::list(std::move(total_order))},
+                    {"variance", V(variance)}});
+}
 }  // namespace
 
 V sobol_indices_interaction_model_body(const V& a1_in, const V& a2_in, const V& a12_in, const V& mean1_in,
@@ -26,9 +142,16 @@ V sobol_indices_interaction_model_body(const V& a1_in, const V& a2_in, const V& 
     V mean2 = require_finite(mean2_in, "mean2");
     V sd1 = require_positive(sd1_in, "sd1");
     V sd2 = require_positive(sd2_in, "sd2");
-    V V1 = pow((a1 + a12 * mean2) * sd1, V(2));
-    V V2 = pow((a2 + a12 * mean1) * sd2, V(2));
-    V V12 = pow((a12 * sd1) * sd2, V(2));
+    PyResult plain = guarded([&] {
+        return V::list({pow((a1 + a12 * mean2) * sd1, V(2)), pow((a2 + a12 * mean1) * sd2, V(2)),
+                        pow((a12 * sd1) * sd2, V(2))});
+    });
+    if (!plain.ok() && plain.error().kind != quorin::PyErrorKind::Overflow) raise(std::move(plain).error());
+    if (!plain.ok() || !parts_in_range(V(plain.value()).items(), a1, a2, a12, mean1, mean2)) {
+        return interaction_indices_scaled(a1, a2, a12, mean1, sd1, mean2, sd2);
+    }
+    std::vector<V> parts = V(std::move(plain).value()).items();
+    V V1 = parts[0], V2 = parts[1], V12 = parts[2];
     V var = (V1 + V2) + V12;
     if (var == V(0)) raise_value("the model has zero variance");
     return V::dict({{"S1", V1 / var},
@@ -129,9 +252,7 @@ PyResult sobol_indices_g_function(PyValue args) {
         // keeps full precision when every V_i is tiny, where P - 1 cancels to nothing.
         for (const V& vi : partial) logs.push_back(log1p(vi));
         V var = math("expm1", fsum(logs));
-        if (var < V(kSmallestNormal)) {
-            raise_value("the G-function parameters are too large: the variance of the function underflows");
-        }
+        if (var < V(kSmallestNormal)) return g_function_indices_scaled(as);
         std::vector<V> first, total;
         for (const V& vi : partial) first.push_back(vi / var);
         for (size_t i = 0; i < partial.size(); ++i) {

@@ -233,6 +233,11 @@ V uncertainty_function_body(const V& x_in, const V& ux_in, const V& function) {
     std::vector<V> pair = unwrap(quorin::py_call(chosen.py(), {})).items();
     const V& value = pair[0];
     const V& derivative = pair[1];
+    if ((is_name(function, "ln") || is_name(function, "log10")) && !isfinite(derivative)) {
+        // 1/x beyond the largest double for a subnormal x although u(x)/x need not be.
+        V relative = ux / x;
+        return V::dict({{"value", value}, {"uncertainty", is_name(function, "ln") ? relative : relative / log(V(10))}});
+    }
     return V::dict({{"value", value}, {"uncertainty", abs(derivative) * ux}});
 }
 

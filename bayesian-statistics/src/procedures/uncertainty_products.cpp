@@ -1,5 +1,6 @@
 // First-order uncertainty of products, quotients, powers and power laws; the exact
 // moments of a product of normals; and the Welch-Satterthwaite expanded uncertainty.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -50,6 +51,72 @@ V scaled_root(const V& x, const V& y, const V& rho) {
     return sqrt(vmax(V(0.0), sum)) / scale;
 }
 
+// A double as mantissa * 2^exponent with the exponent kept apart, so that products of numbers
+// far outside the doubles' range keep their digits until the result is formed.
+struct ScaledNumber {
+    double mantissa;
+    long long exponent;
+
+    static ScaledNumber of(double x) {
+        if (!std::isfinite(x) || x == 0.0) return {x, 0};
+        int e = 0;
+        const double m = std::frexp(x, &e);
+        return {m, e};
+    }
+    void normalise() {
+        if (!std::isfinite(mantissa) || mantissa == 0.0) return;
+        int e = 0;
+        mantissa = std::frexp(mantissa, &e);
+        exponent += e;
+    }
+    void multiply(const ScaledNumber& o) {
+        mantissa *= o.mantissa;
+        exponent += o.exponent;
+        normalise();
+    }
+    void divide(const ScaledNumber& o) {
+        mantissa /= o.mantissa;
+        exponent -= o.exponent;
+        normalise();
+    }
+    // The nearest double: infinite beyond the largest, 0 below half the smallest.
+    double value() const {
+        if (!std::isfinite(mantissa) || mantissa == 0.0) return mantissa;
+        const long long e = std::clamp<long long>(exponent, -2200, 2200);
+        return std::ldexp(mantissa, static_cast<int>(e));
+    }
+};
+
+// x^p for x > 0 as a ScaledNumber: the plain power where it is a normal double, else
+// 2^(p log2 x) with the whole part of the exponent kept apart (good to about 1e-13 of itself).
+ScaledNumber scaled_power(const V& x, const V& p) {
+    PyResult plain = guarded([&] { return pow(x, p); });
+    if (plain.ok()) {
+        const double v = V(plain.value()).float_value();
+        if (std::isfinite(v) && std::fabs(v) >= kSmallestNormal) return ScaledNumber::of(v);
+    } else if (plain.error().kind != quorin::PyErrorKind::Overflow) {
+        raise(std::move(plain).error());
+    }
+    int ex = 0;
+    double mx = std::frexp(x.float_value(), &ex);
+    if (mx < 0.7071067811865476) {
+        mx *= 2.0;
+        --ex;
+    }
+    // p log2 x = p (ex + log2 mx) with mx in [0.707, 1.414), its logarithm from log1p(mx - 1) (mx - 1
+    // exact), split into a whole number and a remainder.
+    const double pv = p.float_value();
+    const double whole_ex = std::nearbyint(pv * ex);
+    const double rest =
+        std::fma(pv, static_cast<double>(ex), -whole_ex) + pv * (std::log1p(mx - 1.0) / 0.6931471805599453);
+    const double whole_rest = std::nearbyint(rest);
+    const double e = whole_ex + whole_rest;
+    if (!(std::fabs(e) < 1e6)) return {e > 0 ? std::numeric_limits<double>::infinity() : 0.0, 0};
+    ScaledNumber out{std::exp2(rest - whole_rest), static_cast<long long>(e)};
+    out.normalise();
+    return out;
+}
+
 }  // namespace
 
 V uncertainty_product_correlated_body(const V& a_in, const V& ua_in, const V& b_in, const V& ub_in, const V& rho_in) {
@@ -89,7 +156,13 @@ V uncertainty_product_correlated_body(const V& a_in, const V& ua_in, const V& b_
         // terms scaled by a power of two, the quotient's terms formed as u(a) / b and
         // (a / b) (u(b) / b).
         u_product = scaled_root(b * ua, a * ub, rho);
-        u_quotient = scaled_root(ua / b, (a / b) * (ub / b), -rho);
+        // (a / b) (u(b) / b) from mantissas and powers of two: a / b may underflow (a = 1e-200,
+        // b = 1e200) while the term does not.
+        ScaledNumber from_b = ScaledNumber::of(a.float_value());
+        from_b.multiply(ScaledNumber::of(ub.float_value()));
+        from_b.divide(ScaledNumber::of(b.float_value()));
+        from_b.divide(ScaledNumber::of(b.float_value()));
+        u_quotient = scaled_root(ua / b, V(from_b.value()), -rho);
     }
     return V::dict({{"product", a * b}, {"u_product", u_product}, {"quotient", a / b}, {"u_quotient", u_quotient}});
 }
@@ -110,33 +183,38 @@ V uncertainty_power_law_body(const V& coefficient, const V& values, const V& exp
     bool negative = false;
     for (const V& ui : u) negative = (ui < V(0)) || negative;
     if (negative) raise_value("uncertainties must not be negative");
-    std::vector<V> powers, relative;
-    PyResult product = guarded([&] {
-        for (size_t i = 0; i < x.size(); ++i) powers.push_back(pow(x[i], p[i]));
-        return k * unwrap(quorin::math_prod(V::list(powers).py()));
-    });
-    bool lost = !product.ok() && product.error().kind == quorin::PyErrorKind::Overflow;
-    if (product.ok()) {
-        for (const V& power : powers) {
-            const double f = std::fabs(power.float_value());
-            lost = lost || !std::isfinite(f) || f < 2.2250738585072014e-308;
-        }
-    } else if (!lost) {
-        raise(std::move(product).error());
+    // The product of the powers as a mantissa and a power of two, so that neither a power nor a
+    // partial product leaves the range of doubles on the way (1e-200 * 1e-200 * 1e200 in either
+    // order). Where every power and partial product is a normal double this is the plain product
+    // k * prod(x^p) to the last bit: the scaling only moves exponents.
+    ScaledNumber product{1.0, 0};
+    std::vector<V> relative;
+    for (size_t i = 0; i < x.size(); ++i) product.multiply(scaled_power(x[i], p[i]));
+    product.multiply(ScaledNumber::of(k.float_value()));
+    bool plain_terms = true;
+    for (size_t i = 0; i < x.size(); ++i) {
+        const double pu = p[i].float_value() * u[i].float_value();
+        const double term = pu / x[i].float_value();
+        plain_terms = plain_terms && (pu == 0.0 || (std::isfinite(pu) && std::fabs(pu) >= kSmallestNormal &&
+                                                    std::isfinite(term) && std::fabs(term) >= kSmallestNormal));
     }
-    V y;
-    if (!lost) {
-        y = V(std::move(product).value());
+    if (plain_terms) {
+        for (size_t i = 0; i < x.size(); ++i) relative.push_back((p[i] * u[i]) / x[i]);
     } else {
-        // A power beyond the range of doubles (1e170^2) or below it (1e-170^2) although their
-        // product is not: the product as e^(sum p ln x), good to about 1e-13 of itself.
-        std::vector<V> logs;
-        for (size_t i = 0; i < x.size(); ++i) logs.push_back(p[i] * log(x[i]));
-        y = k * exp(fsum(logs));
+        // p u or p u / x outside the normal doubles (p = 1e200, u = 1e200, x = 1e300): each term as
+        // mantissas and a power of two, infinite where the term itself is beyond the doubles.
+        for (size_t i = 0; i < x.size(); ++i) {
+            ScaledNumber term = ScaledNumber::of(p[i].float_value());
+            term.multiply(ScaledNumber::of(u[i].float_value()));
+            term.divide(ScaledNumber::of(x[i].float_value()));
+            relative.push_back(V(term.value()));
+        }
     }
-    for (size_t i = 0; i < x.size(); ++i) relative.push_back((p[i] * u[i]) / x[i]);
     V rel = root_sum_squares(relative);
-    return V::dict({{"value", y}, {"uncertainty", abs(y) * rel}, {"relative_uncertainty", rel}});
+    ScaledNumber spread = product;
+    spread.mantissa = std::fabs(spread.mantissa);
+    spread.multiply(ScaledNumber::of(rel.float_value()));
+    return V::dict({{"value", V(product.value())}, {"uncertainty", V(spread.value())}, {"relative_uncertainty", rel}});
 }
 
 V product_of_normals_exact_moments_body(const V& mean_x, const V& sd_x, const V& mean_y, const V& sd_y) {
@@ -174,6 +252,18 @@ V welch_satterthwaite_body(const V& uncertainties, const V& dof, const V& level)
     for (size_t i = 0; i < c.size(); ++i) quartics.push_back(pow(c[i] * scale, V(4)) / nu[i]);
     V D = fsum(quartics);
     V nu_eff = pow(S, V(2)) / D;
+    if (!std::isfinite(nu_eff.float_value()) || nu_eff.float_value() < kSmallestNormal) {
+        // A component's c^4 / nu beyond the largest double (nu = 1.7e-310) or below the smallest:
+        // nu_eff = m / sum (c_i^2 / S)^2 (m / nu_i) with m the least nu_i, each term at most 1.
+        double least = nu[0].float_value();
+        for (const V& ni : nu) least = std::fmin(least, ni.float_value());
+        std::vector<V> shares;
+        for (size_t i = 0; i < c.size(); ++i) {
+            const double w = squares[i].float_value() / S.float_value();
+            shares.push_back(V((w * w) * (least / nu[i].float_value())));
+        }
+        nu_eff = V(least / fsum(shares).float_value());
+    }
     // The quantile at p = 0.5 * (1 + level), taken from its upper tail 0.5 * (1 - level):
     // p itself rounds away the digits of a tail near 1e-12 (and is 1.0 beyond 1 - 2^-53).
     V k = student_t_central_quantile(p_level, nu_eff);
@@ -212,7 +302,9 @@ PyResult uncertainty_power(PyValue args) {
         V value = pow(x, n);
         PyResult slope = guarded([&] { return abs(n * pow(x, n - V(1))) * ux; });
         V uncertainty;
-        if (slope.ok() && (V(slope.value()) != V(0.0) || ux == V(0.0) || x == V(0) || n == V(0))) {
+        if (n == V(0)) {
+            uncertainty = V(0.0);  // x^0 is flat, though x^-1 may lie beyond the doubles (x = 2e-322)
+        } else if (slope.ok() && (V(slope.value()) != V(0.0) || ux == V(0.0) || x == V(0))) {
             uncertainty = V(std::move(slope).value());
         } else if (!slope.ok() && slope.error().kind != quorin::PyErrorKind::Overflow) {
             raise(std::move(slope).error());
@@ -229,10 +321,13 @@ PyResult uncertainty_power(PyValue args) {
         const double slope_size = std::fabs(uncertainty.float_value());
         if (value != V(0) && (slope_size >= 2.2250738585072014e-308 || ux == V(0.0) || n == V(0))) {
             relative = uncertainty / abs(value);
-        } else if (value != V(0)) {
-            relative = (abs(n) * ux) / abs(x);  // the uncertainty underflowed; the ratio did not
         } else if (x != V(0)) {
-            relative = (abs(n) * ux) / abs(x);  // x^n underflowed; the ratio |n| u / |x| did not
+            // The uncertainty, or x^n, underflowed; the ratio |n| u / |x| did not, though |n| u
+            // may have (u = 2e-318): from mantissas and powers of two.
+            ScaledNumber ratio = ScaledNumber::of(std::fabs(n.float_value()));
+            ratio.multiply(ScaledNumber::of(ux.float_value()));
+            ratio.divide(ScaledNumber::of(std::fabs(x.float_value())));
+            relative = V(ratio.value());
         }
         return V::dict({{"value", value}, {"uncertainty", uncertainty}, {"relative_uncertainty", relative}});
     });

@@ -16,6 +16,52 @@ namespace {
 
 std::vector<V> ones(const V& n) { return std::vector<V>(static_cast<size_t>(n.as_i64()), V(1.0)); }
 
+constexpr double kSmallestNormal = 2.2250738585072014e-308;
+
+// Whether c_i c_j, u_i s and c_i u_i stay normal doubles (or are 0 from a 0 factor): a
+// coefficient of 1e-200 beside an uncertainty of 1e200 has a square that underflows although
+// the contribution c u = 1 does not.
+bool contributions_in_range(const std::vector<V>& c, const std::vector<V>& u, const std::vector<V>& contributions,
+                            const V& scale) {
+    auto kept = [](double x, bool nonzero) {
+        return std::isfinite(x) && (!nonzero || std::fabs(x) >= kSmallestNormal);
+    };
+    const double s = scale.float_value();
+    for (size_t i = 0; i < c.size(); ++i) {
+        const double ci = c[i].float_value(), ui = u[i].float_value();
+        if (!kept(contributions[i].float_value(), ci != 0.0 && ui != 0.0) || !kept(ui * s, ui != 0.0)) return false;
+        for (size_t j = 0; j < c.size(); ++j) {
+            const double cj = c[j].float_value();
+            if (!kept(ci * cj, ci != 0.0 && cj != 0.0)) return false;
+        }
+    }
+    return true;
+}
+
+// sqrt(sum c_i c_j u_i u_j r_ij) from the contributions c_i u_i written as a mantissa times a
+// power of two: each mantissa product below 1 in size, the largest exponent joined back last.
+// A root beyond the largest double is infinite (null in the answer), one below the smallest 0.
+double scaled_correlated_root(const std::vector<V>& c, const std::vector<V>& u, const std::vector<std::vector<V>>& r) {
+    const size_t size = c.size();
+    std::vector<double> mantissa(size);
+    std::vector<int> exponent(size);
+    int top = std::numeric_limits<int>::min();
+    for (size_t i = 0; i < size; ++i) {
+        int ec = 0, eu = 0;
+        const double mc = std::frexp(c[i].float_value(), &ec), mu = std::frexp(u[i].float_value(), &eu);
+        mantissa[i] = mc * mu;
+        exponent[i] = ec + eu;
+        if (mantissa[i] != 0.0) top = std::max(top, exponent[i]);
+    }
+    if (top == std::numeric_limits<int>::min()) return 0.0;
+    std::vector<V> t(size), terms;
+    for (size_t i = 0; i < size; ++i) t[i] = V(std::ldexp(mantissa[i], exponent[i] - top));
+    for (size_t i = 0; i < size; ++i)
+        for (size_t j = 0; j < size; ++j) terms.push_back((t[i] * t[j]) * r[i][j]);
+    const double variance = std::fmax(0.0, fsum(terms).float_value());
+    return std::ldexp(std::sqrt(variance), top);
+}
+
 }  // namespace
 
 V require_covariance_matrix(const V& matrix, std::string_view description) {
@@ -106,14 +152,17 @@ V uncertainty_linear_correlated_body(const V& values, const V& uncertainties, co
     std::vector<V> contributions;
     for (size_t i = 0; i < size; ++i) contributions.push_back(cs[i] * us[i]);
     V scale = power_of_two_scale(contributions);
+    std::vector<V> products;
+    for (size_t i = 0; i < size; ++i) products.push_back(cs[i] * xs[i]);
+    V value = fsum(products);
+    if (!contributions_in_range(cs, us, contributions, scale)) {
+        return V::dict({{"value", value}, {"uncertainty", V(scaled_correlated_root(cs, us, r))}});
+    }
     std::vector<V> terms;
     for (size_t i = 0; i < size; ++i)
         for (size_t j = 0; j < size; ++j)
             terms.push_back((((cs[i] * cs[j]) * (us[i] * scale)) * (us[j] * scale)) * r[i][j]);
     V variance = fsum(terms);
-    std::vector<V> products;
-    for (size_t i = 0; i < size; ++i) products.push_back(cs[i] * xs[i]);
-    V value = fsum(products);
     return V::dict({{"value", value}, {"uncertainty", sqrt(vmax(V(0.0), variance)) / scale}});
 }
 

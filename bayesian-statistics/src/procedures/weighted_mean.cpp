@@ -49,9 +49,9 @@ V weighted_mean_scaled(const std::vector<V>& x, const std::vector<V>& u) {
     for (const V& ui : u) smallest = std::fmin(smallest, ui.float_value());
     int e = 0;
     std::frexp(smallest, &e);
-    const V scale(std::ldexp(1.0, -e));
+    // The scaled uncertainties by ldexp: 2^-e itself lies beyond the doubles for a subnormal u.
     std::vector<V> w, weighted, residuals;
-    for (const V& ui : u) w.push_back(pow(V(1) / (ui * scale), V(2)));
+    for (const V& ui : u) w.push_back(pow(V(1) / V(std::ldexp(ui.float_value(), -e)), V(2)));
     V S = fsum(w);
     for (size_t i = 0; i < x.size(); ++i) weighted.push_back(w[i] * x[i]);
     V m = fsum(weighted) / S;
@@ -69,7 +69,7 @@ V weighted_mean_scaled(const std::vector<V>& x, const std::vector<V>& u) {
     // the chi-square, its square, lies below the smallest double.
     V birge = beyond ? chi_square : root_sum_squares(r) / sqrt(V(static_cast<long long>(x.size() - 1)));
     return V::dict({{"weighted_mean", m},
-                    {"uncertainty", (V(1) / sqrt(S)) / scale},
+                    {"uncertainty", V(std::ldexp((V(1) / sqrt(S)).float_value(), e))},
                     {"chi_square", chi_square},
                     {"birge_ratio", birge}});
 }
@@ -105,6 +105,12 @@ V inverse_variance_weighted_mean_body(const V& values, const V& uncertainties) {
     for (size_t i = 0; i < x.size(); ++i) weighted.push_back(w[i] * x[i]);
     V total = fsum(weighted);
     if (!isfinite(total)) return weighted_mean_scaled(x, u);  // a product w x beyond the range
+    for (size_t i = 0; i < x.size(); ++i) {
+        // A product w x below the normal doubles (w = 1e-163, x = 2e-262) loses the mean's digits;
+        // the scaled weights keep the largest near 1.
+        const double product = std::fabs(weighted[i].float_value());
+        if (x[i].float_value() != 0.0 && product < 2.2250738585072014e-308) return weighted_mean_scaled(x, u);
+    }
     V m = total / S;
     std::vector<V> residuals, ratios;
     const std::vector<V> d = residuals_of(x, w, S, m);

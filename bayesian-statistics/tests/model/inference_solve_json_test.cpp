@@ -477,16 +477,6 @@ TEST(InferenceSolveJson, QuotedRefusalsOfTheLaterFamilies) {
         {"normal_normal_summary",
          {{"prior_mean", "0"}, {"prior_sd", "1"}, {"sigma", "2"}, {"sample_mean", "1"}, {"n", "4"}, {"level", "1"}},
          "the credibility level must be strictly between 0 and 1 (0.95 for 95%)"},
-        {"normal_posterior_predictive",
-         {{"prior_mean", "0"},
-          {"prior_sd", "1e-200"},
-          {"sigma", "2"},
-          {"sample_mean", "1"},
-          {"n", "4"},
-          {"threshold", "0"}},
-         "the prior standard deviation is too extreme to compute with: its square lies outside the range of "
-         "floating-point "
-         "numbers"},
     };
     for (const Refused& c : cases) {
         std::string req = request(c.id, c.inputs);

@@ -122,11 +122,6 @@ TEST(NormalModelEntries, Refusals) {
             if (k == key) v = value;
         return a;
     };
-    const char* tiny_prior =
-        "the prior standard deviation is too extreme to compute with: its square lies outside the range of "
-        "floating-point numbers";
-    const char* huge_sigma =
-        "sigma is too extreme to compute with: its square lies outside the range of floating-point numbers";
     run_refused({
         {"n 0", normal_normal_summary, with("n", V(0)), "the sample size must be a whole number >= 1"},
         {"n 4.5", normal_normal_summary, with("n", V(4.5)), "the sample size must be a whole number >= 1"},
@@ -178,21 +173,49 @@ TEST(NormalModelEntries, Refusals) {
           {"data", floats({})},
           {"level", V(2.0)}},
          "the data needs at least 1 values"},
-        // Squares outside the double range would end in a division by zero or an overflow
-        // after the checks; they are refused with a reason instead.
-        {"tiny prior sd", normal_normal_summary, with("prior_sd", V(1e-200)), tiny_prior},
-        {"huge sigma", normal_posterior_predictive,
-         [&] {
-             Args a = with("sigma", V(1e200));
-             a.push_back({"threshold", V(1.0)});
-             return a;
-         }(),
-         huge_sigma},
-        {"tiny prior sd, data",
-         normal_normal_posterior,
-         {{"prior_mean", V(0.0)}, {"prior_sd", V(1e-170)}, {"sigma", V(1.0)}, {"data", floats({1})}},
-         tiny_prior},
     });
+}
+
+// Standard deviations whose squares, or precisions, lie outside the doubles have an ordinary
+// posterior: the precisions are weighed as mantissas and powers of two. These were refused.
+TEST(NormalModelEntries, SquaresOutsideTheDoublesAreAnswered) {
+    auto solved = [](PyResult r) {
+        EXPECT_EQ(error_text(r), "ok");
+        return r.ok() ? V(r.value()) : V::dict({});
+    };
+    V summary = solved(normal_normal_summary(V::dict({{"prior_mean", V(0.0)},
+                                                      {"prior_sd", V(1e-200)},
+                                                      {"sigma", V(2.0)},
+                                                      {"sample_mean", V(1.0)},
+                                                      {"n", V(4)}})
+                                                 .py()));
+    EXPECT_EQ(summary["posterior_mean"].float_value(), 0.0);
+    kit_test::expect_close(summary["posterior_sd"], 1e-200, 1e-12);
+    kit_test::expect_close(summary["shrinkage"], 1.0, 1e-12);
+    V predictive = solved(normal_posterior_predictive(V::dict({{"prior_mean", V(0.0)},
+                                                               {"prior_sd", V(1.0)},
+                                                               {"sigma", V(1e200)},
+                                                               {"sample_mean", V(1.0)},
+                                                               {"n", V(4)},
+                                                               {"threshold", V(1.0)}})
+                                                          .py()));
+    kit_test::expect_close(predictive["predictive_sd"], 1e200, 1e-12);
+    kit_test::expect_close(predictive["prob_above"], 0.5, 1e-12);
+    V sharp = solved(normal_normal_posterior(
+        V::dict({{"prior_mean", V(0.0)}, {"prior_sd", V(1e-170)}, {"sigma", V(1.0)}, {"data", floats({1})}}).py()));
+    kit_test::expect_close(sharp["posterior_sd"], 1e-170, 1e-12);
+    EXPECT_EQ(sharp["posterior_variance"].float_value(), 0.0);  // 1e-340, below the doubles
+    V exact = solved(normal_normal_posterior(
+        V::dict({{"prior_mean", V(0.0)}, {"prior_sd", V(1.0)}, {"sigma", V(1e-160)}, {"data", floats({1.2})}}).py()));
+    kit_test::expect_close(exact["posterior_mean"], 1.2, 1e-12);
+    kit_test::expect_close(exact["posterior_sd"], 1e-160, 1e-12);
+    V ten = solved(normal_normal_posterior(V::dict({{"prior_mean", V(0.0)},
+                                                    {"prior_sd", V(1.0)},
+                                                    {"sigma", V(1e-154)},
+                                                    {"data", floats({1, 2, 3, 4, 5, 6, 7, 8, 9, 10})}})
+                                               .py()));
+    kit_test::expect_close(ten["posterior_mean"], 5.5, 1e-12);
+    kit_test::expect_close(ten["posterior_sd"], 1e-154 / std::sqrt(10.0), 1e-12);
 }
 
 // Valid inputs whose arithmetic leaves the range of doubles once every check has passed
@@ -204,17 +227,6 @@ TEST(NormalModelEntries, ExtremeInputsAreRefusedWithAReason) {
         "the inputs are too extreme to compute with: an intermediate value lies outside the range of floating-point "
         "numbers";
     run_refused({
-        {"sigma with subnormal square",
-         normal_normal_posterior,
-         {{"prior_mean", V(0.0)}, {"prior_sd", V(1.0)}, {"sigma", V(1e-160)}, {"data", floats({1.2})}},
-         range},
-        {"sigma 1e-154, ten observations",
-         normal_normal_posterior,
-         {{"prior_mean", V(0.0)},
-          {"prior_sd", V(1.0)},
-          {"sigma", V(1e-154)},
-          {"data", floats({1, 2, 3, 4, 5, 6, 7, 8, 9, 10})}},
-         range},
         {"nig data 1e200",
          normal_inverse_gamma_posterior,
          {{"mu0", V(0.0)}, {"kappa0", V(1.0)}, {"alpha0", V(2.0)}, {"beta0", V(2.0)}, {"data", floats({1e200, -1})}},

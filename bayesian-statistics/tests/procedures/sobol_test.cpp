@@ -189,8 +189,22 @@ TEST(SensitivityIndices, GFunctionKeepsTinyVariances) {
     expect_g_function({1e7}, {1.0}, {1.0}, 3.3333326666667666667e-15);
     expect_g_function({1e9}, {1.0}, {1.0}, 3.3333333266666666767e-19);
     expect_g_function({0, 1e200}, {1.0, 0.0}, {1.0, 0.0}, 1.0 / 3.0);
-    EXPECT_EQ(value_error(sobol_indices_g_function(V::dict({{"a", floats({1e160, 1e170})}}).py())),
-              "the G-function parameters are too large: the variance of the function underflows");
+}
+
+// Every V_i below the doubles (a_i past 1e154): the variance is 0 or subnormal, the indices are
+// the shares of the V_i all the same. These were refused as an underflowing variance.
+TEST(SensitivityIndices, GFunctionIndicesOfVariancesBelowTheDoubles) {
+    PyResult r = sobol_indices_g_function(V::dict({{"a", floats({1e160, 1e170})}}).py());
+    ASSERT_EQ(error_text(r), "ok");
+    V d(r.value());
+    expect_close(d["first_order"][V(0)], 1.0, 5e-12);
+    expect_close(d["first_order"][V(1)], 1e-20, 5e-12);
+    expect_close(d["total_order"][V(1)], 1e-20, 5e-12);
+    EXPECT_LT(d["variance"].float_value(), 1e-320);
+    r = sobol_indices_g_function(V::dict({{"a", floats({1e293})}}).py());
+    ASSERT_EQ(error_text(r), "ok");
+    expect_close(V(r.value())["first_order"][V(0)], 1.0, 5e-12);
+    EXPECT_EQ(V(r.value())["variance"].float_value(), 0.0);
 }
 
 TEST(SensitivityIndices, MissingRequiredInputsAreKeyErrors) {

@@ -630,19 +630,6 @@ REFUSED = {
     ("beta_prior_from_mean_sd", "sd 1e-300"): "the prior standard deviation is too small",
     # The capability's own bound: mu + sigma^2 at most 700, refused with its own words.
     ("lognormal_propagation", "mu 700"): "the result overflows",
-    ("normal_posterior_predictive", "prior_sd 1e-300"): "the prior standard deviation",
-    ("normal_posterior_predictive", "prior_sd 1e300"): "the prior standard deviation",
-    ("normal_posterior_predictive", "sigma 1e-300"): "sigma",
-    ("normal_posterior_predictive", "sigma 1e300"): "sigma",
-    ("sobol_indices_g_function", "a 1e300"): "the G-function parameters are too large",
-    ("normal_normal_posterior", "prior_sd 1e-300"): "the prior standard deviation",
-    ("normal_normal_posterior", "prior_sd 1e300"): "the prior standard deviation",
-    ("normal_normal_posterior", "sigma 1e-300"): "sigma",
-    ("normal_normal_posterior", "sigma 1e300"): "sigma",
-    ("normal_normal_summary", "prior_sd 1e-300"): "the prior standard deviation",
-    ("normal_normal_summary", "prior_sd 1e300"): "the prior standard deviation",
-    ("normal_normal_summary", "sigma 1e-300"): "sigma",
-    ("normal_normal_summary", "sigma 1e300"): "sigma",
 }
 # Edges the program still answers wrongly, or refuses without naming the input: written to their
 # own section, which a disabled test checks. (capability, edge) -> what is wrong.
