@@ -62,6 +62,7 @@ std::string result_named(const OutputDecl& out) {
     std::vector<std::string> words;
     std::size_t k = 0, comma = 0;
     while (comma < tokens.size() && tokens[comma].raw != ",") ++comma;
+    bool cut = false;  // at a formula
     for (bool after = false; k < tokens.size(); ++k) {
         const Token& t = tokens[k];
         if (t.raw == "(" && !words.empty()) {  // an aside
@@ -74,8 +75,8 @@ std::string result_named(const OutputDecl& out) {
                              (tokens[k + 1].raw == "(" || tokens[k + 1].raw == "^" || tokens[k + 1].raw == "'");
         const bool symbol = utf8_char_count(t.raw) < 2 && !is_article(t.text);
         if (t.kind != TokenKind::Word || symbol || formula || t.raw.find_first_of("_'") != std::string::npos) {
-            if (!words.empty() || after || comma + 1 >= tokens.size() || is_negation_word(tokens[comma + 1].text))
-                break;
+            cut = !words.empty() || after || comma + 1 >= tokens.size() || is_negation_word(tokens[comma + 1].text);
+            if (cut) break;
             k = comma;  // the words after the formula
             after = true;
             continue;
@@ -90,6 +91,15 @@ std::string result_named(const OutputDecl& out) {
     while (!words.empty() && (is_article(words.back()) || is_phrase_break_word(words.back()) || capitals(words.back())))
         words.pop_back();
     if (!words.empty() && (words.front() == "its" || words.front() == "the")) words.erase(words.begin());
+    // A formula with no word but a short name ("U = k u_c", "Var y"), by its symbol when that is
+    // written in words (expanded_uncertainty); a probability by its formula.
+    const auto pieces = split_on(out.symbol, '_');
+    if (cut && (words.empty() || (words.size() == 1 && utf8_char_count(words[0]) < 4)) &&
+        !out.meaning.starts_with("P(") &&
+        std::all_of(pieces.begin(), pieces.end(), [](std::string_view p) {
+            return p.size() > 3 && std::all_of(p.begin(), p.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+        }))
+        words.assign(pieces.begin(), pieces.end());
     if (words.empty()) return out.meaning.substr(0, out.meaning.find(", "));
     std::string said = "the";
     for (const auto& w : words) said += " " + w;
@@ -304,23 +314,23 @@ const OutputDecl* answered_output(const Capability& capability, const std::optio
     return find_output(capability, target ? *target : capability.primary);
 }
 
-bool opens_clause(const Token& t) {
-    return t.kind == TokenKind::Symbol &&
-           (is_clause_end_symbol(t) || t.raw == ":" || ((t.raw == "-" || t.raw == "\u2014") && t.spaced));
-}
-
 // The result that the words [from, to) ask for, when they name another than the answered one, with
 // the words that name it.
 std::optional<std::string> another_result_asked(const Capability& capability, const std::vector<Token>& tokens,
                                                 std::size_t from, std::size_t to, const OutputDecl& answered) {
     // Read up to the end of its own phrase: a comma, a clause or the next item of a list parts it.
     for (std::size_t k = from + 1; k < to; ++k)
-        if (opens_clause(tokens[k]) || tokens[k].raw == "," || is_list_word(tokens[k].text)) {
+        if (parts_clauses(tokens[k]) || tokens[k].raw == "," || is_list_word(tokens[k].text)) {
             to = k;
             break;
         }
     const std::vector<Token> words(tokens.begin() + static_cast<std::ptrdiff_t>(from),
                                    tokens.begin() + static_cast<std::ptrdiff_t>(to));
+    // A phrase that names the value written after it ("Known: sigma 2, ...") asks for nothing.
+    const auto phrase = read_quantity_phrase(words, 0, words.size());
+    if (const std::size_t n = phrase.head.size(); n > 0 && phrase.at[n - 1] + 1 < words.size() &&
+                                                  (is_value(words[phrase.at[n - 1] + 1]) || words[phrase.at[n - 1] + 1].raw == "="))
+        return std::nullopt;
     const auto asked = asked_output(capability, words);
     if (!asked || *asked == answered.symbol) return std::nullopt;
     std::string said;
@@ -382,7 +392,7 @@ std::optional<std::string> asks_before_its_verb(const Capability& capability, co
     bool words = false;
     for (std::size_t k = colon + 1; k < v; ++k) {
         if (tokens[k].kind == TokenKind::Word) words = true;
-        if (!words || !opens_clause(tokens[k])) continue;
+        if (!words || !parts_clauses(tokens[k])) continue;
         if (auto said = another_result_asked(capability, tokens, colon + 1, k, answered)) return doubt(*said);
         return std::nullopt;
     }
@@ -395,16 +405,10 @@ std::optional<std::string> asks_before_its_verb(const Capability& capability, co
 std::optional<std::string> last_clause_doubt(const PlacementState& state, const OutputDecl& answered) {
     const auto& tokens = state.tokens;
     const Capability& capability = state.capability;
-    std::size_t last = 0;
-    for (std::size_t k = 1; k < tokens.size(); ++k)
-        if (opens_clause(tokens[k]))
-            for (std::size_t j = k + 1; j < tokens.size(); ++j)
-                if (tokens[j].kind == TokenKind::Word) {
-                    last = k + 1;
-                    break;
-                }
+    const auto [last, end] = std::pair(state.shape.clause_from, state.shape.clause_end);
     if (last == 0) return std::nullopt;
-    const std::vector<Token> clause(tokens.begin() + static_cast<std::ptrdiff_t>(last), tokens.end());
+    const std::vector<Token> clause(tokens.begin() + static_cast<std::ptrdiff_t>(last),
+                                    tokens.begin() + static_cast<std::ptrdiff_t>(end));
     const auto ends_asking = [&](const OutputDecl& other) {
         return "the question ends asking for " + result_named(other) + ", not " + result_named(answered);
     };
@@ -522,12 +526,14 @@ bool probability_of_comparison(const OutputDecl& out) {
     return false;
 }
 
-// A bound said in the asking clause ("4 events or more") changes which result is asked, when the
-// capability's results are probabilities of comparisons themselves (P(X = k) beside P(X <= k)).
-std::optional<std::string> bound_doubt(const PlacementState& state) {
+// A bound said with the asked quantity ("the probability of 4 events or more") changes which result
+// is asked, when the answered one is a probability and the capability's results are probabilities of
+// comparisons themselves (P(X = k) beside P(X <= k)).
+std::optional<std::string> bound_doubt(const PlacementState& state, const OutputDecl& answered) {
     const auto& outputs = state.capability.outputs;
+    if (!answered.meaning.starts_with("P(") && !names_a_share(answered.meaning)) return std::nullopt;
     if (std::none_of(outputs.begin(), outputs.end(), probability_of_comparison)) return std::nullopt;
-    for (std::size_t k = state.shape.clause_from; k < state.shape.clause_end; ++k)
+    for (std::size_t k = state.shape.asked_span.first; k < state.shape.asked_span.second; ++k)
         if (auto bound = bound_phrase_at(state.tokens, k)) return "the bound '" + *bound + "' is not read";
     return std::nullopt;
 }
@@ -558,7 +564,12 @@ std::optional<MeaningKind> side_of(const Capability& capability, const OutputDec
     if (of->meaning.starts_with("its ") && of != &capability.outputs.front()) --of;
     const auto tokens = tokenize_text(of->meaning);
     std::vector<std::size_t> at;
-    for (std::size_t k = 0; k < tokens.size(); ++k) {
+    for (std::size_t k = 0, note = 0; k < tokens.size(); ++k) {
+        // A note ("(alpha_n > 1)") says when the result holds, not its side.
+        if (note > 0 || (tokens[k].raw == "(" && (k == 0 || tokens[k].spaced))) {
+            note += tokens[k].raw == "(" ? 1 : tokens[k].raw == ")" ? -1 : 0;
+            continue;
+        }
         if (tokens[k].raw == ">" || tokens[k].raw == "\u2265") return MeaningKind::Higher;
         if (tokens[k].raw == "<" || tokens[k].raw == "\u2264") return MeaningKind::Lower;
         at.push_back(k);
@@ -605,8 +616,31 @@ std::optional<std::string> asked_symbol_doubt(const PlacementState& state, const
     return std::nullopt;
 }
 
+// A condition that the asking clause sets ("when x3 is fixed", "who tests positive is actually
+// healthy") on a result whose meaning holds none ("variance of f"): a word of it that tells no value
+// and is not the result's own says that another result is asked.
+std::optional<std::string> asked_condition_doubt(const PlacementState& state, const OutputDecl& answered,
+                                                 const std::vector<Token>& meaning) {
+    const auto [from, to] = state.shape.condition;
+    if (from == to || std::any_of(meaning.begin(), meaning.end(), [](const Token& t) {
+            return t.raw.find('|') != std::string::npos || t.text == "given" || t.text == "after";
+        }))
+        return std::nullopt;
+    const auto& tokens = state.tokens;
+    const WordSet telling = value_telling_words(tokens, from, to);
+    const WordSet own = output_word_set(answered);
+    for (std::size_t k = from + 1; k < to; ++k) {
+        if (tokens[k].kind != TokenKind::Word || holds_a_piece(telling, tokens[k])) continue;
+        for (const auto& w : split_folded_words(without_apostrophes(tokens[k].text), '-'))
+            if (!w.empty() && !passed_over(w) && !own.contains(w))
+                return result_named(answered) + " holds no condition '" + written(tokens, from, to) + "'";
+    }
+    return std::nullopt;
+}
+
 // A result that holds only under a condition of its meaning ("action preferred when P(state 1)
-// exceeds it"), asked in a clause that says neither a word of the condition nor its direction.
+// exceeds it"), asked in a clause that says neither a word of the condition nor its direction; or a
+// condition asked of a result that holds none.
 std::optional<std::string> condition_doubt(const PlacementState& state, const OutputDecl& answered) {
     const auto meaning = tokenize_text(answered.meaning);
     std::size_t k = 0;
@@ -614,7 +648,7 @@ std::optional<std::string> condition_doubt(const PlacementState& state, const Ou
         depth += meaning[k].raw == "(" ? 1 : meaning[k].raw == ")" ? -1 : 0;
         if (depth == 0 && (meaning[k].text == "when" || meaning[k].text == "if")) break;
     }
-    if (k == meaning.size()) return std::nullopt;
+    if (k == meaning.size()) return asked_condition_doubt(state, answered, meaning);
     std::vector<std::size_t> at;
     WordSet words;
     for (std::size_t j = k + 1; j < meaning.size(); ++j) {
@@ -921,7 +955,7 @@ void check_asked_result(PlacementState& state) {
     if (!state.shape.has_verb)
         if (auto d = last_clause_doubt(state, *answered)) reading.doubts.push_back(std::move(*d));
     if (auto d = of_what_doubt(state, *answered)) reading.doubts.push_back(std::move(*d));
-    if (auto d = bound_doubt(state)) reading.doubts.push_back(std::move(*d));
+    if (auto d = bound_doubt(state, *answered)) reading.doubts.push_back(std::move(*d));
     if (auto d = condition_doubt(state, *answered)) reading.doubts.push_back(std::move(*d));
     if (auto d = asked_kind_doubt(state.capability, tokens, state.shape, *answered))
         reading.doubts.push_back(std::move(*d));
@@ -930,37 +964,21 @@ void check_asked_result(PlacementState& state) {
 }
 
 std::optional<std::string> choice_of_another(const PlacementState& state) {
-    // The words that name a choice input or one of its choices, with the capabilities that take them.
-    std::vector<std::pair<std::string, std::vector<std::string>>> choices;
-    for (const auto& c : state.engine.procedures)
-        for (const auto& input : c.inputs) {
-            if (input.type != "choice") continue;
-            std::vector<std::string> names{fold_word(to_lower(input.symbol))};
-            for (const auto& choice : input.choices)
-                for (auto w : split_on(choice, ' ')) names.push_back(fold_word(to_lower(w)));
-            for (const auto& w : names) {
-                auto it = std::find_if(choices.begin(), choices.end(), [&](const auto& p) { return p.first == w; });
-                if (it == choices.end()) it = choices.insert(choices.end(), {w, {}});
-                if (!holds(it->second, c.key)) it->second.push_back(c.key);
-            }
-        }
-    if (choices.empty()) return std::nullopt;
     const auto& entries = state.index.entries;
     std::size_t own = entries.size();
     for (std::size_t i = 0; i < entries.size(); ++i)
         if (entries[i].key == state.capability.key) own = i;
     if (own == entries.size()) return std::nullopt;
+    // The words of other capabilities' choices that the question says and this capability lacks.
+    WordSet theirs;
+    for (const auto& [w, keys] : state.index.choice_words)
+        if (state.shape.folded.contains(w) && !any_word_set_contains(entries, own, w)) theirs.insert(w);
+    if (theirs.empty()) return std::nullopt;
     const auto& tokens = state.tokens;
     std::optional<WordSet> vocabulary;
     for (std::size_t k = 0; k < tokens.size(); ++k) {
-        if (tokens[k].kind != TokenKind::Word) continue;
-        const std::string w = fold_word(without_apostrophes(tokens[k].text));
-        const auto it = std::find_if(choices.begin(), choices.end(), [&](const auto& p) { return p.first == w; });
-        if (it == choices.end() || any_word_set_contains(entries, own, w)) continue;
-        bool only_theirs = true;
-        for (std::size_t i = 0; i < entries.size() && only_theirs; ++i)
-            if (any_word_set_contains(entries, i, w)) only_theirs = holds(it->second, entries[i].key);
-        if (!only_theirs) continue;
+        if (tokens[k].kind != TokenKind::Word || !theirs.contains(fold_word(without_apostrophes(tokens[k].text))))
+            continue;
         // The criterion's own name, written before it ("the Savage criterion") or after its "of": one
         // this capability's words say ("the expected value criterion") is one it takes.
         std::size_t from = k, to = k + 1;

@@ -16,7 +16,7 @@ bool one_of(std::string_view w, std::initializer_list<std::string_view> list) {
 bool opens_condition(const Token& t) {
     return t.kind == TokenKind::Word &&
            one_of(t.text, {"given", "where", "if", "when", "whenever", "assuming", "provided", "because", "since",
-                           "while", "whereas", "although"});
+                           "while", "whereas", "although", "who", "whose"});
 }
 
 // The verb that opens what the asking clause says of the asked result.
@@ -33,12 +33,6 @@ bool glued(const std::vector<Token>& tokens, std::size_t k) { return k < tokens.
 
 bool is_number(const std::vector<Token>& tokens, std::size_t k) {
     return k < tokens.size() && tokens[k].kind == TokenKind::Number;
-}
-
-std::string written(const std::vector<Token>& tokens, std::size_t from, std::size_t to) {
-    std::string s;
-    for (std::size_t k = from; k < to; ++k) s += (k > from && tokens[k].spaced ? " " : "") + tokens[k].raw;
-    return s;
 }
 
 std::vector<WrittenWhole> written_wholes(const std::vector<Token>& tokens) {
@@ -83,7 +77,38 @@ std::vector<WrittenWhole> written_wholes(const std::vector<Token>& tokens) {
     return out;
 }
 
+// The asking clause of a question without a question verb: its last clause that says more than
+// values (not "; prior shape 2, prior rate 1."), or the whole question when that is the first.
+std::pair<std::size_t, std::size_t> last_asking_clause(const std::vector<Token>& tokens) {
+    for (std::size_t k = tokens.size(), end = tokens.size(); k > 1; --k) {
+        if (!parts_clauses(tokens[k - 1])) continue;
+        WordSet telling;
+        for (std::size_t p = k; p < end; ++p)
+            if (tokens[p].kind == TokenKind::Number || tokens[p].kind == TokenKind::Group)
+                for (auto& c : value_context_words(tokens, p, 0)) telling.insert(std::move(c.word));
+        for (std::size_t p = k; p < end; ++p)
+            for (auto piece : tokens[p].kind == TokenKind::Word ? split_on(tokens[p].text, '-')
+                                                                 : std::vector<std::string_view>{}) {
+                const std::string w = fold_word(without_apostrophes(piece));
+                if (!w.empty() && !is_stop_word(w) && !is_dataset_word(w) && !telling.contains(w)) return {k, end};
+            }
+        end = k - 1;
+    }
+    return {0, tokens.size()};
+}
+
 }  // namespace
+
+std::string written(const std::vector<Token>& tokens, std::size_t from, std::size_t to) {
+    std::string s;
+    for (std::size_t k = from; k < to; ++k) s += (k > from && tokens[k].spaced ? " " : "") + tokens[k].raw;
+    return s;
+}
+
+bool parts_clauses(const Token& t) {
+    return t.kind == TokenKind::Symbol &&
+           (is_clause_end_symbol(t) || t.raw == ":" || ((t.raw == "-" || t.raw == "\u2014") && t.spaced));
+}
 
 QuestionShape read_question_shape(const std::vector<Token>& tokens) {
     QuestionShape s;
@@ -92,10 +117,12 @@ QuestionShape read_question_shape(const std::vector<Token>& tokens) {
     s.wholes = written_wholes(tokens);
     if (tokens.empty()) return s;
     std::tie(s.verb, s.verb_end) = find_question_verb(tokens);
-    const std::size_t end = s.clause_end = s.verb_end;
+    const std::size_t end = s.verb_end;
     s.has_verb = tokens[s.verb].kind == TokenKind::Word && is_question_verb(tokens[s.verb].text);
-    s.clause_from = s.has_verb ? s.verb : 0;
-    if (!s.has_verb) s.clause_end = tokens.size();
+    if (s.has_verb)
+        std::tie(s.clause_from, s.clause_end) = std::pair(s.verb, s.verb_end);
+    else
+        std::tie(s.clause_from, s.clause_end) = last_asking_clause(tokens);
     const std::vector<std::string> head = asked_phrase(tokens);
     s.names_asked = !head.empty();
     const std::size_t from = s.has_verb ? s.verb + 1 : 0;
@@ -105,8 +132,13 @@ QuestionShape read_question_shape(const std::vector<Token>& tokens) {
            !(tokens[to].kind == TokenKind::Symbol && one_of(tokens[to].raw, {",", ";", ":"})))
         ++to;
     s.asked_span = {s.clause_from, to};
+    if (to > s.clause_from && to < s.clause_end && opens_condition(tokens[to])) {
+        std::size_t c = to + 1;
+        while (c < s.clause_end && !is_context_end_symbol(tokens[c]) && tokens[c].raw != ":") ++c;
+        s.condition = {to, c};
+    }
     std::size_t after = s.asked.at.empty() ? from : *std::max_element(s.asked.at.begin(), s.asked.at.end()) + 1;
-    if (after < to && opens_predicate(tokens[after])) s.predicate = {after, to};
+    if (after >= s.clause_from && after < to && opens_predicate(tokens[after])) s.predicate = {after, to};
     return s;
 }
 
