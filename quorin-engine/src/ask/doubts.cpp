@@ -129,11 +129,11 @@ bool holds_a_piece(const WordSet& own, const Token& t) {
     return false;
 }
 
-// The word that a phrase starting at `k` qualifies from before: the word before it, or the word
-// before its "of" ("the variance of one observation").
-std::optional<std::size_t> modifier_before(const std::vector<Token>& tokens, std::size_t k) {
+// The word that a phrase starting at `k` qualifies from before, among the words from `first` on: the
+// word before it, or the word before its "of" ("the variance of one observation").
+std::optional<std::size_t> modifier_before(const std::vector<Token>& tokens, std::size_t first, std::size_t k) {
     bool of = false;
-    while (k > 0) {
+    while (k > first) {
         const Token& t = tokens[--k];
         if (t.kind != TokenKind::Word) return std::nullopt;
         if (t.text == "of" && !of) {
@@ -147,21 +147,17 @@ std::optional<std::size_t> modifier_before(const std::vector<Token>& tokens, std
     return std::nullopt;
 }
 
-// The nearest word before a value that is no stop word ("variances are [...]").
-std::optional<std::size_t> word_before_value(const std::vector<Token>& tokens, std::size_t position) {
-    for (std::size_t k = position; k > 0; --k) {
-        const Token& t = tokens[k - 1];
-        if (ends_value_words(t)) return std::nullopt;
-        if (t.kind == TokenKind::Word && !is_stop_word(t.text)) return k - 1;
-    }
-    return std::nullopt;
-}
-
-// The word attached after a value, past stop words ("0.7 on the worst outcome"); none when a bound
-// follows ("0.2 or less") or the word stands with the next value ("7 with variance 4").
-std::optional<std::size_t> word_after_value(const std::vector<Token>& tokens, std::size_t end) {
+// The word attached after a value, past stop words and a comma ("0.7 on the worst outcome", "4,
+// against the event"); none when a bound follows ("0.2 or less") or the word stands with the next
+// value ("7 with variance 4").
+std::optional<std::size_t> word_after_value(const std::vector<Token>& tokens, const StatedValue& v,
+                                            std::size_t end) {
+    // Past a comma only when no other value follows in its clause, whose name it would begin.
+    if (end < v.after.second && tokens[end].raw == "," &&
+        (v.after.second == tokens.size() || !is_value(tokens[v.after.second])))
+        ++end;
     if (bound_phrase_at(tokens, end)) return std::nullopt;
-    for (std::size_t k = end; k < tokens.size() && k < end + 3; ++k) {
+    for (std::size_t k = end; k < v.after.second && k < end + 3; ++k) {
         const Token& t = tokens[k];
         if (t.kind != TokenKind::Word || t.text == "and") return std::nullopt;
         if (is_stop_word(t.text) && !meaning_kind_at(tokens, k)) continue;
@@ -176,16 +172,19 @@ std::optional<std::size_t> word_after_value(const std::vector<Token>& tokens, st
     return std::nullopt;
 }
 
-ValuePlace value_place(const std::vector<Token>& tokens, std::size_t position, std::size_t span, const WordSet& own) {
+// The qualifiers of a stated value that bear on `own`, an input's words: the words between the
+// word of the input's that names it and the value, that word's own modifier, the word attached
+// after it, its aside and its symbol.
+ValuePlace value_place(const std::vector<Token>& tokens, const StatedValue& v, std::size_t span, const WordSet& own) {
     ValuePlace place;
     const auto add = [&](std::size_t k, bool attached, bool modifier = false, bool of_own = false) {
         if (tokens[k].kind == TokenKind::Word) place.words.push_back({k, attached, modifier, of_own});
     };
-    // The placing word: the nearest word of the input's before the value, else after it.
+    const std::size_t position = v.at, first = v.before.first;
+    // The placing word: the nearest word of the input's among those that name it, else after it.
     std::optional<std::size_t> placing;
     std::size_t n = 0;
-    for (std::size_t k = position; k > 0 && n < 6; --k) {
-        if (ends_value_words(tokens[k - 1])) break;
+    for (std::size_t k = position; k > first && n < 6; --k) {
         if (tokens[k - 1].kind != TokenKind::Word) continue;
         ++n;
         if (holds_a_piece(own, tokens[k - 1])) {
@@ -196,17 +195,17 @@ ValuePlace value_place(const std::vector<Token>& tokens, std::size_t position, s
     const std::size_t end = position + span + 1;
     if (placing) {
         std::size_t from = *placing;
-        while (from > 0 && holds_a_piece(own, tokens[from - 1])) --from;
+        while (from > first && holds_a_piece(own, tokens[from - 1])) --from;
         for (std::size_t k = from; k < position; ++k) add(k, k <= *placing + 1 || k + 1 == position);
         // It says which one the value is when the value stands right after the words it modifies
         // ("lower sample mean 37"), not when others come between ("against H1: p uniform between 0").
         bool close = true;
         for (std::size_t k = *placing + 1; k < position; ++k)
             close = close && (tokens[k].kind != TokenKind::Word || is_stop_word(tokens[k].text));
-        if (auto m = modifier_before(tokens, from)) add(*m, true, true, close);
+        if (auto m = modifier_before(tokens, first, from)) add(*m, true, true, close);
     } else {
         std::size_t m = 0;
-        for (std::size_t k = end; k < tokens.size() && m < 3 && !ends_value_words(tokens[k]); ++k) {
+        for (std::size_t k = end; k < v.after.second && m < 3 && !ends_value_words(tokens[k]); ++k) {
             if (tokens[k].kind != TokenKind::Word) continue;
             ++m;
             if (holds_a_piece(own, tokens[k])) {
@@ -218,20 +217,20 @@ ValuePlace value_place(const std::vector<Token>& tokens, std::size_t position, s
         // Placed from after it, only the word right before it qualifies it ("out of 12 trials").
         // The noun that names it, with its modifier ("the cost table [[2, 7], [4, 6]]").
         if (!placing) {
-            if (auto b = word_before_value(tokens, position)) {
-                add(*b, true);
-                if (auto m = modifier_before(tokens, *b)) add(*m, true, true);
-            }
-        } else if (position > 0) {
+            for (std::size_t k = position; k > first; --k)
+                if (tokens[k - 1].kind == TokenKind::Word && !is_stop_word(tokens[k - 1].text)) {
+                    add(k - 1, true);
+                    if (auto m = modifier_before(tokens, first, k - 1)) add(*m, true, true);
+                    break;
+                }
+        } else if (position > first) {
             add(position - 1, true, true);
         }
     }
-    if (auto a = word_after_value(tokens, end)) add(*a, true);
-    // A parenthesis right after it qualifies it ("16 (the variance of one draw)").
-    if (end < tokens.size() && tokens[end].raw == "(")
-        for (std::size_t k = end + 1; k < tokens.size() && tokens[k].raw != ")" && !is_clause_end_symbol(tokens[k]);
-             ++k)
-            add(k, true);
+    if (auto a = word_after_value(tokens, v, end)) add(*a, true);
+    for (std::size_t k = end; k < v.trailing; ++k) add(k, false);  // "4 in favour of the null"
+    for (std::size_t k = v.aside.first; k < v.aside.second; ++k) add(k, true);
+    if (v.symbol) add(*v.symbol, true);
     return place;
 }
 
@@ -703,9 +702,9 @@ std::optional<std::string> asked_kind_doubt(const Capability& capability, const 
             inputs.emplace();
             for (const auto& input : capability.inputs)
                 for (const auto& w : input_word_set(input)) inputs->insert(w);
-            for (std::size_t p = shape.clause_from; p < shape.clause_end; ++p)
-                if (is_value(tokens[p]))
-                    for (const auto& w : value_place(tokens, p, 0, *inputs).words) with_a_value[w.at] = true;
+            for (const auto& v : shape.values)
+                if (v.at >= shape.clause_from && v.at < shape.clause_end)
+                    for (const auto& w : value_place(tokens, v, 0, *inputs).words) with_a_value[w.at] = true;
         }
         if (with_a_value[k]) continue;
         if (kw->kind == MeaningKind::OtherOutcome)
@@ -856,6 +855,97 @@ std::optional<std::string> other_result_doubt(const PlacementState& state, const
 
 }  // namespace
 
+bool holds_a_burden(const WordSet& words) {
+    return std::any_of(words.begin(), words.end(),
+                       [](const std::string& w) { return meaning_kind_of(w) == MeaningKind::Burden; });
+}
+
+// The letters of `w` are the initials of consecutive words of the text ("sd" of "standard deviation").
+bool initials_in(std::string_view w, const std::vector<Token>& text) {
+    for (std::size_t k = 0; w.size() >= 2 && k + w.size() <= text.size(); ++k) {
+        std::size_t i = 0;
+        while (i < w.size() && text[k + i].kind == TokenKind::Word && text[k + i].text[0] == w[i]) ++i;
+        if (i == w.size()) return true;
+    }
+    return false;
+}
+
+// What the words that name a value say it is, against the input's own texts: the other outcome of
+// what the input holds ("cost" where its texts name no burden), a transform they lack ("known
+// variance") or one they hold and the name lacks ("likelihoods" for log likelihoods), or a name that
+// shares the input's words but puts another quantity in place of the input's ("risk coefficient" for
+// a risk tolerance).
+std::optional<std::string> name_doubt(const PlacementState& state, const StatedValue& v, const InputDecl& input,
+                                      const WordSet& own) {
+    const auto& tokens = state.tokens;
+    auto [from, to] = v.head;
+    // Named after it when nothing names it before ("the 10% significance level").
+    while (from < to && (is_stop_word(tokens[from].text) || is_article(tokens[from].text))) ++from;
+    if (from == to) {
+        from = to = v.at + 1 < v.after.second && tokens[v.at + 1].raw == "%" ? v.at + 2 : v.at + 1;
+        while (to < v.after.second && to < from + 3 && tokens[to].kind == TokenKind::Word &&
+               !is_phrase_break_word(tokens[to].text))
+            ++to;
+    }
+    // Nor a distribution's parameters ("Dirichlet(2, 2, 2)"), nor a value written with the input's symbol.
+    const bool parameters = !tokens[v.at].spaced && v.at > 0 && tokens[v.at - 1].kind == TokenKind::Word;
+    if (from == to || parameters || (v.symbol && to_lower(tokens[*v.symbol].text) == to_lower(input.symbol)))
+        return std::nullopt;
+    const auto doubt = [&](std::size_t k, const std::string& why) {
+        return "the word '" + tokens[k].raw + "' said with " + tokens[v.at].raw + " is not read, as it names " + why;
+    };
+    bool transform = false;
+    for (std::size_t k = from; k < to; ++k) {
+        const auto kw = meaning_kind_at(tokens, k);
+        if (kw && kw->kind == MeaningKind::Transform && !own.contains(kw->word))
+            return "the word '" + kw->said + "' said with " + tokens[v.at].raw + " is not read";
+        if (kw && kw->kind == MeaningKind::Burden && !holds_a_burden(own))
+            return doubt(k, "the other outcome of " + input.symbol);
+        transform = transform || (kw && kw->kind == MeaningKind::Transform);
+    }
+    const auto meaning = tokenize_text(input.meaning);
+    WordSet head, named;
+    std::optional<std::string> head_transform;  // as written: "half-width", "natural-log"
+    std::vector<std::string> nouns;             // the content words of the input's head
+    for (const auto& h : read_quantity_phrase(meaning, 0, meaning.size()).head)
+        for (auto& piece : split_folded_words(h, '-')) {
+            if (meaning_kind_of(piece) == MeaningKind::Transform) head_transform = h;
+            if (is_content_word(piece) && !holds_values(piece) && piece.find('_') == std::string::npos)
+                nouns.push_back(piece);
+            head.insert(std::move(piece));
+        }
+    std::optional<std::size_t> shared, last;
+    for (std::size_t k = from; k < to; ++k) {
+        if (tokens[k].kind != TokenKind::Word) continue;
+        for (auto& piece : split_folded_words(without_apostrophes(tokens[k].text), '-')) {
+            if (head.contains(piece) && !passed_over(piece)) shared = k;
+            named.insert(std::move(piece));
+        }
+        if (utf8_char_count(tokens[k].text) >= 2) last = k;
+    }
+    if (!shared || tokens[*last].text.find('-') != std::string::npos) return std::nullopt;
+    // A piece of the input's compound ("width" of "half-width"), or what it takes a transform of.
+    if (head_transform && !transform) {
+        const auto pieces = split_folded_words(*head_transform, '-');
+        if (holds(pieces, fold_word(tokens[*shared].text)))
+            return "the word '" + tokens[*shared].raw + "' said with " + tokens[v.at].raw + " is only a piece of '" +
+                   *head_transform + "'";
+        return doubt(*last, "what " + input.symbol + " takes the " + pieces.back() + " of");
+    }
+    const std::string head_noun = nouns.empty() ? std::string() : nouns.back();
+    const std::string noun = fold_word(without_apostrophes(tokens[*last].text));
+    // The input's own noun with another modifier in place of its one ("significance level" for a
+    // credibility level).
+    if (noun == head_noun && nouns.size() == 2 && *last > from && !named.contains(nouns[0])) {
+        const std::string modifier = fold_word(without_apostrophes(tokens[*last - 1].text));
+        if (is_content_word(modifier) && !capability_vocabulary(state.capability).contains(modifier))
+            return doubt(*last - 1, "another " + head_noun + " than the " + nouns[0] + " one of " + input.symbol);
+    }
+    if (named.contains(head_noun) || own.contains(noun) || passed_over(noun) || initials_in(noun, meaning))
+        return std::nullopt;
+    return doubt(*last, "another quantity than the " + head_noun + " of " + input.symbol);
+}
+
 std::optional<std::string> said_with_doubt(const PlacementState& state, std::size_t position, std::size_t span,
                                            const InputDecl& input) {
     const auto& tokens = state.tokens;
@@ -863,8 +953,21 @@ std::optional<std::string> said_with_doubt(const PlacementState& state, std::siz
     const WordSet own = input_word_set(input);
     // A transform of the number is no setting of the capability's ("known variance 25" is sigma
     // squared however the name says "known variance"); the other kinds are.
+    const StatedValue* stated = stated_value(state.shape, position);
+    if (!stated) return std::nullopt;
+    // The first symbol with a subscript said before it names what it is of ("the Bayes factor of H0
+    // over H1 is 4", "P(H0) = 0.5").
+    for (std::size_t k = stated->before.first; k < position; ++k) {
+        if (tokens[k].kind != TokenKind::Word) continue;
+        if (own.contains(fold_word(tokens[k].text))) {
+            if (tokens[k].text.find_first_of("0123456789") != std::string::npos) break;
+            continue;
+        }
+        if (auto other = other_subscript(tokens[k], input))
+            return "the symbol '" + tokens[k].raw + "' said with " + raw + " is not " + *other;
+    }
     std::optional<WordSet> name;
-    for (const auto& [k, attached, modifier, of_own] : value_place(tokens, position, span, own).words) {
+    for (const auto& [k, attached, modifier, of_own] : value_place(tokens, *stated, span, own).words) {
         if (auto other = other_subscript(tokens[k], input))
             return "the symbol '" + tokens[k].raw + "' said with " + raw + " is not " + *other;
         const auto kw = meaning_kind_at(tokens, k);
@@ -880,51 +983,17 @@ std::optional<std::string> said_with_doubt(const PlacementState& state, std::siz
         // failures") has no other outcome to count.
         if (kw->kind == MeaningKind::OtherOutcome && (modifier || !(names_an_outcome(own) || turns_a_number(kw->word))))
             continue;
-        if (kw->kind != MeaningKind::Transform) {
+        // A burden is the other outcome of an input whose texts name none ("the cost table" for payoffs).
+        if (kw->kind == MeaningKind::Burden) {
+            if (holds_a_burden(own)) continue;
+        } else if (kw->kind != MeaningKind::Transform) {
             if (!name) name = word_set_from_words(text_words(state.capability.name));
             if (name->contains(kw->word)) continue;
         }
         return "the word '" + kw->said + "' said with " + raw + " is not read";
     }
 
-    // The words that placed it: at least one a whole word of the input's, or a piece said with all
-    // its fellows, or with all but fellows that change nothing ("test" of "pre-test").
-    std::vector<std::string> said;
-    for (auto& c : value_context_words(tokens, position, span)) said.push_back(std::move(c.word));
-    const WordSet said_set(said.begin(), said.end());
-    WordSet whole;
-    std::vector<std::pair<std::string, std::vector<std::string>>> compounds;  // as written, folded pieces
-    for (const auto& t : tokenize_text(input.meaning)) {
-        if (t.kind != TokenKind::Word) continue;
-        const std::string w = without_apostrophes(t.text);
-        if (w.find('-') == std::string::npos) {
-            whole.insert(fold_word(w));
-            continue;
-        }
-        compounds.emplace_back(w, split_folded_words(w, '-'));
-    }
-    // A piece of the symbol is a word of its own ("sd" of prior_sd), unless the meaning holds it only
-    // inside a hyphenated word that the symbol merely spells with "_" (half_width).
-    for (const auto& piece : split_folded_words(to_lower(input.symbol), '_'))
-        if (!piece.empty() &&
-            std::none_of(compounds.begin(), compounds.end(), [&](const auto& c) { return holds(c.second, piece); }))
-            whole.insert(piece);
-    std::optional<std::string> piece_doubt;
-    for (const auto& w : said) {
-        if (!own.contains(w)) continue;
-        if (whole.contains(w)) return std::nullopt;
-        for (const auto& [written, pieces] : compounds) {
-            if (!holds(pieces, w)) continue;
-            if (std::all_of(pieces.begin(), pieces.end(), [&](const std::string& p) {
-                    return p.empty() || said_set.contains(p) || !meaning_kind_of(p);
-                }))
-                return std::nullopt;
-            if (!piece_doubt)
-                piece_doubt = "the word '" + as_written(tokens, w, position - std::min<std::size_t>(position, 8)) +
-                              "' said with " + raw + " is only a piece of '" + written + "'";
-        }
-    }
-    return piece_doubt;
+    return name_doubt(state, *stated, input, own);
 }
 
 bool named_by_first_part(const Capability& capability, const QuestionShape& shape, const std::string& target) {
@@ -935,6 +1004,22 @@ bool named_by_first_part(const Capability& capability, const QuestionShape& shap
     if (pieces.size() < 2 || !std::count(pieces.begin(), pieces.end() - 1, *selected) || pieces.back() == *selected)
         return false;
     return !holds(folded(phrase_of_text(out->meaning).head), *selected);
+}
+
+// Asked in the plural ("what are the posterior probabilities?") of a result that is one of them ("its
+// posterior probability") while another result's meaning says the plural.
+std::optional<std::string> plural_doubt(const PlacementState& state, const OutputDecl& answered) {
+    const auto& head = state.shape.asked.head;
+    const std::string asked = head.empty() ? std::string() : to_lower(head.back());
+    const auto last = [](const OutputDecl& out) {
+        const auto h = phrase_of_text(out.meaning).head;
+        return h.empty() ? std::string() : to_lower(h.back());
+    };
+    if (asked.empty() || fold_word(asked) == asked || last(answered) == asked) return std::nullopt;
+    for (const auto& other : state.capability.outputs)
+        if (last(other) == asked)
+            return "the asked '" + head.back() + "' are " + result_named(other) + ", not " + result_named(answered);
+    return std::nullopt;
 }
 
 void check_asked_result(PlacementState& state) {
@@ -961,6 +1046,7 @@ void check_asked_result(PlacementState& state) {
         reading.doubts.push_back(std::move(*d));
     if (auto d = order_doubt(state.capability, tokens, state.shape, *answered)) reading.doubts.push_back(std::move(*d));
     if (auto d = other_result_doubt(state, *answered)) reading.doubts.push_back(std::move(*d));
+    if (auto d = plural_doubt(state, *answered)) reading.doubts.push_back(std::move(*d));
 }
 
 std::optional<std::string> choice_of_another(const PlacementState& state) {

@@ -108,6 +108,10 @@ void place_numbers(PlacementState& state) {
         const FreeNumber& n = numbers[pair.first];
         const std::size_t span = n.percent ? 1 : n.unit ? n.unit->span : 0;
         auto doubt = said_with_doubt(state, n.position, span, *columns[pair.second]);
+        // A pure number in a unit of its own ("30 degrees") is in no unit the input names.
+        if (!doubt && !column_dims[pair.second] && n.unit && !n.percent && n.unit->scale.factor != 1.0 &&
+            !input_word_set(*columns[pair.second]).contains(fold_word(to_lower(n.unit->text))))
+            doubt = "the unit '" + n.unit->text + "' said with " + tokens[n.position].raw + " is not read";
         if (!doubt) return false;
         state.reading.doubts.push_back(std::move(*doubt));
         ++state.reading.unread;

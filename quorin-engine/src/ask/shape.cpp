@@ -97,6 +97,98 @@ std::pair<std::size_t, std::size_t> last_asking_clause(const std::vector<Token>&
     return {0, tokens.size()};
 }
 
+bool is_value(const Token& t) { return t.kind == TokenKind::Number || t.kind == TokenKind::Group; }
+
+// "which is", "that was": a relative clause on what stands before it, not a question.
+bool opens_relative(const std::vector<Token>& tokens, std::size_t k) {
+    return k + 1 < tokens.size() && one_of(tokens[k].text, {"which", "that"}) &&
+           one_of(tokens[k + 1].text, {"is", "are", "was", "were", "means", "gives"});
+}
+
+bool is_container(const Token& t) { return t.kind == TokenKind::Word && holds_values(t.text); }
+
+void name_of_value(const std::vector<Token>& tokens, StatedValue& v) {
+    std::size_t k = v.at;
+    for (int links = 0; links < 2 && k > v.before.first; ++links) {
+        const Token& t = tokens[k - 1];
+        if (!one_of(t.raw, {"=", ":"}) && !one_of(t.text, {"is", "are", "was", "were", "of", "equals", "be"})) break;
+        --k;
+    }
+    const std::size_t end = k;
+    // Back over an "of" only where what follows it is not a noun of its own ("variance of one
+    // observation", "table of costs", not "log utility of outcomes").
+    const auto joins = [&](std::size_t of) {
+        return of + 1 < end && of > v.before.first &&
+               (one_of(tokens[of + 1].text, {"one", "each", "a", "an", "the", "every", "any", "single"}) ||
+                is_container(tokens[of - 1]));
+    };
+    while (k > v.before.first && tokens[k - 1].kind == TokenKind::Word &&
+           (tokens[k - 1].text == "of" ? joins(k - 1) : !is_phrase_break_word(tokens[k - 1].text)))
+        --k;
+    v.name = {k, end};
+    // The part before the first "of", or the part after it when the first holds the values.
+    std::size_t of = k;
+    while (of < end && tokens[of].text != "of") ++of;
+    v.head = {k, of};
+    if (of < end && of > k && is_container(tokens[of - 1])) {
+        std::size_t next = of + 1;
+        while (next < end && tokens[next].text != "of") ++next;
+        v.head = {of + 1, next};
+    }
+    // "the cost table": the words before the table say what it holds.
+    while (v.head.second > v.head.first + 1 && is_container(tokens[v.head.second - 1])) --v.head.second;
+}
+
+std::vector<StatedValue> stated_values(const std::vector<Token>& tokens) {
+    std::vector<StatedValue> out;
+    const std::size_t n = tokens.size();
+    for (std::size_t at = 0; at < n; ++at) {
+        if (!is_value(tokens[at])) continue;
+        StatedValue v;
+        v.at = at;
+        std::size_t from = at;
+        while (from > 0 && !is_value(tokens[from - 1]) && !is_context_end_symbol(tokens[from - 1]) &&
+               tokens[from - 1].text != "and")
+            --from;
+        v.before = {from, at};
+        name_of_value(tokens, v);
+        if (at >= 2 && one_of(tokens[at - 1].raw, {"=", ":"}) && tokens[at - 2].kind == TokenKind::Word)
+            v.symbol = at - 2;
+        std::size_t to = at + 1;
+        for (; to < n && !is_value(tokens[to]) && !is_clause_end_symbol(tokens[to]); ++to) {
+            const Token& t = tokens[to];
+            if (t.kind == TokenKind::Word && (opens_condition(t) || is_question_verb(t.text)) &&
+                !opens_relative(tokens, to))
+                break;
+        }
+        v.after = {at + 1, to};
+        // A parenthesis right after it, or after a comma a relative clause or an appositive that holds
+        // no value of its own.
+        const std::size_t next = at + 1 < to && tokens[at + 1].raw == "%" ? at + 2 : at + 1;
+        if (next < to && tokens[next].raw == "(") {
+            std::size_t close = next + 1;
+            while (close < to && tokens[close].raw != ")") ++close;
+            v.aside = {next + 1, close};
+        } else if (next + 1 < to && tokens[next].raw == "," &&
+                   (opens_relative(tokens, next + 1) || one_of(tokens[next + 1].text, {"the", "a", "an"}))) {
+            std::size_t close = next + 1;
+            while (close < to && tokens[close].raw != ",") ++close;
+            v.aside = {next + 1, close};
+        }
+        out.push_back(v);
+    }
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        auto& v = out[i];
+        const std::size_t to = i + 1 < out.size() && out[i + 1].at == v.after.second ? out[i + 1].name.first
+                                                                                     : v.after.second;
+        v.trailing = v.at + 1;
+        while (v.trailing < to && !is_context_end_symbol(tokens[v.trailing]) && tokens[v.trailing].raw != ":" &&
+               tokens[v.trailing].text != "and")
+            ++v.trailing;
+    }
+    return out;
+}
+
 }  // namespace
 
 std::string written(const std::vector<Token>& tokens, std::size_t from, std::size_t to) {
@@ -110,11 +202,23 @@ bool parts_clauses(const Token& t) {
            (is_clause_end_symbol(t) || t.raw == ":" || ((t.raw == "-" || t.raw == "\u2014") && t.spaced));
 }
 
+bool holds_values(std::string_view word) {
+    return one_of(word, {"table", "tables", "matrix", "matrices", "list", "lists", "vector", "vectors", "array",
+                         "arrays", "grid"});
+}
+
+const StatedValue* stated_value(const QuestionShape& shape, std::size_t position) {
+    const auto it = std::lower_bound(shape.values.begin(), shape.values.end(), position,
+                                     [](const StatedValue& v, std::size_t p) { return v.at < p; });
+    return it != shape.values.end() && it->at == position ? &*it : nullptr;
+}
+
 QuestionShape read_question_shape(const std::vector<Token>& tokens) {
     QuestionShape s;
     s.pieces = word_pieces(tokens);
     for (const auto& p : s.pieces) s.folded.insert(fold_word(p));
     s.wholes = written_wholes(tokens);
+    s.values = stated_values(tokens);
     if (tokens.empty()) return s;
     std::tie(s.verb, s.verb_end) = find_question_verb(tokens);
     const std::size_t end = s.verb_end;

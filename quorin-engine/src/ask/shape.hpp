@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +20,25 @@ struct WrittenWhole {
     std::string said;      // as written
     std::string doubt;     // why it is left unplaced
     bool parameters;       // a distribution's parameters: never a list of data
+};
+
+// What the question says of one stated value (a number or a bracketed list), read where it stands,
+// whichever input it is later given to. Token ranges are [first, second).
+struct StatedValue {
+    std::size_t at = 0;                          // its token
+    std::pair<std::size_t, std::size_t> before;  // the words before it, back to the last value, comma or "and"
+    // The noun phrase that names it, past the words that link it to the value ("sigma = 16", "the
+    // likelihoods are [...]"): "known variance of one observation", "table of costs". Its head is the
+    // part before an "of", or after it when that part is a table, matrix or list ("costs"): the words
+    // that say what the value is.
+    std::pair<std::size_t, std::size_t> name{0, 0};
+    std::pair<std::size_t, std::size_t> head{0, 0};
+    std::pair<std::size_t, std::size_t> after;  // on to the next value or the end of its clause, across a comma
+                                                // ("4, against the event"), never into a question verb's clause
+    std::size_t trailing = 0;  // the end of the words right after it, before a comma, "and" or the next name
+    std::pair<std::size_t, std::size_t> aside{0, 0};  // a parenthesis, relative clause or appositive after it
+                                                      // ("(the variance of one draw)", ", which is the variance")
+    std::optional<std::size_t> symbol;                // the word it is written with ("sigma = 16")
 };
 
 struct QuestionShape {
@@ -42,7 +62,14 @@ struct QuestionShape {
     std::vector<std::string> pieces;  // word_pieces of the tokens
     WordSet folded;                   // fold_word of every piece
     std::vector<WrittenWhole> wholes;
+    std::vector<StatedValue> values;  // in question order
 };
+
+// What the question says of the value at `position`, or nothing when no value stands there.
+const StatedValue* stated_value(const QuestionShape& shape, std::size_t position);
+
+// A word that holds values rather than saying what they are: "the cost table", "a list of losses".
+bool holds_values(std::string_view word);
 
 QuestionShape read_question_shape(const std::vector<Token>& tokens);
 

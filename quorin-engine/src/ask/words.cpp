@@ -104,11 +104,11 @@ constexpr std::array<std::string_view, 3> BOUND_PHRASES[] = {
 // question.)
 constexpr std::string_view OTHER_OUTCOME_WORDS[] = {
     "non",     "fail",  "failure",  "lose",       "losing",   "lost",         "loser",        "miss",       "missed",
-    "missing", "wrong", "negative", "complement", "opposite", "unsuccessful", "unfavourable", "unfavorable"};
-constexpr std::string_view TRANSFORM_WORDS[] = {"squared",   "square",       "root",     "sqrt",    "log",
-                                                "ln",        "logarithm",    "logit",    "inverse", "reciprocal",
-                                                "precision", "variance",     "half",     "double",  "twice",
-                                                "cube",      "significance", "aversion", "degree",  "standard error"};
+    "missing", "wrong", "negative", "complement", "opposite", "unsuccessful", "unfavourable", "unfavorable", "null"};
+constexpr std::string_view TRANSFORM_WORDS[] = {"squared",   "square",   "root",  "sqrt",         "log",   "log10",
+                                                "ln",        "logarithm", "logit", "inverse",      "reciprocal",
+                                                "precision", "variance", "half",  "double",       "twice",
+                                                "cube",      "degree",   "standard error"};
 // The outcomes that have another, which the words above turn round.
 constexpr std::string_view OUTCOME_WORDS[] = {"success",  "successes", "succeed", "successful", "favour", "favor",
                                               "positive", "win",       "winning", "event",      "events", "hit"};
@@ -121,7 +121,7 @@ constexpr std::string_view LOWER_WORDS[] = {"below", "smaller", "smallest", "low
 constexpr std::string_view HIGHER_WORDS[] = {"above",   "higher",   "highest", "larger",  "largest",
                                              "greater", "greatest", "bigger",  "biggest", "exceed",
                                              "maximum", "best",     "upper",   "most",    "top"};
-constexpr std::string_view BURDEN_WORDS[] = {"cost", "loss"};
+constexpr std::string_view BURDEN_WORDS[] = {"cost", "loss", "regret", "penalty", "expense", "damage"};
 // Weights of the cautious side where an optimism is read.
 constexpr std::string_view CAUTION_WORDS[] = {"caution",     "cautious",  "cautiousness", "pessimism",
                                               "pessimistic", "pessimist", "worst",        "conservatism"};

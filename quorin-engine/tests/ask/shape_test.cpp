@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -86,6 +88,62 @@ INSTANTIATE_TEST_SUITE_P(
                     AskedCase{"What is the probability that it fails given a success?",
                               "What is the probability that it fails", ""},
                     AskedCase{"Odds 4. What is the probability?", "What is the probability", ""}));
+
+struct ValueCase {
+    const char* question;
+    const char* value;  // the raw text of the value's token
+    const char* name;   // the words that name it, as written
+    const char* head;   // ... those that say what it is
+    const char* after;  // the words after it
+    const char* aside;
+    const char* symbol;
+};
+
+void PrintTo(const ValueCase& c, std::ostream* os) { *os << c.question; }
+
+class StatedValues : public testing::TestWithParam<ValueCase> {};
+
+TEST_P(StatedValues, AreQualifiedWhereTheyStand) {
+    const auto& c = GetParam();
+    const auto tokens = tokenize_text(c.question);
+    const QuestionShape shape = read_question_shape(tokens);
+    const auto v = std::find_if(shape.values.begin(), shape.values.end(),
+                                [&](const StatedValue& s) { return tokens[s.at].raw == c.value; });
+    ASSERT_NE(v, shape.values.end());
+    EXPECT_EQ(stated_value(shape, v->at), &*v);
+    EXPECT_EQ(words(tokens, v->name), c.name);
+    EXPECT_EQ(words(tokens, v->head), c.head);
+    EXPECT_EQ(words(tokens, v->after), c.after);
+    EXPECT_EQ(words(tokens, v->aside), c.aside);
+    EXPECT_EQ(v->symbol ? tokens[*v->symbol].raw : "", c.symbol);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, StatedValues,
+    testing::Values(
+        // Through "of" where a noun phrase goes on ("of one observation"), not where another begins.
+        ValueCase{"Prior sd 2, known variance of one observation 4, data [1, 2].", "4",
+                  "known variance of one observation", "known variance", ", data", "", ""},
+        ValueCase{"Certainty equivalent under log utility of outcomes [30, 120]?", "[30, 120]", "outcomes",
+                  "outcomes", "", "", ""},
+        // Past the words that link it, and through a table to what it holds.
+        ValueCase{"The likelihoods are [0.3, 0.6] and the priors are [0.5, 0.5].", "[0.3, 0.6]", "The likelihoods",
+                  "The likelihoods", "and the priors are", "", ""},
+        ValueCase{"Cost table [[1, 2], [3, 4]]: which action?", "[[1, 2], [3, 4]]", "Cost table", "Cost", ":", "",
+                  ""},
+        ValueCase{"A table of regrets [[1, 2], [3, 4]].", "[[1, 2], [3, 4]]", "A table of regrets", "regrets", "",
+                  "", ""},
+        // Its symbol; what follows across a comma, but never into the asking clause.
+        ValueCase{"odds = 4, against the event. What is the probability?", "4", "odds", "odds",
+                  ", against the event", "", "odds"},
+        ValueCase{"n = 20, what is the mean?", "20", "n", "n", ",", "", "n"},
+        // A parenthesis, a relative clause and an appositive.
+        ValueCase{"sigma = 16 (the variance of one draw), level 0.9", "16", "sigma", "sigma",
+                  "( the variance of one draw ) , level", "the variance of one draw", "sigma"},
+        ValueCase{"Known sigma of 225, which is the variance, prior mean 100.", "225", "Known sigma", "Known sigma",
+                  ", which is the variance , prior mean", "which is the variance", ""},
+        ValueCase{"rate 0.5, the hourly rate, and shape 2", "0.5", "rate", "rate", ", the hourly rate , and shape",
+                  "the hourly rate", ""}));
 
 TEST(QuestionShape, ReadsTheAskedPhraseOnce) {
     const auto tokens = tokenize_text("Priors [0.5, 0.5]. What is the posterior probability of the best model?");
