@@ -172,6 +172,30 @@ std::optional<std::size_t> word_after_value(const std::vector<Token>& tokens, co
     return std::nullopt;
 }
 
+// A direction word said of a thing of its own ("80% against the reference test"), not of the input's
+// outcome ("4 against", "against the event").
+bool said_of_another(const std::vector<Token>& tokens, std::size_t k, const WordSet& own) {
+    bool another = false;
+    for (std::size_t j = k + 1; j < tokens.size() && tokens[j].kind == TokenKind::Word; ++j) {
+        const std::string w = fold_word(without_apostrophes(tokens[j].text));
+        if (is_phrase_break_word(w) && j > k + 1) break;
+        if (own.contains(w) || names_an_outcome({w})) return false;
+        another = another || !passed_over(w);
+    }
+    return another;
+}
+
+// An aside names the value when its first phrase ends in a word of a kind, of the input's or of a
+// symbol ("(the variance of one draw)", "(BF01 = 3)"), not when it says something of its own ("(the
+// pessimists disagree)", "(negative entries are losses)").
+bool aside_names_value(const std::vector<Token>& tokens, const StatedValue& v, const WordSet& own) {
+    const auto head = read_quantity_phrase(tokens, v.aside.first, v.aside.second).head;
+    if (head.empty()) return true;
+    const std::string& w = head.back();
+    return meaning_kind_of(fold_word(w)) || own.contains(fold_word(w)) ||
+           w.find_first_of("0123456789_") != std::string::npos || utf8_char_count(w) < 3;
+}
+
 // The qualifiers of a stated value that bear on `own`, an input's words: the words between the
 // word of the input's that names it and the value, that word's own modifier, the word attached
 // after it, its aside and its symbol.
@@ -228,8 +252,11 @@ ValuePlace value_place(const std::vector<Token>& tokens, const StatedValue& v, s
         }
     }
     if (auto a = word_after_value(tokens, v, end)) add(*a, true);
-    for (std::size_t k = end; k < v.trailing; ++k) add(k, false);  // "4 in favour of the null"
-    for (std::size_t k = v.aside.first; k < v.aside.second; ++k) add(k, true);
+    // "4 in favour of the null", up to its aside
+    for (std::size_t k = end; k < (v.aside.first > end ? std::min(v.trailing, v.aside.first) : v.trailing); ++k)
+        add(k, false);
+    if (aside_names_value(tokens, v, own))
+        for (std::size_t k = v.aside.first; k < v.aside.second; ++k) add(k, true);
     if (v.symbol) add(*v.symbol, true);
     return place;
 }
@@ -684,6 +711,9 @@ std::optional<std::string> asked_kind_doubt(const Capability& capability, const 
         const auto kw = meaning_kind_at(tokens, k);
         if (!kw || own.contains(kw->word)) continue;
         if (kw->kind != MeaningKind::OtherOutcome && !holds_position(asked, k)) continue;
+        if (kw->kind != MeaningKind::OtherOutcome && kw->kind != MeaningKind::Transform && k > from &&
+            meaning_kind_at(tokens, k - 1) && kw->kind != MeaningKind::Burden)
+            continue;  // "the best worst case": what the first direction is said of
         if (kw->kind != MeaningKind::OtherOutcome && kw->kind != MeaningKind::Transform) {
             const auto side = side_of(capability, answered);
             const auto wanted = side_of_words(tokens, asked);
@@ -830,6 +860,8 @@ std::optional<std::string> other_result_doubt(const PlacementState& state, const
     for (std::size_t k = start; k < e && k < tokens.size() && tokens[k].kind == TokenKind::Word; ++k) {
         const std::string w = without_apostrophes(tokens[k].text);
         if (!is_phrase_filler_word(w)) break;
+        // An item of its own in a list of asked results ("Value and uncertainty of ...").
+        if (k + 1 < e && (tokens[k + 1].raw == "," || is_list_word(tokens[k + 1].text))) continue;
         const std::string f = fold_word(w);
         if (is_stop_word(f) && !is_dataset_word(f)) continue;  // "the", not "value"
         if (!own.contains(f) && others().first.contains(f)) return doubt(f);
@@ -977,7 +1009,7 @@ std::optional<std::string> said_with_doubt(const PlacementState& state, std::siz
             to_lower(state.capability.name).find(tokens[k].text) != std::string::npos)
             continue;
         const bool direction = kw->kind == MeaningKind::Lower || kw->kind == MeaningKind::Higher;
-        if (direction && (!attached || of_own)) continue;
+        if (direction && (!attached || of_own || said_of_another(tokens, k, own))) continue;
         // The outcome a modifier names says which of its kind the value is ("its negative likelihood
         // ratio"), not that it counts the other outcome; and a quantity of no outcome ("times between
         // failures") has no other outcome to count.
@@ -1080,7 +1112,10 @@ std::optional<std::string> choice_of_another(const PlacementState& state) {
         bool taken = from < k || to > k + 1;
         for (std::size_t j = from; j < to && taken; ++j) {
             if (j == k) continue;
-            if (!vocabulary) vocabulary = capability_vocabulary(state.capability);
+            if (!vocabulary) {
+                vocabulary = capability_vocabulary(state.capability);
+                for (auto& w : text_words(state.capability.topic)) vocabulary->insert(std::move(w));
+            }
             for (const auto& piece : split_folded_words(without_apostrophes(tokens[j].text), '-'))
                 taken = taken && (passed_over(piece) || vocabulary->contains(piece));
         }
