@@ -81,6 +81,9 @@ const CorpusFile kFiles[] = {
     // Words where they qualify a value or the asked result and where they stand harmlessly, and numbers
     // that are pieces of a larger written quantity beside the same value written whole.
     {kProbes, "probe_nineteen.json"},
+    // Questions without a question verb asking in their last clause, conditions in the asking clause,
+    // and words that qualify a value or the asked result beside the same words standing harmlessly.
+    {kProbes, "probe_twenty_one.json"},
 };
 
 void PrintTo(const CorpusFile& f, std::ostream* os) { *os << f.file; }

@@ -189,11 +189,21 @@ bool said_of_another(const std::vector<Token>& tokens, std::size_t k, const Word
 // symbol ("(the variance of one draw)", "(BF01 = 3)"), not when it says something of its own ("(the
 // pessimists disagree)", "(negative entries are losses)").
 bool aside_names_value(const std::vector<Token>& tokens, const StatedValue& v, const WordSet& own) {
-    const auto head = read_quantity_phrase(tokens, v.aside.first, v.aside.second).head;
-    if (head.empty()) return true;
-    const std::string& w = head.back();
-    return meaning_kind_of(fold_word(w)) || own.contains(fold_word(w)) ||
-           w.find_first_of("0123456789_") != std::string::npos || utf8_char_count(w) < 3;
+    const auto phrase = read_quantity_phrase(tokens, v.aside.first, v.aside.second);
+    // Empty, or a phrase that qualifies it ("(on the worst outcome)", "(in favour)").
+    if (phrase.head.empty() || is_phrase_break_word(tokens[v.aside.first].text)) return true;
+    const auto names = [&](const std::string& w) {
+        return meaning_kind_of(fold_word(w)) || own.contains(fold_word(w)) ||
+               w.find_first_of("0123456789_") != std::string::npos || utf8_char_count(w) < 3;
+    };
+    // Said of the whole value ("(entries are losses)"), not of a part of it ("(negative entries are losses)").
+    const std::size_t verb = phrase.at.back() + 1;
+    if (phrase.head.size() == 1 && verb < v.aside.second &&
+        (tokens[verb].text == "is" || tokens[verb].text == "are")) {
+        const auto said = read_quantity_phrase(tokens, verb + 1, v.aside.second).head;
+        return names(phrase.head.back()) || (!said.empty() && names(said.back()));
+    }
+    return names(phrase.head.back());
 }
 
 // The qualifiers of a stated value that bear on `own`, an input's words: the words between the
