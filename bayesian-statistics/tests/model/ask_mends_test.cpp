@@ -352,6 +352,46 @@ TEST(Mends, AFormNamesNoResultTheQuestionDoesNotAsk) {
     }
 }
 
+struct NotHeld {
+    const char* question;
+    const char* input;  // what the reply's inputs must not hold
+};
+
+void PrintTo(const NotHeld& n, std::ostream* os) { *os << n.question; }
+
+// A value that a doubt names is no input of the partial reading either, so the page never fills it in.
+const NotHeld kNotHeld[] = {
+    {"Prior mu ~ N(10, tau^2), known sigma 3, sample mean 12 from n = 4. What is the posterior mean?", "prior_sd"},
+    {"The Bayes factor is 4 in favour of the null and the prior probability of H1 is 0.5. What is the posterior "
+     "probability of H1?",
+     "bayes_factor"},
+    {"The Bayes factor in favour of the null is 4 and the prior probability of H1 is 0.5. What is the posterior "
+     "probability of H1?",
+     "bayes_factor"},
+    {"The Bayes factor of H0 over H1 is 4 and the prior probability of H1 is 0.5. What is the posterior probability "
+     "of H1?",
+     "bayes_factor"},
+    {"The log10 Bayes factor is 1.5 and the prior probability is 0.5. What is the posterior probability?",
+     "bayes_factor"},
+    {"Monte Carlo integral on [0, 2]: what is the estimate?", "values"},
+    {"Monte Carlo integration over the interval [0, 2] with f values [1.2, 0.8, 1.5] at uniform sample points: "
+     "what is the estimate?",
+     "values"},
+};
+
+class NotHeldByTheReading : public testing::TestWithParam<NotHeld> {};
+
+TEST_P(NotHeldByTheReading, TheInputStaysEmpty) {
+    const NotHeld& n = GetParam();
+    const JsonValue r = ask(n.question);
+    EXPECT_NE(text(r, "outcome"), "SOLVED") << quorin::json_write(r);
+    const JsonValue* inputs = r.find("inputs");
+    ASSERT_TRUE(inputs) << quorin::json_write(r);
+    EXPECT_EQ(inputs->find(n.input), nullptr) << quorin::json_write(r);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, NotHeldByTheReading, testing::ValuesIn(kNotHeld));
+
 // A whole number that a double does not hold is placed as written, never as the double nearest it.
 TEST(Mends, AWholeNumberIsPlacedAsWritten) {
     const JsonValue r =

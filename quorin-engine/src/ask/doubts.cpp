@@ -106,72 +106,6 @@ std::string result_named(const OutputDecl& out) {
     return said;
 }
 
-// The words that qualify a stated value: those between the word that placed it and the value, that
-// word's own modifier and pieces, and the word attached after the value. The attached ones stand
-// beside the value or its placing word.
-struct PlacedWord {
-    std::size_t at;
-    bool attached;     // beside the value or its placing word
-    bool modifier;     // a modifier of the words that name the value ("negative likelihood ratio")
-    bool own = false;  // ... of the input's own words ("lower sample mean 37"), which says which one it is
-};
-
-struct ValuePlace {
-    std::vector<PlacedWord> words;
-};
-
-bool ends_value_words(const Token& t) { return is_value(t) || is_context_end_symbol(t) || t.text == "and"; }
-
-bool holds_a_piece(const WordSet& own, const Token& t) {
-    if (t.kind != TokenKind::Word) return false;
-    for (auto piece : split_on(t.text, '-'))
-        if (own.contains(fold_word(without_apostrophes(piece)))) return true;
-    return false;
-}
-
-// The word that a phrase starting at `k` qualifies from before, among the words from `first` on: the
-// word before it, or the word before its "of" ("the variance of one observation").
-std::optional<std::size_t> modifier_before(const std::vector<Token>& tokens, std::size_t first, std::size_t k) {
-    bool of = false;
-    while (k > first) {
-        const Token& t = tokens[--k];
-        if (t.kind != TokenKind::Word) return std::nullopt;
-        if (t.text == "of" && !of) {
-            of = true;
-            continue;
-        }
-        if (is_article(t.text)) continue;
-        if (is_phrase_break_word(t.text)) return std::nullopt;
-        return k;
-    }
-    return std::nullopt;
-}
-
-// The word attached after a value, past stop words and a comma ("0.7 on the worst outcome", "4,
-// against the event"); none when a bound follows ("0.2 or less") or the word stands with the next
-// value ("7 with variance 4").
-std::optional<std::size_t> word_after_value(const std::vector<Token>& tokens, const StatedValue& v,
-                                            std::size_t end) {
-    // Past a comma only when no other value follows in its clause, whose name it would begin.
-    if (end < v.after.second && tokens[end].raw == "," &&
-        (v.after.second == tokens.size() || !is_value(tokens[v.after.second])))
-        ++end;
-    if (bound_phrase_at(tokens, end)) return std::nullopt;
-    for (std::size_t k = end; k < v.after.second && k < end + 3; ++k) {
-        const Token& t = tokens[k];
-        if (t.kind != TokenKind::Word || t.text == "and") return std::nullopt;
-        if (is_stop_word(t.text) && !meaning_kind_at(tokens, k)) continue;
-        std::size_t words = 0;
-        for (std::size_t j = k + 1; j < tokens.size() && words <= 2; ++j) {
-            if (is_value(tokens[j])) return std::nullopt;
-            if (is_context_end_symbol(tokens[j])) break;
-            if (tokens[j].kind == TokenKind::Word) ++words;
-        }
-        return k;
-    }
-    return std::nullopt;
-}
-
 // A direction word said of a thing of its own ("80% against the reference test"), not of the input's
 // outcome ("4 against", "against the event").
 bool said_of_another(const std::vector<Token>& tokens, std::size_t k, const WordSet& own) {
@@ -183,92 +117,6 @@ bool said_of_another(const std::vector<Token>& tokens, std::size_t k, const Word
         another = another || !passed_over(w);
     }
     return another;
-}
-
-// An aside names the value when its first phrase ends in a word of a kind, of the input's or of a
-// symbol ("(the variance of one draw)", "(BF01 = 3)"), not when it says something of its own ("(the
-// pessimists disagree)", "(negative entries are losses)").
-bool aside_names_value(const std::vector<Token>& tokens, const StatedValue& v, const WordSet& own) {
-    const auto phrase = read_quantity_phrase(tokens, v.aside.first, v.aside.second);
-    // Empty, or a phrase that qualifies it ("(on the worst outcome)", "(in favour)").
-    if (phrase.head.empty() || is_phrase_break_word(tokens[v.aside.first].text)) return true;
-    const auto names = [&](const std::string& w) {
-        return meaning_kind_of(fold_word(w)) || own.contains(fold_word(w)) ||
-               w.find_first_of("0123456789_") != std::string::npos || utf8_char_count(w) < 3;
-    };
-    // Said of the whole value ("(entries are losses)"), not of a part of it ("(negative entries are losses)").
-    const std::size_t verb = phrase.at.back() + 1;
-    if (phrase.head.size() == 1 && verb < v.aside.second &&
-        (tokens[verb].text == "is" || tokens[verb].text == "are")) {
-        const auto said = read_quantity_phrase(tokens, verb + 1, v.aside.second).head;
-        return names(phrase.head.back()) || (!said.empty() && names(said.back()));
-    }
-    return names(phrase.head.back());
-}
-
-// The qualifiers of a stated value that bear on `own`, an input's words: the words between the
-// word of the input's that names it and the value, that word's own modifier, the word attached
-// after it, its aside and its symbol.
-ValuePlace value_place(const std::vector<Token>& tokens, const StatedValue& v, std::size_t span, const WordSet& own) {
-    ValuePlace place;
-    const auto add = [&](std::size_t k, bool attached, bool modifier = false, bool of_own = false) {
-        if (tokens[k].kind == TokenKind::Word) place.words.push_back({k, attached, modifier, of_own});
-    };
-    const std::size_t position = v.at, first = v.before.first;
-    // The placing word: the nearest word of the input's among those that name it, else after it.
-    std::optional<std::size_t> placing;
-    std::size_t n = 0;
-    for (std::size_t k = position; k > first && n < 6; --k) {
-        if (tokens[k - 1].kind != TokenKind::Word) continue;
-        ++n;
-        if (holds_a_piece(own, tokens[k - 1])) {
-            placing = k - 1;
-            break;
-        }
-    }
-    const std::size_t end = position + span + 1;
-    if (placing) {
-        std::size_t from = *placing;
-        while (from > first && holds_a_piece(own, tokens[from - 1])) --from;
-        for (std::size_t k = from; k < position; ++k) add(k, k <= *placing + 1 || k + 1 == position);
-        // It says which one the value is when the value stands right after the words it modifies
-        // ("lower sample mean 37"), not when others come between ("against H1: p uniform between 0").
-        bool close = true;
-        for (std::size_t k = *placing + 1; k < position; ++k)
-            close = close && (tokens[k].kind != TokenKind::Word || is_stop_word(tokens[k].text));
-        if (auto m = modifier_before(tokens, first, from)) add(*m, true, true, close);
-    } else {
-        std::size_t m = 0;
-        for (std::size_t k = end; k < v.after.second && m < 3 && !ends_value_words(tokens[k]); ++k) {
-            if (tokens[k].kind != TokenKind::Word) continue;
-            ++m;
-            if (holds_a_piece(own, tokens[k])) {
-                for (std::size_t j = end; j <= k; ++j) add(j, j == end || j == k);
-                placing = k;
-                break;
-            }
-        }
-        // Placed from after it, only the word right before it qualifies it ("out of 12 trials").
-        // The noun that names it, with its modifier ("the cost table [[2, 7], [4, 6]]").
-        if (!placing) {
-            for (std::size_t k = position; k > first; --k)
-                if (tokens[k - 1].kind == TokenKind::Word && !is_stop_word(tokens[k - 1].text)) {
-                    add(k - 1, true);
-                    if (auto m = modifier_before(tokens, first, k - 1)) add(*m, true, true);
-                    break;
-                }
-        } else if (position > first) {
-            add(position - 1, true, true);
-        }
-    }
-    if (auto a = word_after_value(tokens, v, end)) add(*a, true);
-    // "4 in favour of the null", up to its aside
-    for (std::size_t k = end; k < (v.aside.first > end ? std::min(v.trailing, v.aside.first) : v.trailing); ++k)
-        add(k, false);
-    if (aside_names_value(tokens, v, own))
-        for (std::size_t k = v.aside.first; k < v.aside.second; ++k) add(k, true);
-    if (v.symbol) add(*v.symbol, true);
-    return place;
 }
 
 // A symbol with a subscript ("BF01") whose letters are those of a symbol in the input's texts with
@@ -666,9 +514,9 @@ std::optional<std::string> asked_condition_doubt(const PlacementState& state, co
     const WordSet telling = value_telling_words(tokens, from, to);
     const WordSet own = output_word_set(answered);
     for (std::size_t k = from + 1; k < to; ++k) {
-        if (tokens[k].kind != TokenKind::Word || holds_a_piece(telling, tokens[k])) continue;
+        if (tokens[k].kind != TokenKind::Word) continue;
         for (const auto& w : split_folded_words(without_apostrophes(tokens[k].text), '-'))
-            if (!w.empty() && !passed_over(w) && !own.contains(w))
+            if (!w.empty() && !passed_over(w) && !own.contains(w) && !telling.contains(w))
                 return result_named(answered) + " holds no condition '" + written(tokens, from, to) + "'";
     }
     return std::nullopt;
@@ -715,8 +563,7 @@ std::optional<std::string> asked_kind_doubt(const Capability& capability, const 
     std::vector<std::size_t> asked = shape.asked.at;
     for (std::size_t k = shape.predicate.first; k < shape.predicate.second; ++k) asked.push_back(k);
     const WordSet own = output_word_set(answered);
-    std::optional<WordSet> name, inputs;
-    std::vector<bool> with_a_value;
+    std::optional<WordSet> name;
     for (std::size_t k = from; k < to; ++k) {
         const auto kw = meaning_kind_at(tokens, k);
         if (!kw || own.contains(kw->word)) continue;
@@ -737,16 +584,12 @@ std::optional<std::string> asked_kind_doubt(const Capability& capability, const 
                 for (const auto& choice : input.choices) name->insert(fold_word(to_lower(choice)));
         }
         if (name->contains(kw->word) && kw->kind != MeaningKind::OtherOutcome) continue;
-        if (with_a_value.empty()) {
-            with_a_value.assign(tokens.size(), false);
-            inputs.emplace();
-            for (const auto& input : capability.inputs)
-                for (const auto& w : input_word_set(input)) inputs->insert(w);
-            for (const auto& v : shape.values)
-                if (v.at >= shape.clause_from && v.at < shape.clause_end)
-                    for (const auto& w : value_place(tokens, v, 0, *inputs).words) with_a_value[w.at] = true;
-        }
-        if (with_a_value[k]) continue;
+        // A word that names a value of the clause, or stands right after one, qualifies that value.
+        if (std::any_of(shape.values.begin(), shape.values.end(), [&](const StatedValue& v) {
+                return (k >= v.name.first && k < v.at) || (k > v.at && k < v.trailing) ||
+                       (k >= v.aside.first && k < v.aside.second);
+            }))
+            continue;
         if (kw->kind == MeaningKind::OtherOutcome)
             return "the word '" + kw->said + "' asks for the opposite of " + result_named(answered);
         return "the word '" + kw->said + "' asks for another result than " + result_named(answered);
@@ -1009,7 +852,7 @@ std::optional<std::string> said_with_doubt(const PlacementState& state, std::siz
             return "the symbol '" + tokens[k].raw + "' said with " + raw + " is not " + *other;
     }
     std::optional<WordSet> name;
-    for (const auto& [k, attached, modifier, of_own] : value_place(tokens, *stated, span, own).words) {
+    for (const auto& [k, attached, modifier, of_own] : qualifying_words(tokens, *stated, span, own)) {
         if (auto other = other_subscript(tokens[k], input))
             return "the symbol '" + tokens[k].raw + "' said with " + raw + " is not " + *other;
         const auto kw = meaning_kind_at(tokens, k);

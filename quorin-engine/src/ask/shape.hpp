@@ -71,6 +71,18 @@ const StatedValue* stated_value(const QuestionShape& shape, std::size_t position
 // A word that holds values rather than saying what they are: "the cost table", "a list of losses".
 bool holds_values(std::string_view word);
 
+// A word that qualifies a stated value as given to an input whose words are `own`: the words between
+// the word of the input's that names the value and the value, that word's own modifier, the word
+// attached after the value and those right after it, its aside and its symbol.
+struct QualifyingWord {
+    std::size_t at;
+    bool attached;     // beside the value or its placing word
+    bool modifier;     // a modifier of the words that name the value ("negative likelihood ratio")
+    bool own = false;  // ... of the input's own words ("lower sample mean 37"), which says which one it is
+};
+std::vector<QualifyingWord> qualifying_words(const std::vector<Token>& tokens, const StatedValue& v, std::size_t span,
+                                             const WordSet& own);
+
 QuestionShape read_question_shape(const std::vector<Token>& tokens);
 
 // The tokens [from, to) as the question writes them.
