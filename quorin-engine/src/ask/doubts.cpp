@@ -137,15 +137,6 @@ std::optional<std::string> other_subscript(const Token& t, const InputDecl& inpu
     return std::nullopt;
 }
 
-// The words that tell a value: those said around every number and list of the question.
-WordSet value_telling_words(const std::vector<Token>& tokens, std::size_t from, std::size_t to) {
-    WordSet telling;
-    for (std::size_t p = from; p < to && p < tokens.size(); ++p)
-        if (is_value(tokens[p]))
-            for (auto& c : value_context_words(tokens, p, 0)) telling.insert(std::move(c.word));
-    return telling;
-}
-
 // The asked content words of a phrase, in order: its head words and of-words, folded, with the
 // pieces of hyphenated words.
 std::vector<std::string> asked_content_words(const QuantityPhrase& phrase) {

@@ -83,10 +83,7 @@ std::vector<WrittenWhole> written_wholes(const std::vector<Token>& tokens) {
 std::pair<std::size_t, std::size_t> last_asking_clause(const std::vector<Token>& tokens) {
     for (std::size_t k = tokens.size(), end = tokens.size(); k > 1; --k) {
         if (!parts_clauses(tokens[k - 1])) continue;
-        WordSet telling;
-        for (std::size_t p = k; p < end; ++p)
-            if (tokens[p].kind == TokenKind::Number || tokens[p].kind == TokenKind::Group)
-                for (auto& c : value_context_words(tokens, p, 0)) telling.insert(std::move(c.word));
+        const WordSet telling = value_telling_words(tokens, k, end);
         for (std::size_t p = k; p < end; ++p)
             for (auto piece : tokens[p].kind == TokenKind::Word ? split_on(tokens[p].text, '-')
                                                                  : std::vector<std::string_view>{}) {
@@ -196,6 +193,14 @@ std::string written(const std::vector<Token>& tokens, std::size_t from, std::siz
     std::string s;
     for (std::size_t k = from; k < to; ++k) s += (k > from && tokens[k].spaced ? " " : "") + tokens[k].raw;
     return s;
+}
+
+WordSet value_telling_words(const std::vector<Token>& tokens, std::size_t from, std::size_t to) {
+    WordSet telling;
+    for (std::size_t p = from; p < to && p < tokens.size(); ++p)
+        if (tokens[p].kind == TokenKind::Number || tokens[p].kind == TokenKind::Group)
+            for (auto& c : value_context_words(tokens, p, 0)) telling.insert(std::move(c.word));
+    return telling;
 }
 
 bool parts_clauses(const Token& t) {

@@ -87,6 +87,8 @@ QuestionShape read_question_shape(const std::vector<Token>& tokens);
 
 // The tokens [from, to) as the question writes them.
 std::string written(const std::vector<Token>& tokens, std::size_t from, std::size_t to);
+// The words that tell a value: those said around every number and list in [from, to).
+WordSet value_telling_words(const std::vector<Token>& tokens, std::size_t from, std::size_t to);
 // A clause end, a colon or a spaced dash: what parts one clause from the next.
 bool parts_clauses(const Token& t);
 
