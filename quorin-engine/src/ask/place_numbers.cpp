@@ -154,8 +154,8 @@ void place_numbers(PlacementState& state) {
     for (std::size_t r : m.free_rows)
         if (numbers[r].percent &&
             std::none_of(columns.begin(), columns.end(), [&](const InputDecl* c) { return takes_a_percentage(*c); }))
-            state.reading.doubts.push_back("'" + tokens[numbers[r].position].raw +
-                                           "%' is a percentage that no input left to fill takes");
+            state.reading.doubts.push_back("'" + written(tokens, numbers[r].position, numbers[r].position + 2) +
+                                           "' is a percentage that no input left to fill takes");
 }
 
 void place_choices(PlacementState& state) {
