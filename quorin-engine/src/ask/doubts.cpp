@@ -23,14 +23,8 @@ QuantityPhrase phrase_of_text(std::string_view text) {
     return read_quantity_phrase(tokens, 0, tokens.size());
 }
 
-std::vector<std::string> folded(const std::vector<std::string>& words) {
-    std::vector<std::string> out;
-    out.reserve(words.size());
-    for (const auto& w : words) out.push_back(fold_word(w));
-    return out;
-}
-
-bool holds(const std::vector<std::string>& list, std::string_view w) {
+template <class T, class V>
+bool holds(const std::vector<T>& list, const V& w) {
     return std::find(list.begin(), list.end(), w) != list.end();
 }
 
@@ -48,10 +42,6 @@ std::string as_written(const std::vector<Token>& tokens, const std::string& fold
         }
     }
     return folded;
-}
-
-bool holds_position(const std::vector<std::size_t>& list, std::size_t k) {
-    return std::find(list.begin(), list.end(), k) != list.end();
 }
 
 // A result named by its meaning ("the probability that the next trial succeeds"), past its asides
@@ -173,14 +163,6 @@ std::optional<std::string> word_of_a_fuller_result(const Capability& capability,
         for (const auto& w : asked)
             if (theirs.contains(w) && !own.contains(w)) return w;
     }
-    return std::nullopt;
-}
-
-// The asked word that asked_output selects.
-std::optional<std::string> selected_word(const std::vector<std::string>& asked) {
-    if (asked.size() == 1) return asked[0];
-    for (auto it = asked.rbegin(); it != asked.rend(); ++it)
-        if (utf8_char_count(*it) >= 2) return *it;
     return std::nullopt;
 }
 
@@ -558,7 +540,7 @@ std::optional<std::string> asked_kind_doubt(const Capability& capability, const 
     for (std::size_t k = from; k < to; ++k) {
         const auto kw = meaning_kind_at(tokens, k);
         if (!kw || own.contains(kw->word)) continue;
-        if (kw->kind != MeaningKind::OtherOutcome && !holds_position(asked, k)) continue;
+        if (kw->kind != MeaningKind::OtherOutcome && !holds(asked, k)) continue;
         if (kw->kind != MeaningKind::OtherOutcome && kw->kind != MeaningKind::Transform && k > from &&
             meaning_kind_at(tokens, k - 1) && kw->kind != MeaningKind::Burden)
             continue;  // "the best worst case": what the first direction is said of
@@ -721,7 +703,7 @@ std::optional<std::string> other_result_doubt(const PlacementState& state, const
         if (t.kind != TokenKind::Word) continue;
         if (is_list_word(t.text)) break;
         const std::string w = fold_word(without_apostrophes(t.text));
-        if (passed_over(w) || own.contains(w) || holds_position(picked, k) || !others().second.contains(w)) continue;
+        if (passed_over(w) || own.contains(w) || holds(picked, k) || !others().second.contains(w)) continue;
         if (!name) name = text_words(capability.name);
         if (!telling) telling = value_telling_words(tokens, 0, tokens.size());
         if (!holds(*name, w) && !telling->contains(w)) return doubt(w);
@@ -732,14 +714,12 @@ std::optional<std::string> other_result_doubt(const PlacementState& state, const
 }  // namespace
 
 bool holds_a_burden(const WordSet& words) {
-    return std::any_of(words.begin(), words.end(),
-                       [](const std::string& w) { return meaning_kind_of(w) == MeaningKind::Burden; });
+    return std::any_of(words.begin(), words.end(), [](auto& w) { return meaning_kind_of(w) == MeaningKind::Burden; });
 }
 
 // The letters of `w` are the initials of consecutive words of the text ("sd" of "standard deviation").
 bool initials_in(std::string_view w, const std::vector<Token>& text) {
-    for (std::size_t k = 0; w.size() >= 2 && k + w.size() <= text.size(); ++k) {
-        std::size_t i = 0;
+    for (std::size_t k = 0, i = 0; w.size() >= 2 && k + w.size() <= text.size(); ++k, i = 0) {
         while (i < w.size() && text[k + i].kind == TokenKind::Word && text[k + i].text[0] == w[i]) ++i;
         if (i == w.size()) return true;
     }
@@ -755,9 +735,8 @@ std::optional<std::string> name_doubt(const PlacementState& state, const StatedV
                                       const WordSet& own) {
     const auto& tokens = state.tokens;
     auto [from, to] = v.head;
-    // Named after it when nothing names it before ("the 10% significance level").
-    while (from < to && (is_stop_word(tokens[from].text) || is_article(tokens[from].text))) ++from;
-    if (from == to) {
+    while (from < to && is_stop_word(tokens[from].text)) ++from;
+    if (from == to) {  // named after it ("the 10% significance level")
         from = to = v.at + 1 < v.after.second && tokens[v.at + 1].raw == "%" ? v.at + 2 : v.at + 1;
         while (to < v.after.second && to < from + 3 && tokens[to].kind == TokenKind::Word &&
                !is_phrase_break_word(tokens[to].text))
@@ -767,16 +746,15 @@ std::optional<std::string> name_doubt(const PlacementState& state, const StatedV
     const bool parameters = !tokens[v.at].spaced && v.at > 0 && tokens[v.at - 1].kind == TokenKind::Word;
     if (from == to || parameters || (v.symbol && to_lower(tokens[*v.symbol].text) == to_lower(input.symbol)))
         return std::nullopt;
-    const auto doubt = [&](std::size_t k, const std::string& why) {
-        return "the word '" + tokens[k].raw + "' said with " + tokens[v.at].raw + " is not read, as it names " + why;
+    const auto doubt = [&](const std::string& word, const std::string& why) {
+        return "the word '" + word + "' said with " + tokens[v.at].raw + " is not read" + why;
     };
     bool transform = false;
     for (std::size_t k = from; k < to; ++k) {
         const auto kw = meaning_kind_at(tokens, k);
-        if (kw && kw->kind == MeaningKind::Transform && !own.contains(kw->word))
-            return "the word '" + kw->said + "' said with " + tokens[v.at].raw + " is not read";
+        if (kw && kw->kind == MeaningKind::Transform && !own.contains(kw->word)) return doubt(kw->said, "");
         if (kw && kw->kind == MeaningKind::Burden && !holds_a_burden(own))
-            return doubt(k, "the other outcome of " + input.symbol);
+            return doubt(tokens[k].raw, ", as it names the other outcome of " + input.symbol);
         transform = transform || (kw && kw->kind == MeaningKind::Transform);
     }
     const auto meaning = tokenize_text(input.meaning);
@@ -806,7 +784,7 @@ std::optional<std::string> name_doubt(const PlacementState& state, const StatedV
         if (holds(pieces, fold_word(tokens[*shared].text)))
             return "the word '" + tokens[*shared].raw + "' said with " + tokens[v.at].raw + " is only a piece of '" +
                    *head_transform + "'";
-        return doubt(*last, "what " + input.symbol + " takes the " + pieces.back() + " of");
+        return doubt(tokens[*last].raw, ", as it names what " + input.symbol + " takes the " + pieces.back() + " of");
     }
     const std::string head_noun = nouns.empty() ? std::string() : nouns.back();
     const std::string noun = fold_word(without_apostrophes(tokens[*last].text));
@@ -815,11 +793,12 @@ std::optional<std::string> name_doubt(const PlacementState& state, const StatedV
     if (noun == head_noun && nouns.size() == 2 && *last > from && !named.contains(nouns[0])) {
         const std::string modifier = fold_word(without_apostrophes(tokens[*last - 1].text));
         if (is_content_word(modifier) && !capability_vocabulary(state.capability).contains(modifier))
-            return doubt(*last - 1, "another " + head_noun + " than the " + nouns[0] + " one of " + input.symbol);
+            return doubt(tokens[*last - 1].raw,
+                         ", as it names another " + head_noun + " than the " + nouns[0] + " one of " + input.symbol);
     }
     if (named.contains(head_noun) || own.contains(noun) || passed_over(noun) || initials_in(noun, meaning))
         return std::nullopt;
-    return doubt(*last, "another quantity than the " + head_noun + " of " + input.symbol);
+    return doubt(tokens[*last].raw, ", as it names another quantity than the " + head_noun + " of " + input.symbol);
 }
 
 std::optional<std::string> said_with_doubt(const PlacementState& state, std::size_t position, std::size_t span,
@@ -827,25 +806,24 @@ std::optional<std::string> said_with_doubt(const PlacementState& state, std::siz
     const auto& tokens = state.tokens;
     const std::string& raw = tokens[position].raw;
     const WordSet own = input_word_set(input);
-    // A transform of the number is no setting of the capability's ("known variance 25" is sigma
-    // squared however the name says "known variance"); the other kinds are.
     const StatedValue* stated = stated_value(state.shape, position);
     if (!stated) return std::nullopt;
     // The first symbol with a subscript said before it names what it is of ("the Bayes factor of H0
-    // over H1 is 4", "P(H0) = 0.5").
-    for (std::size_t k = stated->before.first; k < position; ++k) {
-        if (tokens[k].kind != TokenKind::Word) continue;
-        if (own.contains(fold_word(tokens[k].text))) {
-            if (tokens[k].text.find_first_of("0123456789") != std::string::npos) break;
-            continue;
-        }
+    // over H1 is 4", "P(H0) = 0.5"); the words that qualify it, what kind of quantity it is.
+    const auto symbol_doubt = [&](std::size_t k) -> std::optional<std::string> {
         if (auto other = other_subscript(tokens[k], input))
             return "the symbol '" + tokens[k].raw + "' said with " + raw + " is not " + *other;
+        return std::nullopt;
+    };
+    for (std::size_t k = stated->before.first; k < position; ++k) {
+        if (tokens[k].kind != TokenKind::Word) continue;
+        if (own.contains(fold_word(tokens[k].text)) && tokens[k].text.find_first_of("0123456789") != std::string::npos)
+            break;
+        if (auto d = symbol_doubt(k)) return d;
     }
     std::optional<WordSet> name;
     for (const auto& [k, attached, modifier, of_own] : qualifying_words(tokens, *stated, span, own)) {
-        if (auto other = other_subscript(tokens[k], input))
-            return "the symbol '" + tokens[k].raw + "' said with " + raw + " is not " + *other;
+        if (auto d = symbol_doubt(k)) return d;
         const auto kw = meaning_kind_at(tokens, k);
         if (!kw || own.contains(kw->word)) continue;
         // A compound that the capability's name holds whole ("normal-inverse-gamma") names it.
@@ -868,7 +846,6 @@ std::optional<std::string> said_with_doubt(const PlacementState& state, std::siz
         }
         return "the word '" + kw->said + "' said with " + raw + " is not read";
     }
-
     return name_doubt(state, *stated, input, own);
 }
 
@@ -879,7 +856,8 @@ bool named_by_first_part(const Capability& capability, const QuestionShape& shap
     const auto pieces = split_folded_words(to_lower(out->symbol), '_');
     if (pieces.size() < 2 || !std::count(pieces.begin(), pieces.end() - 1, *selected) || pieces.back() == *selected)
         return false;
-    return !holds(folded(phrase_of_text(out->meaning).head), *selected);
+    const auto head = phrase_of_text(out->meaning).head;
+    return std::none_of(head.begin(), head.end(), [&](const std::string& h) { return fold_word(h) == *selected; });
 }
 
 // Asked in the plural ("what are the posterior probabilities?") of a result that is one of them ("its
@@ -923,6 +901,13 @@ void check_asked_result(PlacementState& state) {
     if (auto d = order_doubt(state.capability, tokens, state.shape, *answered)) reading.doubts.push_back(std::move(*d));
     if (auto d = other_result_doubt(state, *answered)) reading.doubts.push_back(std::move(*d));
     if (auto d = plural_doubt(state, *answered)) reading.doubts.push_back(std::move(*d));
+}
+
+std::optional<std::string> unsaid_qualifier(const OutputDecl& out, const WordSet& said) {
+    const auto head = phrase_of_text(out.meaning).head;
+    for (std::size_t k = 0, pos = 0; k + 1 < head.size(); ++k, pos = 0)
+        if (auto missing = next_content_word(split_folded_words(head[k], '-'), pos, said)) return missing;
+    return std::nullopt;
 }
 
 std::optional<std::string> choice_of_another(const PlacementState& state) {
@@ -990,13 +975,7 @@ std::optional<std::string> form_target(const Capability& capability, const std::
         (shape.has_verb && asks_before_its_verb(capability, tokens, shape, *out)))
         return std::nullopt;
     // A qualifier of the result ("odds" of the diagnostic odds ratio) that the question does not say.
-    const WordSet& q = shape.folded;
-    const auto head = phrase_of_text(out->meaning).head;
-    for (std::size_t k = 0; k + 1 < head.size(); ++k) {
-        const auto pieces = split_folded_words(head[k], '-');
-        std::size_t pos = 0;
-        if (next_content_word(pieces, pos, q)) return std::nullopt;
-    }
+    if (unsaid_qualifier(*out, shape.folded)) return std::nullopt;
     // An asked word the result lacks while another holds more of them ("posterior mean rate").
     if (word_of_a_fuller_result(capability, shape.asked, *out)) return std::nullopt;
     if (asked_kind_doubt(capability, tokens, shape, *out) || order_doubt(capability, tokens, shape, *out))

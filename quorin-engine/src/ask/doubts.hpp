@@ -9,13 +9,14 @@
 #include <utility>
 #include <vector>
 
-#include "ask/tokens.hpp"
+#include "ask/words.hpp"
 
 namespace quorin {
 
 struct Capability;
 struct QuestionShape;
 struct InputDecl;
+struct OutputDecl;
 struct PlacementState;
 
 // A number or list at `position` (spanning `span` more tokens) about to be given to `input`: a
@@ -34,6 +35,10 @@ bool named_by_first_part(const Capability& capability, const QuestionShape& shap
 // that differ only in order, a word of another result, a last clause that asks for another result,
 // another result asked before the question verb. Adds at most one doubt of each kind.
 void check_asked_result(PlacementState& state);
+
+// A word of the result's meaning that says which of several results it is ("lower" of "lower bound"),
+// when the question does not say it: every head word before the last.
+std::optional<std::string> unsaid_qualifier(const OutputDecl& out, const WordSet& said);
 
 // A criterion this capability cannot take: named with a word that only capabilities with a choice of
 // that name use ("the Savage criterion"), when this one lacks the word and its words do not say the

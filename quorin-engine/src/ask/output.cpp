@@ -104,6 +104,13 @@ std::vector<std::string> asked_words(const std::vector<std::string>& head) {
     return out;
 }
 
+std::optional<std::string> selected_word(const std::vector<std::string>& asked) {
+    if (asked.size() == 1) return asked[0];
+    for (auto it = asked.rbegin(); it != asked.rend(); ++it)
+        if (utf8_char_count(*it) >= 2) return *it;
+    return std::nullopt;
+}
+
 std::vector<WordSet> output_word_sets(const Capability& capability) {
     std::vector<WordSet> sets;
     sets.reserve(capability.outputs.size());
@@ -134,14 +141,7 @@ std::optional<std::string> asked_output(const Capability& c, const std::vector<T
                                         const QuestionShape* shape) {
     const auto asked = asked_words(shape ? shape->asked.head : asked_phrase(tokens));
 
-    // The one asked word, or else the last of two or more characters.
-    const auto last_long =
-        std::find_if(asked.rbegin(), asked.rend(), [](const std::string& w) { return utf8_char_count(w) >= 2; });
-    std::optional<std::string> selected;
-    if (asked.size() == 1)
-        selected = asked[0];
-    else if (last_long != asked.rend())
-        selected = *last_long;
+    const auto selected = selected_word(asked);
     if (!selected) return clause_rule(c, tokens, shape);
 
     auto positions = outputs_named_by(c, *selected);

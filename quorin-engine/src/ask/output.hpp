@@ -25,6 +25,8 @@ struct OutputEvidence {
 
 // The asked words: head words of the asked phrase, folded, with their hyphen pieces.
 std::vector<std::string> asked_words(const std::vector<std::string>& head);
+// The asked word that selects the output: the one asked word, or else the last of two or more characters.
+std::optional<std::string> selected_word(const std::vector<std::string>& asked);
 // Positions of the outputs that a word names (by the last head word of the meaning or a symbol piece).
 std::vector<std::size_t> outputs_named_by(const Capability& capability, const std::string& word);
 struct OutputDecl;

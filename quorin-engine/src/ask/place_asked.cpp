@@ -91,21 +91,9 @@ void check_target(PlacementState& state) {
         reading.doubts.emplace_back("the question does not name a result this capability gives");
         return;
     }
-    const OutputDecl* out = find_output(state.capability, *reading.target);
-    if (!out) return;
-    const auto meaning = tokenize_text(out->meaning);
-    const auto head = read_quantity_phrase(meaning, 0, meaning.size()).head;
-    if (head.size() < 2) return;
-    // "lower bound": every head word before the last says which of several results is meant.
-    const WordSet& q = state.shape.folded;
-    for (std::size_t k = 0; k + 1 < head.size(); ++k) {
-        const auto pieces = split_folded_words(head[k], '-');
-        std::size_t pos = 0;
-        if (auto missing = next_content_word(pieces, pos, q)) {
+    if (const OutputDecl* out = find_output(state.capability, *reading.target))
+        if (auto missing = unsaid_qualifier(*out, state.shape.folded))
             reading.doubts.push_back("the result is the '" + *missing + "' one, which the question does not say");
-            return;
-        }
-    }
 }
 
 void check_asked_quantity(PlacementState& state) {

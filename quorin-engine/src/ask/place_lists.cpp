@@ -2,7 +2,6 @@
 // the capability's list inputs by the words before them, or else in order.
 #include <algorithm>
 #include <cstddef>
-#include <initializer_list>
 #include <string_view>
 #include <vector>
 
@@ -43,10 +42,6 @@ bool is_data_input(const InputDecl& input) {
     const auto words = text_words(input.meaning);
     return std::any_of(words.begin(), words.end(),
                        [](const std::string& w) { return w == "observed" || is_dataset_word(w); });
-}
-
-bool one_of_words(std::string_view w, std::initializer_list<std::string_view> list) {
-    return std::find(list.begin(), list.end(), w) != list.end();
 }
 
 bool opens_pair(const Token& t) { return t.kind == TokenKind::Group && t.raw.starts_with('('); }
@@ -130,22 +125,18 @@ void place_list(PlacementState& state, const StatedList& list, const InputDecl& 
     // A distribution's parameters ("Gamma(2, 1)") may be a prior's, never the data.
     const auto whole = std::find_if(state.shape.wholes.begin(), state.shape.wholes.end(),
                                     [&](const WrittenWhole& w) { return w.parameters && w.to == list.position + 1; });
-    if (whole != state.shape.wholes.end() && is_data_input(input)) {
-        state.reading.doubts.push_back(whole->doubt);
-        ++state.reading.unread;
-        return;
-    }
     // Two numbers over which something runs ("over [0, 2]") are an interval's ends, never the data.
     const bool interval = list.value.size() == 2 && list.position > 0 &&
-                          one_of_words(state.tokens[list.position - 1].text,
-                                       {"over", "on", "interval", "range", "domain", "limits", "bounds"});
-    if (interval && is_data_input(input)) {
-        state.reading.doubts.push_back("'" + state.tokens[list.position].raw +
-                                       "' gives the ends of an interval, not a list of data");
-        ++state.reading.unread;
-        return;
-    }
-    if (auto doubt = said_with_doubt(state, list.position, 0, input)) {
+                          in_list(state.tokens[list.position - 1].text,
+                                  {"over", "on", "interval", "range", "domain", "limits", "bounds"});
+    std::optional<std::string> doubt;
+    if (whole != state.shape.wholes.end() && is_data_input(input))
+        doubt = whole->doubt;
+    else if (interval && is_data_input(input))
+        doubt = "'" + state.tokens[list.position].raw + "' gives the ends of an interval, not a list of data";
+    else
+        doubt = said_with_doubt(state, list.position, 0, input);
+    if (doubt) {
         state.reading.doubts.push_back(std::move(*doubt));
         ++state.reading.unread;
         return;

@@ -3,27 +3,22 @@
 #include "base/utf8.hpp"
 
 #include <algorithm>
-#include <initializer_list>
 
 namespace quorin {
 
 namespace {
 
-bool one_of(std::string_view w, std::initializer_list<std::string_view> list) {
-    return std::find(list.begin(), list.end(), w) != list.end();
-}
-
 // A clause of its own that sets a condition on what is asked, rather than saying what it is.
 bool opens_condition(const Token& t) {
     return t.kind == TokenKind::Word &&
-           one_of(t.text, {"given", "where", "if", "when", "whenever", "assuming", "provided", "because", "since",
-                           "while", "whereas", "although", "who", "whose"});
+           in_list(t.text, {"given", "where", "if", "when", "whenever", "assuming", "provided", "because", "since",
+                            "while", "whereas", "although", "who", "whose"});
 }
 
 // The verb that opens what the asking clause says of the asked result.
 bool opens_predicate(const Token& t) {
-    return t.kind == TokenKind::Word && one_of(t.text, {"is", "are", "was", "were", "has", "have", "had", "gives",
-                                                        "give", "yields", "yield", "comes", "would", "will"});
+    return t.kind == TokenKind::Word && in_list(t.text, {"is", "are", "was", "were", "has", "have", "had", "gives",
+                                                         "give", "yields", "yield", "comes", "would", "will"});
 }
 
 bool is_digits(std::string_view s, std::size_t least, std::size_t most) {
@@ -69,7 +64,7 @@ std::vector<WrittenWhole> written_wholes(const std::vector<Token>& tokens) {
         const bool colon = k + 2 < tokens.size() && tokens[k + 1].raw == ":" && glued(tokens, k + 1) &&
                            glued(tokens, k + 2) && is_number(tokens, k + 2);
         const bool to = k + 2 < tokens.size() && tokens[k + 1].kind == TokenKind::Word && tokens[k + 1].text == "to" &&
-                        is_number(tokens, k + 2) && !(k > 0 && one_of(tokens[k - 1].text, {"from", "between"}));
+                        is_number(tokens, k + 2) && !(k > 0 && in_list(tokens[k - 1].text, {"from", "between"}));
         if (colon || to) {
             add(k, k + 3, "is a ratio, which this reader does not read as its numbers");
             k += 2;
@@ -99,8 +94,8 @@ bool is_value(const Token& t) { return t.kind == TokenKind::Number || t.kind == 
 
 // "which is", "that was": a relative clause on what stands before it, not a question.
 bool opens_relative(const std::vector<Token>& tokens, std::size_t k) {
-    return k + 1 < tokens.size() && one_of(tokens[k].text, {"which", "that"}) &&
-           one_of(tokens[k + 1].text, {"is", "are", "was", "were", "means", "gives"});
+    return k + 1 < tokens.size() && in_list(tokens[k].text, {"which", "that"}) &&
+           in_list(tokens[k + 1].text, {"is", "are", "was", "were", "means", "gives"});
 }
 
 bool is_container(const Token& t) { return t.kind == TokenKind::Word && holds_values(t.text); }
@@ -109,7 +104,7 @@ void name_of_value(const std::vector<Token>& tokens, StatedValue& v) {
     std::size_t k = v.at;
     for (int links = 0; links < 2 && k > v.before.first; ++links) {
         const Token& t = tokens[k - 1];
-        if (!one_of(t.raw, {"=", ":"}) && !one_of(t.text, {"is", "are", "was", "were", "of", "equals", "be"})) break;
+        if (!in_list(t.raw, {"=", ":"}) && !in_list(t.text, {"is", "are", "was", "were", "of", "equals", "be"})) break;
         --k;
     }
     const std::size_t end = k;
@@ -117,7 +112,7 @@ void name_of_value(const std::vector<Token>& tokens, StatedValue& v) {
     // observation", "table of costs", not "log utility of outcomes").
     const auto joins = [&](std::size_t of) {
         return of + 1 < end && of > v.before.first &&
-               (one_of(tokens[of + 1].text, {"one", "each", "a", "an", "the", "every", "any", "single"}) ||
+               (in_list(tokens[of + 1].text, {"one", "each", "a", "an", "the", "every", "any", "single"}) ||
                 is_container(tokens[of - 1]));
     };
     while (k > v.before.first && tokens[k - 1].kind == TokenKind::Word &&
@@ -150,7 +145,7 @@ std::vector<StatedValue> stated_values(const std::vector<Token>& tokens) {
             --from;
         v.before = {from, at};
         name_of_value(tokens, v);
-        if (at >= 2 && one_of(tokens[at - 1].raw, {"=", ":"}) && tokens[at - 2].kind == TokenKind::Word)
+        if (at >= 2 && in_list(tokens[at - 1].raw, {"=", ":"}) && tokens[at - 2].kind == TokenKind::Word)
             v.symbol = at - 2;
         std::size_t to = at + 1;
         for (; to < n && !is_value(tokens[to]) && !is_clause_end_symbol(tokens[to]); ++to) {
@@ -163,22 +158,19 @@ std::vector<StatedValue> stated_values(const std::vector<Token>& tokens) {
         // A parenthesis right after it, or after a comma a relative clause or an appositive that holds
         // no value of its own.
         const std::size_t next = at + 1 < to && tokens[at + 1].raw == "%" ? at + 2 : at + 1;
-        if (next < to && tokens[next].raw == "(") {
+        const bool paren = next < to && tokens[next].raw == "(";
+        if (paren || (next + 1 < to && tokens[next].raw == "," &&
+                      (opens_relative(tokens, next + 1) || in_list(tokens[next + 1].text, {"the", "a", "an"})))) {
             std::size_t close = next + 1;
-            while (close < to && tokens[close].raw != ")") ++close;
-            v.aside = {next + 1, close};
-        } else if (next + 1 < to && tokens[next].raw == "," &&
-                   (opens_relative(tokens, next + 1) || one_of(tokens[next + 1].text, {"the", "a", "an"}))) {
-            std::size_t close = next + 1;
-            while (close < to && tokens[close].raw != ",") ++close;
+            while (close < to && tokens[close].raw != (paren ? ")" : ",")) ++close;
             v.aside = {next + 1, close};
         }
         out.push_back(v);
     }
     for (std::size_t i = 0; i < out.size(); ++i) {
         auto& v = out[i];
-        const std::size_t to = i + 1 < out.size() && out[i + 1].at == v.after.second ? out[i + 1].name.first
-                                                                                     : v.after.second;
+        const std::size_t to =
+            i + 1 < out.size() && out[i + 1].at == v.after.second ? out[i + 1].name.first : v.after.second;
         v.trailing = v.at + 1;
         while (v.trailing < to && !is_context_end_symbol(tokens[v.trailing]) && tokens[v.trailing].raw != ":" &&
                tokens[v.trailing].text != "and")
@@ -209,8 +201,8 @@ bool parts_clauses(const Token& t) {
 }
 
 bool holds_values(std::string_view word) {
-    return one_of(word, {"table", "tables", "matrix", "matrices", "list", "lists", "vector", "vectors", "array",
-                         "arrays", "grid"});
+    return in_list(word, {"table", "tables", "matrix", "matrices", "list", "lists", "vector", "vectors", "array",
+                          "arrays", "grid"});
 }
 
 const StatedValue* stated_value(const QuestionShape& shape, std::size_t position) {
@@ -241,7 +233,7 @@ std::optional<std::size_t> modifier_before(const std::vector<Token>& tokens, std
             of = true;
             continue;
         }
-        if (one_of(t.text, {"a", "an", "the"})) continue;
+        if (in_list(t.text, {"a", "an", "the"})) continue;
         if (is_phrase_break_word(t.text)) return std::nullopt;
         return k;
     }
@@ -250,8 +242,7 @@ std::optional<std::size_t> modifier_before(const std::vector<Token>& tokens, std
 
 // The word attached after a value, past stop words and, when no other value follows in its clause, a
 // comma ("0.7 on the worst outcome", "4, against the event"); none when a bound follows ("0.2 or less").
-std::optional<std::size_t> word_after_value(const std::vector<Token>& tokens, const StatedValue& v,
-                                            std::size_t end) {
+std::optional<std::size_t> word_after_value(const std::vector<Token>& tokens, const StatedValue& v, std::size_t end) {
     std::size_t to = v.trailing;
     if (end < v.after.second && tokens[end].raw == "," &&
         (v.after.second == tokens.size() || !is_value(tokens[v.after.second])))
@@ -370,7 +361,7 @@ QuestionShape read_question_shape(const std::vector<Token>& tokens) {
     if (s.names_asked) s.asked = read_quantity_phrase(tokens, from, end);
     std::size_t to = s.clause_from;
     while (to < s.clause_end && !opens_condition(tokens[to]) &&
-           !(tokens[to].kind == TokenKind::Symbol && one_of(tokens[to].raw, {",", ";", ":"})))
+           !(tokens[to].kind == TokenKind::Symbol && in_list(tokens[to].raw, {",", ";", ":"})))
         ++to;
     s.asked_span = {s.clause_from, to};
     if (to > s.clause_from && to < s.clause_end && opens_condition(tokens[to])) {

@@ -8,15 +8,9 @@
 
 namespace quorin {
 
-namespace {
-
 bool in_list(std::string_view w, std::initializer_list<std::string_view> list) {
-    for (auto s : list)
-        if (s == w) return true;
-    return false;
+    return std::find(list.begin(), list.end(), w) != list.end();
 }
-
-}  // namespace
 
 bool is_phrase_break_word(std::string_view w) {
     return in_list(
@@ -103,12 +97,11 @@ constexpr std::array<std::string_view, 3> BOUND_PHRASES[] = {
 // ("not", "without" and the other negations are the stated reader's own doubt, said of the whole
 // question.)
 constexpr std::string_view OTHER_OUTCOME_WORDS[] = {
-    "non",     "fail",  "failure",  "lose",       "losing",   "lost",         "loser",        "miss",       "missed",
+    "non",     "fail",  "failure",  "lose",       "losing",   "lost",         "loser",        "miss",        "missed",
     "missing", "wrong", "negative", "complement", "opposite", "unsuccessful", "unfavourable", "unfavorable", "null"};
-constexpr std::string_view TRANSFORM_WORDS[] = {"squared",   "square",   "root",  "sqrt",         "log",   "log10",
-                                                "ln",        "logarithm", "logit", "inverse",      "reciprocal",
-                                                "precision", "variance", "half",  "double",       "twice",
-                                                "cube",      "degree",   "standard error"};
+constexpr std::string_view TRANSFORM_WORDS[] = {
+    "squared",    "square",    "root",     "sqrt", "log",    "log10", "ln",   "logarithm", "logit",         "inverse",
+    "reciprocal", "precision", "variance", "half", "double", "twice", "cube", "degree",    "standard error"};
 // The outcomes that have another, which the words above turn round.
 constexpr std::string_view OUTCOME_WORDS[] = {"success",  "successes", "succeed", "successful", "favour", "favor",
                                               "positive", "win",       "winning", "event",      "events", "hit"};

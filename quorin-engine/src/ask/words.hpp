@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,7 @@ struct StringHash {
 using WordSet = std::unordered_set<std::string, StringHash, std::equal_to<>>;
 using WordWeights = std::unordered_map<std::string, float, StringHash, std::equal_to<>>;
 
+bool in_list(std::string_view w, std::initializer_list<std::string_view> list);
 bool is_phrase_break_word(std::string_view w);
 bool is_phrase_filler_word(std::string_view w);
 bool is_phrase_connector(std::string_view w);
