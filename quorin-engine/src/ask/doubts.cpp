@@ -777,7 +777,7 @@ std::optional<std::string> name_doubt(const PlacementState& state, const StatedV
         }
         if (utf8_char_count(tokens[k].text) >= 2) last = k;
     }
-    if (!shared || tokens[*last].text.find('-') != std::string::npos) return std::nullopt;
+    if (!shared || !last || tokens[*last].text.find('-') != std::string::npos) return std::nullopt;
     // A piece of the input's compound ("width" of "half-width"), or what it takes a transform of.
     if (head_transform && !transform) {
         const auto pieces = split_folded_words(*head_transform, '-');
