@@ -166,11 +166,6 @@ std::optional<std::string> word_of_a_fuller_result(const Capability& capability,
     return std::nullopt;
 }
 
-// The target a reading's answer leads with: the asked one, or the primary one when none is named.
-const OutputDecl* answered_output(const Capability& capability, const std::optional<std::string>& target) {
-    return find_output(capability, target ? *target : capability.primary);
-}
-
 // The result that the words [from, to) ask for, when they name another than the answered one, with
 // the words that name it.
 std::optional<std::string> another_result_asked(const Capability& capability, const std::vector<Token>& tokens,
@@ -884,7 +879,8 @@ void check_asked_result(PlacementState& state) {
     const bool unnamed = !reading.target && std::none_of(reading.doubts.begin(), reading.doubts.end(), [](auto& d) {
         return d == "the question does not name a result this capability gives";
     });
-    const OutputDecl* answered = answered_output(state.capability, reading.target);
+    // The result the answer leads with: the asked one, or the primary one when none is named.
+    const OutputDecl* answered = find_output(state.capability, reading.target.value_or(state.capability.primary));
     if (answered && state.shape.has_verb)
         if (auto d = asks_before_its_verb(state.capability, tokens, state.shape, *answered))
             reading.doubts.push_back(std::move(*d));

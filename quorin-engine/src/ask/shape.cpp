@@ -98,8 +98,6 @@ bool opens_relative(const std::vector<Token>& tokens, std::size_t k) {
            in_list(tokens[k + 1].text, {"is", "are", "was", "were", "means", "gives"});
 }
 
-bool is_container(const Token& t) { return t.kind == TokenKind::Word && holds_values(t.text); }
-
 void name_of_value(const std::vector<Token>& tokens, StatedValue& v) {
     std::size_t k = v.at;
     for (int links = 0; links < 2 && k > v.before.first; ++links) {
@@ -113,7 +111,7 @@ void name_of_value(const std::vector<Token>& tokens, StatedValue& v) {
     const auto joins = [&](std::size_t of) {
         return of + 1 < end && of > v.before.first &&
                (in_list(tokens[of + 1].text, {"one", "each", "a", "an", "the", "every", "any", "single"}) ||
-                is_container(tokens[of - 1]));
+                holds_values(tokens[of - 1].text));
     };
     while (k > v.before.first && tokens[k - 1].kind == TokenKind::Word &&
            (tokens[k - 1].text == "of" ? joins(k - 1) : !is_phrase_break_word(tokens[k - 1].text)))
@@ -123,13 +121,13 @@ void name_of_value(const std::vector<Token>& tokens, StatedValue& v) {
     std::size_t of = k;
     while (of < end && tokens[of].text != "of") ++of;
     v.head = {k, of};
-    if (of < end && of > k && is_container(tokens[of - 1])) {
+    if (of < end && of > k && holds_values(tokens[of - 1].text)) {
         std::size_t next = of + 1;
         while (next < end && tokens[next].text != "of") ++next;
         v.head = {of + 1, next};
     }
     // "the cost table": the words before the table say what it holds.
-    while (v.head.second > v.head.first + 1 && is_container(tokens[v.head.second - 1])) --v.head.second;
+    while (v.head.second > v.head.first + 1 && holds_values(tokens[v.head.second - 1].text)) --v.head.second;
 }
 
 std::vector<StatedValue> stated_values(const std::vector<Token>& tokens) {
@@ -206,9 +204,8 @@ bool holds_values(std::string_view word) {
 }
 
 const StatedValue* stated_value(const QuestionShape& shape, std::size_t position) {
-    const auto it = std::lower_bound(shape.values.begin(), shape.values.end(), position,
-                                     [](const StatedValue& v, std::size_t p) { return v.at < p; });
-    return it != shape.values.end() && it->at == position ? &*it : nullptr;
+    const auto it = std::find_if(shape.values.begin(), shape.values.end(), [&](auto& v) { return v.at == position; });
+    return it != shape.values.end() ? &*it : nullptr;
 }
 
 namespace {

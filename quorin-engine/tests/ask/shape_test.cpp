@@ -124,18 +124,17 @@ INSTANTIATE_TEST_SUITE_P(
         // Through "of" where a noun phrase goes on ("of one observation"), not where another begins.
         ValueCase{"Prior sd 2, known variance of one observation 4, data [1, 2].", "4",
                   "known variance of one observation", "known variance", ", data", "", ""},
-        ValueCase{"Certainty equivalent under log utility of outcomes [30, 120]?", "[30, 120]", "outcomes",
-                  "outcomes", "", "", ""},
+        ValueCase{"Certainty equivalent under log utility of outcomes [30, 120]?", "[30, 120]", "outcomes", "outcomes",
+                  "", "", ""},
         // Past the words that link it, and through a table to what it holds.
         ValueCase{"The likelihoods are [0.3, 0.6] and the priors are [0.5, 0.5].", "[0.3, 0.6]", "The likelihoods",
                   "The likelihoods", "and the priors are", "", ""},
-        ValueCase{"Cost table [[1, 2], [3, 4]]: which action?", "[[1, 2], [3, 4]]", "Cost table", "Cost", ":", "",
+        ValueCase{"Cost table [[1, 2], [3, 4]]: which action?", "[[1, 2], [3, 4]]", "Cost table", "Cost", ":", "", ""},
+        ValueCase{"A table of regrets [[1, 2], [3, 4]].", "[[1, 2], [3, 4]]", "A table of regrets", "regrets", "", "",
                   ""},
-        ValueCase{"A table of regrets [[1, 2], [3, 4]].", "[[1, 2], [3, 4]]", "A table of regrets", "regrets", "",
-                  "", ""},
         // Its symbol; what follows across a comma, but never into the asking clause.
-        ValueCase{"odds = 4, against the event. What is the probability?", "4", "odds", "odds",
-                  ", against the event", "", "odds"},
+        ValueCase{"odds = 4, against the event. What is the probability?", "4", "odds", "odds", ", against the event",
+                  "", "odds"},
         ValueCase{"n = 20, what is the mean?", "20", "n", "n", ",", "", "n"},
         // A parenthesis, a relative clause and an appositive.
         ValueCase{"sigma = 16 (the variance of one draw), level 0.9", "16", "sigma", "sigma",
@@ -182,6 +181,16 @@ INSTANTIATE_TEST_SUITE_P(
                    "what is the probability , given that it fails", ""},
         ClauseCase{"What is the variance when x3 is fixed, and the mean?", "What is the variance when x3 is fixed , and the mean",
                    "when x3 is fixed"}));
+
+// The words right after a value stop at a comma, "and", a colon or the name of the next value.
+TEST(QuestionShape, TrailingWordsStopBeforeTheNextValuesName) {
+    const auto tokens =
+        tokenize_text("Bayes factor 4 in favour of the null and prior 0.5, 7 with variance 4: a = [1, 2]: variance?");
+    const QuestionShape shape = read_question_shape(tokens);
+    std::vector<std::string> trailing;
+    for (const auto& v : shape.values) trailing.push_back(words(tokens, {v.at + 1, v.trailing}));
+    EXPECT_EQ(trailing, (std::vector<std::string>{"in favour of the null", "", "with", "", ""}));
+}
 
 TEST(QuestionShape, ReadsTheAskedPhraseOnce) {
     const auto tokens = tokenize_text("Priors [0.5, 0.5]. What is the posterior probability of the best model?");
