@@ -14,10 +14,6 @@ namespace quorin {
 
 namespace {
 
-bool is_value(const Token& t) { return t.kind == TokenKind::Number || t.kind == TokenKind::Group; }
-
-bool passed_over(std::string_view w) { return is_stop_word(w) || is_dataset_word(w); }
-
 QuantityPhrase phrase_of_text(std::string_view text) {
     const auto tokens = tokenize_text(text);
     return read_quantity_phrase(tokens, 0, tokens.size());
@@ -29,20 +25,6 @@ bool holds(const std::vector<T>& list, const V& w) {
 }
 
 bool is_article(std::string_view w) { return w == "a" || w == "an" || w == "the"; }
-
-// A folded word as the question wrote it ("models" for "model"), looked for from `from` on first;
-// as it is when none is found.
-std::string as_written(const std::vector<Token>& tokens, const std::string& folded, std::size_t from = 0) {
-    for (std::size_t n = 0; n < tokens.size(); ++n) {
-        const Token& t = tokens[(from + n) % tokens.size()];
-        if (t.kind != TokenKind::Word) continue;
-        for (auto piece : split_on(t.raw, '-')) {
-            std::string w = without_apostrophes(piece);
-            if (fold_word(to_lower(w)) == folded) return w;
-        }
-    }
-    return folded;
-}
 
 // A result named by its meaning ("the probability that the next trial succeeds"), past its asides
 // ("post-test (posterior) probability"); when the meaning opens with a formula, by the words after
@@ -85,8 +67,7 @@ std::string result_named(const OutputDecl& out) {
     // written in words (expanded_uncertainty); a probability by its formula.
     const auto pieces = split_on(out.symbol, '_');
     if (cut && (words.empty() || (words.size() == 1 && utf8_char_count(words[0]) < 4)) &&
-        !out.meaning.starts_with("P(") &&
-        std::all_of(pieces.begin(), pieces.end(), [](std::string_view p) {
+        !out.meaning.starts_with("P(") && std::all_of(pieces.begin(), pieces.end(), [](std::string_view p) {
             return p.size() > 3 && std::all_of(p.begin(), p.end(), [](char c) { return c >= 'a' && c <= 'z'; });
         }))
         words.assign(pieces.begin(), pieces.end());
@@ -180,8 +161,9 @@ std::optional<std::string> another_result_asked(const Capability& capability, co
                                    tokens.begin() + static_cast<std::ptrdiff_t>(to));
     // A phrase that names the value written after it ("Known: sigma 2, ...") asks for nothing.
     const auto phrase = read_quantity_phrase(words, 0, words.size());
-    if (const std::size_t n = phrase.head.size(); n > 0 && phrase.at[n - 1] + 1 < words.size() &&
-                                                  (is_value(words[phrase.at[n - 1] + 1]) || words[phrase.at[n - 1] + 1].raw == "="))
+    if (const std::size_t n = phrase.head.size();
+        n > 0 && phrase.at[n - 1] + 1 < words.size() &&
+        (is_value(words[phrase.at[n - 1] + 1]) || words[phrase.at[n - 1] + 1].raw == "="))
         return std::nullopt;
     const auto asked = asked_output(capability, words);
     if (!asked || *asked == answered.symbol) return std::nullopt;
@@ -265,16 +247,7 @@ std::optional<std::string> last_clause_doubt(const PlacementState& state, const 
         return "the question ends asking for " + result_named(other) + ", not " + result_named(answered);
     };
     // No result named by the clause's phrase: its words, other than those that tell a value.
-    const WordSet telling = value_telling_words(clause, 0, clause.size());
-    std::vector<std::string> words;
-    for (const auto& t : clause) {
-        if (t.kind != TokenKind::Word) continue;
-        for (auto piece : split_on(t.text, '-')) {
-            std::string w = fold_word(without_apostrophes(piece));
-            if (!w.empty() && !passed_over(w) && !telling.contains(w) && !holds(words, w))
-                words.push_back(std::move(w));
-        }
-    }
+    const auto words = words_beyond_values(clause, 0, clause.size());
     // A clause that only tells values ("; prior shape 2, prior rate 1.") asks nothing.
     if (words.empty()) return std::nullopt;
     if (auto asked = asked_output(capability, clause)) {
@@ -478,15 +451,10 @@ std::optional<std::string> asked_condition_doubt(const PlacementState& state, co
             return t.raw.find('|') != std::string::npos || t.text == "given" || t.text == "after";
         }))
         return std::nullopt;
-    const auto& tokens = state.tokens;
-    const WordSet telling = value_telling_words(tokens, from, to);
     const WordSet own = output_word_set(answered);
-    for (std::size_t k = from + 1; k < to; ++k) {
-        if (tokens[k].kind != TokenKind::Word) continue;
-        for (const auto& w : split_folded_words(without_apostrophes(tokens[k].text), '-'))
-            if (!w.empty() && !passed_over(w) && !own.contains(w) && !telling.contains(w))
-                return result_named(answered) + " holds no condition '" + written(tokens, from, to) + "'";
-    }
+    for (const auto& w : words_beyond_values(state.tokens, from + 1, to))
+        if (!own.contains(w))
+            return result_named(answered) + " holds no condition '" + written(state.tokens, from, to) + "'";
     return std::nullopt;
 }
 

@@ -126,15 +126,6 @@ void check_neighbour_capabilities(PlacementState& state) {
     };
 
     const std::vector<ContentWord> own = content_words_of_text(state.capability.name);
-    // The word as the name writes it, in lower case ("bayes", not the folded "baye").
-    const auto as_named = [&](const std::string& word) {
-        for (const auto& t : tokenize_text(state.capability.name)) {
-            const std::string w = without_apostrophes(t.raw);
-            for (auto piece : split_on(w, '-'))
-                if (fold_word(to_lower(piece)) == word) return to_lower(piece);
-        }
-        return word;
-    };
     std::size_t compared = 0;
     for (const auto& key : keys) {
         if (key == state.capability.key) continue;
@@ -149,8 +140,10 @@ void check_neighbour_capabilities(PlacementState& state) {
         if (telling.empty()) continue;
         std::sort(telling.begin(), telling.end());
         if (std::none_of(telling.begin(), telling.end(), is_said)) {
-            state.reading.doubts.push_back("the question does not say '" + as_named(telling.front().word) +
-                                           "', which tells this capability from " + neighbour->name);
+            state.reading.doubts.push_back(
+                "the question does not say '" +
+                to_lower(as_written(tokenize_text(state.capability.name), telling.front().word)) +
+                "', which tells this capability from " + neighbour->name);
             return;
         }
     }

@@ -78,19 +78,11 @@ std::vector<WrittenWhole> written_wholes(const std::vector<Token>& tokens) {
 std::pair<std::size_t, std::size_t> last_asking_clause(const std::vector<Token>& tokens) {
     for (std::size_t k = tokens.size(), end = tokens.size(); k > 1; --k) {
         if (!parts_clauses(tokens[k - 1])) continue;
-        const WordSet telling = value_telling_words(tokens, k, end);
-        for (std::size_t p = k; p < end; ++p)
-            for (auto piece : tokens[p].kind == TokenKind::Word ? split_on(tokens[p].text, '-')
-                                                                 : std::vector<std::string_view>{}) {
-                const std::string w = fold_word(without_apostrophes(piece));
-                if (!w.empty() && !is_stop_word(w) && !is_dataset_word(w) && !telling.contains(w)) return {k, end};
-            }
+        if (!words_beyond_values(tokens, k, end).empty()) return {k, end};
         end = k - 1;
     }
     return {0, tokens.size()};
 }
-
-bool is_value(const Token& t) { return t.kind == TokenKind::Number || t.kind == TokenKind::Group; }
 
 // "which is", "that was": a relative clause on what stands before it, not a question.
 bool opens_relative(const std::vector<Token>& tokens, std::size_t k) {
@@ -185,12 +177,43 @@ std::string written(const std::vector<Token>& tokens, std::size_t from, std::siz
     return s;
 }
 
+bool is_value(const Token& t) { return t.kind == TokenKind::Number || t.kind == TokenKind::Group; }
+
+bool passed_over(std::string_view w) { return is_stop_word(w) || is_dataset_word(w); }
+
+std::string as_written(const std::vector<Token>& tokens, const std::string& folded, std::size_t from) {
+    for (std::size_t n = 0; n < tokens.size(); ++n) {
+        const Token& t = tokens[(from + n) % tokens.size()];
+        if (t.kind != TokenKind::Word) continue;
+        for (auto piece : split_on(t.raw, '-')) {
+            std::string w = without_apostrophes(piece);
+            if (fold_word(to_lower(w)) == folded) return w;
+        }
+    }
+    return folded;
+}
+
 WordSet value_telling_words(const std::vector<Token>& tokens, std::size_t from, std::size_t to) {
     WordSet telling;
     for (std::size_t p = from; p < to && p < tokens.size(); ++p)
-        if (tokens[p].kind == TokenKind::Number || tokens[p].kind == TokenKind::Group)
+        if (is_value(tokens[p]))
             for (auto& c : value_context_words(tokens, p, 0)) telling.insert(std::move(c.word));
     return telling;
+}
+
+std::vector<std::string> words_beyond_values(const std::vector<Token>& tokens, std::size_t from, std::size_t to) {
+    const WordSet telling = value_telling_words(tokens, from, to);
+    std::vector<std::string> words;
+    for (std::size_t p = from; p < to; ++p) {
+        if (tokens[p].kind != TokenKind::Word) continue;
+        for (auto piece : split_on(tokens[p].text, '-')) {
+            std::string w = fold_word(without_apostrophes(piece));
+            if (!w.empty() && !passed_over(w) && !telling.contains(w) &&
+                std::find(words.begin(), words.end(), w) == words.end())
+                words.push_back(std::move(w));
+        }
+    }
+    return words;
 }
 
 bool parts_clauses(const Token& t) {
@@ -265,8 +288,7 @@ bool aside_names_value(const std::vector<Token>& tokens, const StatedValue& v, c
     };
     // Said of the whole value ("(entries are losses)"), not of a part of it ("(negative entries are losses)").
     const std::size_t verb = phrase.at.back() + 1;
-    if (phrase.head.size() == 1 && verb < v.aside.second &&
-        (tokens[verb].text == "is" || tokens[verb].text == "are")) {
+    if (phrase.head.size() == 1 && verb < v.aside.second && (tokens[verb].text == "is" || tokens[verb].text == "are")) {
         const auto said = read_quantity_phrase(tokens, verb + 1, v.aside.second).head;
         return names(phrase.head.back()) || (!said.empty() && names(said.back()));
     }
