@@ -26,6 +26,14 @@ bool holds(const std::vector<T>& list, const V& w) {
 
 bool is_article(std::string_view w) { return w == "a" || w == "an" || w == "the"; }
 
+// The words of a text in order, lowered or as written.
+std::vector<std::string> words_of(const std::vector<Token>& tokens, bool as_written = false) {
+    std::vector<std::string> out;
+    for (const auto& t : tokens)
+        if (t.kind == TokenKind::Word) out.push_back(as_written ? t.raw : t.text);
+    return out;
+}
+
 // A result named by its meaning ("the probability that the next trial succeeds"), past its asides
 // ("post-test (posterior) probability"); when the meaning opens with a formula, by the words after
 // it ("P(p > c), posterior probability above the threshold") or else by the formula ("P(J <= j)").
@@ -260,13 +268,9 @@ std::optional<std::string> last_clause_doubt(const PlacementState& state, const 
         return std::nullopt;
     }
     // Another result's meaning said word for word ("expected value"), fillers and all.
-    std::vector<std::string> clause_words;
-    for (const auto& t : clause)
-        if (t.kind == TokenKind::Word) clause_words.push_back(t.text);
+    const auto clause_words = words_of(clause);
     for (const auto& other : capability.outputs) {
-        std::vector<std::string> meaning;
-        for (const auto& t : tokenize_text(other.meaning))
-            if (t.kind == TokenKind::Word) meaning.push_back(t.text);
+        const auto meaning = words_of(tokenize_text(other.meaning));
         if (&other != &answered && !meaning.empty() &&
             std::search(clause_words.begin(), clause_words.end(), meaning.begin(), meaning.end()) != clause_words.end())
             return ends_asking(other);
@@ -537,12 +541,6 @@ std::optional<std::string> asked_kind_doubt(const Capability& capability, const 
 // the words that tell them apart, said in the other result's order.
 std::optional<std::string> order_doubt(const Capability& capability, const std::vector<Token>& tokens,
                                        const QuestionShape& shape, const OutputDecl& answered) {
-    const auto words_of = [](std::string_view meaning) {
-        std::vector<std::string> raw;
-        for (const auto& t : tokenize_text(meaning))
-            if (t.kind == TokenKind::Word) raw.push_back(t.raw);
-        return raw;
-    };
     const auto labels = [](const std::string& raw) {
         std::vector<std::string> out{raw};
         if (const auto at = raw.rfind('_'); at != std::string::npos && at + 1 < raw.size())
@@ -553,7 +551,7 @@ std::optional<std::string> order_doubt(const Capability& capability, const std::
             return &o != &answered && o.meaning.size() == answered.meaning.size();
         }))
         return std::nullopt;
-    const auto ours = words_of(answered.meaning);
+    const auto ours = words_of(tokenize_text(answered.meaning), true);
     const std::size_t from = shape.clause_from, to = shape.clause_end;
     // A label is a word ("N1", "lambda_1") or a number that follows a word ("rate 1"), never a value
     // ("rate1 = 1").
@@ -581,7 +579,7 @@ std::optional<std::string> order_doubt(const Capability& capability, const std::
     for (const auto& other : capability.outputs) {
         // The same words in another order make a meaning of the same length.
         if (&other == &answered || other.meaning.size() != answered.meaning.size()) continue;
-        const auto theirs = words_of(other.meaning);
+        const auto theirs = words_of(tokenize_text(other.meaning), true);
         if (ours.size() != theirs.size() || ours == theirs ||
             !std::is_permutation(ours.begin(), ours.end(), theirs.begin()))
             continue;
