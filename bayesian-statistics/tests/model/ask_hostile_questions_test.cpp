@@ -36,6 +36,7 @@ TEST(AskHostileQuestions, EveryTextGetsAReply) {
         "not not not doesn't counter-clockwise without posterior mean alpha = 2",
         "%%%% ^^^^ //// |||| ==== :::: ????",
         "Bayes factor\t for 60 heads out of 1",  // an outcome's count as the last token
+        "rate = 5 %, events 12i n 3.5 years",    // a value named by a one-letter word of the input's
     };
     const quorin::Engine& e = bayes::model_engine();
     for (const auto& q : questions) {

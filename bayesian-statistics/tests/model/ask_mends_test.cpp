@@ -94,7 +94,7 @@ const Doubted kDoubted[] = {
      "sobol_indices_g_function"},
     {"Probability 0.25: odds?", "the asked quantity is the input odds", "odds_to_probability"},
     {"Exponential utility, outcomes [100, 0], probabilities [0.5, 0.5], R = 100: expected value?",
-     "the question ends asking for the expected value, not E[1 - exp(-x/R)]",
+     "the question ends asking for the expected value, not the expected utility",
      "certainty_equivalent_exponential_utility"},
     {"Counts [2, 3, 5] with Dirichlet prior [1, 2, 1]: posterior means?", "is not a word of this capability",
      "dirichlet_multinomial_evidence"},

@@ -84,6 +84,9 @@ const CorpusFile kFiles[] = {
     // Each place where a word qualifies a value, and each kind of word judged against the input's own
     // texts, where it changes the meaning and where it stands harmlessly.
     {kProbes, "probe_twenty.json"},
+    // Questions without a question verb asking in their last clause, conditions in the asking clause,
+    // and words that qualify a value or the asked result beside the same words standing harmlessly.
+    {kProbes, "probe_twenty_one.json"},
 };
 
 void PrintTo(const CorpusFile& f, std::ostream* os) { *os << f.file; }

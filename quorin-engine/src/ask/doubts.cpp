@@ -14,10 +14,6 @@ namespace quorin {
 
 namespace {
 
-bool is_value(const Token& t) { return t.kind == TokenKind::Number || t.kind == TokenKind::Group; }
-
-bool passed_over(std::string_view w) { return is_stop_word(w) || is_dataset_word(w); }
-
 QuantityPhrase phrase_of_text(std::string_view text) {
     const auto tokens = tokenize_text(text);
     return read_quantity_phrase(tokens, 0, tokens.size());
@@ -30,18 +26,12 @@ bool holds(const std::vector<T>& list, const V& w) {
 
 bool is_article(std::string_view w) { return w == "a" || w == "an" || w == "the"; }
 
-// A folded word as the question wrote it ("models" for "model"), looked for from `from` on first;
-// as it is when none is found.
-std::string as_written(const std::vector<Token>& tokens, const std::string& folded, std::size_t from = 0) {
-    for (std::size_t n = 0; n < tokens.size(); ++n) {
-        const Token& t = tokens[(from + n) % tokens.size()];
-        if (t.kind != TokenKind::Word) continue;
-        for (auto piece : split_on(t.raw, '-')) {
-            std::string w = without_apostrophes(piece);
-            if (fold_word(to_lower(w)) == folded) return w;
-        }
-    }
-    return folded;
+// The words of a text in order, lowered or as written.
+std::vector<std::string> words_of(const std::vector<Token>& tokens, bool as_written = false) {
+    std::vector<std::string> out;
+    for (const auto& t : tokens)
+        if (t.kind == TokenKind::Word) out.push_back(as_written ? t.raw : t.text);
+    return out;
 }
 
 // A result named by its meaning ("the probability that the next trial succeeds"), past its asides
@@ -52,6 +42,7 @@ std::string result_named(const OutputDecl& out) {
     std::vector<std::string> words;
     std::size_t k = 0, comma = 0;
     while (comma < tokens.size() && tokens[comma].raw != ",") ++comma;
+    bool cut = false;  // at a formula
     for (bool after = false; k < tokens.size(); ++k) {
         const Token& t = tokens[k];
         if (t.raw == "(" && !words.empty()) {  // an aside
@@ -64,8 +55,8 @@ std::string result_named(const OutputDecl& out) {
                              (tokens[k + 1].raw == "(" || tokens[k + 1].raw == "^" || tokens[k + 1].raw == "'");
         const bool symbol = utf8_char_count(t.raw) < 2 && !is_article(t.text);
         if (t.kind != TokenKind::Word || symbol || formula || t.raw.find_first_of("_'") != std::string::npos) {
-            if (!words.empty() || after || comma + 1 >= tokens.size() || is_negation_word(tokens[comma + 1].text))
-                break;
+            cut = !words.empty() || after || comma + 1 >= tokens.size() || is_negation_word(tokens[comma + 1].text);
+            if (cut) break;
             k = comma;  // the words after the formula
             after = true;
             continue;
@@ -80,10 +71,31 @@ std::string result_named(const OutputDecl& out) {
     while (!words.empty() && (is_article(words.back()) || is_phrase_break_word(words.back()) || capitals(words.back())))
         words.pop_back();
     if (!words.empty() && (words.front() == "its" || words.front() == "the")) words.erase(words.begin());
+    // A formula with no word but a short name ("U = k u_c", "Var y"), by its symbol when that is
+    // written in words (expanded_uncertainty); a probability by its formula.
+    const auto pieces = split_on(out.symbol, '_');
+    if (cut && (words.empty() || (words.size() == 1 && utf8_char_count(words[0]) < 4)) &&
+        !out.meaning.starts_with("P(") && std::all_of(pieces.begin(), pieces.end(), [](std::string_view p) {
+            return p.size() > 3 && std::all_of(p.begin(), p.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+        }))
+        words.assign(pieces.begin(), pieces.end());
     if (words.empty()) return out.meaning.substr(0, out.meaning.find(", "));
     std::string said = "the";
     for (const auto& w : words) said += " " + w;
     return said;
+}
+
+// A direction word said of a thing of its own ("80% against the reference test"), not of the input's
+// outcome ("4 against", "against the event").
+bool said_of_another(const std::vector<Token>& tokens, std::size_t k, const WordSet& own) {
+    bool another = false;
+    for (std::size_t j = k + 1; j < tokens.size() && tokens[j].kind == TokenKind::Word; ++j) {
+        const std::string w = fold_word(without_apostrophes(tokens[j].text));
+        if (is_phrase_break_word(w) && j > k + 1) break;
+        if (own.contains(w) || names_an_outcome({w})) return false;
+        another = another || !passed_over(w);
+    }
+    return another;
 }
 
 // A symbol with a subscript ("BF01") whose letters are those of a symbol in the input's texts with
@@ -102,15 +114,6 @@ std::optional<std::string> other_subscript(const Token& t, const InputDecl& inpu
         if (l == letters && d != digits) return "'" + m.raw + "'";
     }
     return std::nullopt;
-}
-
-// The words that tell a value: those said around every number and list of the question.
-WordSet value_telling_words(const std::vector<Token>& tokens, std::size_t from, std::size_t to) {
-    WordSet telling;
-    for (std::size_t p = from; p < to && p < tokens.size(); ++p)
-        if (is_value(tokens[p]))
-            for (auto& c : value_context_words(tokens, p, 0)) telling.insert(std::move(c.word));
-    return telling;
 }
 
 // The asked content words of a phrase, in order: its head words and of-words, folded, with the
@@ -152,23 +155,24 @@ std::optional<std::string> word_of_a_fuller_result(const Capability& capability,
     return std::nullopt;
 }
 
-bool opens_clause(const Token& t) {
-    return t.kind == TokenKind::Symbol &&
-           (is_clause_end_symbol(t) || t.raw == ":" || ((t.raw == "-" || t.raw == "\u2014") && t.spaced));
-}
-
 // The result that the words [from, to) ask for, when they name another than the answered one, with
 // the words that name it.
 std::optional<std::string> another_result_asked(const Capability& capability, const std::vector<Token>& tokens,
                                                 std::size_t from, std::size_t to, const OutputDecl& answered) {
     // Read up to the end of its own phrase: a comma, a clause or the next item of a list parts it.
     for (std::size_t k = from + 1; k < to; ++k)
-        if (opens_clause(tokens[k]) || tokens[k].raw == "," || is_list_word(tokens[k].text)) {
+        if (parts_clauses(tokens[k]) || tokens[k].raw == "," || is_list_word(tokens[k].text)) {
             to = k;
             break;
         }
     const std::vector<Token> words(tokens.begin() + static_cast<std::ptrdiff_t>(from),
                                    tokens.begin() + static_cast<std::ptrdiff_t>(to));
+    // A phrase that names the value written after it ("Known: sigma 2, ...") asks for nothing.
+    const auto phrase = read_quantity_phrase(words, 0, words.size());
+    if (const std::size_t n = phrase.head.size();
+        n > 0 && phrase.at[n - 1] + 1 < words.size() &&
+        (is_value(words[phrase.at[n - 1] + 1]) || words[phrase.at[n - 1] + 1].raw == "="))
+        return std::nullopt;
     const auto asked = asked_output(capability, words);
     if (!asked || *asked == answered.symbol) return std::nullopt;
     std::string said;
@@ -230,7 +234,7 @@ std::optional<std::string> asks_before_its_verb(const Capability& capability, co
     bool words = false;
     for (std::size_t k = colon + 1; k < v; ++k) {
         if (tokens[k].kind == TokenKind::Word) words = true;
-        if (!words || !opens_clause(tokens[k])) continue;
+        if (!words || !parts_clauses(tokens[k])) continue;
         if (auto said = another_result_asked(capability, tokens, colon + 1, k, answered)) return doubt(*said);
         return std::nullopt;
     }
@@ -243,30 +247,15 @@ std::optional<std::string> asks_before_its_verb(const Capability& capability, co
 std::optional<std::string> last_clause_doubt(const PlacementState& state, const OutputDecl& answered) {
     const auto& tokens = state.tokens;
     const Capability& capability = state.capability;
-    std::size_t last = 0;
-    for (std::size_t k = 1; k < tokens.size(); ++k)
-        if (opens_clause(tokens[k]))
-            for (std::size_t j = k + 1; j < tokens.size(); ++j)
-                if (tokens[j].kind == TokenKind::Word) {
-                    last = k + 1;
-                    break;
-                }
+    const auto [last, end] = std::pair(state.shape.clause_from, state.shape.clause_end);
     if (last == 0) return std::nullopt;
-    const std::vector<Token> clause(tokens.begin() + static_cast<std::ptrdiff_t>(last), tokens.end());
+    const std::vector<Token> clause(tokens.begin() + static_cast<std::ptrdiff_t>(last),
+                                    tokens.begin() + static_cast<std::ptrdiff_t>(end));
     const auto ends_asking = [&](const OutputDecl& other) {
         return "the question ends asking for " + result_named(other) + ", not " + result_named(answered);
     };
     // No result named by the clause's phrase: its words, other than those that tell a value.
-    const WordSet telling = value_telling_words(clause, 0, clause.size());
-    std::vector<std::string> words;
-    for (const auto& t : clause) {
-        if (t.kind != TokenKind::Word) continue;
-        for (auto piece : split_on(t.text, '-')) {
-            std::string w = fold_word(without_apostrophes(piece));
-            if (!w.empty() && !passed_over(w) && !telling.contains(w) && !holds(words, w))
-                words.push_back(std::move(w));
-        }
-    }
+    const auto words = words_beyond_values(clause, 0, clause.size());
     // A clause that only tells values ("; prior shape 2, prior rate 1.") asks nothing.
     if (words.empty()) return std::nullopt;
     if (auto asked = asked_output(capability, clause)) {
@@ -279,13 +268,9 @@ std::optional<std::string> last_clause_doubt(const PlacementState& state, const 
         return std::nullopt;
     }
     // Another result's meaning said word for word ("expected value"), fillers and all.
-    std::vector<std::string> clause_words;
-    for (const auto& t : clause)
-        if (t.kind == TokenKind::Word) clause_words.push_back(t.text);
+    const auto clause_words = words_of(clause);
     for (const auto& other : capability.outputs) {
-        std::vector<std::string> meaning;
-        for (const auto& t : tokenize_text(other.meaning))
-            if (t.kind == TokenKind::Word) meaning.push_back(t.text);
+        const auto meaning = words_of(tokenize_text(other.meaning));
         if (&other != &answered && !meaning.empty() &&
             std::search(clause_words.begin(), clause_words.end(), meaning.begin(), meaning.end()) != clause_words.end())
             return ends_asking(other);
@@ -370,12 +355,14 @@ bool probability_of_comparison(const OutputDecl& out) {
     return false;
 }
 
-// A bound said in the asking clause ("4 events or more") changes which result is asked, when the
-// capability's results are probabilities of comparisons themselves (P(X = k) beside P(X <= k)).
-std::optional<std::string> bound_doubt(const PlacementState& state) {
+// A bound said with the asked quantity ("the probability of 4 events or more") changes which result
+// is asked, when the answered one is a probability and the capability's results are probabilities of
+// comparisons themselves (P(X = k) beside P(X <= k)).
+std::optional<std::string> bound_doubt(const PlacementState& state, const OutputDecl& answered) {
     const auto& outputs = state.capability.outputs;
+    if (!answered.meaning.starts_with("P(") && !names_a_share(answered.meaning)) return std::nullopt;
     if (std::none_of(outputs.begin(), outputs.end(), probability_of_comparison)) return std::nullopt;
-    for (std::size_t k = state.shape.clause_from; k < state.shape.clause_end; ++k)
+    for (std::size_t k = state.shape.asked_span.first; k < state.shape.asked_span.second; ++k)
         if (auto bound = bound_phrase_at(state.tokens, k)) return "the bound '" + *bound + "' is not read";
     return std::nullopt;
 }
@@ -406,7 +393,12 @@ std::optional<MeaningKind> side_of(const Capability& capability, const OutputDec
     if (of->meaning.starts_with("its ") && of != &capability.outputs.front()) --of;
     const auto tokens = tokenize_text(of->meaning);
     std::vector<std::size_t> at;
-    for (std::size_t k = 0; k < tokens.size(); ++k) {
+    for (std::size_t k = 0, note = 0; k < tokens.size(); ++k) {
+        // A note ("(alpha_n > 1)") says when the result holds, not its side.
+        if (note > 0 || (tokens[k].raw == "(" && (k == 0 || tokens[k].spaced))) {
+            note += tokens[k].raw == "(" ? 1 : tokens[k].raw == ")" ? -1 : 0;
+            continue;
+        }
         if (tokens[k].raw == ">" || tokens[k].raw == "\u2265") return MeaningKind::Higher;
         if (tokens[k].raw == "<" || tokens[k].raw == "\u2264") return MeaningKind::Lower;
         at.push_back(k);
@@ -453,8 +445,26 @@ std::optional<std::string> asked_symbol_doubt(const PlacementState& state, const
     return std::nullopt;
 }
 
+// A condition that the asking clause sets ("when x3 is fixed", "who tests positive is actually
+// healthy") on a result whose meaning holds none ("variance of f"): a word of it that tells no value
+// and is not the result's own says that another result is asked.
+std::optional<std::string> asked_condition_doubt(const PlacementState& state, const OutputDecl& answered,
+                                                 const std::vector<Token>& meaning) {
+    const auto [from, to] = state.shape.condition;
+    if (from == to || std::any_of(meaning.begin(), meaning.end(), [](const Token& t) {
+            return t.raw.find('|') != std::string::npos || t.text == "given" || t.text == "after";
+        }))
+        return std::nullopt;
+    const WordSet own = output_word_set(answered);
+    for (const auto& w : words_beyond_values(state.tokens, from + 1, to))
+        if (!own.contains(w))
+            return result_named(answered) + " holds no condition '" + written(state.tokens, from, to) + "'";
+    return std::nullopt;
+}
+
 // A result that holds only under a condition of its meaning ("action preferred when P(state 1)
-// exceeds it"), asked in a clause that says neither a word of the condition nor its direction.
+// exceeds it"), asked in a clause that says neither a word of the condition nor its direction; or a
+// condition asked of a result that holds none.
 std::optional<std::string> condition_doubt(const PlacementState& state, const OutputDecl& answered) {
     const auto meaning = tokenize_text(answered.meaning);
     std::size_t k = 0;
@@ -462,7 +472,7 @@ std::optional<std::string> condition_doubt(const PlacementState& state, const Ou
         depth += meaning[k].raw == "(" ? 1 : meaning[k].raw == ")" ? -1 : 0;
         if (depth == 0 && (meaning[k].text == "when" || meaning[k].text == "if")) break;
     }
-    if (k == meaning.size()) return std::nullopt;
+    if (k == meaning.size()) return asked_condition_doubt(state, answered, meaning);
     std::vector<std::size_t> at;
     WordSet words;
     for (std::size_t j = k + 1; j < meaning.size(); ++j) {
@@ -498,6 +508,9 @@ std::optional<std::string> asked_kind_doubt(const Capability& capability, const 
         const auto kw = meaning_kind_at(tokens, k);
         if (!kw || own.contains(kw->word)) continue;
         if (kw->kind != MeaningKind::OtherOutcome && !holds(asked, k)) continue;
+        if (kw->kind != MeaningKind::OtherOutcome && kw->kind != MeaningKind::Transform && k > from &&
+            meaning_kind_at(tokens, k - 1) && kw->kind != MeaningKind::Burden)
+            continue;  // "the best worst case": what the first direction is said of
         if (kw->kind != MeaningKind::OtherOutcome && kw->kind != MeaningKind::Transform) {
             const auto side = side_of(capability, answered);
             const auto wanted = side_of_words(tokens, asked);
@@ -528,12 +541,6 @@ std::optional<std::string> asked_kind_doubt(const Capability& capability, const 
 // the words that tell them apart, said in the other result's order.
 std::optional<std::string> order_doubt(const Capability& capability, const std::vector<Token>& tokens,
                                        const QuestionShape& shape, const OutputDecl& answered) {
-    const auto words_of = [](std::string_view meaning) {
-        std::vector<std::string> raw;
-        for (const auto& t : tokenize_text(meaning))
-            if (t.kind == TokenKind::Word) raw.push_back(t.raw);
-        return raw;
-    };
     const auto labels = [](const std::string& raw) {
         std::vector<std::string> out{raw};
         if (const auto at = raw.rfind('_'); at != std::string::npos && at + 1 < raw.size())
@@ -544,7 +551,7 @@ std::optional<std::string> order_doubt(const Capability& capability, const std::
             return &o != &answered && o.meaning.size() == answered.meaning.size();
         }))
         return std::nullopt;
-    const auto ours = words_of(answered.meaning);
+    const auto ours = words_of(tokenize_text(answered.meaning), true);
     const std::size_t from = shape.clause_from, to = shape.clause_end;
     // A label is a word ("N1", "lambda_1") or a number that follows a word ("rate 1"), never a value
     // ("rate1 = 1").
@@ -572,7 +579,7 @@ std::optional<std::string> order_doubt(const Capability& capability, const std::
     for (const auto& other : capability.outputs) {
         // The same words in another order make a meaning of the same length.
         if (&other == &answered || other.meaning.size() != answered.meaning.size()) continue;
-        const auto theirs = words_of(other.meaning);
+        const auto theirs = words_of(tokenize_text(other.meaning), true);
         if (ours.size() != theirs.size() || ours == theirs ||
             !std::is_permutation(ours.begin(), ours.end(), theirs.begin()))
             continue;
@@ -640,6 +647,8 @@ std::optional<std::string> other_result_doubt(const PlacementState& state, const
     for (std::size_t k = start; k < e && k < tokens.size() && tokens[k].kind == TokenKind::Word; ++k) {
         const std::string w = without_apostrophes(tokens[k].text);
         if (!is_phrase_filler_word(w)) break;
+        // An item of its own in a list of asked results ("Value and uncertainty of ...").
+        if (k + 1 < e && (tokens[k + 1].raw == "," || is_list_word(tokens[k + 1].text))) continue;
         const std::string f = fold_word(w);
         if (is_stop_word(f) && !is_dataset_word(f)) continue;  // "the", not "value"
         if (!own.contains(f) && others().first.contains(f)) return doubt(f);
@@ -729,7 +738,7 @@ std::optional<std::string> name_doubt(const PlacementState& state, const StatedV
         }
         if (utf8_char_count(tokens[k].text) >= 2) last = k;
     }
-    if (!shared || tokens[*last].text.find('-') != std::string::npos) return std::nullopt;
+    if (!shared || !last || tokens[*last].text.find('-') != std::string::npos) return std::nullopt;
     // A piece of the input's compound ("width" of "half-width"), or what it takes a transform of.
     if (head_transform && !transform) {
         const auto pieces = split_folded_words(*head_transform, '-');
@@ -783,7 +792,7 @@ std::optional<std::string> said_with_doubt(const PlacementState& state, std::siz
             to_lower(state.capability.name).find(tokens[k].text) != std::string::npos)
             continue;
         const bool direction = kw->kind == MeaningKind::Lower || kw->kind == MeaningKind::Higher;
-        if (direction && (!attached || of_own)) continue;
+        if (direction && (!attached || of_own || said_of_another(tokens, k, own))) continue;
         // The outcome a modifier names says which of its kind the value is ("its negative likelihood
         // ratio"), not that it counts the other outcome; and a quantity of no outcome ("times between
         // failures") has no other outcome to count.
@@ -847,7 +856,7 @@ void check_asked_result(PlacementState& state) {
     if (!state.shape.has_verb)
         if (auto d = last_clause_doubt(state, *answered)) reading.doubts.push_back(std::move(*d));
     if (auto d = of_what_doubt(state, *answered)) reading.doubts.push_back(std::move(*d));
-    if (auto d = bound_doubt(state)) reading.doubts.push_back(std::move(*d));
+    if (auto d = bound_doubt(state, *answered)) reading.doubts.push_back(std::move(*d));
     if (auto d = condition_doubt(state, *answered)) reading.doubts.push_back(std::move(*d));
     if (auto d = asked_kind_doubt(state.capability, tokens, state.shape, *answered))
         reading.doubts.push_back(std::move(*d));
@@ -864,37 +873,21 @@ std::optional<std::string> unsaid_qualifier(const OutputDecl& out, const WordSet
 }
 
 std::optional<std::string> choice_of_another(const PlacementState& state) {
-    // The words that name a choice input or one of its choices, with the capabilities that take them.
-    std::vector<std::pair<std::string, std::vector<std::string>>> choices;
-    for (const auto& c : state.engine.procedures)
-        for (const auto& input : c.inputs) {
-            if (input.type != "choice") continue;
-            std::vector<std::string> names{fold_word(to_lower(input.symbol))};
-            for (const auto& choice : input.choices)
-                for (auto w : split_on(choice, ' ')) names.push_back(fold_word(to_lower(w)));
-            for (const auto& w : names) {
-                auto it = std::find_if(choices.begin(), choices.end(), [&](const auto& p) { return p.first == w; });
-                if (it == choices.end()) it = choices.insert(choices.end(), {w, {}});
-                if (!holds(it->second, c.key)) it->second.push_back(c.key);
-            }
-        }
-    if (choices.empty()) return std::nullopt;
     const auto& entries = state.index.entries;
     std::size_t own = entries.size();
     for (std::size_t i = 0; i < entries.size(); ++i)
         if (entries[i].key == state.capability.key) own = i;
     if (own == entries.size()) return std::nullopt;
+    // The words of other capabilities' choices that the question says and this capability lacks.
+    WordSet theirs;
+    for (const auto& [w, keys] : state.index.choice_words)
+        if (state.shape.folded.contains(w) && !any_word_set_contains(entries, own, w)) theirs.insert(w);
+    if (theirs.empty()) return std::nullopt;
     const auto& tokens = state.tokens;
     std::optional<WordSet> vocabulary;
     for (std::size_t k = 0; k < tokens.size(); ++k) {
-        if (tokens[k].kind != TokenKind::Word) continue;
-        const std::string w = fold_word(without_apostrophes(tokens[k].text));
-        const auto it = std::find_if(choices.begin(), choices.end(), [&](const auto& p) { return p.first == w; });
-        if (it == choices.end() || any_word_set_contains(entries, own, w)) continue;
-        bool only_theirs = true;
-        for (std::size_t i = 0; i < entries.size() && only_theirs; ++i)
-            if (any_word_set_contains(entries, i, w)) only_theirs = holds(it->second, entries[i].key);
-        if (!only_theirs) continue;
+        if (tokens[k].kind != TokenKind::Word || !theirs.contains(fold_word(without_apostrophes(tokens[k].text))))
+            continue;
         // The criterion's own name, written before it ("the Savage criterion") or after its "of": one
         // this capability's words say ("the expected value criterion") is one it takes.
         std::size_t from = k, to = k + 1;
@@ -910,7 +903,10 @@ std::optional<std::string> choice_of_another(const PlacementState& state) {
         bool taken = from < k || to > k + 1;
         for (std::size_t j = from; j < to && taken; ++j) {
             if (j == k) continue;
-            if (!vocabulary) vocabulary = capability_vocabulary(state.capability);
+            if (!vocabulary) {
+                vocabulary = capability_vocabulary(state.capability);
+                for (auto& w : text_words(state.capability.topic)) vocabulary->insert(std::move(w));
+            }
             for (const auto& piece : split_folded_words(without_apostrophes(tokens[j].text), '-'))
                 taken = taken && (passed_over(piece) || vocabulary->contains(piece));
         }

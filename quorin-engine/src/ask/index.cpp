@@ -223,6 +223,24 @@ CapabilityIndex build_capability_index(const Engine& engine) {
     for (const auto& c : engine.procedures)
         for (const auto& in : c.inputs) ix.input_symbols.insert(to_lower(in.symbol));
 
+    for (const auto& c : engine.procedures)
+        for (const auto& in : c.inputs) {
+            if (in.type != "choice") continue;
+            std::vector<std::string> names{fold_word(to_lower(in.symbol))};
+            for (const auto& choice : in.choices)
+                for (auto w : split_on(choice, ' ')) names.push_back(fold_word(to_lower(w)));
+            for (const auto& w : names)
+                if (auto& keys = ix.choice_words[w]; std::find(keys.begin(), keys.end(), c.key) == keys.end())
+                    keys.push_back(c.key);
+        }
+    std::erase_if(ix.choice_words, [&](const auto& word) {
+        const auto it = ix.postings.find(word.first);
+        return it != ix.postings.end() && std::any_of(it->second.begin(), it->second.end(), [&](const Posting& p) {
+                   const auto& keys = word.second;
+                   return std::find(keys.begin(), keys.end(), ix.entries[p.entry].key) == keys.end();
+               });
+    });
+
     ix.name_terms.reserve(ix.entries.size());
     for (const auto& e : ix.entries) {
         NameTerms t;

@@ -57,6 +57,9 @@ struct CapabilityIndex {
     std::vector<NameTerms> name_terms;
     WordWeights word_weights;
     WordSet input_symbols;
+    // The words that name a choice input or one of its choices and that only the capabilities taking
+    // them hold ("savage"), with those capabilities' keys.
+    std::unordered_map<std::string, std::vector<std::string>, StringHash, std::equal_to<>> choice_words;
     std::map<InputSignature, std::vector<std::string>> capabilities_by_signature;
     // The groups inverted, so that scoring looks each matched word up once.
     std::unordered_map<std::string, std::vector<Posting>, StringHash, std::equal_to<>> postings;

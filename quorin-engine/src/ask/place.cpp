@@ -116,10 +116,13 @@ std::optional<std::int64_t> exact_whole_number(std::string_view raw) {
 
 bool takes_a_percentage(const InputDecl& input) {
     if (input.type == "integer") return false;
+    if (names_a_share(input.meaning)) return true;
+    // Not a transform of another quantity ("target half-width"): a percentage of what it is of.
     const auto tokens = tokenize_text(input.meaning);
-    const bool below = std::any_of(tokens.begin(), tokens.end(),
-                                   [](const Token& t) { return t.raw == ">" || t.raw == "\u2265" || t.raw == ">="; });
-    return !below || names_a_share(input.meaning);
+    for (const auto& h : read_quantity_phrase(tokens, 0, tokens.size()).head)
+        for (const auto& piece : split_folded_words(h, '-'))
+            if (meaning_kind_of(piece) == MeaningKind::Transform) return false;
+    return true;
 }
 
 const Dimension* dimensioned_kind(const Engine& engine, std::string_view kind) {

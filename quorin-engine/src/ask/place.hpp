@@ -50,8 +50,8 @@ void check_other_capability_words(PlacementState& state);  // a word this capabi
 void check_neighbour_capabilities(PlacementState& state);  // nothing tells it from a twin
 void check_asked_quantity(PlacementState& state);          // the asked phrase against the target
 
-// A percentage is a share: never a count, nor a quantity bounded only from below ("target half-width
-// (> 0)") unless its words name a share.
+// A percentage is a share: never a count, nor a transform of another quantity ("target half-width")
+// unless its words name a share.
 bool takes_a_percentage(const InputDecl& input);
 
 // ln(N / 15 + 1): a word's weight is ln(N / df + 1), so an index word weighs at least this when at

@@ -19,8 +19,6 @@ void insert_all(WordSet& set, std::vector<std::string> words) {
     for (auto& w : words) set.insert(std::move(w));
 }
 
-bool passed_over(std::string_view w) { return is_stop_word(w) || is_dataset_word(w); }
-
 // The words a capability answers to for its asked quantity: name, topic, keywords and the target.
 WordSet capability_words(const Capability& capability, const std::optional<std::string>& target) {
     WordSet cw;

@@ -140,8 +140,10 @@ void check_neighbour_capabilities(PlacementState& state) {
         if (telling.empty()) continue;
         std::sort(telling.begin(), telling.end());
         if (std::none_of(telling.begin(), telling.end(), is_said)) {
-            state.reading.doubts.push_back("the question does not say '" + telling.front().word +
-                                           "', which tells this capability from " + neighbour->name);
+            state.reading.doubts.push_back(
+                "the question does not say '" +
+                to_lower(as_written(tokenize_text(state.capability.name), telling.front().word)) +
+                "', which tells this capability from " + neighbour->name);
             return;
         }
     }

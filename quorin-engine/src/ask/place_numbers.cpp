@@ -150,6 +150,12 @@ void place_numbers(PlacementState& state) {
         state.placed_values.insert_or_assign(input.symbol, std::move(value));
     }
     state.reading.unread += m.free_rows.size();
+    // A percentage that no input takes is named, not only counted ("step 20%" for a count).
+    for (std::size_t r : m.free_rows)
+        if (numbers[r].percent &&
+            std::none_of(columns.begin(), columns.end(), [&](const InputDecl* c) { return takes_a_percentage(*c); }))
+            state.reading.doubts.push_back("'" + written(tokens, numbers[r].position, numbers[r].position + 2) +
+                                           "' is a percentage that no input left to fill takes");
 }
 
 void place_choices(PlacementState& state) {

@@ -1,5 +1,6 @@
 #include "ask/shape.hpp"
 #include "base/textspan.hpp"
+#include "base/utf8.hpp"
 
 #include <algorithm>
 
@@ -11,7 +12,7 @@ namespace {
 bool opens_condition(const Token& t) {
     return t.kind == TokenKind::Word &&
            in_list(t.text, {"given", "where", "if", "when", "whenever", "assuming", "provided", "because", "since",
-                            "while", "whereas", "although"});
+                            "while", "whereas", "although", "who", "whose"});
 }
 
 // The verb that opens what the asking clause says of the asked result.
@@ -28,12 +29,6 @@ bool glued(const std::vector<Token>& tokens, std::size_t k) { return k < tokens.
 
 bool is_number(const std::vector<Token>& tokens, std::size_t k) {
     return k < tokens.size() && tokens[k].kind == TokenKind::Number;
-}
-
-std::string written(const std::vector<Token>& tokens, std::size_t from, std::size_t to) {
-    std::string s;
-    for (std::size_t k = from; k < to; ++k) s += (k > from && tokens[k].spaced ? " " : "") + tokens[k].raw;
-    return s;
 }
 
 std::vector<WrittenWhole> written_wholes(const std::vector<Token>& tokens) {
@@ -78,7 +73,16 @@ std::vector<WrittenWhole> written_wholes(const std::vector<Token>& tokens) {
     return out;
 }
 
-bool is_value(const Token& t) { return t.kind == TokenKind::Number || t.kind == TokenKind::Group; }
+// The asking clause of a question without a question verb: its last clause that says more than
+// values (not "; prior shape 2, prior rate 1."), or the whole question when that is the first.
+std::pair<std::size_t, std::size_t> last_asking_clause(const std::vector<Token>& tokens) {
+    for (std::size_t k = tokens.size(), end = tokens.size(); k > 1; --k) {
+        if (!parts_clauses(tokens[k - 1])) continue;
+        if (!words_beyond_values(tokens, k, end).empty()) return {k, end};
+        end = k - 1;
+    }
+    return {0, tokens.size()};
+}
 
 // "which is", "that was": a relative clause on what stands before it, not a question.
 bool opens_relative(const std::vector<Token>& tokens, std::size_t k) {
@@ -167,6 +171,56 @@ std::vector<StatedValue> stated_values(const std::vector<Token>& tokens) {
 
 }  // namespace
 
+std::string written(const std::vector<Token>& tokens, std::size_t from, std::size_t to) {
+    std::string s;
+    for (std::size_t k = from; k < to; ++k) s += (k > from && tokens[k].spaced ? " " : "") + tokens[k].raw;
+    return s;
+}
+
+bool is_value(const Token& t) { return t.kind == TokenKind::Number || t.kind == TokenKind::Group; }
+
+bool passed_over(std::string_view w) { return is_stop_word(w) || is_dataset_word(w); }
+
+std::string as_written(const std::vector<Token>& tokens, const std::string& folded, std::size_t from) {
+    for (std::size_t n = 0; n < tokens.size(); ++n) {
+        const Token& t = tokens[(from + n) % tokens.size()];
+        if (t.kind != TokenKind::Word) continue;
+        for (auto piece : split_on(t.raw, '-')) {
+            std::string w = without_apostrophes(piece);
+            if (fold_word(to_lower(w)) == folded) return w;
+        }
+    }
+    return folded;
+}
+
+WordSet value_telling_words(const std::vector<Token>& tokens, std::size_t from, std::size_t to) {
+    WordSet telling;
+    for (std::size_t p = from; p < to && p < tokens.size(); ++p)
+        if (is_value(tokens[p]))
+            for (auto& c : value_context_words(tokens, p, 0)) telling.insert(std::move(c.word));
+    return telling;
+}
+
+std::vector<std::string> words_beyond_values(const std::vector<Token>& tokens, std::size_t from, std::size_t to) {
+    const WordSet telling = value_telling_words(tokens, from, to);
+    std::vector<std::string> words;
+    for (std::size_t p = from; p < to; ++p) {
+        if (tokens[p].kind != TokenKind::Word) continue;
+        for (auto piece : split_on(tokens[p].text, '-')) {
+            std::string w = fold_word(without_apostrophes(piece));
+            if (!w.empty() && !passed_over(w) && !telling.contains(w) &&
+                std::find(words.begin(), words.end(), w) == words.end())
+                words.push_back(std::move(w));
+        }
+    }
+    return words;
+}
+
+bool parts_clauses(const Token& t) {
+    return t.kind == TokenKind::Symbol &&
+           (is_clause_end_symbol(t) || t.raw == ":" || ((t.raw == "-" || t.raw == "\u2014") && t.spaced));
+}
+
 bool holds_values(std::string_view word) {
     return in_list(word, {"table", "tables", "matrix", "matrices", "list", "lists", "vector", "vectors", "array",
                           "arrays", "grid"});
@@ -219,6 +273,26 @@ std::optional<std::size_t> word_after_value(const std::vector<Token>& tokens, co
         if (!is_stop_word(tokens[k].text) || meaning_kind_at(tokens, k)) return k;
     }
     return std::nullopt;
+}
+
+// An aside names the value when its first phrase ends in a word of a kind, of the input's or of a
+// symbol ("(the variance of one draw)", "(BF01 = 3)"), not when it says something of its own ("(the
+// pessimists disagree)", "(negative entries are losses)").
+bool aside_names_value(const std::vector<Token>& tokens, const StatedValue& v, const WordSet& own) {
+    const auto phrase = read_quantity_phrase(tokens, v.aside.first, v.aside.second);
+    // Empty, or a phrase that qualifies it ("(on the worst outcome)", "(in favour)").
+    if (phrase.head.empty() || is_phrase_break_word(tokens[v.aside.first].text)) return true;
+    const auto names = [&](const std::string& w) {
+        return meaning_kind_of(fold_word(w)) || own.contains(fold_word(w)) ||
+               w.find_first_of("0123456789_") != std::string::npos || utf8_char_count(w) < 3;
+    };
+    // Said of the whole value ("(entries are losses)"), not of a part of it ("(negative entries are losses)").
+    const std::size_t verb = phrase.at.back() + 1;
+    if (phrase.head.size() == 1 && verb < v.aside.second && (tokens[verb].text == "is" || tokens[verb].text == "are")) {
+        const auto said = read_quantity_phrase(tokens, verb + 1, v.aside.second).head;
+        return names(phrase.head.back()) || (!said.empty() && names(said.back()));
+    }
+    return names(phrase.head.back());
 }
 
 }  // namespace
@@ -277,8 +351,11 @@ std::vector<QualifyingWord> qualifying_words(const std::vector<Token>& tokens, c
         }
     }
     if (auto a = word_after_value(tokens, v, end)) add(*a, true);
-    for (std::size_t k = end; k < v.trailing; ++k) add(k, false);  // "4 in favour of the null"
-    for (std::size_t k = v.aside.first; k < v.aside.second; ++k) add(k, true);
+    // "4 in favour of the null", up to its aside
+    for (std::size_t k = end; k < (v.aside.first > end ? std::min(v.trailing, v.aside.first) : v.trailing); ++k)
+        add(k, false);
+    if (aside_names_value(tokens, v, own))
+        for (std::size_t k = v.aside.first; k < v.aside.second; ++k) add(k, true);
     if (v.symbol) add(*v.symbol, true);
     return words;
 }
@@ -291,10 +368,12 @@ QuestionShape read_question_shape(const std::vector<Token>& tokens) {
     s.values = stated_values(tokens);
     if (tokens.empty()) return s;
     std::tie(s.verb, s.verb_end) = find_question_verb(tokens);
-    const std::size_t end = s.clause_end = s.verb_end;
+    const std::size_t end = s.verb_end;
     s.has_verb = tokens[s.verb].kind == TokenKind::Word && is_question_verb(tokens[s.verb].text);
-    s.clause_from = s.has_verb ? s.verb : 0;
-    if (!s.has_verb) s.clause_end = tokens.size();
+    if (s.has_verb)
+        std::tie(s.clause_from, s.clause_end) = std::pair(s.verb, s.verb_end);
+    else
+        std::tie(s.clause_from, s.clause_end) = last_asking_clause(tokens);
     const std::vector<std::string> head = asked_phrase(tokens);
     s.names_asked = !head.empty();
     const std::size_t from = s.has_verb ? s.verb + 1 : 0;
@@ -304,8 +383,13 @@ QuestionShape read_question_shape(const std::vector<Token>& tokens) {
            !(tokens[to].kind == TokenKind::Symbol && in_list(tokens[to].raw, {",", ";", ":"})))
         ++to;
     s.asked_span = {s.clause_from, to};
+    if (to > s.clause_from && to < s.clause_end && opens_condition(tokens[to])) {
+        std::size_t c = to + 1;
+        while (c < s.clause_end && !is_context_end_symbol(tokens[c]) && tokens[c].raw != ":") ++c;
+        s.condition = {to, c};
+    }
     std::size_t after = s.asked.at.empty() ? from : *std::max_element(s.asked.at.begin(), s.asked.at.end()) + 1;
-    if (after < to && opens_predicate(tokens[after])) s.predicate = {after, to};
+    if (after >= s.clause_from && after < to && opens_predicate(tokens[after])) s.predicate = {after, to};
     return s;
 }
 

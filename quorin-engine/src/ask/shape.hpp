@@ -42,18 +42,23 @@ struct StatedValue {
 };
 
 struct QuestionShape {
-    std::size_t verb = 0;         // the last question verb, or 0
-    std::size_t verb_end = 0;     // the end of its clause
-    std::size_t clause_end = 0;   // ... or of the question when it has no question verb
-    bool has_verb = false;        // tokens[verb] is a question verb
-    std::size_t clause_from = 0;  // the asking clause [clause_from, clause_end)
-    QuantityPhrase asked;         // the asked phrase; empty when the question names none
-    bool names_asked = false;     // asked_phrase() found head words
+    std::size_t verb = 0;      // the last question verb, or 0
+    std::size_t verb_end = 0;  // the end of its clause
+    bool has_verb = false;     // tokens[verb] is a question verb
+    // The asking clause [clause_from, clause_end): from the question verb to the end of its clause;
+    // without one, the last clause or sentence that says more than values ("Rule of succession: 7
+    // successes in 10 trials. Chance of failure next time?"), else the whole question.
+    std::size_t clause_from = 0, clause_end = 0;
+    QuantityPhrase asked;      // the asked phrase; empty when the question names none
+    bool names_asked = false;  // asked_phrase() found head words
     // What the asking clause says of the asked result: its complement ("that the next trial fails")
     // and predicate ("is worst", "has the largest expected loss"), up to a comma or a condition
     // ("given that each failure costs money"). Holds the asked phrase.
     std::pair<std::size_t, std::size_t> asked_span{0, 0};
     std::pair<std::size_t, std::size_t> predicate{0, 0};
+    // A condition that the asking clause sets on what it asks, up to a comma: "when x3 is fixed",
+    // "who tests positive is actually healthy".
+    std::pair<std::size_t, std::size_t> condition{0, 0};
     std::vector<std::string> pieces;  // word_pieces of the tokens
     WordSet folded;                   // fold_word of every piece
     std::vector<WrittenWhole> wholes;
@@ -79,5 +84,22 @@ std::vector<QualifyingWord> qualifying_words(const std::vector<Token>& tokens, c
                                              const WordSet& own);
 
 QuestionShape read_question_shape(const std::vector<Token>& tokens);
+
+// The tokens [from, to) as the question writes them.
+std::string written(const std::vector<Token>& tokens, std::size_t from, std::size_t to);
+// A folded word as the tokens write it ("models" for "model"), looked for from `from` on first; as it
+// is when none is found.
+std::string as_written(const std::vector<Token>& tokens, const std::string& folded, std::size_t from = 0);
+// The words that tell a value: those said around every number and list in [from, to).
+WordSet value_telling_words(const std::vector<Token>& tokens, std::size_t from, std::size_t to);
+// A clause end, a colon or a spaced dash: what parts one clause from the next.
+bool parts_clauses(const Token& t);
+// A number or a list.
+bool is_value(const Token& t);
+// A word read past: a stop word or a word of the data ("value", "data").
+bool passed_over(std::string_view w);
+// The folded pieces of the words in [from, to), each once, other than those read past and those that
+// tell a value: what the words say beyond their values.
+std::vector<std::string> words_beyond_values(const std::vector<Token>& tokens, std::size_t from, std::size_t to);
 
 }  // namespace quorin

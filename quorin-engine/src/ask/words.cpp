@@ -139,6 +139,19 @@ KindList kind_list(MeaningKind kind, const std::string_view (&words)[N]) {
 
 std::string folded_piece(std::string_view piece) { return fold_word(without_apostrophes(piece)); }
 
+// The word at k as written, with the bound it is a word of ("at most", not "most").
+std::string bound_said_at(const std::vector<Token>& tokens, std::size_t k) {
+    for (std::size_t j = k - std::min<std::size_t>(k, 2); j <= k; ++j)
+        if (const auto bound = bound_phrase_at(tokens, j)) {
+            const auto n = static_cast<std::size_t>(std::count(bound->begin(), bound->end(), ' ')) + 1;
+            if (j + n <= k) continue;
+            std::string said;
+            for (std::size_t i = j; i < j + n; ++i) said += (i > j ? " " : "") + tokens[i].raw;
+            return said;
+        }
+    return tokens[k].raw;
+}
+
 const std::vector<KindList>& kind_lists() {
     static const std::vector<KindList> lists = {kind_list(MeaningKind::OtherOutcome, OTHER_OUTCOME_WORDS),
                                                 kind_list(MeaningKind::Transform, TRANSFORM_WORDS),
@@ -187,7 +200,7 @@ std::optional<KindWord> meaning_kind_at(const std::vector<Token>& tokens, std::s
         for (const auto& entry : list.entries) {
             if (entry.size() == 1) {
                 for (auto piece : pieces)
-                    if (folded_piece(piece) == entry[0]) return KindWord{list.kind, entry[0], tokens[k].raw};
+                    if (folded_piece(piece) == entry[0]) return KindWord{list.kind, entry[0], bound_said_at(tokens, k)};
                 continue;
             }
             // A phrase: the word at k is one of its words, the others stand beside it as written.

@@ -284,7 +284,8 @@ const ReadCase kNumberCases[] = {
     {"binomial_count", "with 2e3 trials", "n=#2000", "", {}, 0},
     {"binomial_count", "with 2.50e1 trials", "n=#25", "", {}, 0},
     {"binomial_count", "with 2.5 trials", "", "n", {}, 1},
-    {"binomial_count", "with 20 % trials", "", "n", {}, 1},
+    // a percentage that no input takes is named, not only counted
+    {"binomial_count", "with 20 % trials", "", "n", {"'20 %' is a percentage that no input left to fill takes"}, 1},
     {"binomial_count", "with 9007199254740993 trials", "n=#9007199254740993", "", {}, 0},
     {"binomial_count", "with 9223372036854775807 trials", "n=#9223372036854775807", "", {}, 0},
     {"binomial_count", "with -9223372036854775808 trials", "n=#-9223372036854775808", "", {}, 0},

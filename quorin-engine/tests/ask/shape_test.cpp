@@ -144,6 +144,44 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"rate 0.5, the hourly rate, and shape 2", "0.5", "rate", "rate", ", the hourly rate , and shape",
                   "the hourly rate", ""}));
 
+struct ClauseCase {
+    const char* question;
+    const char* clause;     // the asking clause, as written
+    const char* condition;  // the condition it sets
+};
+
+void PrintTo(const ClauseCase& c, std::ostream* os) { *os << c.question; }
+
+class AskingClause : public testing::TestWithParam<ClauseCase> {};
+
+TEST_P(AskingClause, IsTheLastThatSaysMoreThanValues) {
+    const auto& c = GetParam();
+    const auto tokens = tokenize_text(c.question);
+    const QuestionShape shape = read_question_shape(tokens);
+    EXPECT_EQ(words(tokens, {shape.clause_from, shape.clause_end}), c.clause);
+    EXPECT_EQ(words(tokens, shape.condition), c.condition);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, AskingClause,
+    testing::Values(
+        // Without a question verb: the last clause or sentence, past a clause that only tells values.
+        ClauseCase{"Rule of succession: 7 successes in 10 trials. Chance of failure next time?",
+                   "Chance of failure next time", ""},
+        ClauseCase{"Laplace rule - 7 successes in 10 trials - failure next?", "failure next", ""},
+        ClauseCase{"Posterior mean: prior shape 2, prior rate 1; counts 3, 4.",
+                   "Posterior mean : prior shape 2 , prior rate 1 ; counts 3 , 4 .", ""},
+        ClauseCase{"Variance of the Ishigami function with a = 6 when x3 is fixed?",
+                   "Variance of the Ishigami function with a = 6 when x3 is fixed ?", "when x3 is fixed"},
+        // With one: from the verb to the end of its clause; a condition after the asked words only.
+        ClauseCase{"Odds 4. What is the probability that a person who tests positive is healthy? Thanks",
+                   "What is the probability that a person who tests positive is healthy",
+                   "who tests positive is healthy"},
+        ClauseCase{"If p = 0.3, what is the probability, given that it fails?",
+                   "what is the probability , given that it fails", ""},
+        ClauseCase{"What is the variance when x3 is fixed, and the mean?", "What is the variance when x3 is fixed , and the mean",
+                   "when x3 is fixed"}));
+
 // The words right after a value stop at a comma, "and", a colon or the name of the next value.
 TEST(QuestionShape, TrailingWordsStopBeforeTheNextValuesName) {
     const auto tokens =
