@@ -246,6 +246,8 @@ void draw_axes(std::string& out, const std::optional<PlotAxis>& x_axis, const st
             if (places[i]) text_element(out, "quorinp-t", svg_num1(*places[i]), "298", "middle", ticks[i].second);
         }
     }
+    // The lowest tick written above the frame takes the top of the y title's room.
+    bool base_written = false;
     if (y_axis) {
         std::vector<double> values;
         for (double v : tick_values(*y_axis))
@@ -257,6 +259,7 @@ void draw_axes(std::string& out, const std::optional<PlotAxis>& x_axis, const st
         double widest = 0;
         for (const std::string& label : labels) widest = std::max(widest, drawn_text_width("quorinp-t", label));
         if (widest > kYLabelRoom && values.size() >= 2) {
+            base_written = true;
             const std::string base = labels.front();
             std::vector<double> differences;
             for (double v : values) differences.push_back(v - values.front());
@@ -279,7 +282,8 @@ void draw_axes(std::string& out, const std::optional<PlotAxis>& x_axis, const st
     if (!y_label.empty()) {
         out += "<text class=\"quorinp-l\" transform=\"translate(16," + svg_num1(161) +
                ") rotate(-90)\" text-anchor=\"middle\">";
-        out += xml_escape(fitted_text("quorinp-l", shorten_text(y_label, 34), 2 * (161 - kTextMargin)));
+        const double top = base_written ? 44 : kTextMargin;
+        out += xml_escape(fitted_text("quorinp-l", shorten_text(y_label, 34), 2 * (161 - top)));
         out += "</text>";
     }
     plot_heading(out, heading);
