@@ -8,32 +8,14 @@
 #include <utility>
 #include <vector>
 
+#include "entry_cases.hpp"
 #include "kit/kit.hpp"
 #include "procedures/procedures.hpp"
 
 namespace {
 
 using bayes::V;
-using Entry = quorin::PyResult (*)(quorin::PyValue);
-using Args = std::vector<std::pair<std::string_view, V>>;
-
-V floats(std::initializer_list<double> xs) {
-    std::vector<V> items;
-    for (double x : xs) items.emplace_back(x);
-    return V::list(std::move(items));
-}
-
-void run_entry(benchmark::State& state, Entry entry, const Args& args) {
-    for (auto _ : state) {
-        quorin::PyResult r = entry(V::dict(args).py());
-        if (!r.ok()) state.SkipWithError("the entry failed");
-        benchmark::DoNotOptimize(r);
-    }
-}
-
-#define ENTRY_CASE(label, entry, ...)                                                               \
-    void BM_##label(benchmark::State& state) { run_entry(state, bayes::entry, Args{__VA_ARGS__}); } \
-    BENCHMARK(BM_##label)->Unit(benchmark::kMicrosecond)
+using bench_entries::floats;
 
 ENTRY_CASE(beta_binomial_predictive_8_4_5_3, beta_binomial_predictive, {"alpha", V(8.0)}, {"beta", V(4.0)},
            {"future_trials", V(5)}, {"future_successes", V(3)});

@@ -7,26 +7,13 @@
 #include <utility>
 #include <vector>
 
+#include "entry_cases.hpp"
 #include "kit/kit.hpp"
 #include "procedures/procedures.hpp"
 
 namespace {
 
 using bayes::V;
-using Entry = quorin::PyResult (*)(quorin::PyValue);
-using Args = std::vector<std::pair<std::string_view, V>>;
-
-void run_entry(benchmark::State& state, Entry entry, const Args& args) {
-    for (auto _ : state) {
-        quorin::PyResult r = entry(V::dict(args).py());
-        if (!r.ok()) state.SkipWithError("the entry failed");
-        benchmark::DoNotOptimize(r);
-    }
-}
-
-#define ENTRY_CASE(label, entry, ...)                                                               \
-    void BM_##label(benchmark::State& state) { run_entry(state, bayes::entry, Args{__VA_ARGS__}); } \
-    BENCHMARK(BM_##label)->Unit(benchmark::kMicrosecond)
 
 // ordinary inputs
 ENTRY_CASE(tail_8_4_0_5, beta_posterior_tail_probability, {"alpha", V(8.0)}, {"beta", V(4.0)}, {"threshold", V(0.5)});

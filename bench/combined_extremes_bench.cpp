@@ -7,18 +7,11 @@
 #include <utility>
 #include <vector>
 
-#include "core/request.hpp"
-#include "lib.hpp"
+#include "entry_cases.hpp"
 
 namespace {
 
-void solve(benchmark::State& state, std::string request) {
-    const quorin::Engine& engine = bayes::model_engine();
-    for (auto _ : state) {
-        std::string out = quorin::solve_json(engine, request);
-        benchmark::DoNotOptimize(out);
-    }
-}
+using bench_entries::solve;
 
 std::string request(const char* key, const char* inputs) {
     return std::string(R"({"key":")") + key + R"(","inputs":)" + inputs + "}";

@@ -6,18 +6,11 @@
 #include <utility>
 #include <vector>
 
-#include "core/request.hpp"
-#include "lib.hpp"
+#include "entry_cases.hpp"
 
 namespace {
 
-void solve(benchmark::State& state, std::string request) {
-    const quorin::Engine& engine = bayes::model_engine();
-    for (auto _ : state) {
-        std::string out = quorin::solve_json(engine, request);
-        benchmark::DoNotOptimize(out);
-    }
-}
+using bench_entries::solve;
 
 const std::vector<std::pair<const char*, const char*>> kCases = {
     {"normal_normal_summary", R"({"prior_mean":"0","prior_sd":"1","sigma":"2","sample_mean":"1","n":"4"})"},

@@ -22,7 +22,9 @@
 
 namespace {
 
+using bayes::solve_json_test::item_of;
 using bayes::solve_json_test::output_of;
+using bayes::solve_json_test::text_of;
 using quorin::JsonValue;
 
 constexpr double kOverflow = HUGE_VAL;
@@ -121,27 +123,6 @@ std::string request_of(const std::string& key, const std::string& inputs) {
                 quorin::json_write(JsonValue::string(expand(value.text())));
     }
     return R"({"key":")" + key + R"(","inputs":)" + body + "}}";
-}
-
-std::string text_of(const JsonValue& answer, const char* member) {
-    const JsonValue* m = answer.find(member);
-    return m && m->is_string() ? m->text() : "";
-}
-
-// The item of a list output, counting a matrix's entries row by row.
-const JsonValue* item_of(const JsonValue* v, int index) {
-    if (!v || index < 0) return v;
-    if (!v->is_array()) return nullptr;
-    int at = 0;
-    for (const JsonValue& x : v->items()) {
-        if (x.is_array()) {
-            for (const JsonValue& y : x.items())
-                if (at++ == index) return &y;
-        } else if (at++ == index) {
-            return &x;
-        }
-    }
-    return nullptr;
 }
 
 bool word_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }

@@ -4,18 +4,14 @@
 // would leave only the roundings. And refusals of inputs that take the arithmetic out of the
 // doubles, whose message names those inputs.
 #include <cmath>
-#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "base/json.hpp"
 #include "model/solve_json_fixture.hpp"
 
 namespace {
 
-using bayes::solve_json_test::output_of;
-using quorin::JsonValue;
 
 [[maybe_unused]] constexpr double kOverflow = HUGE_VAL;
 
@@ -45,45 +41,12 @@ const std::vector<Refusal> kRefusals = {
 #undef DECISION_SUMS_REFUSAL
 };
 
-std::string request_of(const char* key, const char* inputs) {
-    return std::string(R"({"key":")") + key + R"(","inputs":)" + inputs + "}";
-}
-
-std::string text_of(const JsonValue& answer, const char* member) {
-    const JsonValue* m = answer.find(member);
-    return m ? m->text() : "";
-}
-
-const JsonValue* item_of(const JsonValue* v, int index) {
-    if (!v || index < 0) return v;
-    if (!v->is_array() || static_cast<size_t>(index) >= v->items().size()) return nullptr;
-    return &v->items()[static_cast<size_t>(index)];
-}
-
 TEST(DecisionSums, EveryOutputMatchesItsReference) {
-    std::string last_request;
-    JsonValue answer;
-    for (const Answer& r : kAnswers) {
-        const std::string request = request_of(r.key, r.inputs);
-        SCOPED_TRACE(testing::Message() << request << " -> " << r.output << "[" << r.index << "]");
-        if (request != last_request) {
-            last_request = request;
-            answer = bayes::solve_json_test::solve(request);
-        }
-        ASSERT_EQ(text_of(answer, "outcome"), "SOLVED") << quorin::json_write(answer).substr(0, 400);
-        EXPECT_TRUE(bayes::solve_json_test::near_reference(item_of(output_of(answer, r.output), r.index), r.expected));
-    }
+    bayes::solve_json_test::expect_references(bayes::solve_json_test::reference_rows(kAnswers));
 }
 
 TEST(DecisionSums, RefusalsNameTheInputsBehindThem) {
-    for (const Refusal& r : kRefusals) {
-        const std::string request = request_of(r.key, r.inputs);
-        SCOPED_TRACE(request);
-        const JsonValue answer = bayes::solve_json_test::solve(request);
-        EXPECT_EQ(text_of(answer, "outcome"), "INVALID_INPUT") << quorin::json_write(answer).substr(0, 400);
-        const std::string message = text_of(answer, "message");
-        for (const char* text : r.texts) EXPECT_NE(message.find(text), std::string::npos) << message;
-    }
+    for (const Refusal& r : kRefusals) bayes::solve_json_test::expect_refused(r.key, r.inputs, r.texts);
 }
 
 }  // namespace
