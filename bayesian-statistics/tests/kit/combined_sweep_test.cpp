@@ -24,6 +24,7 @@ namespace {
 
 using bayes::solve_json_test::item_of;
 using bayes::solve_json_test::output_of;
+using bayes::solve_json_test::request_of_written;
 using bayes::solve_json_test::text_of;
 using quorin::JsonValue;
 
@@ -94,37 +95,6 @@ const std::vector<Open> kOpen = {
 #include "gen/combined_sweep_open.inc"
 };
 
-// "@N*x" is N copies of x and "@N:a,b,c" N items cycling through a, b, c.
-std::string expand(const std::string& text) {
-    if (text.empty() || text[0] != '@') return text;
-    const size_t cut = text.find_first_of("*:");
-    const long count = std::stol(text.substr(1, cut - 1));
-    std::vector<std::string> items;
-    for (size_t start = cut + 1;;) {
-        const size_t comma = text.find(',', start);
-        items.push_back(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-        if (comma == std::string::npos) break;
-        start = comma + 1;
-    }
-    std::string out;
-    for (long i = 0; i < count; ++i) {
-        if (i) out += ", ";
-        out += items[static_cast<size_t>(i) % items.size()];
-    }
-    return out;
-}
-
-std::string request_of(const std::string& key, const std::string& inputs) {
-    const JsonValue parsed = quorin::json_parse(inputs).value;
-    std::string body = "{";
-    for (const auto& [name, value] : parsed.members()) {
-        if (body.size() > 1) body += ",";
-        body += quorin::json_write(JsonValue::string(name)) + ":" +
-                quorin::json_write(JsonValue::string(expand(value.text())));
-    }
-    return R"({"key":")" + key + R"(","inputs":)" + body + "}}";
-}
-
 bool word_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
 // Whether a message names one of the words as a word of its own; a name of one or two letters
@@ -170,7 +140,7 @@ struct Outcome {
 bool in_unit(double x) { return x >= 0.0 && x <= 1.0; }
 
 Outcome judge(const Request& r, const Names& names) {
-    const JsonValue answer = bayes::solve_json_test::solve(request_of(r.key, r.inputs));
+    const JsonValue answer = bayes::solve_json_test::solve(request_of_written(r.key, r.inputs));
     bool beyond = false;
     for (const Answer* a : r.answers) beyond = beyond || std::isinf(a->expected);
     const std::string outcome = text_of(answer, "outcome");
@@ -274,7 +244,7 @@ TEST(CombinedSweep, EveryRequestIsRightNullOrRefusedNamingItsInput) {
         }
     }
     for (const Refusal& r : kRefusals) {
-        const JsonValue answer = bayes::solve_json_test::solve(request_of(r.key, r.inputs));
+        const JsonValue answer = bayes::solve_json_test::solve(request_of_written(r.key, r.inputs));
         Tally& t = tally[r.key];
         ++t.requests;
         const std::string message = text_of(answer, "message");

@@ -15,6 +15,7 @@
 namespace {
 
 using bayes::solve_json_test::output_of;
+using bayes::solve_json_test::request_of_written;
 using quorin::JsonValue;
 
 // A reference beyond the largest double: the exact answer cannot be written as one.
@@ -58,38 +59,6 @@ const std::vector<Refusal> kRefusals = {
 #undef EDGE_REFUSAL
 };
 
-// "@N*x" is N copies of x and "@N:a,b,c" N items cycling through a, b, c; any other value
-// text is kept as written.
-std::string expand(const std::string& text) {
-    if (text.empty() || text[0] != '@') return text;
-    const size_t cut = text.find_first_of("*:");
-    const long count = std::stol(text.substr(1, cut - 1));
-    std::vector<std::string> items;
-    for (size_t start = cut + 1;;) {
-        const size_t comma = text.find(',', start);
-        items.push_back(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-        if (comma == std::string::npos) break;
-        start = comma + 1;
-    }
-    std::string out;
-    for (long i = 0; i < count; ++i) {
-        if (i) out += ", ";
-        out += items[static_cast<size_t>(i) % items.size()];
-    }
-    return out;
-}
-
-std::string request_of(const char* key, const char* inputs) {
-    const JsonValue parsed = quorin::json_parse(inputs).value;
-    std::string body = "{";
-    for (const auto& [name, value] : parsed.members()) {
-        if (body.size() > 1) body += ",";
-        body += quorin::json_write(JsonValue::string(name)) + ":" +
-                quorin::json_write(JsonValue::string(expand(value.text())));
-    }
-    return std::string(R"({"key":")") + key + R"(","inputs":)" + body + "}}";
-}
-
 bool outcome_is(const JsonValue& answer, const char* outcome) {
     const JsonValue* o = answer.find("outcome");
     return o && o->text() == outcome;
@@ -132,7 +101,7 @@ void expect_answers(const Answer* begin, const Answer* end) {
     Solved last;
     for (const Answer* p = begin; p != end; ++p) {
         const Answer& r = *p;
-        const std::string request = request_of(r.key, r.inputs);
+        const std::string request = request_of_written(r.key, r.inputs);
         SCOPED_TRACE(testing::Message() << r.key << " at " << r.edge << " -> " << r.output << "[" << r.index << "]");
         const JsonValue& answer = solve_once(last, request);
         if (beyond.count(std::string(r.key) + r.inputs) && refused_as_too_extreme(answer)) continue;
@@ -167,7 +136,7 @@ TEST(EdgeSweep, DISABLED_OpenEdges) { expect_answers(kOpen.data(), kOpen.data() 
 
 TEST(EdgeSweep, EdgesBeyondTheKernelsAreRefusedNamingTheInput) {
     for (const Refusal& r : kRefusals) {
-        const std::string request = request_of(r.key, r.inputs);
+        const std::string request = request_of_written(r.key, r.inputs);
         SCOPED_TRACE(testing::Message() << r.key << " at " << r.edge);
         const JsonValue answer = bayes::solve_json_test::solve(request);
         const JsonValue* message = answer.find("message");

@@ -35,6 +35,40 @@ std::string request_of(std::string_view key, std::string_view inputs) {
     return std::string(R"({"key":")").append(key).append(R"(","inputs":)").append(inputs).append("}");
 }
 
+namespace {
+
+std::string expand(const std::string& text) {
+    if (text.empty() || text[0] != '@') return text;
+    const size_t cut = text.find_first_of("*:");
+    const long count = std::stol(text.substr(1, cut - 1));
+    std::vector<std::string> items;
+    for (size_t start = cut + 1;;) {
+        const size_t comma = text.find(',', start);
+        items.push_back(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    std::string out;
+    for (long i = 0; i < count; ++i) {
+        if (i) out += ", ";
+        out += items[static_cast<size_t>(i) % items.size()];
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string request_of_written(std::string_view key, std::string_view inputs) {
+    const quorin::JsonValue parsed = quorin::json_parse(inputs).value;
+    std::string body = "{";
+    for (const auto& [name, value] : parsed.members()) {
+        if (body.size() > 1) body += ",";
+        body += quorin::json_write(quorin::JsonValue::string(name)) + ":" +
+                quorin::json_write(quorin::JsonValue::string(expand(value.text())));
+    }
+    return request_of(key, body + "}");
+}
+
 std::string text_of(const quorin::JsonValue& answer, const char* member) {
     const quorin::JsonValue* m = answer.find(member);
     return m && m->is_string() ? m->text() : "";

@@ -25,6 +25,10 @@ testing::AssertionResult near_reference(const quorin::JsonValue* value, double e
 // The request of a capability key and its inputs written as a JSON object.
 std::string request_of(std::string_view key, std::string_view inputs);
 
+// The same where the inputs are all written as texts, in which "@N*x" stands for N copies of x
+// and "@N:a,b,c" for N items cycling through a, b, c (long lists in a table kept short).
+std::string request_of_written(std::string_view key, std::string_view inputs);
+
 // A member's text of an answer, empty where it is absent or not a text.
 std::string text_of(const quorin::JsonValue& answer, const char* member);
 
