@@ -352,6 +352,36 @@ PyResult certainty_equivalent_log_utility(PyValue args) {
     });
 }
 
+// The exponential-utility answer where some outcome / risk tolerance lies beyond the doubles
+// (1e243 against 5e-128): that outcome's e^(-x/R) is 0 however far beyond, and the others are
+// taken from the least outcome c of positive probability,
+//   CE = c - R ln sum p_i e^(-(x_i - c)/R),
+// whose largest term is p_c: the certainty equivalent of an ordinary size although c / R may
+// itself be beyond the doubles (the expected utility then 1).
+static V far_above_the_risk_tolerance(const std::vector<V>& x, const std::vector<V>& p, const V& probs, const V& R) {
+    std::optional<V> least;
+    for (size_t i = 0; i < x.size(); ++i)
+        if (V(0) < p[i] && (!least || x[i] < *least)) least = x[i];
+    const V c = *least;
+    std::vector<V> shifted;
+    for (const V& xi : x) shifted.push_back(-((xi - c) / R));
+    const V spread = log_sum_exp(V::list(std::move(shifted)), probs);
+    const V ce = c - R * spread;
+    const V L = spread - c / R;  // ln E[e^(-x/R)]
+    PyResult em1 = quorin::math_call("expm1", L.py());
+    if (!em1.ok() && em1.error().kind == quorin::PyErrorKind::Overflow) raise_value(kUtilityOutOfRange);
+    const V u = -unwrap(std::move(em1));
+    const V ev = weighted_sum(x, p);
+    V premium = risk_premium(ev, ce);
+    if (premium_cancels(ev, ce, premium)) {
+        if (auto near = exponential_utility_premium(x, p, probs, pivot_outcome(x, p), R.float_value())) {
+            premium = V(*near);
+        }
+    }
+    return V::dict(
+        {{"expected_utility", u}, {"certainty_equivalent", ce}, {"risk_premium", premium}, {"expected_value", ev}});
+}
+
 PyResult certainty_equivalent_exponential_utility(PyValue args) {
     return run_entry([&] {
         V d(std::move(args));
@@ -382,11 +412,14 @@ PyResult certainty_equivalent_exponential_utility(PyValue args) {
         for (const V& xi : x) a.push_back((-xi) / R);
         // E[exp(-x/R)] must stay within the double range for the expected utility to exist
         // as a number; a lottery whose loss is hundreds of risk tolerances deep leaves it.
+        bool beyond = false;
         for (size_t i = 0; i < x.size(); ++i) {
             if (V(0) < p[i] && !isfinite(a[i])) {
-                raise_value(V(0) < a[i] ? kUtilityOutOfRange : kRatioOutOfRange);
+                if (V(0) < a[i]) raise_value(kUtilityOutOfRange);
+                beyond = true;
             }
         }
+        if (beyond) return far_above_the_risk_tolerance(x, p, probs, R);
         V L = log_sum_exp(V::list(a), probs);
         V ev = weighted_sum(x, p);
         bool tiny = true, moderate = true;
