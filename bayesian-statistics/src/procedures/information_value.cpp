@@ -396,10 +396,14 @@ PyResult certainty_equivalent_exponential_utility(PyValue args) {
         // then 1 - e^-inf = 1).
         std::optional<V> sure;
         bool one_amount = true;
-        for (size_t i = 0; i < x.size(); ++i) {
+        // (ended at the first other amount: a long lottery is rarely one amount)
+        for (size_t i = 0; i < x.size() && one_amount; ++i) {
             if (!(V(0) < p[i])) continue;
-            if (!sure) sure = x[i];
-            one_amount = one_amount && x[i] == *sure;
+            if (!sure) {
+                sure = x[i];
+            } else {
+                one_amount = x[i] == *sure;
+            }
         }
         if (sure && one_amount && (V(0) < *sure || isfinite(*sure / R))) {
             V ev = weighted_sum(x, p);

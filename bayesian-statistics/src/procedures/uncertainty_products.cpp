@@ -220,7 +220,10 @@ V welch_satterthwaite_body(const V& uncertainties, const V& dof, const V& level)
     V D = fsum(quartics);
     V nu_eff = pow(S, V(2)) / D;
     bool in_range = std::isfinite(nu_eff.float_value()) && nu_eff.float_value() >= kSmallestNormal;
-    for (const V& q : quartics) in_range = in_range && q.float_value() >= kSmallestNormal && isfinite(q);
+    for (const V& q : quartics) {
+        const double term = q.float_value();
+        in_range = in_range && term >= kSmallestNormal && std::isfinite(term);
+    }
     if (!in_range) {
         // A component's c^4 / nu beyond the largest double (nu = 1.7e-310) or below the smallest
         // (c = 23 beside 3e89, whose nu of 3e-196 still makes it the largest term): every term as
