@@ -20,9 +20,6 @@ namespace {
 constexpr const char* kUtilityOutOfRange =
     "the expected utility lies beyond the range of numbers: the outcomes reach too far below "
     "zero for this risk tolerance";
-constexpr const char* kRatioOutOfRange =
-    "the outcomes are too large against the risk tolerance: outcome / risk tolerance lies "
-    "beyond the range of numbers";
 
 // E[x] - CE is never negative for a concave utility (Jensen's inequality); where the
 // two agree to the last bits the difference of their roundings may come out as a tiny
