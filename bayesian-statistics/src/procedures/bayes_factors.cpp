@@ -330,9 +330,9 @@ V bayes_factor_normal_mean_body(const V& sample_mean, const V& n_in, const V& si
                         {"posterior_h1", logistic(-l01)}});
     };
     auto closed = [&] {
-        return V(kernels::finite_or_refused(normal_log_factor_closed(mean.float_value(), to_float(n).float_value(),
-                                                                     sigma.float_value(), mu0.float_value(),
-                                                                     tau.float_value())));
+        const double l01 = normal_log_factor_closed(mean.float_value(), to_float(n).float_value(), sigma.float_value(),
+                                                    mu0.float_value(), tau.float_value());
+        return V(kernels::finite_or_refused(l01));
     };
     // Squares of sigma or tau, or precisions, outside the doubles (a prior sd of 1e-310, a sigma
     // of 1e200) leave the Savage-Dickey ratio without the answer the closed form still has.

@@ -65,7 +65,8 @@ bool needs_exact_moments(const std::vector<V>& c, const std::vector<V>& b, const
     double size_v = 0.0;
     std::vector<double> size_d(n);
     double size_d0 = 0.0;
-    for (size_t j = 1; j < n; ++j) size_d0 += size_b[j] * static_cast<double>(normal_moment_integer(static_cast<long long>(j)));
+    for (size_t j = 1; j < n; ++j)
+        size_d0 += size_b[j] * static_cast<double>(normal_moment_integer(static_cast<long long>(j)));
     for (size_t j = 0; j < n; ++j) size_d[j] = j == 0 ? size_d0 : size_b[j];
     for (size_t i = 0; i < n; ++i)
         for (size_t j = 0; j < n; ++j)

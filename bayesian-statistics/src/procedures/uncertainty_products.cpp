@@ -251,8 +251,8 @@ V welch_satterthwaite_body(const V& uncertainties, const V& dof, const V& level)
         // the level there, to about k^2 / nu of itself: the quantile at the level scaled up to a
         // factor of about 2^-600, where that is still below 1e-38, scaled back with the product.
         const int shift = -600 - std::ilogb(kv);
-        const double raised = kernels::student_t_central_quantile(std::ldexp(p_level.float_value(), shift),
-                                                                  nu_eff.float_value());
+        const double raised =
+            kernels::student_t_central_quantile(std::ldexp(p_level.float_value(), shift), nu_eff.float_value());
         ScaledNumber product = ScaledNumber::of(raised) * ScaledNumber::of(combined.float_value());
         product.exponent -= shift;
         expanded = V(product.value());
