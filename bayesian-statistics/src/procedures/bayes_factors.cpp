@@ -10,6 +10,7 @@
 
 #include "kit/double_double.hpp"
 #include "kit/double_kernels.hpp"
+#include "kit/scaled_number.hpp"
 #include "procedures/entry.hpp"
 #include "procedures/overflow.hpp"
 #include "procedures/procedures.hpp"
@@ -212,18 +213,57 @@ double point_null_log_factor_carried(double a, double b, const DoubleDouble& k, 
     return kernels::settled_log(sum, allowed, point_null_log_factor_from_log_betas(a, b, k, f, p0));
 }
 
-// ln BF10 of the normal mean in the form that keeps its digits when the factor is within a
+// ln BF01 of the normal mean in the form that keeps its digits when the factor is within a
 // hair of 1: with r = n tau^2 / sigma^2 and z^2 = n (xbar - mu0)^2 / sigma^2,
-// ln BF10 = z^2 r / (2 (1 + r)) - ln(1 + r) / 2. Refused where these two terms cancel.
+// ln BF01 = ln(1 + r) / 2 - z^2 r / (2 (1 + r)), both taken as mantissas and powers of two so
+// that neither square leaves the doubles. Far from r = 1 the limits: for r below 2^-60,
+// r (1 - z^2) / 2 (a vague sigma or a prior sd of 1e-310 gives a factor of 1 to the last bit,
+// and its logarithm of the size of r); above 2^60, (ln r - z^2) / 2. Refused where the terms
+// cancel (past |ln BF| = 745 the factor is 0 or infinite whatever the logarithm's last digits).
 double normal_log_factor_closed(double mean, double n, double sigma, double mu0, double tau) {
-    double ratio = tau / sigma;
-    double r = n * (ratio * ratio);
-    double d = (mean - mu0) / sigma;
-    double z2 = n * (d * d);
-    double gain = 0.5 * (z2 * (r / (1.0 + r)));
-    double cost = 0.5 * std::log1p(r);
-    double value = kernels::finite_or_refused(gain - cost);
-    if (!(8.0 * kEps * (gain + cost) <= kernels::log_result_tolerance(value))) raise_value(kCancellationMessage);
+    using kernels::ScaledNumber;
+    const ScaledNumber sd = ScaledNumber::of(sigma), count = ScaledNumber::of(n);
+    const ScaledNumber ratio = ScaledNumber::of(tau) / sd;
+    const ScaledNumber r = count * ratio * ratio;
+    double shift = mean - mu0;
+    int halved = 0;
+    if (!std::isfinite(shift)) {
+        shift = 0.5 * mean - 0.5 * mu0;
+        halved = 1;
+    }
+    ScaledNumber z2{0.0, 0};
+    if (shift != 0.0) {
+        ScaledNumber d = ScaledNumber::of(std::fabs(shift)) / sd;
+        d.exponent += halved;
+        z2 = count * d * d;
+    }
+    auto refuse_unless_held = [](double terms, double value) {
+        kernels::finite_or_refused(value);
+        if (!(8.0 * kEps * terms <= expanded_log_tolerance(value))) raise_value(kCancellationMessage);
+    };
+    if (r.exponent <= -60) {
+        // ln(1 + r) = r - r^2/2 and r / (1 + r) = r - r^2 to far below a part in 1e16 of r.
+        if (z2.exponent > 60) return -0.5 * (r * z2).value();
+        const double z = z2.value(), rv = r.value();
+        const double inner = (1.0 - z) + rv * (z - 0.5);
+        // (the result is r times inner: inner must hold its digits relative to itself)
+        if (!(8.0 * kEps * (1.0 + z) <= 1e-11 * std::fabs(inner))) raise_value(kCancellationMessage);
+        ScaledNumber half = r * ScaledNumber::of(std::fabs(inner));
+        half.exponent -= 1;
+        return std::copysign(half.value(), inner);
+    }
+    if (r.exponent >= 60) {
+        const double log_r = std::log(r.mantissa) + static_cast<double>(r.exponent) * 0.6931471805599453;
+        const double spread = z2.value() * (1.0 - 1.0 / r.value());
+        const double value = 0.5 * (log_r - spread);
+        refuse_unless_held(0.5 * (log_r + spread), value);
+        return value;
+    }
+    const double rv = r.value();
+    const double cost = 0.5 * std::log1p(rv);
+    const double gain = 0.5 * (z2 * ScaledNumber::of(rv / (1.0 + rv))).value();
+    const double value = cost - gain;
+    refuse_unless_held(gain + cost, value);
     return value;
 }
 
@@ -283,8 +323,26 @@ V bayes_factor_normal_mean_body(const V& sample_mean, const V& n_in, const V& si
     V sigma = require_positive(sigma_in, "sigma");
     V mu0 = require_finite(mu0_in, "mu0");
     V tau = require_positive(prior_sd, "the prior standard deviation");
-    require_squarable(sigma, "sigma");
-    require_squarable(tau, "the prior standard deviation");
+    auto answer = [](const V& l01) {
+        return V::dict({{"bf10", exp_or_infinity(-l01)},
+                        {"bf01", exp_or_infinity(l01)},
+                        {"log10_bf10", (-l01) / log(V(10))},
+                        {"posterior_h1", logistic(-l01)}});
+    };
+    auto closed = [&] {
+        const double l01 = normal_log_factor_closed(mean.float_value(), to_float(n).float_value(), sigma.float_value(),
+                                                    mu0.float_value(), tau.float_value());
+        return V(kernels::finite_or_refused(l01));
+    };
+    // Squares of sigma or tau, or precisions, outside the doubles (a prior sd of 1e-310, a sigma
+    // of 1e200) leave the Savage-Dickey ratio without the answer the closed form still has.
+    {
+        const double s = tau.float_value(), g = sigma.float_value(), nd = to_float(n).float_value();
+        const double p0 = 1.0 / (s * s), p1 = nd / (g * g);
+        auto normal = [](double x) { return std::isfinite(x) && x >= 2.2250738585072014e-308; };
+        if (!normal(s * s) || !normal(g * g) || !normal(p0) || !normal(p1) || !normal(1.0 / (p0 + p1)))
+            return answer(closed());
+    }
     auto [m, v] = normal_posterior_update(mu0, tau, sigma, mean, n);
     V square = pow(mu0 - m, V(2));
     V P = ((-V(0.5)) * square) / v - V(0.5) * log(v);
@@ -299,15 +357,9 @@ V bayes_factor_normal_mean_body(const V& sample_mean, const V& n_in, const V& si
         const double rounding =
             8.0 * kEps * (a + std::fabs(0.5 * std::log(v.float_value())) + std::fabs(Q.float_value()) + 1.0);
         const bool underflowed = square.float_value() < 2.2250738585072014e-308 && !(mu0 == m);
-        if (underflowed || !held_in_doubles(l01.float_value(), rounding)) {
-            l01 = V(-normal_log_factor_closed(mean.float_value(), to_float(n).float_value(), sigma.float_value(),
-                                              mu0.float_value(), tau.float_value()));
-        }
+        if (underflowed || !held_in_doubles(l01.float_value(), rounding)) l01 = closed();
     }
-    return V::dict({{"bf10", exp_or_infinity(-l01)},
-                    {"bf01", exp_or_infinity(l01)},
-                    {"log10_bf10", (-l01) / log(V(10))},
-                    {"posterior_h1", logistic(-l01)}});
+    return answer(l01);
 }
 
 V posterior_model_probabilities_body(const V& log_evidences, const V& priors) {

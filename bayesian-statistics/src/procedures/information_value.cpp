@@ -20,9 +20,6 @@ namespace {
 constexpr const char* kUtilityOutOfRange =
     "the expected utility lies beyond the range of numbers: the outcomes reach too far below "
     "zero for this risk tolerance";
-constexpr const char* kRatioOutOfRange =
-    "the outcomes are too large against the risk tolerance: outcome / risk tolerance lies "
-    "beyond the range of numbers";
 
 // E[x] - CE is never negative for a concave utility (Jensen's inequality); where the
 // two agree to the last bits the difference of their roundings may come out as a tiny
@@ -352,6 +349,36 @@ PyResult certainty_equivalent_log_utility(PyValue args) {
     });
 }
 
+// The exponential-utility answer where some outcome / risk tolerance lies beyond the doubles
+// (1e243 against 5e-128): that outcome's e^(-x/R) is 0 however far beyond, and the others are
+// taken from the least outcome c of positive probability,
+//   CE = c - R ln sum p_i e^(-(x_i - c)/R),
+// whose largest term is p_c: the certainty equivalent of an ordinary size although c / R may
+// itself be beyond the doubles (the expected utility then 1).
+static V far_above_the_risk_tolerance(const std::vector<V>& x, const std::vector<V>& p, const V& probs, const V& R) {
+    std::optional<V> least;
+    for (size_t i = 0; i < x.size(); ++i)
+        if (V(0) < p[i] && (!least || x[i] < *least)) least = x[i];
+    const V c = *least;
+    std::vector<V> shifted;
+    for (const V& xi : x) shifted.push_back(-((xi - c) / R));
+    const V spread = log_sum_exp(V::list(std::move(shifted)), probs);
+    const V ce = c - R * spread;
+    const V L = spread - c / R;  // ln E[e^(-x/R)]
+    PyResult em1 = quorin::math_call("expm1", L.py());
+    if (!em1.ok() && em1.error().kind == quorin::PyErrorKind::Overflow) raise_value(kUtilityOutOfRange);
+    const V u = -unwrap(std::move(em1));
+    const V ev = weighted_sum(x, p);
+    V premium = risk_premium(ev, ce);
+    if (premium_cancels(ev, ce, premium)) {
+        if (auto near = exponential_utility_premium(x, p, probs, pivot_outcome(x, p), R.float_value())) {
+            premium = V(*near);
+        }
+    }
+    return V::dict(
+        {{"expected_utility", u}, {"certainty_equivalent", ce}, {"risk_premium", premium}, {"expected_value", ev}});
+}
+
 PyResult certainty_equivalent_exponential_utility(PyValue args) {
     return run_entry([&] {
         V d(std::move(args));
@@ -366,10 +393,14 @@ PyResult certainty_equivalent_exponential_utility(PyValue args) {
         // then 1 - e^-inf = 1).
         std::optional<V> sure;
         bool one_amount = true;
-        for (size_t i = 0; i < x.size(); ++i) {
+        // (ended at the first other amount: a long lottery is rarely one amount)
+        for (size_t i = 0; i < x.size() && one_amount; ++i) {
             if (!(V(0) < p[i])) continue;
-            if (!sure) sure = x[i];
-            one_amount = one_amount && x[i] == *sure;
+            if (!sure) {
+                sure = x[i];
+            } else {
+                one_amount = x[i] == *sure;
+            }
         }
         if (sure && one_amount && (V(0) < *sure || isfinite(*sure / R))) {
             V ev = weighted_sum(x, p);
@@ -382,11 +413,14 @@ PyResult certainty_equivalent_exponential_utility(PyValue args) {
         for (const V& xi : x) a.push_back((-xi) / R);
         // E[exp(-x/R)] must stay within the double range for the expected utility to exist
         // as a number; a lottery whose loss is hundreds of risk tolerances deep leaves it.
+        bool beyond = false;
         for (size_t i = 0; i < x.size(); ++i) {
             if (V(0) < p[i] && !isfinite(a[i])) {
-                raise_value(V(0) < a[i] ? kUtilityOutOfRange : kRatioOutOfRange);
+                if (V(0) < a[i]) raise_value(kUtilityOutOfRange);
+                beyond = true;
             }
         }
+        if (beyond) return far_above_the_risk_tolerance(x, p, probs, R);
         V L = log_sum_exp(V::list(a), probs);
         V ev = weighted_sum(x, p);
         bool tiny = true, moderate = true;

@@ -13,17 +13,6 @@ namespace bayes {
 
 using namespace kit;
 
-void require_squarable(const V& sd, std::string_view description) {
-    // The update divides by squares: a square that underflows to 0 would end in a division
-    // by zero and one beyond the largest double in an overflow, both after the checks.
-    V square = sd * sd;
-    if (square == V(0.0) || !isfinite(square)) {
-        raise_value(std::string(description) +
-                    " is too extreme to compute with: its square lies outside the range of "
-                    "floating-point numbers");
-    }
-}
-
 std::pair<V, V> normal_posterior_update(const V& prior_mean, const V& prior_sd, const V& sigma, const V& sample_mean,
                                         const V& n) {
     V prior_precision = V(1) / pow(prior_sd, V(2));

@@ -54,8 +54,6 @@ V posterior_model_probabilities_body(const V& log_evidences, const V& priors);
 // double range; a posterior outside that range is refused as too extreme.
 std::pair<V, V> normal_posterior_update(const V& prior_mean, const V& prior_sd, const V& sigma, const V& sample_mean,
                                         const V& n);
-// Refuses a standard deviation whose square underflows to 0 or overflows.
-void require_squarable(const V& sd, std::string_view description);
 struct NormalPrior {
     V mean, sd, sigma;
 };

@@ -30,8 +30,8 @@ bool parts_in_range(const std::vector<V>& parts, const V& a1, const V& a2, const
         total += x;
     }
     // A part that underflowed to exactly 0 from nonzero factors.
-    const bool t1_zero = a1.float_value() + a12.float_value() * mean2.float_value() == 0.0;
-    const bool t2_zero = a2.float_value() + a12.float_value() * mean1.float_value() == 0.0;
+    const bool t1_zero = std::fma(a12.float_value(), mean2.float_value(), a1.float_value()) == 0.0;
+    const bool t2_zero = std::fma(a12.float_value(), mean1.float_value(), a2.float_value()) == 0.0;
     if ((parts[0].float_value() == 0.0 && !t1_zero) || (parts[1].float_value() == 0.0 && !t2_zero) ||
         (parts[2].float_value() == 0.0 && a12.float_value() != 0.0))
         return false;
@@ -63,17 +63,19 @@ Scaled times(Scaled a, Scaled b) {
 V interaction_indices_scaled(const V& a1, const V& a2, const V& a12, const V& mean1, const V& sd1, const V& mean2,
                              const V& sd2) {
     auto linear = [](double a, double b, double mean) {
-        // a + b mean, with the product kept scaled where it alone leaves the normal doubles.
-        const double product = b * mean;
-        if (std::isfinite(product) && (std::fabs(product) >= kSmallestNormal || b == 0.0 || mean == 0.0))
-            return scaled_of(a + product);
-        const Scaled p = times(scaled_of(b), scaled_of(mean));
-        const Scaled q = scaled_of(a);
-        const long long top = a == 0.0 ? p.exponent : std::max(p.exponent, q.exponent);
-        auto at = [top](const Scaled& x) {
-            return std::ldexp(x.mantissa, static_cast<int>(std::max<long long>(x.exponent - top, -2000)));
+        // a + b mean rounded once (a2 = 9.4e-84 against a12 mean1 = -9.4e-84 (1 + 4e-16) keeps
+        // nothing of the difference once the product is rounded), scaled where the sum leaves
+        // the normal doubles or the product alone would.
+        const double plain = std::fma(b, mean, a);
+        if (std::isfinite(plain) && (std::fabs(plain) >= kSmallestNormal || b == 0.0 || mean == 0.0))
+            return scaled_of(plain);
+        const Scaled mb = scaled_of(b), mm = scaled_of(mean), q = scaled_of(a);
+        const long long product_exponent = mb.exponent + mm.exponent;
+        const long long top = a == 0.0 ? product_exponent : std::max(product_exponent, q.exponent);
+        auto at = [top](double mantissa, long long exponent) {
+            return std::ldexp(mantissa, static_cast<int>(std::max<long long>(exponent - top, -2000)));
         };
-        Scaled out = scaled_of(at(p) + at(q));
+        Scaled out = scaled_of(std::fma(mb.mantissa, at(mm.mantissa, product_exponent), at(q.mantissa, q.exponent)));
         out.exponent += top;
         return out;
     };
@@ -143,8 +145,10 @@ V sobol_indices_interaction_model_body(const V& a1_in, const V& a2_in, const V& 
     V sd1 = require_positive(sd1_in, "sd1");
     V sd2 = require_positive(sd2_in, "sd2");
     PyResult plain = guarded([&] {
-        return V::list({pow((a1 + a12 * mean2) * sd1, V(2)), pow((a2 + a12 * mean1) * sd2, V(2)),
-                        pow((a12 * sd1) * sd2, V(2))});
+        // a + a12 mean rounded once: the two nearly cancel where the interaction undoes a main effect
+        const V t1(std::fma(a12.float_value(), mean2.float_value(), a1.float_value()));
+        const V t2(std::fma(a12.float_value(), mean1.float_value(), a2.float_value()));
+        return V::list({pow(t1 * sd1, V(2)), pow(t2 * sd2, V(2)), pow((a12 * sd1) * sd2, V(2))});
     });
     if (!plain.ok() && plain.error().kind != quorin::PyErrorKind::Overflow) raise(std::move(plain).error());
     if (!plain.ok() || !parts_in_range(V(plain.value()).items(), a1, a2, a12, mean1, mean2)) {

@@ -64,7 +64,10 @@ bool needs_exact_moments(const std::vector<V>& c, const std::vector<V>& b, const
     }
     double size_v = 0.0;
     std::vector<double> size_d(n);
-    for (size_t j = 0; j < n; ++j) size_d[j] = j == 0 ? size_b[0] + std::fabs(m.float_value()) : size_b[j];
+    double size_d0 = 0.0;
+    for (size_t j = 1; j < n; ++j)
+        size_d0 += size_b[j] * static_cast<double>(normal_moment_integer(static_cast<long long>(j)));
+    for (size_t j = 0; j < n; ++j) size_d[j] = j == 0 ? size_d0 : size_b[j];
     for (size_t i = 0; i < n; ++i)
         for (size_t j = 0; j < n; ++j)
             size_v += size_d[i] * size_d[j] * static_cast<double>(normal_moment_integer(static_cast<long long>(i + j)));
@@ -271,7 +274,11 @@ static V polynomial_moments_in_doubles(const std::vector<V>& c, const V& mu, con
     for (long long j = 0; j < n; ++j) mean_terms.push_back(b[j] * standard_normal_moment(j));
     V m = fsum(mean_terms);
     std::vector<V> d = b;
-    d[0] = b[0] - m;
+    // b0 - m is minus the other terms of m, without b0: a constant of 1e-189 beside a spread of
+    // 1e-297 leaves nothing of it in b0 - m.
+    std::vector<V> spread_terms;
+    for (long long j = 1; j < n; ++j) spread_terms.push_back(b[j] * standard_normal_moment(j));
+    d[0] = spread_terms.empty() ? V(0.0) : -fsum(spread_terms);
     std::vector<V> variance_terms, scaled_terms;
     V scale = power_of_two_scale(d);  // the sd from terms whose products do not underflow
     for (long long i = 0; i < n; ++i)

@@ -5,6 +5,8 @@
 #include <limits>
 #include <string>
 
+#include "kit/double_kernels.hpp"
+#include "kit/scaled_number.hpp"
 #include "procedures/entry.hpp"
 #include "procedures/overflow.hpp"
 #include "procedures/procedures.hpp"
@@ -13,6 +15,7 @@
 namespace bayes {
 
 using namespace kit;
+using kernels::ScaledNumber;
 
 V require_nonnegative(const V& x, std::string_view description) {
     V value = require_finite(x, description);
@@ -50,42 +53,6 @@ V scaled_root(const V& x, const V& y, const V& rho) {
     V sum = (pow(xs, V(2)) + pow(ys, V(2))) + ((V(2) * rho) * xs) * ys;
     return sqrt(vmax(V(0.0), sum)) / scale;
 }
-
-// A double as mantissa * 2^exponent with the exponent kept apart, so that products of numbers
-// far outside the doubles' range keep their digits until the result is formed.
-struct ScaledNumber {
-    double mantissa;
-    long long exponent;
-
-    static ScaledNumber of(double x) {
-        if (!std::isfinite(x) || x == 0.0) return {x, 0};
-        int e = 0;
-        const double m = std::frexp(x, &e);
-        return {m, e};
-    }
-    void normalise() {
-        if (!std::isfinite(mantissa) || mantissa == 0.0) return;
-        int e = 0;
-        mantissa = std::frexp(mantissa, &e);
-        exponent += e;
-    }
-    void multiply(const ScaledNumber& o) {
-        mantissa *= o.mantissa;
-        exponent += o.exponent;
-        normalise();
-    }
-    void divide(const ScaledNumber& o) {
-        mantissa /= o.mantissa;
-        exponent -= o.exponent;
-        normalise();
-    }
-    // The nearest double: infinite beyond the largest, 0 below half the smallest.
-    double value() const {
-        if (!std::isfinite(mantissa) || mantissa == 0.0) return mantissa;
-        const long long e = std::clamp<long long>(exponent, -2200, 2200);
-        return std::ldexp(mantissa, static_cast<int>(e));
-    }
-};
 
 // x^p for x > 0 as a ScaledNumber: the plain power where it is a normal double, else
 // 2^(p log2 x) with the whole part of the exponent kept apart (good to about 1e-13 of itself).
@@ -252,25 +219,48 @@ V welch_satterthwaite_body(const V& uncertainties, const V& dof, const V& level)
     for (size_t i = 0; i < c.size(); ++i) quartics.push_back(pow(c[i] * scale, V(4)) / nu[i]);
     V D = fsum(quartics);
     V nu_eff = pow(S, V(2)) / D;
-    if (!std::isfinite(nu_eff.float_value()) || nu_eff.float_value() < kSmallestNormal) {
-        // A component's c^4 / nu beyond the largest double (nu = 1.7e-310) or below the smallest:
-        // nu_eff = m / sum (c_i^2 / S)^2 (m / nu_i) with m the least nu_i, each term at most 1.
-        double least = nu[0].float_value();
-        for (const V& ni : nu) least = std::fmin(least, ni.float_value());
-        std::vector<V> shares;
+    bool in_range = std::isfinite(nu_eff.float_value()) && nu_eff.float_value() >= kSmallestNormal;
+    for (const V& q : quartics) {
+        const double term = q.float_value();
+        in_range = in_range && term >= kSmallestNormal && std::isfinite(term);
+    }
+    if (!in_range) {
+        // A component's c^4 / nu beyond the largest double (nu = 1.7e-310) or below the smallest
+        // (c = 23 beside 3e89, whose nu of 3e-196 still makes it the largest term): every term as
+        // a mantissa and a power of two, and S^2 / D formed so.
+        std::vector<ScaledNumber> terms;
         for (size_t i = 0; i < c.size(); ++i) {
-            const double w = squares[i].float_value() / S.float_value();
-            shares.push_back(V((w * w) * (least / nu[i].float_value())));
+            const ScaledNumber ci = ScaledNumber::of(c[i].float_value());
+            terms.push_back(ci * ci * ci * ci / ScaledNumber::of(nu[i].float_value()));
         }
-        nu_eff = V(least / fsum(shares).float_value());
+        int e = 0;
+        std::frexp(scale.float_value(), &e);  // scale = 2^(e - 1)
+        ScaledNumber total = ScaledNumber::of(S.float_value()) * ScaledNumber::of(S.float_value());
+        total.exponent -= 4LL * (e - 1);
+        nu_eff = V((total / kernels::scaled_sum(terms)).value());
     }
     // The quantile at p = 0.5 * (1 + level), taken from its upper tail 0.5 * (1 - level):
     // p itself rounds away the digits of a tail near 1e-12 (and is 1.0 beyond 1 - 2^-53).
     V k = student_t_central_quantile(p_level, nu_eff);
-    return V::dict({{"combined_uncertainty", sqrt(S) / scale},
+    V combined = sqrt(S) / scale;
+    V expanded = k * combined;
+    const double kv = k.float_value();
+    if (kv > 0.0 && kv < kSmallestNormal) {
+        // A level so small that the coverage factor is subnormal (1e-320) keeps a few digits of
+        // it, and its product with the combined uncertainty no more. The factor is linear in
+        // the level there, to about k^2 / nu of itself: the quantile at the level scaled up to a
+        // factor of about 2^-600, where that is still below 1e-38, scaled back with the product.
+        const int shift = -600 - std::ilogb(kv);
+        const double raised =
+            kernels::student_t_central_quantile(std::ldexp(p_level.float_value(), shift), nu_eff.float_value());
+        ScaledNumber product = ScaledNumber::of(raised) * ScaledNumber::of(combined.float_value());
+        product.exponent -= shift;
+        expanded = V(product.value());
+    }
+    return V::dict({{"combined_uncertainty", combined},
                     {"effective_dof", nu_eff},
                     {"coverage_factor", k},
-                    {"expanded_uncertainty", k * (sqrt(S) / scale)}});
+                    {"expanded_uncertainty", expanded}});
 }
 
 PyResult uncertainty_product_quotient(PyValue args) {

@@ -227,15 +227,37 @@ TEST(BayesFactorEntries, FactorsBeyondTheDoubleRange) {
     });
 }
 
-TEST(BayesFactorEntries, TinyPriorSdIsRefused) {
-    const char* tiny_prior =
-        "the prior standard deviation is too extreme to compute with: its square lies outside the range of "
-        "floating-point numbers";
-    run_refused({
-        {"tiny prior sd, factor",
+// A prior sd or sigma whose square leaves the doubles still has a factor of ordinary size: 1 to
+// the last bit for a tiny prior or a vague sigma, and a logarithm kept where the factor itself
+// is beyond the doubles.
+TEST(BayesFactorEntries, SquaresBeyondTheDoublesKeepTheFactor) {
+    run_solved({
+        {"tiny prior sd",
          bayes_factor_normal_mean,
          {{"sample_mean", V(1.0)}, {"n", V(3)}, {"sigma", V(1.0)}, {"mu0", V(0.0)}, {"prior_sd", V(1e-200)}},
-         tiny_prior},
+         {{"bf10", 1.0}, {"bf01", 1.0}, {"log10_bf10", 0.0}, {"posterior_h1", 0.5}}},
+        {"vague prior sd",
+         bayes_factor_normal_mean,
+         {{"sample_mean", V(2.0)}, {"n", V(10)}, {"sigma", V(1.0)}, {"mu0", V(0.0)}, {"prior_sd", V(1e200)}},
+         {{"bf10", 1.53422705894e-192},
+          {"bf01", 6.51794005441e+191},
+          {"log10_bf10", -191.814110362},
+          {"posterior_h1", 1.53422705894e-192}}},
+        {"huge sigma",
+         bayes_factor_normal_mean,
+         {{"sample_mean", V(3e200)}, {"n", V(4)}, {"sigma", V(1e200)}, {"mu0", V(0.0)}, {"prior_sd", V(1e195)}},
+         {{"bf10", 1.000000007},
+          {"bf01", 0.999999993},
+          {"log10_bf10", 3.04006137209e-9},
+          {"posterior_h1", 0.50000000175}}},
+        {"subnormal prior sd, n past 2^53",
+         bayes_factor_normal_mean,
+         {{"sample_mean", V(2e-300)},
+          {"n", V(9007199254740993LL)},
+          {"sigma", V(1e-300)},
+          {"mu0", V(0.0)},
+          {"prior_sd", V(1e-310)}},
+         {{"bf10", kInf}, {"bf01", 0.0}, {"log10_bf10", 704619619152.0}, {"posterior_h1", 1.0}}},
     });
 }
 

@@ -211,14 +211,12 @@ TEST(InformationValueEntries, Refusals) {
 }
 
 // Where E[exp(-x/R)] leaves the double range the expected utility has no value to show;
-// the lottery is refused with the reason instead of failing inside the arithmetic.
+// the lottery is refused with the reason instead of failing inside the arithmetic. An outcome
+// far above the risk tolerance only takes its term to 0: the answer stands.
 TEST(InformationValueEntries, UtilityBeyondTheDoubleRangeIsRefused) {
     const char* deep =
         "the expected utility lies beyond the range of numbers: the outcomes reach too far below zero for "
         "this risk tolerance";
-    const char* ratio =
-        "the outcomes are too large against the risk tolerance: outcome / risk tolerance lies beyond the "
-        "range of numbers";
     V half = floats({0.5, 0.5});
     run_refused({
         {"loss of 1000 R",
@@ -229,10 +227,6 @@ TEST(InformationValueEntries, UtilityBeyondTheDoubleRangeIsRefused) {
          certainty_equivalent_exponential_utility,
          {{"outcomes", floats({-1e300, 0})}, {"probabilities", half}, {"risk_tolerance", V(1e-300)}},
          deep},
-        {"ratio overflows positive",
-         certainty_equivalent_exponential_utility,
-         {{"outcomes", floats({1e300, 2e300})}, {"probabilities", half}, {"risk_tolerance", V(1e-300)}},
-         ratio},
     });
     // An outcome of probability 0 takes no part, however far out it lies (expected values:
     // gen/closed_forms.py, value of information).
@@ -240,7 +234,21 @@ TEST(InformationValueEntries, UtilityBeyondTheDoubleRangeIsRefused) {
         {{"zero-probability outcome",
           certainty_equivalent_exponential_utility,
           {{"outcomes", floats({-1e300, 5})}, {"probabilities", floats({0, 1})}, {"risk_tolerance", V(1e-300)}},
-          {{"expected_utility", 1.0}, {"certainty_equivalent", 5.0}, {"risk_premium", 0.0}, {"expected_value", 5.0}}}});
+          {{"expected_utility", 1.0}, {"certainty_equivalent", 5.0}, {"risk_premium", 0.0}, {"expected_value", 5.0}}},
+         {"ratio beyond the doubles, every outcome",
+          certainty_equivalent_exponential_utility,
+          {{"outcomes", floats({1e300, 2e300})}, {"probabilities", half}, {"risk_tolerance", V(1e-300)}},
+          {{"expected_utility", 1.0},
+           {"certainty_equivalent", 1e300},
+           {"risk_premium", 5e299},
+           {"expected_value", 1.5e300}}},
+         {"ratio beyond the doubles beside an ordinary one",
+          certainty_equivalent_exponential_utility,
+          {{"outcomes", floats({1e300, 1e-300})}, {"probabilities", half}, {"risk_tolerance", V(1e-300)}},
+          {{"expected_utility", 0.816060279414},
+           {"certainty_equivalent", 1.69314718056e-300},
+           {"risk_premium", 5e299},
+           {"expected_value", 5e299}}}});
 }
 }  // namespace
 }  // namespace bayes

@@ -621,10 +621,6 @@ EXTRA = [
 # Edges the program refuses, with the text its message holds (the input and the range):
 # (capability, edge) -> message part.
 REFUSED = {
-    ("bayes_factor_normal_mean", "prior_sd 1e-300"): "the prior standard deviation",
-    ("bayes_factor_normal_mean", "prior_sd 1e300"): "the prior standard deviation",
-    ("bayes_factor_normal_mean", "sigma 1e-300"): "sigma",
-    ("bayes_factor_normal_mean", "sigma 1e300"): "sigma",
     ("beta_prior_from_mean_sd", "mean 0.9999999999999999"): "the variance must be smaller than mean x (1 - mean)",
     ("beta_prior_from_mean_sd", "mean 1e-300"): "the variance must be smaller than mean x (1 - mean)",
     ("beta_prior_from_mean_sd", "sd 1e-300"): "the prior standard deviation is too small",

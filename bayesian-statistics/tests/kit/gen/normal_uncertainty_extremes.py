@@ -98,6 +98,25 @@ CASES = [
                                          "mean2": "0", "sd2": "1e200"}),
     ("sobol_indices_interaction_model", {"a1": "1", "a2": "2", "a12": "1e200", "mean1": "1e-250", "sd1": "1e-100",
                                          "mean2": "1e-250", "sd2": "1e-100"}),
+    # a normal-mean factor whose r = n tau^2 / sigma^2 or z^2 leaves the doubles
+    ("bayes_factor_normal_mean", {"sample_mean": "-4.7", "n": "11", "sigma": "1.3e137", "mu0": "0",
+                                  "prior_sd": "2.9e-310"}),
+    ("bayes_factor_normal_mean", {"sample_mean": "3e200", "n": "4", "sigma": "1e200", "mu0": "0",
+                                  "prior_sd": "1e195"}),
+    ("bayes_factor_normal_mean", {"sample_mean": "2e-300", "n": "9007199254740993", "sigma": "1e-300", "mu0": "0",
+                                  "prior_sd": "1e-310"}),
+    ("bayes_factor_normal_mean", {"sample_mean": "2", "n": "10", "sigma": "1", "mu0": "0", "prior_sd": "1e200"}),
+    # a fourth power below the doubles that still dominates the Welch sum, and a subnormal coverage factor
+    ("welch_satterthwaite_expanded_uncertainty", {"uncertainties": "1e90, 20", "dof": "1e200, 1e-196",
+                                                  "level": "0.95"}),
+    ("welch_satterthwaite_expanded_uncertainty", {"uncertainties": "3e200", "dof": "1e200", "level": "1e-320"}),
+    ("welch_satterthwaite_expanded_uncertainty", {"uncertainties": "1, 2", "dof": "0.5, 3", "level": "2e-322"}),
+    # a constant of 1e-189 beside a spread of 1e-299
+    ("polynomial_of_normal_moments", {"coefficients": "1e-189, 0, 0, 0, -8.5", "mean": "0", "sd": "1e-75"}),
+    # a main effect the interaction nearly undoes
+    ("sobol_indices_interaction_model", {"a1": "0", "a2": "9.416096449681128e-84", "a12": "-1.0000000000000004",
+                                         "mean1": "9.416096449681122e-84", "sd1": "1e-99", "mean2": "1",
+                                         "sd2": "1e99"}),
     # ratios of means whose parts under- or overflow
     ("probability_rate_greater_gamma", {"shape1": "1e-200", "rate1": "1e200", "shape2": "2e-200",
                                         "rate2": "1e200"}),
