@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <tuple>
 
 #include <gmpxx.h>
 
@@ -132,32 +133,49 @@ PyResult monte_carlo_integration(PyValue args) {
             V m = mean_of_list(list);
             std::vector<V> squares;
             for (const V& x : items) squares.push_back(pow(x - m, V(2)));
-            return std::pair{m, sqrt(fsum(squares) / (n - V(1)))};
+            V sum = fsum(squares);
+            return std::tuple{m, sqrt(sum / (n - V(1))), sum};
         };
         V width = b - a;
+        // (b - a) x 2^k / sqrt(divisor) from the mantissas and exponents of its factors: a width
+        // below the normal doubles times a mean or deviation scaled into range keeps its digits,
+        // and a product past the largest double that 2^k brings back stays finite on the way.
+        // (A width past the largest double is taken from the halves of the limits.)
+        ScaledTerm width_term = split(width.float_value());
+        if (!isfinite(width)) {
+            width_term = split(0.5 * b.float_value() - 0.5 * a.float_value());
+            width_term.exponent += 1;
+        }
+        auto scaled_back = [&](const V& x, int k, double divisor) {
+            const ScaledTerm product = scaled_product(width_term, x.float_value());
+            return V(ldexp_wide(product.mantissa / std::sqrt(divisor), product.exponent + k));
+        };
+        const double count = static_cast<double>(xs.items().size());
+        std::optional<V> plain_sum;
         PyResult plain = guarded([&] {
-            auto [m, s] = deviation(xs.items());
+            auto [m, s, sum] = deviation(xs.items());
+            plain_sum = sum;
             return V::dict({{"estimate", width * m}, {"standard_error", (width * s) / sqrt(n)}, {"n", n}});
         });
         if (!out_of_range(plain) && (!plain.ok() || all_finite(V(plain.value())))) {
             if (!plain.ok()) return unwrap(std::move(plain));
             V answer(std::move(plain).value());
-            if (!(answer["standard_error"] == V(0.0))) return answer;
-            // Deviations so small that their squares underflowed: the same sum on values scaled
-            // by a power of two, and back.
-            double factor = scale_for(xs.items());
-            V s = deviation(scaled(xs.items(), factor)).second;
+            // Squared deviations below 2^-969 may have lost digits in the subnormal numbers (or
+            // underflowed to 0): the same sum on values scaled by a power of two, and back.
+            if (!(*plain_sum < V(0x1p-969))) return answer;
+            const double factor = scale_for(xs.items());
+            V s = std::get<1>(deviation(scaled(xs.items(), factor)));
             return V::dict({{"estimate", answer["estimate"]},
-                            {"standard_error", ((width * s) / sqrt(n)) * V(1.0 / factor)},
+                            {"standard_error", scaled_back(s, -std::ilogb(factor), count)},
                             {"n", n}});
         }
         // Values near the top of the double range: the squared deviations overflow, though
         // the answer may not; the values are scaled by a power of two and back.
-        double factor = scale_for(xs.items());
-        auto [m, s] = deviation(scaled(xs.items(), factor));
-        V back(1.0 / factor);
-        V estimate = (width * m) * back;
-        V standard_error = ((width * s) / sqrt(n)) * back;
+        const double factor = scale_for(xs.items());
+        auto [m, s, sum] = deviation(scaled(xs.items(), factor));
+        const int back = -std::ilogb(factor);
+        V estimate = scaled_back(m, back, 1.0);
+        V standard_error = scaled_back(s, back, count);
         if (!isfinite(estimate) || !isfinite(standard_error)) {
             raise_value(
                 "the estimate lies beyond the range of numbers: the function values or the interval are too large");
@@ -318,37 +336,87 @@ std::optional<std::pair<double, double>> regression_exactly(const std::vector<V>
     return std::pair{bv, ev};
 }
 
-// The estimate, the coefficient and 1 - r^2 in exact rationals, for values spread over the whole
-// double range: the scaled sums keep each value's digits, but where the correction cancels the
-// mean to 1e-170 of its size, or r^2 comes within 1e-50 of 1, only exact sums keep the result.
-// Only the few draws at the ends of the range come here; the cost grows with their number, so
-// that past 2000 draws the scaled sums stand.
+// Doubles as whole multiples of one power of two, 2^base, the smallest unit in the last place
+// among them: sums of them and of their products are then exact integers.
+struct WholeUnits {
+    std::vector<mpz_class> items;
+    long base = 0;
+};
+
+WholeUnits in_whole_units(const std::vector<double>& xs) {
+    int lowest = std::numeric_limits<int>::max();
+    for (double x : xs)
+        if (x != 0.0) lowest = std::min(lowest, std::max(std::ilogb(x) - 52, -1074));
+    if (lowest == std::numeric_limits<int>::max()) lowest = 0;
+    WholeUnits out;
+    out.base = lowest;
+    out.items.reserve(xs.size());
+    for (double x : xs) {
+        int e = 0;
+        const double m = std::frexp(x, &e);
+        out.items.emplace_back(std::ldexp(m, 53));
+        mpz_class& z = out.items.back();
+        const int shift = e - 53 - lowest;
+        if (shift >= 0) {
+            mpz_mul_2exp(z.get_mpz_t(), z.get_mpz_t(), static_cast<mp_bitcnt_t>(shift));
+        } else {
+            mpz_tdiv_q_2exp(z.get_mpz_t(), z.get_mpz_t(), static_cast<mp_bitcnt_t>(-shift));
+        }
+    }
+    return out;
+}
+
+// num / den 2^e as a double, to well below its last bit (den > 0).
+double quotient_wide(const mpz_class& num, const mpz_class& den, long e) {
+    if (sgn(num) == 0) return 0.0;
+    const long shift =
+        std::max(0L, 70L + static_cast<long>(mpz_sizeinbase(den.get_mpz_t(), 2)) -
+                         static_cast<long>(mpz_sizeinbase(num.get_mpz_t(), 2)));
+    mpz_class q = num;
+    mpz_mul_2exp(q.get_mpz_t(), q.get_mpz_t(), static_cast<mp_bitcnt_t>(shift));
+    mpz_tdiv_q(q.get_mpz_t(), q.get_mpz_t(), den.get_mpz_t());
+    long exponent = 0;
+    const double m = mpz_get_d_2exp(&exponent, q.get_mpz_t());
+    return ldexp_wide(m, exponent + e - shift);
+}
+
+// The estimate, the coefficient and 1 - r^2 from exact integer sums, for values spread over the
+// whole double range: the scaled sums keep each value's digits, but where the correction cancels
+// the mean to 1e-170 of its size, or r^2 comes within 1e-50 of 1, only exact sums keep the result.
+// With n times the centred sums, Scy n = n sum y c - sum y sum c and so on, all in whole units.
 void refine_exactly(const std::vector<V>& y, const std::vector<V>& c, const V& mu, V* estimate, V* b, V* factor) {
-    if (y.size() > 2000 || !mu.is_float()) return;
-    kernels::spend(200 * y.size());
-    mpq_class sy(0), sc(0);
-    std::vector<mpq_class> yq, cq;
+    if (!mu.is_float()) return;
+    std::vector<double> yd, cd;
     for (size_t i = 0; i < y.size(); ++i) {
         if (!y[i].is_float() || !c[i].is_float()) return;
-        yq.emplace_back(y[i].float_value());
-        cq.emplace_back(c[i].float_value());
-        sy += yq.back();
-        sc += cq.back();
+        yd.push_back(y[i].float_value());
+        cd.push_back(c[i].float_value());
     }
-    const mpq_class n(static_cast<long>(y.size()));
-    const mpq_class y_bar = sy / n, c_bar = sc / n;
-    mpq_class scc(0), syy(0), scy(0);
-    for (size_t i = 0; i < y.size(); ++i) {
-        const mpq_class dy = yq[i] - y_bar, dc = cq[i] - c_bar;
-        scc += dc * dc;
-        syy += dy * dy;
-        scy += dy * dc;
+    cd.push_back(mu.float_value());  // the control mean in the control's units
+    const WholeUnits yw = in_whole_units(yd);
+    WholeUnits cw = in_whole_units(cd);
+    const mpz_class m = cw.items.back();
+    cw.items.pop_back();
+    mpz_class sy(0), sc(0), syy(0), scc(0), scy(0);
+    for (size_t i = 0; i < yd.size(); ++i) {
+        const mpz_class& yi = yw.items[i];
+        const mpz_class& ci = cw.items[i];
+        kernels::spend(8 + 2 * (mpz_size(yi.get_mpz_t()) + mpz_size(ci.get_mpz_t())));
+        sy += yi;
+        sc += ci;
+        mpz_addmul(syy.get_mpz_t(), yi.get_mpz_t(), yi.get_mpz_t());
+        mpz_addmul(scc.get_mpz_t(), ci.get_mpz_t(), ci.get_mpz_t());
+        mpz_addmul(scy.get_mpz_t(), yi.get_mpz_t(), ci.get_mpz_t());
     }
-    if (sgn(scc) == 0 || sgn(syy) == 0) return;
-    const mpq_class slope = scy / scc;
-    const mpq_class corrected = y_bar - slope * (c_bar - mpq_class(mu.float_value()));
-    const mpq_class left = 1 - (scy * scy) / (scc * syy);
-    const double bv = slope.get_d(), ev = corrected.get_d(), fv = left.get_d();
+    const long n = static_cast<long>(yd.size());
+    const mpz_class ncc = n * scc - sc * sc, nyy = n * syy - sy * sy, ncy = n * scy - sy * sc;
+    if (sgn(ncc) == 0 || sgn(nyy) == 0) return;
+    // b = Ncy / Ncc in units of 2^(y base - c base); c_bar - mu = (Sc - n m) / n in the control's
+    // units, and y_bar - b (c_bar - mu) = (Sy Ncc - Ncy (Sc - n m)) / (n Ncc) in the outputs'.
+    const double bv = quotient_wide(ncy, ncc, yw.base - cw.base);
+    const mpz_class gap = sc - n * m;
+    const double ev = quotient_wide(sy * ncc - ncy * gap, n * ncc, yw.base);
+    const double fv = quotient_wide(ncc * nyy - ncy * ncy, ncc * nyy, 0);
     if (!std::isfinite(bv) || !std::isfinite(ev) || !std::isfinite(fv)) return;
     *b = V(bv);
     *estimate = V(ev);
