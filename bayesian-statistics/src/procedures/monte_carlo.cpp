@@ -14,6 +14,7 @@
 #include "procedures/entry.hpp"
 #include "procedures/procedures.hpp"
 #include "runtime/math.hpp"
+#include "runtime/math_f64.hpp"
 
 namespace bayes {
 
@@ -430,7 +431,7 @@ V control_variate_estimate_body(const V& y, const V& c, const V& control_mean) {
     V cs = require_number_list(c, "the control values", len(ys), 1);
     V mu = require_finite(control_mean, "the known control mean");
     struct Sums {
-        V estimate, b, y_bar, c_bar, factor, scc, syy;
+        V estimate, b, y_bar, c_bar, factor, scc, syy, scy;
         bool flat = false;  // the outputs or the control do not vary (at this scale)
     };
     auto compute = [](const std::vector<V>& yv, const std::vector<V>& cv, const V& mu) {
@@ -454,7 +455,7 @@ V control_variate_estimate_body(const V& y, const V& c, const V& control_mean) {
         // leave r^2 a unit in the last place above 1, which is the 0 it stands for.
         V factor = V(1) - (scy * scy) / (scc * syy);
         if (factor < V(0)) factor = V(0.0);
-        return Sums{estimate, b, y_bar, c_bar, factor, scc, syy};
+        return Sums{estimate, b, y_bar, c_bar, factor, scc, syy, scy};
     };
     auto dict = [](const Sums& r) {
         return V::dict({{"estimate", r.estimate},
@@ -464,9 +465,52 @@ V control_variate_estimate_body(const V& y, const V& c, const V& control_mean) {
     };
     std::vector<V> yv = ys.items(), cv = cs.items();
     constexpr double kSmallestNormal = 2.2250738585072014e-308;
-    std::optional<Sums> plain;
+    // The same sums on the doubles themselves, without a runtime value for each step: nothing
+    // where a square overflows or a quotient's divisor underflows to 0, whose errors the steps
+    // above raise.
+    auto compute_floats = [&](const std::vector<V>& yv, const std::vector<V>& cv, const V& mu) -> std::optional<Sums> {
+        const size_t count = yv.size();
+        std::vector<double> y(count), c(count), cc(count), yy(count), cy(count);
+        for (size_t i = 0; i < count; ++i) {
+            if (!yv[i].is_float() || !cv[i].is_float()) return std::nullopt;
+            y[i] = yv[i].float_value();
+            c[i] = cv[i].float_value();
+        }
+        kernels::spend(8 * count);
+        const double n = static_cast<double>(count);
+        const double y_bar = quorin::fsum_f64(y.data(), count) / n, c_bar = quorin::fsum_f64(c.data(), count) / n;
+        auto square = [](double x, double* out) {
+            *out = std::pow(x, 2.0);
+            return !(std::isfinite(x) && std::isinf(*out));
+        };
+        for (size_t i = 0; i < count; ++i) {
+            if (!square(c[i] - c_bar, &cc[i]) || !square(y[i] - y_bar, &yy[i])) return std::nullopt;
+        }
+        const double scc = quorin::fsum_f64(cc.data(), count), syy = quorin::fsum_f64(yy.data(), count);
+        Sums out;
+        if (scc == 0.0 || syy == 0.0) {
+            out.flat = true;
+            return out;
+        }
+        for (size_t i = 0; i < count; ++i) cy[i] = (y[i] - y_bar) * (c[i] - c_bar);
+        const double scy = quorin::fsum_f64(cy.data(), count);
+        if (scc * syy == 0.0) return std::nullopt;
+        const double b = scy / scc;
+        double factor = 1.0 - (scy * scy) / (scc * syy);
+        if (factor < 0.0) factor = 0.0;
+        out.y_bar = V(y_bar);
+        out.c_bar = V(c_bar);
+        out.b = V(b);
+        out.estimate = corrected_mean(out.y_bar, out.b, out.c_bar, mu);
+        out.factor = V(factor);
+        out.scc = V(scc);
+        out.syy = V(syy);
+        out.scy = V(scy);
+        return out;
+    };
+    std::optional<Sums> plain = compute_floats(yv, cv, mu);
     PyResult tried = guarded([&] {
-        plain = compute(yv, cv, mu);
+        if (!plain) plain = compute(yv, cv, mu);
         return V();
     });
     if (plain && !plain->flat && isfinite(plain->estimate) && isfinite(plain->b) && isfinite(plain->factor) &&
