@@ -3,6 +3,7 @@
 // importance sampling and control variates.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <optional>
 #include <tuple>
@@ -531,7 +532,10 @@ V control_variate_estimate_body(const V& y, const V& c, const V& control_mean) {
     cm.push_back(mu);
     double sy = scale_for(yv), sc = scale_for(cm);
     Sums r = compute(scaled(yv, sy), scaled(cv, sc), mu * V(sc));
-    V to_y(1.0 / sy);
+    // x 2^k / factor by exponents: 1 / factor itself is infinite for a factor of 2^-1024.
+    auto unscale = [](const V& x, double factor, int k = 0) {
+        return V(ldexp_wide(x.float_value(), static_cast<long long>(k) - std::ilogb(factor)));
+    };
     double own = scale_for(cv);
     if ((r.flat || r.scc < V(kSmallestNormal)) && own != sc) {
         // A control mean far larger than the control values: scaled with it, their deviations
@@ -539,9 +543,9 @@ V control_variate_estimate_body(const V& y, const V& c, const V& control_mean) {
         // and the estimate from the unscaled means.
         Sums s = compute(scaled(yv, sy), scaled(cv, own), V(0.0));
         if (!s.flat) {
-            s.b = s.b * (V(own) / V(sy));
-            s.y_bar = s.y_bar * to_y;
-            s.estimate = corrected_mean(s.y_bar, s.b, s.c_bar * V(1.0 / own), mu);
+            s.b = unscale(s.b, sy, std::ilogb(own));
+            s.y_bar = unscale(s.y_bar, sy);
+            s.estimate = corrected_mean(s.y_bar, s.b, unscale(s.c_bar, own), mu);
             refine_exactly(yv, cv, mu, &s.estimate, &s.b, &s.factor);
             if (!isfinite(s.estimate) || !isfinite(s.b)) {
                 raise_value(
@@ -552,9 +556,9 @@ V control_variate_estimate_body(const V& y, const V& c, const V& control_mean) {
         }
     }
     if (r.flat) raise_value("the outputs and the control must both vary");
-    r.estimate = r.estimate * to_y;
-    r.y_bar = r.y_bar * to_y;
-    r.b = r.b * (V(sc) / V(sy));
+    r.estimate = unscale(r.estimate, sy);
+    r.y_bar = unscale(r.y_bar, sy);
+    r.b = unscale(r.b, sy, std::ilogb(sc));
     refine_exactly(yv, cv, mu, &r.estimate, &r.b, &r.factor);
     if (!isfinite(r.estimate) || !isfinite(r.b) || !isfinite(r.y_bar)) {
         raise_value("the estimate lies beyond the range of numbers: the outputs or the control values are too large");

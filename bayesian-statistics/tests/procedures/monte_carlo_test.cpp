@@ -110,7 +110,9 @@ TEST(MonteCarloEntries, ExactLinearControlLeavesNoVariance) {
 // that cancels the plain mean. Expected values by hand: the weights 1e-300 / 0.25 and
 // 1e300 / 0.75 put 4e-300 / 2 on the unnormalised mean and 3e-600 (0) on the estimate; y = c
 // gives the coefficient 1 and the estimate the control mean itself; with c = (1, 3, 2) 1e-300
-// the coefficient is 1e-300 / 2e-600 and the estimate 2 - 5e299 (2e-300 - 2.5).
+// the coefficient is 1e-300 / 2e-600 and the estimate 2 - 5e299 (2e-300 - 2.5); y = 1e308 c with
+// c = (1, 0, 1) gives the coefficient 1e308, the estimate 1e308 mu and the plain mean 2e308 / 3,
+// values above 2^1023 that are scaled by 2^-1024 on the way.
 TEST(MonteCarloEntries, WeightsAndControlsAtTheEndsOfTheDoubleRange) {
     run_solved({
         {"is tiny weight on the only nonzero value",
@@ -133,6 +135,10 @@ TEST(MonteCarloEntries, WeightsAndControlsAtTheEndsOfTheDoubleRange) {
          control_variate_estimate,
          {{"y", floats({1, 2, 3})}, {"c", floats({1e-300, 3e-300, 2e-300})}, {"control_mean", V(2.5)}},
          {{"estimate", 1.25e300}, {"coefficient", 5e299}, {"plain_estimate", 2.0}, {"variance_reduction", 0.75}}},
+        {"cv outputs near the largest double",
+         control_variate_estimate,
+         {{"y", floats({1e308, 0, 1e308})}, {"c", floats({1, 0, 1})}, {"control_mean", V(0.5)}},
+         {{"estimate", 5e307}, {"coefficient", 1e308}, {"plain_estimate", 6.66666666667e307}, {"variance_reduction", 0.0}}},
     });
 }
 
