@@ -139,7 +139,7 @@ PyResult monte_carlo_integration(PyValue args) {
             return std::tuple{m, sqrt(sum / (n - V(1))), sum};
         };
         V width = b - a;
-        // (b - a) x 2^k / sqrt(divisor) from the mantissas and exponents of its factors: a width
+        // (b - a) x 2^k / divisor from the mantissas and exponents of its factors: a width
         // below the normal doubles times a mean or deviation scaled into range keeps its digits,
         // and a product past the largest double that 2^k brings back stays finite on the way.
         // (A width past the largest double is taken from the halves of the limits.)
@@ -150,25 +150,31 @@ PyResult monte_carlo_integration(PyValue args) {
         }
         auto scaled_back = [&](const V& x, int k, double divisor) {
             const ScaledTerm product = scaled_product(width_term, x.float_value());
-            return V(ldexp_wide(product.mantissa / std::sqrt(divisor), product.exponent + k));
+            return V(ldexp_wide(product.mantissa / divisor, product.exponent + k));
         };
         const double count = static_cast<double>(xs.items().size());
-        std::optional<V> plain_sum;
+        std::optional<V> plain_sum, plain_mean;
         PyResult plain = guarded([&] {
             auto [m, s, sum] = deviation(xs.items());
             plain_sum = sum;
+            plain_mean = m;
             return V::dict({{"estimate", width * m}, {"standard_error", (width * s) / sqrt(n)}, {"n", n}});
         });
         if (!out_of_range(plain) && (!plain.ok() || all_finite(V(plain.value())))) {
             if (!plain.ok()) return unwrap(std::move(plain));
             V answer(std::move(plain).value());
+            // A mean below the normal doubles keeps few digits or none: the estimate is the width
+            // times the sum of the values, over n.
+            V estimate = answer["estimate"];
+            if (std::fabs(plain_mean->float_value()) < 0x1p-1022) estimate = scaled_back(fsum(xs), 0, count);
             // Squared deviations below 2^-969 may have lost digits in the subnormal numbers (or
             // underflowed to 0): the same sum on values scaled by a power of two, and back.
-            if (!(*plain_sum < V(0x1p-969))) return answer;
+            if (!(*plain_sum < V(0x1p-969)))
+                return V::dict({{"estimate", estimate}, {"standard_error", answer["standard_error"]}, {"n", n}});
             const double factor = scale_for(xs.items());
             V s = std::get<1>(deviation(scaled(xs.items(), factor)));
-            return V::dict({{"estimate", answer["estimate"]},
-                            {"standard_error", scaled_back(s, -std::ilogb(factor), count)},
+            return V::dict({{"estimate", estimate},
+                            {"standard_error", scaled_back(s, -std::ilogb(factor), std::sqrt(count))},
                             {"n", n}});
         }
         // Values near the top of the double range: the squared deviations overflow, though
@@ -177,7 +183,7 @@ PyResult monte_carlo_integration(PyValue args) {
         auto [m, s, sum] = deviation(scaled(xs.items(), factor));
         const int back = -std::ilogb(factor);
         V estimate = scaled_back(m, back, 1.0);
-        V standard_error = scaled_back(s, back, count);
+        V standard_error = scaled_back(s, back, std::sqrt(count));
         if (!isfinite(estimate) || !isfinite(standard_error)) {
             raise_value(
                 "the estimate lies beyond the range of numbers: the function values or the interval are too large");
@@ -299,7 +305,8 @@ namespace {
 // products of deviations summed after rounding keep only their roundings where they cancel
 // (a control nearly uncorrelated with the outputs), and so does a correction that nearly
 // cancels the mean. Nothing where the values lie where squares of their deviations leave the
-// normal doubles, or where the exact deviations of a control vanish (the plain sums then stand).
+// normal doubles, or where the sums' error bounds exceed 1e-14 of the coefficient or the estimate
+// (the sums cancel beyond 31 digits, or to exactly 0): the exact sums are taken then.
 std::optional<std::pair<double, double>> regression_exactly(const std::vector<V>& y, const std::vector<V>& c,
                                                             const V& mu) {
     using kernels::DoubleDouble;
@@ -311,30 +318,50 @@ std::optional<std::pair<double, double>> regression_exactly(const std::vector<V>
     };
     if (!in_range(mu.float_value())) return std::nullopt;
     DoubleDouble sy(0.0), sc(0.0);
+    double y_size = 0.0, c_size = 0.0;
     for (size_t i = 0; i < y.size(); ++i) {
         if (!y[i].is_float() || !c[i].is_float()) return std::nullopt;
         if (!in_range(y[i].float_value()) || !in_range(c[i].float_value())) return std::nullopt;
         sy = sy + DoubleDouble(y[i].float_value());
         sc = sc + DoubleDouble(c[i].float_value());
+        y_size += std::fabs(y[i].float_value());
+        c_size += std::fabs(c[i].float_value());
     }
-    const DoubleDouble n(static_cast<double>(y.size()));
+    const double count = static_cast<double>(y.size());
+    const DoubleDouble n(count);
     const DoubleDouble y_bar = sy / n, c_bar = sc / n;
     DoubleDouble scc(0.0), scy(0.0);
-    double size = 0.0;
+    double size = 0.0, dy_size = 0.0, dc_size = 0.0, products = 0.0;
     for (size_t i = 0; i < y.size(); ++i) {
         size += c[i].float_value() * c[i].float_value();
         const DoubleDouble dc = DoubleDouble(c[i].float_value()) - c_bar;
         const DoubleDouble dy = DoubleDouble(y[i].float_value()) - y_bar;
         scc = scc + dc * dc;
         scy = scy + dy * dc;
+        dy_size += std::fabs(dy.hi);
+        dc_size += std::fabs(dc.hi);
+        products += std::fabs(dy.hi * dc.hi);
     }
     // Distinct doubles differ by at least 2^-53 of their size, so a control that varies at all
     // has Scc above 1e-33 of sum c^2; what lies below 1e-50 of it is the 31-digit mean's rounding.
     if (!(scc.hi > 1e-50 * size)) return std::nullopt;
     const DoubleDouble b = scy / scc;
-    const DoubleDouble estimate = y_bar - b * (c_bar - DoubleDouble(mu.float_value()));
+    const DoubleDouble gap = c_bar - DoubleDouble(mu.float_value());
+    const DoubleDouble estimate = y_bar - b * gap;
     const double bv = b.hi + b.lo, ev = estimate.hi + estimate.lo;
     if (!std::isfinite(bv) || !std::isfinite(ev)) return std::nullopt;
+    // Each step good to 4 units of 2^-106 of its size, n of them in a sum; the means' errors
+    // shift every deviation.
+    constexpr double unit = 0x1p-104, tolerance = 1e-14;
+    const double steps = (4.0 * count + 8.0) * unit;
+    const double y_error = 4.0 * unit * y_size, c_error = 4.0 * unit * c_size;
+    const double cy_error = steps * products + y_error * dc_size + c_error * dy_size;
+    const double cc_error = steps * scc.hi + 2.0 * c_error * dc_size + count * c_error * c_error;
+    if (!(cy_error <= tolerance * std::fabs(scy.hi)) || !(cc_error <= tolerance * scc.hi)) return std::nullopt;
+    const double b_error = cy_error / std::fabs(scy.hi) + cc_error / scc.hi + 8.0 * unit;
+    const double estimate_error = y_error + std::fabs(bv) * c_error + std::fabs(bv * gap.hi) * (b_error + 8.0 * unit) +
+                                  8.0 * unit * std::fabs(ev);
+    if (!(estimate_error <= tolerance * std::fabs(ev))) return std::nullopt;
     return std::pair{bv, ev};
 }
 
@@ -371,9 +398,8 @@ WholeUnits in_whole_units(const std::vector<double>& xs) {
 // num / den 2^e as a double, to well below its last bit (den > 0).
 double quotient_wide(const mpz_class& num, const mpz_class& den, long e) {
     if (sgn(num) == 0) return 0.0;
-    const long shift =
-        std::max(0L, 70L + static_cast<long>(mpz_sizeinbase(den.get_mpz_t(), 2)) -
-                         static_cast<long>(mpz_sizeinbase(num.get_mpz_t(), 2)));
+    const long shift = std::max(0L, 70L + static_cast<long>(mpz_sizeinbase(den.get_mpz_t(), 2)) -
+                                        static_cast<long>(mpz_sizeinbase(num.get_mpz_t(), 2)));
     mpz_class q = num;
     mpz_mul_2exp(q.get_mpz_t(), q.get_mpz_t(), static_cast<mp_bitcnt_t>(shift));
     mpz_tdiv_q(q.get_mpz_t(), q.get_mpz_t(), den.get_mpz_t());
@@ -519,6 +545,8 @@ V control_variate_estimate_body(const V& y, const V& c, const V& control_mean) {
         if (auto exact = regression_exactly(yv, cv, mu)) {
             plain->b = V(exact->first);
             plain->estimate = V(exact->second);
+        } else {
+            refine_exactly(yv, cv, mu, &plain->estimate, &plain->b, &plain->factor);
         }
         return dict(*plain);
     }
