@@ -152,7 +152,7 @@ PyResult monte_carlo_integration(PyValue args) {
             const ScaledTerm product = scaled_product(width_term, x.float_value());
             return V(ldexp_wide(product.mantissa / divisor, product.exponent + k));
         };
-        const double count = static_cast<double>(xs.items().size());
+        const double count = static_cast<double>(n.as_i64());
         std::optional<V> plain_sum, plain_mean;
         PyResult plain = guarded([&] {
             auto [m, s, sum] = deviation(xs.items());
