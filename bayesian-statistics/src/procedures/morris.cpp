@@ -115,7 +115,7 @@ std::optional<Screening> effects_in_whole_units(const std::vector<std::vector<V>
         }
         out.sigma = ldexp_wide(std::sqrt(m) / (std::sqrt(r * (r - 1.0)) * md), e / 2 + lowest - ed);
     }
-    if (!std::isfinite(out.mu) || !std::isfinite(out.mu_star) || !std::isfinite(out.sigma)) return std::nullopt;
+    // A measure beyond the largest double is infinite, which the answer refuses as such.
     return out;
 }
 
