@@ -276,27 +276,33 @@ PyResult expected_value_of_sample_information(PyValue args) {
             std::vector<V> r = row.items();
             std::vector<V> joint;
             for (size_t s = 0; s < prior.size(); ++s) joint.push_back(r[s] * prior[s]);
-            V pz = fsum(joint);
-            signal_probabilities.push_back(pz);
-            if (pz <= V(0)) {
-                best_actions.push_back(V(0));
-                continue;
-            }
-            std::vector<V> posterior;
-            for (size_t s = 0; s < prior.size(); ++s) posterior.push_back((r[s] * prior[s]) / pz);
-            V evs = expected_value_per_action(P, V::list(std::move(posterior)));
-            V b = index_of_best(evs, V(1));
-            best_actions.push_back(b + V(1));
-            with_terms.push_back(pz * evs[b]);
-            gains.push_back(pz * (evs[b] - evs[a0]));
+            signal_probabilities.push_back(fsum(joint));
         }
-        V evsi = fsum(gains), ev_with = fsum(with_terms);
+        V evsi, ev_with;
         if (auto exact = sample_information_exactly(P, prior, signals)) {
             evsi = V(exact->evsi);
             ev_with = V(exact->ev_with);
             ev_now = ev[V(static_cast<long long>(exact->now))];
-            for (size_t z = 0; z < exact->best.size(); ++z)
-                if (exact->best[z] > 0) best_actions[z] = V(exact->best[z]);
+            for (long long best : exact->best) best_actions.emplace_back(best);
+        } else {
+            // Terms beyond the double range: the posterior expected values of each signal.
+            for (size_t z = 0; z < signals.size(); ++z) {
+                std::vector<V> r = signals[z].items();
+                const V& pz = signal_probabilities[z];
+                if (pz <= V(0)) {
+                    best_actions.push_back(V(0));
+                    continue;
+                }
+                std::vector<V> posterior;
+                for (size_t s = 0; s < prior.size(); ++s) posterior.push_back((r[s] * prior[s]) / pz);
+                V evs = expected_value_per_action(P, V::list(std::move(posterior)));
+                V b = index_of_best(evs, V(1));
+                best_actions.push_back(b + V(1));
+                with_terms.push_back(pz * evs[b]);
+                gains.push_back(pz * (evs[b] - evs[a0]));
+            }
+            evsi = fsum(gains);
+            ev_with = fsum(with_terms);
         }
         return V::dict({{"evsi", evsi},
                         {"ev_with_information", ev_with},

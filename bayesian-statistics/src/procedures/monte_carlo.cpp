@@ -3,8 +3,10 @@
 // importance sampling and control variates.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <optional>
+#include <tuple>
 
 #include <gmpxx.h>
 
@@ -13,6 +15,7 @@
 #include "procedures/entry.hpp"
 #include "procedures/procedures.hpp"
 #include "runtime/math.hpp"
+#include "runtime/math_f64.hpp"
 
 namespace bayes {
 
@@ -132,32 +135,55 @@ PyResult monte_carlo_integration(PyValue args) {
             V m = mean_of_list(list);
             std::vector<V> squares;
             for (const V& x : items) squares.push_back(pow(x - m, V(2)));
-            return std::pair{m, sqrt(fsum(squares) / (n - V(1)))};
+            V sum = fsum(squares);
+            return std::tuple{m, sqrt(sum / (n - V(1))), sum};
         };
         V width = b - a;
+        // (b - a) x 2^k / divisor from the mantissas and exponents of its factors: a width
+        // below the normal doubles times a mean or deviation scaled into range keeps its digits,
+        // and a product past the largest double that 2^k brings back stays finite on the way.
+        // (A width past the largest double is taken from the halves of the limits.)
+        ScaledTerm width_term = split(width.float_value());
+        if (!isfinite(width)) {
+            width_term = split(0.5 * b.float_value() - 0.5 * a.float_value());
+            width_term.exponent += 1;
+        }
+        auto scaled_back = [&](const V& x, int k, double divisor) {
+            const ScaledTerm product = scaled_product(width_term, x.float_value());
+            return V(ldexp_wide(product.mantissa / divisor, product.exponent + k));
+        };
+        const double count = static_cast<double>(n.as_i64());
+        std::optional<V> plain_sum, plain_mean;
         PyResult plain = guarded([&] {
-            auto [m, s] = deviation(xs.items());
+            auto [m, s, sum] = deviation(xs.items());
+            plain_sum = sum;
+            plain_mean = m;
             return V::dict({{"estimate", width * m}, {"standard_error", (width * s) / sqrt(n)}, {"n", n}});
         });
         if (!out_of_range(plain) && (!plain.ok() || all_finite(V(plain.value())))) {
             if (!plain.ok()) return unwrap(std::move(plain));
             V answer(std::move(plain).value());
-            if (!(answer["standard_error"] == V(0.0))) return answer;
-            // Deviations so small that their squares underflowed: the same sum on values scaled
-            // by a power of two, and back.
-            double factor = scale_for(xs.items());
-            V s = deviation(scaled(xs.items(), factor)).second;
-            return V::dict({{"estimate", answer["estimate"]},
-                            {"standard_error", ((width * s) / sqrt(n)) * V(1.0 / factor)},
+            // A mean below the normal doubles keeps few digits or none: the estimate is the width
+            // times the sum of the values, over n.
+            V estimate = answer["estimate"];
+            if (std::fabs(plain_mean->float_value()) < 0x1p-1022) estimate = scaled_back(fsum(xs), 0, count);
+            // Squared deviations below 2^-969 may have lost digits in the subnormal numbers (or
+            // underflowed to 0): the same sum on values scaled by a power of two, and back.
+            if (!(*plain_sum < V(0x1p-969)))
+                return V::dict({{"estimate", estimate}, {"standard_error", answer["standard_error"]}, {"n", n}});
+            const double factor = scale_for(xs.items());
+            V s = std::get<1>(deviation(scaled(xs.items(), factor)));
+            return V::dict({{"estimate", estimate},
+                            {"standard_error", scaled_back(s, -std::ilogb(factor), std::sqrt(count))},
                             {"n", n}});
         }
         // Values near the top of the double range: the squared deviations overflow, though
         // the answer may not; the values are scaled by a power of two and back.
-        double factor = scale_for(xs.items());
-        auto [m, s] = deviation(scaled(xs.items(), factor));
-        V back(1.0 / factor);
-        V estimate = (width * m) * back;
-        V standard_error = ((width * s) / sqrt(n)) * back;
+        const double factor = scale_for(xs.items());
+        auto [m, s, sum] = deviation(scaled(xs.items(), factor));
+        const int back = -std::ilogb(factor);
+        V estimate = scaled_back(m, back, 1.0);
+        V standard_error = scaled_back(s, back, std::sqrt(count));
         if (!isfinite(estimate) || !isfinite(standard_error)) {
             raise_value(
                 "the estimate lies beyond the range of numbers: the function values or the interval are too large");
@@ -279,7 +305,8 @@ namespace {
 // products of deviations summed after rounding keep only their roundings where they cancel
 // (a control nearly uncorrelated with the outputs), and so does a correction that nearly
 // cancels the mean. Nothing where the values lie where squares of their deviations leave the
-// normal doubles, or where the exact deviations of a control vanish (the plain sums then stand).
+// normal doubles, or where the sums' error bounds exceed 1e-14 of the coefficient or the estimate
+// (the sums cancel beyond 31 digits, or to exactly 0): the exact sums are taken then.
 std::optional<std::pair<double, double>> regression_exactly(const std::vector<V>& y, const std::vector<V>& c,
                                                             const V& mu) {
     using kernels::DoubleDouble;
@@ -291,64 +318,133 @@ std::optional<std::pair<double, double>> regression_exactly(const std::vector<V>
     };
     if (!in_range(mu.float_value())) return std::nullopt;
     DoubleDouble sy(0.0), sc(0.0);
+    double y_size = 0.0, c_size = 0.0;
     for (size_t i = 0; i < y.size(); ++i) {
         if (!y[i].is_float() || !c[i].is_float()) return std::nullopt;
         if (!in_range(y[i].float_value()) || !in_range(c[i].float_value())) return std::nullopt;
         sy = sy + DoubleDouble(y[i].float_value());
         sc = sc + DoubleDouble(c[i].float_value());
+        y_size += std::fabs(y[i].float_value());
+        c_size += std::fabs(c[i].float_value());
     }
-    const DoubleDouble n(static_cast<double>(y.size()));
+    const double count = static_cast<double>(y.size());
+    const DoubleDouble n(count);
     const DoubleDouble y_bar = sy / n, c_bar = sc / n;
     DoubleDouble scc(0.0), scy(0.0);
-    double size = 0.0;
+    double size = 0.0, dy_size = 0.0, dc_size = 0.0, products = 0.0;
     for (size_t i = 0; i < y.size(); ++i) {
         size += c[i].float_value() * c[i].float_value();
         const DoubleDouble dc = DoubleDouble(c[i].float_value()) - c_bar;
         const DoubleDouble dy = DoubleDouble(y[i].float_value()) - y_bar;
         scc = scc + dc * dc;
         scy = scy + dy * dc;
+        dy_size += std::fabs(dy.hi);
+        dc_size += std::fabs(dc.hi);
+        products += std::fabs(dy.hi * dc.hi);
     }
     // Distinct doubles differ by at least 2^-53 of their size, so a control that varies at all
     // has Scc above 1e-33 of sum c^2; what lies below 1e-50 of it is the 31-digit mean's rounding.
     if (!(scc.hi > 1e-50 * size)) return std::nullopt;
     const DoubleDouble b = scy / scc;
-    const DoubleDouble estimate = y_bar - b * (c_bar - DoubleDouble(mu.float_value()));
+    const DoubleDouble gap = c_bar - DoubleDouble(mu.float_value());
+    const DoubleDouble estimate = y_bar - b * gap;
     const double bv = b.hi + b.lo, ev = estimate.hi + estimate.lo;
     if (!std::isfinite(bv) || !std::isfinite(ev)) return std::nullopt;
+    // Each step good to 4 units of 2^-106 of its size, n of them in a sum; the means' errors
+    // shift every deviation.
+    constexpr double unit = 0x1p-104, tolerance = 1e-14;
+    const double steps = (4.0 * count + 8.0) * unit;
+    const double y_error = 4.0 * unit * y_size, c_error = 4.0 * unit * c_size;
+    const double cy_error = steps * products + y_error * dc_size + c_error * dy_size;
+    const double cc_error = steps * scc.hi + 2.0 * c_error * dc_size + count * c_error * c_error;
+    if (!(cy_error <= tolerance * std::fabs(scy.hi)) || !(cc_error <= tolerance * scc.hi)) return std::nullopt;
+    const double b_error = cy_error / std::fabs(scy.hi) + cc_error / scc.hi + 8.0 * unit;
+    const double estimate_error = y_error + std::fabs(bv) * c_error + std::fabs(bv * gap.hi) * (b_error + 8.0 * unit) +
+                                  8.0 * unit * std::fabs(ev);
+    if (!(estimate_error <= tolerance * std::fabs(ev))) return std::nullopt;
     return std::pair{bv, ev};
 }
 
-// The estimate, the coefficient and 1 - r^2 in exact rationals, for values spread over the whole
-// double range: the scaled sums keep each value's digits, but where the correction cancels the
-// mean to 1e-170 of its size, or r^2 comes within 1e-50 of 1, only exact sums keep the result.
-// Only the few draws at the ends of the range come here; the cost grows with their number, so
-// that past 2000 draws the scaled sums stand.
+// Doubles as whole multiples of one power of two, 2^base, the smallest unit in the last place
+// among them: sums of them and of their products are then exact integers.
+struct WholeUnits {
+    std::vector<mpz_class> items;
+    long base = 0;
+};
+
+WholeUnits in_whole_units(const std::vector<double>& xs) {
+    int lowest = std::numeric_limits<int>::max();
+    for (double x : xs)
+        if (x != 0.0) lowest = std::min(lowest, std::max(std::ilogb(x) - 52, -1074));
+    if (lowest == std::numeric_limits<int>::max()) lowest = 0;
+    WholeUnits out;
+    out.base = lowest;
+    out.items.reserve(xs.size());
+    for (double x : xs) {
+        int e = 0;
+        const double m = std::frexp(x, &e);
+        out.items.emplace_back(std::ldexp(m, 53));
+        mpz_class& z = out.items.back();
+        const int shift = e - 53 - lowest;
+        if (shift >= 0) {
+            mpz_mul_2exp(z.get_mpz_t(), z.get_mpz_t(), static_cast<mp_bitcnt_t>(shift));
+        } else {
+            mpz_tdiv_q_2exp(z.get_mpz_t(), z.get_mpz_t(), static_cast<mp_bitcnt_t>(-shift));
+        }
+    }
+    return out;
+}
+
+// num / den 2^e as a double, to well below its last bit (den > 0).
+double quotient_wide(const mpz_class& num, const mpz_class& den, long e) {
+    if (sgn(num) == 0) return 0.0;
+    const long shift = std::max(0L, 70L + static_cast<long>(mpz_sizeinbase(den.get_mpz_t(), 2)) -
+                                        static_cast<long>(mpz_sizeinbase(num.get_mpz_t(), 2)));
+    mpz_class q = num;
+    mpz_mul_2exp(q.get_mpz_t(), q.get_mpz_t(), static_cast<mp_bitcnt_t>(shift));
+    mpz_tdiv_q(q.get_mpz_t(), q.get_mpz_t(), den.get_mpz_t());
+    long exponent = 0;
+    const double m = mpz_get_d_2exp(&exponent, q.get_mpz_t());
+    return ldexp_wide(m, exponent + e - shift);
+}
+
+// The estimate, the coefficient and 1 - r^2 from exact integer sums, for values spread over the
+// whole double range: the scaled sums keep each value's digits, but where the correction cancels
+// the mean to 1e-170 of its size, or r^2 comes within 1e-50 of 1, only exact sums keep the result.
+// With n times the centred sums, Scy n = n sum y c - sum y sum c and so on, all in whole units.
 void refine_exactly(const std::vector<V>& y, const std::vector<V>& c, const V& mu, V* estimate, V* b, V* factor) {
-    if (y.size() > 2000 || !mu.is_float()) return;
-    kernels::spend(200 * y.size());
-    mpq_class sy(0), sc(0);
-    std::vector<mpq_class> yq, cq;
+    if (!mu.is_float()) return;
+    std::vector<double> yd, cd;
     for (size_t i = 0; i < y.size(); ++i) {
         if (!y[i].is_float() || !c[i].is_float()) return;
-        yq.emplace_back(y[i].float_value());
-        cq.emplace_back(c[i].float_value());
-        sy += yq.back();
-        sc += cq.back();
+        yd.push_back(y[i].float_value());
+        cd.push_back(c[i].float_value());
     }
-    const mpq_class n(static_cast<long>(y.size()));
-    const mpq_class y_bar = sy / n, c_bar = sc / n;
-    mpq_class scc(0), syy(0), scy(0);
-    for (size_t i = 0; i < y.size(); ++i) {
-        const mpq_class dy = yq[i] - y_bar, dc = cq[i] - c_bar;
-        scc += dc * dc;
-        syy += dy * dy;
-        scy += dy * dc;
+    cd.push_back(mu.float_value());  // the control mean in the control's units
+    const WholeUnits yw = in_whole_units(yd);
+    WholeUnits cw = in_whole_units(cd);
+    const mpz_class m = cw.items.back();
+    cw.items.pop_back();
+    mpz_class sy(0), sc(0), syy(0), scc(0), scy(0);
+    for (size_t i = 0; i < yd.size(); ++i) {
+        const mpz_class& yi = yw.items[i];
+        const mpz_class& ci = cw.items[i];
+        kernels::spend(8 + 2 * (mpz_size(yi.get_mpz_t()) + mpz_size(ci.get_mpz_t())));
+        sy += yi;
+        sc += ci;
+        mpz_addmul(syy.get_mpz_t(), yi.get_mpz_t(), yi.get_mpz_t());
+        mpz_addmul(scc.get_mpz_t(), ci.get_mpz_t(), ci.get_mpz_t());
+        mpz_addmul(scy.get_mpz_t(), yi.get_mpz_t(), ci.get_mpz_t());
     }
-    if (sgn(scc) == 0 || sgn(syy) == 0) return;
-    const mpq_class slope = scy / scc;
-    const mpq_class corrected = y_bar - slope * (c_bar - mpq_class(mu.float_value()));
-    const mpq_class left = 1 - (scy * scy) / (scc * syy);
-    const double bv = slope.get_d(), ev = corrected.get_d(), fv = left.get_d();
+    const long n = static_cast<long>(yd.size());
+    const mpz_class ncc = n * scc - sc * sc, nyy = n * syy - sy * sy, ncy = n * scy - sy * sc;
+    if (sgn(ncc) == 0 || sgn(nyy) == 0) return;
+    // b = Ncy / Ncc in units of 2^(y base - c base); c_bar - mu = (Sc - n m) / n in the control's
+    // units, and y_bar - b (c_bar - mu) = (Sy Ncc - Ncy (Sc - n m)) / (n Ncc) in the outputs'.
+    const double bv = quotient_wide(ncy, ncc, yw.base - cw.base);
+    const mpz_class gap = sc - n * m;
+    const double ev = quotient_wide(sy * ncc - ncy * gap, n * ncc, yw.base);
+    const double fv = quotient_wide(ncc * nyy - ncy * ncy, ncc * nyy, 0);
     if (!std::isfinite(bv) || !std::isfinite(ev) || !std::isfinite(fv)) return;
     *b = V(bv);
     *estimate = V(ev);
@@ -362,7 +458,7 @@ V control_variate_estimate_body(const V& y, const V& c, const V& control_mean) {
     V cs = require_number_list(c, "the control values", len(ys), 1);
     V mu = require_finite(control_mean, "the known control mean");
     struct Sums {
-        V estimate, b, y_bar, c_bar, factor, scc, syy;
+        V estimate, b, y_bar, c_bar, factor, scc, syy, scy;
         bool flat = false;  // the outputs or the control do not vary (at this scale)
     };
     auto compute = [](const std::vector<V>& yv, const std::vector<V>& cv, const V& mu) {
@@ -386,7 +482,7 @@ V control_variate_estimate_body(const V& y, const V& c, const V& control_mean) {
         // leave r^2 a unit in the last place above 1, which is the 0 it stands for.
         V factor = V(1) - (scy * scy) / (scc * syy);
         if (factor < V(0)) factor = V(0.0);
-        return Sums{estimate, b, y_bar, c_bar, factor, scc, syy};
+        return Sums{estimate, b, y_bar, c_bar, factor, scc, syy, scy};
     };
     auto dict = [](const Sums& r) {
         return V::dict({{"estimate", r.estimate},
@@ -396,9 +492,52 @@ V control_variate_estimate_body(const V& y, const V& c, const V& control_mean) {
     };
     std::vector<V> yv = ys.items(), cv = cs.items();
     constexpr double kSmallestNormal = 2.2250738585072014e-308;
-    std::optional<Sums> plain;
+    // The same sums on the doubles themselves, without a runtime value for each step: nothing
+    // where a square overflows or a quotient's divisor underflows to 0, whose errors the steps
+    // above raise.
+    auto compute_floats = [&](const std::vector<V>& yv, const std::vector<V>& cv, const V& mu) -> std::optional<Sums> {
+        const size_t count = yv.size();
+        std::vector<double> y(count), c(count), cc(count), yy(count), cy(count);
+        for (size_t i = 0; i < count; ++i) {
+            if (!yv[i].is_float() || !cv[i].is_float()) return std::nullopt;
+            y[i] = yv[i].float_value();
+            c[i] = cv[i].float_value();
+        }
+        kernels::spend(8 * count);
+        const double n = static_cast<double>(count);
+        const double y_bar = quorin::fsum_f64(y.data(), count) / n, c_bar = quorin::fsum_f64(c.data(), count) / n;
+        auto square = [](double x, double* out) {
+            *out = std::pow(x, 2.0);
+            return !(std::isfinite(x) && std::isinf(*out));
+        };
+        for (size_t i = 0; i < count; ++i) {
+            if (!square(c[i] - c_bar, &cc[i]) || !square(y[i] - y_bar, &yy[i])) return std::nullopt;
+        }
+        const double scc = quorin::fsum_f64(cc.data(), count), syy = quorin::fsum_f64(yy.data(), count);
+        Sums out;
+        if (scc == 0.0 || syy == 0.0) {
+            out.flat = true;
+            return out;
+        }
+        for (size_t i = 0; i < count; ++i) cy[i] = (y[i] - y_bar) * (c[i] - c_bar);
+        const double scy = quorin::fsum_f64(cy.data(), count);
+        if (scc * syy == 0.0) return std::nullopt;
+        const double b = scy / scc;
+        double factor = 1.0 - (scy * scy) / (scc * syy);
+        if (factor < 0.0) factor = 0.0;
+        out.y_bar = V(y_bar);
+        out.c_bar = V(c_bar);
+        out.b = V(b);
+        out.estimate = corrected_mean(out.y_bar, out.b, out.c_bar, mu);
+        out.factor = V(factor);
+        out.scc = V(scc);
+        out.syy = V(syy);
+        out.scy = V(scy);
+        return out;
+    };
+    std::optional<Sums> plain = compute_floats(yv, cv, mu);
     PyResult tried = guarded([&] {
-        plain = compute(yv, cv, mu);
+        if (!plain) plain = compute(yv, cv, mu);
         return V();
     });
     if (plain && !plain->flat && isfinite(plain->estimate) && isfinite(plain->b) && isfinite(plain->factor) &&
@@ -406,6 +545,8 @@ V control_variate_estimate_body(const V& y, const V& c, const V& control_mean) {
         if (auto exact = regression_exactly(yv, cv, mu)) {
             plain->b = V(exact->first);
             plain->estimate = V(exact->second);
+        } else {
+            refine_exactly(yv, cv, mu, &plain->estimate, &plain->b, &plain->factor);
         }
         return dict(*plain);
     }
@@ -419,7 +560,10 @@ V control_variate_estimate_body(const V& y, const V& c, const V& control_mean) {
     cm.push_back(mu);
     double sy = scale_for(yv), sc = scale_for(cm);
     Sums r = compute(scaled(yv, sy), scaled(cv, sc), mu * V(sc));
-    V to_y(1.0 / sy);
+    // x 2^k / factor by exponents: 1 / factor itself is infinite for a factor of 2^-1024.
+    auto unscale = [](const V& x, double factor, int k = 0) {
+        return V(ldexp_wide(x.float_value(), static_cast<long long>(k) - std::ilogb(factor)));
+    };
     double own = scale_for(cv);
     if ((r.flat || r.scc < V(kSmallestNormal)) && own != sc) {
         // A control mean far larger than the control values: scaled with it, their deviations
@@ -427,9 +571,9 @@ V control_variate_estimate_body(const V& y, const V& c, const V& control_mean) {
         // and the estimate from the unscaled means.
         Sums s = compute(scaled(yv, sy), scaled(cv, own), V(0.0));
         if (!s.flat) {
-            s.b = s.b * (V(own) / V(sy));
-            s.y_bar = s.y_bar * to_y;
-            s.estimate = corrected_mean(s.y_bar, s.b, s.c_bar * V(1.0 / own), mu);
+            s.b = unscale(s.b, sy, std::ilogb(own));
+            s.y_bar = unscale(s.y_bar, sy);
+            s.estimate = corrected_mean(s.y_bar, s.b, unscale(s.c_bar, own), mu);
             refine_exactly(yv, cv, mu, &s.estimate, &s.b, &s.factor);
             if (!isfinite(s.estimate) || !isfinite(s.b)) {
                 raise_value(
@@ -440,9 +584,9 @@ V control_variate_estimate_body(const V& y, const V& c, const V& control_mean) {
         }
     }
     if (r.flat) raise_value("the outputs and the control must both vary");
-    r.estimate = r.estimate * to_y;
-    r.y_bar = r.y_bar * to_y;
-    r.b = r.b * (V(sc) / V(sy));
+    r.estimate = unscale(r.estimate, sy);
+    r.y_bar = unscale(r.y_bar, sy);
+    r.b = unscale(r.b, sy, std::ilogb(sc));
     refine_exactly(yv, cv, mu, &r.estimate, &r.b, &r.factor);
     if (!isfinite(r.estimate) || !isfinite(r.b) || !isfinite(r.y_bar)) {
         raise_value("the estimate lies beyond the range of numbers: the outputs or the control values are too large");

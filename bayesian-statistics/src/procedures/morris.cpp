@@ -1,8 +1,12 @@
 // Morris screening: mean, mean absolute value and standard deviation of the elementary
 // effects read from one-at-a-time trajectories of model outputs.
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <utility>
+
+#include <gmpxx.h>
 
 #include "kit/double_kernels.hpp"
 #include "procedures/entry.hpp"
@@ -46,6 +50,75 @@ std::optional<std::pair<double, double>> effects_exactly(const std::vector<std::
     return std::pair{mean.hi + mean.lo, std::sqrt(variance)};
 }
 
+struct Screening {
+    double mu, mu_star, sigma;
+};
+
+// m 2^e of a nonzero integer, |m| in [1/2, 1).
+double mantissa_of(const mpz_class& z, long* exponent) { return mpz_get_d_2exp(exponent, z.get_mpz_t()); }
+
+double ldexp_wide(double x, long e) { return std::ldexp(x, static_cast<int>(std::clamp(e, -5000L, 5000L))); }
+
+// The three measures of input j from the differences of the outputs as whole multiples of the
+// smallest unit in the last place among them: sums of the differences and of their squares are
+// exact, and mu, mu* and sigma are rounded only at the end. This is where the effects or their
+// squares leave the double range (outputs of 1e200 and 1e-300 in one trajectory, steps of 1e298)
+// and 31 digits do not reach.
+std::optional<Screening> effects_in_whole_units(const std::vector<std::vector<V>>& y, size_t j, double d) {
+    int lowest = std::numeric_limits<int>::max();
+    for (const auto& row : y) {
+        for (size_t at : {j, j + 1}) {
+            if (!row[at].is_float()) return std::nullopt;
+            const double x = row[at].float_value();
+            if (x != 0.0) lowest = std::min(lowest, std::max(std::ilogb(x) - 52, -1074));
+        }
+    }
+    const double r = static_cast<double>(y.size());
+    if (lowest == std::numeric_limits<int>::max()) return Screening{0.0, 0.0, 0.0};
+    auto whole = [&](double x) {
+        int e = 0;
+        const double m = std::frexp(x, &e);
+        mpz_class z(std::ldexp(m, 53));
+        const int shift = e - 53 - lowest;
+        if (shift >= 0) {
+            mpz_mul_2exp(z.get_mpz_t(), z.get_mpz_t(), static_cast<mp_bitcnt_t>(shift));
+        } else {
+            mpz_tdiv_q_2exp(z.get_mpz_t(), z.get_mpz_t(), static_cast<mp_bitcnt_t>(-shift));
+        }
+        return z;
+    };
+    mpz_class sum(0), sizes(0), squares(0);
+    for (const auto& row : y) {
+        const mpz_class difference = whole(row[j + 1].float_value()) - whole(row[j].float_value());
+        kernels::spend(4 + mpz_size(difference.get_mpz_t()));
+        sum += difference;
+        sizes += abs(difference);
+        squares += difference * difference;
+    }
+    // r times the sum of squared deviations, exactly
+    const mpz_class spread = static_cast<long>(y.size()) * squares - sum * sum;
+    int ed = 0;
+    const double md = std::frexp(d, &ed);
+    auto mean_of = [&](const mpz_class& z) {
+        if (sgn(z) == 0) return 0.0;
+        long e = 0;
+        const double m = mantissa_of(z, &e);
+        return ldexp_wide(m / (r * md), e + lowest - ed);
+    };
+    Screening out{mean_of(sum), mean_of(sizes), 0.0};
+    if (sgn(spread) > 0) {
+        long e = 0;
+        double m = mantissa_of(spread, &e);
+        if (e % 2 != 0) {
+            m *= 2.0;
+            e -= 1;
+        }
+        out.sigma = ldexp_wide(std::sqrt(m) / (std::sqrt(r * (r - 1.0)) * md), e / 2 + lowest - ed);
+    }
+    // A measure beyond the largest double is infinite, which the answer refuses as such.
+    return out;
+}
+
 }  // namespace
 
 V morris_elementary_effects_body(const V& outputs, const V& delta_in) {
@@ -61,18 +134,25 @@ V morris_elementary_effects_body(const V& outputs, const V& delta_in) {
     for (size_t j = 0; j < inputs; ++j) {
         std::vector<V> effects, sizes;
         for (const auto& row : y) effects.push_back((row[j + 1] - row[j]) / delta);
-        V list = V::list(effects);
-        V mean = mean_of_list(list);
         for (const V& e : effects) sizes.push_back(abs(e));
+        if (auto exact = effects_exactly(y, j, delta)) {
+            mu.emplace_back(exact->first);
+            mu_star.push_back(mean_of_list(V::list(std::move(sizes))));
+            sigma.emplace_back(exact->second);
+            continue;
+        }
+        if (auto whole = effects_in_whole_units(y, j, delta.float_value())) {
+            mu.emplace_back(whole->mu);
+            mu_star.emplace_back(whole->mu_star);
+            sigma.emplace_back(whole->sigma);
+            continue;
+        }
+        V mean = mean_of_list(V::list(effects));
         std::vector<V> deviations, squares;
         for (const V& e : effects) deviations.push_back(e - mean);
         V scale = power_of_two_scale(deviations);  // squares that do not underflow
         for (const V& e : deviations) squares.push_back(pow(e * scale, V(2)));
         V spread = sqrt(fsum(squares) / (r - V(1))) / scale;
-        if (auto exact = effects_exactly(y, j, delta)) {
-            mean = V(exact->first);
-            spread = V(exact->second);
-        }
         mu.push_back(mean);
         mu_star.push_back(mean_of_list(V::list(std::move(sizes))));
         sigma.push_back(spread);

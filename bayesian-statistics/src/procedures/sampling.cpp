@@ -1,12 +1,15 @@
 // Designed samples: points of the Halton low-discrepancy sequence and the stratified
 // estimate of a mean with its standard error.
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "kit/double_kernels.hpp"
 #include "procedures/entry.hpp"
 #include "procedures/procedures.hpp"
 #include "runtime/builtins.hpp"
+#include "runtime/math_f64.hpp"
 
 namespace bayes {
 
@@ -16,6 +19,30 @@ namespace {
 
 V floordiv(const V& a, const V& b) { return unwrap(quorin::py_floordiv(a.py(), b.py())); }
 V mod(const V& a, const V& b) { return unwrap(quorin::py_mod(a.py(), b.py())); }
+
+// sqrt(sum_h (w_h s_h)^2 / n_h), each term kept as a mantissa in [1/16, 1) times 2^e, so that
+// neither a product nor its square leaves the doubles on the way.
+double scaled_root_of_terms(const std::vector<V>& w, const std::vector<V>& s, const std::vector<V>& n) {
+    std::vector<double> mantissas;
+    std::vector<long long> exponents;
+    long long top = std::numeric_limits<long long>::min();
+    for (size_t h = 0; h < w.size(); ++h) {
+        int ew = 0, es = 0, en = 0;
+        const double mw = std::frexp(w[h].float_value(), &ew), ms = std::frexp(s[h].float_value(), &es);
+        const double mn = std::frexp(n[h].float_value(), &en);
+        const double product = mw * ms;
+        mantissas.push_back(product * product / mn);
+        exponents.push_back(2LL * (ew + es) - en);
+        if (product != 0.0) top = std::max(top, exponents.back());
+    }
+    if (top == std::numeric_limits<long long>::min()) return 0.0;
+    if (top % 2 != 0) ++top;  // an even power, whose root is exact
+    std::vector<double> shifted;
+    for (size_t h = 0; h < mantissas.size(); ++h)
+        shifted.push_back(std::ldexp(mantissas[h], static_cast<int>(std::max(exponents[h] - top, -4000LL))));
+    const double sum = quorin::fsum_f64(shifted.data(), shifted.size());
+    return std::ldexp(std::sqrt(sum), static_cast<int>(std::clamp(top / 2, -5000LL, 5000LL)));
+}
 
 }  // namespace
 
@@ -107,14 +134,10 @@ PyResult stratified_sampling_estimate(PyValue args) {
             standard_error = V(plain.value());
         } else if (underflowed || plain.error().kind == quorin::PyErrorKind::Overflow) {
             // A product W_h s_h above about 1.3e154 overflows when squared, though the standard
-            // error may not: the products are scaled by a power of two and the root scaled back.
-            double largest = 0;
-            for (size_t h = 0; h < w.size(); ++h) {
-                largest = std::fmax(largest, (w[h] * s[h]).float_value());
-            }
-            int e = 0;
-            std::frexp(largest, &e);
-            standard_error = root_of_terms(V(std::ldexp(1.0, -e))) * V(std::ldexp(1.0, e));
+            // error may not, and one below the normal doubles (or factors whose product is) keeps
+            // few digits or none: each term is taken as a mantissa and a power of two, summed
+            // relative to the largest, and the root is scaled back.
+            standard_error = V(scaled_root_of_terms(w, s, n));
         } else {
             raise(std::move(plain).error());
         }

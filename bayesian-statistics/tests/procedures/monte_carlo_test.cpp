@@ -110,7 +110,12 @@ TEST(MonteCarloEntries, ExactLinearControlLeavesNoVariance) {
 // that cancels the plain mean. Expected values by hand: the weights 1e-300 / 0.25 and
 // 1e300 / 0.75 put 4e-300 / 2 on the unnormalised mean and 3e-600 (0) on the estimate; y = c
 // gives the coefficient 1 and the estimate the control mean itself; with c = (1, 3, 2) 1e-300
-// the coefficient is 1e-300 / 2e-600 and the estimate 2 - 5e299 (2e-300 - 2.5).
+// the coefficient is 1e-300 / 2e-600 and the estimate 2 - 5e299 (2e-300 - 2.5); y = 1e308 c with
+// c = (1, 0, 1) gives the coefficient 1e308, the estimate 1e308 mu and the plain mean 2e308 / 3,
+// values above 2^1023 that are scaled by 2^-1024 on the way. Outputs (a, b, 0) twice against a
+// control (p, q) three times have sum y c = (a + b)(p + q) = sum y sum c / 6: no covariance at all,
+// the coefficient exactly 0 and the estimate the plain mean (a + b) / 3 = 47909.3580169 (in exact rationals, to 12
+// digits).
 TEST(MonteCarloEntries, WeightsAndControlsAtTheEndsOfTheDoubleRange) {
     run_solved({
         {"is tiny weight on the only nonzero value",
@@ -133,7 +138,34 @@ TEST(MonteCarloEntries, WeightsAndControlsAtTheEndsOfTheDoubleRange) {
          control_variate_estimate,
          {{"y", floats({1, 2, 3})}, {"c", floats({1e-300, 3e-300, 2e-300})}, {"control_mean", V(2.5)}},
          {{"estimate", 1.25e300}, {"coefficient", 5e299}, {"plain_estimate", 2.0}, {"variance_reduction", 0.75}}},
+        {"cv outputs near the largest double",
+         control_variate_estimate,
+         {{"y", floats({1e308, 0, 1e308})}, {"c", floats({1, 0, 1})}, {"control_mean", V(0.5)}},
+         {{"estimate", 5e307},
+          {"coefficient", 1e308},
+          {"plain_estimate", 6.66666666667e307},
+          {"variance_reduction", 0.0}}},
+        {"cv control with no covariance",
+         control_variate_estimate,
+         {{"y", floats({1.0000000000000004, 143727.07405068292, 0, 1.0000000000000004, 143727.07405068292, 0})},
+          {"c", floats({-0.9999999999999999, 1.0000000000000002, -0.9999999999999999, 1.0000000000000002,
+                        -0.9999999999999999, 1.0000000000000002})},
+          {"control_mean", V(0.9999999999999997)}},
+         {{"estimate", 47909.3580169},
+          {"coefficient", 0.0},
+          {"plain_estimate", 47909.3580169},
+          {"variance_reduction", 1.0}}},
     });
+}
+
+// Values whose mean lies below the normal doubles over a wide interval: the mean of (2^-1074, 0, 0)
+// rounds to 0, though the integral over a width of 3 2^1000 is 2^-74 (by hand), and so is its
+// standard error, 3 2^1000 (2^-1074 / sqrt 3) / sqrt 3.
+TEST(MonteCarloEntries, SubnormalValuesOverAWideInterval) {
+    run_solved({{"integral of subnormal values",
+                 monte_carlo_integration,
+                 {{"values", floats({5e-324, 0, 0})}, {"lower", V(0.0)}, {"upper", V(std::ldexp(3.0, 1000))}},
+                 {{"estimate", 5.29395592034e-23}, {"standard_error", 5.29395592034e-23}, Int("n", 3)}}});
 }
 
 // Expected values: gen/closed_forms.py, Monte Carlo: the textbook forms in mpmath at 40 digits, rounded

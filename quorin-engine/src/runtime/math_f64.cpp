@@ -275,6 +275,13 @@ double bigint_log(const mpz_class& v, int which) {
 double fsum_f64(const double* xs, std::size_t n) {
     std::vector<double> p;
     for (std::size_t k = 0; k < n; ++k) {
+        // A NaN among the partials (from an infinite summand or an intermediate overflow) makes
+        // every later summand NaN on its way through them, and each is kept as one more partial:
+        // the sum is NaN, known now rather than after a walk through ever more partials.
+        if (!p.empty() && !std::isfinite(p.back())) {
+            for (double y : p)
+                if (std::isnan(y)) return std::numeric_limits<double>::quiet_NaN();
+        }
         double x = xs[k];
         std::size_t i = 0;
         for (std::size_t j = 0; j < p.size(); ++j) {

@@ -316,6 +316,10 @@ TEST(MathF64, FsumIsExactlyRounded) {
     // Infinities and NaN with other items, and an overflowing partial sum, give NaN.
     const std::vector<double> nan_cases[] = {{kInf, 1.0}, {1e308, 1e308}, {kInf, -kInf}, {kNan}, {1.0, kNan}};
     for (const auto& xs : nan_cases) EXPECT_TRUE(std::isnan(fsum_f64(xs.data(), xs.size())));
+    // ... also where many items follow the overflow (each would otherwise be kept as a partial)
+    std::vector<double> long_tail(50000, 1.0);
+    long_tail[0] = long_tail[1] = 1e308;
+    EXPECT_TRUE(std::isnan(fsum_f64(long_tail.data(), long_tail.size())));
 }
 
 TEST(MathF64, VectorNormMatchesCpythonHypot) {
