@@ -280,15 +280,22 @@ std::optional<std::size_t> word_after_value(const std::vector<Token>& tokens, co
 // pessimists disagree)", "(negative entries are losses)").
 bool aside_names_value(const std::vector<Token>& tokens, const StatedValue& v, const WordSet& own) {
     const auto phrase = read_quantity_phrase(tokens, v.aside.first, v.aside.second);
-    // Empty, or a phrase that qualifies it ("(on the worst outcome)", "(in favour)").
-    if (phrase.head.empty() || is_phrase_break_word(tokens[v.aside.first].text)) return true;
+    // Empty, or a phrase that qualifies it ("(on the worst outcome)", "(in favour)", "(against the event)").
+    const auto side = meaning_kind_at(tokens, v.aside.first);
+    if (phrase.head.empty() || is_phrase_break_word(tokens[v.aside.first].text) ||
+        (side && (side->kind == MeaningKind::Lower || side->kind == MeaningKind::Higher)))
+        return true;
     const auto names = [&](const std::string& w) {
         return meaning_kind_of(fold_word(w)) || own.contains(fold_word(w)) ||
                w.find_first_of("0123456789_") != std::string::npos || utf8_char_count(w) < 3;
     };
-    // Said of the whole value ("(entries are losses)"), not of a part of it ("(negative entries are losses)").
+    // Said of the whole value ("(entries are losses)", "(all figures are regrets)"), not of a part of it
+    // ("(negative entries are losses)").
     const std::size_t verb = phrase.at.back() + 1;
-    if (phrase.head.size() == 1 && verb < v.aside.second && (tokens[verb].text == "is" || tokens[verb].text == "are")) {
+    const bool whole = std::all_of(phrase.head.begin(), phrase.head.end() - 1, [](const std::string& w) {
+        return in_list(w, {"all", "every", "each", "both"});
+    });
+    if (whole && verb < v.aside.second && (tokens[verb].text == "is" || tokens[verb].text == "are")) {
         const auto said = read_quantity_phrase(tokens, verb + 1, v.aside.second).head;
         return names(phrase.head.back()) || (!said.empty() && names(said.back()));
     }

@@ -114,7 +114,7 @@ constexpr std::string_view LOWER_WORDS[] = {"below", "smaller", "smallest", "low
 constexpr std::string_view HIGHER_WORDS[] = {"above",   "higher",   "highest", "larger",  "largest",
                                              "greater", "greatest", "bigger",  "biggest", "exceed",
                                              "maximum", "best",     "upper",   "most",    "top"};
-constexpr std::string_view BURDEN_WORDS[] = {"cost", "loss", "regret", "penalty", "expense", "damage"};
+constexpr std::string_view BURDEN_WORDS[] = {"cost", "loss", "losses", "regret", "penalty", "expense", "damage"};
 // Weights of the cautious side where an optimism is read.
 constexpr std::string_view CAUTION_WORDS[] = {"caution",     "cautious",  "cautiousness", "pessimism",
                                               "pessimistic", "pessimist", "worst",        "conservatism"};
