@@ -14,11 +14,6 @@ namespace quorin {
 
 namespace {
 
-QuantityPhrase phrase_of_text(std::string_view text) {
-    const auto tokens = tokenize_text(text);
-    return read_quantity_phrase(tokens, 0, tokens.size());
-}
-
 template <class T, class V>
 bool holds(const std::vector<T>& list, const V& w) {
     return std::find(list.begin(), list.end(), w) != list.end();
@@ -116,21 +111,13 @@ std::optional<std::string> other_subscript(const Token& t, const InputDecl& inpu
     return std::nullopt;
 }
 
-// The asked content words of a phrase, in order: its head words and of-words, folded, with the
-// pieces of hyphenated words.
+// The asked content words of a phrase, in order and each once: its head words and of-words, folded,
+// with the pieces of hyphenated words.
 std::vector<std::string> asked_content_words(const QuantityPhrase& phrase) {
     std::vector<std::string> out;
-    const auto add = [&](std::string_view w) {
-        std::string f = fold_word(w);
-        if (!passed_over(f) && !holds(out, f)) out.push_back(std::move(f));
-    };
     for (const auto* words : {&phrase.head, &phrase.of_words})
-        for (const auto& w : *words) {
-            add(w);
-            if (w.find('-') != std::string::npos)
-                for (auto piece : split_on(w, '-'))
-                    if (!piece.empty()) add(piece);
-        }
+        for (auto& w : asked_words(*words))
+            if (!holds(out, w)) out.push_back(std::move(w));
     return out;
 }
 
@@ -307,11 +294,9 @@ std::optional<std::string> of_what_doubt(const PlacementState& state, const Outp
     if (first + 2 >= meaning.size()) return std::nullopt;  // the usual case: read nothing more
     const auto& tokens = state.tokens;
     const Capability& capability = state.capability;
-    WordSet named = word_set_from_words(text_words(capability.name)), results;
-    for (const auto& input : capability.inputs)
-        for (auto& w : text_words(input.meaning)) named.insert(std::move(w));
-    for (const auto& out : capability.outputs)
-        for (auto& w : text_words(out.meaning)) results.insert(std::move(w));
+    WordSet named = text_word_set(capability.name), results;
+    for (const auto& input : capability.inputs) add_text_words(named, input.meaning);
+    for (const auto& out : capability.outputs) add_text_words(results, out.meaning);
     bool quantity_said = false;
     for (const auto* words : {&state.shape.asked.head, &state.shape.asked.of_words})
         for (const auto& w : *words)
@@ -519,7 +504,7 @@ std::optional<std::string> asked_kind_doubt(const Capability& capability, const 
         // The capability's name and its choices ("uncertainty of ln(x)") are its own words; a name
         // that says both outcomes ("positive and negative predictive values") says neither.
         if (!name) {
-            name = word_set_from_words(text_words(capability.name));
+            name = text_word_set(capability.name);
             for (const auto& input : capability.inputs)
                 for (const auto& choice : input.choices) name->insert(fold_word(to_lower(choice)));
         }
@@ -802,7 +787,7 @@ std::optional<std::string> said_with_doubt(const PlacementState& state, std::siz
         if (kw->kind == MeaningKind::Burden) {
             if (holds_a_burden(own)) continue;
         } else if (kw->kind != MeaningKind::Transform) {
-            if (!name) name = word_set_from_words(text_words(state.capability.name));
+            if (!name) name = text_word_set(state.capability.name);
             if (name->contains(kw->word)) continue;
         }
         return "the word '" + kw->said + "' said with " + raw + " is not read";
@@ -905,7 +890,7 @@ std::optional<std::string> choice_of_another(const PlacementState& state) {
             if (j == k) continue;
             if (!vocabulary) {
                 vocabulary = capability_vocabulary(state.capability);
-                for (auto& w : text_words(state.capability.topic)) vocabulary->insert(std::move(w));
+                add_text_words(*vocabulary, state.capability.topic);
             }
             for (const auto& piece : split_folded_words(without_apostrophes(tokens[j].text), '-'))
                 taken = taken && (passed_over(piece) || vocabulary->contains(piece));

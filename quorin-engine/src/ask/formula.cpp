@@ -57,12 +57,6 @@ std::string unread_wording_note(std::string_view phrase) {
     return "the wording '" + std::string(phrase) + "' is not read by this reader";
 }
 
-WordSet text_word_set(std::string_view text) { return word_set_from_words(text_words(text)); }
-
-void add_text_words(WordSet& set, std::string_view text) {
-    for (auto& w : text_words(text)) set.insert(std::move(w));
-}
-
 // A JSON number as a double; one too large for a double reads as an infinity, as float() would.
 double json_number(const JsonValue& v) {
     if (!v.is_number()) return std::numeric_limits<double>::quiet_NaN();
