@@ -792,7 +792,13 @@ std::optional<std::string> said_with_doubt(const PlacementState& state, std::siz
         }
         return "the word '" + kw->said + "' said with " + raw + " is not read";
     }
-    return name_doubt(state, *stated, input, own);
+    if (auto d = name_doubt(state, *stated, input, own)) return d;
+    // An aside that names the value is judged as its name is ("0.5 (a risk aversion)").
+    const auto aside = read_quantity_phrase(tokens, stated->aside.first, stated->aside.second);
+    if (aside.head.empty()) return std::nullopt;
+    StatedValue named = *stated;
+    named.head = {aside.at.front(), aside.at[aside.head.size() - 1] + 1};
+    return name_doubt(state, named, input, own);
 }
 
 bool named_by_first_part(const Capability& capability, const QuestionShape& shape, const std::string& target) {
