@@ -12,8 +12,8 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "ask/lists.hpp"
 #include "ask/margin.hpp"
-#include "ask/units.hpp"
 #include "core/engine.hpp"
 #include "runtime/number_text.hpp"
 
