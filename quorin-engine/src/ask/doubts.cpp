@@ -863,12 +863,8 @@ std::optional<std::string> unsaid_qualifier(const OutputDecl& out, const WordSet
     return std::nullopt;
 }
 
-std::optional<std::string> choice_of_another(const PlacementState& state) {
+std::optional<std::string> choice_of_another(const PlacementState& state, std::size_t own) {
     const auto& entries = state.index.entries;
-    std::size_t own = entries.size();
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        if (entries[i].key == state.capability.key) own = i;
-    if (own == entries.size()) return std::nullopt;
     // The words of other capabilities' choices that the question says and this capability lacks.
     WordSet theirs;
     for (const auto& [w, keys] : state.index.choice_words)

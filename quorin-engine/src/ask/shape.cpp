@@ -130,9 +130,7 @@ std::vector<StatedValue> stated_values(const std::vector<Token>& tokens) {
         StatedValue v;
         v.at = at;
         std::size_t from = at;
-        while (from > 0 && !is_value(tokens[from - 1]) && !is_context_end_symbol(tokens[from - 1]) &&
-               tokens[from - 1].text != "and")
-            --from;
+        while (from > 0 && !ends_value_words(tokens[from - 1])) --from;
         v.before = {from, at};
         name_of_value(tokens, v);
         if (at >= 2 && in_list(tokens[at - 1].raw, {"=", ":"}) && tokens[at - 2].kind == TokenKind::Word)
@@ -232,8 +230,6 @@ const StatedValue* stated_value(const QuestionShape& shape, std::size_t position
 }
 
 namespace {
-
-bool ends_value_words(const Token& t) { return is_value(t) || is_context_end_symbol(t) || t.text == "and"; }
 
 bool holds_a_piece(const WordSet& own, const Token& t) {
     if (t.kind != TokenKind::Word) return false;

@@ -369,20 +369,20 @@ void append_context_word(std::vector<ContextWord>& out, const Token& t, float we
     }
 }
 
-bool ends_context_scan(const Token& t) {
+}  // namespace
+
+bool ends_value_words(const Token& t) {
     if (t.kind == TokenKind::Number || t.kind == TokenKind::Group) return true;
     if (is_context_end_symbol(t)) return true;
     return t.text == "and";
 }
-
-}  // namespace
 
 std::vector<ContextWord> value_context_words(const std::vector<Token>& tokens, std::size_t position, std::size_t span) {
     std::vector<ContextWord> out;
     std::size_t n = 0;
     for (std::size_t k = position; k > 0 && n < 6; --k) {
         const Token& t = tokens[k - 1];
-        if (ends_context_scan(t)) break;
+        if (ends_value_words(t)) break;
         if (t.kind == TokenKind::Symbol) continue;
         append_context_word(out, t, n < 2 ? 1.0f : 0.8f);
         ++n;
@@ -390,7 +390,7 @@ std::vector<ContextWord> value_context_words(const std::vector<Token>& tokens, s
     std::size_t m = 0;
     for (std::size_t k = position + span + 1; k < tokens.size() && m < 3; ++k) {
         const Token& t = tokens[k];
-        if (ends_context_scan(t)) break;
+        if (ends_value_words(t)) break;
         if (t.kind == TokenKind::Symbol) continue;
         append_context_word(out, t, m == 0 ? 1.5f : 0.5f);
         ++m;

@@ -98,6 +98,8 @@ QuantityPhrase read_quantity_phrase(const std::vector<Token>& tokens, std::size_
 // The noun phrase that opens a whole text ("posterior mean of the rate").
 QuantityPhrase phrase_of_text(std::string_view text);
 std::vector<std::string> asked_phrase(const std::vector<Token>& tokens);
+// A number, a list, a clause end, a comma or "and": where the words said with a value end.
+bool ends_value_words(const Token& t);
 std::vector<ContextWord> value_context_words(const std::vector<Token>& tokens, std::size_t position, std::size_t span);
 float context_score(const std::vector<ContextWord>& words, const WordSet& set, const WordWeights& weights);
 
