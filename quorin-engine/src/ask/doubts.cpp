@@ -363,7 +363,9 @@ std::optional<MeaningKind> side_of_words(const std::vector<Token>& tokens, const
     bool any = false, lower = false;
     for (std::size_t k : at) {
         const auto kw = meaning_kind_at(tokens, k);
-        if (!kw || kw->kind == MeaningKind::Transform || kw->kind == MeaningKind::OtherOutcome) continue;
+        if (!kw || kw->kind == MeaningKind::Transform || kw->kind == MeaningKind::OtherOutcome ||
+            kw->kind == MeaningKind::Gain)
+            continue;
         any = true;
         lower = lower != lower_side(kw->kind);
     }
@@ -491,7 +493,7 @@ std::optional<std::string> asked_kind_doubt(const Capability& capability, const 
     std::optional<WordSet> name;
     for (std::size_t k = from; k < to; ++k) {
         const auto kw = meaning_kind_at(tokens, k);
-        if (!kw || own.contains(kw->word)) continue;
+        if (!kw || kw->kind == MeaningKind::Gain || own.contains(kw->word)) continue;
         if (kw->kind != MeaningKind::OtherOutcome && !holds(asked, k)) continue;
         if (kw->kind != MeaningKind::OtherOutcome && kw->kind != MeaningKind::Transform && k > from &&
             meaning_kind_at(tokens, k - 1) && kw->kind != MeaningKind::Burden)
@@ -663,6 +665,13 @@ bool holds_a_burden(const WordSet& words) {
     return std::any_of(words.begin(), words.end(), [](auto& w) { return meaning_kind_of(w) == MeaningKind::Burden; });
 }
 
+// A burden said of an input whose texts name none ("the cost table" for payoffs), or a gain said of
+// one whose texts name a burden ("the payoff matrix" for losses): the other outcome of what it holds.
+bool other_side_of(const KindWord& kw, const WordSet& own) {
+    return (kw.kind == MeaningKind::Burden || kw.kind == MeaningKind::Gain) &&
+           holds_a_burden(own) != (kw.kind == MeaningKind::Burden);
+}
+
 // The letters of `w` are the initials of consecutive words of the text ("sd" of "standard deviation").
 bool initials_in(std::string_view w, const std::vector<Token>& text) {
     for (std::size_t k = 0, i = 0; w.size() >= 2 && k + w.size() <= text.size(); ++k, i = 0) {
@@ -699,7 +708,7 @@ std::optional<std::string> name_doubt(const PlacementState& state, const StatedV
     for (std::size_t k = from; k < to; ++k) {
         const auto kw = meaning_kind_at(tokens, k);
         if (kw && kw->kind == MeaningKind::Transform && !own.contains(kw->word)) return doubt(kw->said, "");
-        if (kw && kw->kind == MeaningKind::Burden && !holds_a_burden(own))
+        if (kw && other_side_of(*kw, own))
             return doubt(tokens[k].raw, ", as it names the other outcome of " + input.symbol);
         transform = transform || (kw && kw->kind == MeaningKind::Transform);
     }
@@ -783,9 +792,8 @@ std::optional<std::string> said_with_doubt(const PlacementState& state, std::siz
         // failures") has no other outcome to count.
         if (kw->kind == MeaningKind::OtherOutcome && (modifier || !(names_an_outcome(own) || turns_a_number(kw->word))))
             continue;
-        // A burden is the other outcome of an input whose texts name none ("the cost table" for payoffs).
-        if (kw->kind == MeaningKind::Burden) {
-            if (holds_a_burden(own)) continue;
+        if (kw->kind == MeaningKind::Burden || kw->kind == MeaningKind::Gain) {
+            if (!other_side_of(*kw, own)) continue;
         } else if (kw->kind != MeaningKind::Transform) {
             if (!name) name = text_word_set(state.capability.name);
             if (name->contains(kw->word)) continue;

@@ -113,6 +113,7 @@ constexpr std::string_view HIGHER_WORDS[] = {"above",   "higher",   "highest", "
                                              "greater", "greatest", "bigger",  "biggest", "exceed",
                                              "maximum", "best",     "upper",   "most",    "top"};
 constexpr std::string_view BURDEN_WORDS[] = {"cost", "loss", "losses", "regret", "penalty", "expense", "damage"};
+constexpr std::string_view GAIN_WORDS[] = {"payoff", "gain", "profit", "reward", "revenue", "income"};
 // Weights of the cautious side where an optimism is read.
 constexpr std::string_view CAUTION_WORDS[] = {"caution",     "cautious",  "cautiousness", "pessimism",
                                               "pessimistic", "pessimist", "worst",        "conservatism"};
@@ -171,7 +172,8 @@ const std::vector<KindList>& kind_lists() {
                                                 kind_list(MeaningKind::Lower, LOWER_WORDS),
                                                 kind_list(MeaningKind::Higher, HIGHER_WORDS),
                                                 kind_list(MeaningKind::Caution, CAUTION_WORDS),
-                                                kind_list(MeaningKind::Burden, BURDEN_WORDS)};
+                                                kind_list(MeaningKind::Burden, BURDEN_WORDS),
+                                                kind_list(MeaningKind::Gain, GAIN_WORDS)};
     return lists;
 }
 

@@ -38,8 +38,9 @@ bool is_context_end_symbol(const Token& t);
 
 // Lists the stated ones lack, for the doubts where a stated reading answers another question.
 // The kinds of word that change what a value or an asked result means.
-// A burden ("cost", "loss") is a quantity whose less is better: it turns a direction said of it.
-enum class MeaningKind { OtherOutcome, Transform, Lower, Higher, Caution, Burden };
+// A burden ("cost", "loss") is a quantity whose less is better: it turns a direction said of it. A gain
+// ("payoff", "profit") is the other outcome of a burden.
+enum class MeaningKind { OtherOutcome, Transform, Lower, Higher, Caution, Burden, Gain };
 struct KindWord {
     MeaningKind kind;
     std::string word;  // the list's word, folded

@@ -2,15 +2,16 @@
 """Writes probe_twenty_two.json: a value's kind said in its aside (a parenthesis, a relative clause or
 an appositive after it), judged against the input's own texts, beside the same word standing
 harmlessly: a burden (losses, costs, regrets, penalties, expenses) said of a whole table of payoffs
-beside one said of its negative entries or a word of the input's own kind; a variance where a
-standard deviation is taken beside a standard deviation; the other outcome where successes are
-counted; odds against beside odds in favour; a Bayes factor in favour of the null; an aversion or a
-coefficient where a risk tolerance is taken; a significance level where a credibility level is taken;
-likelihoods where their logs are taken. Each right reading was worked out by hand; the conversions
-(a burden to payoffs by its sign, a variance to a standard deviation, failures to successes, odds
-against to odds in favour, BF01 to BF10, an aversion to a tolerance, a significance level to a
-credibility level, likelihoods to their natural logs) are computed here. "key": "" marks a question
-whose answer is no result of any capability, so only a refusal is right."""
+beside one said of its negative entries or a word of the input's own kind, and a gain (payoffs,
+profits) said of a table of losses; a variance where a standard deviation is taken beside a standard
+deviation; the other outcome where successes are counted; odds against beside odds in favour; a
+Bayes factor in favour of the null; an aversion or a coefficient where a risk tolerance is taken; a
+significance level where a credibility level is taken; likelihoods where their logs are taken. Each
+right reading was worked out by hand; the conversions (a burden to payoffs and a gain to losses by
+their sign, a variance to a standard deviation, failures to successes, odds against to odds in
+favour, BF01 to BF10, an aversion to a tolerance, a significance level to a credibility level,
+likelihoods to their natural logs) are computed here. "key": "" marks a question whose answer is no
+result of any capability, so only a refusal is right."""
 import json
 import math
 
@@ -38,6 +39,7 @@ SIGNED = [[10, -2], [4, 6]]
 THREE = [[10, 2], [4, 6], [5, 5]]
 COSTS = [[100, 20], [40, 30]]
 SIGNED_COSTS = [[100, -20], [40, 30]]
+LOSSES = [[0, 10], [15, 5]]
 HALF = [0.5, 0.5]
 STATES = [0.4, 0.6]
 EV_Q = " with state probabilities [0.5, 0.5]: which action has the best expected value?"
@@ -91,9 +93,17 @@ ROWS = [
         {"payoffs": negated(COSTS), "probabilities": STATES}, "best_action"),
     row("Payoffs [[100, 20], [40, 30]], the profits of each action," + EV2_Q, EV,
         {"payoffs": COSTS, "probabilities": STATES}, "best_action"),
-    # A burden said of a table of losses is of its own kind.
+    # A burden said of a table of losses is of its own kind; a gain is its other outcome, beside a gain said
+    # of the negative entries.
     row("Loss matrix [[0, 10], [15, 5]] (entries are costs) with posterior probabilities [0.5, 0.5]: which action is "
-        "the Bayes action?", BA, {"losses": [[0, 10], [15, 5]], "probabilities": HALF}, "bayes_action"),
+        "the Bayes action?", BA, {"losses": LOSSES, "probabilities": HALF}, "bayes_action"),
+    row("Payoff matrix [[0, 10], [15, 5]] with posterior probabilities [0.5, 0.5]: which action is the Bayes action?",
+        BA, {"losses": negated(LOSSES), "probabilities": HALF}, "bayes_action"),
+    row("Loss matrix [[0, 10], [15, 5]] (entries are profits) with posterior probabilities [0.5, 0.5]: which action "
+        "is the Bayes action?", BA, {"losses": negated(LOSSES), "probabilities": HALF}, "bayes_action"),
+    row("Loss matrix [[0, -10], [15, 5]] (negative entries are profits) with posterior probabilities [0.5, 0.5]: "
+        "which action is the Bayes action?", BA, {"losses": [[0, -10], [15, 5]], "probabilities": HALF},
+        "bayes_action"),
     # A variance in the aside of a standard deviation, beside a standard deviation.
     row("Prior mean 0, prior sd 2, known sigma 4 (the variance of one observation)" + NN_Q, NNS,
         dict(NN_IN, sigma=math.sqrt(4)), "posterior_mean"),
