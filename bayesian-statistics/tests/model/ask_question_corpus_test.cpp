@@ -87,6 +87,9 @@ const CorpusFile kFiles[] = {
     // Questions without a question verb asking in their last clause, conditions in the asking clause,
     // and words that qualify a value or the asked result beside the same words standing harmlessly.
     {kProbes, "probe_twenty_one.json"},
+    // A value's kind said in its aside, judged against the input's own texts, beside the same word
+    // standing harmlessly.
+    {kProbes, "probe_twenty_two.json"},
 };
 
 void PrintTo(const CorpusFile& f, std::ostream* os) { *os << f.file; }

@@ -12,7 +12,6 @@
 #include "ask/choose.hpp"
 #include "ask/doubts.hpp"
 #include "ask/formula.hpp"
-#include "ask/inputs.hpp"
 #include "ask/output.hpp"
 #include "ask/place.hpp"
 #include "ask/search.hpp"

@@ -44,6 +44,9 @@ JsonValue ask_question(const Engine& engine, std::string_view question);
 
 // The refusal that names no capability.
 JsonValue short_reply(std::string_view outcome, std::string_view message);
+// An input value as the reply writes it: Int as its decimal text, Float as the shortest round-trip
+// text (null when not finite), Text as a string, a JSON value copied.
+JsonValue input_value_to_json(const InputValue& value);
 // The full reply of one reading; solves it through the engine when it is complete.
 JsonValue reading_reply(const Engine& engine, const Reading& reading, std::string_view reader_tag,
                         std::vector<JsonValue> alternatives);

@@ -21,9 +21,8 @@ std::optional<std::vector<std::string>> asked_quantity_words(const std::vector<C
     const Capability* c = find_capability(procedures, reading.key);
     const OutputDecl* out = c && reading.target ? find_output(*c, *reading.target) : nullptr;
     if (!out) return std::nullopt;
-    const auto tokens = tokenize_text(out->meaning);
     std::vector<std::string> words;
-    for (const auto& h : read_quantity_phrase(tokens, 0, tokens.size()).head) words.push_back(fold_word(h));
+    for (const auto& h : phrase_of_text(out->meaning).head) words.push_back(fold_word(h));
     if (words.empty()) return std::nullopt;
     return words;
 }

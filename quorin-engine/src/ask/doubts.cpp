@@ -14,11 +14,6 @@ namespace quorin {
 
 namespace {
 
-QuantityPhrase phrase_of_text(std::string_view text) {
-    const auto tokens = tokenize_text(text);
-    return read_quantity_phrase(tokens, 0, tokens.size());
-}
-
 template <class T, class V>
 bool holds(const std::vector<T>& list, const V& w) {
     return std::find(list.begin(), list.end(), w) != list.end();
@@ -116,21 +111,13 @@ std::optional<std::string> other_subscript(const Token& t, const InputDecl& inpu
     return std::nullopt;
 }
 
-// The asked content words of a phrase, in order: its head words and of-words, folded, with the
-// pieces of hyphenated words.
+// The asked content words of a phrase, in order and each once: its head words and of-words, folded,
+// with the pieces of hyphenated words.
 std::vector<std::string> asked_content_words(const QuantityPhrase& phrase) {
     std::vector<std::string> out;
-    const auto add = [&](std::string_view w) {
-        std::string f = fold_word(w);
-        if (!passed_over(f) && !holds(out, f)) out.push_back(std::move(f));
-    };
     for (const auto* words : {&phrase.head, &phrase.of_words})
-        for (const auto& w : *words) {
-            add(w);
-            if (w.find('-') != std::string::npos)
-                for (auto piece : split_on(w, '-'))
-                    if (!piece.empty()) add(piece);
-        }
+        for (auto& w : asked_words(*words))
+            if (!holds(out, w)) out.push_back(std::move(w));
     return out;
 }
 
@@ -307,11 +294,9 @@ std::optional<std::string> of_what_doubt(const PlacementState& state, const Outp
     if (first + 2 >= meaning.size()) return std::nullopt;  // the usual case: read nothing more
     const auto& tokens = state.tokens;
     const Capability& capability = state.capability;
-    WordSet named = word_set_from_words(text_words(capability.name)), results;
-    for (const auto& input : capability.inputs)
-        for (auto& w : text_words(input.meaning)) named.insert(std::move(w));
-    for (const auto& out : capability.outputs)
-        for (auto& w : text_words(out.meaning)) results.insert(std::move(w));
+    WordSet named = text_word_set(capability.name), results;
+    for (const auto& input : capability.inputs) add_text_words(named, input.meaning);
+    for (const auto& out : capability.outputs) add_text_words(results, out.meaning);
     bool quantity_said = false;
     for (const auto* words : {&state.shape.asked.head, &state.shape.asked.of_words})
         for (const auto& w : *words)
@@ -378,7 +363,9 @@ std::optional<MeaningKind> side_of_words(const std::vector<Token>& tokens, const
     bool any = false, lower = false;
     for (std::size_t k : at) {
         const auto kw = meaning_kind_at(tokens, k);
-        if (!kw || kw->kind == MeaningKind::Transform || kw->kind == MeaningKind::OtherOutcome) continue;
+        if (!kw || kw->kind == MeaningKind::Transform || kw->kind == MeaningKind::OtherOutcome ||
+            kw->kind == MeaningKind::Gain)
+            continue;
         any = true;
         lower = lower != lower_side(kw->kind);
     }
@@ -506,7 +493,7 @@ std::optional<std::string> asked_kind_doubt(const Capability& capability, const 
     std::optional<WordSet> name;
     for (std::size_t k = from; k < to; ++k) {
         const auto kw = meaning_kind_at(tokens, k);
-        if (!kw || own.contains(kw->word)) continue;
+        if (!kw || kw->kind == MeaningKind::Gain || own.contains(kw->word)) continue;
         if (kw->kind != MeaningKind::OtherOutcome && !holds(asked, k)) continue;
         if (kw->kind != MeaningKind::OtherOutcome && kw->kind != MeaningKind::Transform && k > from &&
             meaning_kind_at(tokens, k - 1) && kw->kind != MeaningKind::Burden)
@@ -519,7 +506,7 @@ std::optional<std::string> asked_kind_doubt(const Capability& capability, const 
         // The capability's name and its choices ("uncertainty of ln(x)") are its own words; a name
         // that says both outcomes ("positive and negative predictive values") says neither.
         if (!name) {
-            name = word_set_from_words(text_words(capability.name));
+            name = text_word_set(capability.name);
             for (const auto& input : capability.inputs)
                 for (const auto& choice : input.choices) name->insert(fold_word(to_lower(choice)));
         }
@@ -678,6 +665,13 @@ bool holds_a_burden(const WordSet& words) {
     return std::any_of(words.begin(), words.end(), [](auto& w) { return meaning_kind_of(w) == MeaningKind::Burden; });
 }
 
+// A burden said of an input whose texts name none ("the cost table" for payoffs), or a gain said of
+// one whose texts name a burden ("the payoff matrix" for losses): the other outcome of what it holds.
+bool other_side_of(const KindWord& kw, const WordSet& own) {
+    return (kw.kind == MeaningKind::Burden || kw.kind == MeaningKind::Gain) &&
+           holds_a_burden(own) != (kw.kind == MeaningKind::Burden);
+}
+
 // The letters of `w` are the initials of consecutive words of the text ("sd" of "standard deviation").
 bool initials_in(std::string_view w, const std::vector<Token>& text) {
     for (std::size_t k = 0, i = 0; w.size() >= 2 && k + w.size() <= text.size(); ++k, i = 0) {
@@ -714,7 +708,7 @@ std::optional<std::string> name_doubt(const PlacementState& state, const StatedV
     for (std::size_t k = from; k < to; ++k) {
         const auto kw = meaning_kind_at(tokens, k);
         if (kw && kw->kind == MeaningKind::Transform && !own.contains(kw->word)) return doubt(kw->said, "");
-        if (kw && kw->kind == MeaningKind::Burden && !holds_a_burden(own))
+        if (kw && other_side_of(*kw, own))
             return doubt(tokens[k].raw, ", as it names the other outcome of " + input.symbol);
         transform = transform || (kw && kw->kind == MeaningKind::Transform);
     }
@@ -798,16 +792,21 @@ std::optional<std::string> said_with_doubt(const PlacementState& state, std::siz
         // failures") has no other outcome to count.
         if (kw->kind == MeaningKind::OtherOutcome && (modifier || !(names_an_outcome(own) || turns_a_number(kw->word))))
             continue;
-        // A burden is the other outcome of an input whose texts name none ("the cost table" for payoffs).
-        if (kw->kind == MeaningKind::Burden) {
-            if (holds_a_burden(own)) continue;
+        if (kw->kind == MeaningKind::Burden || kw->kind == MeaningKind::Gain) {
+            if (!other_side_of(*kw, own)) continue;
         } else if (kw->kind != MeaningKind::Transform) {
-            if (!name) name = word_set_from_words(text_words(state.capability.name));
+            if (!name) name = text_word_set(state.capability.name);
             if (name->contains(kw->word)) continue;
         }
         return "the word '" + kw->said + "' said with " + raw + " is not read";
     }
-    return name_doubt(state, *stated, input, own);
+    if (auto d = name_doubt(state, *stated, input, own)) return d;
+    // An aside that names the value is judged as its name is ("0.5 (a risk aversion)").
+    const auto aside = read_quantity_phrase(tokens, stated->aside.first, stated->aside.second);
+    if (aside.head.empty()) return std::nullopt;
+    StatedValue named = *stated;
+    named.head = {aside.at.front(), aside.at[aside.head.size() - 1] + 1};
+    return name_doubt(state, named, input, own);
 }
 
 bool named_by_first_part(const Capability& capability, const QuestionShape& shape, const std::string& target) {
@@ -872,12 +871,8 @@ std::optional<std::string> unsaid_qualifier(const OutputDecl& out, const WordSet
     return std::nullopt;
 }
 
-std::optional<std::string> choice_of_another(const PlacementState& state) {
+std::optional<std::string> choice_of_another(const PlacementState& state, std::size_t own) {
     const auto& entries = state.index.entries;
-    std::size_t own = entries.size();
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        if (entries[i].key == state.capability.key) own = i;
-    if (own == entries.size()) return std::nullopt;
     // The words of other capabilities' choices that the question says and this capability lacks.
     WordSet theirs;
     for (const auto& [w, keys] : state.index.choice_words)
@@ -905,7 +900,7 @@ std::optional<std::string> choice_of_another(const PlacementState& state) {
             if (j == k) continue;
             if (!vocabulary) {
                 vocabulary = capability_vocabulary(state.capability);
-                for (auto& w : text_words(state.capability.topic)) vocabulary->insert(std::move(w));
+                add_text_words(*vocabulary, state.capability.topic);
             }
             for (const auto& piece : split_folded_words(without_apostrophes(tokens[j].text), '-'))
                 taken = taken && (passed_over(piece) || vocabulary->contains(piece));

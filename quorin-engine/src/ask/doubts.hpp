@@ -42,8 +42,8 @@ std::optional<std::string> unsaid_qualifier(const OutputDecl& out, const WordSet
 
 // A criterion this capability cannot take: named with a word that only capabilities with a choice of
 // that name use ("the Savage criterion"), when this one lacks the word and its words do not say the
-// name.
-std::optional<std::string> choice_of_another(const PlacementState& state);
+// name. `own` is the position of its index entry.
+std::optional<std::string> choice_of_another(const PlacementState& state, std::size_t own);
 
 // The target of a documented form's reading, unnamed when the question does not ask for it.
 std::optional<std::string> form_target(const Capability& capability, const std::vector<Token>& tokens,

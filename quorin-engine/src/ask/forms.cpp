@@ -12,9 +12,7 @@
 #include <set>
 
 #include "ask/ask.hpp"
-#include "ask/inputs.hpp"
 #include "ask/lists.hpp"
-#include "ask/units.hpp"
 #include "core/engine.hpp"
 #include "core/formula.hpp"
 #include "core/input.hpp"

@@ -12,8 +12,8 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "ask/lists.hpp"
 #include "ask/margin.hpp"
-#include "ask/units.hpp"
 #include "core/engine.hpp"
 #include "runtime/number_text.hpp"
 
@@ -55,12 +55,6 @@ bool prefix_occurs(std::string_view phrase, const std::vector<std::string>& word
 
 std::string unread_wording_note(std::string_view phrase) {
     return "the wording '" + std::string(phrase) + "' is not read by this reader";
-}
-
-WordSet text_word_set(std::string_view text) { return word_set_from_words(text_words(text)); }
-
-void add_text_words(WordSet& set, std::string_view text) {
-    for (auto& w : text_words(text)) set.insert(std::move(w));
 }
 
 // A JSON number as a double; one too large for a double reads as an infinity, as float() would.

@@ -15,8 +15,7 @@ namespace {
 
 void add_term_group(std::vector<TermGroup>& groups, const std::vector<std::string>& texts, float weight) {
     TermGroup g{weight, {}};
-    for (const auto& t : texts)
-        for (auto& w : text_words(t)) g.words.insert(std::move(w));
+    for (const auto& t : texts) add_text_words(g.words, t);
     groups.push_back(std::move(g));
 }
 
@@ -185,7 +184,7 @@ CapabilityIndex build_capability_index(const Engine& engine) {
     }
 
     for (auto& e : ix.entries)
-        for (const auto& t : e.texts) e.text_word_sets.push_back(word_set_from_words(text_words(t)));
+        for (const auto& t : e.texts) e.text_word_sets.push_back(text_word_set(t));
 
     // Word weights favour rare words: ln(N / df + 1).
     std::unordered_map<std::string, std::uint32_t, StringHash, std::equal_to<>> df;

@@ -1,13 +1,16 @@
-// Number lists written in questions ("[0.2, 0.8]", "(1, 2, 3)", "[[1, 2], [3, 4]]") and the
-// comparison of such values.
+// Number lists written in questions ("[0.2, 0.8]", "(1, 2, 3)", "[[1, 2], [3, 4]]"), units written
+// after numbers ("5 km/h", "20 °C", "15 %") and the comparison of such values.
 #pragma once
 
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "ask/tokens.hpp"
 #include "base/json.hpp"
+#include "core/units.hpp"
 
 namespace quorin {
 
@@ -25,5 +28,16 @@ double json_number_value(const JsonValue& v);
 JsonValue json_number_from_double(double x);
 // The shortest round-trip text of a finite double, positional, with ".0" on whole values.
 std::string shortest_positional(double x);
+
+struct UnitReading {
+    std::string text;      // the unit's raw token texts joined
+    std::size_t span = 0;  // tokens after the number (1 to 7)
+    UnitScale scale;
+};
+
+// The longest run of tokens after the number at `position` whose joined text is a unit.
+std::optional<UnitReading> scan_unit_after(const std::vector<Token>& tokens, std::size_t count, std::size_t position);
+bool same_dimensions(const Dimension& a, const Dimension& b);
+bool is_dimensionless(const Dimension& d);
 
 }  // namespace quorin

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <map>
 
+#include "ask/ask.hpp"
 #include "ask/forms.hpp"
-#include "ask/inputs.hpp"
 #include "ask/lists.hpp"
 #include "base/textspan.hpp"
 #include "core/input.hpp"

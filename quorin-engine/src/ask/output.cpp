@@ -16,7 +16,7 @@ const OutputDecl* find_output(const Capability& capability, std::string_view sym
 }
 
 WordSet meaning_and_symbol_words(std::string_view meaning, std::string_view symbol) {
-    WordSet s = word_set_from_words(text_words(meaning));
+    WordSet s = text_word_set(meaning);
     const std::string low = to_lower(symbol);  // the pieces are views into it
     for (auto piece : split_on(low, '_'))
         if (!piece.empty()) s.insert(fold_word(piece));
@@ -33,9 +33,8 @@ namespace {
 
 // The folded last head word of a text's quantity phrase, or empty.
 std::string last_head_word(std::string_view text) {
-    auto ts = tokenize_text(text);
-    auto q = read_quantity_phrase(ts, 0, ts.size());
-    return q.head.empty() ? std::string() : fold_word(q.head.back());
+    const auto head = phrase_of_text(text).head;
+    return head.empty() ? std::string() : fold_word(head.back());
 }
 
 bool named_by(const OutputDecl& out, const std::string& word) {
@@ -78,7 +77,7 @@ std::optional<std::string> clause_rule(const Capability& c, const std::vector<To
     if (c.outputs.empty()) return std::nullopt;
     std::vector<std::pair<std::size_t, std::size_t>> scores;  // (score, output position)
     for (std::size_t k = 0; k < c.outputs.size(); ++k) {
-        WordSet s = word_set_from_words(text_words(c.outputs[k].meaning));
+        WordSet s = text_word_set(c.outputs[k].meaning);
         s.insert(fold_word(to_lower(c.outputs[k].symbol)));
         scores.emplace_back(shared_word_count(s, clause), k);
     }

@@ -118,8 +118,7 @@ bool takes_a_percentage(const InputDecl& input) {
     if (input.type == "integer") return false;
     if (names_a_share(input.meaning)) return true;
     // Not a transform of another quantity ("target half-width"): a percentage of what it is of.
-    const auto tokens = tokenize_text(input.meaning);
-    for (const auto& h : read_quantity_phrase(tokens, 0, tokens.size()).head)
+    for (const auto& h : phrase_of_text(input.meaning).head)
         for (const auto& piece : split_folded_words(h, '-'))
             if (meaning_kind_of(piece) == MeaningKind::Transform) return false;
     return true;

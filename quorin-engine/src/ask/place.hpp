@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "ask/ask.hpp"
+#include "ask/lists.hpp"
 #include "ask/shape.hpp"
-#include "ask/units.hpp"
 
 namespace quorin {
 

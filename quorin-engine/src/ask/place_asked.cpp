@@ -15,16 +15,12 @@ namespace quorin {
 
 namespace {
 
-void insert_all(WordSet& set, std::vector<std::string> words) {
-    for (auto& w : words) set.insert(std::move(w));
-}
-
 // The words a capability answers to for its asked quantity: name, topic, keywords and the target.
 WordSet capability_words(const Capability& capability, const std::optional<std::string>& target) {
     WordSet cw;
-    insert_all(cw, text_words(capability.name));
-    insert_all(cw, text_words(capability.topic));
-    for (const auto& k : capability.keywords) insert_all(cw, text_words(k));
+    add_text_words(cw, capability.name);
+    add_text_words(cw, capability.topic);
+    for (const auto& k : capability.keywords) add_text_words(cw, k);
     if (const OutputDecl* out = target ? find_output(capability, *target) : nullptr) cw.merge(output_word_set(*out));
     return cw;
 }
@@ -66,13 +62,13 @@ std::optional<std::string> of_word_doubt(const std::vector<std::string>& of_word
 // Everything the capability names: its name, outputs, inputs and keywords.
 WordSet capability_vocabulary(const Capability& capability) {
     WordSet ns;
-    insert_all(ns, text_words(capability.name));
+    add_text_words(ns, capability.name);
     for (const auto& out : capability.outputs) {
-        insert_all(ns, text_words(out.meaning));
+        add_text_words(ns, out.meaning);
         ns.insert(fold_word(to_lower(out.symbol)));
     }
-    for (const auto& input : capability.inputs) insert_all(ns, text_words(input.meaning));
-    for (const auto& k : capability.keywords) insert_all(ns, text_words(k));
+    for (const auto& input : capability.inputs) add_text_words(ns, input.meaning);
+    for (const auto& k : capability.keywords) add_text_words(ns, k);
     return ns;
 }
 
@@ -107,7 +103,7 @@ void check_asked_quantity(PlacementState& state) {
         WordSet tw;
         for (const auto& out : capability.outputs)
             if (out.symbol == *reading.target) {
-                insert_all(tw, text_words(out.meaning));
+                add_text_words(tw, out.meaning);
                 tw.insert(fold_word(to_lower(out.symbol)));
             }
         const std::size_t n = shared_word_count(aw, tw);

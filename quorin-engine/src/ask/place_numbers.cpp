@@ -95,7 +95,7 @@ void place_numbers(PlacementState& state) {
         lone = lone && meaning_is_generic(input);
         for (const auto& output : state.capability.outputs) {
             if (!lone) break;
-            lone = context_score(n.context, word_set_from_words(text_words(output.meaning)), weights) == 0.0f;
+            lone = context_score(n.context, text_word_set(output.meaning), weights) == 0.0f;
         }
         if (lone) {
             m.pairs.emplace_back(r, c);

@@ -2,7 +2,6 @@
 #include <cmath>
 
 #include "ask/ask.hpp"
-#include "ask/inputs.hpp"
 #include "ask/lists.hpp"
 #include "core/engine.hpp"
 #include "core/solve.hpp"
@@ -47,6 +46,15 @@ JsonValue answer_object(const Answer& a) {
 }
 
 }  // namespace
+
+JsonValue input_value_to_json(const InputValue& value) {
+    switch (value.kind()) {
+        case InputKind::Text: return JsonValue::string(value.text_value());
+        case InputKind::Int: return JsonValue::number(value.int_value());
+        case InputKind::Float: return json_number_from_double(value.float_value());
+        default: return value.json();
+    }
+}
 
 JsonValue short_reply(std::string_view outcome, std::string_view message) {
     JsonValue r = JsonValue::object();

@@ -130,9 +130,7 @@ std::vector<StatedValue> stated_values(const std::vector<Token>& tokens) {
         StatedValue v;
         v.at = at;
         std::size_t from = at;
-        while (from > 0 && !is_value(tokens[from - 1]) && !is_context_end_symbol(tokens[from - 1]) &&
-               tokens[from - 1].text != "and")
-            --from;
+        while (from > 0 && !ends_value_words(tokens[from - 1])) --from;
         v.before = {from, at};
         name_of_value(tokens, v);
         if (at >= 2 && in_list(tokens[at - 1].raw, {"=", ":"}) && tokens[at - 2].kind == TokenKind::Word)
@@ -233,8 +231,6 @@ const StatedValue* stated_value(const QuestionShape& shape, std::size_t position
 
 namespace {
 
-bool ends_value_words(const Token& t) { return is_value(t) || is_context_end_symbol(t) || t.text == "and"; }
-
 bool holds_a_piece(const WordSet& own, const Token& t) {
     if (t.kind != TokenKind::Word) return false;
     for (auto piece : split_on(t.text, '-'))
@@ -280,15 +276,22 @@ std::optional<std::size_t> word_after_value(const std::vector<Token>& tokens, co
 // pessimists disagree)", "(negative entries are losses)").
 bool aside_names_value(const std::vector<Token>& tokens, const StatedValue& v, const WordSet& own) {
     const auto phrase = read_quantity_phrase(tokens, v.aside.first, v.aside.second);
-    // Empty, or a phrase that qualifies it ("(on the worst outcome)", "(in favour)").
-    if (phrase.head.empty() || is_phrase_break_word(tokens[v.aside.first].text)) return true;
+    // Empty, or a phrase that qualifies it ("(on the worst outcome)", "(in favour)", "(against the event)").
+    const auto side = meaning_kind_at(tokens, v.aside.first);
+    if (phrase.head.empty() || is_phrase_break_word(tokens[v.aside.first].text) ||
+        (side && (side->kind == MeaningKind::Lower || side->kind == MeaningKind::Higher)))
+        return true;
     const auto names = [&](const std::string& w) {
         return meaning_kind_of(fold_word(w)) || own.contains(fold_word(w)) ||
                w.find_first_of("0123456789_") != std::string::npos || utf8_char_count(w) < 3;
     };
-    // Said of the whole value ("(entries are losses)"), not of a part of it ("(negative entries are losses)").
+    // Said of the whole value ("(entries are losses)", "(all figures are regrets)"), not of a part of it
+    // ("(negative entries are losses)").
     const std::size_t verb = phrase.at.back() + 1;
-    if (phrase.head.size() == 1 && verb < v.aside.second && (tokens[verb].text == "is" || tokens[verb].text == "are")) {
+    const bool whole = std::all_of(phrase.head.begin(), phrase.head.end() - 1, [](const std::string& w) {
+        return in_list(w, {"all", "every", "each", "both"});
+    });
+    if (whole && verb < v.aside.second && (tokens[verb].text == "is" || tokens[verb].text == "are")) {
         const auto said = read_quantity_phrase(tokens, verb + 1, v.aside.second).head;
         return names(phrase.head.back()) || (!said.empty() && names(said.back()));
     }

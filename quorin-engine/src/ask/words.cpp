@@ -70,27 +70,25 @@ bool is_context_end_symbol(const Token& t) {
 
 // Auxiliaries that make a later question verb of the same clause the question's own ("what does
 // the rule give").
-constexpr std::string_view AUXILIARY_VERBS[] = {"do",    "does",   "did",   "will", "would", "can",
-                                                "could", "should", "shall", "may",  "might", "must"};
+bool is_auxiliary_verb(std::string_view w) {
+    return in_list(w,
+                   {"do", "does", "did", "will", "would", "can", "could", "should", "shall", "may", "might", "must"});
+}
 
 // The question verbs that ask rather than command.
-constexpr std::string_view ASKING_WORDS[] = {"what", "which", "how"};
+bool is_asking_word(std::string_view w) { return in_list(w, {"what", "which", "how"}); }
 
 // Words that go on to the next item of a list of things asked.
-constexpr std::string_view LIST_WORDS[] = {"and", "or", "then", "also"};
+bool is_list_word(std::string_view w) { return in_list(w, {"and", "or", "then", "also"}); }
 
 // A bound on a number.
-constexpr std::array<std::string_view, 3> BOUND_PHRASES[] = {
-    {"or", "more", ""},      {"or", "fewer", ""},     {"or", "less", ""},     {"or", "greater", ""},
-    {"or", "higher", ""},    {"or", "lower", ""},     {"or", "above", ""},    {"or", "below", ""},
-    {"or", "over", ""},      {"or", "under", ""},     {"or", "worse", ""},    {"or", "better", ""},
-    {"and", "above", ""},    {"and", "over", ""},     {"and", "more", ""},    {"and", "higher", ""},
-    {"and", "greater", ""},  {"and", "up", ""},       {"and", "upwards", ""}, {"and", "beyond", ""},
-    {"and", "below", ""},    {"and", "under", ""},    {"and", "fewer", ""},   {"and", "less", ""},
-    {"and", "lower", ""},    {"at", "least", ""},     {"at", "most", ""},     {"no", "more", "than"},
-    {"no", "fewer", "than"}, {"no", "less", "than"},  {"more", "than", ""},   {"fewer", "than", ""},
-    {"less", "than", ""},    {"greater", "than", ""}, {"higher", "than", ""}, {"lower", "than", ""},
-    {"up", "to", ""}};
+constexpr std::string_view BOUND_PHRASES[] = {
+    "or more",       "or fewer",     "or less",     "or greater", "or higher",   "or lower",     "or above",
+    "or below",      "or over",      "or under",    "or worse",   "or better",   "and above",    "and over",
+    "and more",      "and higher",   "and greater", "and up",     "and upwards", "and beyond",   "and below",
+    "and under",     "and fewer",    "and less",    "and lower",  "at least",    "at most",      "no more than",
+    "no fewer than", "no less than", "more than",   "fewer than", "less than",   "greater than", "higher than",
+    "lower than",    "up to"};
 
 // The kinds of word that change what a value or an asked result means, one list of English words
 // each (folded when compared; an entry of two words is said as a phrase).
@@ -114,41 +112,57 @@ constexpr std::string_view LOWER_WORDS[] = {"below", "smaller", "smallest", "low
 constexpr std::string_view HIGHER_WORDS[] = {"above",   "higher",   "highest", "larger",  "largest",
                                              "greater", "greatest", "bigger",  "biggest", "exceed",
                                              "maximum", "best",     "upper",   "most",    "top"};
-constexpr std::string_view BURDEN_WORDS[] = {"cost", "loss", "regret", "penalty", "expense", "damage"};
+constexpr std::string_view BURDEN_WORDS[] = {"cost", "loss", "losses", "regret", "penalty", "expense", "damage"};
+constexpr std::string_view GAIN_WORDS[] = {"payoff", "gain", "profit", "reward", "revenue", "income"};
 // Weights of the cautious side where an optimism is read.
 constexpr std::string_view CAUTION_WORDS[] = {"caution",     "cautious",  "cautiousness", "pessimism",
                                               "pessimistic", "pessimist", "worst",        "conservatism"};
 
 namespace {
 
+using Entries = std::vector<std::vector<std::string>>;  // the folded words of each entry of a list
+
+template <std::size_t N>
+Entries folded_entries(const std::string_view (&words)[N]) {
+    Entries entries;
+    for (auto entry : words) {
+        std::vector<std::string> folded;
+        for (auto w : split_on(entry, ' ')) folded.push_back(fold_word(w));
+        entries.push_back(std::move(folded));
+    }
+    return entries;
+}
+
 struct KindList {
     MeaningKind kind;
-    std::vector<std::vector<std::string>> entries;  // the folded words of each entry
+    Entries entries;
 };
 
 template <std::size_t N>
 KindList kind_list(MeaningKind kind, const std::string_view (&words)[N]) {
-    KindList list{kind, {}};
-    for (auto entry : words) {
-        std::vector<std::string> folded;
-        for (auto w : split_on(entry, ' ')) folded.push_back(fold_word(w));
-        list.entries.push_back(std::move(folded));
-    }
-    return list;
+    return {kind, folded_entries(words)};
 }
 
 std::string folded_piece(std::string_view piece) { return fold_word(without_apostrophes(piece)); }
 
+// The words of an entry said from tokens[from] on: as written, or nothing.
+std::optional<std::string> entry_said_at(const std::vector<Token>& tokens, std::size_t from,
+                                         const std::vector<std::string>& entry) {
+    std::string said;
+    for (std::size_t i = 0; i < entry.size(); ++i) {
+        if (from + i >= tokens.size() || tokens[from + i].kind != TokenKind::Word ||
+            folded_piece(tokens[from + i].text) != entry[i])
+            return std::nullopt;
+        said += (i ? " " : "") + tokens[from + i].raw;
+    }
+    return said;
+}
+
 // The word at k as written, with the bound it is a word of ("at most", not "most").
 std::string bound_said_at(const std::vector<Token>& tokens, std::size_t k) {
     for (std::size_t j = k - std::min<std::size_t>(k, 2); j <= k; ++j)
-        if (const auto bound = bound_phrase_at(tokens, j)) {
-            const auto n = static_cast<std::size_t>(std::count(bound->begin(), bound->end(), ' ')) + 1;
-            if (j + n <= k) continue;
-            std::string said;
-            for (std::size_t i = j; i < j + n; ++i) said += (i > j ? " " : "") + tokens[i].raw;
-            return said;
-        }
+        if (const auto bound = bound_phrase_at(tokens, j))
+            if (j + static_cast<std::size_t>(std::count(bound->begin(), bound->end(), ' ')) + 1 > k) return *bound;
     return tokens[k].raw;
 }
 
@@ -158,7 +172,8 @@ const std::vector<KindList>& kind_lists() {
                                                 kind_list(MeaningKind::Lower, LOWER_WORDS),
                                                 kind_list(MeaningKind::Higher, HIGHER_WORDS),
                                                 kind_list(MeaningKind::Caution, CAUTION_WORDS),
-                                                kind_list(MeaningKind::Burden, BURDEN_WORDS)};
+                                                kind_list(MeaningKind::Burden, BURDEN_WORDS),
+                                                kind_list(MeaningKind::Gain, GAIN_WORDS)};
     return lists;
 }
 
@@ -204,50 +219,16 @@ std::optional<KindWord> meaning_kind_at(const std::vector<Token>& tokens, std::s
                 continue;
             }
             // A phrase: the word at k is one of its words, the others stand beside it as written.
-            for (std::size_t at = 0; at < entry.size(); ++at) {
-                if (k < at || k - at + entry.size() > tokens.size()) continue;
-                std::string said;
-                bool all = true;
-                for (std::size_t i = 0; i < entry.size() && all; ++i) {
-                    const Token& t = tokens[k - at + i];
-                    all = t.kind == TokenKind::Word && folded_piece(t.text) == entry[i];
-                    said += (i ? " " : "") + t.raw;
-                }
-                if (all) return KindWord{list.kind, entry[at], said};
-            }
+            for (std::size_t at = 0; at < entry.size() && at <= k; ++at)
+                if (auto said = entry_said_at(tokens, k - at, entry)) return KindWord{list.kind, entry[at], *said};
         }
     return std::nullopt;
 }
 
-bool is_auxiliary_verb(std::string_view w) {
-    return std::find(std::begin(AUXILIARY_VERBS), std::end(AUXILIARY_VERBS), w) != std::end(AUXILIARY_VERBS);
-}
-
-bool is_asking_word(std::string_view w) {
-    return std::find(std::begin(ASKING_WORDS), std::end(ASKING_WORDS), w) != std::end(ASKING_WORDS);
-}
-
-bool is_list_word(std::string_view w) {
-    return std::find(std::begin(LIST_WORDS), std::end(LIST_WORDS), w) != std::end(LIST_WORDS);
-}
-
 std::optional<std::string> bound_phrase_at(const std::vector<Token>& tokens, std::size_t k) {
-    for (const auto& phrase : BOUND_PHRASES) {
-        std::string said;
-        std::size_t at = k;
-        bool all = true;
-        for (std::string_view w : phrase) {
-            if (w.empty()) break;
-            if (at >= tokens.size() || tokens[at].kind != TokenKind::Word || tokens[at].text != w) {
-                all = false;
-                break;
-            }
-            if (!said.empty()) said += ' ';
-            said += w;
-            ++at;
-        }
-        if (all) return said;
-    }
+    static const Entries bounds = folded_entries(BOUND_PHRASES);
+    for (const auto& entry : bounds)
+        if (auto said = entry_said_at(tokens, k, entry)) return said;
     return std::nullopt;
 }
 
@@ -362,6 +343,11 @@ QuantityPhrase read_quantity_phrase(const std::vector<Token>& tokens, std::size_
     return q;
 }
 
+QuantityPhrase phrase_of_text(std::string_view text) {
+    const auto tokens = tokenize_text(text);
+    return read_quantity_phrase(tokens, 0, tokens.size());
+}
+
 std::vector<std::string> asked_phrase(const std::vector<Token>& tokens) {
     if (tokens.empty()) return {};
     auto [v, e] = find_question_verb(tokens);
@@ -385,20 +371,20 @@ void append_context_word(std::vector<ContextWord>& out, const Token& t, float we
     }
 }
 
-bool ends_context_scan(const Token& t) {
+}  // namespace
+
+bool ends_value_words(const Token& t) {
     if (t.kind == TokenKind::Number || t.kind == TokenKind::Group) return true;
     if (is_context_end_symbol(t)) return true;
     return t.text == "and";
 }
-
-}  // namespace
 
 std::vector<ContextWord> value_context_words(const std::vector<Token>& tokens, std::size_t position, std::size_t span) {
     std::vector<ContextWord> out;
     std::size_t n = 0;
     for (std::size_t k = position; k > 0 && n < 6; --k) {
         const Token& t = tokens[k - 1];
-        if (ends_context_scan(t)) break;
+        if (ends_value_words(t)) break;
         if (t.kind == TokenKind::Symbol) continue;
         append_context_word(out, t, n < 2 ? 1.0f : 0.8f);
         ++n;
@@ -406,7 +392,7 @@ std::vector<ContextWord> value_context_words(const std::vector<Token>& tokens, s
     std::size_t m = 0;
     for (std::size_t k = position + span + 1; k < tokens.size() && m < 3; ++k) {
         const Token& t = tokens[k];
-        if (ends_context_scan(t)) break;
+        if (ends_value_words(t)) break;
         if (t.kind == TokenKind::Symbol) continue;
         append_context_word(out, t, m == 0 ? 1.5f : 0.5f);
         ++m;
@@ -433,6 +419,12 @@ WordSet word_set_from_words(std::vector<std::string> words) {
     s.reserve(words.size());
     for (auto& w : words) s.insert(std::move(w));
     return s;
+}
+
+WordSet text_word_set(std::string_view text) { return word_set_from_words(text_words(text)); }
+
+void add_text_words(WordSet& set, std::string_view text) {
+    for (auto& w : text_words(text)) set.insert(std::move(w));
 }
 
 std::vector<std::string> name_words(std::string_view text) {

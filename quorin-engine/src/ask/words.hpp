@@ -38,8 +38,9 @@ bool is_context_end_symbol(const Token& t);
 
 // Lists the stated ones lack, for the doubts where a stated reading answers another question.
 // The kinds of word that change what a value or an asked result means.
-// A burden ("cost", "loss") is a quantity whose less is better: it turns a direction said of it.
-enum class MeaningKind { OtherOutcome, Transform, Lower, Higher, Caution, Burden };
+// A burden ("cost", "loss") is a quantity whose less is better: it turns a direction said of it. A gain
+// ("payoff", "profit") is the other outcome of a burden.
+enum class MeaningKind { OtherOutcome, Transform, Lower, Higher, Caution, Burden, Gain };
 struct KindWord {
     MeaningKind kind;
     std::string word;  // the list's word, folded
@@ -95,12 +96,19 @@ struct ContextWord {
 // (position of the last question verb or 0, end of its clause)
 std::pair<std::size_t, std::size_t> find_question_verb(const std::vector<Token>& tokens);
 QuantityPhrase read_quantity_phrase(const std::vector<Token>& tokens, std::size_t start, std::size_t end);
+// The noun phrase that opens a whole text ("posterior mean of the rate").
+QuantityPhrase phrase_of_text(std::string_view text);
 std::vector<std::string> asked_phrase(const std::vector<Token>& tokens);
+// A number, a list, a clause end, a comma or "and": where the words said with a value end.
+bool ends_value_words(const Token& t);
 std::vector<ContextWord> value_context_words(const std::vector<Token>& tokens, std::size_t position, std::size_t span);
 float context_score(const std::vector<ContextWord>& words, const WordSet& set, const WordWeights& weights);
 
 // Word-set operations.
 WordSet word_set_from_words(std::vector<std::string> words);
+// The text_words of a text, as a set or added to one.
+WordSet text_word_set(std::string_view text);
+void add_text_words(WordSet& set, std::string_view text);
 std::vector<std::string> name_words(std::string_view text);
 std::optional<std::string> find_name_in_words(const std::vector<std::string>& names,
                                               const std::vector<std::string>& question_words);

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "ask/ask.hpp"
 #include "ask/forms.hpp"
-#include "ask/inputs.hpp"
 #include "ask/test_util.hpp"
 #include "core/engine.hpp"
 #include "core/formula_packs.hpp"

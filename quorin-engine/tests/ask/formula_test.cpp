@@ -9,8 +9,8 @@
 
 #include "ask/formula.hpp"
 #include "ask/index.hpp"
+#include "ask/lists.hpp"
 #include "ask/tokens.hpp"
-#include "ask/units.hpp"
 #include "core/engine.hpp"
 #include "core/formula_packs.hpp"
 #include "core/pack.hpp"

@@ -7,7 +7,6 @@
 
 #include "ask/ask.hpp"
 #include "ask/index.hpp"
-#include "ask/inputs.hpp"
 #include "ask/place.hpp"
 #include "ask/test_util.hpp"
 #include "core/engine.hpp"

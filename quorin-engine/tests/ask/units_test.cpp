@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "ask/lists.hpp"
 #include "ask/test_util.hpp"
 #include "ask/tokens.hpp"
-#include "ask/units.hpp"
 
 using namespace quorin;
 
