@@ -288,9 +288,10 @@ double settled(const CancellingSum& sum, double allowed) {
 }
 
 double settled_log(const CancellingSum& sum, double allowed, const std::optional<double>& otherwise) {
+    // A form that holds its own bound outranks the rule of zero by an identity: a tiny shape
+    // against 2^53 trials leaves a logarithm of -2e-165 that the sum cannot tell from 0.
     const double value = sum.total().value(), bound = sum.error_bound();
-    const bool resolved = (std::isfinite(value) && bound <= allowed) || (std::fabs(value) <= bound && bound <= 1e-11);
-    if (otherwise && !resolved) return *otherwise;
+    if (otherwise && !(std::isfinite(value) && bound <= allowed)) return *otherwise;
     return settled_log(sum, allowed);
 }
 
@@ -380,6 +381,17 @@ Bounded log_gamma_rise(double x, double h) {
     const double value = upper - lower;
     return {value, 4.0 * kEps * (std::fabs(upper) + std::fabs(lower) + std::fabs(value)) +
                        std::fabs(sum.lo) * (std::fabs(std::log(sum.hi)) + 1.0 / sum.hi)};
+}
+
+ShiftedRise log_gamma_rise_shifted(double e, double g, double m) {
+    if (e >= 10.0) {
+        const Bounded de = log_gamma_rise_remainder(e, g);
+        const double shift = g * std::log1p(m / e);
+        return {de.value - shift, std::fabs(de.value) + std::fabs(shift), de.error};
+    }
+    const Bounded direct = log_gamma_rise(e, g);
+    const double shift = g * std::log(e + m);
+    return {direct.value - shift, std::fabs(direct.value) + std::fabs(shift), direct.error};
 }
 
 double digamma_rise(double x, double y) {

@@ -112,17 +112,23 @@ std::optional<double> log_evidence_expanded(double a, double b, const DoubleDoub
     const double count_rounding = std::fabs(k.lo) + std::fabs(f.lo) + std::fabs(n.lo);
     const double s = a + b;
     if (std::min(a, b) >= 10.0 && nv < 1e6) {
-        const double choose = (kernels::lgamma(nv + 1.0) - kernels::lgamma(kv + 1.0)) - kernels::lgamma(fv + 1.0);
+        // (no data on one side: C(n, k) is 1 and its logarithm exactly 0)
+        const bool one_sided = kv == 0.0 || fv == 0.0;
+        const double choose =
+            one_sided ? 0.0 : (kernels::lgamma(nv + 1.0) - kernels::lgamma(kv + 1.0)) - kernels::lgamma(fv + 1.0);
+        const double choose_size =
+            one_sided ? 0.0 : kernels::lgamma(nv + 1.0) + kernels::lgamma(kv + 1.0) + kernels::lgamma(fv + 1.0) + nv;
         const DoubleDouble sum = exact_sum(a, b);
-        const double t1 = kv * std::log(a / sum.hi), t2 = fv * std::log(b / sum.hi);
+        // ln(a / s) = -ln(1 + b / a): no rounding of s, whose error times n would swamp a
+        // logarithm of -1e-13 from shapes 1e14 apart
+        const double t1 = kv == 0.0 ? 0.0 : -kv * std::log1p(b / a);
+        const double t2 = fv == 0.0 ? 0.0 : -fv * std::log1p(a / b);
         const kernels::Bounded d1 = kernels::log_gamma_rise_remainder(a, kv);
         const kernels::Bounded d2 = kernels::log_gamma_rise_remainder(b, fv);
         const kernels::Bounded d3 = kernels::log_gamma_rise_remainder(sum.hi, nv);
         const double value = (choose + (t1 + t2)) + ((d1.value + d2.value) - d3.value);
-        const double error = 4.0 * kEps *
-                                 (kernels::lgamma(nv + 1.0) + kernels::lgamma(kv + 1.0) + kernels::lgamma(fv + 1.0) +
-                                  std::fabs(t1) + std::fabs(t2) + std::fabs(value) + nv) +
-                             d1.error + d2.error + d3.error + (nv / a + std::fabs(sum.lo) / sum.hi) * nv;
+        const double error = 4.0 * kEps * (choose_size + std::fabs(t1) + std::fabs(t2) + std::fabs(value)) + d1.error +
+                             d2.error + d3.error + (nv / a + (std::fabs(sum.lo) / sum.hi) * (nv / sum.hi)) * nv;
         consider(value, error);
     }
     if (kv >= 10.0 && fv >= 10.0 && kv + a >= 10.0 && fv + b >= 10.0) {
@@ -149,29 +155,24 @@ std::optional<double> log_evidence_expanded(double a, double b, const DoubleDoub
     auto lopsided = [&](double g, double c, double e, double m) {
         if (!(m >= 10.0 && e + m >= 10.0 && g <= e + m)) return;
         const kernels::Bounded rise = kernels::log_gamma_rise(g, c);
-        double shape_rise, shape_size, shape_error;
-        if (e >= 10.0) {
-            const kernels::Bounded de = kernels::log_gamma_rise_remainder(e, g);
-            const double spread = g * std::log1p(m / e);
-            shape_rise = de.value - spread;
-            shape_size = std::fabs(de.value) + std::fabs(spread);
-            shape_error = de.error;
-        } else {
-            const kernels::Bounded direct = kernels::log_gamma_rise(e, g);
-            const double spread = g * std::log(e + m);
-            shape_rise = direct.value - spread;
-            shape_size = std::fabs(direct.value) + std::fabs(spread);
-            shape_error = direct.error;
-        }
+        const kernels::ShiftedRise shape = kernels::log_gamma_rise_shifted(e, g, m);
         const double factorial = kernels::lgamma(c + 1.0);
-        const double shift = c * std::log1p((1.0 - e) / (e + m));
+        // (ln((m + 1) / (e + m)) from its logarithms where a huge e leaves the ratio's log1p at -1;
+        // no count, no term)
+        const double ratio = (1.0 - e) / (e + m);
+        const double shift = c == 0.0 ? 0.0 : c * (ratio > -0.5 ? std::log1p(ratio) : std::log(m + 1.0) - std::log(e + m));
         const kernels::Bounded d1 = kernels::log_gamma_rise_remainder(m + 1.0, c);
         const kernels::Bounded d2 = kernels::log_gamma_rise_remainder(e + m, g + c);
-        const double value = (((shift + rise.value) + shape_rise) - factorial) + (d1.value - d2.value);
+        const double value = (((shift + rise.value) + shape.value) - factorial) + (d1.value - d2.value);
+        // The rounded large count moves the value by its slope in m: c (e - 1) / ((m + 1) (e + m))
+        // from the shift, g / (e + m) from the shape's rise, and (c / m)^2 + ((g + c) / (e + m))^2
+        // from the remainders; a tiny g keeps its digits beside 2^53 + 1 trials.
+        const double slope = c * (std::fabs(e - 1.0) / (e + m)) / (m + 1.0) + g / (e + m) + (c / m) * (c / m) +
+                             ((g + c) / (e + m)) * ((g + c) / (e + m));
         const double error = 4.0 * kEps *
-                                 (std::fabs(rise.value) + shape_size + std::fabs(factorial) + std::fabs(shift) +
+                                 (std::fabs(rise.value) + shape.size + std::fabs(factorial) + std::fabs(shift) +
                                   std::fabs(value)) +
-                             rise.error + shape_error + d1.error + d2.error + count_rounding * (g + c + 1.0) / m;
+                             rise.error + shape.error + d1.error + d2.error + 2.0 * count_rounding * slope;
         consider(value, error);
     };
     if (kv < 10.0) lopsided(a, kv, b, fv);
