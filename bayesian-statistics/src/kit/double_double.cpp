@@ -308,7 +308,9 @@ double log_gamma_rounding(std::initializer_list<DoubleDouble> arguments) {
     for (const DoubleDouble& x : arguments) {
         // |ln x| < (|e| + 1) ln 2 for x in [2^e, 2^(e + 1)): a bound without a logarithm
         double l = (std::abs(std::ilogb(x.hi)) + 1) * 0.6931471805599453;
-        bound += 4.0 * kEps * (x.hi * (l + 1.0) + l + 1.0) + 2.0 * (l + 1.0 / x.hi + 1.0) * std::fabs(x.lo);
+        bound += 4.0 * kEps * (x.hi * (l + 1.0) + l + 1.0);
+        // (an exact argument has no rounding, also where 1 / x leaves the doubles)
+        if (x.lo != 0.0) bound += 2.0 * (l + 1.0 / x.hi + 1.0) * std::fabs(x.lo);
     }
     return bound;
 }
