@@ -370,6 +370,15 @@ Bounded log_gamma_rise(double x, double h) {
         return {value, d.error + 2.0 * kEps * (std::fabs(lead) + std::fabs(value))};
     }
     if (h == 0.0) return {0.0, 0.0};
+    if (x < 1e-8 && h < 1e-8) {
+        // Both tiny: the pole's part -ln(1 + h / x) apart, the rest h psi(1 + x + h / 2) from
+        // psi(1 + t) = -euler + zeta(2) t - ..., whose next term h (x + h)^2 1.21 is below 1e-16 of h;
+        // the log-gammas of size ln(1 / x) would keep only 1e-13 of a rise of -0.01.
+        const double pole = -std::log1p(h / x);
+        const double rest = h * (-0.5772156649015329 + 1.6449340668482264 * (x + 0.5 * h));
+        const double value = pole + rest;
+        return {value, 4.0 * kEps * (std::fabs(pole) + std::fabs(rest) + std::fabs(value)) + 1.3 * h * (x + h) * (x + h)};
+    }
     if (h <= 1e-4 * x) {
         spend(40);
         // the neglected h^3 psi''(x + h / 2) / 24, |psi''(y)| <= 1 / y^2 + 2 / y^3 (y <= 10 here),
@@ -381,8 +390,9 @@ Bounded log_gamma_rise(double x, double h) {
     const double upper = lgamma(x + h), lower = lgamma(x);
     const DoubleDouble sum = exact_sum(x, h);
     const double value = upper - lower;
+    // (an exact sum has no rounding, also where 1 / x leaves the doubles)
     return {value, 4.0 * kEps * (std::fabs(upper) + std::fabs(lower) + std::fabs(value)) +
-                       std::fabs(sum.lo) * (std::fabs(std::log(sum.hi)) + 1.0 / sum.hi)};
+                       (sum.lo == 0.0 ? 0.0 : std::fabs(sum.lo) * (std::fabs(std::log(sum.hi)) + 1.0 / sum.hi))};
 }
 
 ShiftedRise log_gamma_rise_shifted(double e, double g, double m) {

@@ -240,7 +240,7 @@ Carried log_beta_shift(double a, double c, double d) {
             value = (lower.value - spread) - upper.value;
             error = lower.error + upper.error + 4.0 * kEps * (std::fabs(lower.value) + std::fabs(spread) + std::fabs(value));
         }
-        error += d * std::fabs(ac.lo) / ac.hi;
+        error += d * (std::fabs(ac.lo) / ac.hi);  // (whose product may leave the doubles)
         if (std::isfinite(value) && error < best.error) best = {DoubleDouble(value), error};
     }
     if (c >= 10.0 && std::isfinite(cd.hi)) {
@@ -249,7 +249,7 @@ Carried log_beta_shift(double a, double c, double d) {
         const DoubleDouble spread = DoubleDouble(a) * kernels::log_ratio_dd(cd, DoubleDouble(c));
         const DoubleDouble value = DoubleDouble(near.value - far.value) - spread;
         const double error = near.error + far.error + 2.0 * kEps * std::fabs(near.value - far.value) +
-                             1e-30 * std::fabs(spread.hi) + a * std::fabs(cd.lo) * 1e-16 / cd.hi;
+                             1e-30 * std::fabs(spread.hi) + a * (std::fabs(cd.lo) / cd.hi) * 1e-16;
         if (std::isfinite(value.hi) && error < best.error) best = {value, error};
     }
     return best;
@@ -336,7 +336,10 @@ Carried b_greater_carried(double a_a, double b_a, double a_b, double b_b) {
         // 1e232 and 1e116 would leave the doubles
         walk.step((exact_sum(a_a, di) / (s + DoubleDouble(di))) * (exact_sum(b_b, di) / DoubleDouble(1.0 + di)));
     }
-    const DoubleDouble sum = kernels::exp_dd(log_first + total.log());
+    // (a logarithm past -746 is a sum below the doubles, 0 to every digit, whose exponential
+    // in double-double would leave them on its way)
+    const DoubleDouble log_sum = log_first + total.log();
+    const DoubleDouble sum = log_sum.hi < -746.0 ? DoubleDouble(0.0) : kernels::exp_dd(log_sum);
     kernels::finite_or_refused(sum.value());
     // the error of its logarithm is a relative one of the sum, which is at most 1
     const double log_error = 1e-30 * (std::fabs(log_first.hi) + 400.0 + static_cast<double>(count)) + first.error;
@@ -380,6 +383,30 @@ std::optional<double> a_greater_vanishing(double a_a, double b_a, long long coun
     if (a_a * error <= 1e-300) return a_a * std::fmax(value, 0.0);
     if (!(value > 0.0 && error <= 1e-11 * value)) return std::nullopt;
     return a_a * value;
+}
+
+// P(A > B) for a vanishing b_b, B all but a point mass at 1: to first order in b_b,
+//   b_b (psi(a_a + b_a) - psi(b_a) - sum over 1 <= i < a_b of E[A^i] / i),
+// E[A^i] = prod over k < i of (a_a + k) / (a_a + b_a + k), since psi(a_a + b_a) - psi(b_a) is
+// E[-ln(1 - A)] = sum over i >= 1 of E[A^i] / i: t_0 is 1 - b_b times the rise and each later
+// t_i is b_b E[A^i] / i, each to a relative b_b (the rise + ln a_b + 2 + 1 / b_a). In
+// double-double 1 - s is lost below 1e-32; this keeps every digit. Nothing where the bound of
+// its error exceeds 1e-11 of it.
+std::optional<double> a_greater_point_b(double a_a, double b_a, long long count, double b_b) {
+    const double rise = kernels::digamma_rise(b_a, a_a);
+    double head = 0.0, moment = 1.0;
+    for (long long i = 1; i < count; ++i) {
+        kernels::spend(8);
+        const double di = static_cast<double>(i);
+        moment /= 1.0 + b_a / (a_a + (di - 1.0));
+        head += moment / di;
+    }
+    const double bracket = rise - head;
+    const double size = rise + head;
+    const double relative = b_b * (rise + std::log(static_cast<double>(count)) + 2.0 + 1.0 / b_a);
+    const double error = size * (2.0 * relative + 16.0 * kEps + 4.0 * kEps * static_cast<double>(count));
+    if (!(bracket > 0.0 && std::isfinite(error) && error <= 1e-11 * bracket)) return std::nullopt;
+    return b_b * bracket;
 }
 
 // Whether P(A > B) lies below 1e-300, where it is 0 to the precision of any probability the
@@ -574,12 +601,15 @@ V ab_test_probability_beta_body(const V& alpha_a, const V& beta_a, const V& alph
         }
     }
     const Carried b_greater = b_greater_carried(aa, ba, terms_count, bb);
+
     double a_greater = (DoubleDouble(1.0) - b_greater.value).value();
     if (!(b_greater.error <= 1e-11 * a_greater)) {
         if (aa == std::floor(aa) && aa <= static_cast<double>(kMaxSumTerms)) {
             a_greater = b_greater_carried(terms_count, bb, aa, ba).value.value();
         } else if (std::optional<double> vanishing = a_greater_vanishing(aa, ba, count, bb)) {
             a_greater = *vanishing;
+        } else if (std::optional<double> point = a_greater_point_b(aa, ba, count, bb)) {
+            a_greater = *point;
         } else if (a_greater_negligible(aa, ba, terms_count, bb)) {
             a_greater = 0.0;
         } else {
