@@ -144,8 +144,11 @@ V probability_rate_greater_gamma_body(const V& shape1, const V& rate1, const V& 
     std::optional<TailPair> near_end;
     if (!point_masses) {
         const double r1 = b1.float_value(), r2 = b2.float_value();
-        const double log_x = std::log(r1) - std::log(r2) - std::log1p(r1 / r2);
-        const double log_y = std::log(r2) - std::log(r1) - std::log1p(r2 / r1);
+        // ln(r / (r + o)) as -ln(1 + o / r) from the larger rate, whose ratio stays in range
+        auto log_share = [](double r, double o) {
+            return r >= o ? -std::log1p(o / r) : (std::log(r) - std::log(o)) - std::log1p(r / o);
+        };
+        const double log_x = log_share(r1, r2), log_y = log_share(r2, r1);
         const double log_error = 4.0 * kEps * (std::fabs(std::log(r1)) + std::fabs(std::log(r2)) + 1.0);
         constexpr double kLogSmallest = -708.3964185322641;  // ln of the smallest normal double
         if (log_x < kLogSmallest) {
