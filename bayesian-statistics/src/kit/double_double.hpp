@@ -160,8 +160,9 @@ double one_plus_log_minus(double u);
 Bounded log_gamma_rise_remainder(double x, double h);
 
 // ln Gamma(x + h) - ln Gamma(x) for x, h > 0 with a bound on its error: h ln x + D(x, h) from
-// x = 10 on, h psi(x + h / 2) where h is below 1e-4 of x (x + h may round to x), the log-gammas'
-// difference otherwise; none of them overflows where ln Gamma(x + h) alone would.
+// x = 10 on, -ln(1 + h / x) + h psi(1 + x + h / 2) where both are below 1e-8, h psi(x + h / 2)
+// where h is below 1e-4 of x (x + h may round to x), the log-gammas' difference otherwise; none
+// of them overflows where ln Gamma(x + h) alone would.
 Bounded log_gamma_rise(double x, double h);
 
 // ln Gamma(e + g) - ln Gamma(e) - g ln(e + m) for e, g > 0 and m >= 0, with the size of its

@@ -262,7 +262,8 @@ PyResult dirichlet_multinomial_evidence(PyValue args) {
     return run_entry_in_range([&] {
         V d(std::move(args));
         V alpha = d["alpha"], counts = d["counts"];
-        auto [a, n] = require_dirichlet_inputs(alpha, counts);
+        const DirichletInputs inputs = require_dirichlet_inputs(alpha, counts);
+        const V &a = inputs.concentrations, &n = inputs.counts;
         std::vector<V> as = a.items(), ns = n.items();
         // (a log-gamma beyond the doubles, of a total concentration of 1e307, is left to the
         // forms below, which do without it)

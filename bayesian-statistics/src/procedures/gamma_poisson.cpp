@@ -142,7 +142,8 @@ V probability_rate_greater_gamma_body(const V& shape1, const V& rate1, const V& 
     const bool point_masses = av < 1e-250 && bv < 1e-250;
     // A point below the normal doubles at either end, from the logarithms of the rates.
     std::optional<TailPair> near_end;
-    if (!point_masses) {
+    constexpr double kSmallest = 2.2250738585072014e-308;
+    if (!point_masses && (xv < kSmallest || yv < kSmallest)) {
         const double r1 = b1.float_value(), r2 = b2.float_value();
         // ln(r / (r + o)) as -ln(1 + o / r) from the larger rate, whose ratio stays in range
         auto log_share = [](double r, double o) {
