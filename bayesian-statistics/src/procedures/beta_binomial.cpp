@@ -131,6 +131,40 @@ std::optional<double> log_evidence_expanded(double a, double b, const DoubleDoub
                              d2.error + d3.error + (nv / a + (std::fabs(sum.lo) / sum.hi) * (nv / sum.hi)) * nv;
         consider(value, error);
     }
+    if (std::min(a, b) >= 10.0 && nv >= 1e6) {
+        // The same with counts of 1e6 and more: ln C(n, k) and the terms k ln(a / s) of size up to
+        // 1e21 in double-double (two shapes of 1e38 beside 2^53 + 1 trials give -18.4).
+        kernels::CancellingSum terms;
+        if (kv > 0.0 && fv > 0.0) {
+            terms.add_log_gamma(n + DoubleDouble(1.0));
+            terms.add_log_gamma(k + DoubleDouble(1.0), -1.0);
+            terms.add_log_gamma(f + DoubleDouble(1.0), -1.0);
+        }
+        const DoubleDouble sum = exact_sum(a, b);
+        if (kv > 0.0) terms.add(-(k * kernels::log_ratio_dd(sum, DoubleDouble(a))));
+        if (fv > 0.0) terms.add(-(f * kernels::log_ratio_dd(sum, DoubleDouble(b))));
+        const kernels::Bounded d1 = kernels::log_gamma_rise_remainder(a, kv);
+        const kernels::Bounded d2 = kernels::log_gamma_rise_remainder(b, fv);
+        const kernels::Bounded d3 = kernels::log_gamma_rise_remainder(sum.hi, nv);
+        const double rises = (d1.value + d2.value) - d3.value;
+        terms.add(DoubleDouble(rises));
+        // D's slopes: psi(x + h) - ln x in h (about h / x), and about (h / x)^2 / 2 in x
+        const double error = terms.error_bound() + d1.error + d2.error + d3.error +
+                             4.0 * kEps * (std::fabs(d1.value) + std::fabs(d2.value) + std::fabs(d3.value)) +
+                             2.0 * count_rounding * (nv / std::min(a, b)) + std::fabs(sum.lo) * (nv / sum.hi) * (nv / sum.hi);
+        consider(terms.total().value(), error);
+    }
+    // Data on one side only, its count n far below the shape p it joins (the other shape o): the
+    // evidence's logarithm is -(integral over t in (0, n) of psi(p + t + o) - psi(p + t)), the
+    // midpoint rule's n (psi(p + n / 2 + o) - psi(p + n / 2)) to a relative (n / p)^2; no log-gamma
+    // of size p ln p, nor of size ln(1 / o) for a tiny o.
+    if ((kv == 0.0 || fv == 0.0) && nv > 0.0) {
+        const double p = kv == 0.0 ? b : a, o = kv == 0.0 ? a : b;
+        if (p >= 10.0 && nv <= 1e-7 * p) {
+            const double value = -nv * kernels::digamma_rise(p + 0.5 * nv, o);
+            consider(value, std::fabs(value) * ((nv / p) * (nv / p) + 32.0 * kEps + count_rounding / nv));
+        }
+    }
     if (kv >= 10.0 && fv >= 10.0 && kv + a >= 10.0 && fv + b >= 10.0) {
         const double k1 = (k + DoubleDouble(1.0)).hi, f1 = (f + DoubleDouble(1.0)).hi, n1 = (n + DoubleDouble(1.0)).hi;
         const double lk = (a - 1.0) * std::log(k1), lf = (b - 1.0) * std::log(f1), ln = (s - 1.0) * std::log(n1);
@@ -362,7 +396,12 @@ std::optional<double> a_greater_vanishing(double a_a, double b_a, long long coun
     // with psi'(c) <= 1 / c + 1 / c^2 and |psi''(c)| <= 1 / c^2 + 2 / c^3.
     const double c = b_a, d = b_b;
     const double variation = a_a * std::fmin(1.0 / c + 1.0 / (c * c), d * (1.0 / (c * c) + 2.0 / (c * c * c)));
-    const double neglected = first_order + variation / rise;
+    // (the same over the rise with 1 / c taken out first, where a tiny c puts its square beyond
+    // the doubles)
+    const double share = std::isfinite(variation)
+                             ? variation / rise
+                             : (a_a / c) * std::fmin((1.0 + 1.0 / c) / rise, d * ((1.0 / c + 2.0 / (c * c)) / rise));
+    const double neglected = first_order + share;
     if (!(neglected <= 1e-13)) return std::nullopt;
     // Everything over a_a, whose product with it may lie below the doubles (a_a of 1e-300 beside
     // a rise of 1e-300): `later` is the walk's sum over a_a, its first ratio holding a_a.

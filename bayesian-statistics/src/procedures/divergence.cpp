@@ -234,7 +234,10 @@ kernels::Bounded scaled_digamma_rise(double c, double x, double y) {
         const double value = c * kernels::digamma_rise(x, y);
         return {value, 24.0 * kEps * std::fabs(value)};
     }
-    const double pole = (c * (y / (x + y))) / x;
+    // (c / x first where it stays in range: c times a share of a subnormal x would keep only the
+    // subnormal's few bits)
+    const double share = y / (x + y), ratio = c / x;
+    const double pole = std::isfinite(ratio) ? ratio * share : (c * share) / x;
     const double rest = c * kernels::digamma_rise(x + 1.0, y);
     // (x + 1 rounded moves the rise by at most |psi'(1)| eps)
     const double value = pole + rest;

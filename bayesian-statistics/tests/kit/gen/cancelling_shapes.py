@@ -67,6 +67,14 @@ CASES = [
     # a tiny shape beside a huge one with all trials on the huge side; two huge shapes, k = n
     ("beta_binomial_evidence", {"alpha": "1e250", "beta": "1e-30", "successes": "1000", "trials": "1000"}),
     ("beta_binomial_evidence", {"alpha": "1e200", "beta": "3e190", "successes": "7", "trials": "7"}),
+    # two huge shapes beside counts past 2^53, and data on one side far below its shape
+    ("beta_binomial_evidence", {"alpha": "3e40", "beta": "3.0000000000001e40", "successes": "4000000000000000",
+                                "trials": "9007199254740993"}),
+    ("beta_binomial_evidence", {"alpha": "1e170", "beta": "2e250", "successes": "3000000000000000000",
+                                "trials": "9223372036854775807"}),
+    ("beta_binomial_evidence", {"alpha": "4e150", "beta": "1e220", "successes": "0", "trials": "9223372036854775807"}),
+    ("beta_binomial_evidence", {"alpha": "2e-310", "beta": "5e140", "successes": "0", "trials": "7"}),
+    ("beta_binomial_evidence", {"alpha": "1e280", "beta": "3e-100", "successes": "3", "trials": "3"}),
     # divergences: tiny second shapes nearly equal, tiny beside huge, subnormal, all huge
     ("kl_divergence_beta", {"alpha1": "2.5", "beta1": "1e-300", "alpha2": "1e50", "beta2": "1.0000001e-300"}),
     ("kl_divergence_beta", {"alpha1": "3e250", "beta1": "2", "alpha2": "0.5", "beta2": "1e-310"}),
@@ -75,6 +83,7 @@ CASES = [
     ("kl_divergence_beta", {"alpha1": "1e-140", "beta1": "1e190", "alpha2": "1e-305", "beta2": "1e-250"}),
     ("kl_divergence_beta", {"alpha1": "1e230", "beta1": "1e270", "alpha2": "1e160", "beta2": "1e120"}),
     ("kl_divergence_beta", {"alpha1": "1e-320", "beta1": "1e-150", "alpha2": "1e-80", "beta2": "1e-80"}),
+    ("kl_divergence_beta", {"alpha1": "4.7e-318", "beta1": "2.2e-315", "alpha2": "1.23e-320", "beta2": "1.3e-320"}),
     # Dirichlet-multinomial: tiny concentrations beside counts past 2^53 and huge concentrations
     ("dirichlet_multinomial_evidence", {"alpha": "1e-318, 1e-250", "counts": "30, 2000000000000000000"}),
     ("dirichlet_multinomial_evidence", {"alpha": "1e-300, 1e230", "counts": "5, 9007199254740993"}),
@@ -87,6 +96,7 @@ CASES = [
     ("ab_test_probability_beta", {"alpha_a": "1e80", "beta_a": "2", "alpha_b": "40", "beta_b": "1e-25"}),
     ("ab_test_probability_beta", {"alpha_a": "2e220", "beta_a": "1e-318", "alpha_b": "1", "beta_b": "5e-320"}),
     ("ab_test_probability_beta", {"alpha_a": "5e230", "beta_a": "5e230", "alpha_b": "300", "beta_b": "1e110"}),
+    ("ab_test_probability_beta", {"alpha_a": "3e-310", "beta_a": "2e-170", "alpha_b": "1", "beta_b": "0.75"}),
     # rate comparisons whose point rate1 / (rate1 + rate2), or its complement, is below the doubles
     ("probability_rate_greater_gamma", {"shape1": "1e-150", "rate1": "1e-300", "shape2": "1e160", "rate2": "1e260"}),
     ("probability_rate_greater_gamma", {"shape1": "1e-130", "rate1": "1e-130", "shape2": "2.5", "rate2": "1e240"}),
