@@ -288,9 +288,10 @@ double settled(const CancellingSum& sum, double allowed) {
 }
 
 double settled_log(const CancellingSum& sum, double allowed, const std::optional<double>& otherwise) {
+    // A form that holds its own bound outranks the rule of zero by an identity: a tiny shape
+    // against 2^53 trials leaves a logarithm of -2e-165 that the sum cannot tell from 0.
     const double value = sum.total().value(), bound = sum.error_bound();
-    const bool resolved = (std::isfinite(value) && bound <= allowed) || (std::fabs(value) <= bound && bound <= 1e-11);
-    if (otherwise && !resolved) return *otherwise;
+    if (otherwise && !(std::isfinite(value) && bound <= allowed)) return *otherwise;
     return settled_log(sum, allowed);
 }
 
@@ -307,7 +308,9 @@ double log_gamma_rounding(std::initializer_list<DoubleDouble> arguments) {
     for (const DoubleDouble& x : arguments) {
         // |ln x| < (|e| + 1) ln 2 for x in [2^e, 2^(e + 1)): a bound without a logarithm
         double l = (std::abs(std::ilogb(x.hi)) + 1) * 0.6931471805599453;
-        bound += 4.0 * kEps * (x.hi * (l + 1.0) + l + 1.0) + 2.0 * (l + 1.0 / x.hi + 1.0) * std::fabs(x.lo);
+        bound += 4.0 * kEps * (x.hi * (l + 1.0) + l + 1.0);
+        // (an exact argument has no rounding, also where 1 / x leaves the doubles)
+        if (x.lo != 0.0) bound += 2.0 * (l + 1.0 / x.hi + 1.0) * std::fabs(x.lo);
     }
     return bound;
 }
@@ -367,6 +370,15 @@ Bounded log_gamma_rise(double x, double h) {
         return {value, d.error + 2.0 * kEps * (std::fabs(lead) + std::fabs(value))};
     }
     if (h == 0.0) return {0.0, 0.0};
+    if (x < 1e-8 && h < 1e-8) {
+        // Both tiny: the pole's part -ln(1 + h / x) apart, the rest h psi(1 + x + h / 2) from
+        // psi(1 + t) = -euler + zeta(2) t - ..., whose next term h (x + h)^2 1.21 is below 1e-16 of h;
+        // the log-gammas of size ln(1 / x) would keep only 1e-13 of a rise of -0.01.
+        const double pole = -std::log1p(h / x);
+        const double rest = h * (-0.5772156649015329 + 1.6449340668482264 * (x + 0.5 * h));
+        const double value = pole + rest;
+        return {value, 4.0 * kEps * (std::fabs(pole) + std::fabs(rest) + std::fabs(value)) + 1.3 * h * (x + h) * (x + h)};
+    }
     if (h <= 1e-4 * x) {
         spend(40);
         // the neglected h^3 psi''(x + h / 2) / 24, |psi''(y)| <= 1 / y^2 + 2 / y^3 (y <= 10 here),
@@ -378,8 +390,20 @@ Bounded log_gamma_rise(double x, double h) {
     const double upper = lgamma(x + h), lower = lgamma(x);
     const DoubleDouble sum = exact_sum(x, h);
     const double value = upper - lower;
+    // (an exact sum has no rounding, also where 1 / x leaves the doubles)
     return {value, 4.0 * kEps * (std::fabs(upper) + std::fabs(lower) + std::fabs(value)) +
-                       std::fabs(sum.lo) * (std::fabs(std::log(sum.hi)) + 1.0 / sum.hi)};
+                       (sum.lo == 0.0 ? 0.0 : std::fabs(sum.lo) * (std::fabs(std::log(sum.hi)) + 1.0 / sum.hi))};
+}
+
+ShiftedRise log_gamma_rise_shifted(double e, double g, double m) {
+    if (e >= 10.0) {
+        const Bounded de = log_gamma_rise_remainder(e, g);
+        const double shift = g * std::log1p(m / e);
+        return {de.value - shift, std::fabs(de.value) + std::fabs(shift), de.error};
+    }
+    const Bounded direct = log_gamma_rise(e, g);
+    const double shift = g * std::log(e + m);
+    return {direct.value - shift, std::fabs(direct.value) + std::fabs(shift), direct.error};
 }
 
 double digamma_rise(double x, double y) {

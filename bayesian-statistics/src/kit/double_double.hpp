@@ -93,7 +93,8 @@ double finite_or_refused(double value);
 // otherwise come within 1e-30 of their size of cancelling. (A divergence, whose least values
 // are of second order, has no such rule.)
 double settled_log(const CancellingSum& sum, double allowed);
-// The same, or `otherwise` where one is given and the sum does not settle.
+// The same, or `otherwise` where one is given and the sum is not within `allowed` (also where
+// the sum's value lies within its bound of 0).
 double settled_log(const CancellingSum& sum, double allowed, const std::optional<double>& otherwise);
 
 // The terms T_0 r_0 r_1 ... of a sequence given by the ratios of its successive terms, each
@@ -159,9 +160,18 @@ double one_plus_log_minus(double u);
 Bounded log_gamma_rise_remainder(double x, double h);
 
 // ln Gamma(x + h) - ln Gamma(x) for x, h > 0 with a bound on its error: h ln x + D(x, h) from
-// x = 10 on, h psi(x + h / 2) where h is below 1e-4 of x (x + h may round to x), the log-gammas'
-// difference otherwise; none of them overflows where ln Gamma(x + h) alone would.
+// x = 10 on, -ln(1 + h / x) + h psi(1 + x + h / 2) where both are below 1e-8, h psi(x + h / 2)
+// where h is below 1e-4 of x (x + h may round to x), the log-gammas' difference otherwise; none
+// of them overflows where ln Gamma(x + h) alone would.
 Bounded log_gamma_rise(double x, double h);
+
+// ln Gamma(e + g) - ln Gamma(e) - g ln(e + m) for e, g > 0 and m >= 0, with the size of its
+// terms and a bound on its error: from e = 10 on as D(e, g) - g ln(1 + m / e), D as above, so that
+// neither a term of size e ln e (a huge e) nor one of size ln(1 / g) (a tiny g) is formed.
+struct ShiftedRise {
+    double value, size, error;
+};
+ShiftedRise log_gamma_rise_shifted(double e, double g, double m);
 
 // psi(x + y) - psi(x) for x, y > 0, good to a few units of its own last place also where y is
 // far below x: past x = 20 from the differences of the asymptotic series' terms.

@@ -161,29 +161,16 @@ std::optional<double> point_null_log_factor_expanded(double a, double b, const D
         // (a small count's shape past the other side's size leaves terms of its own size to cancel)
         if (!(e + m >= 10.0 && g + c >= 0.0 && g <= e + m)) return;
         const kernels::Bounded rise = kernels::log_gamma_rise(g, c);
-        double shape_rise, shape_size, shape_error;
-        if (e >= 10.0) {
-            const kernels::Bounded de = kernels::log_gamma_rise_remainder(e, g);
-            const double shift = g * std::log1p(m / e);
-            shape_rise = de.value - shift;
-            shape_size = std::fabs(de.value) + std::fabs(shift);
-            shape_error = de.error;
-        } else {
-            const kernels::Bounded direct = kernels::log_gamma_rise(e, g);
-            const double shift = g * std::log(e + m);
-            shape_rise = direct.value - shift;
-            shape_size = std::fabs(direct.value) + std::fabs(shift);
-            shape_error = direct.error;
-        }
+        const kernels::ShiftedRise shape = kernels::log_gamma_rise_shifted(e, g, m);
         const double spread = c * std::log(e + m);
         const kernels::Bounded d = kernels::log_gamma_rise_remainder(e + m, g + c);
         const double null_small = c * log_r, null_large = m * log_1mr;
-        const double value = (((rise.value + shape_rise) - spread) - d.value) - (null_small + null_large);
+        const double value = (((rise.value + shape.value) - spread) - d.value) - (null_small + null_large);
         const double error =
             4.0 * kEps *
-                (std::fabs(rise.value) + shape_size + std::fabs(spread) + std::fabs(null_small) +
+                (std::fabs(rise.value) + shape.size + std::fabs(spread) + std::fabs(null_small) +
                  std::fabs(null_large) + std::fabs(value)) +
-            rise.error + shape_error + d.error + std::fabs(c_lo) * (std::fabs(log_r) + std::log(e + m) + 1.0) +
+            rise.error + shape.error + d.error + std::fabs(c_lo) * (std::fabs(log_r) + std::log(e + m) + 1.0) +
             std::fabs(m_lo) * (std::fabs(log_1mr) + (g + c) / (e + m));
         consider(value, error);
     };

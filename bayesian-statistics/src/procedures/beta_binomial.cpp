@@ -112,18 +112,58 @@ std::optional<double> log_evidence_expanded(double a, double b, const DoubleDoub
     const double count_rounding = std::fabs(k.lo) + std::fabs(f.lo) + std::fabs(n.lo);
     const double s = a + b;
     if (std::min(a, b) >= 10.0 && nv < 1e6) {
-        const double choose = (kernels::lgamma(nv + 1.0) - kernels::lgamma(kv + 1.0)) - kernels::lgamma(fv + 1.0);
+        // (no data on one side: C(n, k) is 1 and its logarithm exactly 0)
+        const bool one_sided = kv == 0.0 || fv == 0.0;
+        const double choose =
+            one_sided ? 0.0 : (kernels::lgamma(nv + 1.0) - kernels::lgamma(kv + 1.0)) - kernels::lgamma(fv + 1.0);
+        const double choose_size =
+            one_sided ? 0.0 : kernels::lgamma(nv + 1.0) + kernels::lgamma(kv + 1.0) + kernels::lgamma(fv + 1.0) + nv;
         const DoubleDouble sum = exact_sum(a, b);
-        const double t1 = kv * std::log(a / sum.hi), t2 = fv * std::log(b / sum.hi);
+        // ln(a / s) = -ln(1 + b / a): no rounding of s, whose error times n would swamp a
+        // logarithm of -1e-13 from shapes 1e14 apart
+        const double t1 = kv == 0.0 ? 0.0 : -kv * std::log1p(b / a);
+        const double t2 = fv == 0.0 ? 0.0 : -fv * std::log1p(a / b);
         const kernels::Bounded d1 = kernels::log_gamma_rise_remainder(a, kv);
         const kernels::Bounded d2 = kernels::log_gamma_rise_remainder(b, fv);
         const kernels::Bounded d3 = kernels::log_gamma_rise_remainder(sum.hi, nv);
         const double value = (choose + (t1 + t2)) + ((d1.value + d2.value) - d3.value);
-        const double error = 4.0 * kEps *
-                                 (kernels::lgamma(nv + 1.0) + kernels::lgamma(kv + 1.0) + kernels::lgamma(fv + 1.0) +
-                                  std::fabs(t1) + std::fabs(t2) + std::fabs(value) + nv) +
-                             d1.error + d2.error + d3.error + (nv / a + std::fabs(sum.lo) / sum.hi) * nv;
+        const double error = 4.0 * kEps * (choose_size + std::fabs(t1) + std::fabs(t2) + std::fabs(value)) + d1.error +
+                             d2.error + d3.error + (nv / a + (std::fabs(sum.lo) / sum.hi) * (nv / sum.hi)) * nv;
         consider(value, error);
+    }
+    if (std::min(a, b) >= 10.0 && nv >= 1e6) {
+        // The same with counts of 1e6 and more: ln C(n, k) and the terms k ln(a / s) of size up to
+        // 1e21 in double-double (two shapes of 1e38 beside 2^53 + 1 trials give -18.4).
+        kernels::CancellingSum terms;
+        if (kv > 0.0 && fv > 0.0) {
+            terms.add_log_gamma(n + DoubleDouble(1.0));
+            terms.add_log_gamma(k + DoubleDouble(1.0), -1.0);
+            terms.add_log_gamma(f + DoubleDouble(1.0), -1.0);
+        }
+        const DoubleDouble sum = exact_sum(a, b);
+        if (kv > 0.0) terms.add(-(k * kernels::log_ratio_dd(sum, DoubleDouble(a))));
+        if (fv > 0.0) terms.add(-(f * kernels::log_ratio_dd(sum, DoubleDouble(b))));
+        const kernels::Bounded d1 = kernels::log_gamma_rise_remainder(a, kv);
+        const kernels::Bounded d2 = kernels::log_gamma_rise_remainder(b, fv);
+        const kernels::Bounded d3 = kernels::log_gamma_rise_remainder(sum.hi, nv);
+        const double rises = (d1.value + d2.value) - d3.value;
+        terms.add(DoubleDouble(rises));
+        // D's slopes: psi(x + h) - ln x in h (about h / x), and about (h / x)^2 / 2 in x
+        const double error = terms.error_bound() + d1.error + d2.error + d3.error +
+                             4.0 * kEps * (std::fabs(d1.value) + std::fabs(d2.value) + std::fabs(d3.value)) +
+                             2.0 * count_rounding * (nv / std::min(a, b)) + std::fabs(sum.lo) * (nv / sum.hi) * (nv / sum.hi);
+        consider(terms.total().value(), error);
+    }
+    // Data on one side only, its count n far below the shape p it joins (the other shape o): the
+    // evidence's logarithm is -(integral over t in (0, n) of psi(p + t + o) - psi(p + t)), the
+    // midpoint rule's n (psi(p + n / 2 + o) - psi(p + n / 2)) to a relative (n / p)^2; no log-gamma
+    // of size p ln p, nor of size ln(1 / o) for a tiny o.
+    if ((kv == 0.0 || fv == 0.0) && nv > 0.0) {
+        const double p = kv == 0.0 ? b : a, o = kv == 0.0 ? a : b;
+        if (p >= 10.0 && nv <= 1e-7 * p) {
+            const double value = -nv * kernels::digamma_rise(p + 0.5 * nv, o);
+            consider(value, std::fabs(value) * ((nv / p) * (nv / p) + 32.0 * kEps + count_rounding / nv));
+        }
     }
     if (kv >= 10.0 && fv >= 10.0 && kv + a >= 10.0 && fv + b >= 10.0) {
         const double k1 = (k + DoubleDouble(1.0)).hi, f1 = (f + DoubleDouble(1.0)).hi, n1 = (n + DoubleDouble(1.0)).hi;
@@ -149,29 +189,24 @@ std::optional<double> log_evidence_expanded(double a, double b, const DoubleDoub
     auto lopsided = [&](double g, double c, double e, double m) {
         if (!(m >= 10.0 && e + m >= 10.0 && g <= e + m)) return;
         const kernels::Bounded rise = kernels::log_gamma_rise(g, c);
-        double shape_rise, shape_size, shape_error;
-        if (e >= 10.0) {
-            const kernels::Bounded de = kernels::log_gamma_rise_remainder(e, g);
-            const double spread = g * std::log1p(m / e);
-            shape_rise = de.value - spread;
-            shape_size = std::fabs(de.value) + std::fabs(spread);
-            shape_error = de.error;
-        } else {
-            const kernels::Bounded direct = kernels::log_gamma_rise(e, g);
-            const double spread = g * std::log(e + m);
-            shape_rise = direct.value - spread;
-            shape_size = std::fabs(direct.value) + std::fabs(spread);
-            shape_error = direct.error;
-        }
+        const kernels::ShiftedRise shape = kernels::log_gamma_rise_shifted(e, g, m);
         const double factorial = kernels::lgamma(c + 1.0);
-        const double shift = c * std::log1p((1.0 - e) / (e + m));
+        // (ln((m + 1) / (e + m)) from its logarithms where a huge e leaves the ratio's log1p at -1;
+        // no count, no term)
+        const double ratio = (1.0 - e) / (e + m);
+        const double shift = c == 0.0 ? 0.0 : c * (ratio > -0.5 ? std::log1p(ratio) : std::log(m + 1.0) - std::log(e + m));
         const kernels::Bounded d1 = kernels::log_gamma_rise_remainder(m + 1.0, c);
         const kernels::Bounded d2 = kernels::log_gamma_rise_remainder(e + m, g + c);
-        const double value = (((shift + rise.value) + shape_rise) - factorial) + (d1.value - d2.value);
+        const double value = (((shift + rise.value) + shape.value) - factorial) + (d1.value - d2.value);
+        // The rounded large count moves the value by its slope in m: c (e - 1) / ((m + 1) (e + m))
+        // from the shift, g / (e + m) from the shape's rise, and (c / m)^2 + ((g + c) / (e + m))^2
+        // from the remainders; a tiny g keeps its digits beside 2^53 + 1 trials.
+        const double slope = c * (std::fabs(e - 1.0) / (e + m)) / (m + 1.0) + g / (e + m) + (c / m) * (c / m) +
+                             ((g + c) / (e + m)) * ((g + c) / (e + m));
         const double error = 4.0 * kEps *
-                                 (std::fabs(rise.value) + shape_size + std::fabs(factorial) + std::fabs(shift) +
+                                 (std::fabs(rise.value) + shape.size + std::fabs(factorial) + std::fabs(shift) +
                                   std::fabs(value)) +
-                             rise.error + shape_error + d1.error + d2.error + count_rounding * (g + c + 1.0) / m;
+                             rise.error + shape.error + d1.error + d2.error + 2.0 * count_rounding * slope;
         consider(value, error);
     };
     if (kv < 10.0) lopsided(a, kv, b, fv);
@@ -239,7 +274,7 @@ Carried log_beta_shift(double a, double c, double d) {
             value = (lower.value - spread) - upper.value;
             error = lower.error + upper.error + 4.0 * kEps * (std::fabs(lower.value) + std::fabs(spread) + std::fabs(value));
         }
-        error += d * std::fabs(ac.lo) / ac.hi;
+        error += d * (std::fabs(ac.lo) / ac.hi);  // (whose product may leave the doubles)
         if (std::isfinite(value) && error < best.error) best = {DoubleDouble(value), error};
     }
     if (c >= 10.0 && std::isfinite(cd.hi)) {
@@ -248,7 +283,7 @@ Carried log_beta_shift(double a, double c, double d) {
         const DoubleDouble spread = DoubleDouble(a) * kernels::log_ratio_dd(cd, DoubleDouble(c));
         const DoubleDouble value = DoubleDouble(near.value - far.value) - spread;
         const double error = near.error + far.error + 2.0 * kEps * std::fabs(near.value - far.value) +
-                             1e-30 * std::fabs(spread.hi) + a * std::fabs(cd.lo) * 1e-16 / cd.hi;
+                             1e-30 * std::fabs(spread.hi) + a * (std::fabs(cd.lo) / cd.hi) * 1e-16;
         if (std::isfinite(value.hi) && error < best.error) best = {value, error};
     }
     return best;
@@ -335,7 +370,10 @@ Carried b_greater_carried(double a_a, double b_a, double a_b, double b_b) {
         // 1e232 and 1e116 would leave the doubles
         walk.step((exact_sum(a_a, di) / (s + DoubleDouble(di))) * (exact_sum(b_b, di) / DoubleDouble(1.0 + di)));
     }
-    const DoubleDouble sum = kernels::exp_dd(log_first + total.log());
+    // (a logarithm past -746 is a sum below the doubles, 0 to every digit, whose exponential
+    // in double-double would leave them on its way)
+    const DoubleDouble log_sum = log_first + total.log();
+    const DoubleDouble sum = log_sum.hi < -746.0 ? DoubleDouble(0.0) : kernels::exp_dd(log_sum);
     kernels::finite_or_refused(sum.value());
     // the error of its logarithm is a relative one of the sum, which is at most 1
     const double log_error = 1e-30 * (std::fabs(log_first.hi) + 400.0 + static_cast<double>(count)) + first.error;
@@ -358,7 +396,12 @@ std::optional<double> a_greater_vanishing(double a_a, double b_a, long long coun
     // with psi'(c) <= 1 / c + 1 / c^2 and |psi''(c)| <= 1 / c^2 + 2 / c^3.
     const double c = b_a, d = b_b;
     const double variation = a_a * std::fmin(1.0 / c + 1.0 / (c * c), d * (1.0 / (c * c) + 2.0 / (c * c * c)));
-    const double neglected = first_order + variation / rise;
+    // (the same over the rise with 1 / c taken out first, where a tiny c puts its square beyond
+    // the doubles)
+    const double share = std::isfinite(variation)
+                             ? variation / rise
+                             : (a_a / c) * std::fmin((1.0 + 1.0 / c) / rise, d * ((1.0 / c + 2.0 / (c * c)) / rise));
+    const double neglected = first_order + share;
     if (!(neglected <= 1e-13)) return std::nullopt;
     // Everything over a_a, whose product with it may lie below the doubles (a_a of 1e-300 beside
     // a rise of 1e-300): `later` is the walk's sum over a_a, its first ratio holding a_a.
@@ -379,6 +422,30 @@ std::optional<double> a_greater_vanishing(double a_a, double b_a, long long coun
     if (a_a * error <= 1e-300) return a_a * std::fmax(value, 0.0);
     if (!(value > 0.0 && error <= 1e-11 * value)) return std::nullopt;
     return a_a * value;
+}
+
+// P(A > B) for a vanishing b_b, B all but a point mass at 1: to first order in b_b,
+//   b_b (psi(a_a + b_a) - psi(b_a) - sum over 1 <= i < a_b of E[A^i] / i),
+// E[A^i] = prod over k < i of (a_a + k) / (a_a + b_a + k), since psi(a_a + b_a) - psi(b_a) is
+// E[-ln(1 - A)] = sum over i >= 1 of E[A^i] / i: t_0 is 1 - b_b times the rise and each later
+// t_i is b_b E[A^i] / i, each to a relative b_b (the rise + ln a_b + 2 + 1 / b_a). In
+// double-double 1 - s is lost below 1e-32; this keeps every digit. Nothing where the bound of
+// its error exceeds 1e-11 of it.
+std::optional<double> a_greater_point_b(double a_a, double b_a, long long count, double b_b) {
+    const double rise = kernels::digamma_rise(b_a, a_a);
+    double head = 0.0, moment = 1.0;
+    for (long long i = 1; i < count; ++i) {
+        kernels::spend(8);
+        const double di = static_cast<double>(i);
+        moment /= 1.0 + b_a / (a_a + (di - 1.0));
+        head += moment / di;
+    }
+    const double bracket = rise - head;
+    const double size = rise + head;
+    const double relative = b_b * (rise + std::log(static_cast<double>(count)) + 2.0 + 1.0 / b_a);
+    const double error = size * (2.0 * relative + 16.0 * kEps + 4.0 * kEps * static_cast<double>(count));
+    if (!(bracket > 0.0 && std::isfinite(error) && error <= 1e-11 * bracket)) return std::nullopt;
+    return b_b * bracket;
 }
 
 // Whether P(A > B) lies below 1e-300, where it is 0 to the precision of any probability the
@@ -573,12 +640,15 @@ V ab_test_probability_beta_body(const V& alpha_a, const V& beta_a, const V& alph
         }
     }
     const Carried b_greater = b_greater_carried(aa, ba, terms_count, bb);
+
     double a_greater = (DoubleDouble(1.0) - b_greater.value).value();
     if (!(b_greater.error <= 1e-11 * a_greater)) {
         if (aa == std::floor(aa) && aa <= static_cast<double>(kMaxSumTerms)) {
             a_greater = b_greater_carried(terms_count, bb, aa, ba).value.value();
         } else if (std::optional<double> vanishing = a_greater_vanishing(aa, ba, count, bb)) {
             a_greater = *vanishing;
+        } else if (std::optional<double> point = a_greater_point_b(aa, ba, count, bb)) {
+            a_greater = *point;
         } else if (a_greater_negligible(aa, ba, terms_count, bb)) {
             a_greater = 0.0;
         } else {

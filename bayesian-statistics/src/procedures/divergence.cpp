@@ -1,5 +1,6 @@
 // Kullback-Leibler divergences in closed form between two normal and between two beta
 // distributions, with the digamma function the beta form needs.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -225,6 +226,121 @@ std::optional<double> kl_beta_expanded(double a1, double b1, double a2, double b
     return value;
 }
 
+// c (psi(x + y) - psi(x)) for c, x, y > 0 with a bound on its error, the pole of psi at a tiny x
+// as (c y / (x + y)) / x beside the rise from x + 1: a rise from 1e-313 over 1e-320 is 1.8e306,
+// where psi(x) alone lies beyond the doubles.
+kernels::Bounded scaled_digamma_rise(double c, double x, double y) {
+    if (x >= 1.0) {
+        const double value = c * kernels::digamma_rise(x, y);
+        return {value, 24.0 * kEps * std::fabs(value)};
+    }
+    // (c / x first where it stays in range: c times a share of a subnormal x would keep only the
+    // subnormal's few bits)
+    const double share = y / (x + y), ratio = c / x;
+    const double pole = std::isfinite(ratio) ? ratio * share : (c * share) / x;
+    const double rest = c * kernels::digamma_rise(x + 1.0, y);
+    // (x + 1 rounded moves the rise by at most |psi'(1)| eps)
+    const double value = pole + rest;
+    return {value, 4.0 * kEps * std::fabs(pole) + 24.0 * kEps * std::fabs(rest) + 2.0 * kEps * c + 2.0 * kEps * std::fabs(value)};
+}
+
+// z (ln z - 1 / (2 z) - psi(z)) for z >= 10: the asymptotic series of psi past its logarithm, good
+// to 0.03 / z^11.
+double digamma_tail(double z) {
+    const double w = 1.0 / (z * z);
+    return (1.0 / z) * (1.0 / 12 - w * (1.0 / 120 - w * (1.0 / 252 - w * (1.0 / 240 - w * (1.0 / 132)))));
+}
+
+// -ln B(a, b) - a (psi(a + b) - psi(a)) - b (psi(a + b) - psi(b)), the part of the divergence that
+// depends on the first distribution alone (its negative entropy less the terms in ln x and
+// ln(1 - x)), with a bound on its error. For two shapes past 10 from Stirling's series, in which
+// its terms of size a ln(a / s) cancel analytically:
+//   ln(a b / s) / 2 - ln(2 pi) / 2 - 1/2 - (S(a) + S(b) - S(s)) - (a T(a) + b T(b) - s T(s)),
+// S the Stirling correction and T as in digamma_tail; otherwise as it stands.
+kernels::Bounded kl_beta_first_part(double a, double b) {
+    if (std::min(a, b) >= 10.0) {
+        const double small = std::min(a, b), large = std::max(a, b), sum = a + b;
+        const double logs = 0.5 * (std::log(small) - std::log1p(small / large));
+        const double corrections = (kernels::stirling_correction(a) + kernels::stirling_correction(b)) -
+                                   kernels::stirling_correction(sum);
+        const double tails = (digamma_tail(a) + digamma_tail(b)) - digamma_tail(sum);
+        const double value = ((logs - 0.9189385332046727) - 0.5) - corrections - tails;
+        return {value, 4.0 * kEps * (std::fabs(logs) + 1.5 + std::fabs(value)) + 0.1 / std::pow(small, 11) +
+                           8.0 * kEps * (std::fabs(corrections) + std::fabs(tails)) + 2.0 * kEps * 0.5};
+    }
+    const kernels::Bounded log_beta = kernels::log_beta_bounded(DoubleDouble(a), DoubleDouble(b));
+    const kernels::Bounded first = scaled_digamma_rise(a, a, b), second = scaled_digamma_rise(b, b, a);
+    const double value = (-log_beta.value - first.value) - second.value;
+    return {value, log_beta.error + first.error + second.error +
+                       4.0 * kEps * (std::fabs(log_beta.value) + std::fabs(first.value) + std::fabs(value))};
+}
+
+// The divergence as ln B(a2, b2) + N(a1, b1) + a2 (psi(s1) - psi(a1)) + b2 (psi(s1) - psi(b1)),
+// N as in kl_beta_first_part: every term finite and of the size of its contribution where the
+// two distributions are far apart, with shapes from subnormal to 1e308 (Beta(1e182, 1e182)
+// against Beta(6e-320, 5e-194), where the closed form's digammas lie beyond the doubles).
+// Nothing where the bound of its error exceeds 1e-11 of it.
+std::optional<double> kl_beta_apart(double a1, double b1, double a2, double b2) {
+    kernels::spend(60);
+    const kernels::Bounded second = kernels::log_beta_bounded(DoubleDouble(a2), DoubleDouble(b2));
+    const kernels::Bounded first = kl_beta_first_part(a1, b1);
+    const kernels::Bounded rise_a = scaled_digamma_rise(a2, a1, b1), rise_b = scaled_digamma_rise(b2, b1, a1);
+    const double value = ((second.value + first.value) + rise_a.value) + rise_b.value;
+    const double error = second.error + first.error + rise_a.error + rise_b.error +
+                         4.0 * kEps * (std::fabs(second.value) + std::fabs(first.value) + std::fabs(rise_a.value) +
+                                       std::fabs(rise_b.value) + std::fabs(value));
+    if (!(std::isfinite(value) && value > 0.0 && error <= 1e-11 * value)) return std::nullopt;
+    return value;
+}
+
+// ln Gamma(y) - ln Gamma(x) - (y - x) psi(x) for x, y > 0 below 1e-4, the divergence's term of a
+// shape pair whose poles rule it: with u = y / x, (u - 1 - ln u) + (ln Gamma(1 + y)
+// - ln Gamma(1 + x) - (y - x) psi(1 + x)), the latter psi'(1) (y - x)^2 / 2 to within
+// |psi''(1)| |y - x|^3 / 6 (+ the next order). u - 1 - ln u as -log1pmx(u - 1), u - 1 formed
+// exactly, for a pair within 1e-16 of each other.
+std::optional<kernels::Bounded> kl_beta_pole_pair(double x, double y) {
+    if (!(x < 1e-4 && y < 1e-4)) return std::nullopt;
+    const double d = kernels::exact_difference(y, x).value();
+    const double u1 = d / x;
+    double pole;
+    if (u1 < 1e300) {
+        pole = -kernels::log1pmx(u1);
+    } else {
+        pole = (y / x - 1.0) - (std::log(y) - std::log(x));
+    }
+    const double smooth = 0.8224670334241132 * d * d;  // psi'(1) / 2 = pi^2 / 12
+    const double error = 4.0 * kEps * (std::fabs(pole) + smooth) + 0.5 * std::fabs(d) * d * d +
+                         (std::fabs(u1) < 1e300 ? 0.0 : 4.0 * kEps * (std::fabs(std::log(y)) + std::fabs(std::log(x))));
+    return kernels::Bounded{pole + smooth, error};
+}
+
+// Where the second shapes of both distributions are tiny beside their first (Beta(1, 7e-305)
+// against Beta(2e66, 7e-305), whose divergence is 9.7e-33): the divergence is
+//   R(b1, b2) + R(a1, a2) - R(a1 + b1, a2 + b2),  R(x, y) = ln Gamma(y) - ln Gamma(x) - (y - x) psi(x),
+// and the difference of the last two, whose terms of size 1e66 cancel, is a step of (b1, b2)
+// from (a1, a2): b1 (a2 - a1) psi'(a1) - b2 (psi(a2) - psi(a1)) to within half the largest
+// second derivative over the step. Nothing where the bound of its error exceeds 1e-11 of it.
+std::optional<double> kl_beta_tiny_pair(double a1, double b1, double a2, double b2) {
+    const std::optional<kernels::Bounded> pair = kl_beta_pole_pair(b1, b2);
+    if (!pair) return std::nullopt;
+    kernels::spend(40);
+    const double da = kernels::exact_difference(a2, a1).value();
+    // psi'(z) <= 1 / z + 1 / z^2 and |psi''(z)| <= 1 / z^2 + 2 / z^3
+    auto p1 = [](double z) { return (1.0 + 1.0 / z) / z; };
+    auto p2 = [](double z) { return ((1.0 + 2.0 / z) / z) / z; };
+    const double across = b1 * ((da * polygamma(1, a1)));
+    const double spread = a2 >= a1 ? kernels::digamma_rise(a1, da) : -kernels::digamma_rise(a2, -da);
+    const double along = b2 * spread;
+    const double value = pair->value + (across - along);
+    const double second_order =
+        0.5 * (b1 * (b1 * (p1(a1) + (std::fabs(da) + std::fabs(b2 - b1)) * p2(a1))) + 2.0 * b1 * (b2 * p1(a1)) +
+               b2 * (b2 * p1(a2)));
+    const double error = pair->error + second_order +
+                         24.0 * kEps * (std::fabs(across) + std::fabs(along)) + 2.0 * kEps * std::fabs(value);
+    if (!(std::isfinite(value) && value > 0.0 && error <= 1e-11 * value)) return std::nullopt;
+    return value;
+}
+
 // A bound on the error of the closed form in doubles (either of its two forms): a few units
 // of the last place of its largest terms, the digamma series' own error (2.1e-14 at 10,
 // falling as x^-12) times each coefficient, and the rounding of the coefficient of
@@ -280,16 +396,18 @@ PyResult kl_divergence_beta(PyValue args) {
         V a2 = require_positive(alpha2, "alpha2");
         V b2 = require_positive(beta2, "beta2");
         bool small = a1 < V(1.0) || b1 < V(1.0) || a2 < V(1.0) || b2 < V(1.0);
-        V t;
-        if (small) {
-            t = kl_beta_small_shapes(a1, b1, a2, b2);
-        } else {
-            t = log_beta(a2, b2) - log_beta(a1, b1);
+        // (a term of the closed form beyond the doubles, a pole of 1e320, is kept as its error
+        // until the forms below have had their say)
+        const PyResult plain = guarded([&] {
+            if (small) return kl_beta_small_shapes(a1, b1, a2, b2);
+            V t = log_beta(a2, b2) - log_beta(a1, b1);
             t = t + (a1 - a2) * digamma(a1);
             t = t + (b1 - b2) * digamma(b1);
             V c = ((a2 - a1) + b2) - b1;
-            t = t + c * digamma(a1 + b1);
-        }
+            return t + c * digamma(a1 + b1);
+        });
+        if (!plain.ok() && quorin::work_budget().exhausted) raise(plain.error());
+        V t = plain.ok() ? V(plain.value()) : V(std::numeric_limits<double>::quiet_NaN());
         // Nearly equal distributions, or huge shapes: the terms cancel to the divergence's
         // size, and where doubles cannot hold what is left it is carried in double-double.
         // (Equal distributions give exactly 0 in either form.)
@@ -298,6 +416,10 @@ PyResult kl_divergence_beta(PyValue args) {
             !(isfinite(t) && kl_beta_rounding(x1, y1, x2, y2) <= 1e-11 * t.float_value())) {
             std::optional<double> otherwise = kl_beta_paired(x1, y1, x2, y2);
             if (!otherwise) otherwise = kl_beta_expanded(x1, y1, x2, y2);
+            if (!otherwise) otherwise = kl_beta_apart(x1, y1, x2, y2);
+            if (!otherwise) otherwise = kl_beta_tiny_pair(x1, y1, x2, y2);
+            if (!otherwise) otherwise = kl_beta_tiny_pair(y1, x1, y2, x2);
+            if (!otherwise && !plain.ok()) raise(plain.error());
             if (!otherwise && t.float_value() == std::numeric_limits<double>::infinity()) {
                 // A term beyond the doubles that no other form brings back (a digamma of a shape
                 // of 1e-320 times one of 1e303): the divergence lies beyond them too, shown as null,

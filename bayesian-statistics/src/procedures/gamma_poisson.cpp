@@ -1,6 +1,7 @@
 // Gamma priors on Poisson and exponential rates: the conjugate posteriors, the
 // negative-binomial predictive count, the MAP rate and the comparison of two rates.
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "kit/double_double.hpp"
@@ -77,6 +78,28 @@ bool beta_tail_vanishes(double a, double b, double x, double y) {
     return bound < -746.0;
 }
 
+// Both tails of Beta(a, b) at a point x = e^log_x below the normal doubles (two rates hundreds of
+// orders of magnitude apart), where x itself is 0 or subnormal: I_x(a, b) = e^L with
+//   L = a ln x + b ln(1 - x) - ln(a B(a, b)) + ln F,  F = 2F1(a + b, 1; a + 1; x),
+// ln(a B(a, b)) as the rises ln Gamma(1 + a) - (ln Gamma(b + a) - ln Gamma(b)), free of a term of
+// size ln(1 / a), and ln(1 - x) + ln F to first order in x, x (a - a b) / (a + 1); the other tail
+// is -expm1(L), which keeps a tiny shape's 1e-155 beside 1. Nothing where (a + b) x is not small
+// or the bound of L's error exceeds what the two tails may carry.
+std::optional<TailPair> tails_below_normal_point(double a, double b, double log_x, double log_x_error) {
+    const double x = std::exp(log_x);
+    const double r = x * (a / (a + 1.0) + b / (a + 1.0));
+    if (!(r <= 1e-8 && b * x <= 1e-8)) return std::nullopt;
+    const kernels::Bounded own = kernels::log_gamma_rise(1.0, a), beside = kernels::log_gamma_rise(b, a);
+    const double power = a * log_x;
+    const double first_order = (x * (a / (a + 1.0))) * (1.0 - b);
+    const double value = ((power - own.value) + beside.value) + first_order;
+    const double error = own.error + beside.error + a * log_x_error + r * r + (b * x) * x +
+                         4.0 * kEps * (std::fabs(power) + std::fabs(own.value) + std::fabs(beside.value) + std::fabs(value));
+    if (!(std::isfinite(value) && value <= 0.0 && (error <= 1e-11 * std::fmin(1.0, -value) || error <= 1e-14))) {
+        return std::nullopt;
+    }
+    return TailPair{V(std::exp(value)), V(-std::expm1(value))};
+}
 
 // (a1 / b1) / (a2 / b2), the ratio of two posterior means. Where a mean leaves the normal doubles
 // (a shape of 1e-200 over a rate of 1e200) the ratio is formed from the four mantissas and the
@@ -117,7 +140,28 @@ V probability_rate_greater_gamma_body(const V& shape1, const V& rate1, const V& 
     // Both shapes below 1e-250: Beta(a1, a2) is two point masses, a2 / (a1 + a2) at 0 and
     // a1 / (a1 + a2) at 1, to within a1 |ln x| + a2 |ln y| < 1e-246 of itself wherever x lies.
     const bool point_masses = av < 1e-250 && bv < 1e-250;
+    // A point below the normal doubles at either end, from the logarithms of the rates.
+    std::optional<TailPair> near_end;
+    constexpr double kSmallest = 2.2250738585072014e-308;
+    if (!point_masses && (xv < kSmallest || yv < kSmallest)) {
+        const double r1 = b1.float_value(), r2 = b2.float_value();
+        // ln(r / (r + o)) as -ln(1 + o / r) from the larger rate, whose ratio stays in range
+        auto log_share = [](double r, double o) {
+            return r >= o ? -std::log1p(o / r) : (std::log(r) - std::log(o)) - std::log1p(r / o);
+        };
+        const double log_x = log_share(r1, r2), log_y = log_share(r2, r1);
+        const double log_error = 4.0 * kEps * (std::fabs(std::log(r1)) + std::fabs(std::log(r2)) + 1.0);
+        constexpr double kLogSmallest = -708.3964185322641;  // ln of the smallest normal double
+        if (log_x < kLogSmallest) {
+            near_end = tails_below_normal_point(av, bv, log_x, log_error);
+        } else if (log_y < kLogSmallest) {
+            if (std::optional<TailPair> mirrored = tails_below_normal_point(bv, av, log_y, log_error)) {
+                near_end = TailPair{mirrored->second, mirrored->first};
+            }
+        }
+    }
     auto [lower, upper] = point_masses ? TailPair{a2 / (a1 + a2), a1 / (a1 + a2)}
+                          : near_end                             ? *near_end
                           : beta_tail_vanishes(av, bv, xv, yv)   ? TailPair{V(0.0), V(1.0)}
                           : beta_tail_vanishes(bv, av, yv, xv) ? TailPair{V(1.0), V(0.0)}
                                                                : regularized_incomplete_beta(a1, a2, x, y);
