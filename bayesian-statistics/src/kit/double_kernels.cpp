@@ -655,6 +655,29 @@ double Beta::quantile(double p, double q, double* complement) const {
     const bool lower = p <= q;
     const double target = lower ? p : q;
     const double log_target = std::log(target);
+    // A tail whose shape is below kTinyShape is x^s y^o h / (s B(s, o)) on its side of the
+    // switch point, and near the mass of its end, o / (s + o), ln(target) and ln(s B(s, o)) =
+    // ln Gamma(1 + s) - ln(Gamma(1 + o + s) / Gamma(1 + o)) + ln(1 + s / o) cancel to the size
+    // of s ln x, which a shape of 1e-11 holds to 1e-5 only. Their sum is taken whole instead:
+    // ln(target (s + o) / o) = ln(1 + (target (s + o) - o) / o), the numerator in double-double.
+    const double own = lower ? a_ : b_, other = lower ? b_ : a_;
+    double tiny_offset = kNaN;
+    if (own <= kTinyShape && !std::isnan(log_a_beta_)) {
+        const DoubleDouble excess =
+            (exact_product(target, own) + exact_product(target, other)) - DoubleDouble(other);
+        tiny_offset = (log_gamma_1p(own) - log_gamma_small_rise(1.0 + other, own)) + std::log1p(excess.value() / other);
+    }
+    const double switch_point = (a_ + 1.0) / ((a_ + b_) + 2.0);
+    // ln(tail) - ln(target) from that sum, NaN where it does not hold.
+    auto tiny_phi = [&](double x, double y) {
+        if (std::isnan(tiny_offset) || (x < switch_point) != lower) return kNaN;
+        long long steps = 0;
+        const double h = lower ? beta_fraction(a_, b_, x, steps) : beta_fraction(b_, a_, y, steps);
+        spend(8 + 36 * static_cast<std::uint64_t>(steps));
+        if (std::isnan(h) || steps > kAccurateFractionSteps) return kNaN;
+        auto [lx, ly] = log_pair(x, y);
+        return ((a_ * lx + b_ * ly) + std::log(h)) - tiny_offset;
+    };
     // The variable is ln x for the lower tail and ln(1 - x) for the upper one: the log of
     // the small tail is then close to linear in it, down to subnormal quantiles.
     auto point = [&](double z) -> std::pair<double, double> {
@@ -667,9 +690,13 @@ double Beta::quantile(double p, double q, double* complement) const {
         auto [x, y] = point(z);
         if (!(x > 0.0)) return {lower ? -kInf : kInf, 1.0};
         if (!(y > 0.0)) return {lower ? kInf : -kInf, 1.0};
-        Tails t = tails(x, y);
-        double log_tail = lower ? t.log_lower : t.log_upper;
-        double phi = log_tail - log_target;
+        double phi = tiny_phi(x, y);
+        double log_tail = phi + log_target;
+        if (std::isnan(phi)) {
+            Tails t = tails(x, y);
+            log_tail = lower ? t.log_lower : t.log_upper;
+            phi = log_tail - log_target;
+        }
         // d ln(tail) / dz = x f(x) / tail (lower) or y f(x) / tail (upper), where
         // x f(x) = x^a y^(b - 1) / B(a, b) and y f(x) = x^(a - 1) y^b / B(a, b)
         auto [lx, ly] = log_pair(x, y);
