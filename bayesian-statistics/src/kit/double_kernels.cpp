@@ -668,15 +668,25 @@ double Beta::quantile(double p, double q, double* complement) const {
         tiny_offset = (log_gamma_1p(own) - log_gamma_small_rise(1.0 + other, own)) + std::log1p(excess.value() / other);
     }
     const double switch_point = (a_ + 1.0) / ((a_ + b_) + 2.0);
-    // ln(tail) - ln(target) from that sum, NaN where it does not hold.
+    // ln(tail) - ln(target) from that sum, NaN where it does not hold. The fraction h there is
+    // 2F1(s + o, 1; s + 1; t) = 1 + S at the point t on the shape's side, and S is of the order
+    // of (s + o) t, so ln h is taken as log1p(S) from S's own series: h as a double keeps only
+    // 1e-16 of it.
     auto tiny_phi = [&](double x, double y) {
         if (std::isnan(tiny_offset) || (x < switch_point) != lower) return kNaN;
-        long long steps = 0;
-        const double h = lower ? beta_fraction(a_, b_, x, steps) : beta_fraction(b_, a_, y, steps);
-        spend(8 + 36 * static_cast<std::uint64_t>(steps));
-        if (std::isnan(h) || steps > kAccurateFractionSteps) return kNaN;
+        const double t = lower ? x : y;
+        const double both = own + other;
+        double term = 1.0, sum = 0.0;
+        int k = 1;
+        for (; k <= 4000; ++k) {
+            term *= ((both + (k - 1)) / (own + k)) * t;
+            sum += term;
+            if (term <= 1e-17 * sum) break;
+        }
+        spend(8 + 4 * static_cast<std::uint64_t>(k));
+        if (k > 4000) return kNaN;
         auto [lx, ly] = log_pair(x, y);
-        return ((a_ * lx + b_ * ly) + std::log(h)) - tiny_offset;
+        return ((a_ * lx + b_ * ly) + std::log1p(sum)) - tiny_offset;
     };
     // The variable is ln x for the lower tail and ln(1 - x) for the upper one: the log of
     // the small tail is then close to linear in it, down to subnormal quantiles.
