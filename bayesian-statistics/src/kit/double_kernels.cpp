@@ -399,6 +399,8 @@ bool Beta::limit_tails(double x, double y, Tails& out) const {
     // P(W <= w) = P(s, w) - (s - 1) g(w) w (s + 1 + w) / (24 B^2), g the Gamma(s) density.
     // The neglected terms are below M^2 / 500 relative, M = (|s - 1| + 1)(s + 1 + w)^2 / B^2.
     const double s = limit_gamma_->a();
+    // The Gamma's own tails do not settle for such a shape: the expansions take it.
+    if (s >= kHugeGammaShape) return false;
     const double scale = limit_scale_;
     const double t = limit_on_b_ ? x : y;
     const double w = -scale * std::log1p(-t);
@@ -641,9 +643,51 @@ double Beta::quantile(double p, double q, double* complement) const {
             return share_a;
         }
     }
+    // One shape s past kHugeGammaShape and the other at least 1e10 times it: W = -B ln(1 - X) is
+    // Gamma(s) to within s^2 / B^2 of its quantiles (B as in limit_tails), whose own expansion
+    // gives them, where the tails of either distribution would take of order sqrt(s) steps.
+    if (limit_gamma_ && limit_gamma_->a() >= kHugeGammaShape && limit_gamma_->a() <= 1e-10 * limit_scale_) {
+        const double w = limit_on_b_ ? limit_gamma_->quantile(p, q) : limit_gamma_->quantile(q, p);
+        const double near = -std::expm1(-w / limit_scale_), far = std::exp(-w / limit_scale_);
+        y_out = limit_on_b_ ? far : near;
+        return limit_on_b_ ? near : far;
+    }
     const bool lower = p <= q;
     const double target = lower ? p : q;
     const double log_target = std::log(target);
+    // A tail whose shape is below kTinyShape is x^s y^o h / (s B(s, o)) on its side of the
+    // switch point, and near the mass of its end, o / (s + o), ln(target) and ln(s B(s, o)) =
+    // ln Gamma(1 + s) - ln(Gamma(1 + o + s) / Gamma(1 + o)) + ln(1 + s / o) cancel to the size
+    // of s ln x, which a shape of 1e-11 holds to 1e-5 only. Their sum is taken whole instead:
+    // ln(target (s + o) / o) = ln(1 + (target (s + o) - o) / o), the numerator in double-double.
+    const double own = lower ? a_ : b_, other = lower ? b_ : a_;
+    double tiny_offset = kNaN;
+    if (own <= kTinyShape && !std::isnan(log_a_beta_)) {
+        const DoubleDouble excess =
+            (exact_product(target, own) + exact_product(target, other)) - DoubleDouble(other);
+        tiny_offset = (log_gamma_1p(own) - log_gamma_small_rise(1.0 + other, own)) + std::log1p(excess.value() / other);
+    }
+    const double switch_point = (a_ + 1.0) / ((a_ + b_) + 2.0);
+    // ln(tail) - ln(target) from that sum, NaN where it does not hold. The fraction h there is
+    // 2F1(s + o, 1; s + 1; t) = 1 + S at the point t on the shape's side, and S is of the order
+    // of (s + o) t, so ln h is taken as log1p(S) from S's own series: h as a double keeps only
+    // 1e-16 of it.
+    auto tiny_phi = [&](double x, double y) {
+        if (std::isnan(tiny_offset) || (x < switch_point) != lower) return kNaN;
+        const double t = lower ? x : y;
+        const double both = own + other;
+        double term = 1.0, sum = 0.0;
+        int k = 1;
+        for (; k <= 4000; ++k) {
+            term *= ((both + (k - 1)) / (own + k)) * t;
+            sum += term;
+            if (term <= 1e-17 * sum) break;
+        }
+        spend(8 + 4 * static_cast<std::uint64_t>(k));
+        if (k > 4000) return kNaN;
+        auto [lx, ly] = log_pair(x, y);
+        return ((a_ * lx + b_ * ly) + std::log1p(sum)) - tiny_offset;
+    };
     // The variable is ln x for the lower tail and ln(1 - x) for the upper one: the log of
     // the small tail is then close to linear in it, down to subnormal quantiles.
     auto point = [&](double z) -> std::pair<double, double> {
@@ -656,9 +700,13 @@ double Beta::quantile(double p, double q, double* complement) const {
         auto [x, y] = point(z);
         if (!(x > 0.0)) return {lower ? -kInf : kInf, 1.0};
         if (!(y > 0.0)) return {lower ? kInf : -kInf, 1.0};
-        Tails t = tails(x, y);
-        double log_tail = lower ? t.log_lower : t.log_upper;
-        double phi = log_tail - log_target;
+        double phi = tiny_phi(x, y);
+        double log_tail = phi + log_target;
+        if (std::isnan(phi)) {
+            Tails t = tails(x, y);
+            log_tail = lower ? t.log_lower : t.log_upper;
+            phi = log_tail - log_target;
+        }
         // d ln(tail) / dz = x f(x) / tail (lower) or y f(x) / tail (upper), where
         // x f(x) = x^a y^(b - 1) / B(a, b) and y f(x) = x^(a - 1) y^b / B(a, b)
         auto [lx, ly] = log_pair(x, y);
@@ -686,7 +734,10 @@ double Beta::quantile(double p, double q, double* complement) const {
 
 // ----------------------------------------------------------------------------- Gamma
 
-Gamma::Gamma(double a) : a_(a), lgamma_a_(lgamma(a)), accurate_(a >= kAccurateShape) {}
+// ln Gamma(a) overflows from a = 2.6e305 on; the shapes that take their quantiles from the
+// expansions never use it, and their log-density is formed without it.
+Gamma::Gamma(double a)
+    : a_(a), lgamma_a_(a < kHugeGammaShape ? lgamma(a) : kNaN), accurate_(a >= kAccurateShape) {}
 
 double Gamma::log_front(double x) const {
     if (!accurate_) return (a_ * std::log(x) - x) - lgamma_a_;
@@ -975,37 +1026,117 @@ Interval solve_hdi(double c, Limits&& limits, LogPdf&& log_pdf, Slope&& slope) {
 
 // For a tiny mass c the interval sits on the mode M with the density nearly constant:
 // its width is c / f(M) (1 + k w^2 / 24), k = -(ln f)''(M), to far below 1e-10 relative
-// for c <= 1e-6, while its two limits agree in nearly all their digits.
+// for c <= 1e-6, while its two limits agree in nearly all their digits. `curvature(ln w)`
+// gives k w^2. The limits and the width are divided by `rate`; where c / f(M) or that width
+// leaves the normal doubles (a subnormal c, a density past the largest double) the width is
+// formed in logarithms, which keep its leading digits.
 // False where the density changes too fast across the interval (a mode near 0).
-bool tiny_mass_hdi(double c, double mode, double log_density_at_mode, double curvature, Interval& out) {
+template <class Curvature>
+bool tiny_mass_hdi(double c, double mode, double log_density_at_mode, Curvature&& curvature, Interval& out,
+                   double rate = 1.0) {
+    const double log_w = std::log(c) - log_density_at_mode;
     double w = c / std::exp(log_density_at_mode);
-    double correction = curvature * w * w / 24.0;
+    const bool plain = w >= kSmallestNormal && w < kInf;
+    if (!plain) w = std::exp(log_w);
+    const double correction = curvature(log_w) / 24.0;
     if (!(correction < 1e-8) || !(mode - 0.5 * w > 0.0)) return false;
     w = w * (1.0 + correction);
-    out = {mode - 0.5 * w, mode + 0.5 * w, w};
+    double width = w / rate;
+    if (!plain || !(width >= kSmallestNormal)) width = std::exp(log_w - std::log(rate)) * (1.0 + correction);
+    out = {(mode - 0.5 * w) / rate, (mode + 0.5 * w) / rate, width};
     return true;
 }
 
 constexpr double kTinyMass = 1e-6;
 
+// ln f at the mode of Beta(a, b), from A = a - 1 and B = b - 1 (both > 0) and n = A + B given as
+// its half (which cannot overflow). For a shape from 10 on, from Stirling's series, in which
+// the terms of size A ln A cancel analytically:
+// ln f(M) = ln(n + 1) + ln(n / (A B)) / 2 - ln(2 pi) / 2 + S(n) - S(A) - S(B), S the Stirling
+// correction, and with the smaller shape s below 10, L the larger,
+// ln f(M) = ln(n + 1) + ln(1 + s / L) / 2 + s ln s - s - ln Gamma(s + 1) + S(n) - S(L).
+double beta_log_mode_density(const Beta& beta, double A, double B, double half_sum, double mode) {
+    const double small = std::min(A, B), large = std::max(A, B);
+    if (large < 10.0) return beta.log_pdf(mode);
+    const double log_n = std::log(half_sum) + kLogTwo;
+    const double log_n1 = log_n + std::log1p(0.5 / half_sum);
+    const double n = 2.0 * half_sum;  // infinite past the largest double, where S(n) is 0
+    if (small >= 10.0) {
+        return (log_n1 + 0.5 * ((log_n - std::log(A)) - std::log(B))) - kHalfLogTwoPi +
+               ((stirling_correction(n) - stirling_correction(A)) - stirling_correction(B));
+    }
+    return (log_n1 + 0.5 * std::log1p(small / large)) + ((small * std::log(small) - small) - lgamma(small + 1.0)) +
+           (stirling_correction(n) - stirling_correction(large));
+}
+
+// The highest-density interval of Beta(A + 1, B + 1) with both A and B from kHugeBetaShape on,
+// from its expansion about the mode M = A / n (n = A + B). With sigma^2 = A B / n^3 and
+// ln f(M + sigma y) - ln f(M) = -y^2 / 2 + sum over k >= 3 of s_k y^k,
+// s_k = ((-1)^(k+1) p u^(k-2) - q v^(k-2)) / k, p = B / n, q = A / n, u = sqrt(p / A),
+// v = sqrt(q / B), the limits are the points of equal density y(-W) and y(W), with
+// y(w) = w + s3 w^2 + (5/2 s3^2 + s4) w^3 + (8 s3^3 + 6 s3 s4 + s5) w^4
+//        + (231/8 s3^4 + 63/2 s3^2 s4 + 7 s3 s5 + 7/2 s4^2 + s6) w^5,
+// and the mass between them is the normal one at W = z + d2 + d4, z the central quantile:
+// d2 = 3/2 z (5 s3^2 + 2 s4),
+// d4 = z ((930 z^2 + 3465) s3^4 + (1080 z^2 + 3780) s3^2 s4 + (280 z^2 + 840) s3 s5
+//        + (104 z^2 + 420) s4^2 + (40 z^2 + 120) s6) / 8.
+// The terms left out are of order 1 / min(A, B)^3 relative (below 1e-16 of the width from 1e6
+// on even for z = 8.3), and the width comes from the odd part of y, never from the difference
+// of the limits, which share all their digits once sigma is below 1e-16 of M.
+Interval huge_beta_hdi(double A, double B, double c) {
+    const double half_sum = 0.5 * A + 0.5 * B;
+    const double p = (0.5 * B) / half_sum, q = (0.5 * A) / half_sum;
+    const double u = std::sqrt(p / A), v = std::sqrt(q / B);
+    const double s3 = (p * u - q * v) / 3.0;
+    const double s4 = -(p * (u * u) + q * (v * v)) / 4.0;
+    const double s5 = (p * (u * u * u) - q * (v * v * v)) / 5.0;
+    const double s6 = -(p * ((u * u) * (u * u)) + q * ((v * v) * (v * v))) / 6.0;
+    const double z = normal_central_quantile(c);
+    const double z2 = z * z;
+    const double t33 = s3 * s3;
+    const double d2 = 1.5 * z * (5.0 * t33 + 2.0 * s4);
+    const double d4 = z *
+                      ((930.0 * z2 + 3465.0) * (t33 * t33) + (1080.0 * z2 + 3780.0) * (t33 * s4) +
+                       (280.0 * z2 + 840.0) * (s3 * s5) + (104.0 * z2 + 420.0) * (s4 * s4) + (40.0 * z2 + 120.0) * s6) /
+                      8.0;
+    const double w = z + (d2 + d4);
+    const double w2 = w * w;
+    const double odd =
+        w * (1.0 + w2 * ((2.5 * t33 + s4) +
+                         w2 * ((28.875 * t33 + 31.5 * s4) * t33 + 7.0 * s3 * s5 + 3.5 * (s4 * s4) + s6)));
+    const double even = w2 * (s3 + w2 * ((8.0 * t33 + 6.0 * s4) * s3 + s5));
+    const double sigma = (std::sqrt(p) * std::sqrt(q)) / (std::sqrt(half_sum) * 1.4142135623730951);
+    return {q + sigma * (even - odd), q + sigma * (even + odd), 2.0 * (sigma * odd)};
+}
+
 }  // namespace
 
 Interval beta_hdi(double a, double b, double c) {
+    const double A = a - 1.0, B = b - 1.0;
+    const double half_sum = 0.5 * A + 0.5 * B;
     // Near 1 a double keeps only absolute digits, and a mode within 1e-3 of 1 leaves the
     // interval between doubles that cannot tell its limits apart (alpha 1e20 puts it within
     // 1e-19 of 1). There the interval is the mirror image of Beta(b, a)'s near 0, where
     // 1 - x keeps every digit.
-    if (a > b && (b - 1.0) / ((a + b) - 2.0) < 1e-3) {
+    if (a > b && (0.5 * B) / half_sum < 1e-3) {
         const Interval mirrored = beta_hdi(b, a, c);
         return {1.0 - mirrored.upper, 1.0 - mirrored.lower, mirrored.width};
     }
-    Beta beta(a, b);
+    // The mode from a - 1 and b - 1, each exact near 1, where a + b - 2 would round away the
+    // digits of both.
+    const double mode = (0.5 * A) / half_sum;
     if (c <= kTinyMass) {
-        double mode = (a - 1.0) / ((a + b) - 2.0);
-        double curvature = (a - 1.0) / (mode * mode) + (b - 1.0) / ((1.0 - mode) * (1.0 - mode));
+        Beta beta(a, b);
+        // k w^2 = (w n)^2 n / (A B), in logarithms: w and the mode may each lie far below 1.
+        const double log_n = std::log(half_sum) + kLogTwo;
+        auto curvature = [&](double log_w) {
+            return std::exp((2.0 * (log_w + log_n) + log_n) - (std::log(A) + std::log(B)));
+        };
         Interval out;
-        if (tiny_mass_hdi(c, mode, beta.log_pdf(mode), curvature, out)) return out;
+        if (tiny_mass_hdi(c, mode, beta_log_mode_density(beta, A, B, half_sum, mode), curvature, out)) return out;
     }
+    if (std::min(A, B) >= kHugeBetaShape) return huge_beta_hdi(A, B, c);
+    Beta beta(a, b);
     // Within 1e-3 of 1 a limit keeps only the absolute digits of 1 - u, and the density there
     // depends on its relative ones: it is taken from the complement the quantile holds.
     double last_upper = kNaN, upper_complement = kNaN;
@@ -1024,7 +1155,8 @@ Interval beta_hdi(double a, double b, double c) {
     return solve_hdi(c, limits, log_pdf, slope);
 }
 
-Interval gamma_hdi(double a, double c) {
+Interval gamma_hdi(double a, double c, double rate) {
+    auto scaled = [rate](Interval i) { return Interval{i.lower / rate, i.upper / rate, i.width / rate}; };
     if (a >= kHugeGammaShape && c > kTinyMass) {
         // With m = a - 1 and ln f(m) - ln f(m + sqrt(m) y) = w^2 / 2, the limits have equal
         // densities at w = -W and W, y = w + w^2 / (3 r) + w^3 / (36 r^2) - w^4 / (270 r^3)
@@ -1038,13 +1170,14 @@ Interval gamma_hdi(double a, double c) {
         const double w2 = w * w;
         const double shift = w2 / 3.0 - (w2 * w2) / (270.0 * m);
         const double spread = r * w + ((w2 * w) / (36.0 * r)) * (1.0 + w2 / (120.0 * m));
-        return {m + (shift - spread), m + (shift + spread), 2.0 * spread};
+        return scaled({m + (shift - spread), m + (shift + spread), 2.0 * spread});
     }
     Gamma gamma(a);
     if (c <= kTinyMass) {
-        double mode = a - 1.0;
+        const double mode = a - 1.0;
+        auto curvature = [&](double log_w) { return mode * std::exp(2.0 * (log_w - std::log(mode))); };
         Interval out;
-        if (tiny_mass_hdi(c, mode, gamma.log_pdf(mode), (a - 1.0) / (mode * mode), out)) return out;
+        if (tiny_mass_hdi(c, mode, gamma.log_pdf(mode), curvature, out, rate)) return out;
     }
     auto limits = [&](double t1, double t2) {
         double l = gamma.quantile(t1, c + t2);
@@ -1056,7 +1189,7 @@ Interval gamma_hdi(double a, double c) {
         return gamma.log_pdf(x);
     };
     auto slope = [&](double x) { return (a - 1.0) / x - 1.0; };
-    return solve_hdi(c, limits, log_pdf, slope);
+    return scaled(solve_hdi(c, limits, log_pdf, slope));
 }
 
 }  // namespace bayes::kit::kernels

@@ -112,9 +112,9 @@ struct Interval {
     double width;  // upper - lower, formed from the mass where the limits nearly coincide
 };
 
-// Highest-density intervals of level c of Beta(a, b) (a, b > 1) and of the standard
-// Gamma (a > 1): F(u) - F(l) = c and f(l) = f(u).
+// Highest-density intervals of level c of Beta(a, b) (a, b > 1) and of the Gamma of shape
+// a > 1 and the given rate: F(u) - F(l) = c and f(l) = f(u).
 Interval beta_hdi(double a, double b, double c);
-Interval gamma_hdi(double a, double c);
+Interval gamma_hdi(double a, double c, double rate = 1.0);
 
 }  // namespace bayes::kit::kernels

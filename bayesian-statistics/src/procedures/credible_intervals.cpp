@@ -137,9 +137,8 @@ PyResult gamma_hdi(PyValue args) {
             raise_value("the highest-density interval is computed for a unimodal gamma with shape > 1");
         }
         kernels::spend(8);
-        kernels::Interval hdi = kernels::gamma_hdi(shape.float_value(), c.float_value());
-        return V::dict(
-            {{"lower", V(hdi.lower) / rate}, {"upper", V(hdi.upper) / rate}, {"width", V(hdi.width) / rate}});
+        kernels::Interval hdi = kernels::gamma_hdi(shape.float_value(), c.float_value(), rate.float_value());
+        return V::dict({{"lower", V(hdi.lower)}, {"upper", V(hdi.upper)}, {"width", V(hdi.width)}});
     });
 }
 

@@ -208,7 +208,10 @@ PyResult monte_carlo_sample_size(PyValue args) {
             // (the next term is of order c^3).
             z = c * sqrt(V(M_PI) / V(2.0));
         }
-        V ratio = (z * s) / e;
+        // Below the normal doubles z s keeps only a few bits of its own: the ratio s / e keeps
+        // them all there (both small, it cannot overflow).
+        V ratio = z * s;
+        ratio = ratio < V(0x1p-1000) ? z * (s / e) : ratio / e;
         PyResult squared = quorin::py_pow(ratio.py(), V(2).py());
         if (!isfinite(ratio) || !squared.ok()) {
             raise_value(
