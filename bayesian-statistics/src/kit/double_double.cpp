@@ -306,6 +306,9 @@ double log_gamma_rounding(std::initializer_list<DoubleDouble> arguments) {
     constexpr double kEps = 1.1102230246251565e-16;
     double bound = 0.0;
     for (const DoubleDouble& x : arguments) {
+        // a NaN argument has no bound, nor has the pole at 0 (ilogb has no exponent for either)
+        if (std::isnan(x.hi)) return x.hi;
+        if (x.hi == 0.0) return HUGE_VAL;
         // |ln x| < (|e| + 1) ln 2 for x in [2^e, 2^(e + 1)): a bound without a logarithm
         double l = (std::abs(std::ilogb(x.hi)) + 1) * 0.6931471805599453;
         bound += 4.0 * kEps * (x.hi * (l + 1.0) + l + 1.0);
