@@ -355,6 +355,23 @@ PyResult certainty_equivalent_log_utility(PyValue args) {
     });
 }
 
+// The exponential-utility answer from L = ln E[e^(-x/R)] and the certainty equivalent, its
+// premium taken apart where E[x] - CE cancels.
+static V exponential_utility_answer(const std::vector<V>& x, const std::vector<V>& p, const V& probs, const V& R,
+                                    const V& ev, const V& ce, const V& L) {
+    PyResult em1 = quorin::math_call("expm1", L.py());
+    if (!em1.ok() && em1.error().kind == quorin::PyErrorKind::Overflow) raise_value(kUtilityOutOfRange);
+    const V u = -unwrap(std::move(em1));
+    V premium = risk_premium(ev, ce);
+    if (premium_cancels(ev, ce, premium)) {
+        if (auto near = exponential_utility_premium(x, p, probs, pivot_outcome(x, p), R.float_value())) {
+            premium = V(*near);
+        }
+    }
+    return V::dict(
+        {{"expected_utility", u}, {"certainty_equivalent", ce}, {"risk_premium", premium}, {"expected_value", ev}});
+}
+
 // The exponential-utility answer where some outcome / risk tolerance lies beyond the doubles
 // (1e243 against 5e-128): that outcome's e^(-x/R) is 0 however far beyond, and the others are
 // taken from the least outcome c of positive probability,
@@ -369,20 +386,7 @@ static V far_above_the_risk_tolerance(const std::vector<V>& x, const std::vector
     std::vector<V> shifted;
     for (const V& xi : x) shifted.push_back(-((xi - c) / R));
     const V spread = log_sum_exp(V::list(std::move(shifted)), probs);
-    const V ce = c - R * spread;
-    const V L = spread - c / R;  // ln E[e^(-x/R)]
-    PyResult em1 = quorin::math_call("expm1", L.py());
-    if (!em1.ok() && em1.error().kind == quorin::PyErrorKind::Overflow) raise_value(kUtilityOutOfRange);
-    const V u = -unwrap(std::move(em1));
-    const V ev = weighted_sum(x, p);
-    V premium = risk_premium(ev, ce);
-    if (premium_cancels(ev, ce, premium)) {
-        if (auto near = exponential_utility_premium(x, p, probs, pivot_outcome(x, p), R.float_value())) {
-            premium = V(*near);
-        }
-    }
-    return V::dict(
-        {{"expected_utility", u}, {"certainty_equivalent", ce}, {"risk_premium", premium}, {"expected_value", ev}});
+    return exponential_utility_answer(x, p, probs, R, weighted_sum(x, p), c - R * spread, spread - c / R);
 }
 
 PyResult certainty_equivalent_exponential_utility(PyValue args) {
@@ -464,20 +468,7 @@ PyResult certainty_equivalent_exponential_utility(PyValue args) {
             }
             L = log1p(fsum(y));
         }
-        V ce = (-R) * L;
-        PyResult em1 = quorin::math_call("expm1", L.py());
-        if (!em1.ok() && em1.error().kind == quorin::PyErrorKind::Overflow) {
-            raise_value(kUtilityOutOfRange);
-        }
-        V u = -unwrap(std::move(em1));
-        V premium = risk_premium(ev, ce);
-        if (premium_cancels(ev, ce, premium)) {
-            if (auto near = exponential_utility_premium(x, p, probs, pivot_outcome(x, p), R.float_value())) {
-                premium = V(*near);
-            }
-        }
-        return V::dict(
-            {{"expected_utility", u}, {"certainty_equivalent", ce}, {"risk_premium", premium}, {"expected_value", ev}});
+        return exponential_utility_answer(x, p, probs, R, ev, (-R) * L, L);
     });
 }
 
