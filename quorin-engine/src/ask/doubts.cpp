@@ -87,10 +87,20 @@ bool said_of_another(const std::vector<Token>& tokens, std::size_t k, const Word
     for (std::size_t j = k + 1; j < tokens.size() && tokens[j].kind == TokenKind::Word; ++j) {
         const std::string w = fold_word(without_apostrophes(tokens[j].text));
         if (is_phrase_break_word(w) && j > k + 1) break;
-        if (own.contains(w) || names_an_outcome({w})) return false;
+        if (own.contains(stem_word(w)) || names_an_outcome({stem_word(w)})) return false;
         another = another || !passed_over(w);
     }
     return another;
+}
+
+// The input is in favour of the event without naming what it favours ("odds in favour"): a direction
+// said with it is said of that event, whatever the words after it name ("4 against rain").
+bool favours_the_event(const InputDecl& input) {
+    const auto meaning = tokenize_text(input.meaning);
+    for (std::size_t k = 0; k < meaning.size(); ++k)
+        if (meaning[k].kind == TokenKind::Word && in_list(stem_word(meaning[k].text), {"favour", "favor"}))
+            return k + 1 == meaning.size() || meaning[k + 1].text != "of";
+    return false;
 }
 
 // A symbol with a subscript ("BF01") whose letters are those of a symbol in the input's texts with
@@ -489,7 +499,7 @@ std::optional<std::string> asked_kind_doubt(const Capability& capability, const 
     const auto [from, to] = shape.asked_span;
     std::vector<std::size_t> asked = shape.asked.at;
     for (std::size_t k = shape.predicate.first; k < shape.predicate.second; ++k) asked.push_back(k);
-    const WordSet own = output_word_set(answered);
+    const WordSet own = stem_set(output_word_set(answered));
     std::optional<WordSet> name;
     for (std::size_t k = from; k < to; ++k) {
         const auto kw = meaning_kind_at(tokens, k);
@@ -506,9 +516,10 @@ std::optional<std::string> asked_kind_doubt(const Capability& capability, const 
         // The capability's name and its choices ("uncertainty of ln(x)") are its own words; a name
         // that says both outcomes ("positive and negative predictive values") says neither.
         if (!name) {
-            name = text_word_set(capability.name);
+            WordSet words = text_word_set(capability.name);
             for (const auto& input : capability.inputs)
-                for (const auto& choice : input.choices) name->insert(fold_word(to_lower(choice)));
+                for (const auto& choice : input.choices) words.insert(fold_word(to_lower(choice)));
+            name = stem_set(words);
         }
         if (name->contains(kw->word) && kw->kind != MeaningKind::OtherOutcome) continue;
         // A word that names a value of the clause, or stands right after one, qualifies that value.
@@ -689,7 +700,9 @@ bool initials_in(std::string_view w, const std::vector<Token>& text) {
 std::optional<std::string> name_doubt(const PlacementState& state, const StatedValue& v, const InputDecl& input,
                                       const WordSet& own) {
     const auto& tokens = state.tokens;
-    auto [from, to] = v.head;
+    // Named by the noun after it ("4 successes"), the words before it do not name it ("A log shows").
+    const bool after = v.noun_after.first < v.noun_after.second && naming_words(tokens, v, own) == v.noun_after;
+    auto [from, to] = after ? v.noun_after : v.head;
     while (from < to && is_stop_word(tokens[from].text)) ++from;
     if (from == to) {  // named after it ("the 10% significance level")
         from = to = v.at + 1 < v.after.second && tokens[v.at + 1].raw == "%" ? v.at + 2 : v.at + 1;
@@ -705,9 +718,10 @@ std::optional<std::string> name_doubt(const PlacementState& state, const StatedV
         return "the word '" + word + "' said with " + tokens[v.at].raw + " is not read" + why;
     };
     bool transform = false;
+    const WordSet stems = stem_set(own);
     for (std::size_t k = from; k < to; ++k) {
         const auto kw = meaning_kind_at(tokens, k);
-        if (kw && kw->kind == MeaningKind::Transform && !own.contains(kw->word)) return doubt(kw->said, "");
+        if (kw && kw->kind == MeaningKind::Transform && !stems.contains(kw->word)) return doubt(kw->said, "");
         if (kw && other_side_of(*kw, own))
             return doubt(tokens[k].raw, ", as it names the other outcome of " + input.symbol);
         transform = transform || (kw && kw->kind == MeaningKind::Transform);
@@ -777,25 +791,27 @@ std::optional<std::string> said_with_doubt(const PlacementState& state, std::siz
         if (auto d = symbol_doubt(k)) return d;
     }
     std::optional<WordSet> name;
+    const WordSet stems = stem_set(own);
     for (const auto& [k, attached, modifier, of_own] : qualifying_words(tokens, *stated, span, own)) {
         if (auto d = symbol_doubt(k)) return d;
         const auto kw = meaning_kind_at(tokens, k);
-        if (!kw || own.contains(kw->word)) continue;
+        if (!kw || stems.contains(kw->word)) continue;
         // A compound that the capability's name holds whole ("normal-inverse-gamma") names it.
         if (modifier && tokens[k].text.find('-') != std::string::npos &&
             to_lower(state.capability.name).find(tokens[k].text) != std::string::npos)
             continue;
         const bool direction = kw->kind == MeaningKind::Lower || kw->kind == MeaningKind::Higher;
-        if (direction && (!attached || of_own || said_of_another(tokens, k, own))) continue;
+        if (direction && (!attached || of_own || (!favours_the_event(input) && said_of_another(tokens, k, stems))))
+            continue;
         // The outcome a modifier names says which of its kind the value is ("its negative likelihood
         // ratio"), not that it counts the other outcome; and a quantity of no outcome ("times between
         // failures") has no other outcome to count.
-        if (kw->kind == MeaningKind::OtherOutcome && (modifier || !(names_an_outcome(own) || turns_a_number(kw->word))))
+        if (kw->kind == MeaningKind::OtherOutcome && (modifier || !(names_an_outcome(stems) || turns_a_number(kw->word))))
             continue;
         if (kw->kind == MeaningKind::Burden || kw->kind == MeaningKind::Gain) {
             if (!other_side_of(*kw, own)) continue;
         } else if (kw->kind != MeaningKind::Transform) {
-            if (!name) name = text_word_set(state.capability.name);
+            if (!name) name = stem_set(text_word_set(state.capability.name));
             if (name->contains(kw->word)) continue;
         }
         return "the word '" + kw->said + "' said with " + raw + " is not read";

@@ -90,36 +90,99 @@ bool opens_relative(const std::vector<Token>& tokens, std::size_t k) {
            in_list(tokens[k + 1].text, {"is", "are", "was", "were", "means", "gives"});
 }
 
+// Words that link a value to the clause whose subject names it: "is", ":" and those between ("is
+// known: 9", "is set to 5").
+bool is_copula(const Token& t) {
+    return in_list(t.raw, {"=", ":"}) || in_list(t.text, {"is", "are", "was", "were", "equals", "be", "been"});
+}
+bool links_to_copula(const Token& t) {
+    return in_list(t.text, {"known", "given", "assumed", "taken", "set", "fixed", "estimated", "equal", "to", "as"});
+}
+
+// A preposition that a noun phrase goes on through ("cost of each action in each state", "losses by
+// state") where it names a part or a partition rather than another thing; in a clause's subject,
+// one that goes on through any of these.
+bool goes_through(const std::vector<Token>& tokens, std::size_t k, std::size_t end, bool subject) {
+    const std::string& w = tokens[k].text;
+    if (!in_list(w, {"of", "in", "by", "per", "for", "under", "on", "at", "across"}) || k + 1 >= end) return false;
+    if (subject || w == "by" || w == "per") return true;
+    const std::string& next = tokens[k + 1].text;
+    if (in_list(next, {"each", "every"})) return true;
+    return w == "of" && (in_list(next, {"one", "a", "an", "the", "any", "single"}) ||
+                         (k > 0 && holds_values(tokens[k - 1].text)));
+}
+
+// A word that reads as a verb before the noun that names a value ("faces outcomes [...]"): a plural
+// form that neither possesses nor modifies a table, said of what follows in lower case.
+bool reads_as_verb(const std::vector<Token>& tokens, std::size_t k, std::size_t end) {
+    const Token& t = tokens[k];
+    if (k + 1 >= end || tokens[k + 1].kind != TokenKind::Word || holds_values(tokens[k + 1].text) ||
+        goes_through(tokens, k + 1, end, true) || meaning_kind_at(tokens, k + 1) || t.raw.find('\'') != std::string::npos ||
+        t.text.find('-') != std::string::npos || t.raw.empty() || is_upper_letter(static_cast<unsigned char>(t.raw[0])))
+        return false;
+    return !passed_over(t.text) && fold_word(t.text) != t.text;
+}
+
 void name_of_value(const std::vector<Token>& tokens, StatedValue& v) {
+    const std::size_t first = v.before.first;
     std::size_t k = v.at;
-    for (int links = 0; links < 2 && k > v.before.first; ++links) {
-        const Token& t = tokens[k - 1];
-        if (!in_list(t.raw, {"=", ":"}) && !in_list(t.text, {"is", "are", "was", "were", "of", "equals", "be"})) break;
+    // Back over the words that link it: an "of" right before it ("odds of 4"), and a copula or colon
+    // with the words between it and the value, whose clause's subject then names it.
+    bool subject = false, linked = false;
+    std::size_t link = k;
+    if (k > first && tokens[k - 1].text == "of") link = --k;
+    for (std::size_t j = k, n = 0; j > first && n < 5; --j, ++n) {
+        const Token& t = tokens[j - 1];
+        if (!is_copula(t) && !links_to_copula(t)) break;
+        linked = linked || is_copula(t);
+        // A verb's subject may go on through any preposition; a name before "=" or ":" as any name.
+        subject = subject || (is_copula(t) && t.kind == TokenKind::Word);
+        if (linked) link = j - 1;
+    }
+    k = link;
+    const std::size_t end = k;
+    while (k > first && tokens[k - 1].kind == TokenKind::Word) {
+        const std::size_t w = k - 1;
+        const bool through = goes_through(tokens, w, end, subject);
+        if (!through && is_phrase_break_word(tokens[w].text)) break;
+        if (!through && w + 1 < end && reads_as_verb(tokens, w, end)) break;
         --k;
     }
-    const std::size_t end = k;
-    // Back over an "of" only where what follows it is not a noun of its own ("variance of one
-    // observation", "table of costs", not "log utility of outcomes").
-    const auto joins = [&](std::size_t of) {
-        return of + 1 < end && of > v.before.first &&
-               (in_list(tokens[of + 1].text, {"one", "each", "a", "an", "the", "every", "any", "single"}) ||
-                holds_values(tokens[of - 1].text));
-    };
-    while (k > v.before.first && tokens[k - 1].kind == TokenKind::Word &&
-           (tokens[k - 1].text == "of" ? joins(k - 1) : !is_phrase_break_word(tokens[k - 1].text)))
-        --k;
+    // Nor a preposition it starts with.
+    while (k < end && goes_through(tokens, k, end, true)) ++k;
     v.name = {k, end};
-    // The part before the first "of", or the part after it when the first holds the values.
-    std::size_t of = k;
-    while (of < end && tokens[of].text != "of") ++of;
-    v.head = {k, of};
-    if (of < end && of > k && holds_values(tokens[of - 1].text)) {
-        std::size_t next = of + 1;
-        while (next < end && tokens[next].text != "of") ++next;
-        v.head = {of + 1, next};
+    // The part before the first preposition it goes through, or the part after an "of" when the
+    // first holds the values ("table of costs").
+    const auto cuts = [&](std::size_t j) {
+        const auto kw = meaning_kind_at(tokens, j);
+        return goes_through(tokens, j, end, true) ||
+               (j > k && kw && (kw->kind == MeaningKind::Lower || kw->kind == MeaningKind::Higher));
+    };
+    std::size_t cut = k;
+    while (cut < end && !cuts(cut)) ++cut;
+    v.head = {k, cut};
+    if (cut < end && cut > k && tokens[cut].text == "of" && holds_values(tokens[cut - 1].text)) {
+        std::size_t next = cut + 1;
+        while (next < end && !goes_through(tokens, next, end, true)) ++next;
+        v.head = {cut + 1, next};
     }
     // "the cost table": the words before the table say what it holds.
     while (v.head.second > v.head.first + 1 && holds_values(tokens[v.head.second - 1].text)) --v.head.second;
+}
+
+// The noun phrase right after a value that may name it ("4 successes in 9 trials"), unless it names
+// the next value ("shape 2 rate 1").
+std::pair<std::size_t, std::size_t> noun_after(const std::vector<Token>& tokens, std::size_t from) {
+    std::size_t to = from;
+    while (to < tokens.size() && tokens[to].kind == TokenKind::Word && !is_phrase_break_word(tokens[to].text) &&
+           !is_stop_word(tokens[to].text) && !is_question_verb(tokens[to].text) && to < from + 3) {
+        const auto kw = meaning_kind_at(tokens, to);
+        if (kw && (kw->kind == MeaningKind::Lower || kw->kind == MeaningKind::Higher)) break;
+        ++to;
+    }
+    if (to == from || (to < tokens.size() && (is_value(tokens[to]) || in_list(tokens[to].raw, {"=", ":"}))))
+        return {from, from};
+    return {from, to};
 }
 
 std::vector<StatedValue> stated_values(const std::vector<Token>& tokens) {
@@ -159,10 +222,22 @@ std::vector<StatedValue> stated_values(const std::vector<Token>& tokens) {
         auto& v = out[i];
         const std::size_t to =
             i + 1 < out.size() && out[i + 1].at == v.after.second ? out[i + 1].name.first : v.after.second;
-        v.trailing = v.at + 1;
-        while (v.trailing < to && !is_context_end_symbol(tokens[v.trailing]) && tokens[v.trailing].raw != ":" &&
-               tokens[v.trailing].text != "and")
-            ++v.trailing;
+        // The word right after it, and the phrase that word opens when it is a preposition or a
+        // direction ("in favour of the null", "on the worst outcome"), up to an aside.
+        std::size_t k = v.at + 1 < to && tokens[v.at + 1].raw == "%" ? v.at + 2 : v.at + 1;
+        v.trailing = k;
+        const auto ends = [&](const Token& t) {
+            return is_context_end_symbol(t) || t.raw == ":" || t.raw == "(" || t.text == "and";
+        };
+        if (k < to && tokens[k].kind == TokenKind::Word && !ends(tokens[k])) {
+            const auto kw = meaning_kind_at(tokens, k);
+            if (is_phrase_break_word(tokens[k].text) ||
+                (kw && (kw->kind == MeaningKind::Lower || kw->kind == MeaningKind::Higher)))
+                while (v.trailing < to && !ends(tokens[v.trailing])) ++v.trailing;
+            else
+                v.trailing = k + 1;
+        }
+        v.noun_after = noun_after(tokens, k);
     }
     return out;
 }
@@ -300,17 +375,29 @@ bool aside_names_value(const std::vector<Token>& tokens, const StatedValue& v, c
 
 }  // namespace
 
+std::pair<std::size_t, std::size_t> naming_words(const std::vector<Token>& tokens, const StatedValue& v,
+                                                 const WordSet& own) {
+    const auto holds = [&](std::pair<std::size_t, std::size_t> r) {
+        for (std::size_t k = r.first; k < r.second; ++k)
+            if (holds_a_piece(own, tokens[k])) return true;
+        return false;
+    };
+    if (holds(v.noun_after) && !holds(v.name)) return v.noun_after;
+    return {v.name.first, v.at};
+}
+
 std::vector<QualifyingWord> qualifying_words(const std::vector<Token>& tokens, const StatedValue& v, std::size_t span,
                                              const WordSet& own) {
     std::vector<QualifyingWord> words;
     const auto add = [&](std::size_t k, bool attached, bool modifier = false, bool of_own = false) {
         if (tokens[k].kind == TokenKind::Word) words.push_back({k, attached, modifier, of_own});
     };
-    const std::size_t position = v.at, first = v.before.first;
+    const std::size_t position = v.at;
+    const auto [first, last] = naming_words(tokens, v, own);
     // The placing word: the nearest word of the input's among those that name it, else after it.
     std::optional<std::size_t> placing;
     std::size_t n = 0;
-    for (std::size_t k = position; k > first && n < 6; --k) {
+    for (std::size_t k = last; k > first && n < 6; --k) {
         if (tokens[k - 1].kind != TokenKind::Word) continue;
         ++n;
         if (holds_a_piece(own, tokens[k - 1])) {
@@ -322,11 +409,11 @@ std::vector<QualifyingWord> qualifying_words(const std::vector<Token>& tokens, c
     if (placing) {
         std::size_t from = *placing;
         while (from > first && holds_a_piece(own, tokens[from - 1])) --from;
-        for (std::size_t k = from; k < position; ++k) add(k, k <= *placing + 1 || k + 1 == position);
+        for (std::size_t k = from; k < last; ++k) add(k, k <= *placing + 1 || k + 1 == last);
         // It says which one the value is when the value stands right after the words it modifies
         // ("lower sample mean 37"), not when others come between ("against H1: p uniform between 0").
         bool close = true;
-        for (std::size_t k = *placing + 1; k < position; ++k)
+        for (std::size_t k = *placing + 1; k < last; ++k)
             close = close && (tokens[k].kind != TokenKind::Word || is_stop_word(tokens[k].text));
         if (auto m = modifier_before(tokens, first, from)) add(*m, true, true, close);
     } else {
@@ -343,14 +430,14 @@ std::vector<QualifyingWord> qualifying_words(const std::vector<Token>& tokens, c
         // Placed from after it, only the word right before it qualifies it ("out of 12 trials").
         // The noun that names it, with its modifier ("the cost table [[2, 7], [4, 6]]").
         if (!placing) {
-            for (std::size_t k = position; k > first; --k)
+            for (std::size_t k = last; k > first; --k)
                 if (tokens[k - 1].kind == TokenKind::Word && !is_stop_word(tokens[k - 1].text)) {
                     add(k - 1, true);
                     if (auto m = modifier_before(tokens, first, k - 1)) add(*m, true, true);
                     break;
                 }
-        } else if (position > first) {
-            add(position - 1, true, true);
+        } else if (last > first) {
+            add(last - 1, true, true);
         }
     }
     if (auto a = word_after_value(tokens, v, end)) add(*a, true);
@@ -359,7 +446,7 @@ std::vector<QualifyingWord> qualifying_words(const std::vector<Token>& tokens, c
         add(k, false);
     if (aside_names_value(tokens, v, own))
         for (std::size_t k = v.aside.first; k < v.aside.second; ++k) add(k, true);
-    if (v.symbol) add(*v.symbol, true);
+    if (v.symbol && *v.symbol >= first && *v.symbol < last) add(*v.symbol, true);
     return words;
 }
 

@@ -35,7 +35,11 @@ struct StatedValue {
     std::pair<std::size_t, std::size_t> head{0, 0};
     std::pair<std::size_t, std::size_t> after;  // on to the next value or the end of its clause, across a comma
                                                 // ("4, against the event"), never into a question verb's clause
-    std::size_t trailing = 0;  // the end of the words right after it, before a comma, "and" or the next name
+    // The end of the words right after it: the first, or the phrase it opens as a preposition or a
+    // direction ("4 in favour of the null"), before a comma, "and", an aside or the next name.
+    std::size_t trailing = 0;
+    // The noun phrase right after it that may name it instead ("4 successes in 9 trials").
+    std::pair<std::size_t, std::size_t> noun_after{0, 0};
     std::pair<std::size_t, std::size_t> aside{0, 0};  // a parenthesis, relative clause or appositive after it
                                                       // ("(the variance of one draw)", ", which is the variance")
     std::optional<std::size_t> symbol;                // the word it is written with ("sigma = 16")
@@ -70,6 +74,12 @@ const StatedValue* stated_value(const QuestionShape& shape, std::size_t position
 
 // A word that holds values rather than saying what they are: "the cost table", "a list of losses".
 bool holds_values(std::string_view word);
+
+// The words that name a stated value as given to an input whose words are `own`: those before it, up to
+// the value, or the noun after it when that is a word of the input's and the words before are not
+// ("A log shows 4 successes").
+std::pair<std::size_t, std::size_t> naming_words(const std::vector<Token>& tokens, const StatedValue& v,
+                                                 const WordSet& own);
 
 // A word that qualifies a stated value as given to an input whose words are `own`: the words between
 // the word of the input's that names the value and the value, that word's own modifier, the word

@@ -1,6 +1,8 @@
 #include "ask/words.hpp"
 #include "base/utf8.hpp"
 
+#include <libstemmer.h>
+
 #include <algorithm>
 #include <array>
 #include <initializer_list>
@@ -120,15 +122,15 @@ constexpr std::string_view CAUTION_WORDS[] = {"caution",     "cautious",  "cauti
 
 namespace {
 
-using Entries = std::vector<std::vector<std::string>>;  // the folded words of each entry of a list
+using Entries = std::vector<std::vector<std::string>>;  // the stems of the words of each entry of a list
 
 template <std::size_t N>
-Entries folded_entries(const std::string_view (&words)[N]) {
+Entries stemmed_entries(const std::string_view (&words)[N]) {
     Entries entries;
     for (auto entry : words) {
-        std::vector<std::string> folded;
-        for (auto w : split_on(entry, ' ')) folded.push_back(fold_word(w));
-        entries.push_back(std::move(folded));
+        std::vector<std::string> stems;
+        for (auto w : split_on(entry, ' ')) stems.push_back(stem_word(w));
+        entries.push_back(std::move(stems));
     }
     return entries;
 }
@@ -140,10 +142,10 @@ struct KindList {
 
 template <std::size_t N>
 KindList kind_list(MeaningKind kind, const std::string_view (&words)[N]) {
-    return {kind, folded_entries(words)};
+    return {kind, stemmed_entries(words)};
 }
 
-std::string folded_piece(std::string_view piece) { return fold_word(without_apostrophes(piece)); }
+std::string stemmed_piece(std::string_view piece) { return stem_word(without_apostrophes(piece)); }
 
 // The words of an entry said from tokens[from] on: as written, or nothing.
 std::optional<std::string> entry_said_at(const std::vector<Token>& tokens, std::size_t from,
@@ -151,7 +153,7 @@ std::optional<std::string> entry_said_at(const std::vector<Token>& tokens, std::
     std::string said;
     for (std::size_t i = 0; i < entry.size(); ++i) {
         if (from + i >= tokens.size() || tokens[from + i].kind != TokenKind::Word ||
-            folded_piece(tokens[from + i].text) != entry[i])
+            stemmed_piece(tokens[from + i].text) != entry[i])
             return std::nullopt;
         said += (i ? " " : "") + tokens[from + i].raw;
     }
@@ -179,13 +181,13 @@ const std::vector<KindList>& kind_lists() {
 
 }  // namespace
 
-bool names_an_outcome(const WordSet& folded) {
+bool names_an_outcome(const WordSet& stems) {
     return std::any_of(std::begin(OUTCOME_WORDS), std::end(OUTCOME_WORDS),
-                       [&](std::string_view w) { return folded.contains(fold_word(w)); });
+                       [&](std::string_view w) { return stems.contains(stem_word(w)); });
 }
 
-bool turns_a_number(std::string_view folded) {
-    return folded == "negative" || folded == "complement" || folded == "opposite";
+bool turns_a_number(std::string_view stem) {
+    return stem == stem_word("negative") || stem == stem_word("complement") || stem == stem_word("opposite");
 }
 
 bool names_a_share(std::string_view text) {
@@ -201,10 +203,11 @@ bool names_a_share(std::string_view text) {
     return false;
 }
 
-std::optional<MeaningKind> meaning_kind_of(std::string_view folded) {
+std::optional<MeaningKind> meaning_kind_of(std::string_view word) {
+    const std::string stem = stem_word(word);
     for (const auto& list : kind_lists())
         for (const auto& entry : list.entries)
-            if (entry.size() == 1 && entry[0] == folded) return list.kind;
+            if (entry.size() == 1 && entry[0] == stem) return list.kind;
     return std::nullopt;
 }
 
@@ -215,7 +218,7 @@ std::optional<KindWord> meaning_kind_at(const std::vector<Token>& tokens, std::s
         for (const auto& entry : list.entries) {
             if (entry.size() == 1) {
                 for (auto piece : pieces)
-                    if (folded_piece(piece) == entry[0]) return KindWord{list.kind, entry[0], bound_said_at(tokens, k)};
+                    if (stemmed_piece(piece) == entry[0]) return KindWord{list.kind, entry[0], bound_said_at(tokens, k)};
                 continue;
             }
             // A phrase: the word at k is one of its words, the others stand beside it as written.
@@ -226,10 +229,30 @@ std::optional<KindWord> meaning_kind_at(const std::vector<Token>& tokens, std::s
 }
 
 std::optional<std::string> bound_phrase_at(const std::vector<Token>& tokens, std::size_t k) {
-    static const Entries bounds = folded_entries(BOUND_PHRASES);
+    static const Entries bounds = stemmed_entries(BOUND_PHRASES);
     for (const auto& entry : bounds)
         if (auto said = entry_said_at(tokens, k, entry)) return said;
     return std::nullopt;
+}
+
+std::string stem_word(std::string_view word) {
+    // A stemmer is not safe to share between threads: one per thread that reads questions.
+    struct Stemmer {
+        sb_stemmer* stemmer = sb_stemmer_new("english", nullptr);
+        ~Stemmer() { sb_stemmer_delete(stemmer); }
+    };
+    thread_local const Stemmer own;
+    if (word.empty() || !own.stemmer) return std::string(word);
+    const sb_symbol* stem = sb_stemmer_stem(own.stemmer, reinterpret_cast<const sb_symbol*>(word.data()),
+                                            static_cast<int>(word.size()));
+    if (!stem) return std::string(word);
+    return {reinterpret_cast<const char*>(stem), static_cast<std::size_t>(sb_stemmer_length(own.stemmer))};
+}
+
+WordSet stem_set(const WordSet& words) {
+    WordSet stems;
+    for (const auto& w : words) stems.insert(stem_word(w));
+    return stems;
 }
 
 bool operator<(const ContentWord& a, const ContentWord& b) {

@@ -43,17 +43,21 @@ bool is_context_end_symbol(const Token& t);
 enum class MeaningKind { OtherOutcome, Transform, Lower, Higher, Caution, Burden, Gain };
 struct KindWord {
     MeaningKind kind;
-    std::string word;  // the list's word, folded
+    std::string word;  // the list's word, stemmed
     std::string said;  // as the question wrote it (a phrase with its fellow words)
 };
-// The words hold an outcome that has another ("successes", "odds in favour"): only then can a word
+// A word's stem by Snowball's English stemmer ("fails", "failed", "failing" -> "fail"): the doubts
+// compare word forms by their stems; the stated stages fold words with fold_word.
+std::string stem_word(std::string_view word);
+WordSet stem_set(const WordSet& words);
+// The stems hold an outcome that has another ("successes", "odds in favour"): only then can a word
 // of the other outcome turn them into another quantity.
-bool names_an_outcome(const WordSet& folded);
-// A word of the other outcome that turns a number of no outcome round ("negative 1.5").
-bool turns_a_number(std::string_view folded);
+bool names_an_outcome(const WordSet& stems);
+// A word of the other outcome (a stem) that turns a number of no outcome round ("negative 1.5").
+bool turns_a_number(std::string_view stem);
 // The text names a share, a quantity that a percentage can be ("a probability", "P(positive)").
 bool names_a_share(std::string_view text);
-// The kind of one folded word, or nothing.
+// The kind of one word (any of its forms), or nothing.
 std::optional<MeaningKind> meaning_kind_of(std::string_view folded);
 // The word of such a kind at tokens[k] (a piece of a hyphenated word counts), or nothing.
 std::optional<KindWord> meaning_kind_at(const std::vector<Token>& tokens, std::size_t k);
