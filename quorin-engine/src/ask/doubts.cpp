@@ -155,7 +155,8 @@ std::optional<std::string> word_of_a_fuller_result(const Capability& capability,
 // The result that the words [from, to) ask for, when they name another than the answered one, with
 // the words that name it.
 std::optional<std::string> another_result_asked(const Capability& capability, const std::vector<Token>& tokens,
-                                                std::size_t from, std::size_t to, const OutputDecl& answered) {
+                                                std::size_t from, std::size_t to, const OutputDecl& answered,
+                                                bool own_clause = false) {
     // Read up to the end of its own phrase: a comma, a clause or the next item of a list parts it.
     for (std::size_t k = from + 1; k < to; ++k)
         if (parts_clauses(tokens[k]) || tokens[k].raw == "," || is_list_word(tokens[k].text)) {
@@ -171,10 +172,16 @@ std::optional<std::string> another_result_asked(const Capability& capability, co
         (is_value(words[phrase.at[n - 1] + 1]) || words[phrase.at[n - 1] + 1].raw == "="))
         return std::nullopt;
     const auto asked = asked_output(capability, words);
-    if (!asked || *asked == answered.symbol) return std::nullopt;
     std::string said;
     for (const auto& w : asked_phrase(words)) said += (said.empty() ? "" : " ") + w;
-    return said.empty() ? *asked : said;
+    // What it asks for is a result of its own, or, where it names none this capability gives, a
+    // quantity this reading cannot answer ("the regret-based choice ..., and what is its maximum regret?").
+    if (asked) return *asked == answered.symbol ? std::nullopt : std::optional(said.empty() ? *asked : said);
+    if (!own_clause) return std::nullopt;
+    const WordSet results = capability_vocabulary(capability);
+    for (const auto& w : asked_words(asked_phrase(words)))
+        if (is_content_word(w) && !results.contains(w)) return said;
+    return std::nullopt;
 }
 
 // Two things asked: words before the question verb that name another result than the answered
@@ -204,7 +211,7 @@ std::optional<std::string> asks_before_its_verb(const Capability& capability, co
         if (!is_question_verb(t.text) || (is_asking_word(t.text) && !parted && auxiliary)) continue;
         // A word read as the verb that asks nothing ("state", "estimate") may be the earlier phrase's
         // noun ("Find the self-normalised estimate").
-        if (auto said = another_result_asked(capability, tokens, k - 1, v, answered)) return doubt(*said);
+        if (auto said = another_result_asked(capability, tokens, k - 1, v, answered, parted && is_asking_word(t.text))) return doubt(*said);
         if (is_asking_word(tokens[v].text)) continue;
         if (auto said = another_result_asked(capability, tokens, k - 1, v + 1, answered)) return doubt(*said);
         // ... or a result's own name ("Estimate the integral ...: estimate and standard error?").
@@ -722,7 +729,7 @@ std::optional<std::string> name_doubt(const PlacementState& state, const StatedV
     for (std::size_t k = from; k < to; ++k) {
         const auto kw = meaning_kind_at(tokens, k);
         if (kw && kw->kind == MeaningKind::Transform && !stems.contains(kw->word)) return doubt(kw->said, "");
-        if (kw && other_side_of(*kw, own))
+        if (kw && other_side_of(*kw, own) && tokens[v.at].kind != TokenKind::Group)
             return doubt(tokens[k].raw, ", as it names the other outcome of " + input.symbol);
         transform = transform || (kw && kw->kind == MeaningKind::Transform);
     }
@@ -770,6 +777,70 @@ std::optional<std::string> name_doubt(const PlacementState& state, const StatedV
     return doubt(tokens[*last].raw, ", as it names another quantity than the " + head_noun + " of " + input.symbol);
 }
 
+// The stems of the words that say what a list input holds: its symbol, meaning, kind and unit, the
+// capability's key, name, templates and example questions, and every word of the input's own kind
+// (a penalty names losses, a reward payoffs); a word of the other kind never, wherever it is said.
+WordSet list_input_words(const Engine& engine, const Capability& capability, const InputDecl& input) {
+    WordSet own = input_word_set(input);
+    for (const auto& piece : split_on(to_lower(input.symbol), '_')) own.insert(std::string(piece));
+    own.insert(to_lower(input.kind));
+    if (const QuantityKind* kind = find_kind(engine, input.kind)) {
+        add_text_words(own, kind->name);
+        add_text_words(own, kind->unit);
+    }
+    const bool burden = holds_a_burden(own);
+    const bool gain = std::any_of(own.begin(), own.end(), [](auto& w) { return meaning_kind_of(w) == MeaningKind::Gain; });
+    WordSet words = stem_set(own);
+    const auto other = burden ? MeaningKind::Gain : MeaningKind::Burden;
+    const auto add = [&](std::string_view text) {
+        for (const auto& w : text_words(text))
+            if (meaning_kind_of(w) != other || !(burden || gain)) words.insert(stem_word(w));
+    };
+    for (const auto& piece : split_on(capability.key, '_')) add(piece);
+    add(capability.name);
+    for (const auto& t : capability.templates) add(t);
+    for (const auto& q : capability.questions) add(q);
+    if (burden || gain)
+        for (auto& stem : kind_stems(burden ? MeaningKind::Burden : MeaningKind::Gain)) words.insert(std::move(stem));
+    return words;
+}
+
+// A list is given to an input only where the word that heads its name is one of the input's own
+// words, or a word for what holds values ("table") whose own modifier is ("cost table"): any other
+// word, a word of another kind or one never seen, says another quantity.
+std::optional<std::string> list_name_doubt(const PlacementState& state, const StatedValue& v, const InputDecl& input) {
+    const auto& tokens = state.tokens;
+    std::optional<WordSet> own;
+    // Its name, what a copula after it says it is ("[[...]] are costs") and an aside that names it.
+    const auto aside = aside_names_value(tokens, v, input_word_set(input)) ? aside_name(tokens, v)
+                                                                           : std::pair<std::size_t, std::size_t>{};
+    for (auto [from, to] : {v.head, v.complement, aside}) {
+        while (from < to && is_stop_word(tokens[from].text)) ++from;
+        std::size_t k = to;
+        while (k > from && tokens[k - 1].kind == TokenKind::Word && holds_values(tokens[k - 1].text)) --k;
+        if (k == from || tokens[k - 1].kind != TokenKind::Word) continue;
+        const Token& t = tokens[k - 1];
+        const std::string word = without_apostrophes(t.text);
+        // A symbol ("x", "f") or a word of the data ("the following values") names nothing of its own.
+        if (utf8_char_count(word) < 3 || passed_over(fold_word(word))) continue;
+        if (!own) own = list_input_words(state.engine, state.capability, input);
+        const auto said_by = [&](const std::string& w) {
+            if (own->contains(stem_word(w))) return true;
+            if (w.find('-') == std::string::npos) return false;
+            for (const auto& piece : split_on(w, '-'))
+                if (!piece.empty() && !passed_over(fold_word(piece)) && !own->contains(stem_word(piece))) return false;
+            return true;
+        };
+        // Named by what it is of ("state of nature", "utility of outcomes"): either noun may say it.
+        const bool of = from >= 2 && from == v.head.first && tokens[from - 1].text == "of" &&
+                        tokens[from - 2].kind == TokenKind::Word;
+        if (!said_by(word) && !(of && said_by(without_apostrophes(tokens[from - 2].text))))
+            return "the word '" + t.raw + "' said with " + tokens[v.at].raw + " is not read, as it is no word of " +
+                   input.symbol;
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> said_with_doubt(const PlacementState& state, std::size_t position, std::size_t span,
                                            const InputDecl& input) {
     const auto& tokens = state.tokens;
@@ -790,6 +861,9 @@ std::optional<std::string> said_with_doubt(const PlacementState& state, std::siz
             break;
         if (auto d = symbol_doubt(k)) return d;
     }
+    const bool list = tokens[position].kind == TokenKind::Group;
+    if (list)
+        if (auto d = list_name_doubt(state, *stated, input)) return d;
     std::optional<WordSet> name;
     const WordSet stems = stem_set(own);
     for (const auto& [k, attached, modifier, of_own] : qualifying_words(tokens, *stated, span, own)) {
@@ -809,7 +883,8 @@ std::optional<std::string> said_with_doubt(const PlacementState& state, std::siz
         if (kw->kind == MeaningKind::OtherOutcome && (modifier || !(names_an_outcome(stems) || turns_a_number(kw->word))))
             continue;
         if (kw->kind == MeaningKind::Burden || kw->kind == MeaningKind::Gain) {
-            if (!other_side_of(*kw, own)) continue;
+            // A list's kind is told by its name alone.
+            if (list || !other_side_of(*kw, own)) continue;
         } else if (kw->kind != MeaningKind::Transform) {
             if (!name) name = stem_set(text_word_set(state.capability.name));
             if (name->contains(kw->word)) continue;
@@ -818,10 +893,11 @@ std::optional<std::string> said_with_doubt(const PlacementState& state, std::siz
     }
     if (auto d = name_doubt(state, *stated, input, own)) return d;
     // An aside that names the value is judged as its name is ("0.5 (a risk aversion)").
-    const auto aside = read_quantity_phrase(tokens, stated->aside.first, stated->aside.second);
-    if (aside.head.empty()) return std::nullopt;
+    const auto aside = aside_name(tokens, *stated);
+    if (aside.first == aside.second) return std::nullopt;
     StatedValue named = *stated;
-    named.head = {aside.at.front(), aside.at[aside.head.size() - 1] + 1};
+    named.head = aside;
+    named.noun_after = {0, 0};
     return name_doubt(state, named, input, own);
 }
 

@@ -104,7 +104,9 @@ bool links_to_copula(const Token& t) {
 // one that goes on through any of these.
 bool goes_through(const std::vector<Token>& tokens, std::size_t k, std::size_t end, bool subject) {
     const std::string& w = tokens[k].text;
-    if (!in_list(w, {"of", "in", "by", "per", "for", "under", "on", "at", "across"}) || k + 1 >= end) return false;
+    if (k + 1 >= end) return false;
+    if (subject && in_list(w, {"between", "among", "within", "from", "over", "after", "during"})) return true;
+    if (!in_list(w, {"of", "in", "by", "per", "for", "under", "on", "at", "across"})) return false;
     if (subject || w == "by" || w == "per") return true;
     const std::string& next = tokens[k + 1].text;
     if (in_list(next, {"each", "every"})) return true;
@@ -238,6 +240,11 @@ std::vector<StatedValue> stated_values(const std::vector<Token>& tokens) {
                 v.trailing = k + 1;
         }
         v.noun_after = noun_after(tokens, k);
+        // "[[...]] are costs": what a copula after it says the value is.
+        if (k < to && in_list(tokens[k].text, {"is", "are", "was", "were"})) {
+            const auto said = read_quantity_phrase(tokens, k + 1, to);
+            if (!said.head.empty()) v.complement = {said.at.front(), said.at[said.head.size() - 1] + 1};
+        }
     }
     return out;
 }
@@ -346,34 +353,46 @@ std::optional<std::size_t> word_after_value(const std::vector<Token>& tokens, co
     return std::nullopt;
 }
 
-// An aside names the value when its first phrase ends in a word of a kind, of the input's or of a
-// symbol ("(the variance of one draw)", "(BF01 = 3)"), not when it says something of its own ("(the
-// pessimists disagree)", "(negative entries are losses)").
-bool aside_names_value(const std::vector<Token>& tokens, const StatedValue& v, const WordSet& own) {
+}  // namespace
+
+std::pair<std::size_t, std::size_t> aside_name(const std::vector<Token>& tokens, const StatedValue& v) {
     const auto phrase = read_quantity_phrase(tokens, v.aside.first, v.aside.second);
-    // Empty, or a phrase that qualifies it ("(on the worst outcome)", "(in favour)", "(against the event)").
-    const auto side = meaning_kind_at(tokens, v.aside.first);
-    if (phrase.head.empty() || is_phrase_break_word(tokens[v.aside.first].text) ||
-        (side && (side->kind == MeaningKind::Lower || side->kind == MeaningKind::Higher)))
-        return true;
-    const auto names = [&](const std::string& w) {
-        return meaning_kind_of(fold_word(w)) || own.contains(fold_word(w)) ||
-               w.find_first_of("0123456789_") != std::string::npos || utf8_char_count(w) < 3;
-    };
+    const std::size_t n = phrase.head.size();
+    if (n == 0) return {0, 0};
+    // A clause of its own ("(a minus sign marks a loss)", "(the middle category lost every vote)").
+    for (std::size_t i = 1; i < n; ++i)
+        if (in_list(phrase.head[i], {"a", "an", "the", "every", "each", "all", "no", "its", "their", "this", "that",
+                                     "these", "those", "some", "any"}))
+            return {0, 0};
     // Said of the whole value ("(entries are losses)", "(all figures are regrets)"), not of a part of it
     // ("(negative entries are losses)").
-    const std::size_t verb = phrase.at.back() + 1;
+    const std::size_t verb = phrase.at[n - 1] + 1;
     const bool whole = std::all_of(phrase.head.begin(), phrase.head.end() - 1, [](const std::string& w) {
         return in_list(w, {"all", "every", "each", "both"});
     });
     if (whole && verb < v.aside.second && (tokens[verb].text == "is" || tokens[verb].text == "are")) {
-        const auto said = read_quantity_phrase(tokens, verb + 1, v.aside.second).head;
-        return names(phrase.head.back()) || (!said.empty() && names(said.back()));
+        const auto said = read_quantity_phrase(tokens, verb + 1, v.aside.second);
+        if (!said.head.empty()) return {said.at.front(), said.at[said.head.size() - 1] + 1};
     }
-    return names(phrase.head.back());
+    return {phrase.at.front(), phrase.at[n - 1] + 1};
 }
 
-}  // namespace
+// An aside qualifies the value when it is a phrase that says how ("(on the worst outcome)", "(in
+// favour)", "(against the event)"), or names it by a word of a kind, of the input's or of a symbol
+// ("(the variance of one draw)", "(BF01 = 3)"), not when it says something of its own ("(the
+// pessimists disagree)", "(negative entries are losses)").
+bool aside_names_value(const std::vector<Token>& tokens, const StatedValue& v, const WordSet& own) {
+    const auto phrase = read_quantity_phrase(tokens, v.aside.first, v.aside.second);
+    const auto side = meaning_kind_at(tokens, v.aside.first);
+    if (phrase.head.empty() || is_phrase_break_word(tokens[v.aside.first].text) ||
+        (side && (side->kind == MeaningKind::Lower || side->kind == MeaningKind::Higher)))
+        return true;
+    const auto [from, to] = aside_name(tokens, v);
+    if (from == to) return false;
+    const std::string& w = tokens[to - 1].text;
+    return meaning_kind_of(w) || own.contains(fold_word(w)) || w.find_first_of("0123456789_") != std::string::npos ||
+           utf8_char_count(w) < 3;
+}
 
 std::pair<std::size_t, std::size_t> naming_words(const std::vector<Token>& tokens, const StatedValue& v,
                                                  const WordSet& own) {

@@ -40,6 +40,8 @@ struct StatedValue {
     std::size_t trailing = 0;
     // The noun phrase right after it that may name it instead ("4 successes in 9 trials").
     std::pair<std::size_t, std::size_t> noun_after{0, 0};
+    // What a copula right after it says it is ("[[...]] are costs in dollars").
+    std::pair<std::size_t, std::size_t> complement{0, 0};
     std::pair<std::size_t, std::size_t> aside{0, 0};  // a parenthesis, relative clause or appositive after it
                                                       // ("(the variance of one draw)", ", which is the variance")
     std::optional<std::size_t> symbol;                // the word it is written with ("sigma = 16")
@@ -80,6 +82,13 @@ bool holds_values(std::string_view word);
 // ("A log shows 4 successes").
 std::pair<std::size_t, std::size_t> naming_words(const std::vector<Token>& tokens, const StatedValue& v,
                                                  const WordSet& own);
+
+// The noun phrase of a value's aside said of the whole value ("(a risk aversion)", "(entries are
+// losses)"), or none when the aside is a clause of its own ("(a minus sign marks a loss)").
+std::pair<std::size_t, std::size_t> aside_name(const std::vector<Token>& tokens, const StatedValue& v);
+// The aside names the value by a word of a kind, of the input's or of a symbol, or qualifies how it
+// is meant ("(on the worst outcome)").
+bool aside_names_value(const std::vector<Token>& tokens, const StatedValue& v, const WordSet& own);
 
 // A word that qualifies a stated value as given to an input whose words are `own`: the words between
 // the word of the input's that names the value and the value, that word's own modifier, the word

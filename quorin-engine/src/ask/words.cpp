@@ -114,8 +114,12 @@ constexpr std::string_view LOWER_WORDS[] = {"below", "smaller", "smallest", "low
 constexpr std::string_view HIGHER_WORDS[] = {"above",   "higher",   "highest", "larger",  "largest",
                                              "greater", "greatest", "bigger",  "biggest", "exceed",
                                              "maximum", "best",     "upper",   "most",    "top"};
-constexpr std::string_view BURDEN_WORDS[] = {"cost", "loss", "losses", "regret", "penalty", "expense", "damage"};
-constexpr std::string_view GAIN_WORDS[] = {"payoff", "gain", "profit", "reward", "revenue", "income"};
+// The words of a burden and of a gain: where an input's texts name one, every word of its kind names
+// that input's values too.
+constexpr std::string_view BURDEN_WORDS[] = {"cost",    "loss",        "regret",   "penalty",    "expense",
+                                             "damage",  "fine",        "fee",      "charge",     "outlay",
+                                             "expenditure", "spending", "disutility", "harm"};
+constexpr std::string_view GAIN_WORDS[] = {"payoff", "gain", "profit", "reward", "revenue", "income", "utility", "earning"};
 // Weights of the cautious side where an optimism is read.
 constexpr std::string_view CAUTION_WORDS[] = {"caution",     "cautious",  "cautiousness", "pessimism",
                                               "pessimistic", "pessimist", "worst",        "conservatism"};
@@ -209,6 +213,15 @@ std::optional<MeaningKind> meaning_kind_of(std::string_view word) {
         for (const auto& entry : list.entries)
             if (entry.size() == 1 && entry[0] == stem) return list.kind;
     return std::nullopt;
+}
+
+std::vector<std::string> kind_stems(MeaningKind kind) {
+    std::vector<std::string> stems;
+    for (const auto& list : kind_lists())
+        if (list.kind == kind)
+            for (const auto& entry : list.entries)
+                if (entry.size() == 1) stems.push_back(entry[0]);
+    return stems;
 }
 
 std::optional<KindWord> meaning_kind_at(const std::vector<Token>& tokens, std::size_t k) {

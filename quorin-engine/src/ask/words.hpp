@@ -59,6 +59,8 @@ bool turns_a_number(std::string_view stem);
 bool names_a_share(std::string_view text);
 // The kind of one word (any of its forms), or nothing.
 std::optional<MeaningKind> meaning_kind_of(std::string_view folded);
+// The stems of the one-word entries of a kind.
+std::vector<std::string> kind_stems(MeaningKind kind);
 // The word of such a kind at tokens[k] (a piece of a hyphenated word counts), or nothing.
 std::optional<KindWord> meaning_kind_at(const std::vector<Token>& tokens, std::size_t k);
 // "does", "would": after "what" they make a later question verb the question's own.
