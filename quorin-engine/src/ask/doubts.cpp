@@ -508,10 +508,16 @@ std::optional<std::string> asked_kind_doubt(const Capability& capability, const 
     for (std::size_t k = shape.predicate.first; k < shape.predicate.second; ++k) asked.push_back(k);
     const WordSet own = stem_set(output_word_set(answered));
     std::optional<WordSet> name;
+    std::optional<bool> outcomes;
     for (std::size_t k = from; k < to; ++k) {
         const auto kw = meaning_kind_at(tokens, k);
-        if (!kw || kw->kind == MeaningKind::Gain || own.contains(kw->word)) continue;
+        if (!kw || kw->kind == MeaningKind::Gain || holds_kind_word(own, *kw)) continue;
         if (kw->kind != MeaningKind::OtherOutcome && !holds(asked, k)) continue;
+        // A quantity of no outcome ("failure rate" of a rate of events) has no opposite to ask for.
+        if (kw->kind == MeaningKind::OtherOutcome && !turns_a_number(kw->word)) {
+            if (!outcomes) outcomes = names_an_outcome(stem_set(capability_vocabulary(capability)));
+            if (!*outcomes) continue;
+        }
         if (kw->kind != MeaningKind::OtherOutcome && kw->kind != MeaningKind::Transform && k > from &&
             meaning_kind_at(tokens, k - 1) && kw->kind != MeaningKind::Burden)
             continue;  // "the best worst case": what the first direction is said of
@@ -690,6 +696,19 @@ bool other_side_of(const KindWord& kw, const WordSet& own) {
            holds_a_burden(own) != (kw.kind == MeaningKind::Burden);
 }
 
+// The stems of the words the capability's own texts say: its key, name, keywords, templates and example
+// questions.
+void add_capability_stems(WordSet& stems, const Capability& capability) {
+    const auto add = [&](std::string_view text) {
+        for (const auto& w : text_words(text)) stems.insert(stem_word(w));
+    };
+    for (const auto& piece : split_on(capability.key, '_')) add(piece);
+    add(capability.name);
+    for (const auto& k : capability.keywords) add(k);
+    for (const auto& t : capability.templates) add(t);
+    for (const auto& q : capability.questions) add(q);
+}
+
 // The letters of `w` are the initials of consecutive words of the text ("sd" of "standard deviation").
 bool initials_in(std::string_view w, const std::vector<Token>& text) {
     for (std::size_t k = 0, i = 0; w.size() >= 2 && k + w.size() <= text.size(); ++k, i = 0) {
@@ -728,7 +747,7 @@ std::optional<std::string> name_doubt(const PlacementState& state, const StatedV
     const WordSet stems = stem_set(own);
     for (std::size_t k = from; k < to; ++k) {
         const auto kw = meaning_kind_at(tokens, k);
-        if (kw && kw->kind == MeaningKind::Transform && !stems.contains(kw->word)) return doubt(kw->said, "");
+        if (kw && kw->kind == MeaningKind::Transform && !holds_kind_word(stems, *kw)) return doubt(kw->said, "");
         if (kw && other_side_of(*kw, own) && tokens[v.at].kind != TokenKind::Group)
             return doubt(tokens[k].raw, ", as it names the other outcome of " + input.symbol);
         transform = transform || (kw && kw->kind == MeaningKind::Transform);
@@ -743,6 +762,13 @@ std::optional<std::string> name_doubt(const PlacementState& state, const StatedV
             if (is_content_word(piece) && !holds_values(piece) && piece.find('_') == std::string::npos)
                 nouns.push_back(piece);
             head.insert(std::move(piece));
+        }
+    // A symbol that says a transform says what it is of too ("log_evidences": the log of evidences).
+    const auto symbol = split_folded_words(to_lower(input.symbol), '_');
+    for (const auto& piece : symbol)
+        if (meaning_kind_of(piece) == MeaningKind::Transform) {
+            if (!head_transform) head_transform = piece;
+            head.insert(symbol.begin(), symbol.end());
         }
     std::optional<std::size_t> shared, last;
     for (std::size_t k = from; k < to; ++k) {
@@ -768,11 +794,15 @@ std::optional<std::string> name_doubt(const PlacementState& state, const StatedV
     // credibility level).
     if (noun == head_noun && nouns.size() == 2 && *last > from && !named.contains(nouns[0])) {
         const std::string modifier = fold_word(without_apostrophes(tokens[*last - 1].text));
-        if (is_content_word(modifier) && !capability_vocabulary(state.capability).contains(modifier))
+        WordSet said = capability_vocabulary(state.capability);
+        add_capability_stems(said, state.capability);
+        if (is_content_word(modifier) && !said.contains(modifier) && !said.contains(stem_word(modifier)))
             return doubt(tokens[*last - 1].raw,
                          ", as it names another " + head_noun + " than the " + nouns[0] + " one of " + input.symbol);
     }
-    if (named.contains(head_noun) || own.contains(noun) || passed_over(noun) || initials_in(noun, meaning))
+    // A share said by another word for one ("prior chance" for a prior probability).
+    if (named.contains(head_noun) || own.contains(noun) || passed_over(noun) || initials_in(noun, meaning) ||
+        (is_share_word(noun) && is_share_word(head_noun)))
         return std::nullopt;
     return doubt(tokens[*last].raw, ", as it names another quantity than the " + head_noun + " of " + input.symbol);
 }
@@ -791,17 +821,11 @@ WordSet list_input_words(const Engine& engine, const Capability& capability, con
     const bool burden = holds_a_burden(own);
     const bool gain = std::any_of(own.begin(), own.end(), [](auto& w) { return meaning_kind_of(w) == MeaningKind::Gain; });
     WordSet words = stem_set(own);
-    const auto other = burden ? MeaningKind::Gain : MeaningKind::Burden;
-    const auto add = [&](std::string_view text) {
-        for (const auto& w : text_words(text))
-            if (meaning_kind_of(w) != other || !(burden || gain)) words.insert(stem_word(w));
-    };
-    for (const auto& piece : split_on(capability.key, '_')) add(piece);
-    add(capability.name);
-    for (const auto& t : capability.templates) add(t);
-    for (const auto& q : capability.questions) add(q);
-    if (burden || gain)
+    add_capability_stems(words, capability);
+    if (burden || gain) {
+        for (const auto& stem : kind_stems(burden ? MeaningKind::Gain : MeaningKind::Burden)) words.erase(stem);
         for (auto& stem : kind_stems(burden ? MeaningKind::Burden : MeaningKind::Gain)) words.insert(std::move(stem));
+    }
     return words;
 }
 
@@ -869,7 +893,7 @@ std::optional<std::string> said_with_doubt(const PlacementState& state, std::siz
     for (const auto& [k, attached, modifier, of_own] : qualifying_words(tokens, *stated, span, own)) {
         if (auto d = symbol_doubt(k)) return d;
         const auto kw = meaning_kind_at(tokens, k);
-        if (!kw || stems.contains(kw->word)) continue;
+        if (!kw || holds_kind_word(stems, *kw)) continue;
         // A compound that the capability's name holds whole ("normal-inverse-gamma") names it.
         if (modifier && tokens[k].text.find('-') != std::string::npos &&
             to_lower(state.capability.name).find(tokens[k].text) != std::string::npos)

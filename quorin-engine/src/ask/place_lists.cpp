@@ -120,28 +120,42 @@ std::vector<StatedList> find_lists(PlacementState& state) {
 }
 
 // A list said with a word that makes it another quantity ("variances [...]" for standard
-// uncertainties) is left unplaced.
-void place_list(PlacementState& state, const StatedList& list, const InputDecl& input) {
+// uncertainties) is left unplaced. Whether the input is taken: a list that is no data at all (an
+// interval's ends, a distribution's parameters) leaves it to the next list.
+bool place_list(PlacementState& state, const StatedList& list, const InputDecl& input) {
     // A distribution's parameters ("Gamma(2, 1)") may be a prior's, never the data.
     const auto whole = std::find_if(state.shape.wholes.begin(), state.shape.wholes.end(),
                                     [&](const WrittenWhole& w) { return w.parameters && w.to == list.position + 1; });
-    // Two numbers over which something runs ("over [0, 2]") are an interval's ends, never the data.
-    const bool interval = list.value.size() == 2 && list.position > 0 &&
-                          in_list(state.tokens[list.position - 1].text,
-                                  {"over", "on", "interval", "range", "domain", "limits", "bounds"});
+    // Two numbers over which something runs ("over [0, 2]", "x in [1, 3]", "integration range: [1, 3]")
+    // are an interval's ends, never the data.
+    const StatedValue* stated = stated_value(state.shape, list.position);
+    const auto is_interval = [](std::string_view w) {
+        return in_list(w, {"interval", "range", "region", "domain", "limits", "bounds", "support", "endpoints"});
+    };
+    bool interval = list.position > 0 && in_list(state.tokens[list.position - 1].text,
+                                                 {"over", "on", "in", "within", "across", "between"});
+    if (stated)
+        for (std::size_t k = stated->head.first; k < stated->head.second; ++k)
+            interval = interval || is_interval(fold_word(state.tokens[k].text)) || is_interval(state.tokens[k].text);
+    interval = interval && list.value.size() == 2;
     std::optional<std::string> doubt;
-    if (whole != state.shape.wholes.end() && is_data_input(input))
+    bool data = true;  // the list is a list of values at all
+    if (whole != state.shape.wholes.end() && is_data_input(input)) {
         doubt = whole->doubt;
-    else if (interval && is_data_input(input))
+        data = false;
+    } else if (interval && is_data_input(input)) {
         doubt = "'" + state.tokens[list.position].raw + "' gives the ends of an interval, not a list of data";
-    else
+        data = false;
+    } else {
         doubt = said_with_doubt(state, list.position, 0, input);
+    }
     if (doubt) {
         state.reading.doubts.push_back(std::move(*doubt));
         ++state.reading.unread;
-        return;
+        return data;
     }
     state.placed_values.insert_or_assign(input.symbol, InputValue::json_value(list.value));
+    return true;
 }
 
 // Places every list when the words before the lists pair each one clearly with an input; the
@@ -179,10 +193,11 @@ void place_in_order(PlacementState& state, const std::vector<StatedList>& lists,
     for (const auto& list : lists) {
         // An optional input that does not take this shape is passed over.
         while (k < inputs.size() && !fits(list.value, *inputs[k]) && !inputs[k]->required) ++k;
-        if (k < inputs.size() && fits(list.value, *inputs[k]))
-            place_list(state, list, *inputs[k++]);
-        else
+        if (k < inputs.size() && fits(list.value, *inputs[k])) {
+            if (place_list(state, list, *inputs[k])) ++k;
+        } else {
             ++state.reading.unread;
+        }
     }
 }
 

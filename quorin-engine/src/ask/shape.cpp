@@ -105,7 +105,8 @@ bool links_to_copula(const Token& t) {
 bool goes_through(const std::vector<Token>& tokens, std::size_t k, std::size_t end, bool subject) {
     const std::string& w = tokens[k].text;
     if (k + 1 >= end) return false;
-    if (subject && in_list(w, {"between", "among", "within", "from", "over", "after", "during"})) return true;
+    // "times between failures" names times whatever stands before it
+    if (w == "between" || (subject && in_list(w, {"among", "within", "from", "over", "after", "during"}))) return true;
     if (!in_list(w, {"of", "in", "by", "per", "for", "under", "on", "at", "across"})) return false;
     if (subject || w == "by" || w == "per") return true;
     const std::string& next = tokens[k + 1].text;

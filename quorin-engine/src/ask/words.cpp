@@ -190,6 +190,17 @@ bool names_an_outcome(const WordSet& stems) {
                        [&](std::string_view w) { return stems.contains(stem_word(w)); });
 }
 
+bool is_share_word(std::string_view word) {
+    const std::string stem = stem_word(word);
+    return std::any_of(std::begin(SHARE_WORDS), std::end(SHARE_WORDS),
+                       [&](std::string_view w) { return stem_word(w) == stem; });
+}
+
+bool holds_kind_word(const WordSet& stems, const KindWord& kw) {
+    // A square is a variance.
+    return stems.contains(kw.word) || (kw.word == stem_word("squared") && stems.contains(stem_word("variance")));
+}
+
 bool turns_a_number(std::string_view stem) {
     return stem == stem_word("negative") || stem == stem_word("complement") || stem == stem_word("opposite");
 }
@@ -226,6 +237,8 @@ std::vector<std::string> kind_stems(MeaningKind kind) {
 
 std::optional<KindWord> meaning_kind_at(const std::vector<Token>& tokens, std::size_t k) {
     if (k >= tokens.size() || tokens[k].kind != TokenKind::Word) return std::nullopt;
+    // A symbol written squared ("σ²") says its square.
+    if (tokens[k].text.ends_with("\u00b2")) return KindWord{MeaningKind::Transform, stem_word("squared"), tokens[k].raw};
     const auto pieces = split_on(tokens[k].text, '-');
     for (const auto& list : kind_lists())
         for (const auto& entry : list.entries) {

@@ -55,10 +55,14 @@ WordSet stem_set(const WordSet& words);
 bool names_an_outcome(const WordSet& stems);
 // A word of the other outcome (a stem) that turns a number of no outcome round ("negative 1.5").
 bool turns_a_number(std::string_view stem);
+// A word for a share ("chance", "proportions"): all of them name one kind of quantity.
+bool is_share_word(std::string_view word);
 // The text names a share, a quantity that a percentage can be ("a probability", "P(positive)").
 bool names_a_share(std::string_view text);
 // The kind of one word (any of its forms), or nothing.
 std::optional<MeaningKind> meaning_kind_of(std::string_view folded);
+// The stems hold the word of a kind, or one it is another word for.
+bool holds_kind_word(const WordSet& stems, const KindWord& kw);
 // The stems of the one-word entries of a kind.
 std::vector<std::string> kind_stems(MeaningKind kind);
 // The word of such a kind at tokens[k] (a piece of a hyphenated word counts), or nothing.
