@@ -90,6 +90,9 @@ const CorpusFile kFiles[] = {
     // A value's kind said in its aside, judged against the input's own texts, beside the same word
     // standing harmlessly.
     {kProbes, "probe_twenty_two.json"},
+    // A list given to an input only where its name's head word is the input's own, beside words of another
+    // kind and words nobody uses; names read through their clause; words outside a name; word forms.
+    {kProbes, "probe_twenty_three.json"},
 };
 
 void PrintTo(const CorpusFile& f, std::ostream* os) { *os << f.file; }

@@ -792,7 +792,8 @@ std::optional<std::string> name_doubt(const PlacementState& state, const StatedV
     const std::string noun = fold_word(without_apostrophes(tokens[*last].text));
     // The input's own noun with another modifier in place of its one ("significance level" for a
     // credibility level).
-    if (noun == head_noun && nouns.size() == 2 && *last > from && !named.contains(nouns[0])) {
+    if (noun == head_noun && nouns.size() == 2 && *last > from && !named.contains(nouns[0]) &&
+        tokens[v.at].kind != TokenKind::Group) {
         const std::string modifier = fold_word(without_apostrophes(tokens[*last - 1].text));
         WordSet said = capability_vocabulary(state.capability);
         add_capability_stems(said, state.capability);
@@ -840,8 +841,12 @@ std::optional<std::string> list_name_doubt(const PlacementState& state, const St
                                                                            : std::pair<std::size_t, std::size_t>{};
     for (auto [from, to] : {v.head, v.complement, aside}) {
         while (from < to && is_stop_word(tokens[from].text)) ++from;
+        // Past the words for what holds values ("table", "values", "entries"), to the word they are of.
         std::size_t k = to;
-        while (k > from && tokens[k - 1].kind == TokenKind::Word && holds_values(tokens[k - 1].text)) --k;
+        while (k > from && tokens[k - 1].kind == TokenKind::Word &&
+               (holds_values(tokens[k - 1].text) || passed_over(fold_word(tokens[k - 1].text)) ||
+                in_list(fold_word(tokens[k - 1].text), {"row", "column", "cell", "entry", "element"})))
+            --k;
         if (k == from || tokens[k - 1].kind != TokenKind::Word) continue;
         const Token& t = tokens[k - 1];
         const std::string word = without_apostrophes(t.text);
