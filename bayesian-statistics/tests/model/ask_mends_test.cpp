@@ -103,13 +103,14 @@ const Doubted kDoubted[] = {
      "rate?",
      "the asked 'mean' is a word of another result, not of the posterior rate", "gamma_exponential_posterior"},
     // Another result asked before the word read as the question verb: after a colon, after an earlier
-    // question verb, after one written with an apostrophe.
+    // question verb in a clause of its own, after one written with an apostrophe.
     {"Payoffs [[5, 1], [2, 4]], probabilities [0.3, 0.7]: best expected value; also which action.",
      "the question asks for 'best expected value' before 'which', which is read as its question verb",
      "expected_value_decision"},
-    {"At what probability of the first state are the two actions with payoffs [[100, 0], [40, 60]] equally good?",
-     "the question asks for 'probability' before 'state', which is read as its question verb",
-     "break_even_probability"},
+    {"Payoffs [[8, 2], [5, 5], [1, 9]]: what is the regret-based pick under the minimax regret criterion, and what is "
+     "its maximum regret?",
+     "the question asks for 'regret-based pick' before 'what', which is read as its question verb",
+     "decision_criteria_under_uncertainty"},
     {"After 15 trials with 6 successes, what's the observed proportion, and what does Laplace's rule give for the "
      "next trial?",
      "the question asks for 'observed proportion' before 'give', which is read as its question verb",
@@ -241,6 +242,24 @@ const Kept kKept[] = {
     {"A Gaussian prior with mean 5 and sd 2, known sigma 5, sample mean 7 from n = 10 observations. What is the "
      "posterior mean?",
      "normal_normal_summary", "posterior_mean"},
+    // Words outside the name of a value: a verb or a log before the noun that names it, a clause in an
+    // aside, a phrase after a table, a word of the capability's own texts, a share by another word.
+    {"The ship's log lists 6 successes in 11 trials. By the rule of succession, what is the probability that the next "
+     "trial succeeds?",
+     "rule_of_succession", "p_next"},
+    {"Payoffs [[50, -10], [20, 15]] (a minus sign marks a loss) with state probabilities [0.5, 0.5]: which action "
+     "has the best expected value?",
+     "expected_value_decision", "best_action"},
+    {"Payoffs [[50, 10], [20, 15]] with charges already netted out and state probabilities [0.5, 0.5]: which action "
+     "has the best expected value?",
+     "expected_value_decision", "best_action"},
+    {"Predictive mean and variance of the next count for gamma shape 12 and rate 4, events = 3?",
+     "gamma_poisson_predictive", "predictive_mean"},
+    {"The Bayes factor is 2.5 and H1 has a 30% prior chance. What are the posterior odds?",
+     "posterior_from_bayes_factor", "posterior_odds"},
+    // A noun read as the question verb, after the asking word that names the primary result.
+    {"At what probability of the first state are the two actions with payoffs [[100, 0], [40, 60]] equally good?",
+     "break_even_probability", "null"},
     // The opposite said with the result's own word ("succeeds"), and the order said as the result has it.
     {"For a rule of succession with 4 successes in 9 trials, what is the probability that the next trial succeeds?",
      "rule_of_succession", "p_next"},
@@ -361,6 +380,26 @@ void PrintTo(const NotHeld& n, std::ostream* os) { *os << n.question; }
 
 // A value that a doubt names is no input of the partial reading either, so the page never fills it in.
 const NotHeld kNotHeld[] = {
+    // Doubted by the words that name them: a square, a transform in a clause's subject, a table named by
+    // a word nobody uses or of another kind, odds against an event of any name, evidences without their log,
+    // an interval's ends.
+    {"Prior mean 20, prior sd 5, data [22.1, 19.5, 23.4] with σ² = 4 for each observation. What is the posterior "
+     "mean?",
+     "sigma"},
+    {"Prior mean 0, prior sd 1, sample mean 0.9, n = 5; the observation precision is known: 4. What is the "
+     "posterior mean?",
+     "sigma"},
+    {"Blorvat table [[60, 10], [30, 25]] with state probabilities [0.3, 0.7]: which action has the best expected "
+     "value?",
+     "payoffs"},
+    {"Disutility matrix [[60, 10], [30, 25]] with state probabilities [0.3, 0.7]: which action has the best "
+     "expected value?",
+     "payoffs"},
+    {"The odds against a delay are 4. What is the probability of a delay?", "odds"},
+    {"Model evidences [0.004, 0.012] with prior probabilities [0.5, 0.5]: which model is most probable?",
+     "log_evidences"},
+    {"Monte Carlo integration with x in [1, 3]: what is the estimate?", "values"},
+    {"Integration range: [1, 3]. What is the Monte Carlo estimate?", "values"},
     {"Prior mu ~ N(10, tau^2), known sigma 3, sample mean 12 from n = 4. What is the posterior mean?", "prior_sd"},
     {"The Bayes factor is 4 in favour of the null and the prior probability of H1 is 0.5. What is the posterior "
      "probability of H1?",
@@ -374,9 +413,6 @@ const NotHeld kNotHeld[] = {
     {"The log10 Bayes factor is 1.5 and the prior probability is 0.5. What is the posterior probability?",
      "bayes_factor"},
     {"Monte Carlo integral on [0, 2]: what is the estimate?", "values"},
-    {"Monte Carlo integration over the interval [0, 2] with f values [1.2, 0.8, 1.5] at uniform sample points: "
-     "what is the estimate?",
-     "values"},
 };
 
 class NotHeldByTheReading : public testing::TestWithParam<NotHeld> {};
@@ -391,6 +427,20 @@ TEST_P(NotHeldByTheReading, TheInputStaysEmpty) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, NotHeldByTheReading, testing::ValuesIn(kNotHeld));
+
+// An interval's ends are no data: the data input is left to the list after them.
+TEST(Mends, AnIntervalLeavesTheDataToTheNextList) {
+    for (const char* q : {"Monte Carlo integration over the interval [0, 2] with f values [1.2, 0.8, 1.5] at uniform "
+                          "sample points: what is the estimate?",
+                          "Monte Carlo integration with x in [0, 2]: f values [1.2, 0.8, 1.5]. What is the estimate?"}) {
+        const JsonValue r = ask(q);
+        const JsonValue* inputs = r.find("inputs");
+        ASSERT_TRUE(inputs) << quorin::json_write(r);
+        const JsonValue* values = inputs->find("values");
+        ASSERT_TRUE(values) << quorin::json_write(r);
+        EXPECT_EQ(quorin::json_write(*values), "[1.2,0.8,1.5]") << q;
+    }
+}
 
 // A whole number that a double does not hold is placed as written, never as the double nearest it.
 TEST(Mends, AWholeNumberIsPlacedAsWritten) {

@@ -957,9 +957,33 @@ std::optional<std::string> plural_doubt(const PlacementState& state, const Outpu
     return std::nullopt;
 }
 
+// A noun read as the question verb ("at what probability of the first state are ..."): the asking word
+// before it asks for the primary result.
+bool primary_asked_before_a_noun(const PlacementState& state) {
+    const auto& tokens = state.tokens;
+    const std::size_t v = state.shape.verb;
+    if (v == 0 || !in_list(tokens[v - 1].text, {"the", "a", "an", "each", "every", "this", "that", "its", "their",
+                                                "one", "first", "second", "third", "other", "last", "next"}))
+        return false;
+    for (std::size_t k = v - 1; k > 0; --k) {
+        if (is_clause_end_symbol(tokens[k - 1])) return false;
+        if (tokens[k - 1].kind != TokenKind::Word || !is_asking_word(tokens[k - 1].text)) continue;
+        const std::vector<Token> words(tokens.begin() + static_cast<std::ptrdiff_t>(k - 1),
+                                       tokens.begin() + static_cast<std::ptrdiff_t>(v));
+        return asked_output(state.capability, words) == state.capability.primary;
+    }
+    return false;
+}
+
 void check_asked_result(PlacementState& state) {
     auto& reading = state.reading;
     const auto& tokens = state.tokens;
+    // Left unnamed, the answer leads with the primary result the question asks for; what is read after
+    // the noun asks nothing.
+    if (reading.target && state.shape.has_verb && primary_asked_before_a_noun(state)) {
+        reading.target.reset();
+        return;
+    }
     // A result named by the asked words, or the primary one left to lead the answer by a target
     // that was unnamed.
     const bool unnamed = !reading.target && std::none_of(reading.doubts.begin(), reading.doubts.end(), [](auto& d) {
