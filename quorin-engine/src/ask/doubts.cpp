@@ -685,16 +685,6 @@ std::optional<std::string> other_result_doubt(const PlacementState& state, const
 
 }  // namespace
 
-bool holds_a_burden(const WordSet& words) {
-    return std::any_of(words.begin(), words.end(), [](auto& w) { return meaning_kind_of(w) == MeaningKind::Burden; });
-}
-
-// A burden said of an input whose texts name none ("the cost table" for payoffs), or a gain said of
-// one whose texts name a burden ("the payoff matrix" for losses): the other outcome of what it holds.
-bool other_side_of(const KindWord& kw, const WordSet& own) {
-    return (kw.kind == MeaningKind::Burden || kw.kind == MeaningKind::Gain) &&
-           holds_a_burden(own) != (kw.kind == MeaningKind::Burden);
-}
 
 // The stems of the words the capability's own texts say: its key, name, keywords, templates and example
 // questions.
@@ -748,8 +738,6 @@ std::optional<std::string> name_doubt(const PlacementState& state, const StatedV
     for (std::size_t k = from; k < to; ++k) {
         const auto kw = meaning_kind_at(tokens, k);
         if (kw && kw->kind == MeaningKind::Transform && !holds_kind_word(stems, *kw)) return doubt(kw->said, "");
-        if (kw && other_side_of(*kw, own) && tokens[v.at].kind != TokenKind::Group)
-            return doubt(tokens[k].raw, ", as it names the other outcome of " + input.symbol);
         transform = transform || (kw && kw->kind == MeaningKind::Transform);
     }
     const auto meaning = tokenize_text(input.meaning);
@@ -819,14 +807,15 @@ WordSet list_input_words(const Engine& engine, const Capability& capability, con
         add_text_words(own, kind->name);
         add_text_words(own, kind->unit);
     }
-    const bool burden = holds_a_burden(own);
-    const bool gain = std::any_of(own.begin(), own.end(), [](auto& w) { return meaning_kind_of(w) == MeaningKind::Gain; });
     WordSet words = stem_set(own);
     add_capability_stems(words, capability);
-    if (burden || gain) {
-        for (const auto& stem : kind_stems(burden ? MeaningKind::Gain : MeaningKind::Burden)) words.erase(stem);
-        for (auto& stem : kind_stems(burden ? MeaningKind::Burden : MeaningKind::Gain)) words.insert(std::move(stem));
-    }
+    for (const auto kind : {MeaningKind::Burden, MeaningKind::Gain})
+        if (std::any_of(own.begin(), own.end(), [&](auto& w) { return meaning_kind_of(w) == kind; })) {
+            const auto other = kind == MeaningKind::Burden ? MeaningKind::Gain : MeaningKind::Burden;
+            for (const auto& stem : kind_stems(other)) words.erase(stem);
+            for (auto& stem : kind_stems(kind)) words.insert(std::move(stem));
+            break;
+        }
     return words;
 }
 
@@ -911,10 +900,9 @@ std::optional<std::string> said_with_doubt(const PlacementState& state, std::siz
         // failures") has no other outcome to count.
         if (kw->kind == MeaningKind::OtherOutcome && (modifier || !(names_an_outcome(stems) || turns_a_number(kw->word))))
             continue;
-        if (kw->kind == MeaningKind::Burden || kw->kind == MeaningKind::Gain) {
-            // A list's kind is told by its name alone.
-            if (list || !other_side_of(*kw, own)) continue;
-        } else if (kw->kind != MeaningKind::Transform) {
+        // A burden or a gain is a list's kind, told by its name alone.
+        if (kw->kind == MeaningKind::Burden || kw->kind == MeaningKind::Gain) continue;
+        if (kw->kind != MeaningKind::Transform) {
             if (!name) name = stem_set(text_word_set(state.capability.name));
             if (name->contains(kw->word)) continue;
         }
