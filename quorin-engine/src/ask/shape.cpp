@@ -199,7 +199,8 @@ std::vector<StatedValue> stated_values(const std::vector<Token>& tokens) {
         while (from > 0 && !ends_value_words(tokens[from - 1])) --from;
         v.before = {from, at};
         name_of_value(tokens, v);
-        if (at >= 2 && in_list(tokens[at - 1].raw, {"=", ":"}) && tokens[at - 2].kind == TokenKind::Word)
+        if (at >= 2 && in_list(tokens[at - 1].raw, {"=", ":"}) && tokens[at - 2].kind == TokenKind::Word &&
+            !is_copula(tokens[at - 2]) && !links_to_copula(tokens[at - 2]))
             v.symbol = at - 2;
         std::size_t to = at + 1;
         for (; to < n && !is_value(tokens[to]) && !is_clause_end_symbol(tokens[to]); ++to) {

@@ -119,7 +119,8 @@ constexpr std::string_view HIGHER_WORDS[] = {"above",   "higher",   "highest", "
 constexpr std::string_view BURDEN_WORDS[] = {"cost",    "loss",        "regret",   "penalty",    "expense",
                                              "damage",  "fine",        "fee",      "charge",     "outlay",
                                              "expenditure", "spending", "disutility", "harm"};
-constexpr std::string_view GAIN_WORDS[] = {"payoff", "gain", "profit", "reward", "revenue", "income", "utility", "earning"};
+constexpr std::string_view GAIN_WORDS[] = {"payoff",  "gain",    "profit", "reward", "revenue", "income",
+                                           "utility", "earning", "return", "benefit", "yield"};
 // Weights of the cautious side where an optimism is read.
 constexpr std::string_view CAUTION_WORDS[] = {"caution",     "cautious",  "cautiousness", "pessimism",
                                               "pessimistic", "pessimist", "worst",        "conservatism"};
@@ -190,10 +191,15 @@ bool names_an_outcome(const WordSet& stems) {
                        [&](std::string_view w) { return stems.contains(stem_word(w)); });
 }
 
+std::vector<std::string> share_stems() {
+    std::vector<std::string> stems;
+    for (auto w : SHARE_WORDS) stems.push_back(stem_word(w));
+    return stems;
+}
+
 bool is_share_word(std::string_view word) {
-    const std::string stem = stem_word(word);
-    return std::any_of(std::begin(SHARE_WORDS), std::end(SHARE_WORDS),
-                       [&](std::string_view w) { return stem_word(w) == stem; });
+    const auto stems = share_stems();
+    return std::find(stems.begin(), stems.end(), stem_word(word)) != stems.end();
 }
 
 bool holds_kind_word(const WordSet& stems, const KindWord& kw) {

@@ -142,7 +142,59 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"Known sigma of 225, which is the variance, prior mean 100.", "225", "Known sigma", "Known sigma",
                   ", which is the variance , prior mean", "which is the variance", ""},
         ValueCase{"rate 0.5, the hourly rate, and shape 2", "0.5", "rate", "rate", ", the hourly rate , and shape",
-                  "the hourly rate", ""}));
+                  "the hourly rate", ""},
+        // A copula's subject, through the phrases that say which part ("of each", "in each", "by state")
+        // and a possessive, and through the words between a copula and a colon.
+        ValueCase{"The cost of each action in each state is [[1, 2], [3, 4]].", "[[1, 2], [3, 4]]",
+                  "The cost of each action in each state", "The cost", "", "", ""},
+        ValueCase{"Each action's losses by state are [[1, 2], [3, 4]].", "[[1, 2], [3, 4]]",
+                  "Each action's losses by state", "Each action's losses", "", "", ""},
+        ValueCase{"The data variance is known: 9.", "9", "The data variance", "The data variance", "", "", ""},
+        ValueCase{"The odds against rain tomorrow are 4.", "4", "The odds against rain tomorrow", "The odds", "", "",
+                  ""},
+        ValueCase{"Integration range: [1, 3].", "[1, 3]", "Integration range", "Integration range", "", "", "range"},
+        // Not back across a verb before the noun that names it; through "between".
+        ValueCase{"Risk tolerance 500 faces outcomes [0, 1000].", "[0, 1000]", "outcomes", "outcomes", "", "", ""},
+        ValueCase{"Waiting times between failures [3, 5, 2].", "[3, 5, 2]", "Waiting times between failures",
+                  "Waiting times", "", "", ""}));
+
+struct AfterCase {
+    const char* question;
+    const char* value;
+    const char* trailing;    // the words right after it
+    const char* noun_after;  // the noun phrase after it that may name it
+    const char* complement;  // what a copula after it says it is
+};
+
+void PrintTo(const AfterCase& c, std::ostream* os) { *os << c.question; }
+
+class WordsAfterAValue : public testing::TestWithParam<AfterCase> {};
+
+TEST_P(WordsAfterAValue, StopAtTheFirstWordOrThePhraseItOpens) {
+    const auto& c = GetParam();
+    const auto tokens = tokenize_text(c.question);
+    const QuestionShape shape = read_question_shape(tokens);
+    const auto v = std::find_if(shape.values.begin(), shape.values.end(),
+                                [&](const StatedValue& s) { return tokens[s.at].raw == c.value; });
+    ASSERT_NE(v, shape.values.end());
+    EXPECT_EQ(words(tokens, {v->at + 1, v->trailing}), c.trailing);
+    EXPECT_EQ(words(tokens, v->noun_after), c.noun_after);
+    EXPECT_EQ(words(tokens, v->complement), c.complement);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, WordsAfterAValue,
+    testing::Values(AfterCase{"A log shows 4 successes in 9 trials.", "4", "successes", "successes", ""},
+                    // The noun of the next value is not this one's.
+                    AfterCase{"Gamma shape 2 rate 1.", "2", "", "", ""},
+                    AfterCase{"A positive test with likelihood ratio 8 follows a negative history.", "8", "follows",
+                              "follows", ""},
+                    AfterCase{"Odds of 4 against correspond to what probability?", "4", "against correspond to", "", ""},
+                    // A phrase after the value up to an aside; what a copula after it says.
+                    AfterCase{"Payoffs [[1, 2], [3, 4]] under the maximin rule (best worst case): which action?",
+                              "[[1, 2], [3, 4]]", "under the maximin rule", "", ""},
+                    AfterCase{"Payoffs [[1, 2], [3, 4]] are costs in dollars.", "[[1, 2], [3, 4]]",
+                              "are costs in dollars", "", "costs"}));
 
 struct ClauseCase {
     const char* question;

@@ -47,4 +47,43 @@ INSTANTIATE_TEST_SUITE_P(
         // without a verb the clause search starts at position 1, past a leading end symbol
         VerbCase{"? mean .", 0, 2, {}}, VerbCase{"", 0, 0, {}}));
 
+// Every form of a word of a kind meets the kind's list, by its stem: the doubts compare word forms so.
+TEST(WordKinds, EveryFormOfAListedWordHasItsKind) {
+    struct Form {
+        const char* said;
+        MeaningKind kind;
+    };
+    for (const auto& [said, kind] : {Form{"fail", MeaningKind::OtherOutcome}, Form{"fails", MeaningKind::OtherOutcome},
+                                     Form{"failed", MeaningKind::OtherOutcome}, Form{"failing", MeaningKind::OtherOutcome},
+                                     Form{"failures", MeaningKind::OtherOutcome}, Form{"misses", MeaningKind::OtherOutcome},
+                                     Form{"penalties", MeaningKind::Burden}, Form{"costs", MeaningKind::Burden},
+                                     Form{"losses", MeaningKind::Burden}, Form{"fees", MeaningKind::Burden},
+                                     Form{"profits", MeaningKind::Gain}, Form{"utilities", MeaningKind::Gain},
+                                     Form{"squared", MeaningKind::Transform}, Form{"logarithms", MeaningKind::Transform}}) {
+        EXPECT_EQ(meaning_kind_of(said), kind) << said;
+        const auto tokens = tokenize_text(std::string("the ") + said + " here");
+        const auto at = meaning_kind_at(tokens, 1);
+        ASSERT_TRUE(at) << said;
+        EXPECT_EQ(at->kind, kind) << said;
+        EXPECT_EQ(at->said, said);
+    }
+    for (const char* word : {"blorvat", "table", "state", "failover"}) EXPECT_FALSE(meaning_kind_of(word)) << word;
+    // A symbol written squared says its square.
+    const auto squared = meaning_kind_at(tokenize_text("with σ² = 4"), 1);
+    ASSERT_TRUE(squared);
+    EXPECT_EQ(squared->kind, MeaningKind::Transform);
+    EXPECT_EQ(squared->said, "σ²");
+}
+
+TEST(WordKinds, StemsMeetAcrossForms) {
+    EXPECT_EQ(stem_word("fails"), stem_word("failing"));
+    EXPECT_EQ(stem_word("failed"), stem_word("fail"));
+    EXPECT_EQ(stem_word("penalties"), stem_word("penalty"));
+    EXPECT_NE(stem_word("cost"), stem_word("coast"));
+    EXPECT_EQ(stem_word(""), "");
+    EXPECT_TRUE(is_share_word("chances"));
+    EXPECT_TRUE(is_share_word("proportion"));
+    EXPECT_FALSE(is_share_word("factor"));
+}
+
 }  // namespace
