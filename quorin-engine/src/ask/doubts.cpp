@@ -720,12 +720,7 @@ std::optional<std::string> name_doubt(const PlacementState& state, const StatedV
     const bool after = v.noun_after.first < v.noun_after.second && naming_words(tokens, v, own) == v.noun_after;
     auto [from, to] = after ? v.noun_after : v.head;
     while (from < to && is_stop_word(tokens[from].text)) ++from;
-    if (from == to) {  // named after it ("the 10% significance level")
-        from = to = v.at + 1 < v.after.second && tokens[v.at + 1].raw == "%" ? v.at + 2 : v.at + 1;
-        while (to < v.after.second && to < from + 3 && tokens[to].kind == TokenKind::Word &&
-               !is_phrase_break_word(tokens[to].text))
-            ++to;
-    }
+    if (from == to) std::tie(from, to) = v.noun_after;  // named after it ("the 10% significance level")
     // Nor a distribution's parameters ("Dirichlet(2, 2, 2)"), nor a value written with the input's symbol.
     const bool parameters = !tokens[v.at].spaced && v.at > 0 && tokens[v.at - 1].kind == TokenKind::Word;
     if (from == to || parameters || (v.symbol && to_lower(tokens[*v.symbol].text) == to_lower(input.symbol)))
