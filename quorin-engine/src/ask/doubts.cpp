@@ -796,7 +796,7 @@ std::optional<std::string> name_doubt(const PlacementState& state, const StatedV
 // (a penalty names losses, a reward payoffs); a word of the other kind never, wherever it is said.
 WordSet list_input_words(const Engine& engine, const Capability& capability, const InputDecl& input) {
     WordSet own = input_word_set(input);
-    for (const auto& piece : split_on(to_lower(input.symbol), '_')) own.insert(std::string(piece));
+    for (auto& piece : split_folded_words(to_lower(input.symbol), '_')) own.insert(std::move(piece));
     own.insert(to_lower(input.kind));
     if (const QuantityKind* kind = find_kind(engine, input.kind)) {
         add_text_words(own, kind->name);

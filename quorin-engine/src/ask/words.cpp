@@ -245,12 +245,13 @@ std::optional<KindWord> meaning_kind_at(const std::vector<Token>& tokens, std::s
     if (k >= tokens.size() || tokens[k].kind != TokenKind::Word) return std::nullopt;
     // A symbol written squared ("σ²") says its square.
     if (tokens[k].text.ends_with("\u00b2")) return KindWord{MeaningKind::Transform, stem_word("squared"), tokens[k].raw};
-    const auto pieces = split_on(tokens[k].text, '-');
+    std::vector<std::string> pieces;
+    for (auto piece : split_on(tokens[k].text, '-')) pieces.push_back(stemmed_piece(piece));
     for (const auto& list : kind_lists())
         for (const auto& entry : list.entries) {
             if (entry.size() == 1) {
-                for (auto piece : pieces)
-                    if (stemmed_piece(piece) == entry[0]) return KindWord{list.kind, entry[0], bound_said_at(tokens, k)};
+                if (std::find(pieces.begin(), pieces.end(), entry[0]) != pieces.end())
+                    return KindWord{list.kind, entry[0], bound_said_at(tokens, k)};
                 continue;
             }
             // A phrase: the word at k is one of its words, the others stand beside it as written.
@@ -268,17 +269,24 @@ std::optional<std::string> bound_phrase_at(const std::vector<Token>& tokens, std
 }
 
 std::string stem_word(std::string_view word) {
-    // A stemmer is not safe to share between threads: one per thread that reads questions.
+    // A stemmer is not safe to share between threads: one per thread that reads questions, with the
+    // stems it gave, since the doubts ask for the same few words again and again.
     struct Stemmer {
         sb_stemmer* stemmer = sb_stemmer_new("english", nullptr);
+        std::unordered_map<std::string, std::string, StringHash, std::equal_to<>> stems;
         ~Stemmer() { sb_stemmer_delete(stemmer); }
     };
-    thread_local const Stemmer own;
+    thread_local Stemmer own;
     if (word.empty() || !own.stemmer) return std::string(word);
+    if (const auto it = own.stems.find(word); it != own.stems.end()) return it->second;
     const sb_symbol* stem = sb_stemmer_stem(own.stemmer, reinterpret_cast<const sb_symbol*>(word.data()),
                                             static_cast<int>(word.size()));
     if (!stem) return std::string(word);
-    return {reinterpret_cast<const char*>(stem), static_cast<std::size_t>(sb_stemmer_length(own.stemmer))};
+    if (own.stems.size() > 8192) own.stems.clear();
+    return own.stems
+        .emplace(word, std::string(reinterpret_cast<const char*>(stem),
+                                   static_cast<std::size_t>(sb_stemmer_length(own.stemmer))))
+        .first->second;
 }
 
 WordSet stem_set(const WordSet& words) {
