@@ -686,6 +686,10 @@ std::optional<std::string> other_result_doubt(const PlacementState& state, const
 }  // namespace
 
 
+bool takes_a_list(const InputDecl& input) {
+    return input.type == "vector" || input.type == "matrix" || input.type == "edges";
+}
+
 // The stems of the words the capability's own texts say: its key, name, keywords, templates and example
 // questions.
 void add_capability_stems(WordSet& stems, const Capability& capability) {
@@ -776,7 +780,7 @@ std::optional<std::string> name_doubt(const PlacementState& state, const StatedV
     // The input's own noun with another modifier in place of its one ("significance level" for a
     // credibility level).
     if (noun == head_noun && nouns.size() == 2 && *last > from && !named.contains(nouns[0]) &&
-        tokens[v.at].kind != TokenKind::Group) {
+        !takes_a_list(input)) {
         const std::string modifier = fold_word(without_apostrophes(tokens[*last - 1].text));
         WordSet said = capability_vocabulary(state.capability);
         add_capability_stems(said, state.capability);
@@ -829,10 +833,7 @@ std::optional<std::string> list_name_doubt(const PlacementState& state, const St
         while (from < to && is_stop_word(tokens[from].text)) ++from;
         // Past the words for what holds values ("table", "values", "entries"), to the word they are of.
         std::size_t k = to;
-        while (k > from && tokens[k - 1].kind == TokenKind::Word &&
-               (holds_values(tokens[k - 1].text) || passed_over(fold_word(tokens[k - 1].text)) ||
-                in_list(fold_word(tokens[k - 1].text), {"row", "column", "cell", "entry", "element"})))
-            --k;
+        while (k > from && tokens[k - 1].kind == TokenKind::Word && holds_any_values(tokens[k - 1].text)) --k;
         if (k == from || tokens[k - 1].kind != TokenKind::Word) continue;
         const Token& t = tokens[k - 1];
         const std::string word = without_apostrophes(t.text);
@@ -848,7 +849,7 @@ std::optional<std::string> list_name_doubt(const PlacementState& state, const St
         };
         // Named by what it is of ("state of nature", "utility of outcomes"): either noun may say it.
         const bool of = from >= 2 && from == v.head.first && tokens[from - 1].text == "of" &&
-                        tokens[from - 2].kind == TokenKind::Word;
+                        tokens[from - 2].kind == TokenKind::Word && !holds_any_values(tokens[from - 2].text);
         if (!said_by(word) && !(of && said_by(without_apostrophes(tokens[from - 2].text))))
             return "the word '" + t.raw + "' said with " + tokens[v.at].raw + " is not read, as it is no word of " +
                    input.symbol;
@@ -876,7 +877,7 @@ std::optional<std::string> said_with_doubt(const PlacementState& state, std::siz
             break;
         if (auto d = symbol_doubt(k)) return d;
     }
-    const bool list = tokens[position].kind == TokenKind::Group;
+    const bool list = takes_a_list(input);
     if (list)
         if (auto d = list_name_doubt(state, *stated, input)) return d;
     std::optional<WordSet> name;

@@ -119,7 +119,7 @@ bool goes_through(const std::vector<Token>& tokens, std::size_t k, std::size_t e
 // form that neither possesses nor modifies a table, said of what follows in lower case.
 bool reads_as_verb(const std::vector<Token>& tokens, std::size_t k, std::size_t end) {
     const Token& t = tokens[k];
-    if (k + 1 >= end || tokens[k + 1].kind != TokenKind::Word || holds_values(tokens[k + 1].text) ||
+    if (k + 1 >= end || tokens[k + 1].kind != TokenKind::Word || holds_any_values(tokens[k + 1].text) ||
         goes_through(tokens, k + 1, end, true) || meaning_kind_at(tokens, k + 1) || t.raw.find('\'') != std::string::npos ||
         t.text.find('-') != std::string::npos || t.raw.empty() || is_upper_letter(static_cast<unsigned char>(t.raw[0])))
         return false;
@@ -306,6 +306,11 @@ bool parts_clauses(const Token& t) {
 bool holds_values(std::string_view word) {
     return in_list(word, {"table", "tables", "matrix", "matrices", "list", "lists", "vector", "vectors", "array",
                           "arrays", "grid"});
+}
+
+bool holds_any_values(std::string_view word) {
+    const std::string folded = fold_word(word);
+    return holds_values(word) || passed_over(folded) || in_list(folded, {"row", "column", "cell", "entry", "element"});
 }
 
 const StatedValue* stated_value(const QuestionShape& shape, std::size_t position) {

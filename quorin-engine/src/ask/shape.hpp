@@ -76,6 +76,8 @@ const StatedValue* stated_value(const QuestionShape& shape, std::size_t position
 
 // A word that holds values rather than saying what they are: "the cost table", "a list of losses".
 bool holds_values(std::string_view word);
+// ... or a word of the data or of a table's parts: "cost values", "the entries", "rows".
+bool holds_any_values(std::string_view word);
 
 // The words that name a stated value as given to an input whose words are `own`: those before it, up to
 // the value, or the noun after it when that is a word of the input's and the words before are not

@@ -72,6 +72,20 @@ ROWS = [
     row("Profit table [[60, 10], [30, 25]]" + EV_Q, EV, EV_IN, "best_action"),
     row("Utility table [[60, 10], [30, 25]]" + EV_Q, EV, EV_IN, "best_action"),
     row("Values [[60, 10], [30, 25]]" + EV_Q, EV, EV_IN, "best_action"),
+    # A made-up word before a word of the data, after a table's "of", before a run of numbers, in a copula's
+    # subject, before "=", as a possessive and in a copula's complement.
+    row("Blorvats values [[60, 10], [30, 25]]" + EV_Q),
+    row("Table of blorvats [[60, 10], [30, 25]]" + EV_Q),
+    row("Table of payoffs [[60, 10], [30, 25]]" + EV_Q, EV, EV_IN, "best_action"),
+    row("Blorvats 3, 5, 7 and 2 with a gamma prior of shape 2 and rate 1: what is the posterior mean of the rate?"),
+    row("Poisson counts 3, 5, 7 and 2 with a gamma prior of shape 2 and rate 1: what is the posterior mean of the "
+        "rate?", GPO, {"shape": 2, "rate": 1, "counts": [3, 5, 7, 2]}, "posterior_mean"),
+    row("The zorgle of each action in each state is [[60, 10], [30, 25]]; the state probabilities are [0.3, 0.7]. "
+        "Which action has the best expected value?"),
+    row("Zorgle = [[60, 10], [30, 25]]" + EV_Q),
+    row("Zorgle's table [[60, 10], [30, 25]]" + EV_Q),
+    row("The entries [[60, 10], [30, 25]] are zorgles; the state probabilities are [0.3, 0.7]. Which action has the "
+        "best expected value?"),
     row("Snorkel matrix [[0, 10], [15, 5]]" + BA_Q),
     row("Reward matrix [[0, 10], [15, 5]]" + BA_Q),
     row("Penalty matrix [[0, 10], [15, 5]]" + BA_Q, BA, BA_IN, "bayes_action"),
