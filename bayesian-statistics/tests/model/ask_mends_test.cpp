@@ -430,9 +430,10 @@ INSTANTIATE_TEST_SUITE_P(Table, NotHeldByTheReading, testing::ValuesIn(kNotHeld)
 
 // An interval's ends are no data: the data input is left to the list after them.
 TEST(Mends, AnIntervalLeavesTheDataToTheNextList) {
-    for (const char* q : {"Monte Carlo integration over the interval [0, 2] with f values [1.2, 0.8, 1.5] at uniform "
-                          "sample points: what is the estimate?",
-                          "Monte Carlo integration with x in [0, 2]: f values [1.2, 0.8, 1.5]. What is the estimate?"}) {
+    for (const char* q :
+         {"Monte Carlo integration over the interval [0, 2] with f values [1.2, 0.8, 1.5] at uniform "
+          "sample points: what is the estimate?",
+          "Monte Carlo integration with x in [0, 2]: f values [1.2, 0.8, 1.5]. What is the estimate?"}) {
         const JsonValue r = ask(q);
         const JsonValue* inputs = r.find("inputs");
         ASSERT_TRUE(inputs) << quorin::json_write(r);

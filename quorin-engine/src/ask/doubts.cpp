@@ -211,7 +211,8 @@ std::optional<std::string> asks_before_its_verb(const Capability& capability, co
         if (!is_question_verb(t.text) || (is_asking_word(t.text) && !parted && auxiliary)) continue;
         // A word read as the verb that asks nothing ("state", "estimate") may be the earlier phrase's
         // noun ("Find the self-normalised estimate").
-        if (auto said = another_result_asked(capability, tokens, k - 1, v, answered, parted && is_asking_word(t.text))) return doubt(*said);
+        if (auto said = another_result_asked(capability, tokens, k - 1, v, answered, parted && is_asking_word(t.text)))
+            return doubt(*said);
         if (is_asking_word(tokens[v].text)) continue;
         if (auto said = another_result_asked(capability, tokens, k - 1, v + 1, answered)) return doubt(*said);
         // ... or a result's own name ("Estimate the integral ...: estimate and standard error?").
@@ -685,7 +686,6 @@ std::optional<std::string> other_result_doubt(const PlacementState& state, const
 
 }  // namespace
 
-
 bool takes_a_list(const InputDecl& input) {
     return input.type == "vector" || input.type == "matrix" || input.type == "edges";
 }
@@ -779,8 +779,7 @@ std::optional<std::string> name_doubt(const PlacementState& state, const StatedV
     const std::string noun = fold_word(without_apostrophes(tokens[*last].text));
     // The input's own noun with another modifier in place of its one ("significance level" for a
     // credibility level).
-    if (noun == head_noun && nouns.size() == 2 && *last > from && !named.contains(nouns[0]) &&
-        !takes_a_list(input)) {
+    if (noun == head_noun && nouns.size() == 2 && *last > from && !named.contains(nouns[0]) && !takes_a_list(input)) {
         const std::string modifier = fold_word(without_apostrophes(tokens[*last - 1].text));
         WordSet said = capability_vocabulary(state.capability);
         add_capability_stems(said, state.capability);
@@ -896,7 +895,8 @@ std::optional<std::string> said_with_doubt(const PlacementState& state, std::siz
         // The outcome a modifier names says which of its kind the value is ("its negative likelihood
         // ratio"), not that it counts the other outcome; and a quantity of no outcome ("times between
         // failures") has no other outcome to count.
-        if (kw->kind == MeaningKind::OtherOutcome && (modifier || !(names_an_outcome(stems) || turns_a_number(kw->word))))
+        if (kw->kind == MeaningKind::OtherOutcome &&
+            (modifier || !(names_an_outcome(stems) || turns_a_number(kw->word))))
             continue;
         // A burden or a gain is a list's kind, told by its name alone.
         if (kw->kind == MeaningKind::Burden || kw->kind == MeaningKind::Gain) continue;

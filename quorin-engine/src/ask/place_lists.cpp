@@ -132,8 +132,8 @@ bool place_list(PlacementState& state, const StatedList& list, const InputDecl& 
     const auto is_interval = [](std::string_view w) {
         return in_list(w, {"interval", "range", "region", "domain", "limits", "bounds", "support", "endpoints"});
     };
-    bool interval = list.position > 0 && in_list(state.tokens[list.position - 1].text,
-                                                 {"over", "on", "in", "within", "across", "between"});
+    bool interval = list.position > 0 &&
+                    in_list(state.tokens[list.position - 1].text, {"over", "on", "in", "within", "across", "between"});
     if (stated)
         for (std::size_t k = stated->head.first; k < stated->head.second; ++k)
             interval = interval || is_interval(fold_word(state.tokens[k].text)) || is_interval(state.tokens[k].text);

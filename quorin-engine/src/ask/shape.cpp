@@ -111,8 +111,8 @@ bool goes_through(const std::vector<Token>& tokens, std::size_t k, std::size_t e
     if (subject || w == "by" || w == "per") return true;
     const std::string& next = tokens[k + 1].text;
     if (in_list(next, {"each", "every"})) return true;
-    return w == "of" && (in_list(next, {"one", "a", "an", "the", "any", "single"}) ||
-                         (k > 0 && holds_values(tokens[k - 1].text)));
+    return w == "of" &&
+           (in_list(next, {"one", "a", "an", "the", "any", "single"}) || (k > 0 && holds_values(tokens[k - 1].text)));
 }
 
 // A word that reads as a verb before the noun that names a value ("faces outcomes [...]"): a plural
@@ -120,8 +120,9 @@ bool goes_through(const std::vector<Token>& tokens, std::size_t k, std::size_t e
 bool reads_as_verb(const std::vector<Token>& tokens, std::size_t k, std::size_t end) {
     const Token& t = tokens[k];
     if (k + 1 >= end || tokens[k + 1].kind != TokenKind::Word || holds_any_values(tokens[k + 1].text) ||
-        goes_through(tokens, k + 1, end, true) || meaning_kind_at(tokens, k + 1) || t.raw.find('\'') != std::string::npos ||
-        t.text.find('-') != std::string::npos || t.raw.empty() || is_upper_letter(static_cast<unsigned char>(t.raw[0])))
+        goes_through(tokens, k + 1, end, true) || meaning_kind_at(tokens, k + 1) ||
+        t.raw.find('\'') != std::string::npos || t.text.find('-') != std::string::npos || t.raw.empty() ||
+        is_upper_letter(static_cast<unsigned char>(t.raw[0])))
         return false;
     return !passed_over(t.text) && fold_word(t.text) != t.text;
 }

@@ -116,10 +116,10 @@ constexpr std::string_view HIGHER_WORDS[] = {"above",   "higher",   "highest", "
                                              "maximum", "best",     "upper",   "most",    "top"};
 // The words of a burden and of a gain: where an input's texts name one, every word of its kind names
 // that input's values too.
-constexpr std::string_view BURDEN_WORDS[] = {"cost",    "loss",        "regret",   "penalty",    "expense",
-                                             "damage",  "fine",        "fee",      "charge",     "outlay",
+constexpr std::string_view BURDEN_WORDS[] = {"cost",        "loss",     "regret",     "penalty", "expense",
+                                             "damage",      "fine",     "fee",        "charge",  "outlay",
                                              "expenditure", "spending", "disutility", "harm"};
-constexpr std::string_view GAIN_WORDS[] = {"payoff",  "gain",    "profit", "reward", "revenue", "income",
+constexpr std::string_view GAIN_WORDS[] = {"payoff",  "gain",    "profit", "reward",  "revenue", "income",
                                            "utility", "earning", "return", "benefit", "yield"};
 // Weights of the cautious side where an optimism is read.
 constexpr std::string_view CAUTION_WORDS[] = {"caution",     "cautious",  "cautiousness", "pessimism",
@@ -244,7 +244,8 @@ std::vector<std::string> kind_stems(MeaningKind kind) {
 std::optional<KindWord> meaning_kind_at(const std::vector<Token>& tokens, std::size_t k) {
     if (k >= tokens.size() || tokens[k].kind != TokenKind::Word) return std::nullopt;
     // A symbol written squared ("σ²") says its square.
-    if (tokens[k].text.ends_with("\u00b2")) return KindWord{MeaningKind::Transform, stem_word("squared"), tokens[k].raw};
+    if (tokens[k].text.ends_with("\u00b2"))
+        return KindWord{MeaningKind::Transform, stem_word("squared"), tokens[k].raw};
     std::vector<std::string> pieces;
     for (auto piece : split_on(tokens[k].text, '-')) pieces.push_back(stemmed_piece(piece));
     for (const auto& list : kind_lists())
@@ -279,8 +280,8 @@ std::string stem_word(std::string_view word) {
     thread_local Stemmer own;
     if (word.empty() || !own.stemmer) return std::string(word);
     if (const auto it = own.stems.find(word); it != own.stems.end()) return it->second;
-    const sb_symbol* stem = sb_stemmer_stem(own.stemmer, reinterpret_cast<const sb_symbol*>(word.data()),
-                                            static_cast<int>(word.size()));
+    const sb_symbol* stem =
+        sb_stemmer_stem(own.stemmer, reinterpret_cast<const sb_symbol*>(word.data()), static_cast<int>(word.size()));
     if (!stem) return std::string(word);
     if (own.stems.size() > 8192) own.stems.clear();
     return own.stems

@@ -184,17 +184,17 @@ TEST_P(WordsAfterAValue, StopAtTheFirstWordOrThePhraseItOpens) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, WordsAfterAValue,
-    testing::Values(AfterCase{"A log shows 4 successes in 9 trials.", "4", "successes", "successes", ""},
-                    // The noun of the next value is not this one's.
-                    AfterCase{"Gamma shape 2 rate 1.", "2", "", "", ""},
-                    AfterCase{"A positive test with likelihood ratio 8 follows a negative history.", "8", "follows",
-                              "follows", ""},
-                    AfterCase{"Odds of 4 against correspond to what probability?", "4", "against correspond to", "", ""},
-                    // A phrase after the value up to an aside; what a copula after it says.
-                    AfterCase{"Payoffs [[1, 2], [3, 4]] under the maximin rule (best worst case): which action?",
-                              "[[1, 2], [3, 4]]", "under the maximin rule", "", ""},
-                    AfterCase{"Payoffs [[1, 2], [3, 4]] are costs in dollars.", "[[1, 2], [3, 4]]",
-                              "are costs in dollars", "", "costs"}));
+    testing::Values(
+        AfterCase{"A log shows 4 successes in 9 trials.", "4", "successes", "successes", ""},
+        // The noun of the next value is not this one's.
+        AfterCase{"Gamma shape 2 rate 1.", "2", "", "", ""},
+        AfterCase{"A positive test with likelihood ratio 8 follows a negative history.", "8", "follows", "follows", ""},
+        AfterCase{"Odds of 4 against correspond to what probability?", "4", "against correspond to", "", ""},
+        // A phrase after the value up to an aside; what a copula after it says.
+        AfterCase{"Payoffs [[1, 2], [3, 4]] under the maximin rule (best worst case): which action?",
+                  "[[1, 2], [3, 4]]", "under the maximin rule", "", ""},
+        AfterCase{"Payoffs [[1, 2], [3, 4]] are costs in dollars.", "[[1, 2], [3, 4]]", "are costs in dollars", "",
+                  "costs"}));
 
 struct ClauseCase {
     const char* question;
@@ -231,8 +231,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "who tests positive is healthy"},
         ClauseCase{"If p = 0.3, what is the probability, given that it fails?",
                    "what is the probability , given that it fails", ""},
-        ClauseCase{"What is the variance when x3 is fixed, and the mean?", "What is the variance when x3 is fixed , and the mean",
-                   "when x3 is fixed"}));
+        ClauseCase{"What is the variance when x3 is fixed, and the mean?",
+                   "What is the variance when x3 is fixed , and the mean", "when x3 is fixed"}));
 
 // The words right after a value stop at a comma, "and", a colon or the name of the next value.
 TEST(QuestionShape, TrailingWordsStopBeforeTheNextValuesName) {

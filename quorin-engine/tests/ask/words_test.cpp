@@ -53,13 +53,14 @@ TEST(WordKinds, EveryFormOfAListedWordHasItsKind) {
         const char* said;
         MeaningKind kind;
     };
-    for (const auto& [said, kind] : {Form{"fail", MeaningKind::OtherOutcome}, Form{"fails", MeaningKind::OtherOutcome},
-                                     Form{"failed", MeaningKind::OtherOutcome}, Form{"failing", MeaningKind::OtherOutcome},
-                                     Form{"failures", MeaningKind::OtherOutcome}, Form{"misses", MeaningKind::OtherOutcome},
-                                     Form{"penalties", MeaningKind::Burden}, Form{"costs", MeaningKind::Burden},
-                                     Form{"losses", MeaningKind::Burden}, Form{"fees", MeaningKind::Burden},
-                                     Form{"profits", MeaningKind::Gain}, Form{"utilities", MeaningKind::Gain},
-                                     Form{"squared", MeaningKind::Transform}, Form{"logarithms", MeaningKind::Transform}}) {
+    for (const auto& [said, kind] :
+         {Form{"fail", MeaningKind::OtherOutcome}, Form{"fails", MeaningKind::OtherOutcome},
+          Form{"failed", MeaningKind::OtherOutcome}, Form{"failing", MeaningKind::OtherOutcome},
+          Form{"failures", MeaningKind::OtherOutcome}, Form{"misses", MeaningKind::OtherOutcome},
+          Form{"penalties", MeaningKind::Burden}, Form{"costs", MeaningKind::Burden},
+          Form{"losses", MeaningKind::Burden}, Form{"fees", MeaningKind::Burden}, Form{"profits", MeaningKind::Gain},
+          Form{"utilities", MeaningKind::Gain}, Form{"squared", MeaningKind::Transform},
+          Form{"logarithms", MeaningKind::Transform}}) {
         EXPECT_EQ(meaning_kind_of(said), kind) << said;
         const auto tokens = tokenize_text(std::string("the ") + said + " here");
         const auto at = meaning_kind_at(tokens, 1);
