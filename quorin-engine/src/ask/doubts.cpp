@@ -460,9 +460,11 @@ std::optional<std::string> asked_condition_doubt(const PlacementState& state, co
             return t.raw.find('|') != std::string::npos || t.text == "given" || t.text == "after";
         }))
         return std::nullopt;
-    const WordSet own = output_word_set(answered);
+    // A word of another of the capability's quantities sets it ("when x3 is fixed"); words of none
+    // say something of their own ("where each failure costs money").
+    const WordSet own = output_word_set(answered), vocabulary = capability_vocabulary(state.capability);
     for (const auto& w : words_beyond_values(state.tokens, from + 1, to))
-        if (!own.contains(w))
+        if (!own.contains(w) && vocabulary.contains(w))
             return result_named(answered) + " holds no condition '" + written(state.tokens, from, to) + "'";
     return std::nullopt;
 }

@@ -149,6 +149,13 @@ ROWS = [
         {"shape": 12, "rate": 4, "events": 3}, "predictive_mean"),
     row("The Bayes factor is 2.5 and H1 has a 30% prior chance. What are the posterior odds?", BF,
         {"bayes_factor": 2.5, "prior": 0.3}, "posterior_odds"),
+    # A condition of the asked clause that names another of the capability's quantities, beside one that
+    # says something of its own.
+    row("By the rule of succession with 6 successes in 11 trials, what is the probability that the next trial "
+        "succeeds if the previous trial failed?", RS, {"successes": 6, "trials": 11}, "p_next"),
+    row("By the rule of succession with 6 successes in 11 trials, what is the probability that the next trial "
+        "succeeds where every retry costs time?", RS, {"successes": 6, "trials": 11}, "p_next"),
+    row("What is the variance of the Ishigami function with a = 7 and b = 0.1 when x2 is fixed?"),
     # A table of counts named by what is counted.
     row("Poisson failure counts per year [2, 3, 2] with a gamma prior of shape 2 and rate 1: what is the posterior "
         "mean of the rate?", GPO, {"shape": 2, "rate": 1, "counts": [2, 3, 2]}, "posterior_mean"),
