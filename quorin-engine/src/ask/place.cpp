@@ -117,10 +117,12 @@ std::optional<std::int64_t> exact_whole_number(std::string_view raw) {
 bool takes_a_percentage(const InputDecl& input) {
     if (input.type == "integer") return false;
     if (names_a_share(input.meaning)) return true;
-    // Not a transform of another quantity ("target half-width"): a percentage of what it is of.
+    // Not a transform of another quantity ("target half-width"): a percentage of what it is of; nor a
+    // ratio of two ("Bayes factor", "odds"), which is no share.
     for (const auto& h : phrase_of_text(input.meaning).head)
         for (const auto& piece : split_folded_words(h, '-'))
-            if (meaning_kind_of(piece) == MeaningKind::Transform) return false;
+            if (meaning_kind_of(piece) == MeaningKind::Transform || in_list(piece, {"ratio", "factor", "odd"}))
+                return false;
     return true;
 }
 

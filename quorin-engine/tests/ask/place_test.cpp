@@ -503,4 +503,25 @@ const OptionalCase kOptionalCases[] = {
 INSTANTIATE_TEST_SUITE_P(Table, OptionalInputs, testing::ValuesIn(kOptionalCases),
                          [](const auto& info) { return std::to_string(info.index); });
 
+// A percentage is a share: a share's input takes one, a ratio of two quantities or a transform of one
+// never, and a plain quantity may.
+TEST(PlaceValues, APercentageIsAShare) {
+    struct Case {
+        const char* meaning;
+        const char* type;
+        bool takes;
+    };
+    for (const auto& c : {Case{"prior probability of H1", "number", true}, Case{"P(positive|condition)", "number", true},
+                          Case{"Bayes factor BF10 in favour of H1 (> 0)", "number", false},
+                          Case{"likelihood ratio (>= 0)", "number", false}, Case{"odds in favour", "number", false},
+                          Case{"target half-width (> 0)", "number", false},
+                          Case{"threshold c, strictly between 0 and 1", "number", true},
+                          Case{"number of trials", "integer", false}}) {
+        InputDecl input;
+        input.meaning = c.meaning;
+        input.type = c.type;
+        EXPECT_EQ(takes_a_percentage(input), c.takes) << c.meaning;
+    }
+}
+
 }  // namespace
