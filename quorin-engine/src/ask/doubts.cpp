@@ -828,8 +828,9 @@ std::optional<std::string> list_name_doubt(const PlacementState& state, const St
     const auto& tokens = state.tokens;
     std::optional<WordSet> own;
     // Its name, what a copula after it says it is ("[[...]] are costs") and an aside that names it.
-    const auto aside = aside_names_value(tokens, v, input_word_set(input)) ? aside_name(tokens, v)
-                                                                           : std::pair<std::size_t, std::size_t>{};
+    bool whole = false;
+    auto aside = aside_name(tokens, v, &whole);
+    if (!whole) aside = {};
     for (auto [from, to] : {v.head, v.complement, aside}) {
         while (from < to && is_stop_word(tokens[from].text)) ++from;
         // Past the words for what holds values ("table", "values", "entries"), to the word they are of.

@@ -363,7 +363,8 @@ std::optional<std::size_t> word_after_value(const std::vector<Token>& tokens, co
 
 }  // namespace
 
-std::pair<std::size_t, std::size_t> aside_name(const std::vector<Token>& tokens, const StatedValue& v) {
+std::pair<std::size_t, std::size_t> aside_name(const std::vector<Token>& tokens, const StatedValue& v,
+                                               bool* whole_value) {
     const auto phrase = read_quantity_phrase(tokens, v.aside.first, v.aside.second);
     const std::size_t n = phrase.head.size();
     if (n == 0) return {0, 0};
@@ -380,8 +381,13 @@ std::pair<std::size_t, std::size_t> aside_name(const std::vector<Token>& tokens,
     });
     if (whole && verb < v.aside.second && (tokens[verb].text == "is" || tokens[verb].text == "are")) {
         const auto said = read_quantity_phrase(tokens, verb + 1, v.aside.second);
-        if (!said.head.empty()) return {said.at.front(), said.at[said.head.size() - 1] + 1};
+        if (!said.head.empty()) {
+            if (whole_value) *whole_value = true;
+            return {said.at.front(), said.at[said.head.size() - 1] + 1};
+        }
     }
+    // "(losses)", "(net fees)", ", the losses of each action,": a short noun phrase and nothing more
+    if (whole_value) *whole_value = n <= 2 && phrase.at.back() + 1 == v.aside.second;
     return {phrase.at.front(), phrase.at[n - 1] + 1};
 }
 

@@ -86,8 +86,10 @@ std::pair<std::size_t, std::size_t> naming_words(const std::vector<Token>& token
                                                  const WordSet& own);
 
 // The noun phrase of a value's aside said of the whole value ("(a risk aversion)", "(entries are
-// losses)"), or none when the aside is a clause of its own ("(a minus sign marks a loss)").
-std::pair<std::size_t, std::size_t> aside_name(const std::vector<Token>& tokens, const StatedValue& v);
+// losses)"), or none when the aside is a clause of its own ("(a minus sign marks a loss)");
+// `whole_value` tells whether it names the value and nothing else ("(losses)", "(entries are fees)").
+std::pair<std::size_t, std::size_t> aside_name(const std::vector<Token>& tokens, const StatedValue& v,
+                                               bool* whole_value = nullptr);
 // The aside names the value by a word of a kind, of the input's or of a symbol, or qualifies how it
 // is meant ("(on the worst outcome)").
 bool aside_names_value(const std::vector<Token>& tokens, const StatedValue& v, const WordSet& own);

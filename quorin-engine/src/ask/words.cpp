@@ -116,11 +116,8 @@ constexpr std::string_view HIGHER_WORDS[] = {"above",   "higher",   "highest", "
                                              "maximum", "best",     "upper",   "most",    "top"};
 // The words of a burden and of a gain: where an input's texts name one, every word of its kind names
 // that input's values too.
-constexpr std::string_view BURDEN_WORDS[] = {"cost",        "loss",     "regret",     "penalty", "expense",
-                                             "damage",      "fine",     "fee",        "charge",  "outlay",
-                                             "expenditure", "spending", "disutility", "harm"};
-constexpr std::string_view GAIN_WORDS[] = {"payoff",  "gain",    "profit", "reward",  "revenue", "income",
-                                           "utility", "earning", "return", "benefit", "yield"};
+constexpr std::string_view BURDEN_WORDS[] = {"cost", "loss", "regret", "penalty", "expense", "damage"};
+constexpr std::string_view GAIN_WORDS[] = {"payoff", "gain", "profit", "reward", "revenue", "income"};
 // Weights of the cautious side where an optimism is read.
 constexpr std::string_view CAUTION_WORDS[] = {"caution",     "cautious",  "cautiousness", "pessimism",
                                               "pessimistic", "pessimist", "worst",        "conservatism"};

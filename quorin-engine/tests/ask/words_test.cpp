@@ -58,8 +58,8 @@ TEST(WordKinds, EveryFormOfAListedWordHasItsKind) {
           Form{"failed", MeaningKind::OtherOutcome}, Form{"failing", MeaningKind::OtherOutcome},
           Form{"failures", MeaningKind::OtherOutcome}, Form{"misses", MeaningKind::OtherOutcome},
           Form{"penalties", MeaningKind::Burden}, Form{"costs", MeaningKind::Burden},
-          Form{"losses", MeaningKind::Burden}, Form{"fees", MeaningKind::Burden}, Form{"profits", MeaningKind::Gain},
-          Form{"utilities", MeaningKind::Gain}, Form{"squared", MeaningKind::Transform},
+          Form{"losses", MeaningKind::Burden}, Form{"damages", MeaningKind::Burden}, Form{"profits", MeaningKind::Gain},
+          Form{"rewards", MeaningKind::Gain}, Form{"squared", MeaningKind::Transform},
           Form{"logarithms", MeaningKind::Transform}}) {
         EXPECT_EQ(meaning_kind_of(said), kind) << said;
         const auto tokens = tokenize_text(std::string("the ") + said + " here");

@@ -70,7 +70,7 @@ ROWS = [
     row("Outlay table [[60, 10], [30, 25]]" + EV_Q),
     row("Harm values [[60, 10], [30, 25]]" + EV_Q),
     row("Profit table [[60, 10], [30, 25]]" + EV_Q, EV, EV_IN, "best_action"),
-    row("Utility table [[60, 10], [30, 25]]" + EV_Q, EV, EV_IN, "best_action"),
+    row("Revenue table [[60, 10], [30, 25]]" + EV_Q, EV, EV_IN, "best_action"),
     row("Values [[60, 10], [30, 25]]" + EV_Q, EV, EV_IN, "best_action"),
     # A made-up word before a word of the data, after a table's "of", before a run of numbers, in a copula's
     # subject, before "=", as a possessive and in a copula's complement.
@@ -134,6 +134,9 @@ ROWS = [
     row("Payoffs [[50, 10], [20, 15]] with charges already netted out and state probabilities [0.5, 0.5]: which "
         "action has the best expected value?", EV, {"payoffs": SMALL, "probabilities": HALF}, "best_action"),
     row("Payoffs [[50, 10], [20, 15]] (entries are fees)" + SMALL_Q),
+    row("Payoffs [[50, 10], [20, 15]] (zorgles)" + SMALL_Q),
+    row("Payoffs [[50, 10], [20, 15]] (net profits)" + SMALL_Q, EV, {"payoffs": SMALL, "probabilities": HALF},
+        "best_action"),
     row("Payoffs [[50, 10], [20, 15], [30, 30]] under the maximin rule (safest worst case): which action?", DC,
         {"payoffs": [[50, 10], [20, 15], [30, 30]], "criterion": "maximin"}, "best_action"),
     row("With a Dirichlet(2, 2, 2) prior and counts [7, 0, 3] (the last option lost every round), what are the "
