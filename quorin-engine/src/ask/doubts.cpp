@@ -688,10 +688,6 @@ std::optional<std::string> other_result_doubt(const PlacementState& state, const
 
 }  // namespace
 
-bool takes_a_list(const InputDecl& input) {
-    return input.type == "vector" || input.type == "matrix" || input.type == "edges";
-}
-
 // The stems of the words the capability's own texts say: its key, name, keywords, templates and example
 // questions.
 void add_capability_stems(WordSet& stems, const Capability& capability) {

@@ -50,6 +50,9 @@ void check_other_capability_words(PlacementState& state);  // a word this capabi
 void check_neighbour_capabilities(PlacementState& state);  // nothing tells it from a twin
 void check_asked_quantity(PlacementState& state);          // the asked phrase against the target
 
+// An input of type vector, matrix or edges.
+bool takes_a_list(const InputDecl& input);
+
 // A percentage is a share: never a count, nor a transform of another quantity ("target half-width")
 // unless its words name a share.
 bool takes_a_percentage(const InputDecl& input);

@@ -24,11 +24,8 @@ struct StatedList {
     JsonValue value;
 };
 
-bool is_list_type(std::string_view type) { return type == "vector" || type == "matrix" || type == "edges"; }
-
 bool has_list_input(const Capability& capability) {
-    return std::any_of(capability.inputs.begin(), capability.inputs.end(),
-                       [](const InputDecl& input) { return is_list_type(input.type); });
+    return std::any_of(capability.inputs.begin(), capability.inputs.end(), takes_a_list);
 }
 
 bool fits(const JsonValue& list, const InputDecl& input) {
@@ -202,6 +199,10 @@ void place_in_order(PlacementState& state, const std::vector<StatedList>& lists,
 }
 
 }  // namespace
+
+bool takes_a_list(const InputDecl& input) {
+    return input.type == "vector" || input.type == "matrix" || input.type == "edges";
+}
 
 void place_lists(PlacementState& state) {
     const auto lists = find_lists(state);

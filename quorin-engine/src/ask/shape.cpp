@@ -391,6 +391,8 @@ std::pair<std::size_t, std::size_t> aside_name(const std::vector<Token>& tokens,
     return {phrase.at.front(), phrase.at[n - 1] + 1};
 }
 
+namespace {
+
 // An aside qualifies the value when it is a phrase that says how ("(on the worst outcome)", "(in
 // favour)", "(against the event)"), or names it by a word of a kind, of the input's or of a symbol
 // ("(the variance of one draw)", "(BF01 = 3)"), not when it says something of its own ("(the
@@ -407,6 +409,8 @@ bool aside_names_value(const std::vector<Token>& tokens, const StatedValue& v, c
     return meaning_kind_of(w) || own.contains(fold_word(w)) || w.find_first_of("0123456789_") != std::string::npos ||
            utf8_char_count(w) < 3;
 }
+
+}  // namespace
 
 std::pair<std::size_t, std::size_t> naming_words(const std::vector<Token>& tokens, const StatedValue& v,
                                                  const WordSet& own) {

@@ -90,9 +90,6 @@ std::pair<std::size_t, std::size_t> naming_words(const std::vector<Token>& token
 // `whole_value` tells whether it names the value and nothing else ("(losses)", "(entries are fees)").
 std::pair<std::size_t, std::size_t> aside_name(const std::vector<Token>& tokens, const StatedValue& v,
                                                bool* whole_value = nullptr);
-// The aside names the value by a word of a kind, of the input's or of a symbol, or qualifies how it
-// is meant ("(on the worst outcome)").
-bool aside_names_value(const std::vector<Token>& tokens, const StatedValue& v, const WordSet& own);
 
 // A word that qualifies a stated value as given to an input whose words are `own`: the words between
 // the word of the input's that names the value and the value, that word's own modifier, the word
