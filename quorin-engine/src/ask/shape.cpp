@@ -386,8 +386,11 @@ std::pair<std::size_t, std::size_t> aside_name(const std::vector<Token>& tokens,
             return {said.at.front(), said.at[said.head.size() - 1] + 1};
         }
     }
-    // "(losses)", "(net fees)", ", the losses of each action,": a short noun phrase and nothing more
-    if (whole_value) *whole_value = n <= 2 && phrase.at.back() + 1 == v.aside.second;
+    // "(losses)", ", the losses of each action,": a short noun phrase and nothing more, named by a word of
+    // a kind (not "(dollars)")
+    if (whole_value)
+        *whole_value = n <= 2 && phrase.at.back() + 1 == v.aside.second && !is_phrase_break_word(phrase.head[0]) &&
+                       meaning_kind_of(phrase.head[n - 1]);
     return {phrase.at.front(), phrase.at[n - 1] + 1};
 }
 

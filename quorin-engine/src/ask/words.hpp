@@ -61,7 +61,7 @@ std::vector<std::string> share_stems();
 // The text names a share, a quantity that a percentage can be ("a probability", "P(positive)").
 bool names_a_share(std::string_view text);
 // The kind of one word (any of its forms), or nothing.
-std::optional<MeaningKind> meaning_kind_of(std::string_view folded);
+std::optional<MeaningKind> meaning_kind_of(std::string_view word);
 // The stems hold the word of a kind, or one it is another word for.
 bool holds_kind_word(const WordSet& stems, const KindWord& kw);
 // The stems of the one-word entries of a kind.

@@ -134,7 +134,10 @@ ROWS = [
     row("Payoffs [[50, 10], [20, 15]] with charges already netted out and state probabilities [0.5, 0.5]: which "
         "action has the best expected value?", EV, {"payoffs": SMALL, "probabilities": HALF}, "best_action"),
     row("Payoffs [[50, 10], [20, 15]] (entries are fees)" + SMALL_Q),
-    row("Payoffs [[50, 10], [20, 15]] (zorgles)" + SMALL_Q),
+    row("Payoffs [[50, 10], [20, 15]] (dollars)" + SMALL_Q, EV, {"payoffs": SMALL, "probabilities": HALF},
+        "best_action"),
+    row("Payoffs [[50, 10], [20, 15]] (in thousands of dollars)" + SMALL_Q, EV,
+        {"payoffs": SMALL, "probabilities": HALF}, "best_action"),
     row("Payoffs [[50, 10], [20, 15]] (net profits)" + SMALL_Q, EV, {"payoffs": SMALL, "probabilities": HALF},
         "best_action"),
     row("Payoffs [[50, 10], [20, 15], [30, 30]] under the maximin rule (safest worst case): which action?", DC,
