@@ -246,7 +246,8 @@ std::vector<StatedValue> stated_values(const std::vector<Token>& tokens) {
         // "[[...]] are costs": what a copula after it says the value is.
         if (k < to && in_list(tokens[k].text, {"is", "are", "was", "were"})) {
             const auto said = read_quantity_phrase(tokens, k + 1, to);
-            if (!said.head.empty()) v.complement = {said.at.front(), said.at[said.head.size() - 1] + 1};
+            if (!said.head.empty() && !is_phrase_break_word(said.head[0]))
+                v.complement = {said.at.front(), said.at[said.head.size() - 1] + 1};
         }
     }
     return out;
@@ -381,7 +382,7 @@ std::pair<std::size_t, std::size_t> aside_name(const std::vector<Token>& tokens,
     });
     if (whole && verb < v.aside.second && (tokens[verb].text == "is" || tokens[verb].text == "are")) {
         const auto said = read_quantity_phrase(tokens, verb + 1, v.aside.second);
-        if (!said.head.empty()) {
+        if (!said.head.empty() && !is_phrase_break_word(said.head[0])) {
             if (whole_value) *whole_value = true;
             return {said.at.front(), said.at[said.head.size() - 1] + 1};
         }
