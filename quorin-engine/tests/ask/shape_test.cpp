@@ -89,6 +89,13 @@ INSTANTIATE_TEST_SUITE_P(
                               "What is the probability that it fails", ""},
                     AskedCase{"Odds 4. What is the probability?", "What is the probability", ""}));
 
+// The stated value written as `raw`.
+const StatedValue* value_written(const std::vector<Token>& tokens, const QuestionShape& shape, const char* raw) {
+    for (const auto& v : shape.values)
+        if (tokens[v.at].raw == raw) return &v;
+    return nullptr;
+}
+
 struct ValueCase {
     const char* question;
     const char* value;  // the raw text of the value's token
@@ -107,10 +114,9 @@ TEST_P(StatedValues, AreQualifiedWhereTheyStand) {
     const auto& c = GetParam();
     const auto tokens = tokenize_text(c.question);
     const QuestionShape shape = read_question_shape(tokens);
-    const auto v = std::find_if(shape.values.begin(), shape.values.end(),
-                                [&](const StatedValue& s) { return tokens[s.at].raw == c.value; });
-    ASSERT_NE(v, shape.values.end());
-    EXPECT_EQ(stated_value(shape, v->at), &*v);
+    const StatedValue* v = value_written(tokens, shape, c.value);
+    ASSERT_TRUE(v);
+    EXPECT_EQ(stated_value(shape, v->at), v);
     EXPECT_EQ(words(tokens, v->name), c.name);
     EXPECT_EQ(words(tokens, v->head), c.head);
     EXPECT_EQ(words(tokens, v->after), c.after);
@@ -174,9 +180,8 @@ TEST_P(WordsAfterAValue, StopAtTheFirstWordOrThePhraseItOpens) {
     const auto& c = GetParam();
     const auto tokens = tokenize_text(c.question);
     const QuestionShape shape = read_question_shape(tokens);
-    const auto v = std::find_if(shape.values.begin(), shape.values.end(),
-                                [&](const StatedValue& s) { return tokens[s.at].raw == c.value; });
-    ASSERT_NE(v, shape.values.end());
+    const StatedValue* v = value_written(tokens, shape, c.value);
+    ASSERT_TRUE(v);
     EXPECT_EQ(words(tokens, {v->at + 1, v->trailing}), c.trailing);
     EXPECT_EQ(words(tokens, v->noun_after), c.noun_after);
     EXPECT_EQ(words(tokens, v->complement), c.complement);
