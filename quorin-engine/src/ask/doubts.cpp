@@ -806,7 +806,7 @@ WordSet list_input_words(const Engine& engine, const Capability& capability, con
     WordSet words = stem_set(own);
     add_capability_stems(words, capability);
     if (std::any_of(own.begin(), own.end(), [](auto& w) { return is_share_word(w); }))
-        for (auto& stem : share_stems()) words.insert(std::move(stem));
+        words.insert(share_stems().begin(), share_stems().end());
     for (const auto kind : {MeaningKind::Burden, MeaningKind::Gain})
         if (std::any_of(own.begin(), own.end(), [&](auto& w) { return meaning_kind_of(w) == kind; })) {
             const auto other = kind == MeaningKind::Burden ? MeaningKind::Gain : MeaningKind::Burden;

@@ -90,6 +90,12 @@ bool opens_relative(const std::vector<Token>& tokens, std::size_t k) {
            in_list(tokens[k + 1].text, {"is", "are", "was", "were", "means", "gives"});
 }
 
+// A direction or an extreme at tokens[k] ("against", "lowest").
+bool direction_at(const std::vector<Token>& tokens, std::size_t k) {
+    const auto kw = meaning_kind_at(tokens, k);
+    return kw && (kw->kind == MeaningKind::Lower || kw->kind == MeaningKind::Higher);
+}
+
 // Words that link a value to the clause whose subject names it: "is", ":" and those between ("is
 // known: 9", "is set to 5").
 bool is_copula(const Token& t) {
@@ -158,9 +164,7 @@ void name_of_value(const std::vector<Token>& tokens, StatedValue& v) {
     // The part before the first preposition it goes through, or the part after an "of" when the
     // first holds the values ("table of costs").
     const auto cuts = [&](std::size_t j) {
-        const auto kw = meaning_kind_at(tokens, j);
-        return goes_through(tokens, j, end, true) ||
-               (j > k && kw && (kw->kind == MeaningKind::Lower || kw->kind == MeaningKind::Higher));
+        return goes_through(tokens, j, end, true) || (j > k && direction_at(tokens, j));
     };
     std::size_t cut = k;
     while (cut < end && !cuts(cut)) ++cut;
@@ -179,11 +183,9 @@ void name_of_value(const std::vector<Token>& tokens, StatedValue& v) {
 std::pair<std::size_t, std::size_t> noun_after(const std::vector<Token>& tokens, std::size_t from) {
     std::size_t to = from;
     while (to < tokens.size() && tokens[to].kind == TokenKind::Word && !is_phrase_break_word(tokens[to].text) &&
-           !is_stop_word(tokens[to].text) && !is_question_verb(tokens[to].text) && to < from + 3) {
-        const auto kw = meaning_kind_at(tokens, to);
-        if (kw && (kw->kind == MeaningKind::Lower || kw->kind == MeaningKind::Higher)) break;
+           !is_stop_word(tokens[to].text) && !is_question_verb(tokens[to].text) && !direction_at(tokens, to) &&
+           to < from + 3)
         ++to;
-    }
     if (to == from || (to < tokens.size() && (is_value(tokens[to]) || in_list(tokens[to].raw, {"=", ":"}))))
         return {from, from};
     return {from, to};
@@ -235,9 +237,7 @@ std::vector<StatedValue> stated_values(const std::vector<Token>& tokens) {
             return is_context_end_symbol(t) || t.raw == ":" || t.raw == "(" || t.text == "and";
         };
         if (k < to && tokens[k].kind == TokenKind::Word && !ends(tokens[k])) {
-            const auto kw = meaning_kind_at(tokens, k);
-            if (is_phrase_break_word(tokens[k].text) ||
-                (kw && (kw->kind == MeaningKind::Lower || kw->kind == MeaningKind::Higher)))
+            if (is_phrase_break_word(tokens[k].text) || direction_at(tokens, k))
                 while (v.trailing < to && !ends(tokens[v.trailing])) ++v.trailing;
             else
                 v.trailing = k + 1;
@@ -403,9 +403,7 @@ namespace {
 // pessimists disagree)", "(negative entries are losses)").
 bool aside_names_value(const std::vector<Token>& tokens, const StatedValue& v, const WordSet& own) {
     const auto phrase = read_quantity_phrase(tokens, v.aside.first, v.aside.second);
-    const auto side = meaning_kind_at(tokens, v.aside.first);
-    if (phrase.head.empty() || is_phrase_break_word(tokens[v.aside.first].text) ||
-        (side && (side->kind == MeaningKind::Lower || side->kind == MeaningKind::Higher)))
+    if (phrase.head.empty() || is_phrase_break_word(tokens[v.aside.first].text) || direction_at(tokens, v.aside.first))
         return true;
     const auto [from, to] = aside_name(tokens, v);
     if (from == to) return false;

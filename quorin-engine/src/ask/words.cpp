@@ -183,19 +183,29 @@ const std::vector<KindList>& kind_lists() {
 
 }  // namespace
 
-bool names_an_outcome(const WordSet& stems) {
-    return std::any_of(std::begin(OUTCOME_WORDS), std::end(OUTCOME_WORDS),
-                       [&](std::string_view w) { return stems.contains(stem_word(w)); });
-}
+namespace {
 
-std::vector<std::string> share_stems() {
+template <std::size_t N>
+std::vector<std::string> stems_of(const std::string_view (&words)[N]) {
     std::vector<std::string> stems;
-    for (auto w : SHARE_WORDS) stems.push_back(stem_word(w));
+    for (auto w : words) stems.push_back(stem_word(w));
     return stems;
 }
 
+}  // namespace
+
+bool names_an_outcome(const WordSet& stems) {
+    static const auto outcomes = stems_of(OUTCOME_WORDS);
+    return std::any_of(outcomes.begin(), outcomes.end(), [&](const std::string& w) { return stems.contains(w); });
+}
+
+const std::vector<std::string>& share_stems() {
+    static const auto shares = stems_of(SHARE_WORDS);
+    return shares;
+}
+
 bool is_share_word(std::string_view word) {
-    const auto stems = share_stems();
+    const auto& stems = share_stems();
     return std::find(stems.begin(), stems.end(), stem_word(word)) != stems.end();
 }
 

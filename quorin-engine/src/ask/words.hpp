@@ -57,7 +57,7 @@ bool names_an_outcome(const WordSet& stems);
 bool turns_a_number(std::string_view stem);
 // A word for a share ("chance", "proportions"): all of them name one kind of quantity.
 bool is_share_word(std::string_view word);
-std::vector<std::string> share_stems();
+const std::vector<std::string>& share_stems();
 // The text names a share, a quantity that a percentage can be ("a probability", "P(positive)").
 bool names_a_share(std::string_view text);
 // The kind of one word (any of its forms), or nothing.
