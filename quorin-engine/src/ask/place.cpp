@@ -15,15 +15,21 @@ Reading place_values(const CapabilityIndex& index, const Engine& engine, const C
                      const std::vector<Token>& tokens, const QuestionShape& shape) {
     PlacementState state{index, engine, capability, tokens, shape, std::vector<bool>(tokens.size(), false), {}, {}};
     state.reading.key = capability.key;
-    // A piece of a larger written quantity is never placed alone.
+    // A piece of a larger written quantity is never placed alone; a count of a total only as a count,
+    // which the number stage alone places.
     for (const auto& whole : shape.wholes) {
         if (whole.parameters) continue;  // the list stage reads these
         for (std::size_t k = whole.from; k < whole.to; ++k) state.used_tokens[k] = true;
+        if (whole.counts) continue;
         state.reading.doubts.push_back(whole.doubt);
         ++state.reading.unread;
     }
     place_symbol_values(state);
     place_lists(state);
+    for (const auto& whole : shape.wholes)
+        if (whole.counts)
+            for (std::size_t k = whole.from; k < whole.to; ++k)
+                if (tokens[k].kind == TokenKind::Number) state.used_tokens[k] = false;
     place_numbers(state);
     place_choices(state);
     assemble_reading(state);

@@ -19,6 +19,7 @@ struct FreeNumber {
     std::optional<UnitReading> unit;
     bool percent;
     std::vector<ContextWord> context;
+    const WrittenWhole* count_of = nullptr;  // the count of a total it is a number of
 };
 
 // The meaning names no particular quantity ("value", "x").
@@ -35,12 +36,18 @@ void place_numbers(PlacementState& state) {
     const auto& weights = state.index.word_weights;
     const auto& inputs = state.capability.inputs;
 
+    // A number of a count of a total ("18 out of 60") is only ever a count.
+    const auto count_of = [&](std::size_t p) -> const WrittenWhole* {
+        for (const auto& whole : state.shape.wholes)
+            if (whole.counts && p >= whole.from && p < whole.to) return &whole;
+        return nullptr;
+    };
     std::vector<FreeNumber> numbers;
     for (std::size_t p = 0; p < tokens.size(); ++p) {
         if (tokens[p].kind != TokenKind::Number || state.used_tokens[p]) continue;
         if (p > 0 && tokens[p - 1].raw == "^") continue;  // an exponent, as in x^2
-        FreeNumber n{
-            p, scan_unit_after(tokens, tokens.size(), p), p + 1 < tokens.size() && tokens[p + 1].raw == "%", {}};
+        FreeNumber n{p, scan_unit_after(tokens, tokens.size(), p),
+                     p + 1 < tokens.size() && tokens[p + 1].raw == "%", {}, count_of(p)};
         const std::size_t span = n.percent ? 1 : n.unit ? n.unit->span : 0;
         n.context = value_context_words(tokens, p, span);
         numbers.push_back(std::move(n));
@@ -64,6 +71,7 @@ void place_numbers(PlacementState& state) {
         const Dimension* dim = column_dims[c];
         if (dim ? !(n.unit && unit_fits(*n.unit, *dim)) : !number_is_pure(n.unit)) return false;
         if (columns[c]->type == "integer") return !n.percent && exact_whole_number(tokens[n.position].raw).has_value();
+        if (n.count_of) return false;
         // A percentage is a share, never a count or a width ("the 95% half-width is 0.1").
         return !n.percent || takes_a_percentage(*columns[c]);
     };
@@ -90,6 +98,7 @@ void place_numbers(PlacementState& state) {
         for (float s : scores[r]) lone = lone && s == 0.0f;
         lone = lone && column_dims[c] == nullptr;
         lone = lone && (input.type != "integer" || exact_whole_number(tokens[n.position].raw).has_value());
+        lone = lone && (!n.count_of || input.type == "integer");
         lone = lone && (!n.percent || takes_a_percentage(input));
         lone = lone && (!n.unit || is_dimensionless(n.unit->scale.exponents));
         lone = lone && meaning_is_generic(input);
@@ -150,6 +159,13 @@ void place_numbers(PlacementState& state) {
         state.placed_values.insert_or_assign(input.symbol, std::move(value));
     }
     state.reading.unread += m.free_rows.size();
+    // A count of a total whose numbers are not both counts is a ratio, said once.
+    const WrittenWhole* said = nullptr;
+    for (std::size_t r : m.free_rows)
+        if (numbers[r].count_of && numbers[r].count_of != said) {
+            said = numbers[r].count_of;
+            state.reading.doubts.push_back(said->doubt);
+        }
     // A percentage that no input takes is named, not only counted ("step 20%" for a count).
     for (std::size_t r : m.free_rows)
         if (numbers[r].percent &&

@@ -3,6 +3,9 @@
 #include "base/utf8.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <optional>
 
 namespace quorin {
 
@@ -31,6 +34,54 @@ bool is_number(const std::vector<Token>& tokens, std::size_t k) {
     return k < tokens.size() && tokens[k].kind == TokenKind::Number;
 }
 
+// The end of the number at k, past a thousands separator ("1,500,000").
+std::size_t number_end(const std::vector<Token>& tokens, std::size_t k) {
+    std::size_t end = k + 1;
+    if (is_digits(tokens[k].raw, 1, 3))
+        while (end + 1 < tokens.size() && tokens[end].raw == "," && glued(tokens, end) && glued(tokens, end + 1) &&
+               is_number(tokens, end + 1) && is_digits(tokens[end + 1].raw.substr(0, 3), 3, 3) &&
+               (tokens[end + 1].raw.size() == 3 || tokens[end + 1].raw[3] == '.'))
+            end += 2;
+    return end;
+}
+
+// The value of the number [k, end) written with or without thousands separators.
+double number_value(const std::vector<Token>& tokens, std::size_t k, std::size_t end) {
+    std::string digits;
+    for (std::size_t j = k; j < end; j += 2) digits += tokens[j].raw;
+    return decimal_value(digits);
+}
+
+// "1 in 500", "1 per 1000", "2 out of 1000", "3 of every 4", "1/3": a share said as a count of a
+// total; the tokens of the total.
+std::optional<std::pair<std::size_t, std::size_t>> count_of_total(const std::vector<Token>& tokens, std::size_t k) {
+    const std::size_t n = tokens.size();
+    std::size_t j = k + 1;
+    if (j + 1 < n && tokens[j].raw == "/" && glued(tokens, j) && glued(tokens, j + 1) && is_number(tokens, j + 1)) {
+        // Not a run of them ("10/5/3"), nor the second of one.
+        if (k > 0 && tokens[k - 1].raw == "/" && glued(tokens, k)) return std::nullopt;
+        if (j + 2 < n && tokens[j + 2].raw == "/" && glued(tokens, j + 2)) return std::nullopt;
+        return std::pair(j + 1, j + 2);
+    }
+    if (j < n && tokens[j].kind == TokenKind::Word && in_list(tokens[j].text, {"in", "per"}))
+        ++j;
+    else if (j + 1 < n && ((tokens[j].text == "out" && tokens[j + 1].text == "of") ||
+                           (tokens[j].text == "of" && tokens[j + 1].text == "every")))
+        j += 2;
+    else
+        return std::nullopt;
+    if (!is_number(tokens, j) || tokens[j].raw.starts_with('-') || tokens[j].raw.starts_with('+'))
+        return std::nullopt;
+    return std::pair(j, number_end(tokens, j));
+}
+
+// The shortest text of a share, to six significant digits.
+std::string share_text(double value) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.6g", value);
+    return buffer;
+}
+
 std::vector<WrittenWhole> written_wholes(const std::vector<Token>& tokens) {
     std::vector<WrittenWhole> out;
     const auto add = [&](std::size_t from, std::size_t to, const std::string& why, bool parameters = false) {
@@ -48,16 +99,22 @@ std::vector<WrittenWhole> written_wholes(const std::vector<Token>& tokens) {
         }
         if (t.kind != TokenKind::Number) continue;
         // A thousands separator: "$2,500", "1,500,000".
-        std::size_t end = k + 1;
-        if (is_digits(t.raw, 1, 3))
-            while (end + 1 < tokens.size() && tokens[end].raw == "," && glued(tokens, end) && glued(tokens, end + 1) &&
-                   is_number(tokens, end + 1) && is_digits(tokens[end + 1].raw.substr(0, 3), 3, 3) &&
-                   (tokens[end + 1].raw.size() == 3 || tokens[end + 1].raw[3] == '.'))
-                end += 2;
+        const std::size_t end = number_end(tokens, k);
         if (end > k + 1) {
             const std::size_t from = k > 0 && tokens[k - 1].kind == TokenKind::Symbol && glued(tokens, k) ? k - 1 : k;
             add(from, end, "is one number written with a thousands separator, which this reader does not read");
             k = end - 1;
+            continue;
+        }
+        // A count of a total, which means their quotient where a share is taken.
+        if (const auto total = count_of_total(tokens, k)) {
+            const double whole = number_value(tokens, total->first, total->second);
+            const std::string means = whole > 0 && std::isfinite(t.value / whole)
+                                          ? ": write the number it means (" + share_text(t.value / whole) + ")"
+                                          : std::string();
+            add(k, total->second, "is a ratio, which this reader does not read as its numbers" + means);
+            out.back().counts = true;
+            k = total->second - 1;
             continue;
         }
         // A ratio: "3:1", "1 to 4" (not a range "from 1 to 4").

@@ -14,12 +14,14 @@
 namespace quorin {
 
 // Numbers written as one quantity that the reader cannot read whole: "$2,500", "1 to 4", "3:1",
-// "Beta(2, 2)". None of its numbers may be placed alone.
+// "Beta(2, 2)", "1 in 500", "1/3". None of its numbers may be placed alone, but for a share said as a
+// count of a total ("18 out of 60"), whose numbers may each be a whole count.
 struct WrittenWhole {
     std::size_t from, to;  // its tokens
     std::string said;      // as written
     std::string doubt;     // why it is left unplaced
     bool parameters;       // a distribution's parameters: never a list of data
+    bool counts = false;   // a count of a total: its numbers may be counts, never a share or a rate
 };
 
 // What the question says of one stated value (a number or a bracketed list), read where it stands,
