@@ -9,6 +9,7 @@
 #include "ask/shape.hpp"
 #include "base/utf8.hpp"
 #include "core/engine.hpp"
+#include "core/units.hpp"
 
 namespace quorin {
 
@@ -786,16 +787,120 @@ std::optional<std::string> name_doubt(const PlacementState& state, const StatedV
                          ", as it names another " + head_noun + " than the " + nouns[0] + " one of " + input.symbol);
     }
     // A share said by another word for one ("prior chance" for a prior probability).
+    // A list's name is judged word for word by the list stage.
     if (named.contains(head_noun) || own.contains(noun) || passed_over(noun) || initials_in(noun, meaning) ||
-        (is_share_word(noun) && is_share_word(head_noun)))
+        (is_share_word(noun) && is_share_word(head_noun)) || takes_a_list(input))
         return std::nullopt;
     return doubt(tokens[*last].raw, ", as it names another quantity than the " + head_noun + " of " + input.symbol);
 }
 
-// The stems of the words that say what a list input holds: its symbol, meaning, kind and unit, the
-// capability's key, name, templates and example questions, and every word of the input's own kind
-// (a penalty names losses, a reward payoffs); a word of the other kind never, wherever it is said.
-WordSet list_input_words(const Engine& engine, const Capability& capability, const InputDecl& input) {
+// An input of observed data: what its meaning says before any "of" ("observed counts", "simulated outputs",
+// "f(x_i) at the draws"), not a likelihood "of the data".
+bool observes_data(const InputDecl& input) {
+    const auto meaning = tokenize_text(input.meaning);
+    for (const auto& t : meaning) {
+        if (t.kind != TokenKind::Word) continue;
+        if (in_list(t.text, {"of", "under", "given", "per"})) break;
+        const std::string w = fold_word(t.text);
+        if (in_list(w, {"observed", "observation", "measured", "measurement", "simulated", "data", "value", "draw",
+                        "sample", "reading", "count", "output"}))
+            return true;
+    }
+    return false;
+}
+
+namespace {
+
+// A word's stem in one spelling: "normalised" and "normalized" meet.
+std::string spelled_stem(std::string_view word) {
+    std::string w(word);
+    for (const auto& [uk, us] : std::initializer_list<std::pair<std::string_view, std::string_view>>{
+             {"isation", "ization"}, {"ised", "ized"}, {"ising", "izing"}, {"ises", "izes"}, {"ise", "ize"}}) {
+        if (w.size() > uk.size() + 3 && w.ends_with(uk)) {
+            w.replace(w.size() - uk.size(), uk.size(), us);
+            break;
+        }
+    }
+    return stem_word(w);
+}
+
+// The stems of the content words of a quantity's name: its symbol's pieces and the head of its meaning.
+void add_quantity_stems(WordSet& stems, std::string_view symbol, std::string_view meaning) {
+    const auto add = [&](std::string_view w) {
+        const std::string f = fold_word(to_lower(w));
+        if (utf8_char_count(f) >= 3 && !passed_over(f) && f.find_first_of("0123456789") == std::string::npos)
+            stems.insert(stem_word(f));
+    };
+    for (auto piece : split_on(symbol, '_')) add(piece);
+    for (const auto& h : phrase_of_text(meaning).head)
+        for (auto piece : split_on(h, '-')) add(piece);
+}
+
+// What the texts that open with a result name ("Exact moments of a polynomial ...", "Sobol indices of a
+// linear model"): the noun their opening phrase ends in.
+void add_result_noun(WordSet& stems, std::string_view text) {
+    const auto head = phrase_of_text(text).head;
+    if (head.empty()) return;
+    const std::string f = fold_word(to_lower(without_apostrophes(head.back())));
+    if (utf8_char_count(f) >= 3 && !passed_over(f)) stems.insert(stem_word(f));
+}
+
+// Words that say how a table or list is laid out, or that it is shown, not what it holds.
+bool lays_out(std::string_view stem) {
+    static const std::vector<std::string> words = [] {
+        std::vector<std::string> out;
+        for (auto w : {"action", "state", "option", "scenario", "alternative", "decision", "strategy", "choice",
+                       "candidate",
+                       "outcome", "hypothesis", "model", "category", "order", "show", "give", "list", "contain",
+                       "hold", "describe", "record", "represent", "tabulate", "summarise", "summarize", "follow",
+                       "one", "two", "three", "four", "five", "six", "first", "second", "third", "both",
+                       "respective", "respectively", "here"})
+            out.push_back(stem_word(w));
+        return out;
+    }();
+    return std::find(words.begin(), words.end(), stem) != words.end();
+}
+
+bool is_currency(std::string_view w) {
+    return in_list(w, {"dollar", "usd", "eur", "euro", "gbp", "pound", "cent", "yen", "thousand", "million",
+                       "billion", "k", "$", "\u20ac", "\u00a3"});
+}
+
+// A word that says values are observed data ("measurements", "the observations").
+bool names_data(std::string_view w) {
+    return in_list(w, {"data", "measurement", "observation", "reading", "sample", "record", "dataset"});
+}
+
+bool is_determiner_word(std::string_view w) { return in_list(w, {"the", "a", "an", "these", "those", "our", "its"}); }
+
+// A verb that says the values were observed ("calls received each day").
+bool says_observed(std::string_view stem) {
+    static const std::vector<std::string> words = [] {
+        std::vector<std::string> out;
+        for (auto w : {"received", "observed", "recorded", "counted", "logged", "measured", "reported", "seen",
+                       "sampled", "drawn", "simulated", "collected", "noted", "arrived", "occurred", "tallied"})
+            out.push_back(stem_word(w));
+        return out;
+    }();
+    return std::find(words.begin(), words.end(), stem) != words.end();
+}
+
+}  // namespace
+
+// What the words said next to a list may be, for one list input.
+struct ListWords {
+    WordSet own;                    // stems of the input's own texts and of the words of its kind
+    std::vector<WordSet> quantities;  // the stems of each other input and each result of the capability
+    WordSet others;                 // stems that name one of those and not this input
+    WordSet capability;             // stems of the capability's own texts that name no other quantity
+    std::vector<std::string> other_kind;  // stems of the kind opposite to the input's own
+    bool data = false;                    // an input of observed data
+    bool probability_of_data = false;     // a likelihood: "the probability of the data" names it
+    bool other_data = false;              // another input of the capability holds the observed data
+};
+
+ListWords list_words(const Engine& engine, const Capability& capability, const InputDecl& input) {
+    ListWords lw;
     WordSet own = input_word_set(input);
     for (auto& piece : split_folded_words(to_lower(input.symbol), '_')) own.insert(std::move(piece));
     own.insert(to_lower(input.kind));
@@ -803,54 +908,237 @@ WordSet list_input_words(const Engine& engine, const Capability& capability, con
         add_text_words(own, kind->name);
         add_text_words(own, kind->unit);
     }
-    WordSet words = stem_set(own);
-    add_capability_stems(words, capability);
-    if (std::any_of(own.begin(), own.end(), [](auto& w) { return is_share_word(w); }))
-        words.insert(share_stems().begin(), share_stems().end());
+    for (const auto& w : WordSet(own))
+        if (w.find('-') != std::string::npos) extend_split_folded(own, w, '-');
+    // Plurals the folding does not know.
+    for (const auto& [one, many] : std::initializer_list<std::pair<std::string_view, std::string_view>>{
+             {"stratum", "strata"}, {"criterion", "criteria"}, {"index", "indices"}, {"datum", "data"}})
+        if (own.contains(one)) own.insert(std::string(many));
+    for (const auto& w : own) lw.own.insert(spelled_stem(w));
+    const auto holds = [&](std::string_view w) { return own.contains(fold_word(w)); };
+    if (std::any_of(own.begin(), own.end(), [](auto& w) { return is_share_word(w); })) {
+        lw.own.insert(share_stems().begin(), share_stems().end());
+        // Prior probabilities of hypotheses are also called their prior weights or beliefs.
+        if (holds("prior"))
+            for (auto w : {"weight", "belief", "credence"}) lw.own.insert(stem_word(w));
+    }
+    // A gamble's outcomes are its amounts, prizes or final wealth, what it pays.
+    if (holds("outcome") || holds("wealth"))
+        for (auto w : {"outcome", "amount", "prize", "wealth", "winnings", "payout", "pay", "gamble", "lottery",
+                       "bet", "prospect", "ticket", "final", "terminal", "ending"})
+            lw.own.insert(stem_word(w));
+    // Uncertainties are standard uncertainties; strata make up a population.
+    if (holds("uncertainty")) lw.own.insert(stem_word("standard"));
+    if (holds("stratum")) lw.own.insert(stem_word("population"));
+    // Times are said in any unit of time.
+    if (std::any_of(lw.own.begin(), lw.own.end(), [](auto& stem) { return is_time_word(stem); }))
+        for (auto w : {"time", "duration", "lifetime", "wait", "waiting", "gap", "delay", "interval", "second",
+                       "minute", "hour", "day", "week", "month", "year"})
+            lw.own.insert(stem_word(w));
     for (const auto kind : {MeaningKind::Burden, MeaningKind::Gain})
         if (std::any_of(own.begin(), own.end(), [&](auto& w) { return meaning_kind_of(w) == kind; })) {
-            const auto other = kind == MeaningKind::Burden ? MeaningKind::Gain : MeaningKind::Burden;
-            for (const auto& stem : kind_stems(other)) words.erase(stem);
-            for (auto& stem : kind_stems(kind)) words.insert(std::move(stem));
+            for (auto& stem : kind_stems(kind)) lw.own.insert(std::move(stem));
+            lw.other_kind = kind_stems(kind == MeaningKind::Burden ? MeaningKind::Gain : MeaningKind::Burden);
             break;
         }
-    return words;
+    // The likelihood of the data is its probability under each hypothesis.
+    lw.probability_of_data = holds("likelihood");
+    for (const auto& other : capability.inputs)
+        if (&other != &input) add_quantity_stems(lw.quantities.emplace_back(), other.symbol, other.meaning);
+    for (const auto& out : capability.outputs) add_quantity_stems(lw.quantities.emplace_back(), out.symbol, out.meaning);
+    WordSet results;
+    add_result_noun(results, capability.name);
+    for (const auto& t : capability.templates) add_result_noun(results, t);
+    for (const auto& q : capability.questions) add_result_noun(results, q);
+    for (const auto& stem : results) lw.quantities.push_back({stem});
+    for (const auto& q : lw.quantities)
+        for (const auto& stem : q)
+            if (!lw.own.contains(stem) && !lays_out(stem)) lw.others.insert(stem);
+    add_capability_stems(lw.capability, capability);
+    std::erase_if(lw.capability, [&](const std::string& stem) { return lw.others.contains(stem); });
+    lw.data = observes_data(input);
+    lw.other_data = std::any_of(capability.inputs.begin(), capability.inputs.end(),
+                                [&](const InputDecl& other) { return &other != &input && observes_data(other); });
+    return lw;
 }
 
-// A list is given to an input only where the word that heads its name is one of the input's own
-// words, or a word for what holds values ("table") whose own modifier is ("cost table"): any other
-// word, a word of another kind or one never seen, says another quantity.
+namespace {
+
+// The kind of quantity a word names that an observed value is not, unless the input's texts say it: a
+// burden, a gain, a transform, a share, a time, a ratio.
+bool names_a_kind(std::string_view stem) {
+    const auto kind = meaning_kind_of(stem);
+    if (kind == MeaningKind::Burden || kind == MeaningKind::Gain || kind == MeaningKind::Transform) return true;
+    if (is_time_word(stem) || is_share_word(stem)) return true;
+    return in_list(stem, {stem_word("odds"), stem_word("ratio"), stem_word("factor"), stem_word("rate"),
+                          stem_word("utility")});
+}
+
+}  // namespace
+
+// Every word said next to a list names what it is: a list is given to an input only where each of them is
+// the input's own, says how the list is laid out, holds values ("table") or is a unit; any other word, of
+// another kind, of another quantity of the capability or one never seen, says another quantity. The words
+// that say what was observed, where or when do not doubt a list of observed data, but its own name must say
+// that it holds data.
 std::optional<std::string> list_name_doubt(const PlacementState& state, const StatedValue& v, const InputDecl& input) {
+    if (v.naming.empty()) return std::nullopt;
     const auto& tokens = state.tokens;
-    std::optional<WordSet> own;
-    // Its name, what a copula after it says it is ("[[...]] are costs") and an aside that names it.
-    bool whole = false;
-    auto aside = aside_name(tokens, v, &whole);
-    if (!whole) aside = {};
-    for (auto [from, to] : {v.head, v.complement, aside}) {
-        while (from < to && is_stop_word(tokens[from].text)) ++from;
-        // Past the words for what holds values ("table", "values", "entries"), to the word they are of.
-        std::size_t k = to;
-        while (k > from && tokens[k - 1].kind == TokenKind::Word && holds_any_values(tokens[k - 1].text)) --k;
-        if (k == from || tokens[k - 1].kind != TokenKind::Word) continue;
+    const ListWords lw = list_words(state.engine, state.capability, input);
+    const auto doubt = [&](std::size_t k, const std::string& why) {
+        return "the word '" + tokens[k].raw + "' said with " + tokens[v.at].raw + " is not read, as it " + why;
+    };
+    const auto named = [&](std::size_t k) { return std::find(v.naming.begin(), v.naming.end(), k) != v.naming.end(); };
+    // "the probability of the data": a share said of the observed data.
+    const auto of_data = [&](std::size_t k) {
+        std::size_t j = k + 1;
+        if (j >= tokens.size() || tokens[j].text != "of") return false;
+        while (++j < tokens.size() && is_determiner_word(tokens[j].text)) {
+        }
+        return j < tokens.size() &&
+               in_list(fold_word(tokens[j].text), {"data", "observation", "evidence", "result", "sample", "outcome"});
+    };
+    // The noun a word modifies: the last word of the run of named words it stands in.
+    const auto modified = [&](std::size_t k) {
+        while (k + 1 < tokens.size() && tokens[k + 1].kind == TokenKind::Word && named(k + 1) &&
+               !is_phrase_break_word(tokens[k + 1].text))
+            ++k;
+        return k;
+    };
+    const auto stem_at = [&](std::size_t k) {
+        const std::string text = without_apostrophes(tokens[k].text);
+        const auto pieces = split_on(text, '-');
+        return stem_word(fold_word(pieces.back()));
+    };
+    // The word that heads its name: when that says it is data ("the measurements"), it names the data.
+    std::optional<std::size_t> head;
+    for (std::size_t k = v.head.second; k > v.head.first; --k)
+        if (tokens[k - 1].kind == TokenKind::Word && !is_stop_word(tokens[k - 1].text) &&
+            !holds_values(tokens[k - 1].text)) {
+            head = k - 1;
+            break;
+        }
+    struct Judged {
+        std::optional<std::string> doubt;
+        bool own = false;  // a word of the input's own says what it is
+    };
+    const auto judge = [&](const std::vector<std::size_t>& words) {
+        Judged j;
+        bool held = false;                   // a word says it holds data
+        std::optional<std::size_t> unowned;  // the last word of a list of data that no word says is data
+        bool phrase = false;                 // past a preposition: "times between failures"
+        for (std::size_t k : words) {
+            const Token& t = tokens[k];
+            if (t.kind != TokenKind::Word) continue;
+            if (k < v.at && is_phrase_break_word(t.text) && !in_list(t.text, {"is", "are", "was", "were", "and", "or"}))
+                phrase = true;
+            const std::string text = without_apostrophes(t.text);
+            for (auto piece : split_on(text, '-')) {
+                const std::string w = fold_word(piece);
+                if (utf8_char_count(w) < 3 || w.find_first_of("0123456789_") != std::string::npos ||
+                    (is_stop_word(w) && !is_dataset_word(w)))
+                    continue;
+                if (passed_over(w) || holds_any_values(w) || names_rows_or_columns(w) ||
+                    in_list(w, {"quantity", "amount", "item", "figure", "entry", "element"})) {
+                    if (k == head && names_data(w) && !lw.data && lw.other_data) {
+                        j.doubt = doubt(k, "names another quantity of this capability than " + input.symbol);
+                        return j;
+                    }
+                    held = true;
+                    continue;
+                }
+                const std::string stem = stem_word(w);
+                if (lw.own.contains(stem) || lw.own.contains(spelled_stem(w)) ||
+                    (lw.probability_of_data && is_share_word(stem) && of_data(k))) {
+                    held = j.own = true;
+                    continue;
+                }
+                // Another quantity's name: its noun, or a modifier that makes the noun it modifies another
+                // quantity's ("expanded uncertainties"), not one that only qualifies it ("test likelihoods").
+                if (lw.others.contains(stem)) {
+                    const std::size_t noun = modified(k);
+                    const std::string noun_stem = stem_at(noun);
+                    if (noun == k || std::any_of(lw.quantities.begin(), lw.quantities.end(), [&](const WordSet& q) {
+                            return q.contains(stem) && q.contains(noun_stem);
+                        })) {
+                        j.doubt = doubt(k, "names another quantity of this capability than " + input.symbol);
+                        return j;
+                    }
+                }
+                if (std::find(lw.other_kind.begin(), lw.other_kind.end(), stem) != lw.other_kind.end() ||
+                    (lw.data && !w.ends_with("ly") && names_a_kind(stem))) {
+                    j.doubt = doubt(k, "is no word of " + input.symbol);
+                    return j;
+                }
+                if (lays_out(stem) || is_currency(w) || is_currency(stem) || in_list(w, {"net", "gross"})) continue;
+                if (lw.data) {
+                    // A verb that says they were observed, not a participle before the noun it qualifies
+                    // ("calls received each day", "I counted [...] bees"; not "observed widgetry").
+                    const bool qualifies = k + 1 < tokens.size() && named(k + 1) &&
+                                           tokens[k + 1].kind == TokenKind::Word && !is_stop_word(tokens[k + 1].text);
+                    if (says_observed(stem) && !qualifies) {
+                        held = true;
+                    } else {
+                        unowned = k;
+                        // A word before the value qualifies what follows it; the noun it qualifies must say
+                        // that the list holds data.
+                        if (k < v.at && !phrase) held = false;
+                    }
+                    continue;
+                }
+                if (!meaning_kind_of(stem) && !is_share_word(stem) &&
+                    (lw.capability.contains(stem) || lw.others.contains(stem)))
+                    continue;
+                if (parse_unit(t.raw)) continue;
+                j.doubt = doubt(k, "is no word of " + input.symbol);
+                return j;
+            }
+        }
+        if (unowned && !held) j.doubt = doubt(*unowned, "is no word of " + input.symbol);
+        j.own = j.own || (lw.data && held);
+        return j;
+    };
+    // Named as what it is of ("the marginal likelihood of the counts [3, 0, 1]"): the words after the
+    // "of" name it when they are the input's own.
+    std::vector<std::size_t> before, rest, after_of;
+    for (std::size_t k : v.naming) (k < v.at ? before : rest).push_back(k);
+    // A distribution's parameters are named by the distribution ("symmetric Dirichlet(1, 1, 1)").
+    if (!tokens[v.at].spaced && v.at > 0 && tokens[v.at - 1].kind == TokenKind::Word) {
+        rest.insert(rest.begin(), v.at - 1);
+        return judge(rest).doubt;
+    }
+    const auto of = std::find_if(before.rbegin(), before.rend(), [&](std::size_t k) { return tokens[k].text == "of"; });
+    if (of != before.rend()) {
+        after_of.assign(of.base(), before.end());
+        const Judged b = judge(after_of);
+        if (!b.doubt && b.own) {
+            after_of.insert(after_of.end(), rest.begin(), rest.end());
+            return judge(after_of).doubt;
+        }
+    }
+    return judge(v.naming).doubt;
+}
+
+// A number named by a word of another of the capability's quantities, which the input's own texts do not
+// say ("a probability of 0.75" where the odds are taken and the probability is the result): the noun that
+// heads its name.
+std::optional<std::string> other_quantity_doubt(const PlacementState& state, const StatedValue& v,
+                                                const InputDecl& input, const WordSet& own) {
+    const auto& tokens = state.tokens;
+    const bool after = v.noun_after.first < v.noun_after.second && naming_words(tokens, v, own) == v.noun_after;
+    const auto [from, to] = after ? v.noun_after : v.head;
+    const bool parameters = !tokens[v.at].spaced && v.at > 0 && tokens[v.at - 1].kind == TokenKind::Word;
+    if (parameters) return std::nullopt;
+    for (std::size_t k = to; k > from; --k) {
         const Token& t = tokens[k - 1];
-        const std::string word = without_apostrophes(t.text);
-        // A symbol ("x", "f") or a word of the data ("the following values") names nothing of its own.
-        if (utf8_char_count(word) < 3 || passed_over(fold_word(word))) continue;
-        if (!own) own = list_input_words(state.engine, state.capability, input);
-        const auto said_by = [&](const std::string& w) {
-            if (own->contains(stem_word(w))) return true;
-            if (w.find('-') == std::string::npos) return false;
-            for (const auto& piece : split_on(w, '-'))
-                if (!piece.empty() && !passed_over(fold_word(piece)) && !own->contains(stem_word(piece))) return false;
-            return true;
-        };
-        // Named by what it is of ("state of nature", "utility of outcomes"): either noun may say it.
-        const bool of = from >= 2 && from == v.head.first && tokens[from - 1].text == "of" &&
-                        tokens[from - 2].kind == TokenKind::Word && !holds_any_values(tokens[from - 2].text);
-        if (!said_by(word) && !(of && said_by(without_apostrophes(tokens[from - 2].text))))
-            return "the word '" + t.raw + "' said with " + tokens[v.at].raw + " is not read, as it is no word of " +
-                   input.symbol;
+        if (t.kind != TokenKind::Word) return std::nullopt;
+        const std::string w = fold_word(without_apostrophes(t.text));
+        if (utf8_char_count(w) < 3 || passed_over(w) || holds_values(w)) continue;
+        if (w.find_first_of("0123456789_-") != std::string::npos) return std::nullopt;
+        const ListWords lw = list_words(state.engine, state.capability, input);
+        if (!lw.others.contains(stem_word(w))) return std::nullopt;
+        return "the word '" + t.raw + "' said with " + tokens[v.at].raw +
+               " is not read, as it names another quantity of this capability than " + input.symbol;
     }
     return std::nullopt;
 }
@@ -905,6 +1193,8 @@ std::optional<std::string> said_with_doubt(const PlacementState& state, std::siz
         }
         return "the word '" + kw->said + "' said with " + raw + " is not read";
     }
+    if (!list)
+        if (auto d = other_quantity_doubt(state, *stated, input, own)) return d;
     if (auto d = name_doubt(state, *stated, input, own)) return d;
     // An aside that names the value is judged as its name is ("0.5 (a risk aversion)").
     const auto aside = aside_name(tokens, *stated);

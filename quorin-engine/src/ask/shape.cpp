@@ -248,6 +248,199 @@ std::pair<std::size_t, std::size_t> noun_after(const std::vector<Token>& tokens,
     return {from, to};
 }
 
+bool is_determiner(std::string_view w) {
+    return in_list(w, {"the", "a", "an", "these", "those", "this", "that", "our", "their", "its", "my", "your", "his",
+                       "her"});
+}
+
+// "by state", "per action", "for each plan", "under each action": what follows partitions the value.
+bool opens_partition(const std::vector<Token>& tokens, std::size_t k, std::size_t end) {
+    if (tokens[k].kind != TokenKind::Word) return false;
+    if (in_list(tokens[k].text, {"by", "per", "across"})) return true;
+    return k + 1 < end && in_list(tokens[k].text, {"for", "under", "in", "of", "at", "on", "within", "over"}) &&
+           in_list(tokens[k + 1].text, {"each", "every"});
+}
+
+// "and" or "or" inside a partition ("by action and state", "for each action and state").
+bool coordinates_a_partition(const std::vector<Token>& tokens, std::size_t k, std::size_t from, std::size_t end) {
+    if (!in_list(tokens[k].text, {"and", "or"}) || k + 1 >= end || tokens[k + 1].kind != TokenKind::Word) return false;
+    for (std::size_t p = k, n = 0; p > from && n < 4; --p, ++n) {
+        if (tokens[p - 1].kind != TokenKind::Word) return false;
+        if (opens_partition(tokens, p - 1, end)) return true;
+        if (is_phrase_break_word(tokens[p - 1].text)) return false;
+    }
+    return false;
+}
+
+bool says_rows_or_columns(const std::vector<Token>& tokens, std::size_t from, std::size_t to) {
+    for (std::size_t k = from; k < to; ++k)
+        if (tokens[k].kind == TokenKind::Word && names_rows_or_columns(tokens[k].text)) return true;
+    return false;
+}
+
+// A phrase that says what the value is measured in: "in dollars", "in thousands of dollars".
+bool says_a_measure(const std::vector<Token>& tokens, std::size_t from, std::size_t to) {
+    return from < to && tokens[from].kind == TokenKind::Word && in_list(tokens[from].text, {"in", "as"});
+}
+
+// The words of [from, to) that name the value, those of a partition apart ("costs by action and state").
+void add_named_words(const std::vector<Token>& tokens, std::size_t from, std::size_t to, StatedValue& v) {
+    bool partition = false;
+    for (std::size_t k = from; k < to; ++k) {
+        const Token& t = tokens[k];
+        if (t.kind != TokenKind::Word) continue;
+        if (opens_partition(tokens, k, to)) {
+            partition = true;
+            continue;
+        }
+        if (partition && (is_phrase_break_word(t.text) || is_copula(t)) && !in_list(t.text, {"and", "or"}))
+            partition = in_list(t.text, {"of", "in", "by", "per", "for", "under", "across"}) && k + 1 < to &&
+                        in_list(tokens[k + 1].text, {"each", "every"});
+        // "what each plan costs": the word after "each" says which part, not what the value is
+        const bool part = k > from && in_list(tokens[k - 1].text, {"each", "every"});
+        (partition || part ? v.layout : v.naming).push_back(k);
+    }
+}
+
+// A verb that reports values, in a form the plural test of a verb does not catch ("got f values").
+bool reports(const Token& t) {
+    return in_list(t.text, {"gave", "got", "get", "gets", "had", "showed", "shows", "yields", "yielded", "produced",
+                            "returned", "obtained", "found", "saw", "took", "made", "gives", "give", "reads", "read"});
+}
+
+// The noun phrase of a name read back from `end` within [from, end): through the prepositions it goes
+// through and the coordinations of a partition, up to the article that opens it; in a clause's subject,
+// through a relative clause ("the matrix that shows what each plan costs us").
+std::size_t name_start(const std::vector<Token>& tokens, std::size_t from, std::size_t end, bool subject) {
+    std::size_t k = end;
+    bool stopped = false;
+    while (k > from) {
+        const std::size_t w = k - 1;
+        const Token& t = tokens[w];
+        if (t.kind != TokenKind::Word) break;
+        const bool through = goes_through(tokens, w, end, subject) || coordinates_a_partition(tokens, w, from, end);
+        // A subject pronoun opens a clause of its own ("Over 5 days I counted 2, 0 and 1").
+        if (in_list(t.text, {"i", "we", "you", "they", "he", "she", "it"})) break;
+        if (!through && (is_phrase_break_word(t.text) || reports(t) || (w + 1 < end && reads_as_verb(tokens, w, end)))) {
+            // Inside a relative clause, not at its opening word ("inputs whose standard deviations are").
+            stopped = !in_list(t.text, {"that", "which", "who", "what", "whose"});
+            break;
+        }
+        --k;
+        if (is_determiner(t.text) && k > from && tokens[k - 1].kind == TokenKind::Word &&
+            !goes_through(tokens, k - 1, end, subject))
+            break;
+    }
+    if (stopped && subject) {
+        // A subject that is a clause: its relative or interrogative word and the noun phrase before it.
+        for (std::size_t r = from; r < k; ++r)
+            if (tokens[r].kind == TokenKind::Word && in_list(tokens[r].text, {"that", "which", "who", "what", "whose"})) {
+                k = r;
+                while (k > from && tokens[k - 1].kind == TokenKind::Word && !is_phrase_break_word(tokens[k - 1].text) &&
+                       !reads_as_verb(tokens, k - 1, end)) {
+                    --k;
+                    if (is_determiner(tokens[k].text)) break;
+                }
+                break;
+            }
+    }
+    while (k < end && goes_through(tokens, k, end, true)) ++k;
+    return k;
+}
+
+// An aside after the value says what it is when it is a noun phrase, or says what all of it is ("(entries
+// are fees)"); one that is a clause of its own ("(a minus sign marks a loss)") does not.
+void add_aside_after(const std::vector<Token>& tokens, StatedValue& v) {
+    const auto [from, to] = v.aside;
+    if (from >= to) return;
+    if (says_rows_or_columns(tokens, from, to)) {
+        for (std::size_t k = from; k < to; ++k)
+            if (tokens[k].kind == TokenKind::Word) v.layout.push_back(k);
+        return;
+    }
+    // A phrase that says what it is in or of ("(in dollars of cost)").
+    if (says_a_measure(tokens, from, to) || tokens[from].text == "of") {
+        add_named_words(tokens, from, to, v);
+        return;
+    }
+    bool whole = false;
+    const auto named = aside_name(tokens, v, &whole);
+    if (named.first == named.second) return;
+    const auto phrase = read_quantity_phrase(tokens, from, to);
+    // A short noun phrase, with what it is in ("(our costs)", "(penalties in dollars)"); not one that goes
+    // on as a clause ("(penalties already subtracted)", "(a minus marks money lost)").
+    const bool noun_phrase =
+        !phrase.at.empty() && *std::max_element(phrase.at.begin(), phrase.at.end()) + 1 == to && phrase.head.size() <= 2 &&
+        std::none_of(phrase.head.begin(), phrase.head.end(), [](const std::string& w) {
+            return (w.size() > 4 && w.ends_with("ed")) || w.ends_with("ly") || in_list(w, {"already", "not", "also"});
+        });
+    if (whole && !noun_phrase)
+        add_named_words(tokens, named.first, named.second, v);
+    else if (noun_phrase)
+        add_named_words(tokens, from, to, v);
+}
+
+void read_naming(const std::vector<Token>& tokens, std::vector<StatedValue>& values, std::size_t i) {
+    StatedValue& v = values[i];
+    std::size_t lo = i > 0 ? values[i - 1].at + 1 : 0;
+    for (std::size_t k = lo; k < v.at; ++k)
+        if (is_clause_end_symbol(tokens[k])) lo = k + 1;
+    const std::size_t link = std::max(v.name.second, lo);
+    bool subject = false;
+    for (std::size_t k = link; k < v.at; ++k) subject = subject || (tokens[k].kind == TokenKind::Word && is_copula(tokens[k]));
+    // Back, a segment at a time: asides, and appositions that say how it is laid out or partitioned, until
+    // the segment that names it.
+    std::size_t j = link;
+    bool side = true;  // what was read since the value says nothing of what it is
+    while (j > lo) {
+        const Token& t = tokens[j - 1];
+        if (t.raw == ")") {
+            std::size_t open = j - 1;
+            while (open > lo && tokens[open - 1].raw != "(" && tokens[open - 1].raw != ")") --open;
+            if (open == lo || tokens[open - 1].raw != "(") break;
+            if (says_rows_or_columns(tokens, open, j - 1)) {
+                for (std::size_t k = open; k < j - 1; ++k)
+                    if (tokens[k].kind == TokenKind::Word) v.layout.push_back(k);
+            } else {
+                add_named_words(tokens, open, j - 1, v);
+            }
+            j = open - 1;
+            continue;
+        }
+        if (t.raw == ",") {
+            if (!side) break;
+            --j;
+            continue;
+        }
+        std::size_t s = j;
+        while (s > lo && !in_list(tokens[s - 1].raw, {",", "(", ")"})) --s;
+        if (says_rows_or_columns(tokens, s, j) || opens_partition(tokens, s, j)) {
+            for (std::size_t k = s; k < j; ++k)
+                if (tokens[k].kind == TokenKind::Word) v.layout.push_back(k);
+            j = s;
+            continue;
+        }
+        if (says_a_measure(tokens, s, j)) {
+            add_named_words(tokens, s, j, v);
+            j = s;
+            continue;
+        }
+        add_named_words(tokens, name_start(tokens, s, j, subject), j, v);
+        side = false;
+        break;
+    }
+    add_aside_after(tokens, v);
+    // A noun after it names it ("[3, 5, 4] calls"), not a word that says something else of it ("equally good").
+    if (v.noun_after.first < v.noun_after.second) {
+        const std::string& last = tokens[v.noun_after.second - 1].text;
+        if (fold_word(last) != last && !last.ends_with("ly"))
+            add_named_words(tokens, v.noun_after.first, v.noun_after.second, v);
+    }
+    add_named_words(tokens, v.complement.first, v.complement.second, v);
+    std::sort(v.naming.begin(), v.naming.end());
+    std::sort(v.layout.begin(), v.layout.end());
+}
+
 std::vector<StatedValue> stated_values(const std::vector<Token>& tokens) {
     std::vector<StatedValue> out;
     const std::size_t n = tokens.size();
@@ -300,13 +493,22 @@ std::vector<StatedValue> stated_values(const std::vector<Token>& tokens) {
                 v.trailing = k + 1;
         }
         v.noun_after = noun_after(tokens, k);
-        // "[[...]] are costs": what a copula after it says the value is.
-        if (k < to && in_list(tokens[k].text, {"is", "are", "was", "were"})) {
+        // "[[...]] are costs": what a copula after it says the value is, or a clause that says it by its
+        // verb ("are what the gamble costs us").
+        if (k + 1 < tokens.size() && in_list(tokens[k].text, {"is", "are", "was", "were"}) &&
+            in_list(tokens[k + 1].text, {"what", "how"})) {
+            std::size_t end = k + 2;
+            while (end < tokens.size() && tokens[end].kind == TokenKind::Word &&
+                   !in_list(tokens[end].text, {"with", "given", "and", "using", "assuming", "where", "when", "if"}))
+                ++end;
+            v.complement = {k + 1, end};
+        } else if (k < to && in_list(tokens[k].text, {"is", "are", "was", "were"})) {
             const auto said = read_quantity_phrase(tokens, k + 1, to);
             if (!said.head.empty() && !is_phrase_break_word(said.head[0]))
                 v.complement = {said.at.front(), said.at[said.head.size() - 1] + 1};
         }
     }
+    for (std::size_t i = 0; i < out.size(); ++i) read_naming(tokens, out, i);
     return out;
 }
 
@@ -365,6 +567,12 @@ bool parts_clauses(const Token& t) {
 bool holds_values(std::string_view word) {
     return in_list(word, {"table", "tables", "matrix", "matrices", "list", "lists", "vector", "vectors", "array",
                           "arrays", "grid"});
+}
+
+bool names_rows_or_columns(std::string_view word) {
+    for (auto piece : split_on(word, '-'))
+        if (in_list(fold_word(piece), {"row", "column", "col"})) return true;
+    return false;
 }
 
 bool holds_any_values(std::string_view word) {

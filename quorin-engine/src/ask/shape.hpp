@@ -47,6 +47,14 @@ struct StatedValue {
     std::pair<std::size_t, std::size_t> aside{0, 0};  // a parenthesis, relative clause or appositive after it
                                                       // ("(the variance of one draw)", ", which is the variance")
     std::optional<std::size_t> symbol;                // the word it is written with ("sigma = 16")
+    // Every word said next to it that says what it is: its name back to its clause's start, read through
+    // an aside in brackets, an apposition, a coordination inside its phrase ("by action and state"), a
+    // colon and a copula, with a subject's relative clause ("the matrix that shows what each plan costs");
+    // an aside or noun phrase right after it; what a copula after it says it is, verb and all ("are what
+    // the gamble costs us"). Words that say how it is laid out ("rows are actions", "by state", "for
+    // each plan") are in `layout` instead: they say nothing of what it is.
+    std::vector<std::size_t> naming;
+    std::vector<std::size_t> layout;
 };
 
 struct QuestionShape {
@@ -75,6 +83,9 @@ struct QuestionShape {
 
 // What the question says of the value at `position`, or nothing when no value stands there.
 const StatedValue* stated_value(const QuestionShape& shape, std::size_t position);
+
+// A word for a table's rows or columns ("row", "columns").
+bool names_rows_or_columns(std::string_view word);
 
 // A word that holds values rather than saying what they are: "the cost table", "a list of losses".
 bool holds_values(std::string_view word);

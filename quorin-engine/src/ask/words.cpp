@@ -116,11 +116,19 @@ constexpr std::string_view HIGHER_WORDS[] = {"above",   "higher",   "highest", "
                                              "maximum", "best",     "upper",   "most",    "top"};
 // The words of a burden and of a gain: where an input's texts name one, every word of its kind names
 // that input's values too.
-constexpr std::string_view BURDEN_WORDS[] = {"cost", "loss", "regret", "penalty", "expense", "damage"};
-constexpr std::string_view GAIN_WORDS[] = {"payoff", "gain", "profit", "reward", "revenue", "income"};
+constexpr std::string_view BURDEN_WORDS[] = {"cost",   "loss", "regret",    "penalty", "expense", "damage",
+                                             "charge", "fee",  "liability", "fine",    "spending"};
+constexpr std::string_view GAIN_WORDS[] = {"payoff", "gain",     "profit", "reward", "revenue", "income",
+                                           "return", "earnings", "yield",  "prize",  "winnings"};
 // Weights of the cautious side where an optimism is read.
 constexpr std::string_view CAUTION_WORDS[] = {"caution",     "cautious",  "cautiousness", "pessimism",
                                               "pessimistic", "pessimist", "worst",        "conservatism"};
+
+// What a time is said with ("waiting times", "durations", "hours"): the kind of an observed value
+// that counts are not.
+constexpr std::string_view TIME_WORDS[] = {"time",   "duration", "lifetime", "wait", "waiting", "gap",
+                                           "delay",  "interval", "second",   "minute", "hour",  "day",
+                                           "week",   "month",    "year",     "elapsed"};
 
 namespace {
 
@@ -197,6 +205,11 @@ std::vector<std::string> stems_of(const std::string_view (&words)[N]) {
 bool names_an_outcome(const WordSet& stems) {
     static const auto outcomes = stems_of(OUTCOME_WORDS);
     return std::any_of(outcomes.begin(), outcomes.end(), [&](const std::string& w) { return stems.contains(w); });
+}
+
+bool is_time_word(std::string_view stem) {
+    static const auto times = stems_of(TIME_WORDS);
+    return std::find(times.begin(), times.end(), stem) != times.end();
 }
 
 const std::vector<std::string>& share_stems() {
