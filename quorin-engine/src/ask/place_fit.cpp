@@ -125,7 +125,33 @@ void check_neighbour_capabilities(PlacementState& state) {
         return said_pieces.contains(d.word);
     };
 
+    // The same, said outside the words that name a stated value: what the question asks of, not what
+    // it calls its values ("The counts are [10, 5, 3]. Dirichlet-multinomial posterior ...").
+    std::vector<bool> naming(state.tokens.size(), false);
+    for (const auto& v : state.shape.values) {
+        for (std::size_t k = v.name.first; k < v.name.second; ++k) naming[k] = true;
+        for (std::size_t k : v.naming) naming[k] = true;
+    }
+    WordSet asked_plain, asked_hyphenated;
+    for (std::size_t k = 0; k < state.tokens.size(); ++k) {
+        const Token& t = state.tokens[k];
+        if (t.kind != TokenKind::Word || naming[k]) continue;
+        std::string w = without_apostrophes(t.text);
+        if (t.text.find('-') == std::string::npos) {
+            asked_plain.insert(fold_word(w));
+        } else {
+            for (auto piece : split_on(w, '-')) asked_plain.insert(fold_word(piece));
+            asked_hyphenated.insert(std::move(w));
+        }
+    }
+    const auto is_asked = [&](const ContentWord& d) {
+        return asked_plain.contains(d.word) || (d.whole && asked_hyphenated.contains(*d.whole));
+    };
+
     const std::vector<ContentWord> own = content_words_of_text(state.capability.name);
+    WordSet ours;
+    for (const auto& d : own) ours.insert(d.word);
+    std::optional<std::string> asked_of_another;
     std::size_t compared = 0;
     for (const auto& key : keys) {
         if (key == state.capability.key) continue;
@@ -146,7 +172,36 @@ void check_neighbour_capabilities(PlacementState& state) {
                 "', which tells this capability from " + neighbour->name);
             return;
         }
+        // Asked of the neighbour by a word of its own, while this one's words name only values that the
+        // neighbour takes too ("The counts are [...]. Dirichlet-multinomial posterior ...").
+        if (asked_of_another) continue;
+        WordSet their_inputs;
+        for (const auto& input : neighbour->inputs) {
+            add_text_words(their_inputs, input.meaning);
+            extend_split_folded(their_inputs, to_lower(input.symbol), '_');
+        }
+        if (std::any_of(telling.begin(), telling.end(), [&](const ContentWord& d) {
+                return is_asked(d) || (is_said(d) && !their_inputs.contains(d.word));
+            }))
+            continue;
+        std::vector<ContentWord> theirs_telling;
+        for (auto& c : content_words_of_text(neighbour->name))
+            if (!ours.contains(c.word) && is_asked(c)) theirs_telling.push_back(std::move(c));
+        if (theirs_telling.empty()) continue;
+        std::sort(theirs_telling.begin(), theirs_telling.end());
+        asked_of_another = "the question says '" +
+                           to_lower(as_written(state.tokens, theirs_telling.front().word)) + "', which tells " +
+                           neighbour->name + " from this capability";
     }
+    if (!asked_of_another) return;
+    state.reading.doubts.push_back(std::move(*asked_of_another));
+    // Its form is not filled for a question asked of another capability.
+    Reading& r = state.reading;
+    r.unread += r.inputs.size();
+    r.inputs.clear();
+    r.needs.clear();
+    for (const auto& input : state.capability.inputs)
+        if (input.required) r.needs.push_back(input.symbol);
 }
 
 }  // namespace quorin
