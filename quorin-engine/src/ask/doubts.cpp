@@ -892,6 +892,7 @@ struct ListWords {
     WordSet own;                    // stems of the input's own texts and of the words of its kind
     std::vector<WordSet> quantities;  // the stems of each other input and each result of the capability
     WordSet others;                 // stems that name one of those and not this input
+    WordSet symbols;                // other quantities' symbols that are one folded word ("scores")
     WordSet capability;             // stems of the capability's own texts that name no other quantity
     std::vector<std::string> other_kind;  // stems of the kind opposite to the input's own
     bool data = false;                    // an input of observed data
@@ -931,7 +932,8 @@ ListWords list_words(const Engine& engine, const Capability& capability, const I
     if (holds("uncertainty")) lw.own.insert(stem_word("standard"));
     if (holds("stratum")) lw.own.insert(stem_word("population"));
     // Times are said in any unit of time.
-    if (std::any_of(lw.own.begin(), lw.own.end(), [](auto& stem) { return is_time_word(stem); }))
+    const auto head = phrase_of_text(input.meaning).head;
+    if (std::any_of(head.begin(), head.end(), [](auto& w) { return is_time_word(stem_word(fold_word(to_lower(w)))); }))
         for (auto w : {"time", "duration", "lifetime", "wait", "waiting", "gap", "delay", "interval", "second",
                        "minute", "hour", "day", "week", "month", "year"})
             lw.own.insert(stem_word(w));
@@ -946,6 +948,14 @@ ListWords list_words(const Engine& engine, const Capability& capability, const I
     for (const auto& other : capability.inputs)
         if (&other != &input) add_quantity_stems(lw.quantities.emplace_back(), other.symbol, other.meaning);
     for (const auto& out : capability.outputs) add_quantity_stems(lw.quantities.emplace_back(), out.symbol, out.meaning);
+    for (const auto* symbol : [&] {
+             std::vector<const std::string*> all;
+             for (const auto& other : capability.inputs)
+                 if (&other != &input) all.push_back(&other.symbol);
+             for (const auto& out : capability.outputs) all.push_back(&out.symbol);
+             return all;
+         }())
+        if (symbol->find('_') == std::string::npos) lw.symbols.insert(fold_word(to_lower(*symbol)));
     WordSet results;
     add_result_noun(results, capability.name);
     for (const auto& t : capability.templates) add_result_noun(results, t);
@@ -1038,6 +1048,12 @@ std::optional<std::string> list_name_doubt(const PlacementState& state, const St
                 if (utf8_char_count(w) < 3 || w.find_first_of("0123456789_") != std::string::npos ||
                     (is_stop_word(w) && !is_dataset_word(w)))
                     continue;
+                const bool modified_here = k > 0 && named(k - 1) && tokens[k - 1].kind == TokenKind::Word &&
+                                           !is_stop_word(tokens[k - 1].text);
+                if (lw.symbols.contains(w) && !lw.own.contains(stem_word(w)) && modified(k) == k && !modified_here) {
+                    j.doubt = doubt(k, "names another quantity of this capability than " + input.symbol);
+                    return j;
+                }
                 if (passed_over(w) || holds_any_values(w) || names_rows_or_columns(w) ||
                     in_list(w, {"quantity", "amount", "item", "figure", "entry", "element"})) {
                     if (k == head && names_data(w) && !lw.data && lw.other_data) {
@@ -1058,7 +1074,13 @@ std::optional<std::string> list_name_doubt(const PlacementState& state, const St
                 if (lw.others.contains(stem)) {
                     const std::size_t noun = modified(k);
                     const std::string noun_stem = stem_at(noun);
-                    if (noun == k || std::any_of(lw.quantities.begin(), lw.quantities.end(), [&](const WordSet& q) {
+                    // A modifier of a word that only holds values heads the name ("expected values").
+                    const auto holder = [&] {
+                        const std::string n = fold_word(without_apostrophes(tokens[noun].text));
+                        return passed_over(n) || holds_any_values(n);
+                    };
+                    if (noun == k || holder() ||
+                        std::any_of(lw.quantities.begin(), lw.quantities.end(), [&](const WordSet& q) {
                             return q.contains(stem) && q.contains(noun_stem);
                         })) {
                         j.doubt = doubt(k, "names another quantity of this capability than " + input.symbol);
@@ -1066,7 +1088,7 @@ std::optional<std::string> list_name_doubt(const PlacementState& state, const St
                     }
                 }
                 if (std::find(lw.other_kind.begin(), lw.other_kind.end(), stem) != lw.other_kind.end() ||
-                    (lw.data && !w.ends_with("ly") && names_a_kind(stem))) {
+                    (lw.data && !w.ends_with("ly") && names_a_kind(stem) && !(phrase && is_time_word(stem)))) {
                     j.doubt = doubt(k, "is no word of " + input.symbol);
                     return j;
                 }

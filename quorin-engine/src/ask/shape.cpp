@@ -308,6 +308,21 @@ bool reports(const Token& t) {
                             "returned", "obtained", "found", "saw", "took", "made", "gives", "give", "reads", "read"});
 }
 
+// A word of money or of a count of it ("dollars", "USD", "thousands").
+bool names_money(std::string_view w) {
+    return in_list(fold_word(w), {"dollar", "usd", "eur", "euro", "gbp", "pound", "cent", "yen", "thousand",
+                                  "million", "billion", "k", "$"});
+}
+
+// "in dollars", "in thousands of USD": what the value is measured in, which the name goes on through.
+bool opens_a_measure(const std::vector<Token>& tokens, std::size_t k, std::size_t end) {
+    if (!in_list(tokens[k].text, {"in", "as"}) || k + 1 >= end) return false;
+    for (std::size_t j = k + 1; j < end; ++j)
+        if (tokens[j].kind != TokenKind::Word || !(names_money(tokens[j].text) || in_list(tokens[j].text, {"of", "the"})))
+            return false;
+    return true;
+}
+
 // The noun phrase of a name read back from `end` within [from, end): through the prepositions it goes
 // through and the coordinations of a partition, up to the article that opens it; in a clause's subject,
 // through a relative clause ("the matrix that shows what each plan costs us").
@@ -318,7 +333,8 @@ std::size_t name_start(const std::vector<Token>& tokens, std::size_t from, std::
         const std::size_t w = k - 1;
         const Token& t = tokens[w];
         if (t.kind != TokenKind::Word) break;
-        const bool through = goes_through(tokens, w, end, subject) || coordinates_a_partition(tokens, w, from, end);
+        const bool through = goes_through(tokens, w, end, subject) || coordinates_a_partition(tokens, w, from, end) ||
+                             opens_a_measure(tokens, w, end);
         // A subject pronoun opens a clause of its own ("Over 5 days I counted 2, 0 and 1").
         if (in_list(t.text, {"i", "we", "you", "they", "he", "she", "it"})) break;
         if (!through && (is_phrase_break_word(t.text) || reports(t) || (w + 1 < end && reads_as_verb(tokens, w, end)))) {
@@ -365,19 +381,24 @@ void add_aside_after(const std::vector<Token>& tokens, StatedValue& v) {
     }
     bool whole = false;
     const auto named = aside_name(tokens, v, &whole);
-    if (named.first == named.second) return;
-    const auto phrase = read_quantity_phrase(tokens, from, to);
-    // A short noun phrase, with what it is in ("(our costs)", "(penalties in dollars)"); not one that goes
-    // on as a clause ("(penalties already subtracted)", "(a minus marks money lost)").
-    const bool noun_phrase =
-        !phrase.at.empty() && *std::max_element(phrase.at.begin(), phrase.at.end()) + 1 == to && phrase.head.size() <= 2 &&
-        std::none_of(phrase.head.begin(), phrase.head.end(), [](const std::string& w) {
-            return (w.size() > 4 && w.ends_with("ed")) || w.ends_with("ly") || in_list(w, {"already", "not", "also"});
-        });
-    if (whole && !noun_phrase)
+    // A short noun phrase, with what it is of or in ("(our costs)", "(penalties in dollars)", "(times between
+    // events)"); not one that goes on as a clause ("(penalties already subtracted)", "(a minus marks money
+    // lost)").
+    std::size_t head = 0;
+    while (from + head < to && tokens[from + head].kind == TokenKind::Word &&
+           !is_phrase_break_word(tokens[from + head].text))
+        ++head;
+    bool noun_phrase = head >= 1 && head <= 3 &&
+                       !(head >= 2 && tokens[from + head - 1].text.size() > 4 && tokens[from + head - 1].text.ends_with("ed"));
+    for (std::size_t k = from; k < to && noun_phrase; ++k)
+        noun_phrase = tokens[k].kind != TokenKind::Word ||
+                      !(tokens[k].text.ends_with("ly") || in_list(tokens[k].text, {"already", "not", "also"}) ||
+                        is_copula(tokens[k]) || opens_predicate(tokens[k]));
+    // Its head names it; what follows only qualifies that ("(profits after costs)").
+    if (noun_phrase)
+        add_named_words(tokens, from, from + head, v);
+    else if (whole)
         add_named_words(tokens, named.first, named.second, v);
-    else if (noun_phrase)
-        add_named_words(tokens, from, to, v);
 }
 
 void read_naming(const std::vector<Token>& tokens, std::vector<StatedValue>& values, std::size_t i) {
