@@ -1142,25 +1142,57 @@ std::optional<std::string> list_name_doubt(const PlacementState& state, const St
 }
 
 // A number named by a word of another of the capability's quantities, which the input's own texts do not
-// say ("a probability of 0.75" where the odds are taken and the probability is the result): the noun that
-// heads its name.
+// say: the noun that heads its name ("a probability of 0.75" where the odds are taken and the probability
+// is the result), or a modifier that makes that noun another quantity's ("the posterior probability is 0.3"
+// where the prior probability is taken).
 std::optional<std::string> other_quantity_doubt(const PlacementState& state, const StatedValue& v,
                                                 const InputDecl& input, const WordSet& own) {
     const auto& tokens = state.tokens;
     const bool after = v.noun_after.first < v.noun_after.second && naming_words(tokens, v, own) == v.noun_after;
-    const auto [from, to] = after ? v.noun_after : v.head;
+    // Named after it by its first noun ("12 of 15 trials successful", "10 more trials").
+    auto [from, to] = v.head;
+    if (after) {
+        from = v.noun_after.first;
+        while (from + 1 < v.noun_after.second &&
+               in_list(tokens[from].text, {"more", "fewer", "less", "additional", "further", "extra", "new", "other"}))
+            ++from;
+        to = from + 1;
+    }
     const bool parameters = !tokens[v.at].spaced && v.at > 0 && tokens[v.at - 1].kind == TokenKind::Word;
-    if (parameters) return std::nullopt;
+    // Written with its symbol ("a = 5"), as a compound ("a 3-node rule") or as the total of a count ("out of
+    // 60 trials"): the words before it do not name it.
+    const bool compound = v.at + 2 < tokens.size() && tokens[v.at + 1].raw == "-" && !tokens[v.at + 1].spaced;
+    const bool total = std::any_of(state.shape.wholes.begin(), state.shape.wholes.end(), [&](const WrittenWhole& w) {
+        return w.counts && v.at > w.from && v.at < w.to;
+    });
+    const bool out_of = v.at >= 2 && tokens[v.at - 1].text == "of" && in_list(tokens[v.at - 2].text, {"out", "every"});
+    if (parameters || compound || ((total || out_of) && !after) ||
+        (v.symbol && to_lower(tokens[*v.symbol].text) == to_lower(input.symbol)))
+        return std::nullopt;
+    std::optional<ListWords> lw;
+    std::optional<std::string> noun;  // the stem of the noun that heads the name
     for (std::size_t k = to; k > from; --k) {
         const Token& t = tokens[k - 1];
         if (t.kind != TokenKind::Word) return std::nullopt;
         const std::string w = fold_word(without_apostrophes(t.text));
-        if (utf8_char_count(w) < 3 || passed_over(w) || holds_values(w)) continue;
+        if (!lw) lw = list_words(state.engine, state.capability, input);
+        const std::string stem = stem_word(w);
+        // The input's own word, its symbol too, heads the name ("propagation mu 1").
+        if (lw->own.contains(stem) || to_lower(t.text) == to_lower(input.symbol)) {
+            if (!noun) noun = stem;
+            continue;
+        }
+        if (utf8_char_count(w) < 3 || passed_over(w) || holds_values(w) ||
+            in_list(w, {"more", "fewer", "less", "additional", "further", "extra", "new", "other", "next"}))
+            continue;
         if (w.find_first_of("0123456789_-") != std::string::npos) return std::nullopt;
-        const ListWords lw = list_words(state.engine, state.capability, input);
-        if (!lw.others.contains(stem_word(w))) return std::nullopt;
-        return "the word '" + t.raw + "' said with " + tokens[v.at].raw +
-               " is not read, as it names another quantity of this capability than " + input.symbol;
+        const bool other = lw->others.contains(stem);
+        if (other && (!noun || std::any_of(lw->quantities.begin(), lw->quantities.end(), [&](const WordSet& q) {
+                          return q.contains(stem) && q.contains(*noun);
+                      })))
+            return "the word '" + t.raw + "' said with " + tokens[v.at].raw +
+                   " is not read, as it names another quantity of this capability than " + input.symbol;
+        if (!noun) noun = stem;
     }
     return std::nullopt;
 }
