@@ -272,11 +272,18 @@ const ReadCase kNumberCases[] = {
      1},
     // words of a result: the number is placed, and the doubt says so
     {"normal_update",
-     "the posterior mean is 4",
+     "the mean of the posterior is 4",
      "mu0=4.0",
      "tau0",
      {"the words before 4 describe a result, not mu0"},
      0},
+    // named as the result, it is left out
+    {"normal_update",
+     "the posterior mean is 4",
+     "",
+     "mu0 tau0",
+     {"the word 'posterior' said with 4 is not read, as it names another quantity of this capability than mu0"},
+     1},
     // the same words for two inputs: no score wins by the factor 1.5, nothing is guessed
     {"shape_pair", "shape parameter 2 and shape parameter 3", "", "a b", {}, 2},
     // integer inputs take whole numbers, exactly as written
