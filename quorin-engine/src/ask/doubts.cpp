@@ -850,7 +850,7 @@ bool lays_out(std::string_view stem) {
     static const std::vector<std::string> words = [] {
         std::vector<std::string> out;
         for (auto w : {"action", "state", "option", "scenario", "alternative", "decision", "strategy", "choice",
-                       "candidate",
+                       "candidate", "plan",
                        "outcome", "hypothesis", "model", "category", "order", "show", "give", "list", "contain",
                        "hold", "describe", "record", "represent", "tabulate", "summarise", "summarize", "follow",
                        "one", "two", "three", "four", "five", "six", "first", "second", "third", "both",
@@ -992,8 +992,24 @@ bool names_a_kind(std::string_view stem) {
 // that say what was observed, where or when do not doubt a list of observed data, but its own name must say
 // that it holds data.
 std::optional<std::string> list_name_doubt(const PlacementState& state, const StatedValue& v, const InputDecl& input) {
-    if (v.naming.empty()) return std::nullopt;
     const auto& tokens = state.tokens;
+    // A run of numbers is named after its last number too ("4, 6 and 5 quorbles").
+    std::vector<std::size_t> tail;
+    if (tokens[v.at].kind == TokenKind::Number) {
+        std::size_t last = v.at;
+        for (std::size_t q = last + 1; q + 1 < tokens.size(); q = last + 1) {
+            const bool comma = tokens[q].raw == ",";
+            if (comma) ++q;
+            const bool also = q < tokens.size() && tokens[q].text == "and";
+            if (also) ++q;
+            if ((!comma && !also) || q >= tokens.size() || tokens[q].kind != TokenKind::Number) break;
+            last = q;
+        }
+        if (const StatedValue* end = last != v.at ? stated_value(state.shape, last) : nullptr)
+            for (std::size_t k : end->naming)
+                if (k > last) tail.push_back(k);
+    }
+    if (v.naming.empty() && tail.empty()) return std::nullopt;
     const ListWords lw = list_words(state.engine, state.capability, input);
     const auto doubt = [&](std::size_t k, const std::string& why) {
         return "the word '" + tokens[k].raw + "' said with " + tokens[v.at].raw + " is not read, as it " + why;
@@ -1088,16 +1104,19 @@ std::optional<std::string> list_name_doubt(const PlacementState& state, const St
                     }
                 }
                 if (std::find(lw.other_kind.begin(), lw.other_kind.end(), stem) != lw.other_kind.end() ||
-                    (lw.data && !w.ends_with("ly") && names_a_kind(stem) && !(phrase && is_time_word(stem)))) {
+                    (lw.data && !w.ends_with("ly") && names_a_kind(stem) && !(phrase && is_time_word(stem)) &&
+                     !(says_observed(stem) && w.ends_with("ed")))) {
                     j.doubt = doubt(k, "is no word of " + input.symbol);
                     return j;
                 }
                 if (lays_out(stem) || is_currency(w) || is_currency(stem) || in_list(w, {"net", "gross"})) continue;
+                if (lw.data && w.ends_with("ly")) continue;  // when: "daily", "hourly"
                 if (lw.data) {
                     // A verb that says they were observed, not a participle before the noun it qualifies
                     // ("calls received each day", "I counted [...] bees"; not "observed widgetry").
                     const bool qualifies = k + 1 < tokens.size() && named(k + 1) &&
-                                           tokens[k + 1].kind == TokenKind::Word && !is_stop_word(tokens[k + 1].text);
+                                           tokens[k + 1].kind == TokenKind::Word && !is_stop_word(tokens[k + 1].text) &&
+                                           !tokens[k + 1].text.ends_with("ly");
                     if (says_observed(stem) && !qualifies) {
                         held = true;
                     } else {
@@ -1124,6 +1143,7 @@ std::optional<std::string> list_name_doubt(const PlacementState& state, const St
     // "of" name it when they are the input's own.
     std::vector<std::size_t> before, rest, after_of;
     for (std::size_t k : v.naming) (k < v.at ? before : rest).push_back(k);
+    rest.insert(rest.end(), tail.begin(), tail.end());
     // A distribution's parameters are named by the distribution ("symmetric Dirichlet(1, 1, 1)").
     if (!tokens[v.at].spaced && v.at > 0 && tokens[v.at - 1].kind == TokenKind::Word) {
         rest.insert(rest.begin(), v.at - 1);
@@ -1138,7 +1158,8 @@ std::optional<std::string> list_name_doubt(const PlacementState& state, const St
             return judge(after_of).doubt;
         }
     }
-    return judge(v.naming).doubt;
+    before.insert(before.end(), rest.begin(), rest.end());
+    return judge(before).doubt;
 }
 
 // A number named by a word of another of the capability's quantities, which the input's own texts do not

@@ -296,8 +296,15 @@ void add_named_words(const std::vector<Token>& tokens, std::size_t from, std::si
         if (partition && (is_phrase_break_word(t.text) || is_copula(t)) && !in_list(t.text, {"and", "or"}))
             partition = in_list(t.text, {"of", "in", "by", "per", "for", "under", "across"}) && k + 1 < to &&
                         in_list(tokens[k + 1].text, {"each", "every"});
-        // "what each plan costs": the word after "each" says which part, not what the value is
-        const bool part = k > from && in_list(tokens[k - 1].text, {"each", "every"});
+        // "what each plan costs", "each of our two plans": the word after "each" says which part, not what
+        // the value is
+        bool part = false;
+        for (std::size_t j = k; j > from && !part; --j) {
+            const std::string& w = tokens[j - 1].text;
+            part = in_list(w, {"each", "every"});
+            if (!part && !in_list(w, {"of", "our", "the", "their", "its", "your", "two", "three", "four", "both", "these"}))
+                break;
+        }
         (partition || part ? v.layout : v.naming).push_back(k);
     }
 }
