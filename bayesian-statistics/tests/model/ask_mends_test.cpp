@@ -192,6 +192,49 @@ const Doubted kDoubted[] = {
     {"Sensitivity 0.9, specificity 0.95, prevalence 1%. A patient tests negative. What is the probability that she has "
      "the disease?",
      "could not be read completely", ""},
+    // Every word next to a list names it: before an aside or apposition on its layout, through a partition's
+    // coordination, in an aside after it, in a clause that names it by its verb; a word of another kind, a word
+    // nobody uses or another quantity of the capability leaves it out.
+    {"Outlay table (rows are actions, columns are states): [[40, 15], [25, 30]], state probabilities [0.4, 0.6]. "
+     "Which action has the best expected value?",
+     "the word 'Outlay' said with [[40, 15], [25, 30]] is not read, as it is no word of payoffs",
+     "expected_value_decision"},
+    {"Quorbles, rows actions and columns states: [[12, 30], [20, 22], [8, 40]]. Which action does the maximin "
+     "criterion choose?",
+     "the word 'Quorbles' said with [[12, 30], [20, 22], [8, 40]] is not read, as it is no word of payoffs",
+     "decision_criteria_under_uncertainty"},
+    {"Fees by action and state [[40, 15], [25, 30]], state probabilities [0.4, 0.6]: which action has the best "
+     "expected value?",
+     "the word 'Fees' said with [[40, 15], [25, 30]] is not read, as it is no word of payoffs",
+     "expected_value_decision"},
+    {"Break-even probability for [[90, -15], [35, 25]] (drimbles)?",
+     "the word 'drimbles' said with [[90, -15], [35, 25]] is not read, as it is no word of payoffs",
+     "break_even_probability"},
+    {"What each of our two plans costs, by state, is [[40, 15], [25, 30]]; the state probabilities are [0.4, 0.6]. "
+     "Which action has the best expected value?",
+     "the word 'costs' said with [[40, 15], [25, 30]] is not read, as it is no word of payoffs",
+     "expected_value_decision"},
+    {"Posterior over hypotheses with posteriors [0.6, 0.3, 0.1] and likelihoods [0.2, 0.5, 0.3]: which hypothesis is "
+     "most probable?",
+     "the word 'posteriors' said with [0.6, 0.3, 0.1] is not read, as it names another quantity of this capability "
+     "than priors",
+     "discrete_bayes_posterior"},
+    {"Combine the values [4.1, 3.9] with expanded uncertainties [0.1, 0.3]: what is the uncertainty of their sum?",
+     "the word 'expanded' said with [0.1, 0.3] is not read", ""},
+    {"Durations (minutes): [4, 6, 5]. With a gamma prior of shape 2 and rate 1, what is the posterior mean of the "
+     "Poisson rate?",
+     "the word 'Durations' said with [4, 6, 5] is not read, as it is no word of counts", "gamma_poisson_posterior"},
+    // A share said as a count of a total says the number it means.
+    {"The prevalence is 3 per 1000. Sensitivity 0.95 and specificity 0.9. What is the positive predictive value?",
+     "'3 per 1000' is a ratio, which this reader does not read as its numbers: write the number it means (0.003)",
+     "diagnostic_test_predictive_values"},
+    {"Pre-test probability 1/5 and a likelihood ratio of 3: what is the post-test probability?",
+     "'1/5' is a ratio, which this reader does not read as its numbers: write the number it means (0.2)",
+     "posterior_from_likelihood_ratio"},
+    // A number named as the result.
+    {"A posterior probability of 0.3 and a Bayes factor of 4: what is the posterior probability of H1?",
+     "the word 'posterior' said with 0.3 is not read, as it names another quantity of this capability than prior",
+     "posterior_from_bayes_factor"},
 };
 
 class Mends : public testing::TestWithParam<Doubted> {};
@@ -339,6 +382,31 @@ const Kept kKept[] = {
     {"Prior Dirichlet(2, 2, 2) and counts [4, 6, 1]: what are the posterior means?", "dirichlet_multinomial_posterior",
      "posterior_means"},
     {"Monte Carlo: sigma = 2, half-width 0.1, level 90%. How many draws?", "monte_carlo_sample_size", "draws"},
+    // Lists named by the input's own words in each place a name stands, its layout said beside it; observed
+    // data named by what was observed, where and when; counts said as a count of a total.
+    {"Profits (rows: actions, columns: states) [[40, 15], [25, 30]], state probabilities [0.4, 0.6]: which action "
+     "has the best expected value?",
+     "expected_value_decision", "best_action"},
+    {"Rewards by action and state [[40, 15], [25, 30]], state probabilities [0.4, 0.6]: which action has the best "
+     "expected value?",
+     "expected_value_decision", "best_action"},
+    {"Break-even probability for [[90, -15], [35, 25]] (net returns in euros)?", "break_even_probability",
+     "break_even"},
+    {"Profits [[40, 15], [25, 30]] (rows are ordering plans, columns are weather states), state probabilities "
+     "[0.4, 0.6]: which action has the best expected value?",
+     "expected_value_decision", "best_action"},
+    {"Gauge readings [118, 126, 131] with known sigma 8, prior mean 120 and prior sd 5: what is the posterior mean?",
+     "normal_normal_posterior", "posterior_mean"},
+    {"Emails received each hour: [4, 6, 5]. With a gamma prior of shape 2 and rate 1, what is the posterior mean of "
+     "the Poisson rate?",
+     "gamma_poisson_posterior", "posterior_mean"},
+    {"A raffle ticket has prizes [1500, 0] with chances [0.2, 0.8]. With exponential utility and risk tolerance 600, "
+     "what is its certainty equivalent?",
+     "certainty_equivalent_exponential_utility", "certainty_equivalent"},
+    {"Prior beliefs [0.7, 0.3] on two hypotheses and probability of the data under each [0.05, 0.15]. Which "
+     "hypothesis is most probable afterwards?",
+     "discrete_bayes_posterior", "map_hypothesis"},
+    {"Jeffreys credible interval: 9 out of 40.", "jeffreys_interval", "lower"},
 };
 
 class KeptByTheMends : public testing::TestWithParam<Kept> {};
@@ -413,6 +481,20 @@ const NotHeld kNotHeld[] = {
     {"The log10 Bayes factor is 1.5 and the prior probability is 0.5. What is the posterior probability?",
      "bayes_factor"},
     {"Monte Carlo integral on [0, 2]: what is the estimate?", "values"},
+    // Named against their placement: a list by another input's word or another kind's, a number by the
+    // result, a share as a count of a total, a question asked of a neighbour.
+    {"The standard uncertainties are [0.2, 0.4]. Combine the readings [6.1, 5.8]: what is the weighted mean?",
+     "values"},
+    {"The standard uncertainties are [0.2, 0.4]. Combine the readings [6.1, 5.8]: what is the weighted mean?",
+     "uncertainties"},
+    {"Importance sampling with proposal density [0.5, 0.3, 0.2], target density [0.3, 0.3, 0.4] and values [2, 4, "
+     "6]: what is the estimate?",
+     "values"},
+    {"What are the odds for a probability of 0.6?", "odds"},
+    {"The prevalence is 1 per 250. Sensitivity 0.9 and specificity 0.95. What is the positive predictive value?",
+     "prevalence"},
+    {"Marginal likelihood of the tallies [2, 0, 3] under a Dirichlet with concentrations [1.5, 1.5, 1.5]?", "alpha"},
+    {"The counts are [6, 2, 4]. Dirichlet-multinomial posterior with prior alpha = [2, 2, 2].", "counts"},
 };
 
 class NotHeldByTheReading : public testing::TestWithParam<NotHeld> {};

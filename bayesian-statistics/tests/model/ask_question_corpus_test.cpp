@@ -93,6 +93,9 @@ const CorpusFile kFiles[] = {
     // A list given to an input only where its name's head word is the input's own, beside words of another
     // kind and words nobody uses; names read through their clause; words outside a name; word forms.
     {kProbes, "probe_twenty_three.json"},
+    // Every word said next to a list, wherever it stands, beside the same list named by the input's own word;
+    // shares said as counts of a total; values held against their names; questions asked of a neighbour.
+    {kProbes, "probe_twenty_four.json"},
 };
 
 void PrintTo(const CorpusFile& f, std::ostream* os) { *os << f.file; }

@@ -15,6 +15,7 @@ struct WholeCase {
     const char* question;
     std::vector<std::string> said;  // the wholes, as written
     std::vector<bool> parameters;
+    std::vector<bool> counts{};  // a count of a total, where the row says
 };
 
 void PrintTo(const WholeCase& c, std::ostream* os) { *os << c.question; }
@@ -33,6 +34,11 @@ TEST_P(WrittenWholes, AreFoundAsWritten) {
     }
     EXPECT_EQ(said, c.said);
     EXPECT_EQ(parameters, c.parameters);
+    if (!c.counts.empty()) {
+        std::vector<bool> counts;
+        for (const auto& w : shape.wholes) counts.push_back(w.counts);
+        EXPECT_EQ(counts, c.counts);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -51,7 +57,67 @@ INSTANTIATE_TEST_SUITE_P(
         // A distribution's parameters glued to its name; a spaced group is a list.
         WholeCase{"Beta(2, 2) prior", {"Beta(2, 2)"}, {true}},
         WholeCase{"N(0, 1) and Gamma(2, 1)", {"N(0, 1)", "Gamma(2, 1)"}, {true, true}},
-        WholeCase{"counts (2, 1)", {}, {}}));
+        WholeCase{"counts (2, 1)", {}, {}},
+        // A count of a total, its total written with a separator too; not a run of slashes, nor words between.
+        WholeCase{"prevalence 1 in 400", {"1 in 400"}, {false}, {true}},
+        WholeCase{"3 per 1,000 people", {"3 per 1,000"}, {false}, {true}},
+        WholeCase{"5 out of 2000 and 1/5", {"5 out of 2000", "1/5"}, {false, false}, {true, true}},
+        WholeCase{"2 of every 9", {"2 of every 9"}, {false}, {true}},
+        WholeCase{"counts 10/5/3", {}, {}}, WholeCase{"18 successes in 25 trials", {}, {}}));
+
+// The words said next to a value that name it, and those that only say how it is laid out.
+struct NamingCase {
+    const char* question;
+    std::size_t value;  // which stated value, counted from 0
+    const char* naming;
+    const char* layout;
+};
+
+void PrintTo(const NamingCase& c, std::ostream* os) { *os << c.question; }
+
+class NamingWords : public testing::TestWithParam<NamingCase> {};
+
+TEST_P(NamingWords, AreReadThroughAsidesAndClauses) {
+    const auto& c = GetParam();
+    const auto tokens = tokenize_text(c.question);
+    const QuestionShape shape = read_question_shape(tokens);
+    ASSERT_LT(c.value, shape.values.size());
+    const auto said = [&](const std::vector<std::size_t>& at) {
+        std::string out;
+        for (std::size_t k : at) out += (out.empty() ? "" : " ") + tokens[k].raw;
+        return out;
+    };
+    EXPECT_EQ(said(shape.values[c.value].naming), c.naming);
+    EXPECT_EQ(said(shape.values[c.value].layout), c.layout);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, NamingWords,
+    testing::Values(
+        // Before it, through an aside or an apposition on its layout, a partition and its coordination.
+        NamingCase{"Outlay table (rows are plans, columns are states): [[1, 2], [3, 4]]", 0, "Outlay table",
+                   "rows are plans columns are states"},
+        NamingCase{"Quorbles, rows actions and columns states: [[1, 2], [3, 4]]", 0, "Quorbles",
+                   "rows actions and columns states"},
+        NamingCase{"Fees by action and state [[1, 2], [3, 4]]", 0, "Fees", "action and state"},
+        NamingCase{"Fees (per action and state): [[1, 2], [3, 4]]", 0, "Fees", "action and state"},
+        NamingCase{"Costs (USD) [[1, 2], [3, 4]]", 0, "Costs USD", ""},
+        NamingCase{"Charges in dollars [[1, 2], [3, 4]]", 0, "Charges in dollars", ""},
+        // A subject that is a clause, with what each part costs.
+        NamingCase{"What each of our two plans costs, by state, is [[1, 2], [3, 4]]", 0, "What each costs",
+                   "of our two plans by state"},
+        NamingCase{"The matrix that shows what each plan earns in each state is [[1, 2], [3, 4]]", 0,
+                   "The matrix that shows what each earns", "plan each state"},
+        // After it: an aside's head, a clause named by its verb, a plural noun; not a clause of its own.
+        NamingCase{"Break-even probability for [[1, 2], [3, 4]] (profits after fees)?", 0, "profits", ""},
+        NamingCase{"[9, 1] are what the bet costs us, with probabilities [0.5, 0.5]", 0, "what the bet costs us", ""},
+        NamingCase{"We saw 4, 6 and 5 quorbles", 2, "quorbles", ""},
+        NamingCase{"Payoffs [[1, -2], [3, 4]] (a minus sign marks a loss)", 0, "Payoffs", ""},
+        NamingCase{"Payoffs [[1, -2], [3, 4]] equally good", 0, "Payoffs", ""},
+        // Not past a verb that opens a clause of its own, nor a subject pronoun.
+        NamingCase{"Combine the values [1, 2] with standard uncertainties [0.1, 0.2]", 1, "standard uncertainties", ""},
+        NamingCase{"Over 5 days I counted 2, 0 and 1 dead bees", 1, "counted", ""},
+        NamingCase{"Calls received each day: [3, 5, 4]", 0, "Calls received each", "day"}));
 
 struct AskedCase {
     const char* question;
