@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "ask/index.hpp"
+#include "ask/input_words.hpp"
 #include "ask/output.hpp"
 #include "ask/place.hpp"
 #include "ask/shape.hpp"
@@ -689,19 +690,6 @@ std::optional<std::string> other_result_doubt(const PlacementState& state, const
 
 }  // namespace
 
-// The stems of the words the capability's own texts say: its key, name, keywords, templates and example
-// questions.
-void add_capability_stems(WordSet& stems, const Capability& capability) {
-    const auto add = [&](std::string_view text) {
-        for (const auto& w : text_words(text)) stems.insert(stem_word(w));
-    };
-    for (const auto& piece : split_on(capability.key, '_')) add(piece);
-    add(capability.name);
-    for (const auto& k : capability.keywords) add(k);
-    for (const auto& t : capability.templates) add(t);
-    for (const auto& q : capability.questions) add(q);
-}
-
 // The letters of `w` are the initials of consecutive words of the text ("sd" of "standard deviation").
 bool initials_in(std::string_view w, const std::vector<Token>& text) {
     for (std::size_t k = 0, i = 0; w.size() >= 2 && k + w.size() <= text.size(); ++k, i = 0) {
@@ -794,185 +782,17 @@ std::optional<std::string> name_doubt(const PlacementState& state, const StatedV
     return doubt(tokens[*last].raw, ", as it names another quantity than the " + head_noun + " of " + input.symbol);
 }
 
-// An input of observed data: what its meaning says before any "of" ("observed counts", "simulated outputs",
-// "f(x_i) at the draws"), not a likelihood "of the data".
-bool observes_data(const InputDecl& input) {
-    const auto meaning = tokenize_text(input.meaning);
-    for (const auto& t : meaning) {
-        if (t.kind != TokenKind::Word) continue;
-        if (in_list(t.text, {"of", "under", "given", "per"})) break;
-        const std::string w = fold_word(t.text);
-        if (in_list(w, {"observed", "observation", "measured", "measurement", "simulated", "data", "value", "draw",
-                        "sample", "reading", "count", "output"}))
-            return true;
-    }
-    return false;
-}
-
 namespace {
 
-// A word's stem in one spelling: "normalised" and "normalized" meet.
-std::string spelled_stem(std::string_view word) {
-    std::string w(word);
-    for (const auto& [uk, us] : std::initializer_list<std::pair<std::string_view, std::string_view>>{
-             {"isation", "ization"}, {"ised", "ized"}, {"ising", "izing"}, {"ises", "izes"}, {"ise", "ize"}}) {
-        if (w.size() > uk.size() + 3 && w.ends_with(uk)) {
-            w.replace(w.size() - uk.size(), uk.size(), us);
-            break;
-        }
+// The words of an input, as the index holds them.
+const ListWords& words_of_input(const PlacementState& state, const InputDecl& input, std::optional<ListWords>& held) {
+    if (const CapabilityWords* words = capability_words(state.index, state.capability)) {
+        const auto i = static_cast<std::size_t>(&input - state.capability.inputs.data());
+        if (i < words->inputs.size()) return words->inputs[i];
     }
-    return stem_word(w);
+    held = list_words(state.engine, state.capability, input);
+    return *held;
 }
-
-// The stems of the content words of a quantity's name: its symbol's pieces and the head of its meaning.
-void add_quantity_stems(WordSet& stems, std::string_view symbol, std::string_view meaning) {
-    const auto add = [&](std::string_view w) {
-        const std::string f = fold_word(to_lower(w));
-        if (utf8_char_count(f) >= 3 && !passed_over(f) && f.find_first_of("0123456789") == std::string::npos)
-            stems.insert(stem_word(f));
-    };
-    for (auto piece : split_on(symbol, '_')) add(piece);
-    for (const auto& h : phrase_of_text(meaning).head)
-        for (auto piece : split_on(h, '-')) add(piece);
-}
-
-// What the texts that open with a result name ("Exact moments of a polynomial ...", "Sobol indices of a
-// linear model"): the noun their opening phrase ends in.
-void add_result_noun(WordSet& stems, std::string_view text) {
-    const auto head = phrase_of_text(text).head;
-    if (head.empty()) return;
-    const std::string f = fold_word(to_lower(without_apostrophes(head.back())));
-    if (utf8_char_count(f) >= 3 && !passed_over(f)) stems.insert(stem_word(f));
-}
-
-// Words that say how a table or list is laid out, or that it is shown, not what it holds.
-bool lays_out(std::string_view stem) {
-    static const std::vector<std::string> words = [] {
-        std::vector<std::string> out;
-        for (auto w : {"action", "state", "option", "scenario", "alternative", "decision", "strategy", "choice",
-                       "candidate", "plan",
-                       "outcome", "hypothesis", "model", "category", "order", "show", "give", "list", "contain",
-                       "hold", "describe", "record", "represent", "tabulate", "summarise", "summarize", "follow",
-                       "one", "two", "three", "four", "five", "six", "first", "second", "third", "both",
-                       "respective", "respectively", "here"})
-            out.push_back(stem_word(w));
-        return out;
-    }();
-    return std::find(words.begin(), words.end(), stem) != words.end();
-}
-
-bool is_currency(std::string_view w) {
-    return in_list(w, {"dollar", "usd", "eur", "euro", "gbp", "pound", "cent", "yen", "thousand", "million",
-                       "billion", "k", "$", "\u20ac", "\u00a3"});
-}
-
-// A word that says values are observed data ("measurements", "the observations").
-bool names_data(std::string_view w) {
-    return in_list(w, {"data", "measurement", "observation", "reading", "sample", "record", "dataset"});
-}
-
-bool is_determiner_word(std::string_view w) { return in_list(w, {"the", "a", "an", "these", "those", "our", "its"}); }
-
-// A verb that says the values were observed ("calls received each day").
-bool says_observed(std::string_view stem) {
-    static const std::vector<std::string> words = [] {
-        std::vector<std::string> out;
-        for (auto w : {"received", "observed", "recorded", "counted", "logged", "measured", "reported", "seen",
-                       "sampled", "drawn", "simulated", "collected", "noted", "arrived", "occurred", "tallied"})
-            out.push_back(stem_word(w));
-        return out;
-    }();
-    return std::find(words.begin(), words.end(), stem) != words.end();
-}
-
-}  // namespace
-
-// What the words said next to a list may be, for one list input.
-struct ListWords {
-    WordSet own;                    // stems of the input's own texts and of the words of its kind
-    std::vector<WordSet> quantities;  // the stems of each other input and each result of the capability
-    WordSet others;                 // stems that name one of those and not this input
-    WordSet symbols;                // other quantities' symbols that are one folded word ("scores")
-    WordSet capability;             // stems of the capability's own texts that name no other quantity
-    std::vector<std::string> other_kind;  // stems of the kind opposite to the input's own
-    bool data = false;                    // an input of observed data
-    bool probability_of_data = false;     // a likelihood: "the probability of the data" names it
-    bool other_data = false;              // another input of the capability holds the observed data
-};
-
-ListWords list_words(const Engine& engine, const Capability& capability, const InputDecl& input) {
-    ListWords lw;
-    WordSet own = input_word_set(input);
-    for (auto& piece : split_folded_words(to_lower(input.symbol), '_')) own.insert(std::move(piece));
-    own.insert(to_lower(input.kind));
-    if (const QuantityKind* kind = find_kind(engine, input.kind)) {
-        add_text_words(own, kind->name);
-        add_text_words(own, kind->unit);
-    }
-    for (const auto& w : WordSet(own))
-        if (w.find('-') != std::string::npos) extend_split_folded(own, w, '-');
-    // Plurals the folding does not know.
-    for (const auto& [one, many] : std::initializer_list<std::pair<std::string_view, std::string_view>>{
-             {"stratum", "strata"}, {"criterion", "criteria"}, {"index", "indices"}, {"datum", "data"}})
-        if (own.contains(one)) own.insert(std::string(many));
-    for (const auto& w : own) lw.own.insert(spelled_stem(w));
-    const auto holds = [&](std::string_view w) { return own.contains(fold_word(w)); };
-    if (std::any_of(own.begin(), own.end(), [](auto& w) { return is_share_word(w); })) {
-        lw.own.insert(share_stems().begin(), share_stems().end());
-        // Prior probabilities of hypotheses are also called their prior weights or beliefs.
-        if (holds("prior"))
-            for (auto w : {"weight", "belief", "credence"}) lw.own.insert(stem_word(w));
-    }
-    // A gamble's outcomes are its amounts, prizes or final wealth, what it pays.
-    if (holds("outcome") || holds("wealth"))
-        for (auto w : {"outcome", "amount", "prize", "wealth", "winnings", "payout", "pay", "gamble", "lottery",
-                       "bet", "prospect", "ticket", "final", "terminal", "ending"})
-            lw.own.insert(stem_word(w));
-    // Uncertainties are standard uncertainties; strata make up a population.
-    if (holds("uncertainty")) lw.own.insert(stem_word("standard"));
-    if (holds("stratum")) lw.own.insert(stem_word("population"));
-    // Times are said in any unit of time.
-    const auto head = phrase_of_text(input.meaning).head;
-    if (std::any_of(head.begin(), head.end(), [](auto& w) { return is_time_word(stem_word(fold_word(to_lower(w)))); }))
-        for (auto w : {"time", "duration", "lifetime", "wait", "waiting", "gap", "delay", "interval", "second",
-                       "minute", "hour", "day", "week", "month", "year"})
-            lw.own.insert(stem_word(w));
-    for (const auto kind : {MeaningKind::Burden, MeaningKind::Gain})
-        if (std::any_of(own.begin(), own.end(), [&](auto& w) { return meaning_kind_of(w) == kind; })) {
-            for (auto& stem : kind_stems(kind)) lw.own.insert(std::move(stem));
-            lw.other_kind = kind_stems(kind == MeaningKind::Burden ? MeaningKind::Gain : MeaningKind::Burden);
-            break;
-        }
-    // The likelihood of the data is its probability under each hypothesis.
-    lw.probability_of_data = holds("likelihood");
-    for (const auto& other : capability.inputs)
-        if (&other != &input) add_quantity_stems(lw.quantities.emplace_back(), other.symbol, other.meaning);
-    for (const auto& out : capability.outputs) add_quantity_stems(lw.quantities.emplace_back(), out.symbol, out.meaning);
-    for (const auto* symbol : [&] {
-             std::vector<const std::string*> all;
-             for (const auto& other : capability.inputs)
-                 if (&other != &input) all.push_back(&other.symbol);
-             for (const auto& out : capability.outputs) all.push_back(&out.symbol);
-             return all;
-         }())
-        if (symbol->find('_') == std::string::npos) lw.symbols.insert(fold_word(to_lower(*symbol)));
-    WordSet results;
-    add_result_noun(results, capability.name);
-    for (const auto& t : capability.templates) add_result_noun(results, t);
-    for (const auto& q : capability.questions) add_result_noun(results, q);
-    for (const auto& stem : results) lw.quantities.push_back({stem});
-    for (const auto& q : lw.quantities)
-        for (const auto& stem : q)
-            if (!lw.own.contains(stem) && !lays_out(stem)) lw.others.insert(stem);
-    add_capability_stems(lw.capability, capability);
-    std::erase_if(lw.capability, [&](const std::string& stem) { return lw.others.contains(stem); });
-    lw.data = observes_data(input);
-    lw.other_data = std::any_of(capability.inputs.begin(), capability.inputs.end(),
-                                [&](const InputDecl& other) { return &other != &input && observes_data(other); });
-    return lw;
-}
-
-namespace {
 
 // The kind of quantity a word names that an observed value is not, unless the input's texts say it: a
 // burden, a gain, a transform, a share, a time, a ratio.
@@ -1010,7 +830,8 @@ std::optional<std::string> list_name_doubt(const PlacementState& state, const St
                 if (k > last) tail.push_back(k);
     }
     if (v.naming.empty() && tail.empty()) return std::nullopt;
-    const ListWords lw = list_words(state.engine, state.capability, input);
+    std::optional<ListWords> held;
+    const ListWords& lw = words_of_input(state, input, held);
     const auto doubt = [&](std::size_t k, const std::string& why) {
         return "the word '" + tokens[k].raw + "' said with " + tokens[v.at].raw + " is not read, as it " + why;
     };
@@ -1190,13 +1011,14 @@ std::optional<std::string> other_quantity_doubt(const PlacementState& state, con
     if (parameters || compound || ((total || out_of) && !after) ||
         (v.symbol && to_lower(tokens[*v.symbol].text) == to_lower(input.symbol)))
         return std::nullopt;
-    std::optional<ListWords> lw;
+    std::optional<ListWords> held;
+    const ListWords* lw = nullptr;
     std::optional<std::string> noun;  // the stem of the noun that heads the name
     for (std::size_t k = to; k > from; --k) {
         const Token& t = tokens[k - 1];
         if (t.kind != TokenKind::Word) return std::nullopt;
         const std::string w = fold_word(without_apostrophes(t.text));
-        if (!lw) lw = list_words(state.engine, state.capability, input);
+        if (!lw) lw = &words_of_input(state, input, held);
         const std::string stem = stem_word(w);
         // The input's own word, its symbol too, heads the name ("propagation mu 1").
         if (lw->own.contains(stem) || to_lower(t.text) == to_lower(input.symbol)) {

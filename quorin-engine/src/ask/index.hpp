@@ -12,10 +12,12 @@
 #include <vector>
 
 #include "ask/forms.hpp"
+#include "ask/input_words.hpp"
 #include "ask/words.hpp"
 
 namespace quorin {
 
+struct Capability;
 struct Engine;
 struct InputDecl;
 
@@ -46,6 +48,13 @@ struct NameTerms {
     float weight = 0.0f;
 };
 
+// What the readings of one procedure compare the question's words with, worked out once.
+struct CapabilityWords {
+    std::vector<ContentWord> name;  // content_words_of_text of its name
+    WordSet input_words;            // the text words of its inputs' meanings and their symbols' pieces
+    std::vector<ListWords> inputs;  // one per input, in declared order
+};
+
 // (type, kind) per input, sorted; the signature of all inputs ends with ("*", "all"), so that it
 // never equals the signature of required inputs only.
 using InputSignature = std::vector<std::pair<std::string, std::string>>;
@@ -63,7 +72,12 @@ struct CapabilityIndex {
     std::map<InputSignature, std::vector<std::string>> capabilities_by_signature;
     // The groups inverted, so that scoring looks each matched word up once.
     std::unordered_map<std::string, std::vector<Posting>, StringHash, std::equal_to<>> postings;
+    // By procedure key.
+    std::unordered_map<std::string, CapabilityWords, StringHash, std::equal_to<>> capability_words;
 };
+
+// The words of a procedure of the index's Engine, or none for a capability it does not hold.
+const CapabilityWords* capability_words(const CapabilityIndex& index, const Capability& capability);
 
 CapabilityIndex build_capability_index(const Engine& engine);
 InputSignature input_signature(const std::vector<InputDecl>& inputs, bool required_only);

@@ -148,7 +148,9 @@ void check_neighbour_capabilities(PlacementState& state) {
         return asked_plain.contains(d.word) || (d.whole && asked_hyphenated.contains(*d.whole));
     };
 
-    const std::vector<ContentWord> own = content_words_of_text(state.capability.name);
+    const CapabilityWords* own_words = capability_words(state.index, state.capability);
+    const std::vector<ContentWord> own =
+        own_words ? own_words->name : content_words_of_text(state.capability.name);
     WordSet ours;
     for (const auto& d : own) ours.insert(d.word);
     std::optional<std::string> asked_of_another;
@@ -158,8 +160,11 @@ void check_neighbour_capabilities(PlacementState& state) {
         if (compared++ == kMaxNeighbours) break;
         const Capability* neighbour = find_capability(state.engine.procedures, key);
         if (!neighbour) continue;
+        const CapabilityWords* neighbour_words = capability_words(state.index, *neighbour);
+        const std::vector<ContentWord> their_name =
+            neighbour_words ? neighbour_words->name : content_words_of_text(neighbour->name);
         WordSet theirs;
-        for (auto& c : content_words_of_text(neighbour->name)) theirs.insert(std::move(c.word));
+        for (const auto& c : their_name) theirs.insert(c.word);
         std::vector<ContentWord> telling;
         for (const auto& d : own)
             if (!theirs.contains(d.word)) telling.push_back(d);
@@ -175,18 +180,20 @@ void check_neighbour_capabilities(PlacementState& state) {
         // Asked of the neighbour by a word of its own, while this one's words name only values that the
         // neighbour takes too ("The counts are [...]. Dirichlet-multinomial posterior ...").
         if (asked_of_another) continue;
-        WordSet their_inputs;
-        for (const auto& input : neighbour->inputs) {
-            add_text_words(their_inputs, input.meaning);
-            extend_split_folded(their_inputs, to_lower(input.symbol), '_');
-        }
+        WordSet computed;
+        if (!neighbour_words)
+            for (const auto& input : neighbour->inputs) {
+                add_text_words(computed, input.meaning);
+                extend_split_folded(computed, to_lower(input.symbol), '_');
+            }
+        const WordSet& their_inputs = neighbour_words ? neighbour_words->input_words : computed;
         if (std::any_of(telling.begin(), telling.end(), [&](const ContentWord& d) {
                 return is_asked(d) || (is_said(d) && !their_inputs.contains(d.word));
             }))
             continue;
         std::vector<ContentWord> theirs_telling;
-        for (auto& c : content_words_of_text(neighbour->name))
-            if (!ours.contains(c.word) && is_asked(c)) theirs_telling.push_back(std::move(c));
+        for (const auto& c : their_name)
+            if (!ours.contains(c.word) && is_asked(c)) theirs_telling.push_back(c);
         if (theirs_telling.empty()) continue;
         std::sort(theirs_telling.begin(), theirs_telling.end());
         asked_of_another = "the question says '" +

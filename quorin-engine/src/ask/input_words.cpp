@@ -1,0 +1,230 @@
+#include "ask/input_words.hpp"
+
+#include <algorithm>
+#include <initializer_list>
+#include <utility>
+
+#include "ask/ask.hpp"
+#include "ask/output.hpp"
+#include "ask/shape.hpp"
+#include "base/utf8.hpp"
+#include "core/engine.hpp"
+
+namespace quorin {
+
+// The stems of the words the capability's own texts say: its key, name, keywords, templates and example
+// questions.
+void add_capability_stems(WordSet& stems, const Capability& capability) {
+    const auto add = [&](std::string_view text) {
+        for (const auto& w : text_words(text)) stems.insert(stem_word(w));
+    };
+    for (const auto& piece : split_on(capability.key, '_')) add(piece);
+    add(capability.name);
+    for (const auto& k : capability.keywords) add(k);
+    for (const auto& t : capability.templates) add(t);
+    for (const auto& q : capability.questions) add(q);
+}
+
+// An input of observed data: what its meaning says before any "of" ("observed counts", "simulated outputs",
+// "f(x_i) at the draws"), not a likelihood "of the data".
+bool observes_data(const InputDecl& input) {
+    const auto meaning = tokenize_text(input.meaning);
+    for (const auto& t : meaning) {
+        if (t.kind != TokenKind::Word) continue;
+        if (in_list(t.text, {"of", "under", "given", "per"})) break;
+        const std::string w = fold_word(t.text);
+        if (in_list(w, {"observed", "observation", "measured", "measurement", "simulated", "data", "value", "draw",
+                        "sample", "reading", "count", "output"}))
+            return true;
+    }
+    return false;
+}
+
+// A word's stem in one spelling: "normalised" and "normalized" meet.
+std::string spelled_stem(std::string_view word) {
+    std::string w(word);
+    for (const auto& [uk, us] : std::initializer_list<std::pair<std::string_view, std::string_view>>{
+             {"isation", "ization"}, {"ised", "ized"}, {"ising", "izing"}, {"ises", "izes"}, {"ise", "ize"}}) {
+        if (w.size() > uk.size() + 3 && w.ends_with(uk)) {
+            w.replace(w.size() - uk.size(), uk.size(), us);
+            break;
+        }
+    }
+    return stem_word(w);
+}
+
+namespace {
+
+// The stems of the content words of a quantity's name: its symbol's pieces and the head of its meaning.
+void add_quantity_stems(WordSet& stems, std::string_view symbol, std::string_view meaning) {
+    const auto add = [&](std::string_view w) {
+        const std::string f = fold_word(to_lower(w));
+        if (utf8_char_count(f) >= 3 && !passed_over(f) && f.find_first_of("0123456789") == std::string::npos)
+            stems.insert(stem_word(f));
+    };
+    for (auto piece : split_on(symbol, '_')) add(piece);
+    for (const auto& h : phrase_of_text(meaning).head)
+        for (auto piece : split_on(h, '-')) add(piece);
+}
+
+// What the texts that open with a result name ("Exact moments of a polynomial ...", "Sobol indices of a
+// linear model"): the noun their opening phrase ends in.
+void add_result_noun(WordSet& stems, std::string_view text) {
+    const auto head = phrase_of_text(text).head;
+    if (head.empty()) return;
+    const std::string f = fold_word(to_lower(without_apostrophes(head.back())));
+    if (utf8_char_count(f) >= 3 && !passed_over(f)) stems.insert(stem_word(f));
+}
+
+}  // namespace
+
+// Words that say how a table or list is laid out, or that it is shown, not what it holds.
+bool lays_out(std::string_view stem) {
+    static const std::vector<std::string> words = [] {
+        std::vector<std::string> out;
+        for (auto w : {"action", "state", "option", "scenario", "alternative", "decision", "strategy", "choice",
+                       "candidate", "plan",
+                       "outcome", "hypothesis", "model", "category", "order", "show", "give", "list", "contain",
+                       "hold", "describe", "record", "represent", "tabulate", "summarise", "summarize", "follow",
+                       "one", "two", "three", "four", "five", "six", "first", "second", "third", "both",
+                       "respective", "respectively", "here"})
+            out.push_back(stem_word(w));
+        return out;
+    }();
+    return std::find(words.begin(), words.end(), stem) != words.end();
+}
+
+bool is_currency(std::string_view w) {
+    return in_list(w, {"dollar", "usd", "eur", "euro", "gbp", "pound", "cent", "yen", "thousand", "million",
+                       "billion", "k", "$", "\u20ac", "\u00a3"});
+}
+
+// A word that says values are observed data ("measurements", "the observations").
+bool names_data(std::string_view w) {
+    return in_list(w, {"data", "measurement", "observation", "reading", "sample", "record", "dataset"});
+}
+
+bool is_determiner_word(std::string_view w) { return in_list(w, {"the", "a", "an", "these", "those", "our", "its"}); }
+
+// A verb that says the values were observed ("calls received each day").
+bool says_observed(std::string_view stem) {
+    static const std::vector<std::string> words = [] {
+        std::vector<std::string> out;
+        for (auto w : {"received", "observed", "recorded", "counted", "logged", "measured", "reported", "seen",
+                       "sampled", "drawn", "simulated", "collected", "noted", "arrived", "occurred", "tallied"})
+            out.push_back(stem_word(w));
+        return out;
+    }();
+    return std::find(words.begin(), words.end(), stem) != words.end();
+}
+
+
+namespace {
+
+// What every input of a capability shares: the words of each of its quantities, the nouns its texts open
+// with, the stems of its texts and which inputs hold observed data.
+struct Shared {
+    std::vector<WordSet> inputs, outputs;
+    WordSet results, texts;
+    std::vector<bool> data;
+};
+
+Shared shared_words(const Capability& capability) {
+    Shared sh;
+    for (const auto& input : capability.inputs) {
+        add_quantity_stems(sh.inputs.emplace_back(), input.symbol, input.meaning);
+        sh.data.push_back(observes_data(input));
+    }
+    for (const auto& out : capability.outputs) add_quantity_stems(sh.outputs.emplace_back(), out.symbol, out.meaning);
+    add_result_noun(sh.results, capability.name);
+    for (const auto& t : capability.templates) add_result_noun(sh.results, t);
+    for (const auto& q : capability.questions) add_result_noun(sh.results, q);
+    add_capability_stems(sh.texts, capability);
+    return sh;
+}
+
+ListWords input_words(const Engine& engine, const Capability& capability, std::size_t at, const Shared& sh) {
+    const InputDecl& input = capability.inputs[at];
+    ListWords lw;
+    WordSet own = input_word_set(input);
+    for (auto& piece : split_folded_words(to_lower(input.symbol), '_')) own.insert(std::move(piece));
+    own.insert(to_lower(input.kind));
+    if (const QuantityKind* kind = find_kind(engine, input.kind)) {
+        add_text_words(own, kind->name);
+        add_text_words(own, kind->unit);
+    }
+    for (const auto& w : WordSet(own))
+        if (w.find('-') != std::string::npos) extend_split_folded(own, w, '-');
+    // Plurals the folding does not know.
+    for (const auto& [one, many] : std::initializer_list<std::pair<std::string_view, std::string_view>>{
+             {"stratum", "strata"}, {"criterion", "criteria"}, {"index", "indices"}, {"datum", "data"}})
+        if (own.contains(one)) own.insert(std::string(many));
+    for (const auto& w : own) lw.own.insert(spelled_stem(w));
+    const auto holds = [&](std::string_view w) { return own.contains(fold_word(w)); };
+    if (std::any_of(own.begin(), own.end(), [](auto& w) { return is_share_word(w); })) {
+        lw.own.insert(share_stems().begin(), share_stems().end());
+        // Prior probabilities of hypotheses are also called their prior weights or beliefs.
+        if (holds("prior"))
+            for (auto w : {"weight", "belief", "credence"}) lw.own.insert(stem_word(w));
+    }
+    // A gamble's outcomes are its amounts, prizes or final wealth, what it pays.
+    if (holds("outcome") || holds("wealth"))
+        for (auto w : {"outcome", "amount", "prize", "wealth", "winnings", "payout", "pay", "gamble", "lottery",
+                       "bet", "prospect", "ticket", "final", "terminal", "ending"})
+            lw.own.insert(stem_word(w));
+    // Uncertainties are standard uncertainties; strata make up a population.
+    if (holds("uncertainty")) lw.own.insert(stem_word("standard"));
+    if (holds("stratum")) lw.own.insert(stem_word("population"));
+    // Times are said in any unit of time.
+    const auto head = phrase_of_text(input.meaning).head;
+    if (std::any_of(head.begin(), head.end(), [](auto& w) { return is_time_word(stem_word(fold_word(to_lower(w)))); }))
+        for (auto w : {"time", "duration", "lifetime", "wait", "waiting", "gap", "delay", "interval", "second",
+                       "minute", "hour", "day", "week", "month", "year"})
+            lw.own.insert(stem_word(w));
+    for (const auto kind : {MeaningKind::Burden, MeaningKind::Gain})
+        if (std::any_of(own.begin(), own.end(), [&](auto& w) { return meaning_kind_of(w) == kind; })) {
+            for (auto& stem : kind_stems(kind)) lw.own.insert(std::move(stem));
+            lw.other_kind = kind_stems(kind == MeaningKind::Burden ? MeaningKind::Gain : MeaningKind::Burden);
+            break;
+        }
+    // The likelihood of the data is its probability under each hypothesis.
+    lw.probability_of_data = holds("likelihood");
+    const auto add_symbol = [&](const std::string& symbol) {
+        if (symbol.find('_') == std::string::npos) lw.symbols.insert(fold_word(to_lower(symbol)));
+    };
+    for (std::size_t i = 0; i < capability.inputs.size(); ++i)
+        if (i != at) {
+            lw.quantities.push_back(sh.inputs[i]);
+            add_symbol(capability.inputs[i].symbol);
+        }
+    for (std::size_t i = 0; i < capability.outputs.size(); ++i) {
+        lw.quantities.push_back(sh.outputs[i]);
+        add_symbol(capability.outputs[i].symbol);
+    }
+    for (const auto& stem : sh.results) lw.quantities.push_back({stem});
+    for (const auto& q : lw.quantities)
+        for (const auto& stem : q)
+            if (!lw.own.contains(stem) && !lays_out(stem)) lw.others.insert(stem);
+    for (const auto& stem : sh.texts)
+        if (!lw.others.contains(stem)) lw.capability.insert(stem);
+    lw.data = sh.data[at];
+    for (std::size_t i = 0; i < sh.data.size(); ++i) lw.other_data = lw.other_data || (i != at && sh.data[i]);
+    return lw;
+}
+
+}  // namespace
+
+std::vector<ListWords> list_words_of(const Engine& engine, const Capability& capability) {
+    const Shared sh = shared_words(capability);
+    std::vector<ListWords> out;
+    for (std::size_t i = 0; i < capability.inputs.size(); ++i) out.push_back(input_words(engine, capability, i, sh));
+    return out;
+}
+
+ListWords list_words(const Engine& engine, const Capability& capability, const InputDecl& input) {
+    const auto at = static_cast<std::size_t>(&input - capability.inputs.data());
+    return input_words(engine, capability, at, shared_words(capability));
+}
+
+
+}  // namespace quorin
