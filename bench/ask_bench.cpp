@@ -61,6 +61,13 @@ BENCHMARK_CAPTURE(
     BM_AskQuestion, word_reading_lists,
     "With a Dirichlet prior alpha [1, 1, 1] and observed counts [10, 5, 3], what are the posterior means?")
     ->Unit(benchmark::kMicrosecond);
+// Lists named through an aside, an apposition, a partition and a clause after them: every word next to
+// each list is read and judged.
+BENCHMARK_CAPTURE(BM_AskQuestion, word_reading_named_lists,
+                  "Profits (rows: actions, columns: states) [[40, 15], [25, 30]] (net of fees), and what each state "
+                  "is worth, by action, is unknown; state probabilities [0.4, 0.6] are what the forecast gives us. "
+                  "Which action has the best expected value?")
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_AskQuestion, word_reading_long,
                   "A disease has prevalence 0.01 and the test has sensitivity 0.95 and specificity 0.9, and after "
                   "2 positive results and 1 negative result with a prior of 0.5 and a likelihood ratio of 4 and "

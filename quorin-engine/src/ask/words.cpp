@@ -267,7 +267,9 @@ std::optional<KindWord> meaning_kind_at(const std::vector<Token>& tokens, std::s
     if (tokens[k].text.ends_with("\u00b2"))
         return KindWord{MeaningKind::Transform, stem_word("squared"), tokens[k].raw};
     std::vector<std::string> pieces;
-    for (auto piece : split_on(tokens[k].text, '-')) pieces.push_back(stemmed_piece(piece));
+    for (auto piece : split_on(tokens[k].text, '-'))
+        // "logged", "logging": a record kept, not a logarithm.
+        if (!(piece.starts_with("logg") || piece == "logbook")) pieces.push_back(stemmed_piece(piece));
     for (const auto& list : kind_lists())
         for (const auto& entry : list.entries) {
             if (entry.size() == 1) {
