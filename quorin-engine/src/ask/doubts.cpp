@@ -930,7 +930,7 @@ std::optional<std::string> list_name_doubt(const PlacementState& state, const St
                     j.doubt = doubt(k, "is no word of " + input.symbol);
                     return j;
                 }
-                if (lays_out(stem) || is_currency(w) || is_currency(stem) || in_list(w, {"net", "gross"})) continue;
+                if (lays_out(stem) || is_money_word(w) || in_list(w, {"net", "gross"})) continue;
                 if (lw.data && w.ends_with("ly")) continue;  // when: "daily", "hourly"
                 if (lw.data) {
                     // A verb that says they were observed, not a participle before the noun it qualifies

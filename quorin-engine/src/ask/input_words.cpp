@@ -94,11 +94,6 @@ bool lays_out(std::string_view stem) {
     return std::find(words.begin(), words.end(), stem) != words.end();
 }
 
-bool is_currency(std::string_view w) {
-    return in_list(w, {"dollar", "usd", "eur", "euro", "gbp", "pound", "cent", "yen", "thousand", "million",
-                       "billion", "k", "$", "\u20ac", "\u00a3"});
-}
-
 // A word that says values are observed data ("measurements", "the observations").
 bool names_data(std::string_view w) {
     return in_list(w, {"data", "measurement", "observation", "reading", "sample", "record", "dataset"});

@@ -41,8 +41,6 @@ bool observes_data(const InputDecl& input);
 std::string spelled_stem(std::string_view word);
 // A stem of a word that says how values are laid out or shown ("actions", "states", "shows").
 bool lays_out(std::string_view stem);
-// A word of money ("dollar", "USD").
-bool is_currency(std::string_view w);
 // A word that says values are observed data ("measurements").
 bool names_data(std::string_view w);
 bool is_determiner_word(std::string_view w);

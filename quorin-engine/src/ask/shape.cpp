@@ -315,17 +315,11 @@ bool reports(const Token& t) {
                             "returned", "obtained", "found", "saw", "took", "made", "gives", "give", "reads", "read"});
 }
 
-// A word of money or of a count of it ("dollars", "USD", "thousands").
-bool names_money(std::string_view w) {
-    return in_list(fold_word(w), {"dollar", "usd", "eur", "euro", "gbp", "pound", "cent", "yen", "thousand",
-                                  "million", "billion", "k", "$"});
-}
-
 // "in dollars", "in thousands of USD": what the value is measured in, which the name goes on through.
 bool opens_a_measure(const std::vector<Token>& tokens, std::size_t k, std::size_t end) {
     if (!in_list(tokens[k].text, {"in", "as"}) || k + 1 >= end) return false;
     for (std::size_t j = k + 1; j < end; ++j)
-        if (tokens[j].kind != TokenKind::Word || !(names_money(tokens[j].text) || in_list(tokens[j].text, {"of", "the"})))
+        if (tokens[j].kind != TokenKind::Word || !(is_money_word(tokens[j].text) || in_list(tokens[j].text, {"of", "the"})))
             return false;
     return true;
 }

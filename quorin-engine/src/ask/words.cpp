@@ -207,6 +207,11 @@ bool names_an_outcome(const WordSet& stems) {
     return std::any_of(outcomes.begin(), outcomes.end(), [&](const std::string& w) { return stems.contains(w); });
 }
 
+bool is_money_word(std::string_view word) {
+    return in_list(fold_word(to_lower(word)), {"dollar", "usd", "eur", "euro", "gbp", "pound", "cent", "yen",
+                                               "thousand", "million", "billion", "k", "$", "\u20ac", "\u00a3"});
+}
+
 bool is_time_word(std::string_view stem) {
     static const auto times = stems_of(TIME_WORDS);
     return std::find(times.begin(), times.end(), stem) != times.end();

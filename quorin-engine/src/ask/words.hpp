@@ -55,6 +55,8 @@ WordSet stem_set(const WordSet& words);
 bool names_an_outcome(const WordSet& stems);
 // A word of the other outcome (a stem) that turns a number of no outcome round ("negative 1.5").
 bool turns_a_number(std::string_view stem);
+// A word of money or of a count of it, in any form ("dollars", "USD", "thousands", "$").
+bool is_money_word(std::string_view word);
 // The stem of a word for a time ("durations", "hours").
 bool is_time_word(std::string_view stem);
 // A word for a share ("chance", "proportions"): all of them name one kind of quantity.
