@@ -784,6 +784,11 @@ std::optional<std::string> name_doubt(const PlacementState& state, const StatedV
 
 namespace {
 
+// Money itself, not a count of it ("thousands").
+bool is_currency(std::string_view word) {
+    return is_money_word(word) && !in_list(fold_word(word), {"thousand", "million", "billion", "k"});
+}
+
 // The words of an input, as the index holds them.
 const ListWords& words_of_input(const PlacementState& state, const InputDecl& input, std::optional<ListWords>& held) {
     if (const CapabilityWords* words = capability_words(state.index, state.capability)) {
@@ -799,7 +804,7 @@ const ListWords& words_of_input(const PlacementState& state, const InputDecl& in
 bool names_a_kind(std::string_view stem) {
     const auto kind = meaning_kind_of(stem);
     if (kind == MeaningKind::Burden || kind == MeaningKind::Gain || kind == MeaningKind::Transform) return true;
-    if (is_time_word(stem) || is_share_word(stem)) return true;
+    if (is_time_word(stem) || is_share_word(stem) || is_currency(stem)) return true;
     return in_list(stem, {stem_word("odds"), stem_word("ratio"), stem_word("factor"), stem_word("rate"),
                           stem_word("utility")});
 }
@@ -815,6 +820,7 @@ std::optional<std::string> list_name_doubt(const PlacementState& state, const St
     const auto& tokens = state.tokens;
     // A run of numbers is named after its last number too ("4, 6 and 5 quorbles").
     std::vector<std::size_t> tail;
+    std::pair<std::size_t, std::size_t> counted{0, 0};
     if (tokens[v.at].kind == TokenKind::Number) {
         std::size_t last = v.at;
         for (std::size_t q = last + 1; q + 1 < tokens.size(); q = last + 1) {
@@ -825,13 +831,17 @@ std::optional<std::string> list_name_doubt(const PlacementState& state, const St
             if ((!comma && !also) || q >= tokens.size() || tokens[q].kind != TokenKind::Number) break;
             last = q;
         }
-        if (const StatedValue* end = last != v.at ? stated_value(state.shape, last) : nullptr)
+        if (const StatedValue* end = last != v.at ? stated_value(state.shape, last) : nullptr) {
             for (std::size_t k : end->naming)
                 if (k > last) tail.push_back(k);
+            counted = end->noun_after;
+        }
     }
     if (v.naming.empty() && tail.empty()) return std::nullopt;
     std::optional<ListWords> held;
     const ListWords& lw = words_of_input(state, input, held);
+    // Counts written out name what was counted after them ("had 2, 0, 1 and 3 typos").
+    if (!lw.own.contains(stem_word("count"))) counted = {0, 0};
     const auto doubt = [&](std::size_t k, const std::string& why) {
         return "the word '" + tokens[k].raw + "' said with " + tokens[v.at].raw + " is not read, as it " + why;
     };
@@ -924,14 +934,20 @@ std::optional<std::string> list_name_doubt(const PlacementState& state, const St
                         return j;
                     }
                 }
+                // What was counted, unless it is a time or money ("2 returns", not "2 hours").
+                if (lw.data && k >= counted.first && k < counted.second && !is_time_word(stem) && !is_currency(w)) {
+                    held = true;
+                    continue;
+                }
                 if (std::find(lw.other_kind.begin(), lw.other_kind.end(), stem) != lw.other_kind.end() ||
                     (lw.data && !w.ends_with("ly") && names_a_kind(stem) && !(phrase && is_time_word(stem)) &&
                      !(says_observed(stem) && w.ends_with("ed")))) {
                     j.doubt = doubt(k, "is no word of " + input.symbol);
                     return j;
                 }
-                if (lays_out(stem) || is_money_word(w) || in_list(w, {"net", "gross"})) continue;
+                if (lays_out(stem) || is_money_word(w) || in_list(w, {"net", "gross", "unit"})) continue;
                 if (lw.data && w.ends_with("ly")) continue;  // when: "daily", "hourly"
+
                 if (lw.data) {
                     // A verb that says they were observed, not a participle before the noun it qualifies
                     // ("calls received each day", "I counted [...] bees"; not "observed widgetry").

@@ -370,7 +370,15 @@ std::size_t name_start(const std::vector<Token>& tokens, std::size_t from, std::
 void add_aside_after(const std::vector<Token>& tokens, StatedValue& v) {
     const auto [from, to] = v.aside;
     if (from >= to) return;
-    if (says_rows_or_columns(tokens, from, to)) {
+    // It names a value of its own ("(known mean 3)").
+    if (to < tokens.size() && is_value(tokens[to])) return;
+    // Like the rows and columns, the order of the values is their layout ("(constant term first)").
+    const auto says_order = [&] {
+        for (std::size_t k = from; k < to; ++k)
+            if (in_list(tokens[k].text, {"first", "last", "order", "reverse", "respectively"})) return true;
+        return false;
+    };
+    if (says_rows_or_columns(tokens, from, to) || says_order()) {
         for (std::size_t k = from; k < to; ++k)
             if (tokens[k].kind == TokenKind::Word) v.layout.push_back(k);
         return;
