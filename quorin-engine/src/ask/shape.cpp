@@ -368,7 +368,7 @@ std::size_t name_start(const std::vector<Token>& tokens, std::size_t from, std::
 // An aside after the value says what it is when it is a noun phrase, or says what all of it is ("(entries
 // are fees)"); one that is a clause of its own ("(a minus sign marks a loss)") does not.
 void add_aside_after(const std::vector<Token>& tokens, StatedValue& v) {
-    const auto [from, to] = v.aside;
+    const std::size_t from = v.aside.first, to = v.aside.second;
     if (from >= to) return;
     // It names a value of its own ("(known mean 3)").
     if (to < tokens.size() && is_value(tokens[to])) return;
