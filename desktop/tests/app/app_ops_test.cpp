@@ -289,8 +289,9 @@ QuestionReading interval_reading(std::string outcome, bool answered) {
     r.inputs = {{"alpha", "6", ""}, {"beta", "2.0", ""}};
     r.outcome = std::move(outcome);
     r.answered = answered;
-    r.message = "This looks like Credible interval, but the question could not be read completely "
-                "(1 stated value(s) could not be placed). Check the inputs and solve it from the form.";
+    r.message =
+        "This looks like Credible interval, but the question could not be read completely "
+        "(1 stated value(s) could not be placed). Check the inputs and solve it from the form.";
     return r;
 }
 

@@ -13,8 +13,8 @@
 #include "app/fake_shell.hpp"
 #include "app/jobs.hpp"
 #include "automation/executor.hpp"
-#include "automation/screen_state.hpp"
 #include "automation/launch_options.hpp"
+#include "automation/screen_state.hpp"
 #include "window/theme.hpp"
 
 namespace kalvor::window {
