@@ -545,7 +545,11 @@ TEST_P(WindowInside, AQuestionReadIncompletelyWaitsForThePersonsKeys) {
                 if (app.question_generation == questions || app.reading_in_progress || !page) break;
                 generation = app.compute_generation;
                 quiet_frames = 0;
-                phase = a.click || !a.keys.empty() ? 2 : 4;
+                phase = 2;
+                if (!a.click && a.keys.empty()) {
+                    generation = 0;  // its computation has started already
+                    phase = 4;
+                }
                 break;
             case 2:  // nothing computes while the person does nothing
                 s.waited = !page->computing && !app.last_edit && app.compute_generation == generation;
@@ -561,12 +565,13 @@ TEST_P(WindowInside, AQuestionReadIncompletelyWaitsForThePersonsKeys) {
                 phase = 3;
                 break;
             case 3:  // the person acts
+                generation = app.compute_generation;
                 if (a.click ? hand.click(app, shell, a.click, a.click == std::string("compute_button") ? 0 : 30, a.keys)
                             : (hand.act(a.keys), true))
                     phase = 4;
                 break;
-            case 4:  // until the answer is in
-                if (page->computing || app.last_edit || !page->result) break;
+            case 4:  // until the answer is in: the person's keys may reach the window some frames later
+                if (app.compute_generation == generation || page->computing || app.last_edit || !page->result) break;
                 s.solved = page->result->solved;
                 s.figures_after = page->figures.size();
                 for (const auto& row : page->form.rows)
