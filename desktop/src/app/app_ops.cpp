@@ -12,6 +12,15 @@ namespace kalvor::app {
 
 namespace {
 
+// What a page filled from a reading shows until it is computed: the reader's own outcome and
+// message; on another capability than the one read, these speak of that one, so a plain note.
+ComputeResult waiting_result(const QuestionReading& r, bool same) {
+    ComputeResult w;
+    w.outcome = same && !r.outcome.empty() ? r.outcome : "NEEDS_INPUT";
+    w.message = same && !r.message.empty() ? r.message : std::string(kReadingNotComputed);
+    return w;
+}
+
 ComputeResult fault_result() {
     ComputeResult r;
     r.outcome = "INTERNAL_ERROR";
@@ -303,7 +312,13 @@ void open_from_reading(App& app, Shell& shell, std::string_view model, std::stri
             }
         }
     }
-    start_compute(app, shell);
+    if (same && r.outcome == "SOLVED") {
+        start_compute(app, shell);
+        return;
+    }
+    // A value the reader did not read, or doubted, must not become an answer on screen: the page
+    // waits for the person's first edit or Compute.
+    page->result = waiting_result(r, same);
 }
 
 std::optional<std::string> model_example_question(std::string_view model) {

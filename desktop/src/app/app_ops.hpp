@@ -15,6 +15,8 @@ namespace kalvor::app {
 
 inline constexpr std::string_view kComputeFault = "This computation stopped unexpectedly. Try other inputs.";
 inline constexpr std::string_view kQuestionFault = "Reading this question stopped unexpectedly. Try other words.";
+inline constexpr std::string_view kReadingNotComputed =
+    "The values read from your question are in the form, not yet computed: check them, then compute.";
 
 // Starts computing the open capability on a job thread; nothing on other pages.
 void start_compute(App& app, Shell& shell);
@@ -40,6 +42,8 @@ void drain_jobs(App& app, Shell& shell);
 void apply_job_message(App& app, Shell& shell, JobMessage message);
 
 void open_capability(App& app, Shell& shell, std::string_view model, std::string_view capability, bool compute_now);
+// Fills the capability's form from the reading on screen. Only a reading solved as this very
+// capability is computed at once; any other filled form waits, showing the reading's outcome.
 void open_from_reading(App& app, Shell& shell, std::string_view model, std::string_view capability);
 void reopen_capability(App& app, Shell& shell, std::string_view model, std::string_view capability);
 

@@ -278,8 +278,127 @@ TEST_F(AppOps, ReadValuesFillTheRows) {
     EXPECT_EQ(page->form.rows[0].unit, page->form.rows[0].example_unit);
     // Rows the question did not mention are emptied.
     EXPECT_EQ(page->form.rows[1].value, "");
-    EXPECT_TRUE(page->computing);
     ASSERT_TRUE(app.reading_capability);
+}
+
+// A reading of the credible interval whose two required inputs are both read; the optional level
+// is not.
+QuestionReading interval_reading(std::string outcome, bool answered) {
+    QuestionReading r;
+    r.capability = {"bayesian_statistics", "", "beta_credible_interval", "Credible interval", "", 0};
+    r.inputs = {{"alpha", "6", ""}, {"beta", "2.0", ""}};
+    r.outcome = std::move(outcome);
+    r.answered = answered;
+    r.message =
+        "This looks like Credible interval, but the question could not be read completely "
+        "(1 stated value(s) could not be placed). Check the inputs and solve it from the form.";
+    return r;
+}
+
+// Every reading fills the form alike; only one solved as the page's own capability is computed at
+// once. Any other filled form waits for the person with the reader's outcome and message, so that
+// an unread or doubted value never shows as an answer.
+TEST_F(AppOps, OnlyAReadingSolvedAsThePagesOwnCapabilityComputesAtOnce) {
+    const std::string reader_message = interval_reading("", false).message;
+    const std::string not_computed(kReadingNotComputed);
+    struct Case {
+        const char* what;
+        const char* opened;  // the page the reading is applied to
+        std::string outcome;
+        bool answered;
+        std::string shown_outcome;  // of the waiting page; empty when the page computes
+        std::string shown_message;
+    } cases[] = {
+        {"incomplete", "beta_credible_interval", "NEEDS_INPUT", false, "NEEDS_INPUT", reader_message},
+        {"without an outcome", "beta_credible_interval", "", false, "NEEDS_INPUT", reader_message},
+        {"ambiguous", "beta_credible_interval", "AMBIGUOUS", false, "AMBIGUOUS", reader_message},
+        {"read completely, refused by the engine", "beta_credible_interval", "INVALID_INPUT", true, "INVALID_INPUT",
+         reader_message},
+        {"solved", "beta_credible_interval", "SOLVED", true, "", ""},
+        // One of the other readings, chosen by the person: nothing was solved as this capability.
+        {"solved, on another capability", "beta_hdi", "SOLVED", true, "NEEDS_INPUT", not_computed},
+        {"incomplete, on another capability", "beta_hdi", "NEEDS_INPUT", false, "NEEDS_INPUT", not_computed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        jobs.bodies.clear();
+        app.reading = interval_reading(c.outcome, c.answered);
+        open_from_reading(app, shell, "bayesian_statistics", c.opened);
+        CapabilityPage* page = capability_page(app.page);
+        ASSERT_NE(page, nullptr);
+        ASSERT_EQ(page->capability, c.opened);
+        std::vector<std::string> values;
+        for (const InputRow& row : page->form.rows) values.push_back(row.value);
+        EXPECT_EQ(values, (std::vector<std::string>{"6", "2", ""}));
+        EXPECT_TRUE(page->edited);
+        if (c.shown_outcome.empty()) {
+            EXPECT_EQ(jobs.bodies.size(), 1u);
+            EXPECT_TRUE(page->computing);
+            EXPECT_FALSE(page->result);
+            continue;
+        }
+        EXPECT_TRUE(jobs.bodies.empty());
+        EXPECT_FALSE(page->computing);
+        ASSERT_TRUE(page->result);
+        EXPECT_FALSE(page->result->solved);
+        EXPECT_EQ(page->result->outcome, c.shown_outcome);
+        EXPECT_EQ(page->result->message, c.shown_message);
+        EXPECT_TRUE(page->result->rows.empty());
+        EXPECT_TRUE(page->figures.empty());
+        EXPECT_FALSE(app.last_edit);  // nothing is pending either
+    }
+}
+
+// A reading that fills no row leaves the worked example, which is computed, however it was read.
+TEST_F(AppOps, AReadingThatFillsNoRowComputesTheWorkedExample) {
+    QuestionReading r = interval_reading("NEEDS_INPUT", false);
+    r.inputs = {{"successes", "4", ""}};
+    app.reading = r;
+    open_from_reading(app, shell, "bayesian_statistics", "beta_credible_interval");
+    CapabilityPage& page = *capability_page(app.page);
+    EXPECT_FALSE(page.edited);
+    for (const InputRow& row : page.form.rows) EXPECT_EQ(row.value, row.example_value);
+    EXPECT_EQ(jobs.bodies.size(), 1u);
+    EXPECT_TRUE(page.computing);
+}
+
+// The waiting page computes as soon as the person acts: Compute (also Ctrl+Enter) at once, an
+// edit once the compute delay has passed. Its answer then replaces the reader's message.
+TEST_F(AppOps, AWaitingPageComputesOnThePersonsFirstComputeOrEdit) {
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+    } cases[] = {
+        {"compute", [this] { start_compute(app, shell); }},
+        {"edit",
+         [this] {
+             capability_page(app.page)->form.rows[2].value = "0.9";
+             const auto t0 = Clock::now();
+             note_input_change(app, shell, t0);
+             run_compute_delay(app, shell, t0 + 349ms);
+             EXPECT_TRUE(jobs.bodies.empty());
+             run_compute_delay(app, shell, t0 + 350ms);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        jobs.bodies.clear();
+        app.reading = interval_reading("NEEDS_INPUT", false);
+        open_from_reading(app, shell, "bayesian_statistics", "beta_credible_interval");
+        CapabilityPage& page = *capability_page(app.page);
+        ASSERT_TRUE(page.result);
+        ASSERT_TRUE(jobs.bodies.empty());
+        c.act();
+        ASSERT_EQ(jobs.bodies.size(), 1u);
+        EXPECT_TRUE(page.computing);
+        EXPECT_EQ(page.result->outcome, "NEEDS_INPUT");  // shown until the answer comes
+        jobs.run_all();
+        drain_jobs(app, shell);
+        ASSERT_TRUE(page.result);
+        EXPECT_EQ(page.result->outcome, "SOLVED") << page.result->message;
+        EXPECT_FALSE(page.figures.empty());
+        EXPECT_FALSE(page.computing);
+    }
 }
 
 TEST_F(AppOps, AReadingThatMatchesNoRowKeepsTheWorkedExample) {

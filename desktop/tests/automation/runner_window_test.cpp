@@ -136,6 +136,7 @@ TEST(RunnerInside, ControlLines) {
 // A question's reading focuses a row's box (the first one it needs, or one left empty); a value
 // then given to that row, by the next question, a "set", a sentence or a control line, used to be
 // written over by the box's own text: the step said ok and the form computed without it.
+// (The second question is read incompletely: its page waits for the compute.)
 TEST(RunnerInside, AValueReachesARowWhoseBoxHasTheFocus) {
     if (!inside_xvfb()) GTEST_SKIP() << kalvor::test::kOutsideXvfb;
     const bool vulkan = fs::exists("/usr/share/vulkan/icd.d/lvp_icd.x86_64.json");
@@ -150,14 +151,14 @@ TEST(RunnerInside, AValueReachesARowWhoseBoxHasTheFocus) {
     } cases[] = {
         {"question", "gl", false,
          {"ask What is the posterior mean of a Beta(2, 3) prior after 7 successes in 10 trials?", "wait idle",
-          "ask Equal-tailed credible interval of a beta distribution with alpha = 6 and beta = 2"},
+          "ask Equal-tailed credible interval of a beta distribution with alpha = 6 and beta = 2", "compute"},
          {{"alpha", "6"}, {"beta", "2"}, {"level", ""}}},
         {"set", "gl", false, {needs_half_width, "set half_width 0.05"}, sample_size},
         {"sentence", "gl", false, {needs_half_width, "do use 0.05 for half_width"}, sample_size},
         {"control", "gl", true, {needs_half_width, "wait idle", "set half_width 0.05"}, sample_size},
         {"question", "vulkan", false,
          {"ask What is the posterior mean of a Beta(2, 3) prior after 7 successes in 10 trials?", "wait idle",
-          "ask Equal-tailed credible interval of a beta distribution with alpha = 6 and beta = 2"},
+          "ask Equal-tailed credible interval of a beta distribution with alpha = 6 and beta = 2", "compute"},
          {{"alpha", "6"}, {"beta", "2"}, {"level", ""}}},
         {"set", "vulkan", false, {needs_half_width, "set half_width 0.05"}, sample_size},
     };
@@ -194,6 +195,124 @@ TEST(RunnerInside, AValueReachesARowWhoseBoxHasTheFocus) {
         EXPECT_EQ(state.find("answer")->find("state")->text(), "answer") << json(*state.find("answer"));
         fs::copy_file(t.path / "shot.png", shots() / ("focused-" + c.name + "-" + c.renderer + ".png"),
                       fs::copy_options::overwrite_existing);
+    }
+}
+
+// Two questions of the beta-binomial posterior: one read completely and solved, and one whose
+// every input is read but one more value has no place in the form (gamma), so that the reader
+// stays unsure of it.
+constexpr const char* kSolvedQuestion = "Beta-binomial posterior with alpha = 2, beta = 3, successes = 7, trials = 10.";
+constexpr const char* kUnsureQuestion =
+    "Beta-binomial posterior with alpha = 2, beta = 3, successes = 7, trials = 10 and gamma = 4.";
+
+// The question read incompletely opens its page filled as read but not computed: "Not computed"
+// with the reader's message and no figure, also on another reading chosen in its place. The
+// page computes on "compute" or an edit; the question read completely computes at once. Asked
+// through a script, the control channel, a sentence and the --ask option, with both renderers;
+// the pictures of the waiting and the computed page are kept.
+TEST(RunnerInside, AQuestionReadIncompletelyWaitsForThePerson) {
+    if (!inside_xvfb()) GTEST_SKIP() << kalvor::test::kOutsideXvfb;
+    const bool vulkan = fs::exists("/usr/share/vulkan/icd.d/lvp_icd.x86_64.json");
+    const std::string unsure = kUnsureQuestion;
+    struct Case {
+        std::string name;
+        bool control;
+        std::string ask;      // the step that asks, or empty for the --ask option
+        std::string compute;  // the person's act that computes the waiting page
+        bool other_readings;  // another reading is chosen and left again first
+    } cases[] = {
+        {"script", false, "ask " + unsure, "compute", true},
+        {"control", true, "ask " + unsure, "set successes 8", false},
+        {"sentence", false, "do " + unsure, "do compute", false},
+        {"option", false, "", "compute", false},
+    };
+    auto answer = [](const JsonValue& state, std::string_view key) {
+        const JsonValue* a = state.find("answer");
+        const JsonValue* v = a ? a->find(key) : nullptr;
+        return v && v->is_string() ? v->text() : std::string("(none)");
+    };
+    auto fields = [](const JsonValue& state) {
+        std::vector<std::pair<std::string, std::string>> out;
+        if (const JsonValue* f = state.find("inputs") ? state.find("inputs")->find("fields") : nullptr)
+            for (const JsonValue& row : f->items()) out.emplace_back(row.find("symbol")->text(), row.find("value")->text());
+        return out;
+    };
+    auto figures = [](const JsonValue& state) {
+        const JsonValue* f = state.find("figures");
+        return f && f->find("count") ? f->find("count")->as_count().value_or(0) : 0;
+    };
+    for (const char* renderer : {"gl", "vulkan"}) {
+        if (std::string(renderer) == "vulkan" && !vulkan) continue;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name + " with " + renderer);
+            TempDir t;
+            std::vector<std::string> steps;
+            if (!c.ask.empty()) steps.push_back(c.ask);
+            steps.insert(steps.end(), {"state waiting.json", "screenshot waiting.png"});
+            if (c.other_readings) steps.insert(steps.end(), {"reading 1", "state other.json", "reading 1"});
+            steps.insert(steps.end(), {c.compute, "state computed.json", "screenshot computed.png",
+                                       std::string("ask ") + kSolvedQuestion, "state solved.json"});
+            std::vector<std::string> args{"--renderer", renderer, "--size", "1400x900", "--out", t.path.string()};
+            if (c.ask.empty()) args.insert(args.end(), {"--ask", unsure});
+            std::string lines;
+            if (c.control) {
+                args.emplace_back("--control");
+                for (const std::string& step : steps) lines += step + "\n";
+            } else {
+                std::vector<JsonValue> list;
+                for (const std::string& step : steps) list.push_back(JsonValue::string(step));
+                std::ofstream(t.path / "steps.json") << quorin::json_write(JsonValue::array(std::move(list)));
+                args.insert(args.end(), {"--script", (t.path / "steps.json").string()});
+            }
+            const Outcome o = run_program(args, lines, t.path);
+            EXPECT_EQ(o.status, 0) << o.text << read(t.path / "err.txt");
+            for (const JsonValue& line : o.lines) {
+                if (line.find("ok")) {
+                    EXPECT_TRUE(line.find("ok")->as_bool()) << json(line);
+                }
+            }
+            if (c.control) {
+                // The ask step reports once the page waits, with its state.
+                ASSERT_FALSE(o.lines.empty());
+                EXPECT_EQ(answer(*o.lines[0].find("state"), "outcome"), "NEEDS_INPUT") << json(o.lines[0]);
+            }
+
+            const JsonValue waiting = quorin::json_parse(read(t.path / "waiting.json")).value;
+            const std::vector<std::pair<std::string, std::string>> read_values = {
+                {"alpha", "2"}, {"beta", "3"}, {"successes", "7"}, {"trials", "10"}};
+            EXPECT_EQ(fields(waiting), read_values);
+            EXPECT_EQ(answer(waiting, "title"), "Not computed") << json(waiting);
+            EXPECT_EQ(answer(waiting, "outcome"), "NEEDS_INPUT");
+            // Still read incompletely: the reader's own message.
+            EXPECT_TRUE(answer(waiting, "message").starts_with("This looks like Beta-binomial conjugate posterior, "
+                                                               "but the question could not be read completely"))
+                << answer(waiting, "message");
+            EXPECT_EQ(figures(waiting), 0u);
+
+            if (c.other_readings) {
+                const JsonValue other = quorin::json_parse(read(t.path / "other.json")).value;
+                EXPECT_EQ(other.find("capability")->find("id")->text(), "beta_binomial_predictive");
+                EXPECT_EQ(answer(other, "title"), "Not computed") << json(other);
+                EXPECT_EQ(answer(other, "message"),
+                          "The values read from your question are in the form, not yet computed: check them, then "
+                          "compute.");
+                EXPECT_EQ(figures(other), 0u);
+            }
+
+            const JsonValue computed = quorin::json_parse(read(t.path / "computed.json")).value;
+            EXPECT_EQ(answer(computed, "state"), "answer") << json(computed);
+            EXPECT_EQ(answer(computed, "outcome"), "SOLVED");
+            EXPECT_GT(figures(computed), 0u);
+            EXPECT_EQ(fields(computed)[2].second, c.compute.starts_with("set") ? "8" : "7");
+
+            const JsonValue solved = quorin::json_parse(read(t.path / "solved.json")).value;
+            EXPECT_EQ(answer(solved, "state"), "answer") << json(solved);
+            EXPECT_GT(figures(solved), 0u);
+            for (const char* shot : {"waiting", "computed"})
+                fs::copy_file(t.path / (std::string(shot) + ".png"),
+                              shots() / (std::string(shot) + "-" + c.name + "-" + renderer + ".png"),
+                              fs::copy_options::overwrite_existing);
+        }
     }
 }
 

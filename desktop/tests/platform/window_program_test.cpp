@@ -458,6 +458,156 @@ TEST_P(WindowInside, APersonsBoxTakesAValueFromOutside) {
     }
 }
 
+// A person asks, in the ask box, a question that the reader reads incompletely, though it gives
+// the form every input it requires (gamma has no place): the page waits, filled as read, with
+// the reader's message and no figure, as long as the person does nothing. Ctrl+Enter, the
+// Compute button or an edit of an input computes it; a question read completely computes at
+// once. Pictures: <build>/desktop/window-shots.
+TEST_P(WindowInside, AQuestionReadIncompletelyWaitsForThePersonsKeys) {
+    if (!on_path("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    using kalvor::app::App;
+    using kalvor::app::Shell;
+    TempDir t;
+    kalvor::LaunchOptions options;
+    options.theme = "dark";
+    const kalvor::platform::WindowSettings settings = test_window("KALVOR waiting test", GetParam());
+    PersonsHand hand{t.path / "xdotool.log", settings.title};
+    const std::string unsure =
+        "Beta-binomial posterior with alpha = 2, beta = 3, successes = 7, trials = 10 and gamma = 4.";
+    const std::string solved = "Beta-binomial posterior with alpha = 2, beta = 3, successes = 7, trials = 10.";
+    struct Act {
+        std::string name;
+        std::string question;
+        const char* click;  // the region the person clicks, if any
+        std::vector<std::string> keys;
+    };
+    const std::vector<Act> acts = {
+        {"ctrl-enter", unsure, nullptr, {"key", "ctrl+Return"}},
+        {"compute-button", unsure, "compute_button", {}},
+        {"edit", unsure, "input:successes",
+         {"sleep", "0.2", "keydown", "ctrl", "keydown", "a", "sleep", "0.2", "keyup", "a", "keyup", "ctrl", "type",
+          "--delay", "60", "8"}},
+        {"solved", solved, nullptr, {}},  // nothing to do: it computes at once
+    };
+    struct Seen {
+        bool waited = false;  // the page was not computed for a while after the reading
+        std::string outcome, message;
+        std::vector<std::string> values;
+        std::size_t figures = 99;
+        bool solved = false;
+        std::size_t figures_after = 0;
+        std::string successes_after;
+    };
+    std::vector<Seen> seen(acts.size());
+    std::map<std::string, kalvor::app::RgbaImage> shots;
+    std::string shot_wanted;
+    std::size_t act = 0;
+    int phase = 0, quiet_frames = 0;
+    std::uint64_t generation = 0, questions = 0;
+    std::string ask_text;  // the ask box's text where the run stopped
+    const auto deadline = Clock::now() + kalvor::test::guard(std::chrono::seconds(30));
+    kalvor::platform::RunLimits limits;
+    limits.continuous = true;
+    limits.before_frame = [&](App& app, Shell& shell, int frame) {
+        if (auto taken = shell.take_screenshot(); taken && !shot_wanted.empty()) {
+            shots[shot_wanted] = std::move(*taken);
+            shot_wanted.clear();
+        }
+        ask_text = app.ask_text;
+        if (Clock::now() > deadline) {
+            shell.close_window();
+            return;
+        }
+        if (hand.busy() || frame < 5 || !shot_wanted.empty()) return;
+        if (act == acts.size()) {
+            shell.close_window();
+            return;
+        }
+        const Act& a = acts[act];
+        Seen& s = seen[act];
+        const kalvor::app::CapabilityPage* page = kalvor::app::capability_page(app.page);
+        auto shoot = [&](const std::string& name) {
+            shot_wanted = name;
+            shell.request_screenshot();
+        };
+        switch (phase) {
+            case 0:  // the question typed into the ask box
+                questions = app.question_generation;
+                if (hand.click(app, shell, "ask_box", 0, {"sleep", "0.2", "type", "--delay", "20", a.question}))
+                    phase = 5;
+                break;
+            case 5:  // and asked with Enter
+                if (app.ask_text != a.question) break;
+                hand.act({"key", "Return"});
+                phase = 1;
+                break;
+            case 1:  // until its reading is on the page
+                if (app.question_generation == questions || app.reading_in_progress || !page) break;
+                generation = app.compute_generation;
+                quiet_frames = 0;
+                phase = 2;
+                if (!a.click && a.keys.empty()) {
+                    generation = 0;  // its computation has started already
+                    phase = 4;
+                }
+                break;
+            case 2:  // nothing computes while the person does nothing
+                s.waited = !page->computing && !app.last_edit && app.compute_generation == generation;
+                if (s.waited && ++quiet_frames < 10) break;
+                if (page->result) {
+                    s.outcome = page->result->outcome;
+                    s.message = page->result->message;
+                }
+                s.values.clear();
+                for (const auto& row : page->form.rows) s.values.push_back(row.value);
+                s.figures = page->figures.size();
+                if (act == 0) shoot("waiting");
+                phase = 3;
+                break;
+            case 3:  // the person acts
+                generation = app.compute_generation;
+                if (a.click ? hand.click(app, shell, a.click, a.click == std::string("compute_button") ? 0 : 30, a.keys)
+                            : (hand.act(a.keys), true))
+                    phase = 4;
+                break;
+            case 4:  // until the answer is in: the person's keys may reach the window some frames later
+                if (app.compute_generation == generation || page->computing || app.last_edit || !page->result) break;
+                s.solved = page->result->solved;
+                s.figures_after = page->figures.size();
+                for (const auto& row : page->form.rows)
+                    if (row.name == "successes") s.successes_after = row.value;
+                shoot(a.name);
+                ++act;
+                phase = 0;
+                break;
+        }
+    };
+    ASSERT_EQ(kalvor::platform::run_gui(settings, options, limits), std::nullopt);
+    EXPECT_EQ(act, acts.size()) << "stopped at " << (act < acts.size() ? acts[act].name : "") << ", phase " << phase
+                                << ", the ask box holding \"" << ask_text << "\"; " << read(t.path / "xdotool.log");
+    EXPECT_EQ(hand.status, 0) << read(t.path / "xdotool.log");
+    for (std::size_t i = 0; i < acts.size(); ++i) {
+        SCOPED_TRACE(acts[i].name);
+        const Seen& s = seen[i];
+        EXPECT_TRUE(s.solved);
+        EXPECT_GT(s.figures_after, 0u);
+        EXPECT_EQ(s.successes_after, acts[i].name == "edit" ? "8" : "7");
+        if (acts[i].name == "solved") continue;
+        EXPECT_TRUE(s.waited);
+        EXPECT_EQ(s.outcome, "NEEDS_INPUT");
+        EXPECT_TRUE(s.message.starts_with("This looks like Beta-binomial conjugate posterior, but the question could "
+                                          "not be read completely"))
+            << s.message;
+        EXPECT_EQ(s.values, (std::vector<std::string>{"2", "3", "7", "10"}));
+        EXPECT_EQ(s.figures, 0u);
+    }
+    for (const auto& [name, image] : shots) {
+        const std::string file = "incomplete-" + name + "-" + GetParam().name + ".png";
+        EXPECT_TRUE(kalvor::write_png(shots_folder() / file, image.width, image.height, image.pixels.data())) << file;
+    }
+    EXPECT_EQ(shots.size(), acts.size() + 1);
+}
+
 // The ask box under a person's keys, pressed faster than the (slow) frames: Enter asks and empties
 // the box; Up and Down walk through the questions asked; the box keeps the focus all along, so the
 // keys typed after each land in it, after a question from the history at its end. The box used to

@@ -14,6 +14,7 @@
 #include "app/jobs.hpp"
 #include "automation/executor.hpp"
 #include "automation/launch_options.hpp"
+#include "automation/screen_state.hpp"
 #include "window/theme.hpp"
 
 namespace kalvor::window {
@@ -312,6 +313,38 @@ TEST_F(Frames, OtherReadingsInlineOrAsAMenu) {
     EXPECT_TRUE(has("reading"));
     EXPECT_FALSE(has("readings_menu"));
     EXPECT_FALSE(has("reading:1"));
+}
+
+// A question read incompletely, as the ask bar's job brings it: the page is drawn filled, with the
+// reader's message where the answer would be and no figure, and computes only on Ctrl+Enter.
+TEST_F(Frames, AnIncompleteReadingWaitsForCtrlEnter) {
+    start(1280, 800);
+    frames(2);
+    app::QuestionReading r;
+    r.capability = hit("beta_credible_interval", "Credible interval");
+    r.inputs = {{"alpha", "6", ""}, {"beta", "2", ""}};
+    r.outcome = "NEEDS_INPUT";
+    r.message = "This looks like Credible interval, but the question could not be read completely.";
+    const int jobs_before = jobs;
+    app->jobs->send(app::ReadMessage{"a question", r, ++app->question_generation});
+    frames(3);
+    EXPECT_EQ(jobs, jobs_before);
+    const quorin::JsonValue state = screen_state(*app, shell);
+    EXPECT_EQ(quorin::json_write(*state.find("answer")),
+              R"({"state":"refused","title":"Not computed","outcome":"NEEDS_INPUT","worked_example":false,)"
+              R"("message":"This looks like Credible interval, but the question could not be read completely."})");
+    EXPECT_EQ(*state.find("figures")->find("count")->as_count(), 0u);
+    EXPECT_TRUE(has("reading"));
+    EXPECT_FALSE(has("copy_button"));
+
+    ImGuiIO& io = ImGui::GetIO();
+    io.KeyCtrl = true;
+    io.KeysDown[kEnter] = true;
+    frame();
+    io.KeysDown[kEnter] = false;
+    io.KeyCtrl = false;
+    EXPECT_EQ(jobs, jobs_before + 1);
+    EXPECT_TRUE(app::capability_page(app->page)->computing);
 }
 
 TEST_F(Frames, NotReadNoticeOffersTheClosestCapabilities) {
