@@ -66,6 +66,29 @@ fs::path shots() {
 }
 
 std::string json(const JsonValue& v) { return quorin::json_write(v); }
+
+// Runs the steps as a script, or as control lines when `control` is set, and expects every step to
+// report ok and the run to end well.
+Outcome run_steps(std::vector<std::string> args, const std::vector<std::string>& steps, bool control,
+                  const fs::path& dir) {
+    std::string lines;  // the control channel's input
+    if (control) {
+        args.emplace_back("--control");
+        for (const std::string& step : steps) lines += step + "\n";
+    } else {
+        std::vector<JsonValue> list;
+        for (const std::string& step : steps) list.push_back(JsonValue::string(step));
+        std::ofstream(dir / "steps.json") << quorin::json_write(JsonValue::array(std::move(list)));
+        args.insert(args.end(), {"--script", (dir / "steps.json").string()});
+    }
+    Outcome o = run_program(args, lines, dir);
+    EXPECT_EQ(o.status, 0) << o.text << read(dir / "err.txt");
+    for (const JsonValue& line : o.lines)
+        if (line.find("ok")) {
+            EXPECT_TRUE(line.find("ok")->as_bool()) << json(line);
+        }
+    return o;
+}
 std::string error_of(const JsonValue& v) { return v.find("error") ? v.find("error")->text() : std::string(); }
 
 TEST(RunnerInside, EmptyPlanAndAFailingStep) {
@@ -168,24 +191,7 @@ TEST(RunnerInside, AValueReachesARowWhoseBoxHasTheFocus) {
         TempDir t;
         std::vector<std::string> steps = c.steps;
         for (const char* end : {"wait idle", "state s.json", "screenshot shot.png"}) steps.emplace_back(end);
-        std::vector<std::string> args{"--renderer", c.renderer, "--out", t.path.string()};
-        std::string lines;  // the control channel's input
-        if (c.control) {
-            args.emplace_back("--control");
-            for (const std::string& step : steps) lines += step + "\n";
-        } else {
-            std::vector<JsonValue> list;
-            for (const std::string& step : steps) list.push_back(JsonValue::string(step));
-            std::ofstream(t.path / "steps.json") << quorin::json_write(JsonValue::array(std::move(list)));
-            args.insert(args.end(), {"--script", (t.path / "steps.json").string()});
-        }
-        const Outcome o = run_program(args, lines, t.path);
-        EXPECT_EQ(o.status, 0) << o.text << read(t.path / "err.txt");
-        for (const JsonValue& line : o.lines) {
-            if (line.find("ok")) {
-                EXPECT_TRUE(line.find("ok")->as_bool()) << json(line);
-            }
-        }
+        const Outcome o = run_steps({"--renderer", c.renderer, "--out", t.path.string()}, steps, c.control, t.path);
         const JsonValue state = quorin::json_parse(read(t.path / "s.json")).value;
         const JsonValue* fields = state.find("inputs") ? state.find("inputs")->find("fields") : nullptr;
         ASSERT_TRUE(fields) << read(t.path / "s.json");
@@ -254,23 +260,7 @@ TEST(RunnerInside, AQuestionReadIncompletelyWaitsForThePerson) {
                                        std::string("ask ") + kSolvedQuestion, "state solved.json"});
             std::vector<std::string> args{"--renderer", renderer, "--size", "1400x900", "--out", t.path.string()};
             if (c.ask.empty()) args.insert(args.end(), {"--ask", unsure});
-            std::string lines;
-            if (c.control) {
-                args.emplace_back("--control");
-                for (const std::string& step : steps) lines += step + "\n";
-            } else {
-                std::vector<JsonValue> list;
-                for (const std::string& step : steps) list.push_back(JsonValue::string(step));
-                std::ofstream(t.path / "steps.json") << quorin::json_write(JsonValue::array(std::move(list)));
-                args.insert(args.end(), {"--script", (t.path / "steps.json").string()});
-            }
-            const Outcome o = run_program(args, lines, t.path);
-            EXPECT_EQ(o.status, 0) << o.text << read(t.path / "err.txt");
-            for (const JsonValue& line : o.lines) {
-                if (line.find("ok")) {
-                    EXPECT_TRUE(line.find("ok")->as_bool()) << json(line);
-                }
-            }
+            const Outcome o = run_steps(args, steps, c.control, t.path);
             if (c.control) {
                 // The ask step reports once the page waits, with its state.
                 ASSERT_FALSE(o.lines.empty());

@@ -62,6 +62,16 @@ struct Frames : ::testing::Test {
         frame_update(*app, shell);
         ImGui::Render();
     }
+
+    // One frame with Ctrl+Enter held down.
+    void press_ctrl_enter() {
+        ImGuiIO& io = ImGui::GetIO();
+        io.KeyCtrl = true;
+        io.KeysDown[kEnter] = true;
+        frame();
+        io.KeysDown[kEnter] = false;
+        io.KeyCtrl = false;
+    }
     void frames(int n) {
         for (int i = 0; i < n; ++i) frame();
     }
@@ -235,12 +245,7 @@ TEST_F(Frames, CtrlEnterComputesOnACapabilityPage) {
     start(1280, 800, options);
     frames(2);
     std::uint64_t before = app->compute_generation;
-    ImGuiIO& io = ImGui::GetIO();
-    io.KeyCtrl = true;
-    io.KeysDown[kEnter] = true;
-    frame();
-    io.KeysDown[kEnter] = false;
-    io.KeyCtrl = false;
+    press_ctrl_enter();
     EXPECT_EQ(app->compute_generation, before + 1);
     frame();
     EXPECT_EQ(app->compute_generation, before + 1);
@@ -337,12 +342,7 @@ TEST_F(Frames, AnIncompleteReadingWaitsForCtrlEnter) {
     EXPECT_TRUE(has("reading"));
     EXPECT_FALSE(has("copy_button"));
 
-    ImGuiIO& io = ImGui::GetIO();
-    io.KeyCtrl = true;
-    io.KeysDown[kEnter] = true;
-    frame();
-    io.KeysDown[kEnter] = false;
-    io.KeyCtrl = false;
+    press_ctrl_enter();
     EXPECT_EQ(jobs, jobs_before + 1);
     EXPECT_TRUE(app::capability_page(app->page)->computing);
 }

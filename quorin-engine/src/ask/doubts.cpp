@@ -850,7 +850,7 @@ std::optional<std::string> list_name_doubt(const PlacementState& state, const St
     const auto of_data = [&](std::size_t k) {
         std::size_t j = k + 1;
         if (j >= tokens.size() || tokens[j].text != "of") return false;
-        while (++j < tokens.size() && is_determiner_word(tokens[j].text)) {
+        while (++j < tokens.size() && is_determiner(tokens[j].text)) {
         }
         return j < tokens.size() &&
                in_list(fold_word(tokens[j].text), {"data", "observation", "evidence", "result", "sample", "outcome"});

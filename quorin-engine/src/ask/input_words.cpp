@@ -99,7 +99,6 @@ bool names_data(std::string_view w) {
     return in_list(w, {"data", "measurement", "observation", "reading", "sample", "record", "dataset"});
 }
 
-bool is_determiner_word(std::string_view w) { return in_list(w, {"the", "a", "an", "these", "those", "our", "its"}); }
 
 // A verb that says the values were observed ("calls received each day").
 bool says_observed(std::string_view stem) {

@@ -43,7 +43,6 @@ std::string spelled_stem(std::string_view word);
 bool lays_out(std::string_view stem);
 // A word that says values are observed data ("measurements").
 bool names_data(std::string_view w);
-bool is_determiner_word(std::string_view w);
 // A stem of a verb that says values were observed ("received", "counted").
 bool says_observed(std::string_view stem);
 

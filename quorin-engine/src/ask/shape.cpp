@@ -248,11 +248,6 @@ std::pair<std::size_t, std::size_t> noun_after(const std::vector<Token>& tokens,
     return {from, to};
 }
 
-bool is_determiner(std::string_view w) {
-    return in_list(w, {"the", "a", "an", "these", "those", "this", "that", "our", "their", "its", "my", "your", "his",
-                       "her"});
-}
-
 // "by state", "per action", "for each plan", "under each action": what follows partitions the value.
 bool opens_partition(const std::vector<Token>& tokens, std::size_t k, std::size_t end) {
     if (tokens[k].kind != TokenKind::Word) return false;
@@ -597,6 +592,11 @@ bool parts_clauses(const Token& t) {
 bool holds_values(std::string_view word) {
     return in_list(word, {"table", "tables", "matrix", "matrices", "list", "lists", "vector", "vectors", "array",
                           "arrays", "grid"});
+}
+
+bool is_determiner(std::string_view w) {
+    return in_list(w, {"the", "a", "an", "these", "those", "this", "that", "our", "their", "its", "my", "your", "his",
+                       "her"});
 }
 
 bool names_rows_or_columns(std::string_view word) {

@@ -84,6 +84,8 @@ struct QuestionShape {
 // What the question says of the value at `position`, or nothing when no value stands there.
 const StatedValue* stated_value(const QuestionShape& shape, std::size_t position);
 
+// An article or a possessive that opens a noun phrase ("the", "our").
+bool is_determiner(std::string_view w);
 // A word for a table's rows or columns ("row", "columns").
 bool names_rows_or_columns(std::string_view word);
 
