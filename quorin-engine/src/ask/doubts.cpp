@@ -21,7 +21,7 @@ bool holds(const std::vector<T>& list, const V& w) {
     return std::find(list.begin(), list.end(), w) != list.end();
 }
 
-bool is_article(std::string_view w) { return w == "a" || w == "an" || w == "the"; }
+bool is_article(std::string_view w) { return is(Lex::Article, w); }
 
 // The words of a text in order, lowered or as written.
 std::vector<std::string> words_of(const std::vector<Token>& tokens, bool as_written = false) {
@@ -100,7 +100,7 @@ bool said_of_another(const std::vector<Token>& tokens, std::size_t k, const Word
 bool favours_the_event(const InputDecl& input) {
     const auto meaning = tokenize_text(input.meaning);
     for (std::size_t k = 0; k < meaning.size(); ++k)
-        if (meaning[k].kind == TokenKind::Word && in_list(stem_word(meaning[k].text), {"favour", "favor"}))
+        if (meaning[k].kind == TokenKind::Word && is(Lex::Favour, meaning[k].text))
             return k + 1 == meaning.size() || meaning[k + 1].text != "of";
     return false;
 }
@@ -785,9 +785,7 @@ std::optional<std::string> name_doubt(const PlacementState& state, const StatedV
 namespace {
 
 // Money itself, not a count of it ("thousands").
-bool is_currency(std::string_view word) {
-    return is_money_word(word) && !in_list(fold_word(word), {"thousand", "million", "billion", "k"});
-}
+bool is_currency(std::string_view word) { return is_money_word(word) && !is(Lex::MoneyCount, word); }
 
 // The words of an input, as the index holds them.
 const ListWords& words_of_input(const PlacementState& state, const InputDecl& input, std::optional<ListWords>& held) {
@@ -805,8 +803,7 @@ bool names_a_kind(std::string_view stem) {
     const auto kind = meaning_kind_of(stem);
     if (kind == MeaningKind::Burden || kind == MeaningKind::Gain || kind == MeaningKind::Transform) return true;
     if (is_time_word(stem) || is_share_word(stem) || is_currency(stem)) return true;
-    return in_list(stem, {stem_word("odds"), stem_word("ratio"), stem_word("factor"), stem_word("rate"),
-                          stem_word("utility")});
+    return is_stem(Lex::RatioWord, stem);
 }
 
 }  // namespace
@@ -850,10 +847,8 @@ std::optional<std::string> list_name_doubt(const PlacementState& state, const St
     const auto of_data = [&](std::size_t k) {
         std::size_t j = k + 1;
         if (j >= tokens.size() || tokens[j].text != "of") return false;
-        while (++j < tokens.size() && is_determiner(tokens[j].text)) {
-        }
-        return j < tokens.size() &&
-               in_list(fold_word(tokens[j].text), {"data", "observation", "evidence", "result", "sample", "outcome"});
+        while (++j < tokens.size() && is_determiner(tokens[j].text)) {}
+        return j < tokens.size() && is(Lex::DataOf, tokens[j].text);
     };
     // The noun a word modifies: the last word of the run of named words it stands in.
     const auto modified = [&](std::size_t k) {
@@ -887,7 +882,7 @@ std::optional<std::string> list_name_doubt(const PlacementState& state, const St
         for (std::size_t k : words) {
             const Token& t = tokens[k];
             if (t.kind != TokenKind::Word) continue;
-            if (k < v.at && is_phrase_break_word(t.text) && !in_list(t.text, {"is", "are", "was", "were", "and", "or"}))
+            if (k < v.at && is_phrase_break_word(t.text) && !is(Lex::Be, t.text) && !is(Lex::Coordinator, t.text))
                 phrase = true;
             const std::string text = without_apostrophes(t.text);
             for (auto piece : split_on(text, '-')) {
@@ -895,14 +890,13 @@ std::optional<std::string> list_name_doubt(const PlacementState& state, const St
                 if (utf8_char_count(w) < 3 || w.find_first_of("0123456789_") != std::string::npos ||
                     (is_stop_word(w) && !is_dataset_word(w)))
                     continue;
-                const bool modified_here = k > 0 && named(k - 1) && tokens[k - 1].kind == TokenKind::Word &&
-                                           !is_stop_word(tokens[k - 1].text);
+                const bool modified_here =
+                    k > 0 && named(k - 1) && tokens[k - 1].kind == TokenKind::Word && !is_stop_word(tokens[k - 1].text);
                 if (lw.symbols.contains(w) && !lw.own.contains(stem_word(w)) && modified(k) == k && !modified_here) {
                     j.doubt = doubt(k, "names another quantity of this capability than " + input.symbol);
                     return j;
                 }
-                if (passed_over(w) || holds_any_values(w) || names_rows_or_columns(w) ||
-                    in_list(w, {"quantity", "amount", "item", "figure", "entry", "element"})) {
+                if (passed_over(w) || holds_any_values(w) || names_rows_or_columns(w) || is(Lex::GenericQuantity, w)) {
                     if (k == head && names_data(w) && !lw.data && lw.other_data) {
                         j.doubt = doubt(k, "names another quantity of this capability than " + input.symbol);
                         return j;
@@ -927,9 +921,8 @@ std::optional<std::string> list_name_doubt(const PlacementState& state, const St
                         return passed_over(n) || holds_any_values(n);
                     };
                     if (noun == k || holder() ||
-                        std::any_of(lw.quantities.begin(), lw.quantities.end(), [&](const WordSet& q) {
-                            return q.contains(stem) && q.contains(noun_stem);
-                        })) {
+                        std::any_of(lw.quantities.begin(), lw.quantities.end(),
+                                    [&](const WordSet& q) { return q.contains(stem) && q.contains(noun_stem); })) {
                         j.doubt = doubt(k, "names another quantity of this capability than " + input.symbol);
                         return j;
                     }
@@ -945,7 +938,7 @@ std::optional<std::string> list_name_doubt(const PlacementState& state, const St
                     j.doubt = doubt(k, "is no word of " + input.symbol);
                     return j;
                 }
-                if (lays_out(stem) || is_money_word(w) || in_list(w, {"net", "gross", "unit"})) continue;
+                if (lays_out(stem) || is_money_word(w) || is(Lex::MoneyQualifier, w)) continue;
                 if (lw.data && w.ends_with("ly")) continue;  // when: "daily", "hourly"
 
                 if (lw.data) {
@@ -1011,8 +1004,7 @@ std::optional<std::string> other_quantity_doubt(const PlacementState& state, con
     auto [from, to] = v.head;
     if (after) {
         from = v.noun_after.first;
-        while (from + 1 < v.noun_after.second &&
-               in_list(tokens[from].text, {"more", "fewer", "less", "additional", "further", "extra", "new", "other"}))
+        while (from + 1 < v.noun_after.second && is(Lex::More, tokens[from].text) && tokens[from].text != "next")
             ++from;
         to = from + 1;
     }
@@ -1020,10 +1012,9 @@ std::optional<std::string> other_quantity_doubt(const PlacementState& state, con
     // Written with its symbol ("a = 5"), as a compound ("a 3-node rule") or as the total of a count ("out of
     // 60 trials"): the words before it do not name it.
     const bool compound = v.at + 2 < tokens.size() && tokens[v.at + 1].raw == "-" && !tokens[v.at + 1].spaced;
-    const bool total = std::any_of(state.shape.wholes.begin(), state.shape.wholes.end(), [&](const WrittenWhole& w) {
-        return w.counts && v.at > w.from && v.at < w.to;
-    });
-    const bool out_of = v.at >= 2 && tokens[v.at - 1].text == "of" && in_list(tokens[v.at - 2].text, {"out", "every"});
+    const bool total = std::any_of(state.shape.wholes.begin(), state.shape.wholes.end(),
+                                   [&](const WrittenWhole& w) { return w.counts && v.at > w.from && v.at < w.to; });
+    const bool out_of = v.at >= 2 && tokens[v.at - 1].text == "of" && is(Lex::OutOf, tokens[v.at - 2].text);
     if (parameters || compound || ((total || out_of) && !after) ||
         (v.symbol && to_lower(tokens[*v.symbol].text) == to_lower(input.symbol)))
         return std::nullopt;
@@ -1041,14 +1032,11 @@ std::optional<std::string> other_quantity_doubt(const PlacementState& state, con
             if (!noun) noun = stem;
             continue;
         }
-        if (utf8_char_count(w) < 3 || passed_over(w) || holds_values(w) ||
-            in_list(w, {"more", "fewer", "less", "additional", "further", "extra", "new", "other", "next"}))
-            continue;
+        if (utf8_char_count(w) < 3 || passed_over(w) || holds_values(w) || is(Lex::More, w)) continue;
         if (w.find_first_of("0123456789_-") != std::string::npos) return std::nullopt;
         const bool other = lw->others.contains(stem);
-        if (other && (!noun || std::any_of(lw->quantities.begin(), lw->quantities.end(), [&](const WordSet& q) {
-                          return q.contains(stem) && q.contains(*noun);
-                      })))
+        if (other && (!noun || std::any_of(lw->quantities.begin(), lw->quantities.end(),
+                                           [&](const WordSet& q) { return q.contains(stem) && q.contains(*noun); })))
             return "the word '" + t.raw + "' said with " + tokens[v.at].raw +
                    " is not read, as it names another quantity of this capability than " + input.symbol;
         if (!noun) noun = stem;
@@ -1150,9 +1138,7 @@ std::optional<std::string> plural_doubt(const PlacementState& state, const Outpu
 bool primary_asked_before_a_noun(const PlacementState& state) {
     const auto& tokens = state.tokens;
     const std::size_t v = state.shape.verb;
-    if (v == 0 || !in_list(tokens[v - 1].text, {"the", "a", "an", "each", "every", "this", "that", "its", "their",
-                                                "one", "first", "second", "third", "other", "last", "next"}))
-        return false;
+    if (v == 0 || !is(Lex::AskedLead, tokens[v - 1].text)) return false;
     for (std::size_t k = v - 1; k > 0; --k) {
         if (is_clause_end_symbol(tokens[k - 1])) return false;
         if (tokens[k - 1].kind != TokenKind::Word || !is_asking_word(tokens[k - 1].text)) continue;

@@ -1,7 +1,6 @@
 #include "ask/input_words.hpp"
 
 #include <algorithm>
-#include <initializer_list>
 #include <utility>
 
 #include "ask/ask.hpp"
@@ -31,26 +30,10 @@ bool observes_data(const InputDecl& input) {
     const auto meaning = tokenize_text(input.meaning);
     for (const auto& t : meaning) {
         if (t.kind != TokenKind::Word) continue;
-        if (in_list(t.text, {"of", "under", "given", "per"})) break;
-        const std::string w = fold_word(t.text);
-        if (in_list(w, {"observed", "observation", "measured", "measurement", "simulated", "data", "value", "draw",
-                        "sample", "reading", "count", "output"}))
-            return true;
+        if (is(Lex::MeaningStop, t.text)) break;
+        if (is(Lex::ObservedMeaning, t.text)) return true;
     }
     return false;
-}
-
-// A word's stem in one spelling: "normalised" and "normalized" meet.
-std::string spelled_stem(std::string_view word) {
-    std::string w(word);
-    for (const auto& [uk, us] : std::initializer_list<std::pair<std::string_view, std::string_view>>{
-             {"isation", "ization"}, {"ised", "ized"}, {"ising", "izing"}, {"ises", "izes"}, {"ise", "ize"}}) {
-        if (w.size() > uk.size() + 3 && w.ends_with(uk)) {
-            w.replace(w.size() - uk.size(), uk.size(), us);
-            break;
-        }
-    }
-    return stem_word(w);
 }
 
 namespace {
@@ -78,40 +61,11 @@ void add_result_noun(WordSet& stems, std::string_view text) {
 
 }  // namespace
 
-// Words that say how a table or list is laid out, or that it is shown, not what it holds.
-bool lays_out(std::string_view stem) {
-    static const std::vector<std::string> words = [] {
-        std::vector<std::string> out;
-        for (auto w : {"action", "state", "option", "scenario", "alternative", "decision", "strategy", "choice",
-                       "candidate", "plan",
-                       "outcome", "hypothesis", "model", "category", "order", "show", "give", "list", "contain",
-                       "hold", "describe", "record", "represent", "tabulate", "summarise", "summarize", "follow",
-                       "one", "two", "three", "four", "five", "six", "first", "second", "third", "both",
-                       "respective", "respectively", "here"})
-            out.push_back(stem_word(w));
-        return out;
-    }();
-    return std::find(words.begin(), words.end(), stem) != words.end();
-}
+bool lays_out(std::string_view stem) { return is_stem(Lex::Layout, stem); }
 
-// A word that says values are observed data ("measurements", "the observations").
-bool names_data(std::string_view w) {
-    return in_list(w, {"data", "measurement", "observation", "reading", "sample", "record", "dataset"});
-}
+bool names_data(std::string_view w) { return is(Lex::DataWord, w); }
 
-
-// A verb that says the values were observed ("calls received each day").
-bool says_observed(std::string_view stem) {
-    static const std::vector<std::string> words = [] {
-        std::vector<std::string> out;
-        for (auto w : {"received", "observed", "recorded", "counted", "logged", "measured", "reported", "seen",
-                       "sampled", "drawn", "simulated", "collected", "noted", "arrived", "occurred", "tallied"})
-            out.push_back(stem_word(w));
-        return out;
-    }();
-    return std::find(words.begin(), words.end(), stem) != words.end();
-}
-
+bool says_observed(std::string_view stem) { return is_stem(Lex::Observing, stem); }
 
 namespace {
 
@@ -149,32 +103,19 @@ ListWords input_words(const Engine& engine, const Capability& capability, std::s
     }
     for (const auto& w : WordSet(own))
         if (w.find('-') != std::string::npos) extend_split_folded(own, w, '-');
-    // Plurals the folding does not know.
-    for (const auto& [one, many] : std::initializer_list<std::pair<std::string_view, std::string_view>>{
-             {"stratum", "strata"}, {"criterion", "criteria"}, {"index", "indices"}, {"datum", "data"}})
+    for (const auto& [one, many] : irregular_plurals())
         if (own.contains(one)) own.insert(std::string(many));
     for (const auto& w : own) lw.own.insert(spelled_stem(w));
     const auto holds = [&](std::string_view w) { return own.contains(fold_word(w)); };
-    if (std::any_of(own.begin(), own.end(), [](auto& w) { return is_share_word(w); })) {
-        lw.own.insert(share_stems().begin(), share_stems().end());
-        // Prior probabilities of hypotheses are also called their prior weights or beliefs.
-        if (holds("prior"))
-            for (auto w : {"weight", "belief", "credence"}) lw.own.insert(stem_word(w));
-    }
-    // A gamble's outcomes are its amounts, prizes or final wealth, what it pays.
-    if (holds("outcome") || holds("wealth"))
-        for (auto w : {"outcome", "amount", "prize", "wealth", "winnings", "payout", "pay", "gamble", "lottery",
-                       "bet", "prospect", "ticket", "final", "terminal", "ending"})
-            lw.own.insert(stem_word(w));
-    // Uncertainties are standard uncertainties; strata make up a population.
-    if (holds("uncertainty")) lw.own.insert(stem_word("standard"));
-    if (holds("stratum")) lw.own.insert(stem_word("population"));
+    const bool share = std::any_of(own.begin(), own.end(), [](auto& w) { return is_share_word(w); });
+    if (share) lw.own.insert(share_stems().begin(), share_stems().end());
+    for (const auto& f : fellow_words())
+        if (holds(f.word) && (share || !f.of_a_share))
+            for (auto w : f.fellows) lw.own.insert(stem_word(w));
     // Times are said in any unit of time.
     const auto head = phrase_of_text(input.meaning).head;
     if (std::any_of(head.begin(), head.end(), [](auto& w) { return is_time_word(stem_word(fold_word(to_lower(w)))); }))
-        for (auto w : {"time", "duration", "lifetime", "wait", "waiting", "gap", "delay", "interval", "second",
-                       "minute", "hour", "day", "week", "month", "year"})
-            lw.own.insert(stem_word(w));
+        lw.own.insert(lexicon_stems(Lex::Time).begin(), lexicon_stems(Lex::Time).end());
     for (const auto kind : {MeaningKind::Burden, MeaningKind::Gain})
         if (std::any_of(own.begin(), own.end(), [&](auto& w) { return meaning_kind_of(w) == kind; })) {
             for (auto& stem : kind_stems(kind)) lw.own.insert(std::move(stem));
@@ -219,6 +160,5 @@ ListWords list_words(const Engine& engine, const Capability& capability, const I
     const auto at = static_cast<std::size_t>(&input - capability.inputs.data());
     return input_words(engine, capability, at, shared_words(capability));
 }
-
 
 }  // namespace quorin

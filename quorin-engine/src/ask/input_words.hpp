@@ -16,11 +16,11 @@ struct Engine;
 struct InputDecl;
 
 struct ListWords {
-    WordSet own;                      // stems of the input's own texts and of the words of its kind
-    std::vector<WordSet> quantities;  // the stems of each other input and each result of the capability
-    WordSet others;                   // stems that name one of those and not this input
-    WordSet symbols;                  // other quantities' symbols that are one folded word ("scores")
-    WordSet capability;               // stems of the capability's own texts that name no other quantity
+    WordSet own;                          // stems of the input's own texts and of the words of its kind
+    std::vector<WordSet> quantities;      // the stems of each other input and each result of the capability
+    WordSet others;                       // stems that name one of those and not this input
+    WordSet symbols;                      // other quantities' symbols that are one folded word ("scores")
+    WordSet capability;                   // stems of the capability's own texts that name no other quantity
     std::vector<std::string> other_kind;  // stems of the kind opposite to the input's own
     bool data = false;                    // an input of observed data
     bool probability_of_data = false;     // a likelihood: "the probability of the data" names it
@@ -37,8 +37,6 @@ std::vector<ListWords> list_words_of(const Engine& engine, const Capability& cap
 void add_capability_stems(WordSet& stems, const Capability& capability);
 // An input of observed data ("observed counts", "simulated outputs").
 bool observes_data(const InputDecl& input);
-// A word's stem in one spelling: "normalised" and "normalized" meet.
-std::string spelled_stem(std::string_view word);
 // A stem of a word that says how values are laid out or shown ("actions", "states", "shows").
 bool lays_out(std::string_view stem);
 // A word that says values are observed data ("measurements").

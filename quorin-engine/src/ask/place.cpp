@@ -127,8 +127,7 @@ bool takes_a_percentage(const InputDecl& input) {
     // ratio of two ("Bayes factor", "odds"), which is no share.
     for (const auto& h : phrase_of_text(input.meaning).head)
         for (const auto& piece : split_folded_words(h, '-'))
-            if (meaning_kind_of(piece) == MeaningKind::Transform || in_list(piece, {"ratio", "factor", "odd"}))
-                return false;
+            if (meaning_kind_of(piece) == MeaningKind::Transform || is(Lex::NoShare, piece)) return false;
     return true;
 }
 

@@ -126,14 +126,11 @@ bool place_list(PlacementState& state, const StatedList& list, const InputDecl& 
     // Two numbers over which something runs ("over [0, 2]", "x in [1, 3]", "integration range: [1, 3]")
     // are an interval's ends, never the data.
     const StatedValue* stated = stated_value(state.shape, list.position);
-    const auto is_interval = [](std::string_view w) {
-        return in_list(w, {"interval", "range", "region", "domain", "limits", "bounds", "support", "endpoints"});
-    };
-    bool interval = list.position > 0 &&
-                    in_list(state.tokens[list.position - 1].text, {"over", "on", "in", "within", "across", "between"});
+    const auto is_interval = [](std::string_view w) { return is(Lex::Interval, w) || is(Lex::Interval, fold_word(w)); };
+    bool interval = list.position > 0 && is(Lex::IntervalPreposition, state.tokens[list.position - 1].text);
     if (stated)
         for (std::size_t k = stated->head.first; k < stated->head.second; ++k)
-            interval = interval || is_interval(fold_word(state.tokens[k].text)) || is_interval(state.tokens[k].text);
+            interval = interval || is_interval(state.tokens[k].text);
     interval = interval && list.value.size() == 2;
     std::optional<std::string> doubt;
     bool data = true;  // the list is a list of values at all

@@ -11,18 +11,16 @@ namespace quorin {
 
 namespace {
 
+// "=" or ":" between a symbol or a name and its value.
+bool links_a_symbol(const Token& t) { return t.raw == "=" || t.raw == ":"; }
+
+bool opens_or_closes_aside(const Token& t) { return t.raw == "(" || t.raw == ")"; }
+
 // A clause of its own that sets a condition on what is asked, rather than saying what it is.
-bool opens_condition(const Token& t) {
-    return t.kind == TokenKind::Word &&
-           in_list(t.text, {"given", "where", "if", "when", "whenever", "assuming", "provided", "because", "since",
-                            "while", "whereas", "although", "who", "whose"});
-}
+bool opens_condition(const Token& t) { return t.kind == TokenKind::Word && is(Lex::ConditionOpener, t.text); }
 
 // The verb that opens what the asking clause says of the asked result.
-bool opens_predicate(const Token& t) {
-    return t.kind == TokenKind::Word && in_list(t.text, {"is", "are", "was", "were", "has", "have", "had", "gives",
-                                                         "give", "yields", "yield", "comes", "would", "will"});
-}
+bool opens_predicate(const Token& t) { return t.kind == TokenKind::Word && is(Lex::PredicateOpener, t.text); }
 
 bool is_digits(std::string_view s, std::size_t least, std::size_t most) {
     return s.size() >= least && s.size() <= most && all_ascii_digits(s);
@@ -63,15 +61,14 @@ std::optional<std::pair<std::size_t, std::size_t>> count_of_total(const std::vec
         if (j + 2 < n && tokens[j + 2].raw == "/" && glued(tokens, j + 2)) return std::nullopt;
         return std::pair(j + 1, j + 2);
     }
-    if (j < n && tokens[j].kind == TokenKind::Word && in_list(tokens[j].text, {"in", "per"}))
+    if (j < n && tokens[j].kind == TokenKind::Word && is(Lex::TotalPreposition, tokens[j].text))
         ++j;
     else if (j + 1 < n && ((tokens[j].text == "out" && tokens[j + 1].text == "of") ||
                            (tokens[j].text == "of" && tokens[j + 1].text == "every")))
         j += 2;
     else
         return std::nullopt;
-    if (!is_number(tokens, j) || tokens[j].raw.starts_with('-') || tokens[j].raw.starts_with('+'))
-        return std::nullopt;
+    if (!is_number(tokens, j) || tokens[j].raw.starts_with('-') || tokens[j].raw.starts_with('+')) return std::nullopt;
     return std::pair(j, number_end(tokens, j));
 }
 
@@ -121,7 +118,7 @@ std::vector<WrittenWhole> written_wholes(const std::vector<Token>& tokens) {
         const bool colon = k + 2 < tokens.size() && tokens[k + 1].raw == ":" && glued(tokens, k + 1) &&
                            glued(tokens, k + 2) && is_number(tokens, k + 2);
         const bool to = k + 2 < tokens.size() && tokens[k + 1].kind == TokenKind::Word && tokens[k + 1].text == "to" &&
-                        is_number(tokens, k + 2) && !(k > 0 && in_list(tokens[k - 1].text, {"from", "between"}));
+                        is_number(tokens, k + 2) && !(k > 0 && is(Lex::RangeOpener, tokens[k - 1].text));
         if (colon || to) {
             add(k, k + 3, "is a ratio, which this reader does not read as its numbers");
             k += 2;
@@ -143,8 +140,8 @@ std::pair<std::size_t, std::size_t> last_asking_clause(const std::vector<Token>&
 
 // "which is", "that was": a relative clause on what stands before it, not a question.
 bool opens_relative(const std::vector<Token>& tokens, std::size_t k) {
-    return k + 1 < tokens.size() && in_list(tokens[k].text, {"which", "that"}) &&
-           in_list(tokens[k + 1].text, {"is", "are", "was", "were", "means", "gives"});
+    return k + 1 < tokens.size() && is(Lex::RelativeOpener, tokens[k].text) &&
+           is(Lex::RelativeVerb, tokens[k + 1].text);
 }
 
 // A direction or an extreme at tokens[k] ("against", "lowest").
@@ -155,12 +152,8 @@ bool direction_at(const std::vector<Token>& tokens, std::size_t k) {
 
 // Words that link a value to the clause whose subject names it: "is", ":" and those between ("is
 // known: 9", "is set to 5").
-bool is_copula(const Token& t) {
-    return in_list(t.raw, {"=", ":"}) || in_list(t.text, {"is", "are", "was", "were", "equals", "be", "been"});
-}
-bool links_to_copula(const Token& t) {
-    return in_list(t.text, {"known", "given", "assumed", "taken", "set", "fixed", "estimated", "equal", "to", "as"});
-}
+bool is_copula(const Token& t) { return links_a_symbol(t) || is(Lex::Copula, t.text); }
+bool links_to_copula(const Token& t) { return is(Lex::CopulaLink, t.text); }
 
 // A preposition that a noun phrase goes on through ("cost of each action in each state", "losses by
 // state") where it names a part or a partition rather than another thing; in a clause's subject,
@@ -169,13 +162,12 @@ bool goes_through(const std::vector<Token>& tokens, std::size_t k, std::size_t e
     const std::string& w = tokens[k].text;
     if (k + 1 >= end) return false;
     // "times between failures" names times whatever stands before it
-    if (w == "between" || (subject && in_list(w, {"among", "within", "from", "over", "after", "during"}))) return true;
-    if (!in_list(w, {"of", "in", "by", "per", "for", "under", "on", "at", "across"})) return false;
+    if (w == "between" || (subject && is(Lex::SubjectPreposition, w))) return true;
+    if (!is(Lex::NamePreposition, w)) return false;
     if (subject || w == "by" || w == "per") return true;
     const std::string& next = tokens[k + 1].text;
-    if (in_list(next, {"each", "every"})) return true;
-    return w == "of" &&
-           (in_list(next, {"one", "a", "an", "the", "any", "single"}) || (k > 0 && holds_values(tokens[k - 1].text)));
+    if (is(Lex::Each, next)) return true;
+    return w == "of" && (is(Lex::OneOf, next) || (k > 0 && holds_values(tokens[k - 1].text)));
 }
 
 // A word that reads as a verb before the noun that names a value ("faces outcomes [...]"): a plural
@@ -243,22 +235,20 @@ std::pair<std::size_t, std::size_t> noun_after(const std::vector<Token>& tokens,
            !is_stop_word(tokens[to].text) && !is_question_verb(tokens[to].text) && !direction_at(tokens, to) &&
            to < from + 3)
         ++to;
-    if (to == from || (to < tokens.size() && (is_value(tokens[to]) || in_list(tokens[to].raw, {"=", ":"}))))
-        return {from, from};
+    if (to == from || (to < tokens.size() && (is_value(tokens[to]) || links_a_symbol(tokens[to])))) return {from, from};
     return {from, to};
 }
 
 // "by state", "per action", "for each plan", "under each action": what follows partitions the value.
 bool opens_partition(const std::vector<Token>& tokens, std::size_t k, std::size_t end) {
     if (tokens[k].kind != TokenKind::Word) return false;
-    if (in_list(tokens[k].text, {"by", "per", "across"})) return true;
-    return k + 1 < end && in_list(tokens[k].text, {"for", "under", "in", "of", "at", "on", "within", "over"}) &&
-           in_list(tokens[k + 1].text, {"each", "every"});
+    if (is(Lex::PartitionWord, tokens[k].text)) return true;
+    return k + 1 < end && is(Lex::PartitionPreposition, tokens[k].text) && is(Lex::Each, tokens[k + 1].text);
 }
 
 // "and" or "or" inside a partition ("by action and state", "for each action and state").
 bool coordinates_a_partition(const std::vector<Token>& tokens, std::size_t k, std::size_t from, std::size_t end) {
-    if (!in_list(tokens[k].text, {"and", "or"}) || k + 1 >= end || tokens[k + 1].kind != TokenKind::Word) return false;
+    if (!is(Lex::Coordinator, tokens[k].text) || k + 1 >= end || tokens[k + 1].kind != TokenKind::Word) return false;
     for (std::size_t p = k, n = 0; p > from && n < 4; --p, ++n) {
         if (tokens[p - 1].kind != TokenKind::Word) return false;
         if (opens_partition(tokens, p - 1, end)) return true;
@@ -275,7 +265,7 @@ bool says_rows_or_columns(const std::vector<Token>& tokens, std::size_t from, st
 
 // A phrase that says what the value is measured in: "in dollars", "in thousands of dollars".
 bool says_a_measure(const std::vector<Token>& tokens, std::size_t from, std::size_t to) {
-    return from < to && tokens[from].kind == TokenKind::Word && in_list(tokens[from].text, {"in", "as"});
+    return from < to && tokens[from].kind == TokenKind::Word && is(Lex::MeasurePreposition, tokens[from].text);
 }
 
 // The words of [from, to) that name the value, those of a partition apart ("costs by action and state").
@@ -288,33 +278,29 @@ void add_named_words(const std::vector<Token>& tokens, std::size_t from, std::si
             partition = true;
             continue;
         }
-        if (partition && (is_phrase_break_word(t.text) || is_copula(t)) && !in_list(t.text, {"and", "or"}))
-            partition = in_list(t.text, {"of", "in", "by", "per", "for", "under", "across"}) && k + 1 < to &&
-                        in_list(tokens[k + 1].text, {"each", "every"});
+        if (partition && (is_phrase_break_word(t.text) || is_copula(t)) && !is(Lex::Coordinator, t.text))
+            partition = is(Lex::PartitionGoesOn, t.text) && k + 1 < to && is(Lex::Each, tokens[k + 1].text);
         // "what each plan costs", "each of our two plans": the word after "each" says which part, not what
         // the value is
         bool part = false;
         for (std::size_t j = k; j > from && !part; --j) {
             const std::string& w = tokens[j - 1].text;
-            part = in_list(w, {"each", "every"});
-            if (!part && !in_list(w, {"of", "our", "the", "their", "its", "your", "two", "three", "four", "both", "these"}))
-                break;
+            part = is(Lex::Each, w);
+            if (!part && !is(Lex::PartLead, w)) break;
         }
         (partition || part ? v.layout : v.naming).push_back(k);
     }
 }
 
 // A verb that reports values, in a form the plural test of a verb does not catch ("got f values").
-bool reports(const Token& t) {
-    return in_list(t.text, {"gave", "got", "get", "gets", "had", "showed", "shows", "yields", "yielded", "produced",
-                            "returned", "obtained", "found", "saw", "took", "made", "gives", "give", "reads", "read"});
-}
+bool reports(const Token& t) { return is(Lex::ReportingVerb, t.text); }
 
 // "in dollars", "in thousands of USD": what the value is measured in, which the name goes on through.
 bool opens_a_measure(const std::vector<Token>& tokens, std::size_t k, std::size_t end) {
-    if (!in_list(tokens[k].text, {"in", "as"}) || k + 1 >= end) return false;
+    if (!is(Lex::MeasurePreposition, tokens[k].text) || k + 1 >= end) return false;
     for (std::size_t j = k + 1; j < end; ++j)
-        if (tokens[j].kind != TokenKind::Word || !(is_money_word(tokens[j].text) || in_list(tokens[j].text, {"of", "the"})))
+        if (tokens[j].kind != TokenKind::Word ||
+            !(is_money_word(tokens[j].text) || is(Lex::MeasureFiller, tokens[j].text)))
             return false;
     return true;
 }
@@ -332,10 +318,11 @@ std::size_t name_start(const std::vector<Token>& tokens, std::size_t from, std::
         const bool through = goes_through(tokens, w, end, subject) || coordinates_a_partition(tokens, w, from, end) ||
                              opens_a_measure(tokens, w, end);
         // A subject pronoun opens a clause of its own ("Over 5 days I counted 2, 0 and 1").
-        if (in_list(t.text, {"i", "we", "you", "they", "he", "she", "it"})) break;
-        if (!through && (is_phrase_break_word(t.text) || reports(t) || (w + 1 < end && reads_as_verb(tokens, w, end)))) {
+        if (is(Lex::SubjectPronoun, t.text)) break;
+        if (!through &&
+            (is_phrase_break_word(t.text) || reports(t) || (w + 1 < end && reads_as_verb(tokens, w, end)))) {
             // Inside a relative clause, not at its opening word ("inputs whose standard deviations are").
-            stopped = !in_list(t.text, {"that", "which", "who", "what", "whose"});
+            stopped = !is(Lex::Relative, t.text);
             break;
         }
         --k;
@@ -346,7 +333,7 @@ std::size_t name_start(const std::vector<Token>& tokens, std::size_t from, std::
     if (stopped && subject) {
         // A subject that is a clause: its relative or interrogative word and the noun phrase before it.
         for (std::size_t r = from; r < k; ++r)
-            if (tokens[r].kind == TokenKind::Word && in_list(tokens[r].text, {"that", "which", "who", "what", "whose"})) {
+            if (tokens[r].kind == TokenKind::Word && is(Lex::Relative, tokens[r].text)) {
                 k = r;
                 while (k > from && tokens[k - 1].kind == TokenKind::Word && !is_phrase_break_word(tokens[k - 1].text) &&
                        !reads_as_verb(tokens, k - 1, end)) {
@@ -370,7 +357,7 @@ void add_aside_after(const std::vector<Token>& tokens, StatedValue& v) {
     // Like the rows and columns, the order of the values is their layout ("(constant term first)").
     const auto says_order = [&] {
         for (std::size_t k = from; k < to; ++k)
-            if (in_list(tokens[k].text, {"first", "last", "order", "reverse", "respectively"})) return true;
+            if (is(Lex::Order, tokens[k].text)) return true;
         return false;
     };
     if (says_rows_or_columns(tokens, from, to) || says_order()) {
@@ -392,11 +379,12 @@ void add_aside_after(const std::vector<Token>& tokens, StatedValue& v) {
     while (from + head < to && tokens[from + head].kind == TokenKind::Word &&
            !is_phrase_break_word(tokens[from + head].text))
         ++head;
-    bool noun_phrase = head >= 1 && head <= 3 &&
-                       !(head >= 2 && tokens[from + head - 1].text.size() > 4 && tokens[from + head - 1].text.ends_with("ed"));
+    bool noun_phrase =
+        head >= 1 && head <= 3 &&
+        !(head >= 2 && tokens[from + head - 1].text.size() > 4 && tokens[from + head - 1].text.ends_with("ed"));
     for (std::size_t k = from; k < to && noun_phrase; ++k)
         noun_phrase = tokens[k].kind != TokenKind::Word ||
-                      !(tokens[k].text.ends_with("ly") || in_list(tokens[k].text, {"already", "not", "also"}) ||
+                      !(tokens[k].text.ends_with("ly") || is(Lex::AsideAdverb, tokens[k].text) ||
                         is_copula(tokens[k]) || opens_predicate(tokens[k]));
     // Its head names it; what follows only qualifies that ("(profits after costs)").
     if (noun_phrase)
@@ -412,7 +400,8 @@ void read_naming(const std::vector<Token>& tokens, std::vector<StatedValue>& val
         if (is_clause_end_symbol(tokens[k])) lo = k + 1;
     const std::size_t link = std::max(v.name.second, lo);
     bool subject = false;
-    for (std::size_t k = link; k < v.at; ++k) subject = subject || (tokens[k].kind == TokenKind::Word && is_copula(tokens[k]));
+    for (std::size_t k = link; k < v.at; ++k)
+        subject = subject || (tokens[k].kind == TokenKind::Word && is_copula(tokens[k]));
     // Back, a segment at a time: asides, and appositions that say how it is laid out or partitioned, until
     // the segment that names it.
     std::size_t j = link;
@@ -438,7 +427,7 @@ void read_naming(const std::vector<Token>& tokens, std::vector<StatedValue>& val
             continue;
         }
         std::size_t s = j;
-        while (s > lo && !in_list(tokens[s - 1].raw, {",", "(", ")"})) --s;
+        while (s > lo && !(tokens[s - 1].raw == "," || opens_or_closes_aside(tokens[s - 1]))) --s;
         if (says_rows_or_columns(tokens, s, j) || opens_partition(tokens, s, j)) {
             for (std::size_t k = s; k < j; ++k)
                 if (tokens[k].kind == TokenKind::Word) v.layout.push_back(k);
@@ -477,7 +466,7 @@ std::vector<StatedValue> stated_values(const std::vector<Token>& tokens) {
         while (from > 0 && !ends_value_words(tokens[from - 1])) --from;
         v.before = {from, at};
         name_of_value(tokens, v);
-        if (at >= 2 && in_list(tokens[at - 1].raw, {"=", ":"}) && tokens[at - 2].kind == TokenKind::Word &&
+        if (at >= 2 && links_a_symbol(tokens[at - 1]) && tokens[at - 2].kind == TokenKind::Word &&
             !is_copula(tokens[at - 2]) && !links_to_copula(tokens[at - 2]))
             v.symbol = at - 2;
         std::size_t to = at + 1;
@@ -493,7 +482,7 @@ std::vector<StatedValue> stated_values(const std::vector<Token>& tokens) {
         const std::size_t next = at + 1 < to && tokens[at + 1].raw == "%" ? at + 2 : at + 1;
         const bool paren = next < to && tokens[next].raw == "(";
         if (paren || (next + 1 < to && tokens[next].raw == "," &&
-                      (opens_relative(tokens, next + 1) || in_list(tokens[next + 1].text, {"the", "a", "an"})))) {
+                      (opens_relative(tokens, next + 1) || is(Lex::Article, tokens[next + 1].text)))) {
             std::size_t close = next + 1;
             while (close < to && tokens[close].raw != (paren ? ")" : ",")) ++close;
             v.aside = {next + 1, close};
@@ -520,14 +509,13 @@ std::vector<StatedValue> stated_values(const std::vector<Token>& tokens) {
         v.noun_after = noun_after(tokens, k);
         // "[[...]] are costs": what a copula after it says the value is, or a clause that says it by its
         // verb ("are what the gamble costs us").
-        if (k + 1 < tokens.size() && in_list(tokens[k].text, {"is", "are", "was", "were"}) &&
-            in_list(tokens[k + 1].text, {"what", "how"})) {
+        if (k + 1 < tokens.size() && is(Lex::Be, tokens[k].text) && is(Lex::ClauseVerbWord, tokens[k + 1].text)) {
             std::size_t end = k + 2;
             while (end < tokens.size() && tokens[end].kind == TokenKind::Word &&
-                   !in_list(tokens[end].text, {"with", "given", "and", "using", "assuming", "where", "when", "if"}))
+                   !is(Lex::ComplementEnd, tokens[end].text))
                 ++end;
             v.complement = {k + 1, end};
-        } else if (k < to && in_list(tokens[k].text, {"is", "are", "was", "were"})) {
+        } else if (k < to && is(Lex::Be, tokens[k].text)) {
             const auto said = read_quantity_phrase(tokens, k + 1, to);
             if (!said.head.empty() && !is_phrase_break_word(said.head[0]))
                 v.complement = {said.at.front(), said.at[said.head.size() - 1] + 1};
@@ -589,25 +577,19 @@ bool parts_clauses(const Token& t) {
            (is_clause_end_symbol(t) || t.raw == ":" || ((t.raw == "-" || t.raw == "\u2014") && t.spaced));
 }
 
-bool holds_values(std::string_view word) {
-    return in_list(word, {"table", "tables", "matrix", "matrices", "list", "lists", "vector", "vectors", "array",
-                          "arrays", "grid"});
-}
+bool holds_values(std::string_view word) { return is(Lex::Container, word); }
 
-bool is_determiner(std::string_view w) {
-    return in_list(w, {"the", "a", "an", "these", "those", "this", "that", "our", "their", "its", "my", "your", "his",
-                       "her"});
-}
+bool is_determiner(std::string_view w) { return is(Lex::Determiner, w); }
 
 bool names_rows_or_columns(std::string_view word) {
     for (auto piece : split_on(word, '-'))
-        if (in_list(fold_word(piece), {"row", "column", "col"})) return true;
+        if (is(Lex::RowOrColumn, piece)) return true;
     return false;
 }
 
 bool holds_any_values(std::string_view word) {
     const std::string folded = fold_word(word);
-    return holds_values(word) || passed_over(folded) || in_list(folded, {"row", "column", "cell", "entry", "element"});
+    return holds_values(word) || passed_over(folded) || is(Lex::TablePart, word);
 }
 
 const StatedValue* stated_value(const QuestionShape& shape, std::size_t position) {
@@ -635,7 +617,7 @@ std::optional<std::size_t> modifier_before(const std::vector<Token>& tokens, std
             of = true;
             continue;
         }
-        if (in_list(t.text, {"a", "an", "the"})) continue;
+        if (is(Lex::Article, t.text)) continue;
         if (is_phrase_break_word(t.text)) return std::nullopt;
         return k;
     }
@@ -666,15 +648,12 @@ std::pair<std::size_t, std::size_t> aside_name(const std::vector<Token>& tokens,
     if (n == 0) return {0, 0};
     // A clause of its own ("(a minus sign marks a loss)", "(the middle category lost every vote)").
     for (std::size_t i = 1; i < n; ++i)
-        if (in_list(phrase.head[i], {"a", "an", "the", "every", "each", "all", "no", "its", "their", "this", "that",
-                                     "these", "those", "some", "any"}))
-            return {0, 0};
+        if (is(Lex::ClauseDeterminer, phrase.head[i])) return {0, 0};
     // Said of the whole value ("(entries are losses)", "(all figures are regrets)"), not of a part of it
     // ("(negative entries are losses)").
     const std::size_t verb = phrase.at[n - 1] + 1;
-    const bool whole = std::all_of(phrase.head.begin(), phrase.head.end() - 1, [](const std::string& w) {
-        return in_list(w, {"all", "every", "each", "both"});
-    });
+    const bool whole =
+        std::all_of(phrase.head.begin(), phrase.head.end() - 1, [](const std::string& w) { return is(Lex::Whole, w); });
     if (whole && verb < v.aside.second && (tokens[verb].text == "is" || tokens[verb].text == "are")) {
         const auto said = read_quantity_phrase(tokens, verb + 1, v.aside.second);
         if (!said.head.empty() && !is_phrase_break_word(said.head[0])) {
@@ -804,7 +783,8 @@ QuestionShape read_question_shape(const std::vector<Token>& tokens) {
     if (s.names_asked) s.asked = read_quantity_phrase(tokens, from, end);
     std::size_t to = s.clause_from;
     while (to < s.clause_end && !opens_condition(tokens[to]) &&
-           !(tokens[to].kind == TokenKind::Symbol && in_list(tokens[to].raw, {",", ";", ":"})))
+           !(tokens[to].kind == TokenKind::Symbol &&
+             (tokens[to].raw == "," || tokens[to].raw == ";" || tokens[to].raw == ":")))
         ++to;
     s.asked_span = {s.clause_from, to};
     if (to > s.clause_from && to < s.clause_end && opens_condition(tokens[to])) {

@@ -1,8 +1,6 @@
 #include "ask/words.hpp"
 #include "base/utf8.hpp"
 
-#include <libstemmer.h>
-
 #include <algorithm>
 #include <array>
 #include <initializer_list>
@@ -67,174 +65,31 @@ bool is_context_end_symbol(const Token& t) {
     return t.kind == TokenKind::Symbol && in_list(t.raw, {".", "?", "!", ";", ","});
 }
 
-// The lists of the doubts where a stated reading answers another question (doubts.cpp), each kept
-// beside the stated lists above.
+bool is_auxiliary_verb(std::string_view w) { return is(Lex::Auxiliary, w); }
 
-// Auxiliaries that make a later question verb of the same clause the question's own ("what does
-// the rule give").
-bool is_auxiliary_verb(std::string_view w) {
-    return in_list(w,
-                   {"do", "does", "did", "will", "would", "can", "could", "should", "shall", "may", "might", "must"});
-}
+bool is_asking_word(std::string_view w) { return is(Lex::Asking, w); }
 
-// The question verbs that ask rather than command.
-bool is_asking_word(std::string_view w) { return in_list(w, {"what", "which", "how"}); }
-
-// Words that go on to the next item of a list of things asked.
-bool is_list_word(std::string_view w) { return in_list(w, {"and", "or", "then", "also"}); }
-
-// A bound on a number.
-constexpr std::string_view BOUND_PHRASES[] = {
-    "or more",       "or fewer",     "or less",     "or greater", "or higher",   "or lower",     "or above",
-    "or below",      "or over",      "or under",    "or worse",   "or better",   "and above",    "and over",
-    "and more",      "and higher",   "and greater", "and up",     "and upwards", "and beyond",   "and below",
-    "and under",     "and fewer",    "and less",    "and lower",  "at least",    "at most",      "no more than",
-    "no fewer than", "no less than", "more than",   "fewer than", "less than",   "greater than", "higher than",
-    "lower than",    "up to"};
-
-// The kinds of word that change what a value or an asked result means, one list of English words
-// each (folded when compared; an entry of two words is said as a phrase).
-// ("not", "without" and the other negations are the stated reader's own doubt, said of the whole
-// question.)
-constexpr std::string_view OTHER_OUTCOME_WORDS[] = {
-    "non",     "fail",  "failure",  "lose",       "losing",   "lost",         "loser",        "miss",        "missed",
-    "missing", "wrong", "negative", "complement", "opposite", "unsuccessful", "unfavourable", "unfavorable", "null"};
-constexpr std::string_view TRANSFORM_WORDS[] = {
-    "squared",    "square",    "root",     "sqrt", "log",    "log10", "ln",   "logarithm", "logit",         "inverse",
-    "reciprocal", "precision", "variance", "half", "double", "twice", "cube", "degree",    "standard error"};
-// The outcomes that have another, which the words above turn round.
-constexpr std::string_view OUTCOME_WORDS[] = {"success",  "successes", "succeed", "successful", "favour", "favor",
-                                              "positive", "win",       "winning", "event",      "events", "hit"};
-// The shares, which a percentage can be.
-constexpr std::string_view SHARE_WORDS[] = {"probability", "probabilities", "proportion", "fraction",  "share",
-                                            "percent",     "percentage",    "prevalence", "frequency", "chance"};
-// A direction or an extreme, lower side and higher side.
-constexpr std::string_view LOWER_WORDS[] = {"below", "smaller", "smallest", "lower",   "lowest", "less",
-                                            "least", "fewer",   "fewest",   "minimum", "worse",  "against"};
-constexpr std::string_view HIGHER_WORDS[] = {"above",   "higher",   "highest", "larger",  "largest",
-                                             "greater", "greatest", "bigger",  "biggest", "exceed",
-                                             "maximum", "best",     "upper",   "most",    "top"};
-// The words of a burden and of a gain: where an input's texts name one, every word of its kind names
-// that input's values too.
-constexpr std::string_view BURDEN_WORDS[] = {"cost",   "loss", "regret",    "penalty", "expense", "damage",
-                                             "charge", "fee",  "liability", "fine",    "spending"};
-constexpr std::string_view GAIN_WORDS[] = {"payoff", "gain",     "profit", "reward", "revenue", "income",
-                                           "return", "earnings", "yield",  "prize",  "winnings"};
-// Weights of the cautious side where an optimism is read.
-constexpr std::string_view CAUTION_WORDS[] = {"caution",     "cautious",  "cautiousness", "pessimism",
-                                              "pessimistic", "pessimist", "worst",        "conservatism"};
-
-// What a time is said with ("waiting times", "durations", "hours"): the kind of an observed value
-// that counts are not.
-constexpr std::string_view TIME_WORDS[] = {"time",   "duration", "lifetime", "wait", "waiting", "gap",
-                                           "delay",  "interval", "second",   "minute", "hour",  "day",
-                                           "week",   "month",    "year",     "elapsed"};
-
-namespace {
-
-using Entries = std::vector<std::vector<std::string>>;  // the stems of the words of each entry of a list
-
-template <std::size_t N>
-Entries stemmed_entries(const std::string_view (&words)[N]) {
-    Entries entries;
-    for (auto entry : words) {
-        std::vector<std::string> stems;
-        for (auto w : split_on(entry, ' ')) stems.push_back(stem_word(w));
-        entries.push_back(std::move(stems));
-    }
-    return entries;
-}
-
-struct KindList {
-    MeaningKind kind;
-    Entries entries;
-};
-
-template <std::size_t N>
-KindList kind_list(MeaningKind kind, const std::string_view (&words)[N]) {
-    return {kind, stemmed_entries(words)};
-}
-
-std::string stemmed_piece(std::string_view piece) { return stem_word(without_apostrophes(piece)); }
-
-// The words of an entry said from tokens[from] on: as written, or nothing.
-std::optional<std::string> entry_said_at(const std::vector<Token>& tokens, std::size_t from,
-                                         const std::vector<std::string>& entry) {
-    std::string said;
-    for (std::size_t i = 0; i < entry.size(); ++i) {
-        if (from + i >= tokens.size() || tokens[from + i].kind != TokenKind::Word ||
-            stemmed_piece(tokens[from + i].text) != entry[i])
-            return std::nullopt;
-        said += (i ? " " : "") + tokens[from + i].raw;
-    }
-    return said;
-}
-
-// The word at k as written, with the bound it is a word of ("at most", not "most").
-std::string bound_said_at(const std::vector<Token>& tokens, std::size_t k) {
-    for (std::size_t j = k - std::min<std::size_t>(k, 2); j <= k; ++j)
-        if (const auto bound = bound_phrase_at(tokens, j))
-            if (j + static_cast<std::size_t>(std::count(bound->begin(), bound->end(), ' ')) + 1 > k) return *bound;
-    return tokens[k].raw;
-}
-
-const std::vector<KindList>& kind_lists() {
-    static const std::vector<KindList> lists = {kind_list(MeaningKind::OtherOutcome, OTHER_OUTCOME_WORDS),
-                                                kind_list(MeaningKind::Transform, TRANSFORM_WORDS),
-                                                kind_list(MeaningKind::Lower, LOWER_WORDS),
-                                                kind_list(MeaningKind::Higher, HIGHER_WORDS),
-                                                kind_list(MeaningKind::Caution, CAUTION_WORDS),
-                                                kind_list(MeaningKind::Burden, BURDEN_WORDS),
-                                                kind_list(MeaningKind::Gain, GAIN_WORDS)};
-    return lists;
-}
-
-}  // namespace
-
-namespace {
-
-template <std::size_t N>
-std::vector<std::string> stems_of(const std::string_view (&words)[N]) {
-    std::vector<std::string> stems;
-    for (auto w : words) stems.push_back(stem_word(w));
-    return stems;
-}
-
-}  // namespace
+bool is_list_word(std::string_view w) { return is(Lex::ListWord, w); }
 
 bool names_an_outcome(const WordSet& stems) {
-    static const auto outcomes = stems_of(OUTCOME_WORDS);
+    const auto& outcomes = lexicon_stems(Lex::Outcome);
     return std::any_of(outcomes.begin(), outcomes.end(), [&](const std::string& w) { return stems.contains(w); });
 }
 
-bool is_money_word(std::string_view word) {
-    return in_list(fold_word(to_lower(word)), {"dollar", "usd", "eur", "euro", "gbp", "pound", "cent", "yen",
-                                               "thousand", "million", "billion", "k", "$", "\u20ac", "\u00a3"});
-}
+bool is_money_word(std::string_view word) { return is(Lex::Money, to_lower(word)); }
 
-bool is_time_word(std::string_view stem) {
-    static const auto times = stems_of(TIME_WORDS);
-    return std::find(times.begin(), times.end(), stem) != times.end();
-}
+bool is_time_word(std::string_view stem) { return is_stem(Lex::Time, stem); }
 
-const std::vector<std::string>& share_stems() {
-    static const auto shares = stems_of(SHARE_WORDS);
-    return shares;
-}
+const std::vector<std::string>& share_stems() { return lexicon_stems(Lex::Share); }
 
-bool is_share_word(std::string_view word) {
-    const auto& stems = share_stems();
-    return std::find(stems.begin(), stems.end(), stem_word(word)) != stems.end();
-}
+bool is_share_word(std::string_view word) { return is(Lex::Share, word); }
 
 bool holds_kind_word(const WordSet& stems, const KindWord& kw) {
     // A square is a variance.
     return stems.contains(kw.word) || (kw.word == stem_word("squared") && stems.contains(stem_word("variance")));
 }
 
-bool turns_a_number(std::string_view stem) {
-    return stem == stem_word("negative") || stem == stem_word("complement") || stem == stem_word("opposite");
-}
+bool turns_a_number(std::string_view stem) { return is_stem(Lex::TurnsNumber, stem); }
 
 bool names_a_share(std::string_view text) {
     const auto tokens = tokenize_text(text);
@@ -243,78 +98,10 @@ bool names_a_share(std::string_view text) {
         if (tokens[k].raw == "P" && k + 1 < tokens.size() && tokens[k + 1].raw.starts_with('(') &&
             !tokens[k + 1].spaced)
             return true;
-        if (std::find(std::begin(SHARE_WORDS), std::end(SHARE_WORDS), tokens[k].text) != std::end(SHARE_WORDS))
-            return true;
+        // The words as the class writes them, not every word of their stems ("shared").
+        if (tokens[k].kind == TokenKind::Word && is_entry(Lex::Share, tokens[k].text)) return true;
     }
     return false;
-}
-
-std::optional<MeaningKind> meaning_kind_of(std::string_view word) {
-    const std::string stem = stem_word(word);
-    for (const auto& list : kind_lists())
-        for (const auto& entry : list.entries)
-            if (entry.size() == 1 && entry[0] == stem) return list.kind;
-    return std::nullopt;
-}
-
-std::vector<std::string> kind_stems(MeaningKind kind) {
-    std::vector<std::string> stems;
-    for (const auto& list : kind_lists())
-        if (list.kind == kind)
-            for (const auto& entry : list.entries)
-                if (entry.size() == 1) stems.push_back(entry[0]);
-    return stems;
-}
-
-std::optional<KindWord> meaning_kind_at(const std::vector<Token>& tokens, std::size_t k) {
-    if (k >= tokens.size() || tokens[k].kind != TokenKind::Word) return std::nullopt;
-    // A symbol written squared ("σ²") says its square.
-    if (tokens[k].text.ends_with("\u00b2"))
-        return KindWord{MeaningKind::Transform, stem_word("squared"), tokens[k].raw};
-    std::vector<std::string> pieces;
-    for (auto piece : split_on(tokens[k].text, '-'))
-        // "logged", "logging": a record kept, not a logarithm.
-        if (!(piece.starts_with("logg") || piece == "logbook")) pieces.push_back(stemmed_piece(piece));
-    for (const auto& list : kind_lists())
-        for (const auto& entry : list.entries) {
-            if (entry.size() == 1) {
-                if (std::find(pieces.begin(), pieces.end(), entry[0]) != pieces.end())
-                    return KindWord{list.kind, entry[0], bound_said_at(tokens, k)};
-                continue;
-            }
-            // A phrase: the word at k is one of its words, the others stand beside it as written.
-            for (std::size_t at = 0; at < entry.size() && at <= k; ++at)
-                if (auto said = entry_said_at(tokens, k - at, entry)) return KindWord{list.kind, entry[at], *said};
-        }
-    return std::nullopt;
-}
-
-std::optional<std::string> bound_phrase_at(const std::vector<Token>& tokens, std::size_t k) {
-    static const Entries bounds = stemmed_entries(BOUND_PHRASES);
-    for (const auto& entry : bounds)
-        if (auto said = entry_said_at(tokens, k, entry)) return said;
-    return std::nullopt;
-}
-
-std::string stem_word(std::string_view word) {
-    // A stemmer is not safe to share between threads: one per thread that reads questions, with the
-    // stems it gave, since the doubts ask for the same few words again and again.
-    struct Stemmer {
-        sb_stemmer* stemmer = sb_stemmer_new("english", nullptr);
-        std::unordered_map<std::string, std::string, StringHash, std::equal_to<>> stems;
-        ~Stemmer() { sb_stemmer_delete(stemmer); }
-    };
-    thread_local Stemmer own;
-    if (word.empty() || !own.stemmer) return std::string(word);
-    if (const auto it = own.stems.find(word); it != own.stems.end()) return it->second;
-    const sb_symbol* stem =
-        sb_stemmer_stem(own.stemmer, reinterpret_cast<const sb_symbol*>(word.data()), static_cast<int>(word.size()));
-    if (!stem) return std::string(word);
-    if (own.stems.size() > 8192) own.stems.clear();
-    return own.stems
-        .emplace(word, std::string(reinterpret_cast<const char*>(stem),
-                                   static_cast<std::size_t>(sb_stemmer_length(own.stemmer))))
-        .first->second;
 }
 
 WordSet stem_set(const WordSet& words) {

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "ask/lexicon.hpp"
 #include "ask/tokens.hpp"
 
 namespace quorin {
@@ -36,19 +37,7 @@ bool is_dataset_word(std::string_view w);
 bool is_clause_end_symbol(const Token& t);
 bool is_context_end_symbol(const Token& t);
 
-// Lists the stated ones lack, for the doubts where a stated reading answers another question.
-// The kinds of word that change what a value or an asked result means.
-// A burden ("cost", "loss") is a quantity whose less is better: it turns a direction said of it. A gain
-// ("payoff", "profit") is the other outcome of a burden.
-enum class MeaningKind { OtherOutcome, Transform, Lower, Higher, Caution, Burden, Gain };
-struct KindWord {
-    MeaningKind kind;
-    std::string word;  // the list's word, stemmed
-    std::string said;  // as the question wrote it (a phrase with its fellow words)
-};
-// A word's stem by Snowball's English stemmer ("fails", "failed", "failing" -> "fail"): the doubts
-// compare word forms by their stems; the stated stages fold words with fold_word.
-std::string stem_word(std::string_view word);
+// The kinds of a word (lexicon.hpp), read for a set of words.
 WordSet stem_set(const WordSet& words);
 // The stems hold an outcome that has another ("successes", "odds in favour"): only then can a word
 // of the other outcome turn them into another quantity.
@@ -64,22 +53,14 @@ bool is_share_word(std::string_view word);
 const std::vector<std::string>& share_stems();
 // The text names a share, a quantity that a percentage can be ("a probability", "P(positive)").
 bool names_a_share(std::string_view text);
-// The kind of one word (any of its forms), or nothing.
-std::optional<MeaningKind> meaning_kind_of(std::string_view word);
 // The stems hold the word of a kind, or one it is another word for.
 bool holds_kind_word(const WordSet& stems, const KindWord& kw);
-// The stems of the one-word entries of a kind.
-std::vector<std::string> kind_stems(MeaningKind kind);
-// The word of such a kind at tokens[k] (a piece of a hyphenated word counts), or nothing.
-std::optional<KindWord> meaning_kind_at(const std::vector<Token>& tokens, std::size_t k);
 // "does", "would": after "what" they make a later question verb the question's own.
 bool is_auxiliary_verb(std::string_view w);
 // "what", "which", "how": the question verbs that ask rather than command.
 bool is_asking_word(std::string_view w);
 // "and", "or", "then", "also": the next item of a list of things asked.
 bool is_list_word(std::string_view w);
-// A bound said at tokens[k]: its words ("or more", "at least"), or nothing.
-std::optional<std::string> bound_phrase_at(const std::vector<Token>& tokens, std::size_t k);
 
 struct ContentWord {
     std::string word;
