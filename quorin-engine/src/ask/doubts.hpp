@@ -19,14 +19,6 @@ struct InputDecl;
 struct OutputDecl;
 struct PlacementState;
 
-// A number or list at `position` (spanning `span` more tokens) about to be given to `input`: a
-// word of a kind that turns it into another quantity than the input's, standing where it qualifies
-// the value ("odds against 7", "sigma squared = 16", "5 non-successes"), or a placing word that is
-// only a piece of the input's own when the rest changes the meaning ("width" of "half-width"). The
-// value is then left unplaced.
-std::optional<std::string> said_with_doubt(const PlacementState& state, std::size_t position, std::size_t span,
-                                           const InputDecl& input);
-
 // The selected asked word names the target only as the first part of its symbol ("prior" of
 // prior_sample_size, in "what Beta prior is that?"): the question asks for no such result.
 bool named_by_first_part(const Capability& capability, const QuestionShape& shape, const std::string& target);

@@ -185,16 +185,7 @@ CapabilityIndex build_capability_index(const Engine& engine) {
 
     for (auto& e : ix.entries)
         for (const auto& t : e.texts) e.text_word_sets.push_back(text_word_set(t));
-    for (const auto& c : engine.procedures) {
-        CapabilityWords words;
-        words.name = content_words_of_text(c.name);
-        for (const auto& input : c.inputs) {
-            add_text_words(words.input_words, input.meaning);
-            extend_split_folded(words.input_words, to_lower(input.symbol), '_');
-        }
-        words.inputs = list_words_of(engine, c);
-        ix.capability_words.insert_or_assign(c.key, std::move(words));
-    }
+    for (const auto& c : engine.procedures) ix.capability_words.insert_or_assign(c.key, capability_words_of(engine, c));
 
     // Word weights favour rare words: ln(N / df + 1).
     std::unordered_map<std::string, std::uint32_t, StringHash, std::equal_to<>> df;

@@ -48,13 +48,6 @@ struct NameTerms {
     float weight = 0.0f;
 };
 
-// What the readings of one procedure compare the question's words with, worked out once.
-struct CapabilityWords {
-    std::vector<ContentWord> name;  // content_words_of_text of its name
-    WordSet input_words;            // the text words of its inputs' meanings and their symbols' pieces
-    std::vector<ListWords> inputs;  // one per input, in declared order
-};
-
 // (type, kind) per input, sorted; the signature of all inputs ends with ("*", "all"), so that it
 // never equals the signature of required inputs only.
 using InputSignature = std::vector<std::pair<std::string, std::string>>;

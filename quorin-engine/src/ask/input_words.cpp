@@ -91,9 +91,37 @@ Shared shared_words(const Capability& capability) {
     return sh;
 }
 
-ListWords input_words(const Engine& engine, const Capability& capability, std::size_t at, const Shared& sh) {
+// What a name is judged against: the input's head, the transform it says and the nouns of its head.
+void read_texts(InputWords& lw, const InputDecl& input) {
+    lw.texts = input_word_set(input);
+    lw.text_stems = stem_set(lw.texts);
+    lw.meaning = tokenize_text(input.meaning);
+    for (const auto& h : read_quantity_phrase(lw.meaning, 0, lw.meaning.size()).head)
+        for (auto& piece : split_folded_words(h, '-')) {
+            if (meaning_kind_of(piece) == MeaningKind::Transform) lw.transform = h;
+            if (is_content_word(piece) && !is(Lex::Container, piece) && piece.find('_') == std::string::npos)
+                lw.nouns.push_back(piece);
+            lw.head_words.insert(std::move(piece));
+        }
+    // A symbol that says a transform says what it is of too ("log_evidences": the log of evidences).
+    const auto symbol = split_folded_words(to_lower(input.symbol), '_');
+    for (const auto& piece : symbol)
+        if (meaning_kind_of(piece) == MeaningKind::Transform) {
+            if (!lw.transform) lw.transform = piece;
+            lw.head_words.insert(symbol.begin(), symbol.end());
+        }
+    // In favour of the event without naming what it favours ("odds in favour"): a direction said with it is
+    // said of that event, whatever the words after it name ("4 against rain").
+    for (std::size_t k = 0; k < lw.meaning.size(); ++k)
+        if (lw.meaning[k].kind == TokenKind::Word && is(Lex::Favour, lw.meaning[k].text)) {
+            lw.favours = k + 1 == lw.meaning.size() || lw.meaning[k + 1].text != "of";
+            break;
+        }
+}
+
+InputWords input_words(const Engine& engine, const Capability& capability, std::size_t at, const Shared& sh) {
     const InputDecl& input = capability.inputs[at];
-    ListWords lw;
+    InputWords lw;
     WordSet own = input_word_set(input);
     for (auto& piece : split_folded_words(to_lower(input.symbol), '_')) own.insert(std::move(piece));
     own.insert(to_lower(input.kind));
@@ -142,6 +170,12 @@ ListWords input_words(const Engine& engine, const Capability& capability, std::s
             if (!lw.own.contains(stem) && !lays_out(stem)) lw.others.insert(stem);
     for (const auto& stem : sh.texts)
         if (!lw.others.contains(stem)) lw.capability.insert(stem);
+    for (const auto& h : head)
+        for (auto piece : split_on(h, '-')) lw.head.insert(spelled_stem(fold_word(to_lower(piece))));
+    for (auto piece : split_on(input.symbol, '_')) lw.head.insert(spelled_stem(fold_word(to_lower(piece))));
+    read_texts(lw, input);
+    lw.list = takes_a_list(input);
+    lw.whole = input.type == "integer";
     lw.data = sh.data[at];
     for (std::size_t i = 0; i < sh.data.size(); ++i) lw.other_data = lw.other_data || (i != at && sh.data[i]);
     return lw;
@@ -149,16 +183,37 @@ ListWords input_words(const Engine& engine, const Capability& capability, std::s
 
 }  // namespace
 
-std::vector<ListWords> list_words_of(const Engine& engine, const Capability& capability) {
+CapabilityWords capability_words_of(const Engine& engine, const Capability& capability) {
+    CapabilityWords words;
+    words.name = content_words_of_text(capability.name);
+    for (const auto& input : capability.inputs) {
+        add_text_words(words.input_words, input.meaning);
+        extend_split_folded(words.input_words, to_lower(input.symbol), '_');
+    }
     const Shared sh = shared_words(capability);
-    std::vector<ListWords> out;
-    for (std::size_t i = 0; i < capability.inputs.size(); ++i) out.push_back(input_words(engine, capability, i, sh));
-    return out;
+    for (std::size_t i = 0; i < capability.inputs.size(); ++i)
+        words.inputs.push_back(input_words(engine, capability, i, sh));
+    words.vocabulary = capability_vocabulary(capability);
+    words.name_stems = stem_set(text_word_set(capability.name));
+    words.said = words.vocabulary;
+    add_capability_stems(words.said, capability);
+    return words;
 }
 
-ListWords list_words(const Engine& engine, const Capability& capability, const InputDecl& input) {
-    const auto at = static_cast<std::size_t>(&input - capability.inputs.data());
-    return input_words(engine, capability, at, shared_words(capability));
+bool takes_a_list(const InputDecl& input) {
+    return input.type == "vector" || input.type == "matrix" || input.type == "edges";
+}
+
+WordSet capability_vocabulary(const Capability& capability) {
+    WordSet ns;
+    add_text_words(ns, capability.name);
+    for (const auto& out : capability.outputs) {
+        add_text_words(ns, out.meaning);
+        ns.insert(fold_word(to_lower(out.symbol)));
+    }
+    for (const auto& input : capability.inputs) add_text_words(ns, input.meaning);
+    for (const auto& k : capability.keywords) add_text_words(ns, k);
+    return ns;
 }
 
 }  // namespace quorin

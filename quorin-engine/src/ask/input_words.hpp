@@ -3,6 +3,7 @@
 // are laid out, measured or observed. Computed once per index, for every input of every procedure.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,8 +16,9 @@ struct Capability;
 struct Engine;
 struct InputDecl;
 
-struct ListWords {
+struct InputWords {
     WordSet own;                          // stems of the input's own texts and of the words of its kind
+    WordSet head;                         // stems of what it is: its meaning's head and its symbol's pieces
     std::vector<WordSet> quantities;      // the stems of each other input and each result of the capability
     WordSet others;                       // stems that name one of those and not this input
     WordSet symbols;                      // other quantities' symbols that are one folded word ("scores")
@@ -25,12 +27,35 @@ struct ListWords {
     bool data = false;                    // an input of observed data
     bool probability_of_data = false;     // a likelihood: "the probability of the data" names it
     bool other_data = false;              // another input of the capability holds the observed data
+    bool list = false;                    // it takes a vector, a matrix or edges
+    bool whole = false;                   // it takes a whole number: a count
+    // Its texts as a value's name is judged against them.
+    WordSet texts;                         // input_word_set of the input
+    WordSet text_stems;                    // their stems
+    std::vector<Token> meaning;            // its meaning's tokens
+    WordSet head_words;                    // the folded pieces of its meaning's head (and a transform's symbol)
+    std::optional<std::string> transform;  // a transform its head says, as written ("half-width")
+    std::vector<std::string> nouns;        // the content words of its head
+    bool favours = false;                  // in favour of an event it does not name ("odds in favour")
 };
 
-// The words of one input, which must be one of the capability's own.
-ListWords list_words(const Engine& engine, const Capability& capability, const InputDecl& input);
-// The words of every input, in declared order.
-std::vector<ListWords> list_words_of(const Engine& engine, const Capability& capability);
+// What the readings of one procedure compare the question's words with, worked out once, when the index is
+// built.
+struct CapabilityWords {
+    std::vector<ContentWord> name;   // content_words_of_text of its name
+    WordSet input_words;             // the text words of its inputs' meanings and their symbols' pieces
+    std::vector<InputWords> inputs;  // one per input, in declared order
+    WordSet vocabulary;              // everything it names: its name, outputs, inputs and keywords
+    WordSet name_stems;              // the stems of the words of its name
+    WordSet said;                    // the vocabulary and the stems of every text it says
+};
+
+CapabilityWords capability_words_of(const Engine& engine, const Capability& capability);
+
+// An input of type vector, matrix or edges.
+bool takes_a_list(const InputDecl& input);
+// Everything the capability names: its name, outputs, inputs and keywords.
+WordSet capability_vocabulary(const Capability& capability);
 
 // The stems of the words the capability's own texts say: its key, name, keywords, templates and example
 // questions.

@@ -40,6 +40,7 @@ enum class Lex : unsigned char {
     ReportingVerb,     // a verb that reports values: "got", "showed"
     EstimatingVerb,    // a verb that says how values were had: "estimated", "computed"
     Calling,           // call, called, named, denoted: what follows is a name
+    Respectively,      // names said in the order of their values
     Coordinator,       // and, or
     ListWord,          // and, or, then, also: the next item of a list of things asked
     Auxiliary,         // do, would: after "what" they make a later question verb the question's own
@@ -83,6 +84,7 @@ enum class Lex : unsigned char {
     // Kinds of quantity (stems); see meaning_kind_of.
     OtherOutcome,
     Transform,
+    NaturalLog,  // log, ln, logarithm: one transform
     Lower,
     Higher,
     Caution,

@@ -1,11 +1,13 @@
 // Value placement: the frame that runs the stages, the assembly of the reading and the rules by
 // which a stated number meets an input's quantity kind.
 #include "ask/place.hpp"
+#include "ask/value_doubts.hpp"
 #include "base/textspan.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 #include "core/engine.hpp"
 
@@ -13,7 +15,12 @@ namespace quorin {
 
 Reading place_values(const CapabilityIndex& index, const Engine& engine, const Capability& capability,
                      const std::vector<Token>& tokens, const QuestionShape& shape) {
-    PlacementState state{index, engine, capability, tokens, shape, std::vector<bool>(tokens.size(), false), {}, {}};
+    // A capability of another Engine than the index's has its words worked out here.
+    std::optional<CapabilityWords> own;
+    const CapabilityWords* words = capability_words(index, capability);
+    if (!words) words = &own.emplace(capability_words_of(engine, capability));
+    PlacementState state{index, engine, capability, tokens, shape, *words, std::vector<bool>(tokens.size(), false),
+                         {},    {}};
     state.reading.key = capability.key;
     // A piece of a larger written quantity is never placed alone; a count of a total only as a count,
     // which the number stage alone places.
@@ -38,6 +45,10 @@ Reading place_values(const CapabilityIndex& index, const Engine& engine, const C
     check_neighbour_capabilities(state);
     check_asked_quantity(state);
     return std::move(state.reading);
+}
+
+ValueContext value_context(const PlacementState& state) {
+    return {state.tokens, state.shape, state.capability, state.words};
 }
 
 WordSet filled_symbols(const PlacedValues& placed) {

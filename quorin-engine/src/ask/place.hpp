@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ask/ask.hpp"
+#include "ask/input_words.hpp"
 #include "ask/lists.hpp"
 #include "ask/shape.hpp"
 
@@ -31,10 +32,15 @@ struct PlacementState {
     const Capability& capability;
     const std::vector<Token>& tokens;
     const QuestionShape& shape;
+    const CapabilityWords& words;   // the capability's words, worked out once
     std::vector<bool> used_tokens;  // one flag per token
     PlacedValues placed_values;     // by input symbol
     Reading reading;                // unread, doubts, target, score adjustment grow here
 };
+
+// What the doubts about a stated value read of the state.
+struct ValueContext;
+ValueContext value_context(const PlacementState& state);
 
 Reading place_values(const CapabilityIndex& index, const Engine& engine, const Capability& capability,
                      const std::vector<Token>& tokens, const QuestionShape& shape);
@@ -50,9 +56,6 @@ void check_other_capability_words(PlacementState& state);  // a word this capabi
 void check_neighbour_capabilities(PlacementState& state);  // nothing tells it from a twin
 void check_asked_quantity(PlacementState& state);          // the asked phrase against the target
 
-// An input of type vector, matrix or edges.
-bool takes_a_list(const InputDecl& input);
-
 // A percentage is a share: never a count, nor a transform of another quantity ("target half-width")
 // unless its words name a share.
 bool takes_a_percentage(const InputDecl& input);
@@ -60,9 +63,6 @@ bool takes_a_percentage(const InputDecl& input);
 // ln(N / 15 + 1): a word's weight is ln(N / df + 1), so an index word weighs at least this when at
 // most 15 capabilities hold it.
 float rare_word_threshold(const CapabilityIndex& index);
-
-// Everything the capability names: its name, outputs, inputs and keywords.
-WordSet capability_vocabulary(const Capability& capability);
 
 // How a stated number meets an input's quantity kind.
 // The kind's dimension, when the engine has the kind and it is not dimensionless.

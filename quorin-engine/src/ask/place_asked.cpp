@@ -59,19 +59,6 @@ std::optional<std::string> of_word_doubt(const std::vector<std::string>& of_word
 
 }  // namespace
 
-// Everything the capability names: its name, outputs, inputs and keywords.
-WordSet capability_vocabulary(const Capability& capability) {
-    WordSet ns;
-    add_text_words(ns, capability.name);
-    for (const auto& out : capability.outputs) {
-        add_text_words(ns, out.meaning);
-        ns.insert(fold_word(to_lower(out.symbol)));
-    }
-    for (const auto& input : capability.inputs) add_text_words(ns, input.meaning);
-    for (const auto& k : capability.keywords) add_text_words(ns, k);
-    return ns;
-}
-
 void check_target(PlacementState& state) {
     auto& reading = state.reading;
     reading.target = asked_output(state.capability, state.tokens, &state.shape);

@@ -149,8 +149,7 @@ void check_neighbour_capabilities(PlacementState& state) {
     };
 
     const CapabilityWords* own_words = capability_words(state.index, state.capability);
-    const std::vector<ContentWord> own =
-        own_words ? own_words->name : content_words_of_text(state.capability.name);
+    const std::vector<ContentWord> own = own_words ? own_words->name : content_words_of_text(state.capability.name);
     WordSet ours;
     for (const auto& d : own) ours.insert(d.word);
     std::optional<std::string> asked_of_another;
@@ -196,9 +195,8 @@ void check_neighbour_capabilities(PlacementState& state) {
             if (!ours.contains(c.word) && is_asked(c)) theirs_telling.push_back(c);
         if (theirs_telling.empty()) continue;
         std::sort(theirs_telling.begin(), theirs_telling.end());
-        asked_of_another = "the question says '" +
-                           to_lower(as_written(state.tokens, theirs_telling.front().word)) + "', which tells " +
-                           neighbour->name + " from this capability";
+        asked_of_another = "the question says '" + to_lower(as_written(state.tokens, theirs_telling.front().word)) +
+                           "', which tells " + neighbour->name + " from this capability";
     }
     if (!asked_of_another) return;
     state.reading.doubts.push_back(std::move(*asked_of_another));

@@ -5,11 +5,11 @@
 #include <string_view>
 #include <vector>
 
-#include "ask/doubts.hpp"
 #include "ask/lists.hpp"
 #include "ask/margin.hpp"
 #include "ask/output.hpp"
 #include "ask/place.hpp"
+#include "ask/value_doubts.hpp"
 #include "core/engine.hpp"
 
 namespace quorin {
@@ -141,7 +141,7 @@ bool place_list(PlacementState& state, const StatedList& list, const InputDecl& 
         doubt = "'" + state.tokens[list.position].raw + "' gives the ends of an interval, not a list of data";
         data = false;
     } else {
-        doubt = said_with_doubt(state, list.position, 0, input);
+        doubt = said_with_doubt(value_context(state), list.position, 0, input);
     }
     if (doubt) {
         state.reading.doubts.push_back(std::move(*doubt));
@@ -196,10 +196,6 @@ void place_in_order(PlacementState& state, const std::vector<StatedList>& lists,
 }
 
 }  // namespace
-
-bool takes_a_list(const InputDecl& input) {
-    return input.type == "vector" || input.type == "matrix" || input.type == "edges";
-}
 
 void place_lists(PlacementState& state) {
     const auto lists = find_lists(state);

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "ask/doubts.hpp"
 #include "ask/margin.hpp"
 #include "ask/output.hpp"
+#include "ask/value_doubts.hpp"
 #include "core/engine.hpp"
 
 namespace quorin {
@@ -46,8 +46,11 @@ void place_numbers(PlacementState& state) {
     for (std::size_t p = 0; p < tokens.size(); ++p) {
         if (tokens[p].kind != TokenKind::Number || state.used_tokens[p]) continue;
         if (p > 0 && tokens[p - 1].raw == "^") continue;  // an exponent, as in x^2
-        FreeNumber n{p, scan_unit_after(tokens, tokens.size(), p),
-                     p + 1 < tokens.size() && tokens[p + 1].raw == "%", {}, count_of(p)};
+        FreeNumber n{p,
+                     scan_unit_after(tokens, tokens.size(), p),
+                     p + 1 < tokens.size() && tokens[p + 1].raw == "%",
+                     {},
+                     count_of(p)};
         const std::size_t span = n.percent ? 1 : n.unit ? n.unit->span : 0;
         n.context = value_context_words(tokens, p, span);
         numbers.push_back(std::move(n));
@@ -116,7 +119,7 @@ void place_numbers(PlacementState& state) {
     std::erase_if(m.pairs, [&](const std::pair<std::size_t, std::size_t>& pair) {
         const FreeNumber& n = numbers[pair.first];
         const std::size_t span = n.percent ? 1 : n.unit ? n.unit->span : 0;
-        auto doubt = said_with_doubt(state, n.position, span, *columns[pair.second]);
+        auto doubt = said_with_doubt(value_context(state), n.position, span, *columns[pair.second]);
         // A pure number in a unit of its own ("30 degrees") is in no unit the input names.
         if (!doubt && !column_dims[pair.second] && n.unit && !n.percent && n.unit->scale.factor != 1.0 &&
             !input_word_set(*columns[pair.second]).contains(fold_word(to_lower(n.unit->text))))

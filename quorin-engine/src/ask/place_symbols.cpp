@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "ask/doubts.hpp"
 #include "ask/lists.hpp"
+#include "ask/value_doubts.hpp"
 #include "core/engine.hpp"
 
 namespace quorin {
@@ -117,7 +117,7 @@ void place_symbol_values(PlacementState& state) {
         // A value written with its symbol is qualified like any other ("odds = 4 against").
         const std::size_t span = v + 1 < tokens.size() && tokens[v + 1].raw == "%" ? 1 : 0;
         if (tokens[v].kind != TokenKind::Word)
-            if (auto doubt = said_with_doubt(state, v, span, *input)) {
+            if (auto doubt = said_with_doubt(value_context(state), v, span, *input)) {
                 state.reading.doubts.push_back(std::move(*doubt));
                 ++state.reading.unread;
                 for (std::size_t k = i; k <= v; ++k) state.used_tokens[k] = true;

@@ -55,6 +55,14 @@ struct StatedValue {
     // each plan") are in `layout` instead: they say nothing of what it is.
     std::vector<std::size_t> naming;
     std::vector<std::size_t> layout;
+    std::vector<std::size_t> measure;  // what it is measured in, or how it was had ("in millimetres", "estimated")
+    std::vector<std::size_t> title;    // a title before a colon that a name after it replaces
+    // Its clause: from its sentence's start or the end of the previous value's words, to its sentence's end or
+    // the next value's name. Every word of it must be read before the value is taken as unnamed.
+    std::pair<std::size_t, std::size_t> clause{0, 0};
+    std::pair<std::size_t, std::size_t> run{0, 0};      // the run of numbers it is one of ("4, 6 and 5"), if any
+    std::pair<std::size_t, std::size_t> counted{0, 0};  // the noun after the run's last number: what was counted
+    bool respective = false;                            // named by its place in a list said "respectively"
 };
 
 struct QuestionShape {
@@ -119,6 +127,8 @@ std::vector<QualifyingWord> qualifying_words(const std::vector<Token>& tokens, c
                                              const WordSet& own);
 
 QuestionShape read_question_shape(const std::vector<Token>& tokens);
+// Every number and list the question states, in order, each with its one name.
+std::vector<StatedValue> stated_values(const std::vector<Token>& tokens);
 
 // The tokens [from, to) as the question writes them.
 std::string written(const std::vector<Token>& tokens, std::size_t from, std::size_t to);

@@ -85,8 +85,12 @@ const std::vector<std::string>& share_stems() { return lexicon_stems(Lex::Share)
 bool is_share_word(std::string_view word) { return is(Lex::Share, word); }
 
 bool holds_kind_word(const WordSet& stems, const KindWord& kw) {
-    // A square is a variance.
-    return stems.contains(kw.word) || (kw.word == stem_word("squared") && stems.contains(stem_word("variance")));
+    // A square is a variance; a natural log is a log.
+    if (stems.contains(kw.word)) return true;
+    if (kw.word == stem_word("squared") && stems.contains(stem_word("variance"))) return true;
+    const auto& logs = lexicon_stems(Lex::NaturalLog);
+    return std::find(logs.begin(), logs.end(), kw.word) != logs.end() &&
+           std::any_of(logs.begin(), logs.end(), [&](const std::string& w) { return stems.contains(w); });
 }
 
 bool turns_a_number(std::string_view stem) { return is_stem(Lex::TurnsNumber, stem); }

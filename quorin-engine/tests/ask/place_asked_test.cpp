@@ -62,7 +62,9 @@ TEST_P(AskedQuantity, TargetAdjustmentAndDoubts) {
     ASSERT_TRUE(cap);
     const auto tokens = tokenize_text(c.question);
     const QuestionShape shape = read_question_shape(tokens);
-    PlacementState state{index(), fixture(), *cap, tokens, shape, std::vector<bool>(tokens.size(), false), {}, {}};
+    const CapabilityWords words = capability_words_of(fixture(), *cap);
+    PlacementState state{index(), fixture(), *cap, tokens, shape, words, std::vector<bool>(tokens.size(), false),
+                         {},      {}};
     check_target(state);
     check_asked_quantity(state);
     EXPECT_EQ(state.reading.target, c.target);

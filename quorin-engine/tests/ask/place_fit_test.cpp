@@ -51,7 +51,8 @@ struct Fixture {
                                     void (*stage)(PlacementState&)) const {
         const auto tokens = tokenize_text(question);
         const QuestionShape shape = read_question_shape(tokens);
-        PlacementState state{index, engine, c, tokens, shape, std::vector<bool>(tokens.size(), false), {}, {}};
+        const CapabilityWords words = capability_words_of(engine, c);
+        PlacementState state{index, engine, c, tokens, shape, words, std::vector<bool>(tokens.size(), false), {}, {}};
         stage(state);
         return state.reading.doubts;
     }

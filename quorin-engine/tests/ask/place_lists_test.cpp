@@ -66,7 +66,8 @@ ListsResult run_lists(const char* key, const char* question, const std::map<std:
     if (!c) throw std::runtime_error(key);
     const auto tokens = tokenize_text(question);
     const QuestionShape shape = read_question_shape(tokens);
-    PlacementState state{index(), fixture(), *c, tokens, shape, std::vector<bool>(tokens.size(), false), {}, {}};
+    const CapabilityWords words = capability_words_of(fixture(), *c);
+    PlacementState state{index(), fixture(), *c, tokens, shape, words, std::vector<bool>(tokens.size(), false), {}, {}};
     for (const auto& [symbol, value] : before) state.placed_values.insert_or_assign(symbol, value);
     place_lists(state);
     ListsResult r;
@@ -189,7 +190,8 @@ TEST(StatedLists, UsedTokensAreNotReadAgain) {
     const Capability* c = find_capability(fixture().procedures, "counts");
     const auto tokens = tokenize_text("counts [1, 2] and 3, 4, 5");
     const QuestionShape shape = read_question_shape(tokens);
-    PlacementState state{index(), fixture(), *c, tokens, shape, std::vector<bool>(tokens.size(), false), {}, {}};
+    const CapabilityWords words = capability_words_of(fixture(), *c);
+    PlacementState state{index(), fixture(), *c, tokens, shape, words, std::vector<bool>(tokens.size(), false), {}, {}};
     state.used_tokens[1] = true;  // the group, taken with a symbol
     state.used_tokens[3] = true;  // the 3
     place_lists(state);

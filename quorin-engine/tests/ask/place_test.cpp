@@ -143,12 +143,15 @@ std::string used_text(const std::vector<bool>& used) {
 struct Placement {
     std::vector<Token> tokens;
     QuestionShape shape;
+    CapabilityWords words;
     PlacementState state;
 
     Placement(const Fixture& f, std::string_view key, std::string_view question)
         : tokens(tokenize_text(question)),
           shape(read_question_shape(tokens)),
-          state{f.index, f.engine, f.capability(key), tokens, shape, std::vector<bool>(tokens.size(), false), {}, {}} {
+          words(capability_words_of(f.engine, f.capability(key))),
+          state{f.index, f.engine, f.capability(key), tokens, shape, words, std::vector<bool>(tokens.size(), false),
+                {},      {}} {
         state.reading.key = std::string(key);
     }
 
@@ -518,12 +521,12 @@ TEST(PlaceValues, APercentageIsAShare) {
         const char* type;
         bool takes;
     };
-    for (const auto& c : {Case{"prior probability of H1", "number", true}, Case{"P(positive|condition)", "number", true},
-                          Case{"Bayes factor BF10 in favour of H1 (> 0)", "number", false},
-                          Case{"likelihood ratio (>= 0)", "number", false}, Case{"odds in favour", "number", false},
-                          Case{"target half-width (> 0)", "number", false},
-                          Case{"threshold c, strictly between 0 and 1", "number", true},
-                          Case{"number of trials", "integer", false}}) {
+    for (const auto& c :
+         {Case{"prior probability of H1", "number", true}, Case{"P(positive|condition)", "number", true},
+          Case{"Bayes factor BF10 in favour of H1 (> 0)", "number", false},
+          Case{"likelihood ratio (>= 0)", "number", false}, Case{"odds in favour", "number", false},
+          Case{"target half-width (> 0)", "number", false},
+          Case{"threshold c, strictly between 0 and 1", "number", true}, Case{"number of trials", "integer", false}}) {
         InputDecl input;
         input.meaning = c.meaning;
         input.type = c.type;

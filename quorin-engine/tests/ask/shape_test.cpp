@@ -62,8 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
         WholeCase{"prevalence 1 in 400", {"1 in 400"}, {false}, {true}},
         WholeCase{"3 per 1,000 people", {"3 per 1,000"}, {false}, {true}},
         WholeCase{"5 out of 2000 and 1/5", {"5 out of 2000", "1/5"}, {false, false}, {true, true}},
-        WholeCase{"2 of every 9", {"2 of every 9"}, {false}, {true}},
-        WholeCase{"counts 10/5/3", {}, {}}, WholeCase{"18 successes in 25 trials", {}, {}}));
+        WholeCase{"2 of every 9", {"2 of every 9"}, {false}, {true}}, WholeCase{"counts 10/5/3", {}, {}},
+        WholeCase{"18 successes in 25 trials", {}, {}}));
 
 // The words said next to a value that name it, and those that only say how it is laid out.
 struct NamingCase {
@@ -116,7 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
         NamingCase{"Payoffs [[1, -2], [3, 4]] equally good", 0, "Payoffs", ""},
         // Not past a verb that opens a clause of its own, nor a subject pronoun.
         NamingCase{"Combine the values [1, 2] with standard uncertainties [0.1, 0.2]", 1, "standard uncertainties", ""},
-        NamingCase{"Over 5 days I counted 2, 0 and 1 dead bees", 1, "counted", ""},
+        NamingCase{"Over 5 days I counted 2, 0 and 1 dead bees", 1, "counted dead bees", ""},
+        NamingCase{"Over 5 days I counted 2, 0 and 1 dead bees", 2, "dead bees", ""},
         NamingCase{"Calls received each day: [3, 5, 4]", 0, "Calls received each", "day"}));
 
 struct AskedCase {

@@ -1,0 +1,763 @@
+// The one name of every value a question states, read once where it stands, for numbers and lists alike.
+// Punctuation is no wall: quotes are transparent, a dash or "as follows", "namely", "i.e." links what stands
+// before to the value as a colon does, "respectively" pairs names with values in order, and "that we call"
+// says a name. Every doubt about a value's name reads what is read here.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+#include "ask/shape.hpp"
+#include "base/utf8.hpp"
+
+namespace quorin {
+
+namespace {
+
+using Range = std::pair<std::size_t, std::size_t>;
+
+bool is_symbol(const Token& t, std::string_view raw) { return t.kind == TokenKind::Symbol && t.raw == raw; }
+
+// "=" or ":" between a symbol or a name and its value.
+bool links_a_symbol(const Token& t) { return t.raw == "=" || t.raw == ":"; }
+
+bool is_quote(const Token& t) {
+    return t.kind == TokenKind::Symbol &&
+           (t.raw == "\"" || t.raw == "'" || t.raw == "`" || t.raw == "\u00ab" || t.raw == "\u00bb" ||
+            t.raw == "\u2039" || t.raw == "\u203a" || t.raw == "\u201e" || t.raw == "\u201a");
+}
+
+// Any dash written between words ("Costs - [...]", "costs — [...]", "costs -- [...]", "costs ― [...]").
+bool is_dash(const Token& t) {
+    return t.kind == TokenKind::Symbol && (t.raw == "-" || t.raw == "\u2015" || t.raw == "\u2012" || t.raw == "~");
+}
+
+// ---- The question as its names are read ----
+
+// Quotes dropped; a dash, or a phrase that says the value follows, read as a colon; "respectively" dropped,
+// with the value before it marked; "that we call" dropped, and "called X" after a value read as the aside
+// "(X)". Each token keeps its position in the question.
+struct View {
+    std::vector<Token> tokens;
+    std::vector<std::size_t> at;
+    std::vector<std::size_t> respectively;  // the last value of each run said "respectively"
+};
+
+bool value_follows(const std::vector<Token>& tokens, std::size_t k) {
+    while (k < tokens.size() && (is_quote(tokens[k]) || links_a_symbol(tokens[k]) || tokens[k].raw == ",")) ++k;
+    return k < tokens.size() && is_value(tokens[k]);
+}
+
+// "that we call", "which they term", "we call": the words before the name they say, or 0.
+std::size_t calling_at(const std::vector<Token>& tokens, std::size_t k) {
+    std::size_t j = k;
+    if (j < tokens.size() && is(Lex::Relative, tokens[j].text)) ++j;
+    const bool pronoun = j < tokens.size() && is(Lex::SubjectPronoun, tokens[j].text);
+    if (pronoun) ++j;
+    if (j == k || !pronoun || j >= tokens.size() || !is(Lex::Calling, tokens[j].text)) return 0;
+    ++j;
+    if (j < tokens.size() && (tokens[j].text == "them" || tokens[j].text == "it")) ++j;
+    return j < tokens.size() && tokens[j].kind == TokenKind::Word ? j - k : 0;
+}
+
+View make_view(const std::vector<Token>& tokens) {
+    View v;
+    const std::size_t n = tokens.size();
+    const auto push = [&](const Token& t, std::size_t k) {
+        v.tokens.push_back(t);
+        v.at.push_back(k);
+    };
+    const auto colon = [&](std::size_t k) {
+        push(Token{":", ":", std::numeric_limits<double>::quiet_NaN(), true, TokenKind::Symbol}, k);
+    };
+    // The last value before, in the same clause; right before, but for a comma, when `close`.
+    const auto last_value = [&](bool close) {
+        for (std::size_t j = v.tokens.size(); j > 0; --j) {
+            if (is_value(v.tokens[j - 1])) return std::optional<std::size_t>(j - 1);
+            if (is_clause_end_symbol(v.tokens[j - 1]) || (close && v.tokens[j - 1].raw != ",")) break;
+        }
+        return std::optional<std::size_t>();
+    };
+    for (std::size_t k = 0; k < n; ++k) {
+        const Token& t = tokens[k];
+        if (is_quote(t)) continue;
+        if (is_dash(t) && !(k + 1 < n && tokens[k + 1].kind == TokenKind::Number && !tokens[k + 1].spaced)) {
+            colon(k);
+            while (k + 1 < n && is_dash(tokens[k + 1])) ++k;
+            continue;
+        }
+        if (t.kind != TokenKind::Word) {
+            push(t, k);
+            continue;
+        }
+        if (const std::size_t span = link_phrase_at(tokens, k); span > 0 && value_follows(tokens, k + span)) {
+            colon(k);
+            k += span - 1;
+            continue;
+        }
+        if (is(Lex::Respectively, t.text)) {
+            if (const auto last = last_value(false)) v.respectively.push_back(*last);
+            continue;
+        }
+        if (const std::size_t span = calling_at(tokens, k)) {
+            k += span - 1;
+            continue;
+        }
+        // "[...], called costs": the name said after a value, as an aside.
+        if (is(Lex::Calling, t.text) && t.text.ends_with("ed") && last_value(true) && k + 1 < n &&
+            tokens[k + 1].kind == TokenKind::Word) {
+            if (!v.tokens.empty() && v.tokens.back().raw == ",") {
+                v.tokens.pop_back();
+                v.at.pop_back();
+            }
+            push(Token{"(", "(", std::numeric_limits<double>::quiet_NaN(), true, TokenKind::Symbol}, k);
+            std::size_t j = k + 1;
+            if (j < n && tokens[j].text == "as") ++j;
+            for (; j < n && tokens[j].kind == TokenKind::Word && !is_phrase_break_word(tokens[j].text); ++j)
+                push(tokens[j], j);
+            push(Token{")", ")", std::numeric_limits<double>::quiet_NaN(), false, TokenKind::Symbol}, j - 1);
+            k = j - 1;
+            continue;
+        }
+        push(t, k);
+    }
+    return v;
+}
+
+// ---- Words that link a value to its name, and the phrase a name is ----
+
+bool opens_relative(const std::vector<Token>& tokens, std::size_t k) {
+    return k + 1 < tokens.size() && is(Lex::RelativeOpener, tokens[k].text) &&
+           is(Lex::RelativeVerb, tokens[k + 1].text);
+}
+
+bool opens_condition(const Token& t) { return t.kind == TokenKind::Word && is(Lex::ConditionOpener, t.text); }
+
+bool direction_at(const std::vector<Token>& tokens, std::size_t k) {
+    const auto kw = meaning_kind_at(tokens, k);
+    return kw && (kw->kind == MeaningKind::Lower || kw->kind == MeaningKind::Higher);
+}
+
+// Words that link a value to the clause whose subject names it: "is", ":" and those between ("is known: 9",
+// "is set to 5").
+bool is_copula(const Token& t) { return links_a_symbol(t) || is(Lex::Copula, t.text); }
+bool links_to_copula(const Token& t) { return is(Lex::CopulaLink, t.text); }
+
+// A preposition that a noun phrase goes on through ("cost of each action in each state", "losses by state")
+// where it names a part or a partition rather than another thing; in a clause's subject, one that goes on
+// through any of these.
+bool goes_through(const std::vector<Token>& tokens, std::size_t k, std::size_t end, bool subject) {
+    const std::string& w = tokens[k].text;
+    if (k + 1 >= end) return false;
+    // "times between failures" names times whatever stands before it
+    if (w == "between" || (subject && is(Lex::SubjectPreposition, w))) return true;
+    if (!is(Lex::NamePreposition, w)) return false;
+    if (subject || w == "by" || w == "per") return true;
+    const std::string& next = tokens[k + 1].text;
+    if (is(Lex::Each, next)) return true;
+    return w == "of" && (is(Lex::OneOf, next) || (k > 0 && holds_values(tokens[k - 1].text)));
+}
+
+// A word that reads as a verb before the noun that names a value ("faces outcomes [...]"): a plural form
+// that neither possesses nor modifies a table, said of what follows in lower case.
+bool reads_as_verb(const std::vector<Token>& tokens, std::size_t k, std::size_t end) {
+    const Token& t = tokens[k];
+    if (k + 1 >= end || tokens[k + 1].kind != TokenKind::Word || holds_any_values(tokens[k + 1].text) ||
+        goes_through(tokens, k + 1, end, true) || meaning_kind_at(tokens, k + 1) ||
+        t.raw.find('\'') != std::string::npos || t.text.find('-') != std::string::npos || t.raw.empty() ||
+        is_upper_letter(static_cast<unsigned char>(t.raw[0])))
+        return false;
+    return !passed_over(t.text) && fold_word(t.text) != t.text;
+}
+
+// "by state", "per action", "for each plan", "under each action": what follows partitions the value.
+bool opens_partition(const std::vector<Token>& tokens, std::size_t k, std::size_t end) {
+    if (tokens[k].kind != TokenKind::Word) return false;
+    if (is(Lex::PartitionWord, tokens[k].text)) return true;
+    return k + 1 < end && is(Lex::PartitionPreposition, tokens[k].text) && is(Lex::Each, tokens[k + 1].text);
+}
+
+// "and" or "or" inside a partition ("by action and state", "for each action and state").
+bool coordinates_a_partition(const std::vector<Token>& tokens, std::size_t k, std::size_t from, std::size_t end) {
+    if (!is(Lex::Coordinator, tokens[k].text) || k + 1 >= end || tokens[k + 1].kind != TokenKind::Word) return false;
+    for (std::size_t p = k, n = 0; p > from && n < 4; --p, ++n) {
+        if (tokens[p - 1].kind != TokenKind::Word) return false;
+        if (opens_partition(tokens, p - 1, end)) return true;
+        if (is_phrase_break_word(tokens[p - 1].text)) return false;
+    }
+    return false;
+}
+
+bool says_rows_or_columns(const std::vector<Token>& tokens, std::size_t from, std::size_t to) {
+    for (std::size_t k = from; k < to; ++k)
+        if (tokens[k].kind == TokenKind::Word && names_rows_or_columns(tokens[k].text)) return true;
+    return false;
+}
+
+bool says_order(const std::vector<Token>& tokens, std::size_t from, std::size_t to) {
+    for (std::size_t k = from; k < to; ++k)
+        if (is(Lex::Order, tokens[k].text)) return true;
+    return false;
+}
+
+// A word of a unit or a measure: money, a time, a length, "per hectare", "mpg".
+bool is_unit_word(const Token& t) {
+    return t.kind == TokenKind::Word &&
+           (is_money_word(t.text) || is(Lex::Measure, t.text) || is_time_word(stem_word(fold_word(t.text))));
+}
+
+// A phrase that says what the value is measured in: "in dollars", "in thousands of dollars".
+bool says_a_measure(const std::vector<Token>& tokens, std::size_t from, std::size_t to) {
+    return from < to && tokens[from].kind == TokenKind::Word && is(Lex::MeasurePreposition, tokens[from].text);
+}
+
+// "in dollars", "in thousands of USD", "in millimetres": what the value is measured in, which the name goes on
+// through.
+bool opens_a_measure(const std::vector<Token>& tokens, std::size_t k, std::size_t end) {
+    if (!is(Lex::MeasurePreposition, tokens[k].text) || k + 1 >= end) return false;
+    for (std::size_t j = k + 1; j < end; ++j)
+        if (!is_unit_word(tokens[j]) && !is(Lex::MeasureFiller, tokens[j].text)) return false;
+    return true;
+}
+
+// ---- The words of a name ----
+
+struct Reader {
+    const std::vector<Token>& tokens;
+    StatedValue& v;
+
+    void layout(std::size_t k) { v.layout.push_back(k); }
+
+    // The words of [from, to) that name the value; those of a partition, of "each", of a measure and the
+    // verbs that say how values were had apart ("costs by action and state", "in millimetres", "estimated").
+    void add_named(std::size_t from, std::size_t to) {
+        bool partition = false;
+        for (std::size_t k = from; k < to; ++k) {
+            const Token& t = tokens[k];
+            if (t.kind != TokenKind::Word) continue;
+            if (opens_partition(tokens, k, to)) {
+                partition = true;
+                continue;
+            }
+            if (partition && (is_phrase_break_word(t.text) || is_copula(t)) && !is(Lex::Coordinator, t.text))
+                partition = is(Lex::PartitionGoesOn, t.text) && k + 1 < to && is(Lex::Each, tokens[k + 1].text);
+            // "what each plan costs", "each of our two plans": the word after "each" says which part, not what
+            // the value is
+            bool part = false;
+            for (std::size_t j = k; j > from && !part; --j) {
+                const std::string& w = tokens[j - 1].text;
+                part = is(Lex::Each, w);
+                if (!part && !is(Lex::PartLead, w)) break;
+            }
+            if (partition || part)
+                v.layout.push_back(k);
+            else if (is_unit_word(t) && k > from && is(Lex::MeasurePreposition, tokens[from].text) &&
+                     says_a_measure(tokens, from, to))
+                v.measure.push_back(k);
+            else if (is(Lex::EstimatingVerb, t.text) && t.text.ends_with("ed"))
+                v.measure.push_back(k);
+            else
+                v.naming.push_back(k);
+        }
+    }
+
+    // The noun phrase of a name read back from `end` within [from, end): through the prepositions it goes
+    // through and the coordinations of a partition, up to the article that opens it; in a clause's subject,
+    // through a relative clause ("the matrix that shows what each plan costs us").
+    std::size_t name_start(std::size_t from, std::size_t end, bool subject) const {
+        std::size_t k = end;
+        bool stopped = false;
+        while (k > from) {
+            const std::size_t w = k - 1;
+            const Token& t = tokens[w];
+            if (t.kind != TokenKind::Word) break;
+            const bool through = goes_through(tokens, w, end, subject) ||
+                                 coordinates_a_partition(tokens, w, from, end) || opens_a_measure(tokens, w, end);
+            // A subject pronoun opens a clause of its own ("Over 5 days I counted 2, 0 and 1").
+            if (is(Lex::SubjectPronoun, t.text)) break;
+            if (!through && (is_phrase_break_word(t.text) || is(Lex::ReportingVerb, t.text) ||
+                             (w + 1 < end && reads_as_verb(tokens, w, end)))) {
+                // Inside a relative clause, not at its opening word ("inputs whose standard deviations are").
+                stopped = !is(Lex::Relative, t.text);
+                break;
+            }
+            --k;
+            // The article that opens the phrase, unless a direction takes it ("the odds against the event").
+            if (is_determiner(t.text) && k > from && tokens[k - 1].kind == TokenKind::Word &&
+                !goes_through(tokens, k - 1, end, subject) && !direction_at(tokens, k - 1))
+                break;
+        }
+        if (stopped && subject) {
+            // A subject that is a clause: its relative or interrogative word and the noun phrase before it.
+            for (std::size_t r = from; r < k; ++r)
+                if (tokens[r].kind == TokenKind::Word && is(Lex::Relative, tokens[r].text)) {
+                    k = r;
+                    while (k > from && tokens[k - 1].kind == TokenKind::Word &&
+                           !is_phrase_break_word(tokens[k - 1].text) && !reads_as_verb(tokens, k - 1, end)) {
+                        --k;
+                        if (is_determiner(tokens[k].text)) break;
+                    }
+                    break;
+                }
+        }
+        while (k < end && goes_through(tokens, k, end, true)) ++k;
+        return k;
+    }
+
+    // The head of the name [from, end): the part before the first preposition it goes through, or the part
+    // after an "of" when the first holds the values ("table of costs"); not the table itself ("cost table").
+    Range head_of(std::size_t from, std::size_t end) const {
+        const auto cuts = [&](std::size_t j) {
+            return goes_through(tokens, j, end, true) || (j > from && direction_at(tokens, j));
+        };
+        std::size_t cut = from;
+        while (cut < end && !cuts(cut)) ++cut;
+        Range head{from, cut};
+        if (cut < end && cut > from && tokens[cut].text == "of" && holds_values(tokens[cut - 1].text)) {
+            std::size_t next = cut + 1;
+            while (next < end && !goes_through(tokens, next, end, true)) ++next;
+            head = {cut + 1, next};
+        }
+        while (head.second > head.first + 1 && holds_values(tokens[head.second - 1].text)) --head.second;
+        return head;
+    }
+
+    // The name before the value, back to its clause's start a segment at a time: asides, and appositions
+    // that say how it is laid out or partitioned or what it is measured in, until the segment that names it.
+    void read_before(std::size_t lo) {
+        const std::size_t link = std::max(v.name.second, lo);
+        bool subject = false;
+        for (std::size_t k = link; k < v.at; ++k)
+            subject = subject || (tokens[k].kind == TokenKind::Word && is_copula(tokens[k]));
+        std::size_t j = link;
+        bool side = true;      // what was read since the value says nothing of what it is
+        bool crossed = false;  // a comma was crossed with nothing said between
+        bool apart = false;    // an aside, a layout or a measure stands between the name and the value
+        while (j > lo) {
+            const Token& t = tokens[j - 1];
+            if (t.raw == ")") {
+                std::size_t open = j - 1;
+                while (open > lo && tokens[open - 1].raw != "(" && tokens[open - 1].raw != ")") --open;
+                if (open == lo || tokens[open - 1].raw != "(") break;
+                if (says_rows_or_columns(tokens, open, j - 1)) {
+                    for (std::size_t k = open; k < j - 1; ++k)
+                        if (tokens[k].kind == TokenKind::Word) layout(k);
+                } else {
+                    add_named(open, j - 1);
+                }
+                j = open - 1;
+                apart = true;
+                continue;
+            }
+            if (t.raw == ",") {
+                if (!side) break;
+                crossed = true;
+                --j;
+                continue;
+            }
+            std::size_t s = j;
+            while (s > lo && !(tokens[s - 1].raw == "," || tokens[s - 1].raw == "(" || tokens[s - 1].raw == ")")) --s;
+            if (says_rows_or_columns(tokens, s, j) || opens_partition(tokens, s, j)) {
+                for (std::size_t k = s; k < j; ++k)
+                    if (tokens[k].kind == TokenKind::Word) layout(k);
+                j = s;
+                apart = true;
+                continue;
+            }
+            if (says_a_measure(tokens, s, j)) {
+                add_named(s, j);
+                j = s;
+                apart = true;
+                continue;
+            }
+            // A clause's subject before an apposition: "the measured values are, in millimetres, [...]".
+            std::size_t e = j;
+            bool linked = false;
+            while (e > s && (is_copula(tokens[e - 1]) || links_to_copula(tokens[e - 1])))
+                linked |= is_copula(tokens[--e]);
+            if (!linked) e = j;
+            subject = subject || (linked && tokens[e].kind == TokenKind::Word);
+            // Past a comma, the words before it name another value ("12 successes, 20 trials") unless something
+            // said of this one stands between, or they link to it.
+            if (crossed && !apart && !linked) break;
+            j = e;
+            const std::size_t start = name_start(s, j, subject);
+            add_named(start, j);
+            if (start < j) {
+                v.name = {start, link};
+                v.head = head_of(start, j);
+            }
+            side = false;
+            break;
+        }
+    }
+
+    // An aside after the value says what it is when it is a noun phrase, or says what all of it is ("(entries
+    // are fees)"); one that is a clause of its own ("(a minus sign marks a loss)") does not.
+    void read_aside() {
+        const std::size_t from = v.aside.first, to = v.aside.second;
+        if (from >= to) return;
+        // It names a value of its own ("(known mean 3)").
+        if (to < tokens.size() && is_value(tokens[to])) return;
+        // Like the rows and columns, the order of the values is their layout ("(constant term first)").
+        if (says_rows_or_columns(tokens, from, to) || says_order(tokens, from, to)) {
+            for (std::size_t k = from; k < to; ++k)
+                if (tokens[k].kind == TokenKind::Word) layout(k);
+            return;
+        }
+        // A phrase that says what it is in or of ("(in dollars of cost)").
+        if (says_a_measure(tokens, from, to) || tokens[from].text == "of") {
+            add_named(from, to);
+            return;
+        }
+        bool whole = false;
+        const auto named = aside_name(tokens, v, &whole);
+        // A short noun phrase, with what it is of or in ("(our costs)", "(penalties in dollars)", "(times
+        // between events)"); not one that goes on as a clause ("(penalties already subtracted)", "(a minus marks
+        // money lost)").
+        std::size_t head = 0;
+        while (from + head < to && tokens[from + head].kind == TokenKind::Word &&
+               !is_phrase_break_word(tokens[from + head].text))
+            ++head;
+        bool noun_phrase =
+            head >= 1 && head <= 3 &&
+            !(head >= 2 && tokens[from + head - 1].text.size() > 4 && tokens[from + head - 1].text.ends_with("ed"));
+        for (std::size_t k = from; k < to && noun_phrase; ++k)
+            noun_phrase = tokens[k].kind != TokenKind::Word ||
+                          !(tokens[k].text.ends_with("ly") || is(Lex::AsideAdverb, tokens[k].text) ||
+                            is_copula(tokens[k]) || is(Lex::PredicateOpener, tokens[k].text));
+        // Its head names it; what follows only qualifies that ("(profits after costs)").
+        if (noun_phrase)
+            add_named(from, from + head);
+        else if (whole)
+            add_named(named.first, named.second);
+    }
+
+    // The words after the value that name it: an aside, a plural noun ("[3, 5, 4] calls"; not a word that
+    // says something else of it, "equally good"), what a copula says it is.
+    void read_after() {
+        const std::size_t before = v.naming.size();
+        read_aside();
+        const bool aside = v.naming.size() > before;
+        // A noun after it names it when plural, or when an article before it makes the value its modifier
+        // ("the 10% significance level").
+        bool noun = false;
+        if (v.noun_after.first < v.noun_after.second) {
+            const std::string& last = tokens[v.noun_after.second - 1].text;
+            const bool article = v.at > 0 && is_determiner(tokens[v.at - 1].text);
+            if ((fold_word(last) != last || article) && !last.ends_with("ly")) {
+                add_named(v.noun_after.first, v.noun_after.second);
+                noun = true;
+            }
+        }
+        add_named(v.complement.first, v.complement.second);
+        // Without a name before it, its head is what is said after it.
+        for (std::size_t k = v.head.first; k < v.head.second; ++k)
+            if (tokens[k].kind == TokenKind::Word && !is_stop_word(tokens[k].text)) return;
+        if (aside) {
+            const auto named = aside_name(tokens, v);
+            v.head = named.first < named.second ? named : v.aside;
+        } else if (noun) {
+            v.head = v.noun_after;
+        } else if (v.complement.first < v.complement.second) {
+            v.head = v.complement;
+        }
+    }
+};
+
+// The noun phrase right after a value that may name it ("4 successes in 9 trials"), unless it names the next
+// value ("shape 2 rate 1").
+Range noun_after(const std::vector<Token>& tokens, std::size_t from) {
+    std::size_t to = from;
+    while (to < tokens.size() && tokens[to].kind == TokenKind::Word && !is_phrase_break_word(tokens[to].text) &&
+           !is_stop_word(tokens[to].text) && !is_question_verb(tokens[to].text) && !direction_at(tokens, to) &&
+           to < from + 3)
+        ++to;
+    if (to == from || (to < tokens.size() && (is_value(tokens[to]) || links_a_symbol(tokens[to])))) return {from, from};
+    return {from, to};
+}
+
+// Back over the words that link a value to its name: an "of" right before it ("odds of 4"), and a copula or
+// colon with the words between it and the value, whose clause's subject then names it. The name ends there.
+void read_link(const std::vector<Token>& tokens, StatedValue& v) {
+    const std::size_t first = v.before.first;
+    std::size_t k = v.at;
+    bool linked = false;
+    std::size_t link = k;
+    if (k > first && tokens[k - 1].text == "of") link = --k;
+    for (std::size_t j = k, n = 0; j > first && n < 5; --j, ++n) {
+        const Token& t = tokens[j - 1];
+        if (!is_copula(t) && !links_to_copula(t)) break;
+        linked = linked || is_copula(t);
+        if (linked) link = j - 1;
+    }
+    v.name = {link, link};
+    v.head = {link, link};
+}
+
+// The parts of a value's place that are not its name: the words after it, an aside, the word right after it,
+// the noun after it, what a copula after it says, and the symbol it is written with.
+void read_place(const std::vector<Token>& tokens, std::vector<StatedValue>& out, std::size_t at) {
+    const std::size_t n = tokens.size();
+    StatedValue v;
+    v.at = at;
+    std::size_t from = at;
+    while (from > 0 && !ends_value_words(tokens[from - 1])) --from;
+    v.before = {from, at};
+    read_link(tokens, v);
+    if (at >= 2 && links_a_symbol(tokens[at - 1]) && tokens[at - 2].kind == TokenKind::Word &&
+        !is_copula(tokens[at - 2]) && !links_to_copula(tokens[at - 2]))
+        v.symbol = at - 2;
+    std::size_t to = at + 1;
+    for (; to < n && !is_value(tokens[to]) && !is_clause_end_symbol(tokens[to]); ++to) {
+        const Token& t = tokens[to];
+        if (t.kind == TokenKind::Word && (opens_condition(t) || is_question_verb(t.text)) &&
+            !opens_relative(tokens, to))
+            break;
+    }
+    v.after = {at + 1, to};
+    // A parenthesis right after it, or after a comma a relative clause or an appositive that holds no value of
+    // its own.
+    const std::size_t next = at + 1 < to && tokens[at + 1].raw == "%" ? at + 2 : at + 1;
+    const bool paren = next < to && tokens[next].raw == "(";
+    if (paren || (next + 1 < to && tokens[next].raw == "," &&
+                  (opens_relative(tokens, next + 1) || is(Lex::Article, tokens[next + 1].text)))) {
+        std::size_t close = next + 1;
+        while (close < to && tokens[close].raw != (paren ? ")" : ",")) ++close;
+        v.aside = {next + 1, close};
+    }
+    out.push_back(v);
+}
+
+void read_trailing(const std::vector<Token>& tokens, std::vector<StatedValue>& out, std::size_t i) {
+    auto& v = out[i];
+    const std::size_t to =
+        i + 1 < out.size() && out[i + 1].at == v.after.second ? out[i + 1].name.first : v.after.second;
+    // The word right after it, and the phrase that word opens when it is a preposition or a direction ("in
+    // favour of the null", "on the worst outcome"), up to an aside.
+    const std::size_t k = v.at + 1 < to && tokens[v.at + 1].raw == "%" ? v.at + 2 : v.at + 1;
+    v.trailing = k;
+    const auto ends = [&](const Token& t) {
+        return is_context_end_symbol(t) || t.raw == ":" || t.raw == "(" || t.text == "and";
+    };
+    if (k < to && tokens[k].kind == TokenKind::Word && !ends(tokens[k])) {
+        if (is_phrase_break_word(tokens[k].text) || direction_at(tokens, k))
+            while (v.trailing < to && !ends(tokens[v.trailing])) ++v.trailing;
+        else
+            v.trailing = k + 1;
+    }
+    v.noun_after = noun_after(tokens, k);
+    // "[[...]] are costs": what a copula after it says the value is, or a clause that says it by its verb ("are
+    // what the gamble costs us").
+    if (k + 1 < tokens.size() && is(Lex::Be, tokens[k].text) && is(Lex::ClauseVerbWord, tokens[k + 1].text)) {
+        std::size_t end = k + 2;
+        while (end < tokens.size() && tokens[end].kind == TokenKind::Word && !is(Lex::ComplementEnd, tokens[end].text))
+            ++end;
+        v.complement = {k + 1, end};
+    } else if (k < to && is(Lex::Be, tokens[k].text)) {
+        const auto said = read_quantity_phrase(tokens, k + 1, to);
+        if (!said.head.empty() && !is_phrase_break_word(said.head[0]))
+            v.complement = {said.at.front(), said.at[said.head.size() - 1] + 1};
+    }
+}
+
+// The coordinated noun phrases of [from, to): "the costs and the probabilities", "costs, odds and priors".
+std::vector<Range> conjuncts(const std::vector<Token>& tokens, std::size_t from, std::size_t to) {
+    std::vector<Range> parts;
+    std::size_t s = from;
+    for (std::size_t k = from; k <= to; ++k) {
+        if (k < to && !(tokens[k].raw == "," || is(Lex::Coordinator, tokens[k].text))) continue;
+        if (k > s) parts.push_back({s, k});
+        s = k + 1;
+    }
+    return parts;
+}
+
+// "The costs and the probabilities are [...] and [...] respectively", or the names after the values: each
+// name goes with the value in its place.
+void read_respectively(const std::vector<Token>& tokens, std::vector<StatedValue>& values, std::size_t last_at) {
+    std::size_t last = 0;
+    while (last < values.size() && values[last].at != last_at) ++last;
+    if (last == values.size()) return;
+    std::size_t first = last;
+    while (first > 0) {
+        const std::size_t gap_from = values[first - 1].at + 1, gap_to = values[first].at;
+        bool joined = gap_from < gap_to;
+        for (std::size_t k = gap_from; k < gap_to && joined; ++k)
+            joined = tokens[k].raw == "," || is(Lex::Coordinator, tokens[k].text);
+        if (!joined) break;
+        --first;
+    }
+    const std::size_t m = last - first + 1;
+    if (m < 2) return;
+    // The names: the subject before the first value, or what a copula after the last says.
+    std::vector<Range> parts;
+    StatedValue& head = values[first];
+    const std::size_t link = head.name.second;
+    std::size_t from = link;
+    while (from > 0) {
+        const Token& t = tokens[from - 1];
+        if (t.raw == ",") {
+            --from;
+            continue;
+        }
+        if (t.kind != TokenKind::Word ||
+            (!is(Lex::Coordinator, t.text) &&
+             (is_phrase_break_word(t.text) || is(Lex::SubjectPronoun, t.text) || is_question_verb(t.text))))
+            break;
+        --from;
+    }
+    if (link > from && link < head.at) parts = conjuncts(tokens, from, link);
+    if (parts.size() != m) {
+        parts.clear();
+        const StatedValue& tail = values[last];
+        std::size_t k = tail.at + 1;
+        if (k < tokens.size() && is(Lex::Be, tokens[k].text)) {
+            std::size_t end = k + 1;
+            while (end < tokens.size() && !is_clause_end_symbol(tokens[end]) && !is_value(tokens[end]) &&
+                   (tokens[end].kind == TokenKind::Word || tokens[end].raw == ","))
+                ++end;
+            parts = conjuncts(tokens, k + 1, end);
+        }
+    }
+    if (parts.size() != m) return;
+    for (std::size_t i = 0; i < m; ++i) {
+        StatedValue& v = values[first + i];
+        std::erase_if(v.naming, [&](std::size_t k) { return k < v.at && k >= from; });
+        std::erase_if(v.naming, [&](std::size_t k) { return k > values[last].at; });
+        Reader r{tokens, v};
+        std::size_t s = parts[i].first;
+        while (s < parts[i].second && is_determiner(tokens[s].text)) ++s;
+        r.add_named(s, parts[i].second);
+        v.head = r.head_of(s, parts[i].second);
+        if (parts[i].first < v.at) v.name = {s, parts[i].second};
+        v.respective = true;
+    }
+}
+
+// A title before a colon at the opening of the question ("Bayes action: [[0, 10], [5, 0]] (losses)") is not
+// the name of a value that a word after it names.
+void read_title(const std::vector<Token>& tokens, StatedValue& v) {
+    if (v.name.first == v.name.second || v.name.first != 0) return;
+    const bool colon =
+        std::any_of(tokens.begin() + static_cast<std::ptrdiff_t>(v.name.second),
+                    tokens.begin() + static_cast<std::ptrdiff_t>(v.at), [](const Token& t) { return t.raw == ":"; });
+    if (!colon || std::none_of(v.naming.begin(), v.naming.end(), [&](std::size_t k) { return k > v.at; })) return;
+    for (std::size_t k : v.naming)
+        if (k < v.at) v.title.push_back(k);
+    std::erase_if(v.naming, [&](std::size_t k) { return k < v.at; });
+    v.head = {v.name.second, v.name.second};
+    v.name = {v.name.second, v.name.second};
+}
+
+// A run of numbers ("4, 6 and 5 quorbles") is named after its last number too: each number's name holds what
+// is said after the last.
+void read_runs(const std::vector<Token>& tokens, std::vector<StatedValue>& values) {
+    for (std::size_t i = 0; i < values.size();) {
+        std::size_t j = i;
+        while (j + 1 < values.size() && tokens[values[j].at].kind == TokenKind::Number &&
+               tokens[values[j + 1].at].kind == TokenKind::Number) {
+            std::size_t q = values[j].at + 1;
+            const bool comma = q < tokens.size() && tokens[q].raw == ",";
+            if (comma) ++q;
+            const bool also = q < tokens.size() && tokens[q].text == "and";
+            if (also) ++q;
+            if ((!comma && !also) || q != values[j + 1].at) break;
+            ++j;
+        }
+        if (j > i) {
+            std::vector<std::size_t> tail;
+            for (std::size_t k : values[j].naming)
+                if (k > values[j].at) tail.push_back(k);
+            for (std::size_t r = i; r <= j; ++r) {
+                values[r].run = {values[i].at, values[j].at + 1};
+                if (r < j) values[r].naming.insert(values[r].naming.end(), tail.begin(), tail.end());
+                if (r < j) values[r].counted = values[j].noun_after;
+            }
+        }
+        i = j + 1;
+    }
+}
+
+// Each value's clause: from its sentence's start, or the end of the previous value's words, to its sentence's
+// end or the next value's name.
+void read_clauses(const std::vector<Token>& tokens, std::vector<StatedValue>& values) {
+    const auto sentence_start = [&](std::size_t k) {
+        while (k > 0 && !is_clause_end_symbol(tokens[k - 1])) --k;
+        return k;
+    };
+    const auto sentence_end = [&](std::size_t k) {
+        while (k < tokens.size() && !is_clause_end_symbol(tokens[k])) ++k;
+        return k;
+    };
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        StatedValue& v = values[i];
+        const std::size_t value_end = v.run.second > v.run.first ? v.run.second : v.at + 1;
+        std::size_t from = sentence_start(v.at);
+        if (i > 0 && values[i - 1].at >= from) {
+            std::size_t end = values[i - 1].at + 1;
+            for (std::size_t k : values[i - 1].naming) end = std::max(end, k + 1);
+            end = std::max(end, values[i - 1].aside.second);
+            from = std::min(std::max(from, end), v.at);
+        }
+        std::size_t to = sentence_end(value_end);
+        for (std::size_t n = i + 1; n < values.size(); ++n) {
+            if (values[n].at < value_end) continue;
+            if (values[n].at < to) {
+                std::size_t name = values[n].at;
+                for (std::size_t k : values[n].naming) name = std::min(name, k);
+                to = std::max(value_end, name);
+            }
+            break;
+        }
+        v.clause = {from, to};
+    }
+}
+
+std::size_t to_question(const View& view, std::size_t p, std::size_t n) { return p < view.at.size() ? view.at[p] : n; }
+
+Range to_question(const View& view, Range r, std::size_t n) {
+    if (r.first >= r.second) return {to_question(view, r.first, n), to_question(view, r.first, n)};
+    return {to_question(view, r.first, n), to_question(view, r.second - 1, n) + 1};
+}
+
+void to_question(const View& view, std::vector<std::size_t>& at, std::size_t n) {
+    for (auto& k : at) k = to_question(view, k, n);
+    std::sort(at.begin(), at.end());
+    at.erase(std::unique(at.begin(), at.end()), at.end());
+}
+
+}  // namespace
+
+std::vector<StatedValue> stated_values(const std::vector<Token>& question) {
+    const View view = make_view(question);
+    const auto& tokens = view.tokens;
+    std::vector<StatedValue> out;
+    for (std::size_t at = 0; at < tokens.size(); ++at)
+        if (is_value(tokens[at])) read_place(tokens, out, at);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        std::size_t lo = i > 0 ? out[i - 1].at + 1 : 0;
+        for (std::size_t k = lo; k < out[i].at; ++k)
+            if (is_clause_end_symbol(tokens[k])) lo = k + 1;
+        Reader{tokens, out[i]}.read_before(lo);
+    }
+    for (std::size_t i = 0; i < out.size(); ++i) read_trailing(tokens, out, i);
+    for (auto& v : out) Reader{tokens, v}.read_after();
+    for (std::size_t last : view.respectively) read_respectively(tokens, out, last);
+    for (auto& v : out) read_title(tokens, v);
+    read_runs(tokens, out);
+    read_clauses(tokens, out);
+    const std::size_t n = question.size();
+    for (auto& v : out) {
+        v.trailing = to_question(view, Range{v.at, v.trailing}, n).second;
+        v.at = to_question(view, v.at, n);
+        for (Range* r : {&v.before, &v.name, &v.head, &v.after, &v.noun_after, &v.complement, &v.aside, &v.clause,
+                         &v.run, &v.counted})
+            *r = to_question(view, *r, n);
+        if (v.symbol) v.symbol = to_question(view, *v.symbol, n);
+        for (auto* list : {&v.naming, &v.layout, &v.measure, &v.title}) to_question(view, *list, n);
+    }
+    return out;
+}
+
+}  // namespace quorin
