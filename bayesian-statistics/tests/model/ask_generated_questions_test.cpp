@@ -14,6 +14,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ask/ask.hpp"
@@ -116,6 +117,9 @@ TEST(GeneratedQuestions, NamesAreReadBackFromTheValueToTheirBoundary) {
         {"Bayes factor BF10 of two simple binomial hypotheses p0 = 0.5 and p1 = 0.8", "0.5",
          "bayes_factor_binomial_simple", "p0", "p0", "", true},
         {"Halton point number 5 in dimension 3?", "5", "halton_point", "index", nullptr, "", false},
+        {"A/B test with beta posteriors alpha_a = 21, beta_a = 81, alpha_b = 31, beta_b = 71: what is the probability "
+         "that B beats A?",
+         "21", "ab_test_probability_beta", "alpha_a", "alpha_a", "", true},
         {"Posterior for a normal mean from a sample mean: prior mean 0, prior sd 1, sigma 2, sample mean 1.5.", "1.5",
          "normal_normal_summary", "sample_mean", "sample mean", "", false},
     };
@@ -205,6 +209,7 @@ TEST(GeneratedQuestions, TheSameQuestionsAreWrittenEachTime) {
     const gq::Generation again = gq::generate(bayes::model_engine());
     ASSERT_EQ(again.bases.size(), first.bases.size());
     ASSERT_EQ(again.questions.size(), first.questions.size());
+    EXPECT_EQ(gq::fingerprint(again), gq::fingerprint(first));
     for (std::size_t i = 0; i < first.questions.size(); ++i) {
         const auto& a = first.questions[i];
         const auto& b = again.questions[i];
@@ -219,35 +224,54 @@ TEST(GeneratedQuestions, TheSameQuestionsAreWrittenEachTime) {
 
 // ---- The report ----
 
-struct Counts {
-    std::array<std::size_t, 4> by{};
+struct Row {
+    std::string label;
+    gq::Tally tally;
     std::size_t named = 0;  // numbers held by the very input whose word named them
-    std::size_t total() const { return by[0] + by[1] + by[2] + by[3]; }
 };
 
-using Rows = std::vector<std::pair<std::string, Counts>>;
-
-Counts& row(Rows& rows, const std::string& label) {
-    for (auto& r : rows)
-        if (r.first == label) return r.second;
-    rows.emplace_back(label, Counts{});
-    return rows.back().second;
-}
-
-void print_rows(const char* title, const char* first, const Rows& rows, bool named_column = false) {
+void print_rows(const char* title, const char* first, const std::vector<Row>& rows, bool named_column = false) {
     std::printf("\n%s\n%-30s %8s %8s %9s %8s %7s%s\n", title, first, "SOLVED@", "held@", "elsewhere", "left-out",
                 "total", named_column ? "  at-named" : "");
-    Counts sum;
-    for (const auto& [label, c] : rows) {
-        std::printf("%-30s %8zu %8zu %9zu %8zu %7zu", label.c_str(), c.by[0], c.by[1], c.by[2], c.by[3], c.total());
-        if (named_column) std::printf("  %8zu", c.named);
+    Row sum{"all", {}, 0};
+    for (const auto& r : rows) {
+        const auto& t = r.tally;
+        std::printf("%-30s %8zu %8zu %9zu %8zu %7zu", r.label.c_str(), t.by[0], t.by[1], t.by[2], t.by[3], t.total());
+        if (named_column) std::printf("  %8zu", r.named);
         std::printf("\n");
-        for (int i = 0; i < 4; ++i) sum.by[i] += c.by[i];
-        sum.named += c.named;
+        for (int i = 0; i < 4; ++i) sum.tally.by[i] += t.by[i];
+        sum.named += r.named;
     }
-    std::printf("%-30s %8zu %8zu %9zu %8zu %7zu", "all", sum.by[0], sum.by[1], sum.by[2], sum.by[3], sum.total());
+    const auto& t = sum.tally;
+    std::printf("%-30s %8zu %8zu %9zu %8zu %7zu", "all", t.by[0], t.by[1], t.by[2], t.by[3], t.total());
     if (named_column) std::printf("  %8zu", sum.named);
     std::printf("\n");
+}
+
+void print_bases(const gq::Generation& g) {
+    std::printf("\nBases: the examples that state the value right after its name, of the capability's examples\n");
+    std::size_t list_bases = 0, number_bases = 0, unsolved = 0;
+    for (const auto& ib : g.inputs) {
+        if (ib.family != Family::List) continue;
+        list_bases += ib.bases;
+        std::printf("  %-42s %-17s %zu of %zu%s\n", ib.capability.c_str(), ib.input.c_str(), ib.bases, ib.examples,
+                    ib.made ? " (made from the capability's name)" : "");
+    }
+    std::string line, of;
+    for (const auto& ib : g.inputs) {
+        if (ib.family != Family::Number) continue;
+        number_bases += ib.bases;
+        if (of != ib.capability) {
+            if (!line.empty()) std::printf("  %s\n", line.c_str());
+            line = "numbers of " + ib.capability + ":";
+            of = ib.capability;
+        }
+        line += " " + ib.input + " " + std::to_string(ib.bases);
+    }
+    if (!line.empty()) std::printf("  %s\n", line.c_str());
+    for (const auto& b : g.bases)
+        if (b.family == Family::List && b.outcome != "SOLVED") ++unsolved;
+    std::printf("%zu list bases (%zu not SOLVED as written), %zu number bases\n", list_bases, unsolved, number_bases);
 }
 
 TEST(GeneratedQuestions, Report) {
@@ -257,52 +281,51 @@ TEST(GeneratedQuestions, Report) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     ASSERT_EQ(judged.size(), g.questions.size());
 
-    Rows categories, shapes, positions, solved_bases, numbers;
+    auto lists = [](const gq::Base& b) { return b.family == Family::List; };
+    std::vector<Row> categories, solved_bases, positions, shapes, numbers;
     for (Category c : gq::kCategories) {
-        row(categories, std::string(gq::category_name(c)));
-        row(solved_bases, std::string(gq::category_name(c)));
+        const std::string label(gq::category_name(c));
+        categories.push_back({label, gq::tally(g, judged, [&](const gq::Base& b, const gq::Question& q) {
+                                  return lists(b) && q.category == c;
+                              })});
+        solved_bases.push_back({label, gq::tally(g, judged, [&](const gq::Base& b, const gq::Question& q) {
+                                    return lists(b) && q.category == c && b.outcome == "SOLVED";
+                                })});
     }
-    for (const auto& s : gq::list_shapes()) row(shapes, s);
-    for (Position p : gq::kPositions) row(positions, std::string(gq::position_name(p)));
-    for (Category c : {Category::Own, Category::OtherQuantity, Category::OtherKind, Category::MadeUp})
-        row(numbers, std::string(gq::category_name(c)));
-    for (std::size_t i = 0; i < g.questions.size(); ++i) {
-        const auto& q = g.questions[i];
-        const auto& b = g.bases[q.base];
-        const auto v = static_cast<std::size_t>(judged[i].verdict);
-        const std::string cat(gq::category_name(q.category));
-        if (b.family == Family::Number) {
-            Counts& c = row(numbers, cat);
-            ++c.by[v];
-            if (!q.named.empty() && judged[i].held_by == q.named) ++c.named;
-            continue;
+    for (Position p : gq::kPositions)
+        positions.push_back(
+            {std::string(gq::position_name(p)), gq::tally(g, judged, [&](const gq::Base& b, const gq::Question& q) {
+                 return lists(b) && q.position == p;
+             })});
+    for (const auto& s : gq::list_shapes())
+        shapes.push_back({s, gq::tally(g, judged, [&](const gq::Base& b, const gq::Question& q) {
+                              return lists(b) && q.shape == s;
+                          })});
+    for (Category c : {Category::Own, Category::OtherQuantity, Category::OtherKind, Category::MadeUp}) {
+        Row r{std::string(gq::category_name(c)), {}, 0};
+        for (std::size_t i = 0; i < g.questions.size(); ++i) {
+            const auto& q = g.questions[i];
+            if (g.bases[q.base].family != Family::Number || q.category != c) continue;
+            ++r.tally.by[static_cast<std::size_t>(judged[i].verdict)];
+            if (!q.named.empty() && judged[i].held_by == q.named) ++r.named;
         }
-        ++row(categories, cat).by[v];
-        ++row(shapes, q.shape).by[v];
-        ++row(positions, std::string(gq::position_name(q.position))).by[v];
-        if (b.outcome == "SOLVED") ++row(solved_bases, cat).by[v];
+        numbers.push_back(r);
     }
 
-    std::printf("\nBases (example questions that state the value right after its name):\n");
-    std::size_t list_bases = 0, number_bases = 0;
-    for (const auto& ib : g.inputs) {
-        if (ib.family == Family::List)
-            std::printf("  %-45s %-18s %zu of %zu examples%s\n", ib.capability.c_str(), ib.input.c_str(), ib.bases,
-                        ib.examples, ib.made ? " (made from the capability's name)" : "");
-        (ib.family == Family::List ? list_bases : number_bases) += ib.bases;
-    }
-    std::size_t unsolved = 0;
-    for (const auto& b : g.bases)
-        if (b.family == Family::List && b.outcome != "SOLVED") ++unsolved;
-    std::printf("%zu list bases (%zu not SOLVED as written), %zu number bases\n", list_bases, unsolved, number_bases);
+    std::size_t counted = 0, list_questions = 0;
+    for (const auto& r : categories) counted += r.tally.total();
+    for (const auto& q : g.questions) list_questions += lists(g.bases[q.base]) ? 1 : 0;
+    EXPECT_EQ(counted, list_questions) << "every list question has one category";
 
+    print_bases(g);
     print_rows("Lists by name category:", "category", categories);
-    print_rows("Lists by name category, bases SOLVED as written:", "category", solved_bases);
+    print_rows("Lists by name category, of bases SOLVED as written:", "category", solved_bases);
     print_rows("Lists by position:", "position", positions);
     print_rows("Lists by shape:", "shape", shapes);
     print_rows("Numbers named by another word (at-named: held by the input whose word named it):", "category", numbers,
                true);
-    std::printf("\n%zu generated questions asked in %.2f s\n", g.questions.size(), seconds);
+    std::printf("\n%zu generated questions (fingerprint %016llx) asked in %.2f s\n", g.questions.size(),
+                static_cast<unsigned long long>(gq::fingerprint(g)), seconds);
     RecordProperty("questions", static_cast<int>(g.questions.size()));
 
     if (const char* path = std::getenv("KALVOR_GENERATED_DUMP")) {

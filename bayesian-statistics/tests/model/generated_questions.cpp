@@ -153,8 +153,9 @@ std::string symbol_words(std::string_view symbol) {
         parts.emplace_back(symbol.substr(b, e - b));
         b = e + 1;
     }
+    // Parts of two letters are abbreviations ("fp", "ev"), but for "sd".
     for (const auto& p : parts)
-        if (!is_alpha_word(p) || p.size() < 2) return "";
+        if (!is_alpha_word(p) || (p.size() < 3 && p != "sd")) return "";
     const std::string out = join(parts);
     return out.size() >= 3 ? out : "";
 }
@@ -394,19 +395,24 @@ const std::vector<std::string_view> kMadeUpPlural = {"quorbles",     "fentaxes",
                                                      "zindle table", "snarfles", "grumbits"};
 const std::vector<std::string_view> kMadeUpSingular = {"quorble", "fentax", "blorp value", "zindle"};
 
-// Number inputs: what a word of another kind is for each.
-std::vector<std::string> number_other_kind(const InputDecl& input) {
+// What a number input is: "count", "sd", "probability" or "number".
+std::string number_kind(const InputDecl& input) {
     const std::string m = lower(input.meaning) + " " + lower(input.symbol);
-    const bool count = input.type == "integer" || m.find("number of") != std::string::npos ||
-                       m.find("sample size") != std::string::npos;
-    if (count) return {"waiting time"};
-    if (m.find("standard deviation") != std::string::npos || m.find("standard uncertainty") != std::string::npos ||
-        m.find("sd ") != std::string::npos || m.starts_with("sd") || input.symbol.starts_with("sd") ||
-        input.symbol.starts_with("sigma") || input.symbol == "ux")
-        return {"variance", "observations"};
-    if (m.find("probabilit") != std::string::npos || m.find("prevalence") != std::string::npos ||
-        m.find("p(") != std::string::npos || m.find("level") != std::string::npos)
-        return {"odds", "observations"};
+    auto has = [&](std::string_view w) { return m.find(w) != std::string::npos; };
+    if (input.type == "integer" || has("number of") || has("sample size")) return "count";
+    if (has("standard deviation") || has("standard uncertainty") || has("sd ") || m.starts_with("sd") ||
+        input.symbol.starts_with("sd") || input.symbol.starts_with("sigma") || input.symbol == "ux")
+        return "sd";
+    if (has("probabilit") || has("prevalence") || has("p(") || has("level")) return "probability";
+    return "number";
+}
+
+// Number inputs: the words of another kind for each.
+std::vector<std::string> number_other_kind(const InputDecl& input) {
+    const std::string kind = number_kind(input);
+    if (kind == "count") return {"waiting time"};
+    if (kind == "sd") return {"variance", "observations"};
+    if (kind == "probability") return {"odds", "observations"};
     return {"observations"};
 }
 
@@ -1012,6 +1018,7 @@ std::optional<NamedValue> name_before(std::string_view text, std::size_t value_b
     const auto own = own_words(input);
     const std::string meaning = lower(input.meaning);
     int words = 0;
+    bool symbol_whole = false;
     while (j > 0) {
         std::size_t b = token_start(j);
         std::string_view tok = text.substr(b, j - b);
@@ -1030,6 +1037,7 @@ std::optional<NamedValue> name_before(std::string_view text, std::size_t value_b
         const std::string lw = lower(tok);
         // Right before "=" stands the symbol, whatever word it is: "a = [0, 0]".
         const bool symbol = nv.equals && words == 0;
+        if (symbol) symbol_whole = lw == lower(input.symbol) && input.symbol.find('_') != std::string::npos;
         if (kArticles.contains(lw) && !symbol) {
             if (words > 0) {
                 nv.article = std::string(tok);
@@ -1051,8 +1059,9 @@ std::optional<NamedValue> name_before(std::string_view text, std::size_t value_b
             }
             break;
         }
-        // Before "=", words are taken back only while they are the input's own: "control c =".
-        if (nv.equals && words > 0 && !shares_a_word(tok, own)) break;
+        // Before "=", words are taken back only while they are the input's own ("control c =") and the
+        // symbol is not written whole already ("with beta posteriors alpha_a =" names alpha_a).
+        if (nv.equals && words > 0 && (!shares_a_word(tok, own) || symbol_whole)) break;
         name_begin = b;
         ++words;
         j = back_blanks(b);
@@ -1148,6 +1157,7 @@ Generation generate(const quorin::Engine& engine) {
                 b.value = std::move(*found);
                 b.stated = std::move(stated);
                 b.outcome = text_member(replies[t], "outcome");
+                b.kind = list ? std::string(kind_class(input).name) : number_kind(input);
                 if (list)
                     for (const auto& d : cap.inputs) {
                         JsonValue other_stated;
@@ -1176,6 +1186,7 @@ Generation generate(const quorin::Engine& engine) {
                         b.stated = std::move(*stated);
                         b.outcome = text_member(ask(engine, text), "outcome");
                         b.made = true;
+                        b.kind = std::string(kind_class(input).name);
                         g.bases.push_back(std::move(b));
                         ib.bases = 1;
                         ib.made = true;
@@ -1236,6 +1247,28 @@ std::vector<Judgement> judge_all(const quorin::Engine& engine, const Generation&
     return out;
 }
 
+Tally tally(const Generation& generation, const std::vector<Judgement>& judged,
+            const std::function<bool(const Base&, const Question&)>& pick) {
+    Tally t;
+    for (std::size_t i = 0; i < generation.questions.size() && i < judged.size(); ++i) {
+        const Question& q = generation.questions[i];
+        if (pick(generation.bases[q.base], q)) ++t.by[static_cast<std::size_t>(judged[i].verdict)];
+    }
+    return t;
+}
+
+std::uint64_t fingerprint(const Generation& generation) {
+    std::uint64_t h = kSeed;
+    for (const auto& q : generation.questions) {
+        const Base& b = generation.bases[q.base];
+        for (std::string_view part :
+             {std::string_view(b.capability), std::string_view(b.input), category_name(q.category),
+              std::string_view(q.name), std::string_view(q.shape), position_name(q.position), std::string_view(q.text)})
+            h = fnv1a(part, fnv1a("|", h));
+    }
+    return h;
+}
+
 JsonValue record(const Generation& generation, const Question& q, const Judgement& j) {
     const Base& b = generation.bases[q.base];
     auto s = [](std::string_view v) { return JsonValue::string(std::string(v)); };
@@ -1248,6 +1281,7 @@ JsonValue record(const Generation& generation, const Question& q, const Judgemen
     r.add("base_outcome", s(b.outcome));
     r.add("base_made", JsonValue::boolean(b.made));
     r.add("value", b.stated);
+    r.add("kind", s(b.kind));
     r.add("category", s(category_name(q.category)));
     r.add("name", s(q.name));
     r.add("named", s(q.named));

@@ -5,7 +5,10 @@
 // of the reader can be compared by the counts, or question by question through the dump.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -62,6 +65,7 @@ struct Base {
     quorin::JsonValue stated;  // the value as the question writes it
     std::string outcome;       // the reply's outcome for the question as written
     bool made = false;         // written here, as the pack's questions give the input no base
+    std::string kind;          // what the input is, in the generator's classes ("counts", "sd")
 };
 
 struct Question {
@@ -104,6 +108,21 @@ Generation generate(const quorin::Engine& engine);
 Judgement judge(const Base& base, const quorin::JsonValue& reply);
 // Asks every generated question (on several threads) and judges the replies, in question order.
 std::vector<Judgement> judge_all(const quorin::Engine& engine, const Generation& generation);
+
+// How many of some questions got each verdict.
+struct Tally {
+    std::array<std::size_t, 4> by{};  // indexed by Verdict
+    std::size_t total() const { return by[0] + by[1] + by[2] + by[3]; }
+    std::size_t operator[](Verdict v) const { return by[static_cast<std::size_t>(v)]; }
+};
+
+// The verdicts of the questions a filter picks: tally(g, judged, [](const Base& b, const Question& q) {
+// return b.family == Family::List && q.category == Category::MadeUp; }).
+Tally tally(const Generation& generation, const std::vector<Judgement>& judged,
+            const std::function<bool(const Base&, const Question&)>& pick);
+
+// A digest of every generated question's text and labels, to see at a glance that two runs wrote the same.
+std::uint64_t fingerprint(const Generation& generation);
 // One question with its base and its judgement, as the dump writes it.
 quorin::JsonValue record(const Generation& generation, const Question& question, const Judgement& judgement);
 
