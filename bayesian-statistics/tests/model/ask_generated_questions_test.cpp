@@ -144,9 +144,18 @@ TEST(GeneratedQuestions, AMadeQuestionStatesEveryInputWithTheListLast) {
     const quorin::Capability* cap =
         quorin::find_capability(bayes::model_engine().procedures, "bayes_action_minimum_expected_loss");
     ASSERT_TRUE(cap);
-    EXPECT_EQ(gq::made_question(*cap, "losses"),
-              "Bayes action with probabilities = [0.3, 0.7] and losses = [[0, 10], [5, 0]]?");
+    const std::string made = gq::made_question(*cap, "losses");
+    EXPECT_EQ(made, "Bayes action with probabilities = [0.3, 0.7] and losses = [[0, 10], [5, 0]]?");
     EXPECT_EQ(gq::made_question(*cap, "no_such_input"), "");
+    // The made question reads back as a base: the list after "losses =".
+    const std::size_t at = made.rfind("[[");
+    ASSERT_NE(at, std::string::npos);
+    const auto found =
+        gq::name_before(made, at, made.size() - 1, input_of("bayes_action_minimum_expected_loss", "losses"));
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->name, "losses");
+    EXPECT_TRUE(found->equals);
+    EXPECT_EQ(found->value_text, "[[0, 10], [5, 0]]");
 }
 
 TEST(GeneratedQuestions, EveryListInputOfThePackHasABase) {
@@ -181,13 +190,25 @@ TEST(GeneratedQuestions, EveryShapeCategoryAndPositionWritesQuestions) {
     for (Position p : gq::kPositions) EXPECT_GT(positions[p], 0) << gq::position_name(p);
 }
 
-// Each rewording still states the value as the example wrote it, and one written in the value's place
+std::size_t occurrences(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+    return n;
+}
+
+// Each rewording states the value as the example wrote it, a list as often as the example does (one moved
+// to a sentence of its own is not left in its old place too), and one written in the value's place
 // keeps the rest of the example as it was.
 TEST(GeneratedQuestions, ARewordingKeepsTheValueAndTheRestOfTheExample) {
     const auto& g = generation();
     for (const auto& q : g.questions) {
         const gq::Base& b = g.bases[q.base];
         EXPECT_NE(q.text.find(b.value.value_text), std::string::npos) << q.text;
+        if (b.family == Family::List) {
+            EXPECT_EQ(occurrences(q.text, b.value.value_text), occurrences(b.text, b.value.value_text)) << q.text;
+            for (const auto& o : b.others)
+                EXPECT_EQ(occurrences(q.text, o.value_text), occurrences(b.text, o.value_text)) << q.text;
+        }
         EXPECT_NE(q.text, b.text) << "a rewording that changes nothing: " << q.text;
         if (b.family == Family::Number) {
             std::string text = q.text, name = q.name;

@@ -180,6 +180,8 @@ std::string tidy(std::string s) {
     for (char c : s) {
         if (c == ' ' && (out.empty() || out.back() == ' ' || out.back() == '\n')) continue;
         if ((c == '?' || c == '.' || c == ',' || c == ':') && !out.empty() && out.back() == ' ') out.pop_back();
+        // A stop after a colon or a comma that only led to a removed value: "Covariance propagation:."
+        if ((c == '?' || c == '.') && !out.empty() && (out.back() == ':' || out.back() == ',')) out.pop_back();
         if (c == ',' && !out.empty() && (out.back() == ',' || out.back() == ':')) continue;
         out += c;
     }
@@ -655,6 +657,8 @@ std::string remove_joined(const std::string& text, std::size_t b, std::size_t e)
     std::string before = text.substr(0, b);
     std::string after = text.substr(e);
     while (!before.empty() && before.back() == ' ') before.pop_back();
+    // An earlier removal may have left a blank before the comma that follows.
+    after.erase(0, std::min(after.find_first_not_of(' '), after.size()));
     static const std::set<std::string, std::less<>> kJoiners = {"for", "with", "of", "from",  "under", "to",
                                                                 "by",  "in",   "at", "using", "given"};
     auto drop_last_word = [&] {
@@ -667,7 +671,7 @@ std::string remove_joined(const std::string& text, std::size_t b, std::size_t e)
         after = after.substr(1);
     } else if (last_word(before) == "and") {
         drop_last_word();
-    } else if (after.starts_with(" and ")) {
+    } else if (after.starts_with("and ")) {
         after = after.substr(4);
     } else if (kJoiners.contains(last_word(before))) {
         drop_last_word();
@@ -863,6 +867,7 @@ void reword_list(const Capability& cap, const InputDecl& input, std::size_t base
                 edits.push_back({base.value.begin, base.value.end,
                                  omit ? std::nullopt : std::optional(reference(proto.matrix, pos, ref_pick))});
                 std::string rest = capitalised(apply_edits(base.text, edits));
+                while (!rest.empty() && (rest.back() == ':' || rest.back() == ',')) rest.pop_back();
                 if (pos == Position::End && !rest.empty() &&
                     std::string_view(".?!").find(rest.back()) == std::string_view::npos)
                     rest += ".";
