@@ -81,18 +81,15 @@ std::string singular(std::string w) {
 }
 
 const std::set<std::string, std::less<>> kStopWords = {
-    "the", "a",    "an",  "of",  "for",   "with", "and",   "or", "to", "in", "at",     "by",  "on",
-    "per", "each", "one", "its", "their", "from", "under", "as", "is", "be", "number", "than"};
+    "the", "a",    "an",  "of",  "for", "with",  "and",  "or",    "to", "in", "at", "by",     "on",
+    "per", "each", "one", "its", "it",  "their", "from", "under", "as", "is", "be", "number", "than"};
 
-// The folded content words of a text: split at anything but letters and digits, singular, no stop
-// words and no bare numbers.
-std::set<std::string> content_words(std::string_view text) {
-    std::set<std::string> out;
+// The words of a text folded: split at anything but letters and digits, lower case, singular.
+std::vector<std::string> folded_words(std::string_view text) {
+    std::vector<std::string> words;
     std::string w;
     auto flush = [&] {
-        if (!w.empty() && !std::all_of(w.begin(), w.end(), [](char c) { return std::isdigit(c); }) &&
-            !kStopWords.contains(w))
-            out.insert(singular(w));
+        if (!w.empty()) words.push_back(singular(w));
         w.clear();
     };
     for (char c : text) {
@@ -102,6 +99,19 @@ std::set<std::string> content_words(std::string_view text) {
             flush();
     }
     flush();
+    return words;
+}
+
+// A name compared as a whole: its folded words in order.
+std::string folded_name(std::string_view name) { return join(folded_words(name)); }
+
+// The folded words that say something: no stop words and no bare numbers.
+std::set<std::string> content_words(std::string_view text) {
+    std::set<std::string> out;
+    for (auto& w : folded_words(text))
+        if (!std::all_of(w.begin(), w.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }) &&
+            !kStopWords.contains(w))
+            out.insert(std::move(w));
     return out;
 }
 
@@ -123,24 +133,6 @@ bool shares_a_word(std::string_view text, const std::set<std::string>& words) {
     for (const auto& w : content_words(text))
         if (words.contains(w)) return true;
     return false;
-}
-
-// A name compared as a whole: folded words, each singular, in order.
-std::string folded_name(std::string_view name) {
-    std::vector<std::string> words;
-    std::string w;
-    auto flush = [&] {
-        if (!w.empty()) words.push_back(singular(w));
-        w.clear();
-    };
-    for (char c : name) {
-        if (std::isalnum(static_cast<unsigned char>(c)))
-            w += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        else
-            flush();
-    }
-    flush();
-    return join(words);
 }
 
 // A symbol written as words where it is made of words: "payoffs", "target density"; else empty.
@@ -701,18 +693,13 @@ void add_name(Names& names, std::set<std::string>& seen, std::string name, const
     names.emplace_back(std::move(name), whose);
 }
 
-std::string written_name(const NamedValue& v) {
-    std::string n = v.name;
-    return trim(n);
-}
-
 // The names of each category for a list input of a base. `taken` keeps the folded names given to an
 // earlier category, so that no name counts in two.
 std::vector<Names> list_names(const Capability& cap, const InputDecl& input, const Base& base) {
     std::vector<Names> names(std::size(kCategories));
     std::set<std::string> taken;
     auto& own = names[static_cast<int>(Category::Own)];
-    add_name(own, taken, written_name(base.value));
+    add_name(own, taken, base.value.name);
     add_name(own, taken, head_of_meaning(input.meaning));
     add_name(own, taken, symbol_words(input.symbol));
     const KindClass& cls = kind_class(input);
@@ -881,7 +868,6 @@ void reword_list(const Capability& cap, const InputDecl& input, std::size_t base
 void reword_number(const Capability& cap, const InputDecl& input, std::size_t base_index, const Base& base,
                    std::vector<Question>& out) {
     std::set<std::string> taken;
-    std::vector<std::pair<Category, Names>> names;
     Names own, other, made, kind;
     taken.insert(folded_name(base.value.name));  // the example as written is no rewording
     add_name(own, taken, head_of_meaning(input.meaning));
