@@ -65,7 +65,7 @@ bool lays_out(std::string_view stem) { return is_stem(Lex::Layout, stem); }
 
 bool names_data(std::string_view w) { return is(Lex::DataWord, w); }
 
-bool says_observed(std::string_view stem) { return is_stem(Lex::Observing, stem); }
+bool says_observed(std::string_view word) { return is(Lex::Observing, word); }
 
 namespace {
 

@@ -66,7 +66,7 @@ bool observes_data(const InputDecl& input);
 bool lays_out(std::string_view stem);
 // A word that says values are observed data ("measurements").
 bool names_data(std::string_view w);
-// A stem of a verb that says values were observed ("received", "counted").
-bool says_observed(std::string_view stem);
+// A participle that says values were observed ("received", "counted").
+bool says_observed(std::string_view word);
 
 }  // namespace quorin

@@ -38,7 +38,9 @@ enum class Lex : unsigned char {
     ConditionOpener,   // a clause that sets a condition: "given", "when", "whose"
     PredicateOpener,   // the verb of what is said of the asked result
     ReportingVerb,     // a verb that reports values: "got", "showed"
-    EstimatingVerb,    // a verb that says how values were had: "estimated", "computed"
+    EstimatingVerb,    // a participle that says how values were had: "estimated", "computed"
+    LinkVerb,          // a verb that links a subject to its value as a copula does: "came to", "stood at"
+    LinkPreposition,   // what such a verb takes before the value: "to", "as", "by", "at"
     Calling,           // call, called, named, denoted: what follows is a name
     Respectively,      // names said in the order of their values
     Coordinator,       // and, or
@@ -75,8 +77,8 @@ enum class Lex : unsigned char {
     DataOf,           // what a probability of the data is said of: "of the evidence" (folded)
     ObservedMeaning,  // the words of an input's meaning that say it holds observed data (folded)
     MeaningStop,      // where an input's meaning stops saying what it is: "of", "under"
-    Observing,        // verbs that say values were observed (stems): "received", "counted"
-    Counting,         // verbs and nouns that say values are counts (stems): "counted", "tallied"
+    Observing,        // participles that say values were observed: "received", "counted"
+    Counting,         // words that say values are counts: "counted", "tallied"
     RatioWord,        // odds, ratio, factor, rate, utility (stems)
     NoShare,          // ratio, factor, odds: a ratio of two, no share (folded)
     More,             // more, fewer, additional: how many, not what

@@ -7,6 +7,7 @@
 #include <limits>
 #include <optional>
 
+#include "ask/input_words.hpp"
 #include "ask/shape.hpp"
 #include "base/utf8.hpp"
 
@@ -67,7 +68,12 @@ View make_view(const std::vector<Token>& tokens) {
         v.tokens.push_back(t);
         v.at.push_back(k);
     };
+    // A comma before the link is its own ("the costs, namely [...]").
     const auto colon = [&](std::size_t k) {
+        if (!v.tokens.empty() && v.tokens.back().raw == ",") {
+            v.tokens.pop_back();
+            v.at.pop_back();
+        }
         push(Token{":", ":", std::numeric_limits<double>::quiet_NaN(), true, TokenKind::Symbol}, k);
     };
     // The last value before, in the same clause; right before, but for a comma, when `close`.
@@ -142,6 +148,18 @@ bool direction_at(const std::vector<Token>& tokens, std::size_t k) {
 // "is set to 5").
 bool is_copula(const Token& t) { return links_a_symbol(t) || is(Lex::Copula, t.text); }
 bool links_to_copula(const Token& t) { return is(Lex::CopulaLink, t.text); }
+// A verb that links a subject to its value: a copula, "came to", "given by", "were recorded as".
+bool links_as_verb(const Token& t) {
+    if (t.kind != TokenKind::Word) return is_copula(t);
+    return is_copula(t) || is(Lex::LinkVerb, t.text) || is(Lex::EstimatingVerb, t.text) || says_observed(t.text) ||
+           (links_to_copula(t) && !is(Lex::LinkPreposition, t.text));
+}
+
+// A plural noun ("calls", "times"), which names the values before it.
+bool looks_plural(std::string_view w) {
+    if (fold_word(w) != w) return true;
+    return w.size() > 3 && w.ends_with("s") && !w.ends_with("ss") && !w.ends_with("us") && !w.ends_with("is");
+}
 
 // A preposition that a noun phrase goes on through ("cost of each action in each state", "losses by state")
 // where it names a part or a partition rather than another thing; in a clause's subject, one that goes on
@@ -254,7 +272,7 @@ struct Reader {
             else if (is_unit_word(t) && k > from && is(Lex::MeasurePreposition, tokens[from].text) &&
                      says_a_measure(tokens, from, to))
                 v.measure.push_back(k);
-            else if (is(Lex::EstimatingVerb, t.text) && t.text.ends_with("ed"))
+            else if (is(Lex::EstimatingVerb, t.text))
                 v.measure.push_back(k);
             else
                 v.naming.push_back(k);
@@ -328,7 +346,7 @@ struct Reader {
         const std::size_t link = std::max(v.name.second, lo);
         bool subject = false;
         for (std::size_t k = link; k < v.at; ++k)
-            subject = subject || (tokens[k].kind == TokenKind::Word && is_copula(tokens[k]));
+            subject = subject || (tokens[k].kind == TokenKind::Word && links_as_verb(tokens[k]));
         std::size_t j = link;
         bool side = true;      // what was read since the value says nothing of what it is
         bool crossed = false;  // a comma was crossed with nothing said between
@@ -445,7 +463,7 @@ struct Reader {
         if (v.noun_after.first < v.noun_after.second) {
             const std::string& last = tokens[v.noun_after.second - 1].text;
             const bool article = v.at > 0 && is_determiner(tokens[v.at - 1].text);
-            if ((fold_word(last) != last || article) && !last.ends_with("ly")) {
+            if ((looks_plural(last) || article) && !last.ends_with("ly")) {
                 add_named(v.noun_after.first, v.noun_after.second);
                 noun = true;
             }
@@ -487,10 +505,14 @@ void read_link(const std::vector<Token>& tokens, StatedValue& v) {
     if (k > first && tokens[k - 1].text == "of") link = --k;
     for (std::size_t j = k, n = 0; j > first && n < 5; --j, ++n) {
         const Token& t = tokens[j - 1];
-        if (!is_copula(t) && !links_to_copula(t)) break;
-        linked = linked || is_copula(t);
+        const bool verb = links_as_verb(t);
+        if (!verb && !links_to_copula(t) && !is(Lex::LinkPreposition, t.text)) break;
+        linked = linked || verb;
         if (linked) link = j - 1;
     }
+    for (std::size_t j = link; j < k; ++j)
+        if (tokens[j].kind == TokenKind::Word && links_as_verb(tokens[j]) && !is_copula(tokens[j]))
+            v.measure.push_back(j);
     v.name = {link, link};
     v.head = {link, link};
 }

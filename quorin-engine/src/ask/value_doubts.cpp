@@ -282,6 +282,9 @@ public:
                 break;
             }
         counted_ = lw.own.contains(stem_word("count")) ? v.counted : std::pair<std::size_t, std::size_t>{0, 0};
+        // Said to be observed by the verb that links it ("we observed [...]", "were recorded as [...]").
+        observed_ = lw.data && std::any_of(v.measure.begin(), v.measure.end(),
+                                           [&](std::size_t k) { return says_observed(cx.tokens[k].text); });
     }
 
     struct Judged {
@@ -322,6 +325,7 @@ private:
     const InputDecl& input_;
     std::optional<std::size_t> head_;
     std::pair<std::size_t, std::size_t> counted_;
+    bool observed_ = false;
 
     friend std::optional<std::string> list_name_doubt(const ValueContext&, const StatedValue&, const InputWords&,
                                                       const InputDecl&);
@@ -357,9 +361,8 @@ ListName::Stand ListName::stand(std::size_t k, const std::string& w, bool phrase
     // What was counted, unless it is a time or money ("2 returns", not "2 hours").
     if (lw_.data && k >= counted_.first && k < counted_.second && !is_time_word(stem) && !is_currency(w))
         return Stand::Holds;
-    if (holds_word(lw_.other_kind, stem) ||
-        (lw_.data && !w.ends_with("ly") && names_a_kind(stem, w) && !(phrase && is_time_word(stem)) &&
-         !(is_stem(Lex::Observing, stem) && w.ends_with("ed"))))
+    if (holds_word(lw_.other_kind, stem) || (lw_.data && !w.ends_with("ly") && names_a_kind(stem, w) &&
+                                             !(phrase && is_time_word(stem)) && !says_observed(w)))
         return Stand::NoWord;
     if (is_stem(Lex::Layout, stem) || is_money_word(w) || is(Lex::MoneyQualifier, w)) return Stand::Passed;
     if (lw_.data) {
@@ -368,7 +371,7 @@ ListName::Stand ListName::stand(std::size_t k, const std::string& w, bool phrase
         // each day", "I counted [...] bees"; not "observed widgetry").
         const bool qualifies = k + 1 < tokens.size() && named(k + 1) && tokens[k + 1].kind == TokenKind::Word &&
                                !is_stop_word(tokens[k + 1].text) && !tokens[k + 1].text.ends_with("ly");
-        return is_stem(Lex::Observing, stem) && !qualifies ? Stand::Holds : Stand::Unowned;
+        return says_observed(w) && !qualifies ? Stand::Holds : Stand::Unowned;
     }
     if (!meaning_kind_of(stem) && !is_share_word(stem) && (lw_.capability.contains(stem) || lw_.others.contains(stem)))
         return Stand::Passed;
@@ -388,7 +391,7 @@ ListName::Judged ListName::judge(const std::vector<std::size_t>& words) const {
         return said_with(cx_, k, v_.at) + ", as it " + why;
     };
     Judged j;
-    bool held = false;                   // a word says it holds data
+    bool held = observed_;               // a word says it holds data
     std::optional<std::size_t> unowned;  // the last word of a list of data that no word says is data
     bool phrase = false;                 // past a preposition: "times between failures"
     for (std::size_t k : words) {
@@ -427,6 +430,12 @@ ListName::Judged ListName::judge(const std::vector<std::size_t>& words) const {
 // distribution ("symmetric Dirichlet(1, 1, 1)").
 std::optional<std::string> list_name_doubt(const ValueContext& cx, const StatedValue& v, const InputWords& lw,
                                            const InputDecl& input, bool& own) {
+    // Counted, where the input holds observed data that are no counts ("we counted [...]" for waiting times).
+    if (lw.data && !lw.whole && !lw.own.contains(stem_word("count")))
+        for (const auto* words : {&v.measure, &v.naming})
+            for (std::size_t k : *words)
+                if (is(Lex::Counting, cx.tokens[k].text))
+                    return said_with(cx, k, v.at) + ", as it counts what " + input.symbol + " is not";
     const ListName name(cx, v, lw, input);
     std::vector<std::size_t> before, rest;
     for (std::size_t k : v.naming) (k < v.at ? before : rest).push_back(k);
@@ -459,12 +468,15 @@ std::optional<std::string> list_name_doubt(const ValueContext& cx, const StatedV
 
 // Another value's words, or this one's said apart from its name.
 bool read_elsewhere(const ValueContext& cx, const StatedValue& v, std::size_t k) {
-    if (holds(v.naming, k) || holds(v.layout, k) || holds(v.measure, k) || holds(cx.shape.asked.at, k)) return true;
-    // What the question asks, read as its asked phrase and what it says of it.
-    if (cx.shape.has_verb && k >= cx.shape.asked_span.first && k < cx.shape.asked_span.second) return true;
-    return std::any_of(cx.shape.values.begin(), cx.shape.values.end(), [&](const StatedValue& o) {
-        return o.at != v.at && (holds(o.naming, k) || holds(o.layout, k) || holds(o.measure, k));
-    });
+    if (holds(v.naming, k) || holds(v.layout, k) || holds(v.measure, k)) return true;
+    if (std::any_of(cx.shape.values.begin(), cx.shape.values.end(), [&](const StatedValue& o) {
+            return o.at != v.at && (holds(o.naming, k) || holds(o.layout, k) || holds(o.measure, k));
+        }))
+        return true;
+    // What the question asks, read as its asked phrase and what it says of it; without a question verb, the phrase
+    // read from its opening may be the value's own name.
+    return cx.shape.has_verb &&
+           (holds(cx.shape.asked.at, k) || (k >= cx.shape.asked_span.first && k < cx.shape.asked_span.second));
 }
 
 // A word of a clause that says nothing of what a value is: a word of the input or of its kind, of the
@@ -478,7 +490,8 @@ bool accounted(const ValueContext& cx, const InputWords& lw, std::size_t k, std:
     if (holds_any_values(w) || names_rows_or_columns(w) || is(Lex::GenericQuantity, w) || is_stem(Lex::Layout, stem))
         return true;
     if (is_money_word(w) || is(Lex::Measure, w) || parse_unit(t.raw) || is(Lex::MoneyQualifier, w)) return true;
-    if (lw.data && (is_time_word(stem) || w.ends_with("ly") || is_stem(Lex::Observing, stem))) return true;
+    if (lw.data && (is_time_word(stem) || w.ends_with("ly") || says_observed(w))) return true;
+    if (is(Lex::LinkVerb, t.text) || is(Lex::LinkPreposition, t.text) || says_observed(t.text)) return true;
     if (is_question_verb(t.text) || is_statement_opener(t.text) || is(Lex::EstimatingVerb, t.text) ||
         is(Lex::ReportingVerb, t.text) || is(Lex::Copula, t.text) || is(Lex::Calling, t.text) ||
         is(Lex::More, t.text) || is(Lex::Whole, t.text) || is(Lex::Auxiliary, t.text) || is(Lex::Article, t.text))
@@ -506,6 +519,15 @@ std::optional<std::string> unread_clause_word(const ValueContext& cx, const Stat
 
 }  // namespace
 
+// Written with the input's symbol, or with a symbol its meaning writes ("a_i = [...]" for the parameters a_i).
+bool named_by_symbol(const ValueContext& cx, const StatedValue& v, const InputWords& lw, const InputDecl& input) {
+    if (!v.symbol) return false;
+    const std::string said = to_lower(cx.tokens[*v.symbol].text);
+    if (said == to_lower(input.symbol)) return true;
+    return said.find_first_of("_0123456789") != std::string::npos &&
+           std::any_of(lw.meaning.begin(), lw.meaning.end(), [&](const Token& t) { return t.text == said; });
+}
+
 std::optional<std::string> said_with_doubt(const ValueContext& cx, std::size_t position, std::size_t span,
                                            const InputDecl& input) {
     const auto& tokens = cx.tokens;
@@ -522,10 +544,10 @@ std::optional<std::string> said_with_doubt(const ValueContext& cx, std::size_t p
         if (auto d = subscript_doubt(cx, *v, k, lw, input)) return d;
     }
     if (lw.list) {
-        // Written with its symbol, it is named.
-        bool own = v->symbol && to_lower(tokens[*v->symbol].text) == to_lower(input.symbol);
+        bool own = false;
         if (auto d = list_name_doubt(cx, *v, lw, input, own)) return d;
-        own = own || (v->symbol && to_lower(tokens[*v->symbol].text) == to_lower(input.symbol));
+        // Written with its symbol, it is named.
+        own = own || named_by_symbol(cx, *v, lw, input);
         if (!own && !v->respective)
             if (auto d = unread_clause_word(cx, *v, lw, input)) return d;
     }

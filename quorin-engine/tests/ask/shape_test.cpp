@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
         NamingCase{"Payoffs [[1, -2], [3, 4]] equally good", 0, "Payoffs", ""},
         // Not past a verb that opens a clause of its own, nor a subject pronoun.
         NamingCase{"Combine the values [1, 2] with standard uncertainties [0.1, 0.2]", 1, "standard uncertainties", ""},
-        NamingCase{"Over 5 days I counted 2, 0 and 1 dead bees", 1, "counted dead bees", ""},
+        NamingCase{"Over 5 days I counted 2, 0 and 1 dead bees", 1, "dead bees", ""},
         NamingCase{"Over 5 days I counted 2, 0 and 1 dead bees", 2, "dead bees", ""},
         NamingCase{"Calls received each day: [3, 5, 4]", 0, "Calls received each", "day"}));
 
