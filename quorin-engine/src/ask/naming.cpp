@@ -92,6 +92,10 @@ View make_view(const std::vector<Token>& tokens) {
             while (k + 1 < n && is_dash(tokens[k + 1])) ++k;
             continue;
         }
+        // A value in brackets of its own ("the costs ([1, 2])") is the value.
+        if ((t.raw == "(" && k + 2 < n && is_value(tokens[k + 1]) && tokens[k + 2].raw == ")") ||
+            (t.raw == ")" && k >= 2 && is_value(tokens[k - 1]) && tokens[k - 2].raw == "("))
+            continue;
         if (t.kind != TokenKind::Word) {
             push(t, k);
             continue;
@@ -238,6 +242,12 @@ bool opens_a_measure(const std::vector<Token>& tokens, std::size_t k, std::size_
     return true;
 }
 
+// The position right after a value (and its percent sign): the words there are that value's.
+bool after_a_value(const std::vector<Token>& tokens, std::size_t k) {
+    if (k > 0 && tokens[k - 1].raw == "%") --k;
+    return k > 0 && is_value(tokens[k - 1]);
+}
+
 // ---- The words of a name ----
 
 struct Reader {
@@ -375,12 +385,20 @@ struct Reader {
             }
             std::size_t s = j;
             while (s > lo && !(tokens[s - 1].raw == "," || tokens[s - 1].raw == "(" || tokens[s - 1].raw == ")")) --s;
-            if (says_rows_or_columns(tokens, s, j) || opens_partition(tokens, s, j)) {
-                for (std::size_t k = s; k < j; ++k)
+            // An apposition on the layout ("rows actions and columns states", "by state"); a name before the
+            // partition of its rows and columns is read on ("costs by column").
+            std::size_t part = s;
+            while (part < j && !opens_partition(tokens, part, j) && !(part == s && says_rows_or_columns(tokens, s, s + 1)))
+                ++part;
+            if (part < j && (part == s || says_rows_or_columns(tokens, part, j))) {
+                for (std::size_t k = part; k < j; ++k)
                     if (tokens[k].kind == TokenKind::Word) layout(k);
-                j = s;
                 apart = true;
-                continue;
+                if (part == s) {
+                    j = s;
+                    continue;
+                }
+                j = part;
             }
             if (says_a_measure(tokens, s, j)) {
                 add_named(s, j);
@@ -397,7 +415,7 @@ struct Reader {
             subject = subject || (linked && tokens[e].kind == TokenKind::Word);
             // Past a comma, the words before it name another value ("12 successes, 20 trials") unless something
             // said of this one stands between, or they link to it.
-            if (crossed && !apart && !linked) break;
+            if (crossed && !apart && !linked && s == lo && lo > 0 && after_a_value(tokens, lo)) break;
             j = e;
             const std::size_t start = name_start(s, j, subject);
             add_named(start, j);
@@ -491,7 +509,9 @@ Range noun_after(const std::vector<Token>& tokens, std::size_t from) {
            !is_stop_word(tokens[to].text) && !is_question_verb(tokens[to].text) && !direction_at(tokens, to) &&
            to < from + 3)
         ++to;
-    if (to == from || (to < tokens.size() && (is_value(tokens[to]) || links_a_symbol(tokens[to])))) return {from, from};
+    if (to == from || (to < tokens.size() && (is_value(tokens[to]) || (links_a_symbol(tokens[to]) &&
+                                                                          value_follows(tokens, to + 1)))))
+        return {from, from};
     return {from, to};
 }
 
