@@ -50,6 +50,21 @@ void add_quantity_stems(WordSet& stems, std::string_view symbol, std::string_vie
         for (auto piece : split_on(h, '-')) add(piece);
 }
 
+// The stems of every content word of a quantity's symbol and meaning ("number of the chosen action").
+WordSet full_quantity_stems(std::string_view symbol, std::string_view meaning) {
+    WordSet stems;
+    const auto add = [&](std::string_view w) {
+        const std::string f = fold_word(to_lower(w));
+        if (utf8_char_count(f) >= 3 && !passed_over(f) && f.find_first_of("0123456789") == std::string::npos)
+            stems.insert(stem_word(f));
+    };
+    for (auto piece : split_on(symbol, '_')) add(piece);
+    for (const auto& t : tokenize_text(meaning))
+        if (t.kind == TokenKind::Word)
+            for (auto piece : split_on(without_apostrophes(t.text), '-')) add(piece);
+    return stems;
+}
+
 // What the texts that open with a result name ("Exact moments of a polynomial ...", "Sobol indices of a
 // linear model"): the noun their opening phrase ends in.
 void add_result_noun(WordSet& stems, std::string_view text) {
@@ -73,6 +88,7 @@ namespace {
 // with, the stems of its texts and which inputs hold observed data.
 struct Shared {
     std::vector<WordSet> inputs, outputs;
+    std::vector<WordSet> input_meanings, output_meanings;  // every content word of each
     WordSet results, texts;
     std::vector<bool> data;
 };
@@ -81,9 +97,13 @@ Shared shared_words(const Capability& capability) {
     Shared sh;
     for (const auto& input : capability.inputs) {
         add_quantity_stems(sh.inputs.emplace_back(), input.symbol, input.meaning);
+        sh.input_meanings.push_back(full_quantity_stems(input.symbol, input.meaning));
         sh.data.push_back(observes_data(input));
     }
-    for (const auto& out : capability.outputs) add_quantity_stems(sh.outputs.emplace_back(), out.symbol, out.meaning);
+    for (const auto& out : capability.outputs) {
+        add_quantity_stems(sh.outputs.emplace_back(), out.symbol, out.meaning);
+        sh.output_meanings.push_back(full_quantity_stems(out.symbol, out.meaning));
+    }
     add_result_noun(sh.results, capability.name);
     for (const auto& t : capability.templates) add_result_noun(sh.results, t);
     for (const auto& q : capability.questions) add_result_noun(sh.results, q);
@@ -158,16 +178,21 @@ InputWords input_words(const Engine& engine, const Capability& capability, std::
     for (std::size_t i = 0; i < capability.inputs.size(); ++i)
         if (i != at) {
             lw.quantities.push_back(sh.inputs[i]);
+            lw.meanings.push_back(sh.input_meanings[i]);
             add_symbol(capability.inputs[i].symbol);
         }
     for (std::size_t i = 0; i < capability.outputs.size(); ++i) {
         lw.quantities.push_back(sh.outputs[i]);
+        lw.meanings.push_back(sh.output_meanings[i]);
         add_symbol(capability.outputs[i].symbol);
     }
     for (const auto& stem : sh.results) lw.quantities.push_back({stem});
     for (const auto& q : lw.quantities)
         for (const auto& stem : q)
             if (!lw.own.contains(stem) && !lays_out(stem)) lw.others.insert(stem);
+    for (const auto& q : lw.meanings)
+        for (const auto& stem : q)
+            if (!lw.own.contains(stem) && !lays_out(stem)) lw.said_of_others.insert(stem);
     for (const auto& stem : sh.texts)
         if (!lw.others.contains(stem)) lw.capability.insert(stem);
     for (const auto& h : head)

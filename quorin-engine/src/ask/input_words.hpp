@@ -20,7 +20,9 @@ struct InputWords {
     WordSet own;                          // stems of the input's own texts and of the words of its kind
     WordSet head;                         // stems of what it is: its meaning's head and its symbol's pieces
     std::vector<WordSet> quantities;      // the stems of each other input and each result of the capability
+    std::vector<WordSet> meanings;        // the stems of every word of each other input's and result's texts
     WordSet others;                       // stems that name one of those and not this input
+    WordSet said_of_others;               // stems their texts say and this input's do not, but for its layout
     WordSet symbols;                      // other quantities' symbols that are one folded word ("scores")
     WordSet capability;                   // stems of the capability's own texts that name no other quantity
     std::vector<std::string> other_kind;  // stems of the kind opposite to the input's own

@@ -43,6 +43,7 @@ const ClassEntries kClasses[] = {
     {Lex::RelativeOpener, Form::Text, {"which", "that"}},
     {Lex::RelativeVerb, Form::Text, {"is", "are", "was", "were", "means", "gives"}},
     {Lex::Be, Form::Text, {"is", "are", "was", "were"}},
+    {Lex::Takes, Form::Text, {"as", "be"}},
     {Lex::Copula, Form::Text, {"is", "are", "was", "were", "equals", "be", "been"}},
     {Lex::CopulaLink,
      Form::Text,

@@ -31,6 +31,7 @@ enum class Lex : unsigned char {
     RelativeOpener,    // which, that before a verb of being: a relative clause
     RelativeVerb,      // is, means, gives after "which"
     Be,                // is, are, was, were
+    Takes,             // as, be after a value: what follows says what it is ("use [...] as the costs")
     Copula,            // a verb of being or equalling: links a subject to its value
     CopulaLink,        // what stands between a name and its copula: "known", "set", "to"
     ClauseVerbWord,    // what, how after a copula: a clause that says the value by its verb

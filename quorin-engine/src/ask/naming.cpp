@@ -242,12 +242,6 @@ bool opens_a_measure(const std::vector<Token>& tokens, std::size_t k, std::size_
     return true;
 }
 
-// The position right after a value (and its percent sign): the words there are that value's.
-bool after_a_value(const std::vector<Token>& tokens, std::size_t k) {
-    if (k > 0 && tokens[k - 1].raw == "%") --k;
-    return k > 0 && is_value(tokens[k - 1]);
-}
-
 // ---- The words of a name ----
 
 struct Reader {
@@ -352,7 +346,7 @@ struct Reader {
 
     // The name before the value, back to its clause's start a segment at a time: asides, and appositions
     // that say how it is laid out or partitioned or what it is measured in, until the segment that names it.
-    void read_before(std::size_t lo) {
+    void read_before(std::size_t lo, const StatedValue* previous) {
         const std::size_t link = std::max(v.name.second, lo);
         bool subject = false;
         for (std::size_t k = link; k < v.at; ++k)
@@ -388,9 +382,16 @@ struct Reader {
             // An apposition on the layout ("rows actions and columns states", "by state"); a name before the
             // partition of its rows and columns is read on ("costs by column").
             std::size_t part = s;
-            while (part < j && !opens_partition(tokens, part, j) && !(part == s && says_rows_or_columns(tokens, s, s + 1)))
+            while (part < j && !opens_partition(tokens, part, j) &&
+                   !(part == s && says_rows_or_columns(tokens, s, s + 1)))
                 ++part;
-            if (part < j && (part == s || says_rows_or_columns(tokens, part, j))) {
+            // "one per category", "each by state": nothing but the partition and what counts its parts.
+            bool lead = part < j;
+            for (std::size_t k = s; k < part && lead; ++k)
+                lead = tokens[k].kind == TokenKind::Number ||
+                       (tokens[k].kind == TokenKind::Word && is_stem(Lex::Layout, stem_word(tokens[k].text)));
+            if (part < j && (part == s || lead || says_rows_or_columns(tokens, part, j))) {
+                if (lead) part = s;
                 for (std::size_t k = part; k < j; ++k)
                     if (tokens[k].kind == TokenKind::Word) layout(k);
                 apart = true;
@@ -415,7 +416,9 @@ struct Reader {
             subject = subject || (linked && tokens[e].kind == TokenKind::Word);
             // Past a comma, the words before it name another value ("12 successes, 20 trials") unless something
             // said of this one stands between, or they link to it.
-            if (crossed && !apart && !linked && s == lo && lo > 0 && after_a_value(tokens, lo)) break;
+            if (crossed && !apart && !linked && previous && s < previous->noun_after.second &&
+                s >= previous->noun_after.first)
+                break;
             j = e;
             const std::size_t start = name_start(s, j, subject);
             add_named(start, j);
@@ -509,8 +512,8 @@ Range noun_after(const std::vector<Token>& tokens, std::size_t from) {
            !is_stop_word(tokens[to].text) && !is_question_verb(tokens[to].text) && !direction_at(tokens, to) &&
            to < from + 3)
         ++to;
-    if (to == from || (to < tokens.size() && (is_value(tokens[to]) || (links_a_symbol(tokens[to]) &&
-                                                                          value_follows(tokens, to + 1)))))
+    if (to == from ||
+        (to < tokens.size() && (is_value(tokens[to]) || (links_a_symbol(tokens[to]) && value_follows(tokens, to + 1)))))
         return {from, from};
     return {from, to};
 }
@@ -568,6 +571,7 @@ void read_place(const std::vector<Token>& tokens, std::vector<StatedValue>& out,
         while (close < to && tokens[close].raw != (paren ? ")" : ",")) ++close;
         v.aside = {next + 1, close};
     }
+    v.noun_after = noun_after(tokens, next);
     out.push_back(v);
 }
 
@@ -596,6 +600,13 @@ void read_trailing(const std::vector<Token>& tokens, std::vector<StatedValue>& o
         while (end < tokens.size() && tokens[end].kind == TokenKind::Word && !is(Lex::ComplementEnd, tokens[end].text))
             ++end;
         v.complement = {k + 1, end};
+    } else if (k + 1 < to && (is(Lex::Takes, tokens[k].text) ||
+                              (is(Lex::LinkPreposition, tokens[k].text) && is(Lex::Takes, tokens[k + 1].text)))) {
+        // "Use [...] as the costs", "take [...] to be the costs".
+        const std::size_t from = is(Lex::Takes, tokens[k].text) ? k + 1 : k + 2;
+        const auto said = read_quantity_phrase(tokens, from, to);
+        if (!said.head.empty() && !is_phrase_break_word(said.head[0]) && !said.head[0].ends_with("ed"))
+            v.complement = {said.at.front(), said.at[said.head.size() - 1] + 1};
     } else if (k < to && is(Lex::Be, tokens[k].text)) {
         const auto said = read_quantity_phrase(tokens, k + 1, to);
         if (!said.head.empty() && !is_phrase_break_word(said.head[0]))
@@ -649,7 +660,7 @@ void read_respectively(const std::vector<Token>& tokens, std::vector<StatedValue
             break;
         --from;
     }
-    if (link > from && link < head.at) parts = conjuncts(tokens, from, link);
+    if (link > from) parts = conjuncts(tokens, from, link);
     if (parts.size() != m) {
         parts.clear();
         const StatedValue& tail = values[last];
@@ -781,7 +792,7 @@ std::vector<StatedValue> stated_values(const std::vector<Token>& question) {
         std::size_t lo = i > 0 ? out[i - 1].at + 1 : 0;
         for (std::size_t k = lo; k < out[i].at; ++k)
             if (is_clause_end_symbol(tokens[k])) lo = k + 1;
-        Reader{tokens, out[i]}.read_before(lo);
+        Reader{tokens, out[i]}.read_before(lo, i > 0 ? &out[i - 1] : nullptr);
     }
     for (std::size_t i = 0; i < out.size(); ++i) read_trailing(tokens, out, i);
     for (auto& v : out) Reader{tokens, v}.read_after();

@@ -266,6 +266,14 @@ std::optional<std::string> count_doubt(const ValueContext& cx, const StatedValue
 
 // ---- The name of a list ----
 
+// "the probability of the data": a share said of the observed data.
+bool said_of_the_data(const std::vector<Token>& tokens, std::size_t k) {
+    std::size_t j = k + 1;
+    if (j >= tokens.size() || tokens[j].text != "of") return false;
+    while (++j < tokens.size() && is_determiner(tokens[j].text)) {}
+    return j < tokens.size() && is(Lex::DataOf, tokens[j].text);
+}
+
 // How the words of a list's name stand to the input it is given to: each must be its own, hold or lay out values,
 // or be a unit; a word of another kind, of another quantity of the capability or one nobody uses leaves it out.
 // A word that says what was observed, where or when does not doubt observed data, but its own name must say that
@@ -311,12 +319,7 @@ private:
         return stem_word(fold_word(pieces.back()));
     }
     // "the probability of the data": a share said of the observed data.
-    bool of_data(std::size_t k) const {
-        std::size_t j = k + 1;
-        if (j >= cx_.tokens.size() || cx_.tokens[j].text != "of") return false;
-        while (++j < cx_.tokens.size() && is_determiner(cx_.tokens[j].text)) {}
-        return j < cx_.tokens.size() && is(Lex::DataOf, cx_.tokens[j].text);
-    }
+    bool of_data(std::size_t k) const { return said_of_the_data(cx_.tokens, k); }
     Stand other_quantity(std::size_t k, const std::string& stem) const;
 
     const ValueContext& cx_;
@@ -338,10 +341,12 @@ ListName::Stand ListName::other_quantity(std::size_t k, const std::string& stem)
     const std::size_t noun = modified(k);
     const std::string noun_stem = stem_at(noun);
     const std::string n = fold_word(without_apostrophes(cx_.tokens[noun].text));
-    if (noun == k || passed_over(n) || holds_any_values(n) ||
-        std::any_of(lw_.quantities.begin(), lw_.quantities.end(),
-                    [&](const WordSet& q) { return q.contains(stem) && q.contains(noun_stem); }))
+    const auto both = [&](const WordSet& q) { return q.contains(stem) && q.contains(noun_stem); };
+    if (lw_.others.contains(stem) && (noun == k || passed_over(n) || holds_any_values(n) ||
+                                      std::any_of(lw_.quantities.begin(), lw_.quantities.end(), both)))
         return Stand::Other;
+    // A modifier that another quantity's texts say with the same noun ("total probability").
+    if (noun != k && std::any_of(lw_.meanings.begin(), lw_.meanings.end(), both)) return Stand::Other;
     return Stand::Passed;
 }
 
@@ -357,7 +362,8 @@ ListName::Stand ListName::stand(std::size_t k, const std::string& w, bool phrase
     if (lw_.own.contains(stem) || lw_.own.contains(spelled_stem(w)) ||
         (lw_.probability_of_data && is_share_word(stem) && of_data(k)))
         return Stand::Own;
-    if (lw_.others.contains(stem) && other_quantity(k, stem) == Stand::Other) return Stand::Other;
+    if ((lw_.others.contains(stem) || lw_.said_of_others.contains(stem)) && other_quantity(k, stem) == Stand::Other)
+        return Stand::Other;
     // What was counted, unless it is a time or money ("2 returns", not "2 hours").
     if (lw_.data && k >= counted_.first && k < counted_.second && !is_time_word(stem) && !is_currency(w))
         return Stand::Holds;
@@ -425,6 +431,33 @@ ListName::Judged ListName::judge(const std::vector<std::size_t>& words) const {
     return j;
 }
 
+// A name said in another quantity's words only, none of them the input's ("first order", "number of the chosen
+// action"): that quantity's, though each of its words alone may only lay values out.
+std::optional<std::string> another_quantitys_phrase(const ValueContext& cx, const StatedValue& v, const InputWords& lw,
+                                                    const InputDecl& input) {
+    std::vector<std::pair<std::size_t, std::string>> said;  // position and stem of each content word
+    for (bool after : {false, true}) {
+        for (std::size_t k : v.naming) {
+            if ((k > v.at) != after) continue;
+            for (auto piece : split_on(without_apostrophes(cx.tokens[k].text), '-')) {
+                const std::string w = fold_word(piece);
+                if (utf8_char_count(w) < 3 || passed_over(w) || holds_any_values(w)) continue;
+                said.emplace_back(k, stem_word(w));
+            }
+        }
+        if (!said.empty()) break;
+    }
+    if (said.empty()) return std::nullopt;
+    for (const auto& [k, stem] : said)
+        if (lw.own.contains(stem) || (lw.probability_of_data && is_share_word(stem) && said_of_the_data(cx.tokens, k)))
+            return std::nullopt;
+    for (const auto& q : lw.meanings)
+        if (std::all_of(said.begin(), said.end(), [&](const auto& s) { return q.contains(s.second); }))
+            return said_with(cx, said.front().first, v.at) + ", as it names another quantity of this capability than " +
+                   input.symbol;
+    return std::nullopt;
+}
+
 // The words that name a list, judged: named as what it is of ("the marginal likelihood of the counts [3, 0, 1]"),
 // the words after the "of" name it when they are the input's own; a distribution's parameters are named by the
 // distribution ("symmetric Dirichlet(1, 1, 1)").
@@ -436,6 +469,7 @@ std::optional<std::string> list_name_doubt(const ValueContext& cx, const StatedV
             for (std::size_t k : *words)
                 if (is(Lex::Counting, cx.tokens[k].text))
                     return said_with(cx, k, v.at) + ", as it counts what " + input.symbol + " is not";
+    if (auto d = another_quantitys_phrase(cx, v, lw, input)) return d;
     const ListName name(cx, v, lw, input);
     std::vector<std::size_t> before, rest;
     for (std::size_t k : v.naming) (k < v.at ? before : rest).push_back(k);
@@ -492,9 +526,10 @@ bool accounted(const ValueContext& cx, const InputWords& lw, std::size_t k, std:
     if (is_money_word(w) || is(Lex::Measure, w) || parse_unit(t.raw) || is(Lex::MoneyQualifier, w)) return true;
     if (lw.data && (is_time_word(stem) || w.ends_with("ly") || says_observed(w))) return true;
     if (is(Lex::LinkVerb, t.text) || is(Lex::LinkPreposition, t.text) || says_observed(t.text)) return true;
-    if (is_question_verb(t.text) || is_statement_opener(t.text) || is(Lex::EstimatingVerb, t.text) ||
-        is(Lex::ReportingVerb, t.text) || is(Lex::Copula, t.text) || is(Lex::Calling, t.text) ||
-        is(Lex::More, t.text) || is(Lex::Whole, t.text) || is(Lex::Auxiliary, t.text) || is(Lex::Article, t.text))
+    if ((is_question_verb(t.text) && k == cx.shape.verb) || is_statement_opener(t.text) ||
+        is(Lex::EstimatingVerb, t.text) || is(Lex::ReportingVerb, t.text) || is(Lex::Copula, t.text) ||
+        is(Lex::Calling, t.text) || is(Lex::More, t.text) || is(Lex::Whole, t.text) || is(Lex::Auxiliary, t.text) ||
+        is(Lex::Article, t.text))
         return true;
     return false;
 }
