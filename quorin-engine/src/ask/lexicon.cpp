@@ -83,6 +83,7 @@ const ClassEntries kClasses[] = {
      Form::Text,
      {"do", "does", "did", "will", "would", "can", "could", "should", "shall", "may", "might", "must"}},
     {Lex::Asking, Form::Text, {"what", "which", "how"}},
+    {Lex::VerbNoun, Form::Text, {"state", "states", "estimate", "estimates"}},
     {Lex::NamePreposition, Form::Text, {"of", "in", "by", "per", "for", "under", "on", "at", "across"}},
     {Lex::SubjectPreposition, Form::Text, {"among", "within", "from", "over", "after", "during"}},
     {Lex::PartitionWord, Form::Text, {"by", "per", "across"}},

@@ -48,6 +48,7 @@ enum class Lex : unsigned char {
     ListWord,          // and, or, then, also: the next item of a list of things asked
     Auxiliary,         // do, would: after "what" they make a later question verb the question's own
     Asking,            // what, which, how: the question verbs that ask rather than command
+    VerbNoun,          // state, estimate: question verbs that are nouns after a value
     // Prepositions and the phrases they open.
     NamePreposition,       // a name goes on through these: "cost of each action"
     SubjectPreposition,    // in a subject, through these too: "times between failures"

@@ -184,6 +184,8 @@ bool goes_through(const std::vector<Token>& tokens, std::size_t k, std::size_t e
 // that neither possesses nor modifies a table, said of what follows in lower case.
 bool reads_as_verb(const std::vector<Token>& tokens, std::size_t k, std::size_t end) {
     const Token& t = tokens[k];
+    // Not right after an article: "the bayes action".
+    if (k > 0 && is_determiner(tokens[k - 1].text)) return false;
     if (k + 1 >= end || tokens[k + 1].kind != TokenKind::Word || holds_any_values(tokens[k + 1].text) ||
         goes_through(tokens, k + 1, end, true) || meaning_kind_at(tokens, k + 1) ||
         t.raw.find('\'') != std::string::npos || t.text.find('-') != std::string::npos || t.raw.empty() ||
@@ -249,6 +251,12 @@ struct Reader {
     StatedValue& v;
 
     void layout(std::size_t k) { v.layout.push_back(k); }
+
+    bool has_content(Range r) const {
+        for (std::size_t k = r.first; k < r.second; ++k)
+            if (tokens[k].kind == TokenKind::Word && !is_stop_word(tokens[k].text)) return true;
+        return false;
+    }
 
     // The words of [from, to) that name the value; those of a partition, of "each", of a measure and the
     // verbs that say how values were had apart ("costs by action and state", "in millimetres", "estimated").
@@ -391,15 +399,25 @@ struct Reader {
                 lead = tokens[k].kind == TokenKind::Number ||
                        (tokens[k].kind == TokenKind::Word && is_stem(Lex::Layout, stem_word(tokens[k].text)));
             if (part < j && (part == s || lead || says_rows_or_columns(tokens, part, j))) {
+                // The partition runs to its first phrase break past its own words: "by the law of total
+                // probability from odds" partitions nothing by the rest.
+                std::size_t end = part + 1;
+                while (end < j && tokens[end].kind == TokenKind::Word &&
+                       (!is_phrase_break_word(tokens[end].text) || is(Lex::Coordinator, tokens[end].text) ||
+                        opens_partition(tokens, end, j)))
+                    ++end;
                 if (lead) part = s;
-                for (std::size_t k = part; k < j; ++k)
+                for (std::size_t k = part; k < end; ++k)
                     if (tokens[k].kind == TokenKind::Word) layout(k);
                 apart = true;
-                if (part == s) {
+                if (end < j && part == s) {
+                    s = end;  // the name follows its partition in the segment
+                } else if (part == s) {
                     j = s;
                     continue;
+                } else {
+                    j = part;
                 }
-                j = part;
             }
             if (says_a_measure(tokens, s, j)) {
                 add_named(s, j);
@@ -483,16 +501,17 @@ struct Reader {
         bool noun = false;
         if (v.noun_after.first < v.noun_after.second) {
             const std::string& last = tokens[v.noun_after.second - 1].text;
+            // A bracketed list is named by the noun after it, whatever its number.
             const bool article = v.at > 0 && is_determiner(tokens[v.at - 1].text);
-            if ((looks_plural(last) || article) && !last.ends_with("ly")) {
+            const bool list = tokens[v.at].kind == TokenKind::Group && !has_content(v.head);
+            if ((looks_plural(last) || article || list) && !last.ends_with("ly")) {
                 add_named(v.noun_after.first, v.noun_after.second);
                 noun = true;
             }
         }
         add_named(v.complement.first, v.complement.second);
         // Without a name before it, its head is what is said after it.
-        for (std::size_t k = v.head.first; k < v.head.second; ++k)
-            if (tokens[k].kind == TokenKind::Word && !is_stop_word(tokens[k].text)) return;
+        if (has_content(v.head)) return;
         if (aside) {
             const auto named = aside_name(tokens, v);
             v.head = named.first < named.second ? named : v.aside;
@@ -509,7 +528,8 @@ struct Reader {
 Range noun_after(const std::vector<Token>& tokens, std::size_t from) {
     std::size_t to = from;
     while (to < tokens.size() && tokens[to].kind == TokenKind::Word && !is_phrase_break_word(tokens[to].text) &&
-           !is_stop_word(tokens[to].text) && !is_question_verb(tokens[to].text) && !direction_at(tokens, to) &&
+           !is_stop_word(tokens[to].text) &&
+           (!is_question_verb(tokens[to].text) || is(Lex::VerbNoun, tokens[to].text)) && !direction_at(tokens, to) &&
            to < from + 3)
         ++to;
     if (to == from ||
@@ -655,8 +675,7 @@ void read_respectively(const std::vector<Token>& tokens, std::vector<StatedValue
             continue;
         }
         if (t.kind != TokenKind::Word ||
-            (!is(Lex::Coordinator, t.text) &&
-             (is_phrase_break_word(t.text) || is(Lex::SubjectPronoun, t.text) || is_question_verb(t.text))))
+            (!is(Lex::Coordinator, t.text) && (is_phrase_break_word(t.text) || is(Lex::SubjectPronoun, t.text))))
             break;
         --from;
     }
